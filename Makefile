@@ -1,0 +1,34 @@
+# make run : install packages, build, lay out the program folder, start vertan
+# make test: install packages, build, run every test (offscreen)
+BUILD   ?= build
+PROG    := $(BUILD)/vertan
+JOBS    ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench clean progdir
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then cmake -S . -B $(BUILD) -G Ninja; fi
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The program folder: the executable with its settings, data, templates and work folders.
+progdir: build
+	@bash scripts/layout-progdir $(BUILD) $(PROG)
+
+run: progdir
+	cd $(PROG) && ./vertan
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x $$b ] && $$b; done
+
+clean:
+	rm -rf $(BUILD)
