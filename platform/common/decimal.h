@@ -1,6 +1,7 @@
 #pragma once
 // Exact decimal number for money, rates and shares: a signed 64-bit count of units
 // of 10^-scale, scale 0..6. Binary floating point never carries money.
+#include <QDebug>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -61,10 +62,20 @@ public:
     static std::optional<Decimal> fromVariant(const QVariant &v);
     QVariant toVariant() const { return QVariant::fromValue(*this); }
 
+    // The same value with trailing zero decimals dropped (1.500 -> 1.5, 2.00 -> 2).
+    Decimal normalized() const;
+    // Units of the value at the given scale, exact; throws std::overflow_error when
+    // they do not fit or std::domain_error when the scale would lose digits.
+    qint64 unitsAt(int scale) const;
+
 private:
     qint64 m_units = 0;
     int m_scale = 0;
 };
+
+QDebug operator<<(QDebug dbg, const Decimal &d);
+// Qt Test prints compared values through an ADL-found toString().
+char *toString(const Decimal &d);
 
 Q_DECLARE_METATYPE(Decimal)
 

@@ -1,0 +1,143 @@
+#include "platform/common/decimal.h"
+
+#include <QTest>
+#include <stdexcept>
+
+class TestCommon : public QObject {
+    Q_OBJECT
+private slots:
+    void roundingTies_data();
+    void roundingTies();
+    void shares();
+    void parseFormat_data();
+    void parseFormat();
+    void overflow();
+    void variantBridge();
+};
+
+static Decimal D(const char *s)
+{
+    auto d = Decimal::parse(QString::fromLatin1(s));
+    if (!d)
+        qFatal("bad decimal literal %s", s);
+    return *d;
+}
+
+void TestCommon::roundingTies_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("expected");
+    // Products whose exact value sits on a half: binary floating point gets these wrong.
+    QTest::newRow("5.75 x 22%") << "5.75" << "0.22" << 2 << "1.27";
+    QTest::newRow("7.25 x 2%") << "7.25" << "0.02" << 2 << "0.15";
+    QTest::newRow("-0.125") << "-0.125" << "1" << 2 << "-0.13";
+    QTest::newRow("-2.5 at 0") << "-2.5" << "1" << 0 << "-3";
+    QTest::newRow("2.5 at 0") << "2.5" << "1" << 0 << "3";
+    QTest::newRow("1.005") << "1.005" << "1" << 2 << "1.01";
+    QTest::newRow("below half") << "0.124999" << "1" << 2 << "0.12";
+    QTest::newRow("tens") << "14.5" << "1" << -1 << "10";
+    QTest::newRow("tens half") << "-15" << "1" << -1 << "-20";
+    QTest::newRow("widen") << "3" << "1" << 2 << "3.00";
+}
+
+void TestCommon::roundingTies()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, digits);
+    QFETCH(QString, expected);
+    const Decimal r = RoundVar(*Decimal::parse(a) * *Decimal::parse(b), digits);
+    QCOMPARE(r.toString(), expected);
+}
+
+void TestCommon::shares()
+{
+    // A share of one third in percent at five decimals.
+    QCOMPARE(D("100").divide(D("3"), 5).toString(), QStringLiteral("33.33333"));
+    QCOMPARE(D("200").divide(D("3"), 5).toString(), QStringLiteral("66.66667"));
+    QCOMPARE(D("-1").divide(D("8"), 2).toString(), QStringLiteral("-0.13"));
+    QCOMPARE(D("1").divide(D("-8"), 2).toString(), QStringLiteral("-0.13"));
+    QCOMPARE(D("0.5").divide(D("0.25"), 0).toString(), QStringLiteral("2"));
+    QVERIFY_THROWS_EXCEPTION(std::domain_error, D("1").divide(Decimal(), 2));
+    // Arithmetic keeps the exact value; comparison is numeric.
+    QCOMPARE(D("0.1") + D("0.2"), D("0.3"));
+    QCOMPARE((D("10.00") - D("0.015")).toString(), QStringLiteral("9.985"));
+    QVERIFY(D("1.50") == D("1.5"));
+    QVERIFY(D("-0.01") < Decimal());
+    QCOMPARE(D("1.500").normalized().scale(), 1);
+}
+
+void TestCommon::parseFormat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("point");   // toString('.')
+    QTest::addColumn<QString>("comma2");  // toString(2, ',')
+    QTest::newRow("int") << "1234" << true << "1234" << "1234,00";
+    QTest::newRow("point") << "-12.5" << true << "-12.5" << "-12,50";
+    QTest::newRow("comma") << " 12,50 " << true << "12.50" << "12,50";
+    QTest::newRow("plus") << "+0,005" << true << "0.005" << "0,01";
+    QTest::newRow("lead sep") << ".5" << true << "0.5" << "0,50";
+    QTest::newRow("neg small") << "-0.001" << true << "-0.001" << "0,00";
+    QTest::newRow("six decimals") << "1.123456" << true << "1.123456" << "1,12";
+    QTest::newRow("seven decimals") << "1.1234567" << false << "" << "";
+    QTest::newRow("two separators") << "1.2,3" << false << "" << "";
+    QTest::newRow("junk") << "12a" << false << "" << "";
+    QTest::newRow("empty") << "  " << false << "" << "";
+    QTest::newRow("sign only") << "-" << false << "" << "";
+    QTest::newRow("grouping") << "1 234" << false << "" << "";
+    QTest::newRow("max") << "9223372036854775807" << true << "9223372036854775807" << "";
+    QTest::newRow("too big") << "9223372036854775808" << false << "" << "";
+    QTest::newRow("min") << "-9223372036854775808" << true << "-9223372036854775808" << "";
+}
+
+void TestCommon::parseFormat()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, point);
+    QFETCH(QString, comma2);
+    const auto d = Decimal::parse(text);
+    QCOMPARE(d.has_value(), ok);
+    if (!ok)
+        return;
+    QCOMPARE(d->toString(), point);
+    if (!comma2.isEmpty())
+        QCOMPARE(d->toString(2, QLatin1Char(',')), comma2);
+    QCOMPARE(*Decimal::parse(d->toString()), *d);
+}
+
+void TestCommon::overflow()
+{
+    const Decimal big = D("92233720368547758.07");
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, big + D("0.01"));
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, big * D("2"));
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, big.rescaled(3));
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, -D("-9223372036854775808"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal(1, 7));
+    QVERIFY_THROWS_EXCEPTION(std::domain_error, D("1.25").unitsAt(1));
+    QCOMPARE(D("1.2").unitsAt(2), 120);
+    // A product that only fits after rounding to the maximal scale is fine.
+    QCOMPARE((D("0.000001") * D("0.5")).toString(), QStringLiteral("0.000001"));
+    QCOMPARE((D("123456789012.34") * D("100")).toString(), QStringLiteral("12345678901234.00"));
+}
+
+void TestCommon::variantBridge()
+{
+    const QVariant v = D("-5.75").toVariant();
+    QCOMPARE(Decimal::fromVariant(v), D("-5.75"));
+    QCOMPARE(v.toString(), QStringLiteral("-5.75"));
+    QVERIFY(v == QVariant::fromValue(D("-5.750")));
+    QCOMPARE(Decimal::fromVariant(QVariant(42)), D("42"));
+    QCOMPARE(Decimal::fromVariant(QVariant(qint64(-7))), D("-7"));
+    QCOMPARE(Decimal::fromVariant(QVariant(QStringLiteral("3,14"))), D("3.14"));
+    QCOMPARE(Decimal::fromVariant(QVariant(0.1)), D("0.1"));
+    QVERIFY(!Decimal::fromVariant(QVariant()));
+    QVERIFY(!Decimal::fromVariant(QVariant(QMetaType::fromType<int>())));
+    QVERIFY(!Decimal::fromVariant(QVariant(QStringLiteral("x"))));
+}
+
+QTEST_GUILESS_MAIN(TestCommon)
+#include "tst_common.moc"
