@@ -1,4 +1,9 @@
+#include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
+#include "platform/common/formats.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 #include <stdexcept>
@@ -13,6 +18,12 @@ private slots:
     void parseFormat();
     void overflow();
     void variantBridge();
+    void codePageRoundTrip();
+    void codePageUnmappable_data();
+    void codePageUnmappable();
+    void dates_data();
+    void dates();
+    void numbers();
 };
 
 static Decimal D(const char *s)
@@ -137,6 +148,95 @@ void TestCommon::variantBridge()
     QVERIFY(!Decimal::fromVariant(QVariant()));
     QVERIFY(!Decimal::fromVariant(QVariant(QMetaType::fromType<int>())));
     QVERIFY(!Decimal::fromVariant(QVariant(QStringLiteral("x"))));
+}
+
+void TestCommon::codePageRoundTrip()
+{
+    // Every Cyrillic letter, the signs an address or a name uses, through a real file.
+    QString text;
+    for (char16_t c = 0x0410; c <= 0x044F; ++c)
+        text += QChar(c);
+    text += QString::fromUtf8("ЁёІіЇїЄєЎў №«»–—€ ASCII 0123 ,.;:\"'");
+    const auto bytes = Cp1251::encode(text);
+    QVERIFY(bytes);
+    QCOMPARE(bytes->size(), text.size()); // one byte per character
+    QCOMPARE(bytes->at(0), char(0xC0));     // А
+    QCOMPARE(uchar(bytes->at(text.indexOf(QChar(0x2116)))), uchar(0xB9)); // №
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("t.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(*bytes);
+    f.close();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(Cp1251::decode(f.readAll()), text);
+}
+
+void TestCommon::codePageUnmappable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bad");
+    QTest::newRow("clean") << QString::fromUtf8("Иванов Иван") << -1;
+    QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("cjk") << QString::fromUtf8("Ли 李") << 3;
+    QTest::newRow("latin ext first") << QString::fromUtf8("ŁÓDŹ") << 0;
+    QTest::newRow("emoji after text") << QString::fromUtf8("ок😀ок") << 2;
+    QTest::newRow("question mark is fine") << QStringLiteral("what?") << -1;
+}
+
+void TestCommon::codePageUnmappable()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bad);
+    QCOMPARE(Cp1251::firstUnmappable(text), bad);
+    QCOMPARE(Cp1251::canEncode(text), bad < 0);
+    int pos = 42;
+    const auto bytes = Cp1251::encode(text, &pos);
+    QCOMPARE(bytes.has_value(), bad < 0);
+    QCOMPARE(pos, bad);
+}
+
+void TestCommon::dates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("full") << "05.03.2024" << QDate(2024, 3, 5);
+    QTest::newRow("short parts") << "5.3.2024" << QDate(2024, 3, 5);
+    QTest::newRow("yy 20xx") << "31.12.49" << QDate(2049, 12, 31);
+    QTest::newRow("yy 19xx") << "01.01.50" << QDate(1950, 1, 1);
+    QTest::newRow("leap") << "29.02.2024" << QDate(2024, 2, 29);
+    QTest::newRow("not leap") << "29.02.2023" << QDate();
+    QTest::newRow("month 13") << "01.13.2024" << QDate();
+    QTest::newRow("blank pattern") << "  .  .    " << QDate();
+    QTest::newRow("iso") << "2024-03-05" << QDate();
+    QTest::newRow("three digit year") << "01.01.202" << QDate();
+}
+
+void TestCommon::dates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(Fmt::parseDate(text), date);
+    if (date.isValid())
+        QCOMPARE(Fmt::parseDate(Fmt::date(date)), date);
+}
+
+void TestCommon::numbers()
+{
+    // Whatever the process locale says, files and SQL get a point and no grouping.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QCOMPARE(Fmt::date(QDate(2019, 4, 14)), QStringLiteral("14.04.2019"));
+    QCOMPARE(Fmt::isoDate(QDate(2019, 4, 14)), QStringLiteral("2019-04-14"));
+    QCOMPARE(Fmt::dateTime(QDateTime(QDate(2019, 4, 14), QTime(9, 5, 7))),
+             QStringLiteral("14.04.2019 09:05:07"));
+    QCOMPARE(Fmt::date(QDate()), QString());
+    QCOMPARE(Fmt::number(D("1234567.891"), 2), QStringLiteral("1234567.89"));
+    QCOMPARE(Fmt::number(D("-0.5"), 0, QLatin1Char(',')), QStringLiteral("-1"));
+    QCOMPARE(Fmt::grouped(D("1234567.891"), 2), QStringLiteral("1 234 567,89"));
+    QCOMPARE(Fmt::grouped(D("-123456"), 0), QStringLiteral("-123 456"));
+    QCOMPARE(Fmt::grouped(D("-999.5"), 1), QStringLiteral("-999,5"));
+    QCOMPARE(Fmt::parseNumber(QStringLiteral(" 1 234 567,89 ")), D("1234567.89"));
+    QVERIFY(!Fmt::parseNumber(QStringLiteral("1.234,5")));
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_GUILESS_MAIN(TestCommon)

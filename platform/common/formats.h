@@ -1,0 +1,33 @@
+#pragma once
+// Locale-independent texts of numbers and dates. Screens and printed forms show
+// dates as dd.mm.yyyy; files and SQL text use a point as the decimal separator and
+// never group thousands, whatever the user's locale says.
+#include "platform/common/decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace Fmt {
+
+// "05.03.2024"; an invalid date gives an empty text.
+QString date(const QDate &d);
+// "05.03.2024 14:07:09"; invalid gives an empty text.
+QString dateTime(const QDateTime &dt);
+// "2024-03-05" for file names, SQL text and exchange formats.
+QString isoDate(const QDate &d);
+// Reads "5.3.2024", "05.03.2024" or "05.03.24" (two-digit years fall into
+// 1950..2049); an impossible date or other text gives an invalid QDate.
+QDate parseDate(const QString &text);
+
+// A number with exactly `decimals` decimals (rounded half away from zero),
+// the given separator and no grouping: "-1234.50".
+QString number(const Decimal &v, int decimals, QChar separator = QLatin1Char('.'));
+// The same with thousands separated by `group` for display: "1 234 567,89".
+QString grouped(const Decimal &v, int decimals, QChar separator = QLatin1Char(','),
+                QChar group = QLatin1Char(' '));
+// Accepts a point or a comma as decimal separator and blanks between digit groups.
+std::optional<Decimal> parseNumber(const QString &text);
+
+} // namespace Fmt
