@@ -1,6 +1,8 @@
 /* The organisation row. The table holds exactly one row; the program only
    updates it. PRG and VER identify the program and the version of the
-   database and are checked when the program connects. */
+   database and are checked when the program connects; DINS, UAUT, DAUT and
+   UVER belong to the version check (installation stamp, check mode, date of
+   the last check, latest version reported). */
 CREATE TABLE S_OFF (
   LIC     VARCHAR(2)   DEFAULT '',
   ORG     VARCHAR(120) DEFAULT '',
@@ -29,7 +31,11 @@ CREATE TABLE S_OFF (
   IMO     VARCHAR(25)  DEFAULT '',
   OTO     VARCHAR(25)  DEFAULT '',
   PRG     VARCHAR(10),
-  VER     DATE
+  VER     DATE,
+  DINS    TIMESTAMP,
+  UAUT    VARCHAR(1)   DEFAULT '',
+  DAUT    DATE,
+  UVER    DATE
 );
 
 INSERT INTO S_OFF (LIC, OTV, PRG, VER) VALUES ('ul', '1', 'vertan', DATE '2019-04-14');
