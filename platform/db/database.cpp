@@ -1,0 +1,326 @@
+#include "platform/db/database.h"
+#include "platform/db/fbapi.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlscript.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <unistd.h>
+
+using namespace Firebird;
+
+// ---------------------------------------------------------------------------
+Transaction::Transaction(Database &db, Kind kind) : m_db(db), m_kind(kind) {}
+
+Transaction::~Transaction()
+{
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::start()
+{
+    if (m_tra)
+        return;
+    if (!m_db.handle())
+        throw DbError(QStringLiteral("Database is not attached"));
+    fbapi::Status st;
+    IXpbBuilder *tpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    st.check();
+    tpb->insertTag(&st, isc_tpb_read_committed);
+    tpb->insertTag(&st, isc_tpb_rec_version);
+    tpb->insertTag(&st, m_kind == ReadOnly ? isc_tpb_read : isc_tpb_write);
+    tpb->insertTag(&st, isc_tpb_nowait);
+    ITransaction *t = m_db.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+    tpb->dispose();
+    st.check();
+    m_tra = t;
+}
+
+void Transaction::commit()
+{
+    if (!m_tra)
+        return;
+    fbapi::Status st;
+    m_tra->commit(&st);
+    if (st.failed()) {
+        DbError e = st.error();
+        fbapi::Status st2;
+        m_tra->rollback(&st2);
+        if (st2.failed())
+            m_tra->release();
+        m_tra = nullptr;
+        throw e;
+    }
+    m_tra = nullptr;
+}
+
+void Transaction::rollback()
+{
+    if (!m_tra)
+        return;
+    fbapi::Status st;
+    m_tra->rollback(&st);
+    if (st.failed())
+        m_tra->release();   // a lost connection: nothing left to undo on our side
+    m_tra = nullptr;
+}
+
+ITransaction *Transaction::handle()
+{
+    start();
+    return m_tra;
+}
+
+// ---------------------------------------------------------------------------
+Database::Database()
+    : m_read(std::make_unique<Transaction>(*this, Transaction::ReadOnly)),
+      m_write(std::make_unique<Transaction>(*this, Transaction::ReadWrite))
+{
+}
+
+Database::~Database()
+{
+    try {
+        detach();
+    } catch (...) {
+    }
+}
+
+void Database::prepareEmbedded()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    const QByteArray def("/tmp/firebird");
+    if (QFileInfo(QString::fromLatin1(def)).isDir() ? access(def.constData(), W_OK | X_OK) == 0
+                                                     : access("/tmp", W_OK) == 0)
+        return;
+    const QString own = QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(getuid());
+    QDir().mkpath(own);
+    qputenv("FIREBIRD_LOCK", own.toLocal8Bit());
+}
+
+void Database::connect(const QString &name, const QString &user, const QString &password, bool create)
+{
+    if (m_att)
+        detach();
+    prepareEmbedded();
+    fbapi::Status st;
+    IXpbBuilder *dpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    st.check();
+    if (!user.isEmpty())
+        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    if (!password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (create) {
+        dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
+        dpb->insertInt(&st, isc_dpb_page_size, 8192);
+    }
+    st.check();
+    const QByteArray fname = name.toUtf8();
+    IAttachment *att = create
+        ? fbapi::provider()->createDatabase(&st, fname.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
+        : fbapi::provider()->attachDatabase(&st, fname.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    st.check();
+    m_att = att;
+    m_name = name;
+}
+
+void Database::attach(const QString &name, const QString &user, const QString &password)
+{
+    connect(name, user, password, false);
+}
+
+void Database::create(const QString &name, const QString &user, const QString &password)
+{
+    connect(name, user, password, true);
+}
+
+void Database::detach()
+{
+    if (!m_att)
+        return;
+    m_read->rollback();
+    m_write->rollback();
+    fbapi::Status st;
+    m_att->detach(&st);
+    if (st.failed())
+        m_att->release();
+    m_att = nullptr;
+    m_scopeDepth = 0;
+    m_scopeFailed = false;
+}
+
+void Database::drop()
+{
+    if (!m_att)
+        return;
+    m_read->rollback();
+    m_write->rollback();
+    fbapi::Status st;
+    m_att->dropDatabase(&st);
+    if (st.failed()) {
+        DbError e = st.error();
+        detach();
+        throw e;
+    }
+    m_att = nullptr;
+}
+
+void Database::inWrite(const std::function<void(Transaction &)> &fn)
+{
+    if (m_scopeDepth > 0) {
+        fn(*m_write);
+        return;
+    }
+    m_write->start();
+    try {
+        fn(*m_write);
+    } catch (...) {
+        m_write->rollback();
+        throw;
+    }
+    m_write->commit();
+}
+
+void Database::execute(const QString &sql, const QVariantMap &params)
+{
+    Query q(*this, sql);
+    q.setParams(params);
+    q.execute();
+}
+
+QVariant Database::selectValue(const QString &sql, const QVariantMap &params)
+{
+    Query q(*this, sql);
+    q.setParams(params);
+    q.open();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Database::nextId()
+{
+    // Generators live outside transactions: the read transaction may read them.
+    const QVariant v = selectValue(QStringLiteral("select gen_id(nmr_id, 1) from rdb$database"));
+    if (auto d = Decimal::fromVariant(v))
+        return d->toInt64Rounded();
+    return v.toLongLong();
+}
+
+void Database::executeScript(const QString &script)
+{
+    const QList<ScriptStatement> stmts = splitSqlScript(script);
+    Transaction tra(*this, Transaction::ReadWrite);
+    int n = 0;
+    for (const ScriptStatement &s : stmts) {
+        ++n;
+        if (s.kind == ScriptStatement::Commit) {
+            tra.commit();
+            continue;
+        }
+        if (s.kind == ScriptStatement::Setting)
+            continue;
+        try {
+            Query q(*this, QString());
+            q.prepareRaw(s.text);
+            q.execute(&tra);
+            if (s.kind == ScriptStatement::Ddl)
+                tra.commit();
+        } catch (const DbError &e) {
+            tra.rollback();
+            const QString first = s.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+            throw DbError(QStringLiteral("Script statement %1 (line %2: %3) failed: %4")
+                              .arg(n).arg(s.line).arg(first, e.text()),
+                          e.codes(), e.sqlCode(), e.sqlState());
+        }
+    }
+    tra.commit();
+}
+
+void Database::executeScriptFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+    const QByteArray raw = f.readAll();
+    // Scripts are UTF-8; a Windows-1251 script (as older tools write them) is read as such.
+    auto dec = QStringDecoder(QStringDecoder::Utf8);
+    QString text = dec.decode(raw);
+    if (dec.hasError()) {
+        QStringDecoder cp("windows-1251");
+        text = cp.decode(raw);
+    }
+    try {
+        executeScript(text);
+    } catch (const DbError &e) {
+        throw DbError(QFileInfo(path).fileName() + QStringLiteral(": ") + e.text(), e.codes(),
+                      e.sqlCode(), e.sqlState());
+    }
+}
+
+void Database::createFromScripts(const QString &path, const QString &scriptsDir,
+                                 const QString &user, const QString &password)
+{
+    QDir dir(scriptsDir);
+    if (!dir.exists())
+        throw DbError(QStringLiteral("No script folder %1").arg(scriptsDir));
+    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    Database db;
+    db.create(path, user, password);
+    try {
+        for (const QString &f : files)
+            db.executeScriptFile(dir.filePath(f));
+    } catch (...) {
+        // A half-made database would pass for a ready one next time: remove it.
+        try {
+            db.drop();
+        } catch (...) {
+            db.detach();
+            QFile::remove(path);
+        }
+        throw;
+    }
+    db.detach();
+}
+
+// ---------------------------------------------------------------------------
+WriteScope::WriteScope(Database &db) : m_db(db)
+{
+    if (m_db.m_scopeDepth == 0) {
+        m_db.m_scopeFailed = false;
+        m_db.writeTransaction().start();
+    }
+    ++m_db.m_scopeDepth;
+}
+
+WriteScope::~WriteScope()
+{
+    if (m_done)
+        return;
+    m_db.m_scopeFailed = true;
+    if (--m_db.m_scopeDepth == 0) {
+        m_db.writeTransaction().rollback();
+        m_db.m_scopeFailed = false;
+    }
+}
+
+void WriteScope::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (--m_db.m_scopeDepth > 0)
+        return;
+    if (m_db.m_scopeFailed) {
+        m_db.writeTransaction().rollback();
+        m_db.m_scopeFailed = false;
+        throw DbError(QStringLiteral("An inner part of the command failed; nothing was written"));
+    }
+    m_db.writeTransaction().commit();
+}

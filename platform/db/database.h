@@ -1,0 +1,131 @@
+#pragma once
+// A Firebird session through the client library's object API: the same code opens a
+// local file in-process (the embedded engine) or "host/port:path" on a server.
+// Connection character set UTF8; databases are created with DEFAULT CHARACTER SET
+// WIN1251, so the server transliterates and refuses what WIN1251 cannot hold.
+//
+// Two transactions per session, as the program uses them: the read transaction
+// (read committed, read only, started on demand and kept open; every select) and the
+// write transaction (read committed, no wait), which each posted change or command
+// starts and commits at once. A WriteScope holds the write transaction open over a
+// multi-row command: everything inside commits together or rolls back.
+#include "platform/db/dberror.h"
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace Firebird { class IAttachment; class ITransaction; }
+class Database;
+
+class Transaction {
+public:
+    enum Kind { ReadOnly, ReadWrite };
+    Transaction(Database &db, Kind kind);
+    ~Transaction();                  // an active transaction is rolled back
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void start();                    // no-op when already active
+    void commit();                   // no-op when not active
+    void rollback();                 // no-op when not active
+    bool isActive() const { return m_tra != nullptr; }
+    Kind kind() const { return m_kind; }
+    Database &database() const { return m_db; }
+    Firebird::ITransaction *handle();   // starts on demand
+
+private:
+    Database &m_db;
+    Kind m_kind;
+    Firebird::ITransaction *m_tra = nullptr;
+    friend class Database;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();                     // detaches
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // name: a local path (embedded) or "host/port:path" / "host:path" (server).
+    // Empty user/password are not sent (the embedded engine needs none).
+    void attach(const QString &name, const QString &user = {}, const QString &password = {});
+    // Creates the database (DEFAULT CHARACTER SET WIN1251, dialect 3) and stays attached.
+    void create(const QString &name, const QString &user = {}, const QString &password = {});
+    // Commits the write transaction's finished work, rolls back nothing pending
+    // (there is none outside a WriteScope), closes the read transaction and detaches.
+    void detach();
+    // Removes the attached database file (attachment ends). For failed creations.
+    void drop();
+    bool isAttached() const { return m_att != nullptr; }
+    QString databaseName() const { return m_name; }
+
+    Transaction &readTransaction() { return *m_read; }
+    Transaction &writeTransaction() { return *m_write; }
+
+    // Runs fn in the write transaction: inside a WriteScope it joins the scope's
+    // transaction; otherwise it starts one and commits at once, rolling back and
+    // rethrowing when fn throws.
+    void inWrite(const std::function<void(Transaction &)> &fn);
+    bool inWriteScope() const { return m_scopeDepth > 0; }
+
+    // A SQL script: statements split by the terminator (";" until SET TERM changes
+    // it), string literals, quoted names and comments respected. DDL commits at once,
+    // DML of the script commits at the end; isql settings (SET SQL DIALECT, SET NAMES,
+    // SET AUTODDL, SET TERM) and COMMIT are handled here. A failing statement raises
+    // DbError whose text names the statement's number and first line; the work of
+    // the statement that failed and of the DML before it is rolled back.
+    void executeScript(const QString &script);
+    void executeScriptFile(const QString &path);
+    // Creates a database at path and runs every *.sql of dir in name order; on failure
+    // the half-made file is removed and the error rethrown.
+    static void createFromScripts(const QString &path, const QString &scriptsDir,
+                                  const QString &user = {}, const QString &password = {});
+
+    // Conveniences over Query (named parameters ":NAME" from params).
+    // Executes a statement in the write transaction (inWrite semantics).
+    void execute(const QString &sql, const QVariantMap &params = {});
+    // First column of the first row of a select in the read transaction (or in the
+    // write transaction inside a WriteScope, so the scope sees its own rows); invalid
+    // QVariant when there is no row.
+    QVariant selectValue(const QString &sql, const QVariantMap &params = {});
+    // The next value of the generator NMR_ID: the key of every new row.
+    qint64 nextId();
+
+    Firebird::IAttachment *handle() const { return m_att; }
+
+    // Embedded engine needs a writable lock folder; when /tmp/firebird is not writable
+    // and FIREBIRD_LOCK is unset, a private folder is chosen. Called before attaching.
+    static void prepareEmbedded();
+
+private:
+    void connect(const QString &name, const QString &user, const QString &password, bool create);
+    Firebird::IAttachment *m_att = nullptr;
+    QString m_name;
+    std::unique_ptr<Transaction> m_read;
+    std::unique_ptr<Transaction> m_write;
+    int m_scopeDepth = 0;
+    bool m_scopeFailed = false;
+    friend class WriteScope;
+};
+
+// Runs a multi-row command in one write transaction:
+//     WriteScope w(db); ...posts, Query::execute, db.execute...; w.commit();
+// Leaving the scope without commit() (an exception) rolls everything back. Scopes nest:
+// only the outermost one commits; a failed inner scope makes the outer commit roll
+// back and raise DbError.
+class WriteScope {
+public:
+    explicit WriteScope(Database &db);
+    ~WriteScope();
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+    void commit();
+    Transaction &transaction() { return m_db.writeTransaction(); }
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,259 @@
+#pragma once
+// The data layer's dataset: cached rows of a select (or, in MemTable, of rows kept in
+// memory), a current row, fields by name, the states Inactive/Browse/Edit/Insert,
+// calculated fields, hooks and master-detail.
+//
+// SQL datasets read through the session's read transaction and write every posted
+// change through the write transaction, committed at once (or inside an active
+// WriteScope). After a post the row is read again through the refresh statement
+// (a "_REF" procedure) when one is set. Insert/update/delete statements take their
+// parameters by field name (":NMR") and old values as ":OLD_NMR"; without given
+// statements they are generated from setUpdateTable(table, keyFields).
+//
+//     DataSet ds(db);
+//     ds.setSelectSql("select * from PASPO_SEL(:STS_)");
+//     ds.setRefreshSql("select * from PASPO_REF(:INS)");
+//     ds.setUpdateTable("PASPO", "INS");
+//     ds.setParam("STS_", QVariant());
+//     ds.open();
+//     ds.edit(); ds.setValue("FM", "Иванов"); ds.post();   // committed now
+//
+// Calculated fields (addCalcField before open) are filled by onCalcFields for every
+// row as it is read, and again for the edited row after each field change.
+#include "platform/db/query.h"
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DataSet;
+class DataSource;
+
+class Field {
+public:
+    enum Kind { Data, Calculated };
+
+    const QString &name() const { return m_name; }
+    FieldType type() const { return m_type; }
+    int size() const { return m_size; }          // text width / decimals of a Decimal
+    Kind kind() const { return m_kind; }
+    bool isCalculated() const { return m_kind == Calculated; }
+    int index() const { return m_index; }
+    DataSet &dataSet() const { return *m_ds; }
+
+    // The value in the active row (the edit buffer while editing).
+    QVariant value() const;
+    // Only in Edit/Insert (or for calculated fields inside onCalcFields); the value is
+    // converted to the field's type (text "" to a non-text field gives null).
+    void setValue(const QVariant &v);
+    void clear() { setValue(QVariant()); }
+    bool isNull() const;
+    // The value before the current edit (the posted value), null in Insert.
+    QVariant oldValue() const;
+
+    QString asString() const;          // null gives ""; Decimal with '.', date dd.MM.yyyy
+    int asInteger() const;             // null gives 0
+    Decimal asDecimal() const;         // null gives 0
+    double asFloat() const;            // for display helpers only
+    bool asBoolean() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    // Text for grids and captions: onGetText when set; else Decimal with ',' and its
+    // scale, dates dd.MM.yyyy, date-times dd.MM.yyyy hh:mm, booleans "True"/"False".
+    QString displayText() const;
+    std::function<QString(const Field &)> onGetText;
+
+    bool required = false;             // post refuses a null (DbError)
+    bool readOnly = false;             // setValue refuses
+    QString displayLabel;              // caption; empty = name
+
+private:
+    friend class DataSet;
+    Field(DataSet *ds, int index, QString name, FieldType type, int size, Kind kind)
+        : m_ds(ds), m_index(index), m_name(std::move(name)), m_type(type), m_size(size), m_kind(kind) {}
+    DataSet *m_ds;
+    int m_index;
+    QString m_name;
+    FieldType m_type;
+    int m_size;
+    Kind m_kind;
+};
+
+// Converts v to the representation of a field of type t (see Field::setValue).
+QVariant coerceToFieldType(const QVariant &v, FieldType t, int size);
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    enum State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+    using Bookmark = quint64;            // 0 is no bookmark
+    using Hook = std::function<void(DataSet &)>;
+
+    explicit DataSet(Database &db, QObject *parent = nullptr);
+    ~DataSet() override;
+
+    Database *database() const { return m_db; }
+
+    // --- statements -------------------------------------------------------------
+    void setSelectSql(const QString &sql);
+    QString selectSql() const { return m_selectSql; }
+    void setRefreshSql(const QString &sql);          // one row by key (a "_REF")
+    void setInsertSql(const QString &sql);
+    void setUpdateSql(const QString &sql);
+    void setDeleteSql(const QString &sql);
+    // Generates the missing insert/update/delete statements for table, keyed by
+    // keyFields ("NMR" or "NMR;INS"); only the table's own columns are written.
+    void setUpdateTable(const QString &table, const QString &keyFields);
+    QString updateTable() const { return m_table; }
+
+    // Parameters of the select ("STS_" for ":STS_"); kept across reopen.
+    void setParam(const QString &name, const QVariant &v);
+    QVariant param(const QString &name) const;
+    void clearParams();
+
+    // Master-detail: the select's ":MAS_<column>" parameters take the master's
+    // current <column>; the detail reopens when the master scrolls, posts or
+    // reopens, and closes when the master closes.
+    void setMasterSource(DataSource *master);
+    DataSource *masterSource() const { return m_master; }
+
+    // --- fields -----------------------------------------------------------------
+    // Adds a calculated field (before open); type String with size = width, Decimal
+    // with size = decimals, Integer, Boolean, Float, Date, DateTime.
+    Field *addCalcField(const QString &name, FieldType type, int size = 0);
+    // Fixes the width of a text field (display only; the server checks real widths).
+    void setFieldSize(const QString &name, int size);
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int i) const { return m_fields[size_t(i)].get(); }
+    Field *findField(const QString &name) const;     // case-insensitive; nullptr
+    Field *fieldByName(const QString &name) const;   // DbError when absent
+    QStringList fieldNames() const;
+    QVariant value(const QString &name) const { return fieldByName(name)->value(); }
+    void setValue(const QString &name, const QVariant &v) { fieldByName(name)->setValue(v); }
+
+    // --- open / state -------------------------------------------------------------
+    void open();
+    void close();
+    void reopen();                        // keeps the current row by key when possible
+    bool isActive() const { return m_state != Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == Edit || m_state == Insert; }
+
+    // --- navigation ---------------------------------------------------------------
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recNo() const { return m_cur; }                 // 0-based, -1 when empty
+    void setRecNo(int row);                             // clamps; posts no edit
+    void first();
+    void last();
+    void next();                                        // at the last row: eof()
+    void prior();                                       // at the first row: bof()
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    bool gotoBookmark(Bookmark b);
+    // fields "A;B", values one per field; true and moved when found.
+    bool locate(const QString &fields, const QVariantList &values, bool caseInsensitive = false,
+                bool partialKey = false);
+    bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false)
+    { return locate(field, QVariantList{value}, caseInsensitive); }
+    QVariant lookup(const QString &keyFields, const QVariantList &values, const QString &resultField) const;
+
+    // --- editing ------------------------------------------------------------------
+    void insert();                   // new row before the current one
+    void append();                   // new row at the end
+    void edit();
+    void post();                     // on failure stays in Edit/Insert with its values
+    void cancel();
+    void remove();                   // Delete: writes at once, then drops the row
+    void refresh();                  // the current row again through the refresh statement
+    void checkBrowseMode();          // posts a pending edit
+
+    // Sorts the cached rows on several fields ("A;B"), descending where asked;
+    // nulls first. The current row stays current.
+    void sortBy(const QString &fields, const QList<bool> &descending = {});
+
+    // Recomputes the calculated fields of every cached row.
+    void recalcAll();
+
+    // --- controls -----------------------------------------------------------------
+    void disableControls();
+    void enableControls();           // the last one sends a full data change
+    bool controlsDisabled() const { return m_disable > 0; }
+
+    // Value of field at a row without moving (for grids).
+    QVariant valueAt(int row, int fieldIndex) const;
+
+    // --- hooks --------------------------------------------------------------------
+    Hook beforeOpen, afterOpen, beforeClose, afterClose;
+    Hook beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Hook beforePost, afterPost, beforeCancel, afterCancel;
+    Hook beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Hook onNewRecord, onCalcFields;
+
+signals:
+    void stateChanged();
+    void fieldChanged(Field *field);      // a value of the active row changed while editing
+    void scrolled();                      // the current row moved
+    void rowChanged(int row);             // a cached row changed (post, refresh)
+    void rowsInserted(int row);           // one row added at row
+    void rowsRemoved(int row);            // one row removed from row
+    void dataSetChanged();                // open/close/sort/reopen: everything changed
+
+protected:
+    // MemTable overrides these; the SQL dataset reads and writes through Firebird.
+    virtual void fetchAll();
+    virtual void applyInsert();
+    virtual void applyUpdate();
+    virtual void applyDelete();
+    virtual bool canRefresh() const;
+
+    struct Row {
+        Bookmark id = 0;
+        std::vector<QVariant> v;
+    };
+    Field *addField(const QString &name, FieldType type, int size, Field::Kind kind);
+    void clearFields();
+    Row newRow();
+    void appendFetched(Row &&r);
+    void calcRow(Row &r);
+    void bindRowParams(Query &q, const std::vector<QVariant> &cur, const std::vector<QVariant> *old) const;
+    void setState(State s);
+    void scrolledTo(int row);
+    bool m_sqlLess = false;
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Row> m_rows;
+
+private:
+    friend class Field;
+    const std::vector<QVariant> &activeBuffer() const;
+    std::vector<QVariant> &writableBuffer(Field *f);
+    void generateStatements();
+    void masterChanged();
+    void doRefreshRow(Row &r, Transaction *tra);
+    void emitRowChanged(int row);
+
+    Database *m_db;
+    QString m_selectSql, m_refreshSql, m_insertSql, m_updateSql, m_deleteSql;
+    QString m_table, m_keyFields;
+    bool m_generated = false;
+    QVariantMap m_params;
+    DataSource *m_master = nullptr;
+    State m_state = Inactive;
+    int m_cur = -1;
+    bool m_eof = true, m_bof = true;
+    std::vector<QVariant> m_editBuf;
+    const Row *m_calcRow = nullptr;
+    Row *m_calcWritable = nullptr;
+    int m_disable = 0;
+    bool m_pendingChange = false;
+    Bookmark m_nextId = 1;
+    bool m_insertAtEnd = false;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The one exception type of the data layer. A server error carries the Firebird
+// status codes (the 335544xxx list, in the order the server gave them), the SQLCODE
+// and the server's own text; the core chooses its Russian messages from the codes and
+// recognises "UNQ$<TABLE>" constraint names in the text. Errors found by the data
+// layer itself (a field that does not exist, a post outside Edit/Insert ...) carry no
+// codes and SQLCODE 0.
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &text, QList<qint64> codes = {}, int sqlCode = 0,
+                     QString sqlState = {});
+
+    // The Firebird status codes (isc_arg_gds entries), first one first.
+    const QList<qint64> &codes() const { return m_codes; }
+    // The first status code, 0 for an error of the data layer itself.
+    qint64 code() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
+    bool hasCode(qint64 c) const { return m_codes.contains(c); }
+    int sqlCode() const { return m_sqlCode; }
+    QString sqlState() const { return m_sqlState; }
+    // The server's message lines joined with "\n" (or the data layer's own text).
+    QString text() const { return m_text; }
+    bool isServerError() const { return !m_codes.isEmpty(); }
+
+private:
+    QString m_text;
+    QList<qint64> m_codes;
+    int m_sqlCode = 0;
+    QString m_sqlState;
+};
+
+// Firebird status codes the program reacts to.
+namespace FbCode {
+constexpr qint64 BadDbFormat = 335544323;
+constexpr qint64 Corrupt = 335544333;
+constexpr qint64 BadSegstr = 335544335;
+constexpr qint64 FunctionNotDefined = 335544343;
+constexpr qint64 IoError = 335544344;
+constexpr qint64 LockConflict = 335544345;
+constexpr qint64 NoDup = 335544349;          // attempt to store duplicate value
+constexpr qint64 Unavailable = 335544375;
+constexpr qint64 ForeignKey = 335544466;
+constexpr qint64 Login = 335544472;
+constexpr qint64 Shutdown = 335544528;
+constexpr qint64 NotValid = 335544347;       // validation error (check/not null)
+constexpr qint64 NotNull = 335544558;
+constexpr qint64 SingularSelect = 335544652;
+constexpr qint64 PasswordDb = 335544653;
+constexpr qint64 UniqueKeyViolation = 335544665;
+constexpr qint64 NetworkError = 335544721;
+constexpr qint64 Arith = 335544321;          // arithmetic / string truncation / transliteration
+constexpr qint64 TranslitFailed = 335544565; // cannot transliterate between character sets
+constexpr qint64 StringTruncation = 335544914;
+constexpr qint64 Deadlock = 335544336;
+constexpr qint64 UpdateConflict = 335544451;
+}

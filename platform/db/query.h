@@ -1,0 +1,120 @@
+#pragma once
+// A SQL statement with named parameters (":NAME", repeated names allowed; literals,
+// quoted names and comments are left alone) and typed results.
+//
+// Values are QVariant: NUMERIC/DECIMAL and BIGINT come back as Decimal (exact),
+// INTEGER/SMALLINT as int, DOUBLE/FLOAT as double, DATE as QDate, TIMESTAMP as
+// QDateTime, TIME as QTime, BOOLEAN as bool, CHAR/VARCHAR/text BLOB as QString (CHAR
+// trimmed on the right, empty text stays empty), binary BLOB as QByteArray; NULL is an
+// invalid QVariant. Parameters take the same kinds; a null or invalid QVariant binds
+// NULL, an empty QString binds an empty string.
+//
+//     Query q(db);
+//     q.prepare("select NMR, NAM from S_REG_SEL(:SRT_)");
+//     q.setParam("SRT_", 1);
+//     q.open();                         // read transaction
+//     while (q.next()) use(q.value("NAM"));
+//
+//     Query u(db, "update S_OFF set ORG = :ORG");
+//     u.setParam("ORG", text);
+//     u.execute();                      // write transaction, committed at once
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace Firebird { class IStatement; class IResultSet; class IMessageMetadata; }
+
+// Kinds of a result column or parameter as the data layer sees them.
+enum class FieldType { Unknown, String, Integer, Decimal, Float, Boolean, Date, Time, DateTime, Memo, Blob };
+
+struct ColumnInfo {
+    QString name;        // alias (the column's name as the select returns it)
+    FieldType type = FieldType::Unknown;
+    int size = 0;        // characters of a text column, decimals of a Decimal column
+    bool nullable = true;
+    QString relation;    // table the column comes from, when the server knows it
+};
+
+// Splits ":NAME" markers out of sql: returns the text with "?" in their place and
+// the names in order of appearance (upper-cased unless quoted as :"Name").
+struct ParsedSql {
+    QString sql;
+    QStringList names;
+};
+ParsedSql parseNamedParams(const QString &sql);
+
+class Query {
+public:
+    explicit Query(Database &db, const QString &sql = {});
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    // Sets the text (closes an open cursor; the statement is prepared on first use).
+    void prepare(const QString &sql);
+    // Sets a text sent as it stands (":name" not taken as parameters): DDL, PSQL.
+    void prepareRaw(const QString &sql);
+    QString sql() const { return m_text; }
+    QStringList paramNames() const;          // distinct, in order of appearance
+    bool hasParam(const QString &name) const;
+    // Unknown names are ignored (one value bag can serve several statements).
+    void setParam(const QString &name, const QVariant &value);
+    void setParams(const QVariantMap &values);
+    QVariant param(const QString &name) const;
+    void clearParams();
+
+    // Runs a select in the given transaction (default: the session's read
+    // transaction, or the write transaction inside a WriteScope).
+    void open(Transaction *tra = nullptr);
+    bool next();                             // fetches the next row; false at the end
+    bool isOpen() const { return m_cursor != nullptr; }
+    void close();
+
+    // Runs a non-select (insert/update/delete/execute procedure/DDL). Without a
+    // transaction it runs in the write transaction, committed at once (or joining a
+    // WriteScope). EXECUTE PROCEDURE outputs and RETURNING values are then readable
+    // through value().
+    void execute(Transaction *tra = nullptr);
+    // Rows changed by the last execute() (insert/update/delete), -1 when unknown.
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    int columnCount() const;
+    const std::vector<ColumnInfo> &columns() const;  // valid after prepare-on-use
+    int columnIndex(const QString &name) const;     // -1 when absent (case-insensitive)
+    QVariant value(int column) const;
+    QVariant value(const QString &name) const;      // DbError for an unknown name
+    bool isNull(int column) const;
+    // Fills out with the current row's values (one per column); for bulk readers.
+    void readRow(QVariant *out) const;
+
+    Database &database() const { return m_db; }
+
+private:
+    void ensurePrepared(Transaction &tra);
+    struct InputMessage;
+    void buildInput(InputMessage &msg, Transaction &tra);
+    Transaction &defaultTransaction();
+
+    Database &m_db;
+    QString m_text;
+    ParsedSql m_parsed;
+    QVariantMap m_params;
+    void resetStatement();
+    QVariant readColumn(int i) const;
+    Transaction *m_tra = nullptr;           // where the statement was last run
+    bool m_raw = false;
+    Firebird::IStatement *m_stmt = nullptr;
+    Firebird::IResultSet *m_cursor = nullptr;
+    Firebird::IMessageMetadata *m_inMeta = nullptr;
+    Firebird::IMessageMetadata *m_outMeta = nullptr;
+    std::vector<ColumnInfo> m_columns;
+    struct OutColumn { unsigned type, offset, nullOffset, length; int scale; unsigned charset; unsigned subType; };
+    std::vector<OutColumn> m_out;
+    std::vector<unsigned char> m_outBuf;
+    bool m_hasRow = false;
+    qint64 m_rowsAffected = -1;
+    unsigned m_stmtType = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Shared helpers of the test executables (compiled into every one of them).
+//
+//     QString path = testkit::freshDatabase("core");   // new vertan.fdb from db/schema
+//     Database &db = testkit::database("core");         // attached to it (created once)
+//
+// Databases live in one temporary folder per test process, removed at exit. The
+// embedded engine is used (no server, no password).
+#include "platform/db/database.h"
+#include <QString>
+
+namespace testkit {
+
+// Creates a new embedded database named <name>.fdb in the process's temporary folder
+// from the project's schema scripts (db/schema, every *.sql in name order, through
+// the same code vertan-mkdb uses) and returns its path. An existing file of that name
+// is replaced.
+QString freshDatabase(const QString &name = QStringLiteral("vertan"));
+
+// Creates an empty database (no schema) named <name>.fdb; tests that bring their
+// own tables as SQL text use it.
+QString emptyDatabase(const QString &name);
+
+// A Database attached to <name>.fdb, created with freshDatabase(name) on first use and
+// kept attached until the process ends.
+Database &database(const QString &name = QStringLiteral("vertan"));
+
+// The process's temporary folder (created on first use).
+QString tempDir();
+
+// Project source folder (the checkout), for reading db/, reports/, forms/ ...
+QString sourceDir();
+
+}
