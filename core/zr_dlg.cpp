@@ -1,0 +1,367 @@
+#include "core/zr_dlg.h"
+
+#include "core/zrlog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+Tzr_dlg::Interceptor &interceptor()
+{
+    static Tzr_dlg::Interceptor hook;
+    return hook;
+}
+Tzr_dlg *g_current = nullptr;
+Tzr_dlgAnswers *g_answers = nullptr;
+
+const int ClientWidth = 388;
+const int ClientHeight = 108;
+const int EndHeight = 34;
+
+QPushButton *makeButton(QWidget *parent, int left, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(left, (EndHeight - 25) / 2, 81, 25);
+    b->setAutoDefault(true);
+    return b;
+}
+}
+
+Tzr_dlg::Tzr_dlg(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("zr_dlg"));
+    setWindowTitle(QString());
+    setFixedSize(ClientWidth, ClientHeight);
+
+    pText = new QWidget(this);
+    pText->setObjectName(QStringLiteral("pText"));
+    pText->setGeometry(0, 0, ClientWidth, ClientHeight - EndHeight);
+    auto makeLabel = [this](const char *name, int top) {
+        auto *l = new QLabel(pText);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(6, top, 370, 17);
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        return l;
+    };
+    lText1 = makeLabel("lText1", 8);
+    lText2 = makeLabel("lText2", 27);
+    lText3 = makeLabel("lText3", 46);
+
+    pEnd = new QWidget(this);
+    pEnd->setObjectName(QStringLiteral("pEnd"));
+    pEnd->setGeometry(0, ClientHeight - EndHeight, ClientWidth, EndHeight);
+    bYes = makeButton(pEnd, 105, QStringLiteral("Да"));
+    bYes->setObjectName(QStringLiteral("bYes"));
+    bReady = makeButton(pEnd, 150, QStringLiteral("Отмена"));
+    bReady->setObjectName(QStringLiteral("bReady"));
+    bNo = makeButton(pEnd, 206, QStringLiteral("Нет"));
+    bNo->setObjectName(QStringLiteral("bNo"));
+
+    aYes = new QAction(QStringLiteral("Да"), this);
+    aNo = new QAction(QStringLiteral("Нет"), this);
+    aNo->setShortcut(QKeySequence(Qt::Key_Escape));   // Esc answers "Нет" in every mode
+    aReady = new QAction(QStringLiteral("Отмена"), this);
+    addAction(aYes);
+    addAction(aNo);
+    addAction(aReady);
+    connect(aYes, &QAction::triggered, this, [this] { done(mrYes); });
+    connect(aNo, &QAction::triggered, this, [this] { done(mrNo); });
+    connect(aReady, &QAction::triggered, this, [this] { done(mrOk); });
+    connect(bYes, &QPushButton::clicked, aYes, &QAction::trigger);
+    connect(bNo, &QPushButton::clicked, aNo, &QAction::trigger);
+    connect(bReady, &QPushButton::clicked, aReady, &QAction::trigger);
+}
+
+void Tzr_dlg::ShowTexts()
+{
+    lText1->setText(Text1);
+    lText2->setText(Text2);
+    lText3->setText(Text3);
+    if (Text1.isEmpty() && Text3.isEmpty())
+        lText2->setGeometry(pText->rect());      // one line, centred both ways
+    else
+        lText2->setGeometry(6, 27, 370, 17);
+}
+
+void Tzr_dlg::ShowButtons()
+{
+    const bool question = Mode == 0;
+    bYes->setVisible(question);
+    bNo->setVisible(question);
+    bReady->setVisible(!question);
+    if (Mode == 1) {
+        bReady->setText(QStringLiteral("Отмена"));
+        aReady->setText(QStringLiteral("Отмена"));
+    } else if (Mode == 2) {
+        bReady->setText(QStringLiteral("Закрыть"));
+        bReady->setToolTip(QStringLiteral("Закрыть"));
+        aReady->setText(QStringLiteral("Закрыть"));
+    }
+}
+
+void Tzr_dlg::FocusDefault()
+{
+    QPushButton *b = FocusButton == 0 ? bYes : FocusButton == 1 ? bNo : bReady;
+    b->setDefault(true);
+    b->setFocus(Qt::OtherFocusReason);
+}
+
+void Tzr_dlg::FormShow()
+{
+    ShowTexts();
+    ShowButtons();
+    FocusDefault();
+}
+
+void Tzr_dlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tzr_dlg::reject()
+{
+    done(mrCancel);
+}
+
+void Tzr_dlg::keyPressEvent(QKeyEvent *event)
+{
+    // The Esc shortcut of aNo fires only in the active window; a key reaching the
+    // dialog before the window system has activated it answers the same way.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        aNo->trigger();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int Tzr_dlg::ShowModal()
+{
+    if (interceptor()) {
+        ShowTexts();
+        ShowButtons();
+        return interceptor()(*this);
+    }
+    Tzr_dlg *outer = g_current;
+    g_current = this;
+    const int result = exec();
+    g_current = outer;
+    return result;
+}
+
+Tzr_dlg *Tzr_dlg::Current()
+{
+    return g_current;
+}
+
+void Tzr_dlg::SetInterceptor(Interceptor hook)
+{
+    interceptor() = std::move(hook);
+}
+
+Tzr_dlgAnswers::Tzr_dlgAnswers()
+{
+    g_answers = this;
+    Tzr_dlg::SetInterceptor([](Tzr_dlg &d) {
+        Tzr_dlgSeen seen;
+        seen.Mode = d.Mode;
+        seen.FocusButton = d.FocusButton;
+        seen.Text1 = d.Text1;
+        seen.Text2 = d.Text2;
+        seen.Text3 = d.Text3;
+        seen.Geometry = d.geometry();
+        g_answers->Seen.append(seen);
+        if (!g_answers->m_queue.isEmpty())
+            return g_answers->m_queue.takeFirst();
+        if (d.Mode != 0)
+            return int(Tzr_dlg::mrOk);
+        return d.FocusButton == 0 ? int(Tzr_dlg::mrYes) : int(Tzr_dlg::mrNo);
+    });
+}
+
+Tzr_dlgAnswers::~Tzr_dlgAnswers()
+{
+    Tzr_dlg::SetInterceptor({});
+    g_answers = nullptr;
+}
+
+void CenterOnScreen(QWidget *window)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    window->move(s.x() + (s.width() - window->width()) / 2,
+                 s.y() + (s.height() - window->height()) / 2);
+}
+
+void PlaceOverControl(QWidget *window, QWidget *control, int align)
+{
+    if (!control) {
+        CenterOnScreen(window);
+        return;
+    }
+    const QPoint origin = control->mapToGlobal(QPoint(0, 0));
+    // C++ integer division truncates toward zero, as the rule wants.
+    const int top = origin.y() + (control->height() - window->height()) / 2;
+    int left = window->x();
+    if (align == 0)
+        left = origin.x() + (control->width() - window->width()) / 2;
+    else if (align == 1)
+        left = origin.x() + control->width() - window->width() - 11;
+    window->move(left, top);
+}
+
+void ShowInfo(const QString &line1, const QString &line2, const QString &line3, QWidget *control)
+{
+    Tzr_dlg d;
+    PlaceOverControl(&d, control, 0);
+    d.Mode = 2;
+    d.FocusButton = 2;
+    d.Text1 = line1;
+    d.Text2 = line2;
+    d.Text3 = line3;
+    d.ShowModal();
+}
+
+void ShowError(const QString &msg, const std::exception *e)
+{
+    static const QString marker = QStringLiteral("Exception 1.");
+    QString text = msg;
+    const qsizetype at = text.indexOf(marker);
+    if (at >= 0)
+        text = text.mid(at + marker.size());
+    {
+        Tzr_dlg d;
+        CenterOnScreen(&d);
+        d.Mode = 1;
+        d.FocusButton = 2;
+        d.Text2 = text;
+        d.ShowModal();
+    }
+    if (e)
+        MainLog().AddExceptionBlock(ExceptionMessage(*e));
+}
+
+bool AskYesNo(const QString &line1, const QString &line2, const QString &line3,
+              quint8 focusButton, quint8 align, QWidget *control)
+{
+    Tzr_dlg d;
+    PlaceOverControl(&d, control, align);
+    d.Mode = 0;
+    d.FocusButton = focusButton;
+    d.Text1 = line1;
+    d.Text2 = line2;
+    d.Text3 = line3;
+    return d.ShowModal() == Tzr_dlg::mrYes;
+}
+
+// Declared by Qt Test's keyboard header as well: sends the ShortcutOverride event and
+// tries the shortcut map, as a key typed on the keyboard would.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep,
+                                               ushort count);
+QT_END_NAMESPACE
+
+namespace {
+Qt::KeyboardModifiers g_heldModifiers;
+
+Qt::KeyboardModifier modifierOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Alt: return Qt::AltModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Meta: return Qt::MetaModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+// A queued key press or release. Like a key in the system input queue it goes, when
+// its turn comes, to whatever holds the keyboard then: an open pop-up menu, a
+// keyboard grabber (the menu bar in keyboard mode), the focused widget, the active
+// window; while a modal window is open, that window.
+class SyntheticKeyEvent : public QEvent {
+public:
+    static QEvent::Type kind()
+    {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    SyntheticKeyEvent(QEvent::Type keyType, int key, Qt::KeyboardModifiers mods)
+        : QEvent(kind()), keyType(keyType), key(key), mods(mods) {}
+    QEvent::Type keyType;
+    int key;
+    Qt::KeyboardModifiers mods;
+};
+
+class KeyDispatcher : public QObject {
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != SyntheticKeyEvent::kind())
+            return QObject::event(e);
+        auto *k = static_cast<SyntheticKeyEvent *>(e);
+        QWidget *target = QApplication::activePopupWidget();
+        if (!target)
+            target = QWidget::keyboardGrabber();
+        if (!target) {
+            // Windows below a modal one take no keys: while a modal window is up
+            // (also before the window system has made it active) it gets them.
+            QWidget *modal = QApplication::activeModalWidget();
+            QWidget *focus = QApplication::focusWidget();
+            if (modal && !(focus && modal->isAncestorOf(focus)) && focus != modal)
+                target = modal->focusWidget() ? modal->focusWidget() : modal;
+            else
+                target = focus;
+        }
+        if (!target)
+            target = QApplication::activeWindow();
+        if (!target)
+            return true;
+        if (k->keyType == QEvent::KeyPress
+            && qt_sendShortcutOverrideEvent(target, 0, k->key, k->mods, QString(), false, 1))
+            return true;
+        QKeyEvent keyEvent(k->keyType, k->key, k->mods);
+        QApplication::sendEvent(target, &keyEvent);
+        return true;
+    }
+};
+
+void postKey(QEvent::Type type, int key)
+{
+    static KeyDispatcher *dispatcher = new KeyDispatcher;
+    if (type == QEvent::KeyPress)
+        g_heldModifiers |= modifierOf(key);
+    else
+        g_heldModifiers &= ~Qt::KeyboardModifiers(modifierOf(key));
+    QCoreApplication::postEvent(dispatcher, new SyntheticKeyEvent(type, key, g_heldModifiers));
+}
+}
+
+void SendKeyDown(int key)
+{
+    postKey(QEvent::KeyPress, key);
+}
+
+void SendKeyUp(int key)
+{
+    postKey(QEvent::KeyRelease, key);
+}
+
+void SendKeyStrokes(int key, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        SendKeyDown(key);
+        SendKeyUp(key);
+    }
+}

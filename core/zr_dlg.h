@@ -1,0 +1,120 @@
+#pragma once
+// The small message dialog of the program and its three helpers ShowInfo, ShowError and
+// AskYesNo, the rule that places a window over a control, and the synthetic key presses
+// with which windows leave a dialog and reopen menu positions.
+//
+// Every message box of the program goes through these helpers. Tests answer them in
+// one of two ways:
+//  - Tzr_dlgAnswers (below): while one exists no dialog is shown; each dialog is
+//    recorded and answered from a queue (the focused button when the queue is empty);
+//  - the real event loop: a test finds the visible dialog with Tzr_dlg::Current() (or
+//    QApplication::activeModalWidget()) and clicks its buttons or presses keys.
+#include <QDialog>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+class Tzr_dlg : public QDialog {
+    Q_OBJECT
+public:
+    // Modal results.
+    enum { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+    explicit Tzr_dlg(QWidget *parent = nullptr);
+
+    // 0: "Да" and "Нет"; 1: one button "Отмена"; 2: one button "Закрыть".
+    quint8 Mode = 0;
+    // Focused when shown: 0 bYes, 1 bNo, 2 bReady.
+    quint8 FocusButton = 0;
+    QString Text1, Text2, Text3;
+
+    QWidget *pText = nullptr;
+    QLabel *lText1 = nullptr, *lText2 = nullptr, *lText3 = nullptr;
+    QWidget *pEnd = nullptr;
+    QPushButton *bYes = nullptr, *bReady = nullptr, *bNo = nullptr;
+    QAction *aYes = nullptr, *aNo = nullptr, *aReady = nullptr;
+
+    void ShowTexts();
+    void ShowButtons();
+    void FocusDefault();
+
+    // Shows the dialog modally (or hands it to the test answers) and returns the
+    // modal result.
+    int ShowModal();
+
+    // The dialog being shown modally right now, or nullptr.
+    static Tzr_dlg *Current();
+
+    // Test hook: when set, ShowModal prepares the dialog (texts, buttons) without
+    // showing it and returns what the hook answers. Tzr_dlgAnswers sets it.
+    using Interceptor = std::function<int(Tzr_dlg &)>;
+    static void SetInterceptor(Interceptor hook);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;   // closing by the title bar: Cancel
+    void keyPressEvent(QKeyEvent *event) override;   // Esc: "Нет", also unfocused
+
+private:
+    void FormShow();
+};
+
+// One dialog as the test answers saw it.
+struct Tzr_dlgSeen {
+    quint8 Mode = 0;
+    quint8 FocusButton = 0;
+    QString Text1, Text2, Text3;
+    QRect Geometry;           // where the dialog would have stood
+};
+
+// While an instance lives, dialogs are not shown but recorded in `Seen` and answered
+// with the queued results in order (Tzr_dlg::mrYes, mrNo, ...); with the queue empty
+// a dialog gets the result of its focused button, as Enter would give.
+class Tzr_dlgAnswers {
+public:
+    Tzr_dlgAnswers();
+    ~Tzr_dlgAnswers();
+    Tzr_dlgAnswers(const Tzr_dlgAnswers &) = delete;
+    Tzr_dlgAnswers &operator=(const Tzr_dlgAnswers &) = delete;
+
+    void Push(int modalResult) { m_queue.append(modalResult); }
+    int Pending() const { return int(m_queue.size()); }
+    QList<Tzr_dlgSeen> Seen;
+
+private:
+    QList<int> m_queue;
+};
+
+// An information message centred over `control` (the screen when none), one button
+// "Закрыть".
+void ShowInfo(const QString &line1, const QString &line2, const QString &line3,
+              QWidget *control = nullptr);
+// An error message centred on the screen, one button "Отмена". A message holding
+// "Exception 1." shows only what follows it. With `e` given, the error block is
+// written to the error log after the dialog closes.
+void ShowError(const QString &msg, const std::exception *e = nullptr);
+// A question with "Да" and "Нет" placed over `control` by PlaceOverControl; true only
+// for "Да". focusButton 0 focuses "Да", 1 "Нет".
+bool AskYesNo(const QString &line1, const QString &line2, const QString &line3,
+              quint8 focusButton, quint8 align, QWidget *control);
+
+// Places top-level `window` over `control`: vertically centred; align 0 centred
+// horizontally, 1 right edges aligned 11 pixels in, other values keep Left. The
+// window is not kept inside the screen. Without a control it is centred on the screen.
+void PlaceOverControl(QWidget *window, QWidget *control, int align);
+void CenterOnScreen(QWidget *window);
+
+// Synthetic key presses (Qt::Key values), posted as key events to the focused widget
+// (the active window when nothing has the focus). A pressed modifier key (Alt, Ctrl,
+// Shift) stays in the modifiers of the following events until it is released.
+void SendKeyDown(int key);
+void SendKeyUp(int key);
+// `count` presses each followed by its release; nothing when count <= 0.
+void SendKeyStrokes(int key, int count);
