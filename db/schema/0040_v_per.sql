@@ -92,4 +92,5 @@ EXECUTE PROCEDURE V_PER_FILL ('6', 2016, 2020, 'C', '21313334');
 EXECUTE PROCEDURE V_PER_FILL ('7', 2017, 2020, 'C', '21313334');
 
 /* The filler is needed only to lay out the list above. */
+COMMIT;
 DROP PROCEDURE V_PER_FILL;
