@@ -1,0 +1,32 @@
+#include "core/custom_fm.h"
+
+#include "platform/db/datasource.h"
+#include "platform/ui/tags.h"
+
+#include <QAction>
+
+TCustom_fm::TCustom_fm(QWidget *owner) : QDialog(owner)
+{
+    Prms = new TPrms;
+    DataSource = new ::DataSource(nullptr, this);
+}
+
+TCustom_fm::~TCustom_fm()
+{
+    delete DataSource;
+    DataSource = nullptr;
+    ResultFields.clear();
+    delete Prms;
+    Prms = nullptr;
+}
+
+QAction *TCustom_fm::NewMenuItem(int tag, const QString &caption, std::function<void()> onClick)
+{
+    auto *a = new QAction(caption, this);
+    a->setCheckable(false);
+    a->setEnabled(true);
+    setTag(a, tag);
+    if (onClick)
+        connect(a, &QAction::triggered, this, [f = std::move(onClick)] { f(); });
+    return a;
+}
