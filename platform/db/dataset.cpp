@@ -1,1 +1,1119 @@
 #include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const std::vector<QVariant> &emptyBuffer()
+{
+    static const std::vector<QVariant> e;
+    return e;
+}
+
+bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+bool isDecimal(const QVariant &v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
+
+bool isIntegral(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<Decimal> decimalFromDouble(double d, int decimals)
+{
+    return Decimal::parse(QString::number(d, 'f', qBound(0, decimals, Decimal::MaxScale)));
+}
+
+QStringList splitFields(const QString &fields)
+{
+    QStringList out;
+    for (const QString &f : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << f.trimmed();
+    return out;
+}
+
+// Orders two values of one field: null first; numbers numerically (Decimal exactly),
+// texts by code point (optionally without case), dates and times chronologically.
+int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive = false)
+{
+    const bool na = isNullValue(a), nb = isNullValue(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    if (isDecimal(a) || isDecimal(b)) {
+        auto da = Decimal::fromVariant(a), db = Decimal::fromVariant(b);
+        if (da && db)
+            return da->compare(*db);
+    }
+    if (isIntegral(a) && isIntegral(b)) {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    if ((ta == QMetaType::Double || isIntegral(a)) && (tb == QMetaType::Double || isIntegral(b))) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QDate && tb == QMetaType::QDate)
+        return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime)
+        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    if (ta == QMetaType::QTime && tb == QMetaType::QTime)
+        return a.toTime() < b.toTime() ? -1 : (b.toTime() < a.toTime() ? 1 : 0);
+    if (ta == QMetaType::Bool && tb == QMetaType::Bool)
+        return int(a.toBool()) - int(b.toBool());
+    const int c = a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+QString quoteName(const QString &n)
+{
+    QString q = n;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+}
+
+// ---------------------------------------------------------------------------
+QVariant coerceToFieldType(const QVariant &v, FieldType t, int size)
+{
+    if (isNullValue(v))
+        return {};
+    const bool emptyText = v.metaType().id() == QMetaType::QString && v.toString().isEmpty();
+    switch (t) {
+    case FieldType::String:
+    case FieldType::Memo:
+        if (isDecimal(v))
+            return v.value<Decimal>().toString();
+        return v.toString();
+    case FieldType::Blob:
+        return v.toByteArray();
+    case FieldType::Integer: {
+        if (emptyText)
+            return {};
+        if (isDecimal(v))
+            return int(v.value<Decimal>().toInt64Rounded());
+        bool ok = false;
+        const int i = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toInt(&ok) : v.toInt(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid integer").arg(v.toString()));
+        return i;
+    }
+    case FieldType::Decimal: {
+        if (emptyText)
+            return {};
+        std::optional<Decimal> d;
+        if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+            d = decimalFromDouble(v.toDouble(), size);
+        else
+            d = Decimal::fromVariant(v);
+        if (!d)
+            throw DbError(QStringLiteral("'%1' is not a valid number").arg(v.toString()));
+        return QVariant::fromValue(size >= 0 && size <= Decimal::MaxScale ? d->rescaled(size) : *d);
+    }
+    case FieldType::Float: {
+        if (emptyText)
+            return {};
+        if (isDecimal(v))
+            return v.value<Decimal>().toDouble();
+        bool ok = false;
+        const double d = v.metaType().id() == QMetaType::QString
+            ? v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+            : v.toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid number").arg(v.toString()));
+        return d;
+    }
+    case FieldType::Boolean:
+        if (emptyText)
+            return {};
+        return v.toBool();
+    case FieldType::Date: {
+        if (emptyText)
+            return {};
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        if (v.metaType().id() == QMetaType::QString) {
+            QDate d = QDate::fromString(v.toString().trimmed(), QStringLiteral("dd.MM.yyyy"));
+            if (!d.isValid())
+                d = QDate::fromString(v.toString().trimmed(), Qt::ISODate);
+            if (!d.isValid())
+                throw DbError(QStringLiteral("'%1' is not a valid date").arg(v.toString()));
+            return d;
+        }
+        return v.toDate();
+    }
+    case FieldType::DateTime:
+        if (emptyText)
+            return {};
+        if (v.metaType().id() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        return v.toDateTime();
+    case FieldType::Time:
+        if (emptyText)
+            return {};
+        return v.toTime();
+    case FieldType::Unknown:
+        break;
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+QVariant Field::value() const
+{
+    const std::vector<QVariant> &b = m_ds->activeBuffer();
+    return size_t(m_index) < b.size() ? b[size_t(m_index)] : QVariant();
+}
+
+bool Field::isNull() const { return isNullValue(value()); }
+
+void Field::setValue(const QVariant &v)
+{
+    if (m_ds->m_calcBuf) {
+        if (!isCalculated())
+            throw DbError(QStringLiteral("Field %1 cannot be changed while calculating").arg(m_name));
+        (*m_ds->m_calcBuf)[size_t(m_index)] = coerceToFieldType(v, m_type, m_size);
+        return;
+    }
+    if (!m_ds->isEditing())
+        throw DbError(QStringLiteral("Dataset not in edit or insert mode (field %1)").arg(m_name));
+    if (readOnly)
+        throw DbError(QStringLiteral("Field %1 cannot be modified").arg(m_name));
+    m_ds->m_editBuf[size_t(m_index)] = coerceToFieldType(v, m_type, m_size);
+    if (!isCalculated())
+        m_ds->calcBuffer(m_ds->m_editBuf);
+    m_ds->notify([&] { emit m_ds->fieldChanged(this); });
+}
+
+QVariant Field::oldValue() const
+{
+    if (m_ds->state() == DataSet::Insert || m_ds->recNo() < 0)
+        return {};
+    return m_ds->m_rows[size_t(m_ds->recNo())].v[size_t(m_index)];
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (isNullValue(v))
+        return QString();
+    if (isDecimal(v))
+        return v.value<Decimal>().toString();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+
+int Field::asInteger() const
+{
+    const QVariant v = value();
+    if (isNullValue(v))
+        return 0;
+    if (isDecimal(v))
+        return int(v.value<Decimal>().toInt64Rounded());
+    return v.toInt();
+}
+
+Decimal Field::asDecimal() const
+{
+    const QVariant v = value();
+    if (isNullValue(v))
+        return Decimal();
+    if (v.metaType().id() == QMetaType::Double)
+        return decimalFromDouble(v.toDouble(), Decimal::MaxScale).value_or(Decimal());
+    return Decimal::fromVariant(v).value_or(Decimal());
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (isNullValue(v))
+        return 0.0;
+    return isDecimal(v) ? v.value<Decimal>().toDouble() : v.toDouble();
+}
+
+bool Field::asBoolean() const { return value().toBool(); }
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    return v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+
+QString Field::displayText() const
+{
+    if (onGetText)
+        return onGetText(*this);
+    const QVariant v = value();
+    if (isNullValue(v))
+        return QString();
+    if (isDecimal(v))
+        return v.value<Decimal>().toString(QLatin1Char(','));
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return asString();
+}
+
+// ---------------------------------------------------------------------------
+DataSet::DataSet(Database &db, QObject *parent) : QObject(parent), m_db(&db) {}
+
+DataSet::DataSet(QObject *parent) : QObject(parent), m_db(nullptr) {}
+
+DataSet::~DataSet() = default;
+
+template <typename F> void DataSet::notify(F &&f)
+{
+    if (m_disable > 0) {
+        m_pendingChange = true;
+        return;
+    }
+    f();
+}
+
+void DataSet::setSelectSql(const QString &sql) { m_selectSql = sql; }
+void DataSet::setRefreshSql(const QString &sql) { m_refreshSql = sql; }
+void DataSet::setInsertSql(const QString &sql) { m_insertSql = sql; }
+void DataSet::setUpdateSql(const QString &sql) { m_updateSql = sql; }
+void DataSet::setDeleteSql(const QString &sql) { m_deleteSql = sql; }
+
+void DataSet::setUpdateTable(const QString &table, const QString &keyFields)
+{
+    m_table = table;
+    m_keyFields = keyFields;
+    m_generated = false;
+}
+
+void DataSet::setParam(const QString &name, const QVariant &v) { m_params.insert(name.toUpper(), v); }
+
+QVariant DataSet::param(const QString &name) const { return m_params.value(name.toUpper()); }
+
+void DataSet::clearParams() { m_params.clear(); }
+
+void DataSet::setMasterSource(DataSource *master)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    if (!m_master)
+        return;
+    connect(m_master, &DataSource::scrolled, this, [this] { masterChanged(); });
+    connect(m_master, &DataSource::dataSetChanged, this, [this] { masterChanged(); });
+    connect(m_master, &DataSource::rowChanged, this, [this](int row) {
+        if (m_master->dataSet() && row == m_master->dataSet()->recNo())
+            masterChanged();
+    });
+    connect(m_master, &DataSource::rowsRemoved, this, [this] { masterChanged(); });
+}
+
+QVariantMap DataSet::masterParams() const
+{
+    QVariantMap out;
+    DataSet *m = m_master ? m_master->dataSet() : nullptr;
+    const ParsedSql p = parseNamedParams(m_selectSql);
+    for (const QString &n : p.names) {
+        if (!n.startsWith(QLatin1String("MAS_")))
+            continue;
+        Field *f = m && m->isActive() ? m->findField(n.mid(4)) : nullptr;
+        out.insert(n, f && !m->isEmpty() ? f->value() : QVariant());
+    }
+    return out;
+}
+
+void DataSet::masterChanged()
+{
+    DataSet *m = m_master ? m_master->dataSet() : nullptr;
+    if (!m || !m->isActive()) {
+        close();
+        return;
+    }
+    if (!isActive())
+        return;
+    const QVariantMap mp = masterParams();
+    const QVariantList now = mp.values();
+    if (now == m_lastMaster)
+        return;
+    reopen();
+}
+
+// --- fields ---------------------------------------------------------------------
+Field *DataSet::addField(const QString &name, FieldType type, int size, Field::Kind kind)
+{
+    if (findField(name))
+        throw DbError(QStringLiteral("Duplicate field name %1").arg(name));
+    if (isActive())
+        throw DbError(QStringLiteral("Fields cannot be added to an open dataset (%1)").arg(name));
+    auto f = std::unique_ptr<Field>(new Field(this, int(m_fields.size()), name, type, size, kind));
+    Field *p = f.get();
+    m_fields.push_back(std::move(f));
+    return p;
+}
+
+Field *DataSet::addCalcField(const QString &name, FieldType type, int size)
+{
+    return addField(name, type, size, Field::Calculated);
+}
+
+Field *DataSet::declareField(const QString &name, FieldType type, int size)
+{
+    return addField(name, type, size, Field::Data);
+}
+
+void DataSet::clearFields()
+{
+    if (isActive())
+        close();
+    m_fields.clear();
+}
+
+void DataSet::setFieldSize(const QString &name, int size)
+{
+    m_sizeOverrides.insert(name.toUpper(), size);
+    if (Field *f = findField(name))
+        f->m_size = size;
+}
+
+Field *DataSet::findField(const QString &name) const
+{
+    for (const auto &f : m_fields)
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field *DataSet::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return f;
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList out;
+    for (const auto &f : m_fields)
+        out << f->m_name;
+    return out;
+}
+
+// The data fields follow the select's columns; declared fields keep their objects and
+// settings, calculated fields come after the data fields.
+void DataSet::rebuildFields(const std::vector<ColumnInfo> &cols)
+{
+    std::vector<std::unique_ptr<Field>> old = std::move(m_fields);
+    m_fields.clear();
+    auto take = [&](const QString &name) -> std::unique_ptr<Field> {
+        for (auto &f : old)
+            if (f && !f->isCalculated() && f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+                return std::move(f);
+        return nullptr;
+    };
+    for (const ColumnInfo &c : cols) {
+        auto f = take(c.name);
+        if (!f)
+            f = std::unique_ptr<Field>(new Field(this, 0, c.name, c.type, c.size, Field::Data));
+        f->m_type = c.type == FieldType::Unknown ? f->m_type : c.type;
+        f->m_size = m_sizeOverrides.value(c.name.toUpper(), c.size);
+        m_fields.push_back(std::move(f));
+    }
+    QStringList missing;
+    for (auto &f : old) {
+        if (f && f->isCalculated())
+            m_fields.push_back(std::move(f));
+        else if (f)
+            missing << f->m_name;
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->m_index = int(i);
+    if (!missing.isEmpty())
+        throw DbError(QStringLiteral("Field '%1' not found").arg(missing.first()));
+}
+
+// --- open / close -----------------------------------------------------------------
+DataSet::Row DataSet::newRow()
+{
+    Row r;
+    r.id = m_nextId++;
+    r.v.resize(m_fields.size());
+    return r;
+}
+
+void DataSet::appendFetched(Row &&r)
+{
+    calcBuffer(r.v);
+    m_rows.push_back(std::move(r));
+}
+
+void DataSet::calcBuffer(std::vector<QVariant> &buf)
+{
+    if (!onCalcFields || m_calcBuf)
+        return;
+    bool any = false;
+    for (const auto &f : m_fields)
+        if (f->isCalculated()) {
+            buf[size_t(f->m_index)] = QVariant();
+            any = true;
+        }
+    if (!any)
+        return;
+    m_calcBuf = &buf;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_calcBuf = nullptr;
+        throw;
+    }
+    m_calcBuf = nullptr;
+}
+
+const std::vector<QVariant> &DataSet::activeBuffer() const
+{
+    if (m_calcBuf)
+        return *m_calcBuf;
+    if (m_peek)
+        return *m_peek;
+    if (m_state == Edit || m_state == Insert)
+        return m_editBuf;
+    if (m_cur >= 0 && size_t(m_cur) < m_rows.size())
+        return m_rows[size_t(m_cur)].v;
+    return emptyBuffer();
+}
+
+void DataSet::fetchAll()
+{
+    if (m_selectSql.isEmpty())
+        throw DbError(QStringLiteral("No select statement"));
+    Query q(*m_db, m_selectSql);
+    q.setParams(m_params);
+    const QVariantMap mp = masterParams();
+    q.setParams(mp);
+    m_lastMaster = mp.values();
+    q.open();
+    rebuildFields(q.columns());
+    const size_t ncol = q.columns().size();
+    while (q.next()) {
+        Row r = newRow();
+        q.readRow(r.v.data());
+        (void)ncol;
+        appendFetched(std::move(r));
+    }
+    q.close();
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    m_rows.clear();
+    try {
+        fetchAll();
+    } catch (...) {
+        m_rows.clear();
+        throw;
+    }
+    m_cur = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    m_state = Browse;
+    notify([&] {
+        emit dataSetChanged();
+        emit stateChanged();
+        emit scrolled();
+    });
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    m_editBuf.clear();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_state = Inactive;
+    notify([&] {
+        emit dataSetChanged();
+        emit stateChanged();
+    });
+    if (afterClose)
+        afterClose(*this);
+}
+
+void DataSet::reopen()
+{
+    // Keep the current row by its key (the update key, else the first field).
+    QStringList keys = splitFields(m_keyFields);
+    QVariantList keyVals;
+    if (isActive() && m_cur >= 0 && !m_fields.empty()) {
+        if (keys.isEmpty())
+            keys << m_fields.front()->name();
+        for (const QString &k : keys)
+            keyVals << (findField(k) ? findField(k)->value() : QVariant());
+    }
+    disableControls();
+    try {
+        if (isEditing())
+            cancel();
+        close();
+        open();
+        if (!keyVals.isEmpty())
+            locate(keys.join(QLatin1Char(';')), keyVals);
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+void DataSet::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    notify([&] { emit stateChanged(); });
+}
+
+void DataSet::scrolledTo(int row)
+{
+    m_cur = row;
+    notify([&] { emit scrolled(); });
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// --- navigation -----------------------------------------------------------------
+void DataSet::checkBrowseMode()
+{
+    if (isEditing())
+        post();
+}
+
+void DataSet::setRecNo(int row)
+{
+    if (!isActive() || m_rows.empty())
+        return;
+    checkBrowseMode();
+    row = qBound(0, row, int(m_rows.size()) - 1);
+    m_bof = m_eof = false;
+    if (row == m_cur)
+        return;
+    if (beforeScroll)
+        beforeScroll(*this);
+    scrolledTo(row);
+}
+
+void DataSet::first()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    m_bof = true;
+    m_eof = m_rows.empty();
+    if (m_rows.empty() || m_cur == 0)
+        return;
+    if (beforeScroll)
+        beforeScroll(*this);
+    scrolledTo(0);
+}
+
+void DataSet::last()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    m_eof = true;
+    m_bof = m_rows.empty();
+    const int l = int(m_rows.size()) - 1;
+    if (m_rows.empty() || m_cur == l)
+        return;
+    if (beforeScroll)
+        beforeScroll(*this);
+    scrolledTo(l);
+}
+
+void DataSet::next()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    if (m_cur + 1 >= int(m_rows.size())) {
+        m_eof = true;
+        return;
+    }
+    if (beforeScroll)
+        beforeScroll(*this);
+    m_bof = m_eof = false;
+    scrolledTo(m_cur + 1);
+}
+
+void DataSet::prior()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    if (m_cur <= 0) {
+        m_bof = true;
+        return;
+    }
+    if (beforeScroll)
+        beforeScroll(*this);
+    m_bof = m_eof = false;
+    scrolledTo(m_cur - 1);
+}
+
+DataSet::Bookmark DataSet::bookmark() const
+{
+    return (m_cur >= 0 && size_t(m_cur) < m_rows.size()) ? m_rows[size_t(m_cur)].id : 0;
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    return b && std::any_of(m_rows.begin(), m_rows.end(), [b](const Row &r) { return r.id == b; });
+}
+
+bool DataSet::gotoBookmark(Bookmark b)
+{
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].id == b) {
+            setRecNo(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataSet::locate(const QString &fields, const QVariantList &values, bool caseInsensitive, bool partialKey)
+{
+    if (!isActive())
+        return false;
+    checkBrowseMode();
+    const QStringList names = splitFields(fields);
+    if (names.size() != values.size())
+        throw DbError(QStringLiteral("Locate: %1 fields, %2 values").arg(names.size()).arg(values.size()));
+    std::vector<int> idx;
+    for (const QString &n : names)
+        idx.push_back(fieldByName(n)->index());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        bool match = true;
+        for (size_t k = 0; k < idx.size() && match; ++k) {
+            const QVariant &have = m_rows[r].v[size_t(idx[k])];
+            const QVariant &want = values[int(k)];
+            if (partialKey && want.metaType().id() == QMetaType::QString && !isNullValue(have)) {
+                match = have.toString().startsWith(want.toString(),
+                                                   caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            } else {
+                match = compareValues(have, want, caseInsensitive) == 0;
+            }
+        }
+        if (match) {
+            m_bof = m_eof = false;
+            if (int(r) != m_cur) {
+                if (beforeScroll)
+                    beforeScroll(*this);
+                scrolledTo(int(r));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, const QString &resultField) const
+{
+    const QStringList names = splitFields(keyFields);
+    const int res = fieldByName(resultField)->index();
+    std::vector<int> idx;
+    for (const QString &n : names)
+        idx.push_back(fieldByName(n)->index());
+    for (const Row &r : m_rows) {
+        bool match = true;
+        for (size_t k = 0; k < idx.size() && match; ++k)
+            match = compareValues(r.v[size_t(idx[k])], values.value(int(k))) == 0;
+        if (match)
+            return r.v[size_t(res)];
+    }
+    return {};
+}
+
+QVariant DataSet::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size() || fieldIndex < 0 || size_t(fieldIndex) >= m_fields.size())
+        return {};
+    if (row == m_cur && isEditing())
+        return m_editBuf[size_t(fieldIndex)];
+    return m_rows[size_t(row)].v[size_t(fieldIndex)];
+}
+
+QString DataSet::displayTextAt(int row, int fieldIndex) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size() || fieldIndex < 0 || size_t(fieldIndex) >= m_fields.size())
+        return {};
+    auto *self = const_cast<DataSet *>(this);
+    const std::vector<QVariant> *saved = self->m_peek;
+    self->m_peek = (row == m_cur && isEditing()) ? &m_editBuf : &m_rows[size_t(row)].v;
+    QString t;
+    try {
+        t = m_fields[size_t(fieldIndex)]->displayText();
+    } catch (...) {
+        self->m_peek = saved;
+        throw;
+    }
+    self->m_peek = saved;
+    return t;
+}
+
+// --- editing --------------------------------------------------------------------
+void DataSet::insert()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    m_editBuf.assign(m_fields.size(), QVariant());
+    m_insertAtEnd = false;
+    setState(Insert);
+    if (onNewRecord)
+        onNewRecord(*this);
+    calcBuffer(m_editBuf);
+    notify([&] { emit fieldChanged(nullptr); });
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void DataSet::append()
+{
+    insert();
+    m_insertAtEnd = true;
+}
+
+void DataSet::edit()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (isEditing())
+        return;
+    if (m_rows.empty() || m_cur < 0) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_editBuf = m_rows[size_t(m_cur)].v;
+    setState(Edit);
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void DataSet::post()
+{
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    for (const auto &f : m_fields)
+        if (f->required && !f->isCalculated() && isNullValue(m_editBuf[size_t(f->m_index)]))
+            throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->m_name));
+    if (m_state == Insert) {
+        applyInsert();   // on failure: still Insert, the values untouched
+        calcBuffer(m_editBuf);
+        Row r = newRow();
+        r.v = std::move(m_editBuf);
+        m_editBuf.clear();
+        int at = m_insertAtEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
+        notify([&] { emit rowAboutToBeInserted(at); });
+        m_rows.insert(m_rows.begin() + at, std::move(r));
+        m_cur = at;
+        m_bof = m_eof = false;
+        m_state = Browse;
+        notify([&] {
+            emit rowsInserted(at);
+            emit stateChanged();
+            emit scrolled();
+        });
+    } else {
+        applyUpdate();
+        calcBuffer(m_editBuf);
+        m_rows[size_t(m_cur)].v = std::move(m_editBuf);
+        m_editBuf.clear();
+        m_state = Browse;
+        const int at = m_cur;
+        notify([&] {
+            emit rowChanged(at);
+            emit stateChanged();
+        });
+    }
+    if (afterPost)
+        afterPost(*this);
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    m_editBuf.clear();
+    m_state = Browse;
+    const int at = m_cur;
+    notify([&] {
+        emit stateChanged();
+        if (at >= 0)
+            emit rowChanged(at);
+    });
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void DataSet::remove()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (m_state == Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty() || m_cur < 0)
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_state == Edit)
+        cancel();
+    if (beforeDelete)
+        beforeDelete(*this);
+    applyDelete();
+    const int at = m_cur;
+    notify([&] { emit rowAboutToBeRemoved(at); });
+    m_rows.erase(m_rows.begin() + at);
+    m_cur = m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_rows.empty();
+    notify([&] { emit rowsRemoved(at); });
+    if (afterDelete)
+        afterDelete(*this);
+    scrolledTo(m_cur);
+}
+
+void DataSet::refresh()
+{
+    if (!isActive() || m_cur < 0 || !canRefresh())
+        return;
+    checkBrowseMode();
+    std::vector<QVariant> buf = m_rows[size_t(m_cur)].v;
+    if (!readRefresh(buf, buf, m_db->inWriteScope() ? m_db->writeTransaction() : m_db->readTransaction()))
+        return;
+    calcBuffer(buf);
+    m_rows[size_t(m_cur)].v = std::move(buf);
+    const int at = m_cur;
+    notify([&] { emit rowChanged(at); });
+}
+
+// --- writing through SQL ------------------------------------------------------------
+bool DataSet::canRefresh() const { return !m_refreshSql.isEmpty(); }
+
+QVariant DataSet::paramValue(const QString &name, const std::vector<QVariant> &cur,
+                             const std::vector<QVariant> *old) const
+{
+    if (name.startsWith(QLatin1String("OLD_"))) {
+        if (Field *f = findField(name.mid(4)))
+            return old ? (*old)[size_t(f->index())] : cur[size_t(f->index())];
+    }
+    if (Field *f = findField(name))
+        return cur[size_t(f->index())];
+    if (name.startsWith(QLatin1String("MAS_"))) {
+        const QVariantMap mp = masterParams();
+        if (mp.contains(name))
+            return mp.value(name);
+    }
+    return m_params.value(name);
+}
+
+void DataSet::bindRowParams(Query &q, const std::vector<QVariant> &cur, const std::vector<QVariant> *old) const
+{
+    for (const QString &n : q.paramNames())
+        q.setParam(n, paramValue(n, cur, old));
+}
+
+bool DataSet::readRefresh(const std::vector<QVariant> &key, std::vector<QVariant> &out, Transaction &tra)
+{
+    Query r(*m_db, m_refreshSql);
+    bindRowParams(r, key, nullptr);
+    r.open(&tra);
+    if (!r.next())
+        return false;
+    const auto &cols = r.columns();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (Field *f = findField(cols[i].name); f && !f->isCalculated())
+            out[size_t(f->index())] = r.value(int(i));
+    return true;
+}
+
+void DataSet::generateStatements()
+{
+    if (m_generated || m_table.isEmpty())
+        return;
+    // Only the table's own stored columns are written (a _SEL adds computed ones).
+    Query q(*m_db,
+            QStringLiteral("select trim(rf.rdb$field_name) from rdb$relation_fields rf "
+                           "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                           "where rf.rdb$relation_name = :T and f.rdb$computed_blr is null "
+                           "order by rf.rdb$field_position"));
+    q.setParam(QStringLiteral("T"), m_table.toUpper());
+    q.open();
+    QStringList cols;
+    while (q.next()) {
+        const QString c = q.value(0).toString();
+        if (Field *f = findField(c); f && !f->isCalculated())
+            cols << f->name();
+    }
+    if (cols.isEmpty())
+        throw DbError(QStringLiteral("Table %1 has no columns of the dataset").arg(m_table));
+    const QStringList keys = splitFields(m_keyFields);
+    QStringList where;
+    for (const QString &k : keys)
+        where << quoteName(k.toUpper()) + QStringLiteral(" = :OLD_") + k.toUpper();
+    const QString t = quoteName(m_table.toUpper());
+    if (m_insertSql.isEmpty()) {
+        QStringList names, values;
+        for (const QString &c : cols) {
+            names << quoteName(c);
+            values << QLatin1Char(':') + c;
+        }
+        m_insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(t, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    }
+    if (m_updateSql.isEmpty() && !keys.isEmpty()) {
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << quoteName(c) + QStringLiteral(" = :") + c;
+        m_updateSql = QStringLiteral("update %1 set %2 where %3")
+                          .arg(t, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+    }
+    if (m_deleteSql.isEmpty() && !keys.isEmpty())
+        m_deleteSql = QStringLiteral("delete from %1 where %2").arg(t, where.join(QStringLiteral(" and ")));
+    m_generated = true;
+}
+
+void DataSet::applyInsert()
+{
+    generateStatements();
+    if (m_insertSql.isEmpty())
+        throw DbError(QStringLiteral("No insert statement"));
+    std::vector<QVariant> fresh = m_editBuf;
+    m_db->inWrite([&](Transaction &t) {
+        Query q(*m_db, m_insertSql);
+        bindRowParams(q, m_editBuf, nullptr);
+        q.execute(&t);
+        if (canRefresh())
+            readRefresh(m_editBuf, fresh, t);
+    });
+    m_editBuf = std::move(fresh);
+}
+
+void DataSet::applyUpdate()
+{
+    generateStatements();
+    if (m_updateSql.isEmpty())
+        throw DbError(QStringLiteral("No update statement"));
+    const std::vector<QVariant> &old = m_rows[size_t(m_cur)].v;
+    std::vector<QVariant> fresh = m_editBuf;
+    m_db->inWrite([&](Transaction &t) {
+        Query q(*m_db, m_updateSql);
+        bindRowParams(q, m_editBuf, &old);
+        q.execute(&t);
+        if (canRefresh())
+            readRefresh(m_editBuf, fresh, t);
+    });
+    m_editBuf = std::move(fresh);
+}
+
+void DataSet::applyDelete()
+{
+    generateStatements();
+    if (m_deleteSql.isEmpty())
+        throw DbError(QStringLiteral("No delete statement"));
+    const std::vector<QVariant> &cur = m_rows[size_t(m_cur)].v;
+    m_db->inWrite([&](Transaction &t) {
+        Query q(*m_db, m_deleteSql);
+        bindRowParams(q, cur, &cur);
+        q.execute(&t);
+    });
+}
+
+// --- sorting, recalculation, controls ---------------------------------------------------
+void DataSet::sortBy(const QString &fields, const QList<bool> &descending)
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    const QStringList names = splitFields(fields);
+    std::vector<int> idx;
+    for (const QString &n : names)
+        idx.push_back(fieldByName(n)->index());
+    const Bookmark keep = bookmark();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row &a, const Row &b) {
+        for (size_t k = 0; k < idx.size(); ++k) {
+            int c = compareValues(a.v[size_t(idx[k])], b.v[size_t(idx[k])]);
+            if (descending.value(int(k), false))
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].id == keep)
+            m_cur = int(i);
+    notify([&] {
+        emit dataSetChanged();
+        emit scrolled();
+    });
+}
+
+void DataSet::recalcAll()
+{
+    for (Row &r : m_rows)
+        calcBuffer(r.v);
+    if (isEditing())
+        calcBuffer(m_editBuf);
+    notify([&] { emit dataSetChanged(); });
+}
+
+void DataSet::disableControls() { ++m_disable; }
+
+void DataSet::enableControls()
+{
+    if (m_disable == 0)
+        return;
+    if (--m_disable == 0 && m_pendingChange) {
+        m_pendingChange = false;
+        emit dataSetChanged();
+        emit stateChanged();
+        emit scrolled();
+    }
+}

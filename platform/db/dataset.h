@@ -23,6 +23,7 @@
 #include "platform/db/query.h"
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -126,7 +127,11 @@ public:
     // Adds a calculated field (before open); type String with size = width, Decimal
     // with size = decimals, Integer, Boolean, Float, Date, DateTime.
     Field *addCalcField(const QString &name, FieldType type, int size = 0);
+    // Declares a data field before open (its settings then survive reopen); open
+    // fails when the select does not return it.
+    Field *declareField(const QString &name, FieldType type, int size = 0);
     // Fixes the width of a text field (display only; the server checks real widths).
+    // May be called before open.
     void setFieldSize(const QString &name, int size);
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int i) const { return m_fields[size_t(i)].get(); }
@@ -187,8 +192,9 @@ public:
     void enableControls();           // the last one sends a full data change
     bool controlsDisabled() const { return m_disable > 0; }
 
-    // Value of field at a row without moving (for grids).
+    // Value / display text of a field at a row without moving (for grids).
     QVariant valueAt(int row, int fieldIndex) const;
+    QString displayTextAt(int row, int fieldIndex) const;
 
     // --- hooks --------------------------------------------------------------------
     Hook beforeOpen, afterOpen, beforeClose, afterClose;
@@ -202,11 +208,14 @@ signals:
     void fieldChanged(Field *field);      // a value of the active row changed while editing
     void scrolled();                      // the current row moved
     void rowChanged(int row);             // a cached row changed (post, refresh)
+    void rowAboutToBeInserted(int row);
     void rowsInserted(int row);           // one row added at row
+    void rowAboutToBeRemoved(int row);
     void rowsRemoved(int row);            // one row removed from row
     void dataSetChanged();                // open/close/sort/reopen: everything changed
 
 protected:
+    explicit DataSet(QObject *parent);   // a dataset without a database (MemTable)
     // MemTable overrides these; the SQL dataset reads and writes through Firebird.
     virtual void fetchAll();
     virtual void applyInsert();
@@ -222,7 +231,7 @@ protected:
     void clearFields();
     Row newRow();
     void appendFetched(Row &&r);
-    void calcRow(Row &r);
+    void calcBuffer(std::vector<QVariant> &buf);
     void bindRowParams(Query &q, const std::vector<QVariant> &cur, const std::vector<QVariant> *old) const;
     void setState(State s);
     void scrolledTo(int row);
@@ -237,8 +246,12 @@ private:
     std::vector<QVariant> &writableBuffer(Field *f);
     void generateStatements();
     void masterChanged();
-    void doRefreshRow(Row &r, Transaction *tra);
-    void emitRowChanged(int row);
+    bool readRefresh(const std::vector<QVariant> &key, std::vector<QVariant> &out, Transaction &tra);
+    QVariant paramValue(const QString &name, const std::vector<QVariant> &cur,
+                        const std::vector<QVariant> *old) const;
+    template <typename F> void notify(F &&f);
+    void rebuildFields(const std::vector<ColumnInfo> &cols);
+    QVariantMap masterParams() const;
 
     Database *m_db;
     QString m_selectSql, m_refreshSql, m_insertSql, m_updateSql, m_deleteSql;
@@ -250,8 +263,10 @@ private:
     int m_cur = -1;
     bool m_eof = true, m_bof = true;
     std::vector<QVariant> m_editBuf;
-    const Row *m_calcRow = nullptr;
-    Row *m_calcWritable = nullptr;
+    const std::vector<QVariant> *m_peek = nullptr;     // a row read without moving
+    std::vector<QVariant> *m_calcBuf = nullptr;        // the row onCalcFields fills
+    QHash<QString, int> m_sizeOverrides;
+    QVariantList m_lastMaster;
     int m_disable = 0;
     bool m_pendingChange = false;
     Bookmark m_nextId = 1;

@@ -23,7 +23,9 @@ signals:
     void fieldChanged(Field *field);  // a value changed while editing
     void scrolled();
     void rowChanged(int row);
+    void rowAboutToBeInserted(int row);
     void rowsInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowsRemoved(int row);
 
 private:
