@@ -1,0 +1,405 @@
+// The core's database objects, on a database made fresh from db/schema (and the
+// address classifier from db/kladr): seed rows, the list procedures and their
+// filters, the key procedures of new employees and the duplicate refusals.
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "testkit/testkit.h"
+
+#include <QDate>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// Every row of a select as a list of values per row.
+QList<QVariantList> rows(Database &db, const QString &sql, const QVariantMap &params = {})
+{
+    Query q(db, sql);
+    q.setParams(params);
+    q.open();
+    QList<QVariantList> out;
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < q.columnCount(); ++i)
+            r << q.value(i);
+        out << r;
+    }
+    return out;
+}
+
+QStringList column(Database &db, const QString &sql, const QVariantMap &params = {})
+{
+    QStringList out;
+    for (const QVariantList &r : rows(db, sql, params))
+        out << r.value(0).toString();
+    return out;
+}
+
+int count(Database &db, const QString &sql, const QVariantMap &params = {})
+{
+    return int(rows(db, sql, params).size());
+}
+
+QVariant procOut(Database &db, const QString &proc, const QString &out)
+{
+    Query q(db, QStringLiteral("execute procedure ") + proc);
+    q.execute();
+    return q.value(out);
+}
+
+Decimal dec(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+} // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+    Database *m_db = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        m_db = &testkit::database(QStringLiteral("schema"));
+    }
+
+    void organisationRow()
+    {
+        Database &db = *m_db;
+        QCOMPARE(count(db, "select 1 from S_OFF"), 1);
+        Query q(db, "select * from S_OFF_REF");
+        q.open();
+        QVERIFY(q.next());
+        const QStringList expected = {
+            "LIC", "ORG", "FML", "IML", "OTL", "OGRN", "INN", "KPP", "RPFR", "RFMS", "RFSS",
+            "RFSSDK", "RFSSKP", "OKTMO", "OKATO", "OKVED", "OKVED2", "OKPO", "OKOPF", "OKFS",
+            "ADR", "TLF", "OTV", "FMO", "IMO", "OTO", "PRG", "VER"};
+        QStringList names;
+        for (const ColumnInfo &c : q.columns())
+            names << c.name;
+        QCOMPARE(names, expected);
+        QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 4, 14));
+        // Texts of a new database are empty texts, not nulls.
+        QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
+        QVERIFY(!q.value("ORG").isNull());
+        QCOMPARE(q.value("ORG").toString(), QString());
+        // The program key column holds the whole key.
+        const ColumnInfo &prg = q.columns().at(26);
+        QVERIFY(prg.size >= 10);
+        // The version check's columns exist and start empty.
+        QVERIFY(rows(db, "select DINS, DAUT, UVER from S_OFF").first().at(0).isNull());
+    }
+
+    void newEmployeeKeys()
+    {
+        Database &db = *m_db;
+        QList<qint64> ins, spn;
+        for (int i = 0; i < 4; ++i) {
+            ins << procOut(db, "PASPO_NXT_INS", "INS_NXT").toLongLong();
+            spn << procOut(db, "PASPO_NXT_SPN", "SPN_NXT").toLongLong();
+        }
+        for (int i = 1; i < 4; ++i) {
+            QVERIFY2(ins[i] > ins[i - 1], "INS_NXT must grow");
+            QVERIFY2(spn[i] > spn[i - 1], "SPN_NXT must grow");
+        }
+        // A number the user has already given to somebody is not handed out again.
+        const qint64 taken = spn.last() + 1;
+        db.execute("insert into PASPO (INS, FM, SPN) values (:INS, :FM, :SPN)",
+                   {{"INS", procOut(db, "PASPO_NXT_INS", "INS_NXT")}, {"FM", QStringLiteral("Занятый")},
+                    {"SPN", taken}});
+        const qint64 next = procOut(db, "PASPO_NXT_SPN", "SPN_NXT").toLongLong();
+        QVERIFY(next > taken);
+        // Keys of employees do not collide with keys drawn for other rows.
+        const qint64 generic = db.nextId();
+        QVERIFY(generic > ins.last());
+    }
+
+    void periodCodes_data()
+    {
+        QTest::addColumn<QString>("fon");
+        QTest::addColumn<QString>("god");
+        QTest::addColumn<QString>("per");
+        QTest::addColumn<int>("nmp");
+        QTest::addColumn<QString>("ms1");
+        QTest::addColumn<QString>("ms2");
+        QTest::newRow("2-NDFL year") << "1" << "2015" << "34" << 15101 << "01" << "12";
+        QTest::newRow("4-FSS half-year 2013") << "2" << "2013" << "06" << 13202 << "01" << "06";
+        QTest::newRow("4-FSS nine months 2017") << "2" << "2017" << "09" << 17203 << "01" << "09";
+        QTest::newRow("ADV-6-2 4th quarter 2013") << "3" << "2013" << "4" << 13304 << "10" << "12";
+        QTest::newRow("section 6 3rd quarter 2015") << "3" << "2015" << "9" << 15303 << "07" << "09";
+        QTest::newRow("RSV-1 2nd quarter 2014") << "4" << "2014" << "6" << 14402 << "04" << "06";
+        QTest::newRow("RSV-1 year 2010") << "4" << "2010" << "0" << 10404 << "10" << "12";
+        QTest::newRow("SZV-6-3 2012") << "5" << "2012" << "0" << 12501 << "01" << "12";
+        QTest::newRow("6-NDFL 1st quarter 2016") << "6" << "2016" << "21" << 16601 << "01" << "03";
+        QTest::newRow("tax RSV year 2019") << "7" << "2019" << "34" << 19704 << "01" << "12";
+    }
+
+    void periodCodes()
+    {
+        QFETCH(QString, fon);
+        QFETCH(QString, god);
+        QFETCH(QString, per);
+        QFETCH(int, nmp);
+        QFETCH(QString, ms1);
+        QFETCH(QString, ms2);
+        const QList<QVariantList> r =
+            rows(*m_db, "select NMP, MS1, MS2 from V_PER_SEL(:FON_) where GOD = :GOD and PER = :PER",
+                 {{"FON_", fon}, {"GOD", god}, {"PER", per}});
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0][0].toInt(), nmp);
+        QCOMPARE(r[0][1].toString(), ms1);
+        QCOMPARE(r[0][2].toString(), ms2);
+    }
+
+    // Every family's list follows the code rule and ascends, which the pickers rely on.
+    void periodListOrder()
+    {
+        Database &db = *m_db;
+        for (const QString fon : {"1", "2", "3", "4", "5", "6", "7"}) {
+            const QList<QVariantList> r = rows(db, "select * from V_PER_SEL(:FON_)", {{"FON_", fon}});
+            QVERIFY2(!r.isEmpty(), qPrintable(fon));
+            int prev = 0, prevYear = 0, within = 0;
+            for (const QVariantList &row : r) {
+                const int code = row[0].toInt();
+                const int year = row[2].toString().toInt();
+                QCOMPARE(row[1].toString(), fon);
+                QVERIFY(code > prev);
+                within = (year == prevYear) ? within + 1 : 1;
+                QCOMPARE(code, (year - 2000) * 1000 + fon.toInt() * 100 + within);
+                prev = code;
+                prevYear = year;
+            }
+        }
+        QCOMPARE(count(db, "select * from V_PER_SEL('9')"), 0);
+        // The bound used by the ADV-6-2 picker cuts exactly after 2013.
+        QCOMPARE(column(db, "select max(NMP) from V_PER where FON = '3' and NMP <= 14000").first(),
+                 QStringLiteral("13304"));
+    }
+
+    // STS_: null lists every row, an empty text the rows in use, "#" the switched-off.
+    void statusFilter_data()
+    {
+        QTest::addColumn<QString>("sel");      // the list with :STS_
+        QTest::addColumn<QString>("off");      // switches one row off
+        QTest::newRow("PASPO") << "select * from PASPO_SEL(:STS_)"
+                               << "update PASPO set STS = '#' where INS = (select min(INS) from PASPO)";
+        QTest::newRow("V_KAT") << "select * from V_KAT_SEL('2014', :STS_)"
+                               << "execute procedure V_KAT_UPD((select min(NMR) from V_KAT where GOD = '2014'), '#')";
+        QTest::newRow("V_KUT") << "select * from V_KUT_SEL('2015', :STS_)"
+                               << "execute procedure V_KUT_UPD((select min(NMR) from V_KUT where GOD = '2015'), '#')";
+        QTest::newRow("V_TAR") << "select * from V_TAR_SEL('2016', :STS_)"
+                               << "update V_TAR set STS = '#' where NMR = (select min(NMR) from V_TAR where GOD = '2016')";
+        QTest::newRow("V_P11") << "select * from V_P11_SEL(:STS_)"
+                               << "update V_P11 set STS = '#' where NMR = (select min(NMR) from V_P11)";
+        QTest::newRow("V_P14") << "select * from V_P14_SEL(:STS_)"
+                               << "update V_P14 set STS = '#' where NMR = (select min(NMR) from V_P14)";
+    }
+
+    void statusFilter()
+    {
+        QFETCH(QString, sel);
+        QFETCH(QString, off);
+        Database &db = *m_db;
+        if (sel.contains("PASPO")) {
+            for (const char *fm : {"Петров", "Сидорова"})
+                db.execute("insert into PASPO (INS, FM) values (gen_id(NMR_ID, 1), :FM)",
+                           {{"FM", QString::fromUtf8(fm)}});
+        }
+        const int all = count(db, sel, {{"STS_", QVariant()}});
+        QVERIFY(all >= 2);
+        QCOMPARE(count(db, sel, {{"STS_", QString()}}), all);
+        QCOMPARE(count(db, sel, {{"STS_", QStringLiteral("#")}}), 0);
+        db.execute(off);
+        QCOMPARE(count(db, sel, {{"STS_", QVariant()}}), all);
+        QCOMPARE(count(db, sel, {{"STS_", QString()}}), all - 1);
+        QCOMPARE(count(db, sel, {{"STS_", QStringLiteral("#")}}), 1);
+    }
+
+    void statusProceduresChangeOnlyTheMark()
+    {
+        Database &db = *m_db;
+        const QVariantList before =
+            rows(db, "select first 1 NMR, KAT, S66, S67, N67, SMX from V_KAT where GOD = '2012' order by NMR").first();
+        db.execute("execute procedure V_KAT_UPD(:N, '#')", {{"N", before[0]}});
+        const QVariantList after =
+            rows(db, "select NMR, KAT, S66, S67, N67, SMX, STS from V_KAT_REF(:N, '2012')", {{"N", before[0]}}).first();
+        QCOMPARE(after.mid(0, 6), before);
+        QCOMPARE(after[6].toString(), QStringLiteral("#"));
+        QCOMPARE(count(db, "select * from V_KAT_REF(:N, '2013')", {{"N", before[0]}}), 0);
+    }
+
+    // The rate lists of a year carry the statutory rates exactly.
+    void yearRates_data()
+    {
+        QTest::addColumn<QString>("sel");
+        QTest::addColumn<QString>("god");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("rates");
+        const QString kat = "select KAT, S66, S67, N67, SMX from V_KAT_SEL(:GOD_, null)";
+        const QString tar = "select TAR, S66, S67, N67, SMX, FMS, TMS from V_TAR_SEL(:GOD_, null)";
+        const QString kut = "select KUT, PP1, PP2 from V_KUT_SEL(:GOD_, null)";
+        QTest::newRow("category 2010") << kat << "2010" << "НР" << QStringList{"20", "14", "6", "0"};
+        QTest::newRow("category 2011") << kat << "2011" << "НР" << QStringList{"26", "20", "6", "0"};
+        QTest::newRow("category 2013") << kat << "2013" << "НР" << QStringList{"22", "16", "6", "10"};
+        QTest::newRow("category 2017 list absent") << kat << "2017" << "НР" << QStringList{};
+        QTest::newRow("tariff 2010") << tar << "2010" << "01" << QStringList{"20", "14", "6", "0", "1.1", "2"};
+        QTest::newRow("tariff 2011") << tar << "2011" << "01" << QStringList{"26", "20", "6", "0", "3.1", "2"};
+        QTest::newRow("tariff 2012") << tar << "2012" << "01" << QStringList{"22", "16", "6", "10", "5.1", "0"};
+        QTest::newRow("tariff 2016 IT") << tar << "2016" << "06" << QStringList{"8", "0", "0", "0", "4", "0"};
+        QTest::newRow("tariff 2009 none") << tar << "2009" << "01" << QStringList{};
+        QTest::newRow("no assessment 2014") << kut << "2014" << "---" << QStringList{"6", "4"};
+        QTest::newRow("no assessment 2015") << kut << "2015" << "---" << QStringList{"9", "6"};
+        QTest::newRow("harmful 3.3 2016") << kut << "2016" << "В3.3" << QStringList{"6", "6"};
+    }
+
+    void yearRates()
+    {
+        QFETCH(QString, sel);
+        QFETCH(QString, god);
+        QFETCH(QString, code);
+        QFETCH(QStringList, rates);
+        const QList<QVariantList> r = rows(*m_db, sel, {{"GOD_", god}});
+        const QVariantList *found = nullptr;
+        for (const QVariantList &row : r)
+            if (row[0].toString() == code)
+                found = &row;
+        if (rates.isEmpty()) {
+            QVERIFY(!found);
+            return;
+        }
+        QVERIFY2(found, qPrintable(code));
+        for (int i = 0; i < rates.size(); ++i) {
+            const QVariant v = found->at(i + 1);
+            QVERIFY2(v.canConvert<Decimal>(), "rates are exact decimals");
+            QCOMPARE(v.value<Decimal>(), dec(rates[i].toLatin1().constData()));
+        }
+    }
+
+    void codeListValidity_data()
+    {
+        QTest::addColumn<QVariant>("year");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("before") << QVariant(QStringLiteral("2009")) << false;
+        QTest::newRow("first year") << QVariant(QStringLiteral("2010")) << true;
+        QTest::newRow("last year") << QVariant(QStringLiteral("2013")) << true;
+        QTest::newRow("after") << QVariant(QStringLiteral("2014")) << false;
+        QTest::newRow("no year") << QVariant() << true;
+    }
+
+    void codeListValidity()
+    {
+        QFETCH(QVariant, year);
+        QFETCH(bool, listed);
+        Database &db = *m_db;
+        if (count(db, "select 1 from V_P00 where T = 'P14' and P00 = 'ТЕСТ'") == 0)
+            db.execute("insert into V_P00 (NMR, T, P00, GD1, GD2, NAM) "
+                       "values (gen_id(NMR_ID, 1), 'P14', 'ТЕСТ', '2010', '2013', 'Проба')");
+        const QStringList codes = column(db, "select P00 from V_P00_SEL('P14', :GOD_)", {{"GOD_", year}});
+        QCOMPARE(codes.contains(QStringLiteral("ТЕСТ")), listed);
+        QVERIFY(codes.contains(QStringLiteral("РКС")));   // open-ended codes stay listed
+        QVERIFY(!codes.contains(QStringLiteral("27-1")));   // other list types never
+        QVERIFY(std::is_sorted(codes.begin(), codes.end()));
+    }
+
+    void regions()
+    {
+        Database &db = *m_db;
+        const QStringList byCode = column(db, "select REG from S_REG_SEL('REG')");
+        QCOMPARE(byCode.size(), 86);
+        QCOMPARE(byCode.first(), QStringLiteral("01"));
+        QCOMPARE(byCode.last(), QStringLiteral("99"));
+        QVERIFY(std::is_sorted(byCode.begin(), byCode.end()));
+        const QStringList byName = column(db, "select NAM from S_REG_SEL('NAM')");
+        QCOMPARE(byName.first(), QStringLiteral("Алтайский край"));
+        QCOMPARE(column(db, "select NAM from S_REG where REG = '77'"), QStringList{"Москва"});
+    }
+
+    // Each unique constraint carries the name the windows recognise.
+    void duplicates_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("constraint");
+        QTest::newRow("PASPO") << "insert into PASPO (INS, SPN) values (gen_id(NMR_ID, 1), 4321)" << "UNQ$PASPO";
+        QTest::newRow("S_REG") << "insert into S_REG (NMR, REG, NAM) values (gen_id(NMR_ID, 1), '77', 'x')" << "UNQ$S_REG";
+        QTest::newRow("V_PER") << "insert into V_PER values (99999, '4', '2014', '01', '03', '3')" << "UNQ$V_PER";
+        QTest::newRow("V_KAT") << "insert into V_KAT (NMR, KAT, GOD) values (gen_id(NMR_ID, 1), 'НР', '2015')" << "UNQ$V_KAT";
+        QTest::newRow("V_TAR") << "insert into V_TAR (NMR, GOD, TAR) values (gen_id(NMR_ID, 1), '2015', '01')" << "UNQ$V_TAR";
+        QTest::newRow("V_KUT") << "insert into V_KUT (NMR, GOD, KUT) values (gen_id(NMR_ID, 1), '2015', '---')" << "UNQ$V_KUT";
+        QTest::newRow("V_P00") << "insert into V_P00 (NMR, T, P00, GD1) values (gen_id(NMR_ID, 1), 'P14', 'РКС', '2002')" << "UNQ$V_P00";
+        QTest::newRow("V_P11") << "insert into V_P11 (NMR, NAM) values (gen_id(NMR_ID, 1), 'Список № 1')" << "UNQ$V_P11";
+        QTest::newRow("V_P14") << "insert into V_P14 (NMR, NAM) values (gen_id(NMR_ID, 1), 'Районы Крайнего Севера')" << "UNQ$V_P14";
+        QTest::newRow("S_OKVED") << "insert into S_OKVED (NMR, OKVED) values (gen_id(NMR_ID, 1), '62.01')" << "UNQ$S_OKVED";
+    }
+
+    void duplicates()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, constraint);
+        Database &db = *m_db;
+        if (constraint == "UNQ$PASPO")
+            db.execute(insert);          // the first certificate number 4321 is accepted
+        try {
+            db.execute(insert);
+            QFAIL("the duplicate was stored");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(constraint, Qt::CaseInsensitive), qPrintable(e.text()));
+        }
+    }
+
+    void employeesWithoutCertificateNumber()
+    {
+        Database &db = *m_db;
+        const int before = count(db, "select 1 from PASPO where SPN is null");
+        for (int i = 0; i < 2; ++i)
+            db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Без номера', null)");
+        QCOMPARE(count(db, "select 1 from PASPO where SPN is null"), before + 2);
+    }
+
+    // The address classifier: children one level below a parent, one object, streets.
+    void kladr_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QStringList>("names");
+        const QString k = "select NAM from KLADR_SEL(:COD_, :COD2_, :COD3_)";
+        const QString s = "select NAM from STREET_SEL(:COD_)";
+        QTest::newRow("districts of a region")
+            << k << QVariantMap{{"COD_", "50"}, {"COD2_", "50___000000"}, {"COD3_", "50000000000"}}
+            << QStringList{"Одинцовский"};
+        QTest::newRow("cities of a region without district")
+            << k << QVariantMap{{"COD_", "50000"}, {"COD2_", "50000___000"}, {"COD3_", "50000000000"}}
+            << QStringList{"Подольск"};
+        QTest::newRow("settlements of a district without city")
+            << k << QVariantMap{{"COD_", "50026000"}, {"COD2_", "50026000___"}, {"COD3_", "50026000000"}}
+            << QStringList{"Лесной Городок", "Немчиновка"};
+        QTest::newRow("one object for its index")
+            << k << QVariantMap{{"COD_", "50026001000"}, {"COD2_", "50026001000"}, {"COD3_", ""}}
+            << QStringList{"Одинцово"};
+        QTest::newRow("streets of a city") << s << QVariantMap{{"COD_", "16000001000"}}
+                                           << QStringList{"Баумана", "Кремлевская", "Пушкина"};
+        QTest::newRow("one street") << s << QVariantMap{{"COD_", "160000010000020"}} << QStringList{"Пушкина"};
+        QTest::newRow("a prefix is no settlement") << s << QVariantMap{{"COD_", "16"}} << QStringList{};
+    }
+
+    void kladr()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantMap, params);
+        QFETCH(QStringList, names);
+        static std::unique_ptr<Database> kdb;
+        if (!kdb) {
+            const QString path = testkit::tempDir() + "/kladr.fdb";
+            QFile::remove(path);
+            Database::createFromScripts(path, testkit::sourceDir() + "/db/kladr");
+            kdb = std::make_unique<Database>();
+            kdb->attach(path);
+        }
+        QCOMPARE(column(*kdb, sql, params), names);
+        if (QTest::currentDataTag() == QByteArray("one street"))
+            QCOMPARE(column(*kdb, "select IND from STREET_SEL(:COD_)", params), QStringList{"420015"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
