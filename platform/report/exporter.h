@@ -1,0 +1,23 @@
+#pragma once
+// Exports of a prepared report into a folder under fixed names ("report.pdf",
+// "report.xlsx", "report.odt"); an earlier file of the same name is replaced without
+// a question. Opening the result with the system's program is a separate step, so
+// that tests can export without starting anything.
+#include "platform/report/template.h"
+
+#include <QString>
+
+namespace report {
+
+enum class ExportKind { Pdf, Xlsx, Odt };
+
+QString exportFileName(ExportKind kind);
+// Writes the file into `folder` (created when missing) and returns its path; throws
+// std::runtime_error naming the file when it cannot be written.
+QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, const QString &folder,
+                       const QString &creator = {});
+// Opens the file in the program the system associates with its type; false when
+// no program could be started.
+bool openWithSystem(const QString &path);
+
+} // namespace report

@@ -1,0 +1,504 @@
+#include "platform/report/render.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <algorithm>
+#include <stdexcept>
+
+#include <xlsxwriter.h>
+
+namespace report {
+
+namespace {
+
+constexpr double MeasureDpi = 720.0;
+constexpr double TextPadMm = 0.4;          // inner margin of left/right aligned texts
+
+QString familyFor(const QString &f)
+{
+    if (f.compare(QLatin1String("sans"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Sans");
+    if (f.compare(QLatin1String("mono"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Sans Mono");
+    if (f.compare(QLatin1String("serif"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Serif");
+    return f;
+}
+
+const QImage &measureDevice()
+{
+    static QImage img = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(MeasureDpi / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
+
+QString fontKey(const FontSpec &f)
+{
+    return QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
+}
+
+const QFontMetricsF &measureMetrics(const FontSpec &f)
+{
+    static QHash<QString, QFontMetricsF *> cache;
+    const QString k = fontKey(f);
+    auto it = cache.find(k);
+    if (it == cache.end())
+        it = cache.insert(k, new QFontMetricsF(toQFont(f), &measureDevice()));
+    return **it;
+}
+
+} // namespace
+
+QFont toQFont(const FontSpec &f)
+{
+    QFont q(familyFor(f.family));
+    if (f.family.compare(QLatin1String("mono"), Qt::CaseInsensitive) == 0)
+        q.setStyleHint(QFont::Monospace);
+    else if (f.family.compare(QLatin1String("serif"), Qt::CaseInsensitive) == 0)
+        q.setStyleHint(QFont::Serif);
+    else
+        q.setStyleHint(QFont::SansSerif);
+    q.setPointSizeF(f.size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setKerning(false);
+    return q;
+}
+
+double lineHeightMm(const FontSpec &f)
+{
+    return measureMetrics(f).lineSpacing() * 25.4 / MeasureDpi;
+}
+
+QStringList wrapLines(const QString &text, const FontSpec &f, double widthMm)
+{
+    const QFontMetricsF &fm = measureMetrics(f);
+    const double maxPx = qMax(1.0, (widthMm - 2 * TextPadMm) * MeasureDpi / 25.4);
+    QStringList out;
+    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    for (const QString &para : paragraphs) {
+        if (fm.horizontalAdvance(para) <= maxPx) {
+            out.append(para);
+            continue;
+        }
+        QString line;
+        const QStringList words = para.split(QLatin1Char(' '));
+        for (int i = 0; i < words.size(); ++i) {
+            QString word = words[i];
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(candidate) <= maxPx) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty()) {
+                out.append(line);
+                line.clear();
+            }
+            // A word wider than the box is broken by characters.
+            while (fm.horizontalAdvance(word) > maxPx && word.size() > 1) {
+                int n = 1;
+                while (n < word.size() && fm.horizontalAdvance(word.left(n + 1)) <= maxPx)
+                    ++n;
+                out.append(word.left(n));
+                word.remove(0, n);
+            }
+            line = word;
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- painting
+
+void paintPage(QPainter &p, const PreparedPage &page, double dpi, QPointF origin)
+{
+    const double k = dpi / 25.4;            // device pixels per millimetre
+    auto px = [&](double x, double y) { return QPointF(origin.x() + x * k, origin.y() + y * k); };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QString currentFont;
+    QFontMetricsF fm(p.font());
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::FlatCap);
+    auto setPenWidth = [&](double mm) {
+        pen.setWidthF(qMax(1.0, mm * k));
+        p.setPen(pen);
+    };
+    for (const PageItem &it : page.items) {
+        const QRectF r(px(it.rect.left(), it.rect.top()), QSizeF(it.rect.width() * k, it.rect.height() * k));
+        switch (it.kind) {
+        case PageItem::Line:
+            setPenWidth(it.lineWidth);
+            p.drawLine(px(it.line.x1(), it.line.y1()), px(it.line.x2(), it.line.y2()));
+            break;
+        case PageItem::Rect:
+            setPenWidth(it.lineWidth);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            break;
+        case PageItem::Text: {
+            if (it.frame.any()) {
+                setPenWidth(it.frame.width);
+                if (it.frame.left)
+                    p.drawLine(r.topLeft(), r.bottomLeft());
+                if (it.frame.top)
+                    p.drawLine(r.topLeft(), r.topRight());
+                if (it.frame.right)
+                    p.drawLine(r.topRight(), r.bottomRight());
+                if (it.frame.bottom)
+                    p.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+            if (it.text.isEmpty())
+                break;
+            const QString key = fontKey(it.font);
+            if (key != currentFont) {
+                p.setFont(toQFont(it.font));
+                fm = QFontMetricsF(p.font(), p.device());
+                currentFont = key;
+            }
+            pen.setWidthF(0);
+            p.setPen(pen);
+            const double pad = TextPadMm * k;
+            const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+            if (!it.wrap && !it.text.contains(QLatin1Char('\n'))) {
+                // One line: placed directly, the quick path for long reports.
+                const double w = fm.horizontalAdvance(it.text);
+                double x = inner.left();
+                if (it.halign == HAlign::Center)
+                    x = r.center().x() - w / 2;
+                else if (it.halign == HAlign::Right)
+                    x = inner.right() - w;
+                double y = r.top() + fm.ascent();
+                if (it.valign == VAlign::Center)
+                    y = r.center().y() - fm.height() / 2 + fm.ascent();
+                else if (it.valign == VAlign::Bottom)
+                    y = r.bottom() - fm.descent();
+                p.drawText(QPointF(x, y), it.text);
+            } else {
+                int flags = it.halign == HAlign::Center ? Qt::AlignHCenter
+                            : it.halign == HAlign::Right ? Qt::AlignRight
+                                                         : Qt::AlignLeft;
+                flags |= it.valign == VAlign::Center ? Qt::AlignVCenter
+                         : it.valign == VAlign::Bottom ? Qt::AlignBottom
+                                                       : Qt::AlignTop;
+                if (it.wrap)
+                    flags |= Qt::TextWordWrap;
+                p.drawText(inner, flags, it.text);
+            }
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QImage renderPage(const PreparedPage &page, double dpi)
+{
+    const double k = dpi / 25.4;
+    QImage img(qMax(1, qRound(page.width * k)), qMax(1, qRound(page.height * k)), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, page, dpi);
+    return img;
+}
+
+void printPages(QPrinter &printer, const QVector<PreparedPage> &pages, int fromPage, int toPage)
+{
+    if (pages.isEmpty())
+        return;
+    const int first = fromPage > 0 ? fromPage : 1;
+    const int last = toPage > 0 ? qMin(toPage, int(pages.size())) : int(pages.size());
+    printer.setFullPage(true);
+    auto pageSetup = [&](const PreparedPage &pg) {
+        printer.setPageSize(QPageSize(QSizeF(pg.width, pg.height), QPageSize::Millimeter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    };
+    pageSetup(pages[first - 1]);
+    QPainter p;
+    if (!p.begin(&printer))
+        throw std::runtime_error(QStringLiteral("Принтер не готов к печати").toStdString());
+    for (int i = first; i <= last; ++i) {
+        if (i > first) {
+            pageSetup(pages[i - 1]);
+            printer.newPage();
+        }
+        paintPage(p, pages[i - 1], printer.resolution());
+    }
+    p.end();
+}
+
+void exportPdf(const QVector<PreparedPage> &pages, const QString &path, const QString &creator)
+{
+    QFile::remove(path);
+    QPdfWriter w(path);
+    if (!creator.isEmpty())
+        w.setCreator(creator);
+    w.setResolution(600);
+    auto pageSetup = [&](const PreparedPage &pg) {
+        w.setPageSize(QPageSize(QSizeF(pg.width, pg.height), QPageSize::Millimeter));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    };
+    if (!pages.isEmpty())
+        pageSetup(pages.first());
+    QPainter p;
+    if (!p.begin(&w))
+        throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(path).toStdString());
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            pageSetup(pages[i]);
+            w.newPage();
+        }
+        paintPage(p, pages[i], w.resolution());
+    }
+    if (!p.end() || !QFile::exists(path))
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+}
+
+// ---------------------------------------------------------------- grid layout
+
+namespace {
+
+struct GridCell {
+    int row, col, rows, cols;
+    const PageItem *item;
+};
+
+struct Grid {
+    QVector<double> cols;                   // column edges (mm)
+    QVector<double> rows;                   // row edges (mm)
+    QVector<GridCell> cells;
+};
+
+double snap(double v) { return std::round(v * 2) / 2; }   // half a millimetre
+
+QVector<double> edges(QVector<double> v)
+{
+    for (double &d : v)
+        d = snap(d);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+int edgeIndex(const QVector<double> &e, double v)
+{
+    return int(std::lower_bound(e.begin(), e.end(), snap(v)) - e.begin());
+}
+
+bool isTextCell(const PageItem &it)
+{
+    return it.kind == PageItem::Text && (!it.text.isEmpty() || it.frame.any()) && it.rect.width() > 0 && it.rect.height() > 0;
+}
+
+// Lays the page's texts into cells; the columns are given (shared by every page).
+Grid pageGrid(const PreparedPage &page, const QVector<double> &cols)
+{
+    Grid g;
+    g.cols = cols;
+    QVector<double> ys;
+    for (const PageItem &it : page.items)
+        if (isTextCell(it)) {
+            ys.append(it.rect.top());
+            ys.append(it.rect.bottom());
+        }
+    g.rows = edges(ys);
+    QSet<qint64> used;
+    for (const PageItem &it : page.items) {
+        if (!isTextCell(it))
+            continue;
+        const int r1 = edgeIndex(g.rows, it.rect.top()), r2 = edgeIndex(g.rows, it.rect.bottom());
+        const int c1 = edgeIndex(g.cols, it.rect.left()), c2 = edgeIndex(g.cols, it.rect.right());
+        int rows = qMax(1, r2 - r1), colsN = qMax(1, c2 - c1);
+        bool free = true;
+        for (int r = r1; r < r1 + rows && free; ++r)
+            for (int c = c1; c < c1 + colsN && free; ++c)
+                free = !used.contains((qint64(r) << 32) | c);
+        if (!free) {
+            if (used.contains((qint64(r1) << 32) | c1))
+                continue;           // overlapping texts: the first one keeps the cell
+            rows = colsN = 1;
+        }
+        for (int r = r1; r < r1 + rows; ++r)
+            for (int c = c1; c < c1 + colsN; ++c)
+                used.insert((qint64(r) << 32) | c);
+        g.cells.append({r1, c1, rows, colsN, &it});
+    }
+    return g;
+}
+
+QVector<double> sharedColumns(const QVector<PreparedPage> &pages)
+{
+    QVector<double> xs;
+    for (const PreparedPage &pg : pages)
+        for (const PageItem &it : pg.items)
+            if (isTextCell(it)) {
+                xs.append(it.rect.left());
+                xs.append(it.rect.right());
+            }
+    return edges(xs);
+}
+
+} // namespace
+
+void exportXlsx(const QVector<PreparedPage> &pages, const QString &path)
+{
+    QFile::remove(path);
+    const QByteArray fname = path.toUtf8();
+    lxw_workbook *wb = workbook_new(fname.constData());
+    if (!wb)
+        throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(path).toStdString());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Отчет");
+    worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+    const QVector<double> cols = sharedColumns(pages);
+    for (int c = 0; c + 1 < cols.size(); ++c)
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), (cols[c + 1] - cols[c]) / 1.9, nullptr);
+
+    QHash<QString, lxw_format *> formats;
+    auto formatFor = [&](const PageItem &it) {
+        const QString key = fontKey(it.font) + QStringLiteral("|%1|%2|%3|%4%5%6%7")
+                                                   .arg(int(it.halign)).arg(int(it.valign)).arg(it.wrap)
+                                                   .arg(it.frame.left).arg(it.frame.top).arg(it.frame.right).arg(it.frame.bottom);
+        lxw_format *&f = formats[key];
+        if (!f) {
+            f = workbook_add_format(wb);
+            const QByteArray family = familyFor(it.font.family).toUtf8();
+            format_set_font_name(f, family.constData());
+            format_set_font_size(f, it.font.size);
+            if (it.font.bold)
+                format_set_bold(f);
+            if (it.font.italic)
+                format_set_italic(f);
+            if (it.font.underline)
+                format_set_underline(f, LXW_UNDERLINE_SINGLE);
+            format_set_align(f, it.halign == HAlign::Center ? LXW_ALIGN_CENTER
+                                : it.halign == HAlign::Right ? LXW_ALIGN_RIGHT
+                                                             : LXW_ALIGN_LEFT);
+            format_set_align(f, it.valign == VAlign::Center ? LXW_ALIGN_VERTICAL_CENTER
+                                : it.valign == VAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
+                                                              : LXW_ALIGN_VERTICAL_TOP);
+            if (it.wrap || it.text.contains(QLatin1Char('\n')))
+                format_set_text_wrap(f);
+            if (it.frame.left)
+                format_set_left(f, LXW_BORDER_THIN);
+            if (it.frame.top)
+                format_set_top(f, LXW_BORDER_THIN);
+            if (it.frame.right)
+                format_set_right(f, LXW_BORDER_THIN);
+            if (it.frame.bottom)
+                format_set_bottom(f, LXW_BORDER_THIN);
+        }
+        return f;
+    };
+
+    std::vector<lxw_row_t> breaks;
+    lxw_row_t base = 0;
+    for (const PreparedPage &pg : pages) {
+        const Grid g = pageGrid(pg, cols);
+        for (int r = 0; r + 1 < g.rows.size(); ++r)
+            worksheet_set_row(ws, base + lxw_row_t(r), (g.rows[r + 1] - g.rows[r]) * 72.0 / 25.4, nullptr);
+        for (const GridCell &c : g.cells) {
+            const QByteArray text = c.item->text.toUtf8();
+            lxw_format *f = formatFor(*c.item);
+            const lxw_row_t r = base + lxw_row_t(c.row);
+            if (c.rows > 1 || c.cols > 1)
+                worksheet_merge_range(ws, r, lxw_col_t(c.col), r + lxw_row_t(c.rows - 1), lxw_col_t(c.col + c.cols - 1),
+                                      text.constData(), f);
+            else
+                worksheet_write_string(ws, r, lxw_col_t(c.col), text.constData(), f);
+        }
+        base += lxw_row_t(qMax(1, int(g.rows.size()) - 1));
+        breaks.push_back(base);
+    }
+    if (breaks.size() > 1) {
+        breaks.back() = 0;              // the list ends with 0; no break after the last page
+        if (breaks.size() > 1023) {
+            breaks.resize(1023);
+            breaks.back() = 0;
+        }
+        worksheet_set_h_pagebreaks(ws, breaks.data());
+    }
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR)
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан: %2")
+                                     .arg(path, QString::fromUtf8(lxw_strerror(err)))
+                                     .toStdString());
+}
+
+void exportOdt(const QVector<PreparedPage> &pages, const QString &path)
+{
+    QTextDocument doc;
+    QTextCursor cur(&doc);
+    bool firstPage = true;
+    for (const PreparedPage &pg : pages) {
+        QVector<double> xs;
+        for (const PageItem &it : pg.items)
+            if (isTextCell(it)) {
+                xs.append(it.rect.left());
+                xs.append(it.rect.right());
+            }
+        const Grid g = pageGrid(pg, edges(xs));
+        QTextBlockFormat bf;
+        if (!firstPage)
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cur.movePosition(QTextCursor::End);
+        if (firstPage)
+            cur.setBlockFormat(bf);
+        else
+            cur.insertBlock(bf);
+        firstPage = false;
+        const int nRows = int(g.rows.size()) - 1, nCols = int(g.cols.size()) - 1;
+        if (nRows <= 0 || nCols <= 0)
+            continue;
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        tf.setCellPadding(0);
+        tf.setCellSpacing(0);
+        QVector<QTextLength> widths;
+        for (int c = 0; c < nCols; ++c)
+            widths.append(QTextLength(QTextLength::FixedLength, (g.cols[c + 1] - g.cols[c]) * 72.0 / 25.4));
+        tf.setColumnWidthConstraints(widths);
+        QTextTable *table = cur.insertTable(nRows, nCols, tf);
+        for (const GridCell &c : g.cells) {
+            if (c.rows > 1 || c.cols > 1)
+                table->mergeCells(c.row, c.col, c.rows, c.cols);
+            QTextCursor cc = table->cellAt(c.row, c.col).firstCursorPosition();
+            QTextCharFormat chf;
+            chf.setFont(toQFont(c.item->font));
+            QTextBlockFormat cb;
+            cb.setAlignment(c.item->halign == HAlign::Center ? Qt::AlignHCenter
+                            : c.item->halign == HAlign::Right ? Qt::AlignRight
+                                                              : Qt::AlignLeft);
+            cc.setBlockFormat(cb);
+            cc.insertText(c.item->text, chf);
+        }
+        cur.movePosition(QTextCursor::End);
+    }
+    QFile::remove(path);
+    QTextDocumentWriter w(path, "odf");
+    if (!w.write(&doc))
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+}
+
+} // namespace report

@@ -1,0 +1,44 @@
+#pragma once
+// Drawing prepared pages: on the screen, on a printer and into export files.
+#include "platform/report/template.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+class QPrinter;
+
+namespace report {
+
+// "sans", "mono" and "serif" become the system's faces; other names are families.
+QFont toQFont(const FontSpec &f);
+// Height of one text line of the font, in millimetres.
+double lineHeightMm(const FontSpec &f);
+// Splits the text into the lines it takes in a box of that width (word wrap; a word
+// longer than the width is broken), keeping its own line breaks.
+QStringList wrapLines(const QString &text, const FontSpec &f, double widthMm);
+
+// Paints the page on a device of dpi dots per inch (both directions), the paper's
+// top left at `origin` (device pixels).
+void paintPage(QPainter &p, const PreparedPage &page, double dpi, QPointF origin = {});
+// The page as a white image at that resolution.
+QImage renderPage(const PreparedPage &page, double dpi);
+
+// Prints the pages fromPage..toPage (1-based, 0 for all) on the printer: each page
+// with its own paper size, margins 0. Throws std::runtime_error when the printer
+// cannot start.
+void printPages(QPrinter &printer, const QVector<PreparedPage> &pages, int fromPage = 0, int toPage = 0);
+
+// Exports; each writes the file anew (an earlier file is replaced) and throws
+// std::runtime_error naming the file when it cannot be written.
+void exportPdf(const QVector<PreparedPage> &pages, const QString &path, const QString &creator = {});
+// One worksheet, the pages one under the other with page breaks between them; the
+// texts in cells laid out as printed (columns and rows from the texts' edges,
+// cells merged over the width and height of each text).
+void exportXlsx(const QVector<PreparedPage> &pages, const QString &path);
+// An OpenDocument text: per page a table laid out like the spreadsheet, a page
+// break between pages.
+void exportOdt(const QVector<PreparedPage> &pages, const QString &path);
+
+} // namespace report

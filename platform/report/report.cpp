@@ -1,0 +1,562 @@
+#include "platform/report/report.h"
+
+#include "platform/db/dataset.h"
+#include "platform/report/render.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+namespace report {
+
+// ---------------------------------------------------------------- variables
+
+void Variables::set(const QString &name, const QVariant &value)
+{
+    setValue(name, Value::fromVariant(value));
+}
+
+void Variables::setValue(const QString &name, const Value &value)
+{
+    Entry e;
+    e.name = name;
+    e.value = value;
+    m_entries.insert(name.toUpper(), e);
+}
+
+void Variables::setExpression(const QString &name, const QString &expression)
+{
+    setExpression(name, Expression::parse(expression));
+}
+
+void Variables::setExpression(const QString &name, const Expression &expression)
+{
+    Entry e;
+    e.name = name;
+    e.expression = expression;
+    e.isExpression = true;
+    m_entries.insert(name.toUpper(), e);
+}
+
+QStringList Variables::names() const
+{
+    QStringList out;
+    for (const Entry &e : m_entries)
+        out.append(e.name);
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+const Variables::Entry *Variables::find(const QString &name) const
+{
+    const auto it = m_entries.constFind(name.toUpper());
+    return it == m_entries.cend() ? nullptr : &*it;
+}
+
+// ---------------------------------------------------------------- registry
+
+namespace {
+QHash<QString, QPointer<DataSet>> &registry()
+{
+    static QHash<QString, QPointer<DataSet>> r;
+    return r;
+}
+} // namespace
+
+void registerDataset(const QString &name, DataSet *ds)
+{
+    registry().insert(name.toUpper(), ds);
+}
+
+void unregisterDataset(const QString &name)
+{
+    registry().remove(name.toUpper());
+}
+
+DataSet *registeredDataset(const QString &name)
+{
+    return registry().value(name.toUpper());
+}
+
+// ---------------------------------------------------------------- report
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::clearTemplate()
+{
+    m_def = TemplateDef();
+    m_hasTemplate = false;
+    m_vars.clear();
+    m_script.clear();
+}
+
+static void takeDeclarations(const TemplateDef &def, Variables &vars, Variables &script)
+{
+    vars.clear();
+    script.clear();
+    for (const auto &v : def.variables)
+        vars.setExpression(v.first, v.second);
+    for (const auto &v : def.scriptVars)
+        script.setValue(v.first, v.second);
+}
+
+void Report::loadFromFile(const QString &path)
+{
+    clearTemplate();
+    m_def = loadTemplateFile(path);
+    m_hasTemplate = true;
+    takeDeclarations(m_def, m_vars, m_script);
+}
+
+void Report::loadFromText(const QString &xml, const QString &name)
+{
+    clearTemplate();
+    m_def = loadTemplateText(xml, name);
+    m_hasTemplate = true;
+    takeDeclarations(m_def, m_vars, m_script);
+}
+
+void Report::setDataset(const QString &name, DataSet *ds)
+{
+    m_datasets.insert(name.toUpper(), ds);
+}
+
+void Report::clearPages()
+{
+    m_pages.clear();
+    m_errors.clear();
+}
+
+// ---------------------------------------------------------------- preparation
+
+class Preparer : public EvalContext {
+public:
+    Preparer(Report &r, int totalPages) : m_r(r), m_totalPages(totalPages) {}
+
+    void run()
+    {
+        m_firstPage = int(m_r.m_pages.size());
+        for (const PageDef &pd : m_r.m_def.pages) {
+            m_pd = &pd;
+            newPage();
+            for (const BandP &b : pd.bands) {
+                if (b->kind == BandDef::Data)
+                    printDataBand(*b);
+                else
+                    printBand(*b);
+            }
+            finishPage();
+        }
+    }
+    bool usedTotalPages = false;
+
+    // --- EvalContext ---
+    Value name(const QString &n) override
+    {
+        if (const Variables::Entry *e = m_r.m_script.find(n))
+            return e->value;
+        if (const Variables::Entry *e = m_r.m_vars.find(n)) {
+            if (!e->isExpression)
+                return e->value;
+            if (m_evaluating.contains(n.toUpper()))
+                throw ExprError(QStringLiteral("переменная %1 ссылается сама на себя").arg(n));
+            m_evaluating.insert(n.toUpper());
+            struct Guard {
+                QSet<QString> &s;
+                QString k;
+                ~Guard() { s.remove(k); }
+            } g{m_evaluating, n.toUpper()};
+            return e->expression.evaluate(*this);
+        }
+        if (n.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0 || n.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
+            return Value::fromInt(m_r.m_pages.size());
+        if (n.compare(QLatin1String("TotalPages#"), Qt::CaseInsensitive) == 0) {
+            usedTotalPages = true;
+            return Value::fromInt(m_totalPages);
+        }
+        if (n.compare(QLatin1String("Line#"), Qt::CaseInsensitive) == 0)
+            return Value::fromInt(m_lineNo);
+        if (n.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) {
+            Value v;
+            v.kind = Value::Date;
+            v.date = QDate::currentDate();
+            return v;
+        }
+        if (n.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0)
+            return Value::fromText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        Value v;
+        if (m_r.onGetValue && m_r.onGetValue(n, v))
+            return v;
+        throw ExprError(QStringLiteral("неизвестная переменная %1").arg(n));
+    }
+
+    Value field(const QString &dsName, const QString &fieldName) override
+    {
+        DataSet *ds = dataset(dsName);
+        if (!ds)
+            throw ExprError(QStringLiteral("неизвестный набор данных %1").arg(dsName));
+        ensureOpen(*ds, dsName);
+        if (ds->eof() && ds->bof())
+            return {};                  // an empty dataset prints nothing
+        const QString key = dsName.toUpper() + QLatin1Char('\x1f') + fieldName.toUpper();
+        Field *f = m_fieldCache.value(key);
+        if (!f || &f->dataSet() != ds) {
+            f = ds->findField(fieldName);
+            if (!f)
+                throw ExprError(QStringLiteral("в наборе данных %1 нет поля %2").arg(dsName, fieldName));
+            m_fieldCache.insert(key, f);
+        }
+        return Value::fromVariant(f->value());
+    }
+
+private:
+    DataSet *dataset(const QString &name)
+    {
+        const QString key = name.toUpper();
+        if (m_r.m_datasets.contains(key))
+            return m_r.m_datasets.value(key);
+        return registeredDataset(name);
+    }
+
+    void ensureOpen(DataSet &ds, const QString &name)
+    {
+        if (ds.isActive())
+            return;
+        try {
+            ds.open();          // a closed dataset opens with its current parameters
+        } catch (const std::exception &e) {
+            throw ExprError(QStringLiteral("набор данных %1 не открывается: %2").arg(name, QString::fromUtf8(e.what())));
+        }
+    }
+
+    void error(int line, const QString &msg)
+    {
+        const QString text = QStringLiteral("%1, строка %2: %3").arg(m_r.m_def.file).arg(line).arg(msg);
+        if (!m_r.m_errors.contains(text) && m_r.m_errors.size() < 100)
+            m_r.m_errors.append(text);
+    }
+
+    bool visible(const Expression &e, int line)
+    {
+        if (e.isEmpty())
+            return true;
+        try {
+            return e.evaluate(*this).truthy();
+        } catch (const ExprError &ex) {
+            error(line, ex.message());
+            return false;
+        }
+    }
+
+    double limit() const
+    {
+        return m_pd->height - m_pd->bottom - (m_pd->pageFooter ? m_pd->pageFooter->height : 0);
+    }
+    double bodyTop() const { return m_pd->top + (m_pd->pageHeader ? m_pd->pageHeader->height : 0); }
+
+    void newPage()
+    {
+        if (m_page)
+            finishPage();
+        m_r.m_pages.append(PreparedPage());
+        m_page = &m_r.m_pages.last();
+        m_page->width = m_pd->width;
+        m_page->height = m_pd->height;
+        for (const ObjectDef &o : m_pd->objects)
+            emitObject(o, 0, 0, nullptr);
+        m_y = m_pd->top;
+        if (m_pd->pageHeader)
+            emitBandAt(*m_pd->pageHeader, m_y);
+        m_y = bodyTop();
+        m_pageFresh = true;
+    }
+
+    void finishPage()
+    {
+        if (!m_page)
+            return;
+        if (m_pd->pageFooter)
+            emitBandAt(*m_pd->pageFooter, limit());
+        m_page = nullptr;
+    }
+
+    // A band of fixed place (page header and footer): no stretching, no breaks.
+    void emitBandAt(const BandDef &b, double top)
+    {
+        if (!visible(b.visible, b.line))
+            return;
+        for (const ObjectDef &o : b.objects)
+            emitObject(o, m_pd->left, top, nullptr);
+    }
+
+    void printDataBand(const BandDef &b)
+    {
+        if (b.dataset.isEmpty()) {
+            for (int i = 1; i <= b.rows; ++i) {
+                m_lineNo = i;
+                if (!visible(b.visible, b.line))
+                    continue;
+                if (i == 1 && b.header)
+                    printBand(*b.header);
+                if (b.startNewPage && i > 1)
+                    newPage();
+                printRow(b);
+            }
+            if (b.rows > 0 && b.footer)
+                printBand(*b.footer);
+            return;
+        }
+        DataSet *ds = dataset(b.dataset);
+        if (!ds) {
+            error(b.line, QStringLiteral("неизвестный набор данных %1").arg(b.dataset));
+            return;
+        }
+        try {
+            ensureOpen(*ds, b.dataset);
+        } catch (const ExprError &e) {
+            error(b.line, e.message());
+            return;
+        }
+        int printed = 0;
+        const int saveLine = m_lineNo;
+        try {
+            ds->first();
+        } catch (const std::exception &e) {
+            error(b.line, QString::fromUtf8(e.what()));
+            return;
+        }
+        while (!ds->eof()) {
+            m_lineNo = printed + 1;
+            bool take = true;
+            if (!b.where.isEmpty()) {
+                try {
+                    take = b.where.evaluate(*this).truthy();
+                } catch (const ExprError &e) {
+                    error(b.line, e.message());
+                    take = false;
+                }
+            }
+            if (take && visible(b.visible, b.line)) {
+                if (printed == 0 && b.header)
+                    printBand(*b.header);
+                if (b.startNewPage && printed > 0)
+                    newPage();
+                printRow(b);
+                ++printed;
+            }
+            try {
+                ds->next();
+            } catch (const std::exception &e) {
+                error(b.line, QString::fromUtf8(e.what()));
+                break;
+            }
+        }
+        m_lineNo = printed;
+        if (printed > 0 && b.footer)
+            printBand(*b.footer);
+        m_lineNo = saveLine;
+    }
+
+    void printRow(const BandDef &b)
+    {
+        printBand(b);
+        for (const BandP &d : b.details) {
+            const int save = m_lineNo;
+            printDataBand(*d);
+            m_lineNo = save;
+        }
+    }
+
+    struct Stretch {
+        const ObjectDef *o;
+        QStringList lines;
+        double lineH;
+    };
+
+    // A flowing band: moves to a new page when it does not fit; stretched texts
+    // grow with their lines and continue on the next pages.
+    void printBand(const BandDef &b)
+    {
+        if (!visible(b.visible, b.line))
+            return;
+        QVector<Stretch> stretch;
+        double need = b.height;
+        for (const ObjectDef &o : b.objects) {
+            if (o.kind != ObjectDef::Text || !o.stretch || !visible(o.visible, o.line))
+                continue;
+            Stretch s{&o, wrapLines(evalText(o), o.font, o.w), lineHeightMm(o.font)};
+            need = qMax(need, o.y + qMax(o.h, s.lines.size() * s.lineH));
+            stretch.append(s);
+        }
+        if (m_y + need > limit() + 1e-6 && !m_pageFresh)
+            newPage();
+        if (m_y + need <= limit() + 1e-6 || stretch.isEmpty()) {
+            for (const ObjectDef &o : b.objects)
+                emitObject(o, m_pd->left, m_y, &stretch);
+            m_y += need;
+            m_pageFresh = false;
+            return;
+        }
+        // Too tall for one page: the plain objects go on the first part, the
+        // stretched texts are cut by lines over as many pages as they need.
+        for (const ObjectDef &o : b.objects)
+            if (!(o.kind == ObjectDef::Text && o.stretch))
+                emitObject(o, m_pd->left, m_y, nullptr);
+        bool firstPart = true;
+        for (;;) {
+            bool rest = false;
+            double used = 0;
+            for (Stretch &s : stretch) {
+                const double top = firstPart ? s.o->y : 0;
+                const double avail = limit() - m_y - top;
+                int fit = qMax(0, int((avail + 1e-6) / s.lineH));
+                if (fit == 0 && m_pageFresh)
+                    fit = 1;            // a line taller than the page still goes somewhere
+                fit = qMin(fit, int(s.lines.size()));
+                if (fit > 0) {
+                    PageItem it = textItem(*s.o, m_pd->left + s.o->x, m_y + top, s.o->w, fit * s.lineH,
+                                           QStringList(s.lines.mid(0, fit)).join(QLatin1Char('\n')));
+                    it.wrap = false;
+                    m_page->items.append(it);
+                    s.lines.remove(0, fit);
+                }
+                used = qMax(used, top + fit * s.lineH);
+                rest = rest || !s.lines.isEmpty();
+            }
+            if (!rest) {
+                m_y += used;
+                m_pageFresh = false;
+                return;
+            }
+            newPage();
+            firstPart = false;
+        }
+    }
+
+    QString evalText(const ObjectDef &o)
+    {
+        try {
+            return o.text.evaluate(*this, o.format, o.decimal);
+        } catch (const ExprError &e) {
+            error(o.line, e.message());
+            return {};
+        }
+    }
+
+    PageItem textItem(const ObjectDef &o, double x, double y, double w, double h, const QString &text)
+    {
+        PageItem it;
+        it.kind = PageItem::Text;
+        it.rect = QRectF(x, y, w, h);
+        it.text = text;
+        it.font = o.font;
+        it.halign = o.halign;
+        it.valign = o.valign;
+        it.wrap = o.wrap;
+        it.frame = o.frame;
+        return it;
+    }
+
+    void emitObject(const ObjectDef &o, double ox, double oy, const QVector<Stretch> *stretch)
+    {
+        if (!visible(o.visible, o.line))
+            return;
+        const double x = ox + o.x, y = oy + o.y;
+        switch (o.kind) {
+        case ObjectDef::Text: {
+            if (o.stretch && stretch) {
+                for (const Stretch &s : *stretch) {
+                    if (s.o == &o) {
+                        PageItem it = textItem(o, x, y, o.w, qMax(o.h, s.lines.size() * s.lineH),
+                                               s.lines.join(QLatin1Char('\n')));
+                        it.wrap = false;
+                        m_page->items.append(it);
+                        return;
+                    }
+                }
+            }
+            m_page->items.append(textItem(o, x, y, o.w, o.h, evalText(o)));
+            return;
+        }
+        case ObjectDef::Line: {
+            PageItem it;
+            it.kind = PageItem::Line;
+            it.line = QLineF(x, y, x + o.w, y + o.h);
+            it.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
+            it.lineWidth = o.lineWidth;
+            m_page->items.append(it);
+            return;
+        }
+        case ObjectDef::Rect: {
+            PageItem it;
+            it.kind = PageItem::Rect;
+            it.rect = QRectF(x, y, o.w, o.h);
+            it.lineWidth = o.lineWidth;
+            it.frame = {true, true, true, true, o.lineWidth};
+            m_page->items.append(it);
+            return;
+        }
+        case ObjectDef::Boxes: {
+            Value v;
+            try {
+                v = o.value.evaluate(*this);
+            } catch (const ExprError &e) {
+                error(o.line, e.message());
+            }
+            QStringList chars;
+            if (v.kind == Value::Array) {
+                for (const Value &e : v.items)
+                    chars.append(e.toDisplay());
+            } else {
+                const QString s = v.toDisplay();
+                for (QChar c : s)
+                    chars.append(QString(c));
+            }
+            const double bw = (o.w - o.gap * (o.count - 1)) / o.count;
+            for (int i = 0; i < o.count; ++i) {
+                PageItem it = textItem(o, x + i * (bw + o.gap), y, bw, o.h, i < chars.size() ? chars[i] : QString());
+                m_page->items.append(it);
+            }
+            return;
+        }
+        }
+    }
+
+    Report &m_r;
+    int m_totalPages;
+    int m_firstPage = 0;
+    const PageDef *m_pd = nullptr;
+    PreparedPage *m_page = nullptr;
+    double m_y = 0;
+    bool m_pageFresh = true;
+    int m_lineNo = 0;
+    QSet<QString> m_evaluating;
+    QHash<QString, Field *> m_fieldCache;
+};
+
+bool Report::prepare(bool append)
+{
+    if (!append)
+        m_pages.clear();
+    m_errors.clear();
+    if (!m_hasTemplate)
+        return true;
+    const int before = int(m_pages.size());
+    const QVector<PreparedPage> kept = m_pages;
+    Preparer first(*this, 0);
+    first.run();
+    if (first.usedTotalPages) {
+        // The page count is known only now: prepare once more with it.
+        const int total = int(m_pages.size());
+        m_pages = kept;
+        m_errors.clear();
+        Preparer second(*this, total);
+        second.run();
+    }
+    Q_UNUSED(before)
+    return m_errors.isEmpty();
+}
+
+} // namespace report

@@ -1,0 +1,524 @@
+// The report engine: templates, preparation into pages, the page functions, box
+// arrays, the PDF/XLSX/ODT exports and the messages for bad templates.
+#include "platform/common/decimal.h"
+#include "platform/db/memtable.h"
+#include "platform/report/exporter.h"
+#include "platform/report/previewwidget.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+#include "testkit/testkit.h"
+#include "zipentry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+// A4 with 10 mm margins; page header 10 mm, page footer 10 mm: 257 mm for bands.
+// Master band 20 mm, detail band 10 mm: the first page takes the master and 23
+// detail rows (20 + 23*10 = 250), the next 25 rows each.
+const char *MasterDetail = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+  <scriptvar name="TITLE" value="'Список'"/>
+  <page width="210" height="297" left="10" top="10" right="10" bottom="10" size="8">
+    <pageheader height="10">
+      <text x="0" y="0" w="190" h="5" align="right">Лист [Page#] из [TotalPages#]</text>
+    </pageheader>
+    <band dataset="mMaster" height="20">
+      <text x="0" y="2" w="100" h="6" bold="true">[TITLE]: [mMaster."ORG"]</text>
+      <band dataset="mDetail" height="10" where="mDetail.&quot;NMR&quot; = mMaster.&quot;NMR&quot;">
+        <text x="5" y="1" w="60" h="5">[Line#]. [mDetail."FIO"]</text>
+        <text x="120" y="1" w="40" h="5" align="right" format="# ##0.00">[mDetail."SUM"]</text>
+      </band>
+    </band>
+    <pagefooter height="10">
+      <text x="0" y="4" w="190" h="5" align="center">подвал [ZRPage010(Page#)][zrpage001(Page#)]</text>
+    </pagefooter>
+  </page>
+</report>
+)";
+
+QString writeFile(const QString &dir, const QString &name, const QByteArray &data)
+{
+    const QString path = QDir(dir).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(data);
+    return path;
+}
+
+// The text items of a page, for finding what was printed where.
+QVector<PageItem> texts(const PreparedPage &p)
+{
+    QVector<PageItem> out;
+    for (const PageItem &it : p.items)
+        if (it.kind == PageItem::Text)
+            out.append(it);
+    return out;
+}
+
+const PageItem *findText(const PreparedPage &p, const QString &text)
+{
+    for (const PageItem &it : p.items)
+        if (it.kind == PageItem::Text && it.text == text)
+            return &it;
+    return nullptr;
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    MemTable m_master, m_detail;
+
+private slots:
+    void initTestCase();
+
+    void zrPageFunctions_data();
+    void zrPageFunctions();
+    void expressions_data();
+    void expressions();
+
+    void masterDetailPages();
+    void pdfTextPositions();
+    void boxArrays();
+    void stretchedTextContinuesOnNextPages();
+    void appendedPreparations();
+    void exportsWrittenAndReplaced();
+    void badTemplate_data();
+    void badTemplate();
+    void runtimeErrorsNameTheLine();
+    void previewNavigation();
+};
+
+void TestReport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_master.addField(QStringLiteral("NMR"), FieldType::Integer);
+    m_master.addField(QStringLiteral("ORG"), FieldType::String, 40);
+    m_master.open();
+    m_detail.addField(QStringLiteral("NMR"), FieldType::Integer);
+    m_detail.addField(QStringLiteral("FIO"), FieldType::String, 60);
+    m_detail.addField(QStringLiteral("SUM"), FieldType::Decimal, 2);
+    m_detail.open();
+    // Master 1 has 30 persons, master 2 has 3; rows of both are mixed in the table.
+    for (int m = 1; m <= 2; ++m) {
+        m_master.append();
+        m_master.setValue(QStringLiteral("NMR"), m);
+        m_master.setValue(QStringLiteral("ORG"), m == 1 ? QStringLiteral("ООО Ромашка") : QStringLiteral("АО Лютик"));
+        m_master.post();
+    }
+    for (int i = 1; i <= 33; ++i) {
+        m_detail.append();
+        m_detail.setValue(QStringLiteral("NMR"), i % 11 == 0 ? 2 : 1);
+        m_detail.setValue(QStringLiteral("FIO"), QStringLiteral("Работник %1").arg(i));
+        m_detail.setValue(QStringLiteral("SUM"), QVariant::fromValue(Decimal(qint64(i) * 100000 + 5, 2)));
+        m_detail.post();
+    }
+}
+
+void TestReport::zrPageFunctions_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("001 of 1234567") << "ZRPage001(1234567)" << "7";
+    QTest::newRow("010 of 1234567") << "ZRPage010(1234567)" << "6";
+    QTest::newRow("100 of 1234567") << "ZRPage100(1234567)" << "5";
+    QTest::newRow("001000 of 1234567") << "ZRPage001000(1234567)" << "4";
+    QTest::newRow("010000 of 1234567") << "ZRPage010000(1234567)" << "3";
+    QTest::newRow("100000 of 1234567") << "ZRPage100000(1234567)" << "2";
+    QTest::newRow("010 of 5") << "ZRPage010(5)" << "0";
+    QTest::newRow("small letters") << "zrpage001(1234567)" << "7";
+    QTest::newRow("capitals") << "ZRPAGE001000(98765)" << "8";
+    QTest::newRow("mixed") << "zRpAgE100(N)" << "2";
+    QTest::newRow("page number") << "ZRPage001(Page#)" << "1";
+}
+
+void TestReport::zrPageFunctions()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, expected);
+    Report r;
+    r.loadFromText(QStringLiteral("<report><page><band height='5'><text w='50' h='5'>[%1]</text></band></page></report>")
+                       .arg(call.toHtmlEscaped()),
+                   QStringLiteral("zr"));
+    r.script().set(QStringLiteral("n"), 3210);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    QCOMPARE(texts(r.pages().at(0)).at(0).text, expected);
+}
+
+void TestReport::expressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("grouped amount") << "[SUM]" << "# ##0.00" << "1 234 567,85";
+    QTest::newRow("plain amount") << "[SUM]" << "0.00" << "1234567,85";
+    QTest::newRow("rounded half away") << "[SUM]" << "0.0" << "1234567,9";
+    QTest::newRow("negative") << "[-SUM]" << "0.00" << "-1234567,85";
+    QTest::newRow("exact product") << "[SUM * 0.22]" << "0.00" << "271604,93";
+    QTest::newRow("date") << "[D]" << "dd.MM.yyyy" << "05.03.2024";
+    QTest::newRow("array element") << "[aINN[1]][aINN[3]]-[aINN[9]]" << "" << "77-";
+    QTest::newRow("text joined") << "[NAME + ' (' + Copy(NAME, 1, 3) + ')']" << "" << "Иванов (Ива)";
+    QTest::newRow("iif") << "[IIF(SUM > 1000, 'много', 'мало')]" << "" << "много";
+    QTest::newRow("bracket escape") << "[[текст]" << "" << "[текст]";
+    QTest::newRow("expression variable") << "[EXPR]" << "" << "Иванов!";
+    QTest::newRow("dataset field") << "[mMaster.\"ORG\"]" << "" << "ООО Ромашка";
+    QTest::newRow("script form") << "[<mMaster.\"NMR\"> + 1]" << "" << "2";
+}
+
+void TestReport::expressions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    Report r;
+    r.loadFromText(QStringLiteral("<report><page><band height='5'><text w='50' h='5' format='%1'>%2</text></band></page></report>")
+                       .arg(format.toHtmlEscaped(), text.toHtmlEscaped()),
+                   QStringLiteral("expr"));
+    r.script().set(QStringLiteral("SUM"), QVariant::fromValue(Decimal(123456785, 2)));
+    r.script().set(QStringLiteral("D"), QDate(2024, 3, 5));
+    r.script().set(QStringLiteral("aINN"), QStringList{"7", "7", "7", "0", "1"});
+    r.script().set(QStringLiteral("NAME"), QStringLiteral("Иванов"));
+    r.variables().setExpression(QStringLiteral("EXPR"), QStringLiteral("NAME + '!'"));
+    r.setDataset(QStringLiteral("mMaster"), &m_master);
+    m_master.first();
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    QCOMPARE(texts(r.pages().at(0)).at(0).text, expected);
+}
+
+void TestReport::masterDetailPages()
+{
+    Report r;
+    r.loadFromText(QString::fromUtf8(MasterDetail), QStringLiteral("md"));
+    r.setDataset(QStringLiteral("mMaster"), &m_master);
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    // Master 1: 20 + 30 rows: page 1 holds 23 rows, page 2 the other 7 (70 mm);
+    // master 2 (20 mm) and its 3 rows follow on page 2: 70 + 20 + 30 = 120 mm.
+    QCOMPARE(r.pageCount(), 2);
+    const PreparedPage &p1 = r.pages().at(0);
+    QVERIFY(findText(p1, QStringLiteral("Лист 1 из 2")));
+    QVERIFY(findText(p1, QStringLiteral("подвал 01")));
+    const PageItem *title = findText(p1, QStringLiteral("Список: ООО Ромашка"));
+    QVERIFY(title);
+    QCOMPARE(title->rect.topLeft(), QPointF(10, 22));            // left margin; top 10 + header 10 + 2
+    QVERIFY(title->font.bold);
+    // The first person of master 1: band at 40 mm, text 1 mm lower, 5 mm in.
+    const PageItem *first = findText(p1, QStringLiteral("1. Работник 1"));
+    QVERIFY(first);
+    QCOMPARE(first->rect, QRectF(15, 41, 60, 5));
+    const PageItem *sum = findText(p1, QStringLiteral("1 000,05"));
+    QVERIFY(sum);
+    QCOMPARE(sum->rect.topLeft(), QPointF(130, 41));
+    QCOMPARE(sum->halign, HAlign::Right);
+    // Rows of master 2 (persons 11, 22, 33) are not among master 1's.
+    QVERIFY(!findText(p1, QStringLiteral("11. Работник 11")));
+    QVERIFY(findText(p1, QStringLiteral("10. Работник 10")));
+    QVERIFY(findText(p1, QStringLiteral("23. Работник 25")));      // the 23rd row fits
+    QVERIFY(!findText(p1, QStringLiteral("24. Работник 26")));
+    const PreparedPage &p2 = r.pages().at(1);
+    const PageItem *cont = findText(p2, QStringLiteral("24. Работник 26"));
+    QVERIFY(cont);
+    QCOMPARE(cont->rect.top(), 21.0);                            // right under the page header
+    QVERIFY(findText(p2, QStringLiteral("Лист 2 из 2")));
+    QVERIFY(findText(p2, QStringLiteral("подвал 02")));
+    const PageItem *m2 = findText(p2, QStringLiteral("Список: АО Лютик"));
+    QVERIFY(m2);
+    QCOMPARE(m2->rect.top(), 20.0 + 70 + 2);
+    QVERIFY(findText(p2, QStringLiteral("3. Работник 33")));
+    // Preparing again starts over rather than adding pages.
+    QVERIFY(r.prepare());
+    QCOMPARE(r.pageCount(), 2);
+}
+
+void TestReport::pdfTextPositions()
+{
+    Report r;
+    r.loadFromText(QString::fromUtf8(MasterDetail), QStringLiteral("md"));
+    r.setDataset(QStringLiteral("mMaster"), &m_master);
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    QVERIFY(r.prepare());
+    const QString folder = m_dir.filePath(QStringLiteral("pdf"));
+    const QString pdf = exportToFolder(r.pages(), ExportKind::Pdf, folder);
+    QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("report.pdf"));
+    QProcess pt;
+    pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(pt.waitForFinished(20000));
+    QCOMPARE(pt.exitCode(), 0);
+    // <page width="595.28" ...> <word xMin=".." yMin=".." ...>text</word>
+    QXmlStreamReader xml(pt.readAllStandardOutput());
+    struct Word {
+        int page;
+        double x, y;
+        QString text;
+    };
+    QVector<Word> words;
+    int page = 0;
+    double pageW = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("page")) {
+            ++page;
+            pageW = xml.attributes().value("width").toDouble();
+        }
+        if (xml.isStartElement() && xml.name() == QLatin1String("word")) {
+            const double x = xml.attributes().value("xMin").toDouble();
+            const double y = xml.attributes().value("yMin").toDouble();
+            words.append({page, x, y, xml.readElementText()});
+        }
+    }
+    QCOMPARE(page, 2);
+    QVERIFY(qAbs(pageW - 210 * 72 / 25.4) < 0.5);          // A4, no margins added
+    auto find = [&](int pg, const QString &t) -> const Word * {
+        for (const Word &w : words)
+            if (w.page == pg && w.text == t)
+                return &w;
+        return nullptr;
+    };
+    const double pt_mm = 72 / 25.4;
+    // "Работник" of the first row: text box at x 15 mm (+0.4 mm inner margin), y 41 mm.
+    const Word *w = find(1, QStringLiteral("1."));
+    QVERIFY(w);
+    QVERIFY2(qAbs(w->x - 15.4 * pt_mm) < 1.0, qPrintable(QString::number(w->x)));
+    QVERIFY2(w->y >= 41 * pt_mm - 0.5 && w->y < 43 * pt_mm, qPrintable(QString::number(w->y)));
+    const Word *p2 = find(2, QStringLiteral("Лютик"));
+    QVERIFY(p2);
+    QVERIFY2(p2->y >= 92 * pt_mm - 0.5 && p2->y < 94 * pt_mm, qPrintable(QString::number(p2->y)));
+    // Right-aligned amount ends at 170 mm less the inner margin.
+    const Word *amount = find(1, QStringLiteral("000,05"));
+    QVERIFY(amount);
+    QVERIFY(amount->x < 169.6 * pt_mm && amount->x > 150 * pt_mm);
+}
+
+void TestReport::boxArrays()
+{
+    Report r;
+    r.loadFromText(QStringLiteral(R"(<report><page left="0" top="0">
+        <boxes x="20" y="30" w="60" h="6" count="12" value="aINN"/>
+        <boxes x="20" y="40" w="20" h="5" count="4" gap="2" value="'2024'"/>
+        <band height="5"><text w="50" h="5">[aINN[2]][aKPP[1]]</text></band>
+      </page></report>)"),
+                   QStringLiteral("boxes"));
+    r.script().set(QStringLiteral("aINN"), QStringList{"7", "7", "0", "1", "2", "3", "4", "5", "6", "7"});
+    r.script().set(QStringLiteral("aKPP"), QVariantList{QString(), QString()});
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    const QVector<PageItem> t = texts(r.pages().at(0));
+    QCOMPARE(t.size(), 12 + 4 + 1);
+    // Twelve boxes of 5 mm: the ten characters, then two empty boxes, each framed.
+    const QStringList expect{"7", "7", "0", "1", "2", "3", "4", "5", "6", "7", "", ""};
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(t[i].text, expect[i]);
+        QCOMPARE(t[i].rect, QRectF(20 + 5 * i, 30, 5, 6));
+        QVERIFY(t[i].frame.left && t[i].frame.top && t[i].frame.right && t[i].frame.bottom);
+        QCOMPARE(t[i].halign, HAlign::Center);
+    }
+    // A text spreads its characters; the gap separates the boxes.
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(t[12 + i].text, QString("2024"[i]));
+        QCOMPARE(t[12 + i].rect.left(), 20 + i * (3.5 + 2));
+    }
+    QCOMPARE(t[16].text, QStringLiteral("7"));      // aKPP[1] is empty
+}
+
+void TestReport::stretchedTextContinuesOnNextPages()
+{
+    Report r;
+    r.loadFromText(QStringLiteral(R"(<report><page height="100" top="10" bottom="10">
+        <pagefooter height="5"><text w="190" h="5">[Page#]</text></pagefooter>
+        <band height="5"><text w="190" h="5" font="mono" size="8" stretch="true">[file]</text></band>
+        <summary height="5"><text w="190" h="5">конец</text></summary>
+      </page></report>)"),
+                   QStringLiteral("log"));
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("строка %1").arg(i);
+    r.onGetValue = [&](const QString &name, Value &v) {
+        if (name.compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+            return false;
+        v = Value::fromText(lines.join('\n'));
+        return true;
+    };
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    const double lh = lineHeightMm(FontSpec{QStringLiteral("mono"), 8});
+    const int perPage = int(75 / lh);          // 100 - 10 - 10 - 5 mm for bands
+    const int pagesExpected = (60 + perPage - 1) / perPage;
+    QVERIFY(pagesExpected >= 2);
+    QCOMPARE(r.pageCount(), pagesExpected + ((60 % perPage) * lh + 5 > 75 + 1e-6 ? 1 : 0));
+    // Every line printed once, in order, over the pages.
+    QStringList printed;
+    for (const PreparedPage &p : r.pages())
+        for (const PageItem &it : texts(p))
+            if (it.text.startsWith(QStringLiteral("строка")))
+                printed += it.text.split('\n');
+    QCOMPARE(printed, lines);
+    QVERIFY(findText(r.pages().last(), QStringLiteral("конец")));
+}
+
+void TestReport::appendedPreparations()
+{
+    // Several templates in one set of pages: page numbers run on.
+    Report r;
+    const QString one = QStringLiteral("<report><page><band height='5'><text w='50' h='5'>[N]-[Page#]</text></band></page></report>");
+    r.loadFromText(one, QStringLiteral("a"));
+    r.script().set(QStringLiteral("N"), 1);
+    QVERIFY(r.prepare());
+    r.loadFromText(one, QStringLiteral("b"));
+    r.script().set(QStringLiteral("N"), 2);
+    QVERIFY(r.prepare(true));
+    r.clearTemplate();
+    QVERIFY(r.prepare(true));                   // an empty template adds nothing
+    QCOMPARE(r.pageCount(), 2);
+    QCOMPARE(texts(r.pages()[0]).at(0).text, QStringLiteral("1-1"));
+    QCOMPARE(texts(r.pages()[1]).at(0).text, QStringLiteral("2-2"));
+}
+
+void TestReport::exportsWrittenAndReplaced()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("temp"));
+    Report r;
+    const QString tpl = QStringLiteral("<report><page><band height='8'><text w='80' h='8' frame='all' bold='true'>[T]</text>"
+                                       "<text x='100' w='50' h='8' align='right'>второй</text></band></page>"
+                                       "<page orientation='landscape'><band height='8'><text w='80' h='8'>лист два</text></band></page></report>");
+    for (const char *word : {"первое", "заменено"}) {
+        r.loadFromText(tpl, QStringLiteral("x"));
+        r.script().set(QStringLiteral("T"), QString::fromUtf8(word));
+        QVERIFY(r.prepare());
+        for (ExportKind k : {ExportKind::Pdf, ExportKind::Xlsx, ExportKind::Odt}) {
+            const QString path = exportToFolder(r.pages(), k, folder);
+            QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder).absolutePath());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray head = f.read(4);
+            if (k == ExportKind::Pdf)
+                QCOMPARE(head, QByteArray("%PDF"));
+            else
+                QCOMPARE(head, QByteArray("PK\x03\x04"));
+        }
+        // The texts of this run are in the files, not those of the run before.
+        const QByteArray strings = zipEntry(QDir(folder).filePath("report.xlsx"), "xl/sharedStrings.xml");
+        const QByteArray content = zipEntry(QDir(folder).filePath("report.odt"), "content.xml");
+        if (zipReadable()) {
+            QVERIFY(strings.contains(word));
+            QVERIFY(strings.contains("лист два"));
+            QVERIFY(content.contains(word));
+            QVERIFY(content.contains("второй"));
+        }
+        QProcess pt;
+        pt.start(QStringLiteral("pdftotext"), {QDir(folder).filePath("report.pdf"), QStringLiteral("-")});
+        QVERIFY(pt.waitForFinished(20000));
+        const QString pdfText = QString::fromUtf8(pt.readAllStandardOutput());
+        QVERIFY(pdfText.contains(QString::fromUtf8(word)));
+        QVERIFY(pdfText.contains(QStringLiteral("лист два")));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);
+    // A folder that cannot be written is an error, not a silent success.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             exportToFolder(r.pages(), ExportKind::Pdf, QStringLiteral("/proc/no/such/folder")));
+}
+
+void TestReport::badTemplate_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not well-formed") << QByteArray("<report>\n<page>\n<band height='5'>\n</page>\n</report>\n") << 4
+                                     << "tag mismatch";
+    QTest::newRow("unknown element") << QByteArray("<report>\n<page>\n\n<bnad/>\n</page>\n</report>\n") << 4 << "<bnad>";
+    QTest::newRow("unknown attribute") << QByteArray("<report>\n<page>\n<band hieght='5'/>\n</page>\n</report>\n") << 3
+                                       << "hieght";
+    QTest::newRow("bad expression") << QByteArray("<report>\n<page>\n<band height='5'>\n<text w='5' h='5'>[1 +]</text>\n"
+                                                  "</band>\n</page>\n</report>\n")
+                                    << 4 << "[1 +]";
+    QTest::newRow("bad number") << QByteArray("<report>\n<page width='A4'>\n</page>\n</report>\n") << 2 << "width";
+    QTest::newRow("unclosed bracket") << QByteArray("<report><page><band height='5'>\n\n<text>[Page#</text></band></page></report>")
+                                      << 3 << "]";
+    QTest::newRow("no page") << QByteArray("<report>\n</report>\n") << 2 << "page";
+}
+
+void TestReport::badTemplate()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    const QString path = writeFile(m_dir.path(), QStringLiteral("p_bad.xml"), xml);
+    Report r;
+    r.loadFromText(QString::fromUtf8(MasterDetail), QStringLiteral("md"));
+    try {
+        r.loadFromFile(path);
+        QFAIL("a bad template was accepted");
+    } catch (const TemplateError &e) {
+        QCOMPARE(e.file(), path);
+        QCOMPARE(e.line(), line);
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        QVERIFY(e.text().startsWith(path + QStringLiteral(", строка %1: ").arg(line)));
+    }
+    // Nothing of the earlier template is left: the preview stays empty.
+    QVERIFY(!r.hasTemplate());
+    QVERIFY(r.prepare());
+    QCOMPARE(r.pageCount(), 0);
+}
+
+void TestReport::runtimeErrorsNameTheLine()
+{
+    Report r;
+    r.loadFromText(QStringLiteral("<report>\n<page>\n<band height='5'>\n<text w='50' h='5'>[NOSUCH]</text>\n"
+                                  "<text y='5' w='50' h='5'>[mNone.\"X\"]</text>\n<text y='5' w='50' h='5'>[mMaster.\"NOFIELD\"]</text>\n"
+                                  "<text y='10' w='50' h='5'>ok</text>\n</band>\n</page>\n</report>"),
+                   QStringLiteral("p_err.xml"));
+    r.setDataset(QStringLiteral("mMaster"), &m_master);
+    QVERIFY(!r.prepare());
+    const QStringList e = r.errors();
+    QCOMPARE(e.size(), 3);
+    QVERIFY(e[0].startsWith(QStringLiteral("p_err.xml, строка 4: ")) && e[0].contains("NOSUCH"));
+    QVERIFY(e[1].contains(QStringLiteral("строка 5")) && e[1].contains("mNone"));
+    QVERIFY(e[2].contains(QStringLiteral("строка 6")) && e[2].contains("NOFIELD"));
+    // The rest of the page is still printed.
+    QCOMPARE(r.pageCount(), 1);
+    QVERIFY(findText(r.pages()[0], QStringLiteral("ok")));
+}
+
+void TestReport::previewNavigation()
+{
+    Report r;
+    r.loadFromText(QString::fromUtf8(MasterDetail), QStringLiteral("md"));
+    r.setDataset(QStringLiteral("mMaster"), &m_master);
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    QVERIFY(r.prepare());
+    PreviewWidget w;
+    w.resize(800, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setPages(&r.pages());
+    QCOMPARE(w.currentPage(), 1);
+    w.lastPage();
+    QCOMPARE(w.currentPage(), 2);
+    w.priorPage();
+    QCOMPARE(w.currentPage(), 1);
+    w.setZoom(0.1);
+    QCOMPARE(w.zoom(), PreviewWidget::MinZoom);
+    w.zoomToWholePage();
+    QVERIFY(w.zoom() < 1.0);
+    QCOMPARE(w.zoomMode(), PreviewWidget::ZoomMode::WholePage);
+    // The page image is drawn: something dark on white where the title stands.
+    const QImage img = renderPage(r.pages()[0], 96);
+    const QRect title(QPointF(10 * 96 / 25.4, 22 * 96 / 25.4).toPoint(), QSize(150, 20));
+    bool ink = false;
+    for (int y = title.top(); y < title.bottom() && !ink; ++y)
+        for (int x = title.left(); x < title.right() && !ink; ++x)
+            ink = qGray(img.pixel(x, y)) < 100;
+    QVERIFY(ink);
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
