@@ -1,0 +1,511 @@
+// DataSet, MemTable, DataSource and DataSetModel against a real embedded database
+// whose tables and procedures are made here from SQL text.
+#include "platform/db/datasetmodel.h"
+#include "platform/db/memtable.h"
+#include "testkit/testkit.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const char *kSchema = R"SQL(
+create table DEPT (NMR integer not null primary key, NAM varchar(40) not null,
+  constraint UNQ$DEPT unique (NAM));
+create table EMP (
+  INS integer not null primary key,
+  DEPT integer not null references DEPT (NMR) on delete cascade,
+  FM varchar(25) not null,
+  IM varchar(25),
+  KAT char(4),
+  SUMA numeric(18,2),
+  constraint UNQ$EMP unique (DEPT, FM, IM));
+create generator NMR_ID;
+set term ^ ;
+create procedure EMP_SEL (DEPT_ integer)
+returns (INS integer, DEPT integer, FM varchar(25), IM varchar(25), KAT char(4),
+         SUMA numeric(18,2), DEPT_NAM varchar(40)) as
+begin
+  for select e.INS, e.DEPT, e.FM, e.IM, e.KAT, e.SUMA, d.NAM from EMP e join DEPT d on d.NMR = e.DEPT
+      where e.DEPT = :DEPT_ or :DEPT_ is null order by e.INS
+      into :INS, :DEPT, :FM, :IM, :KAT, :SUMA, :DEPT_NAM do suspend;
+end^
+create procedure EMP_REF (INS integer)
+returns (INS_ integer, DEPT integer, FM varchar(25), IM varchar(25), KAT char(4),
+         SUMA numeric(18,2), DEPT_NAM varchar(40)) as
+begin
+  for select e.INS, e.DEPT, e.FM, e.IM, e.KAT, e.SUMA, d.NAM from EMP e join DEPT d on d.NMR = e.DEPT
+      where e.INS = :INS into :INS_, :DEPT, :FM, :IM, :KAT, :SUMA, :DEPT_NAM do suspend;
+end^
+create procedure P_EMP (MAS_NMR integer)
+returns (INS integer, FM varchar(25)) as
+begin
+  for select INS, FM from EMP where DEPT = :MAS_NMR order by FM into :INS, :FM do suspend;
+end^
+set term ; ^
+insert into DEPT values (1, 'Бухгалтерия');
+insert into DEPT values (2, 'Цех');
+insert into EMP values (10, 1, 'Иванов', 'Пётр', '01', 100.10);
+insert into EMP values (11, 1, 'Петрова', 'Анна', '02', 200.20);
+insert into EMP values (12, 2, 'Сидоров', 'Иван', '01', null);
+insert into EMP values (13, 2, 'иванов', 'Олег', '03', 5.75);
+)SQL";
+
+}
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+    Database m_db;
+
+    // EMP through its list and single-row procedures, written to the table EMP.
+    std::unique_ptr<DataSet> emp(const QVariant &dept = QVariant())
+    {
+        auto ds = std::make_unique<DataSet>(m_db);
+        ds->setSelectSql(QStringLiteral("select * from EMP_SEL(:DEPT_)"));
+        ds->setRefreshSql(QStringLiteral("select INS_ as INS, DEPT, FM, IM, KAT, SUMA, DEPT_NAM from EMP_REF(:INS)"));
+        ds->setUpdateTable(QStringLiteral("EMP"), QStringLiteral("INS"));
+        ds->setParam(QStringLiteral("DEPT_"), dept);
+        return ds;
+    }
+
+    qint64 count(Database &db, const QString &where)
+    {
+        return db.selectValue(QStringLiteral("select count(*) from EMP where ") + where).value<Decimal>().units();
+    }
+
+private slots:
+    void initTestCase();
+    void openThroughProcedure_data();
+    void openThroughProcedure();
+    void fieldsAndTypes();
+    void postCommitsAtOnceAndRefreshes();
+    void editAndDeleteCommit();
+    void failedPostKeepsEditState_data();
+    void failedPostKeepsEditState();
+    void cancelDiscards();
+    void calcFieldsFollowEdits();
+    void masterDetail();
+    void locate_data();
+    void locate();
+    void bookmarksAndNavigation();
+    void hooksOrder();
+    void writeScopeCoversPosts();
+    void memTableSort_data();
+    void memTableSort();
+    void modelFollowsDataSet();
+};
+
+void TestDataSet::initTestCase()
+{
+    m_db.attach(testkit::emptyDatabase(QStringLiteral("dataset")));
+    m_db.executeScript(QString::fromUtf8(kSchema));
+}
+
+void TestDataSet::openThroughProcedure_data()
+{
+    QTest::addColumn<QVariant>("dept");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::newRow("all") << QVariant() << QList<int>{10, 11, 12, 13};
+    QTest::newRow("dept 2") << QVariant(2) << QList<int>{12, 13};
+    QTest::newRow("none") << QVariant(9) << QList<int>{};
+}
+
+void TestDataSet::openThroughProcedure()
+{
+    QFETCH(QVariant, dept);
+    QFETCH(QList<int>, keys);
+    auto ds = emp(dept);
+    ds->open();
+    QCOMPARE(ds->state(), DataSet::Browse);
+    QCOMPARE(ds->recordCount(), keys.size());
+    QList<int> got;
+    for (ds->first(); !ds->eof(); ds->next())
+        got << ds->value(QStringLiteral("INS")).toInt();
+    QCOMPARE(got, keys);
+    QCOMPARE(ds->isEmpty(), keys.isEmpty());
+}
+
+void TestDataSet::fieldsAndTypes()
+{
+    auto ds = emp(1);
+    ds->open();
+    Field *kat = ds->fieldByName(QStringLiteral("kat"));
+    QCOMPARE(kat->type(), FieldType::String);
+    QCOMPARE(kat->size(), 4);
+    QCOMPARE(kat->value(), QVariant(QStringLiteral("01")));      // CHAR(4) trimmed
+    QCOMPARE(ds->fieldByName(QStringLiteral("SUMA"))->type(), FieldType::Decimal);
+    QCOMPARE(ds->fieldByName(QStringLiteral("SUMA"))->size(), 2);
+    QCOMPARE(ds->fieldByName(QStringLiteral("SUMA"))->displayText(), QStringLiteral("100,10"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("INS"))->value().metaType().id(), int(QMetaType::Int));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds->fieldByName(QStringLiteral("NOPE")));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds->setValue(QStringLiteral("FM"), QStringLiteral("x")));  // Browse
+}
+
+void TestDataSet::postCommitsAtOnceAndRefreshes()
+{
+    auto ds = emp(1);
+    ds->open();
+    ds->append();
+    QCOMPARE(ds->state(), DataSet::Insert);
+    ds->setValue(QStringLiteral("INS"), m_db.nextId() + 1000);
+    ds->setValue(QStringLiteral("DEPT"), 1);
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Новиков"));
+    ds->setValue(QStringLiteral("IM"), QString(""));
+    ds->setValue(QStringLiteral("SUMA"), QStringLiteral("1000000000000000.05"));
+    ds->post();
+    QCOMPARE(ds->state(), DataSet::Browse);
+    QCOMPARE(ds->recordCount(), 3);
+    QCOMPARE(ds->recNo(), 2);
+    // DEPT_NAM is not a column of EMP: only the refresh through EMP_REF fills it.
+    QCOMPARE(ds->value(QStringLiteral("DEPT_NAM")).toString(), QStringLiteral("Бухгалтерия"));
+    const int key = ds->value(QStringLiteral("INS")).toInt();
+    // A second connection sees the row at once: the post committed.
+    Database other;
+    other.attach(m_db.databaseName());
+    QCOMPARE(count(other, QStringLiteral("INS = %1 and IM = '' and SUMA = 1000000000000000.05").arg(key)), 1);
+    QVERIFY(!m_db.writeTransaction().isActive());
+}
+
+void TestDataSet::editAndDeleteCommit()
+{
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM) values (50, 2, 'Удаляемый')"));
+    auto ds = emp(2);
+    ds->open();
+    QVERIFY(ds->locate(QStringLiteral("INS"), 50));
+    ds->edit();
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Изменённый"));
+    ds->setValue(QStringLiteral("KAT"), QStringLiteral("9"));
+    ds->post();
+    QCOMPARE(ds->value(QStringLiteral("KAT")).toString(), QStringLiteral("9"));
+    QCOMPARE(count(m_db, QStringLiteral("INS = 50 and FM = 'Изменённый'")), 1);
+    const int before = ds->recordCount();
+    ds->remove();
+    QCOMPARE(ds->recordCount(), before - 1);
+    QVERIFY(!ds->locate(QStringLiteral("INS"), 50));
+    QCOMPARE(count(m_db, QStringLiteral("INS = 50")), 0);
+}
+
+void TestDataSet::failedPostKeepsEditState_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<QString>("fm");
+    QTest::addColumn<qint64>("code");
+    QTest::newRow("insert duplicate name") << true << "Петрова" << FbCode::UniqueKeyViolation;
+    QTest::newRow("edit to duplicate name") << false << "Петрова" << FbCode::UniqueKeyViolation;
+    QTest::newRow("character outside WIN1251") << false << "Ли 李" << FbCode::Arith;
+}
+
+void TestDataSet::failedPostKeepsEditState()
+{
+    QFETCH(bool, insert);
+    QFETCH(QString, fm);
+    QFETCH(qint64, code);
+    auto ds = emp(1);
+    ds->open();
+    QVERIFY(ds->locate(QStringLiteral("INS"), 10));
+    const int rows = ds->recordCount();
+    if (insert) {
+        ds->insert();
+        ds->setValue(QStringLiteral("INS"), 77);
+        ds->setValue(QStringLiteral("DEPT"), 1);
+        ds->setValue(QStringLiteral("IM"), QStringLiteral("Анна"));
+    } else {
+        ds->edit();
+        ds->setValue(QStringLiteral("IM"), QStringLiteral("Анна"));
+    }
+    ds->setValue(QStringLiteral("FM"), fm);
+    try {
+        ds->post();
+        QFAIL("post must fail");
+    } catch (const DbError &e) {
+        QVERIFY2(e.hasCode(code), qPrintable(e.text()));
+    }
+    QCOMPARE(ds->state(), insert ? DataSet::Insert : DataSet::Edit);
+    QCOMPARE(ds->value(QStringLiteral("FM")).toString(), fm);
+    QCOMPARE(ds->value(QStringLiteral("IM")).toString(), QStringLiteral("Анна"));
+    QCOMPARE(ds->recordCount(), rows);
+    QVERIFY(!m_db.writeTransaction().isActive());
+    QCOMPARE(count(m_db, QStringLiteral("INS = 10 and FM = 'Иванов' and IM = 'Пётр'")), 1);
+    // Fixing the value lets the same edit through.
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Другая"));
+    ds->cancel();
+    QCOMPARE(ds->value(QStringLiteral("FM")).toString(), QStringLiteral("Иванов"));
+}
+
+void TestDataSet::cancelDiscards()
+{
+    auto ds = emp(1);
+    ds->open();
+    ds->first();
+    const QString fm = ds->value(QStringLiteral("FM")).toString();
+    ds->edit();
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Черновик"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("FM"))->oldValue().toString(), fm);
+    ds->cancel();
+    QCOMPARE(ds->state(), DataSet::Browse);
+    QCOMPARE(ds->value(QStringLiteral("FM")).toString(), fm);
+    const int rows = ds->recordCount();
+    ds->insert();
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Черновик"));
+    ds->cancel();
+    QCOMPARE(ds->recordCount(), rows);
+    QCOMPARE(count(m_db, QStringLiteral("FM = 'Черновик'")), 0);
+}
+
+void TestDataSet::calcFieldsFollowEdits()
+{
+    auto ds = emp(1);
+    ds->addCalcField(QStringLiteral("FIO_G"), FieldType::String, 60);
+    ds->addCalcField(QStringLiteral("SUMA_G"), FieldType::Decimal, 2);
+    int calls = 0;
+    ds->onCalcFields = [&calls](DataSet &d) {
+        ++calls;
+        d.setValue(QStringLiteral("FIO_G"), d.value(QStringLiteral("FM")).toString() + QLatin1Char(' ')
+                                                 + d.value(QStringLiteral("IM")).toString());
+        const Field *s = d.fieldByName(QStringLiteral("SUMA"));
+        if (!s->isNull())
+            d.setValue(QStringLiteral("SUMA_G"), QVariant::fromValue(RoundVar(s->asDecimal() * *Decimal::parse("0.22"))));
+    };
+    ds->open();
+    QCOMPARE(calls, ds->recordCount());   // once per row as it is read
+    QVERIFY(ds->locate(QStringLiteral("INS"), 10));
+    QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Иванов Пётр"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("SUMA_G"))->asDecimal().toString(), QStringLiteral("22.02"));
+    ds->edit();
+    ds->setValue(QStringLiteral("IM"), QStringLiteral("Павел"));
+    QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Иванов Павел"));
+    ds->setValue(QStringLiteral("SUMA"), QVariant::fromValue(*Decimal::parse("5.75")));
+    QCOMPARE(ds->fieldByName(QStringLiteral("SUMA_G"))->asDecimal().toString(), QStringLiteral("1.27"));
+    ds->setValue(QStringLiteral("SUMA"), QVariant());
+    QVERIFY(ds->fieldByName(QStringLiteral("SUMA_G"))->isNull());
+    ds->cancel();
+    QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Иванов Пётр"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds->addCalcField(QStringLiteral("LATE"), FieldType::Integer));
+}
+
+void TestDataSet::masterDetail()
+{
+    DataSet dept(m_db);
+    dept.setSelectSql(QStringLiteral("select NMR, NAM from DEPT order by NMR"));
+    DataSource src(&dept);
+    DataSet det(m_db);
+    det.setSelectSql(QStringLiteral("select * from P_EMP(:MAS_NMR)"));
+    det.setMasterSource(&src);
+    dept.open();
+    det.open();
+    auto names = [&det] {
+        QStringList out;
+        for (det.first(); !det.eof(); det.next())
+            out << det.value(QStringLiteral("FM")).toString();
+        return out;
+    };
+    auto stored = [this](int nmr) {
+        Query q(m_db, QStringLiteral("select FM from EMP where DEPT = :D order by FM"));
+        q.setParam(QStringLiteral("D"), nmr);
+        q.open();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    QVERIFY(stored(1).size() >= 2 && stored(2).size() >= 2);
+    QCOMPARE(names(), stored(1));
+    dept.next();
+    QCOMPARE(names(), stored(2));
+    // A new master row without children gives an empty detail.
+    dept.append();
+    dept.setValue(QStringLiteral("NMR"), 3);
+    dept.setValue(QStringLiteral("NAM"), QStringLiteral("Склад"));
+    dept.setInsertSql(QStringLiteral("insert into DEPT (NMR, NAM) values (:NMR, :NAM)"));
+    dept.post();
+    QVERIFY(det.isActive());
+    QCOMPARE(det.recordCount(), 0);
+    dept.first();
+    QCOMPARE(names(), stored(1));
+    dept.close();
+    QVERIFY(!det.isActive());
+}
+
+void TestDataSet::locate_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("ci");
+    QTest::addColumn<int>("found");    // key, 0 when not found
+    QTest::newRow("one field exact case") << "FM" << QVariantList{"иванов"} << false << 13;
+    QTest::newRow("case-insensitive takes the first") << "FM" << QVariantList{"ИВАНОВ"} << true << 10;
+    QTest::newRow("case matters by default") << "FM" << QVariantList{"ИВАНОВ"} << false << 0;
+    QTest::newRow("two fields, insensitive") << "FM;IM" << QVariantList{"ИВАНОВ", "олег"} << true << 13;
+    QTest::newRow("two fields, no match") << "FM;IM" << QVariantList{"Иванов", "Олег"} << false << 0;
+    QTest::newRow("number and null") << "DEPT;SUMA" << QVariantList{2, QVariant()} << false << 12;
+    QTest::newRow("decimal against text") << "SUMA" << QVariantList{"5.75"} << false << 13;
+}
+
+void TestDataSet::locate()
+{
+    QFETCH(QString, fields);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, ci);
+    QFETCH(int, found);
+    auto ds = emp();
+    ds->open();
+    ds->last();
+    const int before = ds->value(QStringLiteral("INS")).toInt();
+    QCOMPARE(ds->locate(fields, values, ci), found != 0);
+    QCOMPARE(ds->value(QStringLiteral("INS")).toInt(), found ? found : before);
+}
+
+void TestDataSet::bookmarksAndNavigation()
+{
+    auto ds = emp();
+    ds->open();
+    QVERIFY(ds->bof());
+    ds->prior();
+    QVERIFY(ds->bof());
+    QCOMPARE(ds->recNo(), 0);
+    QVERIFY(ds->locate(QStringLiteral("INS"), 11));
+    const DataSet::Bookmark b = ds->bookmark();
+    ds->last();
+    QVERIFY(ds->eof());
+    ds->next();
+    QVERIFY(ds->eof());
+    ds->sortBy(QStringLiteral("FM"), {true});
+    QVERIFY(ds->gotoBookmark(b));
+    QCOMPARE(ds->value(QStringLiteral("INS")).toInt(), 11);
+    ds->close();
+    QVERIFY(!ds->gotoBookmark(b));
+}
+
+void TestDataSet::hooksOrder()
+{
+    auto ds = emp(2);
+    QStringList log;
+    ds->afterOpen = [&](DataSet &) { log << "afterOpen"; };
+    ds->afterScroll = [&](DataSet &) { log << "afterScroll"; };
+    ds->onNewRecord = [&](DataSet &d) {
+        log << "onNewRecord";
+        d.setValue(QStringLiteral("DEPT"), 2);   // defaults of a new row
+    };
+    ds->beforePost = [&](DataSet &d) {
+        log << "beforePost";
+        if (d.fieldByName(QStringLiteral("FM"))->isNull())
+            throw DbError(QStringLiteral("Фамилия не может быть пустой"));
+    };
+    ds->afterPost = [&](DataSet &) { log << "afterPost"; };
+    ds->open();
+    ds->next();
+    ds->append();
+    QCOMPARE(ds->value(QStringLiteral("DEPT")).toInt(), 2);
+    ds->setValue(QStringLiteral("INS"), 60);
+    QVERIFY_THROWS_EXCEPTION(DbError, ds->post());   // refused before anything is written
+    QCOMPARE(ds->state(), DataSet::Insert);
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Новый"));
+    ds->post();
+    QCOMPARE(log, (QStringList{"afterOpen", "afterScroll", "afterScroll", "onNewRecord", "beforePost",
+                               "beforePost", "afterPost"}));
+    QCOMPARE(count(m_db, QStringLiteral("INS = 60 and DEPT = 2")), 1);
+}
+
+void TestDataSet::writeScopeCoversPosts()
+{
+    auto ds = emp(2);
+    ds->open();
+    const int rows = ds->recordCount();
+    try {
+        WriteScope w(m_db);
+        for (int i = 0; i < 2; ++i) {
+            ds->append();
+            ds->setValue(QStringLiteral("INS"), 70 + i);
+            ds->setValue(QStringLiteral("DEPT"), 2);
+            ds->setValue(QStringLiteral("FM"), QStringLiteral("Пакет"));   // second one: duplicate
+            ds->post();
+        }
+        w.commit();
+        QFAIL("the second post must fail");
+    } catch (const DbError &e) {
+        QVERIFY(e.hasCode(FbCode::UniqueKeyViolation));
+    }
+    ds->cancel();
+    QCOMPARE(count(m_db, QStringLiteral("FM = 'Пакет'")), 0);   // the first post rolled back too
+    ds->reopen();
+    QCOMPARE(ds->recordCount(), rows);
+}
+
+void TestDataSet::memTableSort_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QList<bool>>("desc");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("text, then amount") << "NAM;AMT" << QList<bool>{} << QList<int>{5, 3, 1, 4, 2};
+    QTest::newRow("text, amount descending") << "NAM;AMT" << QList<bool>{false, true} << QList<int>{5, 1, 3, 2, 4};
+    QTest::newRow("date descending, text") << "DT;NAM" << QList<bool>{true} << QList<int>{4, 1, 3, 2, 5};   // ties keep their order
+}
+
+void TestDataSet::memTableSort()
+{
+    QFETCH(QString, fields);
+    QFETCH(QList<bool>, desc);
+    QFETCH(QList<int>, order);
+    MemTable t;
+    t.addField(QStringLiteral("ID"), FieldType::Integer);
+    t.addField(QStringLiteral("NAM"), FieldType::String, 10);
+    t.addField(QStringLiteral("AMT"), FieldType::Decimal, 2);
+    t.addField(QStringLiteral("DT"), FieldType::Date);
+    t.open();
+    const struct { int id; const char *nam; const char *amt; QDate dt; } rows[] = {
+        {1, "б", "10.5", QDate(2019, 1, 1)}, {2, "в", "1", QDate(2018, 1, 1)},
+        {3, "б", "9.75", QDate(2019, 1, 1)}, {4, "в", nullptr, QDate(2020, 1, 1)},
+        {5, "а", "2", QDate()}};
+    for (const auto &r : rows) {
+        t.append();
+        t.setValue(QStringLiteral("ID"), r.id);
+        t.setValue(QStringLiteral("NAM"), QString::fromUtf8(r.nam));
+        t.setValue(QStringLiteral("AMT"), r.amt ? QVariant(QString::fromLatin1(r.amt)) : QVariant());
+        t.setValue(QStringLiteral("DT"), r.dt.isValid() ? QVariant(r.dt) : QVariant());
+        t.post();
+    }
+    t.sortBy(fields, desc);
+    QList<int> got;
+    for (t.first(); !t.eof(); t.next())
+        got << t.value(QStringLiteral("ID")).toInt();
+    QCOMPARE(got, order);
+}
+
+void TestDataSet::modelFollowsDataSet()
+{
+    auto ds = emp(1);
+    DataSource src(ds.get());
+    DataSetModel model(&src);
+    model.setColumns({{QStringLiteral("FM"), QStringLiteral("Фамилия")},
+                      {QStringLiteral("SUMA"), QStringLiteral("Сумма"), Qt::AlignRight},
+                      {QStringLiteral("MISSING"), QStringLiteral("?")}});
+    QCOMPARE(model.rowCount(), 0);
+    ds->open();
+    QCOMPARE(model.rowCount(), ds->recordCount());
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Сумма"));
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("100,10"));
+    QVERIFY(!model.data(model.index(0, 2)).isValid());
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    ds->append();
+    ds->setValue(QStringLiteral("INS"), 80);
+    ds->setValue(QStringLiteral("DEPT"), 1);
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Модель"));
+    ds->post();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(model.data(model.index(model.rowCount() - 1, 0)).toString(), QStringLiteral("Модель"));
+    model.setCurrentRow(0);
+    QCOMPARE(ds->recNo(), 0);
+    // Controls disabled: no per-row signals, one reset at the end.
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    changed.clear();
+    ds->disableControls();
+    ds->edit();
+    ds->setValue(QStringLiteral("KAT"), QStringLiteral("77"));
+    ds->post();
+    QCOMPARE(changed.size(), 0);
+    ds->enableControls();
+    QCOMPARE(reset.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"
