@@ -1,11 +1,19 @@
-#include <QApplication>
-#include <QMainWindow>
+// The program's entry: the application, its main window, the message loop.
+#include "core/main_fm.h"
+#include "core/zrapplication.h"
+
+// Each part of the program that has a window in the main menu registers it with the
+// core (core/families.h) before the main window is created.
+static void RegisterParts()
+{
+}
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("vertan"));
-    w.show();
+    TZRApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vertan"));
+    RegisterParts();
+    TMain_fm mainForm;
+    mainForm.show();
     return app.exec();
 }

@@ -1,0 +1,70 @@
+#pragma once
+// How the parts of the program plug into the main window without the core knowing
+// them. app/main.cpp (or a test) calls these registrations before the main window is
+// created:
+//
+//  - a report family registers its module window under the Tag of its menu item
+//    (10 "СЗВ-М", 20 "4-ФСС", 30 "РСВ", 40 "6-НДФЛ", 50 "2-НДФЛ", 60 "РСВ-1",
+//    70 "ВЕРТАН"). Choosing the item releases the open module window and calls
+//    Create(owner) (the constructor re-creates the family's data modules and builds
+//    the window; the main window then shows it as its only, maximised MDI child
+//    without border icons, tagged with the item's Tag) and OpenRegister(window).
+//    A family without a registration: its item opens nothing.
+//        RegisterFamilyWindow<TASZVM_mf>(10);
+//  - a drop-down item or the work date registers the command that opens its window
+//    under (top item's Tag, item's Tag): (80,10) "Работники", (80,20) "Организация",
+//    (90,10) "Резерв", (90,20) "Архивы", (90,30) "Программа", (100,10) "О программе",
+//    (110,0) the work date. After the command the main window reopens the menu at
+//    the item.
+//  - shared data modules (created after the connection data module, owned by the
+//    main window, freed before it, in reverse order) and what runs after each
+//    successful connection or once after the first one.
+//
+// A module window closing itself with Esc calls TMain_fm::ModuleClosed(Tag)
+// (core/main_fm.h): it shows p1, clears lDV and focuses the family's menu item.
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+struct TFamilyRegistration {
+    int Tag = 0;
+    std::function<QWidget *(QWidget *owner)> Create;
+    std::function<void(QWidget *window)> OpenRegister;
+};
+
+// Replaces an earlier registration with the same Tag.
+void RegisterFamily(const TFamilyRegistration &family);
+const TFamilyRegistration *FindFamily(int tag);
+void UnregisterFamily(int tag);
+
+// T has a constructor T(QWidget *owner) and a member OpenRegister().
+template <class T>
+void RegisterFamilyWindow(int tag)
+{
+    RegisterFamily({tag, [](QWidget *owner) -> QWidget * { return new T(owner); },
+                    [](QWidget *w) { static_cast<T *>(w)->OpenRegister(); }});
+}
+
+// Commands of the drop-down items and of the work date.
+void RegisterMenuCommand(int topTag, int tag, std::function<void()> command);
+const std::function<void()> *FindMenuCommand(int topTag, int tag);
+void UnregisterMenuCommand(int topTag, int tag);
+
+// A shared data module (Tdm, the report templates' module ...): created by the main
+// window after the connection data module, in registration order.
+void RegisterDataModule(std::function<QObject *(QObject *owner)> create);
+const std::vector<std::function<QObject *(QObject *owner)>> &DataModuleFactories();
+
+// Runs after every successful connection (the organisation row opens here). It may
+// return the organisation's name for the title; the first non-empty answer wins.
+void RegisterAfterConnect(std::function<QString()> afterConnect);
+const std::vector<std::function<QString()>> &AfterConnectHooks();
+
+// Runs once per run, after the first successful connection (the version check).
+void RegisterAfterFirstConnect(std::function<void()> hook);
+const std::vector<std::function<void()>> &AfterFirstConnectHooks();
+
+// Forgets every registration (tests).
+void ClearRegistrations();

@@ -1,0 +1,32 @@
+#pragma once
+// The settings file of the program (vertan.ini): an ini file whose section and key
+// names are not case-sensitive. It is written in Windows-1251; a file saved in UTF-8
+// by a Linux editor is read as well. Values are trimmed; a value enclosed in double
+// quotes loses them. Writing keeps the other lines and comments of the file.
+#include <QString>
+#include <QStringList>
+
+class TZRIniFile {
+public:
+    explicit TZRIniFile(const QString &fileName);
+
+    QString FileName() const { return m_fileName; }
+    bool Exists() const { return m_exists; }
+
+    // The value, or `def` when the key is absent or its value is empty.
+    QString ReadString(const QString &section, const QString &key, const QString &def = {}) const;
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+    // Changes or adds the key (and the section) in memory; UpdateFile writes it.
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    // Writes the file in Windows-1251 (CRLF lines); false when it cannot be written or
+    // a value holds a character Windows-1251 lacks (the file is then left unchanged).
+    bool UpdateFile(QString *error = nullptr);
+
+private:
+    int findSection(const QString &section) const;          // line index or -1
+    int findKey(int sectionLine, const QString &key) const;  // line index or -1
+    QString m_fileName;
+    QStringList m_lines;
+    bool m_exists = false;
+};

@@ -1,0 +1,102 @@
+#pragma once
+// The main window: the multiple-document frame of the program. It owns the connection
+// data module and the shared data modules, builds its menu in code (one item per
+// report family, the reference books, the service items, help and the work date),
+// connects on its first activation, switches between the report families (one module
+// window at a time, see core/families.h), holds the work date and a parameter bag for
+// the whole run and asks before the program ends.
+#include "core/prms.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLibrary;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class Tzr_dm;
+
+class TMain_fm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The brand part of the caption; the organisation's name follows it.
+    static QString TitleBrand();
+    static QString SiteAddress();
+
+    explicit TMain_fm(QWidget *owner = nullptr);
+    ~TMain_fm() override;
+
+    // --- from the form ------------------------------------------------------------
+    QWidget *p1 = nullptr;        // fills the client area while no module window is open
+    QMdiArea *mdi = nullptr;      // the MDI client area under p1
+    QWidget *p2 = nullptr;        // bottom panel, 24 pixels
+    QLabel *lDV = nullptr;        // caption of the open report family
+    QLabel *lSite = nullptr;      // the maker's site
+
+    // --- fields -------------------------------------------------------------------
+    bool Activated = false;
+    QMenuBar *MainMenu = nullptr;
+    QDate WorkDate;
+    QAction *aEsc = nullptr;      // Esc closes the main window (while no module is open)
+    int RedrawLock = 0;
+    QLibrary *LibraryHandles[4] = {nullptr, nullptr, nullptr, nullptr};
+    Tzr_dm *zr_dm = nullptr;
+    std::vector<QPointer<QObject>> DataModules;   // shared data modules, in creation order
+    TPrms *Prms = nullptr;
+
+    // --- menu ---------------------------------------------------------------------
+    void BuildMainMenu(QMenuBar *menu);
+    // A menu item with caption and Tag: no shortcut, not checked, enabled.
+    QAction *NewMenuItem(const QString &caption, int tag);
+    // Top item by index 0..10 (its menu action for a drop-down), nullptr outside.
+    QAction *TopItem(int index) const;
+    // A drop-down item by the top item's index and its own Tag.
+    QAction *DropDownItem(int topIndex, int tag) const;
+
+    void SetWorkDate(const QDate &date);
+    void SetTitle(const QString &organisationName);
+    void EnableMenu(bool enabled);
+
+    // --- family switch ------------------------------------------------------------
+    void OpenModule(QAction *item);
+    void ReleaseChildren();
+    // The open module window, or nullptr.
+    QWidget *ModuleWindow() const;
+    // What a module window does when it closes itself with Esc: p1 shown, lDV empty,
+    // the family's item focused.
+    void ModuleClosed(int tag);
+
+    // --- menu keyboard positions (synthetic keys) ---------------------------------
+    void FocusMenuItem(int tag);
+    void ReopenMenuItem(int topIndex, int tag);
+
+    void LockRedraw();
+    void UnlockRedraw();
+
+    // Where the window starts on a work area: 808 x 600, centred on 800 x 600;
+    // returns true (maximised) when the work area is at most 800 pixels wide.
+    static bool StartGeometry(const QRect &workArea, QRect *geometry);
+
+    // The first-activation work (normally run by the window's activation).
+    void FirstActivation();
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void MenuItemClick(QAction *item);
+    void LoadEngineLibraries();
+    QString OrganisationName();
+    QMenu *m_dropDowns[3] = {nullptr, nullptr, nullptr};
+    bool m_firstConnectDone = false;
+};
+
+extern TMain_fm *Main_fm;

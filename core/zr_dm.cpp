@@ -1,0 +1,352 @@
+#include "core/zr_dm.h"
+
+#include "core/appinfo.h"
+#include "core/inifile.h"
+#include "core/zr_dlg.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMap>
+
+Tzr_dm *zr_dm = nullptr;
+
+namespace {
+// Puts the wait cursor up for a scope; Restore() takes it down early (before a box).
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_on = true;
+        }
+    }
+    ~WaitCursor() { Restore(); }
+    void Restore()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = false;
+};
+
+const QMap<qint64, QString> &knownErrors()
+{
+    static const QMap<qint64, QString> texts = {
+        {335544333, QStringLiteral("Невозможно продолжать работу, так как обнаружена ошибка в структуре базы данных")},
+        {335544335, QStringLiteral("Невозможно продолжать работу, так как обнаружена ошибка в структуре базы данных")},
+        {335544343, QStringLiteral("Обращение к несуществующей функции базы данных")},
+        {335544344, QStringLiteral("Неправильно указан путь к базе данных")},
+        {335544345, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
+        {335544349, QStringLiteral("Ошибка уникальности")},
+        {335544375, QStringLiteral("Сервер базы данных недоступен")},
+        {335544466, QStringLiteral("Нельзя удалить запись, т.к. на нее ссылаются другие записи")},
+        {335544472, QStringLiteral("Неправильное имя пользователя или пароль сервера баз данных")},
+        {335544528, QStringLiteral("Другой пользователь перевёл базу данных в однопользовательский режим работы")},
+        {335544558, QStringLiteral("Наименование не может быть пустым")},
+        {335544652, QStringLiteral("Запрос,расчитаннный на возврат одной строки, вернул несколько строк")},
+        {335544653, QStringLiteral("Невозможно подключиться к базе данных паролей")},
+        {335544665, QStringLiteral("Нарушение уникального индекса таблицы базы данных")},
+    };
+    return texts;
+}
+constexpr qint64 NetworkErrorCode = 335544721;
+}
+
+Tzr_dm::Tzr_dm(QObject *owner)
+    : QObject(owner), q(db, this), sql(db), sp(db), ZRLog(MainLog())
+{
+    setObjectName(QStringLiteral("zr_dm"));
+    // The program's display formats: decimal comma and dd.mm.yyyy (files and SQL keep
+    // the point, they never go through the default locale).
+    QLocale ru(QLocale::Russian, QLocale::Russia);
+    ru.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(ru);
+    ZRLog.FileName = ProgramKey + QStringLiteral(".err");
+    ZRLog.AddLog = true;
+    ReadSettings();   // the fields hold defaults before the first connection
+    zr_dm = this;
+}
+
+Tzr_dm::~Tzr_dm()
+{
+    DisconnectDatabase();
+    if (zr_dm == this)
+        zr_dm = nullptr;
+}
+
+QString Tzr_dm::DefaultPassword()
+{
+    return QStringLiteral("masterkey");
+}
+
+QString Tzr_dm::SettingsFilePath() const
+{
+    return ProgramFile(ProgramKey + QStringLiteral(".ini"));
+}
+
+QString Tzr_dm::TempDir()
+{
+    return ProgramFile(QStringLiteral("temp"));
+}
+
+QStringList Tzr_dm::SplitServer(const QString &server)
+{
+    // Items separated by "/" or by blanks (control characters too); a double quote
+    // groups, "" inside quotes is one quote.
+    QStringList items;
+    const QString s = server;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto blank = [](QChar c) { return c.unicode() <= 32; };
+    while (i < n && blank(s[i]))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (s[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (s[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += s[i++];
+            }
+            while (i < n && s[i] != QLatin1Char('/') && !blank(s[i]))
+                item += s[i++];
+        } else {
+            while (i < n && s[i] != QLatin1Char('/') && !blank(s[i]))
+                item += s[i++];
+        }
+        items << item;
+        while (i < n && blank(s[i]))
+            ++i;
+        if (i < n && s[i] == QLatin1Char('/')) {
+            ++i;
+            while (i < n && blank(s[i]))
+                ++i;
+            if (i >= n)
+                items << QString();   // a trailing "/" leaves an empty item
+        }
+    }
+    return items;
+}
+
+QString Tzr_dm::ResolvePort(const QString &serverValue, const QString &portKey)
+{
+    QString port = portKey.trimmed();
+    if (port.isEmpty()) {
+        const QStringList items = SplitServer(serverValue);
+        if (items.size() > 1)
+            port = items[1];
+    }
+    bool ok = false;
+    const int value = port.toInt(&ok);
+    return (ok && value != 0) ? port : QStringLiteral("3050");
+}
+
+QString Tzr_dm::ResolveDir(const QString &value, bool alsoUnc)
+{
+    QString v = value;
+    const bool inProgram = v.startsWith(QLatin1Char('\\'))
+        && (alsoUnc || !v.startsWith(QLatin1String("\\\\")));
+    if (inProgram)
+        v = ProgramDir() + v;
+    v.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return v;
+}
+
+bool Tzr_dm::ReadSettings()
+{
+    const TZRIniFile ini(SettingsFilePath());
+    const QString mode = ini.ReadString(QStringLiteral("db"), QStringLiteral("mode"), QStringLiteral("fbembed"));
+    // Only the exact "fbclient" selects a server; anything else is the embedded engine.
+    DbMode = mode == QLatin1String("fbclient") ? mode : QStringLiteral("fbembed");
+    const QString server = ini.ReadString(QStringLiteral("db"), QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+    const QStringList items = SplitServer(server);
+    DbServer = items.isEmpty() || items[0].isEmpty() ? QStringLiteral("127.0.0.1") : items[0];
+    DbPort = ResolvePort(server, ini.ReadString(QStringLiteral("db"), QStringLiteral("port")));
+    DbPath = ini.ReadString(QStringLiteral("db"), QStringLiteral("path"),
+                            QStringLiteral("\\data\\") + ProgramKey + QStringLiteral(".fdb"));
+    DbUser = ini.ReadString(QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("SYSDBA"));
+    DbPassword = ini.ReadString(QStringLiteral("db"), QStringLiteral("password"), DefaultPassword());
+    SpravDirValue = ini.ReadString(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));
+    BackupDirValue = ini.ReadString(QStringLiteral("backup"), QStringLiteral("dir"), QStringLiteral("\\backup"));
+    BackupName = ini.ReadString(QStringLiteral("backup"), QStringLiteral("name"), QStringLiteral("yyyymmddhh"));
+    ArchiveDirValue = ini.ReadString(QStringLiteral("archive"), QStringLiteral("dir"), QStringLiteral("\\archive"));
+    ArchiveName = ini.ReadString(QStringLiteral("archive"), QStringLiteral("name"), QStringLiteral("yyyymmdd"));
+    BufferDirValue = ini.ReadString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
+    EotchDirValue = ini.ReadString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
+    return ini.Exists();
+}
+
+QString Tzr_dm::DbFilePath() const { return ResolveDir(DbPath, true); }
+QString Tzr_dm::SpravDir() const { return ResolveDir(SpravDirValue, true); }
+QString Tzr_dm::BackupDir() const { return ResolveDir(BackupDirValue, false); }
+QString Tzr_dm::ArchiveDir() const { return ResolveDir(ArchiveDirValue, false); }
+QString Tzr_dm::BufferDir() const { return ResolveDir(BufferDirValue, false); }
+QString Tzr_dm::EotchDir() const { return ResolveDir(EotchDirValue, false); }
+
+bool Tzr_dm::IsLocalServer() const
+{
+    return DbMode == QLatin1String("fbembed") || DbServer == QLatin1String("127.0.0.1")
+        || DbServer == QLatin1String("localhost");
+}
+
+QString Tzr_dm::DatabaseName() const
+{
+    if (DbMode == QLatin1String("fbclient"))
+        return DbServer + QLatin1Char('/') + DbPort + QLatin1Char(':') + DbFilePath();
+    return DbFilePath();
+}
+
+void Tzr_dm::DisconnectDatabase()
+{
+    Connected = false;
+    q.close();
+    sql.close();
+    sp.close();
+    try {
+        db.detach();
+    } catch (const std::exception &) {
+        // A session the server already dropped: nothing left to close.
+    }
+}
+
+bool Tzr_dm::ConnectDatabase()
+{
+    Connected = false;
+    WaitCursor cursor;
+    QDir().mkpath(TempDir());   // a failure here does not fail the connection
+
+    const bool iniFound = ReadSettings();
+    if (!iniFound) {
+        cursor.Restore();
+        ShowError(ProgramKey + QStringLiteral(".ini  не найден"));
+        return false;
+    }
+    if (IsLocalServer() && !QFileInfo::exists(DbFilePath())) {
+        cursor.Restore();
+        ShowError(QStringLiteral("База данных не найдена"));
+        return false;
+    }
+
+    DisconnectDatabase();
+    try {
+        db.attach(DatabaseName(), DbUser, DbPassword);
+    } catch (const std::exception &e) {
+        cursor.Restore();
+        ShowDbError(this, e);
+        return false;
+    }
+
+    QString prg, ver;
+    try {
+        q.close();
+        q.setSelectSql(QStringLiteral("select PRG, VER from S_OFF"));
+        q.open();
+        if (q.isEmpty())
+            throw std::runtime_error("S_OFF holds no organisation row");
+        const QVariant verValue = q.value(QStringLiteral("VER"));
+        if (verValue.isNull())
+            throw std::runtime_error("S_OFF.VER is null");
+        prg = q.fieldByName(QStringLiteral("PRG"))->asString().toLower();
+        ver = q.fieldByName(QStringLiteral("VER"))->asDate().toString(QStringLiteral("dd.MM.yyyy"));
+        q.close();
+    } catch (const std::exception &e) {
+        q.close();
+        cursor.Restore();
+        ShowError(QStringLiteral("База данных не соответствует"), &e);
+        return false;
+    }
+    if (prg != ProgramKey) {
+        cursor.Restore();
+        ShowError(QStringLiteral("База данных другой программы"));
+        return false;
+    }
+    if (ver != VersionText) {
+        cursor.Restore();
+        ShowError(QStringLiteral("База данных другой версии программы"));
+        return false;
+    }
+    cursor.Restore();
+    Connected = true;
+    return true;
+}
+
+void Tzr_dm::NextId(QVariant &result)
+{
+    q.close();
+    q.setSelectSql(QStringLiteral("select gen_id(nmr_id,1) from rdb$database"));
+    q.open();
+    const Decimal id = q.fieldByName(QStringLiteral("GEN_ID"))->asDecimal();
+    q.close();
+    result = QVariant::fromValue<qint64>(id.toInt64Rounded());
+}
+
+qint64 Tzr_dm::NextId()
+{
+    QVariant v;
+    NextId(v);
+    return v.toLongLong();
+}
+
+QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
+{
+    if (logIt)
+        *logIt = false;
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (!dbe)
+        return ExceptionMessage(e);
+    for (qint64 code : dbe->codes()) {
+        if (code == NetworkErrorCode) {
+            if (logIt)
+                *logIt = true;
+            return QStringLiteral("Недоступен сервер Firebird (") + db.databaseName() + QLatin1Char(')');
+        }
+        const auto it = knownErrors().constFind(code);
+        if (it != knownErrors().cend())
+            return it.value();
+    }
+    // The server's own lines, each with a capital first letter and a full stop.
+    QString text;
+    const QStringList lines = dbe->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        line[0] = line[0].toUpper();
+        if (!line.endsWith(QLatin1Char('.')))
+            line += QLatin1Char('.');
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)
+{
+    Q_UNUSED(sender);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    bool logIt = false;
+    const QString text = DbErrorText(e, &logIt);
+    ShowError(text, logIt ? &e : nullptr);
+}
+
+void Tzr_dm::aeMainException(QObject *sender, const std::exception &e)
+{
+    ZRLog.AddExceptionBlock(ExceptionMessage(e));
+    ShowDbError(sender, e);
+}

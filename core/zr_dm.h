@@ -1,0 +1,97 @@
+#pragma once
+// The connection data module: the program's database session with its read and write
+// transactions, the shared query, command and procedure objects, the settings of
+// vertan.ini, the connection with its program and version check, new keys from the
+// generator NMR_ID, the Russian translation of database errors and the error log.
+//
+// One instance, `zr_dm`, created and owned by the main window.
+#include "core/zrlog.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <memory>
+
+class Tzr_dm : public QObject {
+    Q_OBJECT
+public:
+    explicit Tzr_dm(QObject *owner = nullptr);
+    ~Tzr_dm() override;
+
+    // --- components ---------------------------------------------------------------
+    Database db;
+    Transaction &trRead() { return db.readTransaction(); }
+    Transaction &trWrite() { return db.writeTransaction(); }
+    DataSet q;             // shared ad-hoc select: close, set the text, open, read, close
+    Query sql;             // shared ad-hoc command, committed at once
+    Query sp;              // shared procedure call, committed at once
+    TZRLog &ZRLog;         // the error log, program key + ".err"
+
+    // --- fixed values -------------------------------------------------------------
+    QString ProgramKey = QStringLiteral("vertan");
+    QString VersionText = QStringLiteral("14.04.2019");   // the S_OFF.VER this program expects
+
+    // --- state and settings ---------------------------------------------------------
+    bool Connected = false;
+    // As read from vertan.ini after defaults. DbMode is "fbclient" or "fbembed";
+    // DbServer is the host and DbPort the port after splitting "host/port".
+    QString DbMode, DbServer, DbPort, DbPath;
+    QString SpravDirValue, BackupDirValue, BackupName, ArchiveDirValue, ArchiveName;
+    QString BufferDirValue, EotchDirValue;
+    // The database user and password ([db] user, [db] password). Never logged or shown.
+    QString DbUser, DbPassword;
+
+    // Default of [db] password: the server administrator's password the program
+    // connects with when the settings name none.
+    static QString DefaultPassword();
+
+    // --- operations -----------------------------------------------------------------
+    // Reads vertan.ini into the settings fields (defaults for what is absent); true
+    // when the file exists.
+    bool ReadSettings();
+    // The connection with its checks; reports its own failures. Result: Connected.
+    bool ConnectDatabase();
+    // Closes the database (every dataset on it closes); Connected becomes false.
+    void DisconnectDatabase();
+    bool IsLocalServer() const;
+    // The name the database is attached under: the file path (embedded) or
+    // "server/port:path" (Firebird server).
+    QString DatabaseName() const;
+
+    // The next value of the generator NMR_ID.
+    void NextId(QVariant &result);
+    qint64 NextId();
+
+    // --- folders (slashes; a value beginning with "\" lies in the program folder) ---
+    QString SettingsFilePath() const;   // <program folder>/vertan.ini
+    QString DbFilePath() const;
+    QString SpravDir() const;
+    QString BackupDir() const;
+    QString ArchiveDir() const;
+    QString BufferDir() const;
+    QString EotchDir() const;
+    static QString TempDir();           // <program folder>/temp
+
+    // The Russian text of a database error (the table of Firebird codes), or the
+    // server's own lines.
+    QString DbErrorText(const std::exception &e, bool *logIt = nullptr) const;
+    // Shows the error (ShowError); only an unreachable server is written to the log.
+    void ShowDbError(QObject *sender, const std::exception &e);
+    // Every exception no code caught: the log block, then ShowDbError.
+    void aeMainException(QObject *sender, const std::exception &e);
+
+    // --- path helpers, also for the settings window -----------------------------------
+    // Value with "\" first: the program folder in front ("\\" too when alsoUnc).
+    // Backslashes become slashes.
+    static QString ResolveDir(const QString &value, bool alsoUnc);
+    // Splits a server value "host/port" (blanks separate too, double quotes group).
+    static QStringList SplitServer(const QString &server);
+    // The port to use: portKey when not empty, else the port of the server value;
+    // anything but a non-zero integer gives "3050".
+    static QString ResolvePort(const QString &serverValue, const QString &portKey);
+};
+
+extern Tzr_dm *zr_dm;
