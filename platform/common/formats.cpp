@@ -65,4 +65,107 @@ std::optional<Decimal> parseNumber(const QString &text)
     return Decimal::parse(s);
 }
 
+namespace {
+
+// One section: literal prefix, digit placeholders, literal suffix.
+struct Section {
+    QString prefix, suffix;
+    int intZeros = 0;     // "0" before the point
+    bool hasPoint = false;
+    int decZeros = 0;     // "0" after the point
+    int decAll = 0;       // "0" and "#" after the point
+    bool hasDigits = false;
+};
+
+Section parseSection(const QString &s)
+{
+    Section r;
+    int first = -1, last = -1;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (first < 0)
+                first = i;
+            last = i;
+        } else if (c == QLatin1Char('.') && first >= 0 && !r.hasPoint) {
+            last = i;
+            r.hasPoint = true;
+        } else if (c == QLatin1Char('.') && first < 0) {
+            first = last = i;
+            r.hasPoint = true;
+        }
+    }
+    if (first < 0) {
+        r.prefix = s;
+        return r;
+    }
+    r.hasDigits = true;
+    r.prefix = s.left(first);
+    r.suffix = s.mid(last + 1);
+    bool afterPoint = false;
+    for (int i = first; i <= last; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('.')) {
+            afterPoint = true;
+        } else if (c == QLatin1Char('0')) {
+            if (afterPoint) {
+                ++r.decZeros;
+                ++r.decAll;
+            } else {
+                ++r.intZeros;
+            }
+        } else if (c == QLatin1Char('#')) {
+            if (afterPoint)
+                ++r.decAll;
+        } else if (c != QLatin1Char(',')) {
+            // A literal between placeholders joins the suffix side; rare in patterns.
+        }
+    }
+    return r;
+}
+
+QString applySection(const Section &sec, const Decimal &mag, QChar separator)
+{
+    if (!sec.hasDigits)
+        return sec.prefix;
+    const int decimals = std::min(sec.decAll, Decimal::MaxScale);
+    const Decimal r = mag.rescaled(decimals);
+    QString digits = r.toString(QLatin1Char('.'));
+    QString intPart = digits, decPart;
+    const int dot = digits.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        intPart = digits.left(dot);
+        decPart = digits.mid(dot + 1);
+    }
+    while (decPart.size() > sec.decZeros && decPart.endsWith(QLatin1Char('0')))
+        decPart.chop(1);
+    if (intPart == QLatin1String("0"))
+        intPart.clear();
+    if (intPart.size() < sec.intZeros)
+        intPart = QString(sec.intZeros - intPart.size(), QLatin1Char('0')) + intPart;
+    QString out = sec.prefix + intPart;
+    if (!decPart.isEmpty())
+        out += separator + decPart;
+    return out + sec.suffix;
+}
+
+} // namespace
+
+QString pattern(const Decimal &v, const QString &pat, QChar separator)
+{
+    const QStringList sections = pat.split(QLatin1Char(';'));
+    const Section pos = parseSection(sections.value(0));
+    const int decimals = std::min(pos.decAll, Decimal::MaxScale);
+    const Decimal rounded = v.rescaled(decimals);
+    if (rounded.isZero() && sections.size() >= 3)
+        return applySection(parseSection(sections[2]), Decimal(), separator);
+    if (v.sign() < 0) {
+        if (sections.size() >= 2)
+            return applySection(parseSection(sections[1]), v.abs(), separator);
+        const QString s = applySection(pos, v.abs(), separator);
+        return rounded.isZero() ? s : QLatin1Char('-') + s;
+    }
+    return applySection(pos, v, separator);
+}
+
 } // namespace Fmt

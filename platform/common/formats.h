@@ -30,4 +30,14 @@ QString grouped(const Decimal &v, int decimals, QChar separator = QLatin1Char(',
 // Accepts a point or a comma as decimal separator and blanks between digit groups.
 std::optional<Decimal> parseNumber(const QString &text);
 
+// A number through a display pattern of up to three sections "positive;negative;zero"
+// made of "0" (a digit always written), "#" (a digit written when significant), one
+// "." (the decimal point, written as `separator`) and literal text around them.
+// The value is rounded half away from zero to the pattern's decimal places; "#"
+// decimals drop trailing zeros. A value that rounds to zero takes the third section
+// when there is one. A negative value without its own section gets a leading "-".
+// So "#0.00 ;-#0.00 ; " gives "1234.50 " for 1234.5 and " " for 0; "#.##" gives ""
+// for 0; "0.######" gives "1.5" for 1.5.
+QString pattern(const Decimal &v, const QString &pattern, QChar separator = QLatin1Char(','));
+
 } // namespace Fmt

@@ -1,0 +1,217 @@
+#include "core/zr_bk.h"
+
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/fieldlink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kMargin = 6;
+constexpr int kBottomHeight = 40;
+constexpr int kSideWidth = 169;
+
+QPushButton *makeButton(QWidget *parent, int left)
+{
+    auto *b = new QPushButton(parent);
+    b->setGeometry(left, 7, 81, 27);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction *makeAction(Tzr_bk *bk, const QString &caption, const QList<QKeySequence> &keys,
+                    QPushButton *button, void (Tzr_bk::*handler)())
+{
+    auto *a = new QAction(caption, bk);
+    a->setToolTip(caption);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    bk->addAction(a);
+    bk->alForm.append(a);
+    QObject::connect(a, &QAction::triggered, bk, handler);
+    QObject::connect(button, &QPushButton::clicked, a, &QAction::trigger);
+    QObject::connect(a, &QAction::changed, button, [a, button] {
+        button->setText(a->text());
+        button->setToolTip(a->toolTip());
+        button->setEnabled(a->isEnabled());
+    });
+    button->setText(caption);
+    button->setToolTip(caption);
+    return a;
+}
+
+} // namespace
+
+Tzr_bk::Tzr_bk(QWidget *parent) : Tzr_fm(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    resize(489, 261);
+    DataSource = new ::DataSource(nullptr, this);
+
+    pBlank = new QWidget(this);
+    pBlank->setObjectName(QStringLiteral("pBlank"));
+    pBlank->setFocusPolicy(Qt::NoFocus);
+    pBottom = new QWidget(this);
+    pBottom->setObjectName(QStringLiteral("pBottom"));
+    pLeft = new QWidget(pBottom);
+    pRight = new QWidget(pBottom);
+    bPreview = makeButton(pLeft, 0);
+    bNastr = makeButton(pLeft, 88);
+    bSave = makeButton(pRight, 0);
+    bCancel = makeButton(pRight, 88);
+    for (QPushButton *b : {bPreview, bNastr, bSave, bCancel})
+        b->installEventFilter(this);
+
+    aPreview = makeAction(this, QStringLiteral("Печать"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, bPreview,
+                          &Tzr_bk::aPreviewExecute);
+    aNastr = makeAction(this, QStringLiteral("Настройки"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, bNastr,
+                        &Tzr_bk::aNastrExecute);
+    aSave = makeAction(this, QStringLiteral("Сохранить"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                       bSave, &Tzr_bk::aSaveExecute);
+    aCancel = makeAction(this, QStringLiteral("Отмена"), {QKeySequence(Qt::Key_Escape)}, bCancel,
+                         &Tzr_bk::aCancelExecute);
+}
+
+Tzr_bk::~Tzr_bk() = default;
+
+void Tzr_bk::resizeEvent(QResizeEvent *e)
+{
+    Tzr_fm::resizeEvent(e);
+    pBottom->setGeometry(0, height() - kBottomHeight, width(), kBottomHeight);
+    pLeft->setGeometry(0, 0, kSideWidth, kBottomHeight);
+    pRight->setGeometry(width() - kSideWidth, 0, kSideWidth, kBottomHeight);
+    pBlank->setGeometry(kMargin, kMargin, width() - 2 * kMargin, height() - kBottomHeight - kMargin);
+}
+
+void Tzr_bk::FormShow()
+{
+    Tzr_fm::FormShow();
+    setFixedSize(size());
+    if (DataSet) {
+        DataSource->setDataSet(DataSet);
+        FieldDataLink::refreshAll(this);
+    }
+    showButtons();
+    // Editors first, then the buttons, in the order they were set up.
+    QWidget *prev = TabControls().isEmpty() ? nullptr : TabControls().last();
+    for (QPushButton *b : {bPreview, bNastr, bSave, bCancel}) {
+        if (prev)
+            QWidget::setTabOrder(prev, b);
+        prev = b;
+    }
+    for (QWidget *w : TabControls()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
+void Tzr_bk::showButtons()
+{
+    const bool print = Buttons & bbPrint, nastr = Buttons & bbSettings, save = Buttons & bbSave;
+    const bool cancel = Buttons & (bbCancel | bbClose);
+    aPreview->setEnabled(print);
+    aNastr->setEnabled(nastr);
+    aSave->setEnabled(save);
+    aCancel->setEnabled(true);               // Esc cancels even without a cancel button
+    bPreview->setVisible(print);
+    bNastr->setVisible(nastr);
+    bSave->setVisible(save);
+    bCancel->setVisible(cancel);
+    if (Buttons & bbClose) {
+        aCancel->setText(QStringLiteral("Закрыть"));
+        aCancel->setToolTip(QStringLiteral("Закрыть"));
+    }
+    bNastr->move(print ? 88 : 0, 7);
+    bSave->move(cancel ? 0 : 88, 7);
+}
+
+void Tzr_bk::FormActivate()
+{
+    Tzr_fm::FormActivate();
+    if (DataSet && DataSet->state() == DataSet::Insert)
+        BookOpenInsert();
+}
+
+void Tzr_bk::FormClose()
+{
+    if (DataSource && DataSet && DataSet->isEditing())
+        DataSet->cancel();
+    Tzr_fm::FormClose();
+}
+
+void Tzr_bk::reject()
+{
+    done(mrCancel);
+}
+
+void Tzr_bk::BookSave()
+{
+    if (DataSet && DataSet->isEditing())
+        DataSet->post();                     // on failure stays open, still editing
+    done(mrOk);
+}
+
+void Tzr_bk::BookCancel()
+{
+    // The first Esc closes an open list or calendar of the focused editor.
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto *d = qobject_cast<TZRDateTimeEditEh *>(w); d && d->isCalendarOpen()) {
+            d->closeCalendar();
+            d->setFocus();
+            return;
+        }
+        if (auto *c = qobject_cast<TZRComboBase *>(w); c && c->isListOpen()) {
+            c->hidePopup();
+            c->setFocus();
+            return;
+        }
+    }
+    done(mrCancel);
+}
+
+void Tzr_bk::runGuarded(void (Tzr_bk::*op)())
+{
+    // A failure no descendant caught goes to the application's error handler.
+    try {
+        (this->*op)();
+    } catch (const std::exception &e) {
+        if (zr_dm)
+            zr_dm->aeMainException(this, e);
+        else
+            ShowError(QString::fromUtf8(e.what()), &e);
+    }
+}
+
+void Tzr_bk::aPreviewExecute() { runGuarded(&Tzr_bk::BookPrint); }
+void Tzr_bk::aNastrExecute() { runGuarded(&Tzr_bk::BookSettings); }
+void Tzr_bk::aSaveExecute() { runGuarded(&Tzr_bk::BookSave); }
+void Tzr_bk::aCancelExecute() { runGuarded(&Tzr_bk::BookCancel); }
+
+bool Tzr_bk::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress
+        && (o == bPreview || o == bNastr || o == bSave || o == bCancel)) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Up) {
+            ZRFocusStep(static_cast<QWidget *>(o), false);
+            return true;
+        }
+        if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Down) {
+            ZRFocusStep(static_cast<QWidget *>(o), true);
+            return true;
+        }
+    }
+    return Tzr_fm::eventFilter(o, e);
+}

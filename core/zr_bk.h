@@ -1,0 +1,62 @@
+#pragma once
+// The editor dialog: cards, export dialogs, import options, totals and batch-number
+// dialogs, service dialogs. Editors stand on pBlank; the bottom panel holds up to four
+// buttons chosen by Buttons. Its actions call five overridable operations:
+//
+//   BookOpenInsert  on each activation while DataSet is inserting (fill defaults)
+//   BookPrint       "Печать"     Ctrl+P
+//   BookSettings    "Настройки"  Ctrl+N
+//   BookSave        "Сохранить"  Ctrl+Enter: posts DataSet and closes with OK
+//   BookCancel      "Отмена"     Esc: closes an open list or calendar first,
+//                                otherwise closes with Cancel
+//
+// Closing discards whatever is still unposted. A descendant's show handler sets
+// DataSet and Buttons, sets its editors up and calls Tzr_bk::FormShow.
+#include "core/zr_fm.h"
+
+class DataSet;
+class DataSource;
+class QAction;
+class QPushButton;
+
+class Tzr_bk : public Tzr_fm {
+    Q_OBJECT
+public:
+    enum { mrOk = 1, mrCancel = 2 };
+    enum ButtonBits : quint8 { bbPrint = 1, bbSettings = 2, bbSave = 4, bbCancel = 8, bbClose = 16 };
+
+    explicit Tzr_bk(QWidget *parent = nullptr);
+    ~Tzr_bk() override;
+
+    ::DataSet *DataSet = nullptr;          // the edited row's dataset; not owned
+    ::DataSource *DataSource = nullptr;    // owned; the editors bind to it
+    quint8 Buttons = bbSave | bbCancel;
+
+    QWidget *pBlank = nullptr;
+    QWidget *pBottom = nullptr, *pLeft = nullptr, *pRight = nullptr;
+    QPushButton *bPreview = nullptr, *bNastr = nullptr, *bSave = nullptr, *bCancel = nullptr;
+    QAction *aPreview = nullptr, *aNastr = nullptr, *aSave = nullptr, *aCancel = nullptr;
+
+    virtual void BookOpenInsert() {}
+    virtual void BookPrint() {}
+    virtual void BookSettings() {}
+    virtual void BookSave();
+    virtual void BookCancel();
+
+    void aPreviewExecute();
+    void aNastrExecute();
+    void aSaveExecute();
+    void aCancelExecute();
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose() override;
+    void reject() override;                 // the title bar's close: Cancel
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void runGuarded(void (Tzr_bk::*op)());
+    void showButtons();
+};

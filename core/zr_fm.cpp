@@ -1,0 +1,309 @@
+#include "core/zr_fm.h"
+
+#include "core/zrcontrols.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+QColor ReadOnlyColor()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
+
+QFont ZRSansFont(int pointSize)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSize(pointSize);
+    return f;
+}
+
+QFont ZRMonoFont(int pointSize)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPointSize(pointSize);
+    return f;
+}
+
+namespace {
+
+void setBackground(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+// Tab stop := editable, read-only := no tab stop, white or ReadOnlyColor.
+void editableColours(QWidget *w, ZRCaptioned *c, bool editable)
+{
+    w->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
+    c->setReadOnlyEdit(!editable);
+    setBackground(w, editable ? QColor(Qt::white) : ReadOnlyColor());
+}
+
+void bind(ZRCaptioned *c, const QString &fieldName, DataSource *ds)
+{
+    c->setDataSource(nullptr);
+    c->setDataField(fieldName);
+    c->setDataSource(ds);
+}
+
+class NoDeleteFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+};
+
+void setButton(QAction *b, const Tzr_fm::Handler &h, const QKeySequence &key, const QString &hint)
+{
+    if (!b)
+        return;
+    QObject::disconnect(b, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(b, &QAction::triggered, b, [h] { h(); });
+    b->setShortcut(key);
+    b->setToolTip(hint);
+    b->setText(hint);
+}
+
+} // namespace
+
+Tzr_fm::Tzr_fm(QWidget *parent) : QDialog(parent)
+{
+    setFont(ZRSansFont(8));
+    TabCounter = 0;
+}
+
+int Tzr_fm::MaxValueFor(int digits, int decimals)
+{
+    const int n = decimals > 0 ? digits - decimals - 1 : digits;
+    if (n <= 0)
+        return 0;
+    if (n > 9)
+        throw std::range_error("MaxValueFor: at most nine integer digits");
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + 9;
+    return v;
+}
+
+void Tzr_fm::NoDeleteKeyDown(QWidget *control)
+{
+    control->installEventFilter(new NoDeleteFilter(control));
+}
+
+void Tzr_fm::nextTabPosition(QWidget *w)
+{
+    ++TabCounter;
+    if (!m_tabControls.isEmpty())
+        QWidget::setTabOrder(m_tabControls.last(), w);
+    m_tabControls.removeAll(w);
+    m_tabControls.append(w);
+}
+
+void Tzr_fm::SetupDBText(TDBText *text, const QString &fieldName, DataSource *ds)
+{
+    text->setFont(ZRMonoFont(9));
+    text->setDataSource(nullptr);
+    text->setDataField(fieldName);
+    text->setDataSource(ds);
+}
+
+void Tzr_fm::SetupDateEdit(TZRDateTimeEditEh *edit, const QString &fieldName, DataSource *ds,
+                           bool editable, Handler onDelete)
+{
+    nextTabPosition(edit);
+    editableColours(edit, edit, editable);
+    edit->setFont(ZRMonoFont(9));
+    bind(edit, fieldName, ds);
+    edit->Caption()->setFont(ZRSansFont(8));
+    QAction *cal = edit->CalendarButton();
+    cal->setShortcut(QKeySequence(Qt::Key_Insert));
+    cal->setToolTip(QStringLiteral("Ins"));
+    cal->setEnabled(editable);
+    if (onDelete && !edit->EditButtons.isEmpty())
+        setButton(edit->EditButtons[0], onDelete, QKeySequence(Qt::Key_Delete), QStringLiteral("Del"));
+}
+
+void Tzr_fm::EnableDateEdit(TZRDateTimeEditEh *edit)
+{
+    edit->setFocusPolicy(Qt::StrongFocus);
+    edit->setReadOnlyEdit(false);
+    setBackground(edit, Qt::white);
+    edit->CalendarButton()->setEnabled(true);
+}
+
+void Tzr_fm::DisableDateEdit(TZRDateTimeEditEh *edit)
+{
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setReadOnlyEdit(true);
+    setBackground(edit, ReadOnlyColor());
+    edit->CalendarButton()->setEnabled(false);
+}
+
+void Tzr_fm::SetupNumberEdit(TZRNumberEditEh *edit, const QString &fieldName, DataSource *ds,
+                             bool editable, int maxLength, int decimals, Handler onButton)
+{
+    nextTabPosition(edit);
+    editableColours(edit, edit, editable);
+    edit->setFont(ZRSansFont(8));
+    bind(edit, fieldName, ds);
+    edit->Caption()->setFont(ZRSansFont(8));
+    edit->setMaxLength(maxLength);
+    edit->setDecimalPlaces(decimals);
+    if (edit->Kolvo) {
+        edit->MaxValue = Decimal::fromInt(99999999);
+        edit->DisplayFormat = QStringLiteral("0.######");
+    } else {
+        const int d = std::clamp(decimals, 0, 5);
+        Decimal max = Decimal::fromInt(MaxValueFor(maxLength, decimals));
+        QString fmt;
+        if (d > 0) {
+            // plus 0.9, 0.99 ... : d nines after the point
+            qint64 nines = 0;
+            for (int i = 0; i < d; ++i)
+                nines = nines * 10 + 9;
+            max = max + Decimal(nines, d);
+            fmt = QStringLiteral("#.") + QString(d, QLatin1Char('#'));
+        }
+        edit->MaxValue = max;
+        if (!edit->MinValue)
+            edit->MinValue = Decimal();
+        edit->DisplayFormat = fmt.isEmpty() ? QString() : fmt.rightJustified(maxLength, QLatin1Char('#'));
+    }
+    if (onButton && !edit->EditButtons.isEmpty())
+        setButton(edit->EditButtons[0], onButton, QKeySequence(Qt::Key_Insert), QStringLiteral("Ins"));
+}
+
+void Tzr_fm::EnableNumberEdit(QWidget *edit)
+{
+    edit->setFocusPolicy(Qt::StrongFocus);
+    if (auto *c = dynamic_cast<ZRCaptioned *>(edit))
+        c->setReadOnlyEdit(false);
+    setBackground(edit, Qt::white);
+}
+
+void Tzr_fm::DisableNumberEdit(QWidget *edit)
+{
+    edit->setFocusPolicy(Qt::ClickFocus);
+    if (auto *c = dynamic_cast<ZRCaptioned *>(edit))
+        c->setReadOnlyEdit(true);
+    setBackground(edit, ReadOnlyColor());
+}
+
+void Tzr_fm::SetupTextEdit(TZREditEh *edit, const QString &fieldName, DataSource *ds, bool editable,
+                           const QString &editMask, Handler onInsert, Handler onDelete)
+{
+    nextTabPosition(edit);
+    editableColours(edit, edit, editable);
+    edit->setFont(ZRMonoFont(9));
+    bind(edit, fieldName, ds);
+    edit->setEditMask(editMask);
+    edit->Caption()->setFont(ZRSansFont(8));
+    if (onInsert && !edit->EditButtons.isEmpty()) {
+        setButton(edit->EditButtons[0], onInsert, QKeySequence(Qt::Key_Insert), QStringLiteral("Ins"));
+        if (onDelete && edit->EditButtons.size() > 1)
+            setButton(edit->EditButtons[1], onDelete, QKeySequence(Qt::Key_Delete), QStringLiteral("Del"));
+    }
+}
+
+void Tzr_fm::EnableTextEdit(TZREditEh *edit)
+{
+    edit->setFocusPolicy(Qt::StrongFocus);
+    edit->setReadOnlyEdit(false);
+    setBackground(edit, Qt::white);
+    if (!edit->EditButtons.isEmpty()) {
+        // The value comes only from the picker behind the buttons.
+        edit->setReadOnlyEdit(true);
+        setBackground(edit, ReadOnlyColor());
+        for (int i = 0; i < std::min<qsizetype>(2, edit->EditButtons.size()); ++i)
+            edit->EditButtons[i]->setEnabled(true);
+    }
+}
+
+void Tzr_fm::DisableTextEdit(TZREditEh *edit)
+{
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setReadOnlyEdit(true);
+    setBackground(edit, ReadOnlyColor());
+    for (int i = 0; i < std::min<qsizetype>(2, edit->EditButtons.size()); ++i)
+        edit->EditButtons[i]->setEnabled(false);
+}
+
+void Tzr_fm::SetupCheckBox(TZRCheckBoxEh *box, const QString &fieldName, DataSource *ds, bool editable,
+                           bool allowGrayed, const QString &valueChecked, const QString &valueUnchecked)
+{
+    nextTabPosition(box);
+    box->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
+    box->setFont(ZRSansFont(8));
+    box->setAllowGrayed(allowGrayed);
+    box->ValueChecked = valueChecked;
+    box->ValueUnchecked = valueUnchecked;
+    box->setDataSource(nullptr);
+    box->setDataField(fieldName);
+    box->setDataSource(ds);
+    box->ReadOnly = !editable;
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, ReadOnlyColor());
+    box->setPalette(p);
+    box->setEnabled(editable);
+}
+
+void Tzr_fm::SetupComboBox(TZRComboBoxEh *box, const QString &fieldName, DataSource *ds, bool editable)
+{
+    nextTabPosition(box);
+    editableColours(box, box, editable);
+    box->setFont(ZRMonoFont(9));
+    bind(box, fieldName, ds);
+    box->Caption()->setFont(ZRSansFont(8));
+    QAction *b = box->DropDownButton();
+    b->setShortcut(QKeySequence(Qt::Key_Insert));
+    b->setToolTip(QStringLiteral("Ins"));
+    b->setEnabled(editable);
+}
+
+void Tzr_fm::EnableComboBox(TZRComboBoxEh *box)
+{
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setReadOnlyEdit(false);
+    setBackground(box, Qt::white);
+    box->DropDownButton()->setEnabled(true);
+}
+
+void Tzr_fm::DisableComboBox(TZRComboBoxEh *box)
+{
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setReadOnlyEdit(true);
+    setBackground(box, ReadOnlyColor());
+    box->DropDownButton()->setEnabled(false);
+}
+
+void Tzr_fm::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+bool Tzr_fm::event(QEvent *e)
+{
+    const bool r = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return r;
+}
+
+void Tzr_fm::done(int r)
+{
+    FormClose();
+    QDialog::done(r);
+}

@@ -1,0 +1,1056 @@
+#include "core/zrcontrols.h"
+
+#include "core/zr_dlg.h"
+#include "core/zrfuncs.h"
+#include "platform/common/formats.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/fieldlink.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+// --- focus steps ----------------------------------------------------------------------
+
+void ZRFocusStep(QWidget *w, bool forward)
+{
+    if (!w)
+        return;
+    QWidget *win = w->window();
+    QWidget *n = w;
+    for (int guard = 0; guard < 10000; ++guard) {
+        n = forward ? n->nextInFocusChain() : n->previousInFocusChain();
+        if (!n || n == w)
+            return;
+        if (n->window() == win && (n->focusPolicy() & Qt::TabFocus) && n->isEnabled()
+            && n->isVisibleTo(win) && !n->focusProxy()) {
+            n->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+namespace {
+
+bool isNavKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Up to the previous control; Down and Enter to the next.
+bool navigate(QWidget *w, QKeyEvent *e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (!isNavKey(e->key()))
+        return false;
+    ZRFocusStep(w, e->key() != Qt::Key_Up);
+    e->accept();
+    return true;
+}
+
+QIcon buttonIcon(ZRCaptioned::ButtonStyle style)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::black);
+    switch (style) {
+    case ZRCaptioned::Ellipsis:
+        for (int x : {3, 7, 11})
+            p.drawRect(x, 11, 1, 1);
+        break;
+    case ZRCaptioned::Minus:
+        p.drawRect(4, 7, 7, 1);
+        break;
+    case ZRCaptioned::DropDown: {
+        QPainterPath path;
+        path.moveTo(4, 6);
+        path.lineTo(12, 6);
+        path.lineTo(8, 10);
+        path.closeSubpath();
+        p.fillPath(path, Qt::black);
+        break;
+    }
+    }
+    return QIcon(pm);
+}
+
+// Keeps a caption with its edit: bounds, visibility, parent, enabled state.
+class CaptionFilter : public QObject {
+public:
+    CaptionFilter(QWidget *edit, TZRCaption *caption) : QObject(edit), m_caption(caption) {}
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (!m_caption)
+            return false;
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            m_caption->place();
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+            m_caption->syncWithEdit();
+            break;
+        case QEvent::EnabledChange:
+            if (!m_caption->inCheck())
+                m_caption->syncWithEdit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<TZRCaption> m_caption;
+};
+
+} // namespace
+
+// --- TZRCheck -------------------------------------------------------------------------
+
+TZRCheck::TZRCheck(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(12, 12);
+    setAutoFillBackground(false);
+    QFont f = font();
+    f.setPointSize(12);
+    f.setFixedPitch(true);
+    setFont(f);
+}
+
+void TZRCheck::setChecked(bool on)
+{
+    const bool changed = on != m_checked;
+    m_checked = on;
+    update();
+    if (changed) {
+        if (OnChecked)
+            OnChecked(this);
+        emit checkedChanged(on);
+    }
+}
+
+void TZRCheck::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(backgroundRole()));
+    QColor c = m_checked ? QColor(Qt::gray) : QColor(170, 170, 170);
+    if (m_hover)
+        c = Qt::blue;
+    if (m_pressed)
+        c = Qt::black;
+    paintMarks(p, c);
+}
+
+void TZRCheck::paintMarks(QPainter &p, const QColor &c)
+{
+    // A double chevron at the centre, up when checked, down when not.
+    p.setPen(c);
+    const int cx = width() / 2, cy = height() / 2;
+    const int dir = m_checked ? -1 : 1;
+    for (int k : {-2, 1}) {
+        const int y = cy + k * dir;
+        p.drawLine(cx - 3, y - dir * 2, cx, y + dir);
+        p.drawLine(cx, y + dir, cx + 3, y - dir * 2);
+    }
+}
+
+void TZRCheck::mousePressEvent(QMouseEvent *)
+{
+    m_pressed = true;
+    update();
+}
+
+void TZRCheck::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool inside = rect().contains(e->position().toPoint());
+    m_pressed = false;
+    if (inside)
+        setChecked(!m_checked);
+    update();
+}
+
+void TZRCheck::enterEvent(QEnterEvent *)
+{
+    m_hover = true;
+    update();
+}
+
+void TZRCheck::leaveEvent(QEvent *)
+{
+    m_hover = false;
+    update();
+}
+
+TZRCheckCtrls::TZRCheckCtrls(QWidget *parent) : TZRCheck(parent)
+{
+    setObjectName(QStringLiteral("CheckBox"));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TZRCheckCtrls::paintMarks(QPainter &p, const QColor &c)
+{
+    if (!isEnabled())
+        return;
+    // A solid triangle of three columns: five, three and one pixel high.
+    const int cx = width() / 2 - 1, cy = height() / 2;
+    p.setPen(c);
+    p.drawLine(cx, cy - 2, cx, cy + 2);
+    p.drawLine(cx + 1, cy - 1, cx + 1, cy + 1);
+    p.drawPoint(cx + 2, cy);
+}
+
+// --- TZRCaption -----------------------------------------------------------------------
+
+TZRCaption::TZRCaption(QWidget *edit) : QWidget(edit ? edit->parentWidget() : nullptr), m_edit(edit)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_box = new TZRCheckCtrls(parentWidget());
+    m_box->setToolTip(QStringLiteral("Отключить"));
+    connect(m_box, &TZRCheck::checkedChanged, this, [this] { checkChanged(true); });
+    edit->installEventFilter(new CaptionFilter(edit, this));
+    syncWithEdit();
+}
+
+TZRCaption::~TZRCaption()
+{
+    delete m_box;
+}
+
+void TZRCaption::setCaption(const QString &text)
+{
+    m_caption = text;
+    update();
+}
+
+void TZRCaption::setCaptionWidth(int w)
+{
+    m_captionWidth = w;
+    place();
+}
+
+void TZRCaption::setAnchor(AnchorKind a)
+{
+    m_anchor = a;
+    place();
+    update();
+}
+
+void TZRCaption::setAlignment(AlignmentKind a)
+{
+    m_alignment = a;
+    update();
+}
+
+bool TZRCaption::Checked() const
+{
+    return m_box ? m_box->Checked() : true;
+}
+
+void TZRCaption::setChecked(bool on)
+{
+    if (m_box)
+        m_box->setChecked(on);
+}
+
+void TZRCaption::setCheckedVisible(bool on)
+{
+    m_checkedVisible = on;
+    syncWithEdit();
+}
+
+void TZRCaption::place()
+{
+    if (!m_edit)
+        return;
+    const QRect r = m_edit->geometry();
+    if (m_anchor == AnchorLeft) {
+        setGeometry(r.left() - m_captionWidth, r.top(), std::max(0, m_captionWidth - 6), r.height());
+    } else if (m_anchor == AnchorTop) {
+        const int h = QFontMetrics(font()).height();
+        setGeometry(r.left(), r.top() - h - 6, r.width(), h);
+    }
+    if (m_box)
+        m_box->setGeometry(x() - 12, y(), 12, height());
+}
+
+void TZRCaption::syncWithEdit()
+{
+    if (!m_edit)
+        return;
+    QWidget *p = m_edit->parentWidget();
+    if (parentWidget() != p) {
+        setParent(p);
+        if (m_box)
+            m_box->setParent(p);
+    }
+    place();
+    const bool shown = !m_edit->isHidden();
+    setVisible(shown);
+    if (m_box)
+        m_box->setVisible(shown && m_checkedVisible);
+    const bool en = m_edit->isEnabled();
+    if (m_box)
+        m_box->setEnabled(en);
+    setEnabled(en);
+    if (en)
+        checkChanged(false);
+    update();
+}
+
+void TZRCaption::checkChanged(bool byClick)
+{
+    if (m_inCheck || !m_box || !m_edit)
+        return;
+    if (!m_box->isEnabled())
+        return;
+    m_inCheck = true;
+    if (OnChecked)
+        OnChecked(m_edit);
+    const bool on = m_box->Checked();
+    setEnabled(on);
+    m_edit->setEnabled(on);
+    m_box->setEnabled(true);    // the box stays usable to switch the edit back on
+    m_box->setToolTip(on ? QStringLiteral("Отключить") : QStringLiteral("Включить"));
+    if (byClick && on)
+        m_edit->setFocus();
+    m_inCheck = false;
+    update();
+}
+
+void TZRCaption::refreshFromField(FieldDataLink *link)
+{
+    if (!CaptionField || !link)
+        return;
+    Field *f = link->field();
+    if (!f)
+        return;
+    setCaption(f->displayLabel.isEmpty() ? f->name() : f->displayLabel);
+}
+
+void TZRCaption::paintEvent(QPaintEvent *)
+{
+    if (m_anchor == AnchorNone)
+        return;
+    QPainter p(this);
+    p.setPen(isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::WindowText));
+    p.setFont(font());
+    int flags = Qt::TextSingleLine | Qt::TextDontClip;
+    if (m_anchor == AnchorLeft) {
+        flags |= Qt::AlignRight;
+        flags |= m_alignment == AlignLeft ? Qt::AlignTop : m_alignment == AlignRight ? Qt::AlignBottom
+                                                                                      : Qt::AlignVCenter;
+        p.drawText(rect().adjusted(0, m_alignment == AlignLeft ? 1 : 0, 0, 0), flags, m_caption);
+    } else {
+        flags |= Qt::AlignVCenter;
+        flags |= m_alignment == AlignLeft ? Qt::AlignLeft : m_alignment == AlignRight ? Qt::AlignRight
+                                                                                       : Qt::AlignHCenter;
+        p.drawText(rect(), flags, m_caption);
+    }
+}
+
+// --- ZRCaptioned ----------------------------------------------------------------------
+
+ZRCaptioned::~ZRCaptioned()
+{
+    delete m_caption.data();
+    m_caption = nullptr;
+}
+
+void ZRCaptioned::initCaptioned(QWidget *self)
+{
+    m_self = self;
+    m_caption = new TZRCaption(self);
+    m_link = new FieldDataLink(self);
+    QObject::connect(m_link, &FieldDataLink::dataChanged, self, [this] {
+        if (m_caption)
+            m_caption->refreshFromField(m_link);
+        showField();
+    });
+}
+
+void ZRCaptioned::setDataSource(DataSource *ds)
+{
+    m_link->setDataSource(ds);
+}
+
+DataSource *ZRCaptioned::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void ZRCaptioned::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+QString ZRCaptioned::dataField() const
+{
+    return m_link->fieldName();
+}
+
+std::function<void(QObject *)> &ZRCaptioned::OnChecked()
+{
+    return m_caption->OnChecked;
+}
+
+QAction *ZRCaptioned::addEditButton(ButtonStyle style)
+{
+    auto *a = new QAction(buttonIcon(style), QString(), m_self);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    a->setProperty("buttonStyle", int(style));
+    m_self->addAction(a);
+    if (auto *le = qobject_cast<QLineEdit *>(m_self))
+        le->addAction(a, QLineEdit::TrailingPosition);
+    EditButtons.append(a);
+    return a;
+}
+
+// --- TZREditEh ------------------------------------------------------------------------
+
+TZREditEh::TZREditEh(QWidget *parent) : QLineEdit(parent)
+{
+    resize(200, 20);
+    initCaptioned(this);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (!m_link->setValue(t))
+            showField();
+    });
+}
+
+void TZREditEh::setEditMask(const QString &mask)
+{
+    m_mask = mask;
+    QString qt;
+    for (QChar c : mask) {
+        switch (c.unicode()) {
+        case '9': qt += QLatin1Char('9'); qt.back() = QLatin1Char('0'); break;   // optional digit
+        case '0': qt += QLatin1Char('9'); break;                                  // digit
+        case 'l': qt += QLatin1Char('a'); break;                                  // optional letter
+        case 'L': qt += QLatin1Char('A'); break;                                  // letter
+        case 'a': qt += QLatin1Char('n'); break;
+        case 'A': qt += QLatin1Char('N'); break;
+        default:
+            if (QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\").contains(c))
+                qt += QLatin1Char('\\');
+            qt += c;
+        }
+    }
+    setInputMask(qt);
+}
+
+void TZREditEh::setReadOnlyEdit(bool on)
+{
+    ZRCaptioned::setReadOnlyEdit(on);
+    setReadOnly(on);
+}
+
+void TZREditEh::keyPressEvent(QKeyEvent *e)
+{
+    if (navigate(this, e))
+        return;
+    QLineEdit::keyPressEvent(e);
+}
+
+void TZREditEh::showField()
+{
+    const QString t = m_link->value().isNull() ? QString() : m_link->field()->asString();
+    if (t != text())
+        setText(t);
+}
+
+// --- TZRDateTimeEditEh ------------------------------------------------------------------
+
+namespace {
+const QString kDateMask = QStringLiteral("99.99.9999; ");
+}
+
+TZRDateTimeEditEh::TZRDateTimeEditEh(QWidget *parent) : QLineEdit(parent)
+{
+    resize(73, 20);
+    setInputMask(kDateMask);
+    initCaptioned(this);
+    m_calendarButton = new QAction(buttonIcon(DropDown), QString(), this);
+    m_calendarButton->setShortcutContext(Qt::WidgetShortcut);
+    addAction(m_calendarButton);
+    QLineEdit::addAction(m_calendarButton, QLineEdit::TrailingPosition);
+    connect(m_calendarButton, &QAction::triggered, this, [this] {
+        if (!m_readOnly)
+            openCalendar();
+    });
+    connect(this, &QLineEdit::textEdited, this, [this] { commitText(); });
+
+    m_popup = new QFrame(this, Qt::Popup);
+    m_popup->setFrameShape(QFrame::Box);
+    auto *lay = new QVBoxLayout(m_popup);
+    lay->setContentsMargins(1, 1, 1, 1);
+    m_calendar = new QCalendarWidget(m_popup);
+    m_calendar->setGridVisible(true);
+    lay->addWidget(m_calendar);
+    connect(m_calendar, &QCalendarWidget::activated, this, &TZRDateTimeEditEh::takeCalendarDate);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &TZRDateTimeEditEh::takeCalendarDate);
+}
+
+TZRDateTimeEditEh::~TZRDateTimeEditEh() = default;
+
+QDate TZRDateTimeEditEh::date() const
+{
+    return Fmt::parseDate(text());
+}
+
+void TZRDateTimeEditEh::setDate(const QDate &d)
+{
+    setText(d.isValid() ? Fmt::date(d) : QString());
+}
+
+void TZRDateTimeEditEh::openCalendar()
+{
+    const QDate d = date();
+    m_calendar->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+    m_popup->adjustSize();
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+void TZRDateTimeEditEh::closeCalendar()
+{
+    m_popup->hide();
+}
+
+bool TZRDateTimeEditEh::isCalendarOpen() const
+{
+    return m_popup->isVisible();
+}
+
+void TZRDateTimeEditEh::takeCalendarDate(const QDate &d)
+{
+    closeCalendar();
+    setDate(d);
+    commitText();
+    setFocus();
+}
+
+void TZRDateTimeEditEh::setReadOnlyEdit(bool on)
+{
+    ZRCaptioned::setReadOnlyEdit(on);
+    setReadOnly(on);
+}
+
+void TZRDateTimeEditEh::commitText()
+{
+    const QString digits = text().remove(QLatin1Char('.')).trimmed();
+    if (digits.isEmpty()) {
+        if (!m_link->value().isNull() && !m_link->setValue(QVariant()))
+            showField();
+        return;
+    }
+    const QDate d = date();
+    if (d.isValid() && d != m_link->value().toDate() && !m_link->setValue(d))
+        showField();
+}
+
+void TZRDateTimeEditEh::keyPressEvent(QKeyEvent *e)
+{
+    if (!isCalendarOpen() && navigate(this, e))
+        return;
+    QLineEdit::keyPressEvent(e);
+}
+
+void TZRDateTimeEditEh::wheelEvent(QWheelEvent *e)
+{
+    e->ignore();
+}
+
+void TZRDateTimeEditEh::focusOutEvent(QFocusEvent *e)
+{
+    // An incomplete or impossible date is not kept: the field's date comes back.
+    const QString digits = text().remove(QLatin1Char('.')).trimmed();
+    if (!digits.isEmpty() && !date().isValid())
+        showField();
+    QLineEdit::focusOutEvent(e);
+}
+
+void TZRDateTimeEditEh::showField()
+{
+    const QVariant v = m_link->value();
+    const QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    if (d != date() || (!d.isValid() && !text().remove(QLatin1Char('.')).trimmed().isEmpty()))
+        setDate(d);
+}
+
+// --- TZRNumberEditEh --------------------------------------------------------------------
+
+namespace {
+
+// Value of a normalised number text with `sep` as separator: optional sign, digits,
+// one separator, decimals, optional exponent. A lone sign reads as 0.
+std::optional<Decimal> numberValue(const QString &text, QChar sep)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text == QLatin1String("+") || text == QLatin1String("-"))
+        return Decimal();
+    QString mant = text;
+    int exp = 0;
+    const int e = text.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    if (e >= 0) {
+        bool ok = false;
+        exp = text.mid(e + 1).toInt(&ok);
+        if (!ok || exp < -Decimal::MaxScale || exp > 18)
+            return std::nullopt;
+        mant = text.left(e);
+    }
+    mant.replace(sep, QLatin1Char('.'));
+    auto d = Decimal::parse(mant);
+    if (!d)
+        return std::nullopt;
+    try {
+        for (int i = 0; i < exp; ++i)
+            *d = *d * Decimal::fromInt(10);
+        if (exp < 0) {
+            qint64 f = 1;
+            for (int i = 0; i < -exp; ++i)
+                f *= 10;
+            *d = d->divide(Decimal::fromInt(f), Decimal::MaxScale);
+        }
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+} // namespace
+
+TZRNumberEditEh::TZRNumberEditEh(QWidget *parent) : QLineEdit(parent)
+{
+    resize(200, 20);
+    QLineEdit::setMaxLength(9);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    initCaptioned(this);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        // Text that breaks the limits (pasted) is not written; leaving the edit
+        // refuses it with a message.
+        if (!acceptsText(text()))
+            return;
+        const auto v = numberValue(normalize(text()), DecimalSeparator);
+        if (!m_link->setValue(v ? v->toVariant() : QVariant()))
+            showField();
+    });
+}
+
+void TZRNumberEditEh::setDecimalPlaces(int d)
+{
+    m_decimals = std::clamp(d, 0, 5);
+}
+
+void TZRNumberEditEh::setMaxLength(int n)
+{
+    QLineEdit::setMaxLength(n);
+}
+
+int TZRNumberEditEh::integerPlaces() const
+{
+    return maxLength() - (m_decimals > 0 ? m_decimals + 1 : 0);
+}
+
+QString TZRNumberEditEh::normalize(const QString &text)
+{
+    // Thousands separator (a blank) removed; a point or a comma is the separator.
+    QString s = text.trimmed();
+    s.remove(QLatin1Char(' '));
+    s.remove(QChar(0x00A0));
+    s.replace(QLatin1Char('.'), DecimalSeparator);
+    return s;
+}
+
+std::optional<Decimal> TZRNumberEditEh::value() const
+{
+    return numberValue(normalize(text()), DecimalSeparator);
+}
+
+bool TZRNumberEditEh::acceptsText(const QString &raw) const
+{
+    const QString t = normalize(raw);
+    const int sep = t.indexOf(DecimalSeparator);
+    if (!Kolvo) {
+        if (sep < 0) {
+            if (t.size() > integerPlaces())
+                return false;
+        } else {
+            const int e = t.indexOf(QLatin1Char('E'), sep, Qt::CaseInsensitive);
+            const int decimals = (e >= 0 ? e : int(t.size())) - sep - 1;
+            if (decimals > m_decimals)
+                return false;
+        }
+    }
+    if (t.isEmpty())
+        return true;
+    for (QChar c : t)
+        if (!c.isDigit() && !QStringLiteral("+-Ee").contains(c) && c != DecimalSeparator)
+            return false;
+    const auto v = numberValue(t, DecimalSeparator);
+    if (!v)
+        return false;
+    if (MinValue && MaxValue && *MinValue >= Decimal() && *MaxValue > Decimal() && v->sign() < 0)
+        return false;
+    return true;
+}
+
+void TZRNumberEditEh::setReadOnlyEdit(bool on)
+{
+    ZRCaptioned::setReadOnlyEdit(on);
+    setReadOnly(on);
+}
+
+void TZRNumberEditEh::keyPressEvent(QKeyEvent *e)
+{
+    const QString typed = e->text();
+    if (!isReadOnly() && typed.size() == 1 && typed[0].isPrint()
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QChar c = typed[0];
+        if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            c = DecimalSeparator;
+        // The text as it would be after the keystroke, the selection replaced.
+        QString t = text();
+        int pos = cursorPosition();
+        if (hasSelectedText()) {
+            pos = selectionStart();
+            t.remove(pos, selectedText().size());
+        }
+        t.insert(pos, c);
+        if (!acceptsText(t) || t.size() > maxLength()) {
+            e->accept();                    // a refused character is dropped
+            return;
+        }
+        if (c != typed[0]) {
+            insert(QString(c));
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+    if (isNavKey(e->key()))
+        navigate(this, e);
+}
+
+void TZRNumberEditEh::wheelEvent(QWheelEvent *e)
+{
+    e->ignore();
+}
+
+void TZRNumberEditEh::focusInEvent(QFocusEvent *e)
+{
+    const QString t = editText(m_link->value());
+    if (!m_link->value().isNull() && t != normalize(text()))
+        setText(t);
+    QLineEdit::focusInEvent(e);
+}
+
+void TZRNumberEditEh::focusOutEvent(QFocusEvent *e)
+{
+    leaveEdit();
+    QLineEdit::focusOutEvent(e);
+    showField();
+}
+
+void TZRNumberEditEh::leaveEdit()
+{
+    if (m_inExit)
+        return;
+    m_inExit = true;
+    const QString t = normalize(text());
+    if (!t.isEmpty() && !Kolvo) {
+        const int sep = t.indexOf(DecimalSeparator);
+        const int intLen = (sep < 0 ? int(t.size()) : sep);
+        if (intLen > integerPlaces() || !acceptsText(t)) {
+            // The value does not fit: say so and keep the field's value rather than
+            // cutting digits off the number.
+            const QVariant old = m_link->value();
+            ShowError(intLen > integerPlaces()
+                          ? QStringLiteral("Число %1 не помещается в поле: не более %2 цифр до запятой")
+                                .arg(t)
+                                .arg(integerPlaces())
+                          : QStringLiteral("Неверное число: %1").arg(t));
+            setText(editText(old));
+            m_inExit = false;
+            return;
+        }
+    }
+    const auto v = numberValue(t, DecimalSeparator);
+    const auto cur = Decimal::fromVariant(m_link->value());
+    if (v && (!cur || *cur != *v))
+        m_link->setValue(v->toVariant());
+    else if (!v && m_link->editing())
+        m_link->setValue(Decimal(0, 0).toVariant());    // an edited number is never left null
+    m_inExit = false;
+}
+
+QString TZRNumberEditEh::editText(const QVariant &v) const
+{
+    const auto d = Decimal::fromVariant(v);
+    if (!d)
+        return {};
+    return d->normalized().toString(DecimalSeparator);
+}
+
+void TZRNumberEditEh::showField()
+{
+    if (m_inExit)
+        return;
+    const QVariant v = m_link->value();
+    QString t;
+    if (hasFocus() || DisplayFormat.isEmpty()) {
+        t = editText(v);
+    } else if (auto d = Decimal::fromVariant(v)) {
+        t = Fmt::pattern(*d, DisplayFormat, DecimalSeparator);
+    }
+    if (t != text())
+        setText(t);
+}
+
+// --- combo boxes ------------------------------------------------------------------------
+
+TZRComboBase::TZRComboBase(QWidget *parent) : QComboBox(parent)
+{
+    resize(200, 20);
+    setEditable(false);
+    initCaptioned(this);
+    m_dropButton = new QAction(this);
+    m_dropButton->setShortcutContext(Qt::WidgetShortcut);
+    addAction(m_dropButton);
+    connect(m_dropButton, &QAction::triggered, this, [this] {
+        if (!m_readOnly)
+            showPopup();
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_readOnly || !m_link->setValue(keyAt(index)))
+            showField();
+    });
+}
+
+void TZRComboBase::showPopup()
+{
+    if (DropDownWidth > 0)
+        view()->setMinimumWidth(DropDownWidth);
+    m_open = true;
+    QComboBox::showPopup();
+}
+
+void TZRComboBase::hidePopup()
+{
+    QComboBox::hidePopup();
+    m_open = false;
+}
+
+void TZRComboBase::keyPressEvent(QKeyEvent *e)
+{
+    if (!m_open && navigate(this, e))
+        return;
+    if (m_readOnly && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void TZRComboBase::wheelEvent(QWheelEvent *e)
+{
+    e->ignore();
+}
+
+void TZRComboBase::mousePressEvent(QMouseEvent *e)
+{
+    if (m_readOnly) {
+        e->accept();
+        return;
+    }
+    QComboBox::mousePressEvent(e);
+}
+
+void TZRComboBase::showField()
+{
+    const int i = indexOfKey(m_link->value());
+    if (i != currentIndex())
+        setCurrentIndex(i);
+}
+
+TZRComboBoxEh::TZRComboBoxEh(QWidget *parent) : TZRComboBase(parent) {}
+
+QVariant TZRComboBoxEh::keyAt(int index) const
+{
+    if (index < 0)
+        return {};
+    if (!KeyItems.isEmpty())
+        return KeyItems.value(index);
+    return itemText(index);
+}
+
+int TZRComboBoxEh::indexOfKey(const QVariant &key) const
+{
+    if (key.isNull())
+        return -1;
+    const QString k = key.toString();
+    if (!KeyItems.isEmpty())
+        return int(KeyItems.indexOf(k));
+    return findText(k);
+}
+
+TZRLookupComboBoxEh::TZRLookupComboBoxEh(QWidget *parent) : TZRComboBase(parent) {}
+
+void TZRLookupComboBoxEh::setListSource(DataSource *source)
+{
+    if (m_listSource)
+        disconnect(m_listSource, nullptr, this, nullptr);
+    m_listSource = source;
+    if (source)
+        connect(source, &DataSource::dataSetChanged, this, &TZRLookupComboBoxEh::reloadList);
+    reloadList();
+}
+
+void TZRLookupComboBoxEh::reloadList()
+{
+    clear();
+    m_keys.clear();
+    DataSet *ds = m_listSource ? m_listSource->dataSet() : nullptr;
+    if (!ds || !ds->isActive())
+        return;
+    Field *kf = ds->findField(KeyField);
+    Field *lf = ds->findField(ListField);
+    if (!kf || !lf)
+        return;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        m_keys.append(ds->valueAt(r, kf->index()));
+        addItem(VarText(ds->valueAt(r, lf->index())));
+    }
+    showField();
+}
+
+void TZRLookupComboBoxEh::applyInsertDefault()
+{
+    DataSet *ds = m_link->dataSet();
+    Field *f = m_link->field();
+    DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
+    if (!ds || !f || ds->state() != DataSet::Insert || !list || !list->isActive() || KeyField.isEmpty())
+        return;
+    if (!f->isNull()) {
+        showField();
+        return;
+    }
+    if (!f->required || list->isEmpty())
+        return;
+    m_link->setValue(list->value(KeyField));
+    showField();
+}
+
+QVariant TZRLookupComboBoxEh::keyAt(int index) const
+{
+    return index >= 0 && index < m_keys.size() ? m_keys[index] : QVariant();
+}
+
+int TZRLookupComboBoxEh::indexOfKey(const QVariant &key) const
+{
+    if (key.isNull())
+        return -1;
+    for (int i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i] == key || m_keys[i].toString() == key.toString())
+            return i;
+    return -1;
+}
+
+// --- TZRCheckBoxEh ----------------------------------------------------------------------
+
+TZRCheckBoxEh::TZRCheckBoxEh(QWidget *parent) : QCheckBox(parent)
+{
+    m_link = new FieldDataLink(this);
+    connect(m_link, &FieldDataLink::dataChanged, this, &TZRCheckBoxEh::showField);
+}
+
+void TZRCheckBoxEh::setDataSource(DataSource *ds)
+{
+    m_link->setDataSource(ds);
+}
+
+void TZRCheckBoxEh::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+void TZRCheckBoxEh::keyPressEvent(QKeyEvent *e)
+{
+    if (isNavKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        navigate(this, e);
+        return;
+    }
+    QCheckBox::keyPressEvent(e);
+}
+
+void TZRCheckBoxEh::nextCheckState()
+{
+    if (ReadOnly)
+        return;
+    const Qt::CheckState before = checkState();
+    QCheckBox::nextCheckState();
+    const Qt::CheckState s = checkState();
+    if (s == before)
+        return;
+    const QVariant v = s == Qt::Checked ? QVariant(ValueChecked)
+        : s == Qt::Unchecked            ? QVariant(ValueUnchecked)
+                                        : QVariant();
+    if (!m_link->setValue(v))
+        showField();
+}
+
+void TZRCheckBoxEh::showField()
+{
+    const QVariant v = m_link->value();
+    Qt::CheckState s = Qt::Unchecked;
+    if (v.isNull())
+        s = isTristate() ? Qt::PartiallyChecked : Qt::Unchecked;
+    else if (v.toString() == ValueChecked)
+        s = Qt::Checked;
+    else if (v.toString() == ValueUnchecked)
+        s = Qt::Unchecked;
+    else
+        s = isTristate() ? Qt::PartiallyChecked : Qt::Unchecked;
+    if (s != checkState())
+        setCheckState(s);
+}
+
+// --- TDBText ----------------------------------------------------------------------------
+
+TDBText::TDBText(QWidget *parent) : QLabel(parent)
+{
+    m_link = new FieldDataLink(this);
+    connect(m_link, &FieldDataLink::dataChanged, this, &TDBText::showField);
+}
+
+void TDBText::setDataSource(DataSource *ds)
+{
+    m_link->setDataSource(ds);
+}
+
+void TDBText::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+void TDBText::showField()
+{
+    Field *f = m_link->field();
+    setText(f && !m_link->value().isNull() ? f->displayText() : QString());
+}

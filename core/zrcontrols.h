@@ -1,0 +1,330 @@
+#pragma once
+// The brand edit controls of cards and dialogs: data-aware text, date, number, list,
+// lookup-list and check-box editors. The first five carry a caption label
+// (TZRCaption) beside or above them that follows them around, greys out with them and
+// can carry a small check box switching the edit on and off. All six move the focus
+// with Up, Down and Enter, so a card is filled from the keyboard without Tab.
+//
+// Each control is bound to a field through setDataSource()/setDataField(); the
+// set-up helpers of Tzr_fm give them fonts, colours, tab order and edit buttons.
+#include "platform/common/decimal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class DataSource;
+class FieldDataLink;
+class QAction;
+class QCalendarWidget;
+class QFrame;
+
+// Moves the focus from w to the previous or next control of its window in tab order.
+void ZRFocusStep(QWidget *w, bool forward);
+
+// Small two-state control: a click toggles Checked; a change fires OnChecked.
+class TZRCheck : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZRCheck(QWidget *parent = nullptr);
+    bool Checked() const { return m_checked; }
+    void setChecked(bool on);
+    std::function<void(QObject *sender)> OnChecked;
+
+signals:
+    void checkedChanged(bool on);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    virtual void paintMarks(QPainter &p, const QColor &c);
+    bool m_hover = false, m_pressed = false;
+
+private:
+    bool m_checked = true;
+};
+
+// The check box inside a caption: draws a small triangle while enabled.
+class TZRCheckCtrls : public TZRCheck {
+    Q_OBJECT
+public:
+    explicit TZRCheckCtrls(QWidget *parent = nullptr);
+
+protected:
+    void paintMarks(QPainter &p, const QColor &c) override;
+};
+
+// Caption label of an edit.
+class TZRCaption : public QWidget {
+    Q_OBJECT
+public:
+    enum AnchorKind { AnchorLeft, AnchorTop, AnchorNone };
+    enum AlignmentKind { AlignLeft, AlignRight, AlignCenter };
+
+    explicit TZRCaption(QWidget *edit);
+    ~TZRCaption() override;
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &text);
+    bool CaptionField = true;             // take the text from the field's display label
+    int CaptionWidth() const { return m_captionWidth; }
+    void setCaptionWidth(int w);
+    AnchorKind Anchor() const { return m_anchor; }
+    void setAnchor(AnchorKind a);
+    AlignmentKind Alignment() const { return m_alignment; }
+    void setAlignment(AlignmentKind a);
+    bool Checked() const;
+    void setChecked(bool on);
+    bool CheckedVisible() const { return m_checkedVisible; }
+    void setCheckedVisible(bool on);
+    std::function<void(QObject *sender)> OnChecked;
+
+    TZRCheckCtrls *CheckBox() const { return m_box; }
+    QWidget *Edit() const { return m_edit; }
+
+    // Places caption and check box by the edit's bounds.
+    void place();
+    // The enabling check box (runs on box changes and when the edit becomes enabled).
+    void checkChanged(bool byClick);
+    // Follows the edit's visibility, parent and enabled state.
+    void syncWithEdit();
+    bool inCheck() const { return m_inCheck; }
+    // Text and hint from the field when CaptionField is set.
+    void refreshFromField(FieldDataLink *link);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QPointer<QWidget> m_edit;
+    QPointer<TZRCheckCtrls> m_box;
+    QString m_caption;
+    int m_captionWidth = 150;
+    AnchorKind m_anchor = AnchorLeft;
+    AlignmentKind m_alignment = AlignLeft;
+    bool m_checkedVisible = true;
+    bool m_inCheck = false;
+};
+
+// Shared part of the captioned edits: the caption, the field link, read-only state
+// and the extra edit buttons.
+class ZRCaptioned {
+public:
+    virtual ~ZRCaptioned();
+    TZRCaption *Caption() const { return m_caption; }
+    FieldDataLink *DataLink() const { return m_link; }
+    void setDataSource(DataSource *ds);
+    DataSource *dataSource() const;
+    void setDataField(const QString &name);
+    QString dataField() const;
+    std::function<void(QObject *)> &OnChecked();
+
+    // Extra edit buttons declared on the layout (ellipsis or minus), in order.
+    enum ButtonStyle { Ellipsis, Minus, DropDown };
+    QAction *addEditButton(ButtonStyle style);
+    QList<QAction *> EditButtons;
+
+    bool isReadOnlyEdit() const { return m_readOnly; }
+    virtual void setReadOnlyEdit(bool on) { m_readOnly = on; }
+
+protected:
+    void initCaptioned(QWidget *self);
+    virtual void showField() = 0;
+    QWidget *m_self = nullptr;
+    QPointer<TZRCaption> m_caption;
+    FieldDataLink *m_link = nullptr;
+    bool m_readOnly = false;
+};
+
+// Text editor.
+class TZREditEh : public QLineEdit, public ZRCaptioned {
+    Q_OBJECT
+public:
+    explicit TZREditEh(QWidget *parent = nullptr);
+    // Edit mask in the platform's notation ("9" optional digit, "0" digit,
+    // "l" optional letter, "L" letter, other characters literal); empty for none.
+    void setEditMask(const QString &mask);
+    QString editMask() const { return m_mask; }
+    void setReadOnlyEdit(bool on) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void showField() override;
+
+private:
+    QString m_mask;
+};
+
+// Date editor with a calendar drop-down (dd.mm.yyyy).
+class TZRDateTimeEditEh : public QLineEdit, public ZRCaptioned {
+    Q_OBJECT
+public:
+    explicit TZRDateTimeEditEh(QWidget *parent = nullptr);
+    ~TZRDateTimeEditEh() override;
+    QDate date() const;                      // invalid when empty or incomplete
+    void setDate(const QDate &d);            // shows it (does not write the field)
+    QAction *CalendarButton() const { return m_calendarButton; }
+    void openCalendar();
+    void closeCalendar();                    // without taking the highlighted date
+    bool isCalendarOpen() const;
+    QCalendarWidget *calendar() const { return m_calendar; }
+    void setReadOnlyEdit(bool on) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void showField() override;
+
+private:
+    void commitText();
+    void takeCalendarDate(const QDate &d);
+    QAction *m_calendarButton = nullptr;
+    QFrame *m_popup = nullptr;
+    QCalendarWidget *m_calendar = nullptr;
+};
+
+// Number editor for amounts (or quantities with Kolvo). Typing is checked key by
+// key against MaxLength and the decimal places; a value that does not fit the
+// integer places is refused with a message, never cut.
+class TZRNumberEditEh : public QLineEdit, public ZRCaptioned {
+    Q_OBJECT
+public:
+    explicit TZRNumberEditEh(QWidget *parent = nullptr);
+
+    bool Kolvo = false;
+    int decimalPlaces() const { return m_decimals; }
+    void setDecimalPlaces(int d);
+    void setMaxLength(int n);                // the whole text, separator and decimals included
+    int maxLength() const { return QLineEdit::maxLength(); }
+    std::optional<Decimal> MinValue, MaxValue;
+    QString DisplayFormat;
+    static constexpr QChar DecimalSeparator = QLatin1Char(',');
+
+    // The value of the text; nullopt when empty, a lone sign reads as 0.
+    std::optional<Decimal> value() const;
+    // The integer places the text may use (MaxLength less the decimals and separator).
+    int integerPlaces() const;
+    // The text normalised (trimmed, a point or comma turned into the separator).
+    static QString normalize(const QString &text);
+    // True when `text` as it would be after a keystroke is acceptable.
+    bool acceptsText(const QString &text) const;
+    void setReadOnlyEdit(bool on) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void showField() override;
+
+private:
+    void leaveEdit();
+    QString editText(const QVariant &v) const;
+    bool m_inExit = false;
+    int m_decimals = 0;
+};
+
+// Fixed list: KeyItems are what the field stores, the items what the list shows
+// (without KeyItems the item text itself is stored).
+class TZRComboBase : public QComboBox, public ZRCaptioned {
+    Q_OBJECT
+public:
+    explicit TZRComboBase(QWidget *parent = nullptr);
+    QAction *DropDownButton() const { return m_dropButton; }
+    bool isListOpen() const { return m_open; }
+    void showPopup() override;
+    void hidePopup() override;
+    int DropDownWidth = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    virtual QVariant keyAt(int index) const = 0;
+    virtual int indexOfKey(const QVariant &key) const = 0;
+    void showField() override;
+
+private:
+    QAction *m_dropButton = nullptr;
+    bool m_open = false;
+};
+
+class TZRComboBoxEh : public TZRComboBase {
+    Q_OBJECT
+public:
+    explicit TZRComboBoxEh(QWidget *parent = nullptr);
+    QStringList KeyItems;
+
+protected:
+    QVariant keyAt(int index) const override;
+    int indexOfKey(const QVariant &key) const override;
+};
+
+// List from a dataset: shows ListField of the rows of ListSource, stores KeyField.
+class TZRLookupComboBoxEh : public TZRComboBase {
+    Q_OBJECT
+public:
+    explicit TZRLookupComboBoxEh(QWidget *parent = nullptr);
+    void setListSource(DataSource *source);
+    QString KeyField, ListField;
+    // Reads the list rows again.
+    void reloadList();
+    // After the window is loaded: a required, null field of a row being inserted
+    // takes the key of the list's current row; a set one is shown.
+    void applyInsertDefault();
+
+protected:
+    QVariant keyAt(int index) const override;
+    int indexOfKey(const QVariant &key) const override;
+
+private:
+    QPointer<DataSource> m_listSource;
+    QVariantList m_keys;
+};
+
+// Check box storing ValueChecked / ValueUnchecked (grey: null, when allowed).
+class TZRCheckBoxEh : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit TZRCheckBoxEh(QWidget *parent = nullptr);
+    FieldDataLink *DataLink() const { return m_link; }
+    void setDataSource(DataSource *ds);
+    void setDataField(const QString &name);
+    QString ValueChecked = QStringLiteral("True");
+    QString ValueUnchecked = QStringLiteral("False");
+    void setAllowGrayed(bool on) { setTristate(on); }
+    bool AllowGrayed() const { return isTristate(); }
+    bool ReadOnly = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void nextCheckState() override;
+
+private:
+    void showField();
+    FieldDataLink *m_link = nullptr;
+};
+
+// A read-only text bound to a field (its display text).
+class TDBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit TDBText(QWidget *parent = nullptr);
+    FieldDataLink *DataLink() const { return m_link; }
+    void setDataSource(DataSource *ds);
+    void setDataField(const QString &name);
+
+private:
+    void showField();
+    FieldDataLink *m_link = nullptr;
+};

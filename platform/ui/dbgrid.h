@@ -1,0 +1,51 @@
+#pragma once
+// A read-only grid over a DataSource with columns kept by the window: each column has
+// a field, a title, an alignment, a display format for numbers, a fixed width (0:
+// free) and a tag, its column page. The grid's own tag is the page shown; pages are
+// stepped by GridPageLeft/GridPageRight of core/zrfuncs.
+#include <QList>
+#include <QTableView>
+
+class DataSource;
+class DataSetModel;
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        QString displayFormat;   // Fmt::pattern for numeric values; empty: the field's text
+        int width = 0;           // minimum and maximum width; 0 leaves it free
+        int tag = 0;             // column page
+        bool visible = true;
+    };
+
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const { return m_source; }
+    DataSetModel *dataModel() const { return m_model; }
+
+    void addColumn(const Column &c);
+    QList<Column> &columns() { return m_columns; }
+    const QList<Column> &columns() const { return m_columns; }
+    // Visible columns in order (what the view shows).
+    QList<Column> visibleColumns() const;
+
+    // The column page shown.
+    int tag() const;
+    void setTag(int tag);
+
+    // Applies the columns (visibility, titles, widths) to the view.
+    void layoutColumns();
+
+    // The text a cell shows (display format applied), for tests and printing.
+    QString cellText(int row, int visibleColumn) const;
+
+private:
+    DataSource *m_source = nullptr;
+    DataSetModel *m_model = nullptr;
+    QList<Column> m_columns;
+};
