@@ -3,6 +3,7 @@
 #include "core/base_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
+#include "platform/report/report.h"
 
 #include <QDate>
 
@@ -136,10 +137,15 @@ Tdm::Tdm(Database &db, QObject *owner)
     qV_P14.onCalcFields = [this](DataSet &ds) { qV_P14CalcFields(ds); };
 
     DataModuleCreate();
+
+    // The templates read the organisation row under its report name.
+    report::registerDataset(QStringLiteral("frxS_OFF"), &qS_OFF);
 }
 
 Tdm::~Tdm()
 {
+    if (report::registeredDataset(QStringLiteral("frxS_OFF")) == &qS_OFF)
+        report::unregisterDataset(QStringLiteral("frxS_OFF"));
     if (dm == this)
         dm = nullptr;
 }

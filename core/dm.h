@@ -11,7 +11,8 @@
 //
 // Every dataset reads through the session's read transaction and commits each posted
 // change at once; the lists come from the database's _SEL procedures, single rows
-// after a post from the _REF procedures. The input parameters of the lists (STS_,
+// after a post from the _REF procedures. The organisation row is offered to the
+// report templates as "frxS_OFF". The input parameters of the lists (STS_,
 // GOD_, FON_, T_, SRT_) are set by the windows that open them.
 #include "platform/db/dataset.h"
 

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/report/report.h"
 #include "testkit/testkit.h"
 
 #include <QDate>
@@ -89,6 +90,8 @@ private slots:
         // After the post the row is the database's again.
         QCOMPARE(o.value("PRG").toString(), QStringLiteral("vertan"));
         QCOMPARE(selectValue(*m_db, "select cast(count(*) as integer) from S_OFF").toInt(), 1);
+        // The templates see the same row under the report name.
+        QCOMPARE(report::registeredDataset("frxS_OFF"), &o);
         o.close();
     }
 
