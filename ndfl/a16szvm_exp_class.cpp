@@ -211,3 +211,67 @@ void TA16SZVM_exp_class::Run()
     if (!file.commit())
         throw XmlWriteError(QStringLiteral("Не удалось записать файл %1: %2").arg(FilePath(), file.errorString()));
 }
+
+// ------------------------------------------------------------ from the data modules
+
+#include "ndfl/a16szvm_dm.h"
+#include "ndfl/aszvm_dm.h"
+#include "platform/db/dataset.h"
+
+SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
+{
+    SzvmFileData d;
+    DataSet &reg = *ASZVM_dm->qASZVM;
+    auto text = [](DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name))->asString(); };
+    d.sve = text(reg, "SVE");
+    d.per = text(reg, "PER");
+    d.god = text(reg, "GOD");
+    d.dat = reg.value(QStringLiteral("DAT")).toDate();
+    d.guid = text(reg, "GUID");
+    d.tim = reg.value(QStringLiteral("TIM")).toDateTime();
+    const QVariant nmr = reg.value(QStringLiteral("NMR"));
+
+    DataSet &rep = *A16SZVM_dm->qA16SZVM;
+    rep.close();
+    rep.setParam(QStringLiteral("NMR_"), nmr);
+    rep.open();
+    if (!rep.isEmpty()) {
+        d.rpfr = text(rep, "RPFR");
+        d.org = text(rep, "ORG");
+        d.inn = text(rep, "INN");
+        d.kpp = text(rep, "KPP");
+    }
+
+    DataSet &pers = *A16SZVM_dm->qA16SZVMA;
+    pers.close();
+    pers.setParam(QStringLiteral("NMR_"), nmr);
+    pers.setParam(QStringLiteral("IND_"), QStringLiteral("NPP"));
+    pers.open();
+    struct Close { DataSet &ds; ~Close() { ds.close(); } } closer{pers};
+    Field *fNpp = pers.fieldByName(QStringLiteral("NPP")), *fFm = pers.fieldByName(QStringLiteral("FM")),
+          *fIm = pers.fieldByName(QStringLiteral("IM")), *fOt = pers.fieldByName(QStringLiteral("OT")),
+          *fNst = pers.fieldByName(QStringLiteral("NST")), *fInn = pers.fieldByName(QStringLiteral("INN"));
+    d.persons.reserve(pers.recordCount());
+    const int n = pers.recordCount();
+    for (int row = 0; row < n; ++row) {
+        SzvmPerson p;
+        p.npp = pers.valueAt(row, fNpp->index()).toInt();
+        p.fm = pers.valueAt(row, fFm->index()).toString();
+        p.im = pers.valueAt(row, fIm->index()).toString();
+        p.ot = pers.valueAt(row, fOt->index()).toString();
+        p.nst = pers.valueAt(row, fNst->index()).toString();
+        p.inn = pers.valueAt(row, fInn->index()).toString();
+        d.persons.append(std::move(p));
+    }
+    return d;
+}
+
+QStringList ExportSzvmFile(const QString &folder, const QString &name)
+{
+    const SzvmFileData data = TA16SZVM_exp_class::LoadFromDataModules();
+    const QStringList problems = TA16SZVM_exp_class::Problems(data);
+    if (!problems.isEmpty())
+        return problems;
+    TA16SZVM_exp_class(folder, name, data).Run();
+    return {};
+}

@@ -1,0 +1,609 @@
+#include "ndfl/a16szvm_doc.h"
+
+#include "core/main_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrfuncs.h"
+#include "ndfl/a16szvm_dm.h"
+#include "ndfl/a16szvm_exp.h"
+#include "ndfl/a16szvm_pp.h"
+#include "ndfl/a16szvma_bk.h"
+#include "ndfl/aszvm_dm.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Cells as the grid formats them; employees who are not persons of the report grey.
+class PersonDelegate : public QStyledItemDelegate {
+public:
+    explicit PersonDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_grid->cellText(index.row(), index.column());
+        const QList<DBGrid::Column> cols = m_grid->visibleColumns();
+        if (index.column() < cols.size())
+            option->displayAlignment = cols[index.column()].alignment;
+        ::DataSet *ds = m_grid->dataSource() ? m_grid->dataSource()->dataSet() : nullptr;
+        Field *nma = ds ? ds->findField(QStringLiteral("NMA")) : nullptr;
+        if (nma && !ds->valueAt(index.row(), nma->index()).isValid())
+            option->palette.setColor(QPalette::Text, Qt::gray);
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+QString text(::DataSet *ds, const char *field)
+{
+    return ds->fieldByName(QLatin1String(field))->asString();
+}
+
+::DataSet *reg() { return ASZVM_dm->qASZVM; }
+::DataSet *list() { return A16SZVM_dm->qA16SZVM_DOC; }
+::DataSet *persons() { return A16SZVM_dm->qA16SZVMA; }
+
+} // namespace
+
+TA16SZVM_doc::TA16SZVM_doc(QWidget *owner) : TCustom_fm(owner)
+{
+    setObjectName(QStringLiteral("A16SZVM_doc"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    p1 = new QWidget(this);
+    auto *top = new QHBoxLayout(p1);
+    top->setContentsMargins(2, 2, 2, 2);
+    tb1 = new QToolBar(p1);
+    auto tool = [this](const char *name) {
+        auto *b = new QToolButton(tb1);
+        b->setObjectName(QLatin1String(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tb1->addWidget(b);
+        return b;
+    };
+    tbIns = tool("tbIns");
+    tbOpe = tool("tbOpe");
+    tbDel = tool("tbDel");
+    tbPrn = tool("tbPrn");
+    tbMnu = tool("tbMnu");
+    tbRab = tool("tbRab");
+    top->addWidget(tb1);
+    top->addStretch(1);
+    root->addWidget(p1);
+
+    g = new DBGrid(this);
+    g->setObjectName(QStringLiteral("g"));
+    root->addWidget(g, 1);
+
+    pGridFooter2 = new QWidget(this);
+    auto *footer = new QHBoxLayout(pGridFooter2);
+    footer->setContentsMargins(2, 1, 2, 1);
+    lFIO_G = new QLabel(pGridFooter2);
+    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
+    footer->addWidget(lFIO_G, 1);
+    root->addWidget(pGridFooter2);
+
+    p2 = new QWidget(this);
+    auto *bottom = new QHBoxLayout(p2);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    auto label = [this, bottom](const QString &t) {
+        auto *l = new QLabel(t, p2);
+        bottom->addWidget(l);
+        return l;
+    };
+    lIns = label(QStringLiteral("  Ins"));
+    label(QStringLiteral(" Bs"));
+    lDel = label(QStringLiteral(" Del"));
+    label(QStringLiteral("   ~"));
+    label(QStringLiteral("o-отчет"));
+    bottom->addStretch(1);
+    label(QStringLiteral("F2-работник   "));
+    label(QStringLiteral("  ^"));
+    label(QStringLiteral("p  "));
+    label(QStringLiteral(" ~"));
+    label(QStringLiteral("i-"));
+    lInd = label(QString());
+    lInd->setObjectName(QStringLiteral("lInd"));
+    lInd->setStyleSheet(QStringLiteral("color: blue"));
+    root->addWidget(p2);
+
+    pmGrid = new QMenu(this);
+    pmPrn = new QMenu(this);
+    pmMnu = new QMenu(this);
+    pmRab = new QMenu(this);
+    aEsc = new QAction(this);
+    aIns = new QAction(this);
+    aOpe = new QAction(this);
+    aDel = new QAction(this);
+    aPrn = new QAction(this);
+    aMnu = new QAction(this);
+    aRab = new QAction(this);
+    aInd = new QAction(this);
+    aAll = new QAction(this);
+    for (QAction *a : Actions()) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    miPrn = pmPrn->addAction(QStringLiteral("Сведения"));
+    miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
+    miExp = pmMnu->addAction(QStringLiteral("Выгрузить  [*.xml ]"));
+    miCard = pmRab->addAction(QStringLiteral("Карточка"));
+    connect(miPrn, &QAction::triggered, this, [this] { PrintExecute(); });
+    connect(miForm, &QAction::triggered, this, [this] { FormExecute(); });
+    connect(miExp, &QAction::triggered, this, [this] { ExportExecute(); });
+    connect(miCard, &QAction::triggered, this, [this] { CardExecute(); });
+    tbPrn->setMenu(pmPrn);
+    tbMnu->setMenu(pmMnu);
+    tbRab->setMenu(pmRab);
+}
+
+TA16SZVM_doc::~TA16SZVM_doc() = default;
+
+QList<QAction *> TA16SZVM_doc::Actions() const
+{
+    return {aEsc, aIns, aOpe, aDel, aPrn, aMnu, aRab, aInd, aAll};
+}
+
+void TA16SZVM_doc::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    TCustom_fm::showEvent(event);
+}
+
+void TA16SZVM_doc::FormShow()
+{
+    // 1: state, place, grid.
+    Formed = text(reg(), "STS") == QLatin1String("*");
+    if (Main_fm) {
+        const QRect m = Main_fm->geometry();
+        setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
+    }
+    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTabKeyNavigation(false);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->setItemDelegate(new PersonDelegate(g));
+    g->columns().clear();
+    AddGridColumn(g, 0, QStringLiteral("FIO_G"), 0, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(g, 0, QStringLiteral("NPP_G"), 40, 2, QStringLiteral("Сведения|п/п"), QString());
+    AddGridColumn(g, 1, QStringLiteral("NST"), 102, 1, QStringLiteral("Сведения|СНИЛС"), QString());
+    AddGridColumn(g, 1, QStringLiteral("INN"), 95, 1, QStringLiteral("Сведения|ИНН"), QString());
+    AddGridColumn(g, 1, QString(), 353, 1, QString(), QString());
+
+    // 2-3: pop-up menu, actions, drop-down menus.
+    pmGrid->clear();
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    auto dropDown = [this](QToolButton *b) {
+        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
+    };
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
+    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aMnu, dropDown(tbMnu), nullptr, QStringLiteral("Отчет"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_I), aInd, [this] { aIndExecute(); }, nullptr, QStringLiteral("Индекс"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_A), aAll, [this] { aAllExecute(); }, nullptr, QStringLiteral("Выделить все"));
+    for (auto [b, a] : {std::pair{tbPrn, aPrn}, std::pair{tbMnu, aMnu}, std::pair{tbRab, aRab}}) {
+        b->setText(a->text());
+        b->setToolTip(a->text());
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
+
+    // 4: state display.
+    UpdateState();
+
+    // 5: the list.
+    ::DataSet *l = list();
+    connect(l, &DataSet::scrolled, this, [this] { ShowPersonName(false); });
+    l->close();
+    l->setParam(QStringLiteral("NMR_"), Prms->GetValue(QStringLiteral("NMR_")));
+    l->setParam(QStringLiteral("IND_"), QStringLiteral("FIO"));
+    l->open();
+    DataSet = l;
+    DataSource->setDataSet(l);
+    g->setDataSource(DataSource);
+    g->viewport()->installEventFilter(this);
+    if (!l->isEmpty())
+        g->selectRow(l->recNo());
+    ShowPersonName(false);
+    ShowIndex();
+}
+
+void TA16SZVM_doc::closeEvent(QCloseEvent *event)
+{
+    if (A16SZVM_dm) {
+        disconnect(list(), &DataSet::scrolled, this, nullptr);
+        list()->close();
+    }
+    TCustom_fm::closeEvent(event);
+}
+
+bool TA16SZVM_doc::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == g->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+            || event->type() == QEvent::MouseButtonRelease))
+        ShowIndex();
+    return TCustom_fm::eventFilter(watched, event);
+}
+
+void TA16SZVM_doc::UpdateState()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G")
+                      + QLatin1Char(' ') + text(reg(), "SVE_G");
+    if (text(reg(), "STR") == QLatin1String("*"))
+        caption += QStringLiteral("  [Принято]");
+    setWindowTitle(caption);
+    if (Formed) {
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
+    } else {
+        UnlockAction(aIns, lIns);
+        UnlockAction(aDel, lDel);
+    }
+    miPrn->setEnabled(Formed);
+    miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
+    miExp->setEnabled(Formed);
+    m_updating = false;
+}
+
+void TA16SZVM_doc::ShowPersonName(bool highlighted)
+{
+    ::DataSet *l = list();
+    QString name;
+    if (l->isActive() && !l->isEmpty())
+        name = QStringLiteral("  ") + text(l, "FM").trimmed() + QLatin1Char(' ') + text(l, "IM").trimmed()
+               + QLatin1Char(' ') + text(l, "OT").trimmed();
+    lFIO_G->setText(name);
+    lFIO_G->setStyleSheet(highlighted ? QStringLiteral("color: blue") : QString());
+}
+
+void TA16SZVM_doc::ShowIndex()
+{
+    const QString ind = list()->param(QStringLiteral("IND_")).toString();
+    int column = -1;
+    if (ind == QLatin1String("FIO")) {
+        column = 0;
+        lInd->setText(QStringLiteral("ФИО"));
+    } else if (ind == QLatin1String("NPP")) {
+        column = 1;
+        lInd->setText(QStringLiteral("п/п"));
+    }
+    if (column >= 0 && g->model() && g->currentIndex().isValid() && g->currentIndex().column() != column)
+        g->selectionModel()->setCurrentIndex(g->model()->index(g->currentIndex().row(), column),
+                                             QItemSelectionModel::NoUpdate);
+}
+
+QList<int> TA16SZVM_doc::MarkedRows() const
+{
+    QList<int> rows;
+    if (g->selectionModel())
+        for (const QModelIndex &i : g->selectionModel()->selectedRows())
+            rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.size() < 2)
+        rows.clear();
+    return rows;
+}
+
+void TA16SZVM_doc::ClearMarks()
+{
+    if (g->selectionModel())
+        g->selectionModel()->clearSelection();
+}
+
+void TA16SZVM_doc::RunCommand(const std::function<void()> &command)
+{
+    DisableActions(Actions(), p2);
+    try {
+        command();
+    } catch (const std::exception &e) {
+        EnableActions(Actions(), p2);
+        zr_dm->aeMainException(this, e);
+        return;
+    }
+    EnableActions(Actions(), p2);
+}
+
+void TA16SZVM_doc::OpenPersons(const QString &ind)
+{
+    ::DataSet *p = persons();
+    p->close();
+    p->setParam(QStringLiteral("NMR_"), list()->param(QStringLiteral("NMR_")));
+    p->setParam(QStringLiteral("IND_"), ind);
+    p->open();
+}
+
+void TA16SZVM_doc::ReopenList(const QVariant &ins)
+{
+    ::DataSet *l = list();
+    l->close();
+    l->open();
+    if (ins.isValid())
+        l->locate(QStringLiteral("INS"), ins);
+    if (!l->isEmpty())
+        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
+    ShowPersonName(false);
+}
+
+void TA16SZVM_doc::aInsExecute()
+{
+    ::DataSet *l = list();
+    if (!aIns->isEnabled() || l->isEmpty())
+        return;
+    RunCommand([this, l] {
+        const QList<int> marked = MarkedRows();
+        const QString ind = l->param(QStringLiteral("IND_")).toString();
+        auto addRow = [this, l](int row) {
+            ::DataSet *p = persons();
+            p->insert();
+            ClearDataFields(*p);
+            p->setValue(QStringLiteral("NMA"), zr_dm->NextId());
+            p->setValue(QStringLiteral("NMR"), l->param(QStringLiteral("NMR_")));
+            p->setValue(QStringLiteral("INS"), l->valueAt(row, l->fieldByName(QStringLiteral("INS"))->index()));
+            p->post();
+        };
+        auto isPerson = [l](int row) {
+            return l->valueAt(row, l->fieldByName(QStringLiteral("NMA"))->index()).isValid();
+        };
+        if (marked.isEmpty()) {
+            if (!isPerson(l->recNo())) {
+                OpenPersons(ind);
+                try {
+                    addRow(l->recNo());
+                } catch (...) {
+                    if (persons()->isEditing())
+                        persons()->cancel();
+                    persons()->close();
+                    throw;
+                }
+                persons()->close();
+            }
+            l->refresh();
+            return;
+        }
+        if (!AskYesNo(QString(), QStringLiteral("Добавить \"выделенные\""), QString(), 1, 0, g))
+            return;
+        const QVariant current = l->value(QStringLiteral("INS"));
+        OpenPersons(ind);
+        for (int row : marked) {
+            if (isPerson(row))
+                continue;
+            try {
+                addRow(row);
+            } catch (const std::exception &) {
+                if (persons()->isEditing())
+                    persons()->cancel();   // passed over: the next marked row follows
+            }
+        }
+        persons()->close();
+        ClearMarks();
+        ReopenList(current);
+    });
+}
+
+void TA16SZVM_doc::aOpeExecute()
+{
+    ::DataSet *l = list();
+    if (l->isEmpty())
+        return;
+    RunCommand([this, l] {
+        ClearMarks();
+        const QVariant nma = l->value(QStringLiteral("NMA"));
+        if (nma.isValid()) {
+            OpenPersons(l->param(QStringLiteral("IND_")).toString());
+            if (persons()->locate(QStringLiteral("NMA"), nma)) {
+                ShowPersonName(true);
+                ShowSzvmPersonCard(g);
+                ShowPersonName(false);
+            }
+            persons()->close();
+        }
+        l->refresh();
+    });
+}
+
+void TA16SZVM_doc::aDelExecute()
+{
+    ::DataSet *l = list();
+    if (!aDel->isEnabled() || l->isEmpty())
+        return;
+    RunCommand([this, l] {
+        const QList<int> marked = MarkedRows();
+        if (marked.isEmpty()) {
+            const QVariant nma = l->value(QStringLiteral("NMA"));
+            if (!nma.isValid())
+                return;
+            ShowPersonName(true);
+            if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g)) {
+                OpenPersons(l->param(QStringLiteral("IND_")).toString());
+                try {
+                    if (persons()->locate(QStringLiteral("NMA"), nma))
+                        persons()->remove();
+                } catch (...) {
+                    persons()->close();
+                    ShowPersonName(false);
+                    throw;
+                }
+                persons()->close();
+            }
+            ShowPersonName(false);
+            l->refresh();
+            return;
+        }
+        if (!AskYesNo(QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1, 0, g))
+            return;
+        const QVariant current = l->value(QStringLiteral("INS"));
+        OpenPersons(l->param(QStringLiteral("IND_")).toString());
+        const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
+        for (int row : marked) {
+            const QVariant nma = l->valueAt(row, nmaIndex);
+            if (!nma.isValid())
+                continue;
+            try {
+                if (persons()->locate(QStringLiteral("NMA"), nma))
+                    persons()->remove();
+            } catch (const std::exception &) {
+                // passed over: the next marked row follows
+            }
+        }
+        persons()->close();
+        ClearMarks();
+        ReopenList(current);
+    });
+}
+
+void TA16SZVM_doc::aIndExecute()
+{
+    ::DataSet *l = list();
+    const QString ind = l->param(QStringLiteral("IND_")).toString();
+    const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
+    l->close();
+    l->setParam(QStringLiteral("IND_"), ind == QLatin1String("FIO") ? QStringLiteral("NPP") : QStringLiteral("FIO"));
+    l->open();
+    if (ins.isValid())
+        l->locate(QStringLiteral("INS"), ins);
+    if (!l->isEmpty())
+        g->selectRow(l->recNo());
+    ShowIndex();
+}
+
+void TA16SZVM_doc::aAllExecute()
+{
+    g->selectAll();
+}
+
+void TA16SZVM_doc::FormExecute()
+{
+    RunCommand([this] {
+        ClearMarks();
+        ::DataSet *r = reg();
+        ::DataSet *l = list();
+        if (Formed) {
+            if (text(r, "STR") == QLatin1String("*")) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
+                return;
+            }
+            if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            r->edit();
+            r->setValue(QStringLiteral("STS"), QString());
+            try {
+                r->post();
+            } catch (...) {
+                r->cancel();
+                throw;
+            }
+            ReopenList(l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS")));
+            Formed = false;
+            return;
+        }
+        if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
+            return;
+        l->disableControls();
+        struct Resume { ::DataSet *l; ~Resume() { l->enableControls(); } } resume{l};
+        const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
+        const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
+        bool any = false;
+        for (int row = 0; row < l->recordCount() && !any; ++row)
+            any = l->valueAt(row, nmaIndex).isValid();
+        if (!any) {
+            if (ins.isValid())
+                l->locate(QStringLiteral("INS"), ins);
+            ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), g);
+            return;
+        }
+        A16SZVM_dm->FormReport(*r);
+        ReopenList(ins);
+        Formed = true;
+    });
+    UpdateState();
+    SendKeyDown(Qt::Key_Alt);
+    SendKeyStrokes(Qt::Key_O, 1);
+    SendKeyUp(Qt::Key_Alt);
+    SendKeyStrokes(Qt::Key_Down, 1);
+}
+
+void TA16SZVM_doc::PrintExecute()
+{
+    if (!Formed)
+        return;
+    RunCommand([this] {
+        OpenPersons(QStringLiteral("NPP"));
+        try {
+            PrintSzvmReport(this);
+        } catch (...) {
+            persons()->close();
+            throw;
+        }
+        persons()->close();
+    });
+    SendKeyDown(Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_P, 1);
+    SendKeyUp(Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_Down, 1);
+}
+
+void TA16SZVM_doc::ExportExecute()
+{
+    if (!Formed)
+        return;
+    if (!list()->isEmpty()) {
+        try {
+            ShowSzvmExport(g);
+        } catch (const std::exception &e) {
+            zr_dm->aeMainException(this, e);
+        }
+    }
+    SendKeyDown(Qt::Key_Alt);
+    SendKeyStrokes(Qt::Key_O, 1);
+    SendKeyUp(Qt::Key_Alt);
+    SendKeyStrokes(Qt::Key_Down, 2);
+}
+
+void TA16SZVM_doc::CardExecute()
+{
+    RunCommand([this] {
+        ClearMarks();
+        ::DataSet *l = list();
+        if (l->isEmpty())
+            return;
+        const QVariant ins = l->value(QStringLiteral("INS"));
+        ShowSzvmEmployeeCard(g, ins);
+        ReopenList(ins);
+    });
+    SendKeyDown(Qt::Key_F2);
+    SendKeyStrokes(Qt::Key_Down, 1);
+}

@@ -1,0 +1,126 @@
+#include "ndfl/a16szvm_exp.h"
+
+#include "core/inifile.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "ndfl/a16szvm_dm.h"
+#include "ndfl/a16szvm_exp_class.h"
+#include "ndfl/aszvm_dm.h"
+#include "platform/db/dataset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+TA16SZVM_exp::TA16SZVM_exp(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("A16SZVM_exp"));
+    resize(520, 230);
+    lDir = new QLabel(QStringLiteral("Каталог:"), pBlank);
+    lDir->setGeometry(8, 4, 200, 18);
+    eEOtchDir = new TZREditEh(pBlank);
+    eEOtchDir->setObjectName(QStringLiteral("eEOtchDir"));
+    eEOtchDir->Caption()->CaptionField = false;
+    eEOtchDir->Caption()->setAnchor(TZRCaption::AnchorNone);
+    eEOtchDir->Caption()->setCaption(QString());
+    eEOtchDir->setGeometry(8, 24, 490, 40);
+    eEOtchDir->addEditButton(ZRCaptioned::Ellipsis);
+    lName = new QLabel(QStringLiteral("Имя файла:"), pBlank);
+    lName->setGeometry(8, 74, 200, 18);
+    lFileName = new QLabel(pBlank);
+    lFileName->setObjectName(QStringLiteral("lFileName"));
+    lFileName->setWordWrap(true);
+    lFileName->setGeometry(8, 94, 490, 60);
+}
+
+QString TA16SZVM_exp::SettingsFolder()
+{
+    const TZRIniFile ini(zr_dm->SettingsFilePath());
+    return Tzr_dm::ResolveDir(ini.ReadString(QStringLiteral("e-otch"), QStringLiteral("dir")), false);
+}
+
+void TA16SZVM_exp::FormShow()
+{
+    // 1: caption, buttons, the folder edit.
+    setWindowTitle(QStringLiteral("  Создание файлов электронной отчетности"));
+    Buttons = bbSave | bbCancel;
+    DataSet = A16SZVM_dm->qA16SZVM;
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseFolder(); });
+        // 2: the folder of the settings file.
+        eEOtchDir->setText(SettingsFolder());
+        // 3: the report row read afresh.
+        ::DataSet *rep = A16SZVM_dm->qA16SZVM;
+        ::DataSet *reg = ASZVM_dm->qASZVM;
+        rep->close();
+        rep->setParam(QStringLiteral("NMR_"), reg->value(QStringLiteral("NMR")));
+        rep->open();
+        // 4: the file name.
+        FileName = reg->fieldByName(QStringLiteral("FNM1"))->asString() + QLatin1Char('_')
+                   + reg->fieldByName(QStringLiteral("FNM2"))->asString() + QLatin1Char('_')
+                   + reg->fieldByName(QStringLiteral("GUID"))->asString();
+        lFileName->setText(FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 100) + QStringLiteral(".xml"));
+    }
+    Tzr_bk::FormShow();
+    // 5: the save action reads "Создать"; the focus starts on "Отмена".
+    aSave->setText(QStringLiteral("Создать"));
+    aSave->setToolTip(QStringLiteral("Создать"));
+    bCancel->setFocus();
+}
+
+void TA16SZVM_exp::ChooseFolder()
+{
+    const QString current = eEOtchDir->text();
+    const QString start = QFileInfo(current).isDir() ? current : QString();
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
+    if (!dir.isEmpty())
+        eEOtchDir->setText(dir);
+}
+
+void TA16SZVM_exp::BookSave()
+{
+    const QString folder = eEOtchDir->text();
+    if (folder.size() < 4) {
+        ShowInfo(QString(), QStringLiteral("Неправильно указан каталог"), QString(), this);
+        return;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        if (!AskYesNo(QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"),
+                      QStringLiteral("Создать"), QString(), 0, 0, this))
+            return;
+        const bool made = QDir().mkpath(folder);
+        ShowInfo(QString(), made ? QStringLiteral("Каталог создан") : QStringLiteral("Каталог НЕ создан"), QString(), this);
+        if (!made)
+            return;
+    }
+    QStringList problems;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore { ~Restore() { QApplication::restoreOverrideCursor(); } } restore;
+        problems = ExportSzvmFile(folder, FileName);
+    }
+    if (!problems.isEmpty()) {
+        // The Fund would refuse the file: say why, name the persons, write nothing.
+        const int shown = 12;
+        QStringList lines = problems.mid(0, shown);
+        if (problems.size() > shown)
+            lines << QStringLiteral("... и еще %1").arg(problems.size() - shown);
+        ShowInfo(QStringLiteral("Файл не создан: данные не пройдут проверку ПФР"), QStringLiteral("= Запрет ="),
+                 lines.join(QLatin1Char('\n')), this);
+        return;
+    }
+    ShowInfo(QString(), QStringLiteral("Файл создан"), QString(), this);
+    Tzr_bk::BookSave();
+}
+
+int ShowSzvmExport(QWidget *control)
+{
+    TA16SZVM_exp *bk = nullptr;
+    return ShowBook(bk, 0, control, nullptr);
+}
