@@ -1,0 +1,490 @@
+#include "core/zr_pp.h"
+
+#include "core/appinfo.h"
+#include "core/main_fm.h"
+#include "core/pp_dm.h"
+#include "core/zr_dlg.h"
+#include "core/zrfuncs.h"
+#include "platform/report/exporter.h"
+#include "platform/report/previewwidget.h"
+#include "platform/report/render.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+enum ExportKind { ExportWord, ExportExcel, ExportPdf };
+
+// The maker's name written into exported files.
+const char *const Maker = "vertan";
+} // namespace
+
+Tzr_pp::Tzr_pp(QWidget *owner) : TCustom_fm(owner)
+{
+    setObjectName(QStringLiteral("zr_pp"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(8);
+    setFont(f);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pGridToolBar = new QWidget(this);
+    pGridToolBar->setObjectName(QStringLiteral("pGridToolBar"));
+    pGridToolBar->setFixedHeight(26);
+    auto *tl = new QHBoxLayout(pGridToolBar);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tbPreview = new QToolBar(pGridToolBar);
+    tbPreview->setObjectName(QStringLiteral("tbPreview"));
+    tbPreview->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tl->addWidget(tbPreview);
+    auto button = [&](QToolButton *&b, const char *name) {
+        b = new QToolButton(tbPreview);
+        b->setObjectName(QLatin1String(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tbPreview->addWidget(b);
+    };
+    button(tbPrn, "tbPrn");
+    button(tbZoomDefault, "tbZoomDefault");
+    button(tbZoomPageWidth, "tbZoomPageWidth");
+    button(tbZoomPageWhole, "tbZoomPageWhole");
+    button(tbZoomPlus, "tbZoomPlus");
+    button(tbZoomMinus, "tbZoomMinus");
+    button(tbWord, "tbWord");
+    button(tbExcel, "tbExcel");
+    button(tbPDF, "tbPDF");
+    button(tbHTML, "tbHTML");
+    layout->addWidget(pGridToolBar);
+
+    frxPreview = new report::PreviewWidget(this);
+    frxPreview->setObjectName(QStringLiteral("frxPreview"));
+    frxPreview->installEventFilter(this);
+    frxPreview->viewport()->installEventFilter(this);
+    layout->addWidget(frxPreview, 1);
+
+    auto action = [&](QAction *&a, const char *name) {
+        a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        alPreview.append(a);
+    };
+    action(aEsc, "aEsc");
+    action(aPrn, "aPrn");
+    action(aZoomDefault, "aZoomDefault");
+    action(aZoomPageWidth, "aZoomPageWidth");
+    action(aZoomPageWhole, "aZoomPageWhole");
+    action(aZoomPlus, "aZoomPlus");
+    action(aZoomMinus, "aZoomMinus");
+    action(aWord, "aWord");
+    action(aExcel, "aExcel");
+    action(aPDF, "aPDF");
+    action(aHTML, "aHTML");
+    action(aDesign, "aDesign");
+
+    Variables = &frxReport.variables();
+    Script = &frxReport.script();
+    // Names a template reads that nobody else knows: the page-digit functions are
+    // built into the engine; nothing else is answered here.
+}
+
+Tzr_pp::~Tzr_pp() = default;
+
+QString Tzr_pp::TemplatePath(const QString &name)
+{
+    return ProgramFile(QStringLiteral("reports/") + name + TemplateExtension());
+}
+
+QString Tzr_pp::ExportDir()
+{
+    return ProgramFile(QStringLiteral("temp"));
+}
+
+bool Tzr_pp::frxReportUserFunction(const QString &methodName, const QVariantList &params, QVariant &result)
+{
+    if (params.isEmpty())
+        return false;
+    bool ok = false;
+    const qint64 n = params.first().toLongLong(&ok);
+    if (!ok)
+        return false;
+    const std::optional<QString> digit = report::zrPageDigit(methodName, n);
+    if (!digit)
+        return false;
+    result = *digit;
+    return true;
+}
+
+void Tzr_pp::BindActions()
+{
+    if (m_bound)
+        return;     // the handlers are connected once; binding again would run them twice
+    m_bound = true;
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { reject(); }, nullptr, QString());
+    BindAction(nullptr, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, [this] { aPrnExecute(); }, tbPrn,
+               QStringLiteral("Печать"));
+    BindAction(nullptr, QKeySequence(), aZoomDefault, [this] { aZoomDefaultExecute(); }, tbZoomDefault,
+               QStringLiteral("Реальный размер"));
+    BindAction(nullptr, QKeySequence(), aZoomPageWidth, [this] { aZoomPageWidthExecute(); }, tbZoomPageWidth,
+               QStringLiteral("По ширине"));
+    BindAction(nullptr, QKeySequence(), aZoomPageWhole, [this] { aZoomPageWholeExecute(); }, tbZoomPageWhole,
+               QStringLiteral("По высоте"));
+    BindAction(nullptr, QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), aZoomPlus, [this] { aZoomPlusExecute(); },
+               tbZoomPlus, QStringLiteral("Увеличить"));
+    BindAction(nullptr, QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), aZoomMinus, [this] { aZoomMinusExecute(); },
+               tbZoomMinus, QStringLiteral("Уменьшить"));
+    BindAction(nullptr, QKeySequence(Qt::ALT | Qt::Key_W), aWord, [this] { aWordExecute(); }, tbWord,
+               QStringLiteral("Экспорт в Word"));
+    BindAction(nullptr, QKeySequence(Qt::ALT | Qt::Key_X), aExcel, [this] { aExcelExecute(); }, tbExcel,
+               QStringLiteral("Экспорт в Excel"));
+    BindAction(nullptr, QKeySequence(Qt::ALT | Qt::Key_P), aPDF, [this] { aPDFExecute(); }, tbPDF,
+               QStringLiteral("Экспорт в PDF"));
+    BindAction(nullptr, QKeySequence(Qt::ALT | Qt::Key_H), aHTML, [this] { aHTMLExecute(); }, tbHTML,
+               QStringLiteral("Экспорт в HTML"));
+    BindAction(nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_Return), aDesign,
+               [this] { aDesignExecute(); }, nullptr, QStringLiteral("Редактор"));
+}
+
+void Tzr_pp::LoadTemplate()
+{
+    const QString path = TemplatePath(ReportName);
+    frxReport.clearTemplate();
+    if (!QFile::exists(path))
+        return;             // already reported; the report stays empty
+    try {
+        frxReport.loadFromFile(path);
+    } catch (const report::TemplateError &e) {
+        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + e.text());
+    }
+}
+
+void Tzr_pp::FormShow()
+{
+    // 1. Caption, border, actions.
+    setWindowTitle(QStringLiteral("  Предварительный просмотр"));
+    BindActions();
+    // 2.-3. The template's path; a missing file is reported, the window still opens.
+    const QString path = TemplatePath(ReportName);
+    if (!CustomReport && !QFile::exists(path))
+        ShowInfo(QString(), QStringLiteral("Файл отчета не найден."), ReportName, Main_fm ? Main_fm->p1 : nullptr);
+    // 4. The preview hidden, zoom as set.
+    frxPreview->setVisible(false);
+    frxPreview->setZoomMode(report::PreviewWidget::ZoomMode::AsSet);
+    // 5. The template.
+    if (!CustomReport)
+        LoadTemplate();
+    // 6. The time of this showing.
+    if (pp_dm && pp_dm->qCurrentTime.database() && pp_dm->qCurrentTime.database()->isAttached()) {
+        pp_dm->qCurrentTime.close();
+        pp_dm->qCurrentTime.open();
+    }
+    // 7.-8. Variables cleared, then the descendant's values.
+    Variables->clear();
+    SetupReport();
+    // 9. No HTML export.
+    aHTML->setEnabled(false);
+    aHTML->setVisible(false);
+    tbHTML->setVisible(false);
+    // 10.-11. Shown and prepared.
+    if (ShowPreview)
+        frxPreview->setVisible(true);
+    if (!CustomReport)
+        Prepare();
+    frxPreview->setPages(&frxReport.pages());
+}
+
+void Tzr_pp::Prepare()
+{
+    frxReport.prepare(false);
+    ShowPrepareErrors();
+}
+
+void Tzr_pp::ShowPrepareErrors()
+{
+    const QStringList errors = frxReport.errors();
+    if (errors.isEmpty())
+        return;
+    QStringList shown = errors.mid(0, 10);
+    if (errors.size() > shown.size())
+        shown << QStringLiteral("... и еще %1").arg(errors.size() - shown.size());
+    ShowError(QStringLiteral("Ошибки при подготовке отчета:\n") + shown.join(QLatin1Char('\n')));
+}
+
+void Tzr_pp::LoadAndAppend(const QString &name)
+{
+    const QString path = TemplatePath(name);
+    frxReport.clearTemplate();
+    if (QFile::exists(path)) {
+        try {
+            frxReport.loadFromFile(path);
+        } catch (const report::TemplateError &e) {
+            ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + e.text());
+        }
+    }
+    frxReport.prepare(true);
+    ShowPrepareErrors();
+}
+
+void Tzr_pp::showEvent(QShowEvent *e)
+{
+    TCustom_fm::showEvent(e);
+    if (!e->spontaneous()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        FormShow();
+    }
+}
+
+// --- keys and wheel ----------------------------------------------------------------
+
+void Tzr_pp::FormKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+        frxPreview->priorPage();
+        break;
+    case Qt::Key_PageDown:
+        frxPreview->nextPage();
+        break;
+    case Qt::Key_End:
+        frxPreview->lastPage();
+        break;
+    case Qt::Key_Home:
+        frxPreview->firstPage();
+        break;
+    case Qt::Key_Left:
+        frxPreview->scrollBy(-100, 0);
+        break;
+    case Qt::Key_Right:
+        frxPreview->scrollBy(100, 0);
+        break;
+    case Qt::Key_Up:
+        frxPreview->scrollBy(0, -100);
+        break;
+    case Qt::Key_Down:
+        frxPreview->scrollBy(0, 100);
+        break;
+    default:
+        break;
+    }
+}
+
+void Tzr_pp::FormMouseWheel(int delta)
+{
+    frxPreview->scrollBy(0, -delta);
+}
+
+static bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Tzr_pp::keyPressEvent(QKeyEvent *e)
+{
+    if (isNavigationKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        FormKeyDown(e->key());
+        return;
+    }
+    TCustom_fm::keyPressEvent(e);
+}
+
+bool Tzr_pp::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == frxPreview && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (isNavigationKey(k->key()) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            FormKeyDown(k->key());
+            return true;
+        }
+    }
+    if (o == frxPreview->viewport() && e->type() == QEvent::Wheel) {
+        FormMouseWheel(static_cast<QWheelEvent *>(e)->angleDelta().y());
+        return true;
+    }
+    return TCustom_fm::eventFilter(o, e);
+}
+
+// --- printing ----------------------------------------------------------------------
+
+bool Tzr_pp::ChoosePrinter(QPrinter &printer)
+{
+    QPrintDialog dlg(&printer, this);
+    dlg.setMinMax(1, qMax(1, PageCount()));
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void Tzr_pp::aPrnExecute()
+{
+    if (PageCount() == 0) {
+        frxPreview->refresh();
+        return;
+    }
+    const int current = frxPreview->currentPage();
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setCreator(QString::fromLatin1(Maker));
+        if (ChoosePrinter(printer)) {
+            int from = 0, to = 0;
+            if (printer.printRange() == QPrinter::PageRange) {
+                from = printer.fromPage();
+                to = printer.toPage();
+            } else if (printer.printRange() == QPrinter::CurrentPage) {
+                from = to = current;
+            }
+            report::printPages(printer, frxReport.pages(), from, to);
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    // Redrawn also when printing failed.
+    frxPreview->refresh();
+    frxPreview->setCurrentPage(current);
+}
+
+// --- zoom ----------------------------------------------------------------------------
+
+void Tzr_pp::aZoomDefaultExecute()
+{
+    frxPreview->setZoom(1.0);
+}
+
+void Tzr_pp::aZoomPageWidthExecute()
+{
+    frxPreview->zoomToPageWidth();
+}
+
+void Tzr_pp::aZoomPageWholeExecute()
+{
+    frxPreview->zoomToWholePage();
+}
+
+void Tzr_pp::aZoomPlusExecute()
+{
+    frxPreview->setZoom(frxPreview->zoom() + 0.2);
+}
+
+void Tzr_pp::aZoomMinusExecute()
+{
+    frxPreview->setZoom(frxPreview->zoom() - 0.2);
+}
+
+// --- export --------------------------------------------------------------------------
+
+void Tzr_pp::Export(int kind)
+{
+    const report::ExportKind k = kind == ExportWord    ? report::ExportKind::Odt
+                                 : kind == ExportExcel ? report::ExportKind::Xlsx
+                                                       : report::ExportKind::Pdf;
+    try {
+        const QString path = report::exportToFolder(frxReport.pages(), k, ExportDir(), QString::fromLatin1(Maker));
+        if (OpenAfterExport)
+            report::openWithSystem(path);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tzr_pp::aWordExecute()
+{
+    Export(ExportWord);
+}
+
+void Tzr_pp::aExcelExecute()
+{
+    Export(ExportExcel);
+}
+
+void Tzr_pp::aPDFExecute()
+{
+    Export(ExportPdf);
+}
+
+void Tzr_pp::aHTMLExecute()
+{
+    // Never offered: the action is disabled and hidden on every showing.
+}
+
+// --- template editor ---------------------------------------------------------------
+
+bool Tzr_pp::EditTemplate(const QString &path)
+{
+    QFile f(path);
+    QString text;
+    if (f.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(f.readAll());
+    f.close();
+
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("frxDesigner"));
+    dlg.setWindowTitle(QStringLiteral("  Редактор: ") + QFileInfo(path).fileName());
+    auto *lay = new QVBoxLayout(&dlg);
+    auto *edit = new QPlainTextEdit(&dlg);
+    edit->setObjectName(QStringLiteral("eTemplate"));
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setPlainText(text);
+    lay->addWidget(edit);
+    auto *buttons = new QDialogButtonBox(&dlg);
+    QPushButton *save = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("bSave"));
+    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("bClose"));
+    lay->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    dlg.resize(900, 700);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    QSaveFile out(path);
+    const QByteArray data = edit->toPlainText().toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        ShowError(QStringLiteral("Файл %1 не записан: %2").arg(path, out.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void Tzr_pp::aDesignExecute()
+{
+    EditTemplate(TemplatePath(ReportName));
+    frxPreview->setVisible(true);
+    if (CustomReport) {
+        // The descendant put its pages together itself; they are shown as they are.
+        frxPreview->refresh();
+        return;
+    }
+    // The changes appear at once: template read again, values set again, prepared.
+    LoadTemplate();
+    Variables->clear();
+    SetupReport();
+    Prepare();
+    frxPreview->setPages(&frxReport.pages());
+}

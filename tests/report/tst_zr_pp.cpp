@@ -1,0 +1,381 @@
+// The print preview window over report templates: loading by name, the message for
+// a missing or bad template, SetupReport and the cleared variables, page counting
+// without display, several templates in one set of pages, actions, keys, exports
+// into the temp folder, printing, the template editor, and the server's time from
+// the templates' data module.
+#include "core/appinfo.h"
+#include "core/pp_dm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_pp.h"
+#include "platform/db/database.h"
+#include "platform/report/previewwidget.h"
+#include "testkit/testkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Three bands of 100 mm on an A4 page with 10 mm margins: two pages, plus the digit
+// boxes of the variable N.
+const char *ThreePages = R"(<report>
+  <page>
+    <band height="100"><text w="100" h="10">[TITLE]</text></band>
+    <band height="100"><text w="100" h="10">второй</text></band>
+    <band height="100"><text w="100" h="10">третий [ZRPage010(N)][zrpage001(N)]</text></band>
+  </page>
+</report>)";
+
+void writeTemplate(const QString &name, const QByteArray &text)
+{
+    QDir().mkpath(ProgramFile("reports"));
+    QFile f(Tzr_pp::TemplatePath(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write the template");
+    f.write(text);
+}
+
+QStringList pageTexts(const report::Report &r, int page)
+{
+    QStringList out;
+    for (const report::PageItem &it : r.pages().at(page).items)
+        if (it.kind == report::PageItem::Text)
+            out << it.text;
+    return out;
+}
+
+class TestPp : public Tzr_pp {
+public:
+    using Tzr_pp::Tzr_pp;
+    QStringList variablesAtSetup;
+    int setups = 0;
+    QString printTo;
+    void SetupReport() override
+    {
+        ++setups;
+        variablesAtSetup = Variables->names();
+        Script->set(QStringLiteral("TITLE"), QStringLiteral("Заголовок"));
+        Variables->setExpression(QStringLiteral("N"), QStringLiteral("42"));
+    }
+
+protected:
+    bool ChoosePrinter(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
+    }
+};
+
+// Several templates in one set of pages, put together in the constructor.
+class TestCustomPp : public Tzr_pp {
+public:
+    explicit TestCustomPp(QWidget *owner) : Tzr_pp(owner)
+    {
+        CustomReport = true;
+        frxReport.clearPages();
+        for (int pack = 1; pack <= 2; ++pack) {
+            LoadAndAppend(QStringLiteral("p_head"));
+            for (int doc = 1; doc <= (pack == 1 ? 3 : 1); ++doc)
+                LoadAndAppend(QStringLiteral("p_doc"));
+        }
+        LoadAndAppend(QStringLiteral("p_missing"));     // no file: nothing, no message
+    }
+    void SetupReport() override {}
+};
+
+} // namespace
+
+class TestZrPp : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void missingTemplate();
+    void badTemplate();
+    void countsPagesWithoutDisplay();
+    void shownModallyWithKeys();
+    void actionsCaptionsAndShortcuts_data();
+    void actionsCaptionsAndShortcuts();
+    void userFunction_data();
+    void userFunction();
+    void exportsIntoTempFolder();
+    void printsThePreparedPages();
+    void customReportAppendsTemplates();
+    void templateEditorReprepares();
+    void serverTimeOfTheShowing();
+};
+
+void TestZrPp::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    SetProgramDir(m_dir.path());
+    writeTemplate(QStringLiteral("p_three"), ThreePages);
+}
+
+void TestZrPp::init()
+{
+    QDir(ProgramFile("temp")).removeRecursively();
+}
+
+void TestZrPp::missingTemplate()
+{
+    Tzr_dlgAnswers answers;
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_nosuch");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text1, QString());
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл отчета не найден."));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("p_nosuch"));
+    QCOMPARE(pp.setups, 1);             // the run goes on with an empty report
+    QCOMPARE(pp.PageCount(), 0);
+}
+
+void TestZrPp::badTemplate()
+{
+    writeTemplate(QStringLiteral("p_broken"), "<report>\n<page>\n<band height='5'>\n<txt/>\n</band></page></report>");
+    Tzr_dlgAnswers answers;
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_broken");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QCOMPARE(answers.Seen.size(), 1);
+    const QString msg = answers.Seen[0].Text1 + answers.Seen[0].Text2 + answers.Seen[0].Text3;
+    QVERIFY2(msg.contains(Tzr_pp::TemplatePath("p_broken") + QStringLiteral(", строка 4")), qPrintable(msg));
+    QCOMPARE(pp.PageCount(), 0);
+}
+
+void TestZrPp::countsPagesWithoutDisplay()
+{
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    pp.ShowPreview = false;
+    pp.Variables->setExpression(QStringLiteral("STALE"), QStringLiteral("1"));
+    pp.FormShow();
+    QVERIFY(!pp.isVisible());
+    QVERIFY(!pp.frxPreview->isVisibleTo(&pp));
+    QCOMPARE(pp.setups, 1);
+    QCOMPARE(pp.variablesAtSetup, QStringList());       // cleared before SetupReport
+    QCOMPARE(pp.PageCount(), 2);
+    QCOMPARE(pageTexts(pp.frxReport, 0), (QStringList{"Заголовок", "второй"}));
+    QCOMPARE(pageTexts(pp.frxReport, 1), (QStringList{"третий 42"}));
+    QCOMPARE(pp.windowTitle(), QStringLiteral("  Предварительный просмотр"));
+    QVERIFY(!pp.aHTML->isVisible() && !pp.aHTML->isEnabled());
+}
+
+void TestZrPp::shownModallyWithKeys()
+{
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    int currentAtEnd = 0, currentAtHome = 0, pagesSeen = 0;
+    QTimer::singleShot(0, &pp, [&] {
+        pagesSeen = pp.frxPreview->pageCount();
+        pp.frxPreview->setFocus();
+        QTest::keyClick(pp.frxPreview, Qt::Key_End);
+        currentAtEnd = pp.frxPreview->currentPage();
+        QTest::keyClick(pp.frxPreview, Qt::Key_Home);
+        currentAtHome = pp.frxPreview->currentPage();
+        QTest::keyClick(pp.frxPreview, Qt::Key_PageDown);
+        QTest::keyClick(&pp, Qt::Key_Escape);
+    });
+    pp.exec();
+    QCOMPARE(pagesSeen, 2);
+    QCOMPARE(currentAtEnd, 2);
+    QCOMPARE(currentAtHome, 1);
+    QCOMPARE(pp.frxPreview->currentPage(), 2);
+    QVERIFY(pp.frxPreview->isVisibleTo(&pp));
+    QCOMPARE(pp.setups, 1);
+    QVERIFY(!pp.tbHTML->isVisibleTo(&pp));
+    QCOMPARE(pp.tbPDF->text(), QStringLiteral("Экспорт в PDF"));
+    // The zoom actions through their buttons; the least zoom is kept.
+    pp.tbZoomDefault->click();
+    QCOMPARE(pp.frxPreview->zoom(), 1.0);
+    for (int i = 0; i < 10; ++i)
+        pp.tbZoomMinus->click();
+    QCOMPARE(pp.frxPreview->zoom(), report::PreviewWidget::MinZoom);
+    pp.tbZoomPlus->click();
+    QVERIFY(qAbs(pp.frxPreview->zoom() - 0.45) < 1e-9);
+}
+
+void TestZrPp::actionsCaptionsAndShortcuts_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("aEsc") << "aEsc" << "" << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("aPrn") << "aPrn" << "Печать" << QKeySequence(Qt::CTRL | Qt::Key_P);
+    QTest::newRow("aZoomDefault") << "aZoomDefault" << "Реальный размер" << QKeySequence();
+    QTest::newRow("aZoomPageWidth") << "aZoomPageWidth" << "По ширине" << QKeySequence();
+    QTest::newRow("aZoomPageWhole") << "aZoomPageWhole" << "По высоте" << QKeySequence();
+    QTest::newRow("aZoomPlus") << "aZoomPlus" << "Увеличить" << QKeySequence(Qt::KeypadModifier | Qt::Key_Plus);
+    QTest::newRow("aZoomMinus") << "aZoomMinus" << "Уменьшить" << QKeySequence(Qt::KeypadModifier | Qt::Key_Minus);
+    QTest::newRow("aWord") << "aWord" << "Экспорт в Word" << QKeySequence(Qt::ALT | Qt::Key_W);
+    QTest::newRow("aExcel") << "aExcel" << "Экспорт в Excel" << QKeySequence(Qt::ALT | Qt::Key_X);
+    QTest::newRow("aPDF") << "aPDF" << "Экспорт в PDF" << QKeySequence(Qt::ALT | Qt::Key_P);
+    QTest::newRow("aHTML") << "aHTML" << "Экспорт в HTML" << QKeySequence(Qt::ALT | Qt::Key_H);
+    QTest::newRow("aDesign") << "aDesign" << "Редактор" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_Return);
+}
+
+void TestZrPp::actionsCaptionsAndShortcuts()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    pp.FormShow();                      // bound on every showing, handlers once
+    auto *a = pp.findChild<QAction *>(action);
+    QVERIFY(a);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->toolTip(), caption.isEmpty() ? a->toolTip() : caption);
+    QCOMPARE(a->shortcut(), shortcut);
+}
+
+void TestZrPp::userFunction_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QVariant>("answer");
+    QTest::newRow("ZRPage001") << "ZRPage001" << qint64(1234567) << QVariant("7");
+    QTest::newRow("zrpage001000") << "zrpage001000" << qint64(1234567) << QVariant("4");
+    QTest::newRow("ZRPAGE010") << "ZRPAGE010" << qint64(5) << QVariant("0");
+    QTest::newRow("unknown") << "ZRPage002" << qint64(5) << QVariant();
+}
+
+void TestZrPp::userFunction()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, n);
+    QFETCH(QVariant, answer);
+    QVariant result;
+    QCOMPARE(Tzr_pp::frxReportUserFunction(name, {n}, result), answer.isValid());
+    QCOMPARE(result, answer);
+}
+
+void TestZrPp::exportsIntoTempFolder()
+{
+    TestPp pp(nullptr);
+    pp.OpenAfterExport = false;
+    pp.ReportName = QStringLiteral("p_three");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    const QDir temp(ProgramFile("temp"));
+    pp.aWordExecute();
+    QVERIFY(temp.exists("report.odt"));
+    const QDateTime first = QFileInfo(temp.filePath("report.odt")).lastModified();
+    QFile::setPermissions(temp.filePath("report.odt"), QFileDevice::ReadOwner);   // an old read-only copy
+    QTest::qWait(20);
+    {
+        Tzr_dlgAnswers answers;
+        pp.aWordExecute();          // the second export replaces the first, no question
+        QCOMPARE(answers.Seen.size(), 0);
+    }
+    QVERIFY(QFileInfo(temp.filePath("report.odt")).lastModified() > first);
+    pp.aExcelExecute();
+    pp.aPDFExecute();
+    QCOMPARE(temp.entryList(QDir::Files), (QStringList{"report.odt", "report.pdf", "report.xlsx"}));
+    QProcess pt;
+    pt.start(QStringLiteral("pdftotext"), {temp.filePath("report.pdf"), QStringLiteral("-")});
+    QVERIFY(pt.waitForFinished(20000));
+    const QString text = QString::fromUtf8(pt.readAllStandardOutput());
+    QVERIFY(text.contains(QStringLiteral("Заголовок")) && text.contains(QStringLiteral("третий 42")));
+}
+
+void TestZrPp::printsThePreparedPages()
+{
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    pp.ShowPreview = false;
+    pp.printTo = m_dir.filePath("printed.pdf");
+    pp.FormShow();
+    pp.aPrnExecute();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pp.printTo});
+    QVERIFY(info.waitForFinished(20000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("595.28 x 841.89")) || out.contains(QStringLiteral("595.276 x 841.89")), qPrintable(out));
+}
+
+void TestZrPp::customReportAppendsTemplates()
+{
+    writeTemplate(QStringLiteral("p_head"), "<report><page><band height='5'><text w='50' h='5'>опись [Page#]</text></band></page>"
+                                            "<page><band height='5'><text w='50' h='5'>опись, лист 2</text></band></page></report>");
+    writeTemplate(QStringLiteral("p_doc"), "<report><page><band height='5'><text w='50' h='5'>документ [Page#]</text></band></page></report>");
+    Tzr_dlgAnswers answers;
+    TestCustomPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_whatever");       // not checked, not loaded
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QCOMPARE(answers.Seen.size(), 0);
+    QStringList firsts;
+    for (int i = 0; i < pp.PageCount(); ++i)
+        firsts << pageTexts(pp.frxReport, i).value(0);
+    QCOMPARE(firsts, (QStringList{"опись 1", "опись, лист 2", "документ 3", "документ 4", "документ 5", "опись 6",
+                                  "опись, лист 2", "документ 8"}));
+}
+
+void TestZrPp::templateEditorReprepares()
+{
+    writeTemplate(QStringLiteral("p_edit"), "<report><page><band height='5'><text w='50' h='5'>было</text></band></page></report>");
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_edit");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QCOMPARE(pageTexts(pp.frxReport, 0), QStringList{"было"});
+    bool edited = false;
+    QTimer::singleShot(0, &pp, [&] {
+        QWidget *dlg = QApplication::activeModalWidget();
+        QVERIFY(dlg);
+        auto *edit = dlg->findChild<QPlainTextEdit *>(QStringLiteral("eTemplate"));
+        QVERIFY(edit);
+        QVERIFY(edit->toPlainText().contains(QStringLiteral("было")));
+        edit->setPlainText(edit->toPlainText().replace(QStringLiteral("было"), QStringLiteral("[TITLE] стало")));
+        dlg->findChild<QPushButton *>(QStringLiteral("bSave"))->click();
+        edited = true;
+    });
+    pp.aDesignExecute();
+    QVERIFY(edited);
+    QCOMPARE(pp.setups, 2);                             // values set again for the new template
+    QCOMPARE(pageTexts(pp.frxReport, 0), QStringList{"Заголовок стало"});
+    QVERIFY(pp.frxPreview->isVisibleTo(&pp));
+}
+
+void TestZrPp::serverTimeOfTheShowing()
+{
+    Database &db = testkit::database(QStringLiteral("report"));
+    Tpp_dm ppdm(db);
+    QCOMPARE(pp_dm, &ppdm);
+    writeTemplate(QStringLiteral("p_time"), "<report><page><band height='5'>"
+                                            "<text w='50' h='5' format='dd.MM.yyyy'>[frxCurrentTime.\"CURRENTTIME\"]</text>"
+                                            "</band></page></report>");
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_time");
+    pp.ShowPreview = false;
+    QVERIFY(!ppdm.qCurrentTime.isActive());
+    pp.FormShow();
+    QVERIFY(ppdm.qCurrentTime.isActive());
+    QCOMPARE(pageTexts(pp.frxReport, 0), QStringList{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))});
+    QVERIFY(pp.frxReport.errors().isEmpty());
+}
+
+QTEST_MAIN(TestZrPp)
+#include "tst_zr_pp.moc"
