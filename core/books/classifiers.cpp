@@ -1,0 +1,23 @@
+#include "core/books/classifiers.h"
+
+#include "core/zr_dlg.h"
+#include "core/zrfuncs.h"
+#include "platform/db/dberror.h"
+
+namespace classifier {
+
+bool SaveRefusingDuplicate(const QString &constraintName, const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const DbError &e) {
+        if (!e.text().contains(constraintName, Qt::CaseInsensitive))
+            throw;
+        PlayTone(400, 200, 20);
+        ShowError(QStringLiteral("Повтор"));
+        return false;
+    }
+    return true;
+}
+
+}
