@@ -59,6 +59,13 @@ const QMap<qint64, QString> &knownErrors()
 constexpr qint64 NetworkErrorCode = 335544721;
 }
 
+void TZRQuery::setSelectSql(const QString &sql)
+{
+    if (sql != selectSql())
+        clearFields();
+    DataSet::setSelectSql(sql);
+}
+
 Tzr_dm::Tzr_dm(QObject *owner)
     : QObject(owner), q(db, this), sql(db), sp(db), ZRLog(MainLog())
 {
@@ -313,7 +320,7 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
         if (code == NetworkErrorCode) {
             if (logIt)
                 *logIt = true;
-            return QStringLiteral("Недоступен сервер Firebird (") + db.databaseName() + QLatin1Char(')');
+            return QStringLiteral("Недоступен сервер Firebird (") + DatabaseName() + QLatin1Char(')');
         }
         const auto it = knownErrors().constFind(code);
         if (it != knownErrors().cend())
@@ -324,6 +331,8 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
     const QStringList lines = dbe->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString line : lines) {
         line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))   // continuation mark of the status text
+            line = line.mid(1).trimmed();
         if (line.isEmpty())
             continue;
         line[0] = line[0].toUpper();

@@ -15,6 +15,15 @@
 #include <exception>
 #include <memory>
 
+// The shared ad-hoc dataset: each new select text brings its own columns, so the
+// fields of the previous text are dropped when the text changes.
+class TZRQuery : public DataSet {
+    Q_OBJECT
+public:
+    using DataSet::DataSet;
+    void setSelectSql(const QString &sql);
+};
+
 class Tzr_dm : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +34,7 @@ public:
     Database db;
     Transaction &trRead() { return db.readTransaction(); }
     Transaction &trWrite() { return db.writeTransaction(); }
-    DataSet q;             // shared ad-hoc select: close, set the text, open, read, close
+    TZRQuery q;            // shared ad-hoc select: close, set the text, open, read, close
     Query sql;             // shared ad-hoc command, committed at once
     Query sp;              // shared procedure call, committed at once
     TZRLog &ZRLog;         // the error log, program key + ".err"

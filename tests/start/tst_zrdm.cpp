@@ -1,0 +1,493 @@
+// The connection data module against real settings files and real databases: every
+// default and path rule of vertan.ini, the connection's stops with their messages,
+// the translation of real Firebird errors and the error log.
+#include "core/appinfo.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrlog.h"
+#include "testkit/testkit.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+// A database with the project's organisation row: the key generator and S_OFF
+// scripts of db/schema (the checks of the connection need nothing more).
+Database &orgDatabase(QString *path = nullptr)
+{
+    static Database db;
+    static QString file;
+    if (!db.isAttached()) {
+        file = testkit::tempDir() + "/conn.fdb";
+        QFile::remove(file);
+        db.create(file);
+        for (const char *script : {"0000_base.sql", "0010_s_off.sql"})
+            db.executeScriptFile(testkit::sourceDir() + "/db/schema/" + script);
+    }
+    if (path)
+        *path = file;
+    return db;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+}
+
+class TstZrDm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void defaults();
+    void serverAndPort_data();
+    void serverAndPort();
+    void mode_data();
+    void mode();
+    void paths_data();
+    void paths();
+    void iniInWindows1251();
+
+    void connectionStops_data();
+    void connectionStops();
+    void remoteServerIsCalledWithoutLocalCheck();
+    void upperCaseProgramKeyPassesAndKeysIncrease();
+
+    void errorTranslation_data();
+    void errorTranslation();
+    void logBlocksAppendAcrossRuns();
+    void logWithoutAddLogStartsAfresh();
+
+private:
+    void writeIni(const QByteArray &text);
+    std::unique_ptr<QTemporaryDir> m_prog;
+    QString m_dbPath;
+    std::unique_ptr<Tzr_dm> m_dm;
+};
+
+void TstZrDm::initTestCase()
+{
+    orgDatabase(&m_dbPath);
+}
+
+void TstZrDm::init()
+{
+    m_prog = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_prog->isValid());
+    SetProgramDir(m_prog->path());
+}
+
+void TstZrDm::cleanup()
+{
+    m_dm.reset();
+    Database &db = orgDatabase();
+    db.execute("update S_OFF set PRG = 'vertan', VER = date '2019-04-14'");
+    if (db.selectValue("select count(*) from S_OFF").toInt() == 0)
+        db.execute("insert into S_OFF (LIC, OTV, PRG, VER) values ('ul', '1', 'vertan', date '2019-04-14')");
+    SetProgramDir(QString());
+}
+
+void TstZrDm::writeIni(const QByteArray &text)
+{
+    QFile f(ProgramFile("vertan.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+void TstZrDm::defaults()
+{
+    // Empty sections and no file at all read the same.
+    for (bool withFile : {false, true}) {
+        if (withFile)
+            writeIni("[db]\r\nmode=\r\n[sprav]\r\n");
+        m_dm = std::make_unique<Tzr_dm>();
+        QCOMPARE(m_dm->ReadSettings(), withFile);
+        QCOMPARE(m_dm->DbMode, QString("fbembed"));
+        QCOMPARE(m_dm->DbServer, QString("127.0.0.1"));
+        QCOMPARE(m_dm->DbPort, QString("3050"));
+        QCOMPARE(m_dm->DbPath, QString("\\data\\vertan.fdb"));
+        QCOMPARE(m_dm->DbUser, QString("SYSDBA"));
+        QCOMPARE(m_dm->DbPassword, Tzr_dm::DefaultPassword());
+        QCOMPARE(m_dm->SpravDirValue, QString("\\sprav"));
+        QCOMPARE(m_dm->BackupDirValue, QString("\\backup"));
+        QCOMPARE(m_dm->BackupName, QString("yyyymmddhh"));
+        QCOMPARE(m_dm->ArchiveDirValue, QString("\\archive"));
+        QCOMPARE(m_dm->ArchiveName, QString("yyyymmdd"));
+        QCOMPARE(m_dm->BufferDirValue, QString("\\buffer"));
+        QCOMPARE(m_dm->EotchDirValue, QString("\\e-otch"));
+        QCOMPARE(m_dm->DbFilePath(), m_prog->path() + "/data/vertan.fdb");
+        QCOMPARE(m_dm->SpravDir(), m_prog->path() + "/sprav");
+        QCOMPARE(m_dm->BackupDir(), m_prog->path() + "/backup");
+        QCOMPARE(m_dm->ArchiveDir(), m_prog->path() + "/archive");
+        QCOMPARE(m_dm->BufferDir(), m_prog->path() + "/buffer");
+        QCOMPARE(m_dm->EotchDir(), m_prog->path() + "/e-otch");
+        QVERIFY(m_dm->IsLocalServer());
+        QCOMPARE(m_dm->DatabaseName(), m_prog->path() + "/data/vertan.fdb");
+        m_dm.reset();
+    }
+}
+
+void TstZrDm::serverAndPort_data()
+{
+    QTest::addColumn<QByteArray>("db");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("host/port") << QByteArray("server=myhost/3051") << "myhost" << "3051" << false;
+    QTest::newRow("port key wins") << QByteArray("server=myhost/3051\nport=3052") << "myhost" << "3052" << false;
+    QTest::newRow("port key abc") << QByteArray("server=myhost/3051\nport=abc") << "myhost" << "3050" << false;
+    QTest::newRow("port key 0") << QByteArray("server=myhost/3051\nport=0") << "myhost" << "3050" << false;
+    QTest::newRow("empty port key") << QByteArray("server=myhost/3051\nport=") << "myhost" << "3051" << false;
+    QTest::newRow("host only") << QByteArray("server=myhost") << "myhost" << "3050" << false;
+    QTest::newRow("port 0 in server") << QByteArray("server=myhost/0") << "myhost" << "3050" << false;
+    QTest::newRow("blank separates") << QByteArray("server=myhost 3053") << "myhost" << "3053" << false;
+    QTest::newRow("quotes group") << QByteArray("server=\"\"\"my host\"\"\"/3054") << "\"my host\"" << "3054" << false;
+    QTest::newRow("localhost") << QByteArray("server=localhost/3055") << "localhost" << "3055" << true;
+    QTest::newRow("127.0.0.1") << QByteArray("server=127.0.0.1") << "127.0.0.1" << "3050" << true;
+    QTest::newRow("LOCALHOST is not exact") << QByteArray("server=LOCALHOST") << "LOCALHOST" << "3050" << false;
+    QTest::newRow("section and key case") << QByteArray("[DB]\nSERVER=myhost/3056") << "myhost" << "3056" << false;
+}
+
+void TstZrDm::serverAndPort()
+{
+    QFETCH(QByteArray, db);
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(bool, local);
+    writeIni((db.startsWith('[') ? QByteArray() : QByteArray("[db]\nmode=fbclient\n")) + db
+             + "\npath=/srv/x.fdb\n");
+    if (db.startsWith('['))
+        writeIni(db + "\nmode=fbclient\npath=/srv/x.fdb\n");
+    m_dm = std::make_unique<Tzr_dm>();
+    QVERIFY(m_dm->ReadSettings());
+    QCOMPARE(m_dm->DbMode, QString("fbclient"));
+    QCOMPARE(m_dm->DbServer, server);
+    QCOMPARE(m_dm->DbPort, port);
+    QCOMPARE(m_dm->IsLocalServer(), local);
+    QCOMPARE(m_dm->DatabaseName(), server + "/" + port + ":/srv/x.fdb");
+}
+
+void TstZrDm::mode_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("fbclient") << QByteArray("fbclient") << "fbclient";
+    QTest::newRow("FBCLIENT is embedded") << QByteArray("FBCLIENT") << "fbembed";
+    QTest::newRow("Fbclient is embedded") << QByteArray("Fbclient") << "fbembed";
+    QTest::newRow("fbembed") << QByteArray("fbembed") << "fbembed";
+    QTest::newRow("anything") << QByteArray("server") << "fbembed";
+}
+
+void TstZrDm::mode()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, mode);
+    writeIni("[db]\nmode=" + value + "\nserver=myhost/3051\npath=\\data\\x.fdb\n");
+    m_dm = std::make_unique<Tzr_dm>();
+    QCOMPARE(m_dm->DbMode, mode);
+    const bool embedded = mode == "fbembed";
+    QCOMPARE(m_dm->IsLocalServer(), embedded);
+    QCOMPARE(m_dm->DatabaseName(), (embedded ? QString() : QString("myhost/3051:"))
+                                       + m_prog->path() + "/data/x.fdb");
+}
+
+void TstZrDm::paths_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("getter");
+    QTest::addColumn<QString>("expected");   // "{P}" is the program folder
+    QTest::newRow("db in program") << QByteArray("[db]\npath=\\data\\x.fdb") << "db" << "{P}/data/x.fdb";
+    QTest::newRow("db drive path") << QByteArray("[db]\npath=D:\\base\\x.fdb") << "db" << "D:/base/x.fdb";
+    QTest::newRow("db unc in program") << QByteArray("[db]\npath=\\\\srv\\share\\x.fdb") << "db" << "{P}//srv/share/x.fdb";
+    QTest::newRow("db absolute") << QByteArray("[db]\npath=/var/lib/x.fdb") << "db" << "/var/lib/x.fdb";
+    QTest::newRow("db quoted") << QByteArray("[db]\npath=\"\\data\\y.fdb\"") << "db" << "{P}/data/y.fdb";
+    QTest::newRow("sprav unc in program") << QByteArray("[sprav]\ndir=\\\\srv\\kl") << "sprav" << "{P}//srv/kl";
+    QTest::newRow("no sprav section") << QByteArray("[db]\nmode=fbembed") << "sprav" << "{P}/sprav";
+    QTest::newRow("backup unc stays") << QByteArray("[backup]\ndir=\\\\srv\\backup") << "backup" << "//srv/backup";
+    QTest::newRow("backup in program") << QByteArray("[backup]\ndir=\\bk") << "backup" << "{P}/bk";
+    QTest::newRow("archive unc stays") << QByteArray("[archive]\ndir=\\\\srv\\arc") << "archive" << "//srv/arc";
+    QTest::newRow("archive absolute") << QByteArray("[archive]\ndir=/mnt/arc") << "archive" << "/mnt/arc";
+    QTest::newRow("buffer unc stays") << QByteArray("[buffer]\ndir=\\\\srv\\in") << "buffer" << "//srv/in";
+    QTest::newRow("buffer in program") << QByteArray("[buffer]\ndir=\\in") << "buffer" << "{P}/in";
+    QTest::newRow("e-otch in program") << QByteArray("[e-otch]\ndir=\\out") << "e-otch" << "{P}/out";
+}
+
+void TstZrDm::paths()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, getter);
+    QFETCH(QString, expected);
+    writeIni(ini + "\n");
+    m_dm = std::make_unique<Tzr_dm>();
+    const QMap<QString, QString> values = {
+        {"db", m_dm->DbFilePath()}, {"sprav", m_dm->SpravDir()}, {"backup", m_dm->BackupDir()},
+        {"archive", m_dm->ArchiveDir()}, {"buffer", m_dm->BufferDir()}, {"e-otch", m_dm->EotchDir()}};
+    QCOMPARE(values.value(getter), QString(expected).replace("{P}", m_prog->path()));
+}
+
+void TstZrDm::iniInWindows1251()
+{
+    // "\Отчёты" in Windows-1251, as the settings window writes it.
+    writeIni("[e-otch]\r\ndir=\\\xCE\xF2\xF7\xB8\xF2\xFB\r\n");
+    m_dm = std::make_unique<Tzr_dm>();
+    QCOMPARE(m_dm->EotchDir(), m_prog->path() + "/Отчёты");
+    // And the same folder saved by a UTF-8 editor.
+    writeIni(QString("[e-otch]\ndir=\\Отчёты\n").toUtf8());
+    m_dm->ReadSettings();
+    QCOMPARE(m_dm->EotchDir(), m_prog->path() + "/Отчёты");
+}
+
+void TstZrDm::connectionStops_data()
+{
+    QTest::addColumn<QString>("ini");          // "{DB}": the fresh database, "{EMPTY}": one without S_OFF
+    QTest::addColumn<QString>("setupSql");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("logged");
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("no ini") << QString() << QString() << "vertan.ini  не найден" << false << false;
+    QTest::newRow("no local file")
+        << "[db]\npath=\\data\\none.fdb" << QString() << "База данных не найдена" << false << false;
+    QTest::newRow("no local file, server on 127.0.0.1")
+        << "[db]\nmode=fbclient\nserver=127.0.0.1/3999\npath=\\data\\none.fdb" << QString()
+        << "База данных не найдена" << false << false;
+    QTest::newRow("another program")
+        << "[db]\npath={DB}" << "update S_OFF set PRG = 'zarplata'" << "База данных другой программы"
+        << false << true;
+    QTest::newRow("another version")
+        << "[db]\npath={DB}" << "update S_OFF set VER = date '2019-04-15'"
+        << "База данных другой версии программы" << false << true;
+    QTest::newRow("VER null") << "[db]\npath={DB}" << "update S_OFF set VER = null"
+                              << "База данных не соответствует" << true << true;
+    QTest::newRow("no organisation row") << "[db]\npath={DB}" << "delete from S_OFF"
+                                         << "База данных не соответствует" << true << true;
+    QTest::newRow("no S_OFF table") << "[db]\npath={EMPTY}" << QString()
+                                    << "База данных не соответствует" << true << true;
+    QTest::newRow("not a database")
+        << "[db]\npath={JUNK}" << QString() << "File {JUNK} is not a valid database.\n" << false << false;
+}
+
+void TstZrDm::connectionStops()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, setupSql);
+    QFETCH(QString, message);
+    QFETCH(bool, logged);
+    QFETCH(bool, attached);
+    if (ini.contains("{EMPTY}"))
+        ini.replace("{EMPTY}", testkit::emptyDatabase("nosoff"));
+    if (ini.contains("{JUNK}")) {
+        const QString junk = m_prog->path() + "/junk.fdb";
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        ini.replace("{JUNK}", junk);
+        message.replace("{JUNK}", junk);
+    }
+    ini.replace("{DB}", m_dbPath);
+    if (!ini.isNull())
+        writeIni(ini.toUtf8() + "\n");
+    if (!setupSql.isEmpty())
+        orgDatabase().execute(setupSql);
+    QFile::remove(MainLog().FilePath());
+
+    m_dm = std::make_unique<Tzr_dm>();
+    Tzr_dlgAnswers answers;
+    QVERIFY(!m_dm->ConnectDatabase());
+    QVERIFY(!m_dm->Connected);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, message);
+    QCOMPARE(answers.Seen[0].Mode, quint8(1));
+    QCOMPARE(m_dm->db.isAttached(), attached);
+    // One block of seven entries (the exception's message may span several lines).
+    const QStringList log = fileLines(MainLog().FilePath());
+    QCOMPARE(log.count("Исключение: "), logged ? 1 : 0);
+    QCOMPARE(log.count(QString(50, '=')), logged ? 3 : 0);
+    QVERIFY(QFileInfo(ProgramFile("temp")).isDir());   // made before anything else
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TstZrDm::remoteServerIsCalledWithoutLocalCheck()
+{
+    // A server that is not local: the missing file is not looked for; the server
+    // is called, and the unreachable server is reported by name and logged.
+    writeIni("[db]\nmode=fbclient\nserver=127.0.0.2/3999\npath=\\data\\none.fdb\nuser=REPORTS\npassword=s3cret-pw\n");
+    QFile::remove(MainLog().FilePath());
+    m_dm = std::make_unique<Tzr_dm>();
+    QCOMPARE(m_dm->DbUser, QString("REPORTS"));
+    QCOMPARE(m_dm->DbPassword, QString("s3cret-pw"));
+    Tzr_dlgAnswers answers;
+    QVERIFY(!m_dm->ConnectDatabase());
+    QCOMPARE(answers.Seen.size(), 1);
+    const QString name = "127.0.0.2/3999:" + m_prog->path() + "/data/none.fdb";
+    QCOMPARE(answers.Seen[0].Text2, "Недоступен сервер Firebird (" + name + ")");
+    const QStringList log = fileLines(MainLog().FilePath());
+    QCOMPARE(log.count("Исключение: "), 1);
+    QVERIFY(log[5].contains("127.0.0.2"));
+    QVERIFY(!log.join('\n').contains("s3cret-pw"));
+    QVERIFY(!answers.Seen[0].Text2.contains("s3cret-pw"));
+}
+
+void TstZrDm::upperCaseProgramKeyPassesAndKeysIncrease()
+{
+    orgDatabase().execute("update S_OFF set PRG = 'VERTAN'");
+    writeIni(("[db]\npath=" + m_dbPath + "\n").toUtf8());
+    m_dm = std::make_unique<Tzr_dm>();
+    Tzr_dlgAnswers answers;
+    const bool connected = m_dm->ConnectDatabase();
+    QCOMPARE(answers.Seen.value(0).Text2, QString());
+    QVERIFY(connected);
+    QVERIFY(m_dm->Connected);
+    QVariant first;
+    m_dm->NextId(first);
+    const qint64 second = m_dm->NextId();
+    QVERIFY(first.toLongLong() > 0);
+    QVERIFY(second > first.toLongLong());
+    // A second connection (after the settings dialog) starts from scratch.
+    QVERIFY(m_dm->ConnectDatabase());
+    m_dm->DisconnectDatabase();
+    QVERIFY(!m_dm->Connected);
+    QVERIFY(!m_dm->db.isAttached());
+}
+
+void TstZrDm::errorTranslation_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("unique constraint") << "insert into ET1 (A) values (1)"
+                                       << "Нарушение уникального индекса таблицы базы данных" << false;
+    QTest::newRow("unique index") << "insert into ET2 (A) values (1)" << "Ошибка уникальности" << false;
+    QTest::newRow("foreign key on delete") << "delete from ET3"
+                                           << "Нельзя удалить запись, т.к. на нее ссылаются другие записи" << false;
+    QTest::newRow("foreign key on insert") << "insert into ET4 (K) values (5)"
+                                           << "Нельзя удалить запись, т.к. на нее ссылаются другие записи" << false;
+    QTest::newRow("declared function without module") << "select ENOFN(1) from rdb$database"
+                                                      << "Обращение к несуществующей функции базы данных" << false;
+    QTest::newRow("singleton select") << "update ET1 set B = (select A from ET2 union all select A from ET2)"
+                                      << "Запрос,расчитаннный на возврат одной строки, вернул несколько строк" << false;
+    QTest::newRow("unknown function: the server's lines")
+        << "select NOSUCHFUNC(1) from rdb$database"
+        << "Dynamic SQL Error.\nSQL error code = -804.\nFunction unknown.\nNOSUCHFUNC.\n" << false;
+    QTest::newRow("not null: the server's lines")
+        << "insert into ET1 (A) values (null)"
+        << "Validation error for column \"ET1\".\"A\", value \"*** null ***\".\n" << false;
+}
+
+void TstZrDm::errorTranslation()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, text);
+    QFETCH(bool, logged);
+    static Database db;
+    if (!db.isAttached()) {
+        db.attach(testkit::emptyDatabase("errors"));
+        db.execute("create table ET1 (A integer not null, B integer, constraint UNQ$ET1 unique (A))");
+        db.execute("create table ET2 (A integer)");
+        db.execute("create unique index ET2_A on ET2 (A)");
+        db.execute("create table ET3 (K integer not null primary key)");
+        db.execute("create table ET4 (K integer references ET3 (K))");
+        db.execute("declare external function ENOFN integer returns integer by value "
+                   "entry_point 'enofn' module_name 'no_such_udf_library'");
+        db.execute("insert into ET1 (A) values (1)");
+        db.execute("insert into ET2 (A) values (1)");
+        db.execute("insert into ET3 (K) values (1)");
+        db.execute("insert into ET4 (K) values (1)");
+    }
+    m_dm = std::make_unique<Tzr_dm>();
+    QFile::remove(MainLog().FilePath());
+    bool caught = false;
+    try {
+        if (sql.startsWith("select"))
+            db.selectValue(sql);
+        else
+            db.execute(sql);
+    } catch (const DbError &e) {
+        caught = true;
+        Tzr_dlgAnswers answers;
+        m_dm->ShowDbError(nullptr, e);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, text);
+        QCOMPARE(answers.Seen[0].Mode, quint8(1));
+    }
+    QVERIFY(caught);
+    QCOMPARE(QFile::exists(MainLog().FilePath()), logged);
+    // A plain exception shows its own message.
+    Tzr_dlgAnswers answers;
+    m_dm->ShowDbError(nullptr, std::runtime_error("Нет прав"));
+    QCOMPARE(answers.Seen.value(0).Text2, QString("Нет прав"));
+}
+
+void TstZrDm::logBlocksAppendAcrossRuns()
+{
+    QFile::remove(MainLog().FilePath());
+    SetApplicationTitle("  ZR · ПФР  ФСС  НДФЛ    ");
+    {
+        // An earlier run's log.
+        TZRLog earlier;
+        earlier.FileName = "vertan.err";
+        earlier.AddExceptionBlock("first run");
+    }
+    m_dm = std::make_unique<Tzr_dm>();
+    QCOMPARE(m_dm->ZRLog.FileName, QString("vertan.err"));
+    Tzr_dlgAnswers answers;
+    const QString stamp1 = QDateTime::currentDateTime().toString("(yyyy-MM-dd_hh-mm)");
+    m_dm->aeMainException(nullptr, std::runtime_error("Access violation"));
+    m_dm->aeMainException(nullptr, DbError("deadlock", {335544336}));
+    const QString stamp2 = QDateTime::currentDateTime().toString("(yyyy-MM-dd_hh-mm)");
+    QCOMPARE(answers.Seen.size(), 2);   // one box each, nothing more
+    QCOMPARE(answers.Seen[0].Text2, QString("Access violation"));
+    QCOMPARE(answers.Seen[1].Text2, QString("Deadlock.\n"));
+    const QStringList lines = fileLines(ProgramFile("vertan.err"));
+    QCOMPARE(lines.size(), 21);
+    const QString rule(50, '=');
+    const QStringList messages = {"first run", "Access violation", "deadlock"};
+    for (int b = 0; b < 3; ++b) {
+        const QStringList block = lines.mid(b * 7, 7);
+        QCOMPARE(block[0], QString());
+        QCOMPARE(block[1], rule);
+        QVERIFY2(block[2] == "  ZR · ПФР  ФСС  НДФЛ     " + stamp1
+                     || block[2] == "  ZR · ПФР  ФСС  НДФЛ     " + stamp2,
+                 qPrintable(block[2]));
+        QCOMPARE(block[3], rule);
+        QCOMPARE(block[4], QString("Исключение: "));
+        QCOMPARE(block[5], messages[b]);
+        QCOMPARE(block[6], rule);
+    }
+}
+
+void TstZrDm::logWithoutAddLogStartsAfresh()
+{
+    TZRLog log;
+    log.FileName = "other.err";
+    log.Add("old");
+    TZRLog fresh;
+    fresh.FileName = "other.err";
+    fresh.AddLog = false;
+    QStringList before, after;
+    fresh.OnBeforeAdd = [&](const QString &l) { before << l; };
+    fresh.OnAfterAdd = [&](const QString &l) { after << l; };
+    fresh.Add("new 1");
+    fresh.Add("new 2");
+    QCOMPARE(fileLines(ProgramFile("other.err")), QStringList({"new 1", "new 2"}));
+    QCOMPARE(before, QStringList({"new 1", "new 2"}));
+    QCOMPARE(after, before);
+    // No file name: nothing written; an unwritable file: an error for the caller.
+    TZRLog none;
+    none.Add("x");
+    QCOMPARE(QDir(m_prog->path()).entryList(QDir::Files).size(), 1);
+    TZRLog bad;
+    bad.FileName = "no/such/folder/x.err";
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, bad.Add("x"));
+}
+
+QTEST_MAIN(TstZrDm)
+#include "tst_zrdm.moc"
