@@ -76,10 +76,29 @@ ITransaction *Transaction::handle()
 }
 
 // ---------------------------------------------------------------------------
+namespace {
+
+// Qt converts every TIMESTAMP read into local time; with TZ unset, glibc looks at
+// /etc/localtime again on each conversion (a file system call per value, the larger
+// part of reading a timestamp column). Naming the same file in TZ keeps the zone and
+// lets glibc reuse what it read.
+void settleTimeZone()
+{
+    static const bool done = [] {
+        if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    (void)done;
+}
+
+}
+
 Database::Database()
     : m_read(std::make_unique<Transaction>(*this, Transaction::ReadOnly)),
       m_write(std::make_unique<Transaction>(*this, Transaction::ReadWrite))
 {
+    settleTimeZone();
 }
 
 Database::~Database()
