@@ -1,0 +1,465 @@
+// The main window offscreen against a real database: its menu, title, the state after
+// a failed connection, the family switch through the registry, the menu key sequences
+// and the closing question.
+#include "core/appinfo.h"
+#include "core/families.h"
+#include "core/main_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "platform/ui/tags.h"
+#include "testkit/testkit.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+Database &orgDatabase(QString *path = nullptr)
+{
+    static Database db;
+    static QString file;
+    if (!db.isAttached()) {
+        file = testkit::tempDir() + "/main.fdb";
+        QFile::remove(file);
+        db.create(file);
+        for (const char *script : {"0000_base.sql", "0010_s_off.sql"})
+            db.executeScriptFile(testkit::sourceDir() + "/db/schema/" + script);
+    }
+    if (path)
+        *path = file;
+    return db;
+}
+
+// A module window of a test family.
+class TTestModule : public QDialog {
+public:
+    explicit TTestModule(QWidget *owner) : QDialog(owner) { ++created; }
+    void OpenRegister() { registerOpened = true; }
+    bool registerOpened = false;
+    static int created;
+};
+int TTestModule::created = 0;
+
+// Records (and swallows) the synthetic key presses, so that no menu reacts to them.
+class KeyLog : public QObject {
+public:
+    KeyLog() { qApp->installEventFilter(this); }
+    ~KeyLog() override { qApp->removeEventFilter(this); }
+    QStringList presses;
+    int releases = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            presses << (key == Qt::Key_Alt ? "Alt" : key == Qt::Key_Right ? "R"
+                        : key == Qt::Key_Down ? "D" : QString::number(key));
+            return true;
+        }
+        if (e->type() == QEvent::KeyRelease) {
+            ++releases;
+            return true;
+        }
+        return false;
+    }
+    QString take()
+    {
+        QCoreApplication::processEvents();
+        const QString s = presses.join(' ');
+        presses.clear();
+        return s;
+    }
+};
+
+QString seq(int right, int down, const QString &tail = {})
+{
+    QStringList s{"Alt"};
+    for (int i = 0; i < right; ++i)
+        s << "R";
+    for (int i = 0; i < down; ++i)
+        s << "D";
+    if (!tail.isEmpty())
+        s << tail;
+    return s.join(' ');
+}
+}
+
+class TstMainFm : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuCaptionsAndTags();
+    void connectedTitleAndMenu_data();
+    void connectedTitleAndMenu();
+    void failedConnectionDisablesFamiliesAndBooks();
+    void familySwitchKeepsOneModuleWindow();
+    void moduleClosingItselfGivesBackTheClientArea();
+    void menuKeySequences_data();
+    void menuKeySequences();
+    void dropDownCommandsReopenTheirItem();
+    void closingQuestion();
+    void escAsksThroughTheRealDialog();
+    void startGeometry_data();
+    void startGeometry();
+    void dataModulesLifeCycle();
+
+private:
+    std::unique_ptr<TMain_fm> showMain(Tzr_dlgAnswers &answers);
+    std::unique_ptr<QTemporaryDir> m_prog;
+    QString m_dbPath;
+};
+
+void TstMainFm::initTestCase()
+{
+    orgDatabase(&m_dbPath);
+}
+
+void TstMainFm::init()
+{
+    m_prog = std::make_unique<QTemporaryDir>();
+    SetProgramDir(m_prog->path());
+    QFile ini(ProgramFile("vertan.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(("[db]\r\npath=" + m_dbPath + "\r\n").toUtf8());
+    ClearRegistrations();
+    TTestModule::created = 0;
+}
+
+void TstMainFm::cleanup()
+{
+    ClearRegistrations();
+    orgDatabase().execute("update S_OFF set ORG = ''");
+    SetProgramDir(QString());
+}
+
+std::unique_ptr<TMain_fm> TstMainFm::showMain(Tzr_dlgAnswers &answers)
+{
+    Q_UNUSED(answers);
+    auto fm = std::make_unique<TMain_fm>();
+    fm->show();
+    [&] { QTRY_VERIFY(fm->Activated); }();
+    QCoreApplication::processEvents();
+    return fm;
+}
+
+void TstMainFm::menuCaptionsAndTags()
+{
+    TMain_fm fm;
+    const QStringList captions = {"СЗВ-М", "4-ФСС", "РСВ", "6-НДФЛ", "2-НДФЛ", "РСВ-1",
+                                  "ВЕРТАН", "Справочники", "Сервис", "Справка",
+                                  QDate::currentDate().toString("dd.MM.yyyy")};
+    QCOMPARE(fm.MainMenu->actions().size(), 11);
+    for (int i = 0; i < 11; ++i) {
+        QAction *item = fm.TopItem(i);
+        QCOMPARE(item->text(), captions[i]);
+        QCOMPARE(tagOf(item), (i + 1) * 10);
+        QVERIFY(item->isEnabled());
+        QVERIFY(!item->isCheckable());
+        QVERIFY(item->shortcut().isEmpty());
+        QCOMPARE(item->menu() != nullptr, i >= 7 && i <= 9);
+    }
+    auto dropDown = [&](int index) {
+        QStringList items;
+        for (QAction *a : fm.TopItem(index)->menu()->actions())
+            items << (a->isSeparator() ? QString("-") : QString::number(tagOf(a)) + " " + a->text());
+        return items;
+    };
+    QCOMPARE(dropDown(7), QStringList({"10 Работники", "-", "20 Организация"}));
+    QCOMPARE(dropDown(8), QStringList({"10 Резерв", "20 Архивы", "-", "30 Программа"}));
+    QCOMPARE(dropDown(9), QStringList({"10 О программе"}));
+    QCOMPARE(fm.WorkDate, QDate::currentDate());
+    QCOMPARE(fm.windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    "));
+    QVERIFY(!fm.Activated);
+    QVERIFY(fm.zr_dm && !fm.zr_dm->Connected);
+    QVERIFY(fm.Prms && fm.Prms->Count() == 0);
+    fm.SetWorkDate(QDate(2019, 3, 1));
+    QCOMPARE(fm.TopItem(10)->text(), QString("01.03.2019"));
+}
+
+void TstMainFm::connectedTitleAndMenu_data()
+{
+    QTest::addColumn<QString>("org");
+    QTest::newRow("named") << "ООО \"Ромашка\"";
+    QTest::newRow("no name") << "";
+}
+
+void TstMainFm::connectedTitleAndMenu()
+{
+    QFETCH(QString, org);
+    orgDatabase().execute("update S_OFF set ORG = :ORG", {{"ORG", org}});
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    QCOMPARE(answers.Seen.size(), 0);
+    QVERIFY(fm->zr_dm->Connected);
+    QCOMPARE(fm->windowTitle(), "  ZR · ПФР  ФСС  НДФЛ    " + org);
+    QCOMPARE(ApplicationTitle(), fm->windowTitle());
+    for (int i = 0; i < 11; ++i)
+        QVERIFY(fm->TopItem(i)->isEnabled());
+    QVERIFY(fm->DropDownItem(7, 10)->isEnabled());
+    QCOMPARE(fm->TopItem(10)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+}
+
+void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
+{
+    QFile::remove(ProgramFile("vertan.ini"));
+    int firstConnects = 0;
+    RegisterAfterFirstConnect([&] { ++firstConnects; });
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QString("vertan.ini  не найден"));
+    QCOMPARE(fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    "));
+    for (int i = 0; i < 7; ++i)
+        QVERIFY2(!fm->TopItem(i)->isEnabled(), qPrintable(fm->TopItem(i)->text()));
+    QVERIFY(!fm->DropDownItem(7, 10)->isEnabled());
+    QVERIFY(!fm->DropDownItem(7, 20)->isEnabled());
+    for (int tag : {10, 20, 30})
+        QVERIFY(fm->DropDownItem(8, tag)->isEnabled());
+    QVERIFY(fm->DropDownItem(9, 10)->isEnabled());
+    QVERIFY(fm->TopItem(10)->isEnabled());
+    QVERIFY(fm->TopItem(8)->isEnabled());
+    QCOMPARE(firstConnects, 0);
+    // A later activation neither connects again nor asks anything.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!fm->isActiveWindow());
+    QApplication::setActiveWindow(fm.get());
+    QTRY_VERIFY(fm->isActiveWindow());
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY(!fm->TopItem(0)->isEnabled());
+}
+
+void TstMainFm::familySwitchKeepsOneModuleWindow()
+{
+    RegisterFamilyWindow<TTestModule>(10);
+    RegisterFamilyWindow<TTestModule>(20);
+    int firstConnects = 0;
+    RegisterAfterFirstConnect([&] { ++firstConnects; });
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    QVERIFY(fm->zr_dm->Connected);
+    QCOMPARE(firstConnects, 1);
+
+    fm->TopItem(0)->trigger();
+    QPointer<QWidget> first = fm->ModuleWindow();
+    QVERIFY(first);
+    QCOMPARE(tagOf(first), 10);
+    QVERIFY(static_cast<TTestModule *>(first.data())->registerOpened);
+    QCOMPARE(fm->lDV->text(), QString("СЗВ-М"));
+    QVERIFY(fm->p1->isHidden());
+    QCOMPARE(fm->RedrawLock, 0);
+
+    fm->TopItem(1)->trigger();
+    QPointer<QWidget> second = fm->ModuleWindow();
+    QVERIFY(second && second != first);
+    QVERIFY(first);   // released only after the handler has returned
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QCOMPARE(fm->mdi->subWindowList().size(), 1);
+    QCOMPARE(fm->mdi->subWindowList().first()->widget(), second.data());
+    QVERIFY(fm->mdi->subWindowList().first()->isMaximized());
+    QCOMPARE(tagOf(second), 20);
+    QCOMPARE(fm->lDV->text(), QString("4-ФСС"));
+    QCOMPARE(TTestModule::created, 2);
+
+    // A family that has not registered opens nothing and leaves the open one alone.
+    fm->TopItem(2)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(fm->ModuleWindow(), second.data());
+    QCOMPARE(TTestModule::created, 2);
+    QCOMPARE(firstConnects, 1);
+}
+
+void TstMainFm::moduleClosingItselfGivesBackTheClientArea()
+{
+    RegisterFamilyWindow<TTestModule>(70);
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    fm->TopItem(6)->trigger();
+    QPointer<QWidget> module = fm->ModuleWindow();
+    QVERIFY(module);
+    QCOMPARE(fm->lDV->text(), QString("ВЕРТАН"));
+    KeyLog keys;
+    module->close();
+    fm->ModuleClosed(tagOf(module));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!module);
+    QVERIFY(fm->mdi->subWindowList().isEmpty());
+    QVERIFY(!fm->p1->isHidden());
+    QCOMPARE(fm->lDV->text(), QString());
+    QCOMPARE(keys.take(), seq(6, 0));
+    QCOMPARE(keys.releases, 7);
+    QVERIFY(fm->isVisible());   // Esc of the module did not reach the main window
+}
+
+void TstMainFm::menuKeySequences_data()
+{
+    QTest::addColumn<bool>("reopen");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Организация") << true << 7 << 20 << seq(7, 2);
+    QTest::newRow("Программа") << true << 8 << 30 << seq(8, 3);
+    QTest::newRow("work date") << true << 10 << 110 << seq(10, 11);
+    QTest::newRow("reopen with remainder") << true << 8 << 23 << seq(8, 2, "R D D");
+    QTest::newRow("focus СЗВ-М") << false << 0 << 10 << seq(0, 0);
+    QTest::newRow("focus ВЕРТАН") << false << 0 << 70 << seq(6, 0);
+    QTest::newRow("focus with remainder") << false << 0 << 25 << seq(1, 0, "R D D D D");
+}
+
+void TstMainFm::menuKeySequences()
+{
+    QFETCH(bool, reopen);
+    QFETCH(int, top);
+    QFETCH(int, tag);
+    QFETCH(QString, keys);
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    KeyLog log;
+    log.take();
+    log.releases = 0;
+    if (reopen)
+        fm->ReopenMenuItem(top, tag);
+    else
+        fm->FocusMenuItem(tag);
+    const QString sent = log.take();
+    QCOMPARE(sent, keys);
+    QCOMPARE(log.releases, int(sent.count(' ')) + 1);   // every key is released
+    QCOMPARE(fm->RedrawLock, 0);
+}
+
+void TstMainFm::dropDownCommandsReopenTheirItem()
+{
+    QStringList ran;
+    RegisterMenuCommand(80, 20, [&] { ran << "Организация"; });
+    RegisterMenuCommand(110, 0, [&] { ran << "work date"; });
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    KeyLog log;
+    log.take();
+    fm->DropDownItem(7, 20)->trigger();
+    QCOMPARE(log.take(), seq(7, 2));
+    fm->TopItem(10)->trigger();
+    QCOMPARE(log.take(), seq(10, 11));
+    // Items nobody registered open nothing and send nothing.
+    fm->DropDownItem(8, 10)->trigger();
+    fm->DropDownItem(9, 10)->trigger();
+    QCOMPARE(log.take(), QString());
+    QCOMPARE(ran, QStringList({"Организация", "work date"}));
+}
+
+void TstMainFm::closingQuestion()
+{
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    KeyLog log;
+    log.take();
+    QVERIFY(!fm->close());   // no answer queued: Enter on the focused "Нет"
+    QVERIFY(fm->isVisible());
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text1, QString());
+    QCOMPARE(answers.Seen[0].Text2, QString("Завершить работу"));
+    QCOMPARE(answers.Seen[0].Text3, QString());
+    QCOMPARE(answers.Seen[0].FocusButton, quint8(1));
+    QCOMPARE(answers.Seen[0].Mode, quint8(0));
+    const QPoint p1 = fm->p1->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(answers.Seen[0].Geometry.topLeft(),
+             p1 + QPoint((fm->p1->width() - 388) / 2, (fm->p1->height() - 108) / 2));
+    QCOMPARE(log.take(), seq(0, 0));   // the menu bar is highlighted again
+    answers.Push(Tzr_dlg::mrYes);
+    QVERIFY(fm->close());
+    QVERIFY(!fm->isVisible());
+}
+
+void TstMainFm::escAsksThroughTheRealDialog()
+{
+    auto fm = std::make_unique<TMain_fm>();
+    {
+        Tzr_dlgAnswers answers;
+        fm->show();
+        QTRY_VERIFY(fm->Activated);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(fm.get()));
+    QString question;
+    bool answered = false;
+    auto *timer = new QTimer(fm.get());
+    timer->setInterval(5);
+    connect(timer, &QTimer::timeout, [&] {
+        Tzr_dlg *d = Tzr_dlg::Current();
+        if (!d || QApplication::activeWindow() != d || answered)
+            return;
+        answered = true;
+        question = d->lText2->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // "Нет" is focused
+    });
+    timer->start();
+    QTest::keyClick(fm.get(), Qt::Key_Escape);
+    timer->stop();
+    QCOMPARE(question, QString("Завершить работу"));
+    QVERIFY(fm->isVisible());
+}
+
+void TstMainFm::startGeometry_data()
+{
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("800 wide") << QRect(0, 0, 800, 600) << QRect(0, 0, 808, 600) << true;
+    QTest::newRow("801 wide") << QRect(0, 0, 801, 600) << QRect(0, 0, 808, 600) << false;
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(112, 84, 808, 600) << false;
+    QTest::newRow("odd sizes") << QRect(0, 0, 1025, 769) << QRect(112, 84, 808, 600) << false;
+    QTest::newRow("panel on top") << QRect(0, 30, 1280, 994) << QRect(240, 227, 808, 600) << false;
+}
+
+void TstMainFm::startGeometry()
+{
+    QFETCH(QRect, workArea);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, maximised);
+    QRect g;
+    QCOMPARE(TMain_fm::StartGeometry(workArea, &g), maximised);
+    QCOMPARE(g, geometry);
+}
+
+void TstMainFm::dataModulesLifeCycle()
+{
+    QStringList events;
+    for (const char *name : {"Tdm", "Tpp_dm"})
+        RegisterDataModule([&events, name](QObject *owner) {
+            auto *dm = new QObject(owner);
+            events << QString("create %1 after %2").arg(name, zr_dm ? "zr_dm" : "nothing");
+            QObject::connect(dm, &QObject::destroyed, [&events, name] {
+                events << QString("free %1").arg(name);
+            });
+            return dm;
+        });
+    RegisterAfterConnect([&] {
+        events << "after connect";
+        return QString("Из модуля");
+    });
+    {
+        Tzr_dlgAnswers answers;
+        auto fm = showMain(answers);
+        QCOMPARE(fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    Из модуля"));
+        connect(fm->zr_dm, &QObject::destroyed, [&] { events << "free zr_dm"; });
+    }
+    QCOMPARE(events, QStringList({"create Tdm after zr_dm", "create Tpp_dm after zr_dm",
+                                  "after connect", "free Tpp_dm", "free Tdm", "free zr_dm"}));
+    QCOMPARE(zr_dm, nullptr);
+    QCOMPARE(Main_fm, nullptr);
+}
+
+QTEST_MAIN(TstMainFm)
+#include "tst_mainfm.moc"
