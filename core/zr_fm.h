@@ -62,6 +62,9 @@ public:
     static void EnableComboBox(TZRComboBoxEh *box);
     static void DisableComboBox(TZRComboBoxEh *box);
 
+    // Ends the modal loop with r after FormClose.
+    void done(int r) override;
+
     // The controls set up so far, in tab order.
     const QList<QWidget *> &TabControls() const { return m_tabControls; }
 
@@ -76,7 +79,6 @@ protected:
 
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
-    void done(int r) override;
 
 private:
     void nextTabPosition(QWidget *w);

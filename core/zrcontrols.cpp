@@ -559,6 +559,8 @@ void TZRDateTimeEditEh::commitText()
             showField();
         return;
     }
+    if (digits.size() < 8)
+        return;                                  // the year is not complete yet
     const QDate d = date();
     if (d.isValid() && d != m_link->value().toDate() && !m_link->setValue(d))
         showField();

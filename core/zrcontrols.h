@@ -8,6 +8,8 @@
 // Each control is bound to a field through setDataSource()/setDataField(); the
 // set-up helpers of Tzr_fm give them fonts, colours, tab order and edit buttons.
 #include "platform/common/decimal.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/fieldlink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +21,6 @@
 #include <functional>
 #include <optional>
 
-class DataSource;
-class FieldDataLink;
 class QAction;
 class QCalendarWidget;
 class QFrame;

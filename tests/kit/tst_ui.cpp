@@ -1,0 +1,594 @@
+// Brand edit controls and the editor dialog, offscreen, through the real event loop;
+// a sample card edits rows of a real embedded database.
+#include "core/zr_bk.h"
+#include "core/zr_dlg.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+Decimal D(const char *s)
+{
+    return *Decimal::parse(QString::fromLatin1(s));
+}
+
+// A card over one row: name, amount, date, kind, flag.
+class SampleCard : public Tzr_bk {
+public:
+    // The dataset a card created without one (by ShowBook) edits.
+    static inline ::DataSet *defaultDataSet = nullptr;
+
+    explicit SampleCard(::DataSet *ds = nullptr, quint8 buttons = bbSave | bbCancel)
+        : m_ds(ds ? ds : defaultDataSet), m_buttons(buttons)
+    {
+        eNam = new TZREditEh(pBlank);
+        eNam->setGeometry(160, 10, 200, 20);
+        eSum = new TZRNumberEditEh(pBlank);
+        eSum->setGeometry(160, 40, 120, 20);
+        eDat = new TZRDateTimeEditEh(pBlank);
+        eDat->setGeometry(160, 70, 90, 20);
+        cKnd = new TZRComboBoxEh(pBlank);
+        cKnd->setGeometry(160, 100, 200, 20);
+        cKnd->addItems({QStringLiteral("Основной"), QStringLiteral("Дополнительный")});
+        cKnd->KeyItems = {QStringLiteral("O"), QStringLiteral("D")};
+        xFlg = new TZRCheckBoxEh(pBlank);
+        xFlg->setGeometry(160, 130, 200, 20);
+    }
+
+    TZREditEh *eNam;
+    TZRNumberEditEh *eSum;
+    TZRDateTimeEditEh *eDat;
+    TZRComboBoxEh *cKnd;
+    TZRCheckBoxEh *xFlg;
+    int prints = 0, settings = 0, openInserts = 0;
+    QString defaultName = QStringLiteral("Новый");
+
+protected:
+    void FormShow() override
+    {
+        DataSet = m_ds;
+        Buttons = m_buttons;
+        SetupTextEdit(eNam, QStringLiteral("NAM"), DataSource, true, QString());
+        SetupNumberEdit(eSum, QStringLiteral("AMT"), DataSource, true, 12, 2);
+        SetupDateEdit(eDat, QStringLiteral("DAT"), DataSource, true);
+        SetupComboBox(cKnd, QStringLiteral("KND"), DataSource, true);
+        SetupCheckBox(xFlg, QStringLiteral("FLG"), DataSource, true, false, QStringLiteral("*"), QString());
+        Tzr_bk::FormShow();
+    }
+    void BookOpenInsert() override
+    {
+        ++openInserts;
+        if (DataSet->value(QStringLiteral("NAM")).isNull())
+            DataSet->setValue(QStringLiteral("NAM"), defaultName);
+    }
+    void BookPrint() override { ++prints; }
+    void BookSettings() override { ++settings; }
+
+private:
+    ::DataSet *m_ds;
+    quint8 m_buttons;
+};
+
+// Types text as key presses (QTest::keyClicks takes only ASCII).
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// In-memory row for the control tests.
+std::unique_ptr<MemTable> memRow()
+{
+    auto t = std::make_unique<MemTable>();
+    t->addField(QStringLiteral("NAM"), FieldType::String, 40);
+    t->addField(QStringLiteral("AMT"), FieldType::Decimal, 2);
+    t->addField(QStringLiteral("DAT"), FieldType::Date);
+    t->addField(QStringLiteral("KND"), FieldType::String, 1);
+    t->addField(QStringLiteral("FLG"), FieldType::String, 1);
+    t->open();
+    t->append();
+    t->setValue(QStringLiteral("NAM"), QStringLiteral("Иванов"));
+    t->setValue(QStringLiteral("AMT"), D("10").toVariant());
+    t->setValue(QStringLiteral("DAT"), QDate(2019, 4, 14));
+    t->setValue(QStringLiteral("KND"), QStringLiteral("D"));
+    t->post();
+    t->edit();
+    return t;
+}
+
+} // namespace
+
+class TestUi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void maxValueFor_data();
+    void maxValueFor();
+    void numberEditLimits();
+    void numberEditKeys_data();
+    void numberEditKeys();
+    void numberEditExit();
+    void controlsShowAndWrite();
+    void arrowsAndEnterMoveFocus();
+    void wheelChangesNothing();
+    void captionFollowsEdit();
+    void buttonSets_data();
+    void buttonSets();
+    void escClosesCalendarFirst();
+    void closeDiscardsInsert();
+    void saveStaysOpenWhenPostFails();
+    void sampleCardEditsDatabaseRow();
+    void createFormWithParams();
+
+private:
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<::DataSet> openCards();
+};
+
+void TestUi::initTestCase()
+{
+    m_db = std::make_unique<Database>();
+    m_db->attach(testkit::emptyDatabase(QStringLiteral("kit")));
+    m_db->execute(QStringLiteral(
+        "create table T_CARD (NMR integer not null primary key, NAM varchar(40) not null,"
+        " AMT numeric(15,2), DAT date, KND char(1), FLG char(1))"));
+    m_db->execute(QStringLiteral("insert into T_CARD values (1, 'Петров', 1234.50, '2019-04-14', 'O', '*')"));
+    m_db->execute(QStringLiteral("insert into T_CARD values (2, 'Сидоров', 0, null, null, null)"));
+}
+
+std::unique_ptr<::DataSet> TestUi::openCards()
+{
+    auto ds = std::make_unique<::DataSet>(*m_db);
+    ds->setSelectSql(QStringLiteral("select NMR, NAM, AMT, DAT, KND, FLG from T_CARD order by NMR"));
+    ds->setUpdateTable(QStringLiteral("T_CARD"), QStringLiteral("NMR"));
+    ds->open();
+    return ds;
+}
+
+void TestUi::maxValueFor_data()
+{
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("12,2") << 12 << 2 << 999999999;
+    QTest::newRow("6,0") << 6 << 0 << 999999;
+    QTest::newRow("15,2") << 11 << 2 << 99999999;
+    QTest::newRow("3,2 none left") << 3 << 2 << 0;
+    QTest::newRow("1 digit") << 1 << 0 << 9;
+}
+
+void TestUi::maxValueFor()
+{
+    QFETCH(int, digits);
+    QFETCH(int, decimals);
+    QFETCH(int, expected);
+    QCOMPARE(Tzr_fm::MaxValueFor(digits, decimals), expected);
+}
+
+void TestUi::numberEditLimits()
+{
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QCOMPARE(card.eSum->DisplayFormat, QStringLiteral("#########.##"));
+    QCOMPARE(card.eSum->MaxValue->toString(), QStringLiteral("999999999.99"));
+    QCOMPARE(card.eSum->integerPlaces(), 9);
+
+    Tzr_fm fm;
+    TZRNumberEditEh whole(&fm), qty(&fm);
+    fm.SetupNumberEdit(&whole, QStringLiteral("AMT"), nullptr, true, 6, 0);
+    QCOMPARE(whole.DisplayFormat, QString());
+    QCOMPARE(whole.MaxValue->toString(), QStringLiteral("999999"));
+    qty.Kolvo = true;
+    fm.SetupNumberEdit(&qty, QStringLiteral("AMT"), nullptr, true, 9, 2);
+    QCOMPARE(qty.DisplayFormat, QStringLiteral("0.######"));
+    QCOMPARE(qty.MaxValue->toString(), QStringLiteral("99999999"));
+    QCOMPARE(fm.TabCounter, 2);
+}
+
+void TestUi::numberEditKeys_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ninth digit fits") << "12345678" << "9" << "123456789";
+    QTest::newRow("tenth digit refused") << "123456789" << "0" << "123456789";
+    QTest::newRow("point becomes comma") << "12" << "." << "12,";
+    QTest::newRow("comma kept") << "12" << "," << "12,";
+    QTest::newRow("two decimals") << "1," << "23" << "1,23";
+    QTest::newRow("third decimal refused") << "1,23" << "4" << "1,23";
+    QTest::newRow("second separator refused") << "1,2" << "." << "1,2";
+    QTest::newRow("letter refused") << "1" << "x" << "1";
+    QTest::newRow("lone minus") << "" << "-" << "-";
+    QTest::newRow("digit after minus refused") << "-" << "5" << "-";
+}
+
+void TestUi::numberEditKeys()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    card.eSum->setFocus();
+    card.eSum->setText(start);
+    card.eSum->end(false);
+    QTest::keyClicks(card.eSum, typed);
+    QCOMPARE(card.eSum->text(), expected);
+}
+
+void TestUi::numberEditExit()
+{
+    Tzr_dlgAnswers answers;
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+
+    // Typed digits reach the field at once.
+    card.eSum->setFocus();
+    card.eSum->selectAll();
+    QTest::keyClicks(card.eSum, QStringLiteral("15,5"));
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
+
+    // A value too long for nine integer places is refused with a message, not cut.
+    card.eSum->setText(QStringLiteral("1234567890,5"));
+    card.eNam->setFocus();
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY(answers.Seen[0].Text2.contains(QStringLiteral("не более 9 цифр")));
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
+    QCOMPARE(card.eSum->text(), QStringLiteral("15,5"));
+
+    // Pasted text goes the same way.
+    card.eSum->setFocus();
+    card.eSum->selectAll();
+    card.eSum->insert(QStringLiteral("9876543210"));
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
+    card.eNam->setFocus();
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
+
+    // Cleared and left: 0, never null.
+    card.eSum->setFocus();
+    card.eSum->selectAll();
+    QTest::keyClick(card.eSum, Qt::Key_Delete);
+    QVERIFY(t->value(QStringLiteral("AMT")).isNull());
+    card.eNam->setFocus();
+    QVERIFY(!t->value(QStringLiteral("AMT")).isNull());
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("0"));
+    QCOMPARE(answers.Seen.size(), 2);
+}
+
+void TestUi::controlsShowAndWrite()
+{
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QCOMPARE(card.eNam->text(), QStringLiteral("Иванов"));
+    QCOMPARE(card.eDat->text(), QStringLiteral("14.04.2019"));
+    QCOMPARE(card.cKnd->currentText(), QStringLiteral("Дополнительный"));
+    QCOMPARE(card.xFlg->checkState(), Qt::Unchecked);
+    QCOMPARE(card.eSum->text(), QStringLiteral("10"));      // not focused: display format
+
+    card.eDat->setFocus();
+    card.eDat->selectAll();
+    QTest::keyClicks(card.eDat, QStringLiteral("01022020"));
+    QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), QDate(2020, 2, 1));
+    card.cKnd->setFocus();
+    card.cKnd->setCurrentIndex(0);
+    emit card.cKnd->activated(0);
+    QCOMPARE(t->value(QStringLiteral("KND")).toString(), QStringLiteral("O"));
+    QTest::keyClick(card.xFlg, Qt::Key_Space);
+    QCOMPARE(t->value(QStringLiteral("FLG")).toString(), QStringLiteral("*"));
+    card.eNam->setFocus();
+    card.eNam->selectAll();
+    typeText(card.eNam, QStringLiteral("Кузнецов"));
+    QCOMPARE(t->value(QStringLiteral("NAM")).toString(), QStringLiteral("Кузнецов"));
+
+    // A field changed by code shows in its control.
+    t->setValue(QStringLiteral("NAM"), QStringLiteral("Смирнов"));
+    QCOMPARE(card.eNam->text(), QStringLiteral("Смирнов"));
+}
+
+void TestUi::arrowsAndEnterMoveFocus()
+{
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QCOMPARE(QApplication::focusWidget(), card.eNam);       // the first editor
+    QTest::keyClick(card.eNam, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), card.eSum);
+    QVERIFY(card.isVisible());                              // Enter did not reach the buttons
+    QTest::keyClick(card.eSum, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), card.eDat);
+    QTest::keyClick(card.eDat, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), card.eSum);
+    card.cKnd->setFocus();
+    const int before = card.cKnd->currentIndex();
+    QTest::keyClick(card.cKnd, Qt::Key_Down);               // closed list: next editor
+    QCOMPARE(QApplication::focusWidget(), card.xFlg);
+    QCOMPARE(card.cKnd->currentIndex(), before);
+    QTest::keyClick(card.xFlg, Qt::Key_Down);               // last editor: on to the buttons
+    QCOMPARE(QApplication::focusWidget(), card.bSave);
+    QTest::keyClick(card.bSave, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), card.bCancel);
+    QTest::keyClick(card.bCancel, Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), card.bSave);
+    QCOMPARE(card.TabCounter, 5);
+}
+
+void TestUi::wheelChangesNothing()
+{
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    for (QWidget *w : std::initializer_list<QWidget *>{card.eDat, card.cKnd, card.eSum}) {
+        QWheelEvent wheel(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+    }
+    QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), QDate(2019, 4, 14));
+    QCOMPARE(t->value(QStringLiteral("KND")).toString(), QStringLiteral("D"));
+    QCOMPARE(card.cKnd->currentIndex(), 1);
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("10"));
+}
+
+void TestUi::captionFollowsEdit()
+{
+    QWidget host;
+    host.resize(400, 200);
+    auto *edit = new TZREditEh(&host);
+    edit->setGeometry(200, 50, 100, 20);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    TZRCaption *cap = edit->Caption();
+    QCOMPARE(cap->parentWidget(), &host);
+    QCOMPARE(cap->geometry(), QRect(50, 50, 144, 20));      // left of the edit, 6 free
+    cap->setCaptionWidth(100);
+    QCOMPARE(cap->geometry(), QRect(100, 50, 94, 20));
+    cap->setAnchor(TZRCaption::AnchorTop);
+    QCOMPARE(cap->x(), 200);
+    QCOMPARE(cap->width(), 100);
+    QCOMPARE(cap->y() + cap->height() + 6, 50);
+    edit->hide();
+    QVERIFY(cap->isHidden());
+    edit->show();
+    QVERIFY(!cap->isHidden());
+
+    // The enabling check box: unchecked keeps the edit off even when code enables it.
+    int calls = 0;
+    edit->OnChecked() = [&](QObject *sender) {
+        ++calls;
+        QCOMPARE(sender, edit);
+    };
+    cap->setChecked(false);
+    QVERIFY(!edit->isEnabled());
+    QVERIFY(!cap->isEnabled());
+    QCOMPARE(cap->CheckBox()->toolTip(), QStringLiteral("Включить"));
+    edit->setEnabled(true);
+    QVERIFY(!edit->isEnabled());
+    cap->setChecked(true);
+    QVERIFY(edit->isEnabled());
+    QCOMPARE(cap->CheckBox()->toolTip(), QStringLiteral("Отключить"));
+    QVERIFY(calls >= 3);
+    edit->setEnabled(false);                                // code disables: caption greys too
+    QVERIFY(!cap->isEnabled());
+    QVERIFY(!cap->CheckBox()->isEnabled());
+}
+
+void TestUi::buttonSets_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("shown");        // visible buttons with their x in their panel
+    QTest::addColumn<QString>("cancelCaption");
+    QTest::newRow("4 save only") << 4 << "save@88" << "Отмена";
+    QTest::newRow("5 print and save") << 5 << "print@0 save@88" << "Отмена";
+    QTest::newRow("12 save and cancel") << 12 << "save@0 cancel@88" << "Отмена";
+    QTest::newRow("16 close") << 16 << "cancel@88" << "Закрыть";
+    QTest::newRow("17 print and close") << 17 << "print@0 cancel@88" << "Закрыть";
+    QTest::newRow("2 settings at left end") << 2 << "settings@0" << "Отмена";
+}
+
+void TestUi::buttonSets()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, shown);
+    QFETCH(QString, cancelCaption);
+    auto t = memRow();
+    SampleCard card(t.get(), quint8(buttons));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QStringList got;
+    const QList<QPair<QString, QPushButton *>> all{
+        {"print", card.bPreview}, {"settings", card.bNastr}, {"save", card.bSave}, {"cancel", card.bCancel}};
+    for (const auto &[name, b] : all)
+        if (b->isVisible())
+            got << QStringLiteral("%1@%2").arg(name).arg(b->x());
+    QCOMPARE(got.join(QLatin1Char(' ')), shown);
+    QCOMPARE(card.bCancel->text(), cancelCaption);
+    QCOMPARE(card.bPreview->geometry().size(), QSize(81, 27));
+    QCOMPARE(card.pRight->x() + card.pRight->width(), card.width());
+    QCOMPARE(card.minimumSize(), card.maximumSize());       // cannot be resized
+
+    // Shortcuts of hidden buttons do nothing; Esc always cancels.
+    QTest::keyClick(card.eNam, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(card.eNam, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(card.prints, (buttons & 1) ? 1 : 0);
+    QCOMPARE(card.settings, (buttons & 2) ? 1 : 0);
+    QTest::keyClick(card.eNam, Qt::Key_Escape);
+    QVERIFY(!card.isVisible());
+    QCOMPARE(card.result(), int(Tzr_bk::mrCancel));
+    QCOMPARE(t->state(), ::DataSet::Browse);                // closing discarded the edit
+}
+
+void TestUi::escClosesCalendarFirst()
+{
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    card.eDat->setFocus();
+    QTest::keyClick(card.eDat, Qt::Key_Insert);             // the calendar button's key
+    QVERIFY(card.eDat->isCalendarOpen());
+    // The highlighted day is not taken by Esc.
+    card.eDat->calendar()->setSelectedDate(QDate(2019, 4, 20));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!card.eDat->isCalendarOpen());
+    QVERIFY(card.isVisible());
+    QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), QDate(2019, 4, 14));
+
+    // The same through the cancel action while the calendar is open.
+    card.eDat->openCalendar();
+    QVERIFY(card.eDat->isCalendarOpen());
+    card.aCancel->trigger();
+    QVERIFY(!card.eDat->isCalendarOpen());
+    QVERIFY(card.isVisible());
+    card.aCancel->trigger();                                // the second closes the dialog
+    QVERIFY(!card.isVisible());
+    QCOMPARE(card.result(), int(Tzr_bk::mrCancel));
+}
+
+void TestUi::closeDiscardsInsert()
+{
+    auto ds = openCards();
+    const int before = ds->recordCount();
+    ds->append();
+    ds->setValue(QStringLiteral("NMR"), 100);
+    SampleCard card(ds.get());
+    card.defaultName = QStringLiteral("Черновик");
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QVERIFY(card.openInserts >= 1);                          // defaults on activation
+    QCOMPARE(card.eNam->text(), QStringLiteral("Черновик"));
+    QTest::keyClicks(card.eNam, QStringLiteral(" 2"));
+    card.close();                                            // the title bar's close
+    QCOMPARE(card.result(), int(Tzr_bk::mrCancel));
+    QCOMPARE(ds->state(), ::DataSet::Browse);
+    QCOMPARE(ds->recordCount(), before);
+    QCOMPARE(m_db->selectValue(QStringLiteral("select count(*) from T_CARD where NMR = 100")).toInt(), 0);
+}
+
+void TestUi::saveStaysOpenWhenPostFails()
+{
+    Tzr_dlgAnswers answers;
+    auto ds = openCards();
+    ds->append();
+    ds->setValue(QStringLiteral("NMR"), 1);                  // the key of an existing row
+    SampleCard card(ds.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QTest::keyClick(card.eNam, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(answers.Seen.size(), 1);                        // the error was shown
+    QVERIFY(card.isVisible());
+    QCOMPARE(ds->state(), ::DataSet::Insert);
+    QCOMPARE(card.eNam->text(), QStringLiteral("Новый"));
+    // Mending the key lets the same dialog save.
+    ds->setValue(QStringLiteral("NMR"), 3);
+    card.aSave->trigger();
+    QVERIFY(!card.isVisible());
+    QCOMPARE(card.result(), int(Tzr_bk::mrOk));
+    QCOMPARE(m_db->selectValue(QStringLiteral("select NAM from T_CARD where NMR = 3")).toString(),
+             QStringLiteral("Новый"));
+    m_db->execute(QStringLiteral("delete from T_CARD where NMR = 3"));
+}
+
+void TestUi::sampleCardEditsDatabaseRow()
+{
+    auto ds = openCards();
+    QVERIFY(ds->locate(QStringLiteral("NMR"), 1));
+    ds->edit();
+    QPushButton caller;
+    caller.setGeometry(100, 100, 300, 200);
+    TPrms prms;
+    prms.SetValue(QStringLiteral("NMR_"), 1);
+    SampleCard::defaultDataSet = ds.get();
+    SampleCard *card = nullptr;
+    TPrms *seen = nullptr;
+    QString sumShown;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = dynamic_cast<SampleCard *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        seen = dlg->Prms;
+        if (QTest::qWaitForWindowActive(dlg)) {
+            sumShown = dlg->eSum->text();
+            dlg->eNam->setFocus();
+            dlg->eNam->selectAll();
+            typeText(dlg->eNam, QStringLiteral("Петрова"));
+            QTest::keyClick(dlg->eNam, Qt::Key_Return);       // on to the amount
+            dlg->eSum->selectAll();
+            QTest::keyClicks(dlg->eSum, QStringLiteral("2000.75"));
+            QTest::keyClick(dlg->eSum, Qt::Key_Return);       // on to the date
+            dlg->eDat->selectAll();
+            QTest::keyClicks(dlg->eDat, QStringLiteral("31122020"));
+            QTest::keyClick(dlg->eDat, Qt::Key_Return, Qt::ControlModifier);
+        }
+        if (dlg->isVisible())
+            dlg->done(Tzr_bk::mrCancel);                   // never leave the test hanging
+    });
+    const int r = ShowBook(card, 0, &caller, &prms);
+    SampleCard::defaultDataSet = nullptr;
+    QCOMPARE(sumShown, QStringLiteral("1234,5"));           // display format, not focused
+    QCOMPARE(r, int(Tzr_bk::mrOk));
+    QCOMPARE(seen, &prms);
+    QCOMPARE(ds->state(), ::DataSet::Browse);
+
+    // Another statement reads what was committed.
+    Query q(*m_db, QStringLiteral("select NAM, AMT, DAT from T_CARD where NMR = 1"));
+    q.open();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(QStringLiteral("NAM")).toString(), QStringLiteral("Петрова"));
+    QCOMPARE(q.value(QStringLiteral("AMT")).value<Decimal>(), D("2000.75"));
+    QCOMPARE(q.value(QStringLiteral("DAT")).toDate(), QDate(2020, 12, 31));
+    q.close();
+}
+
+namespace {
+class Picker : public TCustom_fm {
+public:
+    Picker() : TCustom_fm(nullptr) {}
+};
+class Plain : public QDialog {};
+} // namespace
+
+void TestUi::createFormWithParams()
+{
+    Picker *p = nullptr;
+    TPrms *bag = CreateFormWithParams(p);
+    QVERIFY(p);
+    QCOMPARE(bag, p->Prms);
+    bag->SetValue(QStringLiteral("_opr"), QStringLiteral("AVERTAN"));
+    QCOMPARE(p->Prms->GetValue(QStringLiteral("_OPR")).toString(), QStringLiteral("AVERTAN"));
+    QVERIFY(p->DataSource);
+    QAction *item = p->NewMenuItem(30, QStringLiteral("Копия"), [] {});
+    QCOMPARE(item->property("tag").toInt(), 30);
+    QVERIFY(item->shortcut().isEmpty());
+    delete p;
+    Plain *plain = nullptr;
+    QCOMPARE(CreateFormWithParams(plain), nullptr);
+    delete plain;
+}
+
+QTEST_MAIN(TestUi)
+#include "tst_ui.moc"
