@@ -198,16 +198,12 @@ public:
         if (!ds)
             throw ExprError(QStringLiteral("неизвестный набор данных %1").arg(dsName));
         ensureOpen(*ds, dsName);
-        if (ds->eof() && ds->bof())
+        if (ds->isEmpty())
             return {};                  // an empty dataset prints nothing
-        const QString key = dsName.toUpper() + QLatin1Char('\x1f') + fieldName.toUpper();
-        Field *f = m_fieldCache.value(key);
-        if (!f || &f->dataSet() != ds) {
-            f = ds->findField(fieldName);
-            if (!f)
-                throw ExprError(QStringLiteral("в наборе данных %1 нет поля %2").arg(dsName, fieldName));
-            m_fieldCache.insert(key, f);
-        }
+        // Looked up each time: a dataset that reopens may build new field objects.
+        const Field *f = ds->findField(fieldName);
+        if (!f)
+            throw ExprError(QStringLiteral("в наборе данных %1 нет поля %2").arg(dsName, fieldName));
         return Value::fromVariant(f->value());
     }
 
@@ -533,7 +529,6 @@ private:
     bool m_pageFresh = true;
     int m_lineNo = 0;
     QSet<QString> m_evaluating;
-    QHash<QString, Field *> m_fieldCache;
 };
 
 bool Report::prepare(bool append)

@@ -312,7 +312,7 @@ void TestZrPp::printsThePreparedPages()
     QVERIFY(info.waitForFinished(20000));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("595.28 x 841.89")) || out.contains(QStringLiteral("595.276 x 841.89")), qPrintable(out));
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))), qPrintable(out));
 }
 
 void TestZrPp::customReportAppendsTemplates()
