@@ -102,6 +102,8 @@ void Tzr_bk::FormShow()
         FieldDataLink::refreshAll(this);
     }
     showButtons();
+    for (TZRLookupComboBoxEh *c : findChildren<TZRLookupComboBoxEh *>())
+        c->applyInsertDefault();
     // Editors first, then the buttons, in the order they were set up.
     QWidget *prev = TabControls().isEmpty() ? nullptr : TabControls().last();
     for (QPushButton *b : {bPreview, bNastr, bSave, bCancel}) {
@@ -210,6 +212,10 @@ bool Tzr_bk::eventFilter(QObject *o, QEvent *e)
         }
         if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Down) {
             ZRFocusStep(static_cast<QWidget *>(o), true);
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            static_cast<QPushButton *>(o)->click();          // Enter presses the focused button
             return true;
         }
     }

@@ -210,6 +210,10 @@ void Tzr_fm::SetupTextEdit(TZREditEh *edit, const QString &fieldName, DataSource
     edit->setEditMask(editMask);
     edit->Caption()->setFont(ZRSansFont(8));
     if (onInsert && !edit->EditButtons.isEmpty()) {
+        // The value comes from the picker behind the button, not from typing.
+        edit->setReadOnlyEdit(true);
+        if (editable)
+            setBackground(edit, ReadOnlyColor());
         setButton(edit->EditButtons[0], onInsert, QKeySequence(Qt::Key_Insert), QStringLiteral("Ins"));
         if (onDelete && edit->EditButtons.size() > 1)
             setButton(edit->EditButtons[1], onDelete, QKeySequence(Qt::Key_Delete), QStringLiteral("Del"));

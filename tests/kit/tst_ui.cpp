@@ -4,6 +4,8 @@
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
@@ -135,6 +137,8 @@ private slots:
     void saveStaysOpenWhenPostFails();
     void sampleCardEditsDatabaseRow();
     void createFormWithParams();
+    void pickerButtonAndReadOnly();
+    void gridShowsFormattedRows();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -588,6 +592,91 @@ void TestUi::createFormWithParams()
     Plain *plain = nullptr;
     QCOMPARE(CreateFormWithParams(plain), nullptr);
     delete plain;
+}
+
+void TestUi::pickerButtonAndReadOnly()
+{
+    auto t = memRow();
+    Tzr_fm fm;
+    auto *picked = new TZREditEh(&fm);
+    picked->addEditButton(ZRCaptioned::Ellipsis);
+    picked->addEditButton(ZRCaptioned::Minus);
+    auto *locked = new TZREditEh(&fm);
+    DataSource src(t.get());
+    int inserts = 0, deletes = 0;
+    fm.SetupTextEdit(picked, QStringLiteral("NAM"), &src, true, QString(), [&] { ++inserts; },
+                     [&] { ++deletes; });
+    fm.SetupTextEdit(locked, QStringLiteral("KND"), &src, false, QString());
+    fm.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fm));
+    picked->setFocus();
+    QCOMPARE(picked->EditButtons[0]->toolTip(), QStringLiteral("Ins"));
+    QCOMPARE(picked->EditButtons[1]->shortcut(), QKeySequence(Qt::Key_Delete));
+    QTest::keyClick(picked, Qt::Key_Insert);
+    QTest::keyClick(picked, Qt::Key_Delete);
+    QCOMPARE(inserts, 1);
+    QCOMPARE(deletes, 1);
+    QTest::keyClicks(picked, QStringLiteral("xyz"));          // typing is refused
+    QCOMPARE(t->value(QStringLiteral("NAM")).toString(), QStringLiteral("Иванов"));
+    QVERIFY(picked->focusPolicy() & Qt::TabFocus);
+    QVERIFY(!(locked->focusPolicy() & Qt::TabFocus));        // read-only: no tab stop
+    QVERIFY(locked->isReadOnly());
+    QCOMPARE(locked->palette().color(QPalette::Base), ReadOnlyColor());
+    Tzr_fm::DisableTextEdit(picked);
+    QVERIFY(!picked->EditButtons[0]->isEnabled());
+    Tzr_fm::EnableTextEdit(picked);
+    QVERIFY(picked->EditButtons[1]->isEnabled());
+    QVERIFY(picked->isReadOnly());                           // still only through the picker
+
+    // ShowBook without a bag: the dialog's bag is empty; Enter presses a focused button.
+    SampleCard::defaultDataSet = t.get();
+    SampleCard *card = nullptr;
+    bool bagEmpty = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = dynamic_cast<SampleCard *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        bagEmpty = dlg->Prms == nullptr;
+        if (QTest::qWaitForWindowActive(dlg)) {
+            dlg->bCancel->setFocus();
+            QTest::keyClick(dlg->bCancel, Qt::Key_Return);
+        }
+        if (dlg->isVisible())
+            dlg->done(Tzr_bk::mrOk);
+    });
+    const int r = ShowBook(card, 1, picked, nullptr);
+    SampleCard::defaultDataSet = nullptr;
+    QVERIFY(bagEmpty);
+    QCOMPARE(r, int(Tzr_bk::mrCancel));
+}
+
+void TestUi::gridShowsFormattedRows()
+{
+    MemTable t;
+    t.addField(QStringLiteral("NAM"), FieldType::String, 20);
+    t.addField(QStringLiteral("AMT"), FieldType::Decimal, 2);
+    t.open();
+    for (const char *a : {"1234.5", "0", "-7.125"}) {
+        t.append();
+        t.setValue(QStringLiteral("NAM"), QString::fromLatin1(a));
+        t.setValue(QStringLiteral("AMT"), D(a).toVariant());
+        t.post();
+    }
+    DataSource src(&t);
+    DBGrid grid;
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("NAM"), 80, 0, QStringLiteral("Имя"), {});
+    AddGridColumn(&grid, 1, QStringLiteral("AMT"), 0, 2, QStringLiteral("Сумма"), QStringLiteral("#0.00 ;-#0.00 ; "));
+    grid.show();
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(grid.model()->columnCount(), 2);
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Сумма"));
+    QCOMPARE(grid.cellText(0, 1), QStringLiteral("1234,50 "));
+    QCOMPARE(grid.cellText(1, 1), QStringLiteral(" "));
+    QCOMPARE(grid.cellText(2, 1), QStringLiteral("-7,13 "));
+    QCOMPARE(grid.columnWidth(0), 80);
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    QCOMPARE(t.recNo(), 2);                                  // the grid moves the dataset
 }
 
 QTEST_MAIN(TestUi)
