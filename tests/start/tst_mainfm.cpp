@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLibrary>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,6 +112,7 @@ private slots:
     void startGeometry_data();
     void startGeometry();
     void dataModulesLifeCycle();
+    void engineLibrariesFromTheFbFolder();
 
 private:
     std::unique_ptr<TMain_fm> showMain(Tzr_dlgAnswers &answers);
@@ -459,6 +461,31 @@ void TstMainFm::dataModulesLifeCycle()
                                   "after connect", "free Tpp_dm", "free Tdm", "free zr_dm"}));
     QCOMPARE(zr_dm, nullptr);
     QCOMPARE(Main_fm, nullptr);
+}
+
+void TstMainFm::engineLibrariesFromTheFbFolder()
+{
+    {
+        TMain_fm fm;   // no fb folder: nothing loaded, nothing reported
+        for (QLibrary *h : fm.LibraryHandles)
+            QCOMPARE(h, nullptr);
+    }
+    QVERIFY(QDir().mkpath(ProgramFile("fb")));
+    const QString system = "/usr/lib/x86_64-linux-gnu/";
+    if (!QFile::exists(system + "libicuuc.so.72"))
+        QSKIP("the system's ICU 72 is not where this test looks for it");
+    QVERIFY(QFile::copy(system + "libicuuc.so.72", ProgramFile("fb/libicuuc.so.72")));
+    // A file that is not a library is left alone.
+    QFile junk(ProgramFile("fb/libicudata.so.72"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+    TMain_fm fm;
+    QCOMPARE(fm.LibraryHandles[0], nullptr);
+    QVERIFY(fm.LibraryHandles[1] && fm.LibraryHandles[1]->isLoaded());
+    QCOMPARE(fm.LibraryHandles[1]->fileName(), ProgramFile("fb/libicuuc.so.72"));
+    QCOMPARE(fm.LibraryHandles[2], nullptr);
+    QCOMPARE(fm.LibraryHandles[3], nullptr);
 }
 
 QTEST_MAIN(TstMainFm)

@@ -3,6 +3,7 @@
 // the translation of real Firebird errors and the error log.
 #include "core/appinfo.h"
 #include "core/zr_dlg.h"
+#include "core/zrapplication.h"
 #include "core/zr_dm.h"
 #include "core/zrlog.h"
 #include "testkit/testkit.h"
@@ -66,6 +67,7 @@ private slots:
     void errorTranslation();
     void logBlocksAppendAcrossRuns();
     void logWithoutAddLogStartsAfresh();
+    void uncaughtExceptionOfAnEventHandler();
 
 private:
     void writeIni(const QByteArray &text);
@@ -489,5 +491,35 @@ void TstZrDm::logWithoutAddLogStartsAfresh()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, bad.Add("x"));
 }
 
-QTEST_MAIN(TstZrDm)
+void TstZrDm::uncaughtExceptionOfAnEventHandler()
+{
+    // An exception that leaves an event handler reaches the connection module's
+    // handler: one block in the log, one message, and the program goes on.
+    class Throwing : public QObject {
+    public:
+        bool event(QEvent *e) override
+        {
+            if (e->type() == QEvent::User)
+                throw DbError("lock conflict on no wait transaction", {335544345, 335544878});
+            return QObject::event(e);
+        }
+    } thrower;
+    QFile::remove(MainLog().FilePath());
+    m_dm = std::make_unique<Tzr_dm>();
+    Tzr_dlgAnswers answers;
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&thrower, QEvent::User);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QString("Редактируемая запись заблокирована другим пользователем"));
+    const QStringList log = fileLines(MainLog().FilePath());
+    QCOMPARE(log.size(), 7);
+    QCOMPARE(log[5], QString("lock conflict on no wait transaction"));
+}
+
+int main(int argc, char **argv)
+{
+    TZRApplication app(argc, argv);
+    TstZrDm test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_zrdm.moc"
