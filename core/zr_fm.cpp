@@ -176,8 +176,6 @@ void Tzr_fm::SetupNumberEdit(TZRNumberEditEh *edit, const QString &fieldName, Da
             fmt = QStringLiteral("#.") + QString(d, QLatin1Char('#'));
         }
         edit->MaxValue = max;
-        if (!edit->MinValue)
-            edit->MinValue = Decimal();
         edit->DisplayFormat = fmt.isEmpty() ? QString() : fmt.rightJustified(maxLength, QLatin1Char('#'));
     }
     if (onButton && !edit->EditButtons.isEmpty())

@@ -206,7 +206,9 @@ public:
     void setDecimalPlaces(int d);
     void setMaxLength(int n);                // the whole text, separator and decimals included
     int maxLength() const { return QLineEdit::maxLength(); }
-    std::optional<Decimal> MinValue, MaxValue;
+    // With MinValue 0 or more and MaxValue above 0 a negative number is refused;
+    // cards that allow negative amounts set a negative MinValue.
+    std::optional<Decimal> MinValue = Decimal(), MaxValue;
     QString DisplayFormat;
     static constexpr QChar DecimalSeparator = QLatin1Char(',');
 

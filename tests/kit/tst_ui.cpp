@@ -193,6 +193,9 @@ void TestUi::numberEditLimits()
     QCOMPARE(card.eSum->DisplayFormat, QStringLiteral("#########.##"));
     QCOMPARE(card.eSum->MaxValue->toString(), QStringLiteral("999999999.99"));
     QCOMPARE(card.eSum->integerPlaces(), 9);
+    QVERIFY(!card.eSum->acceptsText(QStringLiteral("-5")));
+    card.eSum->MinValue = D("-999999999.99");                // a card that allows negatives
+    QVERIFY(card.eSum->acceptsText(QStringLiteral("-5")));
 
     Tzr_fm fm;
     TZRNumberEditEh whole(&fm), qty(&fm);
