@@ -165,7 +165,13 @@ void Tzr_fm::SetupNumberEdit(TZRNumberEditEh *edit, const QString &fieldName, Da
         edit->DisplayFormat = QStringLiteral("0.######");
     } else {
         const int d = std::clamp(decimals, 0, 5);
-        Decimal max = Decimal::fromInt(MaxValueFor(maxLength, decimals));
+        // As MaxValueFor, but exact beyond nine integer digits (a NUMERIC(15,2)
+        // amount has twelve), where a 32-bit result would be wrong.
+        const int intDigits = std::clamp(d > 0 ? maxLength - d - 1 : maxLength, 0, 18);
+        qint64 intMax = 0;
+        for (int i = 0; i < intDigits; ++i)
+            intMax = intMax * 10 + 9;
+        Decimal max = Decimal::fromInt(intMax);
         QString fmt;
         if (d > 0) {
             // plus 0.9, 0.99 ... : d nines after the point

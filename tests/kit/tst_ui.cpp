@@ -175,6 +175,7 @@ void TestUi::maxValueFor_data()
     QTest::newRow("15,2") << 11 << 2 << 99999999;
     QTest::newRow("3,2 none left") << 3 << 2 << 0;
     QTest::newRow("1 digit") << 1 << 0 << 9;
+    QTest::newRow("nine") << 9 << 0 << 999999999;
 }
 
 void TestUi::maxValueFor()
@@ -183,6 +184,8 @@ void TestUi::maxValueFor()
     QFETCH(int, decimals);
     QFETCH(int, expected);
     QCOMPARE(Tzr_fm::MaxValueFor(digits, decimals), expected);
+    // Ten integer digits do not fit its 32-bit result: refused rather than wrong.
+    QVERIFY_THROWS_EXCEPTION(std::range_error, Tzr_fm::MaxValueFor(13, 2));
 }
 
 void TestUi::numberEditLimits()
@@ -206,7 +209,10 @@ void TestUi::numberEditLimits()
     fm.SetupNumberEdit(&qty, QStringLiteral("AMT"), nullptr, true, 9, 2);
     QCOMPARE(qty.DisplayFormat, QStringLiteral("0.######"));
     QCOMPARE(qty.MaxValue->toString(), QStringLiteral("99999999"));
-    QCOMPARE(fm.TabCounter, 2);
+    TZRNumberEditEh wide(&fm);                                // twelve integer digits
+    fm.SetupNumberEdit(&wide, QStringLiteral("AMT"), nullptr, true, 15, 2);
+    QCOMPARE(wide.MaxValue->toString(), QStringLiteral("999999999999.99"));
+    QCOMPARE(fm.TabCounter, 3);
 }
 
 void TestUi::numberEditKeys_data()
