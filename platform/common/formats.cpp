@@ -117,9 +117,8 @@ Section parseSection(const QString &s)
         } else if (c == QLatin1Char('#')) {
             if (afterPoint)
                 ++r.decAll;
-        } else if (c != QLatin1Char(',')) {
-            // A literal between placeholders joins the suffix side; rare in patterns.
         }
+        // Anything else between placeholders (a "," for grouping) is not written.
     }
     return r;
 }
