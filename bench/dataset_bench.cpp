@@ -4,6 +4,7 @@
 // (the client's row messages, and the bytes of the values themselves) and their ratios.
 #include "platform/db/dataset.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -125,11 +126,31 @@ void BM_RawFetch(benchmark::State &state)
     state.counters["raw_payload_MB"] = double(payload) / 1e6;
 }
 
+// The statement class alone: every value converted to QVariant, nothing kept.
+void BM_QueryConvert(benchmark::State &state)
+{
+    Database &db = fixture().db;
+    size_t rows = 0;
+    for (auto _ : state) {
+        Query q(db, QString::fromLatin1(kSelect));
+        q.open();
+        std::vector<QVariant> row(10);
+        rows = 0;
+        while (q.next()) {
+            q.readRow(row.data());
+            ++rows;
+        }
+        benchmark::DoNotOptimize(row);
+    }
+    state.counters["rows"] = double(rows);
+}
+
 void BM_DataSetOpenWalk(benchmark::State &state)
 {
     Database &db = fixture().db;
     size_t rows = 0, heap = 0;
     qint64 check = 0;
+    double closeMs = 0;
     for (auto _ : state) {
         DataSet ds(db);
         ds.setSelectSql(QString::fromLatin1(kSelect));
@@ -140,16 +161,24 @@ void BM_DataSetOpenWalk(benchmark::State &state)
         for (ds.first(); !ds.eof(); ds.next())
             check += id->value().toInt();
         rows = size_t(ds.recordCount());
+        // Freeing the cache is not part of open and walk; its time is shown apart.
+        state.PauseTiming();
+        QElapsedTimer t;
+        t.start();
         ds.close();
+        closeMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
     }
     benchmark::DoNotOptimize(check);
     state.counters["rows"] = double(rows);
     state.counters["cache_MB"] = double(heap) / 1e6;
+    state.counters["close_ms"] = closeMs / double(state.iterations());
 }
 
 }
 
 BENCHMARK(BM_RawFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QueryConvert)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DataSetOpenWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)

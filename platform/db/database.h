@@ -54,8 +54,8 @@ public:
     void attach(const QString &name, const QString &user = {}, const QString &password = {});
     // Creates the database (DEFAULT CHARACTER SET WIN1251, dialect 3) and stays attached.
     void create(const QString &name, const QString &user = {}, const QString &password = {});
-    // Commits the write transaction's finished work, rolls back nothing pending
-    // (there is none outside a WriteScope), closes the read transaction and detaches.
+    // Ends both transactions (outside a WriteScope the write transaction holds nothing
+    // uncommitted; an open scope's work is rolled back) and detaches.
     void detach();
     // Removes the attached database file (attachment ends). For failed creations.
     void drop();

@@ -5,11 +5,7 @@
 
 namespace {
 
-const std::vector<QVariant> &emptyBuffer()
-{
-    static const std::vector<QVariant> e;
-    return e;
-}
+constexpr size_t kBlockRows = 512;
 
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
@@ -169,8 +165,8 @@ QVariant coerceToFieldType(const QVariant &v, FieldType t, int size)
 // ---------------------------------------------------------------------------
 QVariant Field::value() const
 {
-    const std::vector<QVariant> &b = m_ds->activeBuffer();
-    return size_t(m_index) < b.size() ? b[size_t(m_index)] : QVariant();
+    const QVariant *b = m_ds->activeBuffer();
+    return b ? b[m_index] : QVariant();
 }
 
 bool Field::isNull() const { return isNullValue(value()); }
@@ -180,7 +176,7 @@ void Field::setValue(const QVariant &v)
     if (m_ds->m_calcBuf) {
         if (!isCalculated())
             throw DbError(QStringLiteral("Field %1 cannot be changed while calculating").arg(m_name));
-        (*m_ds->m_calcBuf)[size_t(m_index)] = coerceToFieldType(v, m_type, m_size);
+        m_ds->m_calcBuf[m_index] = coerceToFieldType(v, m_type, m_size);
         return;
     }
     if (!m_ds->isEditing())
@@ -189,7 +185,7 @@ void Field::setValue(const QVariant &v)
         throw DbError(QStringLiteral("Field %1 cannot be modified").arg(m_name));
     m_ds->m_editBuf[size_t(m_index)] = coerceToFieldType(v, m_type, m_size);
     if (!isCalculated())
-        m_ds->calcBuffer(m_ds->m_editBuf);
+        m_ds->calcBuffer(m_ds->m_editBuf.data());
     m_ds->notify([&] { emit m_ds->fieldChanged(this); });
 }
 
@@ -197,7 +193,7 @@ QVariant Field::oldValue() const
 {
     if (m_ds->state() == DataSet::Insert || m_ds->recNo() < 0)
         return {};
-    return m_ds->m_rows[size_t(m_ds->recNo())].v[size_t(m_index)];
+    return m_ds->m_rows[size_t(m_ds->recNo())].v[m_index];
 }
 
 QString Field::asString() const
@@ -450,31 +446,51 @@ void DataSet::rebuildFields(const std::vector<ColumnInfo> &cols)
 // --- open / close -----------------------------------------------------------------
 DataSet::Row DataSet::newRow()
 {
+    if (m_blocks.empty() || m_stride != m_fields.size()) {
+        if (!m_rows.empty() && m_stride != m_fields.size())
+            throw DbError(QStringLiteral("The fields of an open dataset cannot change"));
+        m_stride = m_fields.size();
+        m_blockUsed = kBlockRows;
+        m_blocks.clear();
+    }
+    if (m_blockUsed == kBlockRows) {
+        m_blocks.push_back(std::make_unique<QVariant[]>(kBlockRows * qMax<size_t>(1, m_stride)));
+        m_blockUsed = 0;
+    }
     Row r;
     r.id = m_nextId++;
-    r.v.resize(m_fields.size());
+    r.v = m_blocks.back().get() + m_blockUsed++ * m_stride;
     return r;
+}
+
+void DataSet::releaseRows()
+{
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_blocks.clear();
+    m_blockUsed = 0;
+    m_stride = 0;
 }
 
 void DataSet::appendFetched(Row &&r)
 {
     calcBuffer(r.v);
-    m_rows.push_back(std::move(r));
+    m_rows.push_back(r);
 }
 
-void DataSet::calcBuffer(std::vector<QVariant> &buf)
+void DataSet::calcBuffer(QVariant *buf)
 {
     if (!onCalcFields || m_calcBuf)
         return;
     bool any = false;
     for (const auto &f : m_fields)
         if (f->isCalculated()) {
-            buf[size_t(f->m_index)] = QVariant();
+            buf[f->m_index] = QVariant();
             any = true;
         }
     if (!any)
         return;
-    m_calcBuf = &buf;
+    m_calcBuf = buf;
     try {
         onCalcFields(*this);
     } catch (...) {
@@ -484,17 +500,17 @@ void DataSet::calcBuffer(std::vector<QVariant> &buf)
     m_calcBuf = nullptr;
 }
 
-const std::vector<QVariant> &DataSet::activeBuffer() const
+const QVariant *DataSet::activeBuffer() const
 {
     if (m_calcBuf)
-        return *m_calcBuf;
+        return m_calcBuf;
     if (m_peek)
-        return *m_peek;
+        return m_peek;
     if (m_state == Edit || m_state == Insert)
-        return m_editBuf;
+        return m_editBuf.data();
     if (m_cur >= 0 && size_t(m_cur) < m_rows.size())
         return m_rows[size_t(m_cur)].v;
-    return emptyBuffer();
+    return nullptr;
 }
 
 void DataSet::fetchAll()
@@ -511,7 +527,7 @@ void DataSet::fetchAll()
     const size_t ncol = q.columns().size();
     while (q.next()) {
         Row r = newRow();
-        q.readRow(r.v.data());
+        q.readRow(r.v);
         (void)ncol;
         appendFetched(std::move(r));
     }
@@ -524,11 +540,11 @@ void DataSet::open()
         return;
     if (beforeOpen)
         beforeOpen(*this);
-    m_rows.clear();
+    releaseRows();
     try {
         fetchAll();
     } catch (...) {
-        m_rows.clear();
+        releaseRows();
         throw;
     }
     m_cur = m_rows.empty() ? -1 : 0;
@@ -553,8 +569,7 @@ void DataSet::close()
     if (beforeClose)
         beforeClose(*this);
     m_editBuf.clear();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    releaseRows();
     m_cur = -1;
     m_bof = m_eof = true;
     m_state = Inactive;
@@ -723,7 +738,7 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, bool cas
     for (size_t r = 0; r < m_rows.size(); ++r) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {
-            const QVariant &have = m_rows[r].v[size_t(idx[k])];
+            const QVariant &have = m_rows[r].v[idx[k]];
             const QVariant &want = values[int(k)];
             if (partialKey && want.metaType().id() == QMetaType::QString && !isNullValue(have)) {
                 match = have.toString().startsWith(want.toString(),
@@ -755,9 +770,9 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, c
     for (const Row &r : m_rows) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k)
-            match = compareValues(r.v[size_t(idx[k])], values.value(int(k))) == 0;
+            match = compareValues(r.v[idx[k]], values.value(int(k))) == 0;
         if (match)
-            return r.v[size_t(res)];
+            return r.v[res];
     }
     return {};
 }
@@ -768,7 +783,7 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
         return {};
     if (row == m_cur && isEditing())
         return m_editBuf[size_t(fieldIndex)];
-    return m_rows[size_t(row)].v[size_t(fieldIndex)];
+    return m_rows[size_t(row)].v[fieldIndex];
 }
 
 QString DataSet::displayTextAt(int row, int fieldIndex) const
@@ -776,8 +791,8 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
     if (row < 0 || size_t(row) >= m_rows.size() || fieldIndex < 0 || size_t(fieldIndex) >= m_fields.size())
         return {};
     auto *self = const_cast<DataSet *>(this);
-    const std::vector<QVariant> *saved = self->m_peek;
-    self->m_peek = (row == m_cur && isEditing()) ? &m_editBuf : &m_rows[size_t(row)].v;
+    const QVariant *saved = self->m_peek;
+    self->m_peek = (row == m_cur && isEditing()) ? m_editBuf.data() : m_rows[size_t(row)].v;
     QString t;
     try {
         t = m_fields[size_t(fieldIndex)]->displayText();
@@ -802,7 +817,7 @@ void DataSet::insert()
     setState(Insert);
     if (onNewRecord)
         onNewRecord(*this);
-    calcBuffer(m_editBuf);
+    calcBuffer(m_editBuf.data());
     notify([&] { emit fieldChanged(nullptr); });
     if (afterInsert)
         afterInsert(*this);
@@ -826,7 +841,8 @@ void DataSet::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    m_editBuf = m_rows[size_t(m_cur)].v;
+    const QVariant *cur = m_rows[size_t(m_cur)].v;
+    m_editBuf.assign(cur, cur + m_fields.size());
     setState(Edit);
     if (afterEdit)
         afterEdit(*this);
@@ -843,13 +859,13 @@ void DataSet::post()
             throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->m_name));
     if (m_state == Insert) {
         applyInsert();   // on failure: still Insert, the values untouched
-        calcBuffer(m_editBuf);
+        calcBuffer(m_editBuf.data());
         Row r = newRow();
-        r.v = std::move(m_editBuf);
+        std::move(m_editBuf.begin(), m_editBuf.end(), r.v);
         m_editBuf.clear();
         int at = m_insertAtEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
         notify([&] { emit rowAboutToBeInserted(at); });
-        m_rows.insert(m_rows.begin() + at, std::move(r));
+        m_rows.insert(m_rows.begin() + at, r);
         m_cur = at;
         m_bof = m_eof = false;
         m_state = Browse;
@@ -860,8 +876,8 @@ void DataSet::post()
         });
     } else {
         applyUpdate();
-        calcBuffer(m_editBuf);
-        m_rows[size_t(m_cur)].v = std::move(m_editBuf);
+        calcBuffer(m_editBuf.data());
+        std::move(m_editBuf.begin(), m_editBuf.end(), m_rows[size_t(m_cur)].v);
         m_editBuf.clear();
         m_state = Browse;
         const int at = m_cur;
@@ -909,6 +925,7 @@ void DataSet::remove()
     applyDelete();
     const int at = m_cur;
     notify([&] { emit rowAboutToBeRemoved(at); });
+    std::fill(m_rows[size_t(at)].v, m_rows[size_t(at)].v + m_stride, QVariant());   // the slot stays unused
     m_rows.erase(m_rows.begin() + at);
     m_cur = m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1);
     m_bof = m_cur <= 0;
@@ -924,11 +941,13 @@ void DataSet::refresh()
     if (!isActive() || m_cur < 0 || !canRefresh())
         return;
     checkBrowseMode();
-    std::vector<QVariant> buf = m_rows[size_t(m_cur)].v;
-    if (!readRefresh(buf, buf, m_db->inWriteScope() ? m_db->writeTransaction() : m_db->readTransaction()))
+    QVariant *row = m_rows[size_t(m_cur)].v;
+    std::vector<QVariant> buf(row, row + m_fields.size());
+    if (!readRefresh(buf.data(), buf.data(),
+                     m_db->inWriteScope() ? m_db->writeTransaction() : m_db->readTransaction()))
         return;
-    calcBuffer(buf);
-    m_rows[size_t(m_cur)].v = std::move(buf);
+    calcBuffer(buf.data());
+    std::move(buf.begin(), buf.end(), row);
     const int at = m_cur;
     notify([&] { emit rowChanged(at); });
 }
@@ -936,15 +955,14 @@ void DataSet::refresh()
 // --- writing through SQL ------------------------------------------------------------
 bool DataSet::canRefresh() const { return !m_refreshSql.isEmpty(); }
 
-QVariant DataSet::paramValue(const QString &name, const std::vector<QVariant> &cur,
-                             const std::vector<QVariant> *old) const
+QVariant DataSet::paramValue(const QString &name, const QVariant *cur, const QVariant *old) const
 {
     if (name.startsWith(QLatin1String("OLD_"))) {
         if (Field *f = findField(name.mid(4)))
-            return old ? (*old)[size_t(f->index())] : cur[size_t(f->index())];
+            return old ? old[f->index()] : cur[f->index()];
     }
     if (Field *f = findField(name))
-        return cur[size_t(f->index())];
+        return cur[f->index()];
     if (name.startsWith(QLatin1String("MAS_"))) {
         const QVariantMap mp = masterParams();
         if (mp.contains(name))
@@ -953,13 +971,13 @@ QVariant DataSet::paramValue(const QString &name, const std::vector<QVariant> &c
     return m_params.value(name);
 }
 
-void DataSet::bindRowParams(Query &q, const std::vector<QVariant> &cur, const std::vector<QVariant> *old) const
+void DataSet::bindRowParams(Query &q, const QVariant *cur, const QVariant *old) const
 {
     for (const QString &n : q.paramNames())
         q.setParam(n, paramValue(n, cur, old));
 }
 
-bool DataSet::readRefresh(const std::vector<QVariant> &key, std::vector<QVariant> &out, Transaction &tra)
+bool DataSet::readRefresh(const QVariant *key, QVariant *out, Transaction &tra)
 {
     Query r(*m_db, m_refreshSql);
     bindRowParams(r, key, nullptr);
@@ -969,7 +987,7 @@ bool DataSet::readRefresh(const std::vector<QVariant> &key, std::vector<QVariant
     const auto &cols = r.columns();
     for (size_t i = 0; i < cols.size(); ++i)
         if (Field *f = findField(cols[i].name); f && !f->isCalculated())
-            out[size_t(f->index())] = r.value(int(i));
+            out[f->index()] = r.value(int(i));
     return true;
 }
 
@@ -1027,10 +1045,10 @@ void DataSet::applyInsert()
     std::vector<QVariant> fresh = m_editBuf;
     m_db->inWrite([&](Transaction &t) {
         Query q(*m_db, m_insertSql);
-        bindRowParams(q, m_editBuf, nullptr);
+        bindRowParams(q, m_editBuf.data(), nullptr);
         q.execute(&t);
         if (canRefresh())
-            readRefresh(m_editBuf, fresh, t);
+            readRefresh(m_editBuf.data(), fresh.data(), t);
     });
     m_editBuf = std::move(fresh);
 }
@@ -1040,14 +1058,14 @@ void DataSet::applyUpdate()
     generateStatements();
     if (m_updateSql.isEmpty())
         throw DbError(QStringLiteral("No update statement"));
-    const std::vector<QVariant> &old = m_rows[size_t(m_cur)].v;
+    const QVariant *old = m_rows[size_t(m_cur)].v;
     std::vector<QVariant> fresh = m_editBuf;
     m_db->inWrite([&](Transaction &t) {
         Query q(*m_db, m_updateSql);
-        bindRowParams(q, m_editBuf, &old);
+        bindRowParams(q, m_editBuf.data(), old);
         q.execute(&t);
         if (canRefresh())
-            readRefresh(m_editBuf, fresh, t);
+            readRefresh(m_editBuf.data(), fresh.data(), t);
     });
     m_editBuf = std::move(fresh);
 }
@@ -1057,10 +1075,10 @@ void DataSet::applyDelete()
     generateStatements();
     if (m_deleteSql.isEmpty())
         throw DbError(QStringLiteral("No delete statement"));
-    const std::vector<QVariant> &cur = m_rows[size_t(m_cur)].v;
+    const QVariant *cur = m_rows[size_t(m_cur)].v;
     m_db->inWrite([&](Transaction &t) {
         Query q(*m_db, m_deleteSql);
-        bindRowParams(q, cur, &cur);
+        bindRowParams(q, cur, cur);
         q.execute(&t);
     });
 }
@@ -1078,7 +1096,7 @@ void DataSet::sortBy(const QString &fields, const QList<bool> &descending)
     const Bookmark keep = bookmark();
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row &a, const Row &b) {
         for (size_t k = 0; k < idx.size(); ++k) {
-            int c = compareValues(a.v[size_t(idx[k])], b.v[size_t(idx[k])]);
+            int c = compareValues(a.v[idx[k]], b.v[idx[k]]);
             if (descending.value(int(k), false))
                 c = -c;
             if (c != 0)
@@ -1100,7 +1118,7 @@ void DataSet::recalcAll()
     for (Row &r : m_rows)
         calcBuffer(r.v);
     if (isEditing())
-        calcBuffer(m_editBuf);
+        calcBuffer(m_editBuf.data());
     notify([&] { emit dataSetChanged(); });
 }
 

@@ -223,16 +223,18 @@ protected:
     virtual void applyDelete();
     virtual bool canRefresh() const;
 
+    // A cached row: its values live in blocks shared by many rows (one allocation
+    // per block, not per row); v points at fieldCount() of them.
     struct Row {
         Bookmark id = 0;
-        std::vector<QVariant> v;
+        QVariant *v = nullptr;
     };
     Field *addField(const QString &name, FieldType type, int size, Field::Kind kind);
     void clearFields();
     Row newRow();
     void appendFetched(Row &&r);
-    void calcBuffer(std::vector<QVariant> &buf);
-    void bindRowParams(Query &q, const std::vector<QVariant> &cur, const std::vector<QVariant> *old) const;
+    void calcBuffer(QVariant *buf);
+    void bindRowParams(Query &q, const QVariant *cur, const QVariant *old) const;
     void setState(State s);
     void scrolledTo(int row);
     bool m_sqlLess = false;
@@ -242,13 +244,12 @@ protected:
 
 private:
     friend class Field;
-    const std::vector<QVariant> &activeBuffer() const;
-    std::vector<QVariant> &writableBuffer(Field *f);
+    const QVariant *activeBuffer() const;   // nullptr: no row
     void generateStatements();
     void masterChanged();
-    bool readRefresh(const std::vector<QVariant> &key, std::vector<QVariant> &out, Transaction &tra);
-    QVariant paramValue(const QString &name, const std::vector<QVariant> &cur,
-                        const std::vector<QVariant> *old) const;
+    bool readRefresh(const QVariant *key, QVariant *out, Transaction &tra);
+    QVariant paramValue(const QString &name, const QVariant *cur, const QVariant *old) const;
+    void releaseRows();
     template <typename F> void notify(F &&f);
     void rebuildFields(const std::vector<ColumnInfo> &cols);
     QVariantMap masterParams() const;
@@ -263,8 +264,11 @@ private:
     int m_cur = -1;
     bool m_eof = true, m_bof = true;
     std::vector<QVariant> m_editBuf;
-    const std::vector<QVariant> *m_peek = nullptr;     // a row read without moving
-    std::vector<QVariant> *m_calcBuf = nullptr;        // the row onCalcFields fills
+    const QVariant *m_peek = nullptr;       // a row read without moving
+    QVariant *m_calcBuf = nullptr;          // the row onCalcFields fills
+    std::vector<std::unique_ptr<QVariant[]>> m_blocks;
+    size_t m_blockUsed = 0;                 // rows used in the last block
+    size_t m_stride = 0;                    // values per row in the blocks
     QHash<QString, int> m_sizeOverrides;
     QVariantList m_lastMaster;
     int m_disable = 0;

@@ -41,6 +41,16 @@ FieldType typeOf(unsigned type, int scale, unsigned subType)
 
 int charsPerByte(unsigned charset) { return charset == 4 ? 4 : (charset == 3 ? 3 : 1); }
 
+// Decoding reserves one UTF-16 unit per byte; Cyrillic text needs half of that, and
+// a cached dataset keeps every string, so the excess is given back.
+QString fromUtf8Exact(const char *s, int len)
+{
+    QString r = QString::fromUtf8(s, len);
+    if (r.capacity() - r.size() > 8)
+        r.squeeze();
+    return r;
+}
+
 }
 
 // ---------------------------------------------------------------------------
@@ -576,7 +586,7 @@ QVariant Query::readColumn(int i) const
             return QByteArray(s, len);
         while (len > 0 && s[len - 1] == ' ')
             --len;
-        return QString::fromUtf8(s, len);
+        return fromUtf8Exact(s, len);
     }
     case SQL_VARYING: {
         ISC_USHORT len;
@@ -584,7 +594,7 @@ QVariant Query::readColumn(int i) const
         const char *s = reinterpret_cast<const char *>(p + sizeof len);
         if (c.charset == 1)
             return QByteArray(s, len);
-        return QString::fromUtf8(s, len);
+        return fromUtf8Exact(s, len);
     }
     case SQL_SHORT: {
         ISC_SHORT x;
