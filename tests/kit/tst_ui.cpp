@@ -539,11 +539,15 @@ void TestUi::sampleCardEditsDatabaseRow()
     SampleCard *card = nullptr;
     TPrms *seen = nullptr;
     QString sumShown;
+    QPoint placed;
+    QSize cardSize;
     QTimer::singleShot(0, [&] {
         auto *dlg = dynamic_cast<SampleCard *>(QApplication::activeModalWidget());
         if (!dlg)
             return;
         seen = dlg->Prms;
+        placed = dlg->pos();
+        cardSize = dlg->size();
         if (QTest::qWaitForWindowActive(dlg)) {
             sumShown = dlg->eSum->text();
             dlg->eNam->setFocus();
@@ -563,6 +567,9 @@ void TestUi::sampleCardEditsDatabaseRow()
     const int r = ShowBook(card, 0, &caller, &prms);
     SampleCard::defaultDataSet = nullptr;
     QCOMPARE(sumShown, QStringLiteral("1234,5"));           // display format, not focused
+    const QPoint origin = caller.mapToGlobal(QPoint(0, 0)); // centred over the caller
+    QCOMPARE(placed, QPoint(origin.x() + (caller.width() - cardSize.width()) / 2,
+                            origin.y() + (caller.height() - cardSize.height()) / 2));
     QCOMPARE(r, int(Tzr_bk::mrOk));
     QCOMPARE(seen, &prms);
     QCOMPARE(ds->state(), ::DataSet::Browse);
