@@ -8,7 +8,7 @@ struct Registry {
     QMap<int, TFamilyRegistration> families;
     QMap<QPair<int, int>, std::function<void()>> commands;
     std::vector<std::function<QObject *(QObject *)>> dataModules;
-    std::vector<std::function<QString()>> afterConnect;
+    std::vector<std::function<void()>> afterConnect;
     std::vector<std::function<void()>> afterFirstConnect;
 };
 Registry &registry()
@@ -60,12 +60,12 @@ const std::vector<std::function<QObject *(QObject *owner)>> &DataModuleFactories
     return registry().dataModules;
 }
 
-void RegisterAfterConnect(std::function<QString()> afterConnect)
+void RegisterAfterConnect(std::function<void()> afterConnect)
 {
     registry().afterConnect.push_back(std::move(afterConnect));
 }
 
-const std::vector<std::function<QString()>> &AfterConnectHooks()
+const std::vector<std::function<void()>> &AfterConnectHooks()
 {
     return registry().afterConnect;
 }

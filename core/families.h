@@ -52,15 +52,15 @@ void RegisterMenuCommand(int topTag, int tag, std::function<void()> command);
 const std::function<void()> *FindMenuCommand(int topTag, int tag);
 void UnregisterMenuCommand(int topTag, int tag);
 
-// A shared data module (Tdm, the report templates' module ...): created by the main
-// window after the connection data module, in registration order.
+// A further shared data module: created by the main window after the connection
+// data module, Tdm and Tpp_dm, in registration order.
 void RegisterDataModule(std::function<QObject *(QObject *owner)> create);
 const std::vector<std::function<QObject *(QObject *owner)>> &DataModuleFactories();
 
-// Runs after every successful connection (the organisation row opens here). It may
-// return the organisation's name for the title; the first non-empty answer wins.
-void RegisterAfterConnect(std::function<QString()> afterConnect);
-const std::vector<std::function<QString()>> &AfterConnectHooks();
+// Runs after every successful connection of the main window, once the organisation
+// row (dm->qS_OFF) is open.
+void RegisterAfterConnect(std::function<void()> afterConnect);
+const std::vector<std::function<void()>> &AfterConnectHooks();
 
 // Runs once per run, after the first successful connection (the version check).
 void RegisterAfterFirstConnect(std::function<void()> hook);

@@ -1,6 +1,8 @@
 #include "core/main_fm.h"
 
 #include "core/appinfo.h"
+#include "core/dm.h"
+#include "core/pp_dm.h"
 #include "core/families.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -143,6 +145,10 @@ TMain_fm::TMain_fm(QWidget *owner) : QMainWindow(owner)
 
     // 8. The connection data module, the shared data modules, the bag.
     zr_dm = new Tzr_dm(this);
+    dm = new Tdm(zr_dm->db, this);
+    DataModules.emplace_back(dm);
+    if (pp_dm == nullptr)
+        DataModules.emplace_back(new Tpp_dm(zr_dm->db, this));
     for (const auto &create : DataModuleFactories())
         if (QObject *dm = create(this))
             DataModules.emplace_back(dm);
@@ -429,27 +435,14 @@ void TMain_fm::ReopenMenuItem(int topIndex, int tag)
 
 QString TMain_fm::OrganisationName()
 {
-    QString name;
-    const auto &hooks = AfterConnectHooks();
-    for (const auto &hook : hooks) {
-        const QString n = hook();
-        if (name.isEmpty())
-            name = n;
-    }
-    if (hooks.empty()) {
-        // No shared data module registered: read the name directly.
-        try {
-            zr_dm->q.close();
-            zr_dm->q.setSelectSql(QStringLiteral("select ORG from S_OFF"));
-            zr_dm->q.open();
-            if (!zr_dm->q.isEmpty())
-                name = zr_dm->q.fieldByName(QStringLiteral("ORG"))->asString();
-            zr_dm->q.close();
-        } catch (const std::exception &) {
-            zr_dm->q.close();
-        }
-    }
-    return name;
+    // The shared data module keeps the organisation row open while connected.
+    if (!dm)
+        return QString();
+    dm->qS_OFF.close();
+    dm->qS_OFF.open();
+    for (const auto &hook : AfterConnectHooks())
+        hook();
+    return dm->qS_OFF.isEmpty() ? QString() : dm->qS_OFF.fieldByName(QStringLiteral("ORG"))->asString();
 }
 
 void TMain_fm::FirstActivation()

@@ -2,6 +2,8 @@
 // a failed connection, the family switch through the registry, the menu key sequences
 // and the closing question.
 #include "core/appinfo.h"
+#include "core/dm.h"
+#include "core/pp_dm.h"
 #include "core/families.h"
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
@@ -438,7 +440,7 @@ void TstMainFm::startGeometry()
 void TstMainFm::dataModulesLifeCycle()
 {
     QStringList events;
-    for (const char *name : {"Tdm", "Tpp_dm"})
+    for (const char *name : {"first", "second"})
         RegisterDataModule([&events, name](QObject *owner) {
             auto *dm = new QObject(owner);
             events << QString("create %1 after %2").arg(name, zr_dm ? "zr_dm" : "nothing");
@@ -448,18 +450,22 @@ void TstMainFm::dataModulesLifeCycle()
             return dm;
         });
     RegisterAfterConnect([&] {
-        events << "after connect";
-        return QString("Из модуля");
+        events << QString("after connect, organisation row %1").arg(dm->qS_OFF.isActive() ? "open" : "closed");
     });
     {
         Tzr_dlgAnswers answers;
         auto fm = showMain(answers);
-        QCOMPARE(fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    Из модуля"));
+        QVERIFY(dm && pp_dm);
+        connect(dm, &QObject::destroyed, [&] { events << "free dm"; });
+        connect(pp_dm, &QObject::destroyed, [&] { events << "free pp_dm"; });
         connect(fm->zr_dm, &QObject::destroyed, [&] { events << "free zr_dm"; });
     }
-    QCOMPARE(events, QStringList({"create Tdm after zr_dm", "create Tpp_dm after zr_dm",
-                                  "after connect", "free Tpp_dm", "free Tdm", "free zr_dm"}));
+    QCOMPARE(events, QStringList({"create first after zr_dm", "create second after zr_dm",
+                                  "after connect, organisation row open", "free second", "free first",
+                                  "free pp_dm", "free dm", "free zr_dm"}));
     QCOMPARE(zr_dm, nullptr);
+    QCOMPARE(dm, nullptr);
+    QCOMPARE(pp_dm, nullptr);
     QCOMPARE(Main_fm, nullptr);
 }
 
