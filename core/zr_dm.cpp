@@ -1,6 +1,8 @@
 #include "core/zr_dm.h"
 
 #include "core/appinfo.h"
+#include "core/dm.h"
+#include "core/pp_dm.h"
 #include "core/inifile.h"
 #include "core/zr_dlg.h"
 
@@ -221,7 +223,18 @@ QString Tzr_dm::DatabaseName() const
 void Tzr_dm::DisconnectDatabase()
 {
     Connected = false;
-    q.close();
+    DetachForFileWork();
+}
+
+void Tzr_dm::DetachForFileWork()
+{
+    // Every dataset on the session closes with it.
+    for (QObject *owner : {static_cast<QObject *>(this), static_cast<QObject *>(::dm),
+                           static_cast<QObject *>(::pp_dm)})
+        if (owner)
+            for (DataSet *ds : owner->findChildren<DataSet *>())
+                if (ds->database() == &db)
+                    ds->close();
     sql.close();
     sp.close();
     try {
@@ -229,6 +242,38 @@ void Tzr_dm::DisconnectDatabase()
     } catch (const std::exception &) {
         // A session the server already dropped: nothing left to close.
     }
+}
+
+void Tzr_dm::ReattachDatabase()
+{
+    try {
+        db.attach(DatabaseName(), DbUser, DbPassword);
+        if (::dm) {
+            ::dm->qS_OFF.close();
+            ::dm->qS_OFF.open();
+        }
+    } catch (...) {
+        Connected = false;
+        throw;
+    }
+}
+
+QString Tzr_dm::CheckProgramAndVersion(Database &database)
+{
+    Query check(database, QStringLiteral("select PRG, VER from S_OFF"));
+    check.open();
+    if (!check.next())
+        throw std::runtime_error("S_OFF holds no organisation row");
+    if (check.isNull(1))
+        throw std::runtime_error("S_OFF.VER is null");
+    const QString prg = check.value(0).toString().trimmed().toLower();
+    const QString ver = check.value(1).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    check.close();
+    if (prg != ProgramKey)
+        return QStringLiteral("База данных другой программы");
+    if (ver != VersionText)
+        return QStringLiteral("База данных другой версии программы");
+    return QString();
 }
 
 bool Tzr_dm::ConnectDatabase()

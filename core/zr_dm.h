@@ -63,8 +63,20 @@ public:
     bool ReadSettings();
     // The connection with its checks; reports its own failures. Result: Connected.
     bool ConnectDatabase();
-    // Closes the database (every dataset on it closes); Connected becomes false.
+    // Closes the database (the shared datasets on it close first); Connected
+    // becomes false.
     void DisconnectDatabase();
+    // Closes the session for a file operation, keeping Connected as it was.
+    void DetachForFileWork();
+    // Attaches again under the configured name (DatabaseName) and opens the
+    // organisation row. Connected keeps its value on success; a failure leaves the
+    // program unconnected (Connected false) and rethrows.
+    void ReattachDatabase();
+    // The program and version check of an attached database: an empty text when
+    // PRG is this program's key and VER its version, else "База данных другой
+    // программы" / "База данных другой версии программы". A failing query throws;
+    // no organisation row or a null VER throws std::runtime_error.
+    QString CheckProgramAndVersion(Database &database);
     bool IsLocalServer() const;
     // The name the database is attached under: the file path (embedded) or
     // "server/port:path" (Firebird server).

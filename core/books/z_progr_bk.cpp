@@ -1,0 +1,298 @@
+#include "core/books/z_progr_bk.h"
+
+#include "core/appinfo.h"
+#include "core/dm.h"
+#include "core/inifile.h"
+#include "core/main_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+QLabel *labelAt(QWidget *p, const char *name, const QString &text, int x, int y, int w)
+{
+    auto *l = new QLabel(text, p);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(x, y, w, 16);
+    return l;
+}
+
+TZREditEh *editAt(QWidget *p, const char *name, int x, int y, int w)
+{
+    auto *e = new TZREditEh(p);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(x, y, w, 21);
+    e->Caption()->CaptionField = false;
+    e->Caption()->setCaption(QString());
+    e->Caption()->setAnchor(TZRCaption::AnchorNone);
+    return e;
+}
+}
+
+Tz_Progr_bk::Tz_Progr_bk(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("z_Progr_bk"));
+    resize(480, 520);
+    QWidget *p = pBlank;
+    const int w = 440;
+    lProgDir = labelAt(p, "lProgDir", QStringLiteral("Каталог программы:"), 6, 4, w);
+    eProgDir = editAt(p, "eProgDir", 6, 20, w);
+    lDBMode = labelAt(p, "lDBMode", QStringLiteral("СУБД Firebird:"), 6, 48, w);
+    cDBMode = new TZRComboBoxEh(p);
+    cDBMode->setObjectName(QStringLiteral("cDBMode"));
+    cDBMode->setGeometry(6, 64, 220, 21);
+    cDBMode->Caption()->CaptionField = false;
+    cDBMode->Caption()->setAnchor(TZRCaption::AnchorNone);
+    cDBMode->addItems({QStringLiteral("Встроена в программу"), QStringLiteral("Клиент-серверный вариант")});
+    cDBMode->KeyItems = {QStringLiteral("fbembed"), QStringLiteral("fbclient")};
+    Tzr_fm::NoDeleteKeyDown(cDBMode);
+    lDBSrvName = labelAt(p, "lDBSrvName", QStringLiteral("Имя или IP адрес сервера Firebird:"), 6, 92, 330);
+    eDBSrvName = editAt(p, "eDBSrvName", 6, 108, 330);
+    lDBSrvPort = labelAt(p, "lDBSrvPort", QStringLiteral("порт:"), 346, 92, 100);
+    eDBSrvPort = editAt(p, "eDBSrvPort", 346, 108, 100);
+    lDBPath = labelAt(p, "lDBPath", QStringLiteral("Файл базы данных:"), 6, 136, w);
+    eDBPath = editAt(p, "eDBPath", 6, 152, w);
+    lSpravDir = labelAt(p, "lSpravDir", QStringLiteral("Каталог справочников:"), 6, 180, w);
+    eSpravDir = editAt(p, "eSpravDir", 6, 196, w);
+    lBackDir = labelAt(p, "lBackDir", QStringLiteral("Каталог резервных копий данных:"), 6, 224, w);
+    eBackDir = editAt(p, "eBackDir", 6, 240, w);
+    lArchDir = labelAt(p, "lArchDir", QStringLiteral("Каталог архивных копий программы:"), 6, 268, w);
+    eArchDir = editAt(p, "eArchDir", 6, 284, w);
+    lBuffDir = labelAt(p, "lBuffDir", QStringLiteral("Каталог импорта/экспорта данных:"), 6, 312, w);
+    eBuffDir = editAt(p, "eBuffDir", 6, 328, w);
+    lEotchDir = labelAt(p, "lEotchDir", QStringLiteral("Каталог файлов электронной отчетности:"), 6, 356, w);
+    eEotchDir = editAt(p, "eEotchDir", 6, 372, w);
+
+    aDBPathBrowse = eDBPath->addEditButton(ZRCaptioned::Ellipsis);
+    aDBPathBrowse->setShortcut(QKeySequence(Qt::Key_Insert));
+    aDBPathBrowse->setShortcutContext(Qt::WidgetShortcut);
+    connect(aDBPathBrowse, &QAction::triggered, this, [this] {
+        if (aDBPathBrowse->isVisible())
+            ChooseDbFile();
+    });
+    const struct {
+        TZREditEh *edit;
+        QLabel *label;
+        QAction **keep;
+    } folders[] = {{eSpravDir, lSpravDir, &aSpravDirBrowse}, {eBackDir, lBackDir, nullptr},
+                   {eArchDir, lArchDir, nullptr}, {eBuffDir, lBuffDir, nullptr},
+                   {eEotchDir, lEotchDir, nullptr}};
+    for (const auto &f : folders) {
+        QAction *browse = f.edit->addEditButton(ZRCaptioned::Ellipsis);
+        TZREditEh *edit = f.edit;
+        QLabel *label = f.label;
+        connect(browse, &QAction::triggered, this, [this, edit, label, browse] {
+            if (browse->isVisible())
+                ChooseFolder(edit, label->text());
+        });
+        if (f.keep)
+            *f.keep = browse;
+    }
+    connect(cDBMode, &QComboBox::currentIndexChanged, this, [this] { ShowModeControls(); });
+}
+
+QString Tz_Progr_bk::Mode() const
+{
+    return cDBMode->currentIndex() == 1 ? QStringLiteral("fbclient") : QStringLiteral("fbembed");
+}
+
+void Tz_Progr_bk::FormShow()
+{
+    setWindowTitle(QStringLiteral("  Программа"));
+    Buttons = bbSave | bbCancel;
+    Tzr_bk::FormShow();
+    eProgDir->setText(ProgramDir());
+    eProgDir->setReadOnlyEdit(true);
+    eProgDir->setFocusPolicy(Qt::NoFocus);
+    QPalette pal = eProgDir->palette();
+    pal.setColor(QPalette::Base, ReadOnlyColor());
+    eProgDir->setPalette(pal);
+    if (zr_dm) {
+        cDBMode->setCurrentIndex(zr_dm->DbMode == QLatin1String("fbclient") ? 1 : 0);
+        eDBSrvName->setText(zr_dm->DbServer);
+        eDBSrvPort->setText(zr_dm->DbPort);
+        eDBPath->setText(zr_dm->DbPath);
+        eSpravDir->setText(zr_dm->SpravDirValue);
+        eBackDir->setText(zr_dm->BackupDirValue);
+        eArchDir->setText(zr_dm->ArchiveDirValue);
+        eBuffDir->setText(zr_dm->BufferDirValue);
+        eEotchDir->setText(zr_dm->EotchDirValue);
+    }
+    QWidget *order[] = {cDBMode, eDBSrvName, eDBSrvPort, eDBPath, eSpravDir, eBackDir,
+                        eArchDir, eBuffDir, eEotchDir, bSave, bCancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    SetupLock = 0;
+    ShowModeControls();
+    bCancel->setFocus();
+}
+
+void Tz_Progr_bk::ShowModeControls()
+{
+    if (SetupLock > 0)
+        return;
+    const bool server = Mode() != QLatin1String("fbembed");
+    for (QWidget *w : {static_cast<QWidget *>(eDBSrvName), static_cast<QWidget *>(eDBSrvPort),
+                       static_cast<QWidget *>(lDBSrvName), static_cast<QWidget *>(lDBSrvPort)})
+        w->setVisible(server);
+    lDBPath->setText(server ? QStringLiteral("Файл базы данных сервера Firebird:")
+                            : QStringLiteral("Файл базы данных:"));
+    lSpravDir->setText(server ? QStringLiteral("Каталог справочников сервера Firebird:")
+                              : QStringLiteral("Каталог справочников:"));
+    // Paths on the server cannot be browsed from here.
+    for (QAction *a : {aDBPathBrowse, aSpravDirBrowse}) {
+        a->setVisible(!server);
+        a->setEnabled(!server);
+    }
+}
+
+QString Tz_Progr_bk::FullPath(const QString &text)
+{
+    return Tzr_dm::ResolveDir(text, true);
+}
+
+QString Tz_Progr_bk::RelativeToProgram(const QString &fullName)
+{
+    const QString dir = ProgramDir();
+    const QString name = QDir::cleanPath(fullName);
+    if (name.size() > dir.size() && name.startsWith(dir, Qt::CaseInsensitive)
+        && name.at(dir.size()) == QLatin1Char('/'))
+        return name.mid(dir.size()).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return name;
+}
+
+void Tz_Progr_bk::ChooseDbFile()
+{
+    const QString start = FullPath(eDBPath->text());
+    QFileDialog dialog(this, QStringLiteral("Файл базы данных:"), QFileInfo(start).path(),
+                       QStringLiteral("FB Database (*.fdb)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("fdb"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    eDBPath->setText(RelativeToProgram(dialog.selectedFiles().first()));
+}
+
+void Tz_Progr_bk::ChooseFolder(TZREditEh *edit, const QString &title)
+{
+    QFileDialog dialog(this, title, FullPath(edit->text()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    edit->setText(RelativeToProgram(dialog.selectedFiles().first()));
+}
+
+bool Tz_Progr_bk::TestConnection()
+{
+    if (!zr_dm)
+        return false;
+    // The name to go back to: the attached one, or the one the settings name.
+    QString kept = zr_dm->db.databaseName();
+    if (!zr_dm->db.isAttached() || kept.isEmpty())
+        kept = zr_dm->DatabaseName();
+    zr_dm->DetachForFileWork();
+
+    QString name = FullPath(eDBPath->text());
+    if (Mode() != QLatin1String("fbembed"))
+        name = eDBSrvName->text() + QLatin1Char('/') + eDBSrvPort->text() + QLatin1Char(':') + name;
+
+    bool ok = false;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        zr_dm->db.attach(name, zr_dm->DbUser, zr_dm->DbPassword);
+        const QString refused = zr_dm->CheckProgramAndVersion(zr_dm->db);
+        if (!refused.isEmpty()) {
+            QGuiApplication::restoreOverrideCursor();
+            ShowError(refused);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            if (dm) {
+                dm->qS_OFF.close();
+                dm->qS_OFF.open();
+            }
+            ok = true;
+        }
+    } catch (const std::exception &e) {
+        zr_dm->ShowDbError(this, e);   // puts the cursor back
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QGuiApplication::restoreOverrideCursor();
+
+    if (ok) {
+        zr_dm->Connected = true;   // the new database passed every check
+        return true;
+    }
+    // Back to the previous database. When that fails too the program is left
+    // unconnected, and says so through its menu.
+    zr_dm->DetachForFileWork();
+    try {
+        zr_dm->db.attach(kept, zr_dm->DbUser, zr_dm->DbPassword);
+        if (dm) {
+            dm->qS_OFF.close();
+            dm->qS_OFF.open();
+        }
+    } catch (const std::exception &e) {
+        zr_dm->Connected = false;
+        if (Main_fm)
+            Main_fm->EnableMenu(false);
+        zr_dm->aeMainException(this, e);
+    }
+    return false;
+}
+
+void Tz_Progr_bk::WriteSettings()
+{
+    const bool server = Mode() != QLatin1String("fbembed");
+    const QString host = server ? eDBSrvName->text() : QStringLiteral("127.0.0.1");
+    const QString port = server ? eDBSrvPort->text() : QStringLiteral("3050");
+    zr_dm->DbMode = Mode();
+    zr_dm->DbServer = host;
+    zr_dm->DbPort = port;
+    zr_dm->DbPath = eDBPath->text();
+    zr_dm->SpravDirValue = eSpravDir->text();
+    zr_dm->BackupDirValue = eBackDir->text();
+    zr_dm->ArchiveDirValue = eArchDir->text();
+    zr_dm->BufferDirValue = eBuffDir->text();
+    zr_dm->EotchDirValue = eEotchDir->text();
+
+    TZRIniFile ini(eProgDir->text() + QLatin1Char('/') + zr_dm->ProgramKey + QStringLiteral(".ini"));
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), Mode());
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), server ? host : QString());
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), server ? port : QString());
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("path"), zr_dm->DbPath);
+    ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), zr_dm->SpravDirValue);
+    ini.WriteString(QStringLiteral("backup"), QStringLiteral("dir"), zr_dm->BackupDirValue);
+    ini.WriteString(QStringLiteral("backup"), QStringLiteral("name"), zr_dm->BackupName);
+    ini.WriteString(QStringLiteral("archive"), QStringLiteral("dir"), zr_dm->ArchiveDirValue);
+    ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), zr_dm->ArchiveName);
+    ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), zr_dm->BufferDirValue);
+    ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), zr_dm->EotchDirValue);
+    QString error;
+    if (!ini.UpdateFile(&error))
+        ShowError(QStringLiteral("Настройки не записаны: ") + error);
+}
+
+void Tz_Progr_bk::BookSave()
+{
+    if (!TestConnection())
+        return;
+    WriteSettings();
+    if (Main_fm) {
+        Main_fm->EnableMenu(true);
+        Main_fm->SetTitle(dm && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()
+                              ? dm->qS_OFF.fieldByName(QStringLiteral("ORG"))->asString()
+                              : QString());
+    }
+    Tzr_bk::BookSave();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The program settings dialog: the database mode, server, port and file and the five
+// folders of vertan.ini. Saving first tries a connection with the new values and
+// writes them only when that database is this program's of this version.
+#include "core/zr_bk.h"
+
+class QLabel;
+class TZRComboBoxEh;
+class TZREditEh;
+
+class Tz_Progr_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    explicit Tz_Progr_bk(QWidget *parent = nullptr);
+
+    int SetupLock = 1;
+    TZREditEh *eProgDir = nullptr;
+    TZRComboBoxEh *cDBMode = nullptr;
+    TZREditEh *eDBSrvName = nullptr, *eDBSrvPort = nullptr, *eDBPath = nullptr, *eSpravDir = nullptr;
+    TZREditEh *eBackDir = nullptr, *eArchDir = nullptr, *eBuffDir = nullptr, *eEotchDir = nullptr;
+    QLabel *lProgDir = nullptr, *lDBMode = nullptr, *lDBSrvName = nullptr, *lDBSrvPort = nullptr;
+    QLabel *lDBPath = nullptr, *lSpravDir = nullptr, *lBackDir = nullptr, *lArchDir = nullptr;
+    QLabel *lBuffDir = nullptr, *lEotchDir = nullptr;
+    QAction *aDBPathBrowse = nullptr, *aSpravDirBrowse = nullptr;
+
+    // "fbembed" or "fbclient", as chosen in cDBMode.
+    QString Mode() const;
+    void ShowModeControls();
+    void ChooseDbFile();
+    void ChooseFolder(TZREditEh *edit, const QString &title);
+    bool TestConnection();
+    void WriteSettings();
+    void BookSave() override;
+
+    // A chosen full name inside the program folder becomes "\" + the rest; any other
+    // name stays whole.
+    static QString RelativeToProgram(const QString &fullName);
+    // An edit's text as a path: "\" first means inside the program folder.
+    static QString FullPath(const QString &text);
+
+protected:
+    void FormShow() override;
+};

@@ -1,0 +1,40 @@
+#include "core/books/z_workdate_bk.h"
+
+#include "core/main_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zrcontrols.h"
+
+Tz_WorkDate_bk::Tz_WorkDate_bk(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("z_WorkDate_bk"));
+    resize(220, 110);
+    dWorkDate = new TZRDateTimeEditEh(pBlank);
+    dWorkDate->setObjectName(QStringLiteral("dWorkDate"));
+    dWorkDate->setGeometry(50, 16, 100, 21);
+    dWorkDate->Caption()->CaptionField = false;
+    dWorkDate->Caption()->setCaption(QString());
+}
+
+void Tz_WorkDate_bk::FormShow()
+{
+    setWindowTitle(QStringLiteral("  Рабочая дата"));
+    Buttons = bbSave;
+    Tzr_bk::FormShow();
+    dWorkDate->setReadOnlyEdit(false);
+    dWorkDate->setFocusPolicy(Qt::StrongFocus);
+    dWorkDate->setDate(Main_fm ? Main_fm->WorkDate : QDate::currentDate());
+    dWorkDate->setFocus();
+}
+
+void Tz_WorkDate_bk::BookSave()
+{
+    const QDate date = dWorkDate->date();
+    if (!date.isValid()) {
+        ShowError(QStringLiteral("Укажите дату"));
+        dWorkDate->setFocus();
+        return;
+    }
+    if (Main_fm)
+        Main_fm->SetWorkDate(date);
+    Tzr_bk::BookSave();
+}

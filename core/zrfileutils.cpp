@@ -1,0 +1,189 @@
+#include "core/zrfileutils.h"
+
+#include "core/zr_dlg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+void ListSubfolders(const QString &folder, QStringList &list, int parentIndex)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                     QDir::Name);
+    for (const QString &name : names)
+        list << (parentIndex < 0 ? name : list.at(parentIndex) + QLatin1Char('/') + name);
+}
+
+void ListFiles(const QString &path, QStringList &list)
+{
+    list.clear();
+    if (path.endsWith(QLatin1Char('/'))) {
+        list = QDir(path).entryList(QDir::Files, QDir::Name);
+        return;
+    }
+    const QFileInfo fi(path);
+    list = QDir(fi.path()).entryList({fi.fileName()}, QDir::Files, QDir::Name);
+}
+
+bool ForceFolder(QString &path)
+{
+    if (path.endsWith(QLatin1Char('/')) && path.size() > 1)
+        path.chop(1);
+    if (QFileInfo(path).isDir() || (!path.isEmpty() && QDir().mkpath(path)))
+        return true;
+    ShowInfo(QStringLiteral("Невозможно создать каталог"), path, QString());
+    return false;
+}
+
+bool CopyFileTo(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(destination);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit())
+        return false;
+    // The copy keeps the source's rights (a program stays runnable), writable by its owner.
+    QFile::setPermissions(destination, QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
+}
+
+namespace {
+bool copyFilesOf(const QString &from, const QString &to, bool showErrors)
+{
+    bool ok = true;
+    for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!CopyFileTo(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) {
+            ok = false;
+            if (showErrors)
+                ShowInfo(QStringLiteral("Ошибка при копировании файла"), name, QString());
+        }
+        QCoreApplication::processEvents();
+    }
+    return ok;
+}
+}
+
+bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors)
+{
+    if (destination.isEmpty())
+        return false;
+    QString dst = destination;
+    if (!ForceFolder(dst))
+        return false;
+    QString src = source;
+    while (src.size() > 1 && src.endsWith(QLatin1Char('/')))
+        src.chop(1);
+    if (!QFileInfo(src).isDir())
+        return false;
+    bool ok = copyFilesOf(src, dst, showErrors);
+    QStringList folders;
+    ListSubfolders(src, folders, -1);
+    for (int i = 0; i < folders.size(); ++i) {
+        ListSubfolders(src + QLatin1Char('/') + folders[i], folders, i);
+        QString target = dst + QLatin1Char('/') + folders[i];
+        if (!ForceFolder(target)) {
+            ok = false;
+            continue;
+        }
+        ok = copyFilesOf(src + QLatin1Char('/') + folders[i], target, showErrors) && ok;
+    }
+    return ok;
+}
+
+QString IncludeSlash(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+bool IsFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool DeleteFolderTree(const QString &path, bool removeFolders)
+{
+    if (!QFileInfo(path).isDir())
+        return false;
+    bool ok = true;
+    QDir dir(path);
+    for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile::setPermissions(fi.filePath(), fi.permissions() | QFile::WriteOwner);
+        ok = QFile::remove(fi.filePath()) && ok;
+    }
+    for (const QFileInfo &fi : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (fi.isSymLink()) {   // a link is removed, never followed
+            ok = QFile::remove(fi.filePath()) && ok;
+            continue;
+        }
+        ok = DeleteFolderTree(fi.filePath(), removeFolders) && ok;
+    }
+    if (removeFolders && ok)
+        ok = QDir().rmdir(path);
+    return ok;
+}
+
+bool DeleteFolder(const QString &path)
+{
+    return DeleteFolderTree(path, true);
+}
+
+bool IsPlainName(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
+            return false;
+    return true;
+}
+
+QString FormatStamp(const QString &pattern, const QDateTime &when)
+{
+    QString out;
+    QChar previous;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i].toLower();
+        qsizetype n = 1;
+        while (i + n < pattern.size() && pattern[i + n].toLower() == c)
+            ++n;
+        QString part;
+        switch (c.unicode()) {
+        case 'y': part = n <= 2 ? when.toString(QStringLiteral("yy")) : when.toString(QStringLiteral("yyyy")); break;
+        case 'm':
+            part = previous == QLatin1Char('h') ? when.toString(n >= 2 ? QStringLiteral("mm") : QStringLiteral("m"))
+                                                : when.toString(n >= 2 ? QStringLiteral("MM") : QStringLiteral("M"));
+            break;
+        case 'n': part = when.toString(n >= 2 ? QStringLiteral("mm") : QStringLiteral("m")); break;
+        case 'd': part = when.toString(n >= 2 ? QStringLiteral("dd") : QStringLiteral("d")); break;
+        case 'h': part = when.toString(n >= 2 ? QStringLiteral("HH") : QStringLiteral("H")); break;
+        case 's': part = when.toString(n >= 2 ? QStringLiteral("ss") : QStringLiteral("s")); break;
+        case 'z': part = when.toString(QStringLiteral("zzz")); break;
+        default: part = pattern.mid(i, n); break;
+        }
+        out += part;
+        if (c.isLetter())
+            previous = c;
+        i += n;
+    }
+    return out;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// File and folder helpers of the service windows (backups, archive copies). Paths use
+// "/"; a folder argument may end in "/" or not unless said otherwise.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Adds each sub-folder of `folder`: its name when parentIndex < 0, otherwise the
+// list's entry at parentIndex, "/" and the name. Called for every entry in turn it
+// builds the flat list of all sub-folders of a tree, parents first.
+void ListSubfolders(const QString &folder, QStringList &list, int parentIndex);
+// Clears the list and adds the names of the plain files of the folder when `path`
+// ends in "/", otherwise the files matching its last part as a pattern ("*.fdb").
+void ListFiles(const QString &path, QStringList &list);
+// Removes one trailing "/" from `path`; true when the folder exists or could be made
+// with its parents; otherwise the message "Невозможно создать каталог" with the path.
+bool ForceFolder(QString &path);
+// Copies the file, replacing an existing destination. The bytes go into a temporary
+// file beside the destination, which takes the destination's name only when
+// complete, so a failed copy never leaves a half-written destination nor destroys
+// the old one. The copy is writable by its owner.
+bool CopyFileTo(const QString &source, const QString &destination);
+// Copies every file of `source` and of all its sub-folders below `destination`
+// (created). False for an empty destination or when any file could not be copied;
+// with showErrors one message "Ошибка при копировании файла" per such file.
+bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors);
+// The path with "/" appended; unchanged when empty or already ending in "/".
+QString IncludeSlash(const QString &path);
+bool IsFolder(const QString &path);
+// Deletes every file below `path` (read-only ones too); with removeFolders the
+// emptied folders as well, `path` last. True when everything went.
+bool DeleteFolderTree(const QString &path, bool removeFolders);
+bool DeleteFolder(const QString &path);
+// A name typed for a backup or an archive copy: not empty, no "/" or "\", not "." or
+// "..", no control characters, so it cannot leave its folder.
+bool IsPlainName(const QString &name);
+// A date-time written with a pattern of the settings file ("yyyymmddhh": y year,
+// m month or, right after h, minutes; n minutes; d day; h hour; s second; z ms).
+QString FormatStamp(const QString &pattern, const QDateTime &when);
