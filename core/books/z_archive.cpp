@@ -1,0 +1,313 @@
+#include "core/books/z_archive.h"
+
+#include "core/appinfo.h"
+#include "core/inifile.h"
+#include "core/main_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrfileutils.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace {
+QAction *listAction(QWidget *owner, const QString &caption, const QKeySequence &key,
+                    std::function<void()> run)
+{
+    auto *a = new QAction(caption, owner);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(a, &QAction::triggered, owner, [run = std::move(run)] { run(); });
+    owner->addAction(a);
+    return a;
+}
+
+QByteArray digestOf(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return {};
+    return hash.result();
+}
+
+// The program file: the running executable's name in the program folder.
+QString programFileName()
+{
+    const QString running = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QFileInfo::exists(ProgramFile(running)) ? running : zr_dm->ProgramKey;
+}
+}
+
+// --- the list ------------------------------------------------------------------------
+
+Tz_Archive_fm::Tz_Archive_fm(QWidget *owner) : TCustom_fm(owner)
+{
+    setObjectName(QStringLiteral("z_Archive_fm"));
+    setWindowTitle(QStringLiteral("  Архивные копии программы"));
+    resize(360, 400);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *tools = new QToolBar(this);
+    layout->addWidget(tools);
+    gList = new QListWidget(this);
+    gList->setObjectName(QStringLiteral("gList"));
+    gList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(gList);
+    pBottom = new QWidget(this);
+    pBottom->setObjectName(QStringLiteral("pBottom"));
+    auto *bottom = new QHBoxLayout(pBottom);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(pBottom);
+
+    aEsc = listAction(this, QString(), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    aIns = listAction(this, QStringLiteral("Создать"), QKeySequence(Qt::Key_Insert), [this] { CreateCopy(); });
+    aEnt = listAction(this, QStringLiteral("Открыть"), QKeySequence(Qt::Key_Return), [this] { OpenCopy(); });
+    aDel = listAction(this, QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete), [this] { DeleteCopy(); });
+    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(gList, &QListWidget::itemDoubleClicked, this, [this] { OpenCopy(); });
+    for (QAction *a : {aEnt, aIns, aDel}) {
+        tools->addAction(a);
+        gList->addAction(a);
+    }
+    for (const char16_t *text : {u"  Ent", u" Ins", u" Del"})
+        bottom->addWidget(new QLabel(QString::fromUtf16(text), pBottom));
+    bottom->addStretch();
+}
+
+void Tz_Archive_fm::FillList()
+{
+    QStringList names;
+    ListSubfolders(zr_dm->ArchiveDir(), names, -1);
+    names.sort();
+    gList->clear();
+    gList->addItems(names);
+    if (gList->count() > 0)
+        gList->setCurrentRow(0);
+}
+
+QString Tz_Archive_fm::currentName() const
+{
+    QListWidgetItem *item = gList->currentItem();
+    return item ? item->text() : QString();
+}
+
+void Tz_Archive_fm::showEvent(QShowEvent *e)
+{
+    TCustom_fm::showEvent(e);
+    FillList();
+}
+
+void Tz_Archive_fm::CreateCopy()
+{
+    DisableActions({aIns, aEnt, aDel}, pBottom);
+    Tz_Archive_bk *bk = nullptr;
+    ShowBook(bk, 0, gList, nullptr);
+    EnableActions({aIns, aEnt, aDel}, pBottom);
+    FillList();
+}
+
+bool Tz_Archive_fm::StartCopy(const QString &copyFolder)
+{
+    const QString program = copyFolder + QLatin1Char('/') + programFileName();
+    if (!QFileInfo(program).isExecutable())
+        return false;
+    return QProcess::startDetached(program, {}, copyFolder);
+}
+
+void Tz_Archive_fm::OpenCopy()
+{
+    const QString name = currentName();
+    if (name.isEmpty())
+        return;
+    if (!AskYesNo(QString(), QStringLiteral("Открыть архивную копию программы"), QString(), 1, 0, gList))
+        return;
+    if (!StartCopy(IncludeSlash(zr_dm->ArchiveDir()) + name))
+        ShowError(QStringLiteral("Не удалось открыть архивную копию программы"));
+}
+
+void Tz_Archive_fm::DeleteCopy()
+{
+    const QString name = currentName();
+    if (name.isEmpty())
+        return;
+    if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"), QString(), 1, 0, gList))
+        return;
+    if (!DeleteFolder(IncludeSlash(zr_dm->ArchiveDir()) + name))
+        ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
+    FillList();
+}
+
+// --- the archive copy dialog -----------------------------------------------------------------
+
+Tz_Archive_bk::Tz_Archive_bk(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("z_Archive_bk"));
+    resize(320, 130);
+    lText = new QLabel(QStringLiteral("Создать архивную копию программы"), pBlank);
+    lText->setGeometry(6, 6, 290, 16);
+    lText->setAlignment(Qt::AlignCenter);
+    eArchDir = new TZREditEh(pBlank);
+    eArchDir->setObjectName(QStringLiteral("eArchDir"));
+    eArchDir->setGeometry(40, 32, 220, 21);
+    eArchDir->Caption()->CaptionField = false;
+    eArchDir->Caption()->setAnchor(TZRCaption::AnchorNone);
+}
+
+QString Tz_Archive_bk::ProposedName()
+{
+    return zr_dm->ProgramKey + QLatin1Char('_') + FormatStamp(zr_dm->ArchiveName, QDateTime::currentDateTime());
+}
+
+void Tz_Archive_bk::FormShow()
+{
+    setWindowTitle(QString());
+    Buttons = bbSave | bbCancel;
+    Tzr_bk::FormShow();
+    aSave->setText(QStringLiteral("Создать"));
+    aSave->setToolTip(QStringLiteral("Создать"));
+    bSave->setText(QStringLiteral("Создать"));
+    bSave->setToolTip(QStringLiteral("Создать"));
+    eArchDir->setText(ProposedName());
+    bCancel->setFocus();
+}
+
+bool Tz_Archive_bk::MakeCopy(const QString &target)
+{
+    const QString key = zr_dm->ProgramKey;
+    bool ok = true;
+
+    // The database, copied while the program is detached from it.
+    QString dataDir = target + QStringLiteral("/data");
+    ok = ForceFolder(dataDir);
+    if (ok) {
+        const bool wasConnected = zr_dm->Connected;
+        zr_dm->DetachForFileWork();
+        const QString dbCopy = dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb");
+        if (!CopyFileTo(zr_dm->DbFilePath(), dbCopy)) {
+            ok = false;
+            const std::runtime_error e(("Cannot copy " + zr_dm->DbFilePath() + " to " + dbCopy).toStdString());
+            ShowError(ExceptionMessage(e), &e);
+        }
+        try {
+            zr_dm->ReattachDatabase();
+            zr_dm->Connected = wasConnected;
+        } catch (const std::exception &e) {
+            if (Main_fm)
+                Main_fm->EnableMenu(false);
+            ShowError(zr_dm->DbErrorText(e), &e);
+        }
+    }
+    for (const char *sub : {"/archive", "/backup", "/buffer", "/e-otch"}) {
+        if (!ok)
+            break;
+        QString folder = target + QLatin1String(sub);
+        ok = ForceFolder(folder);
+    }
+    for (const char *sub : {"fb", "forms", "reports"}) {
+        if (!ok)
+            break;
+        const QString from = ProgramFile(QLatin1String(sub));
+        // A folder the program does not have (no engine copy of its own) is no failure.
+        if (QFileInfo(from).isDir())
+            ok = CopyFolderTree(from + QLatin1Char('/'), target + QLatin1Char('/') + QLatin1String(sub), true);
+    }
+    if (QFileInfo(ProgramFile(QStringLiteral("sprav"))).isDir())
+        CopyFolderTree(ProgramFile(QStringLiteral("sprav/")), target + QStringLiteral("/sprav"), true);
+    if (ok) {
+        const QString program = programFileName();
+        ok = CopyFileTo(ProgramFile(program), target + QLatin1Char('/') + program);
+        if (!ok)
+            ShowInfo(QStringLiteral("Ошибка при копировании файла"), program, QString());
+    }
+    if (QFileInfo::exists(ProgramFile(key + QStringLiteral(".chm"))))
+        CopyFileTo(ProgramFile(key + QStringLiteral(".chm")), target + QLatin1Char('/') + key + QStringLiteral(".chm"));
+
+    const QString backupDir = zr_dm->BackupDir();
+    if (QFileInfo(backupDir).isDir())
+        CopyFolderTree(IncludeSlash(backupDir), target + QStringLiteral("/backup"), true);
+
+    // The copy's own settings: everything inside its own folder.
+    {
+        QFile::remove(target + QLatin1Char('/') + key + QStringLiteral(".ini"));
+        TZRIniFile ini(target + QLatin1Char('/') + key + QStringLiteral(".ini"));
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), zr_dm->DbMode);
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), zr_dm->DbServer);
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), zr_dm->DbPort);
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("path"), QStringLiteral("\\data\\") + key + QStringLiteral(".fdb"));
+        const TZRIniFile current(zr_dm->SettingsFilePath());
+        for (const char *k : {"user", "password"})
+            if (current.ValueExists(QStringLiteral("db"), QLatin1String(k)))
+                ini.WriteString(QStringLiteral("db"), QLatin1String(k),
+                                current.ReadString(QStringLiteral("db"), QLatin1String(k)));
+        ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));
+        ini.WriteString(QStringLiteral("backup"), QStringLiteral("dir"), QStringLiteral("\\backup"));
+        ini.WriteString(QStringLiteral("backup"), QStringLiteral("name"), zr_dm->BackupName);
+        ini.WriteString(QStringLiteral("archive"), QStringLiteral("dir"), QStringLiteral("\\archive"));
+        ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), zr_dm->ArchiveName);
+        ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
+        ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
+        if (!ini.UpdateFile())
+            ok = false;
+    }
+
+    if (ok && QFileInfo(backupDir).isDir()) {
+        // The backups now live in the copy; each leaves the backup folder only when
+        // its copy there is complete and identical.
+        QDirIterator it(backupDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString copy = target + QStringLiteral("/backup/") + QDir(backupDir).relativeFilePath(file);
+            const QByteArray original = digestOf(file);
+            if (!original.isEmpty() && original == digestOf(copy))
+                QFile::remove(file);
+        }
+    }
+    return ok;
+}
+
+void Tz_Archive_bk::BookSave()
+{
+    if (Main_fm)
+        Main_fm->ReleaseChildren();
+    const QString name = eArchDir->text().trimmed();
+    if (!IsPlainName(name)) {
+        ShowError(QStringLiteral("Неправильно указано имя"));
+        eArchDir->setFocus();
+        return;
+    }
+    QString target = IncludeSlash(zr_dm->ArchiveDir()) + name;
+    if (QFileInfo::exists(target)) {
+        ShowError(QStringLiteral("Повтор"));
+        return;
+    }
+    if (!ForceFolder(target))
+        return;
+    if (MakeCopy(target)) {
+        ShowInfo(QStringLiteral("Архивная копия программы создана"), name, QString(), this);
+    } else {
+        ShowError(QStringLiteral("Архивная копия программы НЕ создана"));
+        DeleteFolder(target);
+    }
+    Tzr_bk::BookSave();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Program archive copies: a runnable copy of the program with its engine libraries,
+// templates, reference data, database, backups and a settings file of its own, in a
+// sub-folder of the archive folder.
+#include "core/custom_fm.h"
+#include "core/zr_bk.h"
+
+class QLabel;
+class QListWidget;
+class TZREditEh;
+
+class Tz_Archive_fm : public TCustom_fm {
+    Q_OBJECT
+public:
+    explicit Tz_Archive_fm(QWidget *owner = nullptr);
+
+    QListWidget *gList = nullptr;
+    QWidget *pBottom = nullptr;
+    QAction *aEsc = nullptr, *aIns = nullptr, *aEnt = nullptr, *aDel = nullptr;
+
+    void FillList();
+    void CreateCopy();
+    void OpenCopy();
+    void DeleteCopy();
+
+    // Starts the copy's own program (no shell) in its folder; false when it cannot.
+    static bool StartCopy(const QString &copyFolder);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QString currentName() const;
+};
+
+class Tz_Archive_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    explicit Tz_Archive_bk(QWidget *parent = nullptr);
+    QLabel *lText = nullptr;
+    TZREditEh *eArchDir = nullptr;
+    void BookSave() override;
+
+    static QString ProposedName();
+    // Makes the copy in `target` (a folder that does not exist yet). True when every
+    // counted step succeeded; the backups leave the backup folder only when their
+    // copies in the archive copy are complete.
+    static bool MakeCopy(const QString &target);
+
+protected:
+    void FormShow() override;
+};

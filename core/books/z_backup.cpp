@@ -1,0 +1,304 @@
+#include "core/books/z_backup.h"
+
+#include "core/main_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrfileutils.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+QAction *listAction(QWidget *owner, const QString &caption, const QKeySequence &key,
+                    std::function<void()> run)
+{
+    auto *a = new QAction(caption, owner);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(a, &QAction::triggered, owner, [run = std::move(run)] { run(); });
+    owner->addAction(a);
+    return a;
+}
+
+QLabel *keyLabel(QWidget *panel, const QString &text)
+{
+    auto *l = new QLabel(text, panel);
+    panel->layout()->addWidget(l);
+    return l;
+}
+}
+
+// --- the list ------------------------------------------------------------------------
+
+Tz_Backup_fm::Tz_Backup_fm(QWidget *owner) : TCustom_fm(owner)
+{
+    setObjectName(QStringLiteral("z_Backup_fm"));
+    setWindowTitle(QStringLiteral("  Резервные копии данных"));
+    resize(360, 400);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *tools = new QToolBar(this);
+    layout->addWidget(tools);
+    gList = new QListWidget(this);
+    gList->setObjectName(QStringLiteral("gList"));
+    gList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(gList);
+    pBottom = new QWidget(this);
+    pBottom->setObjectName(QStringLiteral("pBottom"));
+    pBottom->setLayout(new QHBoxLayout);
+    pBottom->layout()->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(pBottom);
+
+    aEsc = listAction(this, QString(), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    aIns = listAction(this, QStringLiteral("Создать"), QKeySequence(Qt::Key_Insert), [this] { CreateBackup(1); });
+    aBs = listAction(this, QStringLiteral("Восстановить"), QKeySequence(Qt::Key_Backspace), [this] { RestoreBackup(); });
+    aDel = listAction(this, QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete), [this] { DeleteBackup(); });
+    for (QAction *a : {aIns, aBs, aDel}) {
+        tools->addAction(a);
+        gList->addAction(a);
+    }
+    keyLabel(pBottom, QStringLiteral("  Ins"));
+    keyLabel(pBottom, QStringLiteral(" Bs"));
+    keyLabel(pBottom, QStringLiteral(" Del"));
+    static_cast<QHBoxLayout *>(pBottom->layout())->addStretch();
+}
+
+void Tz_Backup_fm::FillList()
+{
+    QStringList names;
+    ListFiles(IncludeSlash(zr_dm->BackupDir()) + QStringLiteral("*.fdb"), names);
+    names.sort();
+    gList->clear();
+    gList->addItems(names);
+    if (gList->count() > 0)
+        gList->setCurrentRow(0);
+}
+
+QString Tz_Backup_fm::currentName() const
+{
+    QListWidgetItem *item = gList->currentItem();
+    return item ? item->text() : QString();
+}
+
+void Tz_Backup_fm::showEvent(QShowEvent *e)
+{
+    TCustom_fm::showEvent(e);
+    FillList();
+}
+
+bool Tz_Backup_fm::event(QEvent *e)
+{
+    const bool result = TCustom_fm::event(e);
+    if (e->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        // "Резерв" then Enter makes a backup and returns to the menu.
+        QMetaObject::invokeMethod(this, [this] {
+            if (CreateBackup(0))
+                SendKeyStrokes(Qt::Key_Escape, 1);
+        }, Qt::QueuedConnection);
+    }
+    return result;
+}
+
+bool Tz_Backup_fm::CreateBackup(int focus)
+{
+    DisableActions({aIns, aBs, aDel}, pBottom);
+    TPrms bag;
+    bag.SetValue(QStringLiteral("btFocus"), focus);
+    Tz_Backup_bk *bk = nullptr;
+    const int result = ShowBook(bk, 0, gList, &bag);
+    FillList();
+    EnableActions({aIns, aBs, aDel}, pBottom);
+    return focus == 0 && result == Tzr_bk::mrOk;
+}
+
+QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
+{
+    QString error;
+    if (Main_fm)
+        Main_fm->ReleaseChildren();
+    const bool wasConnected = zr_dm->Connected;
+    zr_dm->DetachForFileWork();
+
+    // The backup must be a database of this program and version.
+    QString name = backupFile;
+    if (zr_dm->DbMode == QLatin1String("fbclient"))
+        name = zr_dm->DbServer + QLatin1Char('/') + zr_dm->DbPort + QLatin1Char(':') + name;
+    auto checkFile = [&](const QString &file) -> QString {
+        Database probe;
+        try {
+            probe.attach(file, zr_dm->DbUser, zr_dm->DbPassword);
+        } catch (const std::exception &e) {
+            return ExceptionMessage(e);
+        }
+        QString refused;
+        try {
+            refused = zr_dm->CheckProgramAndVersion(probe);
+        } catch (const std::exception &) {
+            refused = QStringLiteral("База данных другой программы");
+        }
+        try {
+            probe.detach();
+        } catch (const std::exception &) {
+        }
+        return refused;
+    };
+    error = checkFile(name);
+
+    if (error.isEmpty()) {
+        // The copy goes beside the database and replaces it only when it is
+        // complete and itself passes the check.
+        const QString target = zr_dm->DbFilePath();
+        const QString incoming = target + QStringLiteral(".restore");
+        QFile::remove(incoming);
+        if (!CopyFileTo(backupFile, incoming)) {
+            error = QStringLiteral("Не удалось скопировать ") + backupFile;
+        } else {
+            QString copied = incoming;
+            if (zr_dm->DbMode == QLatin1String("fbclient"))
+                copied = zr_dm->DbServer + QLatin1Char('/') + zr_dm->DbPort + QLatin1Char(':') + incoming;
+            error = checkFile(copied);
+            if (error.isEmpty()
+                && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0)
+                error = QStringLiteral("Не удалось заменить ") + target;
+        }
+        QFile::remove(incoming);
+    }
+
+    try {
+        zr_dm->ReattachDatabase();
+        zr_dm->Connected = wasConnected;
+    } catch (const std::exception &e) {
+        if (Main_fm)
+            Main_fm->EnableMenu(false);
+        if (!error.isEmpty())
+            error += QLatin1Char('\n');
+        error += zr_dm->DbErrorText(e);
+    }
+    return error;
+}
+
+void Tz_Backup_fm::RestoreBackup()
+{
+    const QString name = currentName();
+    if (name.isEmpty())
+        return;
+    if (!AskYesNo(QStringLiteral("Внимание!!!"), QStringLiteral("Текущие данные будут удалены."),
+                  QStringLiteral("Восстановить данные из резервной копии"), 1, 0, gList))
+        return;
+    DisableActions({aIns, aBs, aDel}, pBottom);
+    const QString error = RestoreFrom(IncludeSlash(zr_dm->BackupDir()) + name);
+    EnableActions({aIns, aBs, aDel}, pBottom);
+    if (!error.isEmpty())
+        ShowError(error);
+    else
+        ShowInfo(QStringLiteral("База данных восстановлена из резервной копии"), name, QString(), gList);
+}
+
+void Tz_Backup_fm::DeleteBackup()
+{
+    const QString name = currentName();
+    if (name.isEmpty())
+        return;
+    if (!AskYesNo(QString(), QStringLiteral("Удалить резервную копию данных"), QString(), 1, 0, gList))
+        return;
+    if (!QFile::remove(IncludeSlash(zr_dm->BackupDir()) + name))
+        ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
+    FillList();
+}
+
+// --- the backup dialog ---------------------------------------------------------------------
+
+Tz_Backup_bk::Tz_Backup_bk(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("z_Backup_bk"));
+    resize(320, 130);
+    lText = new QLabel(QStringLiteral("Создать резервную копию данных"), pBlank);
+    lText->setGeometry(6, 6, 290, 16);
+    lText->setAlignment(Qt::AlignCenter);
+    eBackName = new TZREditEh(pBlank);
+    eBackName->setObjectName(QStringLiteral("eBackName"));
+    eBackName->setGeometry(40, 32, 200, 21);
+    eBackName->Caption()->CaptionField = false;
+    eBackName->Caption()->setAnchor(TZRCaption::AnchorNone);
+    lExt = new QLabel(QStringLiteral(".fdb"), pBlank);
+    lExt->setGeometry(244, 34, 40, 16);
+}
+
+QString Tz_Backup_bk::ProposedName()
+{
+    return zr_dm->ProgramKey + FormatStamp(zr_dm->BackupName, QDateTime::currentDateTime());
+}
+
+void Tz_Backup_bk::FormShow()
+{
+    setWindowTitle(QString());
+    Buttons = bbSave | bbCancel;
+    Tzr_bk::FormShow();
+    aSave->setText(QStringLiteral("Создать"));
+    aSave->setToolTip(QStringLiteral("Создать"));
+    bSave->setText(QStringLiteral("Создать"));
+    bSave->setToolTip(QStringLiteral("Создать"));
+    eBackName->setText(ProposedName());
+    const int focus = Prms ? Prms->GetValue(QStringLiteral("btFocus")).toInt() : 0;
+    (focus == 1 ? bCancel : bSave)->setFocus();
+}
+
+bool Tz_Backup_bk::MakeBackup(const QString &target)
+{
+    const bool wasConnected = zr_dm->Connected;
+    zr_dm->DetachForFileWork();
+    bool copied = CopyFileTo(zr_dm->DbFilePath(), target);
+    if (!copied) {
+        const std::runtime_error e(("Cannot copy " + zr_dm->DbFilePath() + " to " + target).toStdString());
+        ShowError(ExceptionMessage(e), &e);
+    }
+    try {
+        zr_dm->ReattachDatabase();
+        zr_dm->Connected = wasConnected;
+    } catch (const std::exception &e) {
+        if (Main_fm)
+            Main_fm->EnableMenu(false);
+        ShowError(zr_dm->DbErrorText(e), &e);
+    }
+    return copied;
+}
+
+void Tz_Backup_bk::BookSave()
+{
+    if (Main_fm)
+        Main_fm->ReleaseChildren();
+    const QString name = eBackName->text().trimmed();
+    if (!IsPlainName(name)) {
+        ShowError(QStringLiteral("Неправильно указано имя"));
+        eBackName->setFocus();
+        return;
+    }
+    const QString file = name + QStringLiteral(".fdb");
+    const QString target = IncludeSlash(zr_dm->BackupDir()) + file;
+    if (QFileInfo::exists(target)
+        && !AskYesNo(QString(), QStringLiteral("Заменить резервную копию данных"), QString(), 1, 0, this))
+        return;
+    if (MakeBackup(target))
+        ShowInfo(QStringLiteral("Резервная копия данных создана"), file, QString(), this);
+    else
+        ShowError(QStringLiteral("Резервная копия данных НЕ создана"));
+    Tzr_bk::BookSave();
+}

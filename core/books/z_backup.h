@@ -1,0 +1,58 @@
+#pragma once
+// Data backups: copies of the database file in the backup folder, which the user
+// creates, restores over the database and deletes. The program is detached from its
+// database while a file is copied and attached again afterwards.
+#include "core/custom_fm.h"
+#include "core/zr_bk.h"
+
+class QLabel;
+class QListWidget;
+class TZREditEh;
+
+class Tz_Backup_fm : public TCustom_fm {
+    Q_OBJECT
+public:
+    explicit Tz_Backup_fm(QWidget *owner = nullptr);
+
+    QListWidget *gList = nullptr;
+    QWidget *pBottom = nullptr;
+    QAction *aEsc = nullptr, *aIns = nullptr, *aBs = nullptr, *aDel = nullptr;
+
+    void FillList();
+    // Opens the backup dialog (focus 0 "Создать", 1 "Отмена"); true only for focus 0
+    // and a backup dialog that ended with OK.
+    bool CreateBackup(int focus);
+    void RestoreBackup();
+    void DeleteBackup();
+
+    // The restore itself: checks the backup, copies it beside the database, checks the
+    // copy and only then puts it in the database's place; attaches again. Returns
+    // the error text, empty on success.
+    static QString RestoreFrom(const QString &backupFile);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QString currentName() const;
+    bool m_activated = false;
+};
+
+class Tz_Backup_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    explicit Tz_Backup_bk(QWidget *parent = nullptr);
+    QLabel *lText = nullptr, *lExt = nullptr;
+    TZREditEh *eBackName = nullptr;
+    void BookSave() override;
+
+    // The proposed name: the program key and the present time in the backup pattern.
+    static QString ProposedName();
+    // Copies the database file to `target` while detached, then attaches again.
+    // Failures are shown (and logged); true when the copy is complete.
+    static bool MakeBackup(const QString &target);
+
+protected:
+    void FormShow() override;
+};
