@@ -420,6 +420,21 @@ QAction *ZRCaptioned::addEditButton(ButtonStyle style)
     return a;
 }
 
+bool ZRCaptioned::buttonOwnsKey(QEvent *e, const QAction *extra) const
+{
+    if (e->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(e);
+    const QKeySequence seq(k->keyCombination());
+    QList<const QAction *> all(EditButtons.cbegin(), EditButtons.cend());
+    if (extra)
+        all.append(extra);
+    for (const QAction *a : all)
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == seq)
+            return true;
+    return false;
+}
+
 // --- TZREditEh ------------------------------------------------------------------------
 
 TZREditEh::TZREditEh(QWidget *parent) : QLineEdit(parent)
@@ -457,6 +472,13 @@ void TZREditEh::setReadOnlyEdit(bool on)
 {
     ZRCaptioned::setReadOnlyEdit(on);
     setReadOnly(on);
+}
+
+bool TZREditEh::event(QEvent *e)
+{
+    if (buttonOwnsKey(e))
+        return false;
+    return QLineEdit::event(e);
 }
 
 void TZREditEh::keyPressEvent(QKeyEvent *e)
@@ -564,6 +586,13 @@ void TZRDateTimeEditEh::commitText()
     const QDate d = date();
     if (d.isValid() && d != m_link->value().toDate() && !m_link->setValue(d))
         showField();
+}
+
+bool TZRDateTimeEditEh::event(QEvent *e)
+{
+    if (buttonOwnsKey(e, m_calendarButton))
+        return false;
+    return QLineEdit::event(e);
 }
 
 void TZRDateTimeEditEh::keyPressEvent(QKeyEvent *e)
@@ -717,6 +746,13 @@ void TZRNumberEditEh::setReadOnlyEdit(bool on)
 {
     ZRCaptioned::setReadOnlyEdit(on);
     setReadOnly(on);
+}
+
+bool TZRNumberEditEh::event(QEvent *e)
+{
+    if (buttonOwnsKey(e))
+        return false;
+    return QLineEdit::event(e);
 }
 
 void TZRNumberEditEh::keyPressEvent(QKeyEvent *e)

@@ -137,6 +137,9 @@ public:
     virtual void setReadOnlyEdit(bool on) { m_readOnly = on; }
 
 protected:
+    // True when e is the shortcut of an enabled edit button (or of `extra`): the
+    // edit then leaves the key to the button (Del clears rather than deletes a char).
+    bool buttonOwnsKey(QEvent *e, const QAction *extra = nullptr) const;
     void initCaptioned(QWidget *self);
     virtual void showField() = 0;
     QWidget *m_self = nullptr;
@@ -157,6 +160,7 @@ public:
     void setReadOnlyEdit(bool on) override;
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void showField() override;
 
@@ -180,6 +184,7 @@ public:
     void setReadOnlyEdit(bool on) override;
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
@@ -223,6 +228,7 @@ public:
     void setReadOnlyEdit(bool on) override;
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;

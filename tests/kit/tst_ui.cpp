@@ -644,6 +644,18 @@ void TestUi::pickerButtonAndReadOnly()
     QVERIFY(picked->EditButtons[1]->isEnabled());
     QVERIFY(picked->isReadOnly());                           // still only through the picker
 
+    // An editable date edit leaves Del to its clearing button.
+    auto *date = new TZRDateTimeEditEh(&fm);
+    date->addEditButton(ZRCaptioned::Minus);
+    int clears = 0;
+    fm.SetupDateEdit(date, QStringLiteral("DAT"), &src, true, [&] { ++clears; });
+    date->show();
+    date->setFocus();
+    date->setCursorPosition(0);
+    QTest::keyClick(date, Qt::Key_Delete);
+    QCOMPARE(clears, 1);
+    QCOMPARE(date->text(), QStringLiteral("14.04.2019"));
+
     // ShowBook without a bag: the dialog's bag is empty; Enter presses a focused button.
     SampleCard::defaultDataSet = t.get();
     SampleCard *card = nullptr;
