@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr size_t kBlockRows = 512;
+// Blocks of row values stay below glibc's mmap threshold (128 KiB), so they come from
+// the heap and are reused instead of being mapped and unmapped on every open/close.
+constexpr size_t kBlockBytes = 96 * 1024;
 
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
@@ -450,11 +452,12 @@ DataSet::Row DataSet::newRow()
         if (!m_rows.empty() && m_stride != m_fields.size())
             throw DbError(QStringLiteral("The fields of an open dataset cannot change"));
         m_stride = m_fields.size();
-        m_blockUsed = kBlockRows;
+        m_blockRows = qMax<size_t>(8, kBlockBytes / (sizeof(QVariant) * qMax<size_t>(1, m_stride)));
+        m_blockUsed = m_blockRows;
         m_blocks.clear();
     }
-    if (m_blockUsed == kBlockRows) {
-        m_blocks.push_back(std::make_unique<QVariant[]>(kBlockRows * qMax<size_t>(1, m_stride)));
+    if (m_blockUsed == m_blockRows) {
+        m_blocks.push_back(std::make_unique<QVariant[]>(m_blockRows * qMax<size_t>(1, m_stride)));
         m_blockUsed = 0;
     }
     Row r;

@@ -269,6 +269,7 @@ private:
     std::vector<std::unique_ptr<QVariant[]>> m_blocks;
     size_t m_blockUsed = 0;                 // rows used in the last block
     size_t m_stride = 0;                    // values per row in the blocks
+    size_t m_blockRows = 0;                 // rows per block
     QHash<QString, int> m_sizeOverrides;
     QVariantList m_lastMaster;
     int m_disable = 0;
