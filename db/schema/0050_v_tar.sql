@@ -1,4 +1,4 @@
-/* Payers' tariffs of the RSV-1 calculation by year, rates in per cent:
+/* Payers' tariffs by year (2010-2017), rates in per cent:
    S66 pension insurance part for persons born 1966 or earlier (from 2014:
    the pension rate up to the base limit), S67 and N67 insurance and funded
    parts for persons born 1967 or later (up to 2013), SMX the pension rate
@@ -145,6 +145,28 @@ EXECUTE PROCEDURE V_TAR_PUT ('2016', '13', 14, 0, 0, 0, 0, 0);
 EXECUTE PROCEDURE V_TAR_PUT ('2016', '14', 6, 0, 0, 0, 0.1, 0);
 EXECUTE PROCEDURE V_TAR_PUT ('2016', '15', 6, 0, 0, 0, 0.1, 0);
 EXECUTE PROCEDURE V_TAR_PUT ('2016', '16', 6, 0, 0, 0, 0.1, 0);
+
+/* 2017: the contributions pass to the tax code (chapter 34); the same codes
+   with the rate up to the base (S66), above it (SMX) and the medical rate (FMS).
+   Economic companies and technical-innovation zones (04, 05) keep 8 % and 4 %
+   in 2017 only; simplified taxation in listed activities, pharmacies, non-profit
+   and charitable organisations, the patent system (08-12) 20 %. */
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '01', 22, 0, 0, 10, 5.1, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '02', 22, 0, 0, 10, 5.1, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '03', 22, 0, 0, 10, 5.1, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '04', 8, 0, 0, 0, 4, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '05', 8, 0, 0, 0, 4, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '06', 8, 0, 0, 0, 4, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '07', 0, 0, 0, 0, 0, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '08', 20, 0, 0, 0, 0, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '09', 20, 0, 0, 0, 0, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '10', 20, 0, 0, 0, 0, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '11', 20, 0, 0, 0, 0, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '12', 20, 0, 0, 0, 0, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '13', 14, 0, 0, 0, 0, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '14', 6, 0, 0, 0, 0.1, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '15', 6, 0, 0, 0, 0.1, 0);
+EXECUTE PROCEDURE V_TAR_PUT ('2017', '16', 6, 0, 0, 0, 0.1, 0);
 
 COMMIT;
 DROP PROCEDURE V_TAR_PUT;

@@ -139,5 +139,43 @@ EXECUTE PROCEDURE V_KAT_PUT ('2016', 'ВПНР', 22, 0, 0, 10);
 EXECUTE PROCEDURE V_KAT_PUT ('2016', 'ПНЭД', 20, 0, 0, 0);
 EXECUTE PROCEDURE V_KAT_PUT ('2016', 'ОДИТ', 8, 0, 0, 0);
 
+/* 2017: the categories of the tax code's calculation, in three groups of the
+   same rates: the persons of the Russian Federation, the permanently residing
+   foreigners ("ВЖ..") and the temporarily staying foreigners ("ВП.."). S66 the
+   pension rate up to the base, SMX above it. */
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'НР', 22, 0, 0, 10);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ХО', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ТВЭЗ', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ОДИТ', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ЧЭС', 0, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ПНЭД', 20, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'АСБ', 20, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ИЦС', 14, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'КРС', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ТОР', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'СПВЛ', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖНР', 22, 0, 0, 10);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖХО', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖТЗ', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖИТ', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖЭС', 0, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖЭД', 20, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖСБ', 20, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖЦС', 14, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖКС', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖТР', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВЖВЛ', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПНР', 22, 0, 0, 10);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПХО', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПТЗ', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПИТ', 8, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПЭС', 0, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПЭД', 20, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПСБ', 20, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПЦС', 14, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПКС', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПТР', 6, 0, 0, 0);
+EXECUTE PROCEDURE V_KAT_PUT ('2017', 'ВПВЛ', 6, 0, 0, 0);
+
 COMMIT;
 DROP PROCEDURE V_KAT_PUT;

@@ -242,15 +242,23 @@ private slots:
         QTest::newRow("category 2010") << kat << "2010" << "НР" << QStringList{"20", "14", "6", "0"};
         QTest::newRow("category 2011") << kat << "2011" << "НР" << QStringList{"26", "20", "6", "0"};
         QTest::newRow("category 2013") << kat << "2013" << "НР" << QStringList{"22", "16", "6", "10"};
-        QTest::newRow("category 2017 list absent") << kat << "2017" << "НР" << QStringList{};
+        QTest::newRow("category 2017") << kat << "2017" << "НР" << QStringList{"22", "0", "0", "10"};
+        QTest::newRow("category 2017 foreigner") << kat << "2017" << "ВПЭД" << QStringList{"20", "0", "0", "0"};
+        QTest::newRow("category 2017 no КЛН") << kat << "2017" << "КЛН" << QStringList{};
         QTest::newRow("tariff 2010") << tar << "2010" << "01" << QStringList{"20", "14", "6", "0", "1.1", "2"};
         QTest::newRow("tariff 2011") << tar << "2011" << "01" << QStringList{"26", "20", "6", "0", "3.1", "2"};
         QTest::newRow("tariff 2012") << tar << "2012" << "01" << QStringList{"22", "16", "6", "10", "5.1", "0"};
         QTest::newRow("tariff 2016 IT") << tar << "2016" << "06" << QStringList{"8", "0", "0", "0", "4", "0"};
         QTest::newRow("tariff 2009 none") << tar << "2009" << "01" << QStringList{};
+        QTest::newRow("tariff 2017 general") << tar << "2017" << "01" << QStringList{"22", "0", "0", "10", "5.1", "0"};
+        QTest::newRow("tariff 2017 companies") << tar << "2017" << "04" << QStringList{"8", "0", "0", "0", "4", "0"};
+        QTest::newRow("tariff 2017 free port") << tar << "2017" << "16" << QStringList{"6", "0", "0", "0", "0.1", "0"};
+        QTest::newRow("tariff 2017 no 17") << tar << "2017" << "17" << QStringList{};
         QTest::newRow("no assessment 2014") << kut << "2014" << "---" << QStringList{"6", "4"};
         QTest::newRow("no assessment 2015") << kut << "2015" << "---" << QStringList{"9", "6"};
         QTest::newRow("harmful 3.3 2016") << kut << "2016" << "В3.3" << QStringList{"6", "6"};
+        QTest::newRow("no assessment 2017") << kut << "2017" << "---" << QStringList{"9", "6"};
+        QTest::newRow("dangerous 2017") << kut << "2017" << "О4" << QStringList{"8", "8"};
     }
 
     void yearRates()
@@ -302,6 +310,71 @@ private slots:
         QVERIFY(std::is_sorted(codes.begin(), codes.end()));
     }
 
+    // The seed's codes carry the years of their lists: a picker opened for a
+    // year offers exactly the codes in force then.
+    void seedCodeWindows_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("counting code 781 in 2001") << "P16" << "781" << "2001" << true;
+        QTest::newRow("counting code 463 in 2015") << "P16" << "463" << "2015" << true;
+        QTest::newRow("teaching art.28 in 2001") << "P13" << "28-ПД" << "2001" << true;
+        QTest::newRow("teaching art.28 last 2008") << "P13" << "28-ПД" << "2008" << true;
+        QTest::newRow("teaching art.28 gone 2016") << "P13" << "28-ПД" << "2016" << false;
+        QTest::newRow("teaching art.27 not 2001") << "P13" << "27-ПД" << "2001" << false;
+        QTest::newRow("teaching art.27 from 2009") << "P13" << "27-ПД" << "2009" << true;
+        QTest::newRow("fire service art.27 2016") << "P11" << "27-ПЖ" << "2016" << true;
+        QTest::newRow("fire service art.28 gone 2009") << "P11" << "28-ПЖ" << "2009" << false;
+        QTest::newRow("list 1 in 2001") << "P11" << "27-1" << "2001" << true;
+        QTest::newRow("list 1 in 2016") << "P11" << "27-1" << "2016" << true;
+        QTest::newRow("maternity leave 2001") << "P10" << "ДЕКРЕТ" << "2001" << true;
+        QTest::newRow("maternity leave gone 2015") << "P10" << "ДЕКРЕТ" << "2015" << false;
+        QTest::newRow("unpaid leave not 2001") << "P10" << "НЕОПЛ" << "2001" << false;
+        QTest::newRow("unpaid leave 2015") << "P10" << "НЕОПЛ" << "2015" << true;
+        QTest::newRow("old penal code 2001") << "P12" << "ИТК38" << "2001" << true;
+        QTest::newRow("old penal code gone 2002") << "P12" << "ИТК38" << "2002" << false;
+        QTest::newRow("Chernobyl zone 2001") << "P14" << "Ч33" << "2001" << true;
+        QTest::newRow("Chernobyl zone gone 2015") << "P14" << "Ч33" << "2015" << false;
+        QTest::newRow("far north 2001") << "P14" << "РКС" << "2001" << true;
+    }
+
+    void seedCodeWindows()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, code);
+        QFETCH(QString, year);
+        QFETCH(bool, listed);
+        QVERIFY2(count(*m_db, "select 1 from V_P00 where T = :T and P00 = :P", {{"T", list}, {"P", code}}) > 0,
+                 "the code is seeded");
+        const QStringList codes =
+            column(*m_db, "select P00 from V_P00_SEL(:T_, :GOD_)", {{"T_", list}, {"GOD_", year}});
+        QCOMPARE(codes.contains(code), listed);
+    }
+
+    // Every list the SZV-K cards open for 2001 has codes, and in no year does a
+    // code stand twice (windows of one code never overlap) or end before it starts.
+    void seedCodeLists_data()
+    {
+        QTest::addColumn<QString>("list");
+        for (const char *t : {"P10", "P11", "P12", "P13", "P14", "P15", "P16"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+
+    void seedCodeLists()
+    {
+        QFETCH(QString, list);
+        Database &db = *m_db;
+        QVERIFY(count(db, "select 1 from V_P00_SEL(:T_, '2001')", {{"T_", list}}) > 0);
+        QCOMPARE(count(db, "select 1 from V_P00 where T = :T and GD2 <> '' and GD2 < GD1", {{"T", list}}), 0);
+        for (int y = 2001; y <= 2017; ++y) {
+            QStringList codes =
+                column(db, "select P00 from V_P00_SEL(:T_, :GOD_)", {{"T_", list}, {"GOD_", QString::number(y)}});
+            QVERIFY2(codes.removeDuplicates() == 0, qPrintable(QString::number(y)));
+        }
+    }
+
     void regions()
     {
         Database &db = *m_db;
@@ -326,7 +399,7 @@ private slots:
         QTest::newRow("V_KAT") << "insert into V_KAT (NMR, KAT, GOD) values (gen_id(NMR_ID, 1), 'НР', '2015')" << "UNQ$V_KAT";
         QTest::newRow("V_TAR") << "insert into V_TAR (NMR, GOD, TAR) values (gen_id(NMR_ID, 1), '2015', '01')" << "UNQ$V_TAR";
         QTest::newRow("V_KUT") << "insert into V_KUT (NMR, GOD, KUT) values (gen_id(NMR_ID, 1), '2015', '---')" << "UNQ$V_KUT";
-        QTest::newRow("V_P00") << "insert into V_P00 (NMR, T, P00, GD1) values (gen_id(NMR_ID, 1), 'P14', 'РКС', '2002')" << "UNQ$V_P00";
+        QTest::newRow("V_P00") << "insert into V_P00 (NMR, T, P00, GD1) values (gen_id(NMR_ID, 1), 'P14', 'РКС', '2001')" << "UNQ$V_P00";
         QTest::newRow("V_P11") << "insert into V_P11 (NMR, NAM) values (gen_id(NMR_ID, 1), 'Список № 1')" << "UNQ$V_P11";
         QTest::newRow("V_P14") << "insert into V_P14 (NMR, NAM) values (gen_id(NMR_ID, 1), 'Районы Крайнего Севера')" << "UNQ$V_P14";
         QTest::newRow("S_OKVED") << "insert into S_OKVED (NMR, OKVED) values (gen_id(NMR_ID, 1), '62.01')" << "UNQ$S_OKVED";
