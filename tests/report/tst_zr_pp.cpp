@@ -20,6 +20,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -183,7 +185,7 @@ void TestZrPp::shownModallyWithKeys()
 {
     TestPp pp(nullptr);
     pp.ReportName = QStringLiteral("p_three");
-    int currentAtEnd = 0, currentAtHome = 0, pagesSeen = 0;
+    int currentAtEnd = 0, currentAtHome = 0, pagesSeen = 0, wheelMoved = 0;
     QTimer::singleShot(0, &pp, [&] {
         pagesSeen = pp.frxPreview->pageCount();
         pp.frxPreview->setFocus();
@@ -192,12 +194,22 @@ void TestZrPp::shownModallyWithKeys()
         QTest::keyClick(pp.frxPreview, Qt::Key_Home);
         currentAtHome = pp.frxPreview->currentPage();
         QTest::keyClick(pp.frxPreview, Qt::Key_PageDown);
+        // The wheel scrolls by its delta: down is towards the end.
+        pp.frxPreview->setZoom(1.0);
+        pp.frxPreview->firstPage();
+        const QPoint at = pp.frxPreview->viewport()->rect().center();
+        QWheelEvent down(at, pp.frxPreview->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pp.frxPreview->viewport(), &down);
+        wheelMoved = pp.frxPreview->verticalScrollBar()->value();
+        pp.frxPreview->lastPage();
         QTest::keyClick(&pp, Qt::Key_Escape);
     });
     pp.exec();
     QCOMPARE(pagesSeen, 2);
     QCOMPARE(currentAtEnd, 2);
     QCOMPARE(currentAtHome, 1);
+    QCOMPARE(wheelMoved, 120);
     QCOMPARE(pp.frxPreview->currentPage(), 2);
     QVERIFY(pp.frxPreview->isVisibleTo(&pp));
     QCOMPARE(pp.setups, 1);
