@@ -1,4 +1,5 @@
 // The program's entry: the application, its main window, the message loop.
+#include "core/books/z_service.h"
 #include "core/main_fm.h"
 #include "core/zrapplication.h"
 
@@ -6,6 +7,7 @@
 // core (core/families.h) before the main window is created.
 static void RegisterParts()
 {
+    RegisterServiceWindows();
 }
 
 int main(int argc, char **argv)

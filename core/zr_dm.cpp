@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMap>
+#include <QThread>
 
 Tzr_dm *zr_dm = nullptr;
 
@@ -85,6 +86,11 @@ Tzr_dm::Tzr_dm(QObject *owner)
 
 Tzr_dm::~Tzr_dm()
 {
+    // A background check still running ends before the module goes.
+    for (QThread *t : findChildren<QThread *>()) {
+        t->requestInterruption();
+        t->wait();
+    }
     DisconnectDatabase();
     if (zr_dm == this)
         zr_dm = nullptr;
@@ -93,6 +99,11 @@ Tzr_dm::~Tzr_dm()
 QString Tzr_dm::DefaultPassword()
 {
     return QStringLiteral("masterkey");
+}
+
+QString Tzr_dm::DefaultUpdateHost()
+{
+    return QStringLiteral("https://vertan.example.org");
 }
 
 QString Tzr_dm::SettingsFilePath() const
@@ -197,6 +208,7 @@ bool Tzr_dm::ReadSettings()
     ArchiveName = ini.ReadString(QStringLiteral("archive"), QStringLiteral("name"), QStringLiteral("yyyymmdd"));
     BufferDirValue = ini.ReadString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
     EotchDirValue = ini.ReadString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
+    UpdateHost = ini.ReadString(QStringLiteral("update"), QStringLiteral("host"), DefaultUpdateHost());
     return ini.Exists();
 }
 

@@ -50,12 +50,15 @@ public:
     QString DbMode, DbServer, DbPort, DbPath;
     QString SpravDirValue, BackupDirValue, BackupName, ArchiveDirValue, ArchiveName;
     QString BufferDirValue, EotchDirValue;
+    // The version service of the maker ([update] host, "http://host[:port]").
+    QString UpdateHost;
     // The database user and password ([db] user, [db] password). Never logged or shown.
     QString DbUser, DbPassword;
 
     // Default of [db] password: the server administrator's password the program
     // connects with when the settings name none.
     static QString DefaultPassword();
+    static QString DefaultUpdateHost();
 
     // --- operations -----------------------------------------------------------------
     // Reads vertan.ini into the settings fields (defaults for what is absent); true

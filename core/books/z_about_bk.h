@@ -1,0 +1,23 @@
+#pragma once
+// "О программе": the version date of this program and the latest version the
+// version service reported, with the maker's pages.
+#include "core/zr_bk.h"
+
+class QLabel;
+class QPushButton;
+
+class Tz_About_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    explicit Tz_About_bk(QWidget *parent = nullptr);
+    QLabel *lVer = nullptr, *lLastVer = nullptr;
+    QPushButton *bUpdat = nullptr, *bDokum = nullptr, *bZorv = nullptr;
+
+    static QString ProductPage();
+    static QString DocumentationPage();
+    static QString SupportMail();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+};

@@ -1,0 +1,80 @@
+#include "core/books/z_service.h"
+
+#include "core/books/z_about_bk.h"
+#include "core/books/z_archive.h"
+#include "core/books/z_backup.h"
+#include "core/books/z_progr_bk.h"
+#include "core/books/z_workdate_bk.h"
+#include "core/dm.h"
+#include "core/families.h"
+#include "core/main_fm.h"
+#include "core/vercheck.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrforms.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool CheckServiceFolder(const QString &folder)
+{
+    QWidget *p1 = Main_fm ? Main_fm->p1 : nullptr;
+    if (folder.size() < 4) {
+        ShowInfo(QString(), QStringLiteral("Неправильно указан каталог"), QString(), p1);
+        return false;
+    }
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!AskYesNo(QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"),
+                  QStringLiteral("Создать"), QString(), 0, 0, p1))
+        return false;
+    if (QDir().mkpath(folder)) {
+        ShowInfo(QString(), QStringLiteral("Каталог создан"), QString(), p1);
+        return true;
+    }
+    ShowInfo(QString(), QStringLiteral("Каталог НЕ создан"), QString(), p1);
+    return false;
+}
+
+namespace {
+template <class F>
+void showList()
+{
+    auto *fm = new F(Main_fm);
+    fm->exec();
+    delete fm;
+}
+}
+
+void RegisterServiceWindows()
+{
+    // "Сервис": "Резерв", "Архивы", "Программа".
+    RegisterMenuCommand(90, 10, [] {
+        if (zr_dm && CheckServiceFolder(zr_dm->BackupDir()))
+            showList<Tz_Backup_fm>();
+    });
+    RegisterMenuCommand(90, 20, [] {
+        if (zr_dm && CheckServiceFolder(zr_dm->ArchiveDir()))
+            showList<Tz_Archive_fm>();
+    });
+    RegisterMenuCommand(90, 30, [] {
+        Tz_Progr_bk *bk = nullptr;
+        if (ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr) == Tzr_bk::mrOk && Main_fm) {
+            Main_fm->SetTitle(dm && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()
+                                  ? dm->qS_OFF.fieldByName(QStringLiteral("ORG"))->asString()
+                                  : QString());
+            Main_fm->BuildMainMenu(Main_fm->MainMenu);
+        }
+    });
+    // "Справка": "О программе".
+    RegisterMenuCommand(100, 10, [] {
+        Tz_About_bk *bk = nullptr;
+        ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr);
+    });
+    // The work date.
+    RegisterMenuCommand(110, 0, [] {
+        Tz_WorkDate_bk *bk = nullptr;
+        ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr);
+    });
+    RegisterAfterFirstConnect([] { TVerCheckThread::StartForProgram(zr_dm); });
+}
