@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -441,6 +442,10 @@ bool Tzr_pp::EditTemplate(const QString &path)
     QString text;
     if (f.open(QIODevice::ReadOnly))
         text = QString::fromUtf8(f.readAll());
+    else    // a new template: A4 portrait, margins of 10 mm, sans 10 points
+        text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report>\n"
+                              "  <page width=\"210\" height=\"297\" left=\"10\" top=\"10\" right=\"10\" bottom=\"10\" "
+                              "font=\"sans\" size=\"10\">\n  </page>\n</report>\n");
     f.close();
 
     QDialog dlg(this);
@@ -463,6 +468,7 @@ bool Tzr_pp::EditTemplate(const QString &path)
     dlg.resize(900, 700);
     if (dlg.exec() != QDialog::Accepted)
         return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
     const QByteArray data = edit->toPlainText().toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
