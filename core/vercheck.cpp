@@ -60,6 +60,8 @@ QByteArray TVerCheckThread::httpGet(const QString &url, bool *ok)
     bool tooLong = false;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        if (!reply->isOpen())
+            return;
         body += reply->readAll();
         if (body.size() > m_settings.MaxReplyBytes) {
             tooLong = true;
@@ -76,7 +78,8 @@ QByteArray TVerCheckThread::httpGet(const QString &url, bool *ok)
     poll.start(50);
     if (!reply->isFinished())
         loop.exec();
-    body += reply->readAll();
+    if (reply->isOpen())
+        body += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     *ok = !tooLong && reply->error() == QNetworkReply::NoError && status == 200
         && body.size() <= m_settings.MaxReplyBytes;

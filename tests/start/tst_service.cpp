@@ -1,0 +1,800 @@
+// The service windows against a real program folder and database: settings written
+// and read back, the test connection, the work date, backups (create, replace,
+// refused and real restores, delete), archive copies, and the version check against
+// a small HTTP server of the test.
+#include "core/appinfo.h"
+#include "core/books/z_archive.h"
+#include "core/books/z_backup.h"
+#include "core/books/z_progr_bk.h"
+#include "core/books/z_service.h"
+#include "core/books/z_workdate_bk.h"
+#include "core/dm.h"
+#include "core/families.h"
+#include "core/inifile.h"
+#include "core/main_fm.h"
+#include "core/vercheck.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrfileutils.h"
+#include "testkit/testkit.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QByteArray readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Runs `sql` on a database file through a connection of its own.
+void onFile(const QString &file, const QString &sql)
+{
+    Database d;
+    d.attach(file);
+    d.execute(sql);
+    d.detach();
+}
+
+QString orgName()
+{
+    dm->qS_OFF.close();
+    dm->qS_OFF.open();
+    return dm->qS_OFF.fieldByName("ORG")->asString();
+}
+
+// A one-shot HTTP server on 127.0.0.1: answers every request with `reply` (or
+// nothing when silent) and remembers the request line.
+class VersionServer : public QTcpServer {
+public:
+    QByteArray reply;
+    bool silent = false;
+    QByteArray requestLine;
+    int requests = 0;
+    VersionServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *s = nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                const QByteArray in = s->readAll();
+                if (requestLine.isEmpty())
+                    requestLine = in.left(in.indexOf("\r\n"));
+                ++requests;
+                if (silent)
+                    return;
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                         + QByteArray::number(reply.size()) + "\r\nConnection: close\r\n\r\n" + reply);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+};
+}
+
+class TstService : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void relativeToProgram_data();
+    void relativeToProgram();
+    void settingsWrittenAndReadBack();
+    void settingsModeControls();
+    void settingsRefused_data();
+    void settingsRefused();
+    void settingsPassConnectsAnUnconnectedProgram();
+    void settingsFailedReconnectLeavesUnconnected();
+    void workDate();
+    void settingsOkResetsTheWorkDate_data();
+    void settingsOkResetsTheWorkDate();
+    void folderCheck_data();
+    void folderCheck();
+
+    void backupCreateReplaceAndBadNames();
+    void restoreRefused_data();
+    void restoreRefused();
+    void restoreReplacesTheDatabase();
+    void backupDelete();
+    void archiveCopy();
+    void archiveDuplicateRefused();
+    void archiveCopyStartsItsOwnProgram();
+
+    void checkDue_data();
+    void checkDue();
+    void parseReply_data();
+    void parseReply();
+    void versionCheckStoresTheLatestVersion();
+    void versionCheckSilentOrForeignServer_data();
+    void versionCheckSilentOrForeignServer();
+
+private:
+    void writeIni(const QByteArray &extra = {});
+    QString dbFile() const { return ProgramFile("data/vertan.fdb"); }
+    std::unique_ptr<QTemporaryDir> m_prog;
+    std::unique_ptr<TMain_fm> m_fm;
+};
+
+void TstService::initTestCase()
+{
+    m_prog = std::make_unique<QTemporaryDir>();
+    SetProgramDir(m_prog->path());
+    QDir().mkpath(ProgramFile("data"));
+    {
+        Database db;
+        db.create(dbFile());
+        for (const char *script : {"0000_base.sql", "0010_s_off.sql"})
+            db.executeScriptFile(testkit::sourceDir() + "/db/schema/" + script);
+        db.execute("update S_OFF set ORG = 'ООО Ромашка'");
+        db.detach();
+    }
+    writeIni();
+    ClearRegistrations();
+    RegisterServiceWindows();
+    m_fm = std::make_unique<TMain_fm>();
+    Tzr_dlgAnswers answers;
+    m_fm->FirstActivation();
+    QCOMPARE(answers.Seen.size(), 0);
+    QVERIFY(zr_dm->Connected);
+    // The version check started at the first connection stops on its own.
+    QTRY_VERIFY_WITH_TIMEOUT(zr_dm->findChildren<QThread *>().isEmpty(), 20000);
+}
+
+void TstService::init()
+{
+    // Each test starts connected to data/vertan.fdb with every item enabled.
+    if (!zr_dm->db.isAttached() || !zr_dm->Connected) {
+        writeIni();
+        Tzr_dlgAnswers answers;
+        QVERIFY(zr_dm->ConnectDatabase());
+        orgName();
+    }
+    m_fm->EnableMenu(true);
+}
+
+void TstService::cleanupTestCase()
+{
+    m_fm.reset();
+    ClearRegistrations();
+    SetProgramDir(QString());
+}
+
+void TstService::writeIni(const QByteArray &extra)
+{
+    writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=\\data\\vertan.fdb\r\n" + extra);
+    zr_dm ? void(zr_dm->ReadSettings()) : void();
+}
+
+void TstService::relativeToProgram_data()
+{
+    QTest::addColumn<QString>("chosen");     // "{P}" the program folder
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("inside") << "{P}/data/vertan.fdb" << "\\data\\vertan.fdb";
+    QTest::newRow("elsewhere") << "/srv/db/vertan.fdb" << "/srv/db/vertan.fdb";
+    QTest::newRow("the folder itself") << "{P}" << "{P}";
+    QTest::newRow("a sibling with the same start") << "{P}x/a.fdb" << "{P}x/a.fdb";
+}
+
+void TstService::relativeToProgram()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, edit);
+    QCOMPARE(Tz_Progr_bk::RelativeToProgram(chosen.replace("{P}", ProgramDir())),
+             edit.replace("{P}", ProgramDir()));
+}
+
+void TstService::settingsWrittenAndReadBack()
+{
+    writeIni("user=SYSDBA\r\nlegacy=keep me\r\n[custom]\r\nkey=1\r\n");
+    Tz_Progr_bk bk;
+    bk.show();
+    QCOMPARE(bk.windowTitle(), QString("  Программа"));
+    QCOMPARE(bk.eProgDir->text(), ProgramDir());
+    QCOMPARE(bk.eDBPath->text(), QString("\\data\\vertan.fdb"));
+    QCOMPARE(bk.eBackDir->text(), QString("\\backup"));
+    QCOMPARE(QApplication::focusWidget() == bk.bCancel || bk.focusWidget() == bk.bCancel, true);
+    bk.eBackDir->setText("\\bk2");
+    bk.eEotchDir->setText("/srv/reports");
+    Tzr_dlgAnswers answers;
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 0);
+    QCOMPARE(bk.result(), int(Tzr_bk::mrOk));
+    QVERIFY(zr_dm->Connected);
+    QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
+
+    TZRIniFile ini(ProgramFile("vertan.ini"));
+    QCOMPARE(ini.ReadString("db", "mode"), QString("fbembed"));
+    QVERIFY(ini.ValueExists("db", "server"));
+    QCOMPARE(ini.ReadString("db", "server"), QString());   // written empty in embedded mode
+    QCOMPARE(ini.ReadString("db", "port"), QString());
+    QCOMPARE(ini.ReadString("db", "legacy"), QString("keep me"));
+    QCOMPARE(ini.ReadString("db", "user"), QString("SYSDBA"));
+    QCOMPARE(ini.ReadString("custom", "key"), QString("1"));
+    QCOMPARE(ini.ReadString("backup", "dir"), QString("\\bk2"));
+    QCOMPARE(ini.ReadString("backup", "name"), QString("yyyymmddhh"));
+    QCOMPARE(ini.ReadString("e-otch", "dir"), QString("/srv/reports"));
+    QCOMPARE(zr_dm->BackupDirValue, QString("\\bk2"));
+    // The next start reads the same.
+    Tzr_dm next;
+    QCOMPARE(next.DbServer, QString("127.0.0.1"));
+    QCOMPARE(next.DbPort, QString("3050"));
+    QCOMPARE(next.BackupDir(), ProgramDir() + "/bk2");
+    zr_dm = nullptr;   // `next` registered itself; the main window's module stays the program's
+    zr_dm = m_fm->zr_dm;
+    writeIni();
+}
+
+void TstService::settingsModeControls()
+{
+    Tz_Progr_bk bk;
+    bk.show();
+    QVERIFY(!bk.eDBSrvName->isVisible());
+    QVERIFY(bk.aDBPathBrowse->isVisible());
+    bk.cDBMode->setCurrentIndex(1);
+    QVERIFY(bk.eDBSrvName->isVisible() && bk.eDBSrvPort->isVisible());
+    QCOMPARE(bk.lDBPath->text(), QString("Файл базы данных сервера Firebird:"));
+    QCOMPARE(bk.lSpravDir->text(), QString("Каталог справочников сервера Firebird:"));
+    QVERIFY(!bk.aDBPathBrowse->isVisible() && !bk.aDBPathBrowse->isEnabled());
+    QVERIFY(!bk.aSpravDirBrowse->isVisible());
+    bk.cDBMode->setCurrentIndex(0);
+    QVERIFY(!bk.eDBSrvName->isVisible());
+    QCOMPARE(bk.lDBPath->text(), QString("Файл базы данных:"));
+    QVERIFY(bk.aDBPathBrowse->isVisible() && bk.aSpravDirBrowse->isEnabled());
+}
+
+void TstService::settingsRefused_data()
+{
+    QTest::addColumn<QString>("setupSql");   // on a copy of the database; empty: no copy
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << QString() << "\\data\\none.fdb"
+                                  << "Неправильно указан путь к базе данных";
+    QTest::newRow("another program") << "update S_OFF set PRG = 'other'" << "\\data\\other.fdb"
+                                     << "База данных другой программы";
+    QTest::newRow("another version") << "update S_OFF set VER = date '2020-01-01'" << "\\data\\other.fdb"
+                                     << "База данных другой версии программы";
+}
+
+void TstService::settingsRefused()
+{
+    QFETCH(QString, setupSql);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    if (!setupSql.isEmpty()) {
+        QFile::remove(ProgramFile("data/other.fdb"));
+        QVERIFY(CopyFileTo(dbFile(), ProgramFile("data/other.fdb")));
+        onFile(ProgramFile("data/other.fdb"), setupSql);
+    }
+    const QByteArray iniBefore = readAll(ProgramFile("vertan.ini"));
+    Tz_Progr_bk bk;
+    bk.show();
+    bk.eDBPath->setText(path);
+    Tzr_dlgAnswers answers;
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, message);
+    QVERIFY(bk.isVisible());   // the dialog stays open with the entered values
+    QCOMPARE(bk.eDBPath->text(), path);
+    QCOMPARE(readAll(ProgramFile("vertan.ini")), iniBefore);
+    QCOMPARE(zr_dm->DbPath, QString("\\data\\vertan.fdb"));
+    // Still working on the previous database.
+    QVERIFY(zr_dm->Connected);
+    QCOMPARE(zr_dm->db.databaseName(), dbFile());
+    QVERIFY(dm->qS_OFF.isActive());
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
+}
+
+void TstService::settingsPassConnectsAnUnconnectedProgram()
+{
+    // As after a start with a wrong path.
+    zr_dm->DisconnectDatabase();
+    m_fm->EnableMenu(false);
+    Tz_Progr_bk bk;
+    bk.show();
+    Tzr_dlgAnswers answers;
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 0);
+    QCOMPARE(bk.result(), int(Tzr_bk::mrOk));
+    QVERIFY(zr_dm->Connected);
+    QVERIFY(m_fm->TopItem(0)->isEnabled());
+    QVERIFY(m_fm->DropDownItem(7, 20)->isEnabled());
+    QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
+}
+
+void TstService::settingsFailedReconnectLeavesUnconnected()
+{
+    // The program is on a database that is gone by the time the test fails.
+    QVERIFY(CopyFileTo(dbFile(), ProgramFile("data/moving.fdb")));
+    writeIni();
+    writeFile(ProgramFile("vertan.ini"), "[db]\r\npath=\\data\\moving.fdb\r\n");
+    Tzr_dlgAnswers answers;
+    QVERIFY(zr_dm->ConnectDatabase());
+    zr_dm->DetachForFileWork();
+    QVERIFY(QFile::remove(ProgramFile("data/moving.fdb")));
+    QFile::remove(MainLog().FilePath());
+    Tz_Progr_bk bk;
+    bk.show();
+    bk.eDBPath->setText("\\data\\none.fdb");
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 2);   // the new path, then the old one
+    QCOMPARE(answers.Seen[1].Text2, QString("Неправильно указан путь к базе данных"));
+    QVERIFY(bk.isVisible());
+    QVERIFY(!zr_dm->Connected);
+    QVERIFY(!m_fm->TopItem(0)->isEnabled());
+    QVERIFY(!m_fm->DropDownItem(7, 10)->isEnabled());
+    QVERIFY(QFile::exists(MainLog().FilePath()));   // through the program's exception handler
+    writeIni();
+}
+
+void TstService::workDate()
+{
+    Tz_WorkDate_bk bk;
+    bk.show();
+    QCOMPARE(bk.windowTitle(), QString("  Рабочая дата"));
+    QCOMPARE(bk.dWorkDate->date(), m_fm->WorkDate);
+    QVERIFY(!bk.bCancel->isVisible());
+    bk.dWorkDate->clear();
+    Tzr_dlgAnswers answers;
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QString("Укажите дату"));
+    QVERIFY(bk.isVisible());
+    bk.dWorkDate->setDate(QDate(2019, 2, 28));
+    bk.BookSave();
+    QCOMPARE(bk.result(), int(Tzr_bk::mrOk));
+    QCOMPARE(m_fm->WorkDate, QDate(2019, 2, 28));
+    QCOMPARE(m_fm->TopItem(10)->text(), QString("28.02.2019"));
+}
+
+void TstService::settingsOkResetsTheWorkDate_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TstService::settingsOkResetsTheWorkDate()
+{
+    QFETCH(bool, save);
+    m_fm->SetWorkDate(QDate(2019, 1, 15));
+    // "Программа" from the menu, answered through the real event loop.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *bk = qobject_cast<Tz_Progr_bk *>(QApplication::activeModalWidget());
+        seen = bk != nullptr;
+        if (bk)
+            save ? bk->aSaveExecute() : bk->aCancelExecute();
+    });
+    m_fm->DropDownItem(8, 30)->trigger();
+    QVERIFY(seen);
+    QCOMPARE(m_fm->WorkDate, save ? QDate::currentDate() : QDate(2019, 1, 15));
+    QCOMPARE(m_fm->TopItem(10)->text(), m_fm->WorkDate.toString("dd.MM.yyyy"));
+    m_fm->SetWorkDate(QDate::currentDate());
+}
+
+void TstService::folderCheck_data()
+{
+    QTest::addColumn<QString>("folder");    // "{P}" the program folder
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("too short") << "/bk" << 0 << false << QStringList{"Неправильно указан каталог"};
+    QTest::newRow("existing") << "{P}/data" << 0 << true << QStringList{};
+    QTest::newRow("created") << "{P}/new/backup" << int(Tzr_dlg::mrYes) << true
+                             << QStringList{"Создать", "Каталог создан"};
+    QTest::newRow("declined") << "{P}/other" << int(Tzr_dlg::mrNo) << false << QStringList{"Создать"};
+    QTest::newRow("cannot be made") << "/proc/none/backup" << int(Tzr_dlg::mrYes) << false
+                                    << QStringList{"Создать", "Каталог НЕ создан"};
+}
+
+void TstService::folderCheck()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, messages);
+    folder.replace("{P}", ProgramDir());
+    Tzr_dlgAnswers answers;
+    if (answer)
+        answers.Push(answer);
+    QCOMPARE(CheckServiceFolder(folder), opens);
+    QStringList shown;
+    for (const auto &s : answers.Seen)
+        shown << s.Text2;
+    QCOMPARE(shown, messages);
+    if (!messages.isEmpty() && messages[0] == "Создать") {
+        QCOMPARE(answers.Seen[0].Text1, "Каталог " + folder + " не существует");
+        QCOMPARE(answers.Seen[0].FocusButton, quint8(0));
+    }
+    QCOMPARE(QFileInfo(folder).isDir(), opens);
+}
+
+void TstService::backupCreateReplaceAndBadNames()
+{
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString target = zr_dm->BackupDir() + "/b1.fdb";
+    QFile::remove(target);
+    {
+        TPrms bag;
+        bag.SetValue("btFocus", 1);
+        Tz_Backup_bk bk;
+        bk.Prms = &bag;
+        bk.show();
+        QCOMPARE(bk.bSave->text(), QString("Создать"));
+        QVERIFY(bk.eBackName->text().startsWith("vertan" + QDate::currentDate().toString("yyyyMMdd")));
+        QCOMPARE(bk.eBackName->text().size(), QString("vertan2019041510").size());
+        bk.eBackName->setText("b1");
+        Tzr_dlgAnswers answers;
+        bk.BookSave();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text1, QString("Резервная копия данных создана"));
+        QCOMPARE(answers.Seen[0].Text2, QString("b1.fdb"));
+        QCOMPARE(bk.result(), int(Tzr_bk::mrOk));
+    }
+    QVERIFY(zr_dm->Connected && zr_dm->db.isAttached() && dm->qS_OFF.isActive());
+    {
+        // The backup is a whole database of this program with the same data.
+        Database copy;
+        copy.attach(target);
+        QCOMPARE(zr_dm->CheckProgramAndVersion(copy), QString());
+        QCOMPARE(copy.selectValue("select ORG from S_OFF").toString(), QString("ООО Ромашка"));
+        copy.detach();
+    }
+    QCOMPARE(QDir(zr_dm->BackupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"b1.fdb"}));
+
+    // An existing name asks first; "Нет" keeps the old file and the dialog.
+    writeFile(target, "old backup");
+    {
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText("b1");
+        Tzr_dlgAnswers answers;
+        bk.BookSave();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QString("Заменить резервную копию данных"));
+        QCOMPARE(answers.Seen[0].FocusButton, quint8(1));
+        QVERIFY(bk.isVisible());
+        QCOMPARE(readAll(target), QByteArray("old backup"));
+        // Names that would leave the backup folder are refused.
+        for (const char *bad : {"../escape", "a/b", ".."}) {
+            bk.eBackName->setText(bad);
+            bk.BookSave();
+            QVERIFY(bk.isVisible());
+        }
+        QCOMPARE(answers.Seen.size(), 4);
+        QCOMPARE(answers.Seen[1].Text2, QString("Неправильно указано имя"));
+        QVERIFY(!QFile::exists(ProgramFile("escape.fdb")));
+    }
+    QFile::remove(target);
+}
+
+void TstService::restoreRefused_data()
+{
+    QTest::addColumn<QString>("setupSql");   // applied to the backup; empty: not a database
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another program") << "update S_OFF set PRG = 'other'" << "База данных другой программы";
+    QTest::newRow("another version") << "update S_OFF set VER = date '2019-04-15'"
+                                     << "База данных другой версии программы";
+    QTest::newRow("no organisation row") << "delete from S_OFF" << "База данных другой программы";
+    QTest::newRow("not a database") << QString() << "is not a valid database";
+}
+
+void TstService::restoreRefused()
+{
+    QFETCH(QString, setupSql);
+    QFETCH(QString, message);
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString backup = zr_dm->BackupDir() + "/foreign.fdb";
+    QFile::remove(backup);
+    if (setupSql.isEmpty()) {
+        writeFile(backup, QByteArray(8192, 'x'));
+    } else {
+        zr_dm->DetachForFileWork();
+        QVERIFY(CopyFileTo(dbFile(), backup));
+        zr_dm->ReattachDatabase();
+        onFile(backup, "update S_OFF set ORG = 'Из чужой копии'");
+        onFile(backup, setupSql);
+    }
+
+    Tz_Backup_fm fm(m_fm.get());
+    fm.FillList();
+    QList<QListWidgetItem *> items = fm.gList->findItems("foreign.fdb", Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    fm.gList->setCurrentItem(items[0]);
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    fm.RestoreBackup();
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[0].Text1, QString("Внимание!!!"));
+    QCOMPARE(answers.Seen[0].FocusButton, quint8(1));
+    QVERIFY2(answers.Seen[1].Text2.contains(message), qPrintable(answers.Seen[1].Text2));
+    QCOMPARE(answers.Seen[1].Mode, quint8(1));
+    QVERIFY(zr_dm->Connected && zr_dm->db.isAttached());
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
+    QCOMPARE(zr_dm->CheckProgramAndVersion(zr_dm->db), QString());   // the database is unchanged
+    QVERIFY(!QFile::exists(dbFile() + ".restore"));
+    QFile::remove(backup);
+}
+
+void TstService::restoreReplacesTheDatabase()
+{
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString backup = zr_dm->BackupDir() + "/before.fdb";
+    QFile::remove(backup);
+    QVERIFY(Tz_Backup_bk::MakeBackup(backup));
+    zr_dm->db.execute("update S_OFF set ORG = 'Изменено после копии'");
+    QCOMPARE(orgName(), QString("Изменено после копии"));
+    Tzr_dlgAnswers answers;
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
+    QVERIFY(zr_dm->Connected);
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
+    // Through the list: "Нет" restores nothing.
+    zr_dm->db.execute("update S_OFF set ORG = 'Снова изменено'");
+    Tz_Backup_fm fm(m_fm.get());
+    fm.FillList();
+    fm.gList->setCurrentItem(fm.gList->findItems("before.fdb", Qt::MatchExactly).value(0));
+    fm.RestoreBackup();   // the queue is empty: "Нет" is focused
+    QCOMPARE(orgName(), QString("Снова изменено"));
+    answers.Push(Tzr_dlg::mrYes);
+    fm.RestoreBackup();
+    QCOMPARE(answers.Seen.last().Text1, QString("База данных восстановлена из резервной копии"));
+    QCOMPARE(answers.Seen.last().Text2, QString("before.fdb"));
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
+    QFile::remove(backup);
+}
+
+void TstService::backupDelete()
+{
+    QDir().mkpath(zr_dm->BackupDir());
+    for (const QString &f : QDir(zr_dm->BackupDir()).entryList(QDir::Files))
+        QFile::remove(zr_dm->BackupDir() + "/" + f);
+    writeFile(zr_dm->BackupDir() + "/a.fdb", "a");
+    writeFile(zr_dm->BackupDir() + "/b.fdb", "b");
+    writeFile(zr_dm->BackupDir() + "/notes.txt", "not a backup");
+    Tz_Backup_fm fm(m_fm.get());
+    fm.FillList();
+    QStringList listed;
+    for (int i = 0; i < fm.gList->count(); ++i)
+        listed << fm.gList->item(i)->text();
+    QCOMPARE(listed, QStringList({"a.fdb", "b.fdb"}));
+    fm.gList->setCurrentRow(1);
+    Tzr_dlgAnswers answers;
+    fm.DeleteBackup();   // "Нет"
+    QVERIFY(QFile::exists(zr_dm->BackupDir() + "/b.fdb"));
+    answers.Push(Tzr_dlg::mrYes);
+    fm.DeleteBackup();
+    QVERIFY(!QFile::exists(zr_dm->BackupDir() + "/b.fdb"));
+    QCOMPARE(fm.gList->count(), 1);
+    QCOMPARE(answers.Seen[1].Text2, QString("Удалить резервную копию данных"));
+    QFile::remove(zr_dm->BackupDir() + "/a.fdb");
+    QFile::remove(zr_dm->BackupDir() + "/notes.txt");
+}
+
+void TstService::archiveCopy()
+{
+    // A runnable program file and the folders a copy carries.
+    writeFile(ProgramFile("vertan"), "#!/bin/sh\npwd > started.txt\n");
+    QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner);
+    QDir().mkpath(ProgramFile("reports/sub"));
+    writeFile(ProgramFile("reports/p_a16szvm.xml"), "template");
+    writeFile(ProgramFile("reports/sub/deep.xml"), "deep");
+    QDir().mkpath(zr_dm->BackupDir());
+    writeFile(zr_dm->BackupDir() + "/keep1.fdb", "backup one");
+    QDir().mkpath(zr_dm->ArchiveDir());
+    const QString target = zr_dm->ArchiveDir() + "/copy1";
+    DeleteFolder(target);
+
+    Tz_Archive_bk bk;
+    bk.show();
+    QVERIFY(bk.eArchDir->text().startsWith("vertan_" + QDate::currentDate().toString("yyyyMMdd")));
+    bk.eArchDir->setText("copy1");
+    Tzr_dlgAnswers answers;
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text1, QString("Архивная копия программы создана"));
+    QCOMPARE(bk.result(), int(Tzr_bk::mrOk));
+    QVERIFY(zr_dm->Connected && dm->qS_OFF.isActive());
+
+    QVERIFY(QFileInfo(target + "/data/vertan.fdb").isFile());
+    QVERIFY(QFileInfo(target + "/vertan").isExecutable());
+    QCOMPARE(readAll(target + "/reports/sub/deep.xml"), QByteArray("deep"));
+    for (const char *sub : {"archive", "backup", "buffer", "e-otch"})
+        QVERIFY(QFileInfo(target + "/" + sub).isDir());
+    // The backups moved into the copy.
+    QCOMPARE(readAll(target + "/backup/keep1.fdb"), QByteArray("backup one"));
+    QVERIFY(!QFile::exists(zr_dm->BackupDir() + "/keep1.fdb"));
+    // The copy's settings keep everything inside its own folder.
+    TZRIniFile ini(target + "/vertan.ini");
+    QCOMPARE(ini.ReadString("db", "path"), QString("\\data\\vertan.fdb"));
+    QCOMPARE(ini.ReadString("db", "mode"), QString("fbembed"));
+    QCOMPARE(ini.ReadString("backup", "dir"), QString("\\backup"));
+    QCOMPARE(ini.ReadString("archive", "name"), QString("yyyymmdd"));
+    QCOMPARE(ini.ReadString("e-otch", "dir"), QString("\\e-otch"));
+    // The copied database is this program's.
+    Database copy;
+    copy.attach(target + "/data/vertan.fdb");
+    QCOMPARE(zr_dm->CheckProgramAndVersion(copy), QString());
+    copy.detach();
+}
+
+void TstService::archiveDuplicateRefused()
+{
+    QDir().mkpath(zr_dm->ArchiveDir() + "/dup");
+    writeFile(zr_dm->ArchiveDir() + "/dup/marker", "mine");
+    QDir().mkpath(zr_dm->BackupDir());
+    writeFile(zr_dm->BackupDir() + "/stay.fdb", "stay");
+    Tz_Archive_bk bk;
+    bk.show();
+    bk.eArchDir->setText("dup");
+    Tzr_dlgAnswers answers;
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QString("Повтор"));
+    QVERIFY(bk.isVisible());
+    QCOMPARE(QDir(zr_dm->ArchiveDir() + "/dup").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList({"marker"}));
+    QVERIFY(QFile::exists(zr_dm->BackupDir() + "/stay.fdb"));
+    bk.eArchDir->setText("../outside");
+    bk.BookSave();
+    QCOMPARE(answers.Seen.size(), 2);
+    QVERIFY(!QFileInfo::exists(ProgramDir() + "/outside"));
+    QFile::remove(zr_dm->BackupDir() + "/stay.fdb");
+}
+
+void TstService::archiveCopyStartsItsOwnProgram()
+{
+    const QString target = zr_dm->ArchiveDir() + "/copy1";
+    if (!QFileInfo(target + "/vertan").isExecutable())
+        QSKIP("needs the copy made by archiveCopy");
+    Tz_Archive_fm fm(m_fm.get());
+    fm.FillList();
+    fm.gList->setCurrentItem(fm.gList->findItems("copy1", Qt::MatchExactly).value(0));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    fm.OpenCopy();
+    QCOMPARE(answers.Seen.value(0).Text2, QString("Открыть архивную копию программы"));
+    QTRY_VERIFY(QFile::exists(target + "/started.txt"));
+    QTRY_COMPARE(readAll(target + "/started.txt").trimmed(), QFileInfo(target).canonicalFilePath().toUtf8());
+    answers.Push(Tzr_dlg::mrYes);
+    fm.DeleteCopy();
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TstService::checkDue_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("daysAgo");   // -1: never checked
+    QTest::addColumn<bool>("due");
+    QTest::newRow("seven days") << "w" << 7 << true;
+    QTest::newRow("six days") << "w" << 6 << false;
+    QTest::newRow("today") << "w" << 0 << false;
+    QTest::newRow("never") << "w" << -1 << true;
+    QTest::newRow("mode off") << "" << 30 << false;
+    QTest::newRow("mode W") << "W" << 30 << false;
+}
+
+void TstService::checkDue()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, daysAgo);
+    QFETCH(bool, due);
+    const QDate today(2019, 4, 20);
+    QCOMPARE(TVerCheckThread::CheckDue(mode, daysAgo < 0 ? QDate() : today.addDays(-daysAgo), today), due);
+}
+
+void TstService::parseReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("ours") << QByteArray("vertan\r\n15.04.2019\r\nmore") << QDate(2019, 4, 15);
+    QTest::newRow("upper case key") << QByteArray("VERTAN\n01.12.2020\n") << QDate(2020, 12, 1);
+    QTest::newRow("another product") << QByteArray("other\n15.04.2019\n") << QDate();
+    QTest::newRow("31st of February") << QByteArray("vertan\n31.02.2019\n") << QDate();
+    QTest::newRow("two-digit year") << QByteArray("vertan\n15.04.19\n") << QDate();
+    QTest::newRow("one line") << QByteArray("vertan") << QDate();
+    QTest::newRow("empty") << QByteArray() << QDate();
+}
+
+void TstService::parseReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QDate, date);
+    QCOMPARE(TVerCheckThread::ParseReply(reply, "vertan"), date);
+}
+
+void TstService::versionCheckStoresTheLatestVersion()
+{
+    zr_dm->db.execute("update S_OFF set DINS = null, UAUT = 'w', DAUT = :D, UVER = null",
+                      {{"D", QDate::currentDate().addDays(-7)}});
+    VersionServer server;
+    server.reply = "vertan\r\n15.04.2019\r\n";
+    TVerCheckThread::Settings s;
+    s.DatabaseName = zr_dm->DatabaseName();
+    s.ProgramKey = "vertan";
+    s.Host = server.host();
+    s.TimeoutMs = 5000;
+    auto *thread = new TVerCheckThread(s);
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+    thread->start(QThread::LowestPriority);
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+    delete thread;
+    Query q(zr_dm->db, "select DINS, DAUT, UVER from S_OFF");
+    q.open();
+    QVERIFY(q.next());
+    const QDateTime dins = q.value(0).toDateTime();
+    QVERIFY(dins >= before && dins <= QDateTime::currentDateTime());
+    QCOMPARE(q.value(1).toDate(), QDate::currentDate());
+    QCOMPARE(q.value(2).toDate(), QDate(2019, 4, 15));
+    q.close();
+    QCOMPARE(server.requests, 1);
+    QCOMPARE(server.requestLine,
+             "GET /ver/vertan.ver?v=20190414&d=" + dins.toString("yyyyMMddhhmmsszzz").toLatin1() + " HTTP/1.1");
+}
+
+void TstService::versionCheckSilentOrForeignServer_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("silent server") << true << QByteArray() << 7 << 1;
+    QTest::newRow("another product") << false << QByteArray("other\n15.04.2019\n") << 7 << 1;
+    QTest::newRow("not a date") << false << QByteArray("vertan\n31.02.2019\n") << 7 << 1;
+    QTest::newRow("reply too long") << false << QByteArray("vertan\n15.04.2019\n") + QByteArray(10000, 'x') << 7 << 1;
+    QTest::newRow("checked six days ago") << false << QByteArray("vertan\n15.04.2019\n") << 6 << 0;
+}
+
+void TstService::versionCheckSilentOrForeignServer()
+{
+    QFETCH(bool, silent);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, daysAgo);
+    QFETCH(int, requests);
+    const QDate lastCheck = QDate::currentDate().addDays(-daysAgo);
+    zr_dm->db.execute("update S_OFF set DINS = current_timestamp, UAUT = 'w', DAUT = :D, UVER = null",
+                      {{"D", lastCheck}});
+    VersionServer server;
+    server.silent = silent;
+    server.reply = reply;
+    TVerCheckThread::Settings s;
+    s.DatabaseName = zr_dm->DatabaseName();
+    s.ProgramKey = "vertan";
+    s.Host = server.host();
+    s.TimeoutMs = 300;
+    auto *thread = new TVerCheckThread(s);
+    QElapsedTimer clock;
+    clock.start();
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+    delete thread;
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(server.requests, requests);
+    Query q(zr_dm->db, "select DAUT, UVER from S_OFF");
+    q.open();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDate(), lastCheck);   // nothing written
+    QVERIFY(q.isNull(1));
+}
+
+QTEST_MAIN(TstService)
+#include "tst_service.moc"
