@@ -53,8 +53,6 @@ void TA16SZVM_exp::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseFolder(); });
-        // 2: the folder of the settings file.
-        eEOtchDir->setText(SettingsFolder());
         // 3: the report row read afresh.
         ::DataSet *rep = A16SZVM_dm->qA16SZVM;
         ::DataSet *reg = ASZVM_dm->qASZVM;
@@ -68,6 +66,10 @@ void TA16SZVM_exp::FormShow()
         lFileName->setText(FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 100) + QStringLiteral(".xml"));
     }
     Tzr_bk::FormShow();
+    // 2: the folder of the settings file (after the base has shown the bound fields:
+    // this edit is bound to none).
+    if (eEOtchDir->text().isEmpty())
+        eEOtchDir->setText(SettingsFolder());
     // 5: the save action reads "Создать"; the focus starts on "Отмена".
     aSave->setText(QStringLiteral("Создать"));
     aSave->setToolTip(QStringLiteral("Создать"));

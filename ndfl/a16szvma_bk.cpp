@@ -1,9 +1,13 @@
 #include "ndfl/a16szvma_bk.h"
 
+#include "core/books/s_paspo_bk.h"
+#include "core/dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "ndfl/a16szvm_dm.h"
 #include "platform/db/dataset.h"
+
+#include <QVariant>
 
 TA16SZVMA_bk::TA16SZVMA_bk(QWidget *parent) : Tzr_bk(parent)
 {
@@ -52,4 +56,17 @@ int ShowSzvmPersonCard(QWidget *control)
 {
     TA16SZVMA_bk *bk = nullptr;
     return ShowBook(bk, 0, control, nullptr);
+}
+
+void ShowSzvmEmployeeCard(QWidget *control, const QVariant &ins)
+{
+    ::DataSet &paspo = dm->qPASPO;
+    paspo.close();
+    paspo.setParam(QStringLiteral("STS_"), QVariant());
+    paspo.open();
+    struct Close { ::DataSet &ds; ~Close() { ds.close(); } } closer{paspo};
+    if (!paspo.locate(QStringLiteral("INS"), ins))
+        return;
+    TS_PASPO_bk *bk = nullptr;
+    ShowBook(bk, 0, control, nullptr);
 }

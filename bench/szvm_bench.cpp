@@ -1,0 +1,134 @@
+// SZV-M at scale: forming and exporting a report of 100,000 persons, beside the time
+// xmllint needs just to parse the file produced (same run, same machine).
+//
+//     bench_szvm_bench [--benchmark_filter=...]
+#include "core/appinfo.h"
+#include "core/zr_dm.h"
+#include "ndfl/a16szvm_dm.h"
+#include "ndfl/a16szvm_exp_class.h"
+#include "ndfl/aszvm_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPersons = 100000;
+QTemporaryDir *g_dir = nullptr;
+qint64 g_nmr = 0;
+
+QString exportName() { return QStringLiteral("szvm_bench"); }
+QString exportPath() { return g_dir->filePath(exportName() + QStringLiteral(".xml")); }
+
+void setUpDatabase()
+{
+    g_dir = new QTemporaryDir;
+    const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
+    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    SetProgramDir(g_dir->path());
+    new Tzr_dm(qApp);
+    zr_dm->db.attach(path);
+    zr_dm->Connected = true;
+    Database &db = zr_dm->db;
+    db.execute(QStringLiteral("update S_OFF set ORG = 'ООО Бенчмарк', INN = '7701234567', KPP = '770101001', "
+                              "RPFR = '087-105-012345'"));
+    // Employees whose name order differs from their key order; valid SNILS and INN.
+    db.execute(QStringLiteral(
+        "execute block as declare i integer = 1; declare s varchar(12); begin "
+        "while (i <= %1) do begin "
+        "  s = lpad(i, 9, '0'); "
+        "  insert into PASPO (INS, FM, IM, OT, NST, INN) values (:i, "
+        "    'Фамилия' || lpad(mod(i * 7919, %1), 6, '0'), 'Имя', 'Отчество', "
+        "    substring(s from 1 for 3) || '-' || substring(s from 4 for 3) || '-' || substring(s from 7 for 3) || ' 00', "
+        "    lpad(i, 12, '0')); "
+        "  i = i + 1; end end").arg(kPersons));
+    g_nmr = db.nextId();
+    db.execute(QStringLiteral("insert into ASZVM (NMR, DAT, GOD, PER, SVE) values (:N, '2017-04-05', '2017', '03', '1')"),
+               {{"N", g_nmr}});
+    db.execute(QStringLiteral("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, DATP) "
+                              "values (:N, 'ul', 'ООО Бенчмарк', '7701234567', '770101001', '087-105-012345', '087105', 1)"),
+               {{"N", g_nmr}});
+    db.execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) select gen_id(NMR_ID, 1), :N, INS from PASPO"),
+               {{"N", g_nmr}});
+    ASZVM_dm = new TASZVM_dm(qApp);
+    A16SZVM_dm = new TA16SZVM_dm(qApp);
+    ASZVM_dm->qASZVM->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    ASZVM_dm->qASZVM->open();
+    ASZVM_dm->qASZVM->locate(QStringLiteral("NMR"), g_nmr);
+}
+
+// Forming: numbering 100,000 persons in name order and stamping the register row,
+// one transaction.
+void BM_Form(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const int n = A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);
+        if (n != kPersons)
+            state.SkipWithError("not every person was numbered");
+    }
+    state.counters["persons"] = kPersons;
+}
+
+// What the report window does after forming: the employee list read again.
+void BM_RereadList(benchmark::State &state)
+{
+    DataSet *l = A16SZVM_dm->qA16SZVM_DOC;
+    l->setParam(QStringLiteral("NMR_"), g_nmr);
+    l->setParam(QStringLiteral("IND_"), QStringLiteral("FIO"));
+    for (auto _ : state) {
+        l->close();
+        l->open();
+    }
+    l->close();
+}
+
+// Export: the persons read in number order and the file written.
+void BM_Export(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QStringList problems = ExportSzvmFile(g_dir->path(), exportName());
+        if (!problems.isEmpty())
+            state.SkipWithError(problems.first().toUtf8().constData());
+    }
+    state.counters["bytes"] = double(QFile(exportPath()).size());
+}
+
+// The reference: xmllint only parsing the same file.
+void BM_XmllintParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), exportPath()});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            state.SkipWithError("xmllint failed");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RereadList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    setUpDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete A16SZVM_dm;
+    delete ASZVM_dm;
+    delete zr_dm;
+    delete g_dir;
+    return 0;
+}

@@ -1,0 +1,593 @@
+// SZV-M through its real windows, offscreen, on a fresh database: a report created
+// from the register, filled from the employee book, formed and exported (the file
+// byte for byte against a golden file and against the Fund's schema); the register
+// order, copying with persons, deleting, unforming, and the commands that must
+// leave nothing half done when they fail.
+#include "szvmkit.h"
+
+#include "core/appinfo.h"
+#include "core/dm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "ndfl/a16szvm_bk.h"
+#include "ndfl/a16szvm_dm.h"
+#include "ndfl/a16szvm_doc.h"
+#include "ndfl/a16szvm_exp.h"
+#include "ndfl/a16szvm_v_per.h"
+#include "ndfl/a16szvm_v_per_fm.h"
+#include "ndfl/aszvm_dm.h"
+#include "ndfl/aszvm_mf.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
+#include "testkit/testkit.h"
+#include "testkit/xsdcheck.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using szvmkit::when;
+
+namespace {
+
+const char *SzvmXsd = "SZV-M/ОДВ_1_2018/ВС/Входящие/СЗВ-М_2017-01-01.xsd";
+
+Database &db() { return zr_dm->db; }
+
+QVariant scalar(const QString &sql, const QVariantMap &params = {})
+{
+    return db().selectValue(sql, params);
+}
+
+// count(*) is a BIGINT, which the data layer hands over as an exact Decimal.
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(scalar(sql, params));
+    return d ? int(d->toInt64Rounded()) : -1;
+}
+
+// A register row, its report row and persons for the given employees, by SQL.
+qint64 makeReport(const QDate &dat, const QString &god, const QString &per, const QString &sts = QString(),
+                  const QString &str = QString(), const QList<int> &employees = {})
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ASZVM (NMR, DAT, GOD, PER, SVE, STS, STR, PRM, FNM1, FNM2, GUID) "
+                                "values (:NMR, :DAT, :GOD, :PER, '1', :STS, :STR, 'примечание', :FNM1, :FNM2, :GUID)"),
+                 {{"NMR", nmr}, {"DAT", dat}, {"GOD", god}, {"PER", per}, {"STS", sts}, {"STR", str},
+                  {"FNM1", sts.isEmpty() ? QString() : QStringLiteral("ПФР")},
+                  {"FNM2", sts.isEmpty() ? QString() : QStringLiteral("087-105-000001_087000_СЗВ-М_20170101")},
+                  {"GUID", sts.isEmpty() ? QString() : QStringLiteral("11111111-2222-3333-4444-555555555555")}});
+    db().execute(QStringLiteral("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) "
+                                "values (:NMR, 'ul', 'Старое название', '7700000000', '770001001', '087-105-000001', "
+                                "'087000', 'Директор', 'Иванов И.И.', 0)"),
+                 {{"NMR", nmr}});
+    for (int ins : employees)
+        db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS, NPP) values (gen_id(NMR_ID, 1), :NMR, :INS, 7)"),
+                     {{"NMR", nmr}, {"INS", ins}});
+    return nmr;
+}
+
+// Picks the month in the picker once it is shown.
+void pickMonth(const QString &per, const QString &year = QString())
+{
+    when<TA16SZVM_V_PER_fm>([per, year](TA16SZVM_V_PER_fm *p) {
+        if (!year.isEmpty()) {
+            p->eGOD->setFocus();
+            p->eGOD->selectAll();
+            QTest::keyClicks(p->eGOD, year);
+        }
+        p->MonthList->locate(QStringLiteral("PER"), per);
+        p->g->setFocus();
+        p->Choose();
+    });
+}
+
+// Acts on the report card once its new or copied report has been saved.
+void whenCard(std::function<void(TA16SZVM_bk *)> act)
+{
+    szvmkit::whenModal(
+        [](QWidget *w) {
+            return qobject_cast<TA16SZVM_bk *>(w) && A16SZVM_dm->qA16SZVM->state() == DataSet::Browse;
+        },
+        [act](QWidget *w) { act(static_cast<TA16SZVM_bk *>(w)); });
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSzvmWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void registerDisplayFields_data();
+    void registerDisplayFields();
+    void monthList();
+
+    void endToEndCreateFillFormExport();
+    void createWithoutMonthLeavesNothing();
+    void duplicateReportRefusedWhole();
+    void registerOrderSwitch();
+    void copyWithPersons();
+    void deleteRefusedWhenFormed();
+    void deleteAsksThenCascades();
+    void unformAndFormAgain();
+    void formingRefusedWithoutPersons();
+    void formingFailureWritesNothing();
+    void exportRefusedForPersonWithoutSnils();
+
+private:
+    QString m_folder;
+};
+
+void TestSzvmWindows::initTestCase()
+{
+    // The forming moment's offset in the file comes from the system's zone.
+    qputenv("TZ", "Europe/Moscow");
+    SetProgramDir(testkit::tempDir());
+    QFile ini(testkit::tempDir() + QStringLiteral("/vertan.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[e-otch]\r\ndir=\\e-otch\\szvm\r\n");
+    ini.close();
+    szvmkit::setUp(QStringLiteral("szvm_windows"));
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан & Ко\"', INN = '7701234567', "
+                                "KPP = '770101001', RPFR = '087-105-012345'"));
+    const char *employees[][6] = {
+        {"1", "Петров", "Пётр", "Петрович", "112-233-445 95", "500100732259"},
+        {"2", "Андреев", "Андрей", "", "123-456-789 64", ""},
+        {"3", "О'Нил", "Шон", "Патрик", "987-654-321-00", "772800123456"},
+        {"4", "Яковлев", "Яков", "Яковлевич", "111-111-111 45", ""},
+    };
+    for (auto &e : employees)
+        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST, INN, SPN, STS) "
+                                    "values (:INS, :FM, :IM, :OT, :NST, :INN, :INS, :STS)"),
+                     {{"INS", QString::fromUtf8(e[0]).toInt()}, {"FM", QString::fromUtf8(e[1])},
+                      {"IM", QString::fromUtf8(e[2])}, {"OT", QString::fromUtf8(e[3])},
+                      {"NST", QString::fromUtf8(e[4])}, {"INN", QString::fromUtf8(e[5])},
+                      {"STS", QString::fromUtf8(e[0]) == QLatin1String("4") ? QStringLiteral("#") : QString()}});
+    dm->qS_OFF.open();
+}
+
+void TestSzvmWindows::init()
+{
+    db().execute(QStringLiteral("delete from ASZVM"));
+    szvmkit::resetSteps();
+    szvmkit::closePopups(true);
+    ASZVM_dm = new TASZVM_dm(qApp);     // the module window replaces them
+    A16SZVM_dm = new TA16SZVM_dm(qApp);
+}
+
+void TestSzvmWindows::cleanup()
+{
+    szvmkit::settle();
+    QCOMPARE(szvmkit::failedSteps(), 0);
+    QCOMPARE(szvmkit::pendingSteps(), 0);
+}
+
+void TestSzvmWindows::cleanupTestCase()
+{
+    delete A16SZVM_dm;
+    A16SZVM_dm = nullptr;
+    delete ASZVM_dm;
+    ASZVM_dm = nullptr;
+    szvmkit::tearDown();
+}
+
+void TestSzvmWindows::registerDisplayFields_data()
+{
+    QTest::addColumn<QString>("per");
+    QTest::addColumn<QString>("sve");
+    QTest::addColumn<QString>("sts");
+    QTest::addColumn<QString>("perG");
+    QTest::addColumn<QString>("sveG");
+    QTest::addColumn<QString>("fnm");
+    QTest::newRow("january, unformed") << "01" << "1" << "" << " янв : 2016 " << "ИСХД" << "";
+    QTest::newRow("december, supplementary") << "12" << "2" << "" << " дек : 2016 " << "ДОП" << "";
+    QTest::newRow("no month, cancelling, formed") << "" << "3" << "*" << "2016 " << "ОТМН"
+                                                  << "ПФР_087-105-000001_087000_СЗВ-М_20170101_11111111-2222-3333-4444-555555555555";
+    QTest::newRow("month 13, unknown type") << "13" << "9" << "" << "2016 " << "" << "";
+}
+
+void TestSzvmWindows::registerDisplayFields()
+{
+    QFETCH(QString, per);
+    QFETCH(QString, sve);
+    QFETCH(QString, sts);
+    QFETCH(QString, perG);
+    QFETCH(QString, sveG);
+    QFETCH(QString, fnm);
+    const qint64 nmr = makeReport(QDate(2016, 3, 4), "2016", per, sts);
+    db().execute(QStringLiteral("update ASZVM set SVE = :SVE where NMR = :NMR"), {{"SVE", sve}, {"NMR", nmr}});
+    DataSet *q = ASZVM_dm->qASZVM;
+    q->close();
+    q->setParam("IND_", "DAT");
+    q->open();
+    QCOMPARE(q->value("DAT_G").toString(), QStringLiteral("04.03.2016"));
+    QCOMPARE(q->value("PER_G").toString(), perG);
+    QCOMPARE(q->value("SVE_G").toString(), sveG);
+    QCOMPARE(q->value("FNM").toString(), fnm);
+    QCOMPARE(q->value("FNM1_G").toString(), sts.isEmpty() ? QString() : QStringLiteral(" ПФР"));
+    q->close();
+}
+
+void TestSzvmWindows::monthList()
+{
+    MemTable *t = TA16SZVM_V_PER::BuildMonthTable(nullptr);
+    QCOMPARE(t->recordCount(), 12);
+    QCOMPARE(t->value("PER").toString(), QStringLiteral("01"));
+    QCOMPARE(t->value("NAM").toString(), QStringLiteral(" январь"));
+    delete t;
+    QCOMPARE(TA16SZVM_V_PER::FindByPer(nullptr, "09")->NAMS, QStringLiteral("сен"));
+    QVERIFY(!TA16SZVM_V_PER::FindByPer(nullptr, "9"));
+    QVERIFY(!TA16SZVM_V_PER::FindByPer(nullptr, ""));
+    QCOMPARE(TA16SZVM_dm::InitialsName("Андреев ", "Андрей", ""), QStringLiteral("Андреев А. ."));
+    QCOMPARE(TA16SZVM_dm::OpfrOf("087-105-012345"), QStringLiteral("087105"));
+    QCOMPARE(TA16SZVM_dm::OpfrOf("087-10"), QStringLiteral("08710"));
+}
+
+void TestSzvmWindows::endToEndCreateFillFormExport()
+{
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mf));
+    QCOMPARE(mf.lInd->text(), QStringLiteral("дата"));
+
+    // Create: the card fills the employer, the picker gives March 2017.
+    pickMonth("03", "2017");
+    whenCard([](TA16SZVM_bk *bk) {
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
+        QVERIFY(!bk->bCancel->isVisible());
+        bk->aSave->trigger();
+    });
+    mf.aInsExecute();
+    QCOMPARE(szvmkit::failedSteps(), 0);
+    QCOMPARE(count("select count(*) from ASZVM"), 1);
+    DataSet *reg = ASZVM_dm->qASZVM;
+    QCOMPARE(reg->value("PER").toString(), QStringLiteral("03"));
+    QCOMPARE(reg->value("GOD").toString(), QStringLiteral("2017"));
+    QCOMPARE(reg->value("SVE").toString(), QStringLiteral("1"));
+    QCOMPARE(reg->value("DAT").toDate(), QDate::currentDate());
+    QCOMPARE(reg->value("PER_G").toString(), QStringLiteral(" мар : 2017 "));
+    const qint64 nmr = reg->value("NMR").toLongLong();
+    QCOMPARE(scalar("select OPFR from A16SZVM where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("087105"));
+    QCOMPARE(scalar("select ORG from A16SZVM where NMR = :N", {{"N", nmr}}).toString(),
+             QStringLiteral("ООО \"Вертан & Ко\""));
+    QCOMPARE(scalar("select DATP from A16SZVM where NMR = :N", {{"N", nmr}}).toInt(), 1);
+
+    // The report window: every offered employee added, the report formed, the file made.
+    Tzr_dlgAnswers answers;
+    QString exported;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        QCOMPARE(doc->windowTitle(), QStringLiteral("  ") + QDate::currentDate().toString("dd.MM.yyyy")
+                                         + QStringLiteral("   мар : 2017  ИСХД"));
+        QCOMPARE(doc->g->model()->rowCount(), 3);   // the switched-off employee is not offered
+        QVERIFY(!doc->miExp->isEnabled());
+        doc->aAllExecute();
+        answers.Push(Tzr_dlg::mrYes);
+        doc->aInsExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Добавить \"выделенные\""));
+        QCOMPARE(answers.Seen.last().FocusButton, quint8(1));
+        QCOMPARE(count("select count(*) from A16SZVMA where NMR = :N", {{"N", nmr}}), 3);
+
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Сформировать отчет"));
+        QVERIFY(doc->Formed);
+        QVERIFY(doc->miExp->isEnabled());
+        QVERIFY(!doc->aIns->isEnabled());
+        QCOMPARE(doc->miForm->text(), QStringLiteral("Расформировать"));
+        // Persons numbered in name order.
+        QCOMPARE(scalar("select NPP from A16SZVMA where NMR = :N and INS = 2", {{"N", nmr}}).toInt(), 1);
+        QCOMPARE(scalar("select NPP from A16SZVMA where NMR = :N and INS = 3", {{"N", nmr}}).toInt(), 2);
+        QCOMPARE(scalar("select NPP from A16SZVMA where NMR = :N and INS = 1", {{"N", nmr}}).toInt(), 3);
+        DataSet *r = ASZVM_dm->qASZVM;
+        QCOMPARE(r->value("STS").toString(), QStringLiteral("*"));
+        QCOMPARE(r->value("FNM1").toString(), QStringLiteral("ПФР"));
+        QCOMPARE(r->value("FNM2").toString(),
+                 QStringLiteral("087-105-012345_087105_СЗВ-М_") + QDate::currentDate().toString("yyyyMMdd"));
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(r->value("GUID").toString()).hasMatch());
+
+        // A fixed date, moment and identifier, so that the file can be compared.
+        db().execute(QStringLiteral("update ASZVM set DAT = '2017-04-05', TIM = '2017-04-05 14:07:09', "
+                                    "GUID = '0F8FAD5B-D9CB-469F-A165-70867728950E', "
+                                    "FNM2 = '087-105-012345_087105_СЗВ-М_20170405' where NMR = :N"),
+                     {{"N", nmr}});
+        r->refresh();
+
+        when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
+            QCOMPARE(exp->eEOtchDir->text(), testkit::tempDir() + QStringLiteral("/e-otch/szvm"));
+            QCOMPARE(exp->lFileName->text(),
+                     QStringLiteral("ПФР_087-105-012345_087105_СЗВ-М_20170405_0F8FAD5B- D9CB-469F-A165-70867728950E.xml"));
+            answers.Push(Tzr_dlg::mrYes);   // create the missing folder
+            exp->aSave->trigger();
+            exported = exp->eEOtchDir->text() + QLatin1Char('/') + exp->FileName + QStringLiteral(".xml");
+        });
+        doc->ExportExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файл создан"));
+        doc->close();
+    });
+    mf.aEntExecute();
+    QCOMPARE(szvmkit::failedSteps(), 0);
+
+    const QByteArray written = readAll(exported);
+    const QString golden = QStringLiteral(VERTAN_SOURCE_DIR "/tests/ndfl/golden/szvm_e2e.xml");
+    if (written != readAll(golden)) {
+        QFile out(golden + QStringLiteral(".actual"));
+        out.open(QIODevice::WriteOnly);
+        out.write(written);
+    }
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(written, readAll(golden));
+    const QStringList errors = xsdcheck::validate(exported, xsdcheck::schemaPath(SzvmXsd));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+
+void TestSzvmWindows::createWithoutMonthLeavesNothing()
+{
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    when<TA16SZVM_V_PER_fm>([](TA16SZVM_V_PER_fm *p) { p->reject(); });
+    mf.aInsExecute();
+    szvmkit::settle();
+    QCOMPARE(count("select count(*) from ASZVM"), 0);
+    QCOMPARE(count("select count(*) from A16SZVM"), 0);
+    QCOMPARE(ASZVM_dm->qASZVM->recordCount(), 0);
+}
+
+void TestSzvmWindows::duplicateReportRefusedWhole()
+{
+    makeReport(QDate::currentDate(), "2017", "05");
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    pickMonth("05", "2017");
+    szvmkit::whenModal([&](QWidget *w) { return qobject_cast<TA16SZVM_bk *>(w) && !answers.Seen.isEmpty(); },
+                       [&](QWidget *w) {
+        auto *bk = static_cast<TA16SZVM_bk *>(w);
+        // The duplicate was refused and nothing of it saved; the card is still open
+        // with both rows unsaved, and leaving it discards them.
+        QVERIFY(!answers.Seen.isEmpty());
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+        QVERIFY(ASZVM_dm->qASZVM->isEditing());
+        QVERIFY(A16SZVM_dm->qA16SZVM->isEditing());
+        bk->aCancel->trigger();
+    });
+    mf.aInsExecute();
+    QCOMPARE(count("select count(*) from ASZVM"), 1);
+    QCOMPARE(count("select count(*) from A16SZVM"), 1);
+    QCOMPARE(ASZVM_dm->qASZVM->recordCount(), 1);
+}
+
+void TestSzvmWindows::registerOrderSwitch()
+{
+    // By date: b, a; by period: a (Dec 2016), b (Jan 2017).
+    const qint64 a = makeReport(QDate(2017, 1, 15), "2016", "12");
+    const qint64 b = makeReport(QDate(2016, 12, 20), "2017", "01");
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    DataSet *q = ASZVM_dm->qASZVM;
+    QCOMPARE(q->value("NMR").toLongLong(), a);   // the last row by date
+    QCOMPARE(q->recNo(), 1);
+    mf.aIndExecute();
+    QCOMPARE(mf.lInd->text(), QStringLiteral("период"));
+    QCOMPARE(q->value("NMR").toLongLong(), a);
+    QCOMPARE(q->recNo(), 0);
+    q->setRecNo(1);
+    QCOMPARE(q->value("NMR").toLongLong(), b);
+    mf.aIndExecute();
+    QCOMPARE(mf.lInd->text(), QStringLiteral("дата"));
+    QCOMPARE(q->value("NMR").toLongLong(), b);
+    QCOMPARE(q->recNo(), 0);
+}
+
+void TestSzvmWindows::copyWithPersons()
+{
+    const qint64 src = makeReport(QDate(2017, 2, 3), "2017", "01", "*", "*", {1, 3});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    when<TA16SZVM_V_PER_fm>([](TA16SZVM_V_PER_fm *p) {
+        QCOMPARE(p->MonthList->value("PER").toString(), QStringLiteral("01"));   // the source's month
+        p->MonthList->locate(QStringLiteral("PER"), QStringLiteral("02"));
+        p->Choose();
+    });
+    whenCard([](TA16SZVM_bk *bk) { bk->aSave->trigger(); });
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Копировать"));
+    QCOMPARE(answers.Seen.first().FocusButton, quint8(1));
+    QCOMPARE(count("select count(*) from ASZVM"), 2);
+    const qint64 cpy = scalar("select NMR from ASZVM where NMR <> :S", {{"S", src}}).toLongLong();
+    QVERIFY(cpy > src);
+    QVariantMap k{{"N", cpy}};
+    QCOMPARE(scalar("select STS || '|' || STR || '|' || PRM || '|' || PER || '|' || SVE from ASZVM where NMR = :N", k)
+                 .toString(), QStringLiteral("|||02|1"));
+    QCOMPARE(scalar("select DAT from ASZVM where NMR = :N", k).toDate(), QDate::currentDate());
+    // The employer's details are the current ones; the signer is the source's.
+    QCOMPARE(scalar("select ORG || '|' || OPFR || '|' || DATP || '|' || RFIO || '|' || RDLG from A16SZVM where NMR = :N", k)
+                 .toString(), QStringLiteral("ООО \"Вертан & Ко\"|087105|1|Иванов И.И.|Директор"));
+    QCOMPARE(count("select count(*) from A16SZVMA where NMR = :N", k), 2);
+    QCOMPARE(count("select count(*) from A16SZVMA where NMR = :N and INS in (1, 3)", k), 2);
+    QCOMPARE(count("select count(*) from A16SZVMA where NMR = :S", {{"S", src}}), 2);
+    DataSet *q = ASZVM_dm->qASZVM;
+    QVERIFY(q->locate("NMR", cpy));
+    QCOMPARE(q->value("FNM1_G").toString(), QString());
+    QCOMPARE(q->value("GUID_G").toString(), QString());
+}
+
+void TestSzvmWindows::deleteRefusedWhenFormed()
+{
+    makeReport(QDate(2017, 2, 3), "2017", "01", "*", "", {1});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // would delete if it were asked
+    mf.aDelExecute();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("Сформирован отчет"));
+    QCOMPARE(count("select count(*) from ASZVM"), 1);
+}
+
+void TestSzvmWindows::deleteAsksThenCascades()
+{
+    makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrNo);
+    mf.aDelExecute();
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить"));
+    QCOMPARE(answers.Seen[0].FocusButton, quint8(1));
+    QCOMPARE(count("select count(*) from ASZVM"), 1);
+    answers.Push(Tzr_dlg::mrYes);
+    mf.aDelExecute();
+    QCOMPARE(count("select count(*) from ASZVM"), 0);
+    QCOMPARE(count("select count(*) from A16SZVM"), 0);
+    QCOMPARE(count("select count(*) from A16SZVMA"), 0);
+    QVERIFY(ASZVM_dm->qASZVM->isEmpty());
+    // An empty register: the commands that need a row do nothing.
+    mf.aDelExecute();
+    mf.aCpyExecute();
+    mf.aOpeExecute();
+    mf.aEntExecute();
+    QCOMPARE(answers.Seen.size(), 2);
+}
+
+void TestSzvmWindows::unformAndFormAgain()
+{
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "*", "*", {1, 2});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    QVariantMap k{{"N", nmr}};
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        QVERIFY(doc->Formed);
+        QVERIFY(doc->windowTitle().endsWith(QStringLiteral("  [Принято]")));
+        doc->FormExecute();                       // accepted: refused
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Принято в ПФР"));
+        QCOMPARE(scalar("select STS from ASZVM where NMR = :N", k).toString(), QStringLiteral("*"));
+
+        db().execute(QStringLiteral("update ASZVM set STR = ' ' where NMR = :N"), k);
+        ASZVM_dm->qASZVM->refresh();
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormExecute();                       // unform
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Расформировать отчет"));
+        QVERIFY(!doc->Formed);
+        QCOMPARE(scalar("select STS from ASZVM where NMR = :N", k).toString(), QString());
+        QCOMPARE(doc->miForm->text(), QStringLiteral("Сформировать"));
+        QVERIFY(doc->aIns->isEnabled());
+        QVERIFY(!doc->miPrn->isEnabled());
+        // The old file-name parts stay until the next forming.
+        QCOMPARE(scalar("select GUID from ASZVM where NMR = :N", k).toString(),
+                 QStringLiteral("11111111-2222-3333-4444-555555555555"));
+
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormExecute();                       // form again: new identifier, persons renumbered
+        QVERIFY(doc->Formed);
+        QVERIFY(scalar("select GUID from ASZVM where NMR = :N", k).toString()
+                != QStringLiteral("11111111-2222-3333-4444-555555555555"));
+        QCOMPARE(count("select count(*) from A16SZVMA where NMR = :N and NPP in (1, 2)", k), 2);
+        doc->close();
+    });
+    mf.aEntExecute();
+}
+
+void TestSzvmWindows::formingRefusedWithoutPersons()
+{
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01");
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormExecute();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Нет данных"));
+        QVERIFY(!doc->Formed);
+        doc->close();
+    });
+    mf.aEntExecute();
+    QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QString());
+}
+
+void TestSzvmWindows::formingFailureWritesNothing()
+{
+    // A register row the database refuses to mark formed.
+    db().executeScript(QStringLiteral(
+        "CREATE EXCEPTION SZVM_TEST_REFUSED 'refused';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER SZVM_TEST_REFUSE FOR ASZVM BEFORE UPDATE AS BEGIN\n"
+        "  IF (NEW.STS = '*' AND NEW.PRM = 'refuse') THEN EXCEPTION SZVM_TEST_REFUSED;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2, 3});
+    QVariantMap k{{"N", nmr}};
+    db().execute(QStringLiteral("update ASZVM set PRM = 'refuse' where NMR = :N"), k);
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormExecute();
+        QVERIFY(!doc->Formed);
+        QCOMPARE(answers.Seen.size(), 2);         // the question, then the error
+        QCOMPARE(ASZVM_dm->qASZVM->value("STS").toString(), QString());
+        QVERIFY(!ASZVM_dm->qASZVM->isEditing());
+        doc->close();
+    });
+    mf.aEntExecute();
+    db().executeScript(QStringLiteral("DROP TRIGGER SZVM_TEST_REFUSE;\nDROP EXCEPTION SZVM_TEST_REFUSED;\n"));
+    // The numbering was rolled back with the register row.
+    QCOMPARE(count("select count(*) from A16SZVMA where NMR = :N and NPP = 7", k), 3);
+    QCOMPARE(scalar("select STS || GUID from ASZVM where NMR = :N", k).toString(), QString());
+}
+
+void TestSzvmWindows::exportRefusedForPersonWithoutSnils()
+{
+    db().execute(QStringLiteral("update PASPO set NST = '' where INS = 2"));
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    const QString folder = testkit::tempDir() + QStringLiteral("/refused");
+    QDir().mkpath(folder);
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormExecute();
+        QVERIFY(doc->Formed);
+        when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
+            exp->eEOtchDir->setText(folder);
+            exp->aSave->trigger();
+            QVERIFY(exp->isVisible());              // stays open: nothing was made
+            exp->aCancel->trigger();
+        });
+        doc->ExportExecute();
+        doc->close();
+    });
+    mf.aEntExecute();
+    db().execute(QStringLiteral("update PASPO set NST = '123-456-789 64' where INS = 2"));
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("= Запрет ="));
+    QVERIFY2(answers.Seen.last().Text3.contains(QStringLiteral("1 Андреев Андрей: не указан СНИЛС")),
+             qPrintable(answers.Seen.last().Text3));
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    Q_UNUSED(nmr);
+}
+
+QTEST_MAIN(TestSzvmWindows)
+#include "tst_szvm_windows.moc"
