@@ -9,6 +9,7 @@
 #include "ndfl/aszvm_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,15 +42,17 @@ void setUpDatabase()
     db.execute(QStringLiteral("update S_OFF set ORG = 'ООО Бенчмарк', INN = '7701234567', KPP = '770101001', "
                               "RPFR = '087-105-012345'"));
     // Employees whose name order differs from their key order; valid SNILS and INN.
-    db.execute(QStringLiteral(
+    Query fill(db);
+    fill.prepareRaw(QStringLiteral(
         "execute block as declare i integer = 1; declare s varchar(12); begin "
         "while (i <= %1) do begin "
         "  s = lpad(i, 9, '0'); "
         "  insert into PASPO (INS, FM, IM, OT, NST, INN) values (:i, "
-        "    'Фамилия' || lpad(mod(i * 7919, %1), 6, '0'), 'Имя', 'Отчество', "
-        "    substring(s from 1 for 3) || '-' || substring(s from 4 for 3) || '-' || substring(s from 7 for 3) || ' 00', "
-        "    lpad(i, 12, '0')); "
+        "    'Фамилия' || lpad(mod(:i * 7919, %1), 6, '0'), 'Имя', 'Отчество', "
+        "    substring(:s from 1 for 3) || '-' || substring(:s from 4 for 3) || '-' || substring(:s from 7 for 3) || ' 00', "
+        "    lpad(:i, 12, '0')); "
         "  i = i + 1; end end").arg(kPersons));
+    fill.execute();
     g_nmr = db.nextId();
     db.execute(QStringLiteral("insert into ASZVM (NMR, DAT, GOD, PER, SVE) values (:N, '2017-04-05', '2017', '03', '1')"),
                {{"N", g_nmr}});
@@ -66,15 +69,27 @@ void setUpDatabase()
 }
 
 // Forming: numbering 100,000 persons in name order and stamping the register row,
-// one transaction.
+// one transaction. First forming: every person gets its number.
 void BM_Form(benchmark::State &state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        zr_dm->db.execute(QStringLiteral("update A16SZVMA set NPP = 0"));
+        state.ResumeTiming();
         const int n = A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);
         if (n != kPersons)
             state.SkipWithError("not every person was numbered");
     }
     state.counters["persons"] = kPersons;
+}
+
+// Forming again after unforming, the persons unchanged: no person is rewritten.
+void BM_FormAgain(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM) != kPersons)
+            state.SkipWithError("not every person was numbered");
+    }
 }
 
 // What the report window does after forming: the employee list read again.
@@ -115,6 +130,7 @@ void BM_XmllintParse(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FormAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RereadList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);

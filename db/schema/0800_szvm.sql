@@ -201,21 +201,24 @@ END^
 
 /* Numbers the persons of a report 1..n in name order (the order of
    A16SZVMA_SEL with "FIO"); one statement, so a report of many thousands of
-   persons is numbered inside the caller's transaction in one round trip. */
+   persons is numbered inside the caller's transaction in one round trip. A
+   person whose number does not change is not rewritten. */
 CREATE PROCEDURE A16SZVMA_NUM (NMR_ INTEGER)
 RETURNS (CNT INTEGER)
 AS
 DECLARE VARIABLE NMA INTEGER;
+DECLARE VARIABLE NPP INTEGER;
 BEGIN
   CNT = 0;
-  FOR SELECT A.NMA
+  FOR SELECT A.NMA, A.NPP
       FROM A16SZVMA A LEFT JOIN PASPO P ON P.INS = A.INS
       WHERE A.NMR = :NMR_
       ORDER BY COALESCE(P.FM, A.FM), COALESCE(P.IM, A.IM), COALESCE(P.OT, A.OT), A.NMA
-      INTO :NMA
+      INTO :NMA, :NPP
   DO BEGIN
     CNT = CNT + 1;
-    UPDATE A16SZVMA SET NPP = :CNT WHERE NMA = :NMA;
+    IF (NPP IS DISTINCT FROM CNT) THEN
+      UPDATE A16SZVMA SET NPP = :CNT WHERE NMA = :NMA;
   END
   SUSPEND;
 END^
