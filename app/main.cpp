@@ -2,12 +2,14 @@
 #include "core/books/z_service.h"
 #include "core/main_fm.h"
 #include "core/zrapplication.h"
+#include "ndfl/aszvm_mf.h"
 
 // Each part of the program that has a window in the main menu registers it with the
 // core (core/families.h) before the main window is created.
 static void RegisterParts()
 {
     RegisterServiceWindows();
+    RegisterSzvmFamily();
 }
 
 int main(int argc, char **argv)
