@@ -116,6 +116,8 @@ private slots:
     void restoreRefused();
     void restoreReplacesTheDatabase();
     void backupDelete();
+    void backupFromTheMenu_data();
+    void backupFromTheMenu();
     void archiveCopy();
     void archiveDuplicateRefused();
     void archiveCopyStartsItsOwnProgram();
@@ -588,6 +590,61 @@ void TstService::backupDelete()
     QCOMPARE(answers.Seen[1].Text2, QString("Удалить резервную копию данных"));
     QFile::remove(zr_dm->BackupDir() + "/a.fdb");
     QFile::remove(zr_dm->BackupDir() + "/notes.txt");
+}
+
+void TstService::backupFromTheMenu_data()
+{
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("Enter makes a backup and closes the list") << true;
+    QTest::newRow("Esc leaves the list open") << false;
+}
+
+void TstService::backupFromTheMenu()
+{
+    QFETCH(bool, enter);
+    QDir().mkpath(zr_dm->BackupDir());
+    for (const QString &f : QDir(zr_dm->BackupDir()).entryList(QDir::Files))
+        QFile::remove(zr_dm->BackupDir() + "/" + f);
+    Tzr_dlgAnswers answers;   // the message boxes; the windows are real
+    QString focused;
+    bool listOpenAfterDialog = false;
+    auto *timer = new QTimer(this);
+    timer->setInterval(10);
+    int step = 0;
+    connect(timer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (step == 0 && qobject_cast<Tz_Backup_bk *>(modal) && QApplication::activeWindow() == modal) {
+            step = 1;
+            if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget()))
+                focused = b->text();
+            QTest::keyClick(QApplication::focusWidget(), enter ? Qt::Key_Return : Qt::Key_Escape);
+        } else if (step == 1 && qobject_cast<Tz_Backup_fm *>(modal)) {
+            step = 2;
+            QTimer::singleShot(300, [&, modal] {
+                // Still there after its own Esc would have arrived?
+                if (QApplication::activeModalWidget() == modal) {
+                    listOpenAfterDialog = true;
+                    QTest::keyClick(modal, Qt::Key_Escape);
+                }
+            });
+        }
+    });
+    timer->start();
+    m_fm->DropDownItem(8, 10)->trigger();
+    timer->stop();
+    delete timer;
+    QCOMPARE(focused, QString("Создать"));
+    const QStringList files = QDir(zr_dm->BackupDir()).entryList(QDir::Files);
+    if (enter) {
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith("vertan" + QDate::currentDate().toString("yyyyMMdd")));
+        QCOMPARE(answers.Seen.value(0).Text1, QString("Резервная копия данных создана"));
+        QVERIFY(!listOpenAfterDialog);
+    } else {
+        QVERIFY(files.isEmpty());
+        QVERIFY(listOpenAfterDialog);
+    }
+    QVERIFY(zr_dm->Connected);
 }
 
 void TstService::archiveCopy()
