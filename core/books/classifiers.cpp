@@ -1,10 +1,19 @@
 #include "core/books/classifiers.h"
 
 #include "core/zr_dlg.h"
+#include "core/zrcontrols.h"
 #include "core/zrfuncs.h"
 #include "platform/db/dberror.h"
 
 namespace classifier {
+
+void KeepTypeable(TZREditEh *edit)
+{
+    edit->setReadOnlyEdit(false);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    edit->setPalette(p);
+}
 
 bool SaveRefusingDuplicate(const QString &constraintName, const std::function<void()> &save)
 {

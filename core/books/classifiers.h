@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <functional>
 
+class TZREditEh;
+
 namespace classifier {
 
 // The report year that the books receive in their bags ("GOD_"): callers hand it
@@ -28,6 +30,11 @@ inline QVariant YearParam(const QVariant &god)
 {
     return god.isNull() ? QVariant() : QVariant(YearText(god));
 }
+
+// The code editors of the classifier cards take a code typed by hand as well as one
+// chosen from their list behind the button: the edit stays typeable (white) after its
+// picker button is set up.
+void KeepTypeable(TZREditEh *edit);
 
 // Runs a card's save. When the database refuses the row because the unique
 // constraint `constraintName` ("UNQ$V_P14") already holds its value, the warning tone

@@ -111,12 +111,15 @@ void TV_P11_bk::FormShow()
         SetupTextEdit(eNAM, QStringLiteral("NAM"), d, true, QString());
         SetupTextEdit(eP11, QStringLiteral("P11"), d, true, QString(),
                       [this] { PickCode(QStringLiteral("P11"), eP11, QStringLiteral("P11")); });
+        classifier::KeepTypeable(eP11);
         SetupTextEdit(eP11A, QStringLiteral("P11A"), d, true, QString());
         SetupTextEdit(eP12, QStringLiteral("P12"), d, true, QString(),
                       [this] { PickCode(QStringLiteral("P12"), eP12, QStringLiteral("P12")); });
+        classifier::KeepTypeable(eP12);
         SetupComboBox(cP12V, QStringLiteral("P12V"), d, true);
         SetupTextEdit(eP13, QStringLiteral("P13"), d, true, QString(),
                       [this] { PickCode(QStringLiteral("P13"), eP13, QStringLiteral("P13")); });
+        classifier::KeepTypeable(eP13);
         SetupComboBox(cP13V, QStringLiteral("P13V"), d, true);
         Tzr_bk::FormShow();
         Updating = 0;

@@ -59,6 +59,7 @@ void TV_P14_bk::FormShow()
         ::DataSource *d = Tzr_bk::DataSource;
         SetupTextEdit(eNAM, QStringLiteral("NAM"), d, true, QString());
         SetupTextEdit(eP14, QStringLiteral("P14"), d, true, QString(), [this] { PickCode(); });
+        classifier::KeepTypeable(eP14);
         SetupNumberEdit(eP14A, QStringLiteral("P14A"), d, true, 4, 2);
         Tzr_bk::FormShow();
         Updating = 0;

@@ -22,7 +22,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace bookskit;
@@ -57,12 +59,37 @@ void exec(const QString &sql, const QVariantMap &params = {})
 }
 
 // Runs `act` on the modal window of type T once it is the active window (keys reach
-// a window's shortcuts only then).
+// a window's shortcuts only then). The act runs from an event of its own, so that a
+// window it opens modally is met by the next step.
 template <class T>
 void on(std::function<void(T *)> act)
 {
-    whenModal([](QWidget *w) { return qobject_cast<T *>(w) != nullptr && w->isActiveWindow(); },
-              [act](QWidget *w) { act(static_cast<T *>(w)); });
+    whenModal([](QWidget *w) {
+                  if (!qobject_cast<T *>(w))
+                      return false;
+                  if (!w->isActiveWindow())
+                      w->activateWindow();      // back from a closed dialog: not yet active
+                  return w->isActiveWindow();
+              },
+              [act](QWidget *w) {
+                  QPointer<QWidget> p(w);
+                  QTimer::singleShot(0, [act, p] {
+                      if (p)
+                          act(static_cast<T *>(p.data()));
+                  });
+              });
+}
+
+// Types text (Cyrillic too) into `w` as key presses carrying the characters, as a
+// keyboard would.
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 QStringList columnTexts(TList_fm *fm, int column)
@@ -321,6 +348,427 @@ private slots:
         QCOMPARE(shown, QString());
         QCOMPARE(scalar(stsSql, nmr).toString(), QString());
         QVERIFY(listed(QString()));
+    }
+
+    // --- cards --------------------------------------------------------------------------
+
+    // Ins opens the book's card on a new row; a saved row is in the database under a
+    // key from the generator and listed; a duplicate is refused with "Повтор", the card
+    // stays open and nothing is written.
+    void cardCreates_data()
+    {
+        QTest::addColumn<Book>("book");
+        QTest::addColumn<QString>("typed");        // into the card's first editor
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("territorial new") << P14 << QStringLiteral("Южные районы") << true;
+        QTest::newRow("territorial duplicate") << P14 << QStringLiteral("Районы Крайнего Севера") << false;
+        QTest::newRow("special new") << P11 << QStringLiteral("Список № 3") << true;
+        QTest::newRow("special duplicate") << P11 << QStringLiteral("Список № 1") << false;
+        // The code goes through the mask "99.99.99".
+        QTest::newRow("okved new") << Okved << QStringLiteral("620110") << true;
+        QTest::newRow("okved duplicate") << Okved << QStringLiteral("620110") << false;
+    }
+    void cardCreates()
+    {
+        QFETCH(Book, book);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        const BookCase &c = caseOf(book);
+        const QString countSql = QStringLiteral("select cast(count(*) as integer) from %1").arg(c.table);
+        const int before = scalar(countSql).toInt();
+        const qint64 lastKey = scalar(QStringLiteral("select gen_id(NMR_ID, 0) from rdb$database")).toLongLong();
+
+        Tzr_dlgAnswers answers;
+        TList_fm *fm = makeBook(book);
+        bool cardStayed = false;
+        QVariant listedKey;
+        on<TList_fm>([](TList_fm *w) { key(w, Qt::Key_Insert); });
+        on<Tzr_bk>([&](Tzr_bk *w) {
+            QWidget *first = w->TabControls().first();
+            first->setFocus();
+            typeText(first, typed);
+            key(w, Qt::Key_Return, Qt::ControlModifier);
+            QApplication::processEvents();
+            cardStayed = w->isVisible();
+            if (cardStayed)
+                key(w, Qt::Key_Escape);
+        });
+        on<TList_fm>([&](TList_fm *w) {
+            listedKey = w->DataSet->value("NMR");
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+
+        QCOMPARE(scalar(countSql).toInt(), before + (saved ? 1 : 0));
+        QCOMPARE(cardStayed, !saved);
+        QCOMPARE(answers.Seen.size(), saved ? 0 : 1);
+        if (!saved) {
+            QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Повтор"));
+            return;
+        }
+        const QString col = QString::fromLatin1(book == Okved ? "OKVED" : "NAM");
+        const QString stored = book == Okved ? QStringLiteral("62.01.10") : typed;
+        const QVariantMap r = row(QStringLiteral("select * from %1 where %2 = :V").arg(c.table, col), {{"V", stored}});
+        QVERIFY2(!r.isEmpty(), qPrintable(stored));
+        QVERIFY(r.value("NMR").toLongLong() > lastKey);
+        QCOMPARE(listedKey.toLongLong(), r.value("NMR").toLongLong());   // the list was re-read
+    }
+
+    // Territorial card: the coefficient is open only next to a code; a row saved
+    // without a code stores 0 as its coefficient; a switched-off row says so.
+    void territorialCard()
+    {
+        const QVariantMap rks = row("select * from V_P14 where P14 = 'РКС'");
+        exec("update V_P14 set STS = '#' where NMR = :N", {{"N", rks.value("NMR")}});
+        TV_P14_fm *fm = static_cast<TV_P14_fm *>(makeBook(P14));
+        fm->Prms->SetValue("STS_", QVariant());
+        fm->Prms->SetValue("NMR", rks.value("NMR"));
+        bool openBefore = false, openAfter = true;
+        QString off;
+        on<TV_P14_fm>([](TV_P14_fm *w) { key(w, Qt::Key_Backspace); });
+        on<TV_P14_bk>([&](TV_P14_bk *w) {
+            off = w->lSTS->text();
+            openBefore = !w->eP14A->isReadOnly();
+            w->eP14->setFocus();
+            w->eP14->selectAll();
+            key(w, Qt::Key_Backspace);
+            openAfter = !w->eP14A->isReadOnly();
+            key(w, Qt::Key_Return, Qt::ControlModifier);
+        });
+        on<TV_P14_fm>([](TV_P14_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        exec("update V_P14 set STS = '' where NMR = :N", {{"N", rks.value("NMR")}});
+
+        QCOMPARE(off, QStringLiteral("отключен"));
+        QVERIFY(openBefore);
+        QVERIFY(!openAfter);
+        const QVariantMap saved = row("select * from V_P14 where NMR = :N", {{"N", rks.value("NMR")}});
+        QCOMPARE(saved.value("P14").toString(), QString());
+        QVERIFY(saved.value("P14A").value<Decimal>().isZero());
+        exec("update V_P14 set P14 = 'РКС', P14A = 1.5 where NMR = :N", {{"N", rks.value("NMR")}});
+    }
+
+    // Special-conditions card: the list position and the units are open only next to
+    // their codes, and a unit is stored only next to a non-empty code.
+    void specialConditionsCard()
+    {
+        const QVariantMap ped = caseRow(P11);    // P13 "27-ПД" with the unit "d", no P11, no P12
+        QCOMPARE(ped.value("P13V").toString(), QStringLiteral("d"));
+        auto *fm = new TV_P11_fm(nullptr, QStringLiteral("2015"));
+        fm->Prms->SetValue("NMR", ped.value("NMR"));
+        bool p11aOpen = true, p12vOpen = true, p13vOpenBefore = false, p13vOpenAfter = true;
+        QString off = QStringLiteral("?");
+        on<TV_P11_fm>([](TV_P11_fm *w) { key(w, Qt::Key_Backspace); });
+        on<TV_P11_bk>([&](TV_P11_bk *w) {
+            off = w->lSTS->text();
+            p11aOpen = !w->eP11A->isReadOnly();
+            p12vOpen = w->cP12V->DropDownButton()->isEnabled();
+            p13vOpenBefore = w->cP13V->DropDownButton()->isEnabled();
+            w->eP13->setFocus();
+            w->eP13->selectAll();
+            key(w, Qt::Key_Backspace);
+            p13vOpenAfter = w->cP13V->DropDownButton()->isEnabled();
+            key(w, Qt::Key_Return, Qt::ControlModifier);
+        });
+        on<TV_P11_fm>([](TV_P11_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+
+        QCOMPARE(off, QString());
+        QVERIFY(!p11aOpen);
+        QVERIFY(!p12vOpen);
+        QVERIFY(p13vOpenBefore);
+        QVERIFY(!p13vOpenAfter);
+        const QVariantMap saved = row("select * from V_P11 where NMR = :N", {{"N", ped.value("NMR")}});
+        QCOMPARE(saved.value("P13").toString(), QString());
+        QCOMPARE(saved.value("P13V").toString(), QString());
+        exec("update V_P11 set P13 = '27-ПД', P13V = 'd' where NMR = :N", {{"N", ped.value("NMR")}});
+    }
+
+    // Ins in a card's code editor opens the seniority code list of its type for the
+    // card's year, on the present code; the chosen code goes into the editor and opens
+    // its dependent editor. Esc on the card then writes nothing.
+    void cardCodePicker_data()
+    {
+        QTest::addColumn<Book>("book");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("territorial P14") << P14 << QStringLiteral("  ТеррУсловия") << QStringLiteral("МКС");
+        QTest::newRow("special P12") << P11 << QStringLiteral("  ИсчислениеСтажа") << QStringLiteral("ПОЛЕ");
+    }
+    void cardCodePicker()
+    {
+        QFETCH(Book, book);
+        QFETCH(QString, caption);
+        QFETCH(QString, chosen);
+        const QVariantMap stored = caseRow(book);
+        TList_fm *fm = makeBook(book);
+        fm->Prms->SetValue("NMR", stored.value("NMR"));
+        QString listCaption, presentCode, inEditor;
+        bool dependentOpen = false;
+        on<TList_fm>([](TList_fm *w) { key(w, Qt::Key_Backspace); });
+        on<Tzr_bk>([&](Tzr_bk *w) {
+            TZREditEh *code = book == P14 ? static_cast<TV_P14_bk *>(w)->eP14 : static_cast<TV_P11_bk *>(w)->eP12;
+            code->setFocus();
+            key(w, Qt::Key_Insert);
+        });
+        on<TV_P00_fm>([&](TV_P00_fm *w) {
+            listCaption = w->windowTitle();
+            presentCode = w->DataSet->value("P00").toString();
+            QVERIFY(w->DataSet->locate("P00", chosen));
+            key(w, Qt::Key_Return);
+        });
+        on<Tzr_bk>([&](Tzr_bk *w) {
+            if (book == P14) {
+                inEditor = static_cast<TV_P14_bk *>(w)->eP14->text();
+                dependentOpen = !static_cast<TV_P14_bk *>(w)->eP14A->isReadOnly();
+            } else {
+                inEditor = static_cast<TV_P11_bk *>(w)->eP12->text();
+                dependentOpen = static_cast<TV_P11_bk *>(w)->cP12V->DropDownButton()->isEnabled();
+            }
+            key(w, Qt::Key_Escape);
+        });
+        on<TList_fm>([](TList_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+
+        QCOMPARE(listCaption, caption);
+        // The territorial row's present code is in the list; the special row has no P12.
+        QCOMPARE(presentCode, book == P14 ? QStringLiteral("РКС")
+                                          : scalar("select first 1 P00 from V_P00_SEL('P12', '2015')").toString());
+        QCOMPARE(inEditor, chosen);
+        QVERIFY(dependentOpen);
+        QCOMPARE(caseRow(book), stored);
+    }
+
+    // --- seniority code list --------------------------------------------------------------
+
+    void codeListCaptions_data()
+    {
+        QTest::addColumn<QString>("t");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("codeTitle");
+        QTest::newRow("P10") << "P10" << "  ПрерывСтажа" << "Основание";
+        QTest::newRow("P11") << "P11" << "  ОсобыеУслТруда" << "Основание";
+        QTest::newRow("P12") << "P12" << "  ИсчислениеСтажа" << "Основание";
+        QTest::newRow("P13") << "P13" << "  ДосрНазнПенсии" << "Основание";
+        QTest::newRow("P14") << "P14" << "  ТеррУсловия" << "Код";
+        QTest::newRow("P15") << "P15" << "  ВидДеятельн" << "Код";
+        QTest::newRow("P16") << "P16" << "  КодИсч" << "Код";
+    }
+    void codeListCaptions()
+    {
+        QFETCH(QString, t);
+        QFETCH(QString, caption);
+        QFETCH(QString, codeTitle);
+        auto *fm = new TV_P00_fm(nullptr, t, QStringLiteral("2015"), QVariant());
+        QString shownCaption;
+        QStringList shownTitles;
+        int width = 0;
+        on<TV_P00_fm>([&](TV_P00_fm *w) {
+            shownCaption = w->windowTitle();
+            shownTitles = titles(w);
+            width = w->width();
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownTitles, QStringList{codeTitle});
+        QCOMPARE(width, 180);
+    }
+
+    // The present code is made current without regard to case; null or a code not in
+    // the list leaves the first code current.
+    void codeListPresentCode_data()
+    {
+        QTest::addColumn<QVariant>("present");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("null") << QVariant() << "";            // "": the list's first code
+        QTest::newRow("other case") << QVariant(QStringLiteral("поле")) << "ПОЛЕ";
+        QTest::newRow("not in list") << QVariant(QStringLiteral("НЕТ")) << "";
+    }
+    void codeListPresentCode()
+    {
+        QFETCH(QVariant, present);
+        QFETCH(QString, current);
+        if (current.isEmpty())
+            current = scalar("select first 1 P00 from V_P00_SEL('P12', '2015')").toString();
+        QVERIFY(!current.isEmpty());
+        auto *fm = new TV_P00_fm(nullptr, QStringLiteral("P12"), QStringLiteral("2015"), present);
+        on<TV_P00_fm>([](TV_P00_fm *w) { key(w, Qt::Key_Return); });
+        fm->exec();
+        QCOMPARE(fm->Prms->GetValue("P00").toString(), current);
+        delete fm;
+    }
+
+    // Right shows the names instead of the codes, Left the codes again; Backspace
+    // shows the read-only card with the validity years and only "Закрыть", which Esc
+    // closes, leaving the list open.
+    void codeListPagesAndCard()
+    {
+        auto *fm = new TV_P00_fm(nullptr, QStringLiteral("P10"), QStringLiteral("2015"), QStringLiteral("НЕОПЛ"));
+        QStringList page2, page1;
+        QString cardCaption, gd1, code;
+        bool onlyClose = false, editable = true, listOpen = false;
+        on<TV_P00_fm>([&](TV_P00_fm *w) {
+            key(w, Qt::Key_Right);
+            page2 = titles(w);
+            key(w, Qt::Key_Left);
+            page1 = titles(w);
+            key(w, Qt::Key_Backspace);
+        });
+        on<TV_P00_bk>([&](TV_P00_bk *w) {
+            cardCaption = w->windowTitle();
+            code = w->eP00->text();
+            gd1 = w->eGD1->text();
+            onlyClose = w->bCancel->isVisible() && w->bCancel->text() == QStringLiteral("Закрыть")
+                && !w->bSave->isVisible() && !w->bPreview->isVisible();
+            editable = !w->eNAM->isReadOnly();
+            key(w, Qt::Key_Escape);
+        });
+        on<TV_P00_fm>([&](TV_P00_fm *w) {
+            listOpen = w->isVisible();
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(page2, QStringList{QStringLiteral("Наименование")});
+        QCOMPARE(page1, QStringList{QStringLiteral("Основание")});
+        QCOMPARE(cardCaption, QStringLiteral("  Карточка"));
+        QCOMPARE(code, QStringLiteral("НЕОПЛ"));
+        QCOMPARE(gd1, scalar("select GD1 from V_P00 where T = 'P10' and P00 = 'НЕОПЛ'").toString());
+        QVERIFY(!gd1.isEmpty());
+        QVERIFY(onlyClose);
+        QVERIFY(!editable);
+        QVERIFY(listOpen);
+    }
+
+    // The codes of a list are those whose years GD1..GD2 (either open) hold the year.
+    void codeListByYear_data()
+    {
+        QTest::addColumn<QString>("god");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("2011") << "2011" << QStringList{"Y1", "Y3"};
+        QTest::newRow("2013") << "2013" << QStringList{"Y1", "Y4"};
+        QTest::newRow("2014") << "2014" << QStringList{"Y1"};
+        QTest::newRow("2015") << "2015" << QStringList{"Y2"};
+        QTest::newRow("2030") << "2030" << QStringList{"Y2"};
+        QTest::newRow("2009") << "2009" << QStringList{"Y3"};
+    }
+    void codeListByYear()
+    {
+        QFETCH(QString, god);
+        QFETCH(QStringList, codes);
+        static bool inserted = false;
+        if (!inserted) {
+            inserted = true;
+            const char *rows[][3] = {{"Y1", "2010", "2014"}, {"Y2", "2015", ""}, {"Y3", "", "2012"}, {"Y4", "2013", "2013"}};
+            for (auto &r : rows)
+                exec("insert into V_P00 (NMR, T, P00, GD1, GD2, NAM) values (gen_id(NMR_ID, 1), 'P16', :P, :G1, :G2, 'x')",
+                     {{"P", r[0]}, {"G1", r[1]}, {"G2", r[2]}});
+        }
+        auto *fm = new TV_P00_fm(nullptr, QStringLiteral("P16"), god, QVariant());
+        QStringList listed;
+        on<TV_P00_fm>([&](TV_P00_fm *w) {
+            for (const QString &code : columnTexts(w, 0))
+                if (code.startsWith('Y'))
+                    listed << code;
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(listed, codes);
+    }
+
+    // --- rate lists -----------------------------------------------------------------------
+
+    // Columns, titles and width by the year; the list holds exactly the year's rows,
+    // rates shown as "22.0 ".
+    void rateListsByYear_data()
+    {
+        QTest::addColumn<Book>("book");
+        QTest::addColumn<QString>("god");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("firstRate");     // the first rate column of the first row
+        const QString sts;
+        QTest::newRow("categories 2013") << Kat << "2013" << 297
+            << QStringList{"Категория", "1966\nСтрахов", "1967\nСтрахов", "1967\nНакопит", sts} << "22.0 ";
+        QTest::newRow("categories 2014") << Kat << "2014" << 297
+            << QStringList{"Категория", "Страховые взносы\nдо превыш", "Страховые взносы\nс превыш", sts} << "22.0 ";
+        QTest::newRow("categories 2017") << Kat << "2017" << 297
+            << QStringList{"Категория", "Страховые взносы\nдо превыш", "Страховые взносы\nс превыш", sts} << "22.0 ";
+        QTest::newRow("tariffs 2011") << Tar << "2011" << 419
+            << QStringList{"Тариф", "1966\nСтрахов", "1967\nСтрахов", "1967\nНакопит", "ФФОМС", "ТФОМС", sts} << "26.0 ";
+        QTest::newRow("tariffs 2013") << Tar << "2013" << 419
+            << QStringList{"Тариф", "1966\nСтрахов", "1967\nСтрахов", "1967\nНакопит", "Превыш\nСтрахов", "ФФОМС", sts} << "22.0 ";
+        QTest::newRow("tariffs 2014") << Tar << "2014" << 298
+            << QStringList{"Тариф", "ОПС", "Превыш", "ОМС", sts} << "22.0 ";
+        QTest::newRow("tariffs 2009") << Tar << "2009" << 419 << QStringList{} << "";
+        QTest::newRow("working conditions 2015") << Kut << "2015" << 297
+            << QStringList{"УТ", "Страховые взносы [ДТ]\nпп.1", "Страховые взносы [ДТ]\nпп.2-18", sts} << "9.0 ";
+    }
+    void rateListsByYear()
+    {
+        QFETCH(Book, book);
+        QFETCH(QString, god);
+        QFETCH(int, width);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, firstRate);
+        const BookCase &c = caseOf(book);
+        TList_fm *fm = makeBook(book);
+        fm->Prms->SetValue("GOD_", god);
+        QStringList shownTitles, years;
+        QString rate;
+        int shownWidth = 0, rows = -1;
+        on<TList_fm>([&](TList_fm *w) {
+            shownTitles = ::titles(w);
+            shownWidth = w->width();
+            rows = w->g->model()->rowCount();
+            for (w->DataSet->first(); !w->DataSet->eof(); w->DataSet->next())
+                years << w->DataSet->value("GOD").toString();
+            if (rows > 0 && !shownTitles.isEmpty())
+                rate = w->g->cellText(0, 1);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(shownWidth, width);
+        QCOMPARE(rows, scalar(QStringLiteral("select cast(count(*) as integer) from %1 where GOD = :G and STS <> '#'").arg(c.table),
+                              {{"G", god}}).toInt());
+        QCOMPARE(years.size(), rows);
+        QCOMPARE(years.count(god), rows);
+        QCOMPARE(rate, firstRate);
+    }
+
+    // The special-conditions list has three column pages of four columns.
+    void specialConditionsPages()
+    {
+        auto *fm = new TV_P11_fm(nullptr, QStringLiteral("2015"));
+        QList<QStringList> pages;
+        on<TV_P11_fm>([&](TV_P11_fm *w) {
+            pages << titles(w);
+            key(w, Qt::Key_Right);
+            pages << titles(w);
+            key(w, Qt::Key_Right);
+            pages << titles(w);
+            key(w, Qt::Key_Right);
+            pages << titles(w);
+            key(w, Qt::Key_Left);
+            pages << titles(w);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        const QString nam = QStringLiteral("Льготные условия стажа");
+        const QStringList p1{nam, "Особые условия труда\nоснование", "Особые условия труда\nкод позиции списка", ""};
+        const QStringList p2{nam, "Исчисление стажа\nоснование", "Исчисление стажа\nединица измерения", ""};
+        const QStringList p3{nam, "Досрочное НазнПенсии\nоснование", "Досрочное НазнПенсии\nединица измерения", ""};
+        QCOMPARE(pages, (QList<QStringList>{p1, p2, p3, p3, p2}));
     }
 };
 
