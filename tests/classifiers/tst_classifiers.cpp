@@ -360,34 +360,39 @@ private slots:
         QTest::addColumn<Book>("book");
         QTest::addColumn<QString>("typed");        // into the card's first editor
         QTest::addColumn<bool>("saved");
-        QTest::newRow("territorial new") << P14 << QStringLiteral("Южные районы") << true;
-        QTest::newRow("territorial duplicate") << P14 << QStringLiteral("Районы Крайнего Севера") << false;
-        QTest::newRow("special new") << P11 << QStringLiteral("Список № 3") << true;
-        QTest::newRow("special duplicate") << P11 << QStringLiteral("Список № 1") << false;
+        QTest::addColumn<bool>("cancelled");      // Esc instead of saving
+        QTest::newRow("territorial new") << P14 << QStringLiteral("Южные районы") << true << false;
+        QTest::newRow("territorial duplicate") << P14 << QStringLiteral("Районы Крайнего Севера") << false << false;
+        QTest::newRow("territorial cancelled") << P14 << QStringLiteral("Северные районы") << false << true;
+        QTest::newRow("special new") << P11 << QStringLiteral("Список № 3") << true << false;
+        QTest::newRow("special duplicate") << P11 << QStringLiteral("Список № 1") << false << false;
         // The code goes through the mask "99.99.99".
-        QTest::newRow("okved new") << Okved << QStringLiteral("620110") << true;
-        QTest::newRow("okved duplicate") << Okved << QStringLiteral("620110") << false;
+        QTest::newRow("okved new") << Okved << QStringLiteral("620110") << true << false;
+        QTest::newRow("okved duplicate") << Okved << QStringLiteral("620110") << false << false;
+        QTest::newRow("okved cancelled") << Okved << QStringLiteral("620120") << false << true;
     }
     void cardCreates()
     {
         QFETCH(Book, book);
         QFETCH(QString, typed);
         QFETCH(bool, saved);
+        QFETCH(bool, cancelled);
         const BookCase &c = caseOf(book);
         const QString countSql = QStringLiteral("select cast(count(*) as integer) from %1").arg(c.table);
         const int before = scalar(countSql).toInt();
-        const qint64 lastKey = scalar(QStringLiteral("select gen_id(NMR_ID, 0) from rdb$database")).toLongLong();
+        const qint64 lastKey = scalar(QStringLiteral("select cast(gen_id(NMR_ID, 0) as integer) from rdb$database")).toLongLong();
 
         Tzr_dlgAnswers answers;
         TList_fm *fm = makeBook(book);
         bool cardStayed = false;
         QVariant listedKey;
+        int listedRows = -1;
         on<TList_fm>([](TList_fm *w) { key(w, Qt::Key_Insert); });
         on<Tzr_bk>([&](Tzr_bk *w) {
             QWidget *first = w->TabControls().first();
             first->setFocus();
             typeText(first, typed);
-            key(w, Qt::Key_Return, Qt::ControlModifier);
+            key(w, cancelled ? Qt::Key_Escape : Qt::Key_Return, cancelled ? Qt::NoModifier : Qt::ControlModifier);
             QApplication::processEvents();
             cardStayed = w->isVisible();
             if (cardStayed)
@@ -395,24 +400,66 @@ private slots:
         });
         on<TList_fm>([&](TList_fm *w) {
             listedKey = w->DataSet->value("NMR");
+            listedRows = w->DataSet->recordCount();
             key(w, Qt::Key_Escape);
         });
         fm->exec();
         delete fm;
 
         QCOMPARE(scalar(countSql).toInt(), before + (saved ? 1 : 0));
-        QCOMPARE(cardStayed, !saved);
-        QCOMPARE(answers.Seen.size(), saved ? 0 : 1);
-        if (!saved) {
+        QCOMPARE(listedRows, before + (saved ? 1 : 0));      // the list was re-read, no unsaved row in it
+        QCOMPARE(cardStayed, !saved && !cancelled);
+        QCOMPARE(answers.Seen.size(), saved || cancelled ? 0 : 1);
+        if (!saved && !cancelled) {
             QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Повтор"));
-            return;
         }
+        if (!saved)
+            return;
         const QString col = QString::fromLatin1(book == Okved ? "OKVED" : "NAM");
         const QString stored = book == Okved ? QStringLiteral("62.01.10") : typed;
         const QVariantMap r = row(QStringLiteral("select * from %1 where %2 = :V").arg(c.table, col), {{"V", stored}});
         QVERIFY2(!r.isEmpty(), qPrintable(stored));
         QVERIFY(r.value("NMR").toLongLong() > lastKey);
         QCOMPARE(listedKey.toLongLong(), r.value("NMR").toLongLong());   // the list was re-read
+    }
+
+    // Del on the current row asks "Удалить" (focus on "Нет") and, on "Да", deletes the
+    // row through the book's delete statement.
+    void deleteRow_data()
+    {
+        QTest::addColumn<Book>("book");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("territorial") << P14
+            << "insert into V_P14 (NMR, NAM, P14, P14A) values (gen_id(NMR_ID, 1), 'Удаляемая', '', 0)";
+        QTest::newRow("special") << P11
+            << "insert into V_P11 (NMR, NAM) values (gen_id(NMR_ID, 1), 'Удаляемая')";
+        QTest::newRow("okved") << Okved
+            << "insert into S_OKVED (NMR, OKVED, NAM) values (gen_id(NMR_ID, 1), '99.99', 'Удаляемая')";
+    }
+    void deleteRow()
+    {
+        QFETCH(Book, book);
+        QFETCH(QString, insert);
+        const BookCase &c = caseOf(book);
+        exec(insert);
+        const QVariant nmr = scalar(QStringLiteral("select NMR from %1 where NAM = 'Удаляемая'").arg(c.table));
+        QVERIFY(!nmr.isNull());
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        TList_fm *fm = makeBook(book);
+        fm->Prms->SetValue("_spr", "true");
+        fm->Prms->SetValue("NMR", nmr);
+        fm->Prms->SetValue("OKVED", "99.99");
+        on<TList_fm>([](TList_fm *w) {
+            key(w, Qt::Key_Delete);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить"));
+        QCOMPARE(answers.Seen[0].FocusButton, quint8(1));
+        QVERIFY(scalar(QStringLiteral("select NMR from %1 where NMR = :N").arg(c.table), {{"N", nmr}}).isNull());
     }
 
     // Territorial card: the coefficient is open only next to a code; a row saved
