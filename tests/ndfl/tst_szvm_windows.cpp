@@ -14,6 +14,7 @@
 #include "ndfl/a16szvm_dm.h"
 #include "ndfl/a16szvm_doc.h"
 #include "ndfl/a16szvm_exp.h"
+#include "ndfl/a16szvm_pp.h"
 #include "ndfl/a16szvm_v_per.h"
 #include "ndfl/a16szvm_v_per_fm.h"
 #include "ndfl/aszvm_dm.h"
@@ -21,6 +22,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
+#include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
@@ -129,9 +131,8 @@ private slots:
     void formingRefusedWithoutPersons();
     void formingFailureWritesNothing();
     void exportRefusedForPersonWithoutSnils();
+    void printedForm();
 
-private:
-    QString m_folder;
 };
 
 void TestSzvmWindows::initTestCase()
@@ -587,6 +588,55 @@ void TestSzvmWindows::exportRefusedForPersonWithoutSnils()
              qPrintable(answers.Seen.last().Text3));
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     Q_UNUSED(nmr);
+}
+
+// The form as the print preparation lays it out from the three report data sources.
+void TestSzvmWindows::printedForm()
+{
+    QDir().mkpath(testkit::tempDir() + QStringLiteral("/reports"));
+    const QString tpl = testkit::tempDir() + QStringLiteral("/reports/p_a16szvm.xml");
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a16szvm.xml"), tpl));
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2, 3});
+    db().execute(QStringLiteral("update A16SZVM set DATP = 1 where NMR = :N"), {{"N", nmr}});
+    DataSet *reg = ASZVM_dm->qASZVM;
+    reg->setParam("IND_", "DAT");
+    reg->open();
+    A16SZVM_dm->FormReport(*reg);
+    DataSet *rep = A16SZVM_dm->qA16SZVM;
+    rep->setParam("NMR_", nmr);
+    rep->open();
+    DataSet *per = A16SZVM_dm->qA16SZVMA;
+    per->setParam("NMR_", nmr);
+    per->setParam("IND_", "NPP");
+    per->open();
+
+    TA16SZVM_pp pp;
+    pp.ReportName = QStringLiteral("p_a16szvm");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    QCOMPARE(pp.PageCount(), 1);
+    QStringList texts;
+    for (const report::PageItem &i : pp.frxReport.pages().first().items)
+        if (i.kind == report::PageItem::Text)
+            texts << i.text;
+    const QString all = texts.join(QLatin1Char('|'));
+    QVERIFY2(all.contains(QStringLiteral("0|8|7|-|1|0|5|-|0|0|0|0|0|1")), qPrintable(all));   // РегНомер in boxes
+    QVERIFY(all.contains(QStringLiteral("|0|1|")));                       // the month in two boxes
+    QVERIFY(all.contains(QStringLiteral("|2|0|1|7|")));                   // the year in four boxes
+    QVERIFY(texts.contains(QStringLiteral("исхд")));
+    QVERIFY(texts.contains(QStringLiteral("Старое название")));
+    QVERIFY(texts.contains(QStringLiteral("Андреев Андрей ")));         // number 1: name order
+    QVERIFY(texts.contains(QStringLiteral("123-456-789 64")));
+    QVERIFY(texts.contains(QStringLiteral("03.02.2017")));              // DATP = 1: the date of signing
+    QVERIFY(texts.contains(QStringLiteral("Иванов И.И.")));
+    const int first = texts.indexOf(QStringLiteral("Андреев Андрей "));
+    const int third = texts.indexOf(QStringLiteral("Петров Пётр Петрович"));
+    QVERIFY(first >= 0 && third > first);
+    per->close();
+    rep->close();
+    reg->close();
 }
 
 QTEST_MAIN(TestSzvmWindows)
