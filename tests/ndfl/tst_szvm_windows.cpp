@@ -6,6 +6,7 @@
 #include "szvmkit.h"
 
 #include "core/appinfo.h"
+#include "core/families.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -132,6 +133,7 @@ private slots:
     void formingFailureWritesNothing();
     void exportRefusedForPersonWithoutSnils();
     void printedForm();
+    void menuItemOpensRegister();
 
 };
 
@@ -637,6 +639,24 @@ void TestSzvmWindows::printedForm()
     per->close();
     rep->close();
     reg->close();
+}
+
+// The main menu's "СЗВ-М" (Tag 10) builds the module window through the registry.
+void TestSzvmWindows::menuItemOpensRegister()
+{
+    makeReport(QDate(2017, 2, 3), "2017", "01");
+    RegisterSzvmFamily();
+    const TFamilyRegistration *family = FindFamily(10);
+    QVERIFY(family);
+    std::unique_ptr<QWidget> w(family->Create(nullptr));
+    auto *mf = qobject_cast<TASZVM_mf *>(w.get());
+    QVERIFY(mf);
+    family->OpenRegister(w.get());
+    QCOMPARE(ASZVM_dm->qASZVM->recordCount(), 1);
+    QCOMPARE(mf->lInd->text(), QStringLiteral("дата"));
+    QCOMPARE(mf->g->visibleColumns().size(), 6);   // page 0 and page 1
+    QCOMPARE(mf->aCpy->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    UnregisterFamily(10);
 }
 
 QTEST_MAIN(TestSzvmWindows)
