@@ -197,6 +197,8 @@ bool Tz_Progr_bk::TestConnection()
 {
     if (!zr_dm)
         return false;
+    if (Main_fm)
+        Main_fm->ReleaseChildren();   // the module window's datasets go with the session
     // The name to go back to: the attached one, or the one the settings name.
     QString kept = zr_dm->db.databaseName();
     if (!zr_dm->db.isAttached() || kept.isEmpty())
