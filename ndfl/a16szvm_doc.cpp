@@ -16,7 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -238,13 +238,14 @@ void TA16SZVM_doc::FormShow()
     ShowIndex();
 }
 
-void TA16SZVM_doc::closeEvent(QCloseEvent *event)
+void TA16SZVM_doc::hideEvent(QHideEvent *event)
 {
-    if (A16SZVM_dm) {
-        disconnect(list(), &DataSet::scrolled, this, nullptr);
+    // However the window ends (Esc, the title bar, done()), the list closes with it.
+    if (A16SZVM_dm && !event->spontaneous()) {
+        disconnect(list(), &::DataSet::scrolled, this, nullptr);
         list()->close();
     }
-    TCustom_fm::closeEvent(event);
+    TCustom_fm::hideEvent(event);
 }
 
 bool TA16SZVM_doc::eventFilter(QObject *watched, QEvent *event)

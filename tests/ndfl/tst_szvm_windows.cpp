@@ -327,6 +327,7 @@ void TestSzvmWindows::endToEndCreateFillFormExport()
     });
     mf.aEntExecute();
     QCOMPARE(szvmkit::failedSteps(), 0);
+    QVERIFY(!A16SZVM_dm->qA16SZVM_DOC->isActive());   // the report window closed its list
 
     const QByteArray written = readAll(exported);
     const QString golden = QStringLiteral(VERTAN_SOURCE_DIR "/tests/ndfl/golden/szvm_e2e.xml");
