@@ -97,6 +97,9 @@ private slots:
     void init();
     void cleanupTestCase();
 
+    void stampAndNames_data();
+    void stampAndNames();
+    void copyNeverLeavesAHalfFile();
     void relativeToProgram_data();
     void relativeToProgram();
     void settingsWrittenAndReadBack();
@@ -185,6 +188,47 @@ void TstService::writeIni(const QByteArray &extra)
 {
     writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=\\data\\vertan.fdb\r\n" + extra);
     zr_dm ? void(zr_dm->ReadSettings()) : void();
+}
+
+void TstService::stampAndNames_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("backup default") << "yyyymmddhh" << "2019041510";
+    QTest::newRow("archive default") << "yyyymmdd" << "20190415";
+    QTest::newRow("m after h is minutes") << "yyyymmdd_hhmm" << "20190415_1007";
+    QTest::newRow("n is minutes") << "yyyy-mm-dd hh-nn-ss" << "2019-04-15 10-07-09";
+    QTest::newRow("two-digit year") << "yymmdd" << "190415";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TstService::stampAndNames()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, stamp);
+    QCOMPARE(FormatStamp(pattern, QDateTime(QDate(2019, 4, 15), QTime(10, 7, 9))), stamp);
+    QVERIFY(IsPlainName("vertan_" + stamp));
+    for (const QString bad : {"", " ", ".", "..", "a/b", "a\\b", "../x", "x\ny"})
+        QVERIFY2(!IsPlainName(bad), qPrintable(bad));
+}
+
+void TstService::copyNeverLeavesAHalfFile()
+{
+    const QString dst = ProgramFile("copy-target.bin");
+    writeFile(dst, "previous content");
+    // A source that cannot be read: the old destination stays whole.
+    QVERIFY(!CopyFileTo(ProgramFile("no-such-source"), dst));
+    QCOMPARE(readAll(dst), QByteArray("previous content"));
+    // A real copy replaces it, and no temporary file stays behind.
+    writeFile(ProgramFile("source.bin"), QByteArray(3 << 20, 'z'));
+    QVERIFY(CopyFileTo(ProgramFile("source.bin"), dst));
+    QCOMPARE(readAll(dst), QByteArray(3 << 20, 'z'));
+    const QStringList left = QDir(ProgramDir()).entryList({"copy-target*"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(left, QStringList({"copy-target.bin"}));
+    // A folder that cannot be written: false, nothing made.
+    QVERIFY(!CopyFileTo(ProgramFile("source.bin"), "/proc/no-such/x.bin"));
+    QFile::remove(dst);
+    QFile::remove(ProgramFile("source.bin"));
 }
 
 void TstService::relativeToProgram_data()
