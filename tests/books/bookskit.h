@@ -10,6 +10,12 @@ class QDialog;
 
 namespace bookskit {
 
+// Every test class of the executable registers itself; main() runs them in turn on
+// one database (creating a database from the schema scripts takes seconds).
+void registerTest(std::function<QObject *()> make);
+#define BOOKS_TEST(Class) \
+    static const bool Class##_registered = (bookskit::registerTest([] { return new Class; }), true);
+
 // zr_dm attached to a fresh database <name>.fdb made from db/schema, and dm on it.
 void setUp(const QString &name);
 void tearDown();
@@ -33,7 +39,13 @@ void resetSteps();
 
 // A key press and release sent to the focused control of `w` (or `w` itself).
 void key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
-// Types text into the focused control.
+// Types text into the focused control of w, or into target itself.
 void type(QWidget *w, const QString &text);
+void typeInto(QWidget *target, const QString &text);
 
+}
+
+namespace bookskit {
+// Runs every registered test class (main() of the executable).
+int runAll(int argc, char **argv);
 }

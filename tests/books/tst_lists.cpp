@@ -32,8 +32,6 @@ class TestLists : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setUp(QStringLiteral("lists")); }
-    void cleanupTestCase() { tearDown(); }
     void init() { resetSteps(); }
     void cleanup() { QCOMPARE(failedSteps(), 0); QCOMPARE(pendingSteps(), 0); }
 
@@ -321,5 +319,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLists)
+BOOKS_TEST(TestLists)
 #include "tst_lists.moc"

@@ -1,0 +1,369 @@
+#include "core/books/adr_bk.h"
+
+#include "core/books/kladr_dm.h"
+#include "core/books/kladr_fm.h"
+#include "core/main_fm.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrfuncs.h"
+#include "platform/db/datasource.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/ui/fieldlink.h"
+
+#include <QLabel>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const QString kZeros(15, QLatin1Char('0'));
+
+QString padCode(const QString &code)
+{
+    return (code + kZeros).left(15);
+}
+
+// The names of the parts in the order of the address text.
+const QStringList kParts = {QStringLiteral("IND"), QStringLiteral("REG"), QStringLiteral("RAI"),
+                            QStringLiteral("GOR"), QStringLiteral("PUN"), QStringLiteral("ULI"),
+                            QStringLiteral("DOM"), QStringLiteral("KOR"), QStringLiteral("KVA")};
+
+} // namespace
+
+QString ComposeAddressText(const QStringList &parts)
+{
+    QStringList clean;
+    bool any = false;
+    for (int i = 0; i < 9; ++i) {
+        QString p = i < parts.size() ? parts[i] : QString();
+        p.replace(QLatin1Char(','), QLatin1Char(' '));
+        any = any || !p.isEmpty();
+        clean << p;
+    }
+    return any ? clean.join(QLatin1Char(',')) : QString();
+}
+
+TPrms *PickerMemory()
+{
+    static TPrms fallback;   // no main window (tools, tests): memory for this process
+    return Main_fm && Main_fm->Prms ? Main_fm->Prms : &fallback;
+}
+
+TADRBlank::TADRBlank(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("TADRBlank"));
+    resize(429, 269);
+    QWidget *p = pBlank;
+    auto caption = [p](const QString &text, int y) {
+        auto *l = new QLabel(text, p);
+        l->setGeometry(4, y, 90, 20);
+        return l;
+    };
+    auto mark = [p](const char *name, int x, int y) {
+        auto *l = new QLabel(p);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(x, y, 12, 20);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    auto edit = [p](const char *name, int x, int y, int w) {
+        auto *e = new TZREditEh(p);
+        e->setObjectName(QLatin1String(name));
+        e->setGeometry(x, y, w, 20);
+        e->Caption()->CaptionField = false;
+        e->Caption()->setCheckedVisible(false);
+        e->Caption()->setCaptionWidth(6);
+        e->Caption()->place();
+        return e;
+    };
+    const int xm = 96, xe = 110, dy = 26;
+    caption(QStringLiteral("Регион"), 6);
+    lReg = mark("lReg", xm, 6);
+    eREG = edit("eREG", xe, 6, 40);
+    eSUB = edit("eSUB", xe + 46, 6, 250);
+    caption(QStringLiteral("Район"), 6 + dy);
+    lRai = mark("lRai", xm, 6 + dy);
+    eRAI = edit("eRAI", xe, 6 + dy, 296);
+    caption(QStringLiteral("Город"), 6 + 2 * dy);
+    lGor = mark("lGor", xm, 6 + 2 * dy);
+    eGOR = edit("eGOR", xe, 6 + 2 * dy, 296);
+    caption(QStringLiteral("Насел.пункт"), 6 + 3 * dy);
+    lPun = mark("lPun", xm, 6 + 3 * dy);
+    ePUN = edit("ePUN", xe, 6 + 3 * dy, 296);
+    caption(QStringLiteral("Улица"), 6 + 4 * dy);
+    lUli = mark("lUli", xm, 6 + 4 * dy);
+    eULI = edit("eULI", xe, 6 + 4 * dy, 296);
+    caption(QStringLiteral("Дом"), 6 + 5 * dy);
+    eDOM = edit("eDOM", xe, 6 + 5 * dy, 70);
+    auto *lIndCaption = new QLabel(QStringLiteral("Почтовый индекс"), p);
+    lIndCaption->setGeometry(xe + 80, 6 + 5 * dy, 110, 20);
+    lInd = mark("lInd", xe + 192, 6 + 5 * dy);
+    eIND = edit("eIND", xe + 206, 6 + 5 * dy, 90);
+    caption(QStringLiteral("Корпус"), 6 + 6 * dy);
+    eKOR = edit("eKOR", xe, 6 + 6 * dy, 70);
+    caption(QStringLiteral("Квартира"), 6 + 7 * dy);
+    eKVA = edit("eKVA", xe, 6 + 7 * dy, 70);
+    lKladr = new QLabel(QStringLiteral("КЛАДР не загружен"), p);
+    lKladr->setObjectName(QStringLiteral("lKladr"));
+    lKladr->setGeometry(xe + 150, 6 + 7 * dy, 150, 20);
+    lKladr->setVisible(false);
+    for (TZREditEh *e : {eREG, eRAI, eGOR, ePUN, eULI, eIND})
+        e->addEditButton(ZRCaptioned::Ellipsis);
+
+    m_parts = new MemTable(this);
+    for (const QString &n : kParts)
+        m_parts->addField(n, FieldType::String, 60);
+    m_parts->addField(QStringLiteral("SUB"), FieldType::String, 60);
+}
+
+TADRBlank::~TADRBlank()
+{
+    delete m_sp;
+}
+
+QLabel *TADRBlank::markOf(TZREditEh *edit) const
+{
+    if (edit == eREG) return lReg;
+    if (edit == eRAI) return lRai;
+    if (edit == eGOR) return lGor;
+    if (edit == ePUN) return lPun;
+    if (edit == eULI) return lUli;
+    if (edit == eIND) return lInd;
+    return nullptr;
+}
+
+void TADRBlank::FormShow()
+{
+    setWindowTitle(QStringLiteral("  Адрес в Российской Федерации"));
+    Buttons = bbSave;
+    Tzr_bk::FormShow();
+    m_checkLock = 1;
+
+    const TNameValues parts = SplitAddressText(Prms ? Prms->GetValue(QStringLiteral("ADR")) : QVariant());
+    m_parts->open();
+    m_parts->append();
+    const QStringList names = {QStringLiteral("Ind"), QStringLiteral("Reg"), QStringLiteral("Rai"),
+                               QStringLiteral("Gor"), QStringLiteral("Pun"), QStringLiteral("Uli"),
+                               QStringLiteral("Dom"), QStringLiteral("Kor"), QStringLiteral("Kva")};
+    for (int i = 0; i < 9; ++i)
+        m_parts->setValue(kParts[i], parts.value(names[i]));
+    m_parts->setValue(QStringLiteral("SUB"), QString());
+    DataSource->setDataSet(m_parts);
+
+    // A comma would split a part in two in the stored text.
+    auto *noComma = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), this);
+    struct Def {
+        TZREditEh *e;
+        const char *field;
+        bool editable;
+        int maxLength;
+        std::function<void()> pick;
+    };
+    const QList<Def> defs = {
+        {eREG, "REG", true, 2, [this] { PickRegion(); }},
+        {eSUB, "SUB", false, 60, {}},
+        {eRAI, "RAI", true, 40, [this] { PickPlace(eRAI); }},
+        {eGOR, "GOR", true, 40, [this] { PickPlace(eGOR); }},
+        {ePUN, "PUN", true, 40, [this] { PickPlace(ePUN); }},
+        {eULI, "ULI", true, 40, [this] { PickPlace(eULI); }},
+        {eDOM, "DOM", true, 8, {}},
+        {eKOR, "KOR", true, 8, {}},
+        {eKVA, "KVA", true, 4, {}},
+        {eIND, "IND", true, 6, [this] { PickIndex(); }},
+    };
+    for (const Def &d : defs) {
+        SetupTextEdit(d.e, QLatin1String(d.field), DataSource, d.editable, QString(),
+                      d.pick ? Handler([this, d] {
+                          try {
+                              d.pick();
+                          } catch (const std::exception &e) {
+                              if (zr_dm)
+                                  zr_dm->aeMainException(this, e);
+                          }
+                      })
+                             : Handler());
+        d.e->setMaxLength(d.maxLength);
+        if (d.editable)
+            d.e->setValidator(noComma);
+        if (markOf(d.e))
+            connect(d.e, &QLineEdit::editingFinished, this, [this] { CheckAddress(); });
+    }
+    eREG->setFocus();
+
+    m_code.clear();
+    delete m_sp;
+    m_sp = new Tsp_dm();
+    m_sp->ConnectKladr();
+    lKladr->setVisible(!m_sp->Connected());
+
+    m_checkLock = 0;
+    CheckAddress();
+}
+
+void TADRBlank::CheckAddress()
+{
+    if (m_checkLock > 0)
+        return;
+    ++m_checkLock;
+    struct Unlock {
+        int &n;
+        ~Unlock() { --n; }
+    } unlock{m_checkLock};
+
+    eSUB->DataLink()->setValue(QString());
+    for (QLabel *l : {lReg, lRai, lGor, lPun, lUli, lInd})
+        l->clear();
+
+    bool stopped = false;
+    const QString reg = eREG->text().trimmed();
+    if (reg.isEmpty()) {
+        m_code = kZeros;
+        lReg->setText(QStringLiteral("#"));
+        stopped = true;
+    } else {
+        Query q(zr_dm->db, QStringLiteral("select first 1 REG, NAM from S_REG where REG = :REG"));
+        q.setParam(QStringLiteral("REG"), reg);
+        q.open();
+        const bool found = q.next() && q.value(0).toString().trimmed() == reg;
+        if (!found) {
+            m_code = kZeros;
+            lReg->setText(QStringLiteral("#"));
+            stopped = true;
+        } else {
+            lReg->setText(QStringLiteral("*"));
+            eSUB->DataLink()->setValue(q.value(1).toString());
+            m_code = padCode(q.value(0).toString().trimmed());
+        }
+    }
+    if (!m_sp || !m_sp->Connected())
+        return;
+
+    struct Level {
+        TZREditEh *edit;
+        QLabel *mark;
+        int prefix, keep;
+        bool street;
+    };
+    const Level levels[] = {{eRAI, lRai, 2, 5, false}, {eGOR, lGor, 5, 8, false},
+                            {ePUN, lPun, 8, 11, false}, {eULI, lUli, 11, 15, true}};
+    for (const Level &lv : levels) {
+        if (stopped)
+            break;
+        const QString text = lv.edit->text().trimmed();
+        if (text.isEmpty()) {
+            lv.mark->setText(QStringLiteral("*"));
+            continue;
+        }
+        const auto found = m_sp->FindObject(m_code.left(lv.prefix), text, lv.street);
+        if (!found || found->nam.trimmed().toUpper() != text.toUpper()) {
+            lv.mark->setText(QStringLiteral("#"));
+            stopped = true;
+        } else {
+            lv.mark->setText(QStringLiteral("*"));
+            m_code = padCode(found->cod.left(lv.keep));
+        }
+    }
+
+    const bool street = lUli->text() == QLatin1String("*") && !eULI->text().trimmed().isEmpty();
+    const QString index = street ? m_sp->IndexOf(m_code, true) : m_sp->IndexOf(m_code.left(11), false);
+    lInd->setText(eIND->text().trimmed() == index.trimmed() ? QStringLiteral("*") : QStringLiteral("#"));
+}
+
+void TADRBlank::PickRegion()
+{
+    auto *fm = new TS_REG_fm(this);
+    const QString typed = eREG->text().trimmed();
+    fm->Prms->SetValue(QStringLiteral("REG"),
+                       typed.isEmpty() ? PickerMemory()->GetValue(QStringLiteral("REG")) : QVariant(typed));
+    fm->exec();
+    const QVariant reg = fm->Prms->GetValue(QStringLiteral("REG"));
+    const QVariant nam = fm->Prms->GetValue(QStringLiteral("NAM"));
+    fm->deleteLater();
+    if (reg.isNull())
+        return;
+    eREG->DataLink()->setValue(reg.toString().left(2));
+    eSUB->DataLink()->setValue(nam.toString());
+    PickerMemory()->SetValue(QStringLiteral("REG"), reg);
+    CheckAddress();
+}
+
+void TADRBlank::PickPlace(TZREditEh *edit)
+{
+    QLabel *mark = markOf(edit);
+    if (!mark || mark->text().isEmpty())
+        return;
+    QString memoryKey, cod;
+    int lev = 0;
+    bool street = false;
+    if (edit == eRAI) {
+        memoryKey = QStringLiteral("RAI");
+        lev = 2;
+        cod = eREG->text().trimmed();
+    } else if (edit == eGOR) {
+        memoryKey = QStringLiteral("GOR");
+        lev = 3;
+        cod = m_code.left(5);
+    } else if (edit == ePUN) {
+        memoryKey = QStringLiteral("PUN");
+        lev = 4;
+        cod = m_code.left(8);
+    } else if (edit == eULI) {
+        memoryKey = QStringLiteral("ULI");
+        lev = 5;
+        cod = m_code.left(11);
+        street = true;
+    } else {
+        return;
+    }
+    TList_fm *fm = street ? static_cast<TList_fm *>(new Tsp_STREET_fm(this))
+                          : static_cast<TList_fm *>(new Tsp_KLADR_fm(this));
+    fm->Prms->SetValue(QStringLiteral("_lev"), lev);
+    fm->Prms->SetValue(QStringLiteral("COD_"), cod);
+    const QString typed = edit->text().trimmed();
+    fm->Prms->SetValue(QStringLiteral("NAM"),
+                       typed.isEmpty() ? PickerMemory()->GetValue(memoryKey) : QVariant(typed));
+    fm->exec();
+    const QVariant nam = fm->Prms->GetValue(QStringLiteral("NAM"));
+    fm->deleteLater();
+    if (nam.isNull())
+        return;
+    edit->DataLink()->setValue(nam.toString());
+    PickerMemory()->SetValue(memoryKey, nam);
+    CheckAddress();
+}
+
+void TADRBlank::PickIndex()
+{
+    if (lInd->text().isEmpty())
+        return;
+    const bool street = lUli->text() == QLatin1String("*") && !eULI->text().trimmed().isEmpty();
+    TList_fm *fm = street ? static_cast<TList_fm *>(new Tsp_STREET_fm(this))
+                          : static_cast<TList_fm *>(new Tsp_KLADR_fm(this));
+    fm->Prms->SetValue(QStringLiteral("_lev"), 6);
+    fm->Prms->SetValue(QStringLiteral("COD_"), street ? m_code : m_code.left(11));
+    fm->exec();
+    const QVariant nam = fm->Prms->GetValue(QStringLiteral("NAM"));
+    const QVariant ind = fm->Prms->GetValue(QStringLiteral("IND"));
+    fm->deleteLater();
+    if (nam.isNull())
+        return;
+    eIND->DataLink()->setValue(ind.toString());
+    CheckAddress();
+}
+
+void TADRBlank::BookSave()
+{
+    QStringList parts;
+    for (TZREditEh *e : {eIND, eREG, eRAI, eGOR, ePUN, eULI, eDOM, eKOR, eKVA})
+        parts << e->text();
+    if (Prms)
+        Prms->SetValue(QStringLiteral("ADR"), ComposeAddressText(parts));
+    Tzr_bk::BookSave();
+}
+
+void TADRBlank::FormClose()
+{
+    delete m_sp;
+    m_sp = nullptr;
+    Tzr_bk::FormClose();
+}

@@ -1,0 +1,460 @@
+// The employee book and card on a real database, driven by keys: the picker's bag,
+// the reference-book mode, the status toggle, creating, editing, duplicates,
+// cancelling (nothing written) and deleting.
+#include "bookskit.h"
+
+#include "core/books/s_paspo_bk.h"
+#include "core/books/s_paspo_fm.h"
+#include "core/dm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace bookskit;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+QVariant scalar(const QString &sql, const QVariantMap &params = {})
+{
+    Query q(db(), sql);
+    q.setParams(params);
+    q.open();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int employees() { return scalar("select cast(count(*) as integer) from PASPO").toInt(); }
+
+void addEmployee(int ins, const QString &fm, const QString &im, const QString &ot, const QVariant &spn,
+                 const QString &sts = QString())
+{
+    Query q(db(), "insert into PASPO (INS, FM, IM, OT, SPN, STS, MG, KUDL) "
+                  "values (:INS, :FM, :IM, :OT, :SPN, :STS, 'm', '21')");
+    q.setParams({{"INS", ins}, {"FM", fm}, {"IM", im}, {"OT", ot}, {"SPN", spn}, {"STS", sts}});
+    q.execute();
+}
+
+QVariant column(int ins, const QString &name)
+{
+    // The column name comes from the test's own table, never from typed text.
+    return scalar("select " + name + " from PASPO where INS = :INS", {{"INS", ins}});
+}
+
+// Replaces the text of an editor as a user would: focus, select all, type.
+void retype(QWidget *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeInto(edit, text);
+}
+
+QStringList visibleTitles(DBGrid *g)
+{
+    QStringList out;
+    for (const DBGrid::Column &c : g->visibleColumns())
+        out << c.title;
+    return out;
+}
+
+TS_PASPO_fm *book()
+{
+    auto *fm = new TS_PASPO_fm;
+    fm->Prms->SetValue("_spr", "true");
+    return fm;
+}
+
+} // namespace
+
+class TestPaspo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetSteps();
+        db().execute("delete from PASPO");
+        addEmployee(101, "Абрамов", "Олег", "Ильич", 1);
+        addEmployee(102, "Борисова", "Анна", "", 2);
+        addEmployee(103, "Веткин", "Иван", "Петрович", 3, "#");
+    }
+    void cleanup()
+    {
+        QCOMPARE(failedSteps(), 0);
+        QCOMPARE(pendingSteps(), 0);
+    }
+
+    // --- picker ---------------------------------------------------------------------
+
+    void pickerReturnsTheChosenEmployee()
+    {
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue("STS_", QString());
+        fm->Prms->SetValue("INS", 101);
+        int rows = 0;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            rows = w->DataSet->recordCount();
+            key(w, Qt::Key_Down);
+            key(w, Qt::Key_Return);
+        });
+        fm->exec();
+        QCOMPARE(rows, 2);                                   // the switched-off one is hidden
+        QCOMPARE(fm->Prms->GetValue("INS").toInt(), 102);
+        QCOMPARE(fm->Prms->GetValue("FM").toString(), QStringLiteral("Борисова"));
+        QCOMPARE(fm->Prms->GetValue("IM").toString(), QStringLiteral("Анна"));
+        QCOMPARE(fm->Prms->GetValue("OT").toString(), QString());
+        QVERIFY(!fm->Prms->GetValue("OT").isNull());
+        delete fm;
+    }
+
+    void pickerEscReturnsNull()
+    {
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue("STS_", QString());
+        fm->Prms->SetValue("INS", 102);
+        fm->Prms->SetValue("FM", "stale");
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) {
+            key(w, Qt::Key_Up);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        for (const char *k : {"INS", "FM", "IM", "OT"})
+            QVERIFY2(fm->Prms->GetValue(k).isNull(), k);
+        delete fm;
+    }
+
+    void pickerTabDoesNothing()
+    {
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue("STS_", QString());
+        fm->Prms->SetValue("INS", 101);
+        bool tabHint = true;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            tabHint = w->lTab->isEnabled();
+            key(w, Qt::Key_Tab);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QVERIFY(!tabHint);
+        QCOMPARE(column(101, "STS").toString(), QString());
+        delete fm;
+    }
+
+    void bookModeLocksTheChoice()
+    {
+        auto *fm = book();
+        bool entHint = true, openAfterEnter = false, openAfterDblClick = false;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            entHint = w->lEnt->isEnabled();
+            key(w, Qt::Key_Return);
+            openAfterEnter = w->isVisible();
+            const QRect r = w->g->visualRect(w->g->model()->index(0, 0));
+            QTest::mouseDClick(w->g->viewport(), Qt::LeftButton, {}, r.center());
+            openAfterDblClick = w->isVisible();
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QVERIFY(!entHint);
+        QVERIFY(openAfterEnter);
+        QVERIFY(openAfterDblClick);
+        QVERIFY(fm->Prms->GetValue("INS").isNull());
+        delete fm;
+    }
+
+    void tabSwitchesOffAndOn()
+    {
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 103);                      // switched off
+        QVariant afterFirst, afterSecond;
+        QString shown;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            key(w, Qt::Key_Tab);
+            afterFirst = column(103, "STS");
+            key(w, Qt::Key_Tab);
+            afterSecond = column(103, "STS");
+            shown = w->DataSet->value("STS").toString();
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(afterFirst.toString(), QString());
+        QCOMPARE(afterSecond.toString(), QStringLiteral("#"));
+        QCOMPARE(shown, QStringLiteral("#"));
+        delete fm;
+    }
+
+    void columnPages()
+    {
+        auto *fm = book();
+        QStringList page1, page2, back;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            page1 = visibleTitles(w->g);
+            key(w, Qt::Key_Right);
+            page2 = visibleTitles(w->g);
+            key(w, Qt::Key_Left);
+            back = visibleTitles(w->g);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(page1, (QStringList{"ФИО", "ДатаРожд", ""}));
+        QCOMPARE(page2, (QStringList{"ФИО", "Спр:№", ""}));
+        QCOMPARE(back, page1);
+        delete fm;
+    }
+
+    // --- card: new ------------------------------------------------------------------
+
+    void newEmployeeGetsDefaultsAndIsWrittenOnSave()
+    {
+        const int before = employees();
+        auto *fm = book();
+        QString sex, docTag, mask, citizenship, caption;
+        QVariant ins, spn;
+        int rowsWhileOpen = -1;
+        QVariant currentAfter;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Insert); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            caption = bk->windowTitle();
+            sex = bk->cMG->currentText();
+            docTag = bk->tSUDL_G->text();
+            mask = bk->eNUDL->editMask();
+            citizenship = bk->eGRA->text();
+            ins = dm->qPASPO.value("INS");
+            spn = dm->qPASPO.value("SPN");
+            rowsWhileOpen = employees();
+            retype(bk->eFM, "Гончаров");
+            retype(bk->eIM, "Пётр");
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            currentAfter = w->DataSet->value("INS");
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(caption, QStringLiteral("  Карточка работника"));
+        QCOMPARE(sex, QStringLiteral(" муж "));
+        QCOMPARE(docTag, QStringLiteral("<ПасРФ>"));
+        QCOMPARE(mask, QStringLiteral("99 99 9999999"));
+        QCOMPARE(citizenship, QStringLiteral("643"));
+        QCOMPARE(rowsWhileOpen, before);                     // nothing written yet
+        QVERIFY(ins.toInt() > 103 || ins.toInt() < 101);
+        QVERIFY(spn.toInt() > 3);                            // the next free number
+        QCOMPARE(employees(), before + 1);
+        QCOMPARE(column(ins.toInt(), "FM").toString(), QStringLiteral("Гончаров"));
+        QCOMPARE(column(ins.toInt(), "IM").toString(), QStringLiteral("Пётр"));
+        QCOMPARE(column(ins.toInt(), "MG").toString(), QStringLiteral("m"));
+        QCOMPARE(column(ins.toInt(), "KUDL").toString(), QStringLiteral("21"));
+        QCOMPARE(column(ins.toInt(), "GRA").toString(), QStringLiteral("643"));
+        QCOMPARE(column(ins.toInt(), "SPN").toInt(), spn.toInt());
+        QCOMPARE(currentAfter, ins);                         // the list stands on the new one
+        delete fm;
+    }
+
+    void cancellingANewEmployeeLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("byTitleBar");
+        QTest::newRow("Esc") << false;
+        QTest::newRow("title bar") << true;
+    }
+    void cancellingANewEmployeeLeavesNothing()
+    {
+        QFETCH(bool, byTitleBar);
+        const int before = employees();
+        auto *fm = book();
+        int listRows = -1;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Insert); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->eFM, "Призраков");
+            if (byTitleBar)
+                bk->close();
+            else
+                key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            listRows = w->DataSet->recordCount();            // the list was read again
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(employees(), before);
+        QCOMPARE(listRows, before);
+        QCOMPARE(scalar("select cast(count(*) as integer) from PASPO where FM = :FM", {{"FM", "Призраков"}}).toInt(), 0);
+        delete fm;
+    }
+
+    void duplicateNumberIsRefused()
+    {
+        const int before = employees();
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        bool stillOpen = false;
+        QWidget *focusAfter = nullptr;
+        TZRNumberEditEh *spnEdit = nullptr;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Insert); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->eFM, "Двойников");
+            retype(bk->eSPN, "2");                          // Борисова's number
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+            stillOpen = bk->isVisible();
+            focusAfter = QApplication::focusWidget();
+            spnEdit = bk->eSPN;
+            key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Повтор"));
+        QVERIFY(stillOpen);
+        QCOMPARE(focusAfter, static_cast<QWidget *>(spnEdit));
+        QCOMPARE(employees(), before);                       // the refused row is not kept
+        delete fm;
+    }
+
+    void certificateNumberZeroIsStoredAsNone()
+    {
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 102);
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([](TS_PASPO_bk *bk) {
+            retype(bk->eSPN, "0");
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        QVERIFY(column(102, "SPN").isNull());
+        delete fm;
+    }
+
+    // --- card: edit -------------------------------------------------------------------
+
+    void editingAnEmployee_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("saved") << true << "Ольга";
+        QTest::newRow("Esc discards") << false << "Анна";
+    }
+    void editingAnEmployee()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, expected);
+        const int before = employees();
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 102);
+        QString shownAfter;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->eIM, "Ольга");
+            key(bk, save ? Qt::Key_Return : Qt::Key_Escape, save ? Qt::ControlModifier : Qt::NoModifier);
+        });
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            shownAfter = w->DataSet->value("IM").toString();
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(column(102, "IM").toString(), expected);
+        QCOMPARE(shownAfter, expected);
+        QCOMPARE(employees(), before);
+        delete fm;
+    }
+
+    void documentTypeSwitchesTheNumberMask()
+    {
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 101);
+        QString military, birthCertificate, tag07;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            auto choose = [bk](int index) {
+                bk->cKUDL->setFocus();
+                QTest::keyClick(bk->cKUDL, Qt::Key_Insert);   // opens the list
+                bk->cKUDL->view()->setCurrentIndex(bk->cKUDL->model()->index(index, 0));
+                QTest::keyClick(bk->cKUDL->view(), Qt::Key_Return);
+            };
+            choose(2);                                       // "07"
+            military = bk->eNUDL->editMask();
+            tag07 = bk->tSUDL_G->text();
+            choose(1);                                       // "03"
+            birthCertificate = bk->eNUDL->editMask();
+            key(bk, Qt::Key_Escape);
+            if (bk->isVisible())
+                key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        QCOMPARE(military, QStringLiteral("ll 9999999"));
+        QCOMPARE(tag07, QStringLiteral("<ВоеБил>"));
+        QCOMPARE(birthCertificate, QString());
+        QCOMPARE(column(101, "KUDL").toString(), QStringLiteral("21"));   // cancelled
+        delete fm;
+    }
+
+    // --- delete -----------------------------------------------------------------------
+
+    void deletingOneRow()
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrNo);
+        answers.Push(Tzr_dlg::mrYes);
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 102);
+        int afterNo = 0;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            key(w, Qt::Key_Delete);
+            afterNo = employees();
+            key(w, Qt::Key_Delete);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(afterNo, 3);
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить"));
+        QCOMPARE(answers.Seen[0].FocusButton, quint8(1));
+        QCOMPARE(employees(), 2);
+        QVERIFY(column(102, "FM").isNull());
+        delete fm;
+    }
+
+    void deletingSelectedRows()
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        auto *fm = book();
+        int selected = 0;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            key(w, Qt::Key_A, Qt::ControlModifier);
+            selected = w->SelectedRowCount();
+            key(w, Qt::Key_Delete);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(selected, 3);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
+        QCOMPARE(employees(), 0);
+        delete fm;
+    }
+
+    void deletingOnAnEmptyListAsksNothing()
+    {
+        db().execute("delete from PASPO");
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) {
+            key(w, Qt::Key_Delete);
+            key(w, Qt::Key_Tab);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        QCOMPARE(answers.Seen.size(), 0);
+        delete fm;
+    }
+};
+
+BOOKS_TEST(TestPaspo)
+#include "tst_paspo.moc"
