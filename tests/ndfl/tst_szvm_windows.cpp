@@ -16,6 +16,7 @@
 #include "ndfl/a16szvm_doc.h"
 #include "ndfl/a16szvm_exp.h"
 #include "ndfl/a16szvm_pp.h"
+#include "ndfl/a16szvma_bk.h"
 #include "ndfl/a16szvm_v_per.h"
 #include "ndfl/a16szvm_v_per_fm.h"
 #include "ndfl/aszvm_dm.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using szvmkit::when;
@@ -134,6 +136,9 @@ private slots:
     void exportRefusedForPersonWithoutSnils();
     void printedForm();
     void menuItemOpensRegister();
+    void exportFolderChecks_data();
+    void exportFolderChecks();
+    void personCard();
 
 };
 
@@ -640,6 +645,81 @@ void TestSzvmWindows::printedForm()
     per->close();
     rep->close();
     reg->close();
+}
+
+// The folder of the export dialog: too short, missing and created, missing and
+// impossible to create; only a usable folder receives the file.
+void TestSzvmWindows::exportFolderChecks_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("three characters") << "/tm" << "Неправильно указан каталог" << false;
+    QTest::newRow("missing, created") << "new/deeper" << "Файл создан" << true;
+    QTest::newRow("under a file") << "blocker/sub" << "Каталог НЕ создан" << false;
+}
+
+void TestSzvmWindows::exportFolderChecks()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    QTemporaryDir base;
+    QFile blocker(base.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder.startsWith('/') ? folder : base.filePath(folder);
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1});
+    db().execute(QStringLiteral("update A16SZVM set RPFR = '087-105-012345' where NMR = :N"), {{"N", nmr}});
+    DataSet *reg = ASZVM_dm->qASZVM;
+    reg->setParam("IND_", "DAT");
+    reg->open();
+    A16SZVM_dm->FormReport(*reg);
+    Tzr_dlgAnswers answers;
+    when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
+        exp->eEOtchDir->setText(path);
+        answers.Push(Tzr_dlg::mrYes);    // create the folder when asked
+        exp->aSave->trigger();
+        if (exp->isVisible())
+            exp->aCancel->trigger();
+    });
+    QWidget host;
+    ShowSzvmExport(&host);
+    QCOMPARE(answers.Seen.last().Text2, message);
+    const QString file = path + QLatin1Char('/') + reg->value("FNM").toString() + QStringLiteral(".xml");
+    QCOMPARE(QFile::exists(file), written);
+    reg->close();
+}
+
+// The person card: the list's current person, read-only, one button "Закрыть".
+void TestSzvmWindows::personCard()
+{
+    makeReport(QDate(2017, 2, 3), "2017", "01", "*", "", {1});
+    db().execute(QStringLiteral("update A16SZVMA set NPP = 1"));
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        QVERIFY(A16SZVM_dm->qA16SZVM_DOC->locate("INS", 1));
+        QCOMPARE(A16SZVM_dm->qA16SZVM_DOC->value("FIO_G").toString(), QStringLiteral("Петров П. П."));
+        QCOMPARE(A16SZVM_dm->qA16SZVM_DOC->value("NPP_G").toString(), QStringLiteral("1 "));
+        when<TA16SZVMA_bk>([&](TA16SZVMA_bk *bk) {
+            QCOMPARE(bk->windowTitle(), QStringLiteral("  Сведения о застрахованном лице"));
+            QCOMPARE(bk->eFM->text(), QStringLiteral("Петров"));
+            QCOMPARE(bk->eNST->text(), QStringLiteral("112-233-445 95"));
+            QVERIFY(bk->eFM->isReadOnly());
+            QVERIFY(!bk->bSave->isVisible());
+            QCOMPARE(bk->bCancel->text(), QStringLiteral("Закрыть"));
+            QCOMPARE(doc->lFIO_G->text(), QStringLiteral("  Петров Пётр Петрович"));
+            bk->aCancel->trigger();
+        });
+        doc->aOpeExecute();
+        // An employee who is not a person of the report: nothing to show.
+        QVERIFY(A16SZVM_dm->qA16SZVM_DOC->locate("INS", 2));
+        QCOMPARE(A16SZVM_dm->qA16SZVM_DOC->value("NPP_G").toString(), QStringLiteral(" "));
+        doc->aOpeExecute();
+        doc->close();
+    });
+    mf.aEntExecute();
 }
 
 // The main menu's "СЗВ-М" (Tag 10) builds the module window through the registry.
