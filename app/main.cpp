@@ -1,4 +1,5 @@
 // The program's entry: the application, its main window, the message loop.
+#include "core/books/books_menu.h"
 #include "core/books/z_service.h"
 #include "core/main_fm.h"
 #include "core/zrapplication.h"
@@ -8,6 +9,7 @@
 // core (core/families.h) before the main window is created.
 static void RegisterParts()
 {
+    RegisterReferenceBooks();
     RegisterServiceWindows();
     RegisterSzvmFamily();
 }
