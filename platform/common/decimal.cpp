@@ -49,9 +49,14 @@ void checkScale(int scale)
         throw std::invalid_argument("Decimal scale out of range");
 }
 
-// Converters let QVariant::toString() and QVariant(text).value<Decimal>() work.
+// Converters let QVariant::toString(), toInt(), toLongLong() and QVariant(text).value<Decimal>() work.
 [[maybe_unused]] const bool registered = [] {
     QMetaType::registerConverter<Decimal, QString>([](const Decimal &d) { return d.toString(); });
+    // BIGINT columns (count(*), sums) arrive as Decimal: toInt()/toLongLong() must give
+    // the value, not 0. Fractions round half away from zero, as Qt does for double.
+    QMetaType::registerConverter<Decimal, qlonglong>([](const Decimal &d) { return d.toInt64Rounded(); });
+    QMetaType::registerConverter<Decimal, int>([](const Decimal &d) { return int(d.toInt64Rounded()); });
+    QMetaType::registerConverter<Decimal, double>([](const Decimal &d) { return d.toDouble(); });
     return true;
 }();
 

@@ -141,6 +141,10 @@ void TestCommon::variantBridge()
     QCOMPARE(Decimal::fromVariant(v), D("-5.75"));
     QCOMPARE(v.toString(), QStringLiteral("-5.75"));
     QVERIFY(v == QVariant::fromValue(D("-5.750")));
+    // A BIGINT such as count(*) arrives as a Decimal; reading it as a number must work.
+    QCOMPARE(D("100000").toVariant().toInt(), 100000);
+    QCOMPARE(D("-12.5").toVariant().toLongLong(), -13LL);
+    QCOMPARE(D("9000000000").toVariant().toLongLong(), 9000000000LL);
     QCOMPARE(Decimal::fromVariant(QVariant(42)), D("42"));
     QCOMPARE(Decimal::fromVariant(QVariant(qint64(-7))), D("-7"));
     QCOMPARE(Decimal::fromVariant(QVariant(QStringLiteral("3,14"))), D("3.14"));
