@@ -301,9 +301,13 @@ void TMain_fm::EnableMenu(bool enabled)
 void TMain_fm::MenuItemClick(QAction *item)
 {
     const int tag = tagOf(item);
+    // Family windows and reference books work on the database: a click that arrives
+    // before the first connection (or after a failed one) opens nothing.
+    const bool connected = zr_dm && zr_dm->Connected;
     if (item->parent() == MainMenu && !item->menu() && tag >= 10 && tag <= 70
         && MainMenu->actions().contains(item)) {
-        OpenModule(item);
+        if (connected)
+            OpenModule(item);
         return;
     }
     if (tag == TopItems[WorkDateIndex].tag && MainMenu->actions().contains(item)) {
@@ -315,6 +319,8 @@ void TMain_fm::MenuItemClick(QAction *item)
     }
     for (int i = 0; i < 3; ++i) {
         if (m_dropDowns[i] && m_dropDowns[i]->actions().contains(item)) {
+            if (i == 0 && !connected)
+                return;
             const int topIndex = FamilyCount + i;
             if (const auto *command = FindMenuCommand(TopItems[topIndex].tag, tag)) {
                 (*command)();

@@ -105,6 +105,7 @@ private slots:
     void connectedTitleAndMenu();
     void failedConnectionDisablesFamiliesAndBooks();
     void familySwitchKeepsOneModuleWindow();
+    void clickBeforeConnectionOpensNothing();
     void moduleClosingItselfGivesBackTheClientArea();
     void menuKeySequences_data();
     void menuKeySequences();
@@ -283,6 +284,22 @@ void TstMainFm::familySwitchKeepsOneModuleWindow()
     QCOMPARE(fm->ModuleWindow(), second.data());
     QCOMPARE(TTestModule::created, 2);
     QCOMPARE(firstConnects, 1);
+}
+
+void TstMainFm::clickBeforeConnectionOpensNothing()
+{
+    // Without a window manager the window may get a click before its first activation;
+    // a family or a reference book must not open on a database that is not attached yet.
+    RegisterFamilyWindow<TTestModule>(10);
+    int books = 0;
+    RegisterMenuCommand(80, 10, [&] { ++books; });
+    TMain_fm fm;
+    QVERIFY(!fm.zr_dm->Connected);
+    fm.TopItem(0)->trigger();
+    fm.DropDownItem(7, 10)->trigger();
+    QCOMPARE(TTestModule::created, 0);
+    QCOMPARE(fm.ModuleWindow(), nullptr);
+    QCOMPARE(books, 0);
 }
 
 void TstMainFm::moduleClosingItselfGivesBackTheClientArea()
