@@ -121,6 +121,13 @@ TADRBlank::~TADRBlank()
     delete m_sp;
 }
 
+// Writes a value into a part: the editor shows it and the part's field keeps it.
+static void setPart(TZREditEh *e, const QString &text)
+{
+    e->setText(text);
+    e->DataLink()->setValue(text);
+}
+
 QLabel *TADRBlank::markOf(TZREditEh *edit) const
 {
     if (edit == eREG) return lReg;
@@ -183,8 +190,14 @@ void TADRBlank::FormShow()
                       })
                              : Handler());
         d.e->setMaxLength(d.maxLength);
-        if (d.editable)
+        if (d.editable) {
+            // Typed by the user as well as chosen from the picker behind the button.
+            d.e->setReadOnlyEdit(false);
+            QPalette pal = d.e->palette();
+            pal.setColor(QPalette::Base, Qt::white);
+            d.e->setPalette(pal);
             d.e->setValidator(noComma);
+        }
         if (markOf(d.e))
             connect(d.e, &QLineEdit::editingFinished, this, [this] { CheckAddress(); });
     }
@@ -210,7 +223,7 @@ void TADRBlank::CheckAddress()
         ~Unlock() { --n; }
     } unlock{m_checkLock};
 
-    eSUB->DataLink()->setValue(QString());
+    setPart(eSUB, QString());
     for (QLabel *l : {lReg, lRai, lGor, lPun, lUli, lInd})
         l->clear();
 
@@ -231,7 +244,7 @@ void TADRBlank::CheckAddress()
             stopped = true;
         } else {
             lReg->setText(QStringLiteral("*"));
-            eSUB->DataLink()->setValue(q.value(1).toString());
+            setPart(eSUB, q.value(1).toString());
             m_code = padCode(q.value(0).toString().trimmed());
         }
     }
@@ -281,8 +294,8 @@ void TADRBlank::PickRegion()
     fm->deleteLater();
     if (reg.isNull())
         return;
-    eREG->DataLink()->setValue(reg.toString().left(2));
-    eSUB->DataLink()->setValue(nam.toString());
+    setPart(eREG, reg.toString().left(2));
+    setPart(eSUB, nam.toString());
     PickerMemory()->SetValue(QStringLiteral("REG"), reg);
     CheckAddress();
 }
@@ -327,7 +340,7 @@ void TADRBlank::PickPlace(TZREditEh *edit)
     fm->deleteLater();
     if (nam.isNull())
         return;
-    edit->DataLink()->setValue(nam.toString());
+    setPart(edit, nam.toString());
     PickerMemory()->SetValue(memoryKey, nam);
     CheckAddress();
 }
@@ -347,7 +360,7 @@ void TADRBlank::PickIndex()
     fm->deleteLater();
     if (nam.isNull())
         return;
-    eIND->DataLink()->setValue(ind.toString());
+    setPart(eIND, ind.toString());
     CheckAddress();
 }
 

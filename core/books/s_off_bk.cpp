@@ -135,8 +135,8 @@ void TS_OFF_bk::eADREditButtons0Click()
     TADRBlank *bk = nullptr;
     ShowBook(bk, 0, this, &prms);
     const QVariant adr = prms.GetValue(QStringLiteral("ADR"));
-    if (!adr.isNull())
-        eADR->DataLink()->setValue(adr.toString());
+    if (!adr.isNull() && eADR->DataLink()->setValue(adr.toString()))
+        eADR->setText(adr.toString());
 }
 
 void OpenOrganisationCard()

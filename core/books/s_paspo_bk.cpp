@@ -138,8 +138,8 @@ void TS_PASPO_bk::EditAddress(TZREditEh *edit)
     TADRBlank *bk = nullptr;
     ShowBook(bk, 0, this, &prms);
     const QVariant adr = prms.GetValue(QStringLiteral("ADR"));
-    if (!adr.isNull())
-        edit->DataLink()->setValue(adr.toString());
+    if (!adr.isNull() && edit->DataLink()->setValue(adr.toString()))
+        edit->setText(adr.toString());
 }
 
 void TS_PASPO_bk::BookSave()

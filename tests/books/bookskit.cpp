@@ -55,11 +55,8 @@ void poll()
     QWidget *w = QApplication::activeModalWidget();
     if (w && w->isVisible() && g_steps.front().match(w)) {
         // Shortcuts reach only the active window.
-        if (QApplication::activeWindow() != w) {
-            w->activateWindow();
-            if (g_waiting.elapsed() < 1000)
-                return;
-        }
+        if (QApplication::activeWindow() != w)
+            QApplication::setActiveWindow(w);
         Step s = std::move(g_steps.front());
         g_steps.pop_front();
         g_waiting.restart();
@@ -142,10 +139,18 @@ void resetSteps()
 {
     g_steps.clear();
     g_failed = 0;
+    g_closing = false;
+}
+
+void activate(QWidget *w)
+{
+    QApplication::setActiveWindow(w->window());
 }
 
 void key(QWidget *w, int k, Qt::KeyboardModifiers mods)
 {
+    if (QApplication::activeWindow() != w->window())
+        activate(w);
     QWidget *target = w->focusWidget() ? w->focusWidget() : w;
     QTest::keyClick(target, Qt::Key(k), mods);
 }

@@ -37,6 +37,10 @@ int pendingSteps();
 int failedSteps();
 void resetSteps();
 
+// Makes w's window the active one at once (after a nested picker closed, the
+// platform hands the activation back later; shortcuts need it now).
+void activate(QWidget *w);
+
 // A key press and release sent to the focused control of `w` (or `w` itself).
 void key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types text into the focused control of w, or into target itself.

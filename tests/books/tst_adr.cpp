@@ -1,0 +1,377 @@
+// The address card over a real address classifier (kladr.fdb made from db/kladr):
+// splitting and composing the address text, the recognition marks of each level, the
+// pickers and the memory of the last choices, commas inside a part, a missing
+// classifier.
+#include "bookskit.h"
+
+#include "core/books/adr_bk.h"
+#include "core/books/kladr_fm.h"
+#include "core/books/s_paspo_bk.h"
+#include "core/books/s_paspo_fm.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldlink.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+using namespace bookskit;
+
+namespace {
+
+QString classifierDir()
+{
+    static QString dir;
+    if (dir.isEmpty()) {
+        dir = testkit::tempDir() + QStringLiteral("/sprav");
+        QDir().mkpath(dir);
+        Database::createFromScripts(dir + QStringLiteral("/kladr.fdb"), testkit::sourceDir() + QStringLiteral("/db/kladr"));
+    }
+    return dir;
+}
+
+struct CardResult {
+    int result = 0;
+    QVariant adr;
+};
+
+// Opens the address card on `adr`, runs `act` on it, returns its result and the bag.
+// `more` queues the steps of windows the card opens (its pickers).
+CardResult runCard(const QVariant &adr, const std::function<void(TADRBlank *)> &act,
+                   const std::function<void()> &more = {})
+{
+    TPrms prms;
+    prms.SetValue("ADR", adr);
+    when<TADRBlank>(act);
+    if (more)
+        more();
+    TADRBlank *bk = nullptr;
+    CardResult r;
+    r.result = ShowBook(bk, 0, nullptr, &prms);
+    r.adr = prms.GetValue("ADR");
+    return r;
+}
+
+void save(QWidget *w) { key(w, Qt::Key_Return, Qt::ControlModifier); }
+
+QStringList marks(TADRBlank *bk)
+{
+    return {bk->lReg->text(), bk->lRai->text(), bk->lGor->text(), bk->lPun->text(), bk->lUli->text(),
+            bk->lInd->text()};
+}
+
+} // namespace
+
+class TestAddress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetSteps();
+        zr_dm->SpravDirValue = classifierDir();
+    }
+    void cleanup()
+    {
+        QCOMPARE(failedSteps(), 0);
+        QCOMPARE(pendingSteps(), 0);
+    }
+
+    void composeAndSplitRoundTrip_data()
+    {
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("splitBack");
+        QTest::newRow("full") << QStringList{"420000", "16", "", "Казань", "", "Баумана", "5", "", "12"}
+                              << "420000,16,,Казань,,Баумана,5,,12"
+                              << QStringList{"420000", "16", "", "Казань", "", "Баумана", "5", "", "12"};
+        QTest::newRow("all empty") << QStringList(9, QString()) << "" << QStringList(9, QString());
+        QTest::newRow("only the flat") << QStringList{"", "", "", "", "", "", "", "", "7"} << ",,,,,,,,7"
+                                       << QStringList{"", "", "", "", "", "", "", "", "7"};
+        QTest::newRow("comma inside parts")
+            << QStringList{"143000", "50", "", "Одинцово", "", "Можайское ш, д", "5,1", "", "3"}
+            << "143000,50,,Одинцово,,Можайское ш  д,5 1,,3"
+            << QStringList{"143000", "50", "", "Одинцово", "", "Можайское ш  д", "5 1", "", "3"};
+    }
+    void composeAndSplitRoundTrip()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, text);
+        QFETCH(QStringList, splitBack);
+        QCOMPARE(ComposeAddressText(parts), text);
+        const TNameValues v = SplitAddressText(text);
+        QStringList back;
+        for (const char *n : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})
+            back << v.value(n);
+        QCOMPARE(back, splitBack);
+    }
+
+    void cardShowsThePartsAndSavesThemUnchanged()
+    {
+        const QString text = "420000,16,,Казань,,Баумана,5,,12";
+        QStringList shown;
+        const CardResult r = runCard(text, [&](TADRBlank *bk) {
+            for (TZREditEh *e : {bk->eIND, bk->eREG, bk->eRAI, bk->eGOR, bk->ePUN, bk->eULI, bk->eDOM, bk->eKOR, bk->eKVA})
+                shown << e->text();
+            shown << bk->eSUB->text() << bk->windowTitle();
+            save(bk);
+        });
+        QCOMPARE(shown, (QStringList{"420000", "16", "", "Казань", "", "Баумана", "5", "", "12", "Республика Татарстан",
+                                     "  Адрес в Российской Федерации"}));
+        QCOMPARE(r.result, int(Tzr_bk::mrOk));
+        QCOMPARE(r.adr.toString(), text);
+    }
+
+    void emptyingEveryPartSavesAnEmptyText()
+    {
+        const CardResult r = runCard("123456,77,,,,Арбат,1,,", [](TADRBlank *bk) {
+            for (TZREditEh *e : {bk->eIND, bk->eREG, bk->eULI, bk->eDOM}) {
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClick(e, Qt::Key_Delete);
+            }
+            save(bk);
+        });
+        QVERIFY(!r.adr.isNull());
+        QCOMPARE(r.adr.toString(), QString());
+    }
+
+    void cancelKeepsTheGivenText()
+    {
+        const CardResult r = runCard("1,2,3,4,5,6,7,8,9", [](TADRBlank *bk) {
+            bk->eDOM->setFocus();
+            typeInto(bk->eDOM, "99");
+            key(bk, Qt::Key_Escape);
+        });
+        QCOMPARE(r.result, int(Tzr_bk::mrCancel));
+        QCOMPARE(r.adr.toString(), QStringLiteral("1,2,3,4,5,6,7,8,9"));
+    }
+
+    void typedCommaDoesNotShiftTheParts()
+    {
+        const CardResult r = runCard("630000,54,,Новосибирск,,,,,", [](TADRBlank *bk) {
+            bk->eDOM->setFocus();
+            typeInto(bk->eDOM, "5,1");
+            bk->eKOR->setFocus();
+            typeInto(bk->eKOR, "2");
+            save(bk);
+        });
+        const TNameValues v = SplitAddressText(r.adr);
+        QCOMPARE(v.value("Dom"), QStringLiteral("51"));
+        QCOMPARE(v.value("Kor"), QStringLiteral("2"));
+        QCOMPARE(v.value("Kva"), QString());
+        QCOMPARE(r.adr.toString().count(','), 8);
+    }
+
+    void recognitionMarks_data()
+    {
+        QTest::addColumn<QString>("adr");
+        QTest::addColumn<QStringList>("expected");   // lReg lRai lGor lPun lUli lInd
+        QTest::addColumn<QString>("code");
+        QTest::newRow("district in another case")
+            << ",50,одинцовский,,,,,," << QStringList{"*", "*", "*", "*", "*", "*"} << "500260000000000";
+        QTest::newRow("misspelt district stops the chain")
+            << "143000,50,Одинцовскй,Одинцово,,,,," << QStringList{"*", "#", "", "", "", "#"} << "500000000000000";
+        QTest::newRow("empty district, city of the region")
+            << "630000,54,,Новосибирск,,,,," << QStringList{"*", "*", "*", "*", "*", "*"} << "540000010000000";
+        QTest::newRow("settlement of a district")
+            << "630559,54,Новосибирский,,Кольцово,,,," << QStringList{"*", "*", "*", "*", "*", "*"} << "540190000470000";
+        QTest::newRow("street index matches")
+            << "125009,77,,,,тверская,1,," << QStringList{"*", "*", "*", "*", "*", "*"} << "770000000000020";
+        QTest::newRow("street index differs")
+            << "125000,77,,,,Тверская,1,," << QStringList{"*", "*", "*", "*", "*", "#"} << "770000000000020";
+        QTest::newRow("unknown region")
+            << ",00,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "*"} << "000000000000000";
+        QTest::newRow("no region")
+            << "1,,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "#"} << "000000000000000";
+    }
+    void recognitionMarks()
+    {
+        QFETCH(QString, adr);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, code);
+        QStringList seen;
+        QString seenCode;
+        bool kladrShown = true;
+        runCard(adr, [&](TADRBlank *bk) {
+            seen = marks(bk);
+            seenCode = bk->Code();
+            kladrShown = bk->lKladr->isVisible();
+            key(bk, Qt::Key_Escape);
+        });
+        QCOMPARE(seen, expected);
+        QCOMPARE(seenCode, code);
+        QVERIFY(!kladrShown);
+    }
+
+    void editingALevelChecksAgain()
+    {
+        QStringList before, after;
+        runCard(",50,Одинцовскй,,,,,,", [&](TADRBlank *bk) {
+            before = marks(bk);
+            bk->eRAI->setFocus();
+            QTest::keyClick(bk->eRAI, Qt::Key_End);
+            QTest::keyClick(bk->eRAI, Qt::Key_Backspace);
+            typeInto(bk->eRAI, "ий");
+            key(bk, Qt::Key_Return);                       // confirms and moves on
+            after = marks(bk);
+            key(bk, Qt::Key_Escape);
+        });
+        QCOMPARE(before.mid(0, 2), (QStringList{"*", "#"}));
+        QCOMPARE(after.mid(0, 3), (QStringList{"*", "*", "*"}));
+    }
+
+    void pickersBelowAnUnrecognisedLevelDoNotOpen()
+    {
+        bool opened = false;
+        runCard(",50,Одинцовскй,,,,,,", [&](TADRBlank *bk) {
+            bk->eGOR->setFocus();
+            QTest::keyClick(bk->eGOR, Qt::Key_Insert);       // would open the city picker
+            opened = QApplication::activeModalWidget() != bk;
+            key(bk, Qt::Key_Escape);
+        });
+        QVERIFY(!opened);
+    }
+
+    void regionAndDistrictPickersRememberTheChoice()
+    {
+        PickerMemory()->SetValue("REG", QVariant());
+        PickerMemory()->SetValue("RAI", QVariant());
+        QString reg, sub, rai, regionShown, districtTitle;
+        QStringList districts;
+        const CardResult r = runCard("", [&](TADRBlank *bk) {
+            bk->eREG->setFocus();
+            typeInto(bk->eREG, "50");
+            QTest::keyClick(bk->eREG, Qt::Key_Insert);     // the region picker
+            reg = bk->eREG->text();
+            sub = bk->eSUB->text();
+            activate(bk);
+            bk->eRAI->setFocus();
+            QTest::keyClick(bk->eRAI, Qt::Key_Insert);     // the district picker
+            rai = bk->eRAI->text();
+            save(bk);
+        }, [&] {
+            when<TS_REG_fm>([&](TS_REG_fm *w) {
+                regionShown = w->DataSet->value("REG").toString();
+                key(w, Qt::Key_Return);
+            });
+            when<Tsp_KLADR_fm>([&](Tsp_KLADR_fm *w) {
+                for (int i = 0; i < w->DataSet->recordCount(); ++i)
+                    districts << w->g->cellText(i, 0);
+                districtTitle = w->g->visibleColumns().value(0).title;
+                key(w, Qt::Key_Return);
+            });
+        });
+        QCOMPARE(regionShown, QStringLiteral("50"));
+        QCOMPARE(reg, QStringLiteral("50"));
+        QCOMPARE(sub, QStringLiteral("Московская область"));
+        QCOMPARE(districtTitle, QStringLiteral("Район"));
+        QCOMPARE(districts, QStringList{"Одинцовский"});
+        QCOMPARE(rai, QStringLiteral("Одинцовский"));
+        QCOMPARE(r.adr.toString(), QStringLiteral(",50,Одинцовский,,,,,,"));
+        QCOMPARE(PickerMemory()->GetValue("REG").toString(), QStringLiteral("50"));
+        QCOMPARE(PickerMemory()->GetValue("RAI").toString(), QStringLiteral("Одинцовский"));
+
+        // The next card's region picker, opened on an empty editor, starts there.
+        QString startsOn;
+        runCard("", [](TADRBlank *bk) {
+            bk->eREG->setFocus();
+            QTest::keyClick(bk->eREG, Qt::Key_Insert);
+            key(bk, Qt::Key_Escape);
+        }, [&] {
+            when<TS_REG_fm>([&](TS_REG_fm *w) {
+                startsOn = w->DataSet->value("REG").toString();
+                key(w, Qt::Key_Escape);
+            });
+        });
+        QCOMPARE(startsOn, QStringLiteral("50"));
+    }
+
+    void indexPickerOfAStreet()
+    {
+        QString title;
+        const CardResult r = runCard(",77,,,,Арбат,,,", [&](TADRBlank *bk) {
+            bk->eIND->setFocus();
+            QTest::keyClick(bk->eIND, Qt::Key_Insert);
+            save(bk);
+        }, [&] {
+            when<Tsp_STREET_fm>([&](Tsp_STREET_fm *w) {
+                title = w->g->visibleColumns().value(1).title;
+                key(w, Qt::Key_Return);
+            });
+        });
+        QCOMPARE(title, QStringLiteral("Индекс"));
+        QCOMPARE(r.adr.toString(), QStringLiteral("119002,77,,,,Арбат,,,"));
+    }
+
+    void withoutTheClassifierOnlyTheRegionIsChecked()
+    {
+        zr_dm->SpravDirValue = testkit::tempDir() + QStringLiteral("/no-such-folder");
+        bool kladrShown = false;
+        QStringList seen;
+        const CardResult r = runCard(",50,Одинцовский,,,,5,,", [&](TADRBlank *bk) {
+            kladrShown = bk->lKladr->isVisible();
+            seen = marks(bk);
+            bk->eRAI->setFocus();
+            QTest::keyClick(bk->eRAI, Qt::Key_Insert);     // no picker without the classifier
+            save(bk);
+        });
+        QVERIFY(kladrShown);
+        QCOMPARE(seen, (QStringList{"*", "", "", "", "", ""}));
+        QCOMPARE(r.adr.toString(), QStringLiteral(",50,Одинцовский,,,,5,,"));
+    }
+
+    void employeeAddressComesFromTheCard_data()
+    {
+        QTest::addColumn<bool>("saveAddress");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("saved") << true << "630000,54,,Новосибирск,,,7,,";
+        QTest::newRow("cancelled") << false << "old";
+    }
+    void employeeAddressComesFromTheCard()
+    {
+        QFETCH(bool, saveAddress);
+        QFETCH(QString, expected);
+        zr_dm->db.execute("delete from PASPO");
+        zr_dm->db.execute("insert into PASPO (INS, FM, ADR_P) values (501, 'Жуков', 'old')");
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue("_spr", "true");
+        fm->Prms->SetValue("INS", 501);
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([](TS_PASPO_bk *bk) {
+            bk->eADR_P->setFocus();
+            QTest::keyClick(bk->eADR_P, Qt::Key_Insert);
+            save(bk);
+        });
+        when<TADRBlank>([saveAddress](TADRBlank *bk) {
+            const QStringList parts{"630000", "54", "", "Новосибирск", "", "", "7", "", ""};
+            const QList<TZREditEh *> edits{bk->eIND, bk->eREG, bk->eRAI, bk->eGOR, bk->ePUN,
+                                           bk->eULI, bk->eDOM, bk->eKOR, bk->eKVA};
+            for (int i = 0; i < edits.size(); ++i) {
+                edits[i]->setFocus();
+                edits[i]->selectAll();
+                QTest::keyClick(edits[i], Qt::Key_Delete);
+                typeInto(edits[i], parts[i]);
+            }
+            key(bk, saveAddress ? Qt::Key_Return : Qt::Key_Escape,
+                saveAddress ? Qt::ControlModifier : Qt::NoModifier);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        Query q(zr_dm->db, "select ADR_P from PASPO where INS = 501");
+        q.open();
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), expected);
+        delete fm;
+    }
+};
+
+BOOKS_TEST(TestAddress)
+#include "tst_adr.moc"
