@@ -57,6 +57,10 @@ CREATE TABLE A16SZVMA (
   CONSTRAINT PK_A16SZVMA PRIMARY KEY (NMA),
   CONSTRAINT FK_A16SZVMA_ASZVM FOREIGN KEY (NMR) REFERENCES ASZVM (NMR)
     ON DELETE CASCADE,
+  /* The person's names and SNILS are read from the employee book: an employee
+     listed in a report cannot be deleted from it, or the report would keep a
+     nameless person that its window no longer shows or lets remove. */
+  CONSTRAINT FK_A16SZVMA_PASPO FOREIGN KEY (INS) REFERENCES PASPO (INS),
   /* An employee is listed at most once in a report. */
   CONSTRAINT UNQ$A16SZVMA UNIQUE (NMR, INS)
 );

@@ -420,6 +420,31 @@ private slots:
         }
     }
 
+    // An employee listed in an SZV-M report stays in the employee book until the
+    // report is gone: the report reads the person's name and SNILS from there.
+    void employeeListedInReportKept()
+    {
+        Database &db = *m_db;
+        const qint64 ins = db.nextId(), nmr = db.nextId();
+        db.execute("insert into PASPO (INS, FM, NST) values (:I, 'Списков', '112-233-445 95')", {{"I", ins}});
+        db.execute("insert into ASZVM (NMR, DAT, GOD, PER, SVE) values (:N, '2017-02-01', '2017', '01', '1')",
+                   {{"N", nmr}});
+        db.execute("insert into A16SZVMA (NMA, NMR, INS) values (gen_id(NMR_ID, 1), :N, :I)",
+                   {{"N", nmr}, {"I", ins}});
+        try {
+            db.execute("delete from PASPO where INS = :I", {{"I", ins}});
+            QFAIL("an employee listed in a report was deleted");
+        } catch (const DbError &e) {
+            QVERIFY2(e.hasCode(335544466), qPrintable(e.text()));
+        }
+        QCOMPARE(column(db, "select FM from A16SZVMA_SEL(:N, 'FIO')", {{"N", nmr}}), QStringList{"Списков"});
+
+        db.execute("delete from ASZVM where NMR = :N", {{"N", nmr}});
+        QCOMPARE(count(db, "select 1 from A16SZVMA where NMR = :N", {{"N", nmr}}), 0);
+        db.execute("delete from PASPO where INS = :I", {{"I", ins}});
+        QCOMPARE(count(db, "select 1 from PASPO where INS = :I", {{"I", ins}}), 0);
+    }
+
     void employeesWithoutCertificateNumber()
     {
         Database &db = *m_db;
