@@ -176,6 +176,13 @@ void TA16SZVM_bk::BookOpenInsert()
 
     // 6-7: the register row, the report row and, for a copy, the source's persons,
     // all or nothing.
+    WriteNewReport();
+}
+
+bool TA16SZVM_bk::WriteNewReport()
+{
+    ::DataSet *r = reg();
+    ::DataSet *d = rep();
     const bool copy = Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("cpy");
     const QVariantMap regValues = storedValues(r), repValues = storedValues(d);
     try {
@@ -189,6 +196,7 @@ void TA16SZVM_bk::BookOpenInsert()
                                      d->value(QStringLiteral("NMR")).toLongLong());
         }
         scope.commit();
+        return true;
     } catch (const std::exception &e) {
         // 8: nothing of the report is left in the database; the card stays open with
         // both rows unsaved.
@@ -203,6 +211,7 @@ void TA16SZVM_bk::BookOpenInsert()
             ShowError(QStringLiteral("Повтор"));
         else
             ShowError(text);
+        return false;
     }
 }
 
@@ -212,6 +221,14 @@ void TA16SZVM_bk::BookSave()
     if (r->value(QStringLiteral("DAT")).isNull()) {
         ShowError(QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
         dDAT->setFocus();
+        return;
+    }
+    // A new report or copy whose first write was refused (a duplicate, say) is
+    // still unsaved: saving it now writes it whole, the copy's persons included,
+    // rather than the two rows apart and without the persons.
+    if (r->state() == ::DataSet::Insert && rep()->state() == ::DataSet::Insert) {
+        if (WriteNewReport())
+            Tzr_bk::BookSave();
         return;
     }
     if (r->isEditing())

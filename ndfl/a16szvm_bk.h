@@ -36,6 +36,10 @@ protected:
     void FormShow() override;
 
 private:
+    // Writes the new report (register row, report row and, for a copy, the source's
+    // persons) in one transaction; on failure says why and leaves both rows unsaved.
+    bool WriteNewReport();
+
     bool m_setUp = false;
 };
 

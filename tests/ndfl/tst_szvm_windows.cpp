@@ -128,6 +128,7 @@ private slots:
     void duplicateReportRefusedWhole();
     void registerOrderSwitch();
     void copyWithPersons();
+    void copyRefusedAsDuplicateThenSavedWhole();
     void deleteRefusedWhenFormed();
     void deleteAsksThenCascades();
     void unformAndFormAgain();
@@ -438,6 +439,32 @@ void TestSzvmWindows::copyWithPersons()
     QVERIFY(q->locate("NMR", cpy));
     QCOMPARE(q->value("FNM1_G").toString(), QString());
     QCOMPARE(q->value("GUID_G").toString(), QString());
+}
+
+// A copy of today's report for the same month is a duplicate; the user changes its
+// form type on the still open card and saves: the copy is written whole, persons too.
+void TestSzvmWindows::copyRefusedAsDuplicateThenSavedWhole()
+{
+    const qint64 src = makeReport(QDate::currentDate(), "2017", "01", QString(), QString(), {1, 3});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    pickMonth("01");
+    szvmkit::whenModal([&](QWidget *w) { return qobject_cast<TA16SZVM_bk *>(w) && answers.Seen.size() >= 2; },
+                       [&](QWidget *w) {
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+        QCOMPARE(count("select count(*) from ASZVM"), 1);
+        ASZVM_dm->qASZVM->setValue(QStringLiteral("SVE"), QStringLiteral("2"));
+        static_cast<TA16SZVM_bk *>(w)->aSave->trigger();
+    });
+    mf.aCpyExecute();
+    QCOMPARE(count("select count(*) from ASZVM"), 2);
+    QCOMPARE(count("select count(*) from A16SZVM"), 2);
+    const QVariantMap k{{"S", src}};
+    QCOMPARE(scalar("select SVE from ASZVM where NMR <> :S", k).toString(), QStringLiteral("2"));
+    QCOMPARE(count("select count(*) from A16SZVMA A join ASZVM R on R.NMR = A.NMR "
+                   "where R.NMR <> :S and A.INS in (1, 3)", k), 2);
 }
 
 void TestSzvmWindows::deleteRefusedWhenFormed()
