@@ -86,11 +86,7 @@ Tzr_dm::Tzr_dm(QObject *owner)
 
 Tzr_dm::~Tzr_dm()
 {
-    // A background check still running ends before the module goes.
-    for (QThread *t : findChildren<QThread *>()) {
-        t->requestInterruption();
-        t->wait();
-    }
+    StopBackgroundWork();
     DisconnectDatabase();
     if (zr_dm == this)
         zr_dm = nullptr;
@@ -238,8 +234,21 @@ void Tzr_dm::DisconnectDatabase()
     DetachForFileWork();
 }
 
+void Tzr_dm::StopBackgroundWork()
+{
+    // The version check runs on a thread of its own with its own attachment.
+    for (QThread *t : findChildren<QThread *>()) {
+        t->requestInterruption();
+        t->wait();
+    }
+}
+
 void Tzr_dm::DetachForFileWork()
 {
+    // A background attachment left open would keep the engine on the old file: a
+    // copy could miss its writes, and a restored file would not be the one the
+    // program reattaches to. So the version check ends first (it is not retried).
+    StopBackgroundWork();
     // Every dataset on the session closes with it.
     for (QObject *owner : {static_cast<QObject *>(this), static_cast<QObject *>(::dm),
                            static_cast<QObject *>(::pp_dm)})

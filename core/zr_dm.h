@@ -69,8 +69,11 @@ public:
     // Closes the database (the shared datasets on it close first); Connected
     // becomes false.
     void DisconnectDatabase();
-    // Closes the session for a file operation, keeping Connected as it was.
+    // Closes the session for a file operation, keeping Connected as it was. A
+    // background thread of the module (the version check) is stopped first.
     void DetachForFileWork();
+    // Interrupts the module's background threads and waits until they have ended.
+    void StopBackgroundWork();
     // Attaches again under the configured name (DatabaseName) and opens the
     // organisation row. Connected keeps its value on success; a failure leaves the
     // program unconnected (Connected false) and rethrows.

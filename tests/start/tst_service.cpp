@@ -23,6 +23,7 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTcpServer>
@@ -132,6 +133,7 @@ private slots:
     void versionCheckStoresTheLatestVersion();
     void versionCheckSilentOrForeignServer_data();
     void versionCheckSilentOrForeignServer();
+    void versionCheckEndsBeforeFileWork();
 
 private:
     void writeIni(const QByteArray &extra = {});
@@ -895,6 +897,36 @@ void TstService::versionCheckSilentOrForeignServer()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDate(), lastCheck);   // nothing written
     QVERIFY(q.isNull(1));
+}
+
+void TstService::versionCheckEndsBeforeFileWork()
+{
+    // A check waiting on a slow service holds an attachment of its own; a backup
+    // copies the file only after that attachment is gone.
+    zr_dm->db.execute("update S_OFF set DINS = current_timestamp, UAUT = 'w', DAUT = null");
+    VersionServer server;
+    server.silent = true;
+    TVerCheckThread::Settings s;
+    s.DatabaseName = zr_dm->DatabaseName();
+    s.ProgramKey = "vertan";
+    s.Host = server.host();
+    s.TimeoutMs = 8000;
+    QPointer<TVerCheckThread> thread = new TVerCheckThread(s, zr_dm);
+    thread->start();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, 5000);
+    QVERIFY(thread->isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString target = IncludeSlash(zr_dm->BackupDir()) + "while_checking.fdb";
+    QFile::remove(target);
+    QVERIFY(Tz_Backup_bk::MakeBackup(target));
+    QVERIFY(thread->isFinished());
+    QVERIFY(clock.elapsed() < 4000);
+    delete thread;
+    QVERIFY(zr_dm->db.isAttached());
+    QVERIFY(zr_dm->Connected);
+    QFile::remove(target);
 }
 
 QTEST_MAIN(TstService)
