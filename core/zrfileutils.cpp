@@ -122,7 +122,11 @@ bool IsFolder(const QString &path)
 
 bool DeleteFolderTree(const QString &path, bool removeFolders)
 {
-    if (!QFileInfo(path).isDir())
+    // A link named as the folder is not followed: what it points to lies outside.
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return removeFolders && QFile::remove(path);
+    if (!info.isDir())
         return false;
     bool ok = true;
     QDir dir(path);

@@ -28,7 +28,8 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
 QString IncludeSlash(const QString &path);
 bool IsFolder(const QString &path);
 // Deletes every file below `path` (read-only ones too); with removeFolders the
-// emptied folders as well, `path` last. True when everything went.
+// emptied folders as well, `path` last. True when everything went. Links are removed,
+// never followed (a `path` that is a link: only the link goes, with removeFolders).
 bool DeleteFolderTree(const QString &path, bool removeFolders);
 bool DeleteFolder(const QString &path);
 // A name typed for a backup or an archive copy: not empty, no "/" or "\", not "." or

@@ -11,6 +11,7 @@
 #include "core/zrfuncs.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -99,6 +100,12 @@ void Tz_Archive_fm::FillList()
 {
     QStringList names;
     ListSubfolders(zr_dm->ArchiveDir(), names, -1);
+    // Plain folders only: a link could lead "Удалить" to files outside the archives.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) {
+                                   return QFileInfo(IncludeSlash(zr_dm->ArchiveDir()) + n).isSymLink();
+                               }),
+                names.end());
     names.sort();
     gList->clear();
     gList->addItems(names);

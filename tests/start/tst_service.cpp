@@ -125,6 +125,7 @@ private slots:
     void archiveCopy();
     void archiveDuplicateRefused();
     void archiveCopyStartsItsOwnProgram();
+    void archiveLinkNeverFollowed();
 
     void checkDue_data();
     void checkDue();
@@ -781,6 +782,26 @@ void TstService::archiveCopyStartsItsOwnProgram()
     answers.Push(Tzr_dlg::mrYes);
     fm.DeleteCopy();
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TstService::archiveLinkNeverFollowed()
+{
+    // A link in the archive folder is no archive copy: not listed, and deleting it
+    // never deletes what it points to.
+    const QString outside = ProgramFile("elsewhere");
+    QDir().mkpath(outside);
+    writeFile(outside + "/keep.txt", "keep");
+    QDir().mkpath(zr_dm->ArchiveDir());
+    const QString link = zr_dm->ArchiveDir() + "/link";
+    QFile::remove(link);
+    QVERIFY(QFile::link(outside, link));
+    Tz_Archive_fm fm(m_fm.get());
+    fm.FillList();
+    QVERIFY(fm.gList->findItems("link", Qt::MatchExactly).isEmpty());
+    QVERIFY(DeleteFolder(link));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(outside + "/keep.txt"), QByteArray("keep"));
+    QDir(outside).removeRecursively();
 }
 
 void TstService::checkDue_data()
