@@ -10,23 +10,37 @@ TZRApplication::TZRApplication(int &argc, char **argv) : QApplication(argc, argv
 {
 }
 
-bool TZRApplication::notify(QObject *receiver, QEvent *event)
+namespace {
+// The handler of an exception no code caught. Writing its log may fail in turn (a
+// program folder without write rights): the user is still told the error, without
+// the log, and no exception leaves the event loop, which would end the program.
+void reportUncaught(QObject *receiver, const std::exception &e)
 {
     try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
         if (zr_dm) {
             zr_dm->aeMainException(receiver, e);
         } else {
             MainLog().AddExceptionBlock(ExceptionMessage(e));
             ShowError(ExceptionMessage(e));
         }
+    } catch (const std::exception &) {
+        try {
+            ShowError(zr_dm ? zr_dm->DbErrorText(e) : ExceptionMessage(e));
+        } catch (...) {
+        }
+    }
+}
+}
+
+bool TZRApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        reportUncaught(receiver, e);
     } catch (...) {
         const std::runtime_error unknown("Unknown exception");
-        if (zr_dm)
-            zr_dm->aeMainException(receiver, unknown);
-        else
-            ShowError(ExceptionMessage(unknown), &unknown);
+        reportUncaught(receiver, unknown);
     }
     return false;
 }

@@ -67,6 +67,7 @@ private slots:
     void errorTranslation();
     void logBlocksAppendAcrossRuns();
     void logWithoutAddLogStartsAfresh();
+    void uncaughtExceptionOfAnEventHandler_data();
     void uncaughtExceptionOfAnEventHandler();
 
 private:
@@ -491,10 +492,19 @@ void TstZrDm::logWithoutAddLogStartsAfresh()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, bad.Add("x"));
 }
 
+void TstZrDm::uncaughtExceptionOfAnEventHandler_data()
+{
+    QTest::addColumn<bool>("logWritable");
+    QTest::newRow("log written") << true;
+    // A program folder without write rights: the message still comes, once.
+    QTest::newRow("log not writable") << false;
+}
+
 void TstZrDm::uncaughtExceptionOfAnEventHandler()
 {
     // An exception that leaves an event handler reaches the connection module's
     // handler: one block in the log, one message, and the program goes on.
+    QFETCH(bool, logWritable);
     class Throwing : public QObject {
     public:
         bool event(QEvent *e) override
@@ -506,14 +516,19 @@ void TstZrDm::uncaughtExceptionOfAnEventHandler()
     } thrower;
     QFile::remove(MainLog().FilePath());
     m_dm = std::make_unique<Tzr_dm>();
+    const QString logName = MainLog().FileName;
+    if (!logWritable)
+        MainLog().FileName = "no/such/folder/vertan.err";
     Tzr_dlgAnswers answers;
     QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
     QCoreApplication::sendPostedEvents(&thrower, QEvent::User);
+    MainLog().FileName = logName;
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QString("Редактируемая запись заблокирована другим пользователем"));
     const QStringList log = fileLines(MainLog().FilePath());
-    QCOMPARE(log.size(), 7);
-    QCOMPARE(log[5], QString("lock conflict on no wait transaction"));
+    QCOMPARE(log.size(), logWritable ? 7 : 0);
+    if (logWritable)
+        QCOMPARE(log[5], QString("lock conflict on no wait transaction"));
 }
 
 int main(int argc, char **argv)
