@@ -414,10 +414,15 @@ Number mul(Number a, Number b)
 {
     __int128 u = __int128(a.units) * b.units;
     int s = a.scale + b.scale;
-    while (s > 6) {
-        const __int128 q = u / 10, r = u % 10;
-        u = q + ((r >= 5) ? 1 : (r <= -5 ? -1 : 0));
-        --s;
+    if (s > 6) {
+        // One rounding of all the dropped digits: dropping them one at a time
+        // would carry a 5 made by an earlier step (0.00123445 -> 0.001235).
+        __int128 d = 1;
+        for (; s > 6; --s)
+            d *= 10;
+        const __int128 q = u / d, r = u % d;
+        const __int128 ar = r < 0 ? -r : r;
+        u = q + (2 * ar >= d ? (u < 0 ? -1 : 1) : 0);
     }
     if (u > std::numeric_limits<qint64>::max() || u < std::numeric_limits<qint64>::min())
         throw ExprError(QStringLiteral("переполнение"));

@@ -167,6 +167,8 @@ void TestReport::expressions_data()
     QTest::newRow("rounded half away") << "[SUM]" << "0.0" << "1234567,9";
     QTest::newRow("negative") << "[-SUM]" << "0.00" << "-1234567,85";
     QTest::newRow("exact product") << "[SUM * 0.22]" << "0.00" << "271604,93";
+    QTest::newRow("product rounded once") << "[1.23445 * 0.001]" << "0.000000" << "0,001234";
+    QTest::newRow("negative product rounded once") << "[-1.23445 * 0.001]" << "0.000000" << "-0,001234";
     QTest::newRow("date") << "[D]" << "dd.MM.yyyy" << "05.03.2024";
     QTest::newRow("array element") << "[aINN[1]][aINN[3]]-[aINN[9]]" << "" << "77-";
     QTest::newRow("text joined") << "[NAME + ' (' + Copy(NAME, 1, 3) + ')']" << "" << "Иванов (Ива)";
