@@ -300,7 +300,13 @@ void Query::buildInput(InputMessage &msg, Transaction &tra)
     for (unsigned i = 0; i < cnt; ++i) {
         QVariant v = param(m_parsed.names[int(i)]);
         const unsigned declared = m_inMeta->getType(&st, i) & ~1u;
-        if (v.isNull() || !v.isValid()) {
+        // Qt 6 no longer calls a variant holding an invalid date null; such a date
+        // means "no date" and must not reach the table as the engine's day zero.
+        const int id = v.metaType().id();
+        const bool noDate = (id == QMetaType::QDate && !v.toDate().isValid())
+            || (id == QMetaType::QDateTime && !v.toDateTime().isValid())
+            || (id == QMetaType::QTime && !v.toTime().isValid());
+        if (v.isNull() || !v.isValid() || noDate) {
             vals[i] = QVariant();
             continue;   // keep the declared type, send NULL
         }

@@ -189,6 +189,8 @@ void TestDbSession::valueRoundTrip_data()
     QTest::newRow("cyrillic text") << "TXT" << QVariant("Иванов Ёж") << QVariant("Иванов Ёж");
     QTest::newRow("null") << "TXT" << QVariant() << QVariant();
     QTest::newRow("date") << "DR" << QVariant(QDate(1966, 12, 31)) << QVariant(QDate(1966, 12, 31));
+    QTest::newRow("invalid date is null") << "DR" << QVariant(QDate()) << QVariant();
+    QTest::newRow("invalid timestamp is null") << "TS" << QVariant(QDateTime()) << QVariant();
     QTest::newRow("timestamp") << "TS" << QVariant(QDateTime(QDate(2019, 4, 14), QTime(13, 5, 7, 250)))
                                << QVariant(QDateTime(QDate(2019, 4, 14), QTime(13, 5, 7, 250)));
     QTest::newRow("text blob") << "MEMO" << QVariant(QString(70000, QChar(0x0416)))
