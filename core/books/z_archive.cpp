@@ -1,5 +1,7 @@
 #include "core/books/z_archive.h"
 
+#include "core/books/z_backup.h"
+
 #include "core/appinfo.h"
 #include "core/inifile.h"
 #include "core/main_fm.h"
@@ -25,7 +27,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace {
 QAction *listAction(QWidget *owner, const QString &caption, const QKeySequence &key,
@@ -207,24 +208,8 @@ bool Tz_Archive_bk::MakeCopy(const QString &target)
     // The database, copied while the program is detached from it.
     QString dataDir = target + QStringLiteral("/data");
     ok = ForceFolder(dataDir);
-    if (ok) {
-        const bool wasConnected = zr_dm->Connected;
-        zr_dm->DetachForFileWork();
-        const QString dbCopy = dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb");
-        if (!CopyFileTo(zr_dm->DbFilePath(), dbCopy)) {
-            ok = false;
-            const std::runtime_error e(("Cannot copy " + zr_dm->DbFilePath() + " to " + dbCopy).toStdString());
-            ShowError(ExceptionMessage(e), &e);
-        }
-        try {
-            zr_dm->ReattachDatabase();
-            zr_dm->Connected = wasConnected;
-        } catch (const std::exception &e) {
-            if (Main_fm)
-                Main_fm->EnableMenu(false);
-            ShowError(zr_dm->DbErrorText(e), &e);
-        }
-    }
+    if (ok)   // the same detached copy as a data backup
+        ok = Tz_Backup_bk::MakeBackup(dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb"));
     for (const char *sub : {"/archive", "/backup", "/buffer", "/e-otch"}) {
         if (!ok)
             break;
