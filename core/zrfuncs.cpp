@@ -1,6 +1,7 @@
 #include "core/zrfuncs.h"
 
 #include "core/zrcontrols.h"
+#include "core/zr_dm.h"
 #include "platform/common/formats.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
@@ -603,6 +604,20 @@ void EnableActions(const QList<QAction *> &actions, QWidget *panel)
 void DisableActions(const QList<QAction *> &actions, QWidget *panel)
 {
     setActions(actions, panel, false);
+}
+
+void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QWidget *panel,
+                            const std::function<void()> &command)
+{
+    DisableActions(actions, panel);
+    try {
+        command();
+    } catch (const std::exception &e) {
+        EnableActions(actions, panel);
+        zr_dm->aeMainException(window, e);
+        return;
+    }
+    EnableActions(actions, panel);
 }
 
 void DropDownToolButton(const QPoint &origin, QToolButton *button)

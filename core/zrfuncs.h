@@ -139,6 +139,10 @@ void UnlockAction(QObject *action, QObject *label1 = nullptr, QObject *label2 = 
 // on the panel whose tag is 0; locked ones stay as they are.
 void EnableActions(const QList<QAction *> &actions, QWidget *panel);
 void DisableActions(const QList<QAction *> &actions, QWidget *panel);
+// Runs a window's command with its actions disabled; an error goes to the program's
+// handler (shown and logged) and the actions are enabled again either way.
+void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QWidget *panel,
+                            const std::function<void()> &command);
 // Shows the button pressed, pops its menu up under it (origin = the window's client
 // area on the screen) and shows it released again.
 void DropDownToolButton(const QPoint &origin, QToolButton *button);

@@ -327,15 +327,7 @@ void TA16SZVM_doc::ClearMarks()
 
 void TA16SZVM_doc::RunCommand(const std::function<void()> &command)
 {
-    DisableActions(Actions(), p2);
-    try {
-        command();
-    } catch (const std::exception &e) {
-        EnableActions(Actions(), p2);
-        zr_dm->aeMainException(this, e);
-        return;
-    }
-    EnableActions(Actions(), p2);
+    RunWithActionsDisabled(this, Actions(), p2, command);
 }
 
 void TA16SZVM_doc::OpenPersons(const QString &ind)

@@ -220,15 +220,7 @@ void TASZVM_mf::closeEvent(QCloseEvent *event)
 
 void TASZVM_mf::RunCommand(const std::function<void()> &command)
 {
-    DisableActions(Actions(), p2);
-    try {
-        command();
-    } catch (const std::exception &e) {
-        EnableActions(Actions(), p2);
-        zr_dm->aeMainException(this, e);
-        return;
-    }
-    EnableActions(Actions(), p2);
+    RunWithActionsDisabled(this, Actions(), p2, command);
 }
 
 void TASZVM_mf::RefreshRegister()
