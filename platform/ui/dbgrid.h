@@ -3,10 +3,11 @@
 // a field, a title, an alignment, a display format for numbers, a fixed width (0:
 // free) and a tag, its column page. The grid's own tag is the page shown; pages are
 // stepped by GridPageLeft/GridPageRight of core/zrfuncs.
+#include "platform/db/datasource.h"
 #include <QList>
+#include <QPointer>
 #include <QTableView>
 
-class DataSource;
 class DataSetModel;
 
 class DBGrid : public QTableView {
@@ -45,7 +46,7 @@ public:
     QString cellText(int row, int visibleColumn) const;
 
 private:
-    DataSource *m_source = nullptr;
+    QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;
 };

@@ -139,6 +139,7 @@ private slots:
     void createFormWithParams();
     void pickerButtonAndReadOnly();
     void gridShowsFormattedRows();
+    void gridOutlivesItsDataSource();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -705,6 +706,25 @@ void TestUi::gridShowsFormattedRows()
     QCOMPARE(grid.columnWidth(0), 80);
     grid.setCurrentIndex(grid.model()->index(2, 0));
     QCOMPARE(t.recNo(), 2);                                  // the grid moves the dataset
+}
+
+void TestUi::gridOutlivesItsDataSource()
+{
+    // A window may free its data source before its grid; the grid must not read it then.
+    MemTable t;
+    t.addField(QStringLiteral("NAM"), FieldType::String, 20);
+    t.open();
+    t.append();
+    t.setValue(QStringLiteral("NAM"), QStringLiteral("a"));
+    t.post();
+    DBGrid grid;
+    auto src = std::make_unique<DataSource>(&t);
+    grid.setDataSource(src.get());
+    AddGridColumn(&grid, 0, QStringLiteral("NAM"), 80, 0, QStringLiteral("Имя"), {});
+    grid.show();
+    src.reset();
+    QCOMPARE(grid.dataSource(), nullptr);
+    grid.repaint();
 }
 
 QTEST_MAIN(TestUi)
