@@ -27,8 +27,11 @@ run: progdir
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark executable (not the *_autogen folders beside them); fails when one fails.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x $$b ] && $$b; done
+	@set -e; for b in $(BUILD)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -3,15 +3,16 @@
 #include "core/books/z_service.h"
 #include "core/main_fm.h"
 #include "core/zrapplication.h"
-#include "ndfl/aszvm_mf.h"
+#include "ndfl/ndfl.h"
 
 // Each part of the program that has a window in the main menu registers it with the
-// core (core/families.h) before the main window is created.
+// core (core/families.h) before the main window is created: the core's books and
+// service windows, then one registration per report family.
 static void RegisterParts()
 {
     RegisterReferenceBooks();
     RegisterServiceWindows();
-    RegisterSzvmFamily();
+    RegisterNdflFamily();
 }
 
 int main(int argc, char **argv)

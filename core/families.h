@@ -10,7 +10,7 @@
 //    the window; the main window then shows it as its only, maximised MDI child
 //    without border icons, tagged with the item's Tag) and OpenRegister(window).
 //    A family without a registration: its item opens nothing.
-//        RegisterFamilyWindow<TASZVM_mf>(10);
+//        RegisterFamilyWindow<TASZVM_mf>(MenuTag::Szvm);
 //  - a drop-down item or the work date registers the command that opens its window
 //    under (top item's Tag, item's Tag): (80,10) "Работники", (80,20) "Организация",
 //    (90,10) "Резерв", (90,20) "Архивы", (90,30) "Программа", (100,10) "О программе",
@@ -20,13 +20,36 @@
 //    main window, freed before it, in reverse order) and what runs after each
 //    successful connection or once after the first one.
 //
-// A module window closing itself with Esc calls TMain_fm::ModuleClosed(Tag)
-// (core/main_fm.h): it shows p1, clears lDV and focuses the family's menu item.
+// A family sees the main window only through IMainWindow (core/mainwindow.h): a module
+// window closing itself with Esc calls MainWindow()->ModuleClosed(Tag), which shows
+// p1, clears lDV and focuses the family's menu item.
 #include <QObject>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+// The Tags of the main menu's items. A top item's Tag is its position times ten; a
+// drop-down item's Tag counts within its top item.
+namespace MenuTag {
+enum : int {
+    Szvm = 10,        // "СЗВ-М"
+    Fss4 = 20,        // "4-ФСС"
+    Rsv = 30,         // "РСВ"
+    Ndfl6 = 40,       // "6-НДФЛ"
+    Ndfl2 = 50,       // "2-НДФЛ"
+    Rsv1 = 60,        // "РСВ-1"
+    Personified = 70, // "ВЕРТАН"
+    Books = 80,       // "Справочники"
+    Service = 90,     // "Сервис"
+    Help = 100,       // "Справка"
+    WorkDate = 110,   // the work date (the last item)
+};
+}
+// Drop-down items, under their top item.
+namespace BooksTag { enum : int { Employees = 10, Organisation = 20 }; }
+namespace ServiceTag { enum : int { Backup = 10, Archive = 20, Settings = 30 }; }
+namespace HelpTag { enum : int { About = 10 }; }
 
 struct TFamilyRegistration {
     int Tag = 0;

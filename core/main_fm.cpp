@@ -35,9 +35,10 @@ struct TopItemDef {
 };
 // The top items of the menu in order; 7 to 9 carry drop-downs, 10 is the work date.
 const TopItemDef TopItems[] = {
-    {10, u"СЗВ-М"}, {20, u"4-ФСС"}, {30, u"РСВ"}, {40, u"6-НДФЛ"}, {50, u"2-НДФЛ"},
-    {60, u"РСВ-1"}, {70, u"ВЕРТАН"}, {80, u"Справочники"}, {90, u"Сервис"},
-    {100, u"Справка"}, {110, u""},
+    {MenuTag::Szvm, u"СЗВ-М"}, {MenuTag::Fss4, u"4-ФСС"}, {MenuTag::Rsv, u"РСВ"},
+    {MenuTag::Ndfl6, u"6-НДФЛ"}, {MenuTag::Ndfl2, u"2-НДФЛ"}, {MenuTag::Rsv1, u"РСВ-1"},
+    {MenuTag::Personified, u"ВЕРТАН"}, {MenuTag::Books, u"Справочники"},
+    {MenuTag::Service, u"Сервис"}, {MenuTag::Help, u"Справка"}, {MenuTag::WorkDate, u""},
 };
 constexpr int FamilyCount = 7;
 constexpr int WorkDateIndex = 10;
@@ -47,9 +48,10 @@ struct DropDownItemDef {
     const char16_t *caption;
 };
 const std::vector<DropDownItemDef> DropDowns[3] = {
-    {{10, u"Работники"}, {0, nullptr}, {20, u"Организация"}},
-    {{10, u"Резерв"}, {20, u"Архивы"}, {0, nullptr}, {30, u"Программа"}},
-    {{10, u"О программе"}},
+    {{BooksTag::Employees, u"Работники"}, {0, nullptr}, {BooksTag::Organisation, u"Организация"}},
+    {{ServiceTag::Backup, u"Резерв"}, {ServiceTag::Archive, u"Архивы"}, {0, nullptr},
+     {ServiceTag::Settings, u"Программа"}},
+    {{HelpTag::About, u"О программе"}},
 };
 
 QString text16(const char16_t *s)
@@ -82,6 +84,7 @@ TMain_fm::TMain_fm(QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("Main_fm"));
     Main_fm = this;
+    SetMainWindow(this);
 
     // The client area: p1 lies over the MDI area in the same place; p2 at the bottom.
     auto *client = new QWidget(this);
@@ -179,6 +182,8 @@ TMain_fm::~TMain_fm()
     }
     if (Main_fm == this)
         Main_fm = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 bool TMain_fm::StartGeometry(const QRect &workArea, QRect *geometry)

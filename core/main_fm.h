@@ -5,6 +5,7 @@
 // connects on its first activation, switches between the report families (one module
 // window at a time, see core/families.h), holds the work date and a parameter bag for
 // the whole run and asks before the program ends.
+#include "core/mainwindow.h"
 #include "core/prms.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ class QMenu;
 class QMenuBar;
 class Tzr_dm;
 
-class TMain_fm : public QMainWindow {
+class TMain_fm : public QMainWindow, public IMainWindow {
     Q_OBJECT
 public:
     // The brand part of the caption; the organisation's name follows it.
@@ -70,11 +71,17 @@ public:
     QWidget *ModuleWindow() const;
     // What a module window does when it closes itself with Esc: p1 shown, lDV empty,
     // the family's item focused.
-    void ModuleClosed(int tag);
+    void ModuleClosed(int tag) override;
+
+    // --- IMainWindow --------------------------------------------------------------
+    QDate CurrentWorkDate() const override { return WorkDate; }
+    QRect FrameGeometry() const override { return frameGeometry(); }
+    QRect ClientGeometry() const override { return geometry(); }
+    QWidget *ClientPanel() const override { return p1; }
 
     // --- menu keyboard positions (synthetic keys) ---------------------------------
-    void FocusMenuItem(int tag);
-    void ReopenMenuItem(int topIndex, int tag);
+    void FocusMenuItem(int tag) override;
+    void ReopenMenuItem(int topIndex, int tag) override;
 
     void LockRedraw();
     void UnlockRedraw();

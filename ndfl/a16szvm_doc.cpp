@@ -1,6 +1,6 @@
 #include "ndfl/a16szvm_doc.h"
 
-#include "core/main_fm.h"
+#include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -178,8 +178,8 @@ void TA16SZVM_doc::FormShow()
 {
     // 1: state, place, grid.
     Formed = text(reg(), "STS") == QLatin1String("*");
-    if (Main_fm) {
-        const QRect m = Main_fm->geometry();
+    if (IMainWindow *main = MainWindow()) {
+        const QRect m = main->ClientGeometry();
         setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
     }
     g->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -1,6 +1,6 @@
 #include "ndfl/a16szvm_v_per_fm.h"
 
-#include "core/main_fm.h"
+#include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -23,8 +23,8 @@ TA16SZVM_V_PER_fm::TA16SZVM_V_PER_fm(QWidget *owner) : Tzr_fm(owner)
     setObjectName(QStringLiteral("A16SZVM_V_PER_fm"));
     setWindowTitle(QString());
     resize(200, 500);
-    if (Main_fm) {
-        const QRect m = Main_fm->frameGeometry();
+    if (IMainWindow *main = MainWindow()) {
+        const QRect m = main->FrameGeometry();
         move(m.right() - 11 - width(), m.top() + (m.height() - height()) / 2);
     }
 

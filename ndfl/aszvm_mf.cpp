@@ -3,7 +3,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/families.h"
-#include "core/main_fm.h"
+#include "core/mainwindow.h"
 #include "core/zrfuncs.h"
 #include "ndfl/a16szvm_bk.h"
 #include "ndfl/a16szvm_dm.h"
@@ -150,7 +150,7 @@ QList<QAction *> TASZVM_mf::Actions() const
 
 QDate TASZVM_mf::WorkDate()
 {
-    return Main_fm && Main_fm->WorkDate.isValid() ? Main_fm->WorkDate : QDate::currentDate();
+    return ::WorkDate();
 }
 
 void TASZVM_mf::OpenRegister()
@@ -239,8 +239,8 @@ void TASZVM_mf::aEscExecute()
 {
     const int tag = tagOf(this);
     close();
-    if (Main_fm)
-        Main_fm->ModuleClosed(tag);
+    if (IMainWindow *main = MainWindow())
+        main->ModuleClosed(tag);
 }
 
 void TASZVM_mf::aEntExecute()
@@ -409,5 +409,5 @@ void TASZVM_mf::aIndExecute()
 
 void RegisterSzvmFamily()
 {
-    RegisterFamilyWindow<TASZVM_mf>(10);
+    RegisterFamilyWindow<TASZVM_mf>(MenuTag::Szvm);
 }

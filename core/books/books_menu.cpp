@@ -6,6 +6,6 @@
 
 void RegisterReferenceBooks()
 {
-    RegisterMenuCommand(80, 10, [] { OpenEmployeeBook(); });
-    RegisterMenuCommand(80, 20, [] { OpenOrganisationCard(); });
+    RegisterMenuCommand(MenuTag::Books, BooksTag::Employees, [] { OpenEmployeeBook(); });
+    RegisterMenuCommand(MenuTag::Books, BooksTag::Organisation, [] { OpenOrganisationCard(); });
 }

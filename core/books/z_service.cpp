@@ -49,15 +49,15 @@ void showList()
 void RegisterServiceWindows()
 {
     // "Сервис": "Резерв", "Архивы", "Программа".
-    RegisterMenuCommand(90, 10, [] {
+    RegisterMenuCommand(MenuTag::Service, ServiceTag::Backup, [] {
         if (zr_dm && CheckServiceFolder(zr_dm->BackupDir()))
             showList<Tz_Backup_fm>();
     });
-    RegisterMenuCommand(90, 20, [] {
+    RegisterMenuCommand(MenuTag::Service, ServiceTag::Archive, [] {
         if (zr_dm && CheckServiceFolder(zr_dm->ArchiveDir()))
             showList<Tz_Archive_fm>();
     });
-    RegisterMenuCommand(90, 30, [] {
+    RegisterMenuCommand(MenuTag::Service, ServiceTag::Settings, [] {
         Tz_Progr_bk *bk = nullptr;
         if (ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr) == Tzr_bk::mrOk && Main_fm) {
             Main_fm->SetTitle(dm && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()
@@ -67,12 +67,12 @@ void RegisterServiceWindows()
         }
     });
     // "Справка": "О программе".
-    RegisterMenuCommand(100, 10, [] {
+    RegisterMenuCommand(MenuTag::Help, HelpTag::About, [] {
         Tz_About_bk *bk = nullptr;
         ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr);
     });
     // The work date.
-    RegisterMenuCommand(110, 0, [] {
+    RegisterMenuCommand(MenuTag::WorkDate, 0, [] {
         Tz_WorkDate_bk *bk = nullptr;
         ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr);
     });
