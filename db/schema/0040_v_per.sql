@@ -79,9 +79,12 @@ SET TERM ; ^
 EXECUTE PROCEDURE V_PER_FILL ('1', 2010, 2020, 'Y', '34');
 /* 4-FSS: first quarter, half-year, nine months, year; coded by the last month. */
 EXECUTE PROCEDURE V_PER_FILL ('2', 2010, 2020, 'C', '03060912');
-/* ADV-6-2 (2010-2013): quarters 1-4; section 6 of RSV-1 (2014-2016): the
-   quarter is coded 3, 6, 9, 0 like the calculation's period. */
-EXECUTE PROCEDURE V_PER_FILL ('3', 2010, 2013, 'Q', '1 2 3 4 ');
+/* ADV-6-2: 2010 was reported by half-years 1 (01-06) and 2 (07-12), 2011-2013
+   by quarters 1-4; section 6 of RSV-1 (2014-2016): the quarter is coded 3, 6,
+   9, 0 like the calculation's period. */
+INSERT INTO V_PER (NMP, FON, GOD, MS1, MS2, PER) VALUES (10301, '3', '2010', '01', '06', '1');
+INSERT INTO V_PER (NMP, FON, GOD, MS1, MS2, PER) VALUES (10302, '3', '2010', '07', '12', '2');
+EXECUTE PROCEDURE V_PER_FILL ('3', 2011, 2013, 'Q', '1 2 3 4 ');
 EXECUTE PROCEDURE V_PER_FILL ('3', 2014, 2016, 'Q', '3 6 9 0 ');
 /* RSV-1: reporting period codes 3, 6, 9, 0; the months of the quarter. */
 EXECUTE PROCEDURE V_PER_FILL ('4', 2010, 2016, 'Q', '3 6 9 0 ');

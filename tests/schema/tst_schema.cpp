@@ -126,6 +126,8 @@ private slots:
         QTest::newRow("2-NDFL year") << "1" << "2015" << "34" << 15101 << "01" << "12";
         QTest::newRow("4-FSS half-year 2013") << "2" << "2013" << "06" << 13202 << "01" << "06";
         QTest::newRow("4-FSS nine months 2017") << "2" << "2017" << "09" << 17203 << "01" << "09";
+        QTest::newRow("ADV-6-2 1st half-year 2010") << "3" << "2010" << "1" << 10301 << "01" << "06";
+        QTest::newRow("ADV-6-2 2nd half-year 2010") << "3" << "2010" << "2" << 10302 << "07" << "12";
         QTest::newRow("ADV-6-2 4th quarter 2013") << "3" << "2013" << "4" << 13304 << "10" << "12";
         QTest::newRow("section 6 3rd quarter 2015") << "3" << "2015" << "9" << 15303 << "07" << "09";
         QTest::newRow("RSV-1 2nd quarter 2014") << "4" << "2014" << "6" << 14402 << "04" << "06";
