@@ -94,7 +94,8 @@ BEGIN
     WHERE B.NMR = :NMR_ AND B.NMP = :P AND B.INS = :INS AND (:NMD_ IS NULL OR B.NMD = :NMD_)
       AND C.NCC IS NULL
     INTO :KPER, :DAT1, :DAT2;
-    STG = IIF(KPER > 1, '*', '');
+    STG = '';
+    IF (KPER > 1) THEN STG = '*';
     SUSPEND;
   END
 END^
