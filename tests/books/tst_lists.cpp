@@ -44,9 +44,10 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("separators");
-        QTest::newRow("no bound") << QVariant() << 34 << "01-03:2010" << "10-12:2016" << 6;
-        QTest::newRow("bound 14000") << QVariant(14000) << 19 << "01-03:2010" << "10-12:2013" << 3;
-        QTest::newRow("bound as text") << QVariant(QStringLiteral("11302")) << 7 << "01-03:2010" << "04-06:2011" << 1;
+        // ADV-6-2 of 2010 has two half-years.
+        QTest::newRow("no bound") << QVariant() << 32 << "01-06:2010" << "10-12:2016" << 6;
+        QTest::newRow("bound 14000") << QVariant(14000) << 17 << "01-06:2010" << "10-12:2013" << 3;
+        QTest::newRow("bound as text") << QVariant(QStringLiteral("11302")) << 5 << "01-06:2010" << "04-06:2011" << 1;
         QTest::newRow("bound below all") << QVariant(9000) << 0 << "" << "" << 0;
     }
     void periodList()
@@ -72,8 +73,9 @@ private slots:
             QCOMPARE(texts.last(), last);
             // One separator between years, none before the first period.
             QCOMPARE(texts.count("---"), separators);
-            QCOMPARE(texts.at(4), QStringLiteral("---"));
-            QCOMPARE(texts.at(5), QStringLiteral("01-03:2011"));
+            QCOMPARE(texts.at(1), QStringLiteral("07-12:2010"));
+            QCOMPARE(texts.at(2), QStringLiteral("---"));
+            QCOMPARE(texts.at(3), QStringLiteral("01-03:2011"));
         }
         delete fm;
     }
