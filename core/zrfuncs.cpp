@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
 
 #include <QAbstractButton>
@@ -562,18 +563,6 @@ void setObjectEnabled(QObject *o, bool on)
         w->setEnabled(on);
 }
 
-void setActions(const QList<QAction *> &actions, QWidget *panel, bool on)
-{
-    for (QAction *a : actions)
-        if (tagOf(a) == 0)
-            a->setEnabled(on);
-    if (!panel)
-        return;
-    for (QLabel *l : panel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-        if (tagOf(l) == 0)
-            l->setEnabled(on);
-}
-
 } // namespace
 
 void LockAction(QObject *action, QObject *label1, QObject *label2)
@@ -598,26 +587,24 @@ void UnlockAction(QObject *action, QObject *label1, QObject *label2)
 
 void EnableActions(const QList<QAction *> &actions, QWidget *panel)
 {
-    setActions(actions, panel, true);
+    SetActionsEnabled(actions, panel, true);
 }
 
 void DisableActions(const QList<QAction *> &actions, QWidget *panel)
 {
-    setActions(actions, panel, false);
+    SetActionsEnabled(actions, panel, false);
 }
 
 void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QWidget *panel,
                             const std::function<void()> &command)
 {
-    DisableActions(actions, panel);
+    DisabledActionsScope off(actions, panel);
     try {
         command();
     } catch (const std::exception &e) {
-        EnableActions(actions, panel);
+        off.enable();   // before the error box
         zr_dm->aeMainException(window, e);
-        return;
     }
-    EnableActions(actions, panel);
 }
 
 void DropDownToolButton(const QPoint &origin, QToolButton *button)

@@ -140,7 +140,8 @@ void UnlockAction(QObject *action, QObject *label1 = nullptr, QObject *label2 = 
 void EnableActions(const QList<QAction *> &actions, QWidget *panel);
 void DisableActions(const QList<QAction *> &actions, QWidget *panel);
 // Runs a window's command with its actions disabled; an error goes to the program's
-// handler (shown and logged) and the actions are enabled again either way.
+// handler (shown and logged) and the actions are enabled again either way (also when
+// something that is not a std::exception leaves the command, which then goes on).
 void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QWidget *panel,
                             const std::function<void()> &command);
 // Shows the button pressed, pops its menu up under it (origin = the window's client

@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/guards.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -190,8 +191,7 @@ bool TA16SZVM_bk::WriteNewReport()
         r->post();
         d->post();
         if (copy) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            struct Restore { ~Restore() { QApplication::restoreOverrideCursor(); } } restore;
+            WaitCursorScope wait;
             TA16SZVM_dm::CopyPersons(Prms->GetValue(QStringLiteral("NMR")).toLongLong(),
                                      d->value(QStringLiteral("NMR")).toLongLong());
         }

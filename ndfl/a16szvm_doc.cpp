@@ -12,6 +12,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
@@ -330,13 +331,10 @@ void TA16SZVM_doc::RunCommand(const std::function<void()> &command)
     RunWithActionsDisabled(this, Actions(), p2, command);
 }
 
-void TA16SZVM_doc::OpenPersons(const QString &ind)
+OpenScope TA16SZVM_doc::OpenPersons(const QString &ind)
 {
-    ::DataSet *p = persons();
-    p->close();
-    p->setParam(QStringLiteral("NMR_"), list()->param(QStringLiteral("NMR_")));
-    p->setParam(QStringLiteral("IND_"), ind);
-    p->open();
+    return OpenScope(*persons(), {{QStringLiteral("NMR_"), list()->param(QStringLiteral("NMR_"))},
+                                  {QStringLiteral("IND_"), ind}});
 }
 
 void TA16SZVM_doc::ReopenList(const QVariant &ins)
@@ -373,16 +371,8 @@ void TA16SZVM_doc::aInsExecute()
         };
         if (marked.isEmpty()) {
             if (!isPerson(l->recNo())) {
-                OpenPersons(ind);
-                try {
-                    addRow(l->recNo());
-                } catch (...) {
-                    if (persons()->isEditing())
-                        persons()->cancel();
-                    persons()->close();
-                    throw;
-                }
-                persons()->close();
+                OpenScope open = OpenPersons(ind);
+                addRow(l->recNo());
             }
             l->refresh();
             return;
@@ -390,18 +380,19 @@ void TA16SZVM_doc::aInsExecute()
         if (!AskYesNo(QString(), QStringLiteral("Добавить \"выделенные\""), QString(), 1, 0, g))
             return;
         const QVariant current = l->value(QStringLiteral("INS"));
-        OpenPersons(ind);
-        for (int row : marked) {
-            if (isPerson(row))
-                continue;
-            try {
-                addRow(row);
-            } catch (const std::exception &) {
-                if (persons()->isEditing())
-                    persons()->cancel();   // passed over: the next marked row follows
+        {
+            OpenScope open = OpenPersons(ind);
+            for (int row : marked) {
+                if (isPerson(row))
+                    continue;
+                try {
+                    addRow(row);
+                } catch (const std::exception &) {
+                    if (persons()->isEditing())
+                        persons()->cancel();   // passed over: the next marked row follows
+                }
             }
         }
-        persons()->close();
         ClearMarks();
         ReopenList(current);
     });
@@ -416,13 +407,12 @@ void TA16SZVM_doc::aOpeExecute()
         ClearMarks();
         const QVariant nma = l->value(QStringLiteral("NMA"));
         if (nma.isValid()) {
-            OpenPersons(l->param(QStringLiteral("IND_")).toString());
+            OpenScope open = OpenPersons(l->param(QStringLiteral("IND_")).toString());
             if (persons()->locate(QStringLiteral("NMA"), nma)) {
                 ShowPersonName(true);
                 ShowSzvmPersonCard(g);
                 ShowPersonName(false);
             }
-            persons()->close();
         }
         l->refresh();
     });
@@ -439,40 +429,36 @@ void TA16SZVM_doc::aDelExecute()
             const QVariant nma = l->value(QStringLiteral("NMA"));
             if (!nma.isValid())
                 return;
-            ShowPersonName(true);
-            if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g)) {
-                OpenPersons(l->param(QStringLiteral("IND_")).toString());
-                try {
+            {
+                ShowPersonName(true);
+                ScopeExit plain([this] { ShowPersonName(false); });
+                if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g)) {
+                    OpenScope open = OpenPersons(l->param(QStringLiteral("IND_")).toString());
                     if (persons()->locate(QStringLiteral("NMA"), nma))
                         persons()->remove();
-                } catch (...) {
-                    persons()->close();
-                    ShowPersonName(false);
-                    throw;
                 }
-                persons()->close();
             }
-            ShowPersonName(false);
             l->refresh();
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1, 0, g))
             return;
         const QVariant current = l->value(QStringLiteral("INS"));
-        OpenPersons(l->param(QStringLiteral("IND_")).toString());
-        const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
-        for (int row : marked) {
-            const QVariant nma = l->valueAt(row, nmaIndex);
-            if (!nma.isValid())
-                continue;
-            try {
-                if (persons()->locate(QStringLiteral("NMA"), nma))
-                    persons()->remove();
-            } catch (const std::exception &) {
-                // passed over: the next marked row follows
+        {
+            OpenScope open = OpenPersons(l->param(QStringLiteral("IND_")).toString());
+            const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
+            for (int row : marked) {
+                const QVariant nma = l->valueAt(row, nmaIndex);
+                if (!nma.isValid())
+                    continue;
+                try {
+                    if (persons()->locate(QStringLiteral("NMA"), nma))
+                        persons()->remove();
+                } catch (const std::exception &) {
+                    // passed over: the next marked row follows
+                }
             }
         }
-        persons()->close();
         ClearMarks();
         ReopenList(current);
     });
@@ -511,13 +497,11 @@ void TA16SZVM_doc::FormExecute()
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
                 return;
-            r->edit();
-            r->setValue(QStringLiteral("STS"), QString());
-            try {
+            {
+                EditScope unform(*r);
+                r->edit();
+                r->setValue(QStringLiteral("STS"), QString());
                 r->post();
-            } catch (...) {
-                r->cancel();
-                throw;
             }
             ReopenList(l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS")));
             Formed = false;
@@ -525,8 +509,7 @@ void TA16SZVM_doc::FormExecute()
         }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
             return;
-        l->disableControls();
-        struct Resume { ::DataSet *l; ~Resume() { l->enableControls(); } } resume{l};
+        DisabledControlsScope quiet(*l);
         const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
         const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
         bool any = false;
@@ -554,14 +537,8 @@ void TA16SZVM_doc::PrintExecute()
     if (!Formed)
         return;
     RunCommand([this] {
-        OpenPersons(QStringLiteral("NPP"));
-        try {
-            PrintSzvmReport(this);
-        } catch (...) {
-            persons()->close();
-            throw;
-        }
-        persons()->close();
+        OpenScope open = OpenPersons(QStringLiteral("NPP"));
+        PrintSzvmReport(this);
     });
     SendKeyDown(Qt::Key_Control);
     SendKeyStrokes(Qt::Key_P, 1);

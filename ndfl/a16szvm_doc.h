@@ -5,6 +5,7 @@
 #include "core/custom_fm.h"
 
 class DBGrid;
+class OpenScope;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -57,7 +58,8 @@ private:
     void FormShow();
     void RunCommand(const std::function<void()> &command);
     void ClearMarks();
-    void OpenPersons(const QString &ind);
+    // The report's persons open in that order until the scope returned ends.
+    OpenScope OpenPersons(const QString &ind);
     void ReopenList(const QVariant &ins);
     bool m_shown = false;
     bool m_updating = false;

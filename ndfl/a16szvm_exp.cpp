@@ -9,6 +9,7 @@
 #include "ndfl/a16szvm_exp_class.h"
 #include "ndfl/aszvm_dm.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/guards.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,8 +104,7 @@ void TA16SZVM_exp::BookSave()
     }
     QStringList problems;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore { ~Restore() { QApplication::restoreOverrideCursor(); } } restore;
+        WaitCursorScope wait;
         problems = ExportSzvmFile(folder, FileName);
     }
     if (!problems.isEmpty()) {

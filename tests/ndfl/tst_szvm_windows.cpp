@@ -7,9 +7,12 @@
 
 #include "core/appinfo.h"
 #include "core/families.h"
+#include "core/mainwindow.h"
+#include "core/module_mf.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrfuncs.h"
 #include "core/zrcontrols.h"
 #include "ndfl/a16szvm_bk.h"
 #include "ndfl/a16szvm_dm.h"
@@ -25,7 +28,9 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/report/report.h"
+#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -35,7 +40,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
+#include <stdexcept>
 
 using szvmkit::when;
 
@@ -103,6 +110,88 @@ void whenCard(std::function<void(TA16SZVM_bk *)> act)
         [act](QWidget *w) { act(static_cast<TA16SZVM_bk *>(w)); });
 }
 
+// The main window as the family sees it: records the module windows that closed.
+class MenuProbe : public IMainWindow {
+public:
+    QList<int> Closed;
+    QDate CurrentWorkDate() const override { return QDate(2017, 5, 6); }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int tag) override { Closed.append(tag); }
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+struct Failure : std::runtime_error {
+    Failure() : std::runtime_error("сбой команды") {}
+};
+
+// A module window of another shape over the SZV-M register: it loads files, has no
+// column pages, leaves some rows alone, and its commands can fail half way.
+class ProbeModule : public TModule_mf {
+public:
+    ProbeModule() : TModule_mf(nullptr, {.Load = true, .PageShifts = false})
+    {
+        ReportDataSet = A16SZVM_dm->qA16SZVM;
+    }
+    bool FailInCard = false, RowsChangeable = true;
+    int Loads = 0, Cards = 0, Copies = 0;
+    bool ActionsOff = false;   // seen while the command ran
+
+protected:
+    ::DataSet *RegisterDataSet() const override { return ASZVM_dm->qASZVM; }
+    void AddColumns() override
+    {
+        AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 1, QStringLiteral("Дата"), QString());
+        AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
+        AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
+        ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+    }
+    void OpenReport() override { RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { card(); }); }
+    void NewReport() override
+    {
+        Register()->insert();
+        ClearDataFields(*Register());
+        const qint64 nmr = zr_dm->NextId();
+        Register()->setValue(QStringLiteral("NMR"), nmr);
+        RunOnReport(nmr, [this, nmr] {
+            ReportDataSet->insert();
+            ClearDataFields(*ReportDataSet);
+            ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
+            card();
+        });
+    }
+    void OpenCard() override { RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { card(); }); }
+    void CopyReport() override
+    {
+        ++Copies;
+        CopyRowAsNew(*Register());
+        Register()->setValue(QStringLiteral("NMR"), zr_dm->NextId());
+        card();
+    }
+    void LoadFiles() override
+    {
+        ++Loads;
+        noteActions();
+        makeReport(QDate(2017, 4, 1), "2017", "03");
+    }
+    bool CanChangeRow() const override { return RowsChangeable; }
+
+private:
+    void noteActions()
+    {
+        ActionsOff = !aIns->isEnabled() && !aImp->isEnabled() && !p2->findChild<QLabel *>()->isEnabled();
+    }
+    void card()
+    {
+        ++Cards;
+        noteActions();
+        if (FailInCard)
+            throw Failure();
+    }
+};
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -140,7 +229,10 @@ private slots:
     void exportFolderChecks_data();
     void exportFolderChecks();
     void personCard();
-
+    void escGoesBackToTheMenu();
+    void moduleBaseOfAnotherShape();
+    void failedCommandLeavesRegisterAsItWas_data();
+    void failedCommandLeavesRegisterAsItWas();
 };
 
 void TestSzvmWindows::initTestCase()
@@ -765,6 +857,122 @@ void TestSzvmWindows::menuItemOpensRegister()
     QCOMPARE(mf->g->visibleColumns().size(), 6);   // page 0 and page 1
     QCOMPARE(mf->aCpy->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
     UnregisterFamily(10);
+}
+
+// Esc closes the module window (its register closed) and hands the window's Tag back
+// to the main window, which shows its menu again at the family's item.
+void TestSzvmWindows::escGoesBackToTheMenu()
+{
+    makeReport(QDate(2017, 2, 3), "2017", "01");
+    MenuProbe menu;
+    SetMainWindow(&menu);
+    {
+        TASZVM_mf mf;
+        setTag(&mf, MenuTag::Szvm);
+        mf.OpenRegister();
+        mf.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mf));
+        QCOMPARE(mf.aEsc->shortcut(), QKeySequence(Qt::Key_Escape));
+        QCOMPARE(mf.windowTitle(), QString());
+        QVERIFY(ASZVM_dm->qASZVM->isActive());
+        mf.aEsc->trigger();
+        QVERIFY(!mf.isVisible());
+        QVERIFY(!ASZVM_dm->qASZVM->isActive());
+        QCOMPARE(menu.Closed, QList<int>{MenuTag::Szvm});
+    }
+    SetMainWindow(nullptr);
+}
+
+// The base shaped for a family that loads files and has no column pages: its actions
+// and hints, a load re-reading the register, rows the family does not let change,
+// and the acceptance column's check box.
+void TestSzvmWindows::moduleBaseOfAnotherShape()
+{
+    makeReport(QDate(2017, 2, 3), "2017", "01", "*", "*");
+    makeReport(QDate(2017, 3, 3), "2017", "02", "", " ");
+    ProbeModule mf;
+    mf.OpenRegister();
+    QVERIFY(!mf.aLeft && !mf.tbLeft && !mf.tbRigh);
+    QCOMPARE(mf.Actions().size(), 8);
+    QCOMPARE(mf.aImp->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    QCOMPARE(mf.aImp->text(), QStringLiteral("Загрузить  [*.xml ]"));
+    QCOMPARE(mf.tbImp->defaultAction(), mf.aImp);
+    QStringList hints;
+    for (QLabel *l : mf.p2->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        hints << l->text();
+    QVERIFY(hints.contains(QStringLiteral("x-загрузить  ")));
+    QCOMPARE(hints.last(), QStringLiteral("дата"));
+
+    auto *box = qobject_cast<CheckBoxDelegate *>(mf.g->itemDelegateForColumn(1));
+    QVERIFY(box);
+    QVERIFY(box->isChecked(0));    // "*": accepted
+    QVERIFY(!box->isChecked(1));   // a cleared tick stores a blank
+
+    // The register's last row (by date) is current; the first is formed and accepted.
+    DataSet *q = ASZVM_dm->qASZVM;
+    QVERIFY(!mf.IsFormed());
+    q->first();
+    QVERIFY(mf.IsFormed() && mf.IsAccepted());
+
+    // Rows the family leaves alone: Del and Alt+C do nothing at all, not even refuse.
+    Tzr_dlgAnswers answers;
+    mf.RowsChangeable = false;
+    mf.aDelExecute();
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.size(), 0);
+    QCOMPARE(mf.Copies, 0);
+
+    mf.aImpExecute();
+    QCOMPARE(mf.Loads, 1);
+    QVERIFY(mf.ActionsOff);
+    QVERIFY(mf.aImp->isEnabled());
+    QCOMPARE(q->recordCount(), 3);   // the loaded report is listed
+}
+
+void TestSzvmWindows::failedCommandLeavesRegisterAsItWas_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Создать") << "ins";
+    QTest::newRow("Открыть") << "ope";
+    QTest::newRow("Выбрать") << "ent";
+    QTest::newRow("Копия") << "cpy";
+}
+
+// The card fails half way: the error is shown, the rows inserted for it are cancelled,
+// the report dataset is closed and the window's actions are on again; nothing is
+// written and the register shows what it showed.
+void TestSzvmWindows::failedCommandLeavesRegisterAsItWas()
+{
+    QFETCH(QString, command);
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01");
+    ProbeModule mf;
+    mf.OpenRegister();
+    mf.FailInCard = true;
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Копировать"
+    if (command == "ins")
+        mf.aInsExecute();
+    else if (command == "ope")
+        mf.aOpeExecute();
+    else if (command == "ent")
+        mf.aEntExecute();
+    else
+        mf.aCpyExecute();
+    QCOMPARE(mf.Cards, 1);
+    QVERIFY(mf.ActionsOff);
+    QVERIFY(!answers.Seen.isEmpty());
+    QVERIFY2(answers.Seen.last().Text2.contains(QStringLiteral("сбой команды")), qPrintable(answers.Seen.last().Text2));
+    DataSet *q = ASZVM_dm->qASZVM;
+    QCOMPARE(q->state(), DataSet::Browse);
+    QCOMPARE(q->recordCount(), 1);
+    QCOMPARE(q->value("NMR").toLongLong(), nmr);
+    QVERIFY(!A16SZVM_dm->qA16SZVM->isActive());
+    for (QAction *a : mf.Actions())
+        QVERIFY(a->isEnabled());
+    for (QLabel *l : mf.p2->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY(l->isEnabled());
+    QCOMPARE(count("select count(*) from ASZVM"), 1);
+    QCOMPARE(count("select count(*) from A16SZVM"), 1);
 }
 
 QTEST_MAIN(TestSzvmWindows)

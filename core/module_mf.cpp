@@ -1,0 +1,364 @@
+#include "core/module_mf.h"
+
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zrfuncs.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
+#include "platform/ui/tags.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *keyLabel(QWidget *panel, QLayout *layout, const QString &text)
+{
+    auto *l = new QLabel(text, panel);
+    layout->addWidget(l);
+    return l;
+}
+
+const QString kInd = QStringLiteral("IND_");
+const QString kByDate = QStringLiteral("DAT");
+const QString kByPeriod = QStringLiteral("NMP");
+
+} // namespace
+
+TModule_mf::TModule_mf(QWidget *owner, const TModuleOptions &options) : TCustom_fm(owner), m_options(options)
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    p1 = new QWidget(this);
+    auto *top = new QHBoxLayout(p1);
+    top->setContentsMargins(2, 2, 2, 2);
+    tb1 = new QToolBar(p1);
+    tb2 = new QToolBar(p1);
+    // The buttons show their captions. Each keeps the number of its picture in the
+    // core's image list (property "image"): the spot where the picture is put on
+    // them once the tool-button picture helper is in.
+    auto tool = [](QToolBar *bar, const char *name, int image) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(QLatin1String(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setProperty("image", image);
+        bar->addWidget(b);
+        return b;
+    };
+    tbIns = tool(tb1, "tbIns", 10);
+    tbOpe = tool(tb1, "tbOpe", 11);
+    tbDel = tool(tb1, "tbDel", 12);
+    tbCpy = tool(tb1, "tbCpy", 14);
+    if (m_options.Load)
+        tbImp = tool(tb1, "tbImp", 19);
+    if (m_options.PageShifts) {
+        tbLeft = tool(tb2, "tbLeft", 17);
+        tbRigh = tool(tb2, "tbRigh", 18);
+    }
+    top->addWidget(tb1);
+    top->addStretch(1);
+    top->addWidget(tb2);
+    root->addWidget(p1);
+
+    g = new DBGrid(this);
+    g->setObjectName(QStringLiteral("g"));
+    root->addWidget(g, 1);
+
+    p2 = new QWidget(this);
+    auto *bottom = new QHBoxLayout(p2);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    for (const QString &t : m_options.LeftKeys)
+        keyLabel(p2, bottom, t);
+    bottom->addStretch(1);
+    if (m_options.Load) {
+        keyLabel(p2, bottom, QStringLiteral("  ~"));
+        keyLabel(p2, bottom, QStringLiteral("x-загрузить  "));
+    }
+    keyLabel(p2, bottom, QStringLiteral(" ~"));
+    keyLabel(p2, bottom, QStringLiteral("i-"));
+    lInd = keyLabel(p2, bottom, QString());
+    lInd->setObjectName(QStringLiteral("lInd"));
+    lInd->setStyleSheet(QStringLiteral("color: blue"));
+    root->addWidget(p2);
+
+    pmGrid = new QMenu(this);
+    aEsc = new QAction(this);
+    aEnt = new QAction(this);
+    aIns = new QAction(this);
+    aOpe = new QAction(this);
+    aDel = new QAction(this);
+    aCpy = new QAction(this);
+    if (m_options.Load)
+        aImp = new QAction(this);
+    aInd = new QAction(this);
+    if (m_options.PageShifts) {
+        aLeft = new QAction(this);
+        aRigh = new QAction(this);
+    }
+    for (QAction *a : Actions()) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    setWindowState(Qt::WindowMaximized);
+}
+
+TModule_mf::~TModule_mf() = default;
+
+QList<QAction *> TModule_mf::Actions() const
+{
+    QList<QAction *> list;
+    for (QAction *a : {aEsc, aEnt, aIns, aOpe, aDel, aCpy, aImp, aInd, aLeft, aRigh})
+        if (a)
+            list.append(a);
+    return list;
+}
+
+QDate TModule_mf::WorkDate()
+{
+    return ::WorkDate();
+}
+
+bool TModule_mf::IsFormed(const ::DataSet &row)
+{
+    return !row.isEmpty() && row.value(QStringLiteral("STS")).toString() == QLatin1String("*");
+}
+
+bool TModule_mf::IsAccepted(const ::DataSet &row)
+{
+    return !row.isEmpty() && row.value(QStringLiteral("STR")).toString() == QLatin1String("*");
+}
+
+bool TModule_mf::IsFormed() const
+{
+    return Register() && IsFormed(*Register());
+}
+
+bool TModule_mf::IsAccepted() const
+{
+    return Register() && IsAccepted(*Register());
+}
+
+void TModule_mf::OpenRegister()
+{
+    // The grid: read-only whole rows, one at a time, no tabbing between cells, the
+    // vertical scroll bar always shown; its columns rebuilt on column page 1.
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTabKeyNavigation(false);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->columns().clear();
+    g->setTag(1);
+    AddColumns();
+
+    // The pop-up menu and the actions, in the menu's order.
+    pmGrid->clear();
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { aEscExecute(); }, nullptr, QString());
+    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
+    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_C), aCpy, [this] { aCpyExecute(); }, tbCpy, QStringLiteral("Копия"));
+    if (aImp)
+        BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_X), aImp, [this] { aImpExecute(); }, tbImp,
+                   QStringLiteral("Загрузить  [*.xml ]"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_I), aInd, [this] { aIndExecute(); }, nullptr, QStringLiteral("Индекс"));
+    if (aLeft) {
+        BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
+        BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
+    }
+    // A double click chooses the report while "Выбрать" is enabled (not while a
+    // command runs).
+    connect(g, &QAbstractItemView::doubleClicked, aEnt, &QAction::trigger);
+
+    // The register in date order on its last row.
+    ::DataSet *q = RegisterDataSet();
+    q->close();
+    q->setParam(kInd, kByDate);
+    q->open();
+    q->last();
+    lInd->setText(QStringLiteral("дата"));
+    DataSet = q;
+    DataSource->setDataSet(q);
+    g->setDataSource(DataSource);
+    g->horizontalHeader()->setStretchLastSection(false);
+    SelectCurrentRow();
+}
+
+void TModule_mf::showEvent(QShowEvent *event)
+{
+    setWindowTitle(QString());
+    TCustom_fm::showEvent(event);
+}
+
+void TModule_mf::closeEvent(QCloseEvent *event)
+{
+    if (Register())
+        Register()->close();
+    TCustom_fm::closeEvent(event);
+}
+
+void TModule_mf::SelectCurrentRow()
+{
+    if (Register() && !Register()->isEmpty())
+        g->selectRow(Register()->recNo());
+}
+
+void TModule_mf::RunCommand(const std::function<void()> &command)
+{
+    RunWithActionsDisabled(this, Actions(), p2, command);
+}
+
+void TModule_mf::RefreshRegister()
+{
+    Register()->reopen();
+    SelectCurrentRow();
+}
+
+void TModule_mf::RunOnReport(::DataSet *report, const QVariant &nmr, const std::function<void()> &body)
+{
+    OpenScope open(*report, {{QStringLiteral("NMR_"), nmr}});
+    // Cancelled before the report dataset closes: first the report's row, then the
+    // register's.
+    EditScope registerRow(*Register());
+    EditScope reportRow(*report);
+    body();
+}
+
+void TModule_mf::CopyRowAsNew(::DataSet &ds)
+{
+    QVariantMap stored;
+    if (!ds.isEmpty())
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            if (!ds.field(i)->isCalculated())
+                stored.insert(ds.field(i)->name(), ds.field(i)->value());
+    ds.insert();
+    ClearDataFields(ds);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        ds.setValue(it.key(), it.value());
+}
+
+void TModule_mf::RefuseFormed()
+{
+    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Сформирован отчет"), g);
+}
+
+void TModule_mf::DeleteRow()
+{
+    Register()->remove();
+}
+
+void TModule_mf::aEscExecute()
+{
+    const int tag = tagOf(this);
+    close();
+    if (IMainWindow *main = MainWindow())
+        main->ModuleClosed(tag);
+}
+
+void TModule_mf::aEntExecute()
+{
+    if (Register()->isEmpty())
+        return;
+    RunCommand([this] {
+        OpenReport();
+        RefreshRegister();
+    });
+}
+
+void TModule_mf::aInsExecute()
+{
+    RunCommand([this] {
+        g->clearSelection();
+        // The new row is inserted for the card; one left unposted (the card gave up,
+        // or the command failed) is cancelled.
+        EditScope row(*Register());
+        NewReport();
+        RefreshRegister();
+    });
+}
+
+void TModule_mf::aOpeExecute()
+{
+    if (Register()->isEmpty())
+        return;
+    RunCommand([this] {
+        g->clearSelection();
+        OpenCard();
+        RefreshRegister();
+    });
+}
+
+void TModule_mf::aDelExecute()
+{
+    if (Register()->isEmpty() || !CanChangeRow())
+        return;
+    RunCommand([this] {
+        if (IsFormed()) {
+            RefuseFormed();
+            return;
+        }
+        if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
+            DeleteRow();
+    });
+}
+
+void TModule_mf::aCpyExecute()
+{
+    if (Register()->isEmpty() || !CanChangeRow())
+        return;
+    RunCommand([this] {
+        if (!AskYesNo(QString(), QStringLiteral("Копировать"), QString(), 1, 0, g))
+            return;
+        EditScope row(*Register());   // as for a new report
+        CopyReport();
+        RefreshRegister();
+    });
+}
+
+void TModule_mf::aImpExecute()
+{
+    if (!aImp)
+        return;
+    RunCommand([this] {
+        g->clearSelection();
+        LoadFiles();
+        RefreshRegister();
+    });
+}
+
+void TModule_mf::aIndExecute()
+{
+    ::DataSet *q = Register();
+    const QString ind = q->param(kInd).toString();
+    QString next = ind;
+    if (ind == kByDate) {
+        next = kByPeriod;
+        lInd->setText(QStringLiteral("период"));
+    } else if (ind == kByPeriod) {
+        next = kByDate;
+        lInd->setText(QStringLiteral("дата"));
+    }
+    const QVariant nmr = q->isEmpty() ? QVariant() : q->value(QStringLiteral("NMR"));
+    q->close();
+    q->setParam(kInd, next);
+    q->open();
+    if (nmr.isValid())
+        q->locate(QStringLiteral("NMR"), nmr);
+    SelectCurrentRow();
+}
