@@ -3,7 +3,6 @@
 #include "core/base_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
-#include "platform/report/report.h"
 
 #include <QDate>
 
@@ -13,49 +12,10 @@ namespace {
 
 // The organisation row's writable columns, in table order; PRG and VER (the program
 // key and version the connection checks) are never written by the program.
-const char *const kOrgColumns[] = {
+const QStringList kOrgColumns = {
     "LIC", "ORG", "FML", "IML", "OTL", "OGRN", "INN", "KPP", "RPFR", "RFMS", "RFSS",
     "RFSSDK", "RFSSKP", "OKTMO", "OKATO", "OKVED", "OKVED2", "OKPO", "OKOPF", "OKFS",
     "ADR", "TLF", "OTV", "FMO", "IMO", "OTO"};
-
-const char *const kPaspoColumns[] = {
-    "INS", "FM", "IM", "OT", "DR", "MG", "GRA", "KUDL", "NUDL", "DUDL", "VUDL",
-    "ADR_R", "ADR_P", "ADR_F", "KODIN", "ADRIN", "INN", "SPN", "NST", "STS"};
-
-template <size_t N>
-QStringList names(const char *const (&cols)[N])
-{
-    QStringList out;
-    for (const char *c : cols)
-        out << QString::fromLatin1(c);
-    return out;
-}
-
-QString insertSql(const QString &table, const QStringList &cols)
-{
-    return QStringLiteral("insert into %1 (%2) values (:%3)")
-        .arg(table, cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :")));
-}
-
-QString setList(const QStringList &cols)
-{
-    QStringList sets;
-    for (const QString &c : cols)
-        sets << c + QStringLiteral(" = :") + c;
-    return sets.join(QStringLiteral(", "));
-}
-
-QString updateSql(const QString &table, const QStringList &cols, const QString &key)
-{
-    QStringList rest = cols;
-    rest.removeAll(key);
-    return QStringLiteral("update %1 set %2 where %3 = :%3").arg(table, setList(rest), key);
-}
-
-QString deleteSql(const QString &table, const QString &key)
-{
-    return QStringLiteral("delete from %1 where %2 = :%2").arg(table, key);
-}
 
 // The rate columns show one decimal (two for a coefficient), a point and a blank;
 // zero and null show a single blank.
@@ -68,7 +28,7 @@ void rateText(DataSet &ds, const char *field, int decimals = 1)
 } // namespace
 
 Tdm::Tdm(Database &db, QObject *owner)
-    : QObject(owner),
+    : TBase_dm(owner),
       qS_OFF(db, this),
       qPASPO(db, this),
       qS_REG(db, this),
@@ -139,39 +99,28 @@ Tdm::Tdm(Database &db, QObject *owner)
     DataModuleCreate();
 
     // The templates read the organisation row under its report name.
-    report::registerDataset(QStringLiteral("frxS_OFF"), &qS_OFF);
+    RegisterReportDataSet(QStringLiteral("frxS_OFF"), &qS_OFF);
 }
 
 Tdm::~Tdm()
 {
-    if (report::registeredDataset(QStringLiteral("frxS_OFF")) == &qS_OFF)
-        report::unregisterDataset(QStringLiteral("frxS_OFF"));
     if (dm == this)
         dm = nullptr;
 }
 
 void Tdm::DataModuleCreate()
 {
-    // Writing statements.
-    const QStringList paspo = names(kPaspoColumns);
-    qPASPO.setInsertSql(insertSql(QStringLiteral("PASPO"), paspo));
-    qPASPO.setUpdateSql(updateSql(QStringLiteral("PASPO"), paspo, QStringLiteral("INS")));
-    qPASPO.setDeleteSql(deleteSql(QStringLiteral("PASPO"), QStringLiteral("INS")));
-
+    // Writing statements, from the written columns of each table.
+    qPASPO.setTable({"PASPO", {"INS"},
+                     {"FM", "IM", "OT", "DR", "MG", "GRA", "KUDL", "NUDL", "DUDL", "VUDL", "ADR_R",
+                      "ADR_P", "ADR_F", "KODIN", "ADRIN", "INN", "SPN", "NST", "STS"}});
     // The table holds exactly one row, so the update has no condition.
-    qS_OFF.setUpdateSql(QStringLiteral("update S_OFF set ") + setList(names(kOrgColumns)));
-
-    const struct { DataSet *ds; const char *table; QStringList cols; } books[] = {
-        {&qS_OKVED, "S_OKVED", {"NMR", "OKVED", "NAM"}},
-        {&qV_P11, "V_P11", {"NMR", "NAM", "P11", "P11A", "P12", "P12V", "P13", "P13V", "STS"}},
-        {&qV_P14, "V_P14", {"NMR", "NAM", "P14", "P14A", "STS"}}};
-    for (const auto &b : books) {
-        const QString table = QString::fromLatin1(b.table);
-        b.ds->setInsertSql(insertSql(table, b.cols));
-        b.ds->setUpdateSql(updateSql(table, b.cols, QStringLiteral("NMR")));
-        b.ds->setDeleteSql(deleteSql(table, QStringLiteral("NMR")));
-    }
-    qV_TAR.setUpdateSql(QStringLiteral(" update V_TAR   set STS = :STS  where (NMR = :NMR)"));
+    qS_OFF.setTable({"S_OFF", {}, kOrgColumns});
+    qS_OKVED.setTable({"S_OKVED", {"NMR"}, {"OKVED", "NAM"}});
+    qV_P11.setTable({"V_P11", {"NMR"}, {"NAM", "P11", "P11A", "P12", "P12V", "P13", "P13V", "STS"}});
+    qV_P14.setTable({"V_P14", {"NMR"}, {"NAM", "P14", "P14A", "STS"}});
+    // Tariffs are given, only their mark is kept.
+    qV_TAR.setTable({"V_TAR", {"NMR"}, {"STS"}, TableColumns::UpdateOnly});
 
     // Sizes of the calculated texts.
     qS_OFF.setFieldSize(QStringLiteral("SUDL_G"), 8);

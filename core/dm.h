@@ -14,20 +14,18 @@
 // after a post from the _REF procedures. The organisation row is offered to the
 // report templates as "frxS_OFF". The input parameters of the lists (STS_,
 // GOD_, FON_, T_, SRT_) are set by the windows that open them.
+#include "core/base_dm.h"
 #include "platform/db/dataset.h"
 
 #include <QObject>
 
 class Database;
 
-class Tdm : public QObject {
+class Tdm : public TBase_dm {
     Q_OBJECT
 public:
     explicit Tdm(Database &db, QObject *owner = nullptr);
     ~Tdm() override;
-
-    // Field type codes of AddCalcField.
-    enum CalcType { ftString = 1, ftInteger = 3, ftBoolean = 5, ftFloat = 6, ftBCD = 8 };
 
     DataSet qS_OFF;     // S_OFF_REF: the one organisation row; update of its 26 columns
     DataSet qPASPO;     // PASPO_SEL(:STS_): employees, written by INS

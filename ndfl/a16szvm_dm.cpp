@@ -6,16 +6,10 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
-#include "platform/report/report.h"
 
 #include <QUuid>
 
 TA16SZVM_dm *A16SZVM_dm = nullptr;
-
-namespace {
-const QString kFrxA16SZVM = QStringLiteral("frxA16SZVM");
-const QString kFrxA16SZVMA = QStringLiteral("frxA16SZVMA");
-}
 
 TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
 {
@@ -25,16 +19,11 @@ TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
     qA16SZVM->setObjectName(QStringLiteral("qA16SZVM"));
     qA16SZVM->setSelectSql(QStringLiteral("select * from A16SZVM_REF(:NMR_)"));
     qA16SZVM->setRefreshSql(QStringLiteral("select * from A16SZVM_REF(:NMR)"));
-    qA16SZVM->setInsertSql(QStringLiteral(
-        "insert into A16SZVM (NMR, LIC, ORG, FML, IML, OTL, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) "
-        "values (:NMR, :LIC, :ORG, :FML, :IML, :OTL, :INN, :KPP, :RPFR, :OPFR, :RDLG, :RFIO, :DATP)"));
-    qA16SZVM->setUpdateSql(QStringLiteral(
-        "update A16SZVM set LIC = :LIC, ORG = :ORG, FML = :FML, IML = :IML, OTL = :OTL, INN = :INN, "
-        "KPP = :KPP, RPFR = :RPFR, OPFR = :OPFR, RDLG = :RDLG, RFIO = :RFIO, DATP = :DATP where NMR = :NMR"));
-    qA16SZVM->setDeleteSql(QStringLiteral("delete from A16SZVM where NMR = :NMR"));
+    qA16SZVM->setTable({"A16SZVM", {"NMR"},
+                        {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP", "RPFR", "OPFR", "RDLG", "RFIO", "DATP"}});
     AddCalcField(*qA16SZVM, QStringLiteral("DAT_P"), ftString, 10);
     qA16SZVM->onCalcFields = [this](DataSet &ds) { qA16SZVMCalcFields(ds); };
-    report::registerDataset(kFrxA16SZVM, qA16SZVM);
+    RegisterReportDataSet(QStringLiteral("frxA16SZVM"), qA16SZVM);
 
     qA16SZVM_DOC = new DataSet(db, this);
     qA16SZVM_DOC->setObjectName(QStringLiteral("qA16SZVM_DOC"));
@@ -48,23 +37,11 @@ TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
     qA16SZVMA->setObjectName(QStringLiteral("qA16SZVMA"));
     qA16SZVMA->setSelectSql(QStringLiteral("select * from A16SZVMA_SEL(:NMR_, :IND_)"));
     qA16SZVMA->setRefreshSql(QStringLiteral("select * from A16SZVMA_REF(:NMA)"));
-    qA16SZVMA->setInsertSql(QStringLiteral(
-        "insert into A16SZVMA (NMA, NMR, INS, FM, IM, OT, NST, INN, NPP) "
-        "values (:NMA, :NMR, :INS, :FM, :IM, :OT, :NST, :INN, :NPP)"));
-    qA16SZVMA->setUpdateSql(QStringLiteral(
-        "update A16SZVMA set NMR = :NMR, INS = :INS, FM = :FM, IM = :IM, OT = :OT, NST = :NST, "
-        "INN = :INN, NPP = :NPP where NMA = :NMA"));
-    qA16SZVMA->setDeleteSql(QStringLiteral("delete from A16SZVMA where NMA = :NMA"));
-    report::registerDataset(kFrxA16SZVMA, qA16SZVMA);
+    qA16SZVMA->setTable({"A16SZVMA", {"NMA"}, {"NMR", "INS", "FM", "IM", "OT", "NST", "INN", "NPP"}});
+    RegisterReportDataSet(QStringLiteral("frxA16SZVMA"), qA16SZVMA);
 }
 
-TA16SZVM_dm::~TA16SZVM_dm()
-{
-    if (report::registeredDataset(kFrxA16SZVM) == qA16SZVM)
-        report::unregisterDataset(kFrxA16SZVM);
-    if (report::registeredDataset(kFrxA16SZVMA) == qA16SZVMA)
-        report::unregisterDataset(kFrxA16SZVMA);
-}
+TA16SZVM_dm::~TA16SZVM_dm() = default;
 
 void TA16SZVM_dm::qA16SZVMCalcFields(DataSet &ds)
 {

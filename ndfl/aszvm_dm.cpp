@@ -4,7 +4,6 @@
 #include "core/zrfuncs.h"
 #include "ndfl/a16szvm_v_per.h"
 #include "platform/db/dataset.h"
-#include "platform/report/report.h"
 
 TASZVM_dm *ASZVM_dm = nullptr;
 
@@ -14,13 +13,8 @@ TASZVM_dm::TASZVM_dm(QObject *owner) : TBase_dm(owner)
     qASZVM->setObjectName(QStringLiteral("qASZVM"));
     qASZVM->setSelectSql(QStringLiteral("select * from ASZVM_SEL(:IND_)"));
     qASZVM->setRefreshSql(QStringLiteral("select * from ASZVM_REF(:NMR)"));
-    qASZVM->setInsertSql(QStringLiteral(
-        "insert into ASZVM (NMR, DAT, GOD, PER, SVE, STS, STR, PRM, FNM1, FNM2, GUID, TIM) "
-        "values (:NMR, :DAT, :GOD, :PER, :SVE, :STS, :STR, :PRM, :FNM1, :FNM2, :GUID, :TIM)"));
-    qASZVM->setUpdateSql(QStringLiteral(
-        "update ASZVM set DAT = :DAT, GOD = :GOD, PER = :PER, SVE = :SVE, STS = :STS, STR = :STR, "
-        "PRM = :PRM, FNM1 = :FNM1, FNM2 = :FNM2, GUID = :GUID, TIM = :TIM where NMR = :NMR"));
-    qASZVM->setDeleteSql(QStringLiteral("delete from ASZVM where NMR = :NMR"));
+    qASZVM->setTable({"ASZVM", {"NMR"},
+                      {"DAT", "GOD", "PER", "SVE", "STS", "STR", "PRM", "FNM1", "FNM2", "GUID", "TIM"}});
     AddCalcField(*qASZVM, QStringLiteral("DAT_G"), ftString, 15);
     AddCalcField(*qASZVM, QStringLiteral("PER_G"), ftString, 20);
     AddCalcField(*qASZVM, QStringLiteral("SVE_G"), ftString, 5);
@@ -29,14 +23,10 @@ TASZVM_dm::TASZVM_dm(QObject *owner) : TBase_dm(owner)
     AddCalcField(*qASZVM, QStringLiteral("GUID_G"), ftString, 37);
     AddCalcField(*qASZVM, QStringLiteral("FNM"), ftString, 90);
     qASZVM->onCalcFields = [this](DataSet &ds) { qASZVMCalcFields(ds); };
-    report::registerDataset(QStringLiteral("frxASZVM"), qASZVM);
+    RegisterReportDataSet(QStringLiteral("frxASZVM"), qASZVM);
 }
 
-TASZVM_dm::~TASZVM_dm()
-{
-    if (report::registeredDataset(QStringLiteral("frxASZVM")) == qASZVM)
-        report::unregisterDataset(QStringLiteral("frxASZVM"));
-}
+TASZVM_dm::~TASZVM_dm() = default;
 
 QString TASZVM_dm::PeriodText(const QString &per, const QString &god)
 {

@@ -70,6 +70,12 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive = f
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// "символа" after 1, 21, 31 ...; "символов" otherwise (after a comparative).
+QString charactersWord(int n)
+{
+    return n % 10 == 1 && n % 100 != 11 ? QStringLiteral("символа") : QStringLiteral("символов");
+}
+
 QString quoteName(const QString &n)
 {
     QString q = n;
@@ -185,7 +191,20 @@ void Field::setValue(const QVariant &v)
         throw DbError(QStringLiteral("Dataset not in edit or insert mode (field %1)").arg(m_name));
     if (readOnly)
         throw DbError(QStringLiteral("Field %1 cannot be modified").arg(m_name));
-    m_ds->m_editBuf[size_t(m_index)] = coerceToFieldType(v, m_type, m_size);
+    QVariant c = coerceToFieldType(v, m_type, m_size);
+    if (m_width > 0 && c.metaType().id() == QMetaType::QString) {
+        // Trailing blanks beyond the width are dropped by the server without loss.
+        const QString &t = *static_cast<const QString *>(c.constData());
+        qsizetype len = t.size();
+        while (len > m_width && t.at(len - 1) == QLatin1Char(' '))
+            --len;
+        if (len > m_width)
+            throw DbError(QStringLiteral("Значение поля %1 длиннее %2 %3")
+                              .arg(displayLabel.isEmpty() ? m_name : displayLabel)
+                              .arg(m_width)
+                              .arg(charactersWord(m_width)));
+    }
+    m_ds->m_editBuf[size_t(m_index)] = std::move(c);
     if (!isCalculated())
         m_ds->calcBuffer(m_ds->m_editBuf.data());
     m_ds->notify([&] { emit m_ds->fieldChanged(this); });
@@ -292,11 +311,53 @@ void DataSet::setInsertSql(const QString &sql) { m_insertSql = sql; }
 void DataSet::setUpdateSql(const QString &sql) { m_updateSql = sql; }
 void DataSet::setDeleteSql(const QString &sql) { m_deleteSql = sql; }
 
-void DataSet::setUpdateTable(const QString &table, const QString &keyFields)
+void DataSet::setTable(const TableColumns &t)
 {
-    m_table = table;
-    m_keyFields = keyFields;
-    m_generated = false;
+    if (t.table.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Не указана таблица набора данных %1").arg(objectName()));
+    QStringList seen;
+    for (const QString &c : t.keys + t.columns) {
+        const QString u = c.trimmed().toUpper();
+        if (u.isEmpty())
+            throw DbError(QStringLiteral("Пустое имя столбца в объявлении таблицы %1").arg(t.table));
+        if (seen.contains(u))
+            throw DbError(QStringLiteral("Столбец %1 объявлен дважды в таблице %2").arg(u, t.table));
+        seen << u;
+    }
+    if (t.columns.isEmpty())
+        throw DbError(QStringLiteral("У таблицы %1 не объявлены записываемые столбцы").arg(t.table));
+    auto upper = [](const QStringList &l) {
+        QStringList out;
+        for (const QString &c : l)
+            out << c.trimmed().toUpper();
+        return out;
+    };
+    m_tableDecl = TableColumns{t.table.trimmed().toUpper(), upper(t.keys), upper(t.columns), t.writes};
+    m_keyFields = m_tableDecl.keys.join(QLatin1Char(';'));
+    m_tableChecked = false;
+
+    const TableColumns &d = m_tableDecl;
+    const QString tab = quoteName(d.table);
+    QStringList where, sets;
+    for (const QString &k : d.keys)
+        where << quoteName(k) + QStringLiteral(" = :OLD_") + k;
+    for (const QString &c : d.columns)
+        sets << quoteName(c) + QStringLiteral(" = :") + c;
+    m_updateSql = QStringLiteral("update %1 set %2").arg(tab, sets.join(QStringLiteral(", ")));
+    if (!where.isEmpty())
+        m_updateSql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    m_insertSql.clear();
+    m_deleteSql.clear();
+    if (d.keys.isEmpty() || d.writes == TableColumns::UpdateOnly)
+        return;
+    QStringList names, values;
+    for (const QString &c : d.keys + d.columns) {
+        names << quoteName(c);
+        values << QLatin1Char(':') + c;
+    }
+    m_insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(tab, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    m_deleteSql = QStringLiteral("delete from %1 where %2").arg(tab, where.join(QStringLiteral(" and ")));
 }
 
 void DataSet::setParam(const QString &name, const QVariant &v) { m_params.insert(name.toUpper(), v); }
@@ -429,7 +490,11 @@ void DataSet::rebuildFields(const std::vector<ColumnInfo> &cols)
         if (!f)
             f = std::unique_ptr<Field>(new Field(this, 0, c.name, c.type, c.size, Field::Data));
         f->m_type = c.type == FieldType::Unknown ? f->m_type : c.type;
+        f->m_width = c.type == FieldType::String ? c.size : 0;
+        // A display width never exceeds what the column holds.
         f->m_size = m_sizeOverrides.value(c.name.toUpper(), c.size);
+        if (f->m_width > 0)
+            f->m_size = f->m_size > 0 ? qMin(f->m_size, f->m_width) : f->m_width;
         m_fields.push_back(std::move(f));
     }
     QStringList missing;
@@ -473,6 +538,7 @@ void DataSet::releaseRows()
     m_blocks.clear();
     m_blockUsed = 0;
     m_stride = 0;
+    m_texts.clear();
 }
 
 void DataSet::appendFetched(Row &&r)
@@ -527,11 +593,9 @@ void DataSet::fetchAll()
     m_lastMaster = mp.values();
     q.open();
     rebuildFields(q.columns());
-    const size_t ncol = q.columns().size();
     while (q.next()) {
         Row r = newRow();
-        q.readRow(r.v);
-        (void)ncol;
+        q.readRow(r.v, &m_texts);
         appendFetched(std::move(r));
     }
     q.close();
@@ -546,6 +610,8 @@ void DataSet::open()
     releaseRows();
     try {
         fetchAll();
+        if (!m_sqlLess)
+            checkTable();
     } catch (...) {
         releaseRows();
         throw;
@@ -926,7 +992,14 @@ void DataSet::remove()
     if (beforeDelete)
         beforeDelete(*this);
     applyDelete();
-    const int at = m_cur;
+    eraseRow(m_cur);
+    if (afterDelete)
+        afterDelete(*this);
+    scrolledTo(m_cur);
+}
+
+void DataSet::eraseRow(int at)
+{
     notify([&] { emit rowAboutToBeRemoved(at); });
     std::fill(m_rows[size_t(at)].v, m_rows[size_t(at)].v + m_stride, QVariant());   // the slot stays unused
     m_rows.erase(m_rows.begin() + at);
@@ -934,8 +1007,50 @@ void DataSet::remove()
     m_bof = m_cur <= 0;
     m_eof = m_rows.empty();
     notify([&] { emit rowsRemoved(at); });
-    if (afterDelete)
-        afterDelete(*this);
+}
+
+QString DataSet::rowLostText()
+{
+    return QStringLiteral("Запись изменена или удалена другим пользователем. "
+                          "Изменения не сохранены, показаны данные из базы.");
+}
+
+// The current row's update or delete found nothing under its key: the row was
+// deleted (or its key changed) by someone else. The edit is dropped and the row read
+// again as the database holds it now; a row that is no longer there leaves the cache.
+// The read goes through the read transaction: it sees what is committed, not the
+// write transaction's work that is about to be rolled back.
+void DataSet::reloadLostRow()
+{
+    if (m_cur < 0 || size_t(m_cur) >= m_rows.size())
+        return;
+    const bool wasEditing = isEditing();
+    m_editBuf.clear();
+    m_state = Browse;
+    QVariant *row = m_rows[size_t(m_cur)].v;
+    std::vector<QVariant> buf(row, row + m_fields.size());
+    bool found = false;
+    if (canRefresh()) {
+        try {
+            found = readRefresh(buf.data(), buf.data(), m_db->readTransaction());
+        } catch (const DbError &) {
+            found = false;   // the original error is the one to report
+        }
+    }
+    if (found) {
+        calcBuffer(buf.data());
+        std::move(buf.begin(), buf.end(), row);
+        const int at = m_cur;
+        notify([&] {
+            if (wasEditing)
+                emit stateChanged();
+            emit rowChanged(at);
+        });
+        return;
+    }
+    eraseRow(m_cur);
+    if (wasEditing)
+        notify([&] { emit stateChanged(); });
     scrolledTo(m_cur);
 }
 
@@ -994,55 +1109,39 @@ bool DataSet::readRefresh(const QVariant *key, QVariant *out, Transaction &tra)
     return true;
 }
 
-void DataSet::generateStatements()
+// A declared column must be a field of the dataset and a stored column of the table:
+// a misspelt or computed column is named at open, not found by a failing write later.
+void DataSet::checkTable()
 {
-    if (m_generated || m_table.isEmpty())
+    if (m_tableChecked || m_tableDecl.table.isEmpty())
         return;
-    // Only the table's own stored columns are written (a _SEL adds computed ones).
+    const TableColumns &d = m_tableDecl;
+    for (const QString &c : d.keys + d.columns) {
+        const Field *f = findField(c);
+        if (!f || f->isCalculated())
+            throw DbError(QStringLiteral("Столбец %1 таблицы %2 не найден среди полей набора данных %3")
+                              .arg(c, d.table, objectName()));
+    }
     Query q(*m_db,
             QStringLiteral("select trim(rf.rdb$field_name) from rdb$relation_fields rf "
                            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                           "where rf.rdb$relation_name = :T and f.rdb$computed_blr is null "
-                           "order by rf.rdb$field_position"));
-    q.setParam(QStringLiteral("T"), m_table.toUpper());
+                           "where rf.rdb$relation_name = :T and f.rdb$computed_blr is null"));
+    q.setParam(QStringLiteral("T"), d.table);
     q.open();
-    QStringList cols;
-    while (q.next()) {
-        const QString c = q.value(0).toString();
-        if (Field *f = findField(c); f && !f->isCalculated())
-            cols << f->name();
-    }
-    if (cols.isEmpty())
-        throw DbError(QStringLiteral("Table %1 has no columns of the dataset").arg(m_table));
-    const QStringList keys = splitFields(m_keyFields);
-    QStringList where;
-    for (const QString &k : keys)
-        where << quoteName(k.toUpper()) + QStringLiteral(" = :OLD_") + k.toUpper();
-    const QString t = quoteName(m_table.toUpper());
-    if (m_insertSql.isEmpty()) {
-        QStringList names, values;
-        for (const QString &c : cols) {
-            names << quoteName(c);
-            values << QLatin1Char(':') + c;
-        }
-        m_insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(t, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    }
-    if (m_updateSql.isEmpty() && !keys.isEmpty()) {
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << quoteName(c) + QStringLiteral(" = :") + c;
-        m_updateSql = QStringLiteral("update %1 set %2 where %3")
-                          .arg(t, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
-    }
-    if (m_deleteSql.isEmpty() && !keys.isEmpty())
-        m_deleteSql = QStringLiteral("delete from %1 where %2").arg(t, where.join(QStringLiteral(" and ")));
-    m_generated = true;
+    QStringList stored;
+    while (q.next())
+        stored << q.value(0).toString();
+    q.close();
+    if (stored.isEmpty())
+        throw DbError(QStringLiteral("Таблица %1 не найдена").arg(d.table));
+    for (const QString &c : d.keys + d.columns)
+        if (!stored.contains(c))
+            throw DbError(QStringLiteral("Столбец %1 не найден в таблице %2").arg(c, d.table));
+    m_tableChecked = true;
 }
 
 void DataSet::applyInsert()
 {
-    generateStatements();
     if (m_insertSql.isEmpty())
         throw DbError(QStringLiteral("No insert statement"));
     std::vector<QVariant> fresh = m_editBuf;
@@ -1058,32 +1157,60 @@ void DataSet::applyInsert()
 
 void DataSet::applyUpdate()
 {
-    generateStatements();
     if (m_updateSql.isEmpty())
         throw DbError(QStringLiteral("No update statement"));
     const QVariant *old = m_rows[size_t(m_cur)].v;
+    // The update finds its row by the old key; a changed key would not be written.
+    for (const QString &k : m_tableDecl.keys) {
+        const int i = fieldByName(k)->index();
+        if (compareValues(old[i], m_editBuf[size_t(i)]) != 0)
+            throw DbError(QStringLiteral("Поле %1 (ключ записи) не изменяется").arg(k));
+    }
     std::vector<QVariant> fresh = m_editBuf;
-    m_db->inWrite([&](Transaction &t) {
-        Query q(*m_db, m_updateSql);
-        bindRowParams(q, m_editBuf.data(), old);
-        q.execute(&t);
-        if (canRefresh())
-            readRefresh(m_editBuf.data(), fresh.data(), t);
-    });
+    bool lost = false;
+    try {
+        m_db->inWrite([&](Transaction &t) {
+            Query q(*m_db, m_updateSql);
+            bindRowParams(q, m_editBuf.data(), old);
+            q.execute(&t);
+            // A procedure call reports no count to rely on; an UPDATE that changed
+            // nothing did not find its row.
+            if (q.isUpdateOrDelete() && q.rowsAffected() == 0) {
+                lost = true;
+                throw DbError(rowLostText());
+            }
+            if (canRefresh())
+                readRefresh(m_editBuf.data(), fresh.data(), t);
+        });
+    } catch (...) {
+        if (lost)
+            reloadLostRow();
+        throw;
+    }
     m_editBuf = std::move(fresh);
 }
 
 void DataSet::applyDelete()
 {
-    generateStatements();
     if (m_deleteSql.isEmpty())
         throw DbError(QStringLiteral("No delete statement"));
     const QVariant *cur = m_rows[size_t(m_cur)].v;
-    m_db->inWrite([&](Transaction &t) {
-        Query q(*m_db, m_deleteSql);
-        bindRowParams(q, cur, cur);
-        q.execute(&t);
-    });
+    bool lost = false;
+    try {
+        m_db->inWrite([&](Transaction &t) {
+            Query q(*m_db, m_deleteSql);
+            bindRowParams(q, cur, cur);
+            q.execute(&t);
+            if (q.isUpdateOrDelete() && q.rowsAffected() == 0) {
+                lost = true;
+                throw DbError(rowLostText());
+            }
+        });
+    } catch (...) {
+        if (lost)
+            reloadLostRow();
+        throw;
+    }
 }
 
 // --- sorting, recalculation, controls ---------------------------------------------------

@@ -7,13 +7,14 @@
 // change through the write transaction, committed at once (or inside an active
 // WriteScope). After a post the row is read again through the refresh statement
 // (a "_REF" procedure) when one is set. Insert/update/delete statements take their
-// parameters by field name (":NMR") and old values as ":OLD_NMR"; without given
-// statements they are generated from setUpdateTable(table, keyFields).
+// parameters by field name (":NMR") and old values as ":OLD_NMR"; the statements of
+// a table's columns are generated from one declaration, setTable(TableColumns).
+// An UPDATE or DELETE that changes no row fails (see post()).
 //
 //     DataSet ds(db);
 //     ds.setSelectSql("select * from PASPO_SEL(:STS_)");
 //     ds.setRefreshSql("select * from PASPO_REF(:INS)");
-//     ds.setUpdateTable("PASPO", "INS");
+//     ds.setTable({"PASPO", {"INS"}, {"FM", "IM", "OT", ...}});
 //     ds.setParam("STS_", QVariant());
 //     ds.open();
 //     ds.edit(); ds.setValue("FM", "Иванов"); ds.post();   // committed now
@@ -40,7 +41,9 @@ public:
 
     const QString &name() const { return m_name; }
     FieldType type() const { return m_type; }
-    int size() const { return m_size; }          // text width / decimals of a Decimal
+    // Characters of a text field (for a column of the select: the column's own width,
+    // which a value set in code may not exceed), decimals of a Decimal.
+    int size() const { return m_size; }
     Kind kind() const { return m_kind; }
     bool isCalculated() const { return m_kind == Calculated; }
     int index() const { return m_index; }
@@ -49,7 +52,8 @@ public:
     // The value in the active row (the edit buffer while editing).
     QVariant value() const;
     // Only in Edit/Insert (or for calculated fields inside onCalcFields); the value is
-    // converted to the field's type (text "" to a non-text field gives null).
+    // converted to the field's type (text "" to a non-text field gives null). A text
+    // longer than the column holds is refused (DbError naming the field), never cut.
     void setValue(const QVariant &v);
     void clear() { setValue(QVariant()); }
     bool isNull() const;
@@ -82,6 +86,23 @@ private:
     FieldType m_type;
     int m_size;
     Kind m_kind;
+    int m_width = 0;                   // the column's width on the server, 0 unknown
+};
+
+// The columns a dataset writes to one table, declared once; DataSet::setTable makes
+// the insert, update and delete statements from it:
+//     insert into PASPO (INS, FM, ...) values (:INS, :FM, ...)
+//     update PASPO set FM = :FM, ... where INS = :OLD_INS
+//     delete from PASPO where INS = :OLD_INS
+// keys name the row and are not changed by an update; a table without keys holds one
+// row (its update has no condition; no insert or delete). UpdateOnly: only the update
+// statement (a list whose rows are added and removed elsewhere).
+struct TableColumns {
+    enum Writes { All, UpdateOnly };
+    QString table;
+    QStringList keys;
+    QStringList columns;               // the written columns apart from the keys
+    Writes writes = All;
 };
 
 // Converts v to the representation of a field of type t (see Field::setValue).
@@ -107,10 +128,15 @@ public:
     void setInsertSql(const QString &sql);
     void setUpdateSql(const QString &sql);
     void setDeleteSql(const QString &sql);
-    // Generates the missing insert/update/delete statements for table, keyed by
-    // keyFields ("NMR" or "NMR;INS"); only the table's own columns are written.
-    void setUpdateTable(const QString &table, const QString &keyFields);
-    QString updateTable() const { return m_table; }
+    // Declares the written table and makes its statements (replacing any given ones).
+    // A column named twice is refused here (DbError naming it); at open, a column
+    // that is not a field of the dataset or not a stored column of the table is
+    // refused, naming it, before any row is written.
+    void setTable(const TableColumns &t);
+    const TableColumns &table() const { return m_tableDecl; }
+    QString insertSql() const { return m_insertSql; }
+    QString updateSql() const { return m_updateSql; }
+    QString deleteSql() const { return m_deleteSql; }
 
     // Parameters of the select ("STS_" for ":STS_"); kept across reopen.
     void setParam(const QString &name, const QVariant &v);
@@ -174,9 +200,13 @@ public:
     void insert();                   // new row before the current one
     void append();                   // new row at the end
     void edit();
-    void post();                     // on failure stays in Edit/Insert with its values
+    // On failure stays in Edit/Insert with its values, except when the row the update
+    // aimed at is gone or changed its key (another user's work): then the edit is
+    // dropped, the row read again (or removed from the cache when it no longer
+    // exists) and DbError(rowLostText()) raised; nothing is written.
+    void post();
     void cancel();
-    void remove();                   // Delete: writes at once, then drops the row
+    void remove();                   // Delete: writes at once, then drops the row (see post)
     void refresh();                  // the current row again through the refresh statement
     void checkBrowseMode();          // posts a pending edit
 
@@ -186,6 +216,9 @@ public:
 
     // Recomputes the calculated fields of every cached row.
     void recalcAll();
+
+    // The message of an update or delete that found its row no longer there.
+    static QString rowLostText();
 
     // --- controls -----------------------------------------------------------------
     void disableControls();
@@ -245,9 +278,11 @@ protected:
 private:
     friend class Field;
     const QVariant *activeBuffer() const;   // nullptr: no row
-    void generateStatements();
+    void checkTable();
     void masterChanged();
     bool readRefresh(const QVariant *key, QVariant *out, Transaction &tra);
+    void reloadLostRow();
+    void eraseRow(int at);
     QVariant paramValue(const QString &name, const QVariant *cur, const QVariant *old) const;
     void releaseRows();
     template <typename F> void notify(F &&f);
@@ -256,8 +291,9 @@ private:
 
     Database *m_db;
     QString m_selectSql, m_refreshSql, m_insertSql, m_updateSql, m_deleteSql;
-    QString m_table, m_keyFields;
-    bool m_generated = false;
+    TableColumns m_tableDecl;
+    QString m_keyFields;
+    bool m_tableChecked = false;
     QVariantMap m_params;
     DataSource *m_master = nullptr;
     State m_state = Inactive;
@@ -270,6 +306,7 @@ private:
     size_t m_blockUsed = 0;                 // rows used in the last block
     size_t m_stride = 0;                    // values per row in the blocks
     size_t m_blockRows = 0;                 // rows per block
+    TextBlocks m_texts;                     // the fetched rows' strings
     QHash<QString, int> m_sizeOverrides;
     QVariantList m_lastMaster;
     int m_disable = 0;

@@ -54,6 +54,45 @@ QString fromUtf8Exact(const char *s, int len)
 }
 
 // ---------------------------------------------------------------------------
+namespace {
+constexpr qsizetype kTextBlockChars = 16 * 1024;   // 32 KiB of UTF-16 per block
+}
+
+QString TextBlocks::fromUtf8(const char *s, qsizetype len)
+{
+    if (len == 0)
+        return QString::fromUtf8(s, 0);
+    // UTF-8 never takes fewer bytes than UTF-16 units; one more for the terminator.
+    const qsizetype need = len + 1;
+    if (need > m_free) {
+        clear();
+        auto [block, data] = Block::allocate(qMax(kTextBlockChars, need));
+        if (!block)
+            return QString::fromUtf8(s, len);
+        m_block = block;     // the store's own reference
+        m_next = data;
+        m_free = block->constAllocatedCapacity();
+    }
+    char16_t *start = m_next;
+    QChar *end = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(start), QByteArrayView(s, len));
+    const qsizetype n = reinterpret_cast<char16_t *>(end) - start;
+    start[n] = 0;
+    m_next = start + n + 1;
+    m_free -= n + 1;
+    m_block->ref();
+    return QString(QString::DataPointer(m_block, start, n));
+}
+
+void TextBlocks::clear()
+{
+    if (m_block && !m_block->deref())
+        Block::deallocate(m_block);
+    m_block = nullptr;
+    m_next = nullptr;
+    m_free = 0;
+}
+
+// ---------------------------------------------------------------------------
 ParsedSql parseNamedParams(const QString &sql)
 {
     ParsedSql out;
@@ -495,9 +534,15 @@ void Query::close()
     m_hasRow = false;
 }
 
+bool Query::isUpdateOrDelete() const
+{
+    return m_stmt && (m_stmtType == isc_info_sql_stmt_update || m_stmtType == isc_info_sql_stmt_delete);
+}
+
 void Query::execute(Transaction *tra)
 {
     close();
+    m_rowsAffected = -1;
     auto run = [&](Transaction &t) {
         ensurePrepared(t);
         InputMessage in;
@@ -572,13 +617,13 @@ QVariant Query::value(const QString &name) const
     return value(i);
 }
 
-void Query::readRow(QVariant *out) const
+void Query::readRow(QVariant *out, TextBlocks *texts) const
 {
     for (size_t i = 0; i < m_out.size(); ++i)
-        out[i] = readColumn(int(i));
+        out[i] = readColumn(int(i), texts);
 }
 
-QVariant Query::readColumn(int i) const
+QVariant Query::readColumn(int i, TextBlocks *texts) const
 {
     const OutColumn &c = m_out[size_t(i)];
     const unsigned char *p = m_outBuf.data() + c.offset;
@@ -592,7 +637,7 @@ QVariant Query::readColumn(int i) const
             return QByteArray(s, len);
         while (len > 0 && s[len - 1] == ' ')
             --len;
-        return fromUtf8Exact(s, len);
+        return texts ? texts->fromUtf8(s, len) : fromUtf8Exact(s, len);
     }
     case SQL_VARYING: {
         ISC_USHORT len;
@@ -600,7 +645,7 @@ QVariant Query::readColumn(int i) const
         const char *s = reinterpret_cast<const char *>(p + sizeof len);
         if (c.charset == 1)
             return QByteArray(s, len);
-        return fromUtf8Exact(s, len);
+        return texts ? texts->fromUtf8(s, len) : fromUtf8Exact(s, len);
     }
     case SQL_SHORT: {
         ISC_SHORT x;

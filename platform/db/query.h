@@ -20,6 +20,7 @@
 //     u.execute();                      // write transaction, committed at once
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
+#include <QStringConverter>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -45,6 +46,28 @@ struct ParsedSql {
     QStringList names;
 };
 ParsedSql parseNamedParams(const QString &sql);
+
+// Texts of many cached rows kept in shared blocks: each string refers into a block,
+// counted like any shared QString, so a text costs no allocation of its own. A block
+// is freed when the store and the last of its strings let go of it; changing such a
+// string copies it first, as for any shared string.
+class TextBlocks {
+public:
+    TextBlocks() = default;
+    ~TextBlocks() { clear(); }
+    TextBlocks(const TextBlocks &) = delete;
+    TextBlocks &operator=(const TextBlocks &) = delete;
+    // The UTF-8 text s of len bytes as a string in the current block.
+    QString fromUtf8(const char *s, qsizetype len);
+    void clear();                       // the store lets go of its block
+
+private:
+    using Block = QTypedArrayData<char16_t>;
+    Block *m_block = nullptr;
+    char16_t *m_next = nullptr;
+    qsizetype m_free = 0;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+};
 
 class Query {
 public:
@@ -80,6 +103,9 @@ public:
     void execute(Transaction *tra = nullptr);
     // Rows changed by the last execute() (insert/update/delete), -1 when unknown.
     qint64 rowsAffected() const { return m_rowsAffected; }
+    // True for a prepared UPDATE or DELETE (not a procedure call): its rowsAffected()
+    // tells whether the rows it aimed at were there.
+    bool isUpdateOrDelete() const;
 
     int columnCount() const;
     const std::vector<ColumnInfo> &columns() const;  // valid after prepare-on-use
@@ -88,7 +114,8 @@ public:
     QVariant value(const QString &name) const;      // DbError for an unknown name
     bool isNull(int column) const;
     // Fills out with the current row's values (one per column); for bulk readers.
-    void readRow(QVariant *out) const;
+    // With texts, the row's strings are kept in its shared blocks.
+    void readRow(QVariant *out, TextBlocks *texts = nullptr) const;
 
     Database &database() const { return m_db; }
 
@@ -103,7 +130,7 @@ private:
     ParsedSql m_parsed;
     QVariantMap m_params;
     void resetStatement();
-    QVariant readColumn(int i) const;
+    QVariant readColumn(int i, TextBlocks *texts = nullptr) const;
     Transaction *m_tra = nullptr;           // where the statement was last run
     bool m_raw = false;
     Firebird::IStatement *m_stmt = nullptr;

@@ -2,6 +2,7 @@
 // whose tables and procedures are made here from SQL text.
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memtable.h"
+#include "platform/db/query.h"
 #include "testkit/testkit.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -62,7 +63,7 @@ class TestDataSet : public QObject {
         auto ds = std::make_unique<DataSet>(m_db);
         ds->setSelectSql(QStringLiteral("select * from EMP_SEL(:DEPT_)"));
         ds->setRefreshSql(QStringLiteral("select INS_ as INS, DEPT, FM, IM, KAT, SUMA, DEPT_NAM from EMP_REF(:INS)"));
-        ds->setUpdateTable(QStringLiteral("EMP"), QStringLiteral("INS"));
+        ds->setTable({"EMP", {"INS"}, {"DEPT", "FM", "IM", "KAT", "SUMA"}});
         ds->setParam(QStringLiteral("DEPT_"), dept);
         return ds;
     }
@@ -89,6 +90,14 @@ private slots:
     void bookmarksAndNavigation();
     void hooksOrder();
     void writeScopeCoversPosts();
+    void lostWriteFailsAndRereads_data();
+    void lostWriteFailsAndRereads();
+    void procedureUpdateKeepsWorking();
+    void tableDeclarationChecked_data();
+    void tableDeclarationChecked();
+    void keyOfARowNotChanged();
+    void tooLongTextRefused_data();
+    void tooLongTextRefused();
     void memTableSort_data();
     void memTableSort();
     void modelFollowsDataSet();
@@ -428,6 +437,220 @@ void TestDataSet::writeScopeCoversPosts()
     QCOMPARE(count(m_db, QStringLiteral("FM = 'Пакет'")), 0);   // the first post rolled back too
     ds->reopen();
     QCOMPARE(ds->recordCount(), rows);
+}
+
+// Another connection (a second attachment of the same file, as another user's
+// program would be) deletes the row, changes its key, or changes the column an
+// optimistic update checks, between our read and our write.
+void TestDataSet::lostWriteFailsAndRereads_data()
+{
+    QTest::addColumn<QString>("otherSql");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("updateSql");
+    QTest::addColumn<bool>("stillThere");
+    QTest::addColumn<QString>("fmAfter");
+    QTest::addColumn<bool>("scoped");
+    QTest::newRow("update of a deleted row") << "delete from EMP where INS = 80" << false << "" << false << ""
+                                             << false;
+    QTest::newRow("delete of a deleted row") << "delete from EMP where INS = 80" << true << "" << false << ""
+                                             << false;
+    QTest::newRow("update after the key changed") << "update EMP set INS = 81 where INS = 80" << false << ""
+                                                  << false << "" << false;
+    QTest::newRow("delete after the key changed") << "update EMP set INS = 81 where INS = 80" << true << ""
+                                                  << false << "" << false;
+    QTest::newRow("optimistic update of a changed row")
+        << "update EMP set FM = 'Чужой' where INS = 80" << false
+        << "update EMP set FM = :FM where INS = :OLD_INS and FM = :OLD_FM" << true << "Чужой" << false;
+    QTest::newRow("update of a deleted row in a write scope") << "delete from EMP where INS = 80" << false << ""
+                                                              << false << "" << true;
+}
+
+void TestDataSet::lostWriteFailsAndRereads()
+{
+    QFETCH(QString, otherSql);
+    QFETCH(bool, remove);
+    QFETCH(QString, updateSql);
+    QFETCH(bool, stillThere);
+    QFETCH(QString, fmAfter);
+    QFETCH(bool, scoped);
+    m_db.execute(QStringLiteral("delete from EMP where INS in (80, 81, 83)"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM) values (80, 2, 'Свой')"));
+    auto ds = emp(2);
+    if (!updateSql.isEmpty())
+        ds->setUpdateSql(updateSql);
+    ds->open();
+    const int rows = ds->recordCount();
+    QVERIFY(ds->locate(QStringLiteral("INS"), 80));
+    {
+        Database other;
+        other.attach(m_db.databaseName());
+        other.execute(otherSql);
+    }
+    QSignalSpy removed(ds.get(), &DataSet::rowsRemoved);
+    try {
+        std::unique_ptr<WriteScope> scope;
+        if (scoped) {
+            scope = std::make_unique<WriteScope>(m_db);
+            m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM) values (83, 1, 'В пакете')"));
+        }
+        if (remove) {
+            ds->remove();
+        } else {
+            ds->edit();
+            ds->setValue(QStringLiteral("FM"), QStringLiteral("Мой"));
+            ds->post();
+        }
+        if (scope)
+            scope->commit();
+        QFAIL("a write that finds no row must fail");
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), DataSet::rowLostText());
+    }
+    QVERIFY(!m_db.writeTransaction().isActive());
+    QCOMPARE(count(m_db, QStringLiteral("FM = 'Мой' or INS = 83")), 0);
+    QCOMPARE(ds->state(), DataSet::Browse);
+    // The cache shows what the database holds: the changed row read again, a row
+    // gone from under its key removed.
+    QCOMPARE(ds->locate(QStringLiteral("INS"), 80), stillThere);
+    QCOMPARE(ds->recordCount(), stillThere ? rows : rows - 1);
+    QCOMPARE(removed.count(), stillThere ? 0 : 1);
+    if (stillThere)
+        QCOMPARE(ds->value(QStringLiteral("FM")).toString(), fmAfter);
+    ds->close();
+    m_db.execute(QStringLiteral("delete from EMP where INS in (80, 81)"));
+}
+
+// A procedure call reports no count of changed rows (the server gives 0 whether its
+// update found the row or not): it is not taken for a lost write.
+void TestDataSet::procedureUpdateKeepsWorking()
+{
+    m_db.executeScript(QStringLiteral(
+        "set term ^ ;\n"
+        "create procedure EMP_UPD (INS integer, FM varchar(25)) as\n"
+        "begin update EMP set FM = :FM where INS = :INS; end^\n"
+        "set term ; ^\n"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM) values (82, 2, 'Процедура')"));
+    Query probe(m_db, QStringLiteral("execute procedure EMP_UPD(:INS, :FM)"));
+    probe.setParam(QStringLiteral("INS"), 82);
+    probe.setParam(QStringLiteral("FM"), QStringLiteral("Процедура"));
+    probe.execute();
+    QVERIFY(!probe.isUpdateOrDelete());
+    auto ds = emp(2);
+    ds->setUpdateSql(QStringLiteral("execute procedure EMP_UPD(:INS, :FM)"));
+    ds->open();
+    QVERIFY(ds->locate(QStringLiteral("INS"), 82));
+    ds->edit();
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Через процедуру"));
+    ds->post();
+    QCOMPARE(count(m_db, QStringLiteral("INS = 82 and FM = 'Через процедуру'")), 1);
+    QCOMPARE(ds->value(QStringLiteral("FM")).toString(), QStringLiteral("Через процедуру"));
+    m_db.execute(QStringLiteral("delete from EMP where INS = 82"));
+}
+
+void TestDataSet::tableDeclarationChecked_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("atOpen");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("column named twice") << QStringList{"INS"} << QStringList{"FM", "IM", "fm"} << "EMP" << false
+                                        << "Столбец FM объявлен дважды в таблице EMP";
+    QTest::newRow("key among the columns") << QStringList{"INS"} << QStringList{"INS", "FM"} << "EMP" << false
+                                           << "Столбец INS объявлен дважды в таблице EMP";
+    QTest::newRow("no written column") << QStringList{"INS"} << QStringList{} << "EMP" << false
+                                       << "У таблицы EMP не объявлены записываемые столбцы";
+    QTest::newRow("column the select lacks") << QStringList{"INS"} << QStringList{"FM", "TEL"} << "EMP" << true
+                                             << "Столбец TEL таблицы EMP не найден среди полей набора данных qEMP";
+    QTest::newRow("column the table lacks") << QStringList{"INS"} << QStringList{"FM", "DEPT_NAM"} << "EMP"
+                                            << true << "Столбец DEPT_NAM не найден в таблице EMP";
+    QTest::newRow("misspelt key") << QStringList{"INZ"} << QStringList{"FM"} << "EMP" << true
+                                  << "Столбец INZ таблицы EMP не найден среди полей набора данных qEMP";
+    QTest::newRow("unknown table") << QStringList{"INS"} << QStringList{"FM"} << "EMPS" << true
+                                   << "Таблица EMPS не найдена";
+}
+
+// A wrong entry of a table declaration is named before any row is written.
+void TestDataSet::tableDeclarationChecked()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, table);
+    QFETCH(bool, atOpen);
+    QFETCH(QString, error);
+    auto ds = emp(1);
+    ds->setObjectName(QStringLiteral("qEMP"));
+    try {
+        ds->setTable({table, keys, columns});
+        QVERIFY2(atOpen, "the declaration must be refused at once");
+        ds->open();
+        QFAIL("the open must be refused");
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), error);
+    }
+    QVERIFY(!ds->isActive());
+}
+
+void TestDataSet::keyOfARowNotChanged()
+{
+    auto ds = emp(1);
+    ds->open();
+    QVERIFY(ds->locate(QStringLiteral("INS"), 11));
+    ds->edit();
+    ds->setValue(QStringLiteral("INS"), 99);
+    ds->setValue(QStringLiteral("FM"), QStringLiteral("Новая"));
+    try {
+        ds->post();
+        QFAIL("a changed key must be refused");
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), QStringLiteral("Поле INS (ключ записи) не изменяется"));
+    }
+    QCOMPARE(ds->state(), DataSet::Edit);
+    ds->cancel();
+    QCOMPARE(count(m_db, QStringLiteral("INS = 99 or FM = 'Новая'")), 0);
+    QCOMPARE(count(m_db, QStringLiteral("INS = 11 and FM = 'Петрова'")), 1);
+}
+
+void TestDataSet::tooLongTextRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("varchar fits") << "FM" << QString(25, QChar(0x0416)) << "";
+    QTest::newRow("varchar one over") << "FM" << QString(26, QChar(0x0416))
+                                      << "Значение поля FM длиннее 25 символов";
+    QTest::newRow("trailing blanks beyond the width") << "FM" << QString(25, QLatin1Char('x')) + "   " << "";
+    QTest::newRow("char one over") << "KAT" << "12345" << "Значение поля KAT длиннее 4 символов";
+    QTest::newRow("number given to a text") << "KAT" << "123456" << "Значение поля KAT длиннее 4 символов";
+}
+
+void TestDataSet::tooLongTextRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, error);
+    auto ds = emp(1);
+    ds->open();
+    QVERIFY(ds->locate(QStringLiteral("INS"), 10));
+    QCOMPARE(ds->fieldByName(field)->size(), field == QLatin1String("FM") ? 25 : 4);
+    const QVariant before = ds->value(field);
+    ds->edit();
+    const QVariant given = QTest::currentDataTag() == QByteArray("number given to a text")
+        ? QVariant::fromValue(Decimal(123456, 0)) : QVariant(value);
+    try {
+        ds->setValue(field, given);
+        QVERIFY2(error.isEmpty(), "the value must be refused");
+        QCOMPARE(ds->value(field).toString(), value);
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), error);
+        QCOMPARE(ds->value(field), before);   // nothing cut, nothing stored
+    }
+    ds->cancel();
+    // A display width set by hand never exceeds the column.
+    ds->close();
+    ds->setFieldSize(QStringLiteral("FM"), 40);
+    ds->open();
+    QCOMPARE(ds->fieldByName(QStringLiteral("FM"))->size(), 25);
 }
 
 void TestDataSet::memTableSort_data()

@@ -403,6 +403,35 @@ private slots:
         ds->close();
     }
 
+    // Datasets offered to the templates are withdrawn with their module, unless the
+    // name was taken over meanwhile; member datasets are gone before the base runs.
+    void reportDataSetsFollowTheModule()
+    {
+        struct Module : TBase_dm {
+            DataSet own;
+            explicit Module(Database &db) : own(db, this) { RegisterReportDataSet("frxTestOwn", &own); }
+        };
+        DataSet shared(*m_db), other(*m_db);
+        auto *m = new Module(*m_db);
+        m->RegisterReportDataSet("frxTestShared", &shared);
+        m->RegisterReportDataSet("frxTestTaken", &shared);
+        QCOMPARE(report::registeredDataset("frxTestOwn"), &m->own);
+        QCOMPARE(report::registeredDataset("frxTestShared"), &shared);
+        report::registerDataset("frxTestTaken", &other);
+        delete m;
+        QCOMPARE(report::registeredDataset("frxTestOwn"), nullptr);
+        QCOMPARE(report::registeredDataset("frxTestShared"), nullptr);
+        QCOMPARE(report::registeredDataset("frxTestTaken"), &other);
+        report::unregisterDataset("frxTestTaken");
+        // The shared module withdraws the organisation row the same way.
+        {
+            Tdm second(*m_db);
+            QCOMPARE(report::registeredDataset("frxS_OFF"), &second.qS_OFF);
+        }
+        QCOMPARE(report::registeredDataset("frxS_OFF"), nullptr);
+        report::registerDataset("frxS_OFF", &m_dm->qS_OFF);
+    }
+
     void calcFieldKinds_data()
     {
         QTest::addColumn<int>("code");

@@ -161,7 +161,7 @@ std::unique_ptr<::DataSet> TestUi::openCards()
 {
     auto ds = std::make_unique<::DataSet>(*m_db);
     ds->setSelectSql(QStringLiteral("select NMR, NAM, AMT, DAT, KND, FLG from T_CARD order by NMR"));
-    ds->setUpdateTable(QStringLiteral("T_CARD"), QStringLiteral("NMR"));
+    ds->setTable({"T_CARD", {"NMR"}, {"NAM", "AMT", "DAT", "KND", "FLG"}});
     ds->open();
     return ds;
 }

@@ -16,6 +16,7 @@ class TestServer : public QObject {
 private slots:
     void initTestCase();
     void createWriteAndReadBack();
+    void lostWritesAcrossConnections();
     void refusedConnections_data();
     void refusedConnections();
 };
@@ -39,7 +40,7 @@ void TestServer::createWriteAndReadBack()
                                     " AMT numeric(18,2));"));
     DataSet ds(db);
     ds.setSelectSql(QStringLiteral("select ID, NAM, AMT from T order by ID"));
-    ds.setUpdateTable(QStringLiteral("T"), QStringLiteral("ID"));
+    ds.setTable({"T", {"ID"}, {"NAM", "AMT"}});
     ds.open();
     ds.append();
     ds.setValue(QStringLiteral("ID"), 1);
@@ -53,6 +54,59 @@ void TestServer::createWriteAndReadBack()
     QCOMPARE(other.selectValue(QStringLiteral("select AMT from T where ID = 1")).value<Decimal>().toString(),
              QStringLiteral("1000000000000000.01"));
     other.detach();
+    db.drop();
+}
+
+// Two programs on one server database: what the second one deleted or re-keyed
+// cannot be saved by the first, which is told so and shows the database's rows.
+void TestServer::lostWritesAcrossConnections()
+{
+    Database db;
+    db.create(name(QStringLiteral("lost.fdb")), QStringLiteral("SYSDBA"), m_password);
+    db.executeScript(QStringLiteral("create table T (ID integer not null primary key, NAM varchar(20));"
+                                    "insert into T values (1, 'Первая');"
+                                    "insert into T values (2, 'Вторая');"
+                                    "insert into T values (3, 'Третья');"));
+    DataSet ds(db);
+    ds.setSelectSql(QStringLiteral("select ID, NAM from T order by ID"));
+    ds.setRefreshSql(QStringLiteral("select ID, NAM from T where ID = :ID"));
+    ds.setTable({"T", {"ID"}, {"NAM"}});
+    ds.open();
+    QCOMPARE(ds.recordCount(), 3);
+    Database other;
+    other.attach(name(QStringLiteral("lost.fdb")), QStringLiteral("SYSDBA"), m_password);
+    other.execute(QStringLiteral("delete from T where ID = 1"));
+    other.execute(QStringLiteral("update T set ID = 20 where ID = 2"));
+
+    const struct { int id; bool remove; } lost[] = {{1, false}, {2, true}};
+    for (const auto &c : lost) {
+        QVERIFY(ds.locate(QStringLiteral("ID"), c.id));
+        try {
+            if (c.remove) {
+                ds.remove();
+            } else {
+                ds.edit();
+                ds.setValue(QStringLiteral("NAM"), QStringLiteral("Моя правка"));
+                ds.post();
+            }
+            QFAIL("the write must fail");
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), DataSet::rowLostText());
+        }
+        QCOMPARE(ds.state(), DataSet::Browse);
+        QVERIFY(!ds.locate(QStringLiteral("ID"), c.id));
+    }
+    QCOMPARE(ds.recordCount(), 1);
+    QVERIFY(!db.writeTransaction().isActive());
+    // A row still there is saved as before, and the other connection sees it.
+    QVERIFY(ds.locate(QStringLiteral("ID"), 3));
+    ds.edit();
+    ds.setValue(QStringLiteral("NAM"), QStringLiteral("Сохранена"));
+    ds.post();
+    QCOMPARE(other.selectValue(QStringLiteral("select NAM from T where ID = 3")).toString(), QStringLiteral("Сохранена"));
+    QCOMPARE(other.selectValue(QStringLiteral("select count(*) from T where NAM = 'Моя правка'")).value<Decimal>().units(), 0);
+    other.detach();
+    ds.close();
     db.drop();
 }
 
