@@ -109,6 +109,7 @@ void TS_OFF_bk::FormShow()
     SetupTextEdit(eRFSSKP, QStringLiteral("RFSSKP"), DataSource, true, QString(5, QLatin1Char('9')));
     SetupTextEdit(eOKTMO, QStringLiteral("OKTMO"), DataSource, true, QString(11, QLatin1Char('9')));
     SetupTextEdit(eOKATO, QStringLiteral("OKATO"), DataSource, true, QString(11, QLatin1Char('9')));
+    eOKVED->MaskMinimum = eOKVED2->MaskMinimum = 2;   // a code of any level: 01, 01.1, 01.11 ...
     SetupTextEdit(eOKVED, QStringLiteral("OKVED"), DataSource, true, QStringLiteral("99.99.99"));
     SetupTextEdit(eOKVED2, QStringLiteral("OKVED2"), DataSource, true, QStringLiteral("99.99.99"));
     SetupTextEdit(eOKPO, QStringLiteral("OKPO"), DataSource, true, QString(10, QLatin1Char('9')));
