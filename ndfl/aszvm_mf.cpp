@@ -5,6 +5,7 @@
 #include "core/families.h"
 #include "core/main_fm.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "ndfl/a16szvm_bk.h"
 #include "ndfl/a16szvm_dm.h"
 #include "ndfl/a16szvm_doc.h"
@@ -102,6 +103,8 @@ TASZVM_mf::TASZVM_mf(QWidget *owner) : TCustom_fm(owner)
     tbCpy = tool(tb1, "tbCpy");
     tbLeft = tool(tb2, "tbLeft");
     tbRigh = tool(tb2, "tbRigh");
+    for (auto [b, picture] : std::initializer_list<std::pair<QToolButton *, int>>{{tbIns, 10}, {tbOpe, 11}, {tbDel, 12}, {tbCpy, 14}, {tbLeft, 17}, {tbRigh, 18}})
+        SetToolButtonPicture(b, picture);
     top->addWidget(tb1);
     top->addStretch(1);
     top->addWidget(tb2);
