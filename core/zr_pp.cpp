@@ -208,6 +208,11 @@ void Tzr_pp::FormShow()
     aHTML->setEnabled(false);
     aHTML->setVisible(false);
     tbHTML->setVisible(false);
+    // The tool bar shows a button again when it lays out while the button's place on
+    // it is visible: the place is hidden too.
+    for (QAction *place : tbPreview->actions())
+        if (tbPreview->widgetForAction(place) == tbHTML)
+            place->setVisible(false);
     // 10.-11. Shown and prepared.
     if (ShowPreview)
         frxPreview->setVisible(true);
