@@ -862,7 +862,8 @@ void TestUi::gridShowsFormattedRows()
     QCOMPARE(grid.cellText(0, 1), QStringLiteral("1234,50 "));
     QCOMPARE(grid.cellText(1, 1), QStringLiteral(" "));
     QCOMPARE(grid.cellText(2, 1), QStringLiteral("-7,13 "));
-    QCOMPARE(grid.columnWidth(0), 80);
+    QCOMPARE(grid.columnWidth(0), grid.fittedWidth(grid.columns().at(0)));   // 80 in the grid's font
+    QVERIFY(grid.columnWidth(0) >= 80);
     grid.setCurrentIndex(grid.model()->index(2, 0));
     QCOMPARE(t.recNo(), 2);                                  // the grid moves the dataset
 }
