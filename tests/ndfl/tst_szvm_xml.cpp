@@ -289,7 +289,7 @@ void TestSzvmXml::problems()
     if (change == "rpfr") d.rpfr = "087-105-01234";
     if (change == "inn") d.inn.clear();
     if (change == "god") d.god = "2015";
-    const QStringList p = TA16SZVM_exp_class::Problems(d);
+    const QStringList p = TA16SZVM_exp_class::Problems(d).Lines();
     QCOMPARE(p.size(), 1);
     QVERIFY2(p.first().contains(expected), qPrintable(p.first()));
 }
