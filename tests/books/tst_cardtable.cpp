@@ -2,7 +2,9 @@
 // organisation row (kinds, places, captions, values, tab order, read-only editors and
 // their buttons), and a wrong row is refused naming the editor and the fault before
 // anything is made or bound.
-#include "bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/suite.h"
+#include "testkit/typing.h"
 
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -14,7 +16,7 @@
 
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 Q_DECLARE_METATYPE(CardTable)
 
@@ -229,5 +231,5 @@ private slots:
     }
 };
 
-BOOKS_TEST(TestCardTable)
+TESTKIT_REGISTER(TestCardTable)
 #include "tst_cardtable.moc"

@@ -1,7 +1,9 @@
 // The employee book and card on a real database, driven by keys: the picker's bag,
 // the reference-book mode, the status toggle, creating, editing, duplicates,
 // cancelling (nothing written) and deleting.
-#include "bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/suite.h"
+#include "testkit/typing.h"
 
 #include "core/books/s_paspo_bk.h"
 #include "core/books/s_paspo_fm.h"
@@ -16,7 +18,7 @@
 #include <QLabel>
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 namespace {
 
@@ -53,7 +55,7 @@ void retype(QWidget *edit, const QString &text)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    typeInto(edit, text);
+    typeText(edit, text);
 }
 
 QStringList visibleTitles(DBGrid *g)
@@ -511,5 +513,5 @@ private slots:
     }
 };
 
-BOOKS_TEST(TestPaspo)
+TESTKIT_REGISTER(TestPaspo)
 #include "tst_paspo.moc"

@@ -2,7 +2,9 @@
 // loop: what the pickers return, the reference-book mode, the status toggle and the
 // pickers honouring it, the cards (dependent editors, stored values, duplicates), the
 // year filter and columns of the rate lists and the seniority code lists by year.
-#include "../books/bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/typing.h"
 
 #include "core/books/s_okved_fm.h"
 #include "core/books/v_kat_fm.h"
@@ -27,7 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 namespace {
 
@@ -78,18 +80,6 @@ void on(std::function<void(T *)> act)
                           act(static_cast<T *>(p.data()));
                   });
               });
-}
-
-// Types text (Cyrillic too) into `w` as key presses carrying the characters, as a
-// keyboard would.
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 QStringList columnTexts(TList_fm *fm, int column)
@@ -176,8 +166,8 @@ class TestClassifiers : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setUp(QStringLiteral("classifiers")); }
-    void cleanupTestCase() { tearDown(); }
+    void initTestCase() { setUpProgram(QStringLiteral("classifiers")); }
+    void cleanupTestCase() { tearDownProgram(); }
     void init() { resetSteps(); }
     void cleanup() { QCOMPARE(failedSteps(), 0); QCOMPARE(pendingSteps(), 0); }
 

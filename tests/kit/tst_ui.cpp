@@ -10,6 +10,7 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+using testkit::typeText;
 
 namespace {
 
@@ -82,17 +85,6 @@ private:
     ::DataSet *m_ds;
     quint8 m_buttons;
 };
-
-// Types text as key presses (QTest::keyClicks takes only ASCII).
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 // In-memory row for the control tests.
 std::unique_ptr<MemTable> memRow()
