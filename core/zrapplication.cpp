@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -121,7 +122,13 @@ void InstallTerminationSignals()
     });
     // The client library installs its handlers at its first attachment, even one
     // that fails, and a signal during that attachment would reach them: so it makes
-    // one now, to a file that cannot exist, and ours go in after it.
+    // one now, to a file that cannot exist, with the signals held back, and ours go
+    // in after it; a signal that came meanwhile then reaches ours.
+    sigset_t held, previous;
+    sigemptyset(&held);
+    for (int s : kSignals)
+        sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
     {
         Database probe;
         try {
@@ -130,6 +137,7 @@ void InstallTerminationSignals()
         }
     }
     EnsureTerminationHandlers();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     // The engine's handlers replace ours at its first attachment: ours go back right
     // after each attachment, and again whenever the event loop is about to wait
     // (in case anything else replaced them).
