@@ -29,6 +29,16 @@ qint64 g_nmr = 0;
 QString exportName() { return QStringLiteral("szvm_bench"); }
 QString exportPath() { return g_dir->filePath(exportName() + QStringLiteral(".xml")); }
 
+// sum of digit(i) * weight(i) over the first digits of the PSQL variable `var`.
+QString weightedSum(const char *var, std::initializer_list<int> weights)
+{
+    QStringList terms;
+    int i = 1;
+    for (int w : weights)
+        terms << QStringLiteral("cast(substring(%1 from %2 for 1) as integer) * %3").arg(QLatin1String(var)).arg(i++).arg(w);
+    return terms.join(QStringLiteral(" + "));
+}
+
 void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
@@ -39,25 +49,36 @@ void setUpDatabase()
     zr_dm->db.attach(path);
     zr_dm->Connected = true;
     Database &db = zr_dm->db;
-    db.execute(QStringLiteral("update S_OFF set ORG = 'ООО Бенчмарк', INN = '7701234567', KPP = '770101001', "
+    db.execute(QStringLiteral("update S_OFF set ORG = 'ООО Бенчмарк', INN = '7701234560', KPP = '770101001', "
                               "RPFR = '087-105-012345'"));
-    // Employees whose name order differs from their key order; valid SNILS and INN.
+    // Employees whose name order differs from their key order; SNILS and INN with
+    // their check digits (the export refuses any other).
     Query fill(db);
     fill.prepareRaw(QStringLiteral(
-        "execute block as declare i integer = 1; declare s varchar(12); begin "
+        "execute block as declare i integer = 1; declare s varchar(9); declare t varchar(10); "
+        "declare c integer; declare d integer; declare e integer; begin "
         "while (i <= %1) do begin "
-        "  s = lpad(i, 9, '0'); "
+        "  s = 100000000 + i; "
+        "  c = mod(mod(%2, 101), 100); "
+        "  t = lpad(i, 10, '0'); "
+        "  d = mod(mod(%3, 11), 10); "
+        "  e = mod(mod(%4 + d * 8, 11), 10); "
         "  insert into PASPO (INS, FM, IM, OT, NST, INN) values (:i, "
         "    'Фамилия' || lpad(mod(:i * 7919, %1), 6, '0'), 'Имя', 'Отчество', "
-        "    substring(:s from 1 for 3) || '-' || substring(:s from 4 for 3) || '-' || substring(:s from 7 for 3) || ' 00', "
-        "    lpad(:i, 12, '0')); "
-        "  i = i + 1; end end").arg(kPersons));
+        "    substring(:s from 1 for 3) || '-' || substring(:s from 4 for 3) || '-' || substring(:s from 7 for 3) "
+        "      || ' ' || lpad(:c, 2, '0'), "
+        "    :t || :d || :e); "
+        "  i = i + 1; end end")
+                        .arg(kPersons)
+                        .arg(weightedSum("s", {9, 8, 7, 6, 5, 4, 3, 2, 1}))
+                        .arg(weightedSum("t", {7, 2, 4, 10, 3, 5, 9, 4, 6, 8}))
+                        .arg(weightedSum("t", {3, 7, 2, 4, 10, 3, 5, 9, 4, 6})));
     fill.execute();
     g_nmr = db.nextId();
     db.execute(QStringLiteral("insert into ASZVM (NMR, DAT, GOD, PER, SVE) values (:N, '2017-04-05', '2017', '03', '1')"),
                {{"N", g_nmr}});
     db.execute(QStringLiteral("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, DATP) "
-                              "values (:N, 'ul', 'ООО Бенчмарк', '7701234567', '770101001', '087-105-012345', '087105', 1)"),
+                              "values (:N, 'ul', 'ООО Бенчмарк', '7701234560', '770101001', '087-105-012345', '087105', 1)"),
                {{"N", g_nmr}});
     db.execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) select gen_id(NMR_ID, 1), :N, INS from PASPO"),
                {{"N", g_nmr}});
@@ -81,6 +102,19 @@ void BM_Form(benchmark::State &state)
             state.SkipWithError("not every person was numbered");
     }
     state.counters["persons"] = kPersons;
+}
+
+// The floor: one bare server-side UPDATE that writes every person of the report once,
+// as the first forming must (same rows, same database, same run).
+void BM_BareUpdate(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        zr_dm->db.execute(QStringLiteral("update A16SZVMA set NPP = 0"));
+        state.ResumeTiming();
+        zr_dm->db.execute(QStringLiteral("update A16SZVMA set NPP = NMA where NMR = :N"), {{"N", g_nmr}});
+    }
+    A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);   // the numbering forming gives, for what follows
 }
 
 // Forming again after unforming, the persons unchanged: no person is rewritten.
@@ -130,6 +164,7 @@ void BM_XmllintParse(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FormAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RereadList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);

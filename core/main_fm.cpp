@@ -486,9 +486,16 @@ bool TMain_fm::event(QEvent *e)
     return result;
 }
 
+void TMain_fm::CloseWithoutQuestion()
+{
+    m_noQuestion = true;
+    close();
+    m_noQuestion = false;
+}
+
 void TMain_fm::closeEvent(QCloseEvent *e)
 {
-    if (!AskYesNo(QString(), QStringLiteral("Завершить работу"), QString(), 1, 0, p1)) {
+    if (!m_noQuestion && !AskYesNo(QString(), QStringLiteral("Завершить работу"), QString(), 1, 0, p1)) {
         e->ignore();
         SendKeyStrokes(Qt::Key_Alt, 1);
         return;

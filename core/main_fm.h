@@ -92,6 +92,9 @@ public:
 
     // The first-activation work (normally run by the window's activation).
     void FirstActivation();
+    // Closes the window as "Завершить работу" answered "Да" does, without asking
+    // (the program is told to end by a signal).
+    void CloseWithoutQuestion();
 
 protected:
     bool event(QEvent *e) override;
@@ -104,6 +107,7 @@ private:
     QString OrganisationName();
     QMenu *m_dropDowns[3] = {nullptr, nullptr, nullptr};
     bool m_firstConnectDone = false;
+    bool m_noQuestion = false;
 };
 
 extern TMain_fm *Main_fm;

@@ -1,14 +1,28 @@
 #include "core/zrapplication.h"
 
+#include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrlog.h"
+#include "platform/db/database.h"
 
 #include <QWidget>
+#include <QAbstractEventDispatcher>
+#include <QDialog>
+#include <QDir>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 TZRApplication::TZRApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    InstallTerminationSignals();
 }
 
 namespace {
@@ -64,4 +78,120 @@ void SetApplicationHint(QWidget *mainWindow, const QString &hint)
     applicationHint() = hint;
     if (mainWindow)
         mainWindow->setStatusTip(hint);
+// --- termination signals -------------------------------------------------------------
+//
+// The handler only writes the signal's number into a socket pair (all it may do in a
+// signal handler); a notifier on the other end runs the shutdown in the event loop.
+
+namespace {
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int g_signalPipe[2] = {-1, -1};
+bool g_ending = false;
+
+extern "C" void onTerminationSignal(int signalNumber)
+{
+    const int saved = errno;
+    const char byte = char(signalNumber);
+    if (g_signalPipe[1] >= 0)
+        (void)::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void installHandler(int signalNumber)
+{
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signalNumber, &action, nullptr);
+}
+}
+
+bool EnsureTerminationHandlers()
+{
+    bool all = true;
+    for (int s : kSignals) {
+        struct sigaction current = {};
+        if (::sigaction(s, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
+            && current.sa_handler == onTerminationSignal)
+            continue;
+        all = false;
+        installHandler(s);
+    }
+    return all;
+}
+
+void InstallTerminationSignals()
+{
+    if (g_signalPipe[0] >= 0 || !QCoreApplication::instance())
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0) {
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+        return;
+    }
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        ssize_t n;
+        int last = 0;
+        while ((n = ::read(g_signalPipe[0], bytes, sizeof bytes)) > 0)
+            last = bytes[n - 1];
+        if (last)
+            EndProgramOnSignal(last);
+    });
+    // The client library installs its handlers at its first attachment, even one
+    // that fails, and a signal during that attachment would reach them: so it makes
+    // one now, to a file that cannot exist, with the signals held back, and ours go
+    // in after it; a signal that came meanwhile then reaches ours.
+    sigset_t held, previous;
+    sigemptyset(&held);
+    for (int s : kSignals)
+        sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    {
+        Database probe;
+        try {
+            probe.attach(QDir::tempPath() + QStringLiteral("/.vertan-no-such-folder/none.fdb"));
+        } catch (const std::exception &) {
+        }
+    }
+    EnsureTerminationHandlers();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // The engine's handlers replace ours at its first attachment: ours go back right
+    // after each attachment, and again whenever the event loop is about to wait
+    // (in case anything else replaced them).
+    Database::setAfterConnectHook([] { EnsureTerminationHandlers(); });
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier,
+                         [] { EnsureTerminationHandlers(); });
+}
+
+void EndProgramOnSignal(int signalNumber)
+{
+    Q_UNUSED(signalNumber);
+    if (g_ending)
+        return;
+    g_ending = true;
+    for (int guard = 0; guard < 16 && QApplication::activePopupWidget(); ++guard)
+        QApplication::activePopupWidget()->close();
+    // Modal windows first, the innermost first: each one's event loop ends and its
+    // caller goes on as after "Отмена"; nothing is saved on the user's behalf.
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        if (modal->isVisible())
+            modal->hide();
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != Main_fm && qobject_cast<QDialog *>(w))
+            w->hide();
+    if (Main_fm)
+        Main_fm->CloseWithoutQuestion();
+    // Whatever refused to close, every event loop ends: main() returns and the main
+    // window's destruction rolls back and detaches the database.
+    QCoreApplication::exit(0);
+    g_ending = false;
 }

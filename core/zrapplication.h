@@ -2,6 +2,10 @@
 // The program's application object: every exception that leaves an event handler
 // uncaught goes to the connection data module's handler (the error log and the
 // message box) instead of ending the program.
+//
+// It also ends the program on SIGTERM, SIGINT (Ctrl+C) and SIGHUP as "Завершить
+// работу" does, without the question: the windows close, the transactions roll back,
+// the database is detached, and the program exits with status 0.
 #include <QApplication>
 
 class TZRApplication : public QApplication {
@@ -18,3 +22,18 @@ class QWidget;
 // tool tip, which would pop up over the whole window.
 QString ApplicationHint();
 void SetApplicationHint(QWidget *mainWindow, const QString &hint);
+// Installs the handling of SIGTERM, SIGINT and SIGHUP described above on the running
+// application (QCoreApplication must exist). The embedded database engine installs
+// handlers of its own for SIGINT and SIGTERM when it is first used, which would shut
+// its connections down and leave the program running; so ours are put back right
+// after every attachment, and checked again each time the event loop goes idle.
+void InstallTerminationSignals();
+
+// The signal handling's idle check (public for tests): true when all three signals
+// lead to the program's handler; otherwise puts it back and returns false.
+bool EnsureTerminationHandlers();
+
+// Ends the program as a termination signal does (what the handler runs in the event
+// loop): modal windows closed, the main window closed without its question, every
+// event loop left with status 0.
+void EndProgramOnSignal(int signalNumber);

@@ -1,5 +1,6 @@
 #include "ndfl/a16szvm_exp_class.h"
 
+#include "core/zrchecks.h"
 #include "core/zrexport.h"
 #include "platform/xml/linewriter.h"
 
@@ -88,6 +89,8 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d)
         out << QStringLiteral("Не указано наименование организации");
     if (!fullMatch(reInnOrg, inn))
         out << QStringLiteral("ИНН организации \"%1\" неверен (нужно 10 или 12 цифр)").arg(d.inn);
+    else if (!InnValid(inn))
+        out << QStringLiteral("ИНН организации %1 неверен: не сходятся контрольные цифры").arg(inn);
     if (!kpp.isEmpty() && !fullMatch(reKpp, kpp))
         out << QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(d.kpp);
     if (!fullMatch(reMonth, CleanText(d.per)))
@@ -115,12 +118,16 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d)
             out << QStringLiteral("%1: не указан СНИЛС").arg(who);
         else if (!fullMatch(reSnils, nst))
             out << QStringLiteral("%1: СНИЛС \"%2\" неверен (нужно 999-999-999 99)").arg(who, p.nst);
+        else if (!SnilsValid(nst))
+            out << QStringLiteral("%1: СНИЛС %2 неверен: не сходится контрольное число").arg(who, nst);
         else if (snils.contains(nst))
             out << QStringLiteral("%1: СНИЛС %2 повторяется").arg(who, nst);
         snils.insert(nst);
         if (!pinn.isEmpty()) {
             if (!fullMatch(reInnPerson, pinn))
                 out << QStringLiteral("%1: ИНН \"%2\" неверен (нужно 12 цифр)").arg(who, p.inn);
+            else if (!InnValid(pinn, InnKind::Person))
+                out << QStringLiteral("%1: ИНН %2 неверен: не сходятся контрольные цифры").arg(who, pinn);
             else if (inns.contains(pinn))
                 out << QStringLiteral("%1: ИНН %2 повторяется").arg(who, pinn);
             inns.insert(pinn);

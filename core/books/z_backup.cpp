@@ -137,10 +137,10 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
     const bool wasConnected = zr_dm->Connected;
     zr_dm->DetachForFileWork();
 
-    // The backup must be a database of this program and version.
-    QString name = backupFile;
-    if (zr_dm->DbMode == QLatin1String("fbclient"))
-        name = zr_dm->DbServer + QLatin1Char('/') + zr_dm->DbPort + QLatin1Char(':') + name;
+    // A restore never writes to the backup: attaching a database file writes to it
+    // (its header, its transaction counters), so the backup is first copied beside
+    // the database, the copy is checked to be a database of this program and
+    // version, and that same checked copy replaces the database.
     auto checkFile = [&](const QString &file) -> QString {
         Database probe;
         try {
@@ -160,27 +160,22 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         }
         return refused;
     };
-    error = checkFile(name);
-
-    if (error.isEmpty()) {
-        // The copy goes beside the database and replaces it only when it is
-        // complete and itself passes the check.
-        const QString target = zr_dm->DbFilePath();
-        const QString incoming = target + QStringLiteral(".restore");
-        QFile::remove(incoming);
-        if (!CopyFileTo(backupFile, incoming)) {
-            error = QStringLiteral("Не удалось скопировать ") + backupFile;
-        } else {
-            QString copied = incoming;
-            if (zr_dm->DbMode == QLatin1String("fbclient"))
-                copied = zr_dm->DbServer + QLatin1Char('/') + zr_dm->DbPort + QLatin1Char(':') + incoming;
-            error = checkFile(copied);
-            if (error.isEmpty()
-                && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0)
-                error = QStringLiteral("Не удалось заменить ") + target;
-        }
-        QFile::remove(incoming);
+    const QString target = zr_dm->DbFilePath();
+    const QString incoming = target + QStringLiteral(".restore");
+    QFile::remove(incoming);
+    if (!CopyFileTo(backupFile, incoming)) {
+        error = QStringLiteral("Не удалось скопировать ") + backupFile;
+    } else {
+        QString copied = incoming;
+        if (zr_dm->DbMode == QLatin1String("fbclient"))
+            copied = zr_dm->DbServer + QLatin1Char('/') + zr_dm->DbPort + QLatin1Char(':') + incoming;
+        // A refusal names the backup, not the copy the user never sees.
+        error = checkFile(copied).replace(incoming, backupFile);
+        if (error.isEmpty()
+            && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0)
+            error = QStringLiteral("Не удалось заменить ") + target;
     }
+    QFile::remove(incoming);
 
     try {
         zr_dm->ReattachDatabase();

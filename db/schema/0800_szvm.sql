@@ -206,23 +206,25 @@ END^
 /* Numbers the persons of a report 1..n in name order (the order of
    A16SZVMA_SEL with "FIO"); one statement, so a report of many thousands of
    persons is numbered inside the caller's transaction in one round trip. A
-   person whose number does not change is not rewritten. */
+   person whose number does not change is not rewritten; one that does is
+   rewritten through the record's own key, read with it, which spares a primary
+   key lookup per person. */
 CREATE PROCEDURE A16SZVMA_NUM (NMR_ INTEGER)
 RETURNS (CNT INTEGER)
 AS
-DECLARE VARIABLE NMA INTEGER;
+DECLARE VARIABLE K CHAR(8) CHARACTER SET OCTETS;
 DECLARE VARIABLE NPP INTEGER;
 BEGIN
   CNT = 0;
-  FOR SELECT A.NMA, A.NPP
+  FOR SELECT A.RDB$DB_KEY, A.NPP
       FROM A16SZVMA A LEFT JOIN PASPO P ON P.INS = A.INS
       WHERE A.NMR = :NMR_
       ORDER BY COALESCE(P.FM, A.FM), COALESCE(P.IM, A.IM), COALESCE(P.OT, A.OT), A.NMA
-      INTO :NMA, :NPP
+      INTO :K, :NPP
   DO BEGIN
     CNT = CNT + 1;
     IF (NPP IS DISTINCT FROM CNT) THEN
-      UPDATE A16SZVMA SET NPP = :CNT WHERE NMA = :NMA;
+      UPDATE A16SZVMA SET NPP = :CNT WHERE RDB$DB_KEY = :K;
   END
   SUSPEND;
 END^

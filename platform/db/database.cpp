@@ -1,4 +1,6 @@
 #include "platform/db/database.h"
+
+#include <atomic>
 #include "platform/db/fbapi.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
@@ -6,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <atomic>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -122,6 +125,15 @@ void Database::prepareEmbedded()
     qputenv("FIREBIRD_LOCK", own.toLocal8Bit());
 }
 
+namespace {
+std::atomic<void (*)()> g_afterConnectHook{nullptr};
+}
+
+void Database::setAfterConnectHook(void (*hook)())
+{
+    g_afterConnectHook = hook;
+}
+
 void Database::connect(const QString &name, const QString &user, const QString &password, bool create)
 {
     if (m_att)
@@ -146,6 +158,8 @@ void Database::connect(const QString &name, const QString &user, const QString &
         ? fbapi::provider()->createDatabase(&st, fname.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
         : fbapi::provider()->attachDatabase(&st, fname.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
+    if (void (*hook)() = g_afterConnectHook.load())
+        hook();
     st.check();
     m_att = att;
     m_name = name;

@@ -99,6 +99,10 @@ public:
     // Embedded engine needs a writable lock folder; when /tmp/firebird is not writable
     // and FIREBIRD_LOCK is unset, a private folder is chosen. Called before attaching.
     static void prepareEmbedded();
+    // Called after every attach or create, failed or not, on the calling thread: the
+    // client library installs process-wide signal handlers of its own at its first
+    // use, and the program puts its own back here.
+    static void setAfterConnectHook(void (*hook)());
 
 private:
     void connect(const QString &name, const QString &user, const QString &password, bool create);

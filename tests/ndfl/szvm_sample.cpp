@@ -13,7 +13,7 @@ SzvmFileData sampleReport()
     d.tim = QDateTime(QDate(2017, 4, 5), QTime(14, 7, 9));
     d.rpfr = QStringLiteral("087-105-012345");
     d.org = QStringLiteral("ООО \"Вертан & <Партнеры>\"");
-    d.inn = QStringLiteral("7701234567");
+    d.inn = QStringLiteral("7701234560");
     d.kpp = QStringLiteral("770101001");
     d.persons = {
         {1, QStringLiteral("Андреев"), QStringLiteral("Андрей"), QStringLiteral("Андреевич"),
@@ -21,7 +21,7 @@ SzvmFileData sampleReport()
         {2, QStringLiteral("О'Коннор"), QStringLiteral("Мэри \"Энн\""), QString(),
          QStringLiteral("123-456-789 64"), QString()},
         {3, QStringLiteral("Ёлкин"), QStringLiteral("Семён"), QStringLiteral("Петрович"),
-         QStringLiteral("987-654-321-00"), QStringLiteral("772800123456")},
+         QStringLiteral("987-654-321-83"), QStringLiteral("772800123496")},
     };
     return d;
 }

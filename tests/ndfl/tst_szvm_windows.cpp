@@ -76,7 +76,7 @@ qint64 makeReport(const QDate &dat, const QString &god, const QString &per, cons
                   {"FNM2", sts.isEmpty() ? QString() : QStringLiteral("087-105-000001_087000_СЗВ-М_20170101")},
                   {"GUID", sts.isEmpty() ? QString() : QStringLiteral("11111111-2222-3333-4444-555555555555")}});
     db().execute(QStringLiteral("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) "
-                                "values (:NMR, 'ul', 'Старое название', '7700000000', '770001001', '087-105-000001', "
+                                "values (:NMR, 'ul', 'Старое название', '7700000009', '770001001', '087-105-000001', "
                                 "'087000', 'Директор', 'Иванов И.И.', 0)"),
                  {{"NMR", nmr}});
     for (int ins : employees)
@@ -223,7 +223,8 @@ private slots:
     void unformAndFormAgain();
     void formingRefusedWithoutPersons();
     void formingFailureWritesNothing();
-    void exportRefusedForPersonWithoutSnils();
+    void exportRefusedNamingThePerson_data();
+    void exportRefusedNamingThePerson();
     void printedForm();
     void menuItemOpensRegister();
     void exportFolderChecks_data();
@@ -245,12 +246,12 @@ void TestSzvmWindows::initTestCase()
     ini.write("[e-otch]\r\ndir=\\e-otch\\szvm\r\n");
     ini.close();
     testkit::setUpProgram(QStringLiteral("szvm_windows"));
-    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан & Ко\"', INN = '7701234567', "
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан & Ко\"', INN = '7701234560', "
                                 "KPP = '770101001', RPFR = '087-105-012345'"));
     const char *employees[][6] = {
         {"1", "Петров", "Пётр", "Петрович", "112-233-445 95", "500100732259"},
         {"2", "Андреев", "Андрей", "", "123-456-789 64", ""},
-        {"3", "О'Нил", "Шон", "Патрик", "987-654-321-00", "772800123456"},
+        {"3", "О'Нил", "Шон", "Патрик", "987-654-321-83", "772800123496"},
         {"4", "Яковлев", "Яков", "Яковлевич", "111-111-111 45", ""},
     };
     for (auto &e : employees)
@@ -687,10 +688,36 @@ void TestSzvmWindows::formingFailureWritesNothing()
     QCOMPARE(scalar("select STS || GUID from ASZVM where NMR = :N", k).toString(), QString());
 }
 
-void TestSzvmWindows::exportRefusedForPersonWithoutSnils()
+void TestSzvmWindows::exportRefusedNamingThePerson_data()
 {
-    db().execute(QStringLiteral("update PASPO set NST = '' where INS = 2"));
+    QTest::addColumn<QString>("spoil");   // applied to the report made for the test
+    QTest::addColumn<QString>("mend");    // puts the employees back
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("person without SNILS")
+        << "update PASPO set NST = '' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
+        << "1 Андреев Андрей: не указан СНИЛС";
+    QTest::newRow("SNILS failing its check digits")
+        << "update PASPO set NST = '112-233-445 00' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
+        << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число";
+    QTest::newRow("person INN failing its check digits")
+        << "update PASPO set INN = '500100732258' where INS = 1" << "update PASPO set INN = '500100732259' where INS = 1"
+        << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры";
+    QTest::newRow("employer INN failing its check digit")
+        << "update A16SZVM set INN = '7701234567'" << ""
+        << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры";
+}
+
+void TestSzvmWindows::exportRefusedNamingThePerson()
+{
+    QFETCH(QString, spoil);
+    QFETCH(QString, mend);
+    QFETCH(QString, reason);
     const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
+    db().execute(spoil);
+    struct Mend {
+        QString sql;
+        ~Mend() { if (!sql.isEmpty()) db().execute(sql); }
+    } mendAfter{mend};
     TASZVM_mf mf;
     mf.OpenRegister();
     Tzr_dlgAnswers answers;
@@ -710,10 +737,9 @@ void TestSzvmWindows::exportRefusedForPersonWithoutSnils()
         doc->close();
     });
     mf.aEntExecute();
-    db().execute(QStringLiteral("update PASPO set NST = '123-456-789 64' where INS = 2"));
     QCOMPARE(answers.Seen.last().Text2, QStringLiteral("= Запрет ="));
-    QVERIFY2(answers.Seen.last().Text3.contains(QStringLiteral("1 Андреев Андрей: не указан СНИЛС")),
-             qPrintable(answers.Seen.last().Text3));
+    // The one fault is the one reason given.
+    QCOMPARE(answers.Seen.last().Text3, reason);
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     Q_UNUSED(nmr);
 }

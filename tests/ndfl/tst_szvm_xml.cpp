@@ -150,10 +150,10 @@ void TestSzvmXml::optionalElements_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QByteArray>("present");
     QTest::addColumn<QByteArray>("absent");
-    QTest::newRow("no KPP") << "kpp" << QByteArray("<ИНН>7701234567</ИНН>\r\n    </Страхователь>")
+    QTest::newRow("no KPP") << "kpp" << QByteArray("<ИНН>7701234560</ИНН>\r\n    </Страхователь>")
                             << QByteArray("<КПП>");
     QTest::newRow("empty org INN stays") << "inn" << QByteArray("      <ИНН></ИНН>\r\n      <КПП>")
-                                         << QByteArray("<ИНН>7701234567");
+                                         << QByteArray("<ИНН>7701234560");
     QTest::newRow("no persons") << "persons" << QByteArray("    <СписокЗЛ>\r\n    </СписокЗЛ>\r\n")
                                 << QByteArray("<ЗЛ");
     QTest::newRow("empty SNILS stays") << "snils" << QByteArray("        <СНИЛС></СНИЛС>\r\n        <ИНН>500100732259")
@@ -220,6 +220,12 @@ void TestSzvmXml::problems_data()
     QTest::newRow("registration number") << "rpfr" << "Регистрационный номер в ПФР \"087-105-01234\" неверен";
     QTest::newRow("empty org INN") << "inn" << "ИНН организации \"\" неверен";
     QTest::newRow("year before 2016") << "god" << "Год \"2015\" неверен";
+    QTest::newRow("SNILS check number") << "snilsdigits"
+                                        << "3 Ёлкин Семён Петрович: СНИЛС 987-654-321-00 неверен: не сходится контрольное число";
+    QTest::newRow("person INN check digits") << "inndigits"
+                                             << "3 Ёлкин Семён Петрович: ИНН 772800123456 неверен: не сходятся контрольные цифры";
+    QTest::newRow("employer INN check digit") << "orginndigits"
+                                              << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры";
 }
 
 void TestSzvmXml::problems()
@@ -227,6 +233,7 @@ void TestSzvmXml::problems()
     QFETCH(QString, change);
     QFETCH(QString, expected);
     SzvmFileData d = sampleReport();
+    QCOMPARE(TA16SZVM_exp_class::Problems(d), QStringList());
     if (change == "nosnils") d.persons[0].nst = "   ";
     if (change == "badsnils") d.persons[1].nst = "123-456-78964";
     if (change == "dupsnils") d.persons[2].nst = d.persons[0].nst;
@@ -235,6 +242,9 @@ void TestSzvmXml::problems()
     if (change == "rpfr") d.rpfr = "087-105-01234";
     if (change == "inn") d.inn.clear();
     if (change == "god") d.god = "2015";
+    if (change == "snilsdigits") d.persons[2].nst = "987-654-321-00";
+    if (change == "inndigits") d.persons[2].inn = "772800123456";
+    if (change == "orginndigits") d.inn = "7701234567";
     const QStringList p = TA16SZVM_exp_class::Problems(d).Lines();
     QCOMPARE(p.size(), 1);
     QVERIFY2(p.first().contains(expected), qPrintable(p.first()));

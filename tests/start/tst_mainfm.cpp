@@ -21,8 +21,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QtTest>
+#include <csignal>
+#include <link.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 Database &orgDatabase(QString *path = nullptr)
@@ -81,6 +85,48 @@ public:
     }
 };
 
+// The ICU common library of this machine, whatever its version: the one already
+// loaded into this process (the database engine and Qt load it), else the newest
+// found in the system's library folders.
+int collectIcu(dl_phdr_info *info, size_t, void *data)
+{
+    const QString path = QFile::decodeName(info->dlpi_name);
+    if (QFileInfo(path).fileName().startsWith("libicuuc.so."))
+        *static_cast<QString *>(data) = QFileInfo(path).canonicalFilePath();
+    return 0;
+}
+
+QString systemIcuLibrary()
+{
+    QString loaded;
+    dl_iterate_phdr(collectIcu, &loaded);
+    if (!loaded.isEmpty())
+        return loaded;
+    for (const char *dir : {"/usr/lib/x86_64-linux-gnu", "/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu",
+                            "/usr/lib64", "/lib64", "/usr/lib", "/lib", "/usr/local/lib"}) {
+        QDir d(QString::fromLatin1(dir));
+        const QStringList found = d.entryList({"libicuuc.so.*"}, QDir::Files, QDir::Name | QDir::Reversed);
+        if (!found.isEmpty())
+            return QFileInfo(d.filePath(found.first())).canonicalFilePath();
+    }
+    return QString();
+}
+
+// True while the process holds the file open (the embedded engine keeps its database
+// file open for as long as it is attached).
+bool holdsFile(qint64 pid, const QString &file)
+{
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == wanted)
+            return true;
+    return false;
+}
+
+volatile sig_atomic_t g_foreignHandlerRan = 0;
+extern "C" void foreignHandler(int) { g_foreignHandlerRan = 1; }
+
 QString seq(int right, int down, const QString &tail = {})
 {
     QStringList s{"Alt"};
@@ -117,6 +163,9 @@ private slots:
     void startGeometry();
     void dataModulesLifeCycle();
     void engineLibrariesFromTheFbFolder();
+    void terminationSignalClosesEverythingWithoutTheQuestion();
+    void terminationSignalEndsTheProgram_data();
+    void terminationSignalEndsTheProgram();
 
 private:
     std::unique_ptr<TMain_fm> showMain(Tzr_dlgAnswers &answers);
@@ -498,21 +547,123 @@ void TstMainFm::engineLibrariesFromTheFbFolder()
             QCOMPARE(h, nullptr);
     }
     QVERIFY(QDir().mkpath(ProgramFile("fb")));
-    const QString system = "/usr/lib/x86_64-linux-gnu/";
-    if (!QFile::exists(system + "libicuuc.so.72"))
-        QSKIP("the system's ICU 72 is not where this test looks for it");
-    QVERIFY(QFile::copy(system + "libicuuc.so.72", ProgramFile("fb/libicuuc.so.72")));
+    const QString icuuc = systemIcuLibrary();
+    if (icuuc.isEmpty())
+        QSKIP("no ICU library on this machine (neither loaded nor in the system's library folders)");
+    const QString name = QFileInfo(icuuc).fileName();
+    QVERIFY(QFile::copy(icuuc, ProgramFile("fb/" + name)));
     // A file that is not a library is left alone.
-    QFile junk(ProgramFile("fb/libicudata.so.72"));
+    QFile junk(ProgramFile("fb/libicudata.so.1"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a library");
     junk.close();
     TMain_fm fm;
     QCOMPARE(fm.LibraryHandles[0], nullptr);
     QVERIFY(fm.LibraryHandles[1] && fm.LibraryHandles[1]->isLoaded());
-    QCOMPARE(fm.LibraryHandles[1]->fileName(), ProgramFile("fb/libicuuc.so.72"));
+    QCOMPARE(fm.LibraryHandles[1]->fileName(), ProgramFile("fb/" + name));
     QCOMPARE(fm.LibraryHandles[2], nullptr);
     QCOMPARE(fm.LibraryHandles[3], nullptr);
+}
+
+// The handling inside one program: a handler put in place of ours (as the database
+// engine does at its first attachment) is replaced as soon as the event loop waits;
+// the signal then closes a modal dialog and the main window without the question and
+// ends the event loop with status 0.
+void TstMainFm::terminationSignalClosesEverythingWithoutTheQuestion()
+{
+    InstallTerminationSignals();
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    QVERIFY(zr_dm->Connected);
+    struct sigaction foreign = {};
+    foreign.sa_handler = foreignHandler;
+    sigemptyset(&foreign.sa_mask);
+    QCOMPARE(::sigaction(SIGTERM, &foreign, nullptr), 0);
+    g_foreignHandlerRan = 0;
+    {
+        QEventLoop idle;   // waits, so the loop's idle check runs
+        QTimer::singleShot(50, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
+    QVERIFY(EnsureTerminationHandlers());   // already ours again
+
+    QPointer<QDialog> dialog;
+    int dialogResult = -1;
+    QTimer::singleShot(0, fm.get(), [&] {
+        dialog = new QDialog(fm.get());
+        dialog->setModal(true);
+        QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+        dialogResult = dialog->exec();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(10000);
+    const int status = QCoreApplication::exec();
+    QCOMPARE(status, 0);
+    QCOMPARE(int(g_foreignHandlerRan), 0);
+    QCOMPARE(dialogResult, int(QDialog::Rejected));
+    QVERIFY(dialog && !dialog->isVisible());
+    QVERIFY(!fm->isVisible());
+    QCOMPARE(answers.Seen.size(), 0);   // "Завершить работу" was not asked
+    delete dialog;
+    fm.reset();
+    QCOMPARE(zr_dm, nullptr);
+}
+
+void TstMainFm::terminationSignalEndsTheProgram_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// The real program in a program folder of its own with a fresh database: a signal
+// after it has connected ends it with status 0 and leaves the database to the next
+// user (the embedded engine lets one process at a time attach).
+void TstMainFm::terminationSignalEndsTheProgram()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir prog;
+    const QString exe = prog.filePath("vertan");
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_EXE), exe));
+    QVERIFY(QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner));
+    QVERIFY(QDir().mkpath(prog.filePath("data")));
+    const QString dbFile = prog.filePath("data/vertan.fdb");
+    Database::createFromScripts(dbFile, testkit::sourceDir() + "/db/schema");
+    {
+        QFile ini(prog.filePath("vertan.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[db]\r\nmode=fbembed\r\npath=\\data\\vertan.fdb\r\n");
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(prog.path());
+    program.start(exe, {});
+    QVERIFY(program.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 30000);
+    QTest::qWait(500);   // the first activation finishes and the program waits for the user
+    QVERIFY(program.state() == QProcess::Running);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+    QVERIFY2(program.waitForFinished(5000), "the program is still running after the signal");
+    QVERIFY(clock.elapsed() < 5000);
+    const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, output.constData());
+    QVERIFY2(!output.contains("shutdown"), output.constData());
+
+    // Nobody holds the database: another process attaches and writes.
+    Database db;
+    db.attach(dbFile);
+    db.execute("update S_OFF set ORG = 'после сигнала'");
+    QCOMPARE(db.selectValue("select ORG from S_OFF").toString(), QString("после сигнала"));
+    db.detach();
 }
 
 QTEST_MAIN(TstMainFm)

@@ -54,6 +54,26 @@ void onFile(const QString &file, const QString &sql)
     d.detach();
 }
 
+// What a restore must leave as it was: the backup's bytes and its modification time.
+struct FileStamp {
+    QByteArray sha256;
+    QDateTime modified;
+    bool operator==(const FileStamp &o) const { return sha256 == o.sha256 && modified == o.modified; }
+};
+FileStamp stampOf(const QString &file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(readAll(file));
+    return {hash.result().toHex(), QFileInfo(file).lastModified()};
+}
+// Puts the file's time in the past, so that any write would show in it.
+void ageFile(const QString &file)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+}
+
 QString orgName()
 {
     dm->qS_OFF.close();
@@ -565,6 +585,9 @@ void TstService::restoreRefused()
         onFile(backup, setupSql);
     }
 
+    ageFile(backup);
+    const FileStamp before = stampOf(backup);
+
     Tz_Backup_fm fm(m_fm.get());
     fm.FillList();
     QList<QListWidgetItem *> items = fm.gList->findItems("foreign.fdb", Qt::MatchExactly);
@@ -582,6 +605,9 @@ void TstService::restoreRefused()
     QCOMPARE(orgName(), QString("ООО Ромашка"));
     QCOMPARE(zr_dm->CheckProgramAndVersion(zr_dm->db), QString());   // the database is unchanged
     QVERIFY(!QFile::exists(dbFile() + ".restore"));
+    // The refusal names the backup and leaves it untouched.
+    QVERIFY2(!answers.Seen[1].Text2.contains(".restore"), qPrintable(answers.Seen[1].Text2));
+    QVERIFY(stampOf(backup) == before);
     QFile::remove(backup);
 }
 
@@ -591,12 +617,15 @@ void TstService::restoreReplacesTheDatabase()
     const QString backup = zr_dm->BackupDir() + "/before.fdb";
     QFile::remove(backup);
     QVERIFY(Tz_Backup_bk::MakeBackup(backup));
+    ageFile(backup);
+    const FileStamp before = stampOf(backup);
     zr_dm->db.execute("update S_OFF set ORG = 'Изменено после копии'");
     QCOMPARE(orgName(), QString("Изменено после копии"));
     Tzr_dlgAnswers answers;
     QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
     QVERIFY(zr_dm->Connected);
     QCOMPARE(orgName(), QString("ООО Ромашка"));
+    QVERIFY(stampOf(backup) == before);   // a restore never writes to the backup
     // Through the list: "Нет" restores nothing.
     zr_dm->db.execute("update S_OFF set ORG = 'Снова изменено'");
     Tz_Backup_fm fm(m_fm.get());
@@ -609,6 +638,10 @@ void TstService::restoreReplacesTheDatabase()
     QCOMPARE(answers.Seen.last().Text1, QString("База данных восстановлена из резервной копии"));
     QCOMPARE(answers.Seen.last().Text2, QString("before.fdb"));
     QCOMPARE(orgName(), QString("ООО Ромашка"));
+    QVERIFY(stampOf(backup) == before);
+    // The restored database is a file of its own: working on it leaves the backup be.
+    zr_dm->db.execute("update S_OFF set ORG = 'После восстановления'");
+    QVERIFY(stampOf(backup) == before);
     QFile::remove(backup);
 }
 
@@ -739,6 +772,7 @@ void TstService::archiveCopy()
     copy.attach(target + "/data/vertan.fdb");
     QCOMPARE(zr_dm->CheckProgramAndVersion(copy), QString());
     copy.detach();
+    QVERIFY(DeleteFolder(target));
 }
 
 void TstService::archiveDuplicateRefused()
@@ -767,12 +801,17 @@ void TstService::archiveDuplicateRefused()
 
 void TstService::archiveCopyStartsItsOwnProgram()
 {
-    const QString target = zr_dm->ArchiveDir() + "/copy1";
-    if (!QFileInfo(target + "/vertan").isExecutable())
-        QSKIP("needs the copy made by archiveCopy");
+    // A copy of its own: a program file that says where it was started.
+    const QString target = zr_dm->ArchiveDir() + "/started";
+    DeleteFolder(target);
+    QVERIFY(QDir().mkpath(target));
+    writeFile(target + "/vertan", "#!/bin/sh\npwd > started.txt\n");
+    QVERIFY(QFile::setPermissions(target + "/vertan", QFile::permissions(target + "/vertan") | QFile::ExeOwner));
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
-    fm.gList->setCurrentItem(fm.gList->findItems("copy1", Qt::MatchExactly).value(0));
+    const QList<QListWidgetItem *> items = fm.gList->findItems("started", Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    fm.gList->setCurrentItem(items[0]);
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);
     fm.OpenCopy();
