@@ -6,12 +6,12 @@
 #include "core/zrlog.h"
 #include "platform/db/database.h"
 
-#include <QWidget>
 #include <QAbstractEventDispatcher>
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -78,6 +78,8 @@ void SetApplicationHint(QWidget *mainWindow, const QString &hint)
     applicationHint() = hint;
     if (mainWindow)
         mainWindow->setStatusTip(hint);
+}
+
 // --- termination signals -------------------------------------------------------------
 //
 // The handler only writes the signal's number into a socket pair (all it may do in a

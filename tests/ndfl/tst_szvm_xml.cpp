@@ -233,7 +233,7 @@ void TestSzvmXml::problems()
     QFETCH(QString, change);
     QFETCH(QString, expected);
     SzvmFileData d = sampleReport();
-    QCOMPARE(TA16SZVM_exp_class::Problems(d), QStringList());
+    QCOMPARE(TA16SZVM_exp_class::Problems(d).Lines(), QStringList());
     if (change == "nosnils") d.persons[0].nst = "   ";
     if (change == "badsnils") d.persons[1].nst = "123-456-78964";
     if (change == "dupsnils") d.persons[2].nst = d.persons[0].nst;
