@@ -6,7 +6,7 @@
 # the server cannot be prepared or started.
 set -uo pipefail
 test_exe=$1
-src=$(cd "$(dirname "$0")/../.." && pwd)
+src=$(cd "$(dirname "$0")/../../../.." && pwd)
 conf=/etc/firebird/3.0/firebird.conf
 secdb=/var/lib/firebird/3.0/system/security3.fdb
 initd=/etc/init.d/firebird3.0
