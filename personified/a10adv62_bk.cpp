@@ -1,6 +1,7 @@
 #include "personified/a10adv62_bk.h"
 
 #include "core/books/v_per_fm.h"
+#include "core/cardtable.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -40,20 +41,52 @@ void restoreInsert(::DataSet *ds, const QVariantMap &values)
         ds->setValue(it.key(), it.value());
 }
 
-template <class W>
-W *place(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *c = new W(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+// The card's two sources: the header row (the card's own) and the register row.
+enum Source { Header = 0, Register = 1 };
 
-void caption(ZRCaptioned *edit, const QString &text, int width)
+const CardTable &adv62Card()
 {
-    edit->Caption()->CaptionField = false;
-    edit->Caption()->setCaption(text);
-    edit->Caption()->setCaptionWidth(width);
+    const int L = 170;   // editors start right of their captions
+    const CardEditable notFormed = EditableUnless("formed");
+    static const CardTable table = {
+        {.kind = CardKind::Date, .name = "dDAT", .at = {60, 8, 100, 22}, .caption = "Дата", .captionWidth = 50,
+         .field = "DAT", .source = Register, .editable = notFormed},
+        {.kind = CardKind::Label, .name = "tFRM", .at = {180, 8, 80, 22}, .field = "FRM_G", .source = Register,
+         .style = "color: blue"},
+        {.kind = CardKind::Label, .name = "tPER", .at = {270, 8, 110, 22}, .field = "PER_G", .source = Register,
+         .style = "color: blue"},
+        {.kind = CardKind::Check, .name = "cSTR", .at = {440, 8, 160, 22}, .caption = "Принято в ПФР",
+         .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
+        {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 48, 170, 22}, .caption = "Организация",
+         .captionWidth = 160, .field = "LIC", .editable = NotEditable,
+         .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
+        {.kind = CardKind::Text, .name = "eORG", .at = {L, 76, 420, 22}, .caption = "Наименование",
+         .captionWidth = 160, .field = "ORG", .editable = NotEditable},
+        {.kind = CardKind::Text, .name = "eFML", .at = {L, 106, 130, 22}, .caption = "Физическое лицо [ФИО]",
+         .captionWidth = 160, .field = "FML", .editable = NotEditable},
+        {.kind = CardKind::Text, .name = "eIML", .at = {340, 106, 110, 22}, .caption = "Имя", .captionWidth = 30,
+         .field = "IML", .editable = NotEditable},
+        {.kind = CardKind::Text, .name = "eOTL", .at = {480, 106, 110, 22}, .caption = "Отчество", .captionWidth = 25,
+         .field = "OTL", .editable = NotEditable},
+        {.kind = CardKind::Text, .name = "eINN", .at = {L, 136, 120, 22}, .caption = "ИНН", .captionWidth = 160,
+         .field = "INN", .editable = NotEditable},
+        {.kind = CardKind::Text, .name = "eKPP", .at = {340, 136, 100, 22}, .caption = "КПП", .captionWidth = 30,
+         .field = "KPP", .editable = NotEditable},
+        {.kind = CardKind::Text, .name = "eRPFR", .at = {L, 166, 130, 22}, .caption = "Регистр.номер в ПФР",
+         .captionWidth = 160, .field = "RPFR", .editable = NotEditable},
+        {.kind = CardKind::Text, .name = "eOKPO", .at = {380, 166, 100, 22}, .caption = "ОКПО", .captionWidth = 40,
+         .field = "OKPO", .editable = NotEditable},
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 216, 170, 22}, .caption = "Отчеты подтверждает",
+         .captionWidth = 160, .field = "OTV", .editable = NotEditable, .items = {"Руководитель", "Представитель"},
+         .keys = {"1", "2"}},
+        {.kind = CardKind::Text, .name = "eRFIO", .at = {L, 246, 200, 22}, .caption = "[ФИО]", .captionWidth = 160,
+         .field = "RFIO", .editable = notFormed},
+        {.kind = CardKind::Text, .name = "eRDLG", .at = {L, 276, 200, 22}, .caption = "[должность]",
+         .captionWidth = 160, .field = "RDLG", .editable = notFormed},
+        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 326, 420, 22}, .caption = "Примечание",
+         .captionWidth = 160, .field = "PRM", .source = Register},
+    };
+    return table;
 }
 
 } // namespace
@@ -64,50 +97,24 @@ TA10ADV62_bk::TA10ADV62_bk(QWidget *parent) : Tzr_bk(parent)
     resize(620, 430);
     RegisterSource = new ::DataSource(nullptr, this);
 
-    QWidget *p = pBlank;
-    const int L = 170;
-    dDAT = place<TZRDateTimeEditEh>(p, "dDAT", 60, 8, 100, 22);
-    tFRM = place<TDBText>(p, "tFRM", 180, 8, 80, 22);
-    tPER = place<TDBText>(p, "tPER", 270, 8, 110, 22);
-    cSTR = place<TZRCheckBoxEh>(p, "cSTR", 440, 8, 160, 22);
-    cLIC = place<TZRComboBoxEh>(p, "cLIC", L, 48, 170, 22);
-    eORG = place<TZREditEh>(p, "eORG", L, 76, 420, 22);
-    eFML = place<TZREditEh>(p, "eFML", L, 106, 130, 22);
-    eIML = place<TZREditEh>(p, "eIML", 340, 106, 110, 22);
-    eOTL = place<TZREditEh>(p, "eOTL", 480, 106, 110, 22);
-    eINN = place<TZREditEh>(p, "eINN", L, 136, 120, 22);
-    eKPP = place<TZREditEh>(p, "eKPP", 340, 136, 100, 22);
-    eRPFR = place<TZREditEh>(p, "eRPFR", L, 166, 130, 22);
-    eOKPO = place<TZREditEh>(p, "eOKPO", 380, 166, 100, 22);
-    cOTV = place<TZRComboBoxEh>(p, "cOTV", L, 216, 170, 22);
-    eRFIO = place<TZREditEh>(p, "eRFIO", L, 246, 200, 22);
-    eRDLG = place<TZREditEh>(p, "eRDLG", L, 276, 200, 22);
-    ePRM = place<TZREditEh>(p, "ePRM", L, 326, 420, 22);
-
-    caption(dDAT, QStringLiteral("Дата"), 50);
-    caption(cLIC, QStringLiteral("Организация"), 160);
-    caption(eORG, QStringLiteral("Наименование"), 160);
-    caption(eFML, QStringLiteral("Физическое лицо [ФИО]"), 160);
-    caption(eIML, QStringLiteral("Имя"), 30);
-    caption(eOTL, QStringLiteral("Отчество"), 25);
-    caption(eINN, QStringLiteral("ИНН"), 160);
-    caption(eKPP, QStringLiteral("КПП"), 30);
-    caption(eRPFR, QStringLiteral("Регистр.номер в ПФР"), 160);
-    caption(eOKPO, QStringLiteral("ОКПО"), 40);
-    caption(cOTV, QStringLiteral("Отчеты подтверждает"), 160);
-    caption(eRFIO, QStringLiteral("[ФИО]"), 160);
-    caption(eRDLG, QStringLiteral("[должность]"), 160);
-    caption(ePRM, QStringLiteral("Примечание"), 160);
-    cSTR->setText(QStringLiteral("Принято в ПФР"));
-    tFRM->setStyleSheet(QStringLiteral("color: blue"));
-    tPER->setStyleSheet(QStringLiteral("color: blue"));
-
-    cLIC->addItems({QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")});
-    cLIC->KeyItems = {QStringLiteral("ul"), QStringLiteral("fl")};
-    cOTV->addItems({QStringLiteral("Руководитель"), QStringLiteral("Представитель")});
-    cOTV->KeyItems = {QStringLiteral("1"), QStringLiteral("2")};
-    for (TZRComboBoxEh *c : {cLIC, cOTV})
-        NoDeleteKeyDown(c);
+    CreateEditors(adv62Card());
+    dDAT = Editor<TZRDateTimeEditEh>("dDAT");
+    tFRM = Editor<TDBText>("tFRM");
+    tPER = Editor<TDBText>("tPER");
+    cSTR = Editor<TZRCheckBoxEh>("cSTR");
+    cLIC = Editor<TZRComboBoxEh>("cLIC");
+    eORG = Editor<TZREditEh>("eORG");
+    eFML = Editor<TZREditEh>("eFML");
+    eIML = Editor<TZREditEh>("eIML");
+    eOTL = Editor<TZREditEh>("eOTL");
+    eINN = Editor<TZREditEh>("eINN");
+    eKPP = Editor<TZREditEh>("eKPP");
+    eRPFR = Editor<TZREditEh>("eRPFR");
+    eOKPO = Editor<TZREditEh>("eOKPO");
+    cOTV = Editor<TZRComboBoxEh>("cOTV");
+    eRFIO = Editor<TZREditEh>("eRFIO");
+    eRDLG = Editor<TZREditEh>("eRDLG");
+    ePRM = Editor<TZREditEh>("ePRM");
 }
 
 TA10ADV62_bk::~TA10ADV62_bk() = default;
@@ -131,24 +138,7 @@ void TA10ADV62_bk::FormShow()
     Buttons = bbSave;
     if (!m_setUp) {
         m_setUp = true;
-        ::DataSource *r = RegisterSource, *d = Tzr_bk::DataSource;
-        SetupDateEdit(dDAT, QStringLiteral("DAT"), r, !Formed);
-        SetupDBText(tFRM, QStringLiteral("FRM_G"), r);
-        SetupDBText(tPER, QStringLiteral("PER_G"), r);
-        SetupCheckBox(cSTR, QStringLiteral("STR"), r, Formed, false, QStringLiteral("*"), QStringLiteral(" "));
-        SetupComboBox(cLIC, QStringLiteral("LIC"), d, false);
-        SetupTextEdit(eORG, QStringLiteral("ORG"), d, false, QString());
-        SetupTextEdit(eFML, QStringLiteral("FML"), d, false, QString());
-        SetupTextEdit(eIML, QStringLiteral("IML"), d, false, QString());
-        SetupTextEdit(eOTL, QStringLiteral("OTL"), d, false, QString());
-        SetupTextEdit(eINN, QStringLiteral("INN"), d, false, QString());
-        SetupTextEdit(eKPP, QStringLiteral("KPP"), d, false, QString());
-        SetupTextEdit(eRPFR, QStringLiteral("RPFR"), d, false, QString());
-        SetupTextEdit(eOKPO, QStringLiteral("OKPO"), d, false, QString());
-        SetupComboBox(cOTV, QStringLiteral("OTV"), d, false);
-        SetupTextEdit(eRFIO, QStringLiteral("RFIO"), d, !Formed, QString());
-        SetupTextEdit(eRDLG, QStringLiteral("RDLG"), d, !Formed, QString());
-        SetupTextEdit(ePRM, QStringLiteral("PRM"), r, true, QString());
+        SetupEditors(adv62Card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
     }
     Tzr_bk::FormShow();
 }

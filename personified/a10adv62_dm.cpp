@@ -420,7 +420,7 @@ void TA10ADV62_dm::CopyReportRows(qint64 source, qint64 target)
                               "from A10ADV62A where NMR = :SRC_"),
                {{"DST_", target}, {"SRC_", source}});
 
-    const auto records = keys(QStringLiteral("select NMB, NMB from A10ADV62B where NMR = :SRC_ order by NMB"),
+    const auto records = keys(QStringLiteral("select NMB, NMR from A10ADV62B where NMR = :SRC_ order by NMB"),
                               {{"SRC_", source}});
     for (const auto &[oldNmb, unused] : records) {
         const qint64 newNmb = db.nextId();
