@@ -10,8 +10,10 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrforms.h"
 #include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"
 #include "platform/db/database.h"
@@ -23,6 +25,7 @@
 #include "testkit/program.h"
 #include "testkit/testkit.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using testkit::when;
@@ -136,6 +139,8 @@ private slots:
     void deleteFormedRefused();
     void escBackToMenu();
     void registrationOpensTheRegister();
+    void firstBatchNumber();
+    void loadOptions();
 
 private:
     MenuProbe m_menu;
@@ -545,6 +550,79 @@ void TestPersonified::registrationOpensTheRegister()
     family->OpenRegister(w);
     QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
     delete w;
+}
+
+// The proposal counts the year's formed documents of every kind; an unformed one,
+// another year or numbers below 10000 never raise it. An empty number is refused.
+void TestPersonified::firstBatchNumber()
+{
+    const qint64 own = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    const auto shownNumber = [&] {
+        AVERTAN_dm->qAVERTAN->close();
+        AVERTAN_dm->qAVERTAN->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        AVERTAN_dm->qAVERTAN->open();
+        AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), own);
+        QString shown;
+        TPrms bag;
+        when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
+            shown = d->ePCH->text();
+            QCOMPARE(d->bSave->text(), QStringLiteral("Да"));
+            d->aSave->trigger();
+        });
+        TAVERTAN_pch *d = nullptr;
+        const int result = ShowBook(d, 0, nullptr, &bag);
+        testkit::settle();
+        return std::make_pair(result == Tzr_bk::mrOk ? bag.GetValue(QStringLiteral("PCH1")).toInt() : -1, shown);
+    };
+    QCOMPARE(shownNumber().first, 10000);
+    registerRow(QStringLiteral("szv-6-3"), 12501, QStringLiteral("*"), 10003, 10000);   // SZV-6-3 of 2012
+    registerRow(QStringLiteral("adv-6-2"), Q2_2012, QStringLiteral("*"), 10010, 0);
+    registerRow(QStringLiteral("szv-k"), QVariant(), QStringLiteral("*"), 10001, 10002, QStringLiteral("2012"));
+    registerRow(QStringLiteral("adv-6-2"), Q2_2012, QString(), 10500, 10600);           // unformed
+    registerRow(QStringLiteral("adv-6-2"), 11303, QStringLiteral("*"), 10900, 10901);   // 2011
+    const auto [number, shown] = shownNumber();
+    QCOMPARE(number, 10011);
+    QCOMPARE(shown, QStringLiteral("10011"));
+
+    TPrms bag;
+    Tzr_dlgAnswers answers;
+    when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
+        d->ePCH->clear();
+        d->aSave->trigger();
+        QVERIFY(d->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("номер ?"));
+        d->aCancel->trigger();
+    });
+    TAVERTAN_pch *d = nullptr;
+    QCOMPARE(ShowBook(d, 0, nullptr, &bag), int(Tzr_bk::mrCancel));
+    QVERIFY(bag.GetValue(QStringLiteral("PCH1")).isNull());
+}
+
+void TestPersonified::loadOptions()
+{
+    TPrms bag;
+    bag.SetValue(QStringLiteral("DAT"), QDate(2013, 2, 1));
+    Tzr_dlgAnswers answers;
+    when<TAVERTAN_imp>([&](TAVERTAN_imp *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("  Загрузить сведения [отмеченные]"));
+        QCOMPARE(d->bSave->text(), QStringLiteral("Загрузить"));
+        QCOMPARE(d->dDAT->date(), QDate(2013, 2, 1));
+        d->dDAT->clear();
+        d->aSave->trigger();
+        QVERIFY(d->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
+        d->dDAT->setDate(QDate(2013, 3, 4));
+        d->cSTR->setChecked(true);
+        d->cUPD->setCurrentIndex(0);
+        d->aSave->trigger();
+    });
+    TAVERTAN_imp *d = nullptr;
+    QCOMPARE(ShowBook(d, 0, nullptr, &bag), int(Tzr_bk::mrOk));
+    QCOMPARE(bag.GetValue(QStringLiteral("DAT")).toDate(), QDate(2013, 3, 4));
+    QCOMPARE(bag.GetValue(QStringLiteral("STR")).toString(), QStringLiteral("*"));
+    QCOMPARE(bag.GetValue(QStringLiteral("UPD")).toString(), QStringLiteral("upd"));
 }
 
 QTEST_MAIN(TestPersonified)
