@@ -1,10 +1,11 @@
 // DataSet open + walk of 100,000 rows (ten columns, through a selectable procedure)
 // beside a raw fetch loop of the same query on the Firebird client API, in one run.
-// Counters: rows, the DataSet's heap growth for its cached rows, the raw data size
+// Counters: rows, the DataSet's memory growth for its cached rows, the raw data size
 // (the client's row messages, and the bytes of the values themselves) and their ratios.
 #include "platform/db/dataset.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -59,10 +60,19 @@ Fixture &fixture()
     return f;
 }
 
-size_t heapInUse()
+// Resident anonymous memory (heap and mappings alike: the DataSet maps its larger
+// blocks itself). Free heap memory is given back first, so the growth during an
+// open is memory the open took.
+size_t anonInUse()
 {
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return size_t(line.mid(8).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
 }
 
 // The bytes the server sends per row as values (text at its actual length).
@@ -154,9 +164,14 @@ void BM_DataSetOpenWalk(benchmark::State &state)
     for (auto _ : state) {
         DataSet ds(db);
         ds.setSelectSql(QString::fromLatin1(kSelect));
-        const size_t before = heapInUse();
+        // The memory readings are not part of the measured time.
+        state.PauseTiming();
+        const size_t before = anonInUse();
+        state.ResumeTiming();
         ds.open();
-        heap = heapInUse() - before;
+        state.PauseTiming();
+        heap = anonInUse() - before;
+        state.ResumeTiming();
         Field *id = ds.fieldByName(QStringLiteral("ID"));
         for (ds.first(); !ds.eof(); ds.next())
             check += id->value().toInt();

@@ -6,13 +6,12 @@
 //
 // One instance, `pp_dm`, created by the main window after the shared data module
 // and freed before the connection data module.
+#include "core/base_dm.h"
 #include "platform/db/dataset.h"
-
-#include <QObject>
 
 class Database;
 
-class Tpp_dm : public QObject {
+class Tpp_dm : public TBase_dm {
     Q_OBJECT
 public:
     explicit Tpp_dm(Database &db, QObject *owner = nullptr);

@@ -2,12 +2,18 @@
 #include "platform/db/datasource.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
-// Blocks of row values stay below glibc's mmap threshold (128 KiB), so they come from
-// the heap and are reused instead of being mapped and unmapped on every open/close.
-constexpr size_t kBlockBytes = 96 * 1024;
+// The first block of row values is small (most lists are); each further block is
+// twice the last, up to 8 MiB. Blocks from 256 KiB on are mapped with their pages
+// faulted in by one call instead of one trap per page as the rows are written.
+constexpr size_t kFirstBlockBytes = 96 * 1024;
+constexpr size_t kLastBlockBytes = 8 * 1024 * 1024;
+constexpr size_t kMapBytes = 256 * 1024;
 
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
@@ -511,23 +517,56 @@ void DataSet::rebuildFields(const std::vector<ColumnInfo> &cols)
 }
 
 // --- open / close -----------------------------------------------------------------
+DataSet::ValueBlock::ValueBlock(size_t n) : count(n)
+{
+    const size_t bytes = n * sizeof(QVariant);
+    void *p = nullptr;
+    if (bytes >= kMapBytes) {
+        p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p == MAP_FAILED)
+            p = nullptr;
+        else
+            mapped = true;
+    }
+    if (!p)
+        p = ::operator new(bytes);
+    v = static_cast<QVariant *>(p);
+    std::uninitialized_default_construct_n(v, n);
+}
+
+DataSet::ValueBlock::~ValueBlock()
+{
+    if (!v)
+        return;
+    std::destroy_n(v, count);
+    if (mapped)
+        munmap(v, count * sizeof(QVariant));
+    else
+        ::operator delete(v);
+}
+
 DataSet::Row DataSet::newRow()
 {
+    const size_t rowBytes = sizeof(QVariant) * qMax<size_t>(1, m_fields.size());
     if (m_blocks.empty() || m_stride != m_fields.size()) {
         if (!m_rows.empty() && m_stride != m_fields.size())
             throw DbError(QStringLiteral("The fields of an open dataset cannot change"));
         m_stride = m_fields.size();
-        m_blockRows = qMax<size_t>(8, kBlockBytes / (sizeof(QVariant) * qMax<size_t>(1, m_stride)));
-        m_blockUsed = m_blockRows;
+        m_blockRows = 0;
+        m_blockUsed = 0;
         m_blocks.clear();
     }
     if (m_blockUsed == m_blockRows) {
-        m_blocks.push_back(std::make_unique<QVariant[]>(m_blockRows * qMax<size_t>(1, m_stride)));
+        const size_t rows = m_blocks.empty()
+            ? qMax<size_t>(8, kFirstBlockBytes / rowBytes)
+            : qMax<size_t>(m_blockRows, qMin(m_blockRows * 2, kLastBlockBytes / rowBytes));
+        m_blocks.emplace_back(rows * qMax<size_t>(1, m_stride));
+        m_blockRows = rows;
         m_blockUsed = 0;
     }
     Row r;
     r.id = m_nextId++;
-    r.v = m_blocks.back().get() + m_blockUsed++ * m_stride;
+    r.v = m_blocks.back().v + m_blockUsed++ * m_stride;
     return r;
 }
 

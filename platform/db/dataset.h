@@ -302,7 +302,19 @@ private:
     std::vector<QVariant> m_editBuf;
     const QVariant *m_peek = nullptr;       // a row read without moving
     QVariant *m_calcBuf = nullptr;          // the row onCalcFields fills
-    std::vector<std::unique_ptr<QVariant[]>> m_blocks;
+    // Row values in blocks that grow with the dataset (few, large blocks for a big
+    // result, each mapped and faulted in at once).
+    struct ValueBlock {
+        QVariant *v = nullptr;
+        size_t count = 0;
+        bool mapped = false;
+        ValueBlock() = default;
+        explicit ValueBlock(size_t n);
+        ~ValueBlock();
+        ValueBlock(ValueBlock &&o) noexcept : v(o.v), count(o.count), mapped(o.mapped) { o.v = nullptr; o.count = 0; }
+        ValueBlock &operator=(ValueBlock &&) = delete;
+    };
+    std::vector<ValueBlock> m_blocks;
     size_t m_blockUsed = 0;                 // rows used in the last block
     size_t m_stride = 0;                    // values per row in the blocks
     size_t m_blockRows = 0;                 // rows per block

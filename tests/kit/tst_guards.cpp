@@ -30,7 +30,7 @@ std::unique_ptr<DataSet> registerRows()
 {
     auto ds = std::make_unique<DataSet>(db());
     ds->setSelectSql(QStringLiteral("select NMR, DAT, PRM from ASZVM where PRM starting with :PRM_ order by NMR"));
-    ds->setUpdateTable(QStringLiteral("ASZVM"), QStringLiteral("NMR"));
+    ds->setTable({"ASZVM", {"NMR"}, {"DAT", "PRM"}});
     return ds;
 }
 

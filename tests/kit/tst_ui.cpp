@@ -204,7 +204,7 @@ std::unique_ptr<::DataSet> TestUi::openCodes()
                                  " '7701234567', '22-33-44')"));
     auto ds = std::make_unique<::DataSet>(*m_db);
     ds->setSelectSql(QStringLiteral("select NMR, NST, RPFR, OKVED, INN, TLF from T_CODES"));
-    ds->setUpdateTable(QStringLiteral("T_CODES"), QStringLiteral("NMR"));
+    ds->setTable({"T_CODES", {"NMR"}, {"NST", "RPFR", "OKVED", "INN", "TLF"}});
     ds->open();
     return ds;
 }
