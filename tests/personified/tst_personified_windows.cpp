@@ -13,6 +13,9 @@
 #include "core/zrforms.h"
 #include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/a10adv62a_fm.h"
+#include "personified/period_records.h"
+#include "core/books/v_per2_fm.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"
@@ -140,6 +143,7 @@ private slots:
     void escBackToMenu();
     void registrationOpensTheRegister();
     void firstBatchNumber();
+    void periodList();
     void loadOptions();
 
 private:
@@ -623,6 +627,83 @@ void TestPersonified::loadOptions()
     QCOMPARE(bag.GetValue(QStringLiteral("DAT")).toDate(), QDate(2013, 3, 4));
     QCOMPARE(bag.GetValue(QStringLiteral("STR")).toString(), QStringLiteral("*"));
     QCOMPARE(bag.GetValue(QStringLiteral("UPD")).toString(), QStringLiteral("upd"));
+}
+
+// The periods of a report: a corrected earlier period added through the picker, the
+// same period again refused as "= Повтор =" with the card left open, "Выбрать"
+// handing the period to the records window; a formed report adds no period.
+void TestPersonified::periodList()
+{
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)"), {{"NMR", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :NMR, :NMP)"),
+                 {{"NMR", nmr}, {"NMP", Q3_2012}});
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+
+    const auto pickPeriod = [](int nmp) {
+        when<TV_PER2_fm>([nmp](TV_PER2_fm *p) {
+            QVERIFY(p->qPer->locate(QStringLiteral("NMP"), nmp));
+            p->Choose();
+        });
+    };
+    QVariantList opened;
+    SetPeriodRecordsOpener([&](QWidget *, const QVariant &n, const QVariant &p) { opened = {n, p}; });
+    {
+        TA10ADV62A_fm fm;
+        fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+            DataSet *a = A10ADV62_dm->qA10ADV62A;
+            QCOMPARE(a->recordCount(), 1);
+            QVERIFY(w->windowTitle().contains(QStringLiteral("07-09:2012")));
+            pickPeriod(Q2_2012);
+            when<TA10ADV62A_bk>([](TA10ADV62A_bk *bk) { bk->aSave->trigger(); });
+            w->aInsExecute();
+            QCOMPARE(a->recordCount(), 2);
+
+            Tzr_dlgAnswers answers;
+            pickPeriod(Q2_2012);
+            testkit::whenModal([](QWidget *x) { return qobject_cast<TA10ADV62A_bk *>(x); }, [&](QWidget *x) {
+                auto *bk = static_cast<TA10ADV62A_bk *>(x);
+                bk->aSave->trigger();
+                QVERIFY(bk->isVisible());
+                QCOMPARE(answers.Seen.size(), 1);
+                QCOMPARE(answers.Seen.first().Text2, QStringLiteral("= Повтор ="));
+                QCOMPARE(answers.Seen.first().Text3, QStringLiteral("Период"));
+                bk->aCancel->trigger();
+            });
+            w->aInsExecute();
+            QCOMPARE(a->recordCount(), 2);
+
+            QVERIFY(a->locate(QStringLiteral("NMP"), Q2_2012));
+            w->aEntExecute();
+            w->close();
+        });
+        fm.exec();
+    }
+    SetPeriodRecordsOpener({});
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(0).toLongLong(), nmr);
+    QCOMPARE(opened.at(1).toInt(), Q2_2012);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :N"), {{"N", nmr}}), 2);
+
+    // Formed: no period is added.
+    db().execute(QStringLiteral("update AVERTAN set STS = '*' where NMR = :N"), {{"N", nmr}});
+    reg->reopen();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    {
+        TA10ADV62A_fm fm;
+        fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        when<TA10ADV62A_fm>([](TA10ADV62A_fm *w) {
+            QVERIFY(!w->aIns->isEnabled());
+            w->aInsExecute();
+            w->close();
+        });
+        fm.exec();
+    }
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :N"), {{"N", nmr}}), 2);
 }
 
 QTEST_MAIN(TestPersonified)
