@@ -144,6 +144,7 @@ private slots:
     void registrationOpensTheRegister();
     void firstBatchNumber();
     void periodList();
+    void cardOfFormedReport();
     void loadOptions();
 
 private:
@@ -704,6 +705,33 @@ void TestPersonified::periodList()
         fm.exec();
     }
     QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :N"), {{"N", nmr}}), 2);
+}
+
+// On a formed report only the acceptance and the note can change; both are saved.
+void TestPersonified::cardOfFormedReport()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    const qint64 nmr = reportWithPeriodsOfWork(QStringLiteral("*"), a, b);
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    when<TA10ADV62_bk>([](TA10ADV62_bk *bk) {
+        QVERIFY(bk->cSTR->isEnabled());
+        QVERIFY(bk->dDAT->isReadOnly());
+        QVERIFY(bk->eRFIO->isReadOnly());
+        QVERIFY(bk->eORG->isReadOnly());
+        QVERIFY(!bk->ePRM->isReadOnly());
+        QCOMPARE(bk->eORG->text(), QStringLiteral("Старое название"));   // an existing report keeps its own
+        AVERTAN_dm->qAVERTAN->edit();
+        AVERTAN_dm->qAVERTAN->setValue(QStringLiteral("STR"), QStringLiteral("*"));
+        AVERTAN_dm->qAVERTAN->setValue(QStringLiteral("PRM"), QStringLiteral("сдан"));
+        bk->aSave->trigger();
+    });
+    mf.aOpeExecute();
+    QCOMPARE(db().selectValue(QStringLiteral("select STR from AVERTAN where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("*"));
+    QCOMPARE(db().selectValue(QStringLiteral("select PRM from AVERTAN where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("сдан"));
 }
 
 QTEST_MAIN(TestPersonified)
