@@ -12,6 +12,7 @@
 #include "personified/avertan_dm.h"
 #include "personified/period_records.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
@@ -187,6 +188,15 @@ void TAVERTAN_mf::CopyReport()
         rep->setValue(QStringLiteral("NMR"), nmr);
         ShowAdv62Card(g, &bag);
     });
+}
+
+void TAVERTAN_mf::DeleteRow()
+{
+    try {
+        Register()->remove();
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("Запрет"), &e);
+    }
 }
 
 void TAVERTAN_mf::LoadFiles()

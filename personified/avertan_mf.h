@@ -25,6 +25,8 @@ protected:
     void CopyReport() override;
     void LoadFiles() override;
     bool CanChangeRow() const override;
+    // A deletion the database refuses says "Запрет"; the row stays.
+    void DeleteRow() override;
 
 private:
     QString Kind() const;

@@ -525,6 +525,25 @@ void TestPersonified::deleteFormedRefused()
         QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Удалить"));
     }
     QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+
+    // A deletion the database refuses: "Запрет", and the row stays.
+    db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_NODEL 'no delete';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_TEST_NODEL FOR AVERTAN BEFORE DELETE AS BEGIN "
+                                      "EXCEPTION E_TEST_NODEL; END^\n"
+                                      "SET TERM ; ^\n"));
+    db().execute(QStringLiteral("update AVERTAN set STS = ''"));
+    mf.OpenRegister();
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        mf.aDelExecute();
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen.at(1).Text2, QStringLiteral("Запрет"));
+    }
+    db().executeScript(QStringLiteral("DROP TRIGGER T_TEST_NODEL;\nDROP EXCEPTION E_TEST_NODEL;\n"));
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
 }
 
 void TestPersonified::escBackToMenu()
