@@ -1,0 +1,757 @@
+// Personified accounting on a fresh database: the calculated fields of the register
+// and of the ADV-6-2 tables as the windows read them; the module window and the
+// ADV-6-2 card through their real windows (creating, copying with periods of work,
+// deleting, Esc back to the menu).
+#include "core/books/oper_fm.h"
+#include "core/books/v_per_fm.h"
+#include "core/dm.h"
+#include "core/families.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "personified/a10adv62_bk.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/a10adv62a_fm.h"
+#include "personified/period_records.h"
+#include "core/books/v_per2_fm.h"
+#include "personified/avertan_dialogs.h"
+#include "personified/avertan_dm.h"
+#include "personified/avertan_mf.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+const int Q3_2012 = 12303;   // ADV-6-2 third quarter 2012
+const int Q2_2012 = 12302;
+const int H1_2010 = 10301;   // ADV-6-2 first half-year 2010
+
+qint64 registerRow(const QString &frm, const QVariant &nmp, const QString &sts, int pch1, int pch2,
+                   const QVariant &godp = QVariant(), const QDate &dat = QDate(2012, 10, 5))
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, GODP, STS, STR, PRM, PCH1, PCH2) "
+                                "values (:NMR, :DAT, :FRM, :NMP, :GODP, :STS, '', '', :PCH1, :PCH2)"),
+                 {{"NMR", nmr}, {"DAT", dat}, {"FRM", frm}, {"NMP", nmp}, {"GODP", godp}, {"STS", sts},
+                  {"PCH1", pch1}, {"PCH2", pch2}});
+    return nmr;
+}
+
+int employee(const QString &fm, const QVariant &dr)
+{
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:INS, :FM, 'Иван', 'Петрович', :DR, '112-233-445 95')"),
+                 {{"INS", ins}, {"FM", fm}, {"DR", dr}});
+    return ins;
+}
+
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(db().selectValue(sql, params));
+    return d ? int(d->toInt64Rounded()) : -1;
+}
+
+// Chooses the kind in the list of "Создать" (null: closes the list without a choice).
+void chooseKind(const QString &frm)
+{
+    when<TOper_fm>([frm](TOper_fm *w) {
+        if (frm.isEmpty()) {
+            w->reject();
+            return;
+        }
+        QVERIFY(w->qOper->locate(QStringLiteral("T"), frm));
+        w->Choose();
+    });
+}
+
+// The main window as the family sees it: records the module windows that closed.
+class MenuProbe : public IMainWindow {
+public:
+    QList<int> Closed;
+    QDate CurrentWorkDate() const override { return QDate(2012, 10, 15); }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int tag) override { Closed.append(tag); }
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+// An ADV-6-2 report with one period and two records, each with a main period of
+// work and one "ДопСвед" row, by SQL. Returns the report's key.
+qint64 reportWithPeriodsOfWork(const QString &sts, int ins1, int ins2)
+{
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, sts, sts.isEmpty() ? 0 : 10000,
+                                   sts.isEmpty() ? 0 : 10001);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG) values (:NMR, 'Старое название')"), {{"NMR", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP, STU) values (gen_id(NMR_ID, 1), :NMR, :NMP, 100)"),
+                 {{"NMR", nmr}, {"NMP", Q3_2012}});
+    const qint64 nmd = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH) values (:NMD, :NMR, :NMP, 10000)"),
+                 {{"NMD", nmd}, {"NMR", nmr}, {"NMP", Q3_2012}});
+    int n = 0;
+    for (int ins : {ins1, ins2}) {
+        const qint64 nmb = db().nextId();
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN, NMD, NZL) "
+                                    "values (:NMB, :NMR, :NMP, :INS, 'НР', 't', '3', 197.56, :NMD, :NZL)"),
+                     {{"NMB", nmb}, {"NMR", nmr}, {"NMP", Q3_2012}, {"INS", ins}, {"NMD", nmd}, {"NZL", ++n}});
+        const qint64 main = db().nextId();
+        db().execute(QStringLiteral("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P11) values (:NMC, :NMB, '2012-07-01', '2012-09-30', 'X')"),
+                     {{"NMC", main}, {"NMB", nmb}});
+        db().execute(QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, P11A) values (gen_id(NMR_ID, 1), :NMB, :NCC, 'Y')"),
+                     {{"NMB", nmb}, {"NCC", main}});
+    }
+    return nmr;
+}
+
+} // namespace
+
+class TestPersonified : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void registerTexts_data();
+    void registerTexts();
+    void periodAndRecordTexts();
+    void periodOfWorkTexts();
+
+    void createReport();
+    void createWithoutChoiceLeavesNothing_data();
+    void createWithoutChoiceLeavesNothing();
+    void copyWithPeriodsOfWork();
+    void copyFailureLeavesNothing();
+    void deleteFormedRefused();
+    void escBackToMenu();
+    void registrationOpensTheRegister();
+    void firstBatchNumber();
+    void periodList();
+    void cardOfFormedReport();
+    void loadOptions();
+
+private:
+    MenuProbe m_menu;
+};
+
+void TestPersonified::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("personified_windows"));
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
+                                "KPP = '770101001', RPFR = '087-105-012345', OKPO = '12345678'"));
+    dm->qS_OFF.open();
+    SetMainWindow(&m_menu);
+}
+
+void TestPersonified::init()
+{
+    db().execute(QStringLiteral("delete from AVERTAN"));
+    db().execute(QStringLiteral("delete from PASPO"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    testkit::activateOnStep(false);
+    AVERTAN_dm = new TAVERTAN_dm(qApp);   // the module window replaces them
+    A10ADV62_dm = new TA10ADV62_dm(qApp);
+}
+
+void TestPersonified::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestPersonified::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
+    delete A10ADV62_dm;
+    delete AVERTAN_dm;
+    testkit::tearDownProgram();
+}
+
+void TestPersonified::registerTexts_data()
+{
+    QTest::addColumn<QString>("frm");
+    QTest::addColumn<QVariant>("nmp");
+    QTest::addColumn<QVariant>("godp");
+    QTest::addColumn<QString>("sts");
+    QTest::addColumn<int>("pch1");
+    QTest::addColumn<int>("pch2");
+    QTest::addColumn<QString>("frmG");
+    QTest::addColumn<QString>("perG");
+    QTest::addColumn<QString>("pchG");
+    QTest::newRow("formed, two numbers") << "adv-6-2" << QVariant(Q3_2012) << QVariant() << "*" << 10000 << 10007
+                                         << "АДВ-6-2" << "07-09:2012" << " 10000 - 10007";
+    QTest::newRow("formed, one number") << "szv-6-3" << QVariant(H1_2010) << QVariant() << "*" << 123 << 0
+                                        << "СЗВ-6-3" << "01-06:2010" << " 00123";
+    QTest::newRow("unformed keeps no numbers") << "adv-6-2" << QVariant(Q3_2012) << QVariant() << "" << 10000
+                                               << 10007 << "АДВ-6-2" << "07-09:2012" << "";
+    QTest::newRow("szv-k by its year") << "szv-k" << QVariant() << QVariant("2015") << "*" << 10011 << 10011
+                                       << "СЗВ-К" << "2015" << " 10011 - 10011";
+    QTest::newRow("section 6") << "rsv-1-6" << QVariant(14303) << QVariant() << "" << 0 << 0 << "Раздел 6"
+                               << "07-09:2014" << "";
+    QTest::newRow("unknown kind") << "xxx" << QVariant(Q3_2012) << QVariant() << "*" << 0 << 0 << ""
+                                  << "07-09:2012" << "";
+}
+
+void TestPersonified::registerTexts()
+{
+    QFETCH(QString, frm);
+    QFETCH(QVariant, nmp);
+    QFETCH(QVariant, godp);
+    QFETCH(QString, sts);
+    QFETCH(int, pch1);
+    QFETCH(int, pch2);
+    registerRow(frm, nmp, sts, pch1, pch2, godp);
+    DataSet *q = AVERTAN_dm->qAVERTAN;
+    q->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    q->open();
+    QCOMPARE(q->recordCount(), 1);
+    QCOMPARE(q->value(QStringLiteral("DAT_G")).toString(), QStringLiteral("05.10.2012"));
+    QTEST(q->value(QStringLiteral("FRM_G")).toString(), "frmG");
+    QTEST(q->value(QStringLiteral("PER_G")).toString(), "perG");
+    QTEST(q->value(QStringLiteral("PCH_G")).toString(), "pchG");
+}
+
+// The period list against the register's own period, the records' rates by birth
+// year, quarter sums (a null month making the sum null), and the corrected period.
+void TestPersonified::periodAndRecordTexts()
+{
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)"), {{"NMR", nmr}});
+    for (int nmp : {Q3_2012, Q2_2012})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP, STU, NKU) values (gen_id(NMR_ID, 1), :NMR, :NMP, 1234.5, 0)"),
+                     {{"NMR", nmr}, {"NMP", nmp}});
+    const int young = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int old = employee(QStringLiteral("Борисов"), QDate(1966, 12, 31));
+    const int nobirth = employee(QStringLiteral("Власов"), QVariant());
+    const auto record = [&](int ins, int nmp, const QVariant &vm3) {
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, VM2, VM3, PM1, PM2, PM3, STN) "
+                                    "values (gen_id(NMR_ID, 1), :NMR, :NMP, :INS, 'НР', 'g', '3', 0.1, 0.2, :VM3, 100, 200, 300.25, 197.56)"),
+                     {{"NMR", nmr}, {"NMP", nmp}, {"INS", ins}, {"VM3", vm3}});
+    };
+    record(young, Q3_2012, 0.3);
+    record(old, Q3_2012, QVariant());
+    record(nobirth, Q2_2012, 1);
+
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+
+    DataSet *a = A10ADV62_dm->qA10ADV62A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->open();
+    QCOMPARE(a->recordCount(), 2);
+    QVERIFY(a->locate(QStringLiteral("NMP"), Q3_2012));
+    QCOMPARE(a->value(QStringLiteral("PER_G")).toString(), QStringLiteral("07-09:2012"));
+    QCOMPARE(a->value(QStringLiteral("SVE_G")).toString(), QStringLiteral("ИСХД"));
+    QCOMPARE(a->value(QStringLiteral("FRM_G")).toString(), QStringLiteral(" СЗВ-6-1(2)"));
+    QCOMPARE(a->value(QStringLiteral("STU_G")).toString(), QStringLiteral("1234-50 "));
+    QCOMPARE(a->value(QStringLiteral("NKU_G")).toString(), QStringLiteral(" "));
+    QVERIFY(a->locate(QStringLiteral("NMP"), Q2_2012));
+    QCOMPARE(a->value(QStringLiteral("SVE_G")).toString(), QString());
+
+    DataSet *b = A10ADV62_dm->qA10ADV62B;
+    b->setParam(QStringLiteral("NMR_"), nmr);
+    b->setParam(QStringLiteral("NMP_"), QVariant());
+    b->setParam(QStringLiteral("INS_"), QVariant());
+    b->open();
+    QCOMPARE(b->recordCount(), 3);
+
+    QVERIFY(b->locate(QStringLiteral("INS"), young));
+    QCOMPARE(b->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Абрамов Иван Петрович"));
+    QCOMPARE(b->value(QStringLiteral("SVE_G")).toString(), QStringLiteral(" ИСХД"));
+    QCOMPARE(b->value(QStringLiteral("DGV_G")).toString(), QStringLiteral(" Гражд-Прав"));
+    QCOMPARE(b->value(QStringLiteral("DGV_GS")).toString(), QStringLiteral(" ГПД"));
+    QCOMPARE(b->value(QStringLiteral("KOR_G")).toString(), QString());
+    // Exact sums: 0.1 + 0.2 + 0.3 is 0.6, not 0.6000000000000001.
+    QCOMPARE(b->fieldByName(QStringLiteral("VKV"))->asDecimal(), *Decimal::parse(QStringLiteral("0.6")));
+    QCOMPARE(b->value(QStringLiteral("VKV_G")).toString(), QStringLiteral("0-60 "));
+    QCOMPARE(b->value(QStringLiteral("PKV_G")).toString(), QStringLiteral("600-25 "));
+    QCOMPARE(b->value(QStringLiteral("STN_G")).toString(), QStringLiteral("197-56 "));
+    QCOMPARE(b->fieldByName(QStringLiteral("PST"))->asDecimal(), Decimal::fromInt(16));
+    QCOMPARE(b->fieldByName(QStringLiteral("PNK"))->asDecimal(), Decimal::fromInt(6));
+    QCOMPARE(b->value(QStringLiteral("PST_G")).toString(), QStringLiteral("16.0 "));
+
+    QVERIFY(b->locate(QStringLiteral("INS"), old));
+    QCOMPARE(b->fieldByName(QStringLiteral("PST"))->asDecimal(), Decimal::fromInt(22));
+    QCOMPARE(b->fieldByName(QStringLiteral("PNK"))->asDecimal(), Decimal());
+    QCOMPARE(b->value(QStringLiteral("PNK_G")).toString(), QStringLiteral(" "));
+    QVERIFY(b->value(QStringLiteral("VKV")).isNull());
+    QCOMPARE(b->value(QStringLiteral("VKV_G")).toString(), QStringLiteral(" "));
+
+    QVERIFY(b->locate(QStringLiteral("INS"), nobirth));
+    QCOMPARE(b->fieldByName(QStringLiteral("PST"))->asDecimal(), Decimal());
+    QCOMPARE(b->value(QStringLiteral("KOR_G")).toString(), QStringLiteral("04-06:2012"));
+
+    // The title page marks of a 2012 third quarter.
+    DataSet *t = A10ADV62_dm->qA10ADV62;
+    t->setParam(QStringLiteral("NMR_"), nmr);
+    t->open();
+    QCOMPARE(t->value(QStringLiteral("GOD_P")).toString(), QStringLiteral("2012"));
+    QCOMPARE(t->value(QStringLiteral("PER3_P")).toString(), QStringLiteral("X"));
+    QCOMPARE(t->value(QStringLiteral("PER1_P")).toString(), QString());
+    QCOMPARE(t->value(QStringLiteral("PER101_P")).toString(), QString());
+
+    // The employee list of the period: short names and a missing birth date.
+    DataSet *doc = A10ADV62_dm->qA10ADV62A_DOC;
+    doc->setParam(QStringLiteral("NMR_"), nmr);
+    doc->setParam(QStringLiteral("NMP_"), Q2_2012);
+    doc->setParam(QStringLiteral("NMD_"), QVariant());
+    doc->open();
+    QVERIFY(doc->locate(QStringLiteral("INS"), nobirth));
+    QCOMPARE(doc->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Власов И.П."));
+    QCOMPARE(doc->value(QStringLiteral("DR_G")).toString(), QStringLiteral(" .   .    "));
+    QVERIFY(doc->locate(QStringLiteral("INS"), young));
+    QCOMPARE(doc->value(QStringLiteral("DR_G")).toString(), QStringLiteral("01.03.1970"));
+}
+
+void TestPersonified::periodOfWorkTexts()
+{
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :NMR, :NMP)"),
+                 {{"NMR", nmr}, {"NMP", Q3_2012}});
+    const int ins = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const qint64 nmb = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:NMB, :NMR, :NMP, :INS, 'НР', 't', '3')"),
+                 {{"NMB", nmb}, {"NMR", nmr}, {"NMP", Q3_2012}, {"INS", ins}});
+    const qint64 main = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P12, P12V, P12A, P12B, P13, P13V, P13A, P13B, P13C, P14A) "
+                                "values (:NMC, :NMB, '2012-07-01', '2012-09-30', 'ВЫСЛГОД', 'd', 3, 0, 'ПД', 'm', 0, 45, 0.5, 1.15)"),
+                 {{"NMC", main}, {"NMB", nmb}});
+    db().execute(QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, DAT1, DAT2) values (gen_id(NMR_ID, 1), :NMB, :NCC, '2012-07-01', '2012-09-30')"),
+                 {{"NMB", nmb}, {"NCC", main}});
+    DataSet *c = A10ADV62_dm->qA10ADV62C;
+    c->setParam(QStringLiteral("NMB_"), nmb);
+    c->open();
+    QCOMPARE(c->recordCount(), 2);
+    c->first();
+    QCOMPARE(c->value(QStringLiteral("STAG")).toString(), QStringLiteral("01.07.2012 - 30.09.2012"));
+    QCOMPARE(c->value(QStringLiteral("P12V_G")).toString(), QStringLiteral(" мес/дни"));
+    QCOMPARE(c->value(QStringLiteral("P12A_G")).toString(), QStringLiteral("3 мес "));
+    QCOMPARE(c->value(QStringLiteral("P12B_G")).toString(), QString());
+    QCOMPARE(c->value(QStringLiteral("P13V_G")).toString(), QStringLiteral(" час/мин"));
+    QCOMPARE(c->value(QStringLiteral("P13A_G")).toString(), QString());
+    QCOMPARE(c->value(QStringLiteral("P13B_G")).toString(), QStringLiteral("45 мин "));
+    QCOMPARE(c->value(QStringLiteral("P13C_G")).toString(), QStringLiteral("0.50 "));
+    QCOMPARE(c->value(QStringLiteral("P14A_G")).toString(), QStringLiteral("1.15 "));
+    c->next();
+    QCOMPARE(c->value(QStringLiteral("STAG")).toString(), QStringLiteral("---"));
+}
+
+// A new ADV-6-2 report: the picker offers the ADV-6-2 periods up to 2013 only; the
+// report takes the organisation's details and both rows are written.
+void TestPersonified::createReport()
+{
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    chooseKind(QStringLiteral("adv-6-2"));
+    QList<int> offered;
+    when<TV_PER_fm>([&](TV_PER_fm *p) {
+        MemTable *t = p->qPer;
+        for (int i = 0; i < t->recordCount(); ++i) {
+            t->setRecNo(i);
+            if (!t->value(QStringLiteral("NMP")).isNull())
+                offered.append(t->value(QStringLiteral("NMP")).toInt());
+        }
+        QVERIFY(t->locate(QStringLiteral("NMP"), Q3_2012));
+        p->Choose();
+    });
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10ADV62_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) {
+        auto *bk = static_cast<TA10ADV62_bk *>(w);
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
+        QCOMPARE(bk->eORG->text(), QStringLiteral("ООО Вертан"));
+        QVERIFY(!bk->cSTR->isEnabled());       // not formed: cannot be ticked
+        bk->aSave->trigger();
+    });
+    mf.aInsExecute();
+    QVERIFY(!offered.isEmpty());
+    QCOMPARE(offered.first(), H1_2010);
+    QCOMPARE(offered.last(), 13304);           // the fourth quarter of 2013
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+    const qint64 nmr = db().selectValue(QStringLiteral("select NMR from AVERTAN")).toLongLong();
+    QCOMPARE(db().selectValue(QStringLiteral("select NMP from AVERTAN")).toInt(), Q3_2012);
+    QCOMPARE(db().selectValue(QStringLiteral("select FRM from AVERTAN")).toString(), QStringLiteral("adv-6-2"));
+    QCOMPARE(db().selectValue(QStringLiteral("select DAT from AVERTAN")).toDate(), QDate(2012, 10, 15));
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG from A10ADV62 where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("ООО Вертан"));
+    QCOMPARE(db().selectValue(QStringLiteral("select OKPO from A10ADV62 where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("12345678"));
+    QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("FRM_G")).toString(), QStringLiteral("АДВ-6-2"));
+}
+
+void TestPersonified::createWithoutChoiceLeavesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no kind") << QString();
+    QTest::newRow("no period") << QStringLiteral("adv-6-2");
+    QTest::newRow("kind not built: SZV-K") << QStringLiteral("szv-k");
+    QTest::newRow("kind not built: SZV-6-3") << QStringLiteral("szv-6-3");
+}
+
+void TestPersonified::createWithoutChoiceLeavesNothing()
+{
+    QFETCH(QString, kind);
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    chooseKind(kind);
+    if (kind == QLatin1String("adv-6-2"))
+        when<TV_PER_fm>([](TV_PER_fm *p) { p->reject(); });
+    mf.aInsExecute();
+    testkit::settle();
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62")), 0);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 0);
+    QVERIFY(!AVERTAN_dm->qAVERTAN->isEditing());
+}
+
+// A copy of a formed report: unformed, the work date, the organisation's current
+// details; periods and records copied (outside any batch), every "ДопСвед" row
+// pointing to the copy of its own main row.
+void TestPersonified::copyWithPeriodsOfWork()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    const qint64 src = reportWithPeriodsOfWork(QStringLiteral("*"), a, b);
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10ADV62_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) { static_cast<TA10ADV62_bk *>(w)->aSave->trigger(); });
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Копировать"));
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 2);
+    const qint64 cpy = db().selectValue(QStringLiteral("select NMR from AVERTAN where NMR <> :S"), {{"S", src}}).toLongLong();
+    const QVariantMap c{{"C", cpy}};
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from AVERTAN where NMR = :C"), c).toString(), QString());
+    QCOMPARE(db().selectValue(QStringLiteral("select PCH1 from AVERTAN where NMR = :C"), c).toInt(), 0);
+    QCOMPARE(db().selectValue(QStringLiteral("select NMP from AVERTAN where NMR = :C"), c).toInt(), Q3_2012);
+    QCOMPARE(db().selectValue(QStringLiteral("select DAT from AVERTAN where NMR = :C"), c).toDate(), QDate(2012, 10, 15));
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG from A10ADV62 where NMR = :C"), c).toString(), QStringLiteral("ООО Вертан"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :C and STU = 100"), c), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B where NMR = :C"), c), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B where NMR = :C and NMD is null and NZL is null "
+                                  "and STN = 197.56"), c), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62D where NMR = :C"), c), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62C P join A10ADV62B B on B.NMB = P.NMB where B.NMR = :C"), c), 4);
+    // Every continuation row of the copy points to a main row of the same copied record.
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62C P join A10ADV62B B on B.NMB = P.NMB "
+                                  "join A10ADV62C M on M.NMC = P.NCC "
+                                  "where B.NMR = :C and M.NMB = P.NMB and M.NCC is null and M.P11 = 'X' and P.P11A = 'Y'"), c), 2);
+    // The source is untouched.
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B where NMR = :S and NMD is not null"), {{"S", src}}), 2);
+}
+
+// A copy that fails half way (a continuation row that is not the source record's
+// own) writes nothing at all and says why; the card stays open on unsaved rows.
+void TestPersonified::copyFailureLeavesNothing()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    const qint64 src = reportWithPeriodsOfWork(QString(), a, b);
+    // The second record's continuation row points to the first record's main row.
+    db().execute(QStringLiteral("update A10ADV62C set NCC = (select min(C.NMC) from A10ADV62C C join A10ADV62B B "
+                                "on B.NMB = C.NMB where C.NCC is null and B.INS = :A) "
+                                "where NCC is not null and NMB = (select NMB from A10ADV62B where INS = :B)"),
+                 {{"A", a}, {"B", b}});
+    const int rowsBefore = count(QStringLiteral("select count(*) from A10ADV62C"));
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10ADV62_bk *>(w); }, [&](QWidget *w) {
+        QVERIFY(answers.Seen.size() >= 2);    // the question, then the error
+        QVERIFY(AVERTAN_dm->qAVERTAN->isEditing());
+        QVERIFY(A10ADV62_dm->qA10ADV62->isEditing());
+        static_cast<TA10ADV62_bk *>(w)->aCancel->trigger();
+    });
+    mf.aCpyExecute();
+    QVERIFY(answers.Seen.size() >= 2);
+    QVERIFY(answers.Seen.at(1).Text1.contains(QStringLiteral("ДопСвед"))
+            || answers.Seen.at(1).Text2.contains(QStringLiteral("ДопСвед")));
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62C")), rowsBefore);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong(), src);
+}
+
+void TestPersonified::deleteFormedRefused()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    reportWithPeriodsOfWork(QStringLiteral("*"), a, b);
+    const qint64 open = registerRow(QStringLiteral("adv-6-2"), Q2_2012, QString(), 0, 0, QVariant(), QDate(2012, 12, 1));
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    DataSet *q = AVERTAN_dm->qAVERTAN;
+    QVERIFY(q->locate(QStringLiteral("STS"), QStringLiteral("*")));
+    {
+        Tzr_dlgAnswers answers;
+        mf.aDelExecute();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(answers.Seen.first().Text3, QStringLiteral("Сформирован отчет"));
+    }
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B")), 2);
+    // An unformed one goes, with everything of it.
+    QVERIFY(q->locate(QStringLiteral("NMR"), open));
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        mf.aDelExecute();
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Удалить"));
+    }
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+
+    // A deletion the database refuses: "Запрет", and the row stays.
+    db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_NODEL 'no delete';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_TEST_NODEL FOR AVERTAN BEFORE DELETE AS BEGIN "
+                                      "EXCEPTION E_TEST_NODEL; END^\n"
+                                      "SET TERM ; ^\n"));
+    db().execute(QStringLiteral("update AVERTAN set STS = ''"));
+    mf.OpenRegister();
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        mf.aDelExecute();
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen.at(1).Text2, QStringLiteral("Запрет"));
+    }
+    db().executeScript(QStringLiteral("DROP TRIGGER T_TEST_NODEL;\nDROP EXCEPTION E_TEST_NODEL;\n"));
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
+}
+
+void TestPersonified::escBackToMenu()
+{
+    m_menu.Closed.clear();
+    auto *mf = new TAVERTAN_mf;
+    setTag(mf, MenuTag::Personified);
+    mf->OpenRegister();
+    mf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mf));
+    QTest::keyClick(mf->g, Qt::Key_Escape);
+    testkit::settle();
+    QCOMPARE(m_menu.Closed, QList<int>{MenuTag::Personified});
+    delete mf;
+}
+
+// The program's registration puts the module window under "ВЕРТАН".
+void TestPersonified::registrationOpensTheRegister()
+{
+    UnregisterFamily(MenuTag::Personified);
+    QVERIFY(!FindFamily(MenuTag::Personified));
+    RegisterAvertanFamily();
+    const TFamilyRegistration *family = FindFamily(MenuTag::Personified);
+    QVERIFY(family);
+    registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    QWidget *w = family->Create(nullptr);
+    QVERIFY(qobject_cast<TAVERTAN_mf *>(w));
+    family->OpenRegister(w);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
+    delete w;
+}
+
+// The proposal counts the year's formed documents of every kind; an unformed one,
+// another year or numbers below 10000 never raise it. An empty number is refused.
+void TestPersonified::firstBatchNumber()
+{
+    const qint64 own = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    const auto shownNumber = [&] {
+        AVERTAN_dm->qAVERTAN->close();
+        AVERTAN_dm->qAVERTAN->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        AVERTAN_dm->qAVERTAN->open();
+        AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), own);
+        QString shown;
+        TPrms bag;
+        when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
+            shown = d->ePCH->text();
+            QCOMPARE(d->bSave->text(), QStringLiteral("Да"));
+            d->aSave->trigger();
+        });
+        TAVERTAN_pch *d = nullptr;
+        const int result = ShowBook(d, 0, nullptr, &bag);
+        testkit::settle();
+        return std::make_pair(result == Tzr_bk::mrOk ? bag.GetValue(QStringLiteral("PCH1")).toInt() : -1, shown);
+    };
+    QCOMPARE(shownNumber().first, 10000);
+    registerRow(QStringLiteral("szv-6-3"), 12501, QStringLiteral("*"), 10003, 10000);   // SZV-6-3 of 2012
+    registerRow(QStringLiteral("adv-6-2"), Q2_2012, QStringLiteral("*"), 10010, 0);
+    registerRow(QStringLiteral("szv-k"), QVariant(), QStringLiteral("*"), 10001, 10002, QStringLiteral("2012"));
+    registerRow(QStringLiteral("adv-6-2"), Q2_2012, QString(), 10500, 10600);           // unformed
+    registerRow(QStringLiteral("adv-6-2"), 11303, QStringLiteral("*"), 10900, 10901);   // 2011
+    const auto [number, shown] = shownNumber();
+    QCOMPARE(number, 10011);
+    QCOMPARE(shown, QStringLiteral("10011"));
+
+    TPrms bag;
+    Tzr_dlgAnswers answers;
+    when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
+        d->ePCH->clear();
+        d->aSave->trigger();
+        QVERIFY(d->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("номер ?"));
+        d->aCancel->trigger();
+    });
+    TAVERTAN_pch *d = nullptr;
+    QCOMPARE(ShowBook(d, 0, nullptr, &bag), int(Tzr_bk::mrCancel));
+    QVERIFY(bag.GetValue(QStringLiteral("PCH1")).isNull());
+}
+
+void TestPersonified::loadOptions()
+{
+    TPrms bag;
+    bag.SetValue(QStringLiteral("DAT"), QDate(2013, 2, 1));
+    Tzr_dlgAnswers answers;
+    when<TAVERTAN_imp>([&](TAVERTAN_imp *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("  Загрузить сведения [отмеченные]"));
+        QCOMPARE(d->bSave->text(), QStringLiteral("Загрузить"));
+        QCOMPARE(d->dDAT->date(), QDate(2013, 2, 1));
+        d->dDAT->clear();
+        d->aSave->trigger();
+        QVERIFY(d->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
+        d->dDAT->setDate(QDate(2013, 3, 4));
+        d->cSTR->setChecked(true);
+        d->cUPD->setCurrentIndex(0);
+        d->aSave->trigger();
+    });
+    TAVERTAN_imp *d = nullptr;
+    QCOMPARE(ShowBook(d, 0, nullptr, &bag), int(Tzr_bk::mrOk));
+    QCOMPARE(bag.GetValue(QStringLiteral("DAT")).toDate(), QDate(2013, 3, 4));
+    QCOMPARE(bag.GetValue(QStringLiteral("STR")).toString(), QStringLiteral("*"));
+    QCOMPARE(bag.GetValue(QStringLiteral("UPD")).toString(), QStringLiteral("upd"));
+}
+
+// The periods of a report: a corrected earlier period added through the picker, the
+// same period again refused as "= Повтор =" with the card left open, "Выбрать"
+// handing the period to the records window; a formed report adds no period.
+void TestPersonified::periodList()
+{
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)"), {{"NMR", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :NMR, :NMP)"),
+                 {{"NMR", nmr}, {"NMP", Q3_2012}});
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+
+    const auto pickPeriod = [](int nmp) {
+        when<TV_PER2_fm>([nmp](TV_PER2_fm *p) {
+            QVERIFY(p->qPer->locate(QStringLiteral("NMP"), nmp));
+            p->Choose();
+        });
+    };
+    QVariantList opened;
+    SetPeriodRecordsOpener([&](QWidget *, const QVariant &n, const QVariant &p) { opened = {n, p}; });
+    {
+        TA10ADV62A_fm fm;
+        fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+            DataSet *a = A10ADV62_dm->qA10ADV62A;
+            QCOMPARE(a->recordCount(), 1);
+            QVERIFY(w->windowTitle().contains(QStringLiteral("07-09:2012")));
+            pickPeriod(Q2_2012);
+            when<TA10ADV62A_bk>([](TA10ADV62A_bk *bk) { bk->aSave->trigger(); });
+            w->aInsExecute();
+            QCOMPARE(a->recordCount(), 2);
+
+            Tzr_dlgAnswers answers;
+            pickPeriod(Q2_2012);
+            testkit::whenModal([](QWidget *x) { return qobject_cast<TA10ADV62A_bk *>(x); }, [&](QWidget *x) {
+                auto *bk = static_cast<TA10ADV62A_bk *>(x);
+                bk->aSave->trigger();
+                QVERIFY(bk->isVisible());
+                QCOMPARE(answers.Seen.size(), 1);
+                QCOMPARE(answers.Seen.first().Text2, QStringLiteral("= Повтор ="));
+                QCOMPARE(answers.Seen.first().Text3, QStringLiteral("Период"));
+                bk->aCancel->trigger();
+            });
+            w->aInsExecute();
+            QCOMPARE(a->recordCount(), 2);
+
+            QVERIFY(a->locate(QStringLiteral("NMP"), Q2_2012));
+            w->aEntExecute();
+            w->close();
+        });
+        fm.exec();
+    }
+    SetPeriodRecordsOpener({});
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(0).toLongLong(), nmr);
+    QCOMPARE(opened.at(1).toInt(), Q2_2012);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :N"), {{"N", nmr}}), 2);
+
+    // Formed: no period is added.
+    db().execute(QStringLiteral("update AVERTAN set STS = '*' where NMR = :N"), {{"N", nmr}});
+    reg->reopen();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    {
+        TA10ADV62A_fm fm;
+        fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        when<TA10ADV62A_fm>([](TA10ADV62A_fm *w) {
+            QVERIFY(!w->aIns->isEnabled());
+            w->aInsExecute();
+            w->close();
+        });
+        fm.exec();
+    }
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :N"), {{"N", nmr}}), 2);
+}
+
+// On a formed report only the acceptance and the note can change; both are saved.
+void TestPersonified::cardOfFormedReport()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    const qint64 nmr = reportWithPeriodsOfWork(QStringLiteral("*"), a, b);
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    when<TA10ADV62_bk>([](TA10ADV62_bk *bk) {
+        QVERIFY(bk->cSTR->isEnabled());
+        QVERIFY(bk->dDAT->isReadOnly());
+        QVERIFY(bk->eRFIO->isReadOnly());
+        QVERIFY(bk->eORG->isReadOnly());
+        QVERIFY(!bk->ePRM->isReadOnly());
+        QCOMPARE(bk->eORG->text(), QStringLiteral("Старое название"));   // an existing report keeps its own
+        AVERTAN_dm->qAVERTAN->edit();
+        AVERTAN_dm->qAVERTAN->setValue(QStringLiteral("STR"), QStringLiteral("*"));
+        AVERTAN_dm->qAVERTAN->setValue(QStringLiteral("PRM"), QStringLiteral("сдан"));
+        bk->aSave->trigger();
+    });
+    mf.aOpeExecute();
+    QCOMPARE(db().selectValue(QStringLiteral("select STR from AVERTAN where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("*"));
+    QCOMPARE(db().selectValue(QStringLiteral("select PRM from AVERTAN where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("сдан"));
+}
+
+QTEST_MAIN(TestPersonified)
+#include "tst_personified_windows.moc"
