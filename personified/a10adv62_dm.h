@@ -1,0 +1,68 @@
+#pragma once
+// Every table of an ADV-6-2 report (also the tables of the RSV-1 section 6 packs):
+// the report's details (A10ADV62), its periods (A10ADV62A), the individual records
+// (A10ADV62B) with their periods of work (A10ADV62C), the batches (A10ADV62D) and the
+// list of employees of one period or batch. The calculated fields turn codes and
+// amounts into the texts the windows show; amounts are Decimal throughout.
+//
+// Several handlers read the current row of the register (AVERTAN_dm->qAVERTAN): the
+// caller keeps the report's register row current while these datasets are open.
+#include "core/base_dm.h"
+#include "platform/common/decimal.h"
+
+#include <QObject>
+#include <QVariant>
+
+class DataSet;
+
+class TA10ADV62_dm : public TBase_dm {
+    Q_OBJECT
+public:
+    explicit TA10ADV62_dm(QObject *owner = nullptr);
+    ~TA10ADV62_dm() override;
+
+    // A10ADV62_REF(:NMR_): the report's details; OTV, GOD_P, PER1_P-PER4_P,
+    // PER101_P, PER102_P (title page marks).
+    DataSet *qA10ADV62 = nullptr;
+    // A10ADV62A_SEL(:NMR_): the periods; PER_G, SVE_G, FRM_G, STU_G, NKU_G, PCH_G.
+    DataSet *qA10ADV62A = nullptr;
+    // A10ADV62B_SEL(:NMR_, :NMP_, :INS_): the records; FIO_G, SVE_G, KAT_G, DGV_G,
+    // DGV_GS, FRM_G, KOR_G, the quarter sums VKV, PKV, MKV, DAK, DBK, the amount
+    // texts, the rates PST, PNK with their texts.
+    DataSet *qA10ADV62B = nullptr;
+    // A10ADV62C_SEL(:NMB_): the periods of work of a record; STAG and the texts of
+    // the seniority codes.
+    DataSet *qA10ADV62C = nullptr;
+    // A10ADV62D_SEL(:NMR_): the batches.
+    DataSet *qA10ADV62D = nullptr;
+    // A10ADV62A_DOC_SEL(:NMR_, :NMP_, :NMD_): employees of a period or batch with
+    // their records (read only).
+    DataSet *qA10ADV62A_DOC = nullptr;
+
+    void qA10ADV62CalcFields(DataSet &ds);
+    void qA10ADV62ACalcFields(DataSet &ds);
+    void qA10ADV62BCalcFields(DataSet &ds);
+    void qA10ADV62CCalcFields(DataSet &ds);
+    void qA10ADV62DCalcFields(DataSet &ds);
+    void qA10ADV62A_DOCCalcFields(DataSet &ds);
+
+    // Texts shared by the handlers.
+    static QString AmountText(const QVariant &v);      // "1234-50 "; zero or null " "
+    static QString CountText(const QVariant &v);       // "12 "; zero or null " "
+    static QString RateText(const QVariant &v, int decimals);   // "22.0 "; zero " "
+    static QString BatchText(const QVariant &v);       // "10007"
+    static QString TypeText(const QString &sve);       // " ИСХД" for "3" ...
+    static QString ContractText(const QString &dgv);   // " Трудовой", " Гражд-Прав"
+    static QString ContractShortText(const QString &dgv); // " ГПД" for "g"
+    // " СЗВ-6-1(2)" to 2012, " СЗВ-6-4" in 2013, " Раздел 6" after.
+    static QString PeriodKindText(const QString &god);
+    // The record's rates: none without a birth date; s67/n67 from 1967; s66 and 0 before.
+    static void Rates(const QVariant &dr, const Decimal &s66, const Decimal &s67, const Decimal &n67,
+                      Decimal &pst, Decimal &pnk);
+
+private:
+    // NMP of the register's current row (null when there is none).
+    static QVariant RegisterPeriod();
+};
+
+extern TA10ADV62_dm *A10ADV62_dm;
