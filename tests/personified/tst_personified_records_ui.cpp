@@ -1,0 +1,278 @@
+// The record editor, the employee's record list and the periods of work through
+// the real windows, offscreen, on a fresh database: a 3rd quarter 2011 report with
+// one employee born 1970.
+#include "ndfl/szvmkit.h"
+
+#include "core/books/oper_fm.h"
+#include "core/books/v_kat_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/a10adv62b_bk.h"
+#include "personified/a10adv62c_fm.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+
+#include <QTest>
+
+using szvmkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+QVariant scalar(const QString &sql, const QVariantMap &p = {})
+{
+    return db().selectValue(sql, p);
+}
+
+int count(const QString &sql, const QVariantMap &p = {})
+{
+    return scalar(sql, p).toInt();
+}
+
+void chooseCategory(const QString &kat)
+{
+    when<TV_KAT_fm>([kat](TV_KAT_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), kat));
+        fm->Choose();
+    });
+}
+
+} // namespace
+
+class TestRecordsUi : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void newRecordWithContributions();
+    void recordAbandonedAfterItsCodes();
+    void duplicateRefusedBeforeAnyWrite();
+    void correctedPeriodAsksType();
+    void periodsOfWork();
+
+private:
+    qint64 nmr = 0, ins = 0;
+    QVariantMap bag() const { return {{"NMR_", nmr}, {"NMP_", 11303}, {"INS_", ins}}; }
+    void openList(const QVariantMap &prms);
+};
+
+void TestRecordsUi::init()
+{
+    szvmkit::setUp(QStringLiteral("records_ui"));
+    AVERTAN_dm = new TAVERTAN_dm(nullptr);
+    A10ADV62_dm = new TA10ADV62_dm(nullptr);
+    nmr = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2011-10-10', 'adv-6-2', 11303)", {{"N", nmr}});
+    db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11303)", {{"N", nmr}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11302)", {{"N", nmr}});
+    ins = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST, ADR_F) values (:I, 'Сидоров', 'Пётр', 'Ильич', "
+                 "'1970-05-01', '112-233-445 95', ' 101000,77,,Москва,,Тверская,1,,5 ')", {{"I", ins}});
+    DataSet *r = AVERTAN_dm->qAVERTAN;
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    QVERIFY(r->locate(QStringLiteral("NMR"), nmr));
+}
+
+void TestRecordsUi::cleanup()
+{
+    delete A10ADV62_dm;
+    delete AVERTAN_dm;
+    szvmkit::tearDown();
+}
+
+void TestRecordsUi::openList(const QVariantMap &prms)
+{
+    auto *fm = new TA10ADV62B_fm();
+    for (auto it = prms.begin(); it != prms.end(); ++it)
+        fm->Prms->SetValue(it.key(), it.value());
+    fm->exec();
+    delete fm;
+    QCOMPARE(szvmkit::pendingSteps(), 0);
+    QCOMPARE(szvmkit::failedSteps(), 0);
+}
+
+// In the report's own period a record is initial without a question; 2011 asks no
+// contract; the automatic accrual of 1234.75 at the 2011 rates of the category book
+// (20 % and 6 %: 74.085 rounds up to 74.09); written on Save only.
+void TestRecordsUi::newRecordWithContributions()
+{
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        QCOMPARE(fm->DataSet->recordCount(), 1);
+        fm->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([this](TA10ADV62B_bk *bk) {
+        DataSet *b = bk->DataSet;
+        QCOMPARE(b->value("SVE").toString(), QStringLiteral("3"));
+        QCOMPARE(b->value("DGV").toString(), QStringLiteral("t"));
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 0);
+        QVERIFY(bk->eOPS->isVisible());
+        QVERIFY(!bk->ePay[1][1]->isVisible());   // before 2013 the base is OPS
+        b->setValue("OPS", QStringLiteral("1234.75"));
+        QCOMPARE(b->value("STN").value<Decimal>(), Decimal(24695, 2));
+        QCOMPARE(b->value("NKN").value<Decimal>(), Decimal(7409, 2));
+        QVERIFY(!bk->eST[0]->isEnabled());
+        b->setValue("STU", QStringLiteral("100"));
+        QCOMPARE(bk->eST[4]->text(), QStringLiteral("146,95"));   // "Долг на конец"
+        QCOMPARE(bk->lST[4]->text(), QStringLiteral("Долг на конец"));
+        // Manual: the accrual may be typed and no longer follows the base.
+        b->setValue("AVT", QString());
+        QVERIFY(bk->eST[0]->isEnabled());
+        QVERIFY(!bk->eOPS->isEnabled());
+        b->setValue("AVT", QStringLiteral("a"));
+        // The address flag copies the actual address from the employee book.
+        b->setValue("ADV", QStringLiteral("a"));
+        QCOMPARE(b->value("ADR").toString(), QStringLiteral("101000,77,,Москва,,Тверская,1,,5"));
+        bk->aSaveExecute();
+    });
+    openList(bag());
+    const QVariantMap p{{"N", nmr}};
+    QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", p), 1);
+    QCOMPARE(scalar("select STN from A10ADV62B where NMR = :N", p).value<Decimal>(), Decimal(24695, 2));
+    QCOMPARE(scalar("select NKN from A10ADV62B where NMR = :N", p).value<Decimal>(), Decimal(7409, 2));
+    QCOMPARE(scalar("select KAT from A10ADV62B where NMR = :N", p).toString(), QStringLiteral("НР"));
+    QCOMPARE(scalar("select FM from A10ADV62B where NMR = :N", p).toString(), QStringLiteral("Сидоров"));
+}
+
+// The codes chosen, then Esc: nothing is left in the database (no all-zero record).
+void TestRecordsUi::recordAbandonedAfterItsCodes()
+{
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        QCOMPARE(fm->DataSet->recordCount(), 0);
+        fm->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([this](TA10ADV62B_bk *bk) {
+        QCOMPARE(bk->DataSet->value("KAT").toString(), QStringLiteral("НР"));
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 0);
+        bk->aCancelExecute();
+    });
+    openList(bag());
+    QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 0);
+}
+
+// A second record of the same category and contract: "= Повтор =" as soon as the
+// codes are chosen; the editor closes and the earlier record stays alone.
+void TestRecordsUi::duplicateRefusedBeforeAnyWrite()
+{
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values "
+                 "(gen_id(NMR_ID, 1), :N, 11303, :I, 'НР', 't', '3', 55)", {{"N", nmr}, {"I", ins}});
+    Tzr_dlgAnswers answers;
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        fm->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    openList(bag());
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Повтор ="));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("Категория, договор"));
+    QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 1);
+    QCOMPARE(scalar("select STN from A10ADV62B where NMR = :N", {{"N", nmr}}).value<Decimal>(), Decimal(55, 0));
+}
+
+// In a corrected period the type is asked; "Расчет:" gives the differences.
+void TestRecordsUi::correctedPeriodAsksType()
+{
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        fm->close();
+    });
+    when<TOper_fm>([](TOper_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("2")));
+        fm->Choose();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([](TA10ADV62B_bk *bk) {
+        DataSet *b = bk->DataSet;
+        QCOMPARE(b->value("SVE").toString(), QStringLiteral("2"));
+        QVERIFY(bk->aDon->isEnabled());
+        QCOMPARE(bk->lST[2]->text(), QStringLiteral("Ранее: начислено"));
+        b->setValue("STN", QStringLiteral("1200"));
+        b->setValue("STNI", QStringLiteral("1000"));
+        b->setValue("NKU", QStringLiteral("10"));
+        b->setValue("NKUI", QStringLiteral("25"));
+        bk->aDon->trigger();
+        QCOMPARE(b->value("SDN").value<Decimal>(), Decimal(200, 0));
+        QCOMPARE(b->value("NDU").value<Decimal>(), Decimal(-15, 0));
+        bk->aSaveExecute();
+    });
+    openList({{"NMR_", nmr}, {"NMP_", 11302}, {"INS_", ins}});
+    QCOMPARE(scalar("select SVE from A10ADV62B where NMR = :N and NMP = 11302", {{"N", nmr}}).toString(),
+             QStringLiteral("2"));
+    QCOMPARE(scalar("select SDN from A10ADV62B where NMR = :N and NMP = 11302", {{"N", nmr}}).value<Decimal>(),
+             Decimal(200, 0));
+}
+
+// Periods of work: the proposed dates, dates refused outside the record's period
+// or in the wrong order, a "ДопСвед" row stored without dates and deleted with its
+// main period.
+void TestRecordsUi::periodsOfWork()
+{
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}});
+    Tzr_dlgAnswers answers;
+    const QVariantMap p{{"B", nmb}};
+    when<TA10ADV62C_fm>([&](TA10ADV62C_fm *fm) {
+        fm->aInsExecute();
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B", p), 1);
+        fm->aInsExecute();          // after one ending 15.08.2011
+        fm->DataSet->first();
+        fm->aDopExecute();
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B and NCC is not null and DAT1 is null", p), 1);
+        answers.Push(Tzr_dlg::mrYes);
+        QVERIFY(fm->DataSet->locate(QStringLiteral("NCC"), QVariant()));
+        fm->aDelExecute();
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B", p), 0);
+        fm->close();
+    });
+    when<TA10ADV62C_bk>([&](TA10ADV62C_bk *bk) {
+        DataSet *c = bk->DataSet;
+        QCOMPARE(c->value("DAT1").toDate(), QDate(2011, 7, 1));
+        QCOMPARE(c->value("DAT2").toDate(), QDate(2011, 9, 30));
+        struct Case { QDate d1, d2; QWidget *focus; };
+        for (const Case &k : {Case{QDate(2011, 9, 1), QDate(2011, 8, 1), bk->dDAT1},
+                              Case{QDate(2011, 6, 30), QDate(2011, 8, 1), bk->dDAT1},
+                              Case{QDate(2011, 7, 1), QDate(2011, 10, 1), bk->dDAT2},
+                              Case{QDate(2011, 7, 1), QDate(), bk->dDAT2}}) {
+            c->setValue("DAT1", k.d1.isValid() ? QVariant(k.d1) : QVariant());
+            c->setValue("DAT2", k.d2.isValid() ? QVariant(k.d2) : QVariant());
+            const int seen = int(answers.Seen.size());
+            bk->aSaveExecute();
+            QCOMPARE(int(answers.Seen.size()), seen + 1);
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Укажите дату"));
+            QCOMPARE(bk->focusWidget(), k.focus);
+            QVERIFY(bk->isVisible());
+        }
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B", p), 0);
+        c->setValue("DAT1", QDate(2011, 7, 1));
+        c->setValue("DAT2", QDate(2011, 8, 15));
+        bk->aSaveExecute();
+    });
+    when<TA10ADV62C_bk>([](TA10ADV62C_bk *bk) {
+        QCOMPARE(bk->DataSet->value("DAT1").toDate(), QDate(2011, 8, 16));
+        QCOMPARE(bk->DataSet->value("DAT2").toDate(), QDate(2011, 9, 30));
+        bk->aCancelExecute();
+    });
+    when<TA10ADV62C_bk>([](TA10ADV62C_bk *bk) {
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Страховой стаж  [ДопСвед]"));
+        QCOMPARE(bk->DataSet->value("DAT1").toDate(), QDate(2011, 7, 1));   // the main row's, shown
+        bk->aSaveExecute();
+    });
+    ShowWorkPeriods(nullptr, nmb);
+    QCOMPARE(szvmkit::pendingSteps(), 0);
+    QCOMPARE(szvmkit::failedSteps(), 0);
+}
+
+QTEST_MAIN(TestRecordsUi)
+#include "tst_personified_records_ui.moc"
