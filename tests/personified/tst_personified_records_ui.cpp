@@ -9,6 +9,8 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/a10adv62a_doc.h"
+#include "personified/period_records.h"
 #include "personified/a10adv62b_bk.h"
 #include "personified/a10adv62c_fm.h"
 #include "personified/avertan_dm.h"
@@ -54,6 +56,7 @@ private slots:
     void duplicateRefusedBeforeAnyWrite();
     void correctedPeriodAsksType();
     void periodsOfWork();
+    void recordsWindow();
 
 private:
     qint64 nmr = 0, ins = 0;
@@ -270,6 +273,86 @@ void TestRecordsUi::periodsOfWork()
         bk->aSaveExecute();
     });
     ShowWorkPeriods(nullptr, nmb);
+    QCOMPARE(szvmkit::pendingSteps(), 0);
+    QCOMPARE(szvmkit::failedSteps(), 0);
+}
+
+// The records window reached from the period list: a record created for an
+// employee without one; the distribution; a fill from accepted records that fails
+// half-way says so and leaves the period as it was.
+void TestRecordsUi::recordsWindow()
+{
+    RegisterPeriodRecordsWindow();
+    db().execute("update A10ADV62A set STU = 400 where NMR = :N and NMP = 11303", {{"N", nmr}});
+    const qint64 other = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Андреев', 'Ян', 'Ли', '1980-01-01', '')",
+                 {{"I", other}});
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values "
+                 "(gen_id(NMR_ID, 1), :N, 11303, :I, 'НР', 't', '3', 100)", {{"N", nmr}, {"I", other}});
+    // An accepted earlier report for the fill; its period of work copy fails.
+    const qint64 acc = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2011-10-01', 'adv-6-2', 11303, '*')", {{"N", acc}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11303)", {{"N", acc}});
+    const qint64 accB = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values (:B, :N, 11303, :I, 'НР', 't', '3', 40)",
+                 {{"B", accB}, {"N", acc}, {"I", ins}});
+    db().execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P11) values (gen_id(NMR_ID, 1), :B, '2011-07-01', '2011-09-30', 'B1')",
+                 {{"B", accB}});
+
+    Tzr_dlgAnswers answers;
+    szvmkit::closePopups(true);
+    when<TA10ADV62A_doc>([&](TA10ADV62A_doc *doc) {
+        QCOMPARE(doc->windowTitle(), QStringLiteral("  07-09:2011   СЗВ-6-1(2)  "));
+        DataSet *l = doc->DataSet;
+        QCOMPARE(l->recordCount(), 2);
+        QVERIFY(l->locate(QStringLiteral("INS"), ins));
+        QCOMPARE(l->value("KSV").toInt(), 0);
+        doc->aInsExecute();
+        QVERIFY(l->locate(QStringLiteral("INS"), ins));
+        QCOMPARE(l->value("KSV").toInt(), 1);
+        QCOMPARE(l->value("FM").toString(), QStringLiteral("Сидоров"));   // from the employee book
+
+        // 400 paid over accruals 100 (Андреев) and 246.95 (Сидоров): each gets what is due.
+        answers.Push(Tzr_dlg::mrYes);
+        doc->DistributePaidContributions();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Распределить уплату страховых взносов"));
+        QCOMPARE(scalar("select STU from A10ADV62B where NMR = :N and INS = :I", {{"N", nmr}, {"I", other}}).value<Decimal>(),
+                 Decimal(10000, 2));
+        QCOMPARE(scalar("select STU from A10ADV62B where NMR = :N and INS = :I", {{"N", nmr}, {"I", ins}}).value<Decimal>(),
+                 Decimal(24695, 2));
+
+        const QString before = scalar("select list(NMB || ':' || STN || ':' || STU, ',') from "
+                                      "(select NMB, STN, STU from A10ADV62B where NMR = :N order by NMB)", {{"N", nmr}}).toString();
+        db().executeScript(QStringLiteral(
+            "CREATE EXCEPTION E_TEST_INJECTED 'injected';\n"
+            "SET TERM ^ ;\n"
+            "CREATE TRIGGER T_TEST_INJECT FOR A10ADV62C BEFORE INSERT AS BEGIN\n"
+            "  IF (NEW.P11 = 'B1') THEN EXCEPTION E_TEST_INJECTED;\n"
+            "END^\n"
+            "SET TERM ; ^\n"));
+        answers.Push(Tzr_dlg::mrYes);
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FillFromAccepted();
+        db().executeScript(QStringLiteral("DROP TRIGGER T_TEST_INJECT;\nDROP EXCEPTION E_TEST_INJECTED;\n"));
+        QCOMPARE(answers.Seen.last().Mode, quint8(1));   // an error box
+        QVERIFY2(answers.Seen.last().Text2.contains(QStringLiteral("Данные не изменены")),
+                 qPrintable(answers.Seen.last().Text2));
+        QCOMPARE(scalar("select list(NMB || ':' || STN || ':' || STU, ',') from "
+                        "(select NMB, STN, STU from A10ADV62B where NMR = :N order by NMB)", {{"N", nmr}}).toString(),
+                 before);
+        QCOMPARE(l->recordCount(), 2);
+        doc->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([](TA10ADV62B_bk *bk) {
+        bk->DataSet->setValue("OPS", QStringLiteral("1234.75"));
+        bk->aSaveExecute();
+    });
+    DataSet *a = A10ADV62_dm->qA10ADV62A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->open();
+    QVERIFY(a->locate(QStringLiteral("NMP"), 11303));
+    QVERIFY(OpenPeriodRecords(nullptr, nmr, 11303));
     QCOMPARE(szvmkit::pendingSteps(), 0);
     QCOMPARE(szvmkit::failedSteps(), 0);
 }
