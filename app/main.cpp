@@ -4,6 +4,7 @@
 #include "core/main_fm.h"
 #include "core/zrapplication.h"
 #include "ndfl/ndfl.h"
+#include "personified/personified.h"
 
 // Each part of the program that has a window in the main menu registers it with the
 // core (core/families.h) before the main window is created: the core's books and
@@ -13,6 +14,7 @@ static void RegisterParts()
     RegisterReferenceBooks();
     RegisterServiceWindows();
     RegisterNdflFamily();
+    RegisterPersonifiedFamily();
 }
 
 int main(int argc, char **argv)

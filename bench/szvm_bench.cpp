@@ -109,7 +109,7 @@ void BM_RereadList(benchmark::State &state)
 void BM_Export(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QStringList problems = ExportSzvmFile(g_dir->path(), exportName());
+        const QStringList problems = ExportSzvmFile(g_dir->path(), exportName()).Lines();
         if (!problems.isEmpty())
             state.SkipWithError(problems.first().toUtf8().constData());
     }

@@ -6,6 +6,7 @@
 #include "core/families.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrapplication.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
@@ -290,7 +291,7 @@ void TMain_fm::SetTitle(const QString &organisationName)
     const QString caption = TitleBrand() + organisationName;
     setWindowTitle(caption);
     SetApplicationTitle(caption);
-    setToolTip(QString());
+    SetApplicationHint(this, caption);
 }
 
 void TMain_fm::EnableMenu(bool enabled)

@@ -3,6 +3,7 @@
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -45,14 +46,13 @@ TModule_mf::TModule_mf(QWidget *owner, const TModuleOptions &options) : TCustom_
     top->setContentsMargins(2, 2, 2, 2);
     tb1 = new QToolBar(p1);
     tb2 = new QToolBar(p1);
-    // The buttons show their captions. Each keeps the number of its picture in the
-    // core's image list (property "image"): the spot where the picture is put on
-    // them once the tool-button picture helper is in.
+    // The buttons show their pictures from the core's numbered list (property
+    // "image" keeps the number), with the caption as tool tip.
     auto tool = [](QToolBar *bar, const char *name, int image) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setProperty("image", image);
+        SetToolButtonPicture(b, image);
         bar->addWidget(b);
         return b;
     };

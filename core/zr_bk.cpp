@@ -160,6 +160,8 @@ void Tzr_bk::reject()
 
 void Tzr_bk::BookSave()
 {
+    if (!ZRFinishEditing(this))
+        return;                              // the focused editor refused its text
     if (DataSet && DataSet->isEditing())
         DataSet->post();                     // on failure stays open, still editing
     done(mrOk);

@@ -16,6 +16,8 @@
 
 class DataSet;
 class DataSource;
+struct CardBinding;
+struct CardEditor;
 class QAction;
 class QPushButton;
 
@@ -43,6 +45,21 @@ public:
     virtual void BookSave();
     virtual void BookCancel();
 
+    // The card's editors from a table (core/cardtable.h). CreateEditors makes, names,
+    // places and captions them on pBlank in table order; SetupEditors sets them up in
+    // table order (their tab order) and binds them. Both raise CardTableError for a
+    // wrong row, naming it.
+    void CreateEditors(const QList<CardEditor> &table);
+    void SetupEditors(const QList<CardEditor> &table, const CardBinding &binding);
+    // The editor the table named `name`; CardTableError when there is none of type W.
+    template <class W>
+    W *Editor(const char *name) const
+    {
+        if (auto *w = qobject_cast<W *>(editorNamed(name)))
+            return w;
+        CardTableFault(name, QStringLiteral("нет редактора такого вида"));
+    }
+
     void aPreviewExecute();
     void aNastrExecute();
     void aSaveExecute();
@@ -57,6 +74,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    QWidget *editorNamed(const char *name) const;
+    [[noreturn]] void CardTableFault(const char *editor, const QString &what) const;
     void runGuarded(void (Tzr_bk::*op)());
     void showButtons();
 };

@@ -7,7 +7,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 Tzr_dlg::Interceptor &interceptor()
@@ -21,6 +25,49 @@ Tzr_dlgAnswers *g_answers = nullptr;
 const int ClientWidth = 388;
 const int ClientHeight = 108;
 const int EndHeight = 34;
+const int TextLeft = 6;
+const int TextWidth = 370;
+const int LineHeight = 17;
+const int LineTops[3] = {8, 27, 46};
+const int TextBottomMargin = 11;          // below the third line of the text panel
+// Room for the window frame and title bar while the window system has not told us
+// their size yet (the dialog not shown).
+const QSize FrameAllowance(16, 40);
+
+QRect availableArea(const QWidget *w)
+{
+    const QScreen *screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// What the window system adds around the client area.
+QSize frameExtent(const QWidget *w)
+{
+    const QSize extra = w->frameGeometry().size() - w->size();
+    if (w->isVisible() && (extra.width() > 0 || extra.height() > 0))
+        return extra;
+    return FrameAllowance;
+}
+
+// The widest run of a text that word wrapping cannot break.
+int widestWord(const QFontMetrics &fm, const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    int widest = 0;
+    for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return widest;
+}
+
+int widestLine(const QFontMetrics &fm, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
 
 QPushButton *makeButton(QWidget *parent, int left, const QString &caption)
 {
@@ -39,20 +86,28 @@ Tzr_dlg::Tzr_dlg(QWidget *parent)
     setWindowTitle(QString());
     setFixedSize(ClientWidth, ClientHeight);
 
-    pText = new QWidget(this);
+    sbText = new QScrollArea(this);
+    sbText->setObjectName(QStringLiteral("sbText"));
+    sbText->setFrameShape(QFrame::NoFrame);
+    sbText->setWidgetResizable(false);
+    sbText->setFocusPolicy(Qt::NoFocus);
+    sbText->setGeometry(0, 0, ClientWidth, ClientHeight - EndHeight);
+    pText = new QWidget;
     pText->setObjectName(QStringLiteral("pText"));
+    sbText->setWidget(pText);
+    pText->setAutoFillBackground(false);
     pText->setGeometry(0, 0, ClientWidth, ClientHeight - EndHeight);
     auto makeLabel = [this](const char *name, int top) {
         auto *l = new QLabel(pText);
         l->setObjectName(QLatin1String(name));
-        l->setGeometry(6, top, 370, 17);
+        l->setGeometry(TextLeft, top, TextWidth, LineHeight);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
         return l;
     };
-    lText1 = makeLabel("lText1", 8);
-    lText2 = makeLabel("lText2", 27);
-    lText3 = makeLabel("lText3", 46);
+    lText1 = makeLabel("lText1", LineTops[0]);
+    lText2 = makeLabel("lText2", LineTops[1]);
+    lText3 = makeLabel("lText3", LineTops[2]);
 
     pEnd = new QWidget(this);
     pEnd->setObjectName(QStringLiteral("pEnd"));
@@ -84,10 +139,125 @@ void Tzr_dlg::ShowTexts()
     lText1->setText(Text1);
     lText2->setText(Text2);
     lText3->setText(Text3);
+    if (FitsStandard())
+        LayoutStandard();
+    else
+        LayoutGrown();
+}
+
+bool Tzr_dlg::FitsStandard() const
+{
+    const QFontMetrics fm(lText2->font());
+    if (Text1.isEmpty() && Text3.isEmpty())   // the one line fills the whole panel
+        return widestWord(fm, Text2) <= ClientWidth
+               && lText2->heightForWidth(ClientWidth) <= ClientHeight - EndHeight;
+    // Each line of its own: one row of text at most.
+    for (const QLabel *l : {lText1, lText2, lText3}) {
+        if (l->text().isEmpty())
+            continue;
+        if (widestWord(fm, l->text()) > TextWidth || l->heightForWidth(TextWidth) > std::max(LineHeight, fm.height()))
+            return false;
+    }
+    return true;
+}
+
+void Tzr_dlg::LayoutStandard()
+{
+    m_grown = false;
+    setFixedSize(ClientWidth, ClientHeight);
+    sbText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbText->setGeometry(0, 0, ClientWidth, ClientHeight - EndHeight);
+    pText->setGeometry(0, 0, ClientWidth, ClientHeight - EndHeight);
+    QLabel *labels[3] = {lText1, lText2, lText3};
+    for (int i = 0; i < 3; ++i) {
+        labels[i]->setGeometry(TextLeft, LineTops[i], TextWidth, LineHeight);
+        labels[i]->setAlignment(Qt::AlignCenter);
+        labels[i]->setVisible(true);
+    }
     if (Text1.isEmpty() && Text3.isEmpty())
         lText2->setGeometry(pText->rect());      // one line, centred both ways
-    else
-        lText2->setGeometry(6, 27, 370, 17);
+    pEnd->setGeometry(0, ClientHeight - EndHeight, ClientWidth, EndHeight);
+    PlaceButtons(ClientWidth);
+}
+
+void Tzr_dlg::LayoutGrown()
+{
+    m_grown = true;
+    const QFontMetrics fm(lText2->font());
+    const QRect area = availableArea(this);
+    const QSize frame = frameExtent(this);
+    const int maxWidth = std::max(ClientWidth, area.width() - frame.width());
+    const int maxHeight = std::max(ClientHeight, area.height() - frame.height());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sbText);
+    const int margins = ClientWidth - TextWidth;   // 6 left, 12 right
+
+    QLabel *labels[3] = {lText1, lText2, lText3};
+    int natural = TextWidth, unbreakable = 0;
+    for (QLabel *l : labels) {
+        natural = std::max(natural, widestLine(fm, l->text()) + 1);
+        unbreakable = std::max(unbreakable, widestWord(fm, l->text()) + 1);
+    }
+    // The panel's height for a text width, the labels placed one under the other.
+    auto panelHeight = [&](int textWidth) {
+        int y = LineTops[0];
+        for (QLabel *l : labels)
+            if (!l->text().isEmpty())
+                y += std::max(LineHeight, l->heightForWidth(textWidth)) + (LineTops[1] - LineTops[0] - LineHeight);
+        return y + TextBottomMargin;
+    };
+    // As wide as the longest line when the screen allows, wrapping the rest; a
+    // vertical scroll bar takes its width from the text.
+    int textWidth = std::min(natural, maxWidth - margins);
+    bool vertical = panelHeight(textWidth) > maxHeight - EndHeight;
+    if (vertical)
+        textWidth = std::min(natural, maxWidth - margins - bar);
+    int labelWidth = std::max(textWidth, unbreakable);   // a word longer than the screen scrolls
+    int panelWidth = labelWidth + margins;
+    int viewWidth = std::min(panelWidth, maxWidth - (vertical ? bar : 0));
+    const bool horizontal = panelWidth > viewWidth;
+    int height = panelHeight(labelWidth);
+    vertical = vertical || height > maxHeight - EndHeight - (horizontal ? bar : 0);
+    viewWidth = std::min(panelWidth, maxWidth - (vertical ? bar : 0));
+    const int viewHeight = std::min(height, maxHeight - EndHeight - (horizontal ? bar : 0));
+
+    const int clientWidth = std::max(ClientWidth, viewWidth + (vertical ? bar : 0));
+    const int clientHeight = viewHeight + (horizontal ? bar : 0) + EndHeight;
+    // A panel narrower than the dialog is widened so the text stays centred.
+    panelWidth = std::max(panelWidth, clientWidth - (vertical ? bar : 0));
+    labelWidth = panelWidth - margins;
+    height = panelHeight(labelWidth);
+
+    setFixedSize(clientWidth, clientHeight);
+    sbText->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    sbText->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    sbText->setGeometry(0, 0, clientWidth, clientHeight - EndHeight);
+    pText->resize(panelWidth, std::max(height, viewHeight));
+    int y = LineTops[0];
+    for (QLabel *l : labels) {
+        if (l->text().isEmpty()) {
+            l->setVisible(false);
+            continue;
+        }
+        const int h = std::max(LineHeight, l->heightForWidth(labelWidth));
+        l->setGeometry(TextLeft, y, labelWidth, h);
+        // Text wider than the view starts at its left edge, where the view opens;
+        // centred, a short line would stand out of sight.
+        l->setAlignment(horizontal ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        l->setVisible(true);
+        y += h + (LineTops[1] - LineTops[0] - LineHeight);
+    }
+    pEnd->setGeometry(0, clientHeight - EndHeight, clientWidth, EndHeight);
+    PlaceButtons(clientWidth);
+}
+
+void Tzr_dlg::PlaceButtons(int clientWidth)
+{
+    // The buttons keep their places relative to the centre of the dialog.
+    const int shift = (clientWidth - ClientWidth) / 2;
+    bYes->move(105 + shift, bYes->y());
+    bReady->move(150 + shift, bReady->y());
+    bNo->move(206 + shift, bNo->y());
 }
 
 void Tzr_dlg::ShowButtons()
@@ -103,6 +273,9 @@ void Tzr_dlg::ShowButtons()
         bReady->setText(QStringLiteral("Закрыть"));
         bReady->setToolTip(QStringLiteral("Закрыть"));
         aReady->setText(QStringLiteral("Закрыть"));
+    } else if (Mode == 3) {
+        bReady->setText(QStringLiteral("OK"));
+        aReady->setText(QStringLiteral("OK"));
     }
 }
 
@@ -202,6 +375,15 @@ void CenterOnScreen(QWidget *window)
                  s.y() + (s.height() - window->height()) / 2);
 }
 
+void KeepOnScreen(QWidget *window)
+{
+    const QRect area = availableArea(window);
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() : window->size() + FrameAllowance;
+    int left = std::min(window->x(), area.right() + 1 - frame.width());
+    int top = std::min(window->y(), area.bottom() + 1 - frame.height());
+    window->move(std::max(left, area.left()), std::max(top, area.top()));
+}
+
 void PlaceOverControl(QWidget *window, QWidget *control, int align)
 {
     if (!control) {
@@ -222,12 +404,28 @@ void PlaceOverControl(QWidget *window, QWidget *control, int align)
 void ShowInfo(const QString &line1, const QString &line2, const QString &line3, QWidget *control)
 {
     Tzr_dlg d;
-    PlaceOverControl(&d, control, 0);
     d.Mode = 2;
     d.FocusButton = 2;
     d.Text1 = line1;
     d.Text2 = line2;
     d.Text3 = line3;
+    d.ShowTexts();
+    PlaceOverControl(&d, control, 0);
+    if (d.Grown())
+        KeepOnScreen(&d);   // a long text is of no use beyond the screen's edge
+    d.ShowModal();
+}
+
+void ShowMessage(const QString &text)
+{
+    Tzr_dlg d;
+    d.Mode = 3;
+    d.FocusButton = 2;
+    d.Text2 = text;
+    d.ShowTexts();
+    CenterOnScreen(&d);
+    if (d.Grown())
+        KeepOnScreen(&d);
     d.ShowModal();
 }
 
@@ -240,10 +438,13 @@ void ShowError(const QString &msg, const std::exception *e)
         text = text.mid(at + marker.size());
     {
         Tzr_dlg d;
-        CenterOnScreen(&d);
         d.Mode = 1;
         d.FocusButton = 2;
         d.Text2 = text;
+        d.ShowTexts();
+        CenterOnScreen(&d);
+        if (d.Grown())
+            KeepOnScreen(&d);
         d.ShowModal();
     }
     if (e)
@@ -254,12 +455,15 @@ bool AskYesNo(const QString &line1, const QString &line2, const QString &line3,
               quint8 focusButton, quint8 align, QWidget *control)
 {
     Tzr_dlg d;
-    PlaceOverControl(&d, control, align);
     d.Mode = 0;
     d.FocusButton = focusButton;
     d.Text1 = line1;
     d.Text2 = line2;
     d.Text3 = line3;
+    d.ShowTexts();
+    PlaceOverControl(&d, control, align);
+    if (d.Grown())
+        KeepOnScreen(&d);
     return d.ShowModal() == Tzr_dlg::mrYes;
 }
 

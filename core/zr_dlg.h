@@ -19,6 +19,7 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 class Tzr_dlg : public QDialog {
@@ -29,20 +30,28 @@ public:
 
     explicit Tzr_dlg(QWidget *parent = nullptr);
 
-    // 0: "Да" and "Нет"; 1: one button "Отмена"; 2: one button "Закрыть".
+    // 0: "Да" and "Нет"; 1: one button "Отмена"; 2: one button "Закрыть"; 3: one
+    // button "OK" (a plain message).
     quint8 Mode = 0;
     // Focused when shown: 0 bYes, 1 bNo, 2 bReady.
     quint8 FocusButton = 0;
     QString Text1, Text2, Text3;
 
+    // The text panel stands in a scroll area. Short texts keep the dialog's own
+    // layout (388 by 108, three lines 17 high); a text with more or wider lines makes
+    // the dialog grow to fit, up to the screen's available area, and scrolls beyond.
+    QScrollArea *sbText = nullptr;
     QWidget *pText = nullptr;
     QLabel *lText1 = nullptr, *lText2 = nullptr, *lText3 = nullptr;
     QWidget *pEnd = nullptr;
     QPushButton *bYes = nullptr, *bReady = nullptr, *bNo = nullptr;
     QAction *aYes = nullptr, *aNo = nullptr, *aReady = nullptr;
 
+    // Puts the texts into the labels and lays the dialog out for them.
     void ShowTexts();
     void ShowButtons();
+    // True after ShowTexts when the texts did not fit the standard layout.
+    bool Grown() const { return m_grown; }
     void FocusDefault();
 
     // Shows the dialog modally (or hands it to the test answers) and returns the
@@ -64,6 +73,11 @@ protected:
 
 private:
     void FormShow();
+    bool FitsStandard() const;
+    void LayoutStandard();
+    void LayoutGrown();
+    void PlaceButtons(int clientWidth);
+    bool m_grown = false;
 };
 
 // One dialog as the test answers saw it.
@@ -100,6 +114,8 @@ void ShowInfo(const QString &line1, const QString &line2, const QString &line3,
 // "Exception 1." shows only what follows it. With `e` given, the error block is
 // written to the error log after the dialog closes.
 void ShowError(const QString &msg, const std::exception *e = nullptr);
+// A plain message with one button "OK", centred on the screen.
+void ShowMessage(const QString &text);
 // A question with "Да" and "Нет" placed over `control` by PlaceOverControl; true only
 // for "Да". focusButton 0 focuses "Да", 1 "Нет".
 bool AskYesNo(const QString &line1, const QString &line2, const QString &line3,
@@ -110,6 +126,9 @@ bool AskYesNo(const QString &line1, const QString &line2, const QString &line3,
 // window is not kept inside the screen. Without a control it is centred on the screen.
 void PlaceOverControl(QWidget *window, QWidget *control, int align);
 void CenterOnScreen(QWidget *window);
+// Moves a window that lies partly off its screen's available area back inside it (a
+// window larger than the area keeps its top-left corner in it).
+void KeepOnScreen(QWidget *window);
 
 // Synthetic key presses (Qt::Key values), posted as key events to the focused widget
 // (the active window when nothing has the focus). A pressed modifier key (Alt, Ctrl,

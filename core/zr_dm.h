@@ -5,6 +5,7 @@
 // generator NMR_ID, the Russian translation of database errors and the error log.
 //
 // One instance, `zr_dm`, created and owned by the main window.
+#include "core/zrcurrtoword.h"
 #include "core/zrlog.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -38,6 +39,9 @@ public:
     Query sql;             // shared ad-hoc command, committed at once
     Query sp;              // shared procedure call, committed at once
     TZRLog &ZRLog;         // the error log, program key + ".err"
+    // Amounts in words for the printed forms: roubles and kopecks (kopecks as digits),
+    // no final point.
+    TZRCurrToWord ZRCurrToWord;
 
     // --- fixed values -------------------------------------------------------------
     QString ProgramKey = QStringLiteral("vertan");

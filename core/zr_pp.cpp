@@ -5,9 +5,11 @@
 #include "core/pp_dm.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "platform/report/exporter.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/render.h"
+#include "platform/ui/windowstate.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -54,24 +56,25 @@ Tzr_pp::Tzr_pp(QWidget *owner) : TCustom_fm(owner)
     tl->setContentsMargins(0, 0, 0, 0);
     tbPreview = new QToolBar(pGridToolBar);
     tbPreview->setObjectName(QStringLiteral("tbPreview"));
-    tbPreview->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbPreview->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbPreview->setIconSize(QSize(16, 16));
     tl->addWidget(tbPreview);
-    auto button = [&](QToolButton *&b, const char *name) {
+    auto button = [&](QToolButton *&b, const char *name, int picture) {
         b = new QToolButton(tbPreview);
         b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        SetToolButtonPicture(b, picture);
         tbPreview->addWidget(b);
     };
-    button(tbPrn, "tbPrn");
-    button(tbZoomDefault, "tbZoomDefault");
-    button(tbZoomPageWidth, "tbZoomPageWidth");
-    button(tbZoomPageWhole, "tbZoomPageWhole");
-    button(tbZoomPlus, "tbZoomPlus");
-    button(tbZoomMinus, "tbZoomMinus");
-    button(tbWord, "tbWord");
-    button(tbExcel, "tbExcel");
-    button(tbPDF, "tbPDF");
-    button(tbHTML, "tbHTML");
+    button(tbPrn, "tbPrn", ilEnableZR::Print);
+    button(tbZoomDefault, "tbZoomDefault", ilEnableZR::ZoomDefault);
+    button(tbZoomPageWidth, "tbZoomPageWidth", ilEnableZR::ZoomPageWidth);
+    button(tbZoomPageWhole, "tbZoomPageWhole", ilEnableZR::ZoomPageWhole);
+    button(tbZoomPlus, "tbZoomPlus", ilEnableZR::ZoomPlus);
+    button(tbZoomMinus, "tbZoomMinus", ilEnableZR::ZoomMinus);
+    button(tbWord, "tbWord", ilEnableZR::Word);
+    button(tbExcel, "tbExcel", ilEnableZR::Excel);
+    button(tbPDF, "tbPDF", ilEnableZR::PDF);
+    button(tbHTML, "tbHTML", ilEnableZR::HTML);
     layout->addWidget(pGridToolBar);
 
     frxPreview = new report::PreviewWidget(this);
@@ -107,6 +110,8 @@ Tzr_pp::Tzr_pp(QWidget *owner) : TCustom_fm(owner)
 }
 
 Tzr_pp::~Tzr_pp() = default;
+
+std::function<bool(const QString &)> Tzr_pp::OpenFile;
 
 QString Tzr_pp::TemplatePath(const QString &name)
 {
@@ -203,6 +208,11 @@ void Tzr_pp::FormShow()
     aHTML->setEnabled(false);
     aHTML->setVisible(false);
     tbHTML->setVisible(false);
+    // The tool bar shows a button again when it lays out while the button's place on
+    // it is visible: the place is hidden too.
+    for (QAction *place : tbPreview->actions())
+        if (tbPreview->widgetForAction(place) == tbHTML)
+            place->setVisible(false);
     // 10.-11. Shown and prepared.
     if (ShowPreview)
         frxPreview->setVisible(true);
@@ -247,7 +257,7 @@ void Tzr_pp::showEvent(QShowEvent *e)
 {
     TCustom_fm::showEvent(e);
     if (!e->spontaneous()) {
-        setWindowState(windowState() | Qt::WindowMaximized);
+        MaximizeWindow(this);
         FormShow();
     }
 }
@@ -407,8 +417,12 @@ void Tzr_pp::Export(int kind)
                                                        : report::ExportKind::Pdf;
     try {
         const QString path = report::exportToFolder(frxReport.pages(), k, ExportDir(), QString::fromLatin1(Maker));
-        if (OpenAfterExport)
-            report::openWithSystem(path);
+        if (OpenAfterExport && !(OpenFile ? OpenFile(path) : report::openWithSystem(path))) {
+            // No program takes the file: the user still learns where it lies.
+            const QFileInfo written(path);
+            ShowInfo(QStringLiteral("Файл записан, открыть его нечем:"),
+                     QDir::toNativeSeparators(written.absolutePath()), written.fileName(), this);
+        }
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

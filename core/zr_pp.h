@@ -22,6 +22,7 @@
 #include "platform/report/report.h"
 
 #include <QKeySequence>
+#include <functional>
 
 class QAction;
 class QPrinter;
@@ -46,6 +47,10 @@ public:
     bool CustomReport = false;       // the descendant loads and prepares the report itself
     bool ShowPreview = true;         // false: nothing is displayed (page counting)
     bool OpenAfterExport = true;     // exports open the file in the system's program
+    // Opens an exported file in the system's program; false when none took it (the
+    // window then says where the file was written). Empty: the desktop's opener.
+    // Tests replace it.
+    static std::function<bool(const QString &path)> OpenFile;
     report::Variables *Variables = nullptr;   // the report's variables (expressions)
     report::Variables *Script = nullptr;      // the template's script variables (values)
 

@@ -4,6 +4,7 @@
 #include "core/zr_dm.h"
 #include "core/zrlog.h"
 
+#include <QWidget>
 #include <stdexcept>
 
 TZRApplication::TZRApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -43,4 +44,24 @@ bool TZRApplication::notify(QObject *receiver, QEvent *event)
         reportUncaught(receiver, unknown);
     }
     return false;
+}
+
+namespace {
+QString &applicationHint()
+{
+    static QString hint;
+    return hint;
+}
+}
+
+QString ApplicationHint()
+{
+    return applicationHint();
+}
+
+void SetApplicationHint(QWidget *mainWindow, const QString &hint)
+{
+    applicationHint() = hint;
+    if (mainWindow)
+        mainWindow->setStatusTip(hint);
 }

@@ -9,3 +9,12 @@ public:
     TZRApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+class QWidget;
+
+// The application's hint, the long hint of the program as a whole: the main window's
+// caption. Long hints are status tips here, so it is kept as the main window's status
+// tip (shown by a status bar wherever no control has a hint of its own); it is not a
+// tool tip, which would pop up over the whole window.
+QString ApplicationHint();
+void SetApplicationHint(QWidget *mainWindow, const QString &hint);

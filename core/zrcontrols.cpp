@@ -38,6 +38,18 @@ void ZRFocusStep(QWidget *w, bool forward)
     }
 }
 
+bool ZRFinishEditing(QWidget *window)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !window || (focus != window && !window->isAncestorOf(focus)))
+        return true;
+    if (auto *e = qobject_cast<TZREditEh *>(focus))
+        return e->finishEdit();
+    if (auto *e = qobject_cast<TZRNumberEditEh *>(focus))
+        return e->finishEdit();
+    return true;
+}
+
 namespace {
 
 bool isNavKey(int key)
@@ -441,15 +453,13 @@ TZREditEh::TZREditEh(QWidget *parent) : QLineEdit(parent)
 {
     resize(200, 20);
     initCaptioned(this);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (!m_link->setValue(t))
-            showField();
-    });
+    connect(this, &QLineEdit::textEdited, this, [this] { writeText(); });
 }
 
 void TZREditEh::setEditMask(const QString &mask)
 {
     m_mask = mask;
+    m_inputAt.clear();
     QString qt;
     for (QChar c : mask) {
         switch (c.unicode()) {
@@ -463,9 +473,139 @@ void TZREditEh::setEditMask(const QString &mask)
             if (QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\").contains(c))
                 qt += QLatin1Char('\\');
             qt += c;
+            m_inputAt.append(false);
+            continue;
         }
+        m_inputAt.append(true);
     }
     setInputMask(qt);
+    applyLengthLimit();
+}
+
+void TZREditEh::applyLengthLimit()
+{
+    if (!m_mask.isEmpty())
+        return;                                  // the mask sets the length
+    // A text field takes no more characters than its column holds.
+    const Field *f = m_link->field();
+    const int limit = f && f->type() == FieldType::String && f->size() > 0 ? f->size() : 32767;
+    if (maxLength() != limit)
+        setMaxLength(limit);
+}
+
+QVariant TZREditEh::editValue() const
+{
+    if (m_mask.isEmpty())
+        return text();
+    // The shown text holds a blank at every position not typed yet.
+    const QString shown = displayText();
+    int last = -1;
+    for (int i = 0; i < m_inputAt.size() && i < shown.size(); ++i)
+        if (m_inputAt[i] && shown[i] != QLatin1Char(' '))
+            last = i;
+    if (last < 0)
+        return QVariant();
+    return shown.left(last + 1);
+}
+
+bool TZREditEh::isComplete() const
+{
+    if (m_mask.isEmpty())
+        return true;
+    const QString shown = displayText();
+    int typed = 0, positions = 0;
+    bool gap = false, literals = false;
+    for (int i = 0; i < m_inputAt.size(); ++i) {
+        if (!m_inputAt[i]) {
+            literals = true;
+            continue;
+        }
+        ++positions;
+        const bool filled = i < shown.size() && shown[i] != QLatin1Char(' ');
+        if (filled && gap)
+            return false;                        // a blank before a typed character
+        if (filled)
+            ++typed;
+        else
+            gap = true;
+    }
+    if (typed == 0)
+        return true;                             // nothing typed: the field is empty
+    const int minimum = MaskMinimum >= 0 ? MaskMinimum : literals ? positions : 1;
+    return typed >= minimum;
+}
+
+QString TZREditEh::fieldTitle() const
+{
+    QString name = m_caption ? m_caption->Caption().trimmed() : QString();
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    if (name.isEmpty())
+        if (Field *f = m_link->field())
+            name = f->displayLabel.isEmpty() ? f->name() : f->displayLabel;
+    if (name.isEmpty())
+        name = m_link->fieldName();
+    return name;
+}
+
+void TZREditEh::writeText()
+{
+    if (!isComplete())
+        return;                                  // checked when the editor is left
+    const QVariant v = editValue();
+    if (v == m_link->value() && v.isNull() == m_link->value().isNull())
+        return;
+    if (!m_link->setValue(v))
+        showField();
+}
+
+bool TZREditEh::finishEdit()
+{
+    if (m_inExit || m_mask.isEmpty() || isReadOnly())
+        return true;
+    m_inExit = true;
+    bool ok = true;
+    if (!isComplete()) {
+        // Keep the value the field had rather than writing part of one (a complete
+        // value on the way, an emptied field, is taken back too).
+        ShowError(QStringLiteral("Поле «%1» заполнено не полностью: %2").arg(fieldTitle(), m_mask));
+        const QVariant now = m_link->value();
+        if (m_entered && (now != m_entryValue || now.isNull() != m_entryValue.isNull()))
+            m_link->setValue(m_entryValue);
+        ok = false;
+    } else {
+        writeText();
+    }
+    m_inExit = false;
+    showField();
+    return ok;
+}
+
+namespace {
+// Another window coming up or going (the refusal itself, a picker, a drop-down) does
+// not enter or leave an editor: the focus stays in it for its own window.
+bool windowSwitch(const QFocusEvent *e)
+{
+    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+}
+
+void TZREditEh::focusInEvent(QFocusEvent *e)
+{
+    if (!windowSwitch(e)) {
+        m_entered = true;
+        m_entryValue = m_link->value();
+    }
+    QLineEdit::focusInEvent(e);
+}
+
+void TZREditEh::focusOutEvent(QFocusEvent *e)
+{
+    if (!windowSwitch(e)) {
+        finishEdit();
+        m_entered = false;
+    }
+    QLineEdit::focusOutEvent(e);
 }
 
 void TZREditEh::setReadOnlyEdit(bool on)
@@ -490,8 +630,12 @@ void TZREditEh::keyPressEvent(QKeyEvent *e)
 
 void TZREditEh::showField()
 {
-    const QString t = m_link->value().isNull() ? QString() : m_link->field()->asString();
-    if (t != text())
+    if (m_inExit)
+        return;
+    applyLengthLimit();
+    const Field *f = m_link->field();
+    const QString t = m_link->value().isNull() ? QString() : f->asString();
+    if (m_mask.isEmpty() ? t != text() : t != editValue().toString())
         setText(t);
 }
 
@@ -806,10 +950,21 @@ void TZRNumberEditEh::focusOutEvent(QFocusEvent *e)
     showField();
 }
 
-void TZRNumberEditEh::leaveEdit()
+bool TZRNumberEditEh::finishEdit()
+{
+    const QString t = normalize(text());
+    if (Kolvo || t.isEmpty() || isReadOnly())
+        return true;
+    const int sep = t.indexOf(DecimalSeparator);
+    if ((sep < 0 ? int(t.size()) : sep) <= integerPlaces() && acceptsText(t))
+        return true;
+    return leaveEdit();
+}
+
+bool TZRNumberEditEh::leaveEdit()
 {
     if (m_inExit)
-        return;
+        return true;
     m_inExit = true;
     const QString t = normalize(text());
     if (!t.isEmpty() && !Kolvo) {
@@ -826,7 +981,7 @@ void TZRNumberEditEh::leaveEdit()
                           : QStringLiteral("Неверное число: %1").arg(t));
             setText(editText(old));
             m_inExit = false;
-            return;
+            return false;
         }
     }
     const auto v = numberValue(t, DecimalSeparator);
@@ -836,6 +991,7 @@ void TZRNumberEditEh::leaveEdit()
     else if (!v && m_link->editing())
         m_link->setValue(Decimal(0, 0).toVariant());    // an edited number is never left null
     m_inExit = false;
+    return true;
 }
 
 QString TZRNumberEditEh::editText(const QVariant &v) const

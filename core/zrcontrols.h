@@ -28,6 +28,11 @@ class QFrame;
 // Moves the focus from w to the previous or next control of its window in tab order.
 void ZRFocusStep(QWidget *w, bool forward);
 
+// Runs the leaving checks of the editor that has the focus in `window`, as if the
+// focus left it: false when the editor refused its text (its message was shown).
+// A save calls it first, so text still in the editor is neither lost nor half written.
+bool ZRFinishEditing(QWidget *window);
+
 // Small two-state control: a click toggles Checked; a change fires OnChecked.
 class TZRCheck : public QWidget {
     Q_OBJECT
@@ -148,7 +153,11 @@ protected:
     bool m_readOnly = false;
 };
 
-// Text editor.
+// Text editor. Without a mask it takes at most as many characters as its text field
+// holds. With a mask the field gets the typed characters with the separators between
+// them (nothing after the last typed one), null when nothing is typed; an incomplete
+// value is never written: leaving the editor refuses it with a message naming the
+// field and shows the field's value again.
 class TZREditEh : public QLineEdit, public ZRCaptioned {
     Q_OBJECT
 public:
@@ -159,13 +168,41 @@ public:
     QString editMask() const { return m_mask; }
     void setReadOnlyEdit(bool on) override;
 
+    // The fewest characters a complete masked value has; -1 takes it from the mask:
+    // every position of a mask with separators (SNILS, registration numbers,
+    // document numbers), one of a mask of bare positions, which only limits the
+    // length (INN of 10 or 12 digits). Hierarchical codes whose levels stop at any
+    // place (OKVED: 01, 01.1, 01.11) set it to their shortest code.
+    int MaskMinimum = -1;
+    // The value the masked text stands for (null when nothing is typed); the text
+    // itself without a mask.
+    QVariant editValue() const;
+    // True when the text can be written: no mask, nothing typed, or the typed
+    // characters fill the mask's positions from the first one on, at least
+    // MaskMinimum of them.
+    bool isComplete() const;
+    // The name the refusal message gives the field: the caption, else the field's
+    // label or name.
+    QString fieldTitle() const;
+    // The checks of leaving the editor; false when its text was refused (the message
+    // shown, the field's value back in the editor).
+    bool finishEdit();
+
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void showField() override;
 
 private:
+    void writeText();
+    void applyLengthLimit();
     QString m_mask;
+    QList<bool> m_inputAt;        // per position of the mask: true where the user types
+    bool m_inExit = false;
+    bool m_entered = false;       // the field's value when the user entered the editor:
+    QVariant m_entryValue;        // a refused text brings it back
 };
 
 // Date editor with a calendar drop-down (dd.mm.yyyy).
@@ -226,6 +263,9 @@ public:
     // True when `text` as it would be after a keystroke is acceptable.
     bool acceptsText(const QString &text) const;
     void setReadOnlyEdit(bool on) override;
+    // Refuses, as leaving the editor does, a text that does not fit (false, the
+    // message shown, the field's value back); writes nothing else.
+    bool finishEdit();
 
 protected:
     bool event(QEvent *e) override;
@@ -236,7 +276,7 @@ protected:
     void showField() override;
 
 private:
-    void leaveEdit();
+    bool leaveEdit();
     QString editText(const QVariant &v) const;
     bool m_inExit = false;
     int m_decimals = 0;

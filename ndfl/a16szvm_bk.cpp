@@ -1,5 +1,6 @@
 #include "ndfl/a16szvm_bk.h"
 
+#include "core/cardtable.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -44,20 +45,54 @@ void restoreInsert(::DataSet *ds, const QVariantMap &values)
         ds->setValue(it.key(), it.value());
 }
 
-template <class W>
-W *place(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *c = new W(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+// The card's two sources: the report row (the card's own) and the register row.
+enum Source { Report = 0, Register = 1 };
 
-void caption(ZRCaptioned *edit, const QString &text, int width)
+const CardTable &szvmCard()
 {
-    edit->Caption()->CaptionField = false;
-    edit->Caption()->setCaption(text);
-    edit->Caption()->setCaptionWidth(width);
+    const int L = 170;   // editors start right of their captions
+    const CardEditable notFormed = EditableUnless("formed");
+    static const CardTable table = {
+        {.kind = CardKind::Date, .name = "dDAT", .at = {40, 8, 100, 22}, .caption = "от", .captionWidth = 30,
+         .field = "DAT", .source = Register, .editable = notFormed, .captionBox = true},
+        {.kind = CardKind::Label, .name = "tPER", .at = {160, 8, 140, 22}, .field = "PER_G", .source = Register,
+         .style = "color: blue"},
+        {.kind = CardKind::Check, .name = "cSTR", .at = {440, 8, 160, 22}, .caption = "Принято в ПФР",
+         .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
+        {.kind = CardKind::Combo, .name = "cSVE", .at = {L, 40, 90, 22}, .caption = "Сведения: тип формы",
+         .captionWidth = 160, .field = "SVE", .source = Register, .editable = notFormed,
+         .items = {"ИСХД", "ДОП", "ОТМН"}, .keys = {"1", "2", "3"}, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eOPFR", .at = {450, 40, 70, 22}, .caption = "направлены в ТО ПФР",
+         .captionWidth = 150, .field = "OPFR", .editable = notFormed, .mask = "999999", .captionBox = true},
+        {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 72, 170, 22}, .caption = "Организация",
+         .captionWidth = 160, .field = "LIC", .editable = NotEditable,
+         .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eORG", .at = {L, 100, 420, 22}, .caption = "Наименование",
+         .captionWidth = 160, .field = "ORG", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eFML", .at = {L, 130, 130, 22}, .caption = "Физическое лицо [ФИО]",
+         .captionWidth = 160, .field = "FML", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eIML", .at = {340, 130, 110, 22}, .caption = "Имя", .captionWidth = 30,
+         .field = "IML", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eOTL", .at = {480, 130, 110, 22}, .caption = "Отчество", .captionWidth = 25,
+         .field = "OTL", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eINN", .at = {L, 160, 120, 22}, .caption = "ИНН", .captionWidth = 160,
+         .field = "INN", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eKPP", .at = {340, 160, 100, 22}, .caption = "КПП", .captionWidth = 30,
+         .field = "KPP", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eRPFR", .at = {L, 190, 130, 22}, .caption = "Регистр.номер в ПФР",
+         .captionWidth = 160, .field = "RPFR", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 240, 170, 22}, .caption = "Отчеты подтверждает",
+         .captionWidth = 160, .editable = NotEditable, .items = {"Руководитель"}, .keys = {""}, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eRFIO", .at = {L, 270, 200, 22}, .caption = "[ФИО]", .captionWidth = 160,
+         .field = "RFIO", .editable = notFormed, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eRDLG", .at = {L, 300, 200, 22}, .caption = "[должность]",
+         .captionWidth = 160, .field = "RDLG", .editable = notFormed, .captionBox = true},
+        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 350, 420, 22}, .caption = "Примечание",
+         .captionWidth = 160, .field = "PRM", .source = Register, .captionBox = true},
+        {.kind = CardKind::Check, .name = "cDATP", .at = {340, 385, 250, 22},
+         .caption = "Дата подписи в печатной форме", .field = "DATP"},
+    };
+    return table;
 }
 
 } // namespace
@@ -68,55 +103,25 @@ TA16SZVM_bk::TA16SZVM_bk(QWidget *parent) : Tzr_bk(parent)
     resize(620, 470);
     RegisterSource = new ::DataSource(nullptr, this);
 
-    QWidget *p = pBlank;
-    const int L = 170;   // editors start right of their captions
-    dDAT = place<TZRDateTimeEditEh>(p, "dDAT", 40, 8, 100, 22);
-    tPER = place<TDBText>(p, "tPER", 160, 8, 140, 22);
-    cSTR = place<TZRCheckBoxEh>(p, "cSTR", 440, 8, 160, 22);
-    cSVE = place<TZRComboBoxEh>(p, "cSVE", L, 40, 90, 22);
-    eOPFR = place<TZREditEh>(p, "eOPFR", 450, 40, 70, 22);
-    cLIC = place<TZRComboBoxEh>(p, "cLIC", L, 72, 170, 22);
-    eORG = place<TZREditEh>(p, "eORG", L, 100, 420, 22);
-    eFML = place<TZREditEh>(p, "eFML", L, 130, 130, 22);
-    eIML = place<TZREditEh>(p, "eIML", 340, 130, 110, 22);
-    eOTL = place<TZREditEh>(p, "eOTL", 480, 130, 110, 22);
-    eINN = place<TZREditEh>(p, "eINN", L, 160, 120, 22);
-    eKPP = place<TZREditEh>(p, "eKPP", 340, 160, 100, 22);
-    eRPFR = place<TZREditEh>(p, "eRPFR", L, 190, 130, 22);
-    cOTV = place<TZRComboBoxEh>(p, "cOTV", L, 240, 170, 22);
-    eRFIO = place<TZREditEh>(p, "eRFIO", L, 270, 200, 22);
-    eRDLG = place<TZREditEh>(p, "eRDLG", L, 300, 200, 22);
-    ePRM = place<TZREditEh>(p, "ePRM", L, 350, 420, 22);
-    cDATP = place<TZRCheckBoxEh>(p, "cDATP", 340, 385, 250, 22);
-
-    caption(dDAT, QStringLiteral("от"), 30);
-    caption(cSVE, QStringLiteral("Сведения: тип формы"), 160);
-    caption(eOPFR, QStringLiteral("направлены в ТО ПФР"), 150);
-    caption(cLIC, QStringLiteral("Организация"), 160);
-    caption(eORG, QStringLiteral("Наименование"), 160);
-    caption(eFML, QStringLiteral("Физическое лицо [ФИО]"), 160);
-    caption(eIML, QStringLiteral("Имя"), 30);
-    caption(eOTL, QStringLiteral("Отчество"), 25);
-    caption(eINN, QStringLiteral("ИНН"), 160);
-    caption(eKPP, QStringLiteral("КПП"), 30);
-    caption(eRPFR, QStringLiteral("Регистр.номер в ПФР"), 160);
-    caption(cOTV, QStringLiteral("Отчеты подтверждает"), 160);
-    caption(eRFIO, QStringLiteral("[ФИО]"), 160);
-    caption(eRDLG, QStringLiteral("[должность]"), 160);
-    caption(ePRM, QStringLiteral("Примечание"), 160);
-    cSTR->setText(QStringLiteral("Принято в ПФР"));
-    cDATP->setText(QStringLiteral("Дата подписи в печатной форме"));
-    tPER->setStyleSheet(QStringLiteral("color: blue"));
-
-    cSVE->addItems({QStringLiteral("ИСХД"), QStringLiteral("ДОП"), QStringLiteral("ОТМН")});
-    cSVE->KeyItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    cLIC->addItems({QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")});
-    cLIC->KeyItems = {QStringLiteral("ul"), QStringLiteral("fl")};
-    cOTV->addItem(QStringLiteral("Руководитель"));
-    cOTV->KeyItems = {QString()};
-    cOTV->setCurrentIndex(0);
-    for (TZRComboBoxEh *c : {cSVE, cLIC, cOTV})
-        NoDeleteKeyDown(c);
+    CreateEditors(szvmCard());
+    dDAT = Editor<TZRDateTimeEditEh>("dDAT");
+    tPER = Editor<TDBText>("tPER");
+    cSTR = Editor<TZRCheckBoxEh>("cSTR");
+    cSVE = Editor<TZRComboBoxEh>("cSVE");
+    eOPFR = Editor<TZREditEh>("eOPFR");
+    cLIC = Editor<TZRComboBoxEh>("cLIC");
+    eORG = Editor<TZREditEh>("eORG");
+    eFML = Editor<TZREditEh>("eFML");
+    eIML = Editor<TZREditEh>("eIML");
+    eOTL = Editor<TZREditEh>("eOTL");
+    eINN = Editor<TZREditEh>("eINN");
+    eKPP = Editor<TZREditEh>("eKPP");
+    eRPFR = Editor<TZREditEh>("eRPFR");
+    cOTV = Editor<TZRComboBoxEh>("cOTV");
+    eRFIO = Editor<TZREditEh>("eRFIO");
+    eRDLG = Editor<TZREditEh>("eRDLG");
+    ePRM = Editor<TZREditEh>("ePRM");
+    cDATP = Editor<TZRCheckBoxEh>("cDATP");
 }
 
 TA16SZVM_bk::~TA16SZVM_bk() = default;
@@ -130,25 +135,7 @@ void TA16SZVM_bk::FormShow()
     Buttons = bbSave;
     if (!m_setUp) {
         m_setUp = true;
-        ::DataSource *r = RegisterSource, *d = Tzr_bk::DataSource;
-        SetupDateEdit(dDAT, QStringLiteral("DAT"), r, !Formed);
-        SetupDBText(tPER, QStringLiteral("PER_G"), r);
-        SetupCheckBox(cSTR, QStringLiteral("STR"), r, Formed, false, QStringLiteral("*"), QStringLiteral(" "));
-        SetupComboBox(cSVE, QStringLiteral("SVE"), r, !Formed);
-        SetupTextEdit(eOPFR, QStringLiteral("OPFR"), d, !Formed, QStringLiteral("999999"));
-        SetupComboBox(cLIC, QStringLiteral("LIC"), d, false);
-        SetupTextEdit(eORG, QStringLiteral("ORG"), d, false, QString());
-        SetupTextEdit(eFML, QStringLiteral("FML"), d, false, QString());
-        SetupTextEdit(eIML, QStringLiteral("IML"), d, false, QString());
-        SetupTextEdit(eOTL, QStringLiteral("OTL"), d, false, QString());
-        SetupTextEdit(eINN, QStringLiteral("INN"), d, false, QString());
-        SetupTextEdit(eKPP, QStringLiteral("KPP"), d, false, QString());
-        SetupTextEdit(eRPFR, QStringLiteral("RPFR"), d, false, QString());
-        SetupComboBox(cOTV, QString(), nullptr, false);
-        SetupTextEdit(eRFIO, QStringLiteral("RFIO"), d, !Formed, QString());
-        SetupTextEdit(eRDLG, QStringLiteral("RDLG"), d, !Formed, QString());
-        SetupTextEdit(ePRM, QStringLiteral("PRM"), r, true, QString());
-        SetupCheckBox(cDATP, QStringLiteral("DATP"), d, true, false, QStringLiteral("1"), QStringLiteral("0"));
+        SetupEditors(szvmCard(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
     }
     Tzr_bk::FormShow();
 }

@@ -4,6 +4,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "ndfl/a16szvm_dm.h"
 #include "ndfl/a16szvm_exp.h"
 #include "ndfl/a16szvm_pp.h"
@@ -89,6 +90,8 @@ TA16SZVM_doc::TA16SZVM_doc(QWidget *owner) : TCustom_fm(owner)
     tbPrn = tool("tbPrn");
     tbMnu = tool("tbMnu");
     tbRab = tool("tbRab");
+    for (auto [b, picture] : std::initializer_list<std::pair<QToolButton *, int>>{{tbIns, 10}, {tbOpe, 11}, {tbDel, 12}, {tbPrn, 0}})
+        SetToolButtonPicture(b, picture);
     top->addWidget(tb1);
     top->addStretch(1);
     root->addWidget(p1);

@@ -1,9 +1,9 @@
 #include "ndfl/a16szvm_exp.h"
 
-#include "core/inifile.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrexport.h"
 #include "core/zrforms.h"
 #include "ndfl/a16szvm_dm.h"
 #include "ndfl/a16szvm_exp_class.h"
@@ -12,7 +12,6 @@
 #include "platform/ui/guards.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,12 +36,6 @@ TA16SZVM_exp::TA16SZVM_exp(QWidget *parent) : Tzr_bk(parent)
     lFileName->setObjectName(QStringLiteral("lFileName"));
     lFileName->setWordWrap(true);
     lFileName->setGeometry(8, 94, 490, 60);
-}
-
-QString TA16SZVM_exp::SettingsFolder()
-{
-    const TZRIniFile ini(zr_dm->SettingsFilePath());
-    return Tzr_dm::ResolveDir(ini.ReadString(QStringLiteral("e-otch"), QStringLiteral("dir")), false);
 }
 
 void TA16SZVM_exp::FormShow()
@@ -70,7 +63,7 @@ void TA16SZVM_exp::FormShow()
     // 2: the folder of the settings file (after the base has shown the bound fields:
     // this edit is bound to none).
     if (eEOtchDir->text().isEmpty())
-        eEOtchDir->setText(SettingsFolder());
+        eEOtchDir->setText(ExportFolderFromSettings());
     // 5: the save action reads "Создать"; the focus starts on "Отмена".
     aSave->setText(QStringLiteral("Создать"));
     aSave->setToolTip(QStringLiteral("Создать"));
@@ -89,32 +82,16 @@ void TA16SZVM_exp::ChooseFolder()
 void TA16SZVM_exp::BookSave()
 {
     const QString folder = eEOtchDir->text();
-    if (folder.size() < 4) {
-        ShowInfo(QString(), QStringLiteral("Неправильно указан каталог"), QString(), this);
+    if (!CheckExportFolder(folder, this))
         return;
-    }
-    if (!QFileInfo(folder).isDir()) {
-        if (!AskYesNo(QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"),
-                      QStringLiteral("Создать"), QString(), 0, 0, this))
-            return;
-        const bool made = QDir().mkpath(folder);
-        ShowInfo(QString(), made ? QStringLiteral("Каталог создан") : QStringLiteral("Каталог НЕ создан"), QString(), this);
-        if (!made)
-            return;
-    }
-    QStringList problems;
+    TRefusals problems;
     {
         WaitCursorScope wait;
         problems = ExportSzvmFile(folder, FileName);
     }
     if (!problems.isEmpty()) {
-        // The Fund would refuse the file: say why, name the persons, write nothing.
-        const int shown = 12;
-        QStringList lines = problems.mid(0, shown);
-        if (problems.size() > shown)
-            lines << QStringLiteral("... и еще %1").arg(problems.size() - shown);
-        ShowInfo(QStringLiteral("Файл не создан: данные не пройдут проверку ПФР"), QStringLiteral("= Запрет ="),
-                 lines.join(QLatin1Char('\n')), this);
+        // The Fund would refuse the file: say why, every reason, write nothing.
+        ShowRefusals(QStringLiteral("Файл не создан: данные не пройдут проверку ПФР"), problems, this);
         return;
     }
     ShowInfo(QString(), QStringLiteral("Файл создан"), QString(), this);

@@ -1,7 +1,7 @@
 #pragma once
 // The export dialog of an SZV-M report: the output folder (from [e-otch] dir of the
-// settings file), the file name, and "Создать", which checks or creates the folder
-// and writes the file.
+// settings file), the file name, and "Создать", which checks the folder
+// (core/zrexport.h) and writes the file.
 #include "core/zr_bk.h"
 
 class QLabel;
@@ -16,9 +16,6 @@ public:
     QString FileName;          // FNM1_FNM2_GUID of the register row, without ".xml"
 
     void BookSave() override;
-    // The folder text the settings give: a value beginning with one backslash lies
-    // in the program folder.
-    static QString SettingsFolder();
 
 protected:
     void FormShow() override;

@@ -1,10 +1,10 @@
 #include "ndfl/a16szvm_exp_class.h"
 
+#include "core/zrexport.h"
 #include "platform/xml/linewriter.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -65,7 +65,7 @@ QString TA16SZVM_exp_class::DateTimeText(const QDateTime &localMoment, const QTi
     return moment.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + UtcOffsetText(moment);
 }
 
-QStringList TA16SZVM_exp_class::Problems(const SzvmFileData &d)
+TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d)
 {
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInnOrg(QStringLiteral("^(\\d{10}|\\d{12})$"));
@@ -77,7 +77,7 @@ QStringList TA16SZVM_exp_class::Problems(const SzvmFileData &d)
     static const QRegularExpression reMonth(QStringLiteral("^(0[1-9]|1[0-2])$"));
     static const QRegularExpression reYear(QStringLiteral("^\\d{4}$"));
 
-    QStringList out;
+    TRefusals out;
     const QString sve = CleanText(d.sve), rpfr = CleanText(d.rpfr), org = CleanText(d.org);
     const QString inn = CleanText(d.inn), kpp = CleanText(d.kpp);
     if (sve != QLatin1String("1") && sve != QLatin1String("2") && sve != QLatin1String("3"))
@@ -199,17 +199,17 @@ void TA16SZVM_exp_class::WriteSzvmFile(XmlLineWriter &w)
 
 void TA16SZVM_exp_class::Run()
 {
-    QSaveFile file(FilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        throw XmlWriteError(QStringLiteral("Не удалось создать файл %1: %2").arg(FilePath(), file.errorString()));
-    XmlLineWriter w(&file, XmlLineWriter::Encoding::Utf8, 2);
-    w.setTextFilter(&TA16SZVM_exp_class::CleanText);
-    WriteSzvmFile(w);
-    w.flush();
-    // Nothing but a complete file takes the official name; on an exception the
-    // temporary file is discarded by QSaveFile.
-    if (!file.commit())
-        throw XmlWriteError(QStringLiteral("Не удалось записать файл %1: %2").arg(FilePath(), file.errorString()));
+    // Nothing but a complete file takes the official name.
+    try {
+        WriteFileWhole(FilePath(), [this](QIODevice &out) {
+            XmlLineWriter w(&out, XmlLineWriter::Encoding::Utf8, 2);
+            w.setTextFilter(&TA16SZVM_exp_class::CleanText);
+            WriteSzvmFile(w);
+            w.flush();
+        });
+    } catch (const ZRFileError &e) {
+        throw XmlWriteError(e.message());
+    }
 }
 
 // ------------------------------------------------------------ from the data modules
@@ -266,10 +266,10 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
     return d;
 }
 
-QStringList ExportSzvmFile(const QString &folder, const QString &name)
+TRefusals ExportSzvmFile(const QString &folder, const QString &name)
 {
     const SzvmFileData data = TA16SZVM_exp_class::LoadFromDataModules();
-    const QStringList problems = TA16SZVM_exp_class::Problems(data);
+    const TRefusals problems = TA16SZVM_exp_class::Problems(data);
     if (!problems.isEmpty())
         return problems;
     TA16SZVM_exp_class(folder, name, data).Run();

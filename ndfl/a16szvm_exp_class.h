@@ -3,6 +3,8 @@
 // CR LF, two blanks per open element, markup characters deleted from every value,
 // optional elements left out when empty. The file is written under a temporary
 // name and takes its official name only when it is complete.
+#include "core/zrexport.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -51,8 +53,8 @@ public:
     QString FilePath() const;
 
     // Reasons why the data cannot give a file that the Fund's schema accepts,
-    // one line each, naming the person concerned; empty when the file can be made.
-    static QStringList Problems(const SzvmFileData &data);
+    // naming the person concerned; empty when the file can be made.
+    static TRefusals Problems(const SzvmFileData &data);
 
     // The value with & < > " and ' removed.
     static QString CleanText(const QString &value);
@@ -74,4 +76,4 @@ private:
 
 // Checks the data and writes folder/name.xml from the family's data modules.
 // Returns the problems (and writes nothing) when the file would be refused.
-QStringList ExportSzvmFile(const QString &folder, const QString &name);
+TRefusals ExportSzvmFile(const QString &folder, const QString &name);

@@ -3,7 +3,13 @@
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "personified/avertan_dm.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
+
+#include <QHash>
+#include <QList>
+#include <stdexcept>
 
 TA10ADV62_dm *A10ADV62_dm = nullptr;
 
@@ -391,4 +397,69 @@ void TA10ADV62_dm::qA10ADV62A_DOCCalcFields(DataSet &ds)
                                 : DateVarText(dr, QStringLiteral("dd.mm.yyyy"), true));
     for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK", "STN", "STU", "NKN", "NKU", "SDN", "SDU", "NDN", "NDU"})
         ds.setValue(QLatin1String(n) + QStringLiteral("_G"), AmountText(ds.value(QLatin1String(n))));
+}
+
+// --- copying a report ------------------------------------------------------------
+
+void TA10ADV62_dm::CopyReportRows(qint64 source, qint64 target)
+{
+    Database &db = zr_dm->db;
+    const auto keys = [&db](const QString &sql, const QVariantMap &params) {
+        QList<QPair<qint64, QVariant>> rows;
+        Query q(db, sql);
+        q.setParams(params);
+        q.open(&db.writeTransaction());
+        while (q.next())
+            rows.append({q.value(0).toLongLong(), q.value(1)});
+        q.close();
+        return rows;
+    };
+
+    db.execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP, STU, NKU, RPFR, PRM) "
+                              "select gen_id(NMR_ID, 1), cast(:DST_ as integer), NMP, STU, NKU, RPFR, PRM "
+                              "from A10ADV62A where NMR = :SRC_"),
+               {{"DST_", target}, {"SRC_", source}});
+
+    const auto records = keys(QStringLiteral("select NMB, NMR from A10ADV62B where NMR = :SRC_ order by NMB"),
+                              {{"SRC_", source}});
+    for (const auto &[oldNmb, unused] : records) {
+        const qint64 newNmb = db.nextId();
+        db.execute(QStringLiteral(
+                       "insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, "
+                       "VM1, PM1, MM1, DA1, DB1, VM2, PM2, MM2, DA2, DB2, VM3, PM3, MM3, DA3, DB3, "
+                       "AVT, OPS, STN, STU, NKN, NKU, SDN, SDU, NDN, NDU, DAT, NMD, NZL, NST, FM, IM, OT, ADV, ADR) "
+                       "select cast(:NEW_ as integer), cast(:DST_ as integer), NMP, INS, KAT, DGV, SVE, "
+                       "VM1, PM1, MM1, DA1, DB1, VM2, PM2, MM2, DA2, DB2, VM3, PM3, MM3, DA3, DB3, "
+                       "AVT, OPS, STN, STU, NKN, NKU, SDN, SDU, NDN, NDU, DAT, null, null, NST, FM, IM, OT, ADV, ADR "
+                       "from A10ADV62B where NMB = :OLD_"),
+                   {{"NEW_", newNmb}, {"DST_", target}, {"OLD_", oldNmb}});
+
+        // Main rows first, so that every "ДопСвед" row finds the copy of its own
+        // main row in the map.
+        const auto periods = keys(QStringLiteral("select NMC, NCC from A10ADV62C where NMB = :OLD_ "
+                                                 "order by NCC nulls first, NMC"),
+                                  {{"OLD_", oldNmb}});
+        QHash<qint64, qint64> copies;
+        for (const auto &[oldNmc, ncc] : periods) {
+            const qint64 newNmc = db.nextId();
+            QVariant newNcc;
+            if (!ncc.isNull()) {
+                const auto it = copies.constFind(ncc.toLongLong());
+                // A continuation row whose main row is not the same record's cannot
+                // be copied faithfully: refuse the whole copy rather than guess.
+                if (it == copies.constEnd())
+                    throw std::runtime_error("ДопСвед без основной строки");
+                newNcc = *it;
+            } else {
+                copies.insert(oldNmc, newNmc);
+            }
+            db.execute(QStringLiteral(
+                           "insert into A10ADV62C (NMC, NMB, NCC, DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, "
+                           "P12A, P12B, P13, P13V, P13A, P13B, P13C, N14, P14, P14A) "
+                           "select cast(:NEW_ as integer), cast(:NMB_ as integer), cast(:NCC_ as integer), DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, "
+                           "P12A, P12B, P13, P13V, P13A, P13B, P13C, N14, P14, P14A "
+                           "from A10ADV62C where NMC = :OLD_"),
+                       {{"NEW_", newNmc}, {"NMB_", newNmb}, {"NCC_", newNcc}, {"OLD_", oldNmc}});
+        }
+    }
 }

@@ -56,6 +56,11 @@ public:
     static QString ContractShortText(const QString &dgv); // " ГПД" for "g"
     // " СЗВ-6-1(2)" to 2012, " СЗВ-6-4" in 2013, " Раздел 6" after.
     static QString PeriodKindText(const QString &god);
+    // Copies the periods, the records (outside any batch: NMD and NZL null) and their
+    // periods of work of report `source` into report `target` under new keys, each
+    // "ДопСвед" row pointing to the copy of its own main row. Runs inside the
+    // caller's write scope (all or nothing with the report's own rows).
+    static void CopyReportRows(qint64 source, qint64 target);
     // The record's rates: none without a birth date; s67/n67 from 1967; s66 and 0 before.
     static void Rates(const QVariant &dr, const Decimal &s66, const Decimal &s67, const Decimal &n67,
                       Decimal &pst, Decimal &pnk);

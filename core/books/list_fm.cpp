@@ -4,6 +4,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -79,7 +80,6 @@ TList_fm::TList_fm(QWidget *owner) : TCustom_fm(owner)
         auto *b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setAutoRaise(true);
         bar->addWidget(b);
         b->setVisible(false);
@@ -90,9 +90,15 @@ TList_fm::TList_fm(QWidget *owner) : TCustom_fm(owner)
     tbDel = newTool(tb1, "tbDel");
     tbLeft = newTool(tb2, "tbLeft");
     tbRight = newTool(tb2, "tbRight");
+    SetToolButtonPicture(tbIns, ilEnableZR::Create);
+    SetToolButtonPicture(tbOpe, ilEnableZR::Open);
+    SetToolButtonPicture(tbDel, ilEnableZR::Delete);
+    SetToolButtonPicture(tbLeft, ilEnableZR::Left);
+    SetToolButtonPicture(tbRight, ilEnableZR::Right);
     for (QToolBar *bar : {tb1, tb2}) {
         bar->setFocusPolicy(Qt::NoFocus);
-        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(16, 16));
     }
     top->addWidget(tb1);
     top->addStretch(1);
@@ -209,10 +215,9 @@ void TList_fm::SetupGrid(bool multiSelect, bool selectCells, bool showTitles)
 
 void TList_fm::FinishColumns(bool twoLevelTitles)
 {
-    for (DBGrid::Column &c : g->columns()) {
-        if (twoLevelTitles)
-            c.title.replace(QLatin1Char('|'), QLatin1Char('\n'));
-    }
+    // The grid draws every "upper|lower" title on two levels itself; the flag only
+    // records the member's layout.
+    Q_UNUSED(twoLevelTitles);
     g->layoutColumns();
 }
 

@@ -110,8 +110,9 @@ protected:
     // The grid set-up of every member; multiSelect for the books with Ctrl+A;
     // selectCells for the region list; showTitles false for the code-list window.
     void SetupGrid(bool multiSelect, bool selectCells = false, bool showTitles = true);
-    // After the columns were added: two-level titles show "upper|lower" on two lines;
-    // the columns are laid out to the grid's width.
+    // After the columns were added: the columns are laid out to the grid's width.
+    // Titles "upper|lower" show on two levels in every grid (platform/ui/gridheader.h);
+    // twoLevelTitles says only whether the member's layout has them.
     void FinishColumns(bool twoLevelTitles);
     // Binds the offered actions with their keys, captions, tool buttons and pop-up
     // menu items; hides the tool buttons and hint labels of keys not offered.

@@ -1,6 +1,7 @@
 #include "core/books/s_off_bk.h"
 
 #include "core/books/adr_bk.h"
+#include "core/cardtable.h"
 #include "core/dm.h"
 #include "core/main_fm.h"
 #include "core/zrcontrols.h"
@@ -10,17 +11,63 @@
 
 namespace {
 
-template <class E>
-E *placed(E *e, const char *name, int x, int y, int w, const QString &caption, int captionWidth)
+const CardTable &organisationCard()
 {
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, y, w, 20);
-    e->Caption()->CaptionField = false;
-    e->Caption()->setCheckedVisible(false);
-    e->Caption()->setCaption(caption);
-    e->Caption()->setCaptionWidth(captionWidth);
-    e->Caption()->place();
-    return e;
+    static const CardTable table = {
+        {.kind = CardKind::Combo, .name = "cLIC", .at = {170, 6, 200, 20}, .caption = "Организация", .captionWidth = 170,
+         .field = "LIC", .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
+        {.kind = CardKind::Text, .name = "eORG", .at = {170, 32, 410, 36}, .caption = "Наименование", .captionWidth = 170,
+         .field = "ORG"},
+        {.kind = CardKind::Text, .name = "eFML", .at = {170, 74, 130, 20}, .caption = "Физическое лицо [ФИО]", .captionWidth = 170,
+         .field = "FML"},
+        {.kind = CardKind::Text, .name = "eIML", .at = {310, 74, 130, 20}, .captionWidth = 6,
+         .field = "IML", .hint = "Имя"},
+        {.kind = CardKind::Text, .name = "eOTL", .at = {450, 74, 130, 20}, .captionWidth = 6,
+         .field = "OTL", .hint = "Отчество"},
+        {.kind = CardKind::Text, .name = "eOGRN", .at = {170, 100, 130, 20}, .caption = "ОГРН(ИП)", .captionWidth = 170,
+         .field = "OGRN", .mask = "999999999999999"},
+        {.kind = CardKind::Text, .name = "eINN", .at = {170, 126, 110, 20}, .caption = "ИНН", .captionWidth = 170,
+         .field = "INN", .mask = "999999999999"},
+        {.kind = CardKind::Text, .name = "eKPP", .at = {360, 126, 90, 20}, .caption = "КПП", .captionWidth = 50,
+         .field = "KPP", .mask = "999999999"},
+        {.kind = CardKind::Text, .name = "eRPFR", .at = {170, 152, 130, 20}, .caption = "Регистр.номер в ПФР", .captionWidth = 170,
+         .field = "RPFR", .mask = "999-999-999999"},
+        {.kind = CardKind::Text, .name = "eRFMS", .at = {170, 178, 130, 20}, .caption = "Регистр.номер в ТФОМС", .captionWidth = 170,
+         .field = "RFMS", .mask = "999999999999999"},
+        {.kind = CardKind::Text, .name = "eRFSS", .at = {170, 204, 100, 20}, .caption = "Регистр.номер в ФСС", .captionWidth = 170,
+         .field = "RFSS", .mask = "9999999999"},
+        {.kind = CardKind::Text, .name = "eRFSSDK", .at = {290, 204, 100, 20}, .caption = "/", .captionWidth = 20,
+         .field = "RFSSDK", .mask = "9999999999"},
+        {.kind = CardKind::Text, .name = "eRFSSKP", .at = {430, 204, 60, 20}, .caption = "КП", .captionWidth = 40,
+         .field = "RFSSKP", .mask = "99999"},
+        {.kind = CardKind::Text, .name = "eOKTMO", .at = {170, 230, 110, 20}, .caption = "ОКТМО/ОКАТО", .captionWidth = 170,
+         .field = "OKTMO", .mask = "99999999999"},
+        {.kind = CardKind::Text, .name = "eOKATO", .at = {290, 230, 110, 20}, .captionWidth = 6,
+         .field = "OKATO", .mask = "99999999999", .hint = "ОКАТО"},
+        {.kind = CardKind::Text, .name = "eOKVED", .at = {170, 256, 80, 20}, .caption = "ОКВЭД", .captionWidth = 170,
+         .field = "OKVED", .mask = "99.99.99"},
+        {.kind = CardKind::Text, .name = "eOKVED2", .at = {280, 256, 80, 20}, .caption = "/2", .captionWidth = 30,
+         .field = "OKVED2", .mask = "99.99.99"},
+        {.kind = CardKind::Text, .name = "eOKPO", .at = {170, 282, 100, 20}, .caption = "ОКПО", .captionWidth = 170,
+         .field = "OKPO", .mask = "9999999999"},
+        {.kind = CardKind::Text, .name = "eOKOPF", .at = {340, 282, 40, 20}, .caption = "ОКОПФ", .captionWidth = 60,
+         .field = "OKOPF", .mask = "99"},
+        {.kind = CardKind::Text, .name = "eOKFS", .at = {440, 282, 40, 20}, .caption = "ОКФС", .captionWidth = 50,
+         .field = "OKFS", .mask = "99"},
+        {.kind = CardKind::Text, .name = "eADR", .at = {170, 308, 410, 20}, .caption = "Адрес", .captionWidth = 170,
+         .field = "ADR", .picker = "address"},
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {170, 334, 200, 20}, .caption = "Отчеты подтверждает", .captionWidth = 170,
+         .field = "OTV", .items = {"Руководитель", "Представитель"}, .keys = {"1", "2"}},
+        {.kind = CardKind::Text, .name = "eTLF", .at = {170, 360, 130, 20}, .caption = "Телефон", .captionWidth = 170,
+         .field = "TLF"},
+        {.kind = CardKind::Text, .name = "eFMO", .at = {170, 386, 130, 20}, .caption = "[ФИО]", .captionWidth = 170,
+         .field = "FMO"},
+        {.kind = CardKind::Text, .name = "eIMO", .at = {310, 386, 130, 20}, .captionWidth = 6,
+         .field = "IMO", .hint = "Имя"},
+        {.kind = CardKind::Text, .name = "eOTO", .at = {450, 386, 130, 20}, .captionWidth = 6,
+         .field = "OTO", .hint = "Отчество"},
+    };
+    return table;
 }
 
 } // namespace
@@ -29,56 +76,34 @@ TS_OFF_bk::TS_OFF_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("TS_OFF_bk"));
     resize(600, 470);
-    QWidget *p = pBlank;
-    const int x = 170, cw = 170, d = 26;
-    int y = 6;
-    cLIC = placed(new TZRComboBoxEh(p), "cLIC", x, y, 200, QStringLiteral("Организация"), cw);
-    y += d;
-    eORG = placed(new TZREditEh(p), "eORG", x, y, 410, QStringLiteral("Наименование"), cw);
-    eORG->setFixedHeight(36);
-    y += 42;
-    eFML = placed(new TZREditEh(p), "eFML", x, y, 130, QStringLiteral("Физическое лицо [ФИО]"), cw);
-    eIML = placed(new TZREditEh(p), "eIML", x + 140, y, 130, QString(), 6);
-    eOTL = placed(new TZREditEh(p), "eOTL", x + 280, y, 130, QString(), 6);
-    eIML->setToolTip(QStringLiteral("Имя"));
-    eOTL->setToolTip(QStringLiteral("Отчество"));
-    y += d;
-    eOGRN = placed(new TZREditEh(p), "eOGRN", x, y, 130, QStringLiteral("ОГРН(ИП)"), cw);
-    y += d;
-    eINN = placed(new TZREditEh(p), "eINN", x, y, 110, QStringLiteral("ИНН"), cw);
-    eKPP = placed(new TZREditEh(p), "eKPP", x + 190, y, 90, QStringLiteral("КПП"), 50);
-    y += d;
-    eRPFR = placed(new TZREditEh(p), "eRPFR", x, y, 130, QStringLiteral("Регистр.номер в ПФР"), cw);
-    y += d;
-    eRFMS = placed(new TZREditEh(p), "eRFMS", x, y, 130, QStringLiteral("Регистр.номер в ТФОМС"), cw);
-    y += d;
-    eRFSS = placed(new TZREditEh(p), "eRFSS", x, y, 100, QStringLiteral("Регистр.номер в ФСС"), cw);
-    eRFSSDK = placed(new TZREditEh(p), "eRFSSDK", x + 120, y, 100, QStringLiteral("/"), 20);
-    eRFSSKP = placed(new TZREditEh(p), "eRFSSKP", x + 260, y, 60, QStringLiteral("КП"), 40);
-    y += d;
-    eOKTMO = placed(new TZREditEh(p), "eOKTMO", x, y, 110, QStringLiteral("ОКТМО/ОКАТО"), cw);
-    eOKATO = placed(new TZREditEh(p), "eOKATO", x + 120, y, 110, QString(), 6);
-    eOKATO->setToolTip(QStringLiteral("ОКАТО"));
-    y += d;
-    eOKVED = placed(new TZREditEh(p), "eOKVED", x, y, 80, QStringLiteral("ОКВЭД"), cw);
-    eOKVED2 = placed(new TZREditEh(p), "eOKVED2", x + 110, y, 80, QStringLiteral("/2"), 30);
-    y += d;
-    eOKPO = placed(new TZREditEh(p), "eOKPO", x, y, 100, QStringLiteral("ОКПО"), cw);
-    eOKOPF = placed(new TZREditEh(p), "eOKOPF", x + 170, y, 40, QStringLiteral("ОКОПФ"), 60);
-    eOKFS = placed(new TZREditEh(p), "eOKFS", x + 270, y, 40, QStringLiteral("ОКФС"), 50);
-    y += d;
-    eADR = placed(new TZREditEh(p), "eADR", x, y, 410, QStringLiteral("Адрес"), cw);
-    eADR->addEditButton(ZRCaptioned::Ellipsis);
-    y += d;
-    cOTV = placed(new TZRComboBoxEh(p), "cOTV", x, y, 200, QStringLiteral("Отчеты подтверждает"), cw);
-    y += d;
-    eTLF = placed(new TZREditEh(p), "eTLF", x, y, 130, QStringLiteral("Телефон"), cw);
-    y += d;
-    eFMO = placed(new TZREditEh(p), "eFMO", x, y, 130, QStringLiteral("[ФИО]"), cw);
-    eIMO = placed(new TZREditEh(p), "eIMO", x + 140, y, 130, QString(), 6);
-    eOTO = placed(new TZREditEh(p), "eOTO", x + 280, y, 130, QString(), 6);
-    eIMO->setToolTip(QStringLiteral("Имя"));
-    eOTO->setToolTip(QStringLiteral("Отчество"));
+    CreateEditors(organisationCard());
+    cLIC = Editor<TZRComboBoxEh>("cLIC");
+    eORG = Editor<TZREditEh>("eORG");
+    eFML = Editor<TZREditEh>("eFML");
+    eIML = Editor<TZREditEh>("eIML");
+    eOTL = Editor<TZREditEh>("eOTL");
+    eOGRN = Editor<TZREditEh>("eOGRN");
+    eINN = Editor<TZREditEh>("eINN");
+    eKPP = Editor<TZREditEh>("eKPP");
+    eRPFR = Editor<TZREditEh>("eRPFR");
+    eRFMS = Editor<TZREditEh>("eRFMS");
+    eRFSS = Editor<TZREditEh>("eRFSS");
+    eRFSSDK = Editor<TZREditEh>("eRFSSDK");
+    eRFSSKP = Editor<TZREditEh>("eRFSSKP");
+    eOKTMO = Editor<TZREditEh>("eOKTMO");
+    eOKATO = Editor<TZREditEh>("eOKATO");
+    eOKVED = Editor<TZREditEh>("eOKVED");
+    eOKVED2 = Editor<TZREditEh>("eOKVED2");
+    eOKPO = Editor<TZREditEh>("eOKPO");
+    eOKOPF = Editor<TZREditEh>("eOKOPF");
+    eOKFS = Editor<TZREditEh>("eOKFS");
+    eADR = Editor<TZREditEh>("eADR");
+    cOTV = Editor<TZRComboBoxEh>("cOTV");
+    eTLF = Editor<TZREditEh>("eTLF");
+    eFMO = Editor<TZREditEh>("eFMO");
+    eIMO = Editor<TZREditEh>("eIMO");
+    eOTO = Editor<TZREditEh>("eOTO");
+    eOKVED->MaskMinimum = eOKVED2->MaskMinimum = 2;   // a code of any level: 01, 01.1, 01.11 ...
 }
 
 void TS_OFF_bk::FormShow()
@@ -89,41 +114,11 @@ void TS_OFF_bk::FormShow()
         DataSet->open();
     Buttons = bbSave;
     Tzr_bk::FormShow();
-
-    const QString none;
-    cLIC->KeyItems = {QStringLiteral("ul"), QStringLiteral("fl")};
-    cLIC->addItems({QStringLiteral("Юридическое лицо"), QStringLiteral("Физическое лицо")});
-    SetupComboBox(cLIC, QStringLiteral("LIC"), DataSource, true);
-    NoDeleteKeyDown(cLIC);
-    SetupTextEdit(eORG, QStringLiteral("ORG"), DataSource, true, none);
-    SetupTextEdit(eFML, QStringLiteral("FML"), DataSource, true, none);
-    SetupTextEdit(eIML, QStringLiteral("IML"), DataSource, true, none);
-    SetupTextEdit(eOTL, QStringLiteral("OTL"), DataSource, true, none);
-    SetupTextEdit(eOGRN, QStringLiteral("OGRN"), DataSource, true, QString(15, QLatin1Char('9')));
-    SetupTextEdit(eINN, QStringLiteral("INN"), DataSource, true, QString(12, QLatin1Char('9')));
-    SetupTextEdit(eKPP, QStringLiteral("KPP"), DataSource, true, QString(9, QLatin1Char('9')));
-    SetupTextEdit(eRPFR, QStringLiteral("RPFR"), DataSource, true, QStringLiteral("999-999-999999"));
-    SetupTextEdit(eRFMS, QStringLiteral("RFMS"), DataSource, true, QString(15, QLatin1Char('9')));
-    SetupTextEdit(eRFSS, QStringLiteral("RFSS"), DataSource, true, QString(10, QLatin1Char('9')));
-    SetupTextEdit(eRFSSDK, QStringLiteral("RFSSDK"), DataSource, true, QString(10, QLatin1Char('9')));
-    SetupTextEdit(eRFSSKP, QStringLiteral("RFSSKP"), DataSource, true, QString(5, QLatin1Char('9')));
-    SetupTextEdit(eOKTMO, QStringLiteral("OKTMO"), DataSource, true, QString(11, QLatin1Char('9')));
-    SetupTextEdit(eOKATO, QStringLiteral("OKATO"), DataSource, true, QString(11, QLatin1Char('9')));
-    SetupTextEdit(eOKVED, QStringLiteral("OKVED"), DataSource, true, QStringLiteral("99.99.99"));
-    SetupTextEdit(eOKVED2, QStringLiteral("OKVED2"), DataSource, true, QStringLiteral("99.99.99"));
-    SetupTextEdit(eOKPO, QStringLiteral("OKPO"), DataSource, true, QString(10, QLatin1Char('9')));
-    SetupTextEdit(eOKOPF, QStringLiteral("OKOPF"), DataSource, true, QStringLiteral("99"));
-    SetupTextEdit(eOKFS, QStringLiteral("OKFS"), DataSource, true, QStringLiteral("99"));
-    SetupTextEdit(eADR, QStringLiteral("ADR"), DataSource, false, none, [this] { eADREditButtons0Click(); });
-    EnableTextEdit(eADR);
-    cOTV->KeyItems = {QStringLiteral("1"), QStringLiteral("2")};
-    cOTV->addItems({QStringLiteral("Руководитель"), QStringLiteral("Представитель")});
-    SetupComboBox(cOTV, QStringLiteral("OTV"), DataSource, true);
-    NoDeleteKeyDown(cOTV);
-    SetupTextEdit(eTLF, QStringLiteral("TLF"), DataSource, true, none);
-    SetupTextEdit(eFMO, QStringLiteral("FMO"), DataSource, true, none);
-    SetupTextEdit(eIMO, QStringLiteral("IMO"), DataSource, true, none);
-    SetupTextEdit(eOTO, QStringLiteral("OTO"), DataSource, true, none);
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(organisationCard(),
+                     {.sources = {DataSource}, .handlers = {{"address", [this] { eADREditButtons0Click(); }}}});
+    }
     FieldDataLink::refreshAll(this);
     cLIC->setFocus();
 }

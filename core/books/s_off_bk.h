@@ -24,6 +24,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    bool m_setUp = false;
 };
 
 // "Справочники" / "Организация": the card over the main window's panel, then the

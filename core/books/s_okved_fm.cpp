@@ -64,6 +64,7 @@ void TS_OKVED_bk::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         ::DataSource *d = Tzr_bk::DataSource;
+        eOKVED->MaskMinimum = 2;   // a code of any level: 01, 01.1, 01.11 ...
         SetupTextEdit(eOKVED, QStringLiteral("OKVED"), d, true, QStringLiteral("99.99.99"));
         SetupTextEdit(eNAM, QStringLiteral("NAM"), d, true, QString());
     }

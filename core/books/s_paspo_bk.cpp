@@ -6,6 +6,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zrlog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -154,7 +155,10 @@ void TS_PASPO_bk::BookSave()
             ShowError(QStringLiteral("Повтор"));
             eSPN->setFocus();
         } else {
-            ShowInfo(QString(), e.text(), QString(), this);
+            ShowMessage(e.text());
         }
+    } catch (const std::exception &e) {
+        // A value the data layer refuses before the server sees it: its own text too.
+        ShowMessage(ExceptionMessage(e));
     }
 }

@@ -11,29 +11,12 @@
 #include "core/vercheck.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrexport.h"
 #include "core/zrforms.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 bool CheckServiceFolder(const QString &folder)
 {
-    QWidget *p1 = Main_fm ? Main_fm->p1 : nullptr;
-    if (folder.size() < 4) {
-        ShowInfo(QString(), QStringLiteral("Неправильно указан каталог"), QString(), p1);
-        return false;
-    }
-    if (QFileInfo(folder).isDir())
-        return true;
-    if (!AskYesNo(QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"),
-                  QStringLiteral("Создать"), QString(), 0, 0, p1))
-        return false;
-    if (QDir().mkpath(folder)) {
-        ShowInfo(QString(), QStringLiteral("Каталог создан"), QString(), p1);
-        return true;
-    }
-    ShowInfo(QString(), QStringLiteral("Каталог НЕ создан"), QString(), p1);
-    return false;
+    return CheckExportFolder(folder, Main_fm ? Main_fm->p1 : nullptr);
 }
 
 namespace {

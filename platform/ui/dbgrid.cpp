@@ -4,10 +4,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/gridheader.h"
 #include "platform/ui/tags.h"
 
-#include <QHeaderView>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QStyledItemDelegate>
+#include <cmath>
 
 namespace {
 
@@ -38,6 +41,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FormatDelegate(this));
+    setHorizontalHeader(new GridHeader(this));
+    setWordWrap(false);     // a value too long for its column is cut with an ellipsis, not broken
     verticalHeader()->setVisible(false);
     ::setTag(this, 0);
 }
@@ -49,6 +54,12 @@ void DBGrid::setDataSource(DataSource *source)
     m_model = source ? new DataSetModel(source, this) : nullptr;
     setModel(m_model);
     if (m_model) {
+        // Opening the dataset resets the model and with it the header's sections; the
+        // widths also depend on the field types known only then.
+        connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+            if (!m_laying)
+                layoutColumns();
+        });
         connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
             if (row >= 0 && model())
                 setCurrentIndex(model()->index(row, std::max(0, currentIndex().column())));
@@ -87,25 +98,137 @@ void DBGrid::setTag(int tag)
     ::setTag(this, tag);
 }
 
+GridHeader *DBGrid::header() const
+{
+    return static_cast<GridHeader *>(horizontalHeader());
+}
+
+void DBGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        layoutColumns();
+}
+
+namespace {
+
+// Room a cell's text needs beside it: the style's text margins on both sides, the
+// grid line and a pixel on each side to spare.
+int cellPadding(const QTableView *view)
+{
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1)
+        + (view->showGrid() ? 1 : 0) + 2;
+}
+
+int headerPadding(const QHeaderView *header)
+{
+    return 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+}
+
+} // namespace
+
+double DBGrid::widthScale() const
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double ours = QFontMetricsF(font()).horizontalAdvance(letters) / letters.size();
+    return std::max(1.0, ours / DesignedLetterWidth);
+}
+
+QString DBGrid::sampleText(const Column &c) const
+{
+    DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    const Field *f = ds && !c.field.isEmpty() ? ds->findField(c.field) : nullptr;
+    if (!f)
+        return {};
+    switch (f->type()) {
+    case FieldType::Date:
+        return QStringLiteral("00.00.0000");
+    case FieldType::DateTime:
+        return QStringLiteral("00.00.0000 00:00");
+    case FieldType::Time:
+        return QStringLiteral("00:00:00");
+    case FieldType::Integer:
+        return QStringLiteral("-0000000");
+    case FieldType::Decimal:
+    case FieldType::Float: {
+        // Amounts below ten million with the field's decimals, negative (the widest
+        // section of a display pattern).
+        const int scale = f->type() == FieldType::Decimal ? std::clamp(f->size(), 0, 6) : 2;
+        const QString digits = QStringLiteral("-9999999")
+            + (scale > 0 ? QStringLiteral(".") + QString(scale, QLatin1Char('9')) : QString());
+        const std::optional<Decimal> d = Decimal::parse(digits);
+        if (!d)
+            return {};
+        return c.displayFormat.isEmpty() ? QString(digits).replace(QLatin1Char('.'), QLatin1Char(','))
+                                         : Fmt::pattern(*d, c.displayFormat);
+    }
+    case FieldType::String:
+    case FieldType::Memo:
+        // Codes and numbers kept as text (SNILS, taxpayer number, dates formatted by
+        // the program); longer texts are names and notes, cut as the layout says.
+        if (f->size() > 0 && f->size() <= 14)
+            return QString(f->size(), QLatin1Char('0'));
+        return {};
+    default:
+        return {};
+    }
+}
+
+int DBGrid::fittedWidth(const Column &c) const
+{
+    if (c.width <= 0)
+        return 0;
+    int w = int(std::ceil(c.width * widthScale()));
+    const QString sample = sampleText(c);
+    if (!sample.isEmpty())
+        w = std::max(w, fontMetrics().horizontalAdvance(sample) + cellPadding(this));
+    const GridHeader::Levels l = GridHeader::splitTitle(c.title);
+    if (!l.lower.isEmpty())
+        w = std::max(w, header()->fontMetrics().horizontalAdvance(l.lower) + headerPadding(header()));
+    return w;
+}
+
 void DBGrid::layoutColumns()
 {
-    if (!m_model)
+    if (!m_model || m_laying)
         return;
+    m_laying = true;
     QList<DataSetModel::Column> mc;
     const QList<Column> vis = visibleColumns();
     for (const Column &c : vis)
         mc.append({c.field, c.title, c.alignment});
     m_model->setColumns(mc);
-    QHeaderView *h = horizontalHeader();
+    GridHeader *h = header();
     h->setDefaultAlignment(Qt::AlignCenter);
+    QList<int> widths;
     for (int i = 0; i < vis.size(); ++i) {
-        if (vis[i].width > 0) {
+        widths.append(fittedWidth(vis[i]));
+        if (widths[i] > 0) {
             h->setSectionResizeMode(i, QHeaderView::Fixed);
-            h->resizeSection(i, vis[i].width);
+            h->resizeSection(i, widths[i]);
         } else {
             h->setSectionResizeMode(i, QHeaderView::Stretch);
         }
     }
+    // An upper title wider than the columns under it widens the last fixed one of them.
+    for (int i = 0; i < vis.size(); ++i) {
+        const GridHeader::Levels l = GridHeader::splitTitle(vis[i].title);
+        const auto [first, last] = h->band(i);
+        if (!l.twoLevel || first != i)
+            continue;
+        int have = 0, grow = -1;
+        for (int j = first; j <= last; ++j) {
+            have += h->sectionSize(j);
+            if (widths[j] > 0)
+                grow = j;
+        }
+        const int need = h->fontMetrics().horizontalAdvance(l.upper) + headerPadding(h);
+        if (grow >= 0 && have < need)
+            h->resizeSection(grow, h->sectionSize(grow) + need - have);
+    }
+    h->updateGeometry();
+    updateGeometries();
+    m_laying = false;
 }
 
 QString DBGrid::cellText(int row, int visibleColumn) const

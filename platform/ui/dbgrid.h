@@ -1,14 +1,21 @@
 #pragma once
 // A read-only grid over a DataSource with columns kept by the window: each column has
-// a field, a title, an alignment, a display format for numbers, a fixed width (0:
-// free) and a tag, its column page. The grid's own tag is the page shown; pages are
-// stepped by GridPageLeft/GridPageRight of core/zrfuncs.
+// a field, a title, an alignment, a display format for numbers, a width (0: free) and
+// a tag, its column page. The grid's own tag is the page shown; pages are stepped by
+// GridPageLeft/GridPageRight of core/zrfuncs.
+//
+// Titles "upper|lower" are two-level (GridHeader). The windows give widths for the
+// font the layouts were designed with (an 8-point Verdana at 96 dpi); the grid widens
+// them for its own font: by the ratio of the fonts' average letter widths, and so far
+// that a sample of the column's values (a date, a number, a short code of the field's
+// size) and each level of its title fit.
 #include "platform/db/datasource.h"
 #include <QList>
 #include <QPointer>
 #include <QTableView>
 
 class DataSetModel;
+class GridHeader;
 
 class DBGrid : public QTableView {
     Q_OBJECT
@@ -42,11 +49,27 @@ public:
     // Applies the columns (visibility, titles, widths) to the view.
     void layoutColumns();
 
+    // The width the column gets in the grid's present font (0: free, it stretches).
+    int fittedWidth(const Column &c) const;
+    // A text as wide as the widest value of the column's type, empty when the type
+    // gives none (long texts, columns without a field).
+    QString sampleText(const Column &c) const;
+    // Average advance of the Latin letters of the font the column widths are given
+    // for, in pixels.
+    static constexpr double DesignedLetterWidth = 6.6;
+    // The factor (at least 1) by which designed widths grow in the grid's font.
+    double widthScale() const;
+    GridHeader *header() const;
+
     // The text a cell shows (display format applied), for tests and printing.
     QString cellText(int row, int visibleColumn) const;
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;
+    bool m_laying = false;
 };

@@ -1,6 +1,7 @@
 // The book and picker tests share one fresh database: every class registered with
-// BOOKS_TEST runs in turn.
-#include "bookskit.h"
+// TESTKIT_REGISTER runs in turn.
+#include "testkit/program.h"
+#include "testkit/suite.h"
 
 #include <QApplication>
 
@@ -8,5 +9,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    return bookskit::runAll(argc, argv);
+    testkit::setUpProgram(QStringLiteral("books"));
+    const int failed = testkit::runRegistered(argc, argv);
+    testkit::tearDownProgram();
+    return failed;
 }

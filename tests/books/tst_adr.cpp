@@ -2,7 +2,9 @@
 // splitting and composing the address text, the recognition marks of each level, the
 // pickers and the memory of the last choices, commas inside a part, a missing
 // classifier.
-#include "bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/suite.h"
+#include "testkit/typing.h"
 
 #include "core/books/adr_bk.h"
 #include "core/books/kladr_fm.h"
@@ -22,7 +24,7 @@
 #include <QLabel>
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 namespace {
 
@@ -147,7 +149,7 @@ private slots:
     {
         const CardResult r = runCard("1,2,3,4,5,6,7,8,9", [](TADRBlank *bk) {
             bk->eDOM->setFocus();
-            typeInto(bk->eDOM, "99");
+            typeText(bk->eDOM, "99");
             key(bk, Qt::Key_Escape);
         });
         QCOMPARE(r.result, int(Tzr_bk::mrCancel));
@@ -158,9 +160,9 @@ private slots:
     {
         const CardResult r = runCard("630000,54,,Новосибирск,,,,,", [](TADRBlank *bk) {
             bk->eDOM->setFocus();
-            typeInto(bk->eDOM, "5,1");
+            typeText(bk->eDOM, "5,1");
             bk->eKOR->setFocus();
-            typeInto(bk->eKOR, "2");
+            typeText(bk->eKOR, "2");
             save(bk);
         });
         const TNameValues v = SplitAddressText(r.adr);
@@ -219,7 +221,7 @@ private slots:
             bk->eRAI->setFocus();
             QTest::keyClick(bk->eRAI, Qt::Key_End);
             QTest::keyClick(bk->eRAI, Qt::Key_Backspace);
-            typeInto(bk->eRAI, "ий");
+            typeText(bk->eRAI, "ий");
             key(bk, Qt::Key_Return);                       // confirms and moves on
             after = marks(bk);
             key(bk, Qt::Key_Escape);
@@ -248,7 +250,7 @@ private slots:
         QStringList districts;
         const CardResult r = runCard("", [&](TADRBlank *bk) {
             bk->eREG->setFocus();
-            typeInto(bk->eREG, "50");
+            typeText(bk->eREG, "50");
             QTest::keyClick(bk->eREG, Qt::Key_Insert);     // the region picker
             reg = bk->eREG->text();
             sub = bk->eSUB->text();
@@ -358,7 +360,7 @@ private slots:
                 edits[i]->setFocus();
                 edits[i]->selectAll();
                 QTest::keyClick(edits[i], Qt::Key_Delete);
-                typeInto(edits[i], parts[i]);
+                typeText(edits[i], parts[i]);
             }
             key(bk, saveAddress ? Qt::Key_Return : Qt::Key_Escape,
                 saveAddress ? Qt::ControlModifier : Qt::NoModifier);
@@ -373,5 +375,5 @@ private slots:
     }
 };
 
-BOOKS_TEST(TestAddress)
+TESTKIT_REGISTER(TestAddress)
 #include "tst_adr.moc"

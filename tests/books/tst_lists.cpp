@@ -1,7 +1,9 @@
 // The period pickers and the code-list choice window on a fresh database, driven by
 // keys through the real event loop: what they list, what a choice writes into the
 // bag, what Esc leaves there.
-#include "bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/suite.h"
+#include "testkit/typing.h"
 
 #include "core/books/oper_fm.h"
 #include "core/books/v_per2_fm.h"
@@ -13,7 +15,7 @@
 #include <QHeaderView>
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 namespace {
 
@@ -321,5 +323,5 @@ private slots:
     }
 };
 
-BOOKS_TEST(TestLists)
+TESTKIT_REGISTER(TestLists)
 #include "tst_lists.moc"

@@ -1,7 +1,9 @@
 // The organisation card over the one S_OFF row: every column typed through its editor
 // and saved, the program key and version untouched, masks, cancelling, the address
 // from the address card.
-#include "bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/suite.h"
+#include "testkit/typing.h"
 
 #include "core/books/adr_bk.h"
 #include "core/books/s_off_bk.h"
@@ -15,7 +17,7 @@
 #include <QAbstractItemView>
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 namespace {
 
@@ -38,7 +40,7 @@ void retype(QWidget *edit, const QString &text)
         QTest::keyClick(le, Qt::Key_Delete);
         le->home(false);
     }
-    typeInto(edit, text);
+    typeText(edit, text);
 }
 
 void choose(TZRComboBoxEh *box, int index)
@@ -126,7 +128,7 @@ private slots:
             when<TADRBlank>([](TADRBlank *adr) {
                 adr->eDOM->setFocus();
                 adr->eDOM->selectAll();
-                typeInto(adr->eDOM, "17");
+                typeText(adr->eDOM, "17");
                 key(adr, Qt::Key_Return, Qt::ControlModifier);
             });
         });
@@ -155,7 +157,7 @@ private slots:
             key(bk, Qt::Key_Escape);
         }, [] {
             when<TADRBlank>([](TADRBlank *adr) {
-                typeInto(adr->eDOM, "5");
+                typeText(adr->eDOM, "5");
                 key(adr, Qt::Key_Return, Qt::ControlModifier);
             });
         });
@@ -175,7 +177,7 @@ private slots:
             key(bk, Qt::Key_Escape);
         }, [] {
             when<TADRBlank>([](TADRBlank *adr) {
-                typeInto(adr->eDOM, "5");
+                typeText(adr->eDOM, "5");
                 key(adr, Qt::Key_Escape);
             });
         });
@@ -202,5 +204,5 @@ private slots:
     }
 };
 
-BOOKS_TEST(TestOrganisation)
+TESTKIT_REGISTER(TestOrganisation)
 #include "tst_off.moc"

@@ -1,7 +1,9 @@
 // The employee book and card on a real database, driven by keys: the picker's bag,
 // the reference-book mode, the status toggle, creating, editing, duplicates,
 // cancelling (nothing written) and deleting.
-#include "bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/suite.h"
+#include "testkit/typing.h"
 
 #include "core/books/s_paspo_bk.h"
 #include "core/books/s_paspo_fm.h"
@@ -16,7 +18,7 @@
 #include <QLabel>
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 namespace {
 
@@ -53,7 +55,7 @@ void retype(QWidget *edit, const QString &text)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    typeInto(edit, text);
+    typeText(edit, text);
 }
 
 QStringList visibleTitles(DBGrid *g)
@@ -315,6 +317,61 @@ private slots:
         delete fm;
     }
 
+    void otherSaveErrorShowsItsTextWithOk()
+    {
+        // A save the server refuses for another reason than the duplicate number.
+        db().execute("create exception E_PASPO_TEST 'Работник не сохранен: проверка не пройдена'");
+        db().execute("create trigger T_PASPO_TEST for PASPO before update as begin "
+                     "if (new.IM = 'Ошибка') then exception E_PASPO_TEST; end");
+        auto dropTrigger = qScopeGuard([] {
+            db().execute("drop trigger T_PASPO_TEST");
+            db().execute("drop exception E_PASPO_TEST");
+        });
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 102);
+        bool stillOpen = false;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->eIM, "Ошибка");
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+            stillOpen = bk->isVisible();
+            key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Mode, quint8(3));           // a plain box with one "OK"
+        QVERIFY2(answers.Seen[0].Text2.contains("Работник не сохранен"), qPrintable(answers.Seen[0].Text2));
+        QVERIFY(stillOpen);
+        QCOMPARE(column(102, "IM").toString(), QStringLiteral("Анна"));
+    }
+
+    void incompleteSnilsIsRefused()
+    {
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 101);
+        bool keptOld = false;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->eNST, "123");
+            key(bk->eNST, Qt::Key_Up);                       // leaves it for the number
+            keptOld = bk->eNST->editValue().isNull();
+            retype(bk->eNST, "11223344595");
+            key(bk->eNST, Qt::Key_Up);
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.contains("СНИЛС"), qPrintable(answers.Seen[0].Text2));
+        QVERIFY(keptOld);
+        QCOMPARE(column(101, "NST").toString(), QStringLiteral("112-233-445 95"));
+    }
+
     void certificateNumberZeroIsStoredAsNone()
     {
         auto *fm = book();
@@ -456,5 +513,5 @@ private slots:
     }
 };
 
-BOOKS_TEST(TestPaspo)
+TESTKIT_REGISTER(TestPaspo)
 #include "tst_paspo.moc"

@@ -2,7 +2,9 @@
 // loop: what the pickers return, the reference-book mode, the status toggle and the
 // pickers honouring it, the cards (dependent editors, stored values, duplicates), the
 // year filter and columns of the rate lists and the seniority code lists by year.
-#include "../books/bookskit.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/typing.h"
 
 #include "core/books/s_okved_fm.h"
 #include "core/books/v_kat_fm.h"
@@ -27,7 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using namespace bookskit;
+using namespace testkit;
 
 namespace {
 
@@ -78,18 +80,6 @@ void on(std::function<void(T *)> act)
                           act(static_cast<T *>(p.data()));
                   });
               });
-}
-
-// Types text (Cyrillic too) into `w` as key presses carrying the characters, as a
-// keyboard would.
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 QStringList columnTexts(TList_fm *fm, int column)
@@ -176,8 +166,8 @@ class TestClassifiers : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setUp(QStringLiteral("classifiers")); }
-    void cleanupTestCase() { tearDown(); }
+    void initTestCase() { setUpProgram(QStringLiteral("classifiers")); }
+    void cleanupTestCase() { tearDownProgram(); }
     void init() { resetSteps(); }
     void cleanup() { QCOMPARE(failedSteps(), 0); QCOMPARE(pendingSteps(), 0); }
 
@@ -743,20 +733,20 @@ private slots:
         QTest::addColumn<QString>("firstRate");     // the first rate column of the first row
         const QString sts;
         QTest::newRow("categories 2013") << Kat << "2013" << 297
-            << QStringList{"Категория", "1966\nСтрахов", "1967\nСтрахов", "1967\nНакопит", sts} << "22.0 ";
+            << QStringList{"Категория", "1966|Страхов", "1967|Страхов", "1967|Накопит", sts} << "22.0 ";
         QTest::newRow("categories 2014") << Kat << "2014" << 297
-            << QStringList{"Категория", "Страховые взносы\nдо превыш", "Страховые взносы\nс превыш", sts} << "22.0 ";
+            << QStringList{"Категория", "Страховые взносы|до превыш", "Страховые взносы|с превыш", sts} << "22.0 ";
         QTest::newRow("categories 2017") << Kat << "2017" << 297
-            << QStringList{"Категория", "Страховые взносы\nдо превыш", "Страховые взносы\nс превыш", sts} << "22.0 ";
+            << QStringList{"Категория", "Страховые взносы|до превыш", "Страховые взносы|с превыш", sts} << "22.0 ";
         QTest::newRow("tariffs 2011") << Tar << "2011" << 419
-            << QStringList{"Тариф", "1966\nСтрахов", "1967\nСтрахов", "1967\nНакопит", "ФФОМС", "ТФОМС", sts} << "26.0 ";
+            << QStringList{"Тариф", "1966|Страхов", "1967|Страхов", "1967|Накопит", "ФФОМС", "ТФОМС", sts} << "26.0 ";
         QTest::newRow("tariffs 2013") << Tar << "2013" << 419
-            << QStringList{"Тариф", "1966\nСтрахов", "1967\nСтрахов", "1967\nНакопит", "Превыш\nСтрахов", "ФФОМС", sts} << "22.0 ";
+            << QStringList{"Тариф", "1966|Страхов", "1967|Страхов", "1967|Накопит", "Превыш|Страхов", "ФФОМС", sts} << "22.0 ";
         QTest::newRow("tariffs 2014") << Tar << "2014" << 298
             << QStringList{"Тариф", "ОПС", "Превыш", "ОМС", sts} << "22.0 ";
         QTest::newRow("tariffs 2009") << Tar << "2009" << 419 << QStringList{} << "";
         QTest::newRow("working conditions 2015") << Kut << "2015" << 297
-            << QStringList{"УТ", "Страховые взносы [ДТ]\nпп.1", "Страховые взносы [ДТ]\nпп.2-18", sts} << "9.0 ";
+            << QStringList{"УТ", "Страховые взносы [ДТ]|пп.1", "Страховые взносы [ДТ]|пп.2-18", sts} << "9.0 ";
     }
     void rateListsByYear()
     {
@@ -812,9 +802,9 @@ private slots:
         fm->exec();
         delete fm;
         const QString nam = QStringLiteral("Льготные условия стажа");
-        const QStringList p1{nam, "Особые условия труда\nоснование", "Особые условия труда\nкод позиции списка", ""};
-        const QStringList p2{nam, "Исчисление стажа\nоснование", "Исчисление стажа\nединица измерения", ""};
-        const QStringList p3{nam, "Досрочное НазнПенсии\nоснование", "Досрочное НазнПенсии\nединица измерения", ""};
+        const QStringList p1{nam, "Особые условия труда|основание", "Особые условия труда|код позиции списка", ""};
+        const QStringList p2{nam, "Исчисление стажа|основание", "Исчисление стажа|единица измерения", ""};
+        const QStringList p3{nam, "Досрочное НазнПенсии|основание", "Досрочное НазнПенсии|единица измерения", ""};
         QCOMPARE(pages, (QList<QStringList>{p1, p2, p3, p3, p2}));
     }
 };

@@ -1,4 +1,6 @@
 // Utility procedures and the amount in words: tables of exact answers.
+#include "core/appinfo.h"
+#include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrcurrtoword.h"
 #include "core/zrfuncs.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
@@ -53,6 +56,7 @@ private slots:
     void amountInWords();
     void amountInWordsSettings();
     void amountInWordsErrors();
+    void connectionModuleHoldsAmountInWords();
 };
 
 void TestFuncs::rounding_data()
@@ -521,6 +525,24 @@ void TestFuncs::amountInWordsErrors()
     } catch (const std::range_error &e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("IntInWords0_999: значение вне допустимых границ"));
     }
+}
+
+void TestFuncs::connectionModuleHoldsAmountInWords()
+{
+    // The printed forms take the words from the connection module's own instance,
+    // set up for roubles and kopecks in digits without a final point.
+    QTemporaryDir dir;
+    SetProgramDir(dir.path());
+    const QLocale locale;
+    {
+        Tzr_dm module;
+        module.ZRCurrToWord.setValue(dec("1021.21"));
+        QCOMPARE(module.ZRCurrToWord.AmountText(), QStringLiteral("Одна тысяча двадцать один рубль 21 копейка"));
+        module.ZRCurrToWord.setValue(dec("2.05"));
+        QCOMPARE(module.ZRCurrToWord.AmountText(), QStringLiteral("Два рубля 05 копеек"));
+    }
+    QLocale::setDefault(locale);
+    SetProgramDir(QString());
 }
 
 QTEST_MAIN(TestFuncs)

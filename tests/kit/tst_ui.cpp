@@ -10,6 +10,7 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+using testkit::typeText;
 
 namespace {
 
@@ -83,17 +86,6 @@ private:
     quint8 m_buttons;
 };
 
-// Types text as key presses (QTest::keyClicks takes only ASCII).
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 // In-memory row for the control tests.
 std::unique_ptr<MemTable> memRow()
 {
@@ -114,6 +106,47 @@ std::unique_ptr<MemTable> memRow()
     return t;
 }
 
+// A card over one row of registration codes: masked editors and a telephone.
+class CodesCard : public Tzr_bk {
+public:
+    explicit CodesCard(::DataSet *ds) : m_ds(ds)
+    {
+        int y = 10;
+        auto make = [&](const char *name, const QString &caption) {
+            auto *e = new TZREditEh(pBlank);
+            e->setObjectName(QLatin1String(name));
+            e->setGeometry(160, y, 200, 20);
+            e->Caption()->CaptionField = false;
+            e->Caption()->setCaption(caption);
+            y += 30;
+            return e;
+        };
+        eNST = make("eNST", QStringLiteral("СНИЛС"));
+        eRPFR = make("eRPFR", QStringLiteral("Рег.номер ПФР"));
+        eOKVED = make("eOKVED", QStringLiteral("ОКВЭД"));
+        eINN = make("eINN", QStringLiteral("ИНН"));
+        eTLF = make("eTLF", QStringLiteral("Телефон"));
+        eOKVED->MaskMinimum = 2;
+    }
+    TZREditEh *eNST, *eRPFR, *eOKVED, *eINN, *eTLF;
+
+protected:
+    void FormShow() override
+    {
+        DataSet = m_ds;
+        Buttons = bbSave | bbCancel;
+        SetupTextEdit(eNST, QStringLiteral("NST"), DataSource, true, QStringLiteral("999-999-999 99"));
+        SetupTextEdit(eRPFR, QStringLiteral("RPFR"), DataSource, true, QStringLiteral("999-999-999999"));
+        SetupTextEdit(eOKVED, QStringLiteral("OKVED"), DataSource, true, QStringLiteral("99.99.99"));
+        SetupTextEdit(eINN, QStringLiteral("INN"), DataSource, true, QString(12, QLatin1Char('9')));
+        SetupTextEdit(eTLF, QStringLiteral("TLF"), DataSource, true, QString());
+        Tzr_bk::FormShow();
+    }
+
+private:
+    ::DataSet *m_ds;
+};
+
 } // namespace
 
 class TestUi : public QObject {
@@ -126,6 +159,9 @@ private slots:
     void numberEditKeys_data();
     void numberEditKeys();
     void numberEditExit();
+    void maskedEditStoresTheValue_data();
+    void maskedEditStoresTheValue();
+    void textEditTakesTheFieldsWidth();
     void controlsShowAndWrite();
     void arrowsAndEnterMoveFocus();
     void wheelChangesNothing();
@@ -144,6 +180,7 @@ private slots:
 private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<::DataSet> openCards();
+    std::unique_ptr<::DataSet> openCodes();
 };
 
 void TestUi::initTestCase()
@@ -155,6 +192,21 @@ void TestUi::initTestCase()
         " AMT numeric(15,2), DAT date, KND char(1), FLG char(1))"));
     m_db->execute(QStringLiteral("insert into T_CARD values (1, 'Петров', 1234.50, '2019-04-14', 'O', '*')"));
     m_db->execute(QStringLiteral("insert into T_CARD values (2, 'Сидоров', 0, null, null, null)"));
+    m_db->execute(QStringLiteral(
+        "create table T_CODES (NMR integer not null primary key, NST varchar(14), RPFR varchar(14),"
+        " OKVED varchar(8), INN varchar(12), TLF varchar(15))"));
+}
+
+std::unique_ptr<::DataSet> TestUi::openCodes()
+{
+    m_db->execute(QStringLiteral("delete from T_CODES"));
+    m_db->execute(QStringLiteral("insert into T_CODES values (1, '111-222-333 44', '087-001-000001', '01.11',"
+                                 " '7701234567', '22-33-44')"));
+    auto ds = std::make_unique<::DataSet>(*m_db);
+    ds->setSelectSql(QStringLiteral("select NMR, NST, RPFR, OKVED, INN, TLF from T_CODES"));
+    ds->setUpdateTable(QStringLiteral("T_CODES"), QStringLiteral("NMR"));
+    ds->open();
+    return ds;
 }
 
 std::unique_ptr<::DataSet> TestUi::openCards()
@@ -289,6 +341,105 @@ void TestUi::numberEditExit()
     QVERIFY(!t->value(QStringLiteral("AMT")).isNull());
     QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("0"));
     QCOMPARE(answers.Seen.size(), 2);
+}
+
+void TestUi::maskedEditStoresTheValue_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");      // after the editor was cleared
+    QTest::addColumn<QString>("leave");      // "down": the next editor; "save": the save key
+    QTest::addColumn<QVariant>("stored");    // in the database afterwards
+    QTest::addColumn<bool>("refused");
+    const QVariant none;
+    QTest::newRow("SNILS complete") << "eNST" << "12345678901" << "down" << QVariant("123-456-789 01") << false;
+    QTest::newRow("SNILS cleared") << "eNST" << "" << "down" << none << false;
+    QTest::newRow("SNILS incomplete") << "eNST" << "123" << "down" << QVariant("111-222-333 44") << true;
+    QTest::newRow("SNILS incomplete, saved") << "eNST" << "1234567890" << "save" << QVariant("111-222-333 44") << true;
+    QTest::newRow("registration number complete") << "eRPFR" << "087123456789" << "down"
+                                                  << QVariant("087-123-456789") << false;
+    QTest::newRow("registration number incomplete") << "eRPFR" << "087123" << "down"
+                                                    << QVariant("087-001-000001") << true;
+    QTest::newRow("registration number cleared, saved") << "eRPFR" << "" << "save" << none << false;
+    QTest::newRow("OKVED class and subclass") << "eOKVED" << "6201" << "down" << QVariant("62.01") << false;
+    QTest::newRow("OKVED full") << "eOKVED" << "620101" << "save" << QVariant("62.01.01") << false;
+    QTest::newRow("OKVED class") << "eOKVED" << "62" << "down" << QVariant("62") << false;
+    QTest::newRow("OKVED one digit") << "eOKVED" << "6" << "down" << QVariant("01.11") << true;
+    QTest::newRow("OKVED cleared") << "eOKVED" << "" << "down" << none << false;
+    QTest::newRow("INN of 12 digits") << "eINN" << "500100732259" << "down" << QVariant("500100732259") << false;
+    QTest::newRow("INN cleared") << "eINN" << "" << "save" << none << false;
+}
+
+void TestUi::maskedEditStoresTheValue()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, refused);
+    const QString field = editor.mid(1);
+    Tzr_dlgAnswers answers;
+    auto ds = openCodes();
+    CodesCard card(ds.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    auto *e = card.findChild<TZREditEh *>(editor);
+    QVERIFY(e);
+    const QVariant before = ds->value(field);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, typed);
+    if (leave == "down")
+        QTest::keyClick(e, Qt::Key_Down);
+    else
+        QTest::keyClick(e, Qt::Key_Return, Qt::ControlModifier);
+
+    if (refused) {
+        // Said once, naming the field; the field and the editor keep the old value.
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.contains(e->Caption()->Caption()), qPrintable(answers.Seen[0].Text2));
+        QCOMPARE(ds->value(field), before);
+        QCOMPARE(e->editValue(), before);
+        QVERIFY(card.isVisible());                          // a refused save leaves the card open
+        QCOMPARE(leave == "down", QApplication::focusWidget() != e);
+    } else {
+        QCOMPARE(answers.Seen.size(), 0);
+        QCOMPARE(ds->value(field).isNull(), stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(ds->value(field).toString(), stored.toString());
+    }
+    if (card.isVisible())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!card.isVisible());
+    QCOMPARE(answers.Seen.size(), refused ? 1 : 0);
+    const QVariant inDb = m_db->selectValue(QStringLiteral("select %1 from T_CODES where NMR = 1").arg(field));
+    QCOMPARE(inDb.isNull(), stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(inDb.toString(), stored.toString());
+}
+
+void TestUi::textEditTakesTheFieldsWidth()
+{
+    auto ds = openCodes();
+    CodesCard card(ds.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QCOMPARE(card.eTLF->maxLength(), 15);                   // TLF varchar(15)
+    card.eTLF->setFocus();
+    card.eTLF->selectAll();
+    QTest::keyClicks(card.eTLF, QStringLiteral("+7 (495) 123-45-67 ext. 89"));
+    QCOMPARE(card.eTLF->text(), QStringLiteral("+7 (495) 123-45"));
+    QCOMPARE(ds->value(QStringLiteral("TLF")).toString(), QStringLiteral("+7 (495) 123-45"));
+    QTest::keyClick(card.eTLF, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!card.isVisible());
+    QCOMPARE(card.result(), int(Tzr_bk::mrOk));
+    QCOMPARE(m_db->selectValue(QStringLiteral("select TLF from T_CODES where NMR = 1")).toString(),
+             QStringLiteral("+7 (495) 123-45"));
+    // A wider column lets the same editor take more.
+    auto cards = openCards();
+    SampleCard other(cards.get());
+    other.show();
+    QCOMPARE(other.eNam->maxLength(), 40);
 }
 
 void TestUi::controlsShowAndWrite()
@@ -703,7 +854,8 @@ void TestUi::gridShowsFormattedRows()
     QCOMPARE(grid.cellText(0, 1), QStringLiteral("1234,50 "));
     QCOMPARE(grid.cellText(1, 1), QStringLiteral(" "));
     QCOMPARE(grid.cellText(2, 1), QStringLiteral("-7,13 "));
-    QCOMPARE(grid.columnWidth(0), 80);
+    QCOMPARE(grid.columnWidth(0), grid.fittedWidth(grid.columns().at(0)));   // 80 in the grid's font
+    QVERIFY(grid.columnWidth(0) >= 80);
     grid.setCurrentIndex(grid.model()->index(2, 0));
     QCOMPARE(t.recNo(), 2);                                  // the grid moves the dataset
 }

@@ -3,8 +3,6 @@
 // byte for byte against a golden file and against the Fund's schema); the register
 // order, copying with persons, deleting, unforming, and the commands that must
 // leave nothing half done when they fail.
-#include "szvmkit.h"
-
 #include "core/appinfo.h"
 #include "core/families.h"
 #include "core/mainwindow.h"
@@ -31,6 +29,8 @@
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -44,7 +44,7 @@
 #include <QTest>
 #include <stdexcept>
 
-using szvmkit::when;
+using testkit::when;
 
 namespace {
 
@@ -103,7 +103,7 @@ void pickMonth(const QString &per, const QString &year = QString())
 // Acts on the report card once its new or copied report has been saved.
 void whenCard(std::function<void(TA16SZVM_bk *)> act)
 {
-    szvmkit::whenModal(
+    testkit::whenModal(
         [](QWidget *w) {
             return qobject_cast<TA16SZVM_bk *>(w) && A16SZVM_dm->qA16SZVM->state() == DataSet::Browse;
         },
@@ -244,7 +244,7 @@ void TestSzvmWindows::initTestCase()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[e-otch]\r\ndir=\\e-otch\\szvm\r\n");
     ini.close();
-    szvmkit::setUp(QStringLiteral("szvm_windows"));
+    testkit::setUpProgram(QStringLiteral("szvm_windows"));
     db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан & Ко\"', INN = '7701234567', "
                                 "KPP = '770101001', RPFR = '087-105-012345'"));
     const char *employees[][6] = {
@@ -266,17 +266,18 @@ void TestSzvmWindows::initTestCase()
 void TestSzvmWindows::init()
 {
     db().execute(QStringLiteral("delete from ASZVM"));
-    szvmkit::resetSteps();
-    szvmkit::closePopups(true);
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    testkit::activateOnStep(false);
     ASZVM_dm = new TASZVM_dm(qApp);     // the module window replaces them
     A16SZVM_dm = new TA16SZVM_dm(qApp);
 }
 
 void TestSzvmWindows::cleanup()
 {
-    szvmkit::settle();
-    QCOMPARE(szvmkit::failedSteps(), 0);
-    QCOMPARE(szvmkit::pendingSteps(), 0);
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
 }
 
 void TestSzvmWindows::cleanupTestCase()
@@ -285,7 +286,7 @@ void TestSzvmWindows::cleanupTestCase()
     A16SZVM_dm = nullptr;
     delete ASZVM_dm;
     ASZVM_dm = nullptr;
-    szvmkit::tearDown();
+    testkit::tearDownProgram();
 }
 
 void TestSzvmWindows::registerDisplayFields_data()
@@ -356,7 +357,7 @@ void TestSzvmWindows::endToEndCreateFillFormExport()
         bk->aSave->trigger();
     });
     mf.aInsExecute();
-    QCOMPARE(szvmkit::failedSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
     QCOMPARE(count("select count(*) from ASZVM"), 1);
     DataSet *reg = ASZVM_dm->qASZVM;
     QCOMPARE(reg->value("PER").toString(), QStringLiteral("03"));
@@ -424,7 +425,7 @@ void TestSzvmWindows::endToEndCreateFillFormExport()
         doc->close();
     });
     mf.aEntExecute();
-    QCOMPARE(szvmkit::failedSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
     QVERIFY(!A16SZVM_dm->qA16SZVM_DOC->isActive());   // the report window closed its list
 
     const QByteArray written = readAll(exported);
@@ -446,7 +447,7 @@ void TestSzvmWindows::createWithoutMonthLeavesNothing()
     mf.OpenRegister();
     when<TA16SZVM_V_PER_fm>([](TA16SZVM_V_PER_fm *p) { p->reject(); });
     mf.aInsExecute();
-    szvmkit::settle();
+    testkit::settle();
     QCOMPARE(count("select count(*) from ASZVM"), 0);
     QCOMPARE(count("select count(*) from A16SZVM"), 0);
     QCOMPARE(ASZVM_dm->qASZVM->recordCount(), 0);
@@ -459,7 +460,7 @@ void TestSzvmWindows::duplicateReportRefusedWhole()
     mf.OpenRegister();
     Tzr_dlgAnswers answers;
     pickMonth("05", "2017");
-    szvmkit::whenModal([&](QWidget *w) { return qobject_cast<TA16SZVM_bk *>(w) && !answers.Seen.isEmpty(); },
+    testkit::whenModal([&](QWidget *w) { return qobject_cast<TA16SZVM_bk *>(w) && !answers.Seen.isEmpty(); },
                        [&](QWidget *w) {
         auto *bk = static_cast<TA16SZVM_bk *>(w);
         // The duplicate was refused and nothing of it saved; the card is still open
@@ -543,7 +544,7 @@ void TestSzvmWindows::copyRefusedAsDuplicateThenSavedWhole()
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);
     pickMonth("01");
-    szvmkit::whenModal([&](QWidget *w) { return qobject_cast<TA16SZVM_bk *>(w) && answers.Seen.size() >= 2; },
+    testkit::whenModal([&](QWidget *w) { return qobject_cast<TA16SZVM_bk *>(w) && answers.Seen.size() >= 2; },
                        [&](QWidget *w) {
         QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
         QCOMPARE(count("select count(*) from ASZVM"), 1);

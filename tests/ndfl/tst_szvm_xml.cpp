@@ -1,6 +1,9 @@
-// The shared XML line writer and the SZV-M file: byte-exact layout against a golden
-// file, acceptance by the Fund's schema, the refusal of data the Fund would reject,
-// the UTC offset of the forming moment and the write-then-rename of the file.
+// The shared XML line writer and the SZV-M file: optional elements, the refusal of
+// data the Fund would reject, the UTC offset of the forming moment and the
+// write-then-rename of the file. The file against its golden copy and the Fund's
+// schema is a row of test_xml_golden (golden_szvm.cpp).
+#include "szvm_sample.h"
+
 #include "ndfl/a16szvm_exp_class.h"
 #include "platform/xml/linewriter.h"
 #include "testkit/xsdcheck.h"
@@ -13,12 +16,8 @@
 
 namespace {
 
-const char *SzvmXsd = "SZV-M/ОДВ_1_2018/ВС/Входящие/СЗВ-М_2017-01-01.xsd";
-
-QString goldenPath(const QString &name)
-{
-    return QStringLiteral(VERTAN_SOURCE_DIR "/tests/ndfl/golden/") + name;
-}
+using szvmsample::sampleReport;
+const char *const SzvmXsd = szvmsample::Xsd;
 
 QByteArray readAll(const QString &path)
 {
@@ -26,33 +25,6 @@ QByteArray readAll(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
-}
-
-// A report as an organisation would send it: KPP given, one person with every
-// detail, one without patronymic and taxpayer number whose name holds markup
-// characters, one with a hyphenated SNILS.
-SzvmFileData sampleReport()
-{
-    SzvmFileData d;
-    d.sve = QStringLiteral("1");
-    d.per = QStringLiteral("03");
-    d.god = QStringLiteral("2017");
-    d.dat = QDate(2017, 4, 5);
-    d.guid = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
-    d.tim = QDateTime(QDate(2017, 4, 5), QTime(14, 7, 9));
-    d.rpfr = QStringLiteral("087-105-012345");
-    d.org = QStringLiteral("ООО \"Вертан & <Партнеры>\"");
-    d.inn = QStringLiteral("7701234567");
-    d.kpp = QStringLiteral("770101001");
-    d.persons = {
-        {1, QStringLiteral("Андреев"), QStringLiteral("Андрей"), QStringLiteral("Андреевич"),
-         QStringLiteral("112-233-445 95"), QStringLiteral("500100732259")},
-        {2, QStringLiteral("О'Коннор"), QStringLiteral("Мэри \"Энн\""), QString(),
-         QStringLiteral("123-456-789 64"), QString()},
-        {3, QStringLiteral("Ёлкин"), QStringLiteral("Семён"), QStringLiteral("Петрович"),
-         QStringLiteral("987-654-321-00"), QStringLiteral("772800123456")},
-    };
-    return d;
 }
 
 QByteArray writeToBytes(const SzvmFileData &d, const QTimeZone &zone)
@@ -78,7 +50,6 @@ private slots:
     void lineWriterFilters();
     void lineWriterDeviceFailure();
 
-    void goldenFileAndSchema();
     void optionalElements_data();
     void optionalElements();
     void utcOffset_data();
@@ -174,31 +145,6 @@ void TestSzvmXml::lineWriterDeviceFailure()
     QVERIFY_THROWS_EXCEPTION(XmlWriteError, w.flush());
 }
 
-void TestSzvmXml::goldenFileAndSchema()
-{
-    QTemporaryDir dir;
-    const QString name = QStringLiteral("ПФР_087-105-012345_087012_СЗВ-М_20170405_0F8FAD5B-D9CB-469F-A165-70867728950E");
-    TA16SZVM_exp_class exp(dir.path(), name, sampleReport(), QTimeZone("Europe/Moscow"));
-    QVERIFY(TA16SZVM_exp_class::Problems(sampleReport()).isEmpty());
-    exp.Run();
-    const QString file = dir.filePath(name + ".xml");
-    QCOMPARE(exp.FilePath(), file);
-    const QByteArray written = readAll(file);
-    const QByteArray golden = readAll(goldenPath("szvm_sample.xml"));
-    if (written != golden) {   // left beside the golden file for review
-        QFile out(goldenPath("szvm_sample.actual.xml"));
-        out.open(QIODevice::WriteOnly);
-        out.write(written);
-    }
-    QVERIFY(!golden.isEmpty());
-    QCOMPARE(written, golden);
-    QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
-    const QStringList errors = xsdcheck::validate(file, xsdcheck::schemaPath(SzvmXsd));
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-    // Only the finished file is left in the folder.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
-}
-
 void TestSzvmXml::optionalElements_data()
 {
     QTest::addColumn<QString>("change");
@@ -289,7 +235,7 @@ void TestSzvmXml::problems()
     if (change == "rpfr") d.rpfr = "087-105-01234";
     if (change == "inn") d.inn.clear();
     if (change == "god") d.god = "2015";
-    const QStringList p = TA16SZVM_exp_class::Problems(d);
+    const QStringList p = TA16SZVM_exp_class::Problems(d).Lines();
     QCOMPARE(p.size(), 1);
     QVERIFY2(p.first().contains(expected), qPrintable(p.first()));
 }

@@ -1,8 +1,6 @@
 // The record editor, the employee's record list and the periods of work through
 // the real windows, offscreen, on a fresh database: a 3rd quarter 2011 report with
 // one employee born 1970.
-#include "ndfl/szvmkit.h"
-
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
 #include "core/zr_dlg.h"
@@ -17,10 +15,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
 
 #include <QTest>
 
-using szvmkit::when;
+using testkit::when;
 
 namespace {
 
@@ -66,7 +66,9 @@ private:
 
 void TestRecordsUi::init()
 {
-    szvmkit::setUp(QStringLiteral("records_ui"));
+    testkit::setUpProgram(QStringLiteral("records_ui"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
     AVERTAN_dm = new TAVERTAN_dm(nullptr);
     A10ADV62_dm = new TA10ADV62_dm(nullptr);
     nmr = db().nextId();
@@ -85,9 +87,15 @@ void TestRecordsUi::init()
 
 void TestRecordsUi::cleanup()
 {
+    testkit::settle();
+    const int failed = testkit::failedSteps(), pending = testkit::pendingSteps();
     delete A10ADV62_dm;
+    A10ADV62_dm = nullptr;
     delete AVERTAN_dm;
-    szvmkit::tearDown();
+    AVERTAN_dm = nullptr;
+    testkit::tearDownProgram();
+    QCOMPARE(failed, 0);
+    QCOMPARE(pending, 0);
 }
 
 void TestRecordsUi::openList(const QVariantMap &prms)
@@ -97,8 +105,8 @@ void TestRecordsUi::openList(const QVariantMap &prms)
         fm->Prms->SetValue(it.key(), it.value());
     fm->exec();
     delete fm;
-    QCOMPARE(szvmkit::pendingSteps(), 0);
-    QCOMPARE(szvmkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
 }
 
 // In the report's own period a record is initial without a question; 2011 asks no
@@ -273,8 +281,8 @@ void TestRecordsUi::periodsOfWork()
         bk->aSaveExecute();
     });
     ShowWorkPeriods(nullptr, nmb);
-    QCOMPARE(szvmkit::pendingSteps(), 0);
-    QCOMPARE(szvmkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
 }
 
 // The records window reached from the period list: a record created for an
@@ -300,7 +308,7 @@ void TestRecordsUi::recordsWindow()
                  {{"B", accB}});
 
     Tzr_dlgAnswers answers;
-    szvmkit::closePopups(true);
+    testkit::closePopups(true);
     when<TA10ADV62A_doc>([&](TA10ADV62A_doc *doc) {
         QCOMPARE(doc->windowTitle(), QStringLiteral("  07-09:2011   СЗВ-6-1(2)  "));
         DataSet *l = doc->DataSet;
@@ -353,8 +361,8 @@ void TestRecordsUi::recordsWindow()
     a->open();
     QVERIFY(a->locate(QStringLiteral("NMP"), 11303));
     QVERIFY(OpenPeriodRecords(nullptr, nmr, 11303));
-    QCOMPARE(szvmkit::pendingSteps(), 0);
-    QCOMPARE(szvmkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
 }
 
 QTEST_MAIN(TestRecordsUi)

@@ -1,15 +1,34 @@
 // Personified accounting on a fresh database: the calculated fields of the register
-// and of the ADV-6-2 tables as the windows read them.
-#include "ndfl/szvmkit.h"
-
+// and of the ADV-6-2 tables as the windows read them; the module window and the
+// ADV-6-2 card through their real windows (creating, copying with periods of work,
+// deleting, Esc back to the menu).
+#include "core/books/oper_fm.h"
+#include "core/books/v_per_fm.h"
+#include "core/dm.h"
+#include "core/families.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
+#include "personified/avertan_mf.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
 #include "testkit/testkit.h"
 
+#include <QPushButton>
 #include <QTest>
+
+using testkit::when;
 
 namespace {
 
@@ -38,32 +57,128 @@ int employee(const QString &fm, const QVariant &dr)
     return ins;
 }
 
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(db().selectValue(sql, params));
+    return d ? int(d->toInt64Rounded()) : -1;
+}
+
+// Chooses the kind in the list of "Создать" (null: closes the list without a choice).
+void chooseKind(const QString &frm)
+{
+    when<TOper_fm>([frm](TOper_fm *w) {
+        if (frm.isEmpty()) {
+            w->reject();
+            return;
+        }
+        QVERIFY(w->qOper->locate(QStringLiteral("T"), frm));
+        w->Choose();
+    });
+}
+
+// The main window as the family sees it: records the module windows that closed.
+class MenuProbe : public IMainWindow {
+public:
+    QList<int> Closed;
+    QDate CurrentWorkDate() const override { return QDate(2012, 10, 15); }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int tag) override { Closed.append(tag); }
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+// An ADV-6-2 report with one period and two records, each with a main period of
+// work and one "ДопСвед" row, by SQL. Returns the report's key.
+qint64 reportWithPeriodsOfWork(const QString &sts, int ins1, int ins2)
+{
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, sts, sts.isEmpty() ? 0 : 10000,
+                                   sts.isEmpty() ? 0 : 10001);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG) values (:NMR, 'Старое название')"), {{"NMR", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP, STU) values (gen_id(NMR_ID, 1), :NMR, :NMP, 100)"),
+                 {{"NMR", nmr}, {"NMP", Q3_2012}});
+    const qint64 nmd = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH) values (:NMD, :NMR, :NMP, 10000)"),
+                 {{"NMD", nmd}, {"NMR", nmr}, {"NMP", Q3_2012}});
+    int n = 0;
+    for (int ins : {ins1, ins2}) {
+        const qint64 nmb = db().nextId();
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN, NMD, NZL) "
+                                    "values (:NMB, :NMR, :NMP, :INS, 'НР', 't', '3', 197.56, :NMD, :NZL)"),
+                     {{"NMB", nmb}, {"NMR", nmr}, {"NMP", Q3_2012}, {"INS", ins}, {"NMD", nmd}, {"NZL", ++n}});
+        const qint64 main = db().nextId();
+        db().execute(QStringLiteral("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P11) values (:NMC, :NMB, '2012-07-01', '2012-09-30', 'X')"),
+                     {{"NMC", main}, {"NMB", nmb}});
+        db().execute(QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, P11A) values (gen_id(NMR_ID, 1), :NMB, :NCC, 'Y')"),
+                     {{"NMB", nmb}, {"NCC", main}});
+    }
+    return nmr;
+}
+
 } // namespace
 
 class TestPersonified : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void registerTexts_data();
     void registerTexts();
     void periodAndRecordTexts();
     void periodOfWorkTexts();
+
+    void createReport();
+    void createWithoutChoiceLeavesNothing_data();
+    void createWithoutChoiceLeavesNothing();
+    void copyWithPeriodsOfWork();
+    void copyFailureLeavesNothing();
+    void deleteFormedRefused();
+    void escBackToMenu();
+    void registrationOpensTheRegister();
+    void firstBatchNumber();
+    void loadOptions();
+
+private:
+    MenuProbe m_menu;
 };
+
+void TestPersonified::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("personified_windows"));
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
+                                "KPP = '770101001', RPFR = '087-105-012345', OKPO = '12345678'"));
+    dm->qS_OFF.open();
+    SetMainWindow(&m_menu);
+}
 
 void TestPersonified::init()
 {
-    szvmkit::setUp(QStringLiteral("personified"));
-    AVERTAN_dm = new TAVERTAN_dm(nullptr);
-    A10ADV62_dm = new TA10ADV62_dm(nullptr);
+    db().execute(QStringLiteral("delete from AVERTAN"));
+    db().execute(QStringLiteral("delete from PASPO"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    testkit::activateOnStep(false);
+    AVERTAN_dm = new TAVERTAN_dm(qApp);   // the module window replaces them
+    A10ADV62_dm = new TA10ADV62_dm(qApp);
 }
 
 void TestPersonified::cleanup()
 {
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestPersonified::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
     delete A10ADV62_dm;
     delete AVERTAN_dm;
-    szvmkit::tearDown();
+    testkit::tearDownProgram();
 }
 
 void TestPersonified::registerTexts_data()
@@ -234,6 +349,280 @@ void TestPersonified::periodOfWorkTexts()
     QCOMPARE(c->value(QStringLiteral("P14A_G")).toString(), QStringLiteral("1.15 "));
     c->next();
     QCOMPARE(c->value(QStringLiteral("STAG")).toString(), QStringLiteral("---"));
+}
+
+// A new ADV-6-2 report: the picker offers the ADV-6-2 periods up to 2013 only; the
+// report takes the organisation's details and both rows are written.
+void TestPersonified::createReport()
+{
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    chooseKind(QStringLiteral("adv-6-2"));
+    QList<int> offered;
+    when<TV_PER_fm>([&](TV_PER_fm *p) {
+        MemTable *t = p->qPer;
+        for (int i = 0; i < t->recordCount(); ++i) {
+            t->setRecNo(i);
+            if (!t->value(QStringLiteral("NMP")).isNull())
+                offered.append(t->value(QStringLiteral("NMP")).toInt());
+        }
+        QVERIFY(t->locate(QStringLiteral("NMP"), Q3_2012));
+        p->Choose();
+    });
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10ADV62_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) {
+        auto *bk = static_cast<TA10ADV62_bk *>(w);
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
+        QCOMPARE(bk->eORG->text(), QStringLiteral("ООО Вертан"));
+        QVERIFY(!bk->cSTR->isEnabled());       // not formed: cannot be ticked
+        bk->aSave->trigger();
+    });
+    mf.aInsExecute();
+    QVERIFY(!offered.isEmpty());
+    QCOMPARE(offered.first(), H1_2010);
+    QCOMPARE(offered.last(), 13304);           // the fourth quarter of 2013
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+    const qint64 nmr = db().selectValue(QStringLiteral("select NMR from AVERTAN")).toLongLong();
+    QCOMPARE(db().selectValue(QStringLiteral("select NMP from AVERTAN")).toInt(), Q3_2012);
+    QCOMPARE(db().selectValue(QStringLiteral("select FRM from AVERTAN")).toString(), QStringLiteral("adv-6-2"));
+    QCOMPARE(db().selectValue(QStringLiteral("select DAT from AVERTAN")).toDate(), QDate(2012, 10, 15));
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG from A10ADV62 where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("ООО Вертан"));
+    QCOMPARE(db().selectValue(QStringLiteral("select OKPO from A10ADV62 where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("12345678"));
+    QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("FRM_G")).toString(), QStringLiteral("АДВ-6-2"));
+}
+
+void TestPersonified::createWithoutChoiceLeavesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no kind") << QString();
+    QTest::newRow("no period") << QStringLiteral("adv-6-2");
+    QTest::newRow("kind not built: SZV-K") << QStringLiteral("szv-k");
+    QTest::newRow("kind not built: SZV-6-3") << QStringLiteral("szv-6-3");
+}
+
+void TestPersonified::createWithoutChoiceLeavesNothing()
+{
+    QFETCH(QString, kind);
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    chooseKind(kind);
+    if (kind == QLatin1String("adv-6-2"))
+        when<TV_PER_fm>([](TV_PER_fm *p) { p->reject(); });
+    mf.aInsExecute();
+    testkit::settle();
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62")), 0);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 0);
+    QVERIFY(!AVERTAN_dm->qAVERTAN->isEditing());
+}
+
+// A copy of a formed report: unformed, the work date, the organisation's current
+// details; periods and records copied (outside any batch), every "ДопСвед" row
+// pointing to the copy of its own main row.
+void TestPersonified::copyWithPeriodsOfWork()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    const qint64 src = reportWithPeriodsOfWork(QStringLiteral("*"), a, b);
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10ADV62_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) { static_cast<TA10ADV62_bk *>(w)->aSave->trigger(); });
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Копировать"));
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 2);
+    const qint64 cpy = db().selectValue(QStringLiteral("select NMR from AVERTAN where NMR <> :S"), {{"S", src}}).toLongLong();
+    const QVariantMap c{{"C", cpy}};
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from AVERTAN where NMR = :C"), c).toString(), QString());
+    QCOMPARE(db().selectValue(QStringLiteral("select PCH1 from AVERTAN where NMR = :C"), c).toInt(), 0);
+    QCOMPARE(db().selectValue(QStringLiteral("select NMP from AVERTAN where NMR = :C"), c).toInt(), Q3_2012);
+    QCOMPARE(db().selectValue(QStringLiteral("select DAT from AVERTAN where NMR = :C"), c).toDate(), QDate(2012, 10, 15));
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG from A10ADV62 where NMR = :C"), c).toString(), QStringLiteral("ООО Вертан"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :C and STU = 100"), c), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B where NMR = :C"), c), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B where NMR = :C and NMD is null and NZL is null "
+                                  "and STN = 197.56"), c), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62D where NMR = :C"), c), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62C P join A10ADV62B B on B.NMB = P.NMB where B.NMR = :C"), c), 4);
+    // Every continuation row of the copy points to a main row of the same copied record.
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62C P join A10ADV62B B on B.NMB = P.NMB "
+                                  "join A10ADV62C M on M.NMC = P.NCC "
+                                  "where B.NMR = :C and M.NMB = P.NMB and M.NCC is null and M.P11 = 'X' and P.P11A = 'Y'"), c), 2);
+    // The source is untouched.
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B where NMR = :S and NMD is not null"), {{"S", src}}), 2);
+}
+
+// A copy that fails half way (a continuation row that is not the source record's
+// own) writes nothing at all and says why; the card stays open on unsaved rows.
+void TestPersonified::copyFailureLeavesNothing()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    const qint64 src = reportWithPeriodsOfWork(QString(), a, b);
+    // The second record's continuation row points to the first record's main row.
+    db().execute(QStringLiteral("update A10ADV62C set NCC = (select min(C.NMC) from A10ADV62C C join A10ADV62B B "
+                                "on B.NMB = C.NMB where C.NCC is null and B.INS = :A) "
+                                "where NCC is not null and NMB = (select NMB from A10ADV62B where INS = :B)"),
+                 {{"A", a}, {"B", b}});
+    const int rowsBefore = count(QStringLiteral("select count(*) from A10ADV62C"));
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10ADV62_bk *>(w); }, [&](QWidget *w) {
+        QVERIFY(answers.Seen.size() >= 2);    // the question, then the error
+        QVERIFY(AVERTAN_dm->qAVERTAN->isEditing());
+        QVERIFY(A10ADV62_dm->qA10ADV62->isEditing());
+        static_cast<TA10ADV62_bk *>(w)->aCancel->trigger();
+    });
+    mf.aCpyExecute();
+    QVERIFY(answers.Seen.size() >= 2);
+    QVERIFY(answers.Seen.at(1).Text1.contains(QStringLiteral("ДопСвед"))
+            || answers.Seen.at(1).Text2.contains(QStringLiteral("ДопСвед")));
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62C")), rowsBefore);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong(), src);
+}
+
+void TestPersonified::deleteFormedRefused()
+{
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    const int b = employee(QStringLiteral("Борисов"), QDate(1960, 3, 1));
+    reportWithPeriodsOfWork(QStringLiteral("*"), a, b);
+    const qint64 open = registerRow(QStringLiteral("adv-6-2"), Q2_2012, QString(), 0, 0, QVariant(), QDate(2012, 12, 1));
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    DataSet *q = AVERTAN_dm->qAVERTAN;
+    QVERIFY(q->locate(QStringLiteral("STS"), QStringLiteral("*")));
+    {
+        Tzr_dlgAnswers answers;
+        mf.aDelExecute();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(answers.Seen.first().Text3, QStringLiteral("Сформирован отчет"));
+    }
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B")), 2);
+    // An unformed one goes, with everything of it.
+    QVERIFY(q->locate(QStringLiteral("NMR"), open));
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        mf.aDelExecute();
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Удалить"));
+    }
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 1);
+}
+
+void TestPersonified::escBackToMenu()
+{
+    m_menu.Closed.clear();
+    auto *mf = new TAVERTAN_mf;
+    setTag(mf, MenuTag::Personified);
+    mf->OpenRegister();
+    mf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mf));
+    QTest::keyClick(mf->g, Qt::Key_Escape);
+    testkit::settle();
+    QCOMPARE(m_menu.Closed, QList<int>{MenuTag::Personified});
+    delete mf;
+}
+
+// The program's registration puts the module window under "ВЕРТАН".
+void TestPersonified::registrationOpensTheRegister()
+{
+    UnregisterFamily(MenuTag::Personified);
+    QVERIFY(!FindFamily(MenuTag::Personified));
+    RegisterAvertanFamily();
+    const TFamilyRegistration *family = FindFamily(MenuTag::Personified);
+    QVERIFY(family);
+    registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    QWidget *w = family->Create(nullptr);
+    QVERIFY(qobject_cast<TAVERTAN_mf *>(w));
+    family->OpenRegister(w);
+    QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
+    delete w;
+}
+
+// The proposal counts the year's formed documents of every kind; an unformed one,
+// another year or numbers below 10000 never raise it. An empty number is refused.
+void TestPersonified::firstBatchNumber()
+{
+    const qint64 own = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    const auto shownNumber = [&] {
+        AVERTAN_dm->qAVERTAN->close();
+        AVERTAN_dm->qAVERTAN->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        AVERTAN_dm->qAVERTAN->open();
+        AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), own);
+        QString shown;
+        TPrms bag;
+        when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
+            shown = d->ePCH->text();
+            QCOMPARE(d->bSave->text(), QStringLiteral("Да"));
+            d->aSave->trigger();
+        });
+        TAVERTAN_pch *d = nullptr;
+        const int result = ShowBook(d, 0, nullptr, &bag);
+        testkit::settle();
+        return std::make_pair(result == Tzr_bk::mrOk ? bag.GetValue(QStringLiteral("PCH1")).toInt() : -1, shown);
+    };
+    QCOMPARE(shownNumber().first, 10000);
+    registerRow(QStringLiteral("szv-6-3"), 12501, QStringLiteral("*"), 10003, 10000);   // SZV-6-3 of 2012
+    registerRow(QStringLiteral("adv-6-2"), Q2_2012, QStringLiteral("*"), 10010, 0);
+    registerRow(QStringLiteral("szv-k"), QVariant(), QStringLiteral("*"), 10001, 10002, QStringLiteral("2012"));
+    registerRow(QStringLiteral("adv-6-2"), Q2_2012, QString(), 10500, 10600);           // unformed
+    registerRow(QStringLiteral("adv-6-2"), 11303, QStringLiteral("*"), 10900, 10901);   // 2011
+    const auto [number, shown] = shownNumber();
+    QCOMPARE(number, 10011);
+    QCOMPARE(shown, QStringLiteral("10011"));
+
+    TPrms bag;
+    Tzr_dlgAnswers answers;
+    when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
+        d->ePCH->clear();
+        d->aSave->trigger();
+        QVERIFY(d->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("номер ?"));
+        d->aCancel->trigger();
+    });
+    TAVERTAN_pch *d = nullptr;
+    QCOMPARE(ShowBook(d, 0, nullptr, &bag), int(Tzr_bk::mrCancel));
+    QVERIFY(bag.GetValue(QStringLiteral("PCH1")).isNull());
+}
+
+void TestPersonified::loadOptions()
+{
+    TPrms bag;
+    bag.SetValue(QStringLiteral("DAT"), QDate(2013, 2, 1));
+    Tzr_dlgAnswers answers;
+    when<TAVERTAN_imp>([&](TAVERTAN_imp *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("  Загрузить сведения [отмеченные]"));
+        QCOMPARE(d->bSave->text(), QStringLiteral("Загрузить"));
+        QCOMPARE(d->dDAT->date(), QDate(2013, 2, 1));
+        d->dDAT->clear();
+        d->aSave->trigger();
+        QVERIFY(d->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
+        d->dDAT->setDate(QDate(2013, 3, 4));
+        d->cSTR->setChecked(true);
+        d->cUPD->setCurrentIndex(0);
+        d->aSave->trigger();
+    });
+    TAVERTAN_imp *d = nullptr;
+    QCOMPARE(ShowBook(d, 0, nullptr, &bag), int(Tzr_bk::mrOk));
+    QCOMPARE(bag.GetValue(QStringLiteral("DAT")).toDate(), QDate(2013, 3, 4));
+    QCOMPARE(bag.GetValue(QStringLiteral("STR")).toString(), QStringLiteral("*"));
+    QCOMPARE(bag.GetValue(QStringLiteral("UPD")).toString(), QStringLiteral("upd"));
 }
 
 QTEST_MAIN(TestPersonified)

@@ -20,7 +20,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -116,6 +118,10 @@ private slots:
     void userFunction_data();
     void userFunction();
     void exportsIntoTempFolder();
+    void exportWithoutProgramSaysWhere_data();
+    void exportWithoutProgramSaysWhere();
+    void toolButtonsShowPictures();
+    void previewFillsTheScreen();
     void printsThePreparedPages();
     void customReportAppendsTemplates();
     void templateEditorReprepares();
@@ -309,6 +315,85 @@ void TestZrPp::exportsIntoTempFolder()
     QVERIFY(pt.waitForFinished(20000));
     const QString text = QString::fromUtf8(pt.readAllStandardOutput());
     QVERIFY(text.contains(QStringLiteral("Заголовок")) && text.contains(QStringLiteral("третий 42")));
+}
+
+void TestZrPp::exportWithoutProgramSaysWhere_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("pdf, no program") << "aPDF" << "report.pdf" << false;
+    QTest::newRow("word, no program") << "aWord" << "report.odt" << false;
+    QTest::newRow("excel, no program") << "aExcel" << "report.xlsx" << false;
+    QTest::newRow("pdf, opened") << "aPDF" << "report.pdf" << true;
+}
+
+void TestZrPp::exportWithoutProgramSaysWhere()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    QFETCH(bool, opened);
+    QStringList asked;
+    Tzr_pp::OpenFile = [&](const QString &path) {
+        asked << path;
+        return opened;
+    };
+    struct Reset {
+        ~Reset() { Tzr_pp::OpenFile = nullptr; }
+    } reset;
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    Tzr_dlgAnswers answers;
+    pp.findChild<QAction *>(action)->trigger();
+    const QString path = QDir(ProgramFile("temp")).filePath(file);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(asked, QStringList{path});
+    if (opened) {
+        QCOMPARE(answers.Seen.size(), 0);
+        return;
+    }
+    // The user is told where the file lies instead of nothing happening.
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Mode, quint8(2));
+    QCOMPARE(answers.Seen[0].Text2, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    QCOMPARE(answers.Seen[0].Text3, file);
+}
+
+void TestZrPp::toolButtonsShowPictures()
+{
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    const QList<std::pair<QToolButton *, QString>> buttons = {
+        {pp.tbPrn, "Печать"}, {pp.tbZoomDefault, "Реальный размер"}, {pp.tbZoomPageWidth, "По ширине"},
+        {pp.tbZoomPageWhole, "По высоте"}, {pp.tbZoomPlus, "Увеличить"}, {pp.tbZoomMinus, "Уменьшить"},
+        {pp.tbWord, "Экспорт в Word"}, {pp.tbExcel, "Экспорт в Excel"}, {pp.tbPDF, "Экспорт в PDF"}};
+    QSet<qint64> pictures;
+    for (const auto &[b, caption] : buttons) {
+        QVERIFY2(!b->icon().isNull(), qPrintable(caption));
+        QCOMPARE(b->toolTip(), caption);
+        QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        pictures.insert(b->icon().cacheKey());
+    }
+    QCOMPARE(pictures.size(), buttons.size());      // each button its own picture
+}
+
+void TestZrPp::previewFillsTheScreen()
+{
+    // Maximised also without a window manager: the window takes the screen's available
+    // area itself before asking for the maximised state.
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    pp.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pp));
+    const QRect available = pp.screen()->availableGeometry();
+    QCOMPARE(pp.frameGeometry(), available);
+    QCOMPARE(pp.normalGeometry(), available);
+    QVERIFY(pp.isMaximized());
+    pp.reject();
 }
 
 void TestZrPp::printsThePreparedPages()

@@ -8,6 +8,7 @@
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrapplication.h"
 #include "platform/ui/tags.h"
 #include "testkit/testkit.h"
 
@@ -207,6 +208,9 @@ void TstMainFm::connectedTitleAndMenu()
     QVERIFY(fm->zr_dm->Connected);
     QCOMPARE(fm->windowTitle(), "  ZR · ПФР  ФСС  НДФЛ    " + org);
     QCOMPARE(ApplicationTitle(), fm->windowTitle());
+    QCOMPARE(ApplicationHint(), fm->windowTitle());     // the long hint, not a tool tip
+    QCOMPARE(fm->statusTip(), fm->windowTitle());
+    QVERIFY(fm->toolTip().isEmpty());
     for (int i = 0; i < 11; ++i)
         QVERIFY(fm->TopItem(i)->isEnabled());
     QVERIFY(fm->DropDownItem(7, 10)->isEnabled());

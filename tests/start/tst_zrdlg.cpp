@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -67,6 +71,9 @@ private slots:
     void infoAndErrorCloseWithEscAndButton_data();
     void infoAndErrorCloseWithEscAndButton();
     void singleLineFillsPanel();
+    void longTextsStayReadable_data();
+    void longTextsStayReadable();
+    void plainMessageHasOk();
     void errorMarkerAndLog();
     void errorWithoutExceptionLogsNothing();
     void testAnswersRecordAndQueue();
@@ -187,6 +194,137 @@ void TstZrDlg::singleLineFillsPanel()
     d.ShowTexts();
     QCOMPARE(d.lText2->geometry(), QRect(6, 27, 370, 17));
     QCOMPARE(d.size(), QSize(388, 108));
+}
+
+namespace {
+QString reasons(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("%1. Сотрудник %1: Иванов-%1 Иван Петрович, СНИЛС 112-233-445 00 не проходит проверку").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString longServerText()
+{
+    const QString sentence = QStringLiteral("Dynamic SQL Error SQL error code = -303 arithmetic exception, numeric "
+                                            "overflow, or string truncation string right truncation ");
+    return sentence.repeated(8) + QLatin1Char('\n') + sentence.repeated(5) + QLatin1Char('\n') + sentence;
+}
+}
+
+void TstZrDlg::longTextsStayReadable_data()
+{
+    QTest::addColumn<QString>("how");      // info | error | question
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<QString>("text3");
+    QTest::addColumn<bool>("standard");    // keeps the 388 x 108 layout
+    QTest::newRow("short info") << "info" << "" << "Файл создан" << "" << true;
+    QTest::newRow("three short lines") << "question" << "Удалить" << "запись" << "?" << true;
+    QTest::newRow("refusal with 30 reasons") << "info" << "Файл не создан: данные не пройдут проверку ПФР"
+                                             << "= Запрет =" << reasons(30) << false;
+    QTest::newRow("refusal with 80 reasons") << "info" << "Файл не создан: данные не пройдут проверку ПФР"
+                                             << "= Запрет =" << reasons(80) << false;
+    QTest::newRow("very long lines") << "error" << "" << longServerText() << "" << false;
+    QTest::newRow("two lines in the middle") << "error" << "" << "Ошибки при подготовке отчета:\nнет поля NAM" << "" << true;
+    QTest::newRow("unbreakable line") << "error" << ""
+                                      << "Файл не записан: /home/user/" + QString(400, QLatin1Char('x')) + "/report.pdf"
+                                      << "" << false;
+    QTest::newRow("long question") << "question" << QString(3, QLatin1Char(' ')) + reasons(3) << "Продолжить?" << "" << false;
+}
+
+void TstZrDlg::longTextsStayReadable()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text1);
+    QFETCH(QString, text2);
+    QFETCH(QString, text3);
+    QFETCH(bool, standard);
+    // A control near the screen's bottom-right corner: a dialog placed over it must
+    // still come up inside the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget host;
+    host.setGeometry(area.right() - 150, area.bottom() - 100, 120, 80);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    bool checked = false;
+    whenShown([&](Tzr_dlg *d) {
+        auto done = qScopeGuard([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+        // The Part's placing may put a standard dialog partly off the screen; a grown
+        // one is kept inside it.
+        QVERIFY2(standard || area.contains(d->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                 .arg(d->frameGeometry().x()).arg(d->frameGeometry().y())
+                 .arg(d->frameGeometry().width()).arg(d->frameGeometry().height())));
+        QVERIFY(d->rect().contains(d->pEnd->geometry()));
+        QPushButton *button = how == "question" ? d->bNo : d->bReady;
+        QVERIFY(button->isVisible());
+        QVERIFY(d->pEnd->rect().contains(button->geometry()));
+
+        QScrollArea *area2 = d->sbText;
+        QWidget *view = area2->viewport();
+        for (QLabel *l : {d->lText1, d->lText2, d->lText3}) {
+            if (l->text().isEmpty())
+                continue;
+            QVERIFY(l->isVisible());
+            // Nothing cut: the label is as high as its wrapped text, as wide as its
+            // longest word, and lies inside the scrolled panel.
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()),
+                     qPrintable(QString("%1: %2 < %3").arg(l->objectName()).arg(l->height()).arg(l->heightForWidth(l->width()))));
+            const QFontMetrics fm(l->font());
+            for (const QString &word : l->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                QVERIFY(fm.horizontalAdvance(word) <= l->width());
+            QVERIFY(d->pText->rect().contains(l->geometry()));
+            // Every line of it can be brought into view, both of its ends.
+            const int step = fm.lineSpacing();
+            for (int y = l->y(); y + step <= l->geometry().bottom() + 1; y += step) {
+                for (int x : {l->x(), l->geometry().right()}) {
+                    area2->ensureVisible(x, y + step / 2, 1, step / 2);
+                    const QRect line(d->pText->mapTo(view, QPoint(x, y)), QSize(1, step));
+                    QVERIFY2(view->rect().contains(line),
+                             qPrintable(QString("%1 line at %2,%3 not reachable: seen at %4,%5 in %6x%7, panel %8x%9")
+                                        .arg(l->objectName()).arg(x).arg(y).arg(line.x()).arg(line.y())
+                                        .arg(view->width()).arg(view->height())
+                                        .arg(d->pText->width()).arg(d->pText->height())));
+                }
+            }
+        }
+        // With no scroll bar the whole panel is on view.
+        if (!area2->verticalScrollBar()->isVisible())
+            QVERIFY(d->pText->height() <= view->height());
+        if (!area2->horizontalScrollBar()->isVisible())
+            QVERIFY(d->pText->width() <= view->width());
+        QCOMPARE(d->Grown(), !standard);
+        if (standard)
+            QCOMPARE(d->size(), QSize(388, 108));
+        else
+            QVERIFY(d->height() > 108 || d->width() > 388);
+        checked = true;
+    });
+    if (how == "info")
+        ShowInfo(text1, text2, text3, &host);
+    else if (how == "error")
+        ShowError(text2);
+    else
+        AskYesNo(text1, text2, text3, 1, 0, &host);
+    QVERIFY(checked);
+}
+
+void TstZrDlg::plainMessageHasOk()
+{
+    QString caption, title = "-";
+    int result = -1;
+    whenShown([&](Tzr_dlg *d) {
+        caption = d->bReady->text();
+        title = d->windowTitle();
+        QObject::connect(d, &QDialog::finished, [&](int r) { result = r; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    ShowMessage("lock conflict on no wait transaction");
+    QCOMPARE(caption, QString("OK"));
+    QCOMPARE(title, QString());
+    QCOMPARE(result, int(Tzr_dlg::mrOk));
 }
 
 void TstZrDlg::errorMarkerAndLog()

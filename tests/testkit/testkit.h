@@ -1,5 +1,5 @@
 #pragma once
-// Shared helpers of the test executables (compiled into every one of them).
+// Shared helpers of the test executables (library vertan_testkit).
 //
 //     QString path = testkit::freshDatabase("core");   // new vertan.fdb from db/schema
 //     Database &db = testkit::database("core");         // attached to it (created once)
@@ -14,7 +14,10 @@ namespace testkit {
 // Creates a new embedded database named <name>.fdb in the process's temporary folder
 // from the project's schema scripts (db/schema, every *.sql in name order, through
 // the same code vertan-mkdb uses) and returns its path. An existing file of that name
-// is replaced.
+// is replaced. Under ctest the scripts run once (test_db_template makes
+// templateDatabase() with vertan-mkdb) and each database is a copy of that file; a
+// test run alone falls back to the scripts when the template is missing or older
+// than the scripts or the test executable.
 QString freshDatabase(const QString &name = QStringLiteral("vertan"));
 
 // Creates an empty database (no schema) named <name>.fdb; tests that bring their
@@ -24,6 +27,9 @@ QString emptyDatabase(const QString &name);
 // A Database attached to <name>.fdb, created with freshDatabase(name) on first use and
 // kept attached until the process ends.
 Database &database(const QString &name = QStringLiteral("vertan"));
+
+// build/tests/template.fdb (the path is fixed at configure time).
+QString templateDatabase();
 
 // The process's temporary folder (created on first use).
 QString tempDir();

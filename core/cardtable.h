@@ -1,0 +1,94 @@
+#pragma once
+// A card's editors declared as one table: one row per editor, in tab order. Tzr_bk
+// reads it twice: CreateEditors (in the card's constructor) makes, names, places and
+// captions the editors on pBlank; SetupEditors (in the card's show handler) gives
+// them their tab order, fonts, colours, edit buttons and binds them to their fields,
+// as the Tzr_fm set-up helpers do, row by row.
+//
+//   const CardTable kTable = {
+//       {.kind = CardKind::Date, .name = "dDAT", .at = {40, 8, 100, 22},
+//        .caption = "от", .captionWidth = 30, .field = "DAT", .source = 1,
+//        .editable = EditableUnless("formed")},
+//       {.kind = CardKind::Combo, .name = "cSVE", .at = {170, 40, 90, 22}, ...,
+//        .items = {"ИСХД", "ДОП", "ОТМН"}, .keys = {"1", "2", "3"}},
+//   };
+//
+// A wrong row is a programming fault: it raises CardTableError naming the card, the
+// editor and what is wrong (a duplicate or missing name, an unknown field of the
+// bound dataset, a source, condition or handler the card does not give, an entry
+// that does not fit the kind), before anything is bound.
+#include "core/zr_fm.h"
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QStringList>
+#include <stdexcept>
+
+class DataSource;
+
+enum class CardKind : quint8 {
+    Text,     // TZREditEh
+    Date,     // TZRDateTimeEditEh
+    Number,   // TZRNumberEditEh
+    Combo,    // TZRComboBoxEh (items shown, keys stored)
+    Check,    // TZRCheckBoxEh (the caption is its own text)
+    Label     // TDBText: shows the field, takes no input and no tab stop
+};
+
+// Whether an editor takes input: always, never, or by a condition of the card
+// (a name the card gives a value when it binds the table, e.g. "formed").
+struct CardEditable {
+    enum Kind : quint8 { Yes, No, When, Unless };
+    Kind kind = Yes;
+    const char *condition = nullptr;
+};
+inline constexpr CardEditable Editable{CardEditable::Yes};
+inline constexpr CardEditable NotEditable{CardEditable::No};
+constexpr CardEditable EditableWhen(const char *condition) { return {CardEditable::When, condition}; }
+constexpr CardEditable EditableUnless(const char *condition) { return {CardEditable::Unless, condition}; }
+
+// One editor. Texts are UTF-8. Fields left out keep the control's defaults.
+struct CardEditor {
+    CardKind kind = CardKind::Text;
+    const char *name = nullptr;            // the object name, unique on the card
+    QRect at;                              // geometry on pBlank
+    const char *caption = nullptr;         // beside the editor; a check box's own text
+    int captionWidth = 0;                  // the room left of the editor for the caption
+    const char *field = nullptr;           // none: bound to nothing
+    int source = 0;                        // index into CardBinding::sources
+    CardEditable editable = Editable;
+    const char *mask = nullptr;            // Text: edit mask ("999-999-999 99")
+    int length = 0;                        // Text: most characters; Number: the whole text
+    int decimals = 0;                      // Number
+    bool negative = false;                 // Number: negative amounts allowed
+    QStringList items;                     // Combo: what the list shows
+    QStringList keys;                      // Combo: what the field stores, one per item
+    const char *checked = "1";             // Check: the stored values
+    const char *unchecked = "0";
+    bool grayed = false;                   // Check: null shown grey
+    const char *picker = nullptr;          // handler of the "..." button and Ins (Text, Number)
+    const char *clear = nullptr;           // handler of the "-" button and Del (Text, Date)
+    const char *hint = nullptr;            // tool tip
+    const char *style = nullptr;           // style sheet (Label: "color: blue")
+    bool captionBox = false;               // the caption's check box that switches the editor off
+};
+
+using CardTable = QList<CardEditor>;
+
+// What a table's rows refer to by name or number when the card binds it.
+struct CardBinding {
+    QList<::DataSource *> sources;                 // CardEditor::source indexes this
+    QHash<QString, bool> conditions;               // CardEditable::condition
+    QHash<QString, Tzr_fm::Handler> handlers;      // CardEditor::picker / clear
+};
+
+class CardTableError : public std::logic_error {
+public:
+    explicit CardTableError(const QString &message)
+        : std::logic_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};

@@ -1,0 +1,106 @@
+#pragma once
+// What every report family's export needs:
+//  - the folder check before files are written into a folder of the settings;
+//  - files that take their official names only when complete, alone or as a set
+//    (the Pension Fund's exports write several files: all of them or none);
+//  - the reasons a file is refused, each with whom it concerns, shown whole.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QIODevice;
+class QWidget;
+
+// The export folder of the settings file ([e-otch] dir; a value beginning with one
+// backslash lies in the program folder).
+QString ExportFolderFromSettings();
+
+// The check before files are written into `folder`, with its messages over `control`:
+// a folder text of four characters at least ("Неправильно указан каталог"); an
+// existing folder, or a missing one created when the user accepts ("Создать";
+// "Каталог создан" / "Каталог НЕ создан"); and one the program can write into
+// (else "Каталог <folder>" / "Нет доступа на запись"). True when files may be
+// written there.
+bool CheckExportFolder(const QString &folder, QWidget *control);
+
+// A file that could not be written; the message names the file.
+class ZRFileError : public std::runtime_error {
+public:
+    explicit ZRFileError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Files written under temporary names beside their final ones and renamed together
+// when every one is complete. Commit renames them all or none: when a part failed or
+// a rename fails, no final name shows a new file, files already there under those
+// names are as they were, and the temporaries are gone. A set destroyed before
+// Commit leaves nothing behind.
+class TZRFileSet {
+public:
+    TZRFileSet();
+    ~TZRFileSet();
+    TZRFileSet(const TZRFileSet &) = delete;
+    TZRFileSet &operator=(const TZRFileSet &) = delete;
+
+    // Starts the file that will be named `path` (its folder must exist) and returns
+    // the device its content is written to. ZRFileError when it cannot be created.
+    QIODevice &Add(const QString &path);
+    // Renames every part when all are complete; ZRFileError naming the failing file
+    // otherwise (and the set is discarded).
+    void Commit();
+    // Removes the temporaries; the final names are not touched.
+    void Discard();
+    // The final paths, in the order added.
+    QStringList Paths() const;
+
+private:
+    struct Part;
+    std::vector<std::unique_ptr<Part>> m_parts;
+    bool m_done = false;
+};
+
+// One file: `write` fills a temporary beside `path`, which takes the name `path` only
+// when complete. An exception from `write` propagates and leaves `path` as it was.
+void WriteFileWhole(const QString &path, const std::function<void(QIODevice &)> &write);
+
+// Why a file cannot be made: each reason with whom it concerns (a person, a row),
+// empty when it concerns the report as a whole.
+struct TRefusal {
+    QString Reason;
+    QString Whom;
+    // "whom: reason", or the reason alone.
+    QString Line() const;
+    bool operator==(const TRefusal &) const = default;
+};
+
+class TRefusals {
+public:
+    void Add(const QString &reason, const QString &whom = QString());
+    // A reason concerning the report as a whole.
+    TRefusals &operator<<(const QString &reason)
+    {
+        Add(reason);
+        return *this;
+    }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    qsizetype size() const { return m_items.size(); }
+    const QList<TRefusal> &Items() const { return m_items; }
+    // One line per reason, in the order found.
+    QStringList Lines() const;
+    QString Text() const { return Lines().join(QLatin1Char('\n')); }
+
+private:
+    QList<TRefusal> m_items;
+};
+
+// Shows every reason, one per line, under `headline` and "= Запрет =" (over
+// `control`); the message grows and scrolls with its text, so nothing is cut.
+void ShowRefusals(const QString &headline, const TRefusals &refusals, QWidget *control);

@@ -1,0 +1,152 @@
+#include "personified/avertan_dialogs.h"
+
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/ui/guards.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+void caption(ZRCaptioned *edit, const QString &text, int width)
+{
+    edit->Caption()->CaptionField = false;
+    edit->Caption()->setCaption(text);
+    edit->Caption()->setCaptionWidth(width);
+}
+
+void retitle(QPushButton *button, QAction *action, const QString &text)
+{
+    if (button) {
+        button->setText(text);
+        button->setToolTip(text);
+    }
+    if (action) {
+        action->setText(text);
+        action->setToolTip(text);
+    }
+}
+
+} // namespace
+
+// --- batch number ----------------------------------------------------------------------
+
+TAVERTAN_pch::TAVERTAN_pch(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("AVERTAN_pch"));
+    resize(300, 130);
+    lCaption = new QLabel(QStringLiteral("Сформировать отчет"), pBlank);
+    lCaption->setGeometry(10, 8, 280, 20);
+    ePCH = new TZRNumberEditEh(pBlank);
+    ePCH->setObjectName(QStringLiteral("ePCH"));
+    ePCH->setGeometry(140, 40, 70, 22);
+    caption(ePCH, QStringLiteral("Первая пачка №"), 130);
+    ePCH->setMaxLength(5);
+    ePCH->setDecimalPlaces(0);
+}
+
+TAVERTAN_pch::~TAVERTAN_pch() = default;
+
+int TAVERTAN_pch::FirstBatchNumber(const QString &year)
+{
+    Query q(zr_dm->db, QStringLiteral("execute procedure AVERTAN_PCH_NXT(:GOD_)"));
+    q.setParam(QStringLiteral("GOD_"), year);
+    q.execute();
+    return q.value(QStringLiteral("PCH1")).toInt();
+}
+
+void TAVERTAN_pch::FormShow()
+{
+    setWindowTitle(QString());
+    Buttons = bbSave | bbCancel;
+    Tzr_bk::FormShow();
+    retitle(bSave, aSave, QStringLiteral("Да"));
+    retitle(bCancel, aCancel, QStringLiteral("Нет"));
+    // The report's year: its period's, or an SZV-K's own year.
+    ::DataSet *r = AVERTAN_dm->qAVERTAN;
+    const QString year = r->fieldByName(QStringLiteral("NMP"))->isNull()
+                             ? r->fieldByName(QStringLiteral("GODP"))->asString().trimmed()
+                             : r->fieldByName(QStringLiteral("GOD"))->asString().trimmed();
+    WaitCursorScope wait;
+    ePCH->setText(QString::number(FirstBatchNumber(year)));
+}
+
+void TAVERTAN_pch::BookSave()
+{
+    const std::optional<Decimal> v = ePCH->value();
+    if (!v || *v == Decimal()) {
+        ShowError(QStringLiteral("номер ?"));
+        ePCH->setFocus();
+        return;
+    }
+    if (Prms)
+        Prms->SetValue(QStringLiteral("PCH1"), int(v->toInt64Rounded()));
+    done(mrOk);
+}
+
+// --- load options ------------------------------------------------------------------------
+
+TAVERTAN_imp::TAVERTAN_imp(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("AVERTAN_imp"));
+    resize(420, 200);
+    cSTR = new TZRCheckBoxEh(pBlank);
+    cSTR->setObjectName(QStringLiteral("cSTR"));
+    cSTR->setGeometry(10, 8, 200, 22);
+    cSTR->setText(QStringLiteral("Принято в ПФР"));
+    cSTR->ValueChecked = QStringLiteral("*");
+    cSTR->ValueUnchecked = QStringLiteral(" ");
+    dDAT = new TZRDateTimeEditEh(pBlank);
+    dDAT->setObjectName(QStringLiteral("dDAT"));
+    dDAT->setGeometry(260, 8, 100, 22);
+    caption(dDAT, QStringLiteral("Дата"), 40);
+    lBook = new QLabel(QStringLiteral("Данные по работникам в справочнике:"), pBlank);
+    lBook->setGeometry(10, 44, 400, 20);
+    cUPD = new TZRComboBoxEh(pBlank);
+    cUPD->setObjectName(QStringLiteral("cUPD"));
+    cUPD->setGeometry(140, 70, 150, 22);
+    caption(cUPD, QStringLiteral("существующие"), 120);
+    cUPD->addItems({QStringLiteral("    обновлять "), QStringLiteral(" не обновлять ")});
+    cUPD->KeyItems = {QStringLiteral("upd"), QString()};
+    cUPD->setCurrentIndex(1);
+    NoDeleteKeyDown(cUPD);
+    lNew = new QLabel(QStringLiteral("новые добавляются автоматически"), pBlank);
+    lNew->setGeometry(140, 100, 260, 20);
+}
+
+TAVERTAN_imp::~TAVERTAN_imp() = default;
+
+void TAVERTAN_imp::FormShow()
+{
+    setWindowTitle(QStringLiteral("  Загрузить сведения [отмеченные]"));
+    Buttons = bbSave | bbCancel;
+    Tzr_bk::FormShow();
+    retitle(bSave, aSave, QStringLiteral("Загрузить"));
+    cSTR->setChecked(false);
+    if (Prms)
+        dDAT->setDate(Prms->GetValue(QStringLiteral("DAT")).toDate());
+}
+
+void TAVERTAN_imp::BookSave()
+{
+    const QDate d = dDAT->date();
+    if (!d.isValid()) {
+        ShowError(QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
+        dDAT->setFocus();
+        return;
+    }
+    if (Prms) {
+        Prms->SetValue(QStringLiteral("DAT"), d);
+        Prms->SetValue(QStringLiteral("STR"), cSTR->isChecked() ? cSTR->ValueChecked : cSTR->ValueUnchecked);
+        const int i = cUPD->currentIndex();
+        Prms->SetValue(QStringLiteral("UPD"), i >= 0 && i < cUPD->KeyItems.size() ? cUPD->KeyItems.at(i) : QString());
+    }
+    done(mrOk);
+}

@@ -1,0 +1,202 @@
+#include "personified/avertan_mf.h"
+
+#include "core/books/oper_fm.h"
+#include "core/families.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "personified/a10adv62_bk.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/a10adv62a_fm.h"
+#include "personified/avertan_dm.h"
+#include "personified/period_records.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/checkboxdelegate.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Cells as the grid formats them; section 6 rows of RSV-1 reports in grey.
+class RegisterDelegate : public QStyledItemDelegate {
+public:
+    explicit RegisterDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_grid->cellText(index.row(), index.column());
+        const QList<DBGrid::Column> cols = m_grid->visibleColumns();
+        if (index.column() < cols.size())
+            option->displayAlignment = cols[index.column()].alignment;
+        ::DataSet *ds = m_grid->dataSource() ? m_grid->dataSource()->dataSet() : nullptr;
+        Field *frm = ds ? ds->findField(QStringLiteral("FRM")) : nullptr;
+        if (frm && ds->valueAt(index.row(), frm->index()).toString() == QLatin1String("rsv-1-6"))
+            option->palette.setColor(QPalette::Text, Qt::gray);
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+const QString Adv62 = QStringLiteral("adv-6-2");
+const QString Section6 = QStringLiteral("rsv-1-6");
+
+} // namespace
+
+TAVERTAN_mf::TAVERTAN_mf(QWidget *owner) : TModule_mf(owner, {.Load = true})
+{
+    delete A10ADV62_dm;
+    A10ADV62_dm = nullptr;
+    delete AVERTAN_dm;
+    AVERTAN_dm = nullptr;
+    AVERTAN_dm = new TAVERTAN_dm(qApp);
+    A10ADV62_dm = new TA10ADV62_dm(qApp);
+    ReportDataSet = A10ADV62_dm->qA10ADV62;
+    setObjectName(QStringLiteral("AVERTAN_mf"));
+}
+
+TAVERTAN_mf::~TAVERTAN_mf() = default;
+
+bool TAVERTAN_mf::KindBuilt(const QString &frm)
+{
+    return frm == Adv62;
+}
+
+::DataSet *TAVERTAN_mf::RegisterDataSet() const
+{
+    return AVERTAN_dm->qAVERTAN;
+}
+
+QString TAVERTAN_mf::Kind() const
+{
+    return Register()->fieldByName(QStringLiteral("FRM"))->asString();
+}
+
+void TAVERTAN_mf::AddColumns()
+{
+    AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 1, QStringLiteral("Дата"), QString());
+    AddGridColumn(g, 0, QStringLiteral("FRM_G"), 60, 1, QStringLiteral("Форма"), QString());
+    AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 1, QStringLiteral("Период"), QString());
+    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
+    AddGridColumn(g, 0, QStringLiteral("PCH_G"), 95, 0, QStringLiteral("Пачки"), QString());
+    AddGridColumn(g, 0, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
+    g->setItemDelegate(new RegisterDelegate(g));
+    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+}
+
+bool TAVERTAN_mf::CanChangeRow() const
+{
+    return Kind() != Section6;
+}
+
+void TAVERTAN_mf::OpenReport()
+{
+    const QString kind = Kind();
+    const QVariant nmr = Register()->value(QStringLiteral("NMR"));
+    if (kind == Adv62) {
+        RunOnReport(nmr, [this, nmr] {
+            TA10ADV62A_fm fm(this);
+            fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+            fm.exec();
+        });
+    } else if (kind == Section6 && HasSection6Opener()) {
+        RunOnReport(nmr, [this, nmr] { OpenSection6(this, nmr); });
+    }
+    // Other kinds: their windows are not part of the program yet.
+}
+
+void TAVERTAN_mf::NewReport()
+{
+    TOper_fm *list = nullptr;
+    TPrms *prms = CreateFormWithParams(list);
+    prms->SetValue(QStringLiteral("_opr"), QStringLiteral("AVERTAN"));
+    list->exec();
+    const QVariant chosen = prms->GetValue(QStringLiteral("T"));
+    delete list;
+    // Nothing chosen, or a kind whose card does not exist yet: no row.
+    if (chosen.isNull() || !KindBuilt(chosen.toString()))
+        return;
+
+    ::DataSet *q = Register();
+    q->insert();
+    ClearDataFields(*q);
+    const qint64 nmr = zr_dm->NextId();
+    q->setValue(QStringLiteral("NMR"), nmr);
+    q->setValue(QStringLiteral("DAT"), WorkDate());
+    q->setValue(QStringLiteral("FRM"), chosen.toString());
+    q->setValue(QStringLiteral("STS"), QString());
+    q->setValue(QStringLiteral("STR"), QString());
+    q->setValue(QStringLiteral("PRM"), QString());
+    q->setValue(QStringLiteral("PCH1"), 0);
+    q->setValue(QStringLiteral("PCH2"), 0);
+
+    RunOnReport(nmr, [this, nmr] {
+        ::DataSet *rep = ReportDataSet;
+        rep->insert();
+        ClearDataFields(*rep);
+        rep->setValue(QStringLiteral("NMR"), nmr);
+        // The card copies the organisation's details, asks for the period and posts
+        // both rows together; without a period both inserts are cancelled.
+        TPrms bag;
+        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
+        ShowAdv62Card(g, &bag);
+    });
+}
+
+void TAVERTAN_mf::OpenCard()
+{
+    if (Kind() != Adv62)
+        return;
+    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowAdv62Card(g, nullptr); });
+}
+
+void TAVERTAN_mf::CopyReport()
+{
+    if (Kind() != Adv62)
+        return;
+    ::DataSet *q = Register();
+    const QVariant source = q->value(QStringLiteral("NMR"));
+    TPrms bag;
+    bag.SetValue(QStringLiteral("_ins"), QStringLiteral("cpy"));
+    bag.SetValue(QStringLiteral("NMR"), source);
+
+    // The register row: the source's kind and period under a new key, the work date,
+    // unformed, unaccepted, without note or batch numbers.
+    const qint64 nmr = zr_dm->NextId();
+    CopyRowAsNew(*q);
+    q->setValue(QStringLiteral("NMR"), nmr);
+    q->setValue(QStringLiteral("DAT"), WorkDate());
+    q->setValue(QStringLiteral("STS"), QString());
+    q->setValue(QStringLiteral("STR"), QString());
+    q->setValue(QStringLiteral("PRM"), QString());
+    q->setValue(QStringLiteral("PCH1"), 0);
+    q->setValue(QStringLiteral("PCH2"), 0);
+
+    // The header row: empty under the new key; the card fills it from the
+    // organisation and copies the source's periods, records and periods of work.
+    RunOnReport(nmr, [&] {
+        ::DataSet *rep = ReportDataSet;
+        rep->insert();
+        ClearDataFields(*rep);
+        rep->setValue(QStringLiteral("NMR"), nmr);
+        ShowAdv62Card(g, &bag);
+    });
+}
+
+void TAVERTAN_mf::LoadFiles()
+{
+    // The loads of received files are not part of the program yet: say so rather
+    // than open an empty window.
+    ShowInfo(QString(), QStringLiteral("Загрузка файлов"), QStringLiteral("пока недоступна"), g);
+}
+
+void RegisterAvertanFamily()
+{
+    RegisterFamilyWindow<TAVERTAN_mf>(MenuTag::Personified);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The personified-accounting module window ("ВЕРТАН"): the register of documents for
+// the Pension Fund, each command dispatched by the row's kind (FRM). ADV-6-2 is
+// built; a kind whose windows do not exist yet creates and opens nothing, and the
+// RSV-1 section 6 rows ("rsv-1-6", grey) are reached only through the registration
+// the RSV-1 family fills.
+#include "core/module_mf.h"
+
+class TAVERTAN_mf : public TModule_mf {
+    Q_OBJECT
+public:
+    // Re-creates the family's data modules (AVERTAN_dm, then A10ADV62_dm).
+    explicit TAVERTAN_mf(QWidget *owner = nullptr);
+    ~TAVERTAN_mf() override;
+
+    // The kinds whose windows exist ("adv-6-2").
+    static bool KindBuilt(const QString &frm);
+
+protected:
+    ::DataSet *RegisterDataSet() const override;
+    void AddColumns() override;
+    void OpenReport() override;
+    void NewReport() override;
+    void OpenCard() override;
+    void CopyReport() override;
+    void LoadFiles() override;
+    bool CanChangeRow() const override;
+
+private:
+    QString Kind() const;
+};
+
+// Registers the module window under the main menu's "ВЕРТАН" (Tag 70).
+void RegisterAvertanFamily();

@@ -1,0 +1,307 @@
+// The shared grid over rows of a real embedded database, offscreen: two-level titles,
+// column widths that hold the formatted values and titles in the font in use, the
+// tool-bar pictures of the list windows, and windows shown maximised.
+#include "core/books/list_fm.h"
+#include "core/zricons.h"
+#include "core/zrfuncs.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/gridheader.h"
+#include "platform/ui/windowstate.h"
+#include "testkit/testkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// A list window as the members build it, with every tool button.
+class SampleList : public TList_fm {
+public:
+    using TList_fm::TList_fm;
+    ::DataSet *ds = nullptr;
+
+protected:
+    void FormShow() override
+    {
+        PlaceWindow(QStringLiteral("  Список"), 400);
+        SetupGrid(true);
+        AddGridColumn(g, 1, QStringLiteral("FIO"), 0, 0, QStringLiteral("ФИО"), QString());
+        AddGridColumn(g, 2, QStringLiteral("NST"), 102, 1, QStringLiteral("СНИЛС"), QString());
+        FinishColumns(false);
+        SetupActions(kEnt | kIns | kOpe | kDel | kLeft | kRight | kAll);
+        DataSet = ds;
+        DataSet->close();
+        OpenAndLocate(QStringLiteral("NMR"), false);
+        SetResultFields(QStringLiteral("NMR"));
+        BindGrid();
+    }
+};
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void valuesAndTitlesFit_data();
+    void valuesAndTitlesFit();
+    void titlesSplitIntoTwoLevels();
+    void widthsFollowTheFont();
+    void picturesOfTheList();
+    void pictureSurvivesBinding();
+    void maximisedWindowsFillTheirArea();
+
+private:
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<::DataSet> openPersons();
+    // Columns as the SZV-M report window and the classifier books lay them out.
+    static void addPersonColumns(DBGrid &g);
+};
+
+void TestGrid::initTestCase()
+{
+    m_db = std::make_unique<Database>();
+    m_db->attach(testkit::emptyDatabase(QStringLiteral("grid")));
+    m_db->execute(QStringLiteral(
+        "create table T_PERSON (NMR integer not null primary key, FIO varchar(100), NPP integer,"
+        " NST varchar(14), INN varchar(12), DR date, SPN smallint, AMT numeric(15,2), KUT varchar(5))"));
+    m_db->execute(QStringLiteral("insert into T_PERSON values (1, 'Константинопольский К. К.', 1,"
+                                 " '112-233-445 95', '500100732259', '2019-12-14', 32000, 1234567.89, 'НР')"));
+    m_db->execute(QStringLiteral("insert into T_PERSON values (2, 'Ли А. Б.', 99999, '000-000-000 00',"
+                                 " '000000000000', '2000-08-28', 8, -9876543.21, 'ВЖНР')"));
+    m_db->execute(QStringLiteral("insert into T_PERSON values (3, 'Шишкина Ж. Щ.', null, null, null, null, null,"
+                                 " null, null)"));
+}
+
+std::unique_ptr<::DataSet> TestGrid::openPersons()
+{
+    auto ds = std::make_unique<::DataSet>(*m_db);
+    ds->setSelectSql(QStringLiteral("select * from T_PERSON order by NMR"));
+    ds->open();
+    return ds;
+}
+
+void TestGrid::addPersonColumns(DBGrid &g)
+{
+    AddGridColumn(&g, 0, QStringLiteral("FIO"), 0, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&g, 0, QStringLiteral("NPP"), 40, 2, QStringLiteral("Сведения|п/п"), QString());
+    AddGridColumn(&g, 1, QStringLiteral("NST"), 102, 1, QStringLiteral("Сведения|СНИЛС"), QString());
+    AddGridColumn(&g, 1, QStringLiteral("INN"), 95, 1, QStringLiteral("Сведения|ИНН"), QString());
+    AddGridColumn(&g, 1, QStringLiteral("DR"), 70, 1, QStringLiteral("Дата рожд."), QString());
+    AddGridColumn(&g, 1, QStringLiteral("SPN"), 30, 2, QStringLiteral("Таб."), QString());
+    AddGridColumn(&g, 1, QStringLiteral("AMT"), 70, 2, QStringLiteral("Страховые взносы [ДТ]|пп.1"),
+                  QStringLiteral("#0.00 ;-#0.00 ; "));
+    AddGridColumn(&g, 1, QStringLiteral("KUT"), 30, 1, QStringLiteral("Страховые взносы [ДТ]|код"), QString());
+}
+
+void TestGrid::valuesAndTitlesFit_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("sans 11 px") << "DejaVu Sans" << 11 << false;
+    QTest::newRow("sans 12 px") << "DejaVu Sans" << 12 << false;
+    QTest::newRow("sans 16 px bold") << "DejaVu Sans" << 16 << true;
+    QTest::newRow("mono 13 px") << "DejaVu Sans Mono" << 13 << false;
+    QTest::newRow("serif 9 px") << "DejaVu Serif" << 9 << false;
+}
+
+void TestGrid::valuesAndTitlesFit()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    grid.setFont(f);
+    grid.setDataSource(&src);
+    addPersonColumns(grid);
+    grid.resize(1600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    // Every cell's text is drawn whole: the item view draws it inside the cell less
+    // the style's text margin on each side and elides what is wider.
+    const QFontMetrics fm(grid.font());
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const QList<DBGrid::Column> vis = grid.visibleColumns();
+    QCOMPARE(grid.model()->rowCount(), 3);
+    for (int c = 0; c < vis.size(); ++c) {
+        if (vis[c].width > 0)
+            QVERIFY2(grid.columnWidth(c) >= vis[c].width, qPrintable(vis[c].field));
+        for (int r = 0; r < grid.model()->rowCount(); ++r) {
+            const QString text = grid.cellText(r, c);
+            const int room = grid.visualRect(grid.model()->index(r, c)).width() - 2 * textMargin;
+            QVERIFY2(fm.horizontalAdvance(text) <= room,
+                     qPrintable(QStringLiteral("%1 \"%2\": %3 > %4").arg(vis[c].field, text)
+                                    .arg(fm.horizontalAdvance(text)).arg(room)));
+        }
+    }
+    QCOMPARE(grid.cellText(0, 4), QStringLiteral("14.12.2019"));
+    QCOMPARE(grid.cellText(1, 6), QStringLiteral("-9876543,21 "));
+
+    // Every level of every title fits its column, the upper one its band.
+    GridHeader *h = grid.header();
+    const QFontMetrics hfm(h->font());
+    const int hm = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int c = 0; c < vis.size(); ++c) {
+        const GridHeader::Levels l = GridHeader::splitTitle(vis[c].title);
+        QVERIFY2(hfm.horizontalAdvance(l.lower) <= h->sectionSize(c) - 2 * hm, qPrintable(l.lower));
+        if (l.twoLevel)
+            QVERIFY2(hfm.horizontalAdvance(l.upper) <= h->bandRect(c).width() - 2 * hm, qPrintable(l.upper));
+    }
+    QVERIFY(h->height() >= 2 * hfm.height());
+}
+
+void TestGrid::titlesSplitIntoTwoLevels()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setDataSource(&src);
+    addPersonColumns(grid);
+    grid.resize(1200, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    GridHeader *h = grid.header();
+    QVERIFY(h->hasTwoLevels());
+    QVERIFY(h->height() >= 2 * h->lineHeight());
+    // "Сведения" spans п/п, СНИЛС and ИНН; the date's single title stands alone and
+    // the two contribution columns share their band.
+    QCOMPARE(h->band(1), std::make_pair(1, 3));
+    QCOMPARE(h->band(2), std::make_pair(1, 3));
+    QCOMPARE(h->band(4), std::make_pair(4, 4));
+    QCOMPARE(h->band(6), std::make_pair(6, 7));
+    QCOMPARE(h->bandRect(2).left(), h->sectionViewportPosition(1));
+    QCOMPARE(h->bandRect(2).right(), h->sectionViewportPosition(3) + h->sectionSize(3) - 1);
+    QVERIFY(!h->grab().isNull());
+
+    // A page step leaves ИНН alone under "Сведения" and keeps its band to itself.
+    for (DBGrid::Column &c : grid.columns())
+        if (c.field == QLatin1String("NST"))
+            c.visible = false;
+    grid.layoutColumns();
+    QCOMPARE(h->band(2), std::make_pair(1, 2));
+
+    // A grid without "|" in its titles keeps one title line.
+    DBGrid single;
+    single.setDataSource(&src);
+    AddGridColumn(&single, 0, QStringLiteral("FIO"), 0, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&single, 0, QStringLiteral("INN"), 95, 1, QStringLiteral("ИНН"), QString());
+    single.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&single));
+    QVERIFY(!single.header()->hasTwoLevels());
+    QVERIFY(single.header()->height() < 2 * single.header()->lineHeight());
+}
+
+void TestGrid::widthsFollowTheFont()
+{
+    // A long text column has no sample of its values: its designed width grows with
+    // the font, is never narrower than designed, and follows a later change of font.
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 150, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("DR"), 30, 1, QStringLiteral("Дата"), QString());
+    QVERIFY(grid.sampleText(grid.columns()[0]).isEmpty());
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(6);
+    grid.setFont(small);
+    QCOMPARE(grid.columnWidth(0), 150);
+    QFont large(QStringLiteral("DejaVu Sans"));
+    large.setPixelSize(22);
+    grid.setFont(large);
+    const double letter = QFontMetricsF(large).horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 52;
+    QVERIFY(grid.columnWidth(0) >= int(150 * letter / DBGrid::DesignedLetterWidth));
+    QVERIFY(grid.columnWidth(1) > QFontMetrics(large).horizontalAdvance(QStringLiteral("00.00.0000")));
+}
+
+void TestGrid::picturesOfTheList()
+{
+    // Every numbered picture exists; with the program's theme installed it comes from
+    // the theme, not from the style's stand-ins.
+    for (int i = 0; i < ilEnableZR::Count; ++i) {
+        QCOMPARE(ilEnableZR::Icon(i).isNull(), i == 16);
+        if (i != 16 && QDir(QStringLiteral("/usr/share/icons/Tango")).exists())
+            QVERIFY2(!ilEnableZR::Icon(i).name().isEmpty(), qPrintable(QString::number(i)));
+    }
+
+    auto ds = openPersons();
+    SampleList list;
+    list.ds = ds.get();
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QList<std::pair<QToolButton *, QString>> buttons = {
+        {list.tbIns, QStringLiteral("Создать")}, {list.tbOpe, QStringLiteral("Открыть")},
+        {list.tbDel, QStringLiteral("Удалить")}, {list.tbLeft, QStringLiteral("Сдвиг влево")},
+        {list.tbRight, QStringLiteral("Сдвиг вправо")}};
+    for (const auto &[b, caption] : buttons) {
+        QVERIFY(b->isVisible());
+        QVERIFY2(!b->icon().isNull(), qPrintable(caption));
+        QCOMPARE(b->toolTip(), caption);
+        QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    QCOMPARE(list.tbIns->icon().name(), ilEnableZR::Icon(ilEnableZR::Create).name());
+    QCOMPARE(list.tbRight->icon().name(), ilEnableZR::Icon(ilEnableZR::Right).name());
+    list.reject();
+}
+
+void TestGrid::pictureSurvivesBinding()
+{
+    // The windows give a button its picture before or after its action is bound.
+    QToolButton before, after;
+    QAction a1, a2;
+    SetToolButtonPicture(&before, ilEnableZR::Copy);
+    BindAction(nullptr, QKeySequence(), &a1, [] {}, &before, QStringLiteral("Копия"));
+    BindAction(nullptr, QKeySequence(), &a2, [] {}, &after, QStringLiteral("Копия"));
+    SetToolButtonPicture(&after, ilEnableZR::Copy);
+    for (QToolButton *b : {&before, &after}) {
+        QVERIFY(!b->icon().isNull());
+        QCOMPARE(b->icon().name(), ilEnableZR::Icon(ilEnableZR::Copy).name());
+        QCOMPARE(b->toolTip(), QStringLiteral("Копия"));
+    }
+}
+
+void TestGrid::maximisedWindowsFillTheirArea()
+{
+    // A top-level window takes the screen's available area itself, before any window
+    // manager could do it.
+    QDialog dlg;
+    dlg.resize(200, 100);
+    MaximizeWindow(&dlg);
+    QCOMPARE(dlg.geometry(), dlg.screen()->availableGeometry());
+    QVERIFY(dlg.windowState() & Qt::WindowMaximized);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.frameGeometry(), dlg.screen()->availableGeometry());
+
+    QMdiArea area;
+    area.resize(640, 480);
+    area.show();
+    auto *child = new QWidget;
+    QMdiSubWindow *sub = area.addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
+    child->resize(100, 80);
+    MaximizeWindow(child);
+    QVERIFY(sub->isMaximized());
+    QCOMPARE(sub->geometry(), area.viewport()->rect());
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"

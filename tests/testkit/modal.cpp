@@ -1,0 +1,191 @@
+#include "testkit/modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+
+namespace testkit {
+
+namespace {
+
+struct Step {
+    ModalMatch match;
+    ModalAct act;
+};
+
+struct Driver {
+    std::deque<Step> steps;
+    int failed = 0;
+    QStringList failures;
+    int timeout = 5000;
+    bool closePopups = false;
+    bool activate = true;
+    bool closing = false;        // after a failure: every modal window is being closed
+    QTimer *timer = nullptr;
+    QElapsedTimer waiting;       // since the last step ran (or the first was queued)
+    QElapsedTimer closingFor;
+};
+
+Driver &driver()
+{
+    static Driver d;
+    return d;
+}
+
+QString describe(QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("none");
+    QString s = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        s += QStringLiteral(" \"%1\"").arg(w->objectName());
+    if (!w->windowTitle().isEmpty())
+        s += QStringLiteral(" titled \"%1\"").arg(w->windowTitle());
+    return s;
+}
+
+void startClosing()
+{
+    Driver &d = driver();
+    d.steps.clear();
+    if (!d.closing) {
+        d.closing = true;
+        d.closingFor.restart();
+    }
+}
+
+void fail(const QString &what)
+{
+    Driver &d = driver();
+    ++d.failed;
+    d.failures.append(what);
+    const QByteArray text = QStringLiteral("modal driver: %1").arg(what).toUtf8();
+    if (QTest::currentTestFunction())
+        QTest::qFail(text.constData(), __FILE__, __LINE__);
+    else
+        qWarning("%s", text.constData());
+    startClosing();
+}
+
+// One modal window closed per poll: closing one may open another (a question on
+// leaving a card), which the next poll closes in turn.
+void closeOne()
+{
+    Driver &d = driver();
+    QWidget *m = QApplication::activeModalWidget();
+    if (!m) {
+        d.closing = false;
+        d.waiting.restart();
+        return;
+    }
+    if (d.closingFor.elapsed() > 3000)
+        qFatal("modal driver: %s did not close after a failed step", qPrintable(describe(m)));
+    if (auto *dlg = qobject_cast<QDialog *>(m))
+        dlg->done(QDialog::Rejected);
+    else
+        m->close();
+}
+
+void poll()
+{
+    Driver &d = driver();
+    if (d.closePopups)
+        if (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+    if (d.closing) {
+        closeOne();
+        return;
+    }
+    QWidget *w = QApplication::activeModalWidget();
+    if (d.steps.empty()) {
+        if (!w || !w->isVisible())
+            d.waiting.restart();
+        else if (d.waiting.elapsed() > d.timeout)
+            fail(QStringLiteral("%1 stayed open with no step for it").arg(describe(w)));
+        return;
+    }
+    if (w && w->isVisible() && d.steps.front().match(w)) {
+        Step s = std::move(d.steps.front());
+        d.steps.pop_front();
+        d.waiting.restart();
+        // Not from this timer's slot: a step that opens a modal window of its own
+        // (a nested event loop) still has the poller working for the steps after it.
+        // The same holds for the activation: a window may open one when activated.
+        QTimer::singleShot(0, qApp, [act = std::move(s.act), target = QPointer<QWidget>(w)] {
+            if (target && driver().activate && QApplication::activeWindow() != target)
+                QApplication::setActiveWindow(target);
+            if (!target)
+                return;
+            act(target);
+            if (QTest::currentTestFailed())
+                startClosing();
+        });
+        return;
+    }
+    if (d.waiting.elapsed() > d.timeout)
+        fail(QStringLiteral("no window for a step within %1 ms (active modal window: %2)")
+                 .arg(d.timeout)
+                 .arg(describe(w)));
+}
+
+void ensureTimer()
+{
+    Driver &d = driver();
+    if (!d.timer) {
+        d.timer = new QTimer(qApp);
+        d.timer->setInterval(5);
+        QObject::connect(d.timer, &QTimer::timeout, &poll);
+        d.timer->start();
+        d.waiting.start();
+    }
+}
+
+} // namespace
+
+void whenModal(ModalMatch match, ModalAct act)
+{
+    ensureTimer();
+    Driver &d = driver();
+    if (d.steps.empty())
+        d.waiting.restart();
+    d.steps.push_back({std::move(match), std::move(act)});
+}
+
+void whenNamed(const QString &objectName, ModalAct act)
+{
+    whenModal([objectName](QWidget *w) { return w->objectName() == objectName; }, std::move(act));
+}
+
+int pendingSteps() { return int(driver().steps.size()); }
+int failedSteps() { return driver().failed; }
+QStringList stepFailures() { return driver().failures; }
+
+void resetSteps()
+{
+    ensureTimer();
+    Driver &d = driver();
+    d.steps.clear();
+    d.failed = 0;
+    d.failures.clear();
+    d.waiting.restart();
+}
+
+void setStepTimeout(int ms) { driver().timeout = ms; }
+int stepTimeout() { return driver().timeout; }
+
+void closePopups(bool on) { driver().closePopups = on; }
+void activateOnStep(bool on) { driver().activate = on; }
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+}

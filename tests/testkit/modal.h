@@ -1,0 +1,77 @@
+#pragma once
+// Drives modal windows from a test. A modal window runs its own event loop inside
+// the call that shows it (exec(), ShowBook ...), so the test queues what to do with
+// it before the call:
+//
+//     testkit::when<TS_PASPO_fm>([](TS_PASPO_fm *w) { testkit::key(w, Qt::Key_Insert); });
+//     testkit::when<TS_PASPO_bk>([](TS_PASPO_bk *bk) { ...; testkit::key(bk, Qt::Key_Escape); });
+//     ShowBook(fm, ...);                       // returns once the steps closed the windows
+//
+// and checks in cleanup() that every step ran and none timed out:
+//
+//     QCOMPARE(testkit::failedSteps(), 0);
+//     QCOMPARE(testkit::pendingSteps(), 0);
+//
+// A poller (an application timer, every 5 ms) meets the steps in order: once the
+// active modal window is visible and matches the first step, the step runs from an
+// event of its own (the window made the active one first: shortcuts reach only the
+// active window; see activateOnStep), so that a window it opens in turn (a picker over a card, a card
+// over a list) is met by the next step while this one waits inside it.
+//
+// Nothing hangs: a step whose window does not come within stepTimeout(), or a modal
+// window left open with no step for it that long, fails the running test, is
+// counted in failedSteps(), and every modal window is closed (rejected) so the call
+// that showed it returns. A step whose checks failed closes them the same way. A
+// window that refuses to close within three seconds ends the process.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace testkit {
+
+using ModalMatch = std::function<bool(QWidget *)>;
+using ModalAct = std::function<void(QWidget *)>;
+
+// Runs `act` on the active modal window once it is visible and `match` accepts it.
+void whenModal(ModalMatch match, ModalAct act);
+
+// The same for the next modal window of type T.
+template <class T>
+void when(std::function<void(T *)> act)
+{
+    whenModal([](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
+              [act](QWidget *w) { act(static_cast<T *>(w)); });
+}
+
+// The same for the next modal window of that objectName (a message box, a dialog
+// made by a factory ...).
+void whenNamed(const QString &objectName, ModalAct act);
+
+// Steps still queued (0 once every step ran), steps failed since resetSteps() and
+// what failed.
+int pendingSteps();
+int failedSteps();
+QStringList stepFailures();
+// Drops the queued steps and the failure count (a test's init()).
+void resetSteps();
+
+// How long a step waits for its window, and a modal window with no step for it is
+// left open, before the test fails (5000 ms).
+void setStepTimeout(int ms);
+int stepTimeout();
+
+// Pop-up menus dropped by synthetic keys (a window reopening its menu after a
+// command) are closed as soon as they appear while this is on (off at start).
+void closePopups(bool on);
+
+// Whether a step makes its window the active one before acting (on at start).
+// Off for windows that act on their own activation (a card that opens its month
+// picker when first activated): the platform's own activation then comes in its
+// own time, as it does for a user.
+void activateOnStep(bool on);
+
+// Lets queued events run (posted keys, deferred deletes, a window's delayed close).
+void settle();
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The program's connection and shared data modules for window tests (library
+// vertan_testkit_core, linked into the tests that link vertan_core).
+//
+//     void initTestCase() { testkit::setUpProgram("classifiers"); }
+//     void cleanupTestCase() { testkit::tearDownProgram(); }
+#include <QString>
+
+namespace testkit {
+
+// zr_dm attached to a fresh database <name>.fdb made from db/schema, and dm on it,
+// as the program has them after connecting.
+void setUpProgram(const QString &name);
+void tearDownProgram();
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Keys and text as a keyboard gives them, for tests of real widgets.
+//
+//     testkit::typeText(card->eFM, "Гончаров");           // into that editor
+//     testkit::key(card, Qt::Key_Return, Qt::ControlModifier); // to the focused control
+#include <QString>
+#include <QWidget>
+
+namespace testkit {
+
+// Makes w's window the active one at once (after a nested window closed, the
+// platform hands the activation back later; shortcuts need it now).
+void activate(QWidget *w);
+
+// A key press and release sent to the focused control of w's window (or w itself),
+// its window made active first.
+void key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+// Types text (Cyrillic too: QTest::keyClicks takes Latin-1 only) into `target`
+// itself, one key press and release carrying each character.
+void typeText(QWidget *target, const QString &text);
+
+// Types text into the focused control of w (or w itself).
+void type(QWidget *w, const QString &text);
+
+}
