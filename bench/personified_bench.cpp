@@ -147,9 +147,10 @@ void BM_OpenListDataSet(benchmark::State &state)
 void BM_RawDocSel(benchmark::State &state)
 {
     for (auto _ : state) {
-        Query q(zr_dm->db, QStringLiteral("select * from A10ADV62A_DOC_SEL(:NMR_, :NMP_, null)"));
+        Query q(zr_dm->db, QStringLiteral("select * from A10ADV62A_DOC_SEL(:NMR_, :NMP_, :NMD_)"));
         q.setParam(QStringLiteral("NMR_"), g_nmr);
         q.setParam(QStringLiteral("NMP_"), kPeriod);
+        q.setParam(QStringLiteral("NMD_"), QVariant());
         q.open();
         std::vector<QVariant> row(size_t(q.columnCount()));
         int n = 0;
