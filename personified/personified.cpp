@@ -1,8 +1,10 @@
 #include "personified/personified.h"
 
+#include "personified/a10adv62a_doc.h"
 #include "personified/avertan_mf.h"
 
 void RegisterPersonifiedFamily()
 {
     RegisterAvertanFamily();
+    RegisterPeriodRecordsWindow();
 }

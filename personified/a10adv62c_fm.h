@@ -1,0 +1,88 @@
+#pragma once
+// The periods of work of one individual record: the list TA10ADV62C_fm (a new main
+// period, a "ДопСвед" row, open, delete) and the editor TA10ADV62C_bk of one period
+// with its dates and the codes of the seniority list and the two condition books.
+#include "core/custom_fm.h"
+#include "core/zr_bk.h"
+
+#include <QDate>
+
+class DBGrid;
+class QLabel;
+class QToolBar;
+class QToolButton;
+class QMenu;
+class TZRDateTimeEditEh;
+class TZREditEh;
+class TZRNumberEditEh;
+
+class TA10ADV62C_fm : public TCustom_fm {
+    Q_OBJECT
+public:
+    explicit TA10ADV62C_fm(QWidget *owner = nullptr);
+
+    QWidget *p2 = nullptr;
+    QToolBar *tb1 = nullptr;
+    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbDop = nullptr,
+                *tbLeft = nullptr, *tbRigh = nullptr;
+    QMenu *pmGrid = nullptr;
+    DBGrid *g = nullptr;
+    QAction *aEsc = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aDop = nullptr,
+            *aLeft = nullptr, *aRigh = nullptr;
+    QList<QAction *> Actions() const;
+
+    bool Formed = false;
+    // The record's year and months (from the record itself).
+    int God = 0, Ms1 = 0, Ms2 = 0;
+
+    void aInsExecute();
+    void aOpeExecute();
+    void aDelExecute();
+    void aDopExecute();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    void FormShow();
+    void Run(const std::function<void()> &command);
+    void ShowEditor();
+    bool m_shown = false;
+};
+
+class TA10ADV62C_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    explicit TA10ADV62C_bk(QWidget *parent = nullptr);
+
+    TZRDateTimeEditEh *dDAT1 = nullptr, *dDAT2 = nullptr;
+    TZREditEh *eP10 = nullptr, *eNAM11 = nullptr, *eP11 = nullptr, *eP11A = nullptr, *eP12 = nullptr,
+              *eP13 = nullptr, *eNAM14 = nullptr, *eP14 = nullptr;
+    TZRNumberEditEh *eP12A = nullptr, *eP12B = nullptr, *eP13A = nullptr, *eP13B = nullptr,
+                    *eP13C = nullptr, *eP14A = nullptr;
+    QLabel *lp13a = nullptr, *lp13b = nullptr, *lp14a = nullptr, *lp14b = nullptr, *lp14c = nullptr;
+
+    bool Formed = false;
+    // The reporting period of the record: a main period must lie within it.
+    QDate PeriodStart, PeriodEnd;
+    QVariant N11, N14;           // the keys of the chosen book rows, written on save
+    int Counter = 0;
+
+    void UpdateConditionFields();
+    void PickP10();
+    void ClearP10();
+    void PickP11();
+    void ClearP11();
+    void PickP14();
+    void ClearP14();
+
+    void BookSave() override;
+    void BookCancel() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    bool m_setUp = false;
+};

@@ -1,0 +1,369 @@
+// The record editor, the employee's record list and the periods of work through
+// the real windows, offscreen, on a fresh database: a 3rd quarter 2011 report with
+// one employee born 1970.
+#include "core/books/oper_fm.h"
+#include "core/books/v_kat_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/a10adv62a_doc.h"
+#include "personified/period_records.h"
+#include "personified/a10adv62b_bk.h"
+#include "personified/a10adv62c_fm.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+QVariant scalar(const QString &sql, const QVariantMap &p = {})
+{
+    return db().selectValue(sql, p);
+}
+
+int count(const QString &sql, const QVariantMap &p = {})
+{
+    return scalar(sql, p).toInt();
+}
+
+void chooseCategory(const QString &kat)
+{
+    when<TV_KAT_fm>([kat](TV_KAT_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), kat));
+        fm->Choose();
+    });
+}
+
+} // namespace
+
+class TestRecordsUi : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void newRecordWithContributions();
+    void recordAbandonedAfterItsCodes();
+    void duplicateRefusedBeforeAnyWrite();
+    void correctedPeriodAsksType();
+    void periodsOfWork();
+    void recordsWindow();
+
+private:
+    qint64 nmr = 0, ins = 0;
+    QVariantMap bag() const { return {{"NMR_", nmr}, {"NMP_", 11303}, {"INS_", ins}}; }
+    void openList(const QVariantMap &prms);
+};
+
+void TestRecordsUi::init()
+{
+    testkit::setUpProgram(QStringLiteral("records_ui"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    AVERTAN_dm = new TAVERTAN_dm(nullptr);
+    A10ADV62_dm = new TA10ADV62_dm(nullptr);
+    nmr = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2011-10-10', 'adv-6-2', 11303)", {{"N", nmr}});
+    db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11303)", {{"N", nmr}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11302)", {{"N", nmr}});
+    ins = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST, ADR_F) values (:I, 'Сидоров', 'Пётр', 'Ильич', "
+                 "'1970-05-01', '112-233-445 95', ' 101000,77,,Москва,,Тверская,1,,5 ')", {{"I", ins}});
+    DataSet *r = AVERTAN_dm->qAVERTAN;
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    QVERIFY(r->locate(QStringLiteral("NMR"), nmr));
+}
+
+void TestRecordsUi::cleanup()
+{
+    testkit::settle();
+    const int failed = testkit::failedSteps(), pending = testkit::pendingSteps();
+    delete A10ADV62_dm;
+    A10ADV62_dm = nullptr;
+    delete AVERTAN_dm;
+    AVERTAN_dm = nullptr;
+    testkit::tearDownProgram();
+    QCOMPARE(failed, 0);
+    QCOMPARE(pending, 0);
+}
+
+void TestRecordsUi::openList(const QVariantMap &prms)
+{
+    auto *fm = new TA10ADV62B_fm();
+    for (auto it = prms.begin(); it != prms.end(); ++it)
+        fm->Prms->SetValue(it.key(), it.value());
+    fm->exec();
+    delete fm;
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+}
+
+// In the report's own period a record is initial without a question; 2011 asks no
+// contract; the automatic accrual of 1234.75 at the 2011 rates of the category book
+// (20 % and 6 %: 74.085 rounds up to 74.09); written on Save only.
+void TestRecordsUi::newRecordWithContributions()
+{
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        QCOMPARE(fm->DataSet->recordCount(), 1);
+        fm->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([this](TA10ADV62B_bk *bk) {
+        DataSet *b = bk->DataSet;
+        QCOMPARE(b->value("SVE").toString(), QStringLiteral("3"));
+        QCOMPARE(b->value("DGV").toString(), QStringLiteral("t"));
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 0);
+        QVERIFY(bk->eOPS->isVisible());
+        QVERIFY(!bk->ePay[1][1]->isVisible());   // before 2013 the base is OPS
+        b->setValue("OPS", QStringLiteral("1234.75"));
+        QCOMPARE(b->value("STN").value<Decimal>(), Decimal(24695, 2));
+        QCOMPARE(b->value("NKN").value<Decimal>(), Decimal(7409, 2));
+        QVERIFY(!bk->eST[0]->isEnabled());
+        b->setValue("STU", QStringLiteral("100"));
+        QCOMPARE(bk->eST[4]->text(), QStringLiteral("146,95"));   // "Долг на конец"
+        QCOMPARE(bk->lST[4]->text(), QStringLiteral("Долг на конец"));
+        // Manual: the accrual may be typed and no longer follows the base.
+        b->setValue("AVT", QString());
+        QVERIFY(bk->eST[0]->isEnabled());
+        QVERIFY(!bk->eOPS->isEnabled());
+        b->setValue("AVT", QStringLiteral("a"));
+        // The address flag copies the actual address from the employee book.
+        b->setValue("ADV", QStringLiteral("a"));
+        QCOMPARE(b->value("ADR").toString(), QStringLiteral("101000,77,,Москва,,Тверская,1,,5"));
+        bk->aSaveExecute();
+    });
+    openList(bag());
+    const QVariantMap p{{"N", nmr}};
+    QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", p), 1);
+    QCOMPARE(scalar("select STN from A10ADV62B where NMR = :N", p).value<Decimal>(), Decimal(24695, 2));
+    QCOMPARE(scalar("select NKN from A10ADV62B where NMR = :N", p).value<Decimal>(), Decimal(7409, 2));
+    QCOMPARE(scalar("select KAT from A10ADV62B where NMR = :N", p).toString(), QStringLiteral("НР"));
+    QCOMPARE(scalar("select FM from A10ADV62B where NMR = :N", p).toString(), QStringLiteral("Сидоров"));
+}
+
+// The codes chosen, then Esc: nothing is left in the database (no all-zero record).
+void TestRecordsUi::recordAbandonedAfterItsCodes()
+{
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        QCOMPARE(fm->DataSet->recordCount(), 0);
+        fm->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([this](TA10ADV62B_bk *bk) {
+        QCOMPARE(bk->DataSet->value("KAT").toString(), QStringLiteral("НР"));
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 0);
+        bk->aCancelExecute();
+    });
+    openList(bag());
+    QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 0);
+}
+
+// A second record of the same category and contract: "= Повтор =" as soon as the
+// codes are chosen; the editor closes and the earlier record stays alone.
+void TestRecordsUi::duplicateRefusedBeforeAnyWrite()
+{
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values "
+                 "(gen_id(NMR_ID, 1), :N, 11303, :I, 'НР', 't', '3', 55)", {{"N", nmr}, {"I", ins}});
+    Tzr_dlgAnswers answers;
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        fm->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    openList(bag());
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Повтор ="));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("Категория, договор"));
+    QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 1);
+    QCOMPARE(scalar("select STN from A10ADV62B where NMR = :N", {{"N", nmr}}).value<Decimal>(), Decimal(55, 0));
+}
+
+// In a corrected period the type is asked; "Расчет:" gives the differences.
+void TestRecordsUi::correctedPeriodAsksType()
+{
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        fm->close();
+    });
+    when<TOper_fm>([](TOper_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("2")));
+        fm->Choose();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([](TA10ADV62B_bk *bk) {
+        DataSet *b = bk->DataSet;
+        QCOMPARE(b->value("SVE").toString(), QStringLiteral("2"));
+        QVERIFY(bk->aDon->isEnabled());
+        QCOMPARE(bk->lST[2]->text(), QStringLiteral("Ранее: начислено"));
+        b->setValue("STN", QStringLiteral("1200"));
+        b->setValue("STNI", QStringLiteral("1000"));
+        b->setValue("NKU", QStringLiteral("10"));
+        b->setValue("NKUI", QStringLiteral("25"));
+        bk->aDon->trigger();
+        QCOMPARE(b->value("SDN").value<Decimal>(), Decimal(200, 0));
+        QCOMPARE(b->value("NDU").value<Decimal>(), Decimal(-15, 0));
+        bk->aSaveExecute();
+    });
+    openList({{"NMR_", nmr}, {"NMP_", 11302}, {"INS_", ins}});
+    QCOMPARE(scalar("select SVE from A10ADV62B where NMR = :N and NMP = 11302", {{"N", nmr}}).toString(),
+             QStringLiteral("2"));
+    QCOMPARE(scalar("select SDN from A10ADV62B where NMR = :N and NMP = 11302", {{"N", nmr}}).value<Decimal>(),
+             Decimal(200, 0));
+}
+
+// Periods of work: the proposed dates, dates refused outside the record's period
+// or in the wrong order, a "ДопСвед" row stored without dates and deleted with its
+// main period.
+void TestRecordsUi::periodsOfWork()
+{
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}});
+    Tzr_dlgAnswers answers;
+    const QVariantMap p{{"B", nmb}};
+    when<TA10ADV62C_fm>([&](TA10ADV62C_fm *fm) {
+        fm->aInsExecute();
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B", p), 1);
+        fm->aInsExecute();          // after one ending 15.08.2011
+        fm->DataSet->first();
+        fm->aDopExecute();
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B and NCC is not null and DAT1 is null", p), 1);
+        answers.Push(Tzr_dlg::mrYes);
+        QVERIFY(fm->DataSet->locate(QStringLiteral("NCC"), QVariant()));
+        fm->aDelExecute();
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B", p), 0);
+        fm->close();
+    });
+    when<TA10ADV62C_bk>([&](TA10ADV62C_bk *bk) {
+        DataSet *c = bk->DataSet;
+        QCOMPARE(c->value("DAT1").toDate(), QDate(2011, 7, 1));
+        QCOMPARE(c->value("DAT2").toDate(), QDate(2011, 9, 30));
+        struct Case { QDate d1, d2; QWidget *focus; };
+        for (const Case &k : {Case{QDate(2011, 9, 1), QDate(2011, 8, 1), bk->dDAT1},
+                              Case{QDate(2011, 6, 30), QDate(2011, 8, 1), bk->dDAT1},
+                              Case{QDate(2011, 7, 1), QDate(2011, 10, 1), bk->dDAT2},
+                              Case{QDate(2011, 7, 1), QDate(), bk->dDAT2}}) {
+            c->setValue("DAT1", k.d1.isValid() ? QVariant(k.d1) : QVariant());
+            c->setValue("DAT2", k.d2.isValid() ? QVariant(k.d2) : QVariant());
+            const int seen = int(answers.Seen.size());
+            bk->aSaveExecute();
+            QCOMPARE(int(answers.Seen.size()), seen + 1);
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Укажите дату"));
+            QCOMPARE(bk->focusWidget(), k.focus);
+            QVERIFY(bk->isVisible());
+        }
+        QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B", p), 0);
+        c->setValue("DAT1", QDate(2011, 7, 1));
+        c->setValue("DAT2", QDate(2011, 8, 15));
+        bk->aSaveExecute();
+    });
+    when<TA10ADV62C_bk>([](TA10ADV62C_bk *bk) {
+        QCOMPARE(bk->DataSet->value("DAT1").toDate(), QDate(2011, 8, 16));
+        QCOMPARE(bk->DataSet->value("DAT2").toDate(), QDate(2011, 9, 30));
+        bk->aCancelExecute();
+    });
+    when<TA10ADV62C_bk>([](TA10ADV62C_bk *bk) {
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Страховой стаж  [ДопСвед]"));
+        QCOMPARE(bk->DataSet->value("DAT1").toDate(), QDate(2011, 7, 1));   // the main row's, shown
+        bk->aSaveExecute();
+    });
+    ShowWorkPeriods(nullptr, nmb);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+}
+
+// The records window reached from the period list: a record created for an
+// employee without one; the distribution; a fill from accepted records that fails
+// half-way says so and leaves the period as it was.
+void TestRecordsUi::recordsWindow()
+{
+    RegisterPeriodRecordsWindow();
+    db().execute("update A10ADV62A set STU = 400 where NMR = :N and NMP = 11303", {{"N", nmr}});
+    const qint64 other = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Андреев', 'Ян', 'Ли', '1980-01-01', '')",
+                 {{"I", other}});
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values "
+                 "(gen_id(NMR_ID, 1), :N, 11303, :I, 'НР', 't', '3', 100)", {{"N", nmr}, {"I", other}});
+    // An accepted earlier report for the fill; its period of work copy fails.
+    const qint64 acc = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2011-10-01', 'adv-6-2', 11303, '*')", {{"N", acc}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11303)", {{"N", acc}});
+    const qint64 accB = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values (:B, :N, 11303, :I, 'НР', 't', '3', 40)",
+                 {{"B", accB}, {"N", acc}, {"I", ins}});
+    db().execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P11) values (gen_id(NMR_ID, 1), :B, '2011-07-01', '2011-09-30', 'B1')",
+                 {{"B", accB}});
+
+    Tzr_dlgAnswers answers;
+    testkit::closePopups(true);
+    when<TA10ADV62A_doc>([&](TA10ADV62A_doc *doc) {
+        QCOMPARE(doc->windowTitle(), QStringLiteral("  07-09:2011   СЗВ-6-1(2)  "));
+        DataSet *l = doc->DataSet;
+        QCOMPARE(l->recordCount(), 2);
+        QVERIFY(l->locate(QStringLiteral("INS"), ins));
+        QCOMPARE(l->value("KSV").toInt(), 0);
+        doc->aInsExecute();
+        QVERIFY(l->locate(QStringLiteral("INS"), ins));
+        QCOMPARE(l->value("KSV").toInt(), 1);
+        QCOMPARE(l->value("FM").toString(), QStringLiteral("Сидоров"));   // from the employee book
+
+        // 400 paid over accruals 100 (Андреев) and 246.95 (Сидоров): each gets what is due.
+        answers.Push(Tzr_dlg::mrYes);
+        doc->DistributePaidContributions();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Распределить уплату страховых взносов"));
+        QCOMPARE(scalar("select STU from A10ADV62B where NMR = :N and INS = :I", {{"N", nmr}, {"I", other}}).value<Decimal>(),
+                 Decimal(10000, 2));
+        QCOMPARE(scalar("select STU from A10ADV62B where NMR = :N and INS = :I", {{"N", nmr}, {"I", ins}}).value<Decimal>(),
+                 Decimal(24695, 2));
+
+        const QString before = scalar("select list(NMB || ':' || STN || ':' || STU, ',') from "
+                                      "(select NMB, STN, STU from A10ADV62B where NMR = :N order by NMB)", {{"N", nmr}}).toString();
+        db().executeScript(QStringLiteral(
+            "CREATE EXCEPTION E_TEST_INJECTED 'injected';\n"
+            "SET TERM ^ ;\n"
+            "CREATE TRIGGER T_TEST_INJECT FOR A10ADV62C BEFORE INSERT AS BEGIN\n"
+            "  IF (NEW.P11 = 'B1') THEN EXCEPTION E_TEST_INJECTED;\n"
+            "END^\n"
+            "SET TERM ; ^\n"));
+        answers.Push(Tzr_dlg::mrYes);
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FillFromAccepted();
+        db().executeScript(QStringLiteral("DROP TRIGGER T_TEST_INJECT;\nDROP EXCEPTION E_TEST_INJECTED;\n"));
+        QCOMPARE(answers.Seen.last().Mode, quint8(1));   // an error box
+        QVERIFY2(answers.Seen.last().Text2.contains(QStringLiteral("Данные не изменены")),
+                 qPrintable(answers.Seen.last().Text2));
+        QCOMPARE(scalar("select list(NMB || ':' || STN || ':' || STU, ',') from "
+                        "(select NMB, STN, STU from A10ADV62B where NMR = :N order by NMB)", {{"N", nmr}}).toString(),
+                 before);
+        QCOMPARE(l->recordCount(), 2);
+        doc->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TA10ADV62B_bk>([](TA10ADV62B_bk *bk) {
+        bk->DataSet->setValue("OPS", QStringLiteral("1234.75"));
+        bk->aSaveExecute();
+    });
+    DataSet *a = A10ADV62_dm->qA10ADV62A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->open();
+    QVERIFY(a->locate(QStringLiteral("NMP"), 11303));
+    QVERIFY(OpenPeriodRecords(nullptr, nmr, 11303));
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+}
+
+QTEST_MAIN(TestRecordsUi)
+#include "tst_personified_records_ui.moc"
