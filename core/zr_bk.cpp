@@ -3,6 +3,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -222,4 +223,59 @@ bool Tzr_bk::eventFilter(QObject *o, QEvent *e)
         }
     }
     return Tzr_fm::eventFilter(o, e);
+}
+
+namespace {
+
+QVariantMap storedValues(const ::DataSet *ds)
+{
+    QVariantMap m;
+    for (int i = 0; i < ds->fieldCount(); ++i)
+        if (!ds->field(i)->isCalculated())
+            m.insert(ds->field(i)->name(), ds->field(i)->value());
+    return m;
+}
+
+// After a rolled-back write the dataset may show a row the database does not hold:
+// read it again and put the unsaved row back into insert state.
+void restoreInsert(::DataSet *ds, const QVariantMap &values)
+{
+    if (ds->isEditing())
+        return;
+    ds->reopen();
+    ds->insert();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        ds->setValue(it.key(), it.value());
+}
+
+} // namespace
+
+bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<void()> &more,
+                          const QString &duplicateConstraint)
+{
+    QList<QVariantMap> values;
+    for (const ::DataSet *ds : rows)
+        values.append(storedValues(ds));
+    try {
+        WriteScope scope(zr_dm->db);
+        for (::DataSet *ds : rows)
+            ds->post();
+        if (more)
+            more();
+        scope.commit();
+        return true;
+    } catch (const std::exception &e) {
+        try {
+            for (int i = 0; i < rows.size(); ++i)
+                restoreInsert(rows[i], values[i]);
+        } catch (const std::exception &) {
+        }
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        const QString text = db ? db->text() : QString::fromUtf8(e.what());
+        if (!duplicateConstraint.isEmpty() && text.contains(duplicateConstraint, Qt::CaseInsensitive))
+            ShowError(QStringLiteral("Повтор"));
+        else
+            ShowError(text);
+        return false;
+    }
 }

@@ -14,6 +14,9 @@
 // DataSet and Buttons, sets its editors up and calls Tzr_bk::FormShow.
 #include "core/zr_fm.h"
 
+#include <QList>
+#include <functional>
+
 class DataSet;
 class DataSource;
 struct CardBinding;
@@ -38,6 +41,13 @@ public:
     QWidget *pBottom = nullptr, *pLeft = nullptr, *pRight = nullptr;
     QPushButton *bPreview = nullptr, *bNastr = nullptr, *bSave = nullptr, *bCancel = nullptr;
     QAction *aPreview = nullptr, *aNastr = nullptr, *aSave = nullptr, *aCancel = nullptr;
+
+    // Writes a new report in one transaction: posts `rows` in order (the register
+    // row, then the report's own row) and runs `more` (a copy's rows). On failure
+    // nothing is left in the database, the rows are unsaved again with their values,
+    // and the card says why: "Повтор" for a violation of `duplicateConstraint`.
+    bool WriteNewRows(const QList<::DataSet *> &rows, const std::function<void()> &more,
+                      const QString &duplicateConstraint);
 
     virtual void BookOpenInsert() {}
     virtual void BookPrint() {}

@@ -20,27 +20,6 @@ namespace {
 
 ::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 
-QVariantMap storedValues(::DataSet *ds)
-{
-    QVariantMap m;
-    for (int i = 0; i < ds->fieldCount(); ++i)
-        if (!ds->field(i)->isCalculated())
-            m.insert(ds->field(i)->name(), ds->field(i)->value());
-    return m;
-}
-
-// After a rolled-back save the dataset may show a row the database does not hold:
-// read it again and put the unsaved row back into insert state.
-void restoreInsert(::DataSet *ds, const QVariantMap &values)
-{
-    if (ds->isEditing())
-        return;
-    ds->reopen();
-    ds->insert();
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        ds->setValue(it.key(), it.value());
-}
-
 // The card's two sources: the header row (the card's own) and the register row.
 enum Source { Header = 0, Register = 1 };
 
@@ -182,36 +161,14 @@ void TA10ADV62_bk::BookOpenInsert()
 
 bool TA10ADV62_bk::WriteNewReport()
 {
-    ::DataSet *r = reg();
-    ::DataSet *d = HeaderDataSet();
     const bool copy = Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("cpy");
-    const QVariantMap regValues = storedValues(r), repValues = storedValues(d);
-    try {
-        WriteScope scope(zr_dm->db);
-        r->post();
-        d->post();
-        if (copy) {
-            WaitCursorScope wait;
-            CopyRows(Prms->GetValue(QStringLiteral("NMR")).toLongLong(), d->value(QStringLiteral("NMR")).toLongLong());
-        }
-        scope.commit();
-        return true;
-    } catch (const std::exception &e) {
-        // Nothing of the report is left in the database; the card stays open with
-        // both rows unsaved.
-        try {
-            restoreInsert(r, regValues);
-            restoreInsert(d, repValues);
-        } catch (const std::exception &) {
-        }
-        const auto *db = dynamic_cast<const DbError *>(&e);
-        const QString text = db ? db->text() : QString::fromUtf8(e.what());
-        if (text.contains(DuplicateConstraint(), Qt::CaseInsensitive))
-            ShowError(QStringLiteral("Повтор"));
-        else
-            ShowError(text);
-        return false;
-    }
+    ::DataSet *d = HeaderDataSet();
+    return WriteNewRows({reg(), d}, [this, copy, d] {
+        if (!copy)
+            return;
+        WaitCursorScope wait;
+        CopyRows(Prms->GetValue(QStringLiteral("NMR")).toLongLong(), d->value(QStringLiteral("NMR")).toLongLong());
+    }, DuplicateConstraint());
 }
 
 void TA10ADV62_bk::BookSave()
