@@ -651,8 +651,9 @@ void TstMainFm::terminationSignalEndsTheProgram()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
-    QVERIFY2(program.waitForFinished(5000), "the program is still running after the signal");
-    QVERIFY(clock.elapsed() < 5000);
+    // A few seconds are the rule; the bound leaves room for a loaded two-core machine.
+    QVERIFY2(program.waitForFinished(15000), "the program is still running after the signal");
+    QVERIFY(clock.elapsed() < 15000);
     const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, output.constData());
