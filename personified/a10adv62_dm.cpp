@@ -2,6 +2,7 @@
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
+#include "personified/a10adv62_calc.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -208,22 +209,6 @@ QString TA10ADV62_dm::PeriodKindText(const QString &god)
     return QStringLiteral(" Раздел 6");
 }
 
-void TA10ADV62_dm::Rates(const QVariant &dr, const Decimal &s66, const Decimal &s67, const Decimal &n67,
-                         Decimal &pst, Decimal &pnk)
-{
-    pst = Decimal();
-    pnk = Decimal();
-    const QDate d = dr.toDate();
-    if (dr.isNull() || !d.isValid())
-        return;
-    if (d.year() >= 1967) {
-        pst = s67;
-        pnk = n67;
-    } else {
-        pst = s66;
-    }
-}
-
 QVariant TA10ADV62_dm::RegisterPeriod()
 {
     if (!AVERTAN_dm || !AVERTAN_dm->qAVERTAN->isActive() || AVERTAN_dm->qAVERTAN->isEmpty())
@@ -310,8 +295,9 @@ void TA10ADV62_dm::qA10ADV62BCalcFields(DataSet &ds)
     }
     for (const char *n : {"OPS", "STN", "STU", "NKN", "NKU", "SDN", "SDU", "NDN", "NDU"})
         ds.setValue(QLatin1String(n) + QStringLiteral("_G"), AmountText(ds.value(QLatin1String(n))));
-    Decimal pst, pnk;
-    Rates(ds.value(QStringLiteral("DR")), dec(ds, "S66"), dec(ds, "S67"), dec(ds, "N67"), pst, pnk);
+    const adv62::Rates rates = adv62::RecordRates(ds.value(QStringLiteral("DR")).toDate(), dec(ds, "S66"),
+                                                  dec(ds, "S67"), dec(ds, "N67"));
+    const Decimal pst = rates.pst, pnk = rates.pnk;
     set(ds, "PST", QVariant::fromValue(pst));
     set(ds, "PNK", QVariant::fromValue(pnk));
     set(ds, "PST_G", RateText(QVariant::fromValue(pst), 1));

@@ -61,9 +61,6 @@ public:
     // "ДопСвед" row pointing to the copy of its own main row. Runs inside the
     // caller's write scope (all or nothing with the report's own rows).
     static void CopyReportRows(qint64 source, qint64 target);
-    // The record's rates: none without a birth date; s67/n67 from 1967; s66 and 0 before.
-    static void Rates(const QVariant &dr, const Decimal &s66, const Decimal &s67, const Decimal &n67,
-                      Decimal &pst, Decimal &pnk);
 
 private:
     // NMP of the register's current row (null when there is none).
