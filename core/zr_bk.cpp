@@ -279,3 +279,23 @@ bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<vo
         return false;
     }
 }
+
+void Tzr_bk::SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit,
+                            const std::function<bool()> &writeNew)
+{
+    if (reg->value(QStringLiteral("DAT")).isNull()) {
+        ShowError(QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
+        if (dateEdit)
+            dateEdit->setFocus();
+        return;
+    }
+    // Written whole, the copy's rows included, rather than the two rows apart.
+    if (reg->state() == ::DataSet::Insert && own->state() == ::DataSet::Insert) {
+        if (writeNew())
+            Tzr_bk::BookSave();
+        return;
+    }
+    if (reg->isEditing())
+        reg->post();
+    Tzr_bk::BookSave();
+}

@@ -49,6 +49,13 @@ public:
     bool WriteNewRows(const QList<::DataSet *> &rows, const std::function<void()> &more,
                       const QString &duplicateConstraint);
 
+    // "Сохранить" of a report card over the register row `reg` and the report's own
+    // row `own`: a register row without a date is refused (the focus on `dateEdit`);
+    // a new report or copy whose first write was refused is still unsaved and is
+    // written whole by `writeNew`; otherwise the register row is posted. The card
+    // closes once saved.
+    void SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit, const std::function<bool()> &writeNew);
+
     virtual void BookOpenInsert() {}
     virtual void BookPrint() {}
     virtual void BookSettings() {}

@@ -161,23 +161,7 @@ bool TA16SZVM_bk::WriteNewReport()
 
 void TA16SZVM_bk::BookSave()
 {
-    ::DataSet *r = reg();
-    if (r->value(QStringLiteral("DAT")).isNull()) {
-        ShowError(QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
-        dDAT->setFocus();
-        return;
-    }
-    // A new report or copy whose first write was refused (a duplicate, say) is
-    // still unsaved: saving it now writes it whole, the copy's persons included,
-    // rather than the two rows apart and without the persons.
-    if (r->state() == ::DataSet::Insert && rep()->state() == ::DataSet::Insert) {
-        if (WriteNewReport())
-            Tzr_bk::BookSave();
-        return;
-    }
-    if (r->isEditing())
-        r->post();
-    Tzr_bk::BookSave();
+    SaveReportCard(reg(), rep(), dDAT, [this] { return WriteNewReport(); });
 }
 
 void TA16SZVM_bk::BookCancel()

@@ -24,35 +24,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// Cells as the grid formats them; employees who are not persons of the report grey.
-class PersonDelegate : public QStyledItemDelegate {
-public:
-    explicit PersonDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_grid->cellText(index.row(), index.column());
-        const QList<DBGrid::Column> cols = m_grid->visibleColumns();
-        if (index.column() < cols.size())
-            option->displayAlignment = cols[index.column()].alignment;
-        ::DataSet *ds = m_grid->dataSource() ? m_grid->dataSource()->dataSet() : nullptr;
-        Field *nma = ds ? ds->findField(QStringLiteral("NMA")) : nullptr;
-        if (nma && !ds->valueAt(index.row(), nma->index()).isValid())
-            option->palette.setColor(QPalette::Text, Qt::gray);
-    }
-
-private:
-    DBGrid *m_grid;
-};
 
 QString text(::DataSet *ds, const char *field)
 {
@@ -191,7 +167,8 @@ void TA16SZVM_doc::FormShow()
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setTabKeyNavigation(false);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    g->setItemDelegate(new PersonDelegate(g));
+    // Employees who are not persons of the report in grey.
+    g->setRowColor([this](int row) { return g->rowValue(row, QStringLiteral("NMA")).isValid() ? QColor() : QColor(Qt::gray); });
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("FIO_G"), 0, 0, QStringLiteral("ФИО"), QString());
     AddGridColumn(g, 0, QStringLiteral("NPP_G"), 40, 2, QStringLiteral("Сведения|п/п"), QString());

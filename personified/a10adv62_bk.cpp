@@ -173,22 +173,7 @@ bool TA10ADV62_bk::WriteNewReport()
 
 void TA10ADV62_bk::BookSave()
 {
-    ::DataSet *r = reg();
-    if (r->value(QStringLiteral("DAT")).isNull()) {
-        ShowError(QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
-        dDAT->setFocus();
-        return;
-    }
-    // A new report or copy whose first write was refused is still unsaved: saving
-    // it now writes it whole, the copy's rows included.
-    if (r->state() == ::DataSet::Insert && HeaderDataSet()->state() == ::DataSet::Insert) {
-        if (WriteNewReport())
-            Tzr_bk::BookSave();
-        return;
-    }
-    if (r->isEditing())
-        r->post();
-    Tzr_bk::BookSave();
+    SaveReportCard(reg(), HeaderDataSet(), dDAT, [this] { return WriteNewReport(); });
 }
 
 void TA10ADV62_bk::BookCancel()

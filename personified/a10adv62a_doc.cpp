@@ -27,7 +27,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,29 +38,6 @@ namespace {
 ::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-// Employees without a record in the period drawn in grey.
-class RecordDelegate : public QStyledItemDelegate {
-public:
-    explicit RecordDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_grid->cellText(index.row(), index.column());
-        const QList<DBGrid::Column> cols = m_grid->visibleColumns();
-        if (index.column() < cols.size())
-            option->displayAlignment = cols[index.column()].alignment;
-        ::DataSet *ds = m_grid->dataSource() ? m_grid->dataSource()->dataSet() : nullptr;
-        Field *ksv = ds ? ds->findField(QStringLiteral("KSV")) : nullptr;
-        if (ksv && ds->valueAt(index.row(), ksv->index()).toInt() < 1)
-            option->palette.setColor(QPalette::Text, Qt::gray);
-    }
-
-private:
-    DBGrid *m_grid;
-};
 
 } // namespace
 
@@ -204,7 +180,10 @@ void TA10ADV62A_doc::FormShow()
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    g->setItemDelegate(new RecordDelegate(g));
+    // Employees without a record in the period in grey.
+    g->setRowColor([this](int row) {
+        return g->rowValue(row, QStringLiteral("KSV")).toInt() < 1 ? QColor(Qt::gray) : QColor();
+    });
     g->columns().clear();
     struct C { int tag; const char *field; const char *title; int align; int width; };
     static const C cols[] = {

@@ -18,32 +18,8 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
-#include <QStyledItemDelegate>
 
 namespace {
-
-// Cells as the grid formats them; section 6 rows of RSV-1 reports in grey.
-class RegisterDelegate : public QStyledItemDelegate {
-public:
-    explicit RegisterDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_grid->cellText(index.row(), index.column());
-        const QList<DBGrid::Column> cols = m_grid->visibleColumns();
-        if (index.column() < cols.size())
-            option->displayAlignment = cols[index.column()].alignment;
-        ::DataSet *ds = m_grid->dataSource() ? m_grid->dataSource()->dataSet() : nullptr;
-        Field *frm = ds ? ds->findField(QStringLiteral("FRM")) : nullptr;
-        if (frm && ds->valueAt(index.row(), frm->index()).toString() == QLatin1String("rsv-1-6"))
-            option->palette.setColor(QPalette::Text, Qt::gray);
-    }
-
-private:
-    DBGrid *m_grid;
-};
 
 const QString Adv62 = QStringLiteral("adv-6-2");
 const QString Section6 = QStringLiteral("rsv-1-6");
@@ -87,7 +63,10 @@ void TAVERTAN_mf::AddColumns()
     AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
     AddGridColumn(g, 0, QStringLiteral("PCH_G"), 95, 0, QStringLiteral("Пачки"), QString());
     AddGridColumn(g, 0, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
-    g->setItemDelegate(new RegisterDelegate(g));
+    // Section 6 rows of RSV-1 reports in grey.
+    g->setRowColor([this](int row) {
+        return g->rowValue(row, QStringLiteral("FRM")).toString() == Section6 ? QColor(Qt::gray) : QColor();
+    });
     ShowColumnAsCheckBox(g, QStringLiteral("STR"));
 }
 

@@ -20,41 +20,9 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSet>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The grid's cells: the column's text and alignment, and the member's row colour.
-class ListDelegate : public QStyledItemDelegate {
-public:
-    ListDelegate(DBGrid *grid, TList_fm *list) : QStyledItemDelegate(grid), m_grid(grid), m_list(list) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_grid->cellText(index.row(), index.column());
-        const QList<DBGrid::Column> cols = m_grid->visibleColumns();
-        if (index.column() < cols.size())
-            option->displayAlignment = cols[index.column()].alignment;
-        if (m_list->RowColor) {
-            const QColor c = m_list->RowColor(index.row());
-            if (c.isValid()) {
-                option->palette.setColor(QPalette::Text, c);
-                option->palette.setColor(QPalette::HighlightedText, c);
-            }
-        }
-    }
-
-private:
-    DBGrid *m_grid;
-    TList_fm *m_list;
-};
-
-} // namespace
 
 TList_fm::TList_fm(QWidget *owner) : TCustom_fm(owner)
 {
@@ -108,7 +76,7 @@ TList_fm::TList_fm(QWidget *owner) : TCustom_fm(owner)
     g = new DBGrid(this);
     g->setObjectName(QStringLiteral("g"));
     root->addWidget(g, 1);
-    g->setItemDelegate(new ListDelegate(g, this));
+    g->setRowColor([this](int row) { return RowColor ? RowColor(row) : QColor(); }, true);
     connect(g, &QAbstractItemView::doubleClicked, this, [this] { gDblClick(); });
 
     p2 = new QWidget(this);

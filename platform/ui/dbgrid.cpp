@@ -14,7 +14,8 @@
 
 namespace {
 
-// Formats numeric cells through the column's display format.
+// Formats numeric cells through the column's display format and colours rows as
+// the grid's row colour says.
 class FormatDelegate : public QStyledItemDelegate {
 public:
     explicit FormatDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -27,6 +28,12 @@ protected:
         const QList<DBGrid::Column> cols = m_grid->visibleColumns();
         if (index.column() < cols.size())
             option->displayAlignment = cols[index.column()].alignment;
+        const QColor c = m_grid->rowColor(index.row());
+        if (c.isValid()) {
+            option->palette.setColor(QPalette::Text, c);
+            if (m_grid->rowColorSelectedToo())
+                option->palette.setColor(QPalette::HighlightedText, c);
+        }
     }
 
 private:
@@ -229,6 +236,20 @@ void DBGrid::layoutColumns()
     h->updateGeometry();
     updateGeometries();
     m_laying = false;
+}
+
+void DBGrid::setRowColor(std::function<QColor(int row)> color, bool selectedToo)
+{
+    m_rowColor = std::move(color);
+    m_rowColorSelected = selectedToo;
+    viewport()->update();
+}
+
+QVariant DBGrid::rowValue(int row, const QString &field) const
+{
+    ::DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    Field *f = ds ? ds->findField(field) : nullptr;
+    return f ? ds->valueAt(row, f->index()) : QVariant();
 }
 
 QString DBGrid::cellText(int row, int visibleColumn) const

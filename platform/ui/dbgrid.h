@@ -12,7 +12,9 @@
 #include "platform/db/datasource.h"
 #include <QList>
 #include <QPointer>
+#include <QColor>
 #include <QTableView>
+#include <functional>
 
 class DataSetModel;
 class GridHeader;
@@ -64,6 +66,15 @@ public:
     // The text a cell shows (display format applied), for tests and printing.
     QString cellText(int row, int visibleColumn) const;
 
+    // The colour of a whole row's text: `color` answers per row of the dataset (an
+    // invalid colour keeps the default); with `selectedToo` a selected row keeps it.
+    // The report windows draw rows that are not part of the report in grey with it.
+    void setRowColor(std::function<QColor(int row)> color, bool selectedToo = false);
+    QColor rowColor(int row) const { return m_rowColor ? m_rowColor(row) : QColor(); }
+    // A field's value at a row of the grid's dataset; invalid without the field.
+    QVariant rowValue(int row, const QString &field) const;
+    bool rowColorSelectedToo() const { return m_rowColorSelected; }
+
 protected:
     void changeEvent(QEvent *event) override;
 
@@ -72,4 +83,6 @@ private:
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;
     bool m_laying = false;
+    std::function<QColor(int)> m_rowColor;
+    bool m_rowColorSelected = false;
 };
