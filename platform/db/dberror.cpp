@@ -5,3 +5,10 @@ DbError::DbError(const QString &text, QList<qint64> codes, int sqlCode, QString 
       m_sqlCode(sqlCode), m_sqlState(std::move(sqlState))
 {
 }
+
+bool IsDuplicateOf(const DbError &e, const QString &constraint)
+{
+    if (!e.hasCode(FbCode::UniqueKeyViolation) && !e.hasCode(FbCode::NoDup))
+        return false;
+    return e.text().contains(QLatin1Char('"') + constraint + QLatin1Char('"'), Qt::CaseInsensitive);
+}

@@ -57,3 +57,8 @@ constexpr qint64 StringTruncation = 335544914;
 constexpr qint64 Deadlock = 335544336;
 constexpr qint64 UpdateConflict = 335544451;
 }
+
+// Whether e is the refusal of a duplicate by the unique or primary key constraint
+// named exactly `constraint` (the server quotes the name: "UNQ$A17RSV" is not
+// "UNQ$A17RSVA").
+bool IsDuplicateOf(const DbError &e, const QString &constraint);
