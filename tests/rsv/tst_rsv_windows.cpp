@@ -90,6 +90,8 @@ private slots:
     void createWithoutPeriodLeavesNothing();
     void copyBringsEveryRow();
     void deleteRefusedWhenFormedOrOnNo();
+    void deleteRefusedByTheDatabase_data();
+    void deleteRefusedByTheDatabase();
     void emptyRegister();
     void orderSwitchTwiceKeepsRow();
     void failureLeavesDatabaseAsItWas_data();
@@ -297,6 +299,48 @@ void TestRsvWindows::deleteRefusedWhenFormedOrOnNo()
     mf.aDelExecute();
     QCOMPARE(count(QStringLiteral("select count(*) from ARSV")), 1);
     QCOMPARE(rowsOf(plain), QList<int>(11, 0));
+}
+
+void TestRsvWindows::deleteRefusedByTheDatabase_data()
+{
+    QTest::addColumn<QString>("ddl");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("text3");
+    QTest::addColumn<QString>("text2");
+    // Rows of another table that still refer to the report: "Есть сведения".
+    QTest::newRow("rows depend on it") << "create table RSV_TEST_REF (NMR integer references ARSV (NMR))"
+                                       << "drop table RSV_TEST_REF" << "Есть сведения" << "= Запрет =";
+    // Any other refusal keeps its own text.
+    QTest::newRow("other refusal") << "create trigger RSV_TEST_NODEL for ARSV before delete as "
+                                      "begin exception RSV_TEST_REFUSED; end"
+                                   << "drop trigger RSV_TEST_NODEL" << "" << "отказ";
+}
+
+void TestRsvWindows::deleteRefusedByTheDatabase()
+{
+    QFETCH(QString, ddl);
+    QFETCH(QString, undo);
+    QFETCH(QString, text3);
+    QFETCH(QString, text2);
+    const qint64 nmr = newReport(quarter(2017, 1), QDate(2017, 4, 1));
+    db().execute(QStringLiteral("create exception RSV_TEST_REFUSED 'отказ'"));
+    db().execute(ddl);
+    if (ddl.startsWith(QLatin1String("create table")))
+        db().execute(QStringLiteral("insert into RSV_TEST_REF (NMR) values (:N)"), {{"N", nmr}});
+    {
+        TARSV_mf mf;
+        mf.OpenRegister();
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        mf.aDelExecute();
+        QCOMPARE(answers.Seen.size(), 2);
+        QVERIFY2(answers.Seen.last().Text2.contains(text2, Qt::CaseInsensitive), qPrintable(answers.Seen.last().Text2));
+        QCOMPARE(answers.Seen.last().Text3, text3);
+        QCOMPARE(ARSV_dm->qARSV->recordCount(), 1);
+    }
+    db().execute(undo);
+    db().execute(QStringLiteral("drop exception RSV_TEST_REFUSED"));
+    QCOMPARE(rowsOf(nmr).mid(0, 3), QList<int>({1, 1, 1}));
 }
 
 void TestRsvWindows::emptyRegister()
