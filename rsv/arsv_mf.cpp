@@ -23,7 +23,9 @@ TRsvWindows &RsvWindows()
     return windows;
 }
 
-TARSV_mf::TARSV_mf(QWidget *owner) : TModule_mf(owner)
+TARSV_mf::TARSV_mf(QWidget *owner)
+    : TModule_mf(owner, {.LeftKeys = {QStringLiteral("  Ent"), QStringLiteral("  Ins"), QStringLiteral("  Bs"),
+                                      QStringLiteral("  Del"), QStringLiteral("   ~"), QStringLiteral("c-копия")}})
 {
     delete A17RSV_dm;
     A17RSV_dm = nullptr;

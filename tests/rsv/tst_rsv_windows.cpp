@@ -166,6 +166,10 @@ void TestRsvWindows::registerDisplayFields()
     for (const DBGrid::Column &c : mf.g->columns())
         titles << c.title;
     QCOMPARE(titles, QStringList({"Дата", "Период", "", "Файл", "Примечание", "Имя файла", "Уникальный номер файла"}));
+    QStringList keys;
+    for (QLabel *l : mf.p2->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        keys << l->text();
+    QCOMPARE(keys.mid(0, 6), QStringList({"  Ent", "  Ins", "  Bs", "  Del", "   ~", "c-копия"}));
 }
 
 void TestRsvWindows::createAsksPeriodAndNumbersCorrections()
