@@ -20,10 +20,10 @@ bool Filled(const QVariant &v)
 TariffRates RatesFor(const QString &year, const QVariant &tar)
 {
     TariffRates r;
-    if (const std::unique_ptr<TA17RSV_V_TAR> row = TA17RSV_V_TAR::Find(nullptr, year, tar)) {
-        r.PST = row->Pst();
-        r.PSM = row->Psm();
-        r.MST = row->Mst();
+    if (const std::optional<rsvlist::Rates> rates = TA17RSV_V_TAR::RatesFor(year, tar)) {
+        r.PST = rates->PST;
+        r.PSM = rates->PSM;
+        r.MST = rates->MST;
     }
     return r;
 }

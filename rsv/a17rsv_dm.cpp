@@ -463,35 +463,45 @@ void TA17RSV_dm::qA17RSVR3CalcFields(DataSet &ds)
 
 namespace {
 
-// The three-month total of a Section 3 sum and its text.
-void monthTotal(DataSet &ds, const QString &sum, const QString &prefix)
-{
-    const Decimal k = Dec(ds.value(prefix + S("1"))) + Dec(ds.value(prefix + S("2"))) + Dec(ds.value(prefix + S("3")));
-    putDecimal(ds, sum, k);
-    ds.setValue(sum + S("_G"), FormatNumberDash(k.toVariant(), 2, S(" ")));
-}
+// A Section 3 sum: its three month columns, its three-month total and that
+// total's text (names made once: the handlers run for every row of a report).
+struct MonthSum {
+    QString m1, m2, m3, total, text;
+    explicit MonthSum(const char *prefix, const char *sum)
+        : m1(QLatin1String(prefix) + QLatin1Char('1')), m2(QLatin1String(prefix) + QLatin1Char('2')),
+          m3(QLatin1String(prefix) + QLatin1Char('3')), total(QLatin1String(sum)), text(total + QStringLiteral("_G"))
+    {
+    }
+    void put(DataSet &ds) const
+    {
+        const Decimal k = Dec(ds.value(m1)) + Dec(ds.value(m2)) + Dec(ds.value(m3));
+        putDecimal(ds, total, k);
+        ds.setValue(text, FormatNumberDash(k.toVariant(), 2, QStringLiteral(" ")));
+    }
+};
 
 }
 
 void TA17RSV_dm::qA17RSVR3ACalcFields(DataSet &ds)
 {
+    static const MonthSum sums[] = {MonthSum("VP", "VPK"), MonthSum("OP", "OPK"), MonthSum("GP", "GPK"),
+                                    MonthSum("SV", "SVK")};
     ds.setValue(S("KAT_G"), S(" ") + ds.fieldByName(S("KAT"))->asString());
-    monthTotal(ds, S("VPK"), S("VP"));
-    monthTotal(ds, S("OPK"), S("OP"));
-    monthTotal(ds, S("GPK"), S("GP"));
-    monthTotal(ds, S("SVK"), S("SV"));
+    for (const MonthSum &sum : sums)
+        sum.put(ds);
     Decimal pst;
-    if (const std::unique_ptr<TA17RSV_V_KAT> kat = TA17RSV_V_KAT::Find(this, Year(), ds.value(S("KAT"))))
-        pst = kat->Pst();
+    if (const std::optional<rsvlist::Rates> rates = TA17RSV_V_KAT::RatesFor(Year(), ds.value(S("KAT"))))
+        pst = rates->PST;
     putDecimal(ds, S("PST"), pst);
     ds.setValue(S("PST_G"), FormatNumberDot(pst.toVariant(), 1, QLatin1Char(' ')));
 }
 
 void TA17RSV_dm::qA17RSVR3BCalcFields(DataSet &ds)
 {
+    static const MonthSum sums[] = {MonthSum("DP", "DPK"), MonthSum("DV", "DVK")};
     ds.setValue(S("TAR_G"), S(" ") + ds.fieldByName(S("TAR"))->asString());
-    monthTotal(ds, S("DPK"), S("DP"));
-    monthTotal(ds, S("DVK"), S("DV"));
+    for (const MonthSum &sum : sums)
+        sum.put(ds);
     Decimal sta;
     if (const std::unique_ptr<TA17RSV_V_DOP> dop = TA17RSV_V_DOP::Find(this, ds.value(S("TAR"))))
         sta = dop->Sta();

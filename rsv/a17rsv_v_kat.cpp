@@ -65,3 +65,11 @@ std::unique_ptr<TA17RSV_V_KAT> TA17RSV_V_KAT::Find(QObject *, const QString &yea
 {
     return rsvlist::FindRow(Rows, RowCount, year, code, &TA17RSV_V_KAT::KAT);
 }
+
+std::optional<rsvlist::Rates> TA17RSV_V_KAT::RatesFor(const QString &year, const QVariant &code)
+{
+    if (code.isNull())
+        return std::nullopt;
+    const rsvlist::YearRates *row = rsvlist::FindRates(Rows, RowCount, year, code.toString());
+    return row ? rsvlist::RatesOf(*row, rsvlist::YearColumn(year)) : std::nullopt;
+}

@@ -31,5 +31,8 @@ public:
     // The row of the year's list whose code is exactly `code`; null for a null or
     // empty code or one the year's list lacks.
     static std::unique_ptr<TA17RSV_V_KAT> Find(QObject *owner, const QString &year, const QVariant &code);
+    // The rates of the row Find would give, without making the row (the
+    // calculations look one up for every row they compute).
+    static std::optional<rsvlist::Rates> RatesFor(const QString &year, const QVariant &code);
 
 };

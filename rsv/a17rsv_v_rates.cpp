@@ -3,6 +3,8 @@
 #include "core/zrfuncs.h"
 #include "platform/db/memtable.h"
 
+#include <QHash>
+
 namespace rsvlist {
 
 int YearColumn(const QString &year)
@@ -21,11 +23,17 @@ std::optional<Rates> RatesOf(const YearRates &row, int column)
     const char *text = column == 0 ? row.y2017 : column == 1 ? row.y2018 : column == 2 ? row.y2019 : nullptr;
     if (!text)
         return std::nullopt;
+    // Each rates text read once.
+    static QHash<const char *, Rates> parsed;
+    auto it = parsed.constFind(text);
+    if (it != parsed.constEnd())
+        return *it;
     const QStringList parts = QString::fromLatin1(text).split(QLatin1Char('/'));
     Rates r;
     r.PST = Decimal::parse(parts.value(0)).value_or(Decimal()).rescaled(1);
     r.PSM = Decimal::parse(parts.value(1)).value_or(Decimal()).rescaled(1);
     r.MST = Decimal::parse(parts.value(2)).value_or(Decimal()).rescaled(1);
+    parsed.insert(text, r);
     return r;
 }
 
@@ -87,15 +95,36 @@ MemTable *BuildRateTable(QObject *owner, const QString &codeField, int codeSize,
     return t;
 }
 
+namespace {
+
+// The codes of a list by position, decoded once: a calculation looks a code up for
+// every row it computes.
+const QHash<QString, int> &CodeIndex(const YearRates *rows, int count)
+{
+    static QHash<const YearRates *, QHash<QString, int>> lists;
+    auto it = lists.find(rows);
+    if (it == lists.end()) {
+        QHash<QString, int> index;
+        for (int i = 0; i < count; ++i)
+            index.insert(QString::fromUtf8(rows[i].code), i);
+        it = lists.insert(rows, index);
+    }
+    return *it;
+}
+
+}
+
 const YearRates *FindRates(const YearRates *rows, int count, const QString &year, const QString &code)
 {
     const int column = YearColumn(year);
     if (column < 0 || code.isEmpty())
         return nullptr;
-    for (int i = 0; i < count; ++i)
-        if (code == QString::fromUtf8(rows[i].code))
-            return RatesOf(rows[i], column) ? &rows[i] : nullptr;
-    return nullptr;
+    const QHash<QString, int> &index = CodeIndex(rows, count);
+    const auto it = index.constFind(code);
+    if (it == index.constEnd())
+        return nullptr;
+    const YearRates &row = rows[*it];
+    return (column == 0 ? row.y2017 : column == 1 ? row.y2018 : row.y2019) ? &row : nullptr;
 }
 
 }
