@@ -89,6 +89,15 @@ void BM_Section3List(benchmark::State &state)
     openOnce(state, *ds, kPersons);
 }
 
+// The same list without its computed fields (what the procedure alone costs).
+void BM_Section3ListRaw(benchmark::State &state)
+{
+    DataSet ds(zr_dm->db);
+    ds.setSelectSql(A17RSV_dm->qA17RSVR3_DOC->selectSql());
+    ds.setParam(QStringLiteral("NMR_"), g_nmr);
+    openOnce(state, ds, kPersons);
+}
+
 // Its floor: the employee book's own list of the same employees.
 void BM_EmployeeList(benchmark::State &state)
 {
@@ -164,6 +173,7 @@ void BM_TitleRaw(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Section3List)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Section3ListRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CategoryRowsWithRates)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CategoryRowsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
