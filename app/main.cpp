@@ -5,6 +5,7 @@
 #include "core/zrapplication.h"
 #include "ndfl/ndfl.h"
 #include "personified/personified.h"
+#include "rsv1/rsv1.h"
 
 // Each part of the program that has a window in the main menu registers it with the
 // core (core/families.h) before the main window is created: the core's books and
@@ -15,6 +16,7 @@ static void RegisterParts()
     RegisterServiceWindows();
     RegisterNdflFamily();
     RegisterPersonifiedFamily();
+    RegisterRsv1Family();
 }
 
 int main(int argc, char **argv)
