@@ -23,11 +23,16 @@ CREATE TABLE ARSV1 (
 );
 CREATE INDEX ARSV1_DAT ON ARSV1 (DAT, NMR);
 
-/* The section 6 register row of an RSV-1 report goes with the report. */
-ALTER TABLE AVERTAN ADD CONSTRAINT FK_AVERTAN_ARSV1 FOREIGN KEY (NMR6)
-  REFERENCES ARSV1 (NMR) ON DELETE CASCADE;
-
 SET TERM ^ ;
+
+/* The section 6 register row of an RSV-1 report (with its periods, packs and
+   persons, which cascade from it) goes with the report. A trigger rather than a
+   foreign key, so that the personified register's table stays as that family
+   defines it. */
+CREATE TRIGGER ARSV1_AD FOR ARSV1 AFTER DELETE AS
+BEGIN
+  DELETE FROM AVERTAN WHERE NMR6 = OLD.NMR AND FRM = 'rsv-1-6';
+END^
 
 /* The register by date ("DAT") or by period ("NMP": period code, correction,
    date). GOD, MS1, MS2 and PER from the period list. */
