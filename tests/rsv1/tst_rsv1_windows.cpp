@@ -22,6 +22,7 @@
 #include "rsv1/a15/a15rsv1_bk.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
+#include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
@@ -30,8 +31,10 @@
 #include "testkit/testkit.h"
 
 #include "core/zrcontrols.h"
+#include "core/zrforms.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using testkit::when;
@@ -199,6 +202,7 @@ private slots:
     void orderSwitchedTwice();
     void escBackToMenu();
     void constraintNamesWhole();
+    void packNumberDialog();
 
     void newReportWithDefaults();
     void newReportCarriedOver();
@@ -517,6 +521,44 @@ void TestRsv1Windows::constraintNamesWhole()
         QCOMPARE(e.constraintName(), QStringLiteral("UNQ$A14RSV1A"));
         QVERIFY(!e.violates(QStringLiteral("UNQ$A14RSV1")));
     }
+}
+
+// The proposal: one more than the year's highest pack number of formed reports; an
+// empty number is refused and the dialog stays.
+void TestRsv1Windows::packNumberDialog()
+{
+    auto formed = [](int nmp, const QString &sts, int pch, int pch2) {
+        const qint64 n = registerRow(nmp, int(db().nextId() % 30000));
+        db().execute(QStringLiteral("update ARSV1 set STS = :S, PCH = :P, PCH2 = :P2 where NMR = :N"),
+                     {{"S", sts}, {"P", pch}, {"P2", pch2}, {"N", n}});
+        return n;
+    };
+    formed(14401, QStringLiteral("*"), 3, 0);
+    formed(14402, QStringLiteral("*"), 12, 15);
+    formed(14403, QStringLiteral("*"), 7, 0);
+    formed(15401, QStringLiteral("*"), 40, 41);
+    formed(14404, QString(), 90, 0);                      // not formed: a stale number
+    const qint64 own = formed(14404, QString(), 0, 0);    // the report being formed
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), own));
+    testkit::when<TARSV1_pch>([](TARSV1_pch *d) {
+        QCOMPARE(d->ePCH1->text(), QStringLiteral("16"));
+        QCOMPARE(d->bSave->text(), QStringLiteral("Да"));
+        d->ePCH1->setText(QString());
+        Tzr_dlgAnswers answers;
+        d->aSave->trigger();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text1 + answers.Seen.first().Text2, QStringLiteral("номер ?"));
+        QVERIFY(d->isVisible());
+        d->ePCH1->setText(QStringLiteral("20"));
+        d->aSave->trigger();
+    });
+    TPrms bag;
+    TARSV1_pch *dlg = nullptr;
+    QCOMPARE(ShowBook(dlg, 0, mf.g, &bag), int(Tzr_bk::mrOk));
+    QCOMPARE(bag.GetValue(QStringLiteral("PCH1")).toInt(), 20);
+    QCOMPARE(ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong(), own);
 }
 
 // Q1 2016: nothing to carry; the card writes the report with its defaults.
