@@ -6,25 +6,13 @@
 #include "platform/db/datasource.h"
 #include "rsv1/a14/a14rsv1_calc.h"
 #include "rsv1/a14/a14rsv1_tables.h"
+#include "rsv1/rsv1_dataset.h"
 
 TA14R6_dm *A14R6_dm = nullptr;
 
 using namespace rsv1;
 
 namespace {
-
-DataSet *makeDataSet(QObject *owner, const char *name, const QString &select, const QString &refresh = {},
-                     const QString &table = {}, const QStringList &columns = {})
-{
-    auto *ds = new DataSet(zr_dm->db, owner);
-    ds->setObjectName(QLatin1String(name));
-    ds->setSelectSql(select);
-    if (!refresh.isEmpty())
-        ds->setRefreshSql(refresh);
-    if (!table.isEmpty())
-        ds->setTable({table, {columns.first()}, columns.mid(1)});
-    return ds;
-}
 
 QString str(const DataSet &ds, const char *f)
 {
@@ -49,13 +37,13 @@ QString dash(const QVariant &v)
 
 TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
 {
-    qA14R6B = makeDataSet(this, "qA14R6B", QStringLiteral("select * from A14R6B_SEL(:NMR_, :NMP_, :INS_)"),
+    qA14R6B = NewDataSet(this, "qA14R6B", QStringLiteral("select * from A14R6B_SEL(:NMR_, :NMP_, :INS_)"),
                           QStringLiteral("select * from A14R6B_REF(:NMB)"), QStringLiteral("A14R6B"), PersonColumns());
     AddCalcField(*qA14R6B, QStringLiteral("FIO_G"), ftString, 100);
     AddCalcField(*qA14R6B, QStringLiteral("SVE_G"), ftString, 5);
     qA14R6B->onCalcFields = [this](DataSet &ds) { qA14R6BCalcFields(ds); };
 
-    qA14R6C = makeDataSet(this, "qA14R6C", QStringLiteral("select * from A14R6C_SEL(:NMB_)"),
+    qA14R6C = NewDataSet(this, "qA14R6C", QStringLiteral("select * from A14R6C_SEL(:NMB_)"),
                           QStringLiteral("select * from A14R6C_REF(:NMC)"), QStringLiteral("A14R6C"), CategoryColumns());
     AddCalcField(*qA14R6C, QStringLiteral("KAT_G"), ftString, 5);
     for (const char *f : {"VPK", "OPK", "GPK", "MXK", "VPG", "OPG", "GPG", "MXG"})
@@ -66,7 +54,7 @@ TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
     AddCalcField(*qA14R6C, QStringLiteral("PMX"), ftBCD, 2);
     qA14R6C->onCalcFields = [this](DataSet &ds) { qA14R6CCalcFields(ds); };
 
-    qA14R6D = makeDataSet(this, "qA14R6D", QStringLiteral("select * from A14R6D_SEL(:NMB_)"),
+    qA14R6D = NewDataSet(this, "qA14R6D", QStringLiteral("select * from A14R6D_SEL(:NMB_)"),
                           QStringLiteral("select * from A14R6D_REF(:NMD)"), QStringLiteral("A14R6D"), TariffColumns());
     AddCalcField(*qA14R6D, QStringLiteral("KUT_G"), ftString, 5);
     for (const char *f : {"DAK", "DBK", "DAG", "DBG"})
@@ -75,14 +63,14 @@ TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
         AddCalcField(*qA14R6D, QLatin1String(f), ftString, 18);
     qA14R6D->onCalcFields = [this](DataSet &ds) { qA14R6DCalcFields(ds); };
 
-    qA14R6E = makeDataSet(this, "qA14R6E", QStringLiteral("select * from A14R6E_SEL(:NMB_)"),
+    qA14R6E = NewDataSet(this, "qA14R6E", QStringLiteral("select * from A14R6E_SEL(:NMB_)"),
                           QStringLiteral("select * from A14R6E_REF(:NME)"), QStringLiteral("A14R6E"), WorkColumns());
     AddCalcField(*qA14R6E, QStringLiteral("STAG"), ftString, 30);
     for (const char *f : {"P12V_G", "P12A_G", "P12B_G", "P13V_G", "P13A_G", "P13B_G", "P13C_G", "P14A_G"})
         AddCalcField(*qA14R6E, QLatin1String(f), ftString, 18);
     qA14R6E->onCalcFields = [this](DataSet &ds) { qA14R6ECalcFields(ds); };
 
-    qA14R6A_DOC = makeDataSet(this, "qA14R6A_DOC", QStringLiteral("select * from A14R6A_DOC_SEL(:NMR_, :NMP_, :NMF_)"),
+    qA14R6A_DOC = NewDataSet(this, "qA14R6A_DOC", QStringLiteral("select * from A14R6A_DOC_SEL(:NMR_, :NMP_, :NMF_)"),
                               QStringLiteral("select * from A14R6A_DOC_REF(:NMR_, :NMP_, :NMF_, :INS)"));
     AddCalcField(*qA14R6A_DOC, QStringLiteral("FIO_G"), ftString, 30);
     AddCalcField(*qA14R6A_DOC, QStringLiteral("DR_G"), ftString, 10);
@@ -94,14 +82,14 @@ TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
     qA14R6A_DOC->onCalcFields = [this](DataSet &ds) { qA14R6A_DOCCalcFields(ds); };
 
     // The print chain: each detail follows the current row of its master.
-    qP_A14RZD6 = makeDataSet(this, "qP_A14RZD6", QStringLiteral("select * from P_A14RZD6(:NMR_)"));
+    qP_A14RZD6 = NewDataSet(this, "qP_A14RZD6", QStringLiteral("select * from P_A14RZD6(:NMR_)"));
     for (const char *f : {"SVE1", "SVE2", "SVE3", "PERK"})
         AddCalcField(*qP_A14RZD6, QLatin1String(f), ftString, 1);
     AddCalcField(*qP_A14RZD6, QStringLiteral("GODK"), ftString, 4);
     qP_A14RZD6->onCalcFields = [this](DataSet &ds) { qP_A14RZD6CalcFields(ds); };
     dsP_A14RZD6 = new DataSource(qP_A14RZD6, this);
 
-    qP_A14RZD6B = makeDataSet(this, "qP_A14RZD6B", QStringLiteral("select * from P_A14RZD6B(:MAS_NMD)"));
+    qP_A14RZD6B = NewDataSet(this, "qP_A14RZD6B", QStringLiteral("select * from P_A14RZD6B(:MAS_NMD)"));
     qP_A14RZD6B->setMasterSource(dsP_A14RZD6);
     AddCalcField(*qP_A14RZD6B, QStringLiteral("STR_G"), ftString, 6);
     AddCalcField(*qP_A14RZD6B, QStringLiteral("STR_P"), ftString, 1);
@@ -110,7 +98,7 @@ TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
     qP_A14RZD6B->onCalcFields = [this](DataSet &ds) { qP_A14RZD6BCalcFields(ds); };
     dsP_A14RZD6B = new DataSource(qP_A14RZD6B, this);
 
-    qP_A14RZD6C = makeDataSet(this, "qP_A14RZD6C", QStringLiteral("select * from P_A14RZD6C(:MAS_NMB)"));
+    qP_A14RZD6C = NewDataSet(this, "qP_A14RZD6C", QStringLiteral("select * from P_A14RZD6C(:MAS_NMB)"));
     qP_A14RZD6C->setMasterSource(dsP_A14RZD6B);
     for (const char *f : {"PPG", "PPM1", "PPM2", "PPM3"})
         AddCalcField(*qP_A14RZD6C, QLatin1String(f), ftInteger, 0);
@@ -118,7 +106,7 @@ TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
         AddCalcField(*qP_A14RZD6C, QLatin1String(f), ftBCD, 2);
     qP_A14RZD6C->onCalcFields = [this](DataSet &ds) { qP_A14RZD6CCalcFields(ds); };
 
-    qP_A14RZD6D = makeDataSet(this, "qP_A14RZD6D", QStringLiteral("select * from P_A14RZD6D(:MAS_NMB)"));
+    qP_A14RZD6D = NewDataSet(this, "qP_A14RZD6D", QStringLiteral("select * from P_A14RZD6D(:MAS_NMB)"));
     qP_A14RZD6D->setMasterSource(dsP_A14RZD6B);
     AddCalcField(*qP_A14RZD6D, QStringLiteral("KUT_G"), ftString, 5);
     for (const char *f : {"PPG", "PPM1", "PPM2", "PPM3"})
@@ -127,13 +115,13 @@ TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
     AddCalcField(*qP_A14RZD6D, QStringLiteral("DBG"), ftBCD, 2);
     qP_A14RZD6D->onCalcFields = [this](DataSet &ds) { qP_A14RZD6DCalcFields(ds); };
 
-    qP_A14RZD6E1 = makeDataSet(this, "qP_A14RZD6E1", QStringLiteral("select * from P_A14RZD6E1(:MAS_NMB)"));
+    qP_A14RZD6E1 = NewDataSet(this, "qP_A14RZD6E1", QStringLiteral("select * from P_A14RZD6E1(:MAS_NMB)"));
     qP_A14RZD6E1->setMasterSource(dsP_A14RZD6B);
     dsP_A14RZD6E1 = new DataSource(qP_A14RZD6E1, this);
-    qP_A14RZD6E2P = makeDataSet(this, "qP_A14RZD6E2P", QStringLiteral("select * from P_A14RZD6E2P(:MAS_NME)"));
+    qP_A14RZD6E2P = NewDataSet(this, "qP_A14RZD6E2P", QStringLiteral("select * from P_A14RZD6E2P(:MAS_NME)"));
     qP_A14RZD6E2P->setMasterSource(dsP_A14RZD6E1);
-    qP_A14RZD6E2 = makeDataSet(this, "qP_A14RZD6E2", QStringLiteral("select * from P_A14RZD6E2(:STS_, :NEE_)"));
-    qP_A14RZD6K = makeDataSet(this, "qP_A14RZD6K", QStringLiteral("select * from P_A14RZD6K(:MAS_NMB)"));
+    qP_A14RZD6E2 = NewDataSet(this, "qP_A14RZD6E2", QStringLiteral("select * from P_A14RZD6E2(:STS_, :NEE_)"));
+    qP_A14RZD6K = NewDataSet(this, "qP_A14RZD6K", QStringLiteral("select * from P_A14RZD6K(:MAS_NMB)"));
     qP_A14RZD6K->setMasterSource(dsP_A14RZD6B);
 
     RegisterReportDataSet(QStringLiteral("frxP_A14RZD6"), qP_A14RZD6);

@@ -35,6 +35,13 @@ void recreate(T *&instance)
     instance = new T(qApp);
 }
 
+// The form of a report of period `nmp` when its card and report data are there.
+const Rsv1FormEntry *cardForm(const QVariant &nmp)
+{
+    const Rsv1FormEntry *form = FindRsv1Form(Rsv1FormForPeriod(nmp));
+    return form && form->ShowCard && form->ReportDataSet ? form : nullptr;
+}
+
 TModuleOptions options()
 {
     TModuleOptions o;
@@ -109,8 +116,8 @@ void TARSV1_mf::NewReport()
     }
     if (nmp.isNull())
         return;
-    const Rsv1FormEntry *form = FindRsv1Form(Rsv1FormForPeriod(nmp));
-    if (!form || !form->ShowCard || !form->ReportDataSet)
+    const Rsv1FormEntry *form = cardForm(nmp);
+    if (!form)
         return;
 
     ::DataSet *q = Register();
@@ -148,8 +155,8 @@ void TARSV1_mf::NewReport()
 
 void TARSV1_mf::OpenCard()
 {
-    const Rsv1FormEntry *form = FindRsv1Form(Rsv1FormForPeriod(Register()->value(QStringLiteral("NMP"))));
-    if (!form || !form->ShowCard || !form->ReportDataSet)
+    const Rsv1FormEntry *form = cardForm(Register()->value(QStringLiteral("NMP")));
+    if (!form)
         return;
     RunOnReport(form->ReportDataSet(), Register()->value(QStringLiteral("NMR")), [&] { form->ShowCard(g, nullptr); });
 }
@@ -157,8 +164,8 @@ void TARSV1_mf::OpenCard()
 void TARSV1_mf::CopyReport()
 {
     ::DataSet *q = Register();
-    const Rsv1FormEntry *form = FindRsv1Form(Rsv1FormForPeriod(q->value(QStringLiteral("NMP"))));
-    if (!form || !form->ShowCard || !form->ReportDataSet)
+    const Rsv1FormEntry *form = cardForm(q->value(QStringLiteral("NMP")));
+    if (!form)
         return;
     const QVariant source = q->value(QStringLiteral("NMR"));
     TPrms bag;

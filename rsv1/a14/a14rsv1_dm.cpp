@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "rsv1/a14/a14rsv1_tables.h"
+#include "rsv1/rsv1_dataset.h"
 #include "rsv1/a14/a14rsv1_year.h"
 
 TA14RSV1_dm *A14RSV1_dm = nullptr;
@@ -13,19 +14,6 @@ TA14RSV1_dm *A14RSV1_dm = nullptr;
 using namespace rsv1;
 
 namespace {
-
-DataSet *makeDataSet(QObject *owner, const char *name, const QString &select, const QString &refresh,
-                     const QString &table, const QStringList &columns)
-{
-    auto *ds = new DataSet(zr_dm->db, owner);
-    ds->setObjectName(QLatin1String(name));
-    ds->setSelectSql(select);
-    if (!refresh.isEmpty())
-        ds->setRefreshSql(refresh);
-    if (!table.isEmpty())
-        ds->setTable({table, {columns.first()}, columns.mid(1)});
-    return ds;
-}
 
 void addAmounts(DataSet &ds, const QStringList &names, int decimals = 2)
 {
@@ -88,7 +76,7 @@ const char *const MonthNames[] = {"Январь", "Февраль", "Март", 
 TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
 {
     // The header.
-    qA14RSV1 = makeDataSet(this, "qA14RSV1", QStringLiteral("select * from A14RSV1_REF(:NMR_)"),
+    qA14RSV1 = NewDataSet(this, "qA14RSV1", QStringLiteral("select * from A14RSV1_REF(:NMR_)"),
                            QStringLiteral("select * from A14RSV1_REF(:NMR)"), QStringLiteral("A14RSV1"), HeaderColumns());
     addAmounts(*qA14RSV1, expand({"P110", "P111", "P112", "P113", "P114"}, C4));
     addAmounts(*qA14RSV1, {QStringLiteral("P120PS"), QStringLiteral("P120ST"), QStringLiteral("P120NK"),
@@ -122,7 +110,7 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     RegisterReportDataSet(QStringLiteral("frxA14RSV1"), qA14RSV1);
 
     // 2.1.
-    qA14RSV1A = makeDataSet(this, "qA14RSV1A", QStringLiteral("select * from A14RSV1A_SEL(:NMR_)"),
+    qA14RSV1A = NewDataSet(this, "qA14RSV1A", QStringLiteral("select * from A14RSV1A_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1A_REF(:NMA)"), QStringLiteral("A14RSV1A"), Columns21());
     addAmounts(*qA14RSV1A, expand({"P200", "P201", "P202", "P203", "P210", "P211", "P212", "P213"}, G) +
                                expand({"P204", "P205", "P206", "P214", "P215"}, GM));
@@ -131,9 +119,9 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     RegisterReportDataSet(QStringLiteral("frxA14RSV1A"), qA14RSV1A);
 
     // 2.4 and its print dataset.
-    qA14RSV1B = makeDataSet(this, "qA14RSV1B", QStringLiteral("select * from A14RSV1B_SEL(:NMR_)"),
+    qA14RSV1B = NewDataSet(this, "qA14RSV1B", QStringLiteral("select * from A14RSV1B_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1B_REF(:NMB)"), QStringLiteral("A14RSV1B"), Columns24());
-    qP_A14RSV1B = makeDataSet(this, "qP_A14RSV1B", QStringLiteral("select * from P_A14RSV1B(:NMR_)"), QString(),
+    qP_A14RSV1B = NewDataSet(this, "qP_A14RSV1B", QStringLiteral("select * from P_A14RSV1B(:NMR_)"), QString(),
                               QString(), {});
     for (DataSet *ds : {qA14RSV1B, qP_A14RSV1B}) {
         QStringList amounts;
@@ -151,14 +139,14 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     }
     RegisterReportDataSet(QStringLiteral("frxA14RSV1B"), qP_A14RSV1B);
 
-    qA14RSV1C = makeDataSet(this, "qA14RSV1C", QStringLiteral("select * from A14RSV1C_SEL(:NMR_)"),
+    qA14RSV1C = NewDataSet(this, "qA14RSV1C", QStringLiteral("select * from A14RSV1C_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1C_REF(:NMC)"), QStringLiteral("A14RSV1C"), Columns34());
     addTexts(*qA14RSV1C, {QStringLiteral("NAM_G")}, 280);
     addTexts(*qA14RSV1C, {QStringLiteral("DXD_G"), QStringLiteral("PRC_G")}, 18);
     qA14RSV1C->onCalcFields = [this](DataSet &ds) { qA14RSV1CCalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1C"), qA14RSV1C);
 
-    qA14RSV1D = makeDataSet(this, "qA14RSV1D", QStringLiteral("select * from A14RSV1D_SEL(:NMR_)"),
+    qA14RSV1D = NewDataSet(this, "qA14RSV1D", QStringLiteral("select * from A14RSV1D_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1D_REF(:NMD)"), QStringLiteral("A14RSV1D"), Columns4());
     addTexts(*qA14RSV1D, {QStringLiteral("PER_G"), QStringLiteral("MES_G")}, 10);
     addTexts(*qA14RSV1D, {QStringLiteral("OPS_G"), QStringLiteral("PMX_G"), QStringLiteral("STR_G"), QStringLiteral("SMX_G"),
@@ -167,7 +155,7 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     qA14RSV1D->onCalcFields = [this](DataSet &ds) { qA14RSV1DCalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1D"), qA14RSV1D);
 
-    qA14RSV1E = makeDataSet(this, "qA14RSV1E", QStringLiteral("select * from A14RSV1E_SEL(:NMR_)"),
+    qA14RSV1E = NewDataSet(this, "qA14RSV1E", QStringLiteral("select * from A14RSV1E_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1E_REF(:NME)"), QStringLiteral("A14RSV1E"), Columns5());
     addAmounts(*qA14RSV1E, {QStringLiteral("SUMG")});
     addTexts(*qA14RSV1E, {QStringLiteral("FIOS_G")}, 30);
@@ -177,7 +165,7 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     qA14RSV1E->onCalcFields = [this](DataSet &ds) { qA14RSV1ECalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1E"), qA14RSV1E);
 
-    qA14RSV1F = makeDataSet(this, "qA14RSV1F", QStringLiteral("select * from A14RSV1F_SEL(:NMR_, :REP_)"),
+    qA14RSV1F = NewDataSet(this, "qA14RSV1F", QStringLiteral("select * from A14RSV1F_SEL(:NMR_, :REP_)"),
                             QStringLiteral("select * from A14RSV1F_REF(:NMF)"), QStringLiteral("A14RSV1F"),
                             Columns5Register());
     qA14RSV1F->setParam(QStringLiteral("REP_"), QString());
@@ -191,9 +179,9 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
         ds->afterDelete = [this](DataSet &) { ForgetReportRows(); };
     }
 
-    qA14RSV1_DOC = makeDataSet(this, "qA14RSV1_DOC", QStringLiteral("select * from A14RSV1_DOC(:NMR_)"), QString(),
+    qA14RSV1_DOC = NewDataSet(this, "qA14RSV1_DOC", QStringLiteral("select * from A14RSV1_DOC(:NMR_)"), QString(),
                                QString(), {});
-    qA15RSV1_DOC = makeDataSet(this, "qA15RSV1_DOC", QStringLiteral("select * from A15RSV1_DOC(:NMR_)"), QString(),
+    qA15RSV1_DOC = NewDataSet(this, "qA15RSV1_DOC", QStringLiteral("select * from A15RSV1_DOC(:NMR_)"), QString(),
                                QString(), {});
     for (auto [ds, form] : {std::pair{qA14RSV1_DOC, 2014}, std::pair{qA15RSV1_DOC, 2015}}) {
         addTexts(*ds, {QStringLiteral("RAZ_G")}, 150);

@@ -71,14 +71,20 @@ QList<SectionCaption> sections2015()
 
 } // namespace
 
+static Rsv1Year year(int form, const char *list, QList<SectionCaption> sections)
+{
+    Rsv1Year r;
+    r.form = form;
+    r.listProcedure = list;
+    r.sections = std::move(sections);
+    r.carry = commonRules();
+    return r;
+}
+
 const Rsv1Year &Year2014()
 {
     static const Rsv1Year y = [] {
-        Rsv1Year r;
-        r.form = 2014;
-        r.listProcedure = "A14RSV1_DOC";
-        r.sections = sections2014();
-        r.carry = commonRules();
+        Rsv1Year r = year(2014, "A14RSV1_DOC", sections2014());
         // Line 213 carries its year-to-date total in the 2014 form.
         r.carry.roll21 << QStringLiteral("P213");
         return r;
@@ -89,11 +95,7 @@ const Rsv1Year &Year2014()
 const Rsv1Year &Year2015()
 {
     static const Rsv1Year y = [] {
-        Rsv1Year r;
-        r.form = 2015;
-        r.listProcedure = "A15RSV1_DOC";
-        r.sections = sections2015();
-        r.carry = commonRules();
+        Rsv1Year r = year(2015, "A15RSV1_DOC", sections2015());
         // The 2015 form starts line 213 afresh each quarter and counts line 216 anew.
         r.carry.zeroN21 << QStringLiteral("P213");
         r.carry.zeroG21 << QStringLiteral("P216");
