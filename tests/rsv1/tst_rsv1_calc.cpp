@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_calc.h"
 #include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "testkit/program.h"
 
@@ -225,6 +226,17 @@ qint64 storeCase(const Section1Case &c)
     return nmr;
 }
 
+// A 2015 report (second quarter) with its section 6 register row; its key.
+qint64 registerRowFor6()
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, '2015-07-10', 15402, :K)"),
+                 {{"N", nmr}, {"K", int(nmr % 30000)}});
+    db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, NMR6) values (:N, '2015-07-10', 'rsv-1-6', 15302, :N)"),
+                 {{"N", nmr}});
+    return nmr;
+}
+
 } // namespace
 
 class TestRsv1Calc : public QObject {
@@ -248,6 +260,7 @@ private slots:
     void registerTexts_data();
     void registerTexts();
     void proposedPack();
+    void section6Fields();
 };
 
 void TestRsv1Calc::initTestCase()
@@ -526,6 +539,79 @@ void TestRsv1Calc::proposedPack()
                            {"2015", "*", 40, 41}, {"2014", "", 90, 0}};
     QCOMPARE(TARSV1_dm::ProposedPack(rows, QStringLiteral("2014")), 16);
     QCOMPARE(TARSV1_dm::ProposedPack(rows, QStringLiteral("2013")), 1);
+}
+
+// Section 6 as its windows and prints read it: totals, rates of the period's year,
+// texts, line codes of the printed rows, the pack chain following its masters.
+void TestRsv1Calc::section6Fields()
+{
+    A14R6_dm = new TA14R6_dm(qApp);
+    const qint64 nmr = registerRowFor6();
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, 'Петров', 'Пётр', 'Петрович')"), {{"I", ins}});
+    const qint64 pack = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, SVE, PCH, FRM) values (:D, :N, 15302, '2', 10, 'rsv-1-6')"),
+                 {{"D", pack}, {"N", nmr}});
+    const qint64 nmb = db().nextId();
+    db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NMF, NZL, FM, IM, OT, STR) values "
+                                "(:B, :N, 15302, :I, '3', :D, 1, 'Петров ', 'Пётр', 'Петрович', 'u')"),
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}, {"D", pack}});
+    for (const char *kat : {"НР", "ВЖНР", "ООИ"})
+        db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, VPN, VPM1, VPM2, VPM3, SVN) values "
+                                    "(gen_id(NMR_ID, 1), :B, :K, 100, 10, 20, 30.5, 1234.5)"),
+                     {{"B", nmb}, {"K", QString::fromUtf8(kat)}});
+    db().execute(QStringLiteral("insert into A14R6D (NMD, NMB, KUT, DAN, DAM1) values (gen_id(NMR_ID, 1), :B, '---', 1, 2)"),
+                 {{"B", nmb}});
+    const qint64 first = db().nextId();
+    db().execute(QStringLiteral("insert into A14R6E (NME, NMB, DAT1, DAT2, P12, P12V, P12A, P12B) values "
+                                "(:E, :B, '2015-04-01', '2015-06-30', 'ВЫСЛЕТ', 'd', 3, 0)"), {{"E", first}, {"B", nmb}});
+    db().execute(QStringLiteral("insert into A14R6E (NME, NMB, NEE) values (gen_id(NMR_ID, 1), :B, :E)"), {{"E", first}, {"B", nmb}});
+
+    TA14R6_dm &m = *A14R6_dm;
+    m.qA14R6B->setParam(QStringLiteral("NMR_"), nmr);
+    m.qA14R6B->open();
+    QCOMPARE(m.qA14R6B->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Петров Пётр Петрович"));
+    QCOMPARE(m.qA14R6B->value(QStringLiteral("SVE_G")).toString(), QStringLiteral(" ИСХД"));
+    m.qA14R6C->setParam(QStringLiteral("NMB_"), nmb);
+    m.qA14R6C->open();
+    QVERIFY(m.qA14R6C->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+    QCOMPARE(text(m.qA14R6C->value(QStringLiteral("VPK"))), QStringLiteral("60.50"));
+    QCOMPARE(text(m.qA14R6C->value(QStringLiteral("VPG"))), QStringLiteral("160.50"));
+    QCOMPARE(m.qA14R6C->value(QStringLiteral("VPK_G")).toString(), QStringLiteral("60-50 "));
+    QCOMPARE(m.qA14R6C->value(QStringLiteral("PST_G")).toString(), QStringLiteral("22.0 "));   // V_KAT 2015
+    m.qA14R6D->setParam(QStringLiteral("NMB_"), nmb);
+    m.qA14R6D->open();
+    QCOMPARE(m.qA14R6D->value(QStringLiteral("PP1_G")).toString(), QStringLiteral("9.0 "));    // V_KUT 2015 "---"
+    QCOMPARE(text(m.qA14R6D->value(QStringLiteral("DAG"))), QStringLiteral("3.00"));
+    m.qA14R6E->setParam(QStringLiteral("NMB_"), nmb);
+    m.qA14R6E->open();
+    QCOMPARE(m.qA14R6E->value(QStringLiteral("STAG")).toString(), QStringLiteral("01.04.2015 - 30.06.2015"));
+    QCOMPARE(m.qA14R6E->value(QStringLiteral("P12A_G")).toString() + QLatin1Char('|') +
+                 m.qA14R6E->value(QStringLiteral("P12B_G")).toString(), QStringLiteral("3 мес |"));
+    m.qA14R6E->last();
+    QCOMPARE(m.qA14R6E->value(QStringLiteral("STAG")).toString(), QStringLiteral("---"));
+
+    // The pack chain: a correcting pack shows its corrected year; the third
+    // category row prints as lines 420-423, the tariff row as 700-703.
+    m.qP_A14RZD6->setParam(QStringLiteral("NMR_"), nmr);
+    m.qP_A14RZD6->open();
+    for (DataSet *detail : {m.qP_A14RZD6B, m.qP_A14RZD6C, m.qP_A14RZD6D, m.qP_A14RZD6E1})
+        detail->open();
+    QCOMPARE(m.qP_A14RZD6->value(QStringLiteral("SVE2")).toString(), QStringLiteral("X"));
+    QCOMPARE(m.qP_A14RZD6->value(QStringLiteral("GODK")).toString(), QStringLiteral("2015"));
+    QCOMPARE(m.qP_A14RZD6B->recordCount(), 1);
+    QCOMPARE(m.qP_A14RZD6B->value(QStringLiteral("STR_G")).toString(), QStringLiteral("УВОЛЕН"));
+    QCOMPARE(m.qP_A14RZD6B->value(QStringLiteral("SVN_R")).toString() + QLatin1Char('|') +
+                 m.qP_A14RZD6B->value(QStringLiteral("SVN_K")).toString(), QStringLiteral("3703|50"));
+    QCOMPARE(m.qP_A14RZD6C->recordCount(), 3);
+    m.qP_A14RZD6C->last();
+    QCOMPARE(m.qP_A14RZD6C->value(QStringLiteral("PPG")).toInt(), 420);
+    QCOMPARE(m.qP_A14RZD6C->value(QStringLiteral("PPM3")).toInt(), 423);
+    QCOMPARE(m.qP_A14RZD6D->value(QStringLiteral("PPG")).toInt(), 700);
+    QCOMPARE(m.qP_A14RZD6D->value(QStringLiteral("KUT_G")).toString(), QString());
+    QCOMPARE(m.qP_A14RZD6E1->recordCount(), 2);
+    m.qP_A14RZD6->close();
+    delete A14R6_dm;
 }
 
 QTEST_MAIN(TestRsv1Calc)

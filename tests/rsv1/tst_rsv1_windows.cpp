@@ -605,6 +605,10 @@ void TestRsv1Windows::newReportCarriedOver()
         auto *bk = static_cast<TA15RSV1_bk *>(w);
         QCOMPARE(A14RSV1_dm->qA14RSV1->state(), DataSet::Browse);
         QCOMPARE(bk->eORG->text(), QStringLiteral("ООО Вертан"));
+        // The carried amounts are written; cancel drops only this edit.
+        QCOMPARE(A14RSV1_dm->qA14RSV1->fieldByName(QStringLiteral("P14NPS"))->asDecimal(), Decimal(16000, 2));
+        A14RSV1_dm->qA14RSV1->edit();
+        A14RSV1_dm->qA14RSV1->setValue(QStringLiteral("KL1"), 99);
         bk->aCancel->trigger();
     });
     mf.aInsExecute();
