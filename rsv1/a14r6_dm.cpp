@@ -117,6 +117,9 @@ TA14R6_dm::TA14R6_dm(QObject *owner) : TBase_dm(owner)
 
     qP_A14RZD6E1 = NewDataSet(this, "qP_A14RZD6E1", QStringLiteral("select * from P_A14RZD6E1(:MAS_NMB)"));
     qP_A14RZD6E1->setMasterSource(dsP_A14RZD6B);
+    AddCalcField(*qP_A14RZD6E1, QStringLiteral("P12_G"), ftString, 30);
+    AddCalcField(*qP_A14RZD6E1, QStringLiteral("P13_G"), ftString, 30);
+    qP_A14RZD6E1->onCalcFields = [this](DataSet &ds) { qP_A14RZD6E1CalcFields(ds); };
     dsP_A14RZD6E1 = new DataSource(qP_A14RZD6E1, this);
     qP_A14RZD6E2P = NewDataSet(this, "qP_A14RZD6E2P", QStringLiteral("select * from P_A14RZD6E2P(:MAS_NME)"));
     qP_A14RZD6E2P->setMasterSource(dsP_A14RZD6E1);
@@ -195,6 +198,27 @@ void TA14R6_dm::qA14R6DCalcFields(DataSet &ds)
 
 namespace {
 
+// "3 мес " for a number and its word; nothing for 0; an empty number prints a blank.
+QString unitNumber(const DataSet &ds, const char *f, const QString &word)
+{
+    const QVariant x = ds.value(QLatin1String(f));
+    if (!x.isNull() && x.toLongLong() == 0)
+        return QString();
+    return (x.isNull() ? QString() : QString::number(x.toLongLong())) + QLatin1Char(' ') + word;
+}
+
+// Both numbers of a code by its unit ("d" months and days, "m" hours and minutes);
+// empty for an empty code or another unit.
+QString unitPair(const DataSet &ds, const char *code, const char *unit, const char *a, const char *b)
+{
+    const QString v = str(ds, unit);
+    if (str(ds, code).isEmpty() || (v != QLatin1String("d") && v != QLatin1String("m")))
+        return {};
+    const bool days = v == QLatin1String("d");
+    return unitNumber(ds, a, days ? QStringLiteral("мес ") : QStringLiteral("час ")) +
+           unitNumber(ds, b, days ? QStringLiteral("дни ") : QStringLiteral("мин "));
+}
+
 // "3 мес 12 дни " from a unit and two numbers, for a filled code.
 void unitTexts(DataSet &ds, const char *code, const char *unit, const char *a, const char *b,
                const char *unitG, const char *aG, const char *bG)
@@ -205,14 +229,8 @@ void unitTexts(DataSet &ds, const char *code, const char *unit, const char *a, c
         const bool days = v == QLatin1String("d"), hours = v == QLatin1String("m");
         if (days || hours) {
             u = days ? QStringLiteral(" мес/дни") : QStringLiteral(" час/мин");
-            auto num = [&ds](const char *f, const QString &word) {
-                const QVariant x = ds.value(QLatin1String(f));
-                if (!x.isNull() && x.toLongLong() == 0)
-                    return QString();
-                return (x.isNull() ? QString() : QString::number(x.toLongLong())) + QLatin1Char(' ') + word;
-            };
-            ta = num(a, days ? QStringLiteral("мес ") : QStringLiteral("час "));
-            tb = num(b, days ? QStringLiteral("дни ") : QStringLiteral("мин "));
+            ta = unitNumber(ds, a, days ? QStringLiteral("мес ") : QStringLiteral("час "));
+            tb = unitNumber(ds, b, days ? QStringLiteral("дни ") : QStringLiteral("мин "));
         }
     }
     ds.setValue(QLatin1String(unitG), u);
@@ -300,4 +318,16 @@ void TA14R6_dm::qP_A14RZD6DCalcFields(DataSet &ds)
         ds.setValue(l + QLatin1Char('G'), fieldSum(ds, {l + QLatin1Char('N'), l + QStringLiteral("M1"),
                                                         l + QStringLiteral("M2"), l + QStringLiteral("M3")}));
     }
+}
+
+void TA14R6_dm::qP_A14RZD6E1CalcFields(DataSet &ds)
+{
+    // An interruption prints in place of the seniority codes.
+    if (!str(ds, "P10").isEmpty()) {
+        ds.setValue(QStringLiteral("P12_G"), str(ds, "P10"));
+        ds.setValue(QStringLiteral("P13_G"), QString());
+        return;
+    }
+    ds.setValue(QStringLiteral("P12_G"), unitPair(ds, "P12", "P12V", "P12A", "P12B"));
+    ds.setValue(QStringLiteral("P13_G"), unitPair(ds, "P13", "P13V", "P13A", "P13B"));
 }

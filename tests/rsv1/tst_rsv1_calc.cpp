@@ -610,6 +610,11 @@ void TestRsv1Calc::section6Fields()
     QCOMPARE(m.qP_A14RZD6D->value(QStringLiteral("PPG")).toInt(), 700);
     QCOMPARE(m.qP_A14RZD6D->value(QStringLiteral("KUT_G")).toString(), QString());
     QCOMPARE(m.qP_A14RZD6E1->recordCount(), 2);
+    QCOMPARE(m.qP_A14RZD6E1->value(QStringLiteral("P12_G")).toString(), QStringLiteral("3 мес "));
+    db().execute(QStringLiteral("update A14R6E set P10 = 'ДЕКРЕТ' where NME = :E"), {{"E", first}});
+    m.qP_A14RZD6E1->reopen();
+    QCOMPARE(m.qP_A14RZD6E1->value(QStringLiteral("P12_G")).toString() + QLatin1Char('|') +
+                 m.qP_A14RZD6E1->value(QStringLiteral("P13_G")).toString(), QStringLiteral("ДЕКРЕТ|"));
     m.qP_A14RZD6->close();
     delete A14R6_dm;
 }

@@ -210,6 +210,8 @@ private slots:
     void carryOverFailureLeavesNothing();
     void copyThroughCard();
     void copyFailureLeavesNothing();
+    void cardOfFormedReport_data();
+    void cardOfFormedReport();
 
 private:
     MenuProbe m_menu;
@@ -745,6 +747,42 @@ void TestRsv1Windows::copyFailureLeavesNothing()
     // The error once: re-activating the card after it did not write again.
     QCOMPARE(answers.Seen.size(), 2);
     QCOMPARE(tableCounts(), before);
+}
+
+void TestRsv1Windows::cardOfFormedReport_data()
+{
+    QTest::addColumn<bool>("formed");
+    QTest::newRow("formed") << true;
+    QTest::newRow("not formed") << false;
+}
+
+// A formed report's card edits only the acceptance, the note and the signing-date
+// mark; one not formed cannot be ticked as accepted; "Страниц" is never typed.
+void TestRsv1Windows::cardOfFormedReport()
+{
+    QFETCH(bool, formed);
+    RegisterRsv1Family();
+    const qint64 nmr = fullReport(15402, 0, QString(), {}, 0);
+    db().execute(QStringLiteral("update ARSV1 set STS = :S where NMR = :N"), {{"S", formed ? "*" : ""}, {"N", nmr}});
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    when<TA15RSV1_bk>([formed](TA15RSV1_bk *bk) {
+        QCOMPARE(bk->cSTR->isEnabled(), formed);
+        QCOMPARE(bk->dDAT->isReadOnly(), formed);
+        QCOMPARE(bk->eKL1->isReadOnly(), formed);
+        QCOMPARE(bk->eFMO->isReadOnly(), formed);
+        QVERIFY(bk->eST1->isReadOnly());
+        QVERIFY(bk->eORG->isReadOnly());
+        QVERIFY(!bk->ePRM->isReadOnly());
+        QVERIFY(bk->cDATP->isEnabled());
+        QCOMPARE(bk->eORG->text(), QStringLiteral("Старое имя"));   // an existing report keeps its own
+        ARSV1_dm->qARSV1->edit();
+        ARSV1_dm->qARSV1->setValue(QStringLiteral("PRM"), QStringLiteral("сдан"));
+        bk->aSave->trigger();
+    });
+    mf.aOpeExecute();
+    QCOMPARE(db().selectValue(QStringLiteral("select PRM from ARSV1 where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("сдан"));
 }
 
 QTEST_MAIN(TestRsv1Windows)
