@@ -197,6 +197,7 @@ private slots:
     void dispatch();
     void correctionNumbers();
     void correctionTakenMeanwhile();
+    void previousAccepted();
     void deleteFormedRefused();
     void deleteRemovesEverything();
     void orderSwitchedTwice();
@@ -381,6 +382,19 @@ void TestRsv1Windows::correctionTakenMeanwhile()
     QCOMPARE(count(QStringLiteral("select max(KOR) from ARSV1 where NMP = 15402")), 2);
     QCOMPARE(count(QStringLiteral("select count(*) from ARSV1")), 3);
     delete ARSV1_dm;
+}
+
+// The report a new quarter starts from: the previous quarter's accepted report of the
+// highest correction, whatever the register's order; none when none is accepted.
+void TestRsv1Windows::previousAccepted()
+{
+    registerRow(15402, 0, QStringLiteral("*"), QString(), QDate(2015, 7, 20));
+    const qint64 kor1 = registerRow(15402, 1, QStringLiteral("*"), QString(), QDate(2015, 7, 5));
+    registerRow(15402, 2, QStringLiteral(" "), QString(), QDate(2015, 8, 1));   // a cleared tick
+    registerRow(15403, 0, QStringLiteral("*"), QString(), QDate(2015, 10, 1));  // the quarter itself
+    QCOMPARE(TARSV1_dm::PreviousAccepted(15403).toLongLong(), kor1);
+    QVERIFY(TARSV1_dm::PreviousAccepted(15402).isNull());   // nothing accepted in Q1
+    QVERIFY(TARSV1_dm::PreviousAccepted(16402).isNull());
 }
 
 void TestRsv1Windows::deleteFormedRefused()
