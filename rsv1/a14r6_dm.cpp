@@ -2,6 +2,7 @@
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
+#include "personified/a10adv62_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "rsv1/a14/a14rsv1_calc.h"
@@ -142,24 +143,11 @@ TA14R6_dm::~TA14R6_dm()
         A14R6_dm = nullptr;
 }
 
-QString TA14R6_dm::TypeText(const QString &sve)
-{
-    if (sve == QLatin1String("0"))
-        return QStringLiteral(" **  ");
-    if (sve == QLatin1String("1"))
-        return QStringLiteral(" ОТМН");
-    if (sve == QLatin1String("2"))
-        return QStringLiteral(" КОРР");
-    if (sve == QLatin1String("3"))
-        return QStringLiteral(" ИСХД");
-    return {};
-}
-
 void TA14R6_dm::qA14R6BCalcFields(DataSet &ds)
 {
     ds.setValue(QStringLiteral("FIO_G"), QStringList{str(ds, "FM").trimmed(), str(ds, "IM").trimmed(),
                                                      str(ds, "OT").trimmed()}.join(QLatin1Char(' ')));
-    ds.setValue(QStringLiteral("SVE_G"), TypeText(str(ds, "SVE")));
+    ds.setValue(QStringLiteral("SVE_G"), TA10ADV62_dm::TypeText(str(ds, "SVE")));
 }
 
 void TA14R6_dm::qA14R6CCalcFields(DataSet &ds)
@@ -263,7 +251,7 @@ void TA14R6_dm::qA14R6A_DOCCalcFields(DataSet &ds)
     const QDate dr = ds.value(QStringLiteral("DR")).toDate();
     ds.setValue(QStringLiteral("DR_G"), dr.isValid() ? dr.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral(" .   .      "));
     const QString sve = str(ds, "SVE");
-    ds.setValue(QStringLiteral("SVE_G"), sve == QLatin1String("0") || sve == QLatin1String("1") ? TypeText(sve) : QString());
+    ds.setValue(QStringLiteral("SVE_G"), sve == QLatin1String("0") || sve == QLatin1String("1") ? TA10ADV62_dm::TypeText(sve) : QString());
     ds.setValue(QStringLiteral("KAT_G"), QLatin1Char(' ') + str(ds, "KAT"));
     ds.setValue(QStringLiteral("KUT_G"), QLatin1Char(' ') + str(ds, "KUT"));
     for (const char *f : {"VPK", "OPK", "GPK", "MXK", "SVN", "SVD", "SMN", "SMD", "DAK", "DBK", "D1N", "D1D", "D2N", "D2D"})

@@ -42,9 +42,6 @@ public:
     void qP_A14RZD6CCalcFields(DataSet &ds);
     void qP_A14RZD6DCalcFields(DataSet &ds);
     void qP_A14RZD6E1CalcFields(DataSet &ds);
-
-    // " ИСХД" for "3", " КОРР" "2", " ОТМН" "1", " **  " "0"; empty otherwise.
-    static QString TypeText(const QString &sve);
 };
 
 extern TA14R6_dm *A14R6_dm;
