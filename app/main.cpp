@@ -5,6 +5,7 @@
 #include "core/zrapplication.h"
 #include "ndfl/ndfl.h"
 #include "personified/personified.h"
+#include "rsv1/rsv1.h"
 #include "rsv/rsv.h"
 
 // Each part of the program that has a window in the main menu registers it with the
@@ -16,6 +17,7 @@ static void RegisterParts()
     RegisterServiceWindows();
     RegisterNdflFamily();
     RegisterPersonifiedFamily();
+    RegisterRsv1Family();
     RegisterRsvFamily();
 }
 

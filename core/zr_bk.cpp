@@ -272,7 +272,7 @@ bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<vo
         }
         const auto *db = dynamic_cast<const DbError *>(&e);
         const QString text = db ? db->text() : QString::fromUtf8(e.what());
-        if (!duplicateConstraint.isEmpty() && text.contains(duplicateConstraint, Qt::CaseInsensitive))
+        if (db && db->violates(duplicateConstraint))
             ShowError(QStringLiteral("Повтор"));
         else
             ShowError(text);

@@ -6,9 +6,23 @@ DbError::DbError(const QString &text, QList<qint64> codes, int sqlCode, QString 
 {
 }
 
+QString DbError::constraintName() const
+{
+    // The server quotes the name right after the word "constraint".
+    const int at = m_text.indexOf(QLatin1String("constraint \""), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    const int start = at + int(qstrlen("constraint \""));
+    const int end = m_text.indexOf(QLatin1Char('"'), start);
+    return end < 0 ? QString() : m_text.mid(start, end - start);
+}
+
+bool DbError::violates(const QString &constraint) const
+{
+    return !constraint.isEmpty() && constraintName().compare(constraint, Qt::CaseInsensitive) == 0;
+}
+
 bool IsDuplicateOf(const DbError &e, const QString &constraint)
 {
-    if (!e.hasCode(FbCode::UniqueKeyViolation) && !e.hasCode(FbCode::NoDup))
-        return false;
-    return e.text().contains(QLatin1Char('"') + constraint + QLatin1Char('"'), Qt::CaseInsensitive);
+    return (e.hasCode(FbCode::UniqueKeyViolation) || e.hasCode(FbCode::NoDup)) && e.violates(constraint);
 }

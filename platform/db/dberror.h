@@ -24,6 +24,13 @@ public:
     // The server's message lines joined with "\n" (or the data layer's own text).
     QString text() const { return m_text; }
     bool isServerError() const { return !m_codes.isEmpty(); }
+    // The name of the constraint the server names in its text ("violation of ...
+    // constraint "UNQ$A14RSV1A" on table ..."), empty when it names none. Compare it
+    // whole: one table's constraint name may begin with another's (UNQ$A14RSV1 and
+    // UNQ$A14RSV1A).
+    QString constraintName() const;
+    // Whether the error is a violation of exactly that constraint (any case).
+    bool violates(const QString &constraint) const;
 
 private:
     QString m_text;

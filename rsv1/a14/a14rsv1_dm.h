@@ -1,0 +1,68 @@
+#pragma once
+// The data module of one RSV-1 calculation of the 2014 and the 2015 form (the same
+// tables serve both): the header A14RSV1 with section 1 and the single-row sections,
+// 2.1 by tariff, 2.4 by basis, 3.4, 4 and 5, the print dataset of 2.4 and the section
+// list of each form's report window. Totals, bases, contributions, texts and flags
+// are calculated fields (rsv1/a14/a14rsv1_calc.h).
+//
+// The header's section 1 and flags are computed from the header's own report: its
+// 2.1, 2.4 and section 4 rows and its row counts are read for the header's NMR,
+// whatever the child datasets are open for, and no other dataset is touched. They
+// are read once per report and read again after a child row of that report is
+// posted or deleted here, or when the header is opened or refreshed.
+#include "core/base_dm.h"
+#include "rsv1/a14/a14rsv1_calc.h"
+
+#include <QHash>
+#include <QObject>
+
+class DataSet;
+
+class TA14RSV1_dm : public TBase_dm {
+    Q_OBJECT
+public:
+    explicit TA14RSV1_dm(QObject *owner = nullptr);
+    ~TA14RSV1_dm() override;
+
+    DataSet *qA14RSV1 = nullptr;      // A14RSV1_REF(:NMR_)
+    DataSet *qA14RSV1A = nullptr;     // A14RSV1A_SEL(:NMR_), rates OPS, PMX, OMS
+    DataSet *qA14RSV1B = nullptr;     // A14RSV1B_SEL(:NMR_), rates O40 ... V31
+    DataSet *qA14RSV1C = nullptr;
+    DataSet *qA14RSV1D = nullptr;
+    DataSet *qA14RSV1E = nullptr;
+    DataSet *qA14RSV1F = nullptr;     // A14RSV1F_SEL(:NMR_, :REP_)
+    DataSet *qP_A14RSV1B = nullptr;   // P_A14RSV1B(:NMR_)
+    DataSet *qA14RSV1_DOC = nullptr;  // the 2014 form's section list
+    DataSet *qA15RSV1_DOC = nullptr;  // the 2015 form's section list
+
+    void qA14RSV1CalcFields(DataSet &ds);
+    void qA14RSV1ACalcFields(DataSet &ds);
+    void qA14RSV1BCalcFields(DataSet &ds);
+    void qA14RSV1CCalcFields(DataSet &ds);
+    void qA14RSV1DCalcFields(DataSet &ds);
+    void qA14RSV1ECalcFields(DataSet &ds);
+    void qA14RSV1FCalcFields(DataSet &ds);
+    void SectionListCalcFields(DataSet &ds, int form);
+
+    // The header's calculated values of report nmr as the header row shows them
+    // (section 1, 2.2, 2.3, shares, texts and flags), from the database.
+    QVariantMap ReportValues(qint64 nmr);
+    // Forgets what was read for the reports (after rows were written elsewhere).
+    void ForgetReportRows();
+
+    // Every stored and calculated value of the current row by field name.
+    static QVariantMap RowValues(const DataSet &ds);
+
+private:
+    struct ReportRows {
+        QList<QVariantMap> rows21, rows24, rows4;
+        rsv1::ReportCounts counts;
+        QVariant registerDate;
+    };
+    const ReportRows &Rows(qint64 nmr);
+    void Evaluate(const QVariantMap &header, QVariantMap &out);
+    QHash<qint64, ReportRows> m_rows;
+    QHash<qint64, QVariantMap> m_values;
+};
+
+extern TA14RSV1_dm *A14RSV1_dm;

@@ -1,0 +1,112 @@
+#include "rsv1/a14/a14rsv1_year.h"
+
+namespace rsv1 {
+
+namespace {
+
+QStringList names(std::initializer_list<const char *> ls)
+{
+    QStringList out;
+    for (const char *l : ls)
+        out << QLatin1String(l);
+    return out;
+}
+
+
+CarryRules commonRules()
+{
+    CarryRules r;
+    r.roll21 = names({"P200", "P201", "P202", "P203", "P210", "P211", "P212"});
+    r.zeroG21 = names({"P207", "P208"});
+    r.roll24 = names({"P240", "P241", "P246", "P247", "P252", "P253", "P258", "P259", "P264", "P265"});
+    r.zeroG24 = names({"P245", "P251", "P257", "P263", "P269"});
+    r.rollHeader = names({"P220", "P221", "P230", "P231"});
+    r.zeroGHeader = names({"P225", "P235", "P321", "P322", "P331", "P332", "P334", "P335"});
+    r.zeroHeader = names({"P341A", "P342A", "P344A", "P341B", "P342B", "P344B", "P361", "P362", "P371A", "P372A",
+                          "P373A", "P374A", "P371B", "P372B", "P373B", "P374B"});
+    return r;
+}
+
+QList<SectionCaption> sections2014()
+{
+    return {
+        {"10", "  1.   Расчет по начисленным и уплаченным страховым взносам", "R10_S", "*"},
+        {"21", "  2.1 Расчет страховых взносов по тарифу", nullptr, nullptr},
+        {"22", "  2.2 Расчет страховых взносов по дополнительному тарифу, установленному в ч.1 ст.58 №212-ФЗ", "R22_S", "R22_P"},
+        {"23", "  2.3 Расчет страховых взносов по дополнительному тарифу, установленному в ч.2 ст.58 №212-ФЗ", "R23_S", "R23_P"},
+        {"24", "  2.4 Расчет страховых взносов по дополнительному тарифу, установленному в ч.2.1 ст.58 №212-ФЗ", nullptr, nullptr},
+        {"25", "  2.5 Сведения по пачкам документов", "R25_S", "R25_P"},
+        {"31", "  3.1 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R31_S", "R31_P"},
+        {"32", "  3.2 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R32_S", "R32_P"},
+        {"33", "  3.3 Расчет условий на право применения тарифа, установленного п.6 ч.1 ст.58 №212-ФЗ", "R33_S", "R33_P"},
+        {"34", "  3.4 Расчет условий на право применения тарифа, установленного п.7 ч.1 ст.58 №212-ФЗ", "R34_S", "R34_P"},
+        {"35", "  3.5 Расчет условий на право применения тарифа, установленного п.8 ч.1 ст.58 №212-ФЗ", "R35_S", "R35_P"},
+        {"36", "  3.6 Расчет условий на право применения тарифа, установленного п.11 ч.1 ст.58 №212-ФЗ", "R36_S", "R36_P"},
+        {"40", "  4.   Суммы доначисленных страховых взносов", "R40_S", "R40_P"},
+        {"50", "  5.   Сведения, необходимые для применения положений п.1 ч.3 ст.9 №212-ФЗ", "R50_S", "R50_P"},
+        {"60", "  6.   Сведения о сумме выплат и иных вознаграждений и страховом стаже застрахованного лица", "R60_S", "R60_P"},
+    };
+}
+
+QList<SectionCaption> sections2015()
+{
+    QList<SectionCaption> s;
+    for (const SectionCaption &c : sections2014()) {
+        const QString raz = QLatin1String(c.raz);
+        if (raz == QLatin1String("31") || raz == QLatin1String("32") || raz == QLatin1String("34"))
+            continue;
+        if (raz == QLatin1String("33"))
+            s.append({"33", "  3.1 Расчет условий на право применения тарифа, установленного п.6 ч.1 ст.58 №212-ФЗ", "R33_S", "R33_P"});
+        else if (raz == QLatin1String("35"))
+            s.append({"35", "  3.2 Расчет условий на право применения тарифа, установленного п.8 ч.1 ст.58 №212-ФЗ", "R35_S", "R35_P"});
+        else if (raz == QLatin1String("36"))
+            s.append({"36", "  3.3 Расчет условий на право применения тарифа, установленного п.11 ч.1 ст.58 №212-ФЗ", "R36_S", "R36_P"});
+        else if (raz == QLatin1String("40"))
+            s.append({"40", "  4.   Суммы перерасчета страховых взносов с начала расчетного периода", "R40_S", "R40_P"});
+        else
+            s.append(c);
+    }
+    return s;
+}
+
+} // namespace
+
+static Rsv1Year year(int form, const char *list, QList<SectionCaption> sections)
+{
+    Rsv1Year r;
+    r.form = form;
+    r.listProcedure = list;
+    r.sections = std::move(sections);
+    r.carry = commonRules();
+    return r;
+}
+
+const Rsv1Year &Year2014()
+{
+    static const Rsv1Year y = [] {
+        Rsv1Year r = year(2014, "A14RSV1_DOC", sections2014());
+        // Line 213 carries its year-to-date total in the 2014 form.
+        r.carry.roll21 << QStringLiteral("P213");
+        return r;
+    }();
+    return y;
+}
+
+const Rsv1Year &Year2015()
+{
+    static const Rsv1Year y = [] {
+        Rsv1Year r = year(2015, "A15RSV1_DOC", sections2015());
+        // The 2015 form starts line 213 afresh each quarter and counts line 216 anew.
+        r.carry.zeroN21 << QStringLiteral("P213");
+        r.carry.zeroG21 << QStringLiteral("P216");
+        return r;
+    }();
+    return y;
+}
+
+const Rsv1Year &YearOfForm(int form)
+{
+    return form == 2014 ? Year2014() : Year2015();
+}
+
+}

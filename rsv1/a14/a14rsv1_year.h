@@ -1,0 +1,43 @@
+#pragma once
+// What differs between the 2014 and the 2015 form of the calculation, as data read by
+// one engine per role: the section list of the report window (codes, captions and the
+// flag that marks a section as holding data) and the rules by which a new quarter
+// carries the previous quarter's report over.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace rsv1 {
+
+struct SectionCaption {
+    const char *raz;       // the section code of the list
+    const char *caption;   // RAZ_G
+    const char *flag;      // the header's presence flag (TAR_S); null: RAS of the row
+    const char *mark;      // TAR_G: a header print flag, "*" (section 1), or null (by row)
+};
+
+struct CarryRules {
+    // A line of the form "P200": the year-to-date total becomes the opening amount
+    // (N := N + M1 + M2 + M3) and the months 0.
+    QStringList roll21, roll24, rollHeader;
+    // Opening amount and months 0 (a line whose total is not carried).
+    QStringList zeroN21;
+    // A stored total ("G") and the months 0: person counts and the like.
+    QStringList zeroG21, zeroG24, zeroGHeader;
+    // Header values set to 0.
+    QStringList zeroHeader;
+};
+
+struct Rsv1Year {
+    int form = 0;                          // 2014 or 2015
+    const char *listProcedure = nullptr;   // the section list's procedure
+    QList<SectionCaption> sections;
+    CarryRules carry;
+};
+
+const Rsv1Year &Year2014();
+const Rsv1Year &Year2015();
+// The form's data by its year (2014 or 2015); the 2015 form for any other.
+const Rsv1Year &YearOfForm(int form);
+
+}

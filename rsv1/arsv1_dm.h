@@ -1,0 +1,54 @@
+#pragma once
+// The RSV-1 register: one row per RSV-1 report of any yearly form (ARSV1). The
+// register's current row is "the report" for every window, card and procedure of
+// the family.
+#include "core/base_dm.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariant>
+
+class DataSet;
+
+class TARSV1_dm : public TBase_dm {
+    Q_OBJECT
+public:
+    explicit TARSV1_dm(QObject *owner = nullptr);
+    ~TARSV1_dm() override;
+
+    // ARSV1_SEL(:IND_) ("DAT" or "NMP"), rows re-read through ARSV1_REF(:NMR);
+    // calculated DAT_G, PER_G, PERK_G, PCH_G.
+    DataSet *qARSV1 = nullptr;
+
+    void qARSV1CalcFields(DataSet &ds);
+
+    // " 04-06:2014" and, for a correction, ".002".
+    static QString PeriodKorText(const QVariant &nmp, const QString &ms1, const QString &ms2, const QString &god,
+                                 const QVariant &kor);
+    // " 00012 - 00015" for a formed report; empty otherwise.
+    static QString PackRangeText(const QString &sts, const QVariant &pch, const QVariant &pch2);
+
+    // The next correction number of a period: one more than the highest, 0 for the
+    // first report. Read in the write transaction inside a write scope, so that a
+    // command sees its own rows.
+    static int NextKor(int nmp);
+    // Posts a new register row; when another workstation took its correction number
+    // meanwhile (UNQ$ARSV1), takes the next one and posts again.
+    static void PostNewRow(DataSet &reg);
+
+    // The report a new report of period `nmp` carries over: the accepted report of
+    // the previous quarter with the highest correction, then the latest date, then
+    // the highest key. Null when there is none.
+    static QVariant PreviousAccepted(int nmp);
+
+    // The first pack number proposed when a report of `year` is formed: one more
+    // than the highest first or last pack number of the year's formed reports, 1
+    // when there is none.
+    struct PackRow {
+        QString god, sts;
+        int pch = 0, pch2 = 0;
+    };
+    static int ProposedPack(const QList<PackRow> &rows, const QString &year);
+};
+
+extern TARSV1_dm *ARSV1_dm;

@@ -1,0 +1,73 @@
+#include "rsv1/arsv1_pch.h"
+
+#include "core/prms.h"
+#include "core/zr_dlg.h"
+#include "core/zrcontrols.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/guards.h"
+#include "rsv1/arsv1_dm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+TARSV1_pch::TARSV1_pch(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("ARSV1_pch"));
+    resize(383, 138);
+    lCaption = new QLabel(QStringLiteral("Сформировать отчет"), pBlank);
+    lCaption->setGeometry(10, 8, 300, 20);
+    ePCH1 = new TZRNumberEditEh(pBlank);
+    ePCH1->setObjectName(QStringLiteral("ePCH1"));
+    ePCH1->setGeometry(120, 40, 70, 22);
+    ePCH1->Caption()->CaptionField = false;
+    ePCH1->Caption()->setCaption(QStringLiteral("Пачка №"));
+    ePCH1->Caption()->setCaptionWidth(100);
+    ePCH1->setMaxLength(5);
+    ePCH1->setDecimalPlaces(0);
+}
+
+TARSV1_pch::~TARSV1_pch() = default;
+
+int TARSV1_pch::Proposal()
+{
+    ::DataSet *q = ARSV1_dm->qARSV1;
+    const QString year = q->fieldByName(QStringLiteral("GOD"))->asString();
+    WaitCursorScope wait;
+    q->reopen();
+    QList<TARSV1_dm::PackRow> rows;
+    for (int i = 0; i < q->recordCount(); ++i) {
+        auto at = [q, i](const char *f) { return q->valueAt(i, q->fieldByName(QLatin1String(f))->index()); };
+        rows.append({at("GOD").toString(), at("STS").toString(), at("PCH").toInt(), at("PCH2").toInt()});
+    }
+    return TARSV1_dm::ProposedPack(rows, year);
+}
+
+void TARSV1_pch::FormShow()
+{
+    DataSet = ARSV1_dm->qARSV1;
+    setWindowTitle(QString());
+    Buttons = bbSave | bbCancel;
+    Tzr_bk::FormShow();
+    for (auto [button, action, text] : {std::tuple{bSave, aSave, QStringLiteral("Да")},
+                                        std::tuple{bCancel, aCancel, QStringLiteral("Нет")}}) {
+        button->setText(text);
+        button->setToolTip(text);
+        action->setText(text);
+        action->setToolTip(text);
+    }
+    ePCH1->setText(QString::number(Proposal()));
+}
+
+void TARSV1_pch::BookSave()
+{
+    const std::optional<Decimal> v = ePCH1->value();
+    if (!v || v->isZero()) {
+        ShowError(QStringLiteral("номер ?"));
+        ePCH1->setFocus();
+        return;
+    }
+    if (Prms)
+        Prms->SetValue(QStringLiteral("PCH1"), int(v->toInt64Rounded()));
+    Tzr_bk::BookSave();
+}

@@ -1,0 +1,21 @@
+#include "rsv1/rsv1.h"
+
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a15/a15rsv1_bk.h"
+#include "rsv1/arsv1_mf.h"
+#include "rsv1/rsv1_forms.h"
+#include "rsv1/rsv1_new.h"
+
+void RegisterRsv1Family()
+{
+    RegisterRsv1ModuleWindow();
+    // The 2014 form: its data and new-report procedure; its report window and card
+    // register themselves where they are built.
+    RegisterRsv1Form(Rsv1Form::A14, {.ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
+                                     .NewReport = rsv1::CreateRsv1Report2014});
+    // The 2015 form: card, data and new-report procedure; the report window is
+    // registered where it is built.
+    RegisterRsv1Form(Rsv1Form::A15, {.ShowCard = ShowA15Rsv1Card,
+                                     .ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
+                                     .NewReport = rsv1::CreateRsv1Report2015});
+}
