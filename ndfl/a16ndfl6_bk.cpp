@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/guards.h"
 
 namespace {
@@ -242,8 +243,14 @@ bool TA16NDFL6_bk::WriteNewReport()
 
 void TA16NDFL6_bk::BookSave()
 {
-    SaveReportCard(reg(), rep(), dDAT, [this] { return WriteNewReport(); },
-                   QStringLiteral("Дата  \"   .   .   \"  ?"));
+    try {
+        SaveReportCard(reg(), rep(), dDAT, [this] { return WriteNewReport(); },
+                       QStringLiteral("Дата  \"   .   .   \"  ?"));
+    } catch (const DbError &e) {
+        // A correction number typed that the period already has.
+        ShowError(e.text().contains(QLatin1String("UNQ$ANDFL6"), Qt::CaseInsensitive) ? QStringLiteral("Повтор")
+                                                                                      : e.text());
+    }
 }
 
 void TA16NDFL6_bk::BookCancel()

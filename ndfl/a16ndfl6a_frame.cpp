@@ -3,6 +3,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
+#include "core/markedrows.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
 #include "ndfl/a16ndfl6_dm.h"
@@ -184,14 +185,7 @@ void TA16NDFL6A_frame::RunCommand(const std::function<void()> &command)
 
 QList<int> TA16NDFL6A_frame::MarkedRows() const
 {
-    QList<int> rows;
-    if (g->selectionModel())
-        for (const QModelIndex &i : g->selectionModel()->selectedRows())
-            rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    if (rows.size() < 2)
-        rows.clear();
-    return rows;
+    return MarkedGridRows(g);
 }
 
 void TA16NDFL6A_frame::aInsExecute()

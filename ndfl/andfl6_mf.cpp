@@ -89,23 +89,12 @@ void TANDFL6_mf::OpenCard()
 
 void TANDFL6_mf::CopyReport()
 {
-    ::DataSet *q = Register();
-    const QVariant source = q->value(QStringLiteral("NMR"));
+    const QVariant source = Register()->value(QStringLiteral("NMR"));
     TPrms bag;
-    bag.SetValue(QStringLiteral("_ins"), QStringLiteral("cpy"));
-    bag.SetValue(QStringLiteral("NMR"), source);
-
-    const qint64 nmr = zr_dm->NextId();
-    CopyRowAsNew(*q);
-    q->setValue(QStringLiteral("NMR"), nmr);
-    q->setValue(QStringLiteral("DAT"), WorkDate());
-    q->setValue(QStringLiteral("STS"), QString());
-    q->setValue(QStringLiteral("STR"), QString());
-    q->setValue(QStringLiteral("PRM"), QString());
-
+    const qint64 nmr = CopyRegisterRow(bag);
     // The report row: the source's under the new key. The card refreshes the
-    // organisation's details, numbers the correction and writes the register row,
-    // the report row and the section 2 rows in one transaction.
+    // organisation's details, numbers the correction and writes the register row, the report row and
+    // the source's section 2 rows in one transaction.
     RunOnReport(source, [&] {
         CopyRowAsNew(*ReportDataSet);
         ReportDataSet->setValue(QStringLiteral("NMR"), nmr);

@@ -4,12 +4,17 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
+#include "platform/report/render.h"
 #include "platform/report/report.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -31,9 +36,23 @@ void showPreview(report::Report &form, const QString &)
     dlg.setWindowTitle(QStringLiteral("  Печать"));
     dlg.resize(900, 700);
     auto *layout = new QVBoxLayout(&dlg);
+    auto *bar = new QHBoxLayout;
+    auto *print = new QPushButton(QStringLiteral("Печать"), &dlg);
+    auto *close = new QPushButton(QStringLiteral("Закрыть"), &dlg);
+    bar->addWidget(print);
+    bar->addStretch(1);
+    bar->addWidget(close);
+    layout->addLayout(bar);
     auto *view = new report::PreviewWidget(&dlg);
     view->setPages(&form.pages());
-    layout->addWidget(view);
+    layout->addWidget(view, 1);
+    QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
+    QObject::connect(print, &QPushButton::clicked, &dlg, [&dlg, &form] {
+        QPrinter printer;
+        QPrintDialog choose(&printer, &dlg);
+        if (choose.exec() == QDialog::Accepted)
+            report::printPages(printer, form.pages());
+    });
     dlg.exec();
 }
 

@@ -92,7 +92,7 @@ void inWindow(TANDFL6_mf &mf, std::function<void(TA16NDFL6_bk2 *)> act)
 {
     when<TA16NDFL6_bk2>([act](TA16NDFL6_bk2 *w) {
         act(w);
-        w->aCancel->trigger();
+        w->aSave->trigger();
     });
     mf.aEntExecute();
 }
@@ -125,6 +125,9 @@ private slots:
     void formUnformAndAcceptedRefused();
     void formedLocksSection2ButTotalsWork();
     void section2RowsAddedAndDeletedTogether();
+    void section2DeleteRefusedKeepsEveryRow();
+    void f2AndEscInTheWindow();
+    void placeCodesByYear();
     void printOpenTwiceThenFormed();
     void failingStandInLeavesNoTempFile();
     void exportWritesValidFileOrRefusesNamingTheField();
@@ -190,6 +193,20 @@ void TestNdfl6Windows::createFirstThenCorrection()
                  QStringLiteral("7701/7701/212"));
     }
     QCOMPARE(count("select count(*) from ANDFL6"), 2);
+
+    // The correction number typed over to one the period has: "Повтор", nothing changed.
+    const qint64 second = ANDFL6_dm->qANDFL6->value("NMR").toLongLong();
+    Tzr_dlgAnswers answers;
+    when<TA16NDFL6_bk>([&](TA16NDFL6_bk *bk) {
+        ANDFL6_dm->qANDFL6->edit();
+        ANDFL6_dm->qANDFL6->setValue(QStringLiteral("KOR"), 0);
+        bk->aSave->trigger();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+        QVERIFY(bk->isVisible());
+        bk->aCancel->trigger();
+    });
+    r.mf.aOpeExecute();
+    QCOMPARE(scalar("select KOR from ANDFL6 where NMR = :N", {{"N", second}}).toInt(), 1);
 
     // No period chosen: nothing written.
     when<TV_PER_fm>([](TV_PER_fm *p) { p->reject(); });
@@ -384,6 +401,79 @@ void TestNdfl6Windows::section2RowsAddedAndDeletedTogether()
     });
 }
 
+void TestNdfl6Windows::section2DeleteRefusedKeepsEveryRow()
+{
+    const qint64 nmr = makeReport(0, 3);
+    // The database refuses deleting the second row (a date of 11.01.2017).
+    db().executeScript(QStringLiteral(
+        "CREATE EXCEPTION E_NDFL6_DEL 'строку удалять нельзя';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_NDFL6_DEL FOR A16NDFL6A BEFORE DELETE AS\n"
+        "BEGIN\n"
+        "  IF (OLD.DDOH = DATE '2017-01-11') THEN EXCEPTION E_NDFL6_DEL;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        w->aF2->trigger();
+        // Every row marked: one transaction, refused whole, said so.
+        f->aAllExecute();
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+        // The refused row alone: "Запрет".
+        f->g->clearSelection();
+        QVERIFY(f->qA16NDFL6A->locate(QStringLiteral("DDOH"), QDate(2017, 1, 11)));
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Запрет"));
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+    });
+    db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL6_DEL;\nDROP EXCEPTION E_NDFL6_DEL;\n"));
+}
+
+void TestNdfl6Windows::f2AndEscInTheWindow()
+{
+    const qint64 nmr = makeReport(0, 1);
+    Register r(nmr);
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        TZRNumberEditEh *klic = w->eKLIC;
+        klic->setFocus();
+        klic->selectAll();
+        QTest::keyClicks(klic, QStringLiteral("7"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY(w->Section2->g->hasFocus());
+        // Esc in section 2 goes back to where F2 came from; the second Esc saves and closes.
+        QTest::keyClick(w->Section2->g, Qt::Key_Escape);
+        QVERIFY(klic->hasFocus());
+        QVERIFY(w->isVisible());
+        QTest::keyClick(klic, Qt::Key_Escape);
+    });
+    r.mf.aEntExecute();
+    QCOMPARE(scalar("select KLIC from A16NDFL6 where NMR = :N", {{"N", nmr}}).toInt(), 7);
+}
+
+void TestNdfl6Windows::placeCodesByYear()
+{
+    const qint64 nmr = makeReport(0);
+    Register r(nmr);
+    for (int nmp : {17601, 18601}) {
+        db().execute(QStringLiteral("update ANDFL6 set NMP = :P where NMR = :N"), {{"P", nmp}, {"N", nmr}});
+        r.mf.Register()->refresh();
+        when<TA16NDFL6_bk>([nmp](TA16NDFL6_bk *bk) {
+            QCOMPARE(bk->cMESTO->count(), nmp < 18000 ? 8 : 11);
+            QCOMPARE(bk->cMESTO->KeyItems.contains(QStringLiteral("212")), nmp < 18000);
+            // The stored 212 stays stored in a 2018 report, though the list lacks it.
+            bk->aSave->trigger();
+        });
+        r.mf.aOpeExecute();
+        QCOMPARE(scalar("select MESTO from A16NDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("212"));
+    }
+}
+
 void TestNdfl6Windows::printOpenTwiceThenFormed()
 {
     const qint64 nmr = makeReport(0, 2);
@@ -393,6 +483,14 @@ void TestNdfl6Windows::printOpenTwiceThenFormed()
         QVERIFY(QFile::exists(file));
         QCOMPARE(QFileInfo(file).absolutePath(), QDir(testkit::tempDir() + QStringLiteral("/temp")).absolutePath());
         QVERIFY(form.pageCount() >= 1);
+        // The form shows the file's content: the agent, section 1 and section 2.
+        QStringList texts;
+        for (const report::PreparedPage &page : form.pages())
+            for (const report::PageItem &item : page.items)
+                texts << item.text;
+        const QString all = texts.join(QLatin1Char('|'));
+        for (const char *expected : {"ООО \"Вертан & Ко\"", "3000.50", "10.01.2017", "11.01.2017", "1000.50"})
+            QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
         printed << QFileInfo(file).completeBaseName();
     });
     Register r(nmr);
