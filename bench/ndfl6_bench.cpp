@@ -76,6 +76,21 @@ void BM_Export(benchmark::State &state)
     state.counters["bytes"] = double(QFile(exportPath()).size());
 }
 
+// The parts of the export: reading the report from the database, and writing the
+// file from what was read.
+void BM_Read(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TA16NDFL6_exp_class::Load(g_nmr));
+}
+
+void BM_Write(benchmark::State &state)
+{
+    const Ndfl6FileData data = TA16NDFL6_exp_class::Load(g_nmr);
+    for (auto _ : state)
+        TA16NDFL6_exp_class(g_dir->path(), exportName(), data).Run();
+}
+
 // The reference: xmllint only parsing the same file.
 void BM_XmllintParse(benchmark::State &state)
 {
@@ -90,6 +105,8 @@ void BM_XmllintParse(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)

@@ -135,7 +135,16 @@ QString TaxXmlWriter::CountText(const QVariant &v)
 QString TaxXmlWriter::DateText(const QVariant &v)
 {
     const QDate d = v.toDate();
-    return v.isNull() || !d.isValid() ? QString() : d.toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.isNull() || !d.isValid() || d.year() < 1000 || d.year() > 9999)
+        return QString();
+    // Built by hand: a file of many rows writes three dates a row, and the
+    // general date formatter parses its pattern each time.
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    const QChar text[10] = {QChar('0' + day / 10), QChar('0' + day % 10), QLatin1Char('.'), QChar('0' + m / 10),
+                            QChar('0' + m % 10),   QLatin1Char('.'),       QChar('0' + y / 1000),
+                            QChar('0' + y / 100 % 10), QChar('0' + y / 10 % 10), QChar('0' + y % 10)};
+    return QString(text, 10);
 }
 
 void WriteTaxFile(const QString &path, TaxOmission omission, const std::function<void(TaxXmlWriter &)> &write)
