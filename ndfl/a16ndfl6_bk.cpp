@@ -26,60 +26,60 @@ enum Source { Report = 0, Register = 1 };
 
 const CardTable &ndfl6Card()
 {
-    const int L = 200;
+    const int L = 225;
     const CardEditable notFormed = EditableUnless("formed");
     static const CardTable table = {
         {.kind = CardKind::Label, .name = "tPER", .at = {8, 8, 140, 22}, .field = "PER_G", .source = Register,
          .style = "color: blue"},
-        {.kind = CardKind::Date, .name = "dDAT", .at = {180, 8, 100, 22}, .caption = "от", .captionWidth = 25,
+        {.kind = CardKind::Date, .name = "dDAT", .at = {190, 8, 100, 22}, .caption = "от", .captionWidth = 25,
          .field = "DAT", .source = Register, .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Number, .name = "eKOR", .at = {330, 8, 50, 22}, .caption = "корр", .captionWidth = 40,
+        {.kind = CardKind::Number, .name = "eKOR", .at = {340, 8, 50, 22}, .caption = "корр", .captionWidth = 40,
          .field = "KOR", .source = Register, .editable = notFormed, .length = 3, .captionBox = true},
-        {.kind = CardKind::Check, .name = "cSTR", .at = {440, 8, 170, 22}, .caption = "Принято в ИФНС",
+        {.kind = CardKind::Check, .name = "cSTR", .at = {450, 8, 170, 22}, .caption = "Принято в ИФНС",
          .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
         {.kind = CardKind::Text, .name = "eIFNS1", .at = {L, 40, 60, 22}, .caption = "Расчет направлен в ИФНС",
-         .captionWidth = 190, .field = "IFNS1", .editable = notFormed, .mask = "9999", .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIFNS2", .at = {400, 40, 60, 22}, .caption = ",  получить в ИФНС",
+         .captionWidth = 215, .field = "IFNS1", .editable = notFormed, .mask = "9999", .captionBox = true},
+        {.kind = CardKind::Text, .name = "eIFNS2", .at = {410, 40, 60, 22}, .caption = ",  получить в ИФНС",
          .captionWidth = 130, .field = "IFNS2", .editable = notFormed, .mask = "9999", .captionBox = true},
         {.kind = CardKind::Combo, .name = "cMESTO", .at = {L, 70, 410, 22}, .caption = "По месту",
-         .captionWidth = 190, .field = "MESTO", .editable = notFormed, .items = {"120"}, .keys = {"120"},
+         .captionWidth = 215, .field = "MESTO", .editable = notFormed, .items = {"120"}, .keys = {"120"},
          .captionBox = true},
         {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 100, 170, 22}, .caption = "Организация",
-         .captionWidth = 190, .field = "LIC", .editable = NotEditable,
+         .captionWidth = 215, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}, .captionBox = true},
         {.kind = CardKind::Text, .name = "eORG", .at = {L, 128, 410, 22}, .caption = "Наименование",
-         .captionWidth = 190, .field = "ORG", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eFML", .at = {L, 156, 120, 22}, .caption = "Физическое лицо [ФИО]",
-         .captionWidth = 190, .field = "FML", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIML", .at = {360, 156, 110, 22}, .caption = "Имя", .captionWidth = 35,
+         .captionWidth = 215, .field = "ORG", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eFML", .at = {L, 156, 110, 22}, .caption = "Физическое лицо [ФИО]",
+         .captionWidth = 215, .field = "FML", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eIML", .at = {375, 156, 95, 22}, .caption = "Имя", .captionWidth = 35,
          .field = "IML", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOTL", .at = {500, 156, 110, 22}, .caption = "Отчество", .captionWidth = 25,
+        {.kind = CardKind::Text, .name = "eOTL", .at = {545, 156, 90, 22}, .caption = "Отчество", .captionWidth = 70,
          .field = "OTL", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eINN", .at = {L, 184, 120, 22}, .caption = "ИНН", .captionWidth = 190,
+        {.kind = CardKind::Text, .name = "eINN", .at = {L, 184, 120, 22}, .caption = "ИНН", .captionWidth = 215,
          .field = "INN", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eKPP", .at = {360, 184, 100, 22}, .caption = "КПП", .captionWidth = 35,
+        {.kind = CardKind::Text, .name = "eKPP", .at = {375, 184, 100, 22}, .caption = "КПП", .captionWidth = 35,
          .field = "KPP", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOKTMO", .at = {L, 212, 120, 22}, .caption = "ОКТМО", .captionWidth = 190,
+        {.kind = CardKind::Text, .name = "eOKTMO", .at = {L, 212, 120, 22}, .caption = "ОКТМО", .captionWidth = 215,
          .field = "OKTMO", .source = Register, .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Check, .name = "cLIKV", .at = {360, 212, 250, 22}, .caption = "Реорганизация (ликвидация)",
+        {.kind = CardKind::Check, .name = "cLIKV", .at = {375, 212, 250, 22}, .caption = "Реорганизация (ликвидация)",
          .field = "LIKV", .editable = notFormed, .checked = "l", .unchecked = " "},
         {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 244, 170, 22}, .caption = "Налоговый агент",
-         .captionWidth = 190, .field = "OTV", .editable = notFormed, .items = {"Налоговый агент", "Представитель"},
+         .captionWidth = 215, .field = "OTV", .editable = notFormed, .items = {"Налоговый агент", "Представитель"},
          .keys = {"1", "2"}, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eTLF", .at = {460, 244, 150, 22}, .caption = "Телефон", .captionWidth = 60,
+        {.kind = CardKind::Text, .name = "eTLF", .at = {470, 244, 150, 22}, .caption = "Телефон", .captionWidth = 60,
          .field = "TLF", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eFMO", .at = {L, 272, 120, 22}, .caption = "[ФИО]", .captionWidth = 190,
+        {.kind = CardKind::Text, .name = "eFMO", .at = {L, 272, 110, 22}, .caption = "[ФИО]", .captionWidth = 215,
          .field = "FMO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIMO", .at = {360, 272, 110, 22}, .caption = "Имя", .captionWidth = 35,
+        {.kind = CardKind::Text, .name = "eIMO", .at = {375, 272, 95, 22}, .caption = "Имя", .captionWidth = 35,
          .field = "IMO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOTO", .at = {500, 272, 110, 22}, .caption = "Отчество", .captionWidth = 25,
+        {.kind = CardKind::Text, .name = "eOTO", .at = {545, 272, 90, 22}, .caption = "Отчество", .captionWidth = 70,
          .field = "OTO", .editable = notFormed, .captionBox = true},
         {.kind = CardKind::Text, .name = "eUNAM", .at = {L, 300, 410, 22}, .caption = "Документ, подтвержд.полномочия",
-         .captionWidth = 190, .field = "UNAM", .editable = notFormed, .captionBox = true},
+         .captionWidth = 215, .field = "UNAM", .editable = notFormed, .captionBox = true},
         {.kind = CardKind::Text, .name = "eORGO", .at = {L, 328, 410, 22}, .caption = "Организация представителя",
-         .captionWidth = 190, .field = "ORGO", .editable = notFormed, .captionBox = true},
+         .captionWidth = 215, .field = "ORGO", .editable = notFormed, .captionBox = true},
         {.kind = CardKind::Text, .name = "ePRM", .at = {L, 364, 410, 22}, .caption = "Примечание",
-         .captionWidth = 190, .field = "PRM", .source = Register, .captionBox = true},
+         .captionWidth = 215, .field = "PRM", .source = Register, .captionBox = true},
     };
     return table;
 }
@@ -116,7 +116,7 @@ QString Ndfl6PlaceText(const QString &code)
 TA16NDFL6_bk::TA16NDFL6_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("A16NDFL6_bk"));
-    resize(640, 460);
+    resize(660, 460);
     RegisterSource = new ::DataSource(nullptr, this);
 
     CreateEditors(ndfl6Card());

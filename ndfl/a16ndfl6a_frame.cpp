@@ -58,10 +58,10 @@ TA16NDFL6A_frame::TA16NDFL6A_frame(QWidget *parent) : QWidget(parent)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AddGridColumn(g, 0, QStringLiteral("DDOH_G"), 74, 1, QStringLiteral("Доход получен|100"), QString());
-    AddGridColumn(g, 0, QStringLiteral("DUDN_G"), 70, 1, QStringLiteral("Налог|удержан|110"), QString());
-    AddGridColumn(g, 0, QStringLiteral("DUPN_G"), 78, 1, QStringLiteral("Налог|ср.перечисл|120"), QString());
-    AddGridColumn(g, 0, QStringLiteral("DOH_G"), 92, 2, QStringLiteral("Сумма|доход|130"), QString());
-    AddGridColumn(g, 0, QStringLiteral("NAL_G"), 72, 2, QStringLiteral("Сумма|налог|140"), QString());
+    AddGridColumn(g, 0, QStringLiteral("DUDN_G"), 70, 1, QStringLiteral("Налог|удержан 110"), QString());
+    AddGridColumn(g, 0, QStringLiteral("DUPN_G"), 78, 1, QStringLiteral("Налог|ср.перечисл 120"), QString());
+    AddGridColumn(g, 0, QStringLiteral("DOH_G"), 92, 2, QStringLiteral("Сумма|доход 130"), QString());
+    AddGridColumn(g, 0, QStringLiteral("NAL_G"), 72, 2, QStringLiteral("Сумма|налог 140"), QString());
     g->installEventFilter(this);
     root->addWidget(g, 1);
 
