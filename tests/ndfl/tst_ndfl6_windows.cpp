@@ -5,6 +5,7 @@
 #include "core/appinfo.h"
 #include "core/books/v_per_fm.h"
 #include "core/dm.h"
+#include "core/families.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -16,6 +17,7 @@
 #include "ndfl/a16ndfl6a_frame.h"
 #include "ndfl/andfl6_dm.h"
 #include "ndfl/andfl6_mf.h"
+#include "ndfl/ndfl.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -117,6 +119,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void menuItemOpensRegister();
     void createFirstThenCorrection();
     void registerDisplayFields();
     void copyGivesNewKeysAndKeepsSource();
@@ -171,6 +174,25 @@ void TestNdfl6Windows::cleanup()
 void TestNdfl6Windows::cleanupTestCase()
 {
     testkit::tearDownProgram();
+}
+
+void TestNdfl6Windows::menuItemOpensRegister()
+{
+    makeReport(0);
+    makeReport(1);
+    RegisterNdflFamily();
+    const TFamilyRegistration *family = FindFamily(int(MenuTag::Ndfl6));
+    QVERIFY(family);
+    std::unique_ptr<QWidget> w(family->Create(nullptr));
+    auto *mf = qobject_cast<TANDFL6_mf *>(w.get());
+    QVERIFY(mf);
+    family->OpenRegister(w.get());
+    QCOMPARE(ANDFL6_dm->qANDFL6->recordCount(), 2);
+    QCOMPARE(ANDFL6_dm->qANDFL6->value("KOR").toInt(), 1);   // date order, the last row current
+    QCOMPARE(mf->lInd->text(), QStringLiteral("дата"));
+    QCOMPARE(mf->g->visibleColumns().size(), 6);   // page 0 and page 1
+    UnregisterFamily(int(MenuTag::Ndfl6));
+    UnregisterFamily(int(MenuTag::Szvm));
 }
 
 void TestNdfl6Windows::createFirstThenCorrection()
