@@ -414,6 +414,18 @@ void TestNdfl6Windows::section2RowsAddedAndDeletedTogether()
         });
         f->aInsExecute();
         QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+        // The same three dates again: "Повтор", the editor stays open; Esc gives up.
+        when<TA16NDFL6A_bk>([&](TA16NDFL6A_bk *bk) {
+            DataSet *q = A16NDFL6_dm->qA16NDFL6A;
+            for (const char *d : {"DDOH", "DUDN", "DUPN"})
+                q->setValue(QLatin1String(d), QDate(2017, 3, 31));
+            bk->aSave->trigger();
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+            QVERIFY(bk->isVisible());
+            bk->aCancel->trigger();
+        });
+        f->aInsExecute();
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
         // Every row marked, one delete: all of them go.
         f->aAllExecute();
         answers.Push(Tzr_dlg::mrYes);
@@ -585,6 +597,8 @@ void TestNdfl6Windows::exportWritesValidFileOrRefusesNamingTheField()
         QVERIFY(answers.Seen.last().Text3.contains(QStringLiteral("КодНО")));
         w->BookPrint();
         QVERIFY(answers.Seen.last().Text3.contains(QStringLiteral("КодНО")));
+        // Refused before anything is written for the stand-in.
+        QCOMPARE(QDir(testkit::tempDir() + QStringLiteral("/temp")).entryList(QDir::Files).size(), 0);
     });
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
