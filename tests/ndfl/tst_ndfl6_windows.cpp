@@ -379,6 +379,10 @@ void TestNdfl6Windows::formedLocksSection2ButTotalsWork()
     inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
         TA16NDFL6A_frame *f = w->Section2;
         QCOMPARE(f->qA16NDFL6A->recordCount(), 3);
+        f->qA16NDFL6A->first();
+        QCOMPARE(f->qA16NDFL6A->value("DDOH_G").toString(), QStringLiteral("10.01.17"));
+        QCOMPARE(f->qA16NDFL6A->value("DOH_G").toString(), QStringLiteral("1000-50 "));
+        QCOMPARE(f->qA16NDFL6A->value("NAL_G").toString(), QStringLiteral("130 "));
         f->g->setFocus();
         QVERIFY(!f->aIns->isEnabled());
         QVERIFY(!f->aDel->isEnabled());
