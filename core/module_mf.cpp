@@ -1,7 +1,9 @@
 #include "core/module_mf.h"
 
 #include "core/mainwindow.h"
+#include "core/prms.h"
 #include "core/zr_dlg.h"
+#include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
 #include "platform/db/dataset.h"
@@ -238,6 +240,21 @@ void TModule_mf::RunOnReport(::DataSet *report, const QVariant &nmr, const std::
     EditScope registerRow(*Register());
     EditScope reportRow(*report);
     body();
+}
+
+qint64 TModule_mf::CopyRegisterRow(TPrms &bag)
+{
+    ::DataSet *q = Register();
+    bag.SetValue(QStringLiteral("_ins"), QStringLiteral("cpy"));
+    bag.SetValue(QStringLiteral("NMR"), q->value(QStringLiteral("NMR")));
+    const qint64 nmr = zr_dm->NextId();
+    CopyRowAsNew(*q);
+    q->setValue(QStringLiteral("NMR"), nmr);
+    q->setValue(QStringLiteral("DAT"), WorkDate());
+    q->setValue(QStringLiteral("STS"), QString());
+    q->setValue(QStringLiteral("STR"), QString());
+    q->setValue(QStringLiteral("PRM"), QString());
+    return nmr;
 }
 
 void TModule_mf::CopyRowAsNew(::DataSet &ds)

@@ -137,6 +137,10 @@ protected:
     // (all of them empty or zero when ds is empty); the caller then sets the key and
     // what a copy does not keep.
     static void CopyRowAsNew(::DataSet &ds);
+    // The start of "Копия": the current register row copied under a new key, with
+    // the work date, unformed, unaccepted and without note; `bag` gets "_ins" "cpy"
+    // and "NMR" the source's key for the card. Returns the new key.
+    qint64 CopyRegisterRow(TPrms &bag);
     // "= Запрет =" / "Сформирован отчет" over the grid.
     void RefuseFormed();
     // Re-reads the register, the current report staying current.

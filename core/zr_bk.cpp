@@ -251,13 +251,15 @@ void restoreInsert(::DataSet *ds, const QVariantMap &values)
 } // namespace
 
 bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<void()> &more,
-                          const QString &duplicateConstraint)
+                          const QString &duplicateConstraint, const std::function<void()> &first)
 {
     QList<QVariantMap> values;
     for (const ::DataSet *ds : rows)
         values.append(storedValues(ds));
     try {
         WriteScope scope(zr_dm->db);
+        if (first)
+            first();
         for (::DataSet *ds : rows)
             ds->post();
         if (more)
@@ -281,10 +283,10 @@ bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<vo
 }
 
 void Tzr_bk::SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit,
-                            const std::function<bool()> &writeNew)
+                            const std::function<bool()> &writeNew, const QString &noDateMessage)
 {
     if (reg->value(QStringLiteral("DAT")).isNull()) {
-        ShowError(QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
+        ShowError(noDateMessage);
         if (dateEdit)
             dateEdit->setFocus();
         return;

@@ -46,15 +46,19 @@ public:
     // row, then the report's own row) and runs `more` (a copy's rows). On failure
     // nothing is left in the database, the rows are unsaved again with their values,
     // and the card says why: "Повтор" for a violation of `duplicateConstraint`.
+    // `first` runs in the same transaction before the rows are posted (a number the
+    // new rows take from what the database holds, read where the insert sees it).
     bool WriteNewRows(const QList<::DataSet *> &rows, const std::function<void()> &more,
-                      const QString &duplicateConstraint);
+                      const QString &duplicateConstraint, const std::function<void()> &first = {});
 
     // "Сохранить" of a report card over the register row `reg` and the report's own
-    // row `own`: a register row without a date is refused (the focus on `dateEdit`);
+    // row `own`: a register row without a date is refused with `noDateMessage` (the
+    // focus on `dateEdit`);
     // a new report or copy whose first write was refused is still unsaved and is
     // written whole by `writeNew`; otherwise the register row is posted. The card
     // closes once saved.
-    void SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit, const std::function<bool()> &writeNew);
+    void SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit, const std::function<bool()> &writeNew,
+                        const QString &noDateMessage = QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
 
     virtual void BookOpenInsert() {}
     virtual void BookPrint() {}

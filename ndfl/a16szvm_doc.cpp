@@ -3,6 +3,7 @@
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/markedrows.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
 #include "ndfl/a16szvm_dm.h"
@@ -290,14 +291,7 @@ void TA16SZVM_doc::ShowIndex()
 
 QList<int> TA16SZVM_doc::MarkedRows() const
 {
-    QList<int> rows;
-    if (g->selectionModel())
-        for (const QModelIndex &i : g->selectionModel()->selectedRows())
-            rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    if (rows.size() < 2)
-        rows.clear();
-    return rows;
+    return MarkedGridRows(g);
 }
 
 void TA16SZVM_doc::ClearMarks()

@@ -1,28 +1,19 @@
 #pragma once
-// The export dialog of an SZV-M report: the output folder (from [e-otch] dir of the
-// settings file), the file name, and "Создать", which checks the folder
-// (core/zrexport.h) and writes the file.
-#include "core/zr_bk.h"
+// The export dialog of an SZV-M report (core/export_bk.h): the file FNM1_FNM2_GUID of
+// the register row, refused with every reason when the Fund would not accept it.
+#include "core/export_bk.h"
 
-class QLabel;
-class TZREditEh;
-
-class TA16SZVM_exp : public Tzr_bk {
+class TA16SZVM_exp : public TExport_bk {
     Q_OBJECT
 public:
     explicit TA16SZVM_exp(QWidget *parent = nullptr);
-    TZREditEh *eEOtchDir = nullptr;
-    QLabel *lDir = nullptr, *lName = nullptr, *lFileName = nullptr;
-    QString FileName;          // FNM1_FNM2_GUID of the register row, without ".xml"
-
-    void BookSave() override;
 
 protected:
-    void FormShow() override;
-
-private:
-    void ChooseFolder();
-    bool m_setUp = false;
+    // The report row read afresh.
+    ::DataSet *ReportRow() override;
+    QString ReportFileName() override;
+    TRefusals WriteFile(const QString &folder) override;
+    QString RefusalHeadline() const override;
 };
 
 // Shows the export dialog over `control`.

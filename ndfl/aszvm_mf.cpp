@@ -88,25 +88,12 @@ void TASZVM_mf::OpenCard()
 
 void TASZVM_mf::CopyReport()
 {
-    ::DataSet *q = Register();
-    const QVariant source = q->value(QStringLiteral("NMR"));
+    const QVariant source = Register()->value(QStringLiteral("NMR"));
     TPrms bag;
-    bag.SetValue(QStringLiteral("_ins"), QStringLiteral("cpy"));
-    bag.SetValue(QStringLiteral("NMR"), source);
-
-    // The register row: every stored column of the source, then a new key, the work
-    // date, and unformed, unaccepted, without note.
-    const qint64 nmr = zr_dm->NextId();
-    CopyRowAsNew(*q);
-    q->setValue(QStringLiteral("NMR"), nmr);
-    q->setValue(QStringLiteral("DAT"), WorkDate());
-    q->setValue(QStringLiteral("STS"), QString());
-    q->setValue(QStringLiteral("STR"), QString());
-    q->setValue(QStringLiteral("PRM"), QString());
-
-    // The report row: a copy of the source's under the new key. The card refreshes
-    // the organisation's details, asks for the month, posts both rows and copies the
-    // source's persons.
+    const qint64 nmr = CopyRegisterRow(bag);
+    // The report row: the source's under the new key. The card refreshes the
+    // organisation's details, asks for the month and writes the register row, the
+    // report row and the source's persons in one transaction.
     RunOnReport(source, [&] {
         CopyRowAsNew(*ReportDataSet);
         ReportDataSet->setValue(QStringLiteral("NMR"), nmr);

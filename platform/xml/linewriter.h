@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class XmlWriteError : public std::runtime_error {
@@ -81,4 +83,6 @@ private:
     TextFilter m_filter;
     QStringList m_stack;
     QByteArray m_buffer;
+    // Opened once: a converter costs far more to open than a value to convert.
+    std::unique_ptr<QStringEncoder> m_encoder;
 };

@@ -1,0 +1,108 @@
+#include "ndfl/andfl6_mf.h"
+
+#include "core/dm.h"
+#include "core/families.h"
+#include "core/zr_dm.h"
+#include "core/zrfuncs.h"
+#include "ndfl/a16ndfl6_bk.h"
+#include "ndfl/a16ndfl6_bk2.h"
+#include "ndfl/a16ndfl6_dm.h"
+#include "ndfl/andfl6_dm.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/checkboxdelegate.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
+
+TANDFL6_mf::TANDFL6_mf(QWidget *owner) : TModule_mf(owner)
+{
+    delete A16NDFL6_dm;
+    A16NDFL6_dm = nullptr;
+    delete ANDFL6_dm;
+    ANDFL6_dm = nullptr;
+    ANDFL6_dm = new TANDFL6_dm(qApp);
+    A16NDFL6_dm = new TA16NDFL6_dm(qApp);
+    ReportDataSet = A16NDFL6_dm->qA16NDFL6;
+
+    setObjectName(QStringLiteral("ANDFL6_mf"));
+}
+
+TANDFL6_mf::~TANDFL6_mf() = default;
+
+::DataSet *TANDFL6_mf::RegisterDataSet() const
+{
+    return ANDFL6_dm->qANDFL6;
+}
+
+void TANDFL6_mf::AddColumns()
+{
+    AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 1, QStringLiteral("Дата"), QString());
+    AddGridColumn(g, 0, QStringLiteral("OKTMO"), 88, 1, QStringLiteral("ОКТМО"), QString());
+    AddGridColumn(g, 0, QStringLiteral("PER_G"), 104, 0, QStringLiteral("Период"), QString());
+    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
+    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), 74, 0, QStringLiteral("Файл"), QString());
+    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
+    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
+    AddGridColumn(g, 3, QStringLiteral("FNM3_G"), 0, 0, QStringLiteral("Уникальный номер файла"), QString());
+    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+}
+
+void TANDFL6_mf::OpenReport()
+{
+    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowNdfl6Window(g); });
+}
+
+void TANDFL6_mf::NewReport()
+{
+    ::DataSet *q = Register();
+    q->insert();
+    ClearDataFields(*q);
+    const qint64 nmr = zr_dm->NextId();
+    q->setValue(QStringLiteral("NMR"), nmr);
+    q->setValue(QStringLiteral("DAT"), WorkDate());
+    q->setValue(QStringLiteral("NMP"), QVariant());
+    q->setValue(QStringLiteral("KOR"), 0);
+
+    RunOnReport(nmr, [this, nmr] {
+        ::DataSet *rep = ReportDataSet;
+        rep->insert();
+        ClearDataFields(*rep);
+        rep->setValue(QStringLiteral("NMR"), nmr);
+        ::DataSet &off = dm->qS_OFF;
+        if (!off.isActive())
+            off.open();
+        rep->setValue(QStringLiteral("MESTO"), off.fieldByName(QStringLiteral("LIC"))->asString() == QLatin1String("ul")
+                                                   ? QStringLiteral("214")
+                                                   : QStringLiteral("120"));
+        // The card copies the organisation's details, asks for the period, numbers
+        // the correction and writes both rows; without a period nothing is written.
+        TPrms bag;
+        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
+        ShowNdfl6Card(g, &bag);
+    });
+}
+
+void TANDFL6_mf::OpenCard()
+{
+    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowNdfl6Card(g, nullptr); });
+}
+
+void TANDFL6_mf::CopyReport()
+{
+    const QVariant source = Register()->value(QStringLiteral("NMR"));
+    TPrms bag;
+    const qint64 nmr = CopyRegisterRow(bag);
+    // The report row: the source's under the new key. The card refreshes the
+    // organisation's details, numbers the correction and writes the register row, the report row and
+    // the source's section 2 rows in one transaction.
+    RunOnReport(source, [&] {
+        CopyRowAsNew(*ReportDataSet);
+        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
+        ShowNdfl6Card(g, &bag);
+    });
+}
+
+void RegisterNdfl6Family()
+{
+    RegisterFamilyWindow<TANDFL6_mf>(MenuTag::Ndfl6);
+}

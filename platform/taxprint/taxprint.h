@@ -1,0 +1,63 @@
+#pragma once
+// Stand-in for the tax service's document-printing component. Given the folder of
+// its form templates and a report's tax-service XML file, it renders the file
+// through the template of the file's form (forms/<КНД>.xml, chosen by the КНД of the
+// file's Документ) and shows the preview, from which the form is printed.
+//
+// The file's content reaches the template as datasets, one per element name and
+// parent: the element's attributes are its fields, one row per occurrence. A dataset
+// is named by the parent's name, "_" and the element's name ("Документ_СвНП",
+// "НПФЛ_ФИО", "Подписант_ФИО", "ОбобщПоказ_СумСтавка", "ДохНал_СумДата"); the root
+// "Файл" is the dataset "Файл".
+//
+//     taxprint::TaxDocPrinter p;
+//     p.SetFormsFolder(programDir + "/forms");
+//     p.PrintFile(tempDir + "/NO_NDFL6_....xml");   // TaxPrintError on any failure
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace report {
+class Report;
+}
+
+namespace taxprint {
+
+class TaxPrintError : public std::runtime_error {
+public:
+    explicit TaxPrintError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class TaxDocPrinter {
+public:
+    TaxDocPrinter();
+    ~TaxDocPrinter();
+
+    // The folder of the form templates (the component's first call).
+    void SetFormsFolder(const QString &folder);
+    // Renders and shows the file (the component's second call; the two further
+    // arguments are the component's own and unused here). TaxPrintError when the
+    // file cannot be read, names no known form or its template fails.
+    void PrintFile(const QString &xmlFile, int reserved1 = 0, int reserved2 = 0);
+
+    // The prepared form of the file, not shown.
+    std::unique_ptr<report::Report> Prepare(const QString &xmlFile) const;
+
+    // What is done with a prepared form: by default a modal preview. Tests replace
+    // it to look at the form (and at the file, which still exists meanwhile).
+    using Presenter = std::function<void(report::Report &form, const QString &xmlFile)>;
+    static void SetPresenter(Presenter presenter);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data;
+    QString m_forms;
+};
+
+}

@@ -1,0 +1,613 @@
+// 6-NDFL through its real windows, offscreen, on a fresh database: creating reports
+// (correction numbers), copying with section 2 rows (whole or not at all), deleting,
+// forming and unforming, the locks of a formed report, printing through the
+// tax-form stand-in and the export of the file (byte for byte and the schema).
+#include "core/appinfo.h"
+#include "core/books/v_per_fm.h"
+#include "core/dm.h"
+#include "core/families.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "ndfl/a16ndfl6_bk.h"
+#include "ndfl/a16ndfl6_bk2.h"
+#include "ndfl/a16ndfl6_dm.h"
+#include "ndfl/a16ndfl6_exp.h"
+#include "ndfl/a16ndfl6a_bk.h"
+#include "ndfl/a16ndfl6a_frame.h"
+#include "ndfl/andfl6_dm.h"
+#include "ndfl/andfl6_mf.h"
+#include "ndfl/ndfl.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "platform/report/report.h"
+#include "platform/taxprint/taxprint.h"
+#include "platform/ui/dbgrid.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+#include "testkit/xsdcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(db().selectValue(sql, params));
+    return d ? int(d->toInt64Rounded()) : -1;
+}
+
+QVariant scalar(const QString &sql, const QVariantMap &params = {})
+{
+    return db().selectValue(sql, params);
+}
+
+const int Q1_2017 = 17601;
+
+// A report of Q1 2017 at 13 % with `rows` section 2 rows, by SQL.
+qint64 makeReport(int kor = 0, int rows = 0, const QString &sts = QString(), const QString &str = QString())
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ANDFL6 (NMR, DAT, NMP, OKTMO, KOR, STS, STR, FNM1, FNM2, FNM3, PRM) "
+                                "values (:N, '2017-04-20', :P, '45383000', :K, :S, :R, 'NO_NDFL6', "
+                                "'7701_7701_7701234560770101001_20170420', '11111111-2222-3333-4444-555555555555', 'п')"),
+                 {{"N", nmr}, {"P", Q1_2017}, {"K", kor}, {"S", sts}, {"R", str}});
+    db().execute(QStringLiteral("insert into A16NDFL6 (NMR, IFNS1, IFNS2, MESTO, LIC, ORG, INN, KPP, OTV, FMO, IMO, "
+                                "KLIC, UDN, DOH13, NAL13) values (:N, '7701', '7701', '212', 'ul', 'ООО \"Вертан & Ко\"', "
+                                "'7701234560', '770101001', '1', 'Петров', 'Петр', 3, 390, 3000.50, 390)"),
+                 {{"N", nmr}});
+    for (int i = 0; i < rows; ++i)
+        db().execute(QStringLiteral("insert into A16NDFL6A (NMA, NMR, DDOH, DUDN, DUPN, DOH, NAL) values "
+                                    "(gen_id(NMR_ID, 1), :N, :D, :D, :D, 1000.50, 130)"),
+                     {{"N", nmr}, {"D", QDate(2017, 1, 10 + i)}});
+    return nmr;
+}
+
+void pickPeriod(int nmp)
+{
+    when<TV_PER_fm>([nmp](TV_PER_fm *p) {
+        QVERIFY(p->qPer->locate(QStringLiteral("NMP"), nmp));
+        p->Choose();
+    });
+}
+
+// Saves the card once its new or copied report has been written.
+void saveCardWhenWritten()
+{
+    testkit::whenModal(
+        [](QWidget *w) { return qobject_cast<TA16NDFL6_bk *>(w) && !ANDFL6_dm->qANDFL6->isEditing(); },
+        [](QWidget *w) { static_cast<TA16NDFL6_bk *>(w)->aSave->trigger(); });
+}
+
+// Opens the report window of the register's current row and runs `act` in it.
+void inWindow(TANDFL6_mf &mf, std::function<void(TA16NDFL6_bk2 *)> act)
+{
+    when<TA16NDFL6_bk2>([act](TA16NDFL6_bk2 *w) {
+        act(w);
+        w->aSave->trigger();
+    });
+    mf.aEntExecute();
+}
+
+struct Register {
+    TANDFL6_mf mf;
+    explicit Register(qint64 current = 0)
+    {
+        mf.OpenRegister();
+        if (current)
+            mf.Register()->locate(QStringLiteral("NMR"), current);
+    }
+};
+
+} // namespace
+
+class TestNdfl6Windows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void menuItemOpensRegister();
+    void createFirstThenCorrection();
+    void registerDisplayFields();
+    void copyGivesNewKeysAndKeepsSource();
+    void copyFailingOnThirdRowLeavesNothing();
+    void deleteCascades();
+    void formUnformAndAcceptedRefused();
+    void formedLocksSection2ButTotalsWork();
+    void section2RowsAddedAndDeletedTogether();
+    void section2DeleteRefusedKeepsEveryRow();
+    void f2AndEscInTheWindow();
+    void placeCodesByYear();
+    void printOpenTwiceThenFormed();
+    void failingStandInLeavesNoTempFile();
+    void exportWritesValidFileOrRefusesNamingTheField();
+};
+
+void TestNdfl6Windows::initTestCase()
+{
+    SetProgramDir(testkit::tempDir());
+    QFile ini(testkit::tempDir() + QStringLiteral("/vertan.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[e-otch]\r\ndir=\\e-otch\\ndfl6\r\n");
+    ini.close();
+    QDir().mkpath(testkit::tempDir() + QStringLiteral("/forms"));
+    QFile::remove(testkit::tempDir() + QStringLiteral("/forms/1151099.xml"));
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/forms/1151099.xml"),
+                        testkit::tempDir() + QStringLiteral("/forms/1151099.xml")));
+    testkit::setUpProgram(QStringLiteral("ndfl6_windows"));
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан & Ко\"', INN = '7701234560', "
+                                "KPP = '770101001', OKTMO = '45383000', OTV = '1', FMO = 'Петров', IMO = 'Петр', "
+                                "TLF = '84951234567'"));
+    dm->qS_OFF.open();
+    dm->qS_OFF.refresh();
+}
+
+void TestNdfl6Windows::init()
+{
+    db().execute(QStringLiteral("delete from ANDFL6"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    testkit::activateOnStep(false);
+}
+
+void TestNdfl6Windows::cleanup()
+{
+    testkit::settle();
+    taxprint::TaxDocPrinter::SetPresenter({});
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestNdfl6Windows::cleanupTestCase()
+{
+    testkit::tearDownProgram();
+}
+
+void TestNdfl6Windows::menuItemOpensRegister()
+{
+    makeReport(0);
+    makeReport(1);
+    RegisterNdflFamily();
+    const TFamilyRegistration *family = FindFamily(int(MenuTag::Ndfl6));
+    QVERIFY(family);
+    std::unique_ptr<QWidget> w(family->Create(nullptr));
+    auto *mf = qobject_cast<TANDFL6_mf *>(w.get());
+    QVERIFY(mf);
+    family->OpenRegister(w.get());
+    QCOMPARE(ANDFL6_dm->qANDFL6->recordCount(), 2);
+    QCOMPARE(ANDFL6_dm->qANDFL6->value("KOR").toInt(), 1);   // date order, the last row current
+    QCOMPARE(mf->lInd->text(), QStringLiteral("дата"));
+    QCOMPARE(mf->g->visibleColumns().size(), 6);   // page 0 and page 1
+    UnregisterFamily(int(MenuTag::Ndfl6));
+    UnregisterFamily(int(MenuTag::Szvm));
+}
+
+void TestNdfl6Windows::createFirstThenCorrection()
+{
+    Register r;
+    for (int kor : {0, 1}) {
+        pickPeriod(Q1_2017);
+        saveCardWhenWritten();
+        r.mf.aInsExecute();
+        QCOMPARE(testkit::failedSteps(), 0);
+        DataSet *reg = ANDFL6_dm->qANDFL6;
+        QCOMPARE(reg->value("NMP").toInt(), Q1_2017);
+        QCOMPARE(reg->value("KOR").toInt(), kor);
+        QCOMPARE(reg->value("OKTMO").toString(), QStringLiteral("45383000"));
+        const qint64 nmr = reg->value("NMR").toLongLong();
+        // Both tax offices from the INN; an organisation's 2017 report takes 212,
+        // the code its format knows.
+        QCOMPARE(scalar("select IFNS1 || '/' || IFNS2 || '/' || MESTO from A16NDFL6 where NMR = :N", {{"N", nmr}})
+                     .toString(),
+                 QStringLiteral("7701/7701/212"));
+    }
+    QCOMPARE(count("select count(*) from ANDFL6"), 2);
+
+    // The correction number typed over to one the period has: "Повтор", nothing changed.
+    const qint64 second = ANDFL6_dm->qANDFL6->value("NMR").toLongLong();
+    Tzr_dlgAnswers answers;
+    when<TA16NDFL6_bk>([&](TA16NDFL6_bk *bk) {
+        ANDFL6_dm->qANDFL6->edit();
+        ANDFL6_dm->qANDFL6->setValue(QStringLiteral("KOR"), 0);
+        bk->aSave->trigger();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+        QVERIFY(bk->isVisible());
+        bk->aCancel->trigger();
+    });
+    r.mf.aOpeExecute();
+    QCOMPARE(scalar("select KOR from ANDFL6 where NMR = :N", {{"N", second}}).toInt(), 1);
+
+    // No period chosen: nothing written.
+    when<TV_PER_fm>([](TV_PER_fm *p) { p->reject(); });
+    r.mf.aInsExecute();
+    QCOMPARE(count("select count(*) from ANDFL6"), 2);
+    QCOMPARE(count("select count(*) from A16NDFL6"), 2);
+}
+
+void TestNdfl6Windows::registerDisplayFields()
+{
+    makeReport(0);
+    makeReport(2, 0, QStringLiteral("*"));
+    Register r;
+    DataSet *reg = r.mf.Register();
+    reg->first();
+    QCOMPARE(reg->value("PER_G").toString(), QStringLiteral(" 01-03:2017"));
+    QCOMPARE(reg->value("FNM1_G").toString(), QString());   // not formed: no file shown
+    reg->last();
+    QCOMPARE(reg->value("PER_G").toString(), QStringLiteral(" 01-03:2017.002"));
+    QCOMPARE(reg->value("KOR_G").toString(), QStringLiteral("002"));
+    QCOMPARE(reg->value("FNM3_G").toString(), QStringLiteral(" 11111111-2222-3333-4444-555555555555"));
+}
+
+void TestNdfl6Windows::copyGivesNewKeysAndKeepsSource()
+{
+    const qint64 src = makeReport(0, 3);
+    const QList<qint64> srcKeys = [&] {
+        QList<qint64> k;
+        for (int i = 0; i < 3; ++i)
+            k << scalar("select NMA from A16NDFL6A where NMR = :N order by NMA rows :I to :I",
+                        {{"N", src}, {"I", i + 1}}).toLongLong();
+        return k;
+    }();
+    Register r(src);
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    saveCardWhenWritten();
+    r.mf.aCpyExecute();
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Копировать"));
+    const qint64 copy = ANDFL6_dm->qANDFL6->value("NMR").toLongLong();
+    QVERIFY(copy != src);
+    QCOMPARE(ANDFL6_dm->qANDFL6->value("KOR").toInt(), 1);   // the next correction of the period
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", copy}}), 3);
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", src}}), 3);
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N and NMA in (:A, :B, :C)",
+                   {{"N", copy}, {"A", srcKeys[0]}, {"B", srcKeys[1]}, {"C", srcKeys[2]}}),
+             0);
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N and NMA in (:A, :B, :C)",
+                   {{"N", src}, {"A", srcKeys[0]}, {"B", srcKeys[1]}, {"C", srcKeys[2]}}),
+             3);
+    QCOMPARE(scalar("select sum(DOH) from A16NDFL6A where NMR = :N", {{"N", copy}}).value<Decimal>(),
+             *Decimal::parse(QStringLiteral("3001.50")));
+}
+
+void TestNdfl6Windows::copyFailingOnThirdRowLeavesNothing()
+{
+    const qint64 src = makeReport(0, 3);
+    db().executeScript(QStringLiteral(
+        "CREATE EXCEPTION E_NDFL6_TEST 'третья строка';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_NDFL6_TEST FOR A16NDFL6A BEFORE INSERT AS\n"
+        "BEGIN\n"
+        "  IF ((SELECT COUNT(*) FROM A16NDFL6A WHERE NMR = NEW.NMR) >= 2) THEN EXCEPTION E_NDFL6_TEST;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    const int reports = count("select count(*) from ANDFL6"), rows = count("select count(*) from A16NDFL6A");
+    {
+        Register r(src);
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        // The card says why and stays open with nothing written; Esc gives up.
+        when<TA16NDFL6_bk>([](TA16NDFL6_bk *bk) { bk->aCancel->trigger(); });
+        r.mf.aCpyExecute();
+        QVERIFY(answers.Seen.size() >= 2);
+        QVERIFY(answers.Seen.at(1).Text2.contains(QStringLiteral("третья строка")));
+    }
+    db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL6_TEST;\nDROP EXCEPTION E_NDFL6_TEST;\n"));
+    QCOMPARE(count("select count(*) from ANDFL6"), reports);
+    QCOMPARE(count("select count(*) from A16NDFL6"), reports);
+    QCOMPARE(count("select count(*) from A16NDFL6A"), rows);
+}
+
+void TestNdfl6Windows::deleteCascades()
+{
+    const qint64 keep = makeReport(0, 2);
+    const qint64 gone = makeReport(1, 3);
+    Register r(gone);
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    r.mf.aDelExecute();
+    QCOMPARE(count("select count(*) from ANDFL6 where NMR = :N", {{"N", gone}}), 0);
+    QCOMPARE(count("select count(*) from A16NDFL6 where NMR = :N", {{"N", gone}}), 0);
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", gone}}), 0);
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", keep}}), 2);
+    // A formed report is refused.
+    const qint64 formed = makeReport(2, 1, QStringLiteral("*"));
+    r.mf.aIndExecute();
+    r.mf.Register()->locate(QStringLiteral("NMR"), formed);
+    r.mf.aDelExecute();
+    QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Сформирован отчет"));
+    QCOMPARE(count("select count(*) from ANDFL6 where NMR = :N", {{"N", formed}}), 1);
+}
+
+void TestNdfl6Windows::formUnformAndAcceptedRefused()
+{
+    const qint64 nmr = makeReport(0, 3);
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        QVERIFY(!w->miExp->isEnabled());
+        // A section 1 figure typed but not yet posted is the one the report is formed with.
+        DataSet *body = A16NDFL6_dm->qA16NDFL6;
+        body->edit();
+        body->setValue(QStringLiteral("KLIC"), 5);
+        answers.Push(Tzr_dlg::mrYes);
+        w->FormReport();
+        QVERIFY(w->Formed);
+        QCOMPARE(scalar("select KLIC from A16NDFL6 where NMR = :N", {{"N", nmr}}).toInt(), 5);
+        QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+        QCOMPARE(scalar("select FNM1 from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("NO_NDFL6"));
+        QCOMPARE(scalar("select FNM2 from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(),
+                 QStringLiteral("7701_7701_7701234560770101001_20170420"));
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(scalar("select FNM3 from ANDFL6 where NMR = :N", {{"N", nmr}}).toString()).hasMatch());
+        QVERIFY(w->miExp->isEnabled());
+        QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
+        QVERIFY(w->eKLIC->isReadOnly() || w->eKLIC->isReadOnlyEdit());
+
+        answers.Push(Tzr_dlg::mrYes);
+        w->FormReport();
+        QVERIFY(!w->Formed);
+        QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QString());
+
+        answers.Push(Tzr_dlg::mrYes);
+        w->FormReport();
+        db().execute(QStringLiteral("update ANDFL6 set STR = '*' where NMR = :N"), {{"N", nmr}});
+        ANDFL6_dm->qANDFL6->refresh();
+        w->FormReport();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Принято в ИФНС"));
+        QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+    });
+}
+
+void TestNdfl6Windows::formedLocksSection2ButTotalsWork()
+{
+    const qint64 nmr = makeReport(0, 3, QStringLiteral("*"));
+    Register r(nmr);
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        QCOMPARE(f->qA16NDFL6A->recordCount(), 3);
+        f->qA16NDFL6A->first();
+        QCOMPARE(f->qA16NDFL6A->value("DDOH_G").toString(), QStringLiteral("10.01.17"));
+        QCOMPARE(f->qA16NDFL6A->value("DOH_G").toString(), QStringLiteral("1000-50 "));
+        QCOMPARE(f->qA16NDFL6A->value("NAL_G").toString(), QStringLiteral("130 "));
+        f->g->setFocus();
+        QVERIFY(!f->aIns->isEnabled());
+        QVERIFY(!f->aDel->isEnabled());
+        f->aInsExecute();
+        f->aDelExecute();
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+        when<TA16NDFL6A_sum>([](TA16NDFL6A_sum *s) {
+            QCOMPARE(s->eDOH->text(), QStringLiteral("3001,50"));
+            QCOMPARE(s->eNAL->text(), QStringLiteral("390"));
+            s->aCancel->trigger();
+        });
+        QTest::keyClick(f->g, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(testkit::pendingSteps(), 0);
+    });
+}
+
+void TestNdfl6Windows::section2RowsAddedAndDeletedTogether()
+{
+    const qint64 nmr = makeReport(0, 2);
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        // A row without dates is not saved; with them it is.
+        when<TA16NDFL6A_bk>([&](TA16NDFL6A_bk *bk) {
+            bk->aSave->trigger();
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
+            DataSet *q = A16NDFL6_dm->qA16NDFL6A;
+            for (const char *d : {"DDOH", "DUDN", "DUPN"})
+                q->setValue(QLatin1String(d), QDate(2017, 3, 31));
+            q->setValue(QStringLiteral("DOH"), Decimal::parse(QStringLiteral("99.99"))->toVariant());
+            bk->aSave->trigger();
+        });
+        f->aInsExecute();
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+        // The same three dates again: "Повтор", the editor stays open; Esc gives up.
+        when<TA16NDFL6A_bk>([&](TA16NDFL6A_bk *bk) {
+            DataSet *q = A16NDFL6_dm->qA16NDFL6A;
+            for (const char *d : {"DDOH", "DUDN", "DUPN"})
+                q->setValue(QLatin1String(d), QDate(2017, 3, 31));
+            bk->aSave->trigger();
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+            QVERIFY(bk->isVisible());
+            bk->aCancel->trigger();
+        });
+        f->aInsExecute();
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+        // Every row marked, one delete: all of them go.
+        f->aAllExecute();
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Удалить \"выделенные\""));
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 0);
+    });
+}
+
+void TestNdfl6Windows::section2DeleteRefusedKeepsEveryRow()
+{
+    const qint64 nmr = makeReport(0, 3);
+    // The database refuses deleting the second row (a date of 11.01.2017).
+    db().executeScript(QStringLiteral(
+        "CREATE EXCEPTION E_NDFL6_DEL 'строку удалять нельзя';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_NDFL6_DEL FOR A16NDFL6A BEFORE DELETE AS\n"
+        "BEGIN\n"
+        "  IF (OLD.DDOH = DATE '2017-01-11') THEN EXCEPTION E_NDFL6_DEL;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        w->aF2->trigger();
+        // Every row marked: one transaction, refused whole, said so.
+        f->aAllExecute();
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+        // The refused row alone: "Запрет".
+        f->g->clearSelection();
+        QVERIFY(f->qA16NDFL6A->locate(QStringLiteral("DDOH"), QDate(2017, 1, 11)));
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Запрет"));
+        QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
+    });
+    db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL6_DEL;\nDROP EXCEPTION E_NDFL6_DEL;\n"));
+}
+
+void TestNdfl6Windows::f2AndEscInTheWindow()
+{
+    const qint64 nmr = makeReport(0, 1);
+    Register r(nmr);
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        TZRNumberEditEh *klic = w->eKLIC;
+        klic->setFocus();
+        klic->selectAll();
+        QTest::keyClicks(klic, QStringLiteral("7"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY(w->Section2->g->hasFocus());
+        // Esc in section 2 goes back to where F2 came from; the second Esc saves and closes.
+        QTest::keyClick(w->Section2->g, Qt::Key_Escape);
+        QVERIFY(klic->hasFocus());
+        QVERIFY(w->isVisible());
+        QTest::keyClick(klic, Qt::Key_Escape);
+    });
+    r.mf.aEntExecute();
+    QCOMPARE(scalar("select KLIC from A16NDFL6 where NMR = :N", {{"N", nmr}}).toInt(), 7);
+}
+
+void TestNdfl6Windows::placeCodesByYear()
+{
+    const qint64 nmr = makeReport(0);
+    Register r(nmr);
+    for (int nmp : {17601, 18601}) {
+        db().execute(QStringLiteral("update ANDFL6 set NMP = :P where NMR = :N"), {{"P", nmp}, {"N", nmr}});
+        r.mf.Register()->refresh();
+        when<TA16NDFL6_bk>([nmp](TA16NDFL6_bk *bk) {
+            QCOMPARE(bk->cMESTO->count(), nmp < 18000 ? 8 : 11);
+            QCOMPARE(bk->cMESTO->KeyItems.contains(QStringLiteral("212")), nmp < 18000);
+            // The stored 212 stays stored in a 2018 report, though the list lacks it.
+            bk->aSave->trigger();
+        });
+        r.mf.aOpeExecute();
+        QCOMPARE(scalar("select MESTO from A16NDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("212"));
+    }
+}
+
+void TestNdfl6Windows::printOpenTwiceThenFormed()
+{
+    const qint64 nmr = makeReport(0, 2);
+    QStringList printed;
+    taxprint::TaxDocPrinter::SetPresenter([&](report::Report &form, const QString &file) {
+        QVERIFY(QFileInfo(file).isAbsolute());
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(file).absolutePath(), QDir(testkit::tempDir() + QStringLiteral("/temp")).absolutePath());
+        QVERIFY(form.pageCount() >= 1);
+        // The form shows the file's content: the agent, section 1 and section 2.
+        QStringList texts;
+        for (const report::PreparedPage &page : form.pages())
+            for (const report::PageItem &item : page.items)
+                texts << item.text;
+        const QString all = texts.join(QLatin1Char('|'));
+        for (const char *expected : {"ООО \"Вертан & Ко\"", "3000.50", "10.01.2017", "11.01.2017", "1000.50"})
+            QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+        printed << QFileInfo(file).completeBaseName();
+    });
+    Register r(nmr);
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        try {
+            w->BookPrint();
+            w->BookPrint();
+        } catch (const taxprint::TaxPrintError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(printed.size(), 2);
+        QVERIFY(printed[0] != printed[1]);
+        QVERIFY(printed[0].startsWith(QStringLiteral("NO_NDFL6_7701_7701_7701234560770101001_20170420_")));
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        w->FormReport();
+        w->BookPrint();
+        QCOMPARE(printed.size(), 3);
+        QVERIFY(printed[2].endsWith(ANDFL6_dm->qANDFL6->value("FNM3").toString()));
+    });
+    for (const QString &name : printed)
+        QVERIFY(!QFile::exists(testkit::tempDir() + QStringLiteral("/temp/") + name + QStringLiteral(".xml")));
+}
+
+void TestNdfl6Windows::failingStandInLeavesNoTempFile()
+{
+    const qint64 nmr = makeReport(0, 1);
+    const QString templ = testkit::tempDir() + QStringLiteral("/forms/1151099.xml");
+    QVERIFY(QFile::rename(templ, templ + QStringLiteral(".off")));
+    Register r(nmr);
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        QVERIFY_THROWS_EXCEPTION(taxprint::TaxPrintError, w->BookPrint());
+    });
+    QVERIFY(QFile::rename(templ + QStringLiteral(".off"), templ));
+    QCOMPARE(QDir(testkit::tempDir() + QStringLiteral("/temp")).entryList(QDir::Files).size(), 0);
+}
+
+void TestNdfl6Windows::exportWritesValidFileOrRefusesNamingTheField()
+{
+    const qint64 nmr = makeReport(0, 3, QStringLiteral("*"));
+    const QString dir = testkit::tempDir() + QStringLiteral("/e-otch/ndfl6");
+    QDir(dir).removeRecursively();
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    QString exported;
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        when<TA16NDFL6_exp>([&](TA16NDFL6_exp *exp) {
+            QCOMPARE(exp->eEOtchDir->text(), dir);
+            answers.Push(Tzr_dlg::mrYes);   // create the folder
+            exp->aSave->trigger();
+            exported = dir + QLatin1Char('/') + exp->FileName + QStringLiteral(".xml");
+        });
+        w->ExportExecute();
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файл создан"));
+    });
+    QVERIFY(QFile::exists(exported));
+    QCOMPARE(QFileInfo(exported).fileName(),
+             QStringLiteral("NO_NDFL6_7701_7701_7701234560770101001_20170420_11111111-2222-3333-4444-555555555555.xml"));
+    const QStringList errors = xsdcheck::validate(exported, xsdcheck::schemaPath(QStringLiteral("NO_NDFL6/NO_NDFL6_1_152_00_05_01_02.xsd")));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+
+    // A two-digit tax office: refused, naming КодНО, the existing file kept.
+    QFile f(exported);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    db().execute(QStringLiteral("update A16NDFL6 set IFNS2 = '77' where NMR = :N"), {{"N", nmr}});
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        w->ExportExecute();
+        QVERIFY(answers.Seen.last().Text3.contains(QStringLiteral("КодНО")));
+        w->BookPrint();
+        QVERIFY(answers.Seen.last().Text3.contains(QStringLiteral("КодНО")));
+        // Refused before anything is written for the stand-in.
+        QCOMPARE(QDir(testkit::tempDir() + QStringLiteral("/temp")).entryList(QDir::Files).size(), 0);
+    });
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 1);
+}
+
+QTEST_MAIN(TestNdfl6Windows)
+#include "tst_ndfl6_windows.moc"
