@@ -36,6 +36,7 @@ void UnformReport(Database &db, qint64 nmr)
     WriteScope scope(db);
     for (const char *sql : {"delete from A10ADV62D where NMR = :NMR",
                             "update A10ADV62B set NMD = null, NZL = null where NMR = :NMR",
+                            "update A10ADV62 set KP1 = 0, KP2 = 0 where NMR = :NMR",
                             "update AVERTAN set STS = '', PCH1 = 0, PCH2 = 0 where NMR = :NMR"}) {
         Query q(db, QString::fromLatin1(sql));
         q.setParam(QStringLiteral("NMR"), nmr);

@@ -16,8 +16,8 @@ bool HasRecords(Database &db, qint64 nmr);
 // batch was made). Returns PCH2.
 int FormReport(Database &db, qint64 nmr, int pch1);
 
-// Deletes the batches, takes the records out of them and clears the register
-// row's formed mark and batch numbers.
+// Deletes the batches, takes the records out of them, sets the batch counts to 0
+// and clears the register row's formed mark and batch numbers.
 void UnformReport(Database &db, qint64 nmr);
 
 } // namespace adv62

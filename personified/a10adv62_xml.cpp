@@ -194,9 +194,16 @@ QVector<InventoryRow> InventoryRows(const ExportData &d, bool corrective)
     for (const Szv6Pack &p : d.packs)
         if ((p.sve == QLatin1String("3")) != corrective)
             packs.append(&p);
-    std::stable_sort(packs.begin(), packs.end(), [](const Szv6Pack *a, const Szv6Pack *b) {
-        const QString ka = a->kat.trimmed().toUpper(), kb = b->kat.trimmed().toUpper();
-        return ka != kb ? ka < kb : a->pch < b->pch;
+    // Categories in the order their first pack comes, packs by number within each.
+    QHash<QString, qint64> firstOf;
+    for (const Szv6Pack *p : packs) {
+        const QString k = p->kat.trimmed().toUpper();
+        if (!firstOf.contains(k) || p->pch < firstOf[k])
+            firstOf[k] = p->pch;
+    }
+    std::stable_sort(packs.begin(), packs.end(), [&firstOf](const Szv6Pack *a, const Szv6Pack *b) {
+        const qint64 fa = firstOf[a->kat.trimmed().toUpper()], fb = firstOf[b->kat.trimmed().toUpper()];
+        return fa != fb ? fa < fb : a->pch < b->pch;
     });
     QVector<InventoryRow> rows;
     if (packs.isEmpty())

@@ -34,7 +34,7 @@ struct InventoryRow {
 };
 
 // The rows of the initial (`corrective` false) or corrective packs: pack rows by
-// category, a row after each category, the insurer's row last (numbered one past
+// category (categories in the order of their first pack), a row after each category, the insurer's row last (numbered one past
 // the last category row's number + 1). In 2010 and 2011 the insurer's sums are
 // rounded to whole roubles.
 QVector<InventoryRow> InventoryRows(const ExportData &d, bool corrective);

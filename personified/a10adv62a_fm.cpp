@@ -12,6 +12,7 @@
 #include "personified/a10adv62_exp.h"
 #include "personified/a10adv62_form.h"
 #include "personified/a10adv62d_fm.h"
+#include "personified/apu_restr.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/period_records.h"
 #include "platform/ui/guards.h"
@@ -185,10 +186,8 @@ void TA10ADV62A_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Отчет"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPch, [this] { aPchExecute(); }, tbPch, QStringLiteral("Пачки"));
-    // The printed forms and the journal of copies are not built yet: their
-    // commands stay off.
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_J), aRestr, [] {}, tbRestr, QStringLiteral("Журнал"));
-    LockAction(aRestr);
+    // The printed forms are not built yet: their menu item stays off.
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_J), aRestr, [this] { aRestrExecute(); }, tbRestr, QStringLiteral("Журнал"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
     for (auto [b, a] : {std::pair{tbPrn, aPrn}, std::pair{tbSve, aSve}}) {
@@ -416,6 +415,14 @@ void TA10ADV62A_fm::aPchExecute()
         TA10ADV62D_fm w(this);
         w.Prms->SetValue(QStringLiteral("NMR_"), periods()->param(QStringLiteral("NMR_")));
         w.exec();
+    });
+}
+
+void TA10ADV62A_fm::aRestrExecute()
+{
+    Run([this] {
+        g->clearSelection();
+        OpenJournal(this, periods()->param(QStringLiteral("NMR_")), reg()->value(QStringLiteral("NMP")));
     });
 }
 

@@ -44,6 +44,7 @@ public:
     void aOpeExecute();
     void aDelExecute();
     void aPchExecute();
+    void aRestrExecute();
     // "Сформировать" / "Расформировать".
     void FormBatches();
     void ExportExecute();

@@ -538,6 +538,10 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
             out.Add(QStringLiteral("номер пачки вне 1-99999"), qualifier(p.pch));
         if (p.persons.size() > 200)
             out.Add(QStringLiteral("в пачке больше 200 человек"), qualifier(p.pch));
+        if (typeText(p.sve).isEmpty())
+            out.Add(QStringLiteral("тип сведений \"%1\" неверен").arg(p.sve), qualifier(p.pch));
+        if (p.kind == Szv6Kind::Szv64 && contractText(p.dgv).isEmpty())
+            out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
         for (const Szv6Person &s : p.persons) {
             QStringList name;
             for (const QString &n : {s.fm, s.im, s.ot})
@@ -564,7 +568,7 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
                     const Decimal k = dec(x->p14a);
                     if (k < Decimal() || k > Decimal::fromInt(1))
                         out.Add(QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-1.00")
-                                    .arg(Amount(k), x->p14.trimmed()),
+                                    .arg(Amount(k), x->p14.trimmed().toUpper()),
                                 who);
                 }
             }

@@ -146,6 +146,7 @@ private slots:
     void periodList();
     void cardOfFormedReport();
     void loadOptions();
+    void formingThroughWindow();
 
 private:
     MenuProbe m_menu;
@@ -753,5 +754,91 @@ void TestPersonified::cardOfFormedReport()
              QStringLiteral("сдан"));
 }
 
+// Forming through the report window: the batches follow the inventory's number;
+// a failure inside the forming procedure leaves no batch and the report unformed
+// (and says so); unforming answered "Да" undoes it, an accepted report refuses.
+void TestPersonified::formingThroughWindow()
+{
+    const int a = employee(QStringLiteral("Антонов"), QDate(1970, 1, 1));
+    const int b = employee(QStringLiteral("Борисова"), QDate(1980, 1, 1));
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
+    for (int nmp : {Q2_2012, Q3_2012})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                     {{"N", nmr}, {"P", nmp}});
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
+                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3')"),
+                 {{"N", nmr}, {"P", Q3_2012}, {"I", a}});
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
+                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '2')"),
+                 {{"N", nmr}, {"P", Q2_2012}, {"I", b}});
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    const auto state = [nmr] {
+        return QStringLiteral("%1 %2-%3 batches %4")
+            .arg(count(QStringLiteral("select count(*) from AVERTAN where NMR = :N and STS = '*'"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select PCH1 from AVERTAN where NMR = :N"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select PCH2 from AVERTAN where NMR = :N"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select count(*) from A10ADV62D where NMR = :N"), {{"N", nmr}}));
+    };
+    const auto firstNumber = [](int pch1) {
+        when<TAVERTAN_pch>([pch1](TAVERTAN_pch *d) {
+            d->ePCH->setText(QString::number(pch1));
+            d->aSave->trigger();
+        });
+    };
+    TA10ADV62A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+        firstNumber(10011);
+        w->FormBatches();
+        QCOMPARE(state(), QStringLiteral("1 10011-10013 batches 2"));
+        QVERIFY(w->Formed);
+        QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
+        QVERIFY(w->windowTitle().contains(QStringLiteral("10011")));
+
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            w->FormBatches();
+            QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Расформировать отчет"));
+        }
+        QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
+        QVERIFY(!w->Formed);
+
+        db().executeScript(QStringLiteral("SET TERM ^ ;\ncreate trigger T_FAIL for A10ADV62D before insert as begin "
+                                          "if (new.PCH = 10013) then exception E_A10ADV62D_PCH; end^\nSET TERM ; ^\n"));
+        {
+            Tzr_dlgAnswers answers;
+            firstNumber(10011);
+            w->FormBatches();
+            QVERIFY(!answers.Seen.isEmpty());
+        }
+        db().executeScript(QStringLiteral("DROP TRIGGER T_FAIL;"));
+        QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
+        QVERIFY(!w->Formed);
+        QCOMPARE(w->miForm->text(), QStringLiteral("Сформировать"));
+
+        firstNumber(10011);
+        w->FormBatches();
+        QCOMPARE(state(), QStringLiteral("1 10011-10013 batches 2"));
+        db().execute(QStringLiteral("update AVERTAN set STR = '*' where NMR = :N"), {{"N", nmr}});
+        reg->refresh();
+        {
+            Tzr_dlgAnswers answers;
+            w->FormBatches();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.first().Text3, QStringLiteral("Принято в ПФР"));
+        }
+        QCOMPARE(state(), QStringLiteral("1 10011-10013 batches 2"));
+        w->close();
+    });
+    fm.exec();
+}
+
 QTEST_MAIN(TestPersonified)
 #include "tst_personified_windows.moc"
+

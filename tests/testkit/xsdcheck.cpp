@@ -200,4 +200,54 @@ QStringList validate(const QString &xmlFile, const QString &xsdFile)
     return messages;
 }
 
+QByteArray withoutRootNamespace(const QByteArray &xml)
+{
+    // The root's start tag: the first "<" that opens an element (not "<?" or "<!").
+    qsizetype start = 0;
+    while ((start = xml.indexOf('<', start)) >= 0
+           && start + 1 < xml.size() && (xml.at(start + 1) == '?' || xml.at(start + 1) == '!'))
+        ++start;
+    if (start < 0)
+        return xml;
+    const qsizetype end = xml.indexOf('>', start);
+    const qsizetype at = xml.indexOf(" xmlns=\"", start);
+    if (end < 0 || at < 0 || at > end)
+        return xml;
+    const qsizetype close = xml.indexOf('"', at + 8);
+    if (close < 0 || close > end)
+        return xml;
+    QByteArray out = xml;
+    out.remove(at, close + 1 - at);
+    return out;
+}
+
+QStringList validateWithoutRootNamespace(const QString &xmlFile, const QString &xsdFile)
+{
+    QFile in(xmlFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return {QStringLiteral("file cannot be read: %1").arg(xmlFile)};
+    const QByteArray copy = withoutRootNamespace(in.readAll());
+    const QString copyPath = xmlFile + QStringLiteral(".nons");
+    QFile out(copyPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(copy) != copy.size())
+        return {QStringLiteral("copy cannot be written: %1").arg(copyPath)};
+    out.close();
+    const QStringList messages = validate(copyPath, xsdFile);
+    QFile::remove(copyPath);
+    return messages;
+}
+
+QStringList parse(const QString &xmlFile)
+{
+    QStringList messages;
+    xmlSetStructuredErrorFunc(&messages, structuredCollect);
+    xmlDocPtr doc = xmlReadFile(QFile::encodeName(xmlFile).constData(), nullptr, XML_PARSE_NONET);
+    if (!doc && messages.isEmpty())
+        messages.append(QStringLiteral("file cannot be parsed: %1").arg(xmlFile));
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return messages;
+}
+
 } // namespace xsdcheck
