@@ -11,6 +11,7 @@
 #include "personified/avertan_dm.h"
 #include "personified/a10adv62_exp.h"
 #include "personified/a10adv62_form.h"
+#include "personified/a10adv62_pp.h"
 #include "personified/a10adv62d_fm.h"
 #include "personified/apu_restr.h"
 #include "personified/avertan_dialogs.h"
@@ -123,6 +124,7 @@ TA10ADV62A_fm::TA10ADV62A_fm(QWidget *owner) : TCustom_fm(owner)
     miPrn = pmPrn->addAction(QStringLiteral("Сведения, передаваемые в ПФР"));
     miForm = pmSve->addAction(QStringLiteral("Сформировать"));
     miExp = pmSve->addAction(QStringLiteral("Выгрузить  [*.xml ]"));
+    connect(miPrn, &QAction::triggered, this, [this] { PrintExecute(); });
     connect(miForm, &QAction::triggered, this, [this] { FormBatches(); });
     connect(miExp, &QAction::triggered, this, [this] { ExportExecute(); });
     tbPrn->setMenu(pmPrn);
@@ -186,7 +188,6 @@ void TA10ADV62A_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Отчет"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPch, [this] { aPchExecute(); }, tbPch, QStringLiteral("Пачки"));
-    // The printed forms are not built yet: their menu item stays off.
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_J), aRestr, [this] { aRestrExecute(); }, tbRestr, QStringLiteral("Журнал"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
@@ -229,7 +230,7 @@ void TA10ADV62A_fm::UpdateState()
         UnlockAction(aIns, lIns);
         UnlockAction(aDel, lDel);
     }
-    miPrn->setEnabled(false);
+    miPrn->setEnabled(Formed);
     miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
     miExp->setEnabled(Formed);
 }
@@ -480,4 +481,18 @@ void TA10ADV62A_fm::ExportExecute()
         });
     }
     reopenReportMenu(20);
+}
+
+void TA10ADV62A_fm::PrintExecute()
+{
+    if (Formed) {
+        Run([this] {
+            A10ADV62_dm->qA10ADV62->refresh();
+            PrintAdv62Report(this);
+        });
+    }
+    SendKeyDown(Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_P, 1);
+    SendKeyUp(Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_Down, 1);
 }

@@ -48,6 +48,7 @@ public:
     // "Сформировать" / "Расформировать".
     void FormBatches();
     void ExportExecute();
+    void PrintExecute();
     // The caption from the register row; adding and deleting periods locked while
     // the report is formed.
     void UpdateState();

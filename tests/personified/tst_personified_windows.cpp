@@ -13,7 +13,11 @@
 #include "core/zrforms.h"
 #include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/a10adv62_form.h"
+#include "personified/a10adv62_pp.h"
 #include "personified/a10adv62a_fm.h"
+#include "personified/apu_restr.h"
+#include "platform/report/report.h"
 #include "personified/period_records.h"
 #include "core/books/v_per2_fm.h"
 #include "personified/avertan_dialogs.h"
@@ -147,6 +151,11 @@ private slots:
     void cardOfFormedReport();
     void loadOptions();
     void formingThroughWindow();
+    void statementDates_data();
+    void statementDates();
+    void templatesPrepare_data();
+    void templatesPrepare();
+    void journalTemplateMissingSaysSo();
 
 private:
     MenuProbe m_menu;
@@ -837,6 +846,134 @@ void TestPersonified::formingThroughWindow()
         w->close();
     });
     fm.exec();
+}
+
+// Statement dates of a period and the statement kinds.
+void TestPersonified::statementDates_data()
+{
+    QTest::addColumn<QString>("god");
+    QTest::addColumn<QString>("ms1");
+    QTest::addColumn<QString>("dates");
+    QTest::newRow("first half of 2010") << "2010" << "01" << "01.01.2010 30.06.2010 01.07.2010";
+    QTest::newRow("third quarter 2012") << "2012" << "07" << "01.07.2012 30.09.2012 01.10.2012";
+    QTest::newRow("fourth quarter 2013") << "2013" << "10" << "01.10.2013 31.12.2013 01.01.2014";
+}
+
+void TestPersonified::statementDates()
+{
+    QFETCH(QString, god);
+    QFETCH(QString, ms1);
+    QFETCH(QString, dates);
+    const TA10ADV62_pp::Dates d = TA10ADV62_pp::StatementDates(ms1, god);
+    QCOMPARE(QStringList({d.dt1.toString("dd.MM.yyyy"), d.dt2.toString("dd.MM.yyyy"), d.dt3.toString("dd.MM.yyyy")})
+                 .join(' '),
+             dates);
+    QCOMPARE(TA10ADV62_pp::StatementKind("p_a10adv62u", "o"), QStringLiteral("отчетная"));
+    QCOMPARE(TA10ADV62_pp::StatementKind("p_a10adv62b", "i"), QStringLiteral("итоговые"));
+    QCOMPARE(TA10ADV62_pp::StatementKind("p_a10adv62v", "p"), QString());
+    QCOMPARE(TA10ADV62_pp::InventoryTemplate("2011"), QStringLiteral("p_a10adv62"));
+    QCOMPARE(TA10ADV62_pp::InventoryTemplate("2012"), QStringLiteral("p_a12adv62"));
+    QCOMPARE(TA10ADV62_pp::InventoryTemplate("2013"), QStringLiteral("p_a13adv62"));
+}
+
+// Every template of the family prepared headless over a formed report: no error,
+// at least one page; the variables the preparation sets are typed values.
+void TestPersonified::templatesPrepare_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("variables");
+    QTest::newRow("inventory 2011") << "p_a10adv62" << "P_SZV61=0 P_SZV62=2";
+    QTest::newRow("inventory 2012") << "p_a12adv62" << "P_SZV61=0 P_SZV62=2";
+    QTest::newRow("inventory 2013") << "p_a13adv62" << "P_SZV61=0 P_SZV62=2 P_SZV64=0";
+    QTest::newRow("statement of the period") << "p_a10adv62u" << "DT1_=2012-07-01 DT2_=2012-09-30 DT3_=2012-10-01 VED_=отчетная";
+    QTest::newRow("statement of a month") << "p_a10adv62v" << "DT1_=2012-07-01 DT2_=2012-09-30 DT3_=2012-10-01 VED_=итоговая";
+    QTest::newRow("account") << "p_a10adv62b" << "VED_=отчетные";
+    QTest::newRow("journal") << "p_a10adv62r" << "";
+}
+
+void TestPersonified::templatesPrepare()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, variables);
+    const QString tpl = Tzr_pp::TemplatePath(name);
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + name + QStringLiteral(".xml"), tpl));
+
+    const int a = employee(QStringLiteral("Шаблонов"), QDate(1970, 1, 1));
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG) values (:N, 'ООО Проба')"), {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                 {{"N", nmr}, {"P", Q3_2012}});
+    for (const char *sve : {"3", "2"})
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) "
+                                    "values (gen_id(NMR_ID, 1), :N, :P, :I, :K, 't', :S, 100)"),
+                     {{"N", nmr}, {"P", Q3_2012}, {"I", a}, {"K", QString::fromLatin1(sve) == "3" ? "НР" : "ВЖНР"},
+                      {"S", QString::fromLatin1(sve)}});
+    adv62::FormReport(db(), nmr, 10100);
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    TA10ADV62_dm *dm = A10ADV62_dm;
+    dm->qA10ADV62->close();
+    dm->qA10ADV62->setParam(QStringLiteral("NMR_"), nmr);
+    dm->qA10ADV62->open();
+    dm->qA10ADV62A->close();
+    dm->qA10ADV62A->setParam(QStringLiteral("NMR_"), nmr);
+    dm->qA10ADV62A->open();
+    const auto open = [nmr](DataSet *ds, const QVariantMap &params) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), nmr);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            ds->setParam(it.key(), it.value());
+        ds->open();
+    };
+    for (DataSet *ds : {dm->qP_A10ADV62_1, dm->qP_A10ADV62_2, dm->qP_A10SZV62, dm->qP_A10SZV61, dm->qP_A13SZV64})
+        open(ds, {});
+    open(dm->qP_A10ADV62U, {{"NMP_", Q3_2012}, {"PFR_", "o"}});
+    open(dm->qP_A10ADV62U_KAT, {{"NMP_", Q3_2012}, {"PFR_", "o"}});
+    open(dm->qP_A10ADV62V, {{"NMP_", Q3_2012}, {"MES_", "1"}, {"PFR_", "i"}});
+    open(dm->qP_A10ADV62V_KAT, {{"NMP_", Q3_2012}, {"MES_", "1"}, {"PFR_", "i"}});
+    open(dm->qP_A10ADV62B, {{"INS_", a}, {"NMP_", QVariant()}, {"PFR_", "o"}});
+
+    std::unique_ptr<Tzr_pp> pp(name == QLatin1String("p_a10adv62r")
+                                   ? static_cast<Tzr_pp *>(TAPU_RESTR_pp::CreateForJournal(nullptr, nmr, "-1"))
+                                   : new TA10ADV62_pp);
+    pp->ReportName = name;
+    pp->ShowPreview = false;
+    pp->FormShow();
+    QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
+    QVERIFY(pp->PageCount() >= 1);
+    QStringList got;
+    for (const QString &n : {"DT1_", "DT2_", "DT3_", "VED_", "P_SZV61", "P_SZV62", "P_SZV64"}) {
+        const report::Variables::Entry *e = pp->Variables->find(n);
+        if (!e)
+            continue;
+        QVERIFY2(!e->isExpression, qPrintable(n));
+        const report::Value &v = e->value;
+        QVERIFY2(v.kind == (n.startsWith("P_SZV") ? report::Value::Num
+                            : n.startsWith("DT")  ? report::Value::Date
+                                                  : report::Value::Text),
+                 qPrintable(n));
+        got << n + QLatin1Char('=') + (v.kind == report::Value::Date ? v.date.toString(Qt::ISODate) : v.toDisplay());
+    }
+    got.sort();
+    QCOMPARE(got.join(' '), variables);
+    adv62::UnformReport(db(), nmr);
+}
+
+// The journal's print without its template says so instead of an empty preview.
+void TestPersonified::journalTemplateMissingSaysSo()
+{
+    QFile::remove(Tzr_pp::TemplatePath(QStringLiteral("p_a10adv62r")));
+    std::unique_ptr<TAPU_RESTR_pp> pp(TAPU_RESTR_pp::CreateForJournal(nullptr, 0, "-1"));
+    pp->ShowPreview = false;
+    Tzr_dlgAnswers answers;
+    pp->FormShow();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Файл отчета не найден."));
 }
 
 QTEST_MAIN(TestPersonified)
