@@ -58,13 +58,17 @@ BEGIN
   NMD = NULL;
   CUR = NULL;
   N = 0;
-  FOR SELECT B.NMB, B.NMP, B.KAT, B.SVE, B.DGV, K.FRM, K.LGT
-      FROM A10ADV62B B
-      LEFT JOIN PASPO E ON E.INS = B.INS
-      LEFT JOIN A10ADV62B_KIND(B.NMB) K ON 1 = 1
-      WHERE B.NMR = :NMR_
-      ORDER BY CASE K.FRM WHEN 'szv-6-2' THEN 1 WHEN 'szv-6-1' THEN 2 WHEN 'szv-6-4' THEN 3 ELSE 4 END,
-               B.SVE DESC, B.NMP, B.KAT, B.DGV, K.LGT, E.FM, E.IM, E.OT, B.INS, B.NMB
+  FOR SELECT X.NMB, X.NMP, X.KAT, X.SVE, X.DGV, X.FRM, X.LGT
+      FROM (SELECT B.NMB, B.NMP, B.KAT, B.SVE, B.DGV, B.INS, E.FM, E.IM, E.OT,
+                   A10ADV62B_FRM(V.GOD, K.KROW, K.KCODE) AS FRM,
+                   TRIM(IIF(COALESCE(K.KLGT, 0) > 0, '*', '')) AS LGT
+            FROM A10ADV62B B
+            LEFT JOIN V_PER V ON V.NMP = B.NMP
+            LEFT JOIN PASPO E ON E.INS = B.INS
+            LEFT JOIN A10ADV62C_CODES K ON K.NMB = B.NMB
+            WHERE B.NMR = :NMR_) X
+      ORDER BY CASE X.FRM WHEN 'szv-6-2' THEN 1 WHEN 'szv-6-1' THEN 2 WHEN 'szv-6-4' THEN 3 ELSE 4 END,
+               X.SVE DESC, X.NMP, X.KAT, X.DGV, X.LGT, X.FM, X.IM, X.OT, X.INS, X.NMB
       INTO :NMB, :NMP, :KAT, :SVE, :DGV, :FRM, :LGT
   DO BEGIN
     GRP = COALESCE(FRM, '') || '|' || NMP || '|' || COALESCE(SVE, '') || '|' || KAT || '|' || DGV || '|'
