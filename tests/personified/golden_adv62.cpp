@@ -3,6 +3,7 @@
 // schemas (which declare no namespace) through a copy without the root's xmlns.
 #include "adv62_sample.h"
 #include "testkit/goldenxml.h"
+#include "testkit/xsdcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,15 @@ testkit::GoldenXmlCase packCase(const char *form, const char *fixture, ExportDat
                 const ExportData d = data();
                 QVERIFY(pfr700::Szv6Problems(d.report, d.packs).isEmpty());
                 file = writePack(dir, d, pch);
+                // The pack's description as the Fund's own (namespaced) schema defines it.
+                const bool k64 = adv62sample::pack(d, pch).kind == pfr700::Szv6Kind::Szv64;
+                const QStringList errors = xsdcheck::validateElement(
+                    file,
+                    k64 ? QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ_И_ПО_СТРАХОВЫМ_ВЗНОСАМ")
+                        : QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ"),
+                    xsdcheck::schemaPath(k64 ? QStringLiteral("PFR_07.00/CheckXml/опись_СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ.XSD")
+                                             : QStringLiteral("PFR_07.00/CheckXml/опись_СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ.XSD")));
+                QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
             },
             QString::fromLatin1(golden), QString::fromLatin1(xsd), true};
 }

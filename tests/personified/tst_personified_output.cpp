@@ -198,6 +198,23 @@ void TestPersonifiedOutput::exportWritesEveryFileValid()
             xsdcheck::validateWithoutRootNamespace(paths[i], xsdcheck::schemaPath(adv62sample::Szv6Xsd));
         QVERIFY2(errors.isEmpty(), qPrintable(names[i] + QLatin1Char('\n') + errors.join(QLatin1Char('\n'))));
     }
+    // The pack's description against the Fund's namespaced schema: a wrong number in
+    // the pack is seen in the element taken out alone.
+    const QString descriptionXsd =
+        xsdcheck::schemaPath("PFR_07.00/CheckXml/опись_СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ.XSD");
+    const QString description = QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ");
+    QVERIFY(xsdcheck::validateElement(paths[1], description, descriptionXsd).isEmpty());
+    QByteArray broken = readAll(paths[1]);
+    broken.replace(QByteArray(QStringEncoder("windows-1251")(QStringLiteral("<НомерВпачке>1<"))),
+                   QByteArray(QStringEncoder("windows-1251")(QStringLiteral("<НомерВпачке>3<"))));
+    const QString brokenPath = dir.filePath("broken.xml");
+    QFile bf(brokenPath);
+    QVERIFY(bf.open(QIODevice::WriteOnly));
+    bf.write(broken);
+    bf.close();
+    QVERIFY(!xsdcheck::validateElement(brokenPath, description, descriptionXsd).isEmpty());
+    // The Fund's check schema (no namespace) refuses the file as written, with its xmlns.
+    QVERIFY(!xsdcheck::validate(paths[1], xsdcheck::schemaPath(adv62sample::Szv6Xsd)).isEmpty());
     // The name in capitals with its markup escaped; the house with its letter; the
     // region's name from the book.
     const QString text = QStringDecoder("windows-1251")(readAll(paths[1]));

@@ -26,6 +26,10 @@ QStringList validateWithoutRootNamespace(const QString &xmlFile, const QString &
 // The same bytes without the root element's default namespace declaration.
 QByteArray withoutRootNamespace(const QByteArray &xml);
 
+// Validates the first element of that name in the file, taken out alone with the
+// namespace it has there (a schema that defines one document of a pack).
+QStringList validateElement(const QString &xmlFile, const QString &elementName, const QString &xsdFile);
+
 // A file with no schema: empty when it parses as XML, else the parser's messages.
 QStringList parse(const QString &xmlFile);
 
