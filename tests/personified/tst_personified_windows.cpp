@@ -13,6 +13,7 @@
 #include "core/zrforms.h"
 #include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/a10adv62_exp.h"
 #include "personified/a10adv62_form.h"
 #include "personified/a10adv62_pp.h"
 #include "personified/a10adv62a_fm.h"
@@ -156,6 +157,8 @@ private slots:
     void templatesPrepare_data();
     void templatesPrepare();
     void journalTemplateMissingSaysSo();
+    void exportThroughDialog_data();
+    void exportThroughDialog();
 
 private:
     MenuProbe m_menu;
@@ -974,6 +977,65 @@ void TestPersonified::journalTemplateMissingSaysSo()
     pp->FormShow();
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Файл отчета не найден."));
+}
+
+// The export dialog of a formed report: every file into the folder, or, when the
+// Fund's schemas would refuse the data, the reasons and no file at all.
+void TestPersonified::exportThroughDialog_data()
+{
+    QTest::addColumn<QString>("nst");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<QString>("text3");
+    QTest::addColumn<int>("files");
+    QTest::newRow("written") << "112-233-445 95" << "Файлы созданы" << "" << 2;
+    QTest::newRow("refused") << "11223344595" << "= Запрет =" << "Экспортов Иван Петрович (пачка 10201): СНИЛС \"11223344595\"" << 0;
+}
+
+void TestPersonified::exportThroughDialog()
+{
+    QFETCH(QString, nst);
+    QFETCH(QString, text2);
+    QFETCH(QString, text3);
+    QFETCH(int, files);
+    const int a = employee(QStringLiteral("Экспортов"), QDate(1970, 1, 1));
+    db().execute(QStringLiteral("update PASPO set NST = :S where INS = :I"), {{"S", nst}, {"I", a}});
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG, INN, KPP, RPFR) values (:N, 'ООО Проба', "
+                                "'7701234564', '770101001', '087-105-012345')"), {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                 {{"N", nmr}, {"P", Q3_2012}});
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) "
+                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3', 100)"),
+                 {{"N", nmr}, {"P", Q3_2012}, {"I", a}});
+    adv62::FormReport(db(), nmr, 10200);
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    A10ADV62_dm->qA10ADV62->close();
+    A10ADV62_dm->qA10ADV62->setParam(QStringLiteral("NMR_"), nmr);
+    A10ADV62_dm->qA10ADV62->open();
+    const QString folder = testkit::tempDir() + QStringLiteral("/e-otch-adv62-") + QTest::currentDataTag();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    Tzr_dlgAnswers answers;
+    when<TA10ADV62_exp>([&](TA10ADV62_exp *exp) {
+        QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10200-DPT-000000-DCK-00000.xml"));
+        exp->eEOtchDir->setText(folder);
+        exp->aSave->trigger();
+        if (exp->isVisible())
+            exp->aCancel->trigger();
+    });
+    TA10ADV62_exp *exp = nullptr;
+    ShowBook(exp, 0, nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, text2);
+    if (!text3.isEmpty())
+        QVERIFY2(answers.Seen.last().Text3.contains(text3), qPrintable(answers.Seen.last().Text3));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), files);
+    A10ADV62_dm->qA10ADV62->close();
+    adv62::UnformReport(db(), nmr);
 }
 
 QTEST_MAIN(TestPersonified)
