@@ -12,7 +12,6 @@
 #include "platform/ui/guards.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -23,13 +22,8 @@ TA16SZVM_exp::TA16SZVM_exp(QWidget *parent) : Tzr_bk(parent)
     resize(520, 230);
     lDir = new QLabel(QStringLiteral("Каталог:"), pBlank);
     lDir->setGeometry(8, 4, 200, 18);
-    eEOtchDir = new TZREditEh(pBlank);
-    eEOtchDir->setObjectName(QStringLiteral("eEOtchDir"));
-    eEOtchDir->Caption()->CaptionField = false;
-    eEOtchDir->Caption()->setAnchor(TZRCaption::AnchorNone);
-    eEOtchDir->Caption()->setCaption(QString());
+    eEOtchDir = NewExportFolderEdit(pBlank);
     eEOtchDir->setGeometry(8, 24, 490, 40);
-    eEOtchDir->addEditButton(ZRCaptioned::Ellipsis);
     lName = new QLabel(QStringLiteral("Имя файла:"), pBlank);
     lName->setGeometry(8, 74, 200, 18);
     lFileName = new QLabel(pBlank);
@@ -46,7 +40,7 @@ void TA16SZVM_exp::FormShow()
     DataSet = A16SZVM_dm->qA16SZVM;
     if (!m_setUp) {
         m_setUp = true;
-        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseFolder(); });
+        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseExportFolder(eEOtchDir); });
         // 3: the report row read afresh.
         ::DataSet *rep = A16SZVM_dm->qA16SZVM;
         ::DataSet *reg = ASZVM_dm->qASZVM;
@@ -68,15 +62,6 @@ void TA16SZVM_exp::FormShow()
     aSave->setText(QStringLiteral("Создать"));
     aSave->setToolTip(QStringLiteral("Создать"));
     bCancel->setFocus();
-}
-
-void TA16SZVM_exp::ChooseFolder()
-{
-    const QString current = eEOtchDir->text();
-    const QString start = QFileInfo(current).isDir() ? current : QString();
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
-    if (!dir.isEmpty())
-        eEOtchDir->setText(dir);
 }
 
 void TA16SZVM_exp::BookSave()

@@ -21,7 +21,6 @@ protected:
     void FormShow() override;
 
 private:
-    void ChooseFolder();
     bool m_setUp = false;
 };
 

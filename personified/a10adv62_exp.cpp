@@ -10,7 +10,6 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/guards.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -21,13 +20,8 @@ TA10ADV62_exp::TA10ADV62_exp(QWidget *parent) : Tzr_bk(parent)
     resize(394, 199 + 40);
     Label3 = new QLabel(QStringLiteral("Каталог:"), pBlank);
     Label3->setGeometry(8, 4, 200, 18);
-    eEOtchDir = new TZREditEh(pBlank);
-    eEOtchDir->setObjectName(QStringLiteral("eEOtchDir"));
-    eEOtchDir->Caption()->CaptionField = false;
-    eEOtchDir->Caption()->setAnchor(TZRCaption::AnchorNone);
-    eEOtchDir->Caption()->setCaption(QString());
+    eEOtchDir = NewExportFolderEdit(pBlank);
     eEOtchDir->setGeometry(8, 24, 366, 40);
-    eEOtchDir->addEditButton(ZRCaptioned::Ellipsis);
     Label2 = new QLabel(QStringLiteral("Имя файла [опись]:"), pBlank);
     Label2->setGeometry(8, 74, 200, 18);
     lFileName = new QLabel(pBlank);
@@ -43,7 +37,7 @@ void TA10ADV62_exp::FormShow()
     DataSet = A10ADV62_dm->qA10ADV62;
     if (!m_setUp) {
         m_setUp = true;
-        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseFolder(); });
+        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseExportFolder(eEOtchDir); });
         ::DataSet *reg = AVERTAN_dm->qAVERTAN;
         FileName = pfr700::FileName(reg->fieldByName(QStringLiteral("GOD"))->asString().trimmed(),
                                     DataSet->fieldByName(QStringLiteral("RPFR"))->asString().trimmed(),
@@ -56,15 +50,6 @@ void TA10ADV62_exp::FormShow()
     aSave->setText(QStringLiteral("Создать"));
     aSave->setToolTip(QStringLiteral("Создать"));
     bCancel->setFocus();
-}
-
-void TA10ADV62_exp::ChooseFolder()
-{
-    const QString current = eEOtchDir->text();
-    const QString start = QFileInfo(current).isDir() ? current : QString();
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
-    if (!dir.isEmpty())
-        eEOtchDir->setText(dir);
 }
 
 void TA10ADV62_exp::BookSave()

@@ -22,6 +22,5 @@ protected:
     void FormShow() override;
 
 private:
-    void ChooseFolder();
     bool m_setUp = false;
 };
