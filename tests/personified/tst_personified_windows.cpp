@@ -17,6 +17,7 @@
 #include "personified/a10adv62_form.h"
 #include "personified/a10adv62_pp.h"
 #include "personified/a10adv62a_fm.h"
+#include "personified/a10adv62d_fm.h"
 #include "personified/apu_restr.h"
 #include "platform/report/report.h"
 #include "personified/period_records.h"
@@ -159,6 +160,7 @@ private slots:
     void journalTemplateMissingSaysSo();
     void exportThroughDialog_data();
     void exportThroughDialog();
+    void journalAndBatchListWindows();
 
 private:
     MenuProbe m_menu;
@@ -1036,6 +1038,74 @@ void TestPersonified::exportThroughDialog()
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), files);
     A10ADV62_dm->qA10ADV62->close();
     adv62::UnformReport(db(), nmr);
+}
+
+// The journal window: Tab toggles and stores a row's mark, "Установить [все]"
+// marks the rows of the period shown (one transaction); the batch list of a
+// section 6 period opens the registered person list with the batch's keys.
+void TestPersonified::journalAndBatchListWindows()
+{
+    const int a = employee(QStringLiteral("Журналов"), QDate(1970, 1, 1));
+    const int b = employee(QStringLiteral("Журналова"), QDate(1971, 1, 1));
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
+    for (int nmp : {Q2_2012, Q3_2012})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                     {{"N", nmr}, {"P", nmp}});
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
+                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3')"),
+                 {{"N", nmr}, {"P", Q3_2012}, {"I", a}});
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
+                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '2')"),
+                 {{"N", nmr}, {"P", Q2_2012}, {"I", b}});
+    const auto marks = [nmr] {
+        return count(QStringLiteral("select coalesce(sum(STS), 0) from AVERTAN_RESTR where NMR = :N"), {{"N", nmr}});
+    };
+    A10ADV62_dm->qA10ADV62A->close();
+    A10ADV62_dm->qA10ADV62A->setParam(QStringLiteral("NMR_"), nmr);
+    A10ADV62_dm->qA10ADV62A->open();
+    when<TAPU_RESTR_fm>([&](TAPU_RESTR_fm *w) {
+        QCOMPARE(AVERTAN_dm->qAVERTAN_RESTR->recordCount(), 2);
+        QVERIFY(w->lFilter->text().isEmpty());
+        w->aStsExecute();
+        QCOMPARE(marks(), 1);
+        w->aStsExecute();
+        QCOMPARE(marks(), 0);
+        w->ShowPeriod(Q3_2012);
+        QCOMPARE(AVERTAN_dm->qAVERTAN_RESTR->recordCount(), 1);
+        QCOMPARE(w->lFilter->text(), QStringLiteral("[ 07-09:2012 ]"));
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            w->SetAllMarks();
+            QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Установить метки [все]"));
+        }
+        QCOMPARE(marks(), 1);
+        w->close();
+    });
+    OpenJournal(nullptr, nmr, Q3_2012);
+    A10ADV62_dm->qA10ADV62A->close();
+
+    // A section 6 batch (period from 2014).
+    const qint64 nmd = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM) values (:D, :N, 14301, 10300, 'rsv-1-6')"),
+                 {{"D", nmd}, {"N", nmr}});
+    Section6Pack opened;
+    SetSection6PackOpener([&](QWidget *, const Section6Pack &p) { opened = p; });
+    when<TA10ADV62D_fm>([&](TA10ADV62D_fm *w) {
+        QVERIFY(A10ADV62_dm->qA10ADV62D->locate(QStringLiteral("NMD"), nmd));
+        w->aEntExecute();
+        w->close();
+    });
+    {
+        TA10ADV62D_fm list;
+        list.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        list.exec();
+    }
+    SetSection6PackOpener({});
+    QCOMPARE(opened.nmd.toLongLong(), nmd);
+    QCOMPARE(opened.nmp.toInt(), 14301);
+    QCOMPARE(opened.packText.toString(), QStringLiteral("10300"));
 }
 
 QTEST_MAIN(TestPersonified)
