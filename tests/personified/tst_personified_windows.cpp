@@ -72,6 +72,25 @@ int count(const QString &sql, const QVariantMap &params = {})
     return d ? int(d->toInt64Rounded()) : -1;
 }
 
+// An unformed ADV-6-2 report of the third quarter 2012 correcting the second: an
+// initial record of employee `own` in its own period, a corrective one of
+// `corrected` in the earlier period. Returns the report's key.
+qint64 reportOfTwoPeriods(const QString &own, const QString &corrected)
+{
+    const int a = employee(own, QDate(1970, 1, 1));
+    const int b = employee(corrected, QDate(1980, 1, 1));
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
+    for (int nmp : {Q2_2012, Q3_2012})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                     {{"N", nmr}, {"P", nmp}});
+    for (const auto &[ins, nmp, sve] : {std::tuple{a, Q3_2012, "3"}, std::tuple{b, Q2_2012, "2"}})
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
+                                    "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', :S)"),
+                     {{"N", nmr}, {"P", nmp}, {"I", ins}, {"S", QString::fromLatin1(sve)}});
+    return nmr;
+}
+
 // Chooses the kind in the list of "Создать" (null: closes the list without a choice).
 void chooseKind(const QString &frm)
 {
@@ -773,19 +792,7 @@ void TestPersonified::cardOfFormedReport()
 // (and says so); unforming answered "Да" undoes it, an accepted report refuses.
 void TestPersonified::formingThroughWindow()
 {
-    const int a = employee(QStringLiteral("Антонов"), QDate(1970, 1, 1));
-    const int b = employee(QStringLiteral("Борисова"), QDate(1980, 1, 1));
-    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
-    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
-    for (int nmp : {Q2_2012, Q3_2012})
-        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
-                     {{"N", nmr}, {"P", nmp}});
-    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
-                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3')"),
-                 {{"N", nmr}, {"P", Q3_2012}, {"I", a}});
-    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
-                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '2')"),
-                 {{"N", nmr}, {"P", Q2_2012}, {"I", b}});
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
     DataSet *reg = AVERTAN_dm->qAVERTAN;
     reg->close();
     reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
@@ -1045,19 +1052,7 @@ void TestPersonified::exportThroughDialog()
 // section 6 period opens the registered person list with the batch's keys.
 void TestPersonified::journalAndBatchListWindows()
 {
-    const int a = employee(QStringLiteral("Журналов"), QDate(1970, 1, 1));
-    const int b = employee(QStringLiteral("Журналова"), QDate(1971, 1, 1));
-    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
-    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
-    for (int nmp : {Q2_2012, Q3_2012})
-        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
-                     {{"N", nmr}, {"P", nmp}});
-    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
-                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3')"),
-                 {{"N", nmr}, {"P", Q3_2012}, {"I", a}});
-    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
-                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '2')"),
-                 {{"N", nmr}, {"P", Q2_2012}, {"I", b}});
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Журналов"), QStringLiteral("Журналова"));
     const auto marks = [nmr] {
         return count(QStringLiteral("select coalesce(sum(STS), 0) from AVERTAN_RESTR where NMR = :N"), {{"N", nmr}});
     };
