@@ -1,12 +1,17 @@
 // ADV-6-2 records at scale: "Распределить уплату" over 20,000 records beside the
 // raw client-API work it cannot avoid (the reporting statement read plus 20,000
 // keyed updates in one transaction), and opening the records window of the period
-// beside the raw read of its list procedure (same run, same machine).
+// beside the raw read of its list procedure (same run, same machine). Output of a
+// 2013 report of 100,000 SZV-6-4 records (one period of work each): forming beside
+// one raw UPDATE touching the same rows, and the export of its files beside
+// `xmllint --noout` over the files produced.
 //
 //     QT_QPA_PLATFORM=offscreen bench_personified_bench [--benchmark_filter=...]
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/a10adv62_form.h"
+#include "personified/a10adv62_xml.h"
 #include "personified/a10adv62_ops.h"
 #include "personified/a10adv62a_doc.h"
 #include "personified/avertan_dm.h"
@@ -15,6 +20,8 @@
 #include "platform/db/query.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,8 +31,10 @@ namespace {
 
 constexpr int kRecords = 20000;
 constexpr int kPeriod = 12301;
+constexpr int kOutRecords = 100000;
 QTemporaryDir *g_dir = nullptr;
 qint64 g_nmr = 0;
+qint64 g_out = 0;
 
 void setUpDatabase()
 {
@@ -56,6 +65,29 @@ void setUpDatabase()
         "    'НР', 't', '3', 100 + mod(:i * 37, 9000) / 7.0, 30 + mod(:i * 13, 900) / 3.0); "
         "  i = i + 1; end end").arg(kRecords).arg(g_nmr).arg(kPeriod));
     fill.execute();
+
+    // The 2013 report of the output benchmarks: its own employees and records.
+    g_out = db.nextId();
+    db.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-10-15', 'adv-6-2', 13303)"),
+               {{"N", g_out}});
+    db.execute(QStringLiteral("insert into A10ADV62 (NMR, ORG, INN, KPP, RPFR) values (:N, 'ООО Проба', "
+                              "'7701234564', '770101001', '087-105-012345')"),
+               {{"N", g_out}});
+    db.execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 13303)"),
+               {{"N", g_out}});
+    Query out(db);
+    out.prepareRaw(QStringLiteral(
+        "execute block as declare i integer = 1; declare k integer; begin "
+        "while (i <= %1) do begin "
+        "  k = 100000 + :i; "
+        "  insert into PASPO (INS, FM, IM, OT, DR, NST) values (:k, "
+        "    'Фамилия' || lpad(mod(:i * 7919, %1), 6, '0'), 'Имя', 'Отчество', '1975-01-01', '112-233-445 95'); "
+        "  insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, VM2, VM3, PM1, PM2, PM3, STN, STU, NKN, NKU) "
+        "    values (200000 + :i, %2, 13303, :k, 'НР', 't', '3', 10000, 10000, 10000.5, 10000, 10000, 10000.5, "
+        "    6600.11, 6600.11, 0, 0); "
+        "  insert into A10ADV62C (NMC, NMB, DAT1, DAT2) values (400000 + :i, 200000 + :i, '2013-07-01', '2013-09-30'); "
+        "  i = i + 1; end end").arg(kOutRecords).arg(g_out));
+    out.execute();
     db.execute(QStringLiteral("set generator NMR_ID to 1000000"));
     AVERTAN_dm = new TAVERTAN_dm(qApp);
     A10ADV62_dm = new TA10ADV62_dm(qApp);
@@ -165,6 +197,72 @@ void BM_RawDocSel(benchmark::State &state)
 
 } // namespace
 
+// Forming the 100,000 records into 500 batches, one transaction.
+void BM_FormReport100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(adv62::FormReport(zr_dm->db, g_out, 10000));
+        state.PauseTiming();
+        adv62::UnformReport(zr_dm->db, g_out);
+        state.ResumeTiming();
+    }
+}
+
+// The reference: one UPDATE touching the same rows, committed.
+void BM_RawUpdate100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Query q(zr_dm->db, QStringLiteral("update A10ADV62B set NZL = 1 where NMR = :N"));
+        q.setParam(QStringLiteral("N"), g_out);
+        q.execute();
+        state.PauseTiming();
+        zr_dm->db.execute(QStringLiteral("update A10ADV62B set NZL = null where NMR = :N"), {{"N", g_out}});
+        state.ResumeTiming();
+    }
+}
+
+QString exportDir()
+{
+    return g_dir->filePath(QStringLiteral("e-otch"));
+}
+
+// Reading the formed report and writing its 501 files.
+void BM_Export100k(benchmark::State &state)
+{
+    adv62::FormReport(zr_dm->db, g_out, 10000);
+    QDir().mkpath(exportDir());
+    for (auto _ : state) {
+        const adv62::ExportData d = adv62::LoadExport(zr_dm->db, g_out);
+        benchmark::DoNotOptimize(adv62::WriteFiles(exportDir(), d));
+    }
+}
+
+// The reference: xmllint only parsing the files produced.
+void BM_XmllintFiles100k(benchmark::State &state)
+{
+    QStringList files = QDir(exportDir()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    if (files.isEmpty()) {
+        state.SkipWithError("no files: run BM_Export100k first");
+        return;
+    }
+    QStringList args{QStringLiteral("--noout")};
+    for (const QString &f : files)
+        args << QDir(exportDir()).filePath(f);
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral("xmllint"), args);
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+            state.SkipWithError("xmllint failed");
+            return;
+        }
+    }
+    state.counters["files"] = double(files.size());
+}
+
+BENCHMARK(BM_FormReport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XmllintFiles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Distribute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawStatementAndUpdates)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenRecordsWindow)->Unit(benchmark::kMillisecond)->Iterations(3);

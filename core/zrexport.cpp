@@ -3,8 +3,10 @@
 #include "core/inifile.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrcontrols.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -214,4 +216,24 @@ QStringList TRefusals::Lines() const
 void ShowRefusals(const QString &headline, const TRefusals &refusals, QWidget *control)
 {
     ShowInfo(headline, QStringLiteral("= Запрет ="), refusals.Text(), control);
+}
+
+TZREditEh *NewExportFolderEdit(QWidget *parent)
+{
+    auto *e = new TZREditEh(parent);
+    e->setObjectName(QStringLiteral("eEOtchDir"));
+    e->Caption()->CaptionField = false;
+    e->Caption()->setAnchor(TZRCaption::AnchorNone);
+    e->Caption()->setCaption(QString());
+    e->addEditButton(ZRCaptioned::Ellipsis);
+    return e;
+}
+
+void ChooseExportFolder(TZREditEh *edit)
+{
+    const QString current = edit->text();
+    const QString start = QFileInfo(current).isDir() ? current : QString();
+    const QString dir = QFileDialog::getExistingDirectory(edit->window(), QString(), start, QFileDialog::ShowDirsOnly);
+    if (!dir.isEmpty())
+        edit->setText(dir);
 }

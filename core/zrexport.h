@@ -14,6 +14,7 @@
 
 class QIODevice;
 class QWidget;
+class TZREditEh;
 
 // The export folder of the settings file ([e-otch] dir; a value beginning with one
 // backslash lies in the program folder).
@@ -26,6 +27,12 @@ QString ExportFolderFromSettings();
 // (else "Каталог <folder>" / "Нет доступа на запись"). True when files may be
 // written there.
 bool CheckExportFolder(const QString &folder, QWidget *control);
+
+// The folder edit of the export dialogs (named eEOtchDir): no caption, an ellipsis
+// button; and the folder choice behind it (the platform's folder dialog starting
+// from the edit's folder; a chosen folder replaces the edit's text).
+TZREditEh *NewExportFolderEdit(QWidget *parent);
+void ChooseExportFolder(TZREditEh *edit);
 
 // A file that could not be written; the message names the file.
 class ZRFileError : public std::runtime_error {

@@ -126,6 +126,22 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
                                  "SDN_G", "SDU_G", "NDN_G", "NDU_G"}, 18);
     qA10ADV62A_DOC->onCalcFields = [this](DataSet &ds) { qA10ADV62A_DOCCalcFields(ds); };
 
+    const auto printSet = [this](DataSet *&ds, const char *name, const QString &select) {
+        ds = makeDataSet(this, QLatin1String(name), select, QString());
+        RegisterReportDataSet(QStringLiteral("frx") + QLatin1String(name + 1), ds);
+    };
+    printSet(qP_A10ADV62_1, "qP_A10ADV62_1", QStringLiteral("select * from P_A10ADV62_1(:NMR_)"));
+    printSet(qP_A10ADV62_2, "qP_A10ADV62_2", QStringLiteral("select * from P_A10ADV62_2(:NMR_)"));
+    printSet(qP_A10SZV62, "qP_A10SZV62", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-2')"));
+    printSet(qP_A10SZV61, "qP_A10SZV61", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-1')"));
+    printSet(qP_A13SZV64, "qP_A13SZV64", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-4')"));
+    printSet(qP_A10ADV62U, "qP_A10ADV62U", QStringLiteral("select * from P_A10ADV62U(:NMR_, :NMP_, :PFR_)"));
+    printSet(qP_A10ADV62U_KAT, "qP_A10ADV62U_KAT", QStringLiteral("select * from P_A10ADV62U_KAT(:NMR_, :NMP_, :PFR_)"));
+    printSet(qP_A10ADV62V, "qP_A10ADV62V", QStringLiteral("select * from P_A10ADV62V(:NMR_, :NMP_, :MES_, :PFR_)"));
+    printSet(qP_A10ADV62V_KAT, "qP_A10ADV62V_KAT",
+             QStringLiteral("select * from P_A10ADV62V_KAT(:NMR_, :NMP_, :MES_, :PFR_)"));
+    printSet(qP_A10ADV62B, "qP_A10ADV62B", QStringLiteral("select * from P_A10ADV62B(:NMR_, :INS_, :NMP_, :PFR_)"));
+
     qA10ADV62C = makeDataSet(this, QStringLiteral("qA10ADV62C"), QStringLiteral("select * from A10ADV62C_SEL(:NMB_)"),
                              QStringLiteral("select * from A10ADV62C_REF(:NMC)"));
     qA10ADV62C->setTable({"A10ADV62C", {"NMC"},

@@ -39,6 +39,14 @@ public:
     // their records (read only).
     DataSet *qA10ADV62A_DOC = nullptr;
 
+    // Printed forms (report names frx<name without q>): the inventory's initial and
+    // corrective packs, the packs of each form, and the statements of a period
+    // (P_A10ADV62U/V with their category totals) and of one employee (P_A10ADV62B).
+    DataSet *qP_A10ADV62_1 = nullptr, *qP_A10ADV62_2 = nullptr, *qP_A10SZV62 = nullptr,
+            *qP_A10SZV61 = nullptr, *qP_A13SZV64 = nullptr;
+    DataSet *qP_A10ADV62U = nullptr, *qP_A10ADV62U_KAT = nullptr, *qP_A10ADV62V = nullptr,
+            *qP_A10ADV62V_KAT = nullptr, *qP_A10ADV62B = nullptr;
+
     void qA10ADV62CalcFields(DataSet &ds);
     void qA10ADV62ACalcFields(DataSet &ds);
     void qA10ADV62BCalcFields(DataSet &ds);

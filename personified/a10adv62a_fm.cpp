@@ -9,7 +9,14 @@
 #include "core/zrfuncs.h"
 #include "personified/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/a10adv62_exp.h"
+#include "personified/a10adv62_form.h"
+#include "personified/a10adv62_pp.h"
+#include "personified/a10adv62d_fm.h"
+#include "personified/apu_restr.h"
+#include "personified/avertan_dialogs.h"
 #include "personified/period_records.h"
+#include "platform/ui/guards.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -61,6 +68,12 @@ TA10ADV62A_fm::TA10ADV62A_fm(QWidget *owner) : TCustom_fm(owner)
     tbIns = tool("tbIns");
     tbOpe = tool("tbOpe");
     tbDel = tool("tbDel");
+    tbPrn = tool("tbPrn");
+    tbSve = tool("tbSve");
+    tbPch = tool("tbPch");
+    tbRestr = tool("tbRestr");
+    tbLeft = tool("tbLeft");
+    tbRigh = tool("tbRigh");
     top->addWidget(tb1);
     top->addStretch(1);
     root->addWidget(p1);
@@ -81,6 +94,12 @@ TA10ADV62A_fm::TA10ADV62A_fm(QWidget *owner) : TCustom_fm(owner)
     lIns = label(QStringLiteral("  Ins"));
     label(QStringLiteral(" Bs"));
     lDel = label(QStringLiteral(" Del"));
+    label(QStringLiteral("  ^"));
+    label(QStringLiteral("p  "));
+    label(QStringLiteral("   ~"));
+    label(QStringLiteral("o-отчет"));
+    label(QStringLiteral("p-пачки"));
+    label(QStringLiteral("j-журнал"));
     bottom->addStretch(1);
     root->addWidget(p2);
 
@@ -90,17 +109,33 @@ TA10ADV62A_fm::TA10ADV62A_fm(QWidget *owner) : TCustom_fm(owner)
     aIns = new QAction(this);
     aOpe = new QAction(this);
     aDel = new QAction(this);
+    aPrn = new QAction(this);
+    aSve = new QAction(this);
+    aPch = new QAction(this);
+    aRestr = new QAction(this);
+    aLeft = new QAction(this);
+    aRigh = new QAction(this);
     for (QAction *a : Actions()) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
+    pmPrn = new QMenu(this);
+    pmSve = new QMenu(this);
+    miPrn = pmPrn->addAction(QStringLiteral("Сведения, передаваемые в ПФР"));
+    miForm = pmSve->addAction(QStringLiteral("Сформировать"));
+    miExp = pmSve->addAction(QStringLiteral("Выгрузить  [*.xml ]"));
+    connect(miPrn, &QAction::triggered, this, [this] { PrintExecute(); });
+    connect(miForm, &QAction::triggered, this, [this] { FormBatches(); });
+    connect(miExp, &QAction::triggered, this, [this] { ExportExecute(); });
+    tbPrn->setMenu(pmPrn);
+    tbSve->setMenu(pmSve);
 }
 
 TA10ADV62A_fm::~TA10ADV62A_fm() = default;
 
 QList<QAction *> TA10ADV62A_fm::Actions() const
 {
-    return {aEsc, aEnt, aIns, aOpe, aDel};
+    return {aEsc, aEnt, aIns, aOpe, aDel, aPrn, aSve, aPch, aRestr, aLeft, aRigh};
 }
 
 void TA10ADV62A_fm::showEvent(QShowEvent *event)
@@ -147,6 +182,20 @@ void TA10ADV62A_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    auto dropDown = [this](QToolButton *b) {
+        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
+    };
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Отчет"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPch, [this] { aPchExecute(); }, tbPch, QStringLiteral("Пачки"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_J), aRestr, [this] { aRestrExecute(); }, tbRestr, QStringLiteral("Журнал"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
+    for (auto [b, a] : {std::pair{tbPrn, aPrn}, std::pair{tbSve, aSve}}) {
+        b->setText(a->text());
+        b->setToolTip(a->text());
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
     connect(g, &QAbstractItemView::doubleClicked, this, [this] {
         if (aEnt->isEnabled())
             aEntExecute();
@@ -181,6 +230,9 @@ void TA10ADV62A_fm::UpdateState()
         UnlockAction(aIns, lIns);
         UnlockAction(aDel, lDel);
     }
+    miPrn->setEnabled(Formed);
+    miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
+    miExp->setEnabled(Formed);
 }
 
 void TA10ADV62A_fm::Run(const std::function<void()> &command)
@@ -342,4 +394,105 @@ void TA10ADV62A_bk::BookSave()
             QMessageBox::warning(this, QString(), e.text());
         }
     }
+}
+
+// --- batches, forming, export ----------------------------------------------------------
+
+namespace {
+// Reopens the report menu at the item used (tag 10 forming, 20 export).
+void reopenReportMenu(int tag)
+{
+    SendKeyDown(Qt::Key_Alt);
+    SendKeyStrokes(Qt::Key_O, 1);
+    SendKeyUp(Qt::Key_Alt);
+    SendKeyStrokes(Qt::Key_Down, tag / 10);
+}
+}
+
+void TA10ADV62A_fm::aPchExecute()
+{
+    Run([this] {
+        g->clearSelection();
+        TA10ADV62D_fm w(this);
+        w.Prms->SetValue(QStringLiteral("NMR_"), periods()->param(QStringLiteral("NMR_")));
+        w.exec();
+    });
+}
+
+void TA10ADV62A_fm::aRestrExecute()
+{
+    Run([this] {
+        g->clearSelection();
+        OpenJournal(this, periods()->param(QStringLiteral("NMR_")), reg()->value(QStringLiteral("NMP")));
+    });
+}
+
+void TA10ADV62A_fm::FormBatches()
+{
+    Run([this] {
+        g->clearSelection();
+        ::DataSet *r = reg();
+        const qint64 nmr = periods()->param(QStringLiteral("NMR_")).toLongLong();
+        if (Formed) {
+            if (text(r, "STR") == QLatin1String("*")) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
+                return;
+            }
+            if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            WaitCursorScope wait;
+            adv62::UnformReport(zr_dm->db, nmr);
+            r->refresh();
+            Formed = false;
+            return;
+        }
+        TPrms bag;
+        TAVERTAN_pch *pch = nullptr;
+        if (ShowBook(pch, 0, g, &bag) != Tzr_bk::mrOk)
+            return;
+        if (!adv62::HasRecords(zr_dm->db, nmr)) {
+            ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), g);
+            return;
+        }
+        try {
+            WaitCursorScope wait;
+            adv62::FormReport(zr_dm->db, nmr, bag.GetValue(QStringLiteral("PCH1")).toInt());
+        } catch (const DbError &e) {
+            // Nothing was formed: the whole command rolled back.
+            r->refresh();
+            ShowError(QStringLiteral("Отчет не сформирован"), &e);
+            return;
+        }
+        r->refresh();
+        Formed = true;
+    });
+    Reread();
+    UpdateState();
+    reopenReportMenu(10);
+}
+
+void TA10ADV62A_fm::ExportExecute()
+{
+    if (Formed && !periods()->isEmpty()) {
+        Run([this] {
+            A10ADV62_dm->qA10ADV62->refresh();
+            TA10ADV62_exp *bk = nullptr;
+            ShowBook(bk, 0, g, nullptr);
+        });
+    }
+    reopenReportMenu(20);
+}
+
+void TA10ADV62A_fm::PrintExecute()
+{
+    if (Formed) {
+        Run([this] {
+            A10ADV62_dm->qA10ADV62->refresh();
+            PrintAdv62Report(this);
+        });
+    }
+    SendKeyDown(Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_P, 1);
+    SendKeyUp(Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_Down, 1);
 }

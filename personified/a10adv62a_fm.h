@@ -25,11 +25,16 @@ public:
 
     QWidget *p1 = nullptr, *p2 = nullptr;
     QToolBar *tb1 = nullptr;
-    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr;
+    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbPrn = nullptr, *tbSve = nullptr,
+                *tbPch = nullptr, *tbRestr = nullptr, *tbLeft = nullptr, *tbRigh = nullptr;
+    QMenu *pmPrn = nullptr, *pmSve = nullptr;
+    QAction *miPrn = nullptr, *miForm = nullptr, *miExp = nullptr;
     DBGrid *g = nullptr;
     QMenu *pmGrid = nullptr;
     QLabel *lIns = nullptr, *lDel = nullptr;
-    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr;
+    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr,
+            *aPrn = nullptr, *aSve = nullptr, *aPch = nullptr, *aRestr = nullptr, *aLeft = nullptr,
+            *aRigh = nullptr;
     bool Formed = false;
 
     QList<QAction *> Actions() const;
@@ -38,6 +43,12 @@ public:
     void aInsExecute();
     void aOpeExecute();
     void aDelExecute();
+    void aPchExecute();
+    void aRestrExecute();
+    // "Сформировать" / "Расформировать".
+    void FormBatches();
+    void ExportExecute();
+    void PrintExecute();
     // The caption from the register row; adding and deleting periods locked while
     // the report is formed.
     void UpdateState();

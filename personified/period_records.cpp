@@ -33,3 +33,21 @@ bool OpenSection6(QWidget *owner, const QVariant &nmr)
     section6Opener()(owner, nmr);
     return true;
 }
+
+namespace {
+Section6PackOpener &section6PackOpener()
+{
+    static Section6PackOpener f;
+    return f;
+}
+}
+
+void SetSection6PackOpener(Section6PackOpener opener) { section6PackOpener() = std::move(opener); }
+
+bool OpenSection6Pack(QWidget *owner, const Section6Pack &pack)
+{
+    if (!section6PackOpener())
+        return false;
+    section6PackOpener()(owner, pack);
+    return true;
+}

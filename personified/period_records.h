@@ -21,3 +21,14 @@ using Section6Opener = std::function<void(QWidget *owner, const QVariant &nmr)>;
 void SetSection6Opener(Section6Opener opener);
 bool HasSection6Opener();
 bool OpenSection6(QWidget *owner, const QVariant &nmr);
+
+// Shows the persons of one section 6 pack (a batch of a period from 2014 on): the
+// RSV-1 family registers its person list. The texts are the list's caption parts;
+// nmd is the batch's key.
+struct Section6Pack {
+    QVariant year, periodText, formText, packText;
+    QVariant nmr, nmp, nmd;
+};
+using Section6PackOpener = std::function<void(QWidget *owner, const Section6Pack &pack)>;
+void SetSection6PackOpener(Section6PackOpener opener);
+bool OpenSection6Pack(QWidget *owner, const Section6Pack &pack);

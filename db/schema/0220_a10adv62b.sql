@@ -16,10 +16,35 @@
    - Balance at the start of a period (A10ADV62B_BAL): over every earlier
      period of the employee's category and contract, accrued less paid of what
      stands there, R's own records counting before the accepted ones. */
-/* A10ADV62B_KIND is selectable (one row) so that lists can join it. */
+/* The counts the kind of a record is made of, per record: its periods of
+   work (KROW), those with a "ДопСвед" mark or a code (KCODE), those with
+   special conditions (KLGT). */
+CREATE VIEW A10ADV62C_CODES (NMB, KROW, KCODE, KLGT) AS
+  SELECT NMB, COUNT(*),
+         SUM(IIF(NCC IS NOT NULL OR COALESCE(P10, '') <> '' OR COALESCE(P11, '') <> ''
+                 OR COALESCE(P11A, '') <> '' OR COALESCE(P12, '') <> ''
+                 OR COALESCE(P13, '') <> '' OR COALESCE(P14, '') <> '', 1, 0)),
+         SUM(IIF(COALESCE(P11, '') <> '' OR COALESCE(P12, '') <> ''
+                 OR COALESCE(P13, '') <> '', 1, 0))
+  FROM A10ADV62C GROUP BY NMB;
 
 SET TERM ^ ;
 
+/* The kind of a record of year GOD from its counts (nulls count 0). */
+CREATE FUNCTION A10ADV62B_FRM (GOD VARCHAR(4), KROW INTEGER, KCODE INTEGER)
+RETURNS VARCHAR(7)
+AS
+BEGIN
+  IF (GOD >= '2014') THEN
+    RETURN 'rsv-1-6';
+  IF (GOD = '2013') THEN
+    RETURN 'szv-6-4';
+  IF (COALESCE(KROW, 0) <= 1 AND COALESCE(KCODE, 0) = 0) THEN
+    RETURN 'szv-6-2';
+  RETURN 'szv-6-1';
+END^
+
+/* A10ADV62B_KIND is selectable (one row) so that lists can join it. */
 CREATE PROCEDURE A10ADV62B_KIND (NMB_ INTEGER)
 RETURNS (FRM VARCHAR(7), LGT VARCHAR(1))
 AS
@@ -31,24 +56,13 @@ BEGIN
   GOD = NULL;
   SELECT V.GOD FROM A10ADV62B B LEFT JOIN V_PER V ON V.NMP = B.NMP
   WHERE B.NMB = :NMB_ INTO :GOD;
-  SELECT COUNT(*),
-         COALESCE(SUM(IIF(NCC IS NOT NULL OR COALESCE(P10, '') <> '' OR COALESCE(P11, '') <> ''
-                          OR COALESCE(P11A, '') <> '' OR COALESCE(P12, '') <> ''
-                          OR COALESCE(P13, '') <> '' OR COALESCE(P14, '') <> '', 1, 0)), 0),
-         COALESCE(SUM(IIF(COALESCE(P11, '') <> '' OR COALESCE(P12, '') <> ''
-                          OR COALESCE(P13, '') <> '', 1, 0)), 0)
-  FROM A10ADV62C WHERE NMB = :NMB_
+  KROW = 0; KCODE = 0; KLGT = 0;
+  SELECT KROW, KCODE, KLGT FROM A10ADV62C_CODES WHERE NMB = :NMB_
   INTO :KROW, :KCODE, :KLGT;
   LGT = '';
-  IF (KLGT > 0) THEN LGT = '*';
-  IF (GOD >= '2014') THEN
-    FRM = 'rsv-1-6';
-  ELSE IF (GOD = '2013') THEN
-    FRM = 'szv-6-4';
-  ELSE IF (KROW <= 1 AND KCODE = 0) THEN
-    FRM = 'szv-6-2';
-  ELSE
-    FRM = 'szv-6-1';
+  IF (COALESCE(KLGT, 0) > 0) THEN
+    LGT = '*';
+  FRM = A10ADV62B_FRM(GOD, KROW, KCODE);
   SUSPEND;
 END^
 

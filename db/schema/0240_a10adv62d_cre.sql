@@ -1,11 +1,19 @@
 /* Forming an ADV-6-2 report into batches. */
 
+/* Pack numbers have five digits in the files' names and in the packs. */
+CREATE EXCEPTION E_A10ADV62D_PCH 'Номер пачки больше 99999';
+
 SET TERM ^ ;
 
-/* Makes the batches of report NMR_ anew, numbered from PCH1_: initial
-   records first, then corrective and cancelling ones; within a type by
-   period, category, contract, kind and the special-conditions mark, so a
-   batch holds records alike in all of them; at most 200 records a batch.
+/* Makes the batches of report NMR_ anew, numbered from PCH1_ (the caller
+   passes one more than the inventory's own number) in the order the export
+   writes their files: by kind (SZV-6-2, SZV-6-1, SZV-6-4, then section 6
+   packs), within a kind initial records first, then corrective and
+   cancelling ones, then by period, category, contract and the
+   special-conditions mark, so a batch holds records alike in all of them; at
+   most 200 records a batch (a pack numbers its persons up to 201).
+   A number above 99999 raises E_A10ADV62D_PCH (the caller's transaction then
+   leaves nothing formed).
    Every record gets its batch NMD and its number in it NZL (1, 2, ... in
    name order); the batch its count and sums, the report its counts of
    initial (KP1) and corrective (KP2) batches. Batches the report had are
@@ -50,19 +58,26 @@ BEGIN
   NMD = NULL;
   CUR = NULL;
   N = 0;
-  FOR SELECT B.NMB, B.NMP, B.KAT, B.SVE, B.DGV, K.FRM, K.LGT
-      FROM A10ADV62B B
-      LEFT JOIN PASPO E ON E.INS = B.INS
-      LEFT JOIN A10ADV62B_KIND(B.NMB) K ON 1 = 1
-      WHERE B.NMR = :NMR_
-      ORDER BY B.SVE DESC, B.NMP, B.KAT, B.DGV, K.FRM, K.LGT, E.FM, E.IM, E.OT, B.INS, B.NMB
+  FOR SELECT X.NMB, X.NMP, X.KAT, X.SVE, X.DGV, X.FRM, X.LGT
+      FROM (SELECT B.NMB, B.NMP, B.KAT, B.SVE, B.DGV, B.INS, E.FM, E.IM, E.OT,
+                   A10ADV62B_FRM(V.GOD, K.KROW, K.KCODE) AS FRM,
+                   TRIM(IIF(COALESCE(K.KLGT, 0) > 0, '*', '')) AS LGT
+            FROM A10ADV62B B
+            LEFT JOIN V_PER V ON V.NMP = B.NMP
+            LEFT JOIN PASPO E ON E.INS = B.INS
+            LEFT JOIN A10ADV62C_CODES K ON K.NMB = B.NMB
+            WHERE B.NMR = :NMR_) X
+      ORDER BY CASE X.FRM WHEN 'szv-6-2' THEN 1 WHEN 'szv-6-1' THEN 2 WHEN 'szv-6-4' THEN 3 ELSE 4 END,
+               X.SVE DESC, X.NMP, X.KAT, X.DGV, X.LGT, X.FM, X.IM, X.OT, X.INS, X.NMB
       INTO :NMB, :NMP, :KAT, :SVE, :DGV, :FRM, :LGT
   DO BEGIN
-    GRP = NMP || '|' || COALESCE(SVE, '') || '|' || KAT || '|' || DGV || '|'
-          || COALESCE(FRM, '') || '|' || COALESCE(LGT, '');
+    GRP = COALESCE(FRM, '') || '|' || NMP || '|' || COALESCE(SVE, '') || '|' || KAT || '|' || DGV || '|'
+          || COALESCE(LGT, '');
     IF (NMD IS NULL OR GRP IS DISTINCT FROM CUR OR N >= 200) THEN
     BEGIN
       PCH = PCH + 1;
+      IF (PCH > 99999) THEN
+        EXCEPTION E_A10ADV62D_PCH;
       NMD = GEN_ID(NMR_ID, 1);
       CUR = GRP;
       N = 0;

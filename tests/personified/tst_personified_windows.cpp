@@ -13,7 +13,13 @@
 #include "core/zrforms.h"
 #include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/a10adv62_exp.h"
+#include "personified/a10adv62_form.h"
+#include "personified/a10adv62_pp.h"
 #include "personified/a10adv62a_fm.h"
+#include "personified/a10adv62d_fm.h"
+#include "personified/apu_restr.h"
+#include "platform/report/report.h"
 #include "personified/period_records.h"
 #include "core/books/v_per2_fm.h"
 #include "personified/avertan_dialogs.h"
@@ -64,6 +70,25 @@ int count(const QString &sql, const QVariantMap &params = {})
 {
     const std::optional<Decimal> d = Decimal::fromVariant(db().selectValue(sql, params));
     return d ? int(d->toInt64Rounded()) : -1;
+}
+
+// An unformed ADV-6-2 report of the third quarter 2012 correcting the second: an
+// initial record of employee `own` in its own period, a corrective one of
+// `corrected` in the earlier period. Returns the report's key.
+qint64 reportOfTwoPeriods(const QString &own, const QString &corrected)
+{
+    const int a = employee(own, QDate(1970, 1, 1));
+    const int b = employee(corrected, QDate(1980, 1, 1));
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
+    for (int nmp : {Q2_2012, Q3_2012})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                     {{"N", nmr}, {"P", nmp}});
+    for (const auto &[ins, nmp, sve] : {std::tuple{a, Q3_2012, "3"}, std::tuple{b, Q2_2012, "2"}})
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) "
+                                    "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', :S)"),
+                     {{"N", nmr}, {"P", nmp}, {"I", ins}, {"S", QString::fromLatin1(sve)}});
+    return nmr;
 }
 
 // Chooses the kind in the list of "Создать" (null: closes the list without a choice).
@@ -146,6 +171,15 @@ private slots:
     void periodList();
     void cardOfFormedReport();
     void loadOptions();
+    void formingThroughWindow();
+    void statementDates_data();
+    void statementDates();
+    void templatesPrepare_data();
+    void templatesPrepare();
+    void journalTemplateMissingSaysSo();
+    void exportThroughDialog_data();
+    void exportThroughDialog();
+    void journalAndBatchListWindows();
 
 private:
     MenuProbe m_menu;
@@ -753,5 +787,322 @@ void TestPersonified::cardOfFormedReport()
              QStringLiteral("сдан"));
 }
 
+// Forming through the report window: the batches follow the inventory's number;
+// a failure inside the forming procedure leaves no batch and the report unformed
+// (and says so); unforming answered "Да" undoes it, an accepted report refuses.
+void TestPersonified::formingThroughWindow()
+{
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    const auto state = [nmr] {
+        return QStringLiteral("%1 %2-%3 batches %4")
+            .arg(count(QStringLiteral("select count(*) from AVERTAN where NMR = :N and STS = '*'"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select PCH1 from AVERTAN where NMR = :N"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select PCH2 from AVERTAN where NMR = :N"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select count(*) from A10ADV62D where NMR = :N"), {{"N", nmr}}));
+    };
+    const auto firstNumber = [](int pch1) {
+        when<TAVERTAN_pch>([pch1](TAVERTAN_pch *d) {
+            d->ePCH->setText(QString::number(pch1));
+            d->aSave->trigger();
+        });
+    };
+    TA10ADV62A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+        firstNumber(10011);
+        w->FormBatches();
+        QCOMPARE(state(), QStringLiteral("1 10011-10013 batches 2"));
+        QVERIFY(w->Formed);
+        QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
+        QVERIFY(w->windowTitle().contains(QStringLiteral("10011")));
+
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            w->FormBatches();
+            QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Расформировать отчет"));
+        }
+        QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
+        QVERIFY(!w->Formed);
+
+        db().executeScript(QStringLiteral("SET TERM ^ ;\ncreate trigger T_FAIL for A10ADV62D before insert as begin "
+                                          "if (new.PCH = 10013) then exception E_A10ADV62D_PCH; end^\nSET TERM ; ^\n"));
+        {
+            Tzr_dlgAnswers answers;
+            firstNumber(10011);
+            w->FormBatches();
+            QVERIFY(!answers.Seen.isEmpty());
+        }
+        db().executeScript(QStringLiteral("DROP TRIGGER T_FAIL;"));
+        QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
+        QVERIFY(!w->Formed);
+        QCOMPARE(w->miForm->text(), QStringLiteral("Сформировать"));
+
+        firstNumber(10011);
+        w->FormBatches();
+        QCOMPARE(state(), QStringLiteral("1 10011-10013 batches 2"));
+        db().execute(QStringLiteral("update AVERTAN set STR = '*' where NMR = :N"), {{"N", nmr}});
+        reg->refresh();
+        {
+            Tzr_dlgAnswers answers;
+            w->FormBatches();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.first().Text3, QStringLiteral("Принято в ПФР"));
+        }
+        QCOMPARE(state(), QStringLiteral("1 10011-10013 batches 2"));
+        w->close();
+    });
+    fm.exec();
+}
+
+// Statement dates of a period and the statement kinds.
+void TestPersonified::statementDates_data()
+{
+    QTest::addColumn<QString>("god");
+    QTest::addColumn<QString>("ms1");
+    QTest::addColumn<QString>("dates");
+    QTest::newRow("first half of 2010") << "2010" << "01" << "01.01.2010 30.06.2010 01.07.2010";
+    QTest::newRow("third quarter 2012") << "2012" << "07" << "01.07.2012 30.09.2012 01.10.2012";
+    QTest::newRow("fourth quarter 2013") << "2013" << "10" << "01.10.2013 31.12.2013 01.01.2014";
+}
+
+void TestPersonified::statementDates()
+{
+    QFETCH(QString, god);
+    QFETCH(QString, ms1);
+    QFETCH(QString, dates);
+    const TA10ADV62_pp::Dates d = TA10ADV62_pp::StatementDates(ms1, god);
+    QCOMPARE(QStringList({d.dt1.toString("dd.MM.yyyy"), d.dt2.toString("dd.MM.yyyy"), d.dt3.toString("dd.MM.yyyy")})
+                 .join(' '),
+             dates);
+    QCOMPARE(TA10ADV62_pp::StatementKind("p_a10adv62u", "o"), QStringLiteral("отчетная"));
+    QCOMPARE(TA10ADV62_pp::StatementKind("p_a10adv62b", "i"), QStringLiteral("итоговые"));
+    QCOMPARE(TA10ADV62_pp::StatementKind("p_a10adv62v", "p"), QString());
+    QCOMPARE(TA10ADV62_pp::InventoryTemplate("2011"), QStringLiteral("p_a10adv62"));
+    QCOMPARE(TA10ADV62_pp::InventoryTemplate("2012"), QStringLiteral("p_a12adv62"));
+    QCOMPARE(TA10ADV62_pp::InventoryTemplate("2013"), QStringLiteral("p_a13adv62"));
+}
+
+// Every template of the family prepared headless over a formed report: no error,
+// at least one page; the variables the preparation sets are typed values.
+void TestPersonified::templatesPrepare_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("variables");
+    QTest::newRow("inventory 2011") << "p_a10adv62" << "P_SZV61=0 P_SZV62=2";
+    QTest::newRow("inventory 2012") << "p_a12adv62" << "P_SZV61=0 P_SZV62=2";
+    QTest::newRow("inventory 2013") << "p_a13adv62" << "P_SZV61=0 P_SZV62=2 P_SZV64=0";
+    QTest::newRow("statement of the period") << "p_a10adv62u" << "DT1_=2012-07-01 DT2_=2012-09-30 DT3_=2012-10-01 VED_=отчетная";
+    QTest::newRow("statement of a month") << "p_a10adv62v" << "DT1_=2012-07-01 DT2_=2012-09-30 DT3_=2012-10-01 VED_=итоговая";
+    QTest::newRow("account") << "p_a10adv62b" << "VED_=отчетные";
+    QTest::newRow("journal") << "p_a10adv62r" << "";
+}
+
+void TestPersonified::templatesPrepare()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, variables);
+    const QString tpl = Tzr_pp::TemplatePath(name);
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + name + QStringLiteral(".xml"), tpl));
+
+    const int a = employee(QStringLiteral("Шаблонов"), QDate(1970, 1, 1));
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG) values (:N, 'ООО Проба')"), {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                 {{"N", nmr}, {"P", Q3_2012}});
+    for (const char *sve : {"3", "2"})
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) "
+                                    "values (gen_id(NMR_ID, 1), :N, :P, :I, :K, 't', :S, 100)"),
+                     {{"N", nmr}, {"P", Q3_2012}, {"I", a}, {"K", QString::fromLatin1(sve) == "3" ? "НР" : "ВЖНР"},
+                      {"S", QString::fromLatin1(sve)}});
+    adv62::FormReport(db(), nmr, 10100);
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    TA10ADV62_dm *dm = A10ADV62_dm;
+    dm->qA10ADV62->close();
+    dm->qA10ADV62->setParam(QStringLiteral("NMR_"), nmr);
+    dm->qA10ADV62->open();
+    dm->qA10ADV62A->close();
+    dm->qA10ADV62A->setParam(QStringLiteral("NMR_"), nmr);
+    dm->qA10ADV62A->open();
+    const auto open = [nmr](DataSet *ds, const QVariantMap &params) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), nmr);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            ds->setParam(it.key(), it.value());
+        ds->open();
+    };
+    for (DataSet *ds : {dm->qP_A10ADV62_1, dm->qP_A10ADV62_2, dm->qP_A10SZV62, dm->qP_A10SZV61, dm->qP_A13SZV64})
+        open(ds, {});
+    open(dm->qP_A10ADV62U, {{"NMP_", Q3_2012}, {"PFR_", "o"}});
+    open(dm->qP_A10ADV62U_KAT, {{"NMP_", Q3_2012}, {"PFR_", "o"}});
+    open(dm->qP_A10ADV62V, {{"NMP_", Q3_2012}, {"MES_", "1"}, {"PFR_", "i"}});
+    open(dm->qP_A10ADV62V_KAT, {{"NMP_", Q3_2012}, {"MES_", "1"}, {"PFR_", "i"}});
+    open(dm->qP_A10ADV62B, {{"INS_", a}, {"NMP_", QVariant()}, {"PFR_", "o"}});
+
+    std::unique_ptr<Tzr_pp> pp(name == QLatin1String("p_a10adv62r")
+                                   ? static_cast<Tzr_pp *>(TAPU_RESTR_pp::CreateForJournal(nullptr, nmr, "-1"))
+                                   : new TA10ADV62_pp);
+    pp->ReportName = name;
+    pp->ShowPreview = false;
+    pp->FormShow();
+    QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
+    QVERIFY(pp->PageCount() >= 1);
+    QStringList got;
+    for (const QString &n : {"DT1_", "DT2_", "DT3_", "VED_", "P_SZV61", "P_SZV62", "P_SZV64"}) {
+        const report::Variables::Entry *e = pp->Variables->find(n);
+        if (!e)
+            continue;
+        QVERIFY2(!e->isExpression, qPrintable(n));
+        const report::Value &v = e->value;
+        QVERIFY2(v.kind == (n.startsWith("P_SZV") ? report::Value::Num
+                            : n.startsWith("DT")  ? report::Value::Date
+                                                  : report::Value::Text),
+                 qPrintable(n));
+        got << n + QLatin1Char('=') + (v.kind == report::Value::Date ? v.date.toString(Qt::ISODate) : v.toDisplay());
+    }
+    got.sort();
+    QCOMPARE(got.join(' '), variables);
+    adv62::UnformReport(db(), nmr);
+}
+
+// The journal's print without its template says so instead of an empty preview.
+void TestPersonified::journalTemplateMissingSaysSo()
+{
+    QFile::remove(Tzr_pp::TemplatePath(QStringLiteral("p_a10adv62r")));
+    std::unique_ptr<TAPU_RESTR_pp> pp(TAPU_RESTR_pp::CreateForJournal(nullptr, 0, "-1"));
+    pp->ShowPreview = false;
+    Tzr_dlgAnswers answers;
+    pp->FormShow();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Файл отчета не найден."));
+}
+
+// The export dialog of a formed report: every file into the folder, or, when the
+// Fund's schemas would refuse the data, the reasons and no file at all.
+void TestPersonified::exportThroughDialog_data()
+{
+    QTest::addColumn<QString>("nst");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<QString>("text3");
+    QTest::addColumn<int>("files");
+    QTest::newRow("written") << "112-233-445 95" << "Файлы созданы" << "" << 2;
+    QTest::newRow("refused") << "11223344595" << "= Запрет =" << "Экспортов Иван Петрович (пачка 10201): СНИЛС \"11223344595\"" << 0;
+}
+
+void TestPersonified::exportThroughDialog()
+{
+    QFETCH(QString, nst);
+    QFETCH(QString, text2);
+    QFETCH(QString, text3);
+    QFETCH(int, files);
+    const int a = employee(QStringLiteral("Экспортов"), QDate(1970, 1, 1));
+    db().execute(QStringLiteral("update PASPO set NST = :S where INS = :I"), {{"S", nst}, {"I", a}});
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG, INN, KPP, RPFR) values (:N, 'ООО Проба', "
+                                "'7701234564', '770101001', '087-105-012345')"), {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                 {{"N", nmr}, {"P", Q3_2012}});
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) "
+                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3', 100)"),
+                 {{"N", nmr}, {"P", Q3_2012}, {"I", a}});
+    adv62::FormReport(db(), nmr, 10200);
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    A10ADV62_dm->qA10ADV62->close();
+    A10ADV62_dm->qA10ADV62->setParam(QStringLiteral("NMR_"), nmr);
+    A10ADV62_dm->qA10ADV62->open();
+    const QString folder = testkit::tempDir() + QStringLiteral("/e-otch-adv62-") + QTest::currentDataTag();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    Tzr_dlgAnswers answers;
+    when<TA10ADV62_exp>([&](TA10ADV62_exp *exp) {
+        QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10200-DPT-000000-DCK-00000.xml"));
+        exp->eEOtchDir->setText(folder);
+        exp->aSave->trigger();
+        if (exp->isVisible())
+            exp->aCancel->trigger();
+    });
+    TA10ADV62_exp *exp = nullptr;
+    ShowBook(exp, 0, nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, text2);
+    if (!text3.isEmpty())
+        QVERIFY2(answers.Seen.last().Text3.contains(text3), qPrintable(answers.Seen.last().Text3));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), files);
+    A10ADV62_dm->qA10ADV62->close();
+    adv62::UnformReport(db(), nmr);
+}
+
+// The journal window: Tab toggles and stores a row's mark, "Установить [все]"
+// marks the rows of the period shown (one transaction); the batch list of a
+// section 6 period opens the registered person list with the batch's keys.
+void TestPersonified::journalAndBatchListWindows()
+{
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Журналов"), QStringLiteral("Журналова"));
+    const auto marks = [nmr] {
+        return count(QStringLiteral("select coalesce(sum(STS), 0) from AVERTAN_RESTR where NMR = :N"), {{"N", nmr}});
+    };
+    A10ADV62_dm->qA10ADV62A->close();
+    A10ADV62_dm->qA10ADV62A->setParam(QStringLiteral("NMR_"), nmr);
+    A10ADV62_dm->qA10ADV62A->open();
+    when<TAPU_RESTR_fm>([&](TAPU_RESTR_fm *w) {
+        QCOMPARE(AVERTAN_dm->qAVERTAN_RESTR->recordCount(), 2);
+        QVERIFY(w->lFilter->text().isEmpty());
+        w->aStsExecute();
+        QCOMPARE(marks(), 1);
+        w->aStsExecute();
+        QCOMPARE(marks(), 0);
+        w->ShowPeriod(Q3_2012);
+        QCOMPARE(AVERTAN_dm->qAVERTAN_RESTR->recordCount(), 1);
+        QCOMPARE(w->lFilter->text(), QStringLiteral("[ 07-09:2012 ]"));
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            w->SetAllMarks();
+            QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Установить метки [все]"));
+        }
+        QCOMPARE(marks(), 1);
+        w->close();
+    });
+    OpenJournal(nullptr, nmr, Q3_2012);
+    A10ADV62_dm->qA10ADV62A->close();
+
+    // A section 6 batch (period from 2014).
+    const qint64 nmd = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM) values (:D, :N, 14301, 10300, 'rsv-1-6')"),
+                 {{"D", nmd}, {"N", nmr}});
+    Section6Pack opened;
+    SetSection6PackOpener([&](QWidget *, const Section6Pack &p) { opened = p; });
+    when<TA10ADV62D_fm>([&](TA10ADV62D_fm *w) {
+        QVERIFY(A10ADV62_dm->qA10ADV62D->locate(QStringLiteral("NMD"), nmd));
+        w->aEntExecute();
+        w->close();
+    });
+    {
+        TA10ADV62D_fm list;
+        list.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        list.exec();
+    }
+    SetSection6PackOpener({});
+    QCOMPARE(opened.nmd.toLongLong(), nmd);
+    QCOMPARE(opened.nmp.toInt(), 14301);
+    QCOMPARE(opened.packText.toString(), QStringLiteral("10300"));
+}
+
 QTEST_MAIN(TestPersonified)
 #include "tst_personified_windows.moc"
+

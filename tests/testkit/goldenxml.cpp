@@ -112,7 +112,10 @@ void GoldenXmlTest::goldenFileAndSchema()
                              .arg(QFileInfo(file).fileName(), c.golden, difference, actual)));
     }
 
-    const QStringList errors = xsdcheck::validate(file, xsdcheck::schemaPath(c.xsd));
+    const QStringList errors = c.xsd.isEmpty() ? xsdcheck::parse(file)
+                               : c.rootNamespaceRemoved
+                                   ? xsdcheck::validateWithoutRootNamespace(file, xsdcheck::schemaPath(c.xsd))
+                                   : xsdcheck::validate(file, xsdcheck::schemaPath(c.xsd));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 

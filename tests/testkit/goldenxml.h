@@ -35,7 +35,10 @@ struct GoldenXmlCase {
     // its path. QVERIFY/QCOMPARE may be used inside: a failed check fails the row.
     std::function<void(const QString &dir, QString &file)> write;
     QString golden;     // the golden file, relative to the tests folder (or absolute)
-    QString xsd;        // the schema, relative to VERTAN_XSD_DIR
+    QString xsd;        // the schema, relative to VERTAN_XSD_DIR; empty: only parsed
+    // The schema declares no namespace while the file's root does (xsdcheck::
+    // validateWithoutRootNamespace).
+    bool rootNamespaceRemoved = false;
 };
 
 // Adds a row (at static initialisation); returns true so it can initialise a static.

@@ -8,6 +8,9 @@
 #include <QUrl>
 
 #include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <functional>
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlerror.h>
 
@@ -196,6 +199,92 @@ QStringList validate(const QString &xmlFile, const QString &xsdFile)
         xmlFreeDoc(doc);
     }
     xmlSchemaFree(schema);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return messages;
+}
+
+QByteArray withoutRootNamespace(const QByteArray &xml)
+{
+    // The root's start tag: the first "<" that opens an element (not "<?" or "<!").
+    qsizetype start = 0;
+    while ((start = xml.indexOf('<', start)) >= 0
+           && start + 1 < xml.size() && (xml.at(start + 1) == '?' || xml.at(start + 1) == '!'))
+        ++start;
+    if (start < 0)
+        return xml;
+    const qsizetype end = xml.indexOf('>', start);
+    const qsizetype at = xml.indexOf(" xmlns=\"", start);
+    if (end < 0 || at < 0 || at > end)
+        return xml;
+    const qsizetype close = xml.indexOf('"', at + 8);
+    if (close < 0 || close > end)
+        return xml;
+    QByteArray out = xml;
+    out.remove(at, close + 1 - at);
+    return out;
+}
+
+QStringList validateWithoutRootNamespace(const QString &xmlFile, const QString &xsdFile)
+{
+    QFile in(xmlFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return {QStringLiteral("file cannot be read: %1").arg(xmlFile)};
+    const QByteArray copy = withoutRootNamespace(in.readAll());
+    const QString copyPath = xmlFile + QStringLiteral(".nons");
+    QFile out(copyPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(copy) != copy.size())
+        return {QStringLiteral("copy cannot be written: %1").arg(copyPath)};
+    out.close();
+    const QStringList messages = validate(copyPath, xsdFile);
+    QFile::remove(copyPath);
+    return messages;
+}
+
+QStringList validateElement(const QString &xmlFile, const QString &elementName, const QString &xsdFile)
+{
+    xmlDocPtr doc = xmlReadFile(QFile::encodeName(xmlFile).constData(), nullptr, XML_PARSE_NONET);
+    if (!doc)
+        return {QStringLiteral("file cannot be parsed: %1").arg(xmlFile)};
+    const QByteArray wanted = elementName.toUtf8();
+    std::function<xmlNodePtr(xmlNodePtr)> find = [&](xmlNodePtr n) -> xmlNodePtr {
+        for (; n; n = n->next) {
+            if (n->type == XML_ELEMENT_NODE && wanted == reinterpret_cast<const char *>(n->name))
+                return n;
+            if (xmlNodePtr c = find(n->children))
+                return c;
+        }
+        return nullptr;
+    };
+    xmlNodePtr node = find(xmlDocGetRootElement(doc));
+    if (!node) {
+        xmlFreeDoc(doc);
+        return {QStringLiteral("no element %1 in %2").arg(elementName, xmlFile)};
+    }
+    // The element alone, its namespace declared on it as the file declares it above.
+    xmlDocPtr part = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+    xmlNodePtr copy = xmlDocCopyNode(node, part, 1);
+    xmlDocSetRootElement(part, copy);
+    xmlReconciliateNs(part, copy);
+    const QString partPath = xmlFile + QStringLiteral(".part");
+    const int written = xmlSaveFormatFileEnc(QFile::encodeName(partPath).constData(), part, "UTF-8", 0);
+    xmlFreeDoc(part);
+    xmlFreeDoc(doc);
+    if (written < 0)
+        return {QStringLiteral("part cannot be written: %1").arg(partPath)};
+    const QStringList messages = validate(partPath, xsdFile);
+    QFile::remove(partPath);
+    return messages;
+}
+
+QStringList parse(const QString &xmlFile)
+{
+    QStringList messages;
+    xmlSetStructuredErrorFunc(&messages, structuredCollect);
+    xmlDocPtr doc = xmlReadFile(QFile::encodeName(xmlFile).constData(), nullptr, XML_PARSE_NONET);
+    if (!doc && messages.isEmpty())
+        messages.append(QStringLiteral("file cannot be parsed: %1").arg(xmlFile));
+    if (doc)
+        xmlFreeDoc(doc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     return messages;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The print preparation of every printed form of an ADV-6-2 report: the inventory
+// with its pack lists ("p_a10adv62", "p_a12adv62", "p_a13adv62" by year), the
+// statements of a period and of a month ("p_a10adv62u", "p_a10adv62v") and the
+// account of one employee ("p_a10adv62b"). The caller opens the datasets the
+// template reads; SetupReport hands the template its variables as typed values
+// (counts as integers, dates as dates, texts as texts).
+#include "core/zr_pp.h"
+
+#include <QDate>
+
+class TA10ADV62_pp : public Tzr_pp {
+    Q_OBJECT
+public:
+    explicit TA10ADV62_pp(QWidget *owner = nullptr);
+    void SetupReport() override;
+
+    // The inventory's template for a report of `god`.
+    static QString InventoryTemplate(const QString &god);
+    // First day of the period starting in month `ms1` of `god` (half a year in 2010,
+    // a quarter after), its last day and the first day after it.
+    struct Dates {
+        QDate dt1, dt2, dt3;
+    };
+    static Dates StatementDates(const QString &ms1, const QString &god);
+    // `VED_` of a template by the register's kind `pfr` ("o", "i"); empty: not set.
+    static QString StatementKind(const QString &templateName, const QString &pfr);
+};
+
+// Prints the inventory and pack lists of the report whose register row is current
+// (the report row open in qA10ADV62).
+void PrintAdv62Report(QWidget *owner);

@@ -1,0 +1,148 @@
+#pragma once
+// The Pension Fund's file format 07.00: the one writer of every such file the
+// program makes (the ADV-6-2 inventory and its SZV-6 packs, SZV-6-3, SZV-K, the
+// RSV-1 calculation and its section 6 packs).
+//
+// Frame: Windows-1251, CR LF, three blanks a level, the declaration line
+// `<?xml version="1.0" encoding="Windows-1251" ?>`, root `ФайлПФР` in the Fund's
+// namespace, its file name in capitals, the file header and the pack of documents.
+// No element is ever written in the empty-element form.
+//
+// The SZV-6 packs (SZV-6-1, SZV-6-2, SZV-6-4: pack description and one individual
+// record per person) are written from plain data (Szv6Pack), which the ADV-6-2
+// export reads from its tables and the RSV-1 export fills from its own.
+#include "core/zrexport.h"
+#include "platform/common/decimal.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class XmlLineWriter;
+
+namespace pfr700 {
+
+// The namespace of the Fund's own schemas: the root's xmlns of every 07.00 file.
+inline constexpr const char *Namespace = "http://schema.pfr.ru";
+
+// "PFR-700-Y-<year>-ORG-<registration number>-DCK-<pack, five digits at least>-DPT-000000-DCK-00000.xml"
+QString FileName(const QString &year, const QString &rpfr, qint64 pack);
+
+// How texts pass: markup characters become entities (the ADV-6-2, SZV-6-3 and RSV-1
+// files) or are deleted (SZV-K).
+enum class TextMode { Entities, Delete };
+
+struct FrameOptions {
+    TextMode text = TextMode::Entities;
+    // `Окружение` "Единичный запрос" (no `Стадия`), else "В составе файла" with `Стадия`.
+    bool singleRequest = false;
+    QString stage = QStringLiteral("До обработки");
+};
+
+// --- value forms (locale-free) -------------------------------------------------------
+// Two decimals with a point, a leading minus; null counts 0 (12.5 -> "12.50").
+QString Amount(const QVariant &v);
+QString Amount(const Decimal &v);
+// A whole number; null counts 0.
+QString Count(const QVariant &v);
+// dd.mm.yyyy; null or invalid gives an empty text.
+QString Date(const QDate &d);
+
+// One file of the format, written into a device the caller owns.
+class Writer {
+public:
+    Writer(QIODevice &out, FrameOptions options = {});
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // Declaration, root, `ИмяФайла` (the name in capitals), header, start of the pack.
+    void Begin(const QString &fileName);
+    // Ends the pack and the root and hands the rest of the text to the device.
+    void End();
+
+    // Elements; values are written as given (already through a filter below).
+    void Open(const QString &name);
+    void Close();
+    void Element(const QString &name, const QString &value);
+
+    // Filters: trimmed, markup characters as the frame's text mode says.
+    QString Text(const QString &v) const;
+    // Trimmed, upper case (every alphabet), then as Text.
+    QString Upper(const QString &v) const;
+
+    // Shared elements.
+    void Insurer(const QString &inn, const QString &kpp);          // `НалоговыйНомер`
+    void Period(const QString &element, const QString &quarter, const QString &year);
+    // `Название` of a reporting period; empty where the year has no such period.
+    static QString PeriodName(const QString &quarter, const QString &year);
+
+    XmlLineWriter &Lines();
+
+private:
+    std::unique_ptr<XmlLineWriter> m_w;
+    FrameOptions m_options;
+};
+
+// --- SZV-6 packs from plain data ----------------------------------------------------
+
+enum class Szv6Kind { Szv62, Szv61, Szv64 };
+
+// A period of work (a main period) or one of its further privileged components.
+struct Szv6Service {
+    QDate dat1, dat2;
+    QString p10, p11, p11a, p12, p12v, p13, p13v, p14;
+    QVariant p12a, p12b, p13a, p13b, p13c, p14a;
+    QVector<Szv6Service> components;   // of a main period
+    bool hasCodes() const;
+};
+
+struct Szv6Person {
+    QString nst, fm, im, ot;
+    QString adr;                       // nine comma-separated parts (address card)
+    QVariant stn, stu, nkn, nku;
+    QVariant vm[3], pm[3], mm[3], da[3], db[3];   // SZV-6-4: by month of the quarter
+    QVector<Szv6Service> periods;      // main periods in order, with their components
+};
+
+struct Szv6Pack {
+    Szv6Kind kind = Szv6Kind::Szv62;
+    qint64 pch = 0;
+    QString sve;                       // "1" cancelling, "2" corrective, "3" initial
+    QString kat, dgv;
+    QString quarter, year;             // the pack's period (the corrected one)
+    QVariant stn, stu, nkn, nku;
+    QVariant vpl, ops, omx;            // SZV-6-4: quarter row of the pack
+    QVariant sdn, sdu, ndn, ndu;       // additional amounts (an inventory's corrective rows)
+    QVector<Szv6Person> persons;
+};
+
+// The insurer and report the packs belong to.
+struct Szv6Report {
+    QString inn, kpp, org, rpfr;
+    QString quarter, year;             // the report's own period
+    QDate date;                        // date of the report (ДатаСоставления/ДатаЗаполнения)
+    QHash<QString, QString> regions;   // region code -> name, read once per run
+};
+
+// The file name of a pack (by its number) and its schema's form.
+QString PackFileName(const Szv6Report &r, qint64 pch);
+
+// Writes the pack's documents (description and records) into an open pack.
+void WriteSzv6Pack(Writer &w, const Szv6Report &r, const Szv6Pack &pack);
+// A whole pack file: frame and documents.
+void WriteSzv6PackFile(QIODevice &out, const Szv6Report &r, const Szv6Pack &pack);
+
+// The `СоставительПачки` of a pack description (also the inventory's).
+void WritePackCompiler(Writer &w, const Szv6Report &r);
+
+// What the Fund's schemas would refuse, each naming whom it concerns; nothing is
+// written while this is not empty.
+TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs);
+
+} // namespace pfr700

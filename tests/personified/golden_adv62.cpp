@@ -1,0 +1,72 @@
+// ADV-6-2's rows of the golden-file-and-schema test: the inventory (no schema:
+// parsed) and a pack of each kind, the packs validated against the Fund's check
+// schemas (which declare no namespace) through a copy without the root's xmlns.
+#include "adv62_sample.h"
+#include "testkit/goldenxml.h"
+#include "testkit/xsdcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using adv62::ExportData;
+
+QString writePack(const QString &dir, const ExportData &d, qint64 pch)
+{
+    const QString path = QDir(dir).filePath(pfr700::PackFileName(d.report, pch));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    pfr700::WriteSzv6PackFile(f, d.report, adv62sample::pack(d, pch));
+    return path;
+}
+
+testkit::GoldenXmlCase packCase(const char *form, const char *fixture, ExportData (*data)(), qint64 pch,
+                                const char *golden, const char *xsd)
+{
+    return {QStringLiteral("adv62"), QString::fromLatin1(form), QString::fromLatin1(fixture),
+            [data, pch](const QString &dir, QString &file) {
+                const ExportData d = data();
+                QVERIFY(pfr700::Szv6Problems(d.report, d.packs).isEmpty());
+                file = writePack(dir, d, pch);
+                // The pack's description as the Fund's own (namespaced) schema defines it.
+                const bool k64 = adv62sample::pack(d, pch).kind == pfr700::Szv6Kind::Szv64;
+                const QStringList errors = xsdcheck::validateElement(
+                    file,
+                    k64 ? QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ_И_ПО_СТРАХОВЫМ_ВЗНОСАМ")
+                        : QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ"),
+                    xsdcheck::schemaPath(k64 ? QStringLiteral("PFR_07.00/CheckXml/опись_СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ.XSD")
+                                             : QStringLiteral("PFR_07.00/CheckXml/опись_СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ.XSD")));
+                QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+            },
+            QString::fromLatin1(golden), QString::fromLatin1(xsd), true};
+}
+
+const bool added = [] {
+    testkit::addGoldenXml({QStringLiteral("adv62"), QStringLiteral("2012"), QStringLiteral("inventory"),
+                           [](const QString &dir, QString &file) {
+                               const ExportData d = adv62sample::report2012();
+                               file = QDir(dir).filePath(adv62::InventoryFileName(d));
+                               QCOMPARE(QFileInfo(file).fileName(),
+                                        QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10011-DPT-000000-DCK-00000.xml"));
+                               QFile f(file);
+                               QVERIFY(f.open(QIODevice::WriteOnly));
+                               adv62::WriteInventory(f, d);
+                           },
+                           QStringLiteral("personified/golden/adv62_2012_inventory.xml"), QString()});
+    testkit::addGoldenXml(packCase("szv-6-2", "initial", &adv62sample::report2012, 10012,
+                                   "personified/golden/adv62_2012_szv62_initial.xml", adv62sample::Szv6Xsd));
+    testkit::addGoldenXml(packCase("szv-6-2", "cancelling", &adv62sample::report2012, 10014,
+                                   "personified/golden/adv62_2012_szv62_cancelling.xml", adv62sample::Szv6Xsd));
+    testkit::addGoldenXml(packCase("szv-6-1", "initial", &adv62sample::report2012, 10015,
+                                   "personified/golden/adv62_2012_szv61_initial.xml", adv62sample::Szv6Xsd));
+    testkit::addGoldenXml(packCase("szv-6-4", "initial", &adv62sample::report2013, 10021,
+                                   "personified/golden/adv62_2013_szv64_initial.xml", adv62sample::Szv64Xsd));
+    testkit::addGoldenXml(packCase("szv-6-4", "cancelling", &adv62sample::report2013, 10022,
+                                   "personified/golden/adv62_2013_szv64_cancelling.xml", adv62sample::Szv64Xsd));
+    return true;
+}();
+
+}
