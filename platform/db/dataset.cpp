@@ -457,6 +457,11 @@ void DataSet::setFieldSize(const QString &name, int size)
 
 Field *DataSet::findField(const QString &name) const
 {
+    // Callers nearly always spell the name as the select does: an exact comparison
+    // (length first, then the characters) finds it without folding case.
+    for (const auto &f : m_fields)
+        if (f->m_name == name)
+            return f.get();
     for (const auto &f : m_fields)
         if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();

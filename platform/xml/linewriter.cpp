@@ -10,8 +10,6 @@ XmlLineWriter::XmlLineWriter(QIODevice *device, Encoding encoding, int indentWid
     : m_device(device), m_encoding(encoding), m_indentWidth(indentWidth)
 {
     m_buffer.reserve(FlushThreshold * 2);
-    if (encoding == Encoding::Windows1251)
-        m_encoder = std::make_unique<QStringEncoder>("windows-1251", QStringConverter::Flag::Stateless);
 }
 
 XmlLineWriter::~XmlLineWriter() = default;
@@ -21,27 +19,8 @@ void XmlLineWriter::put(const QString &text)
     if (m_encoding == Encoding::Utf8) {
         m_buffer += text.toUtf8();
     } else {
-        // Digits, dates and Latin names go as they are.
-        bool ascii = true;
-        for (QChar c : text)
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii) {
-            m_buffer += text.toLatin1();
-            if (m_buffer.size() >= FlushThreshold)
-                flush();
-            return;
-        }
-        QByteArray encoded = (*m_encoder)(text);
-        if (!m_encoder->hasError()) {
-            m_buffer += encoded;
-            if (m_buffer.size() >= FlushThreshold)
-                flush();
-            return;
-        }
-        m_encoder->resetState();
+        // The code page's table (built once) maps each character; a character it
+        // cannot hold is named, never written as "?".
         int bad = -1;
         const std::optional<QByteArray> bytes = Cp1251::encode(text, &bad);
         if (!bytes) {

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -84,5 +83,4 @@ private:
     QStringList m_stack;
     QByteArray m_buffer;
     // Opened once: a converter costs far more to open than a value to convert.
-    std::unique_ptr<QStringEncoder> m_encoder;
 };
