@@ -7,6 +7,7 @@
 // One instance, `zr_dm`, created and owned by the main window.
 #include "core/zrcurrtoword.h"
 #include "core/zrlog.h"
+#include "vertan_version.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -45,7 +46,8 @@ public:
 
     // --- fixed values -------------------------------------------------------------
     QString ProgramKey = QStringLiteral("vertan");
-    QString VersionText = QStringLiteral("14.04.2019");   // the S_OFF.VER this program expects
+    // The S_OFF.VER this program expects: the version date of db/schema/9990_version.sql.
+    QString VersionText = QStringLiteral(VERTAN_VERSION_DATE);
 
     // --- state and settings ---------------------------------------------------------
     bool Connected = false;
