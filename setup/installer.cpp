@@ -347,6 +347,14 @@ bool TInstaller::UpdateProgram()
 {
     line(QString());
     line(QStringLiteral(" · Создание архивной копии программы ..."));
+    const QString updateDir = distDir() + QStringLiteral("/update");
+    const QStringList names = QDir(updateDir).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    QList<TUpdateScript> due;
+    QString bad;
+    if (!SelectScripts(names, QDate(), due, &bad)) {
+        fail(QStringLiteral("Имя сценария обновления не начинается с даты гггммдд: ") + bad);
+        return false;
+    }
     // The folder is checked again: it may have changed since it was shown.
     lProgVers.clear();
     lProgTodo.clear();
@@ -359,17 +367,9 @@ bool TInstaller::UpdateProgram()
     const QString dbFile = ProgIni.DatabasePath();
     const QString backupDir = ProgIni.BackupPath();
     const QString iniName = ProgIni.IniName + QStringLiteral(".ini");
-    const QString updateDir = distDir() + QStringLiteral("/update");
-
-    QList<TUpdateScript> due;
-    if (local) {
-        QString bad;
-        const QStringList names = QDir(updateDir).entryList({QStringLiteral("*.sql")}, QDir::Files);
-        if (!SelectScripts(names, InstalledVersion, due, &bad)) {
-            fail(QStringLiteral("Имя сценария обновления не начинается с даты гггммдд: ") + bad);
-            return false;
-        }
-    }
+    SelectScripts(names, InstalledVersion, due, &bad);
+    if (!local)
+        due.clear();   // a server's database is not ours to change
 
     const QString workFile = QFileInfo(dbFile).absolutePath() + QStringLiteral("/.") + QFileInfo(dbFile).fileName()
                            + QStringLiteral(".upd");

@@ -147,7 +147,7 @@ void TMain_fm::bNextClick()
 {
     if (Running())
         return;
-    if (bNext->text() == QLatin1String("Готово")) {
+    if (bNext->text() == QStringLiteral("Готово")) {
         close();
         return;
     }

@@ -102,7 +102,7 @@ QString TProgIni::ConnectName() const
 {
     if (IsLocal())
         return DatabasePath();
-    return Server + QLatin1Char('/') + Port + QLatin1Char(':') + SettingsPath(Folder, DbPath, false);
+    return Server + QLatin1Char('/') + Port + QLatin1Char(':') + DatabasePath();
 }
 
 QString TProgIni::VersionQuery() const
