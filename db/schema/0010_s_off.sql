@@ -38,8 +38,7 @@ CREATE TABLE S_OFF (
   UVER    DATE
 );
 
-INSERT INTO S_OFF (LIC, OTV, PRG) VALUES ('ul', '1', 'vertan');
--- VER: the program's version date, set by 9990_version.sql.
+INSERT INTO S_OFF (LIC, OTV, PRG, VER) VALUES ('ul', '1', 'vertan', DATE '2019-04-14');
 
 SET TERM ^ ;
 CREATE PROCEDURE S_OFF_REF
