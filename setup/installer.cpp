@@ -419,7 +419,7 @@ bool TInstaller::UpdateProgram()
         } catch (const DbError &e) {
             return rollback(QStringLiteral("База данных занята: ") + e.text());
         }
-        if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyFileTo(dbFile, archiveDb))
+        if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false))
             return rollback(QStringLiteral("Ошибка при копировании файла ") + dbFile + QLatin1Char('.'));
         if (!SameContent(dbFile, archiveDb))
             return rollback(QStringLiteral("Архивная копия базы данных не совпадает с базой данных"));
@@ -460,7 +460,9 @@ bool TInstaller::UpdateProgram()
     if (local) {
         // The scripts run on a working copy beside the live file; the live file is
         // replaced only by a complete, checked result.
-        if (!CopyFileTo(archiveDb, workFile))
+        // Durable before it may replace the live file; the archive copy need not be:
+        // until the swap the live file is the old database.
+        if (!CopyLargeFile(archiveDb, workFile, true))
             return rollback(QStringLiteral("Ошибка при копировании файла ") + workFile + QLatin1Char('.'));
         try {
             Database db;

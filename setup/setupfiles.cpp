@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace setupfiles {
 
 QString ExpandHome(const QString &path)
@@ -78,11 +82,11 @@ bool CopyTree(const QString &source, const QString &destination, QStringList *fa
 bool SameContent(const QString &a, const QString &b)
 {
     QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    if (!fa.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !fb.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     if (fa.size() != fb.size())
         return false;
-    constexpr qint64 chunk = 1 << 20;
+    constexpr qint64 chunk = 4 << 20;
     QByteArray ba(chunk, Qt::Uninitialized), bb(chunk, Qt::Uninitialized);
     for (;;) {
         const qint64 na = fa.read(ba.data(), chunk);
@@ -94,6 +98,60 @@ bool SameContent(const QString &a, const QString &b)
         if (std::memcmp(ba.constData(), bb.constData(), size_t(na)) != 0)
             return false;
     }
+}
+
+bool CopyLargeFile(const QString &source, const QString &destination, bool durable)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        ::close(in);
+        return false;
+    }
+    const QFileInfo dest(destination);
+    const QString temp = dest.absolutePath() + QStringLiteral("/.") + dest.fileName() + QStringLiteral(".part");
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    off_t left = st.st_size;
+    while (ok && left > 0) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+        if (n > 0) {
+            left -= n;
+        } else if (n == 0) {
+            ok = false;                           // the source became shorter
+        } else if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
+            QByteArray buf(1 << 20, Qt::Uninitialized);   // no kernel copy here: read and write
+            for (;;) {
+                const ssize_t r = ::read(in, buf.data(), size_t(buf.size()));
+                if (r == 0)
+                    break;
+                if (r < 0 || ::write(out, buf.constData(), size_t(r)) != r) {
+                    ok = false;
+                    break;
+                }
+                left -= r;
+            }
+            ok = ok && left == 0;
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+        }
+    }
+    if (durable)
+        ok = ok && ::fdatasync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (ok && std::rename(tempName.constData(), QFile::encodeName(destination).constData()) == 0)
+        return true;
+    ::unlink(tempName.constData());
+    return false;
 }
 
 bool Rename(const QString &from, const QString &to, QString *error)

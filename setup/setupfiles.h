@@ -19,6 +19,11 @@ bool CopyTree(const QString &source, const QString &destination, QStringList *fa
               QStringList *copied = nullptr);
 // Same size and same bytes.
 bool SameContent(const QString &a, const QString &b);
+// A large file (a database) copied in the kernel (copy_file_range) into a temporary
+// file beside the destination, then renamed to the destination: complete or not
+// there. With `durable` the data reaches the disk before the rename (a file that will
+// replace a live one). The copy is readable and writable by its owner only.
+bool CopyLargeFile(const QString &source, const QString &destination, bool durable);
 // Renames (replacing a file at `to`); the text of the failure in `error`.
 bool Rename(const QString &from, const QString &to, QString *error = nullptr);
 // Removes a file, a link or a whole folder (links not followed); true when it is gone.
