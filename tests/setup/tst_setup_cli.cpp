@@ -3,6 +3,7 @@
 #include "setupkit.h"
 
 #include "core/zr_dm.h"
+#include "setup/desktopentry.h"
 #include "setup/installer.h"
 #include "testkit/testkit.h"
 
@@ -53,7 +54,7 @@ private slots:
     void folders();
     void killedBetweenScripts();
     void databaseHeld();
-    void versionAgrees();
+    void distVersionAndFirstStart();
 };
 
 void TestSetupCli::folders()
@@ -133,7 +134,7 @@ void TestSetupCli::databaseHeld()
     QCOMPARE(QDir(copy + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden), QStringList{"vertan.fdb"});
 }
 
-void TestSetupCli::versionAgrees()
+void TestSetupCli::distVersionAndFirstStart()
 {
     // make dist's layout, with the distribution's setup.ini, database and scripts.
     const QString dist = newDir(QStringLiteral("make_dist")) + QStringLiteral("/dist");
@@ -168,6 +169,30 @@ void TestSetupCli::versionAgrees()
     if (!all.isEmpty())
         QCOMPARE(SetupDateText(all.last().Date), vers);
     QCOMPARE(QDir(dist + QStringLiteral("/vertan/update")).entryList({QStringLiteral("*.sql")}, QDir::Files), names);
+
+    // Installed from that distribution, the menu entry starts the program on its
+    // database: it connects and stamps the installation time the installer cleared.
+    int code = 0;
+    const QString out = runCli(dist, {QStringLiteral("--target"), QStringLiteral("~/Вертан 2019"), QStringLiteral("--yes")}, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    const QString entry = dist + QStringLiteral("/home/.local/share/applications/Вертан.desktop");
+    const QString text = QString::fromUtf8(readFile(entry));
+    const QString exec = text.section(QStringLiteral("\nExec="), 1).section(QLatin1Char('\n'), 0, 0);
+    const QString folder = text.section(QStringLiteral("\nPath="), 1).section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(folder, dist + QStringLiteral("/home/Вертан 2019"));
+    const QString db = folder + QStringLiteral("/data/vertan.fdb");
+    QVERIFY(!selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dist + QStringLiteral("/home"));
+    program.setProcessEnvironment(env);
+    program.start(DesktopExecProgram(exec), {});
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(5000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(15000));
+    QVERIFY(selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
 }
 
 QTEST_MAIN(TestSetupCli)
