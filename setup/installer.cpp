@@ -373,12 +373,13 @@ bool TInstaller::UpdateProgram()
 
     const QString workFile = QFileInfo(dbFile).absolutePath() + QStringLiteral("/.") + QFileInfo(dbFile).fileName()
                            + QStringLiteral(".upd");
-    QString stampText = stamp();
-    QString archive = ProgIni.ArchivePath() + QLatin1Char('/') + Key5() + QLatin1Char('_') + stampText + QStringLiteral("_upd");
-    while (QFileInfo::exists(archive)) {   // one archive copy per update, named by its second
-        QThread::msleep(200);
+    QString stampText, archive;
+    for (;;) {   // one archive copy per update, named by its second
         stampText = stamp();
         archive = ProgIni.ArchivePath() + QLatin1Char('/') + Key5() + QLatin1Char('_') + stampText + QStringLiteral("_upd");
+        if (!QFileInfo::exists(archive))
+            break;
+        QThread::msleep(200);
     }
     const QString stage = TargetDir + QStringLiteral("/.setup-new-") + stampText;
     const QString old = TargetDir + QStringLiteral("/.setup-old-") + stampText;
