@@ -7,6 +7,7 @@
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,6 +58,12 @@ void TestSetupWizard::install()
     typeFolder(w, target);
     QTRY_VERIFY(w.bNext->isEnabled());
     QCOMPARE(w.bNext->text(), QStringLiteral("Установить"));
+    // The arrows move the focus between the controls like Tab and Shift+Tab.
+    w.bNext->setFocus();
+    QTest::keyClick(w.bNext, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), w.bCancel);
+    QTest::keyClick(w.bCancel, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), w.bNext);
     {
         // "Нет" leaves the start page as it was.
         Tzr_dlgAnswers answers;
