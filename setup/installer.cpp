@@ -151,6 +151,12 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
             } else {
                 db.attach(ProgIni.ConnectName(), ProgIni.User, ProgIni.Password);
             }
+        } catch (const DbError &e) {
+            // Another process (the program itself) has the file open.
+            const bool held = e.hasCode(335545107);   // isc_instance_conflict
+            lProgVers = held ? QStringLiteral("содержит программу, база данных которой открыта") : kUnknown;
+            lProgTodo = held ? QStringLiteral("Обновление невозможно. Закройте программу") : kConfigure;
+            return;
         } catch (const std::exception &) {
             lProgVers = kUnknown;
             lProgTodo = kConfigure;

@@ -128,6 +128,7 @@ void TestSetupCli::databaseHeld()
     const QString out = runCli(dist, {QStringLiteral("--target"), copy, QStringLiteral("--yes")}, &code);
     held.detach();
     QCOMPARE(code, 1);
+    QVERIFY2(out.contains(QStringLiteral(" · Обновление невозможно. Закройте программу")), qPrintable(out));
     QVERIFY2(!out.contains(QStringLiteral("Готово")), qPrintable(out));
     QCOMPARE(snapshot(copy, {QStringLiteral("data")}), before);
     QCOMPARE(QDir(copy + QStringLiteral("/archive")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
