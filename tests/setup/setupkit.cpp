@@ -163,8 +163,11 @@ QString archiveOf(const QString &copy)
 
 bool lock(const QString &path)
 {
-    if (geteuid() == 0)
-        return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    if (geteuid() == 0) {   // root renames whatever the permissions say
+        QProcess p;
+        p.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path});
+        return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
 }
 

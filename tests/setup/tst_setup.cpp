@@ -382,8 +382,8 @@ void TestSetup::updateFailing()
     const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
     const auto before = snapshot(copy, {QStringLiteral("archive"), QStringLiteral("data")});
     const QString locked = copy + QStringLiteral("/reports");
-    if (fault == QLatin1String("locked"))
-        QVERIFY(lock(locked));
+    if (fault == QLatin1String("locked") && !lock(locked))
+        QSKIP("this file system cannot make a folder immutable for root (chattr +i)");
 
     TInstaller in;
     QStringList memo;
