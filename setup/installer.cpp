@@ -412,6 +412,16 @@ bool TInstaller::UpdateProgram()
         return false;
     };
 
+    {
+        // Backups leave their folder once archived: a backup folder that holds the
+        // program or the archive copy would lose them.
+        const QString b = QDir::cleanPath(backupDir) + QLatin1Char('/');
+        if ((QDir::cleanPath(TargetDir) + QLatin1Char('/')).startsWith(b)
+            || (QDir::cleanPath(archive) + QLatin1Char('/')).startsWith(b)) {
+            fail(QStringLiteral("Каталог резервных копий ") + backupDir + QStringLiteral(" содержит каталог программы"));
+            return false;
+        }
+    }
     if (!QDir().mkpath(archive)) {
         fail(QStringLiteral("Невозможно создать каталог ") + archive);
         return false;

@@ -418,6 +418,7 @@ void TestSetup::updateRefused_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("script name without a date") << "name" << "2019_fix.sql";
     QTest::newRow("downgrade") << "newer" << "Обновление не требуется";
+    QTest::newRow("backup folder holds the program") << "backup" << "содержит каталог программы";
 }
 
 void TestSetup::updateRefused()
@@ -427,7 +428,8 @@ void TestSetup::updateRefused()
     if (fault == QLatin1String("name"))
         scripts.append({QStringLiteral("2019_fix.sql"), "INSERT INTO T_NEW VALUES (3, 'x');\n"});
     const QString dist = makeDist(QStringLiteral("dist"), kVers, scripts);
-    const QString copy = makeCopy(QStringLiteral("copy"), kOlder);
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder,
+                                  fault == QLatin1String("backup") ? QStringLiteral("[backup]\ndir=\\\n") : QString());
     TInstaller in;
     QStringList memo;
     load(in, dist, &memo);
