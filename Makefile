@@ -4,7 +4,7 @@ BUILD   ?= build
 PROG    := $(BUILD)/vertan
 JOBS    ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean progdir
+.PHONY: all deps configure build run test bench clean progdir dist
 
 all: build
 
@@ -20,6 +20,10 @@ build: configure
 # The program folder: the executable with its settings, data, templates and work folders.
 progdir: build
 	@bash scripts/layout-progdir $(BUILD) $(PROG)
+
+# The distribution folder build/dist/: setup, setup.ini and vertan/ (README: "Installing").
+dist: build
+	@bash scripts/layout-dist $(BUILD) $(BUILD)/dist
 
 run: progdir
 	cd $(PROG) && ./vertan

@@ -5,6 +5,7 @@
 #include "core/pp_dm.h"
 #include "core/inifile.h"
 #include "core/zr_dlg.h"
+#include "vertan_version.h"
 
 #include <QDate>
 #include <QDir>
@@ -73,6 +74,7 @@ Tzr_dm::Tzr_dm(QObject *owner)
     : QObject(owner), q(db, this), sql(db), sp(db), ZRLog(MainLog())
 {
     setObjectName(QStringLiteral("zr_dm"));
+    VersionText = QStringLiteral(VERTAN_VERSION_DATE);
     // The program's display formats: decimal comma and dd.mm.yyyy (files and SQL keep
     // the point, they never go through the default locale).
     QLocale ru(QLocale::Russian, QLocale::Russia);

@@ -45,7 +45,9 @@ public:
 
     // --- fixed values -------------------------------------------------------------
     QString ProgramKey = QStringLiteral("vertan");
-    QString VersionText = QStringLiteral("14.04.2019");   // the S_OFF.VER this program expects
+    // The S_OFF.VER this program expects: the version date of db/schema/9990_version.sql.
+    // Set by the constructor, so that a new version date rebuilds one file only.
+    QString VersionText;
 
     // --- state and settings ---------------------------------------------------------
     bool Connected = false;

@@ -246,7 +246,8 @@ qint64 Database::nextId()
     return v.toLongLong();
 }
 
-void Database::executeScript(const QString &script)
+void Database::executeScript(const QString &script,
+                             const std::function<void(Transaction &)> &finish)
 {
     const QList<ScriptStatement> stmts = splitSqlScript(script);
     Transaction tra(*this, Transaction::ReadWrite);
@@ -273,10 +274,19 @@ void Database::executeScript(const QString &script)
                           e.codes(), e.sqlCode(), e.sqlState());
         }
     }
+    if (finish) {
+        try {
+            finish(tra);
+        } catch (...) {
+            tra.rollback();
+            throw;
+        }
+    }
     tra.commit();
 }
 
-void Database::executeScriptFile(const QString &path)
+void Database::executeScriptFile(const QString &path,
+                                 const std::function<void(Transaction &)> &finish)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -290,7 +300,7 @@ void Database::executeScriptFile(const QString &path)
         text = cp.decode(raw);
     }
     try {
-        executeScript(text);
+        executeScript(text, finish);
     } catch (const DbError &e) {
         throw DbError(QFileInfo(path).fileName() + QStringLiteral(": ") + e.text(), e.codes(),
                       e.sqlCode(), e.sqlState());

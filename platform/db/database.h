@@ -76,9 +76,13 @@ public:
     // DML of the script commits at the end; isql settings (SET SQL DIALECT, SET NAMES,
     // SET AUTODDL, SET TERM) and COMMIT are handled here. A failing statement raises
     // DbError whose text names the statement's number and first line; the work of
-    // the statement that failed and of the DML before it is rolled back.
-    void executeScript(const QString &script);
-    void executeScriptFile(const QString &path);
+    // the statement that failed and of the DML before it is rolled back. `finish`, when
+    // given, runs in the script's transaction after its last statement, so what it
+    // writes commits together with the script's DML (an installer's version row).
+    void executeScript(const QString &script,
+                       const std::function<void(Transaction &)> &finish = {});
+    void executeScriptFile(const QString &path,
+                           const std::function<void(Transaction &)> &finish = {});
     // Creates a database at path and runs every *.sql of dir in name order; on failure
     // the half-made file is removed and the error rethrown.
     static void createFromScripts(const QString &path, const QString &scriptsDir,

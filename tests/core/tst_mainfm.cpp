@@ -37,7 +37,7 @@ Database &orgDatabase(QString *path = nullptr)
         file = testkit::tempDir() + "/main.fdb";
         QFile::remove(file);
         db.create(file);
-        for (const char *script : {"0000_base.sql", "0010_s_off.sql"})
+        for (const char *script : {"0000_base.sql", "0010_s_off.sql", "9990_version.sql"})
             db.executeScriptFile(testkit::sourceDir() + "/db/schema/" + script);
     }
     if (path)

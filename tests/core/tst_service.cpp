@@ -171,7 +171,7 @@ void TstService::initTestCase()
     {
         Database db;
         db.create(dbFile());
-        for (const char *script : {"0000_base.sql", "0010_s_off.sql"})
+        for (const char *script : {"0000_base.sql", "0010_s_off.sql", "9990_version.sql"})
             db.executeScriptFile(testkit::sourceDir() + "/db/schema/" + script);
         db.execute("update S_OFF set ORG = 'ООО Ромашка'");
         db.detach();

@@ -1,0 +1,575 @@
+#include "setup/installer.h"
+
+#include "setup/desktopentry.h"
+#include "setup/setupfiles.h"
+
+#include "core/inifile.h"
+#include "core/zrfileutils.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+
+using namespace setupfiles;
+
+namespace {
+const QString kNotEmpty = QStringLiteral("Каталог установки Программы не пуст");
+const QString kNoInstall = QStringLiteral("Установка невозможна");
+const QString kUnknown = QStringLiteral("содержит программу неизвестной версии");
+const QString kConfigure = QStringLiteral("Обновление невозможно. Настройте программу");
+const QString kOther = QStringLiteral("содержит данные от другой программы");
+const QString kNoUpdate = QStringLiteral("Обновление невозможно");
+const QString kVersionOf = QStringLiteral("содержит программу версии от ");
+
+// The program's folders, copied by an installation in this order.
+const QStringList kFolders = {
+    QStringLiteral("archive"), QStringLiteral("backup"), QStringLiteral("buffer"),
+    QStringLiteral("data"), QStringLiteral("e-otch"), QStringLiteral("forms"),
+    QStringLiteral("reports"), QStringLiteral("sprav"), QStringLiteral("temp")};
+
+QString stamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+}
+
+QString SetupDateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool TInstaller::Load(const QString &exeDir, QString *error)
+{
+    ExeDir = exeDir;
+    TSetupIni ini;
+    if (!ini.Read(exeDir, error))
+        return false;
+    RootDir = ini.Root;
+    ProgramKey = ini.KeyName;
+    SetupVersion = ini.Vers;
+    ProductName = ini.Proj;
+    LinkName = ini.Link;
+    LinkDescription = ini.Desc;
+    ProgIni = TProgIni(ProgramKey);
+    return true;
+}
+
+QString TInstaller::Caption() const
+{
+    return QStringLiteral("  ") + ProductName + QStringLiteral(" от ") + SetupDateText(SetupVersion);
+}
+
+QString TInstaller::Key5() const
+{
+    const QString k = ProgramKey.left(5);
+    return k.left(1).toUpper() + k.mid(1);
+}
+
+QString TInstaller::DefaultTarget() const
+{
+    QString root = RootDir;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root + QLatin1Char('/') + Key5();
+}
+
+bool TInstaller::EngineAvailable()
+{
+    static const QStringList candidates = {
+        QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0/plugins/libEngine12.so"),
+        QStringLiteral("/usr/lib/aarch64-linux-gnu/firebird/3.0/plugins/libEngine12.so"),
+        QStringLiteral("/usr/lib/firebird/3.0/plugins/libEngine12.so")};
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [](const QString &f) { return QFileInfo::exists(f); });
+}
+
+void TInstaller::EvaluateTarget(const QString &text)
+{
+    QString t = ExpandHome(text.trimmed());
+    while (t.size() > 1 && t.endsWith(QLatin1Char('/')))
+        t.chop(1);
+    TargetDir = t;
+    CanInstall = false;
+    CanUpdate = false;
+    InstalledVersion = {};
+    lProgVers.clear();
+    lProgTodo.clear();
+    if (t.isEmpty() || !QDir::isAbsolutePath(t)) {
+        lProgVers = QStringLiteral("Каталог установки Программы ... ?");
+        lProgTodo = kNoInstall;
+        return;
+    }
+    if (!EngineAvailable()) {
+        lProgVers = QStringLiteral("Не найдено ядро базы данных Firebird (пакеты firebird3.0-server-core и libfbclient2)");
+        lProgTodo = kNoInstall;
+        return;
+    }
+    if (IsFolderEmpty(t)) {
+        CanInstall = true;
+        return;
+    }
+    lProgVers = kNotEmpty;
+    lProgTodo = kNoInstall;
+    CheckInstalledCopy(t);
+}
+
+void TInstaller::CheckInstalledCopy(const QString &folder)
+{
+    CanUpdate = false;
+    InstalledVersion = {};
+    if (!QFileInfo(programFile(folder)).isFile() || !ProgIni.Read(folder))
+        return;
+    if (ProgIni.IsOldConfig()) {
+        lProgVers = kOther;
+        lProgTodo = kNoUpdate;
+        return;
+    }
+    const bool local = ProgIni.IsLocal();
+    if (local && !QFileInfo(ProgIni.DatabasePath()).isFile()) {
+        lProgVers = kUnknown;
+        lProgTodo = kConfigure;
+        return;
+    }
+    QString prg;
+    QVariant ver;
+    {
+        // Opened for the two values and closed at once: the check runs as the user
+        // types and must never keep the database from the program.
+        Database db;
+        try {
+            if (local) {
+                Database::prepareEmbedded();
+                db.attach(ProgIni.ConnectName());
+            } else {
+                db.attach(ProgIni.ConnectName(), ProgIni.User, ProgIni.Password);
+            }
+        } catch (const DbError &e) {
+            // Another process (the program itself) has the file open.
+            const bool held = e.hasCode(335545107);   // isc_instance_conflict
+            lProgVers = held ? QStringLiteral("содержит программу, база данных которой открыта") : kUnknown;
+            lProgTodo = held ? QStringLiteral("Обновление невозможно. Закройте программу") : kConfigure;
+            return;
+        } catch (const std::exception &) {
+            lProgVers = kUnknown;
+            lProgTodo = kConfigure;
+            return;
+        }
+        try {
+            Query q(db, ProgIni.VersionQuery());
+            q.open();
+            if (!q.next())
+                throw DbError(QStringLiteral("S_OFF has no row"));
+            prg = q.value(QStringLiteral("PRG")).toString();
+            ver = q.value(QStringLiteral("VER"));
+            q.close();
+        } catch (const std::exception &) {
+            lProgVers = kOther;
+            lProgTodo = kNoUpdate;
+            return;
+        }
+    }
+    if (prg.toLower() != ProgramKey) {
+        lProgVers = kOther;
+        lProgTodo = kNoUpdate;
+        return;
+    }
+    // A database without a version date cannot be compared: never offered.
+    if (!ver.isValid() || ver.isNull() || !ver.toDate().isValid()) {
+        lProgVers = kUnknown;
+        lProgTodo = kNoUpdate;
+        return;
+    }
+    InstalledVersion = ver.toDate();
+    const QString date = SetupDateText(InstalledVersion);
+    if (InstalledVersion > SetupVersion) {
+        lProgVers = kVersionOf + date;
+        lProgTodo = QStringLiteral("Обновление не требуется");
+    } else if (!local && InstalledVersion < SetupVersion) {
+        lProgVers = kVersionOf + date + QStringLiteral(" с базой данных на сетевом компьютере");
+        lProgTodo = QStringLiteral("Обновление запрещено");
+    } else {
+        lProgVers = kVersionOf + date;
+        lProgTodo.clear();
+        CanUpdate = true;
+    }
+}
+
+void TInstaller::line(const QString &text)
+{
+    if (Memo)
+        Memo(text);
+}
+
+void TInstaller::fail(const QString &text)
+{
+    line(QString());
+    line(QStringLiteral(" · ") + text);
+}
+
+bool TInstaller::SelectScripts(const QStringList &names, const QDate &installed,
+                               QList<TUpdateScript> &due, QString *bad)
+{
+    due.clear();
+    QList<TUpdateScript> all;
+    for (const QString &n : names) {
+        const QDate d = QDate::fromString(n.left(8), QStringLiteral("yyyyMMdd"));
+        bool digits = n.size() > 8;
+        for (int i = 0; digits && i < 8; ++i)
+            digits = n[i].isDigit();
+        if (!digits || !d.isValid()) {
+            if (bad)
+                *bad = n;
+            return false;
+        }
+        all.append({n, d});
+    }
+    std::sort(all.begin(), all.end(), [](const TUpdateScript &a, const TUpdateScript &b) {
+        return a.Date != b.Date ? a.Date < b.Date : a.File < b.File;
+    });
+    for (const TUpdateScript &s : all)
+        if (s.Date > installed)
+            due.append(s);
+    return true;
+}
+
+bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QList<TUpdateScript> &due)
+{
+    for (const TUpdateScript &s : due) {
+        line(QStringLiteral(" · ") + s.File);
+        try {
+            db.executeScriptFile(folder + QLatin1Char('/') + s.File, [&](Transaction &tra) {
+                Query q(db, QStringLiteral("update S_OFF set VER = :VER"));
+                q.setParam(QStringLiteral("VER"), s.Date);
+                q.execute(&tra);
+            });
+        } catch (const DbError &e) {
+            fail(e.text());
+            return false;
+        } catch (const std::exception &e) {
+            fail(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList TInstaller::MakeDesktopShortcut()
+{
+    QStringList files;
+    QStringList folders;
+    folders << (ApplicationsDir.isEmpty() ? ApplicationsFolder() : ApplicationsDir);
+    const QString desktop = !DesktopDir.isEmpty() ? DesktopDir : UseUserDesktop ? DesktopFolder() : QString();
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        folders << desktop;
+    for (const QString &folder : folders) {
+        QString error;
+        const QString f = MakeDesktopEntry(folder, programFile(TargetDir), LinkName, LinkDescription, &error);
+        if (f.isEmpty())
+            fail(error);
+        else
+            files << f;
+    }
+    return files;
+}
+
+void TInstaller::finishShortcut()
+{
+    line(QStringLiteral(" · Создание ярлыков ..."));
+    const QStringList files = MakeDesktopShortcut();
+    line(QStringLiteral(" · Готово"));
+    line(QString());
+    line(QStringLiteral("Ярлык для запуска Программы на Рабочем столе"));
+    for (const QString &f : files)
+        line(QStringLiteral(" · ") + f);
+}
+
+bool TInstaller::InstallProgram()
+{
+    line(QStringLiteral(" · Установка программы ..."));
+    if (TargetDir.isEmpty() || !QDir::isAbsolutePath(TargetDir) || !IsFolderEmpty(TargetDir)
+        || (QFileInfo::exists(TargetDir) && !QFileInfo(TargetDir).isDir())) {
+        fail(kNotEmpty);
+        return false;
+    }
+    const QFileInfo target(TargetDir);
+    const QString parent = target.absolutePath();
+    if (!QDir().mkpath(parent)) {
+        fail(QStringLiteral("Невозможно создать каталог ") + TargetDir);
+        return false;
+    }
+    // Everything goes into a folder beside the target, which takes the target's
+    // name only when complete: a failed installation leaves no half program.
+    const QString stage = parent + QStringLiteral("/.") + target.fileName() + QStringLiteral(".setup-")
+                        + QString::number(QCoreApplication::applicationPid());
+    Remove(stage);
+    auto abandon = [&](const QString &why) {
+        fail(why);
+        Remove(stage);
+        return false;
+    };
+    if (!QDir().mkpath(stage))
+        return abandon(QStringLiteral("Невозможно создать каталог ") + stage);
+    QStringList failed;
+    for (const QString &f : kFolders)
+        CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &failed);
+    for (const QString &f : {ProgramKey, ProgramKey + QStringLiteral(".ini")})
+        if (!CopyFileTo(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f))
+            failed << f;
+    if (!failed.isEmpty())
+        return abandon(QStringLiteral("Ошибка при копировании файла ") + failed.first() + QLatin1Char('.'));
+    try {
+        Database::prepareEmbedded();
+        Database db;
+        db.attach(stage + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb"));
+        db.execute(QStringLiteral("update S_OFF set UVER = VER, DAUT = current_date, DINS = null"));
+        db.detach();
+    } catch (const DbError &e) {
+        return abandon(e.text());
+    }
+    const bool hadFolder = target.isDir();
+    if (hadFolder)
+        QDir().rmdir(TargetDir);
+    QString error;
+    if (!Rename(stage, TargetDir, &error)) {
+        if (hadFolder)
+            QDir().mkpath(TargetDir);
+        return abandon(error);
+    }
+    line(QStringLiteral(" · Готово"));
+    line(QString());
+    finishShortcut();
+    return true;
+}
+
+bool TInstaller::UpdateProgram()
+{
+    line(QString());
+    line(QStringLiteral(" · Создание архивной копии программы ..."));
+    const QString updateDir = distDir() + QStringLiteral("/update");
+    const QStringList names = QDir(updateDir).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    QList<TUpdateScript> due;
+    QString bad;
+    if (!SelectScripts(names, QDate(), due, &bad)) {
+        fail(QStringLiteral("Имя сценария обновления не начинается с даты гггммдд: ") + bad);
+        return false;
+    }
+    // The folder is checked again: it may have changed since it was shown.
+    lProgVers.clear();
+    lProgTodo.clear();
+    CheckInstalledCopy(TargetDir);
+    if (!CanUpdate) {
+        fail(lProgVers.isEmpty() ? kNoUpdate : lProgVers + QStringLiteral(". ") + lProgTodo);
+        return false;
+    }
+    const bool local = ProgIni.IsLocal();
+    const QString dbFile = ProgIni.DatabasePath();
+    const QString backupDir = ProgIni.BackupPath();
+    const QString iniName = ProgIni.IniName + QStringLiteral(".ini");
+    SelectScripts(names, InstalledVersion, due, &bad);
+    if (!local)
+        due.clear();   // a server's database is not ours to change
+
+    const QString workFile = QFileInfo(dbFile).absolutePath() + QStringLiteral("/.") + QFileInfo(dbFile).fileName()
+                           + QStringLiteral(".upd");
+    QString stampText, archive;
+    for (;;) {   // one archive copy per update, named by its second
+        stampText = stamp();
+        archive = ProgIni.ArchivePath() + QLatin1Char('/') + Key5() + QLatin1Char('_') + stampText + QStringLiteral("_upd");
+        if (!QFileInfo::exists(archive))
+            break;
+        QThread::msleep(200);
+    }
+    const QString stage = TargetDir + QStringLiteral("/.setup-new-") + stampText;
+    const QString old = TargetDir + QStringLiteral("/.setup-old-") + stampText;
+    const QString archiveDb = archive + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb");
+    // Leftovers of an interrupted run: never the live files.
+    Remove(workFile);
+    for (const QString &n : QDir(TargetDir).entryList({QStringLiteral(".setup-new-*")}, QDir::Dirs | QDir::Hidden))
+        Remove(TargetDir + QLatin1Char('/') + n);
+
+    QStringList switched;          // names moved into place, their old versions in `old`
+    auto rollback = [&](const QString &why) {
+        if (!why.isEmpty())
+            fail(why);
+        Remove(workFile);
+        for (auto it = switched.crbegin(); it != switched.crend(); ++it) {
+            const QString live = TargetDir + QLatin1Char('/') + *it;
+            Remove(live);
+            if (QFileInfo::exists(old + QLatin1Char('/') + *it) || QFileInfo(old + QLatin1Char('/') + *it).isSymLink())
+                Rename(old + QLatin1Char('/') + *it, live);
+        }
+        Remove(stage);
+        if (QDir(old).isEmpty())
+            QDir().rmdir(old);
+        return false;
+    };
+
+    {
+        // Backups leave their folder once archived: a backup folder that holds the
+        // program or the archive copy would lose them.
+        const QString b = QDir::cleanPath(backupDir) + QLatin1Char('/');
+        if ((QDir::cleanPath(TargetDir) + QLatin1Char('/')).startsWith(b)
+            || (QDir::cleanPath(archive) + QLatin1Char('/')).startsWith(b)) {
+            fail(QStringLiteral("Каталог резервных копий ") + backupDir + QStringLiteral(" содержит каталог программы"));
+            return false;
+        }
+    }
+    if (!QDir().mkpath(archive)) {
+        fail(QStringLiteral("Невозможно создать каталог ") + archive);
+        return false;
+    }
+    if (local) {
+        // An embedded attach succeeds only when no other process holds the file.
+        try {
+            Database::prepareEmbedded();
+            Database probe;
+            probe.attach(dbFile);
+            probe.detach();
+        } catch (const DbError &e) {
+            return rollback(QStringLiteral("База данных занята: ") + e.text());
+        }
+        if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false))
+            return rollback(QStringLiteral("Ошибка при копировании файла ") + dbFile + QLatin1Char('.'));
+        if (!SameContent(dbFile, archiveDb))
+            return rollback(QStringLiteral("Архивная копия базы данных не совпадает с базой данных"));
+    }
+    QStringList failed, backups;
+    QDir().mkpath(archive + QStringLiteral("/archive"));
+    CopyTree(backupDir, archive + QStringLiteral("/backup"), &failed, &backups);
+    QDir().mkpath(archive + QStringLiteral("/buffer"));
+    CopyTree(TargetDir + QStringLiteral("/reports"), archive + QStringLiteral("/reports"), &failed);
+    CopyTree(TargetDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
+    for (const QString &f : {ProgramKey, iniName})
+        if (!CopyFileTo(TargetDir + QLatin1Char('/') + f, archive + QLatin1Char('/') + f))
+            failed << f;
+    if (!failed.isEmpty())
+        return rollback(QStringLiteral("Ошибка при копировании файла ") + failed.first() + QLatin1Char('.'));
+    {
+        // The archive copy's settings point at its own folders (the installed copy's
+        // settings file is not touched).
+        TZRIniFile ini(archive + QLatin1Char('/') + iniName);
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("path"),
+                        local ? QStringLiteral("\\data\\") + ProgramKey + QStringLiteral(".fdb") : ProgIni.DbPath);
+        ini.WriteString(QStringLiteral("backup"), QStringLiteral("dir"), QStringLiteral("\\backup"));
+        ini.WriteString(QStringLiteral("backup"), QStringLiteral("name"), QStringLiteral("yyyymmddhh"));
+        ini.WriteString(QStringLiteral("archive"), QStringLiteral("dir"), QStringLiteral("\\archive"));
+        ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), QStringLiteral("yyyymmdd"));
+        ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
+        ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
+        ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));
+        QString error;
+        if (!ini.UpdateFile(&error))
+            return rollback(error.isEmpty() ? archive + QLatin1Char('/') + iniName : error);
+    }
+    CopyTree(ExeDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
+    line(QStringLiteral(" · Готово"));
+    line(QString());
+    line(QStringLiteral(" · Обновление программы ..."));
+
+    if (local) {
+        // The scripts run on a working copy beside the live file; the live file is
+        // replaced only by a complete, checked result.
+        // Durable before it may replace the live file; the archive copy need not be:
+        // until the swap the live file is the old database.
+        if (!CopyLargeFile(archiveDb, workFile, true))
+            return rollback(QStringLiteral("Ошибка при копировании файла ") + workFile + QLatin1Char('.'));
+        try {
+            Database db;
+            db.attach(workFile);
+            if (!RunUpdateScripts(db, updateDir, due))
+                return rollback(QString());
+            const QDate ver = db.selectValue(QStringLiteral("select VER from S_OFF")).toDate();
+            db.detach();
+            if (ver != SetupVersion)
+                return rollback(QStringLiteral("Версия базы данных после обновления %1, программе нужна %2")
+                                    .arg(SetupDateText(ver), SetupDateText(SetupVersion)));
+        } catch (const DbError &e) {
+            return rollback(e.text());
+        }
+    }
+
+    // The new files are staged inside the target, then renamed into place.
+    failed.clear();
+    if (!QDir().mkpath(stage) || !QDir().mkpath(old))
+        return rollback(QStringLiteral("Невозможно создать каталог ") + stage);
+    QStringList items;
+    for (const QString &f : {QStringLiteral("forms"), QStringLiteral("reports"), QStringLiteral("sprav")}) {
+        QStringList missed;
+        CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &missed);
+        if (!missed.isEmpty() && f != QLatin1String("sprav"))
+            failed << missed;
+        if (missed.isEmpty())
+            items << f;
+    }
+    if (!CopyFileTo(distDir() + QLatin1Char('/') + ProgramKey, stage + QLatin1Char('/') + ProgramKey))
+        failed << ProgramKey;
+    items << ProgramKey;
+    const QString chm = ProgramKey + QStringLiteral(".chm");
+    if (QFileInfo::exists(distDir() + QLatin1Char('/') + chm)
+        && CopyFileTo(distDir() + QLatin1Char('/') + chm, stage + QLatin1Char('/') + chm))
+        items << chm;
+    if (!failed.isEmpty())
+        return rollback(QStringLiteral("Ошибка при копировании файла ") + failed.first() + QLatin1Char('.'));
+
+    if (local && !SameContent(dbFile, archiveDb))
+        return rollback(QStringLiteral("База данных изменена во время обновления"));
+    for (const QString &item : items) {
+        const QString live = TargetDir + QLatin1Char('/') + item;
+        QString error;
+        if ((QFileInfo::exists(live) || QFileInfo(live).isSymLink())
+            && !Rename(live, old + QLatin1Char('/') + item, &error))
+            return rollback(error);
+        switched << item;
+        if (!Rename(stage + QLatin1Char('/') + item, live, &error))
+            return rollback(error);
+    }
+    if (local) {
+        QString error;
+        if (!Rename(workFile, dbFile, &error))
+            return rollback(error);
+    }
+    Remove(old);
+    Remove(stage);
+
+    // A backup leaves the backup folder only once its archived copy is verified.
+    for (const QString &rel : backups) {
+        const QString f = backupDir + QLatin1Char('/') + rel;
+        if (!QFileInfo(f).isSymLink() && SameContent(f, archive + QStringLiteral("/backup/") + rel))
+            QFile::remove(f);
+    }
+    // The settings file of the older layout, replaced by <key>.ini.
+    QFile::remove(TargetDir + QStringLiteral("/config.ini"));
+    line(QStringLiteral(" · Готово"));
+    line(QString());
+    finishShortcut();
+    return true;
+}
+
+bool TInstaller::RunChosen()
+{
+    const bool install = CanInstall;
+    if (!install && !CanUpdate)
+        return false;
+    bool ok = false;
+    try {
+        ok = install ? InstallProgram() : UpdateProgram();
+    } catch (const std::exception &e) {
+        fail(QString::fromUtf8(e.what()));
+        ok = false;
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok) {
+        line(QString());
+        line(install ? QStringLiteral(" · Не установлено") : QStringLiteral(" · Не обновлено"));
+    }
+    return ok;
+}

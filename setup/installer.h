@@ -1,0 +1,81 @@
+#pragma once
+// The installer's operations, without a window: the evaluation of a target folder,
+// the check of an installed copy, the installation, the update with its archive copy
+// and update scripts, and the shortcut. The wizard (TMain_fm) and the command line
+// both drive one TInstaller; InstallProgram and UpdateProgram may run on a worker
+// thread (they show no message box: every line goes to Memo).
+#include "setup/setupini.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Database;
+
+struct TUpdateScript {
+    QString File;    // file name
+    QDate Date;      // its first eight characters
+};
+
+class TInstaller {
+public:
+    // --- from setup.ini and the distribution folder --------------------------------
+    QString ExeDir;              // the distribution folder
+    QString RootDir, ProgramKey, ProductName, LinkName, LinkDescription;
+    QDate SetupVersion;
+    // Reads ExeDir/setup.ini; false with the reason when it cannot be used.
+    bool Load(const QString &exeDir, QString *error);
+    QString Caption() const;     // "  <proj> от <vers>"
+    QString DefaultTarget() const;   // root / Key5
+    QString Key5() const;        // "Verta"
+    QString ProgramName() const { return ProgramKey; }   // the executable's name
+
+    // --- the target folder -----------------------------------------------------------
+    QString TargetDir;
+    bool CanInstall = false;
+    bool CanUpdate = false;
+    QDate InstalledVersion;
+    TProgIni ProgIni;
+    QString lProgVers, lProgTodo;      // the two labels of the start page
+    // Evaluates the folder text as typed (ePathChange without the button).
+    void EvaluateTarget(const QString &text);
+    // Whether the folder holds a copy this distribution may update; sets the labels.
+    void CheckInstalledCopy(const QString &folder);
+    // The embedded engine of the Debian packages is present.
+    static bool EngineAvailable();
+
+    // --- operations --------------------------------------------------------------------
+    std::function<void(const QString &)> Memo;   // one progress line
+    bool InstallProgram();
+    bool UpdateProgram();
+    // The operation the folder allows (installation, else update); on failure the
+    // memo ends with " · Не установлено" / " · Не обновлено". Never throws.
+    bool RunChosen();
+
+    // The scripts of `names` to run for an installed version, in date order, then
+    // name order; false (the offending name in `bad`) when a name does not begin with
+    // a valid yyyymmdd date.
+    static bool SelectScripts(const QStringList &names, const QDate &installed,
+                              QList<TUpdateScript> &due, QString *bad);
+    // Runs the scripts on an attached database, each with its version row in one
+    // transaction. False, with the memo lines of the error, at the first failure.
+    bool RunUpdateScripts(Database &db, const QString &folder, const QList<TUpdateScript> &due);
+
+    // Shortcut files (the applications folder first); empty when none could be written.
+    QStringList MakeDesktopShortcut();
+    // Where the shortcuts go; empty means the user's folders (tests set their own).
+    QString ApplicationsDir, DesktopDir;
+    bool UseUserDesktop = true;
+
+private:
+    void line(const QString &text);
+    void fail(const QString &text);          // an empty line and " · " + text
+    QString distDir() const { return ExeDir + QLatin1Char('/') + ProgramKey; }
+    QString programFile(const QString &folder) const { return folder + QLatin1Char('/') + ProgramKey; }
+    bool readVersion(const QString &folder, bool &stop);
+    void finishShortcut();
+};
+
+// The date as dd.mm.yyyy.
+QString SetupDateText(const QDate &d);

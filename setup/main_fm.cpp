@@ -1,0 +1,233 @@
+#include "setup/main_fm.h"
+
+#include "core/zr_dlg.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace setup {
+
+TMain_fm::TMain_fm(TInstaller &installer, QWidget *parent) : QDialog(parent), Installer(installer)
+{
+    setObjectName(QStringLiteral("Main_fm"));
+    setWindowTitle(Installer.Caption());
+    resize(494, 355);
+
+    pcWizard = new QStackedWidget(this);
+    tsStart = new QWidget(pcWizard);
+    tsFinish = new QWidget(pcWizard);
+    pcWizard->addWidget(tsStart);
+    pcWizard->addWidget(tsFinish);
+
+    auto *start = new QVBoxLayout(tsStart);
+    start->addWidget(new QLabel(QStringLiteral("Каталог установки Программы"), tsStart));
+    auto *pathRow = new QHBoxLayout;
+    ePath = new QLineEdit(tsStart);
+    ePath->setObjectName(QStringLiteral("ePath"));
+    ePathButton = new QToolButton(tsStart);
+    ePathButton->setText(QStringLiteral("…"));
+    ePathButton->setFocusPolicy(Qt::NoFocus);
+    pathRow->addWidget(ePath);
+    pathRow->addWidget(ePathButton);
+    start->addLayout(pathRow);
+    lProgVers = new QLabel(tsStart);
+    lProgVers->setWordWrap(true);
+    lProgTodo = new QLabel(tsStart);
+    lProgTodo->setWordWrap(true);
+    lProgTodo->setStyleSheet(QStringLiteral("color: blue"));
+    start->addWidget(lProgVers);
+    start->addWidget(lProgTodo);
+    start->addStretch();
+
+    auto *finish = new QVBoxLayout(tsFinish);
+    mProgress = new QPlainTextEdit(tsFinish);
+    mProgress->setReadOnly(true);
+    mProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    finish->addWidget(mProgress);
+
+    bNext = new QPushButton(QStringLiteral("Установить"), this);
+    bCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    bNext->setFixedSize(75, 25);
+    bCancel->setFixedSize(75, 25);
+    bNext->setAutoDefault(false);
+    bCancel->setAutoDefault(false);
+    bNext->installEventFilter(this);
+    bCancel->installEventFilter(this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bNext);
+    buttons->addWidget(bCancel);
+    auto *all = new QVBoxLayout(this);
+    all->addWidget(pcWizard);
+    all->addLayout(buttons);
+
+    m_check = new QTimer(this);
+    m_check->setSingleShot(true);
+    m_check->setInterval(300);
+    connect(m_check, &QTimer::timeout, this, &TMain_fm::EvaluateNow);
+    connect(bNext, &QPushButton::clicked, this, &TMain_fm::bNextClick);
+    connect(bCancel, &QPushButton::clicked, this, &TMain_fm::bCancelClick);
+    connect(ePathButton, &QToolButton::clicked, this, &TMain_fm::ePathEditButtons0Click);
+    auto *ins = new QShortcut(QKeySequence(Qt::Key_Insert), ePath, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(ins, &QShortcut::activated, this, &TMain_fm::ePathEditButtons0Click);
+
+    pcWizard->setCurrentWidget(tsStart);
+    bNext->setEnabled(false);
+    connect(ePath, &QLineEdit::textChanged, this, &TMain_fm::ePathChange);
+    ePath->setText(Installer.DefaultTarget());
+    EvaluateNow();
+}
+
+TMain_fm::~TMain_fm()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+void TMain_fm::SetCheckDelay(int ms)
+{
+    m_check->setInterval(ms);
+}
+
+void TMain_fm::ePathChange()
+{
+    // The check opens the copy's database: not at every keystroke, and the button
+    // waits for the answer about the text as it now stands.
+    bNext->setEnabled(false);
+    m_check->start();
+}
+
+void TMain_fm::EvaluateNow()
+{
+    m_check->stop();
+    Installer.EvaluateTarget(ePath->text());
+    ShowEvaluation();
+}
+
+void TMain_fm::ShowEvaluation()
+{
+    lProgVers->setText(Installer.lProgVers);
+    lProgTodo->setText(Installer.lProgTodo);
+    if (Installer.CanInstall) {
+        bNext->setText(QStringLiteral("Установить"));
+        bNext->setEnabled(true);
+    } else if (Installer.CanUpdate) {
+        bNext->setText(QStringLiteral("Обновить"));
+        bNext->setEnabled(true);
+    } else {
+        bNext->setText(QStringLiteral("Установить"));
+        bNext->setEnabled(false);
+    }
+}
+
+void TMain_fm::ePathEditButtons0Click()
+{
+    if (Running() || pcWizard->currentWidget() != tsStart)
+        return;
+    const QString dir = QFileDialog::getExistingDirectory(this, QString(), ePath->text());
+    if (!dir.isEmpty())
+        ePath->setText(dir);
+}
+
+void TMain_fm::bNextClick()
+{
+    if (Running())
+        return;
+    if (bNext->text() == QStringLiteral("Готово")) {
+        close();
+        return;
+    }
+    if (m_check->isActive())
+        EvaluateNow();
+    QString question;
+    if (Installer.CanInstall)
+        question = QStringLiteral("Продолжить установку");
+    else if (Installer.CanUpdate)
+        question = QStringLiteral("Продолжить обновление");
+    else
+        return;
+    if (!AskYesNo(question, QString(), QString(), 1, 0, this))
+        return;
+    bNext->setEnabled(false);
+    bCancel->setEnabled(false);
+    pcWizard->setCurrentWidget(tsFinish);
+    mProgress->clear();
+    Installer.Memo = [this](const QString &text) {
+        QMetaObject::invokeMethod(this, [this, text] { AddLine(text); }, Qt::QueuedConnection);
+    };
+    m_worker = QThread::create([this] { m_ok = Installer.RunChosen(); });
+    connect(m_worker, &QThread::finished, this, [this] { Done(m_ok); }, Qt::QueuedConnection);
+    m_worker->start();
+}
+
+void TMain_fm::AddLine(const QString &text)
+{
+    mProgress->appendPlainText(text);
+}
+
+void TMain_fm::Done(bool ok)
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+    // Memo lines queued before the end arrive first: the finished signal was queued
+    // after them on the same thread.
+    bNext->setText(QStringLiteral("Готово"));
+    bNext->setEnabled(true);
+    bNext->setFocus();
+    emit OperationFinished(ok);
+}
+
+void TMain_fm::bCancelClick()
+{
+    close();
+}
+
+void TMain_fm::reject()
+{
+    if (!Running())
+        QDialog::reject();
+}
+
+void TMain_fm::closeEvent(QCloseEvent *event)
+{
+    // An operation under way is not abandoned half done.
+    if (Running())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+bool TMain_fm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == bNext || watched == bCancel) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Up) {
+            focusNextPrevChild(false);
+            return true;
+        }
+        if (key == Qt::Key_Right || key == Qt::Key_Down) {
+            focusNextPrevChild(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}

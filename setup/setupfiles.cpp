@@ -1,0 +1,176 @@
+#include "setup/setupfiles.h"
+
+#include "core/zrfileutils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace setupfiles {
+
+QString ExpandHome(const QString &path)
+{
+    if (path == QLatin1String("~"))
+        return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+bool IsFolderEmpty(const QString &folder)
+{
+    const QFileInfo fi(folder);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    if (!fi.isDir())
+        return false;
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .isEmpty();
+}
+
+bool CopyTree(const QString &source, const QString &destination, QStringList *failed,
+              QStringList *copied)
+{
+    if (!QDir().mkpath(destination)) {
+        if (failed)
+            failed->append(destination);
+        return false;
+    }
+    const QFileInfo src(source);
+    if (!src.isDir() || src.isSymLink())
+        return true;
+    bool ok = true;
+    const QDir base(source);
+    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);   // does not descend into links
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        if (fi.isSymLink())
+            continue;
+        const QString rel = base.relativeFilePath(fi.filePath());
+        const QString to = destination + QLatin1Char('/') + rel;
+        if (fi.isDir()) {
+            if (!QDir().mkpath(to)) {
+                ok = false;
+                if (failed)
+                    failed->append(rel);
+            }
+        } else if (fi.isFile()) {
+            if (CopyFileTo(fi.filePath(), to)) {
+                if (copied)
+                    copied->append(rel);
+            } else {
+                ok = false;
+                if (failed)
+                    failed->append(rel);
+            }
+        }
+    }
+    return ok;
+}
+
+bool SameContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !fb.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    if (fa.size() != fb.size())
+        return false;
+    constexpr qint64 chunk = 4 << 20;
+    QByteArray ba(chunk, Qt::Uninitialized), bb(chunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 na = fa.read(ba.data(), chunk);
+        const qint64 nb = fb.read(bb.data(), chunk);
+        if (na < 0 || nb < 0 || na != nb)
+            return false;
+        if (na == 0)
+            return true;
+        if (std::memcmp(ba.constData(), bb.constData(), size_t(na)) != 0)
+            return false;
+    }
+}
+
+bool CopyLargeFile(const QString &source, const QString &destination, bool durable)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        ::close(in);
+        return false;
+    }
+    const QFileInfo dest(destination);
+    const QString temp = dest.absolutePath() + QStringLiteral("/.") + dest.fileName() + QStringLiteral(".part");
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    off_t left = st.st_size;
+    while (ok && left > 0) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+        if (n > 0) {
+            left -= n;
+        } else if (n == 0) {
+            ok = false;                           // the source became shorter
+        } else if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
+            QByteArray buf(1 << 20, Qt::Uninitialized);   // no kernel copy here: read and write
+            for (;;) {
+                const ssize_t r = ::read(in, buf.data(), size_t(buf.size()));
+                if (r == 0)
+                    break;
+                if (r < 0 || ::write(out, buf.constData(), size_t(r)) != r) {
+                    ok = false;
+                    break;
+                }
+                left -= r;
+            }
+            ok = ok && left == 0;
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+        }
+    }
+    if (durable)
+        ok = ok && ::fdatasync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (ok && std::rename(tempName.constData(), QFile::encodeName(destination).constData()) == 0)
+        return true;
+    ::unlink(tempName.constData());
+    return false;
+}
+
+bool Rename(const QString &from, const QString &to, QString *error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 → %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+bool Remove(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    if (fi.isDir() && !fi.isSymLink())
+        return DeleteFolderTree(path, true);
+    return QFile::remove(path);
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+// File helpers of the installer. They run off the UI thread: no message boxes; what
+// failed is returned as text for the progress memo.
+#include <QString>
+#include <QStringList>
+
+namespace setupfiles {
+
+// "~" and "~/..." with the home folder.
+QString ExpandHome(const QString &path);
+// True when the folder does not exist or holds no entry at all.
+bool IsFolderEmpty(const QString &folder);
+// Copies every file below `source` into the same places below `destination`
+// (created, with empty sub-folders too); each file through CopyFileTo (complete or
+// not there). Links are neither followed nor copied. A source that does not exist
+// copies nothing. Appends the files that could not be copied to `failed`; when
+// `copied` is given, appends the relative path of each copied file.
+bool CopyTree(const QString &source, const QString &destination, QStringList *failed,
+              QStringList *copied = nullptr);
+// Same size and same bytes.
+bool SameContent(const QString &a, const QString &b);
+// A large file (a database) copied in the kernel (copy_file_range) into a temporary
+// file beside the destination, then renamed to the destination: complete or not
+// there. With `durable` the data reaches the disk before the rename (a file that will
+// replace a live one). The copy is readable and writable by its owner only.
+bool CopyLargeFile(const QString &source, const QString &destination, bool durable);
+// Renames (replacing a file at `to`); the text of the failure in `error`.
+bool Rename(const QString &from, const QString &to, QString *error = nullptr);
+// Removes a file, a link or a whole folder (links not followed); true when it is gone.
+bool Remove(const QString &path);
+
+}

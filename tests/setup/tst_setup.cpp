@@ -1,0 +1,483 @@
+// The installer's classes on real folders and real embedded databases: settings files,
+// the check of a target folder, the choice of update scripts, installation, update
+// and the failures that must leave an installed copy as it was.
+#include "setupkit.h"
+
+#include "setup/desktopentry.h"
+#include "setup/installer.h"
+#include "setup/setupini.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace setupkit;
+
+namespace {
+const QDate kVers(2019, 4, 15);
+const QDate kOlder(2019, 2, 12);
+
+QStringList dirEntries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Three scripts after 12.02.2019; `bad` makes the second one fail.
+Scripts threeScripts(bool bad)
+{
+    return {
+        {QStringLiteral("20190301_tables.sql"),
+         "CREATE TABLE T_NEW (ID INTEGER NOT NULL, NAM VARCHAR(20));\n"
+         "INSERT INTO T_NEW VALUES (1, 'one');\n"},
+        {QStringLiteral("20190310_data.sql"),
+         bad ? QByteArray("INSERT INTO T_NEW VALUES (2, 'two');\nINSERT INTO NO_SUCH_TABLE VALUES (1);\n")
+             : QByteArray("INSERT INTO T_NEW VALUES (2, 'two');\n")},
+        {QStringLiteral("20190415_more.sql"),
+         "SET TERM ^ ;\nCREATE PROCEDURE T_NEW_CNT RETURNS (N INTEGER) AS BEGIN\n"
+         "  SELECT COUNT(*) FROM T_NEW INTO :N; SUSPEND; END^\nSET TERM ; ^\n"}};
+}
+}
+
+class TestSetup : public QObject {
+    Q_OBJECT
+private slots:
+    void settings_data();
+    void settings();
+    void setupIni();
+    void check_data();
+    void check();
+    void scripts_data();
+    void scripts();
+    void install();
+    void installFailing();
+    void update();
+    void updateFailing_data();
+    void updateFailing();
+    void updateRefused_data();
+    void updateRefused();
+    void shortcut();
+};
+
+void TestSetup::settings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("database");   // "~" stands for the copy's folder
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("old");
+
+    QTest::newRow("defaults") << "vertan.ini" << "" << "127.0.0.1" << "3050" << "~/data/vertan.fdb"
+                              << "~/backup" << true << false;
+    QTest::newRow("server with port") << "vertan.ini" << "[db]\nmode=fbclient\nserver=192.168.0.5/3051\n"
+                                      << "192.168.0.5" << "3051" << "~/data/vertan.fdb" << "~/backup" << false << false;
+    QTest::newRow("port key wins") << "vertan.ini" << "[db]\nmode=fbclient\nserver=192.168.0.5/3051\nport=3055\n"
+                                   << "192.168.0.5" << "3055" << "~/data/vertan.fdb" << "~/backup" << false << false;
+    QTest::newRow("empty server, any mode text") << "vertan.ini" << "[db]\nmode=something\nserver=\n"
+                                                 << "127.0.0.1" << "3050" << "~/data/vertan.fdb" << "~/backup"
+                                                 << true << false;
+    // A server on this machine may hold the file: only the embedded mode is local.
+    QTest::newRow("fbclient on localhost is not local") << "vertan.ini" << "[db]\nmode=fbclient\nserver=localhost\n"
+                                                        << "localhost" << "3050" << "~/data/vertan.fdb" << "~/backup"
+                                                        << false << false;
+    QTest::newRow("absolute paths, Cyrillic") << "vertan.ini"
+                                              << "[db]\npath=/srv/База данных/vertan.fdb\n[backup]\ndir=/srv/копии\n"
+                                              << "127.0.0.1" << "3050" << "/srv/База данных/vertan.fdb"
+                                              << "/srv/копии" << true << false;
+    QTest::newRow("unc backup stays, port with letters") << "vertan.ini"
+                                                         << "[db]\nport=30x\n[backup]\ndir=\\\\server\\share\\bk\n"
+                                                         << "127.0.0.1" << "30x" << "~/data/vertan.fdb"
+                                                         << "//server/share/bk" << true << false;
+    QTest::newRow("backslash folder joins") << "vertan.ini" << "[backup]\ndir=\\bk\\old\n[db]\nport=0\n"
+                                            << "127.0.0.1" << "3050" << "~/data/vertan.fdb" << "~/bk/old"
+                                            << true << false;
+    QTest::newRow("older layout in capitals") << "config.ini" << "[DB]\nPath=\\data\\x.fdb\n[Backup]\nDir=\\b\n"
+                                              << "127.0.0.1" << "3050" << "~/data/x.fdb" << "~/b" << true << true;
+}
+
+void TestSetup::settings()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, ini);
+    const QString dir = newDir(QStringLiteral("ini"));
+    writeFile(dir + QLatin1Char('/') + file, ini.toUtf8());
+    TProgIni p;
+    QVERIFY(p.Read(dir));
+    QTEST(p.Server, "server");
+    QTEST(p.Port, "port");
+    QFETCH(QString, database);
+    QFETCH(QString, backup);
+    QCOMPARE(p.DatabasePath(), database.replace(QLatin1Char('~'), dir));
+    QCOMPARE(p.BackupPath(), backup.replace(QLatin1Char('~'), dir));
+    QTEST(p.IsLocal(), "local");
+    QTEST(p.IsOldConfig(), "old");
+    QCOMPARE(p.VersionQuery().isEmpty(), p.IsOldConfig());
+    QVERIFY(!p.Read(newDir(QStringLiteral("noini"))));
+}
+
+void TestSetup::setupIni()
+{
+    TInstaller in;
+    QString error;
+    QVERIFY(!in.Load(newDir(QStringLiteral("nosetup")), &error));
+    QVERIFY(error.contains(QStringLiteral("setup.ini")));
+    const QString bad = newDir(QStringLiteral("badvers"));
+    writeFile(bad + QStringLiteral("/setup.ini"), "[ZR]\nname=vertan\nvers=2019-04-15\n");
+    QVERIFY(!in.Load(bad, &error));
+
+    const QString dir = newDir(QStringLiteral("home"));
+    writeFile(dir + QStringLiteral("/setup.ini"), "[ZR]\nroot=~\nname=vertan\nvers=15.04.2019\nproj=Вертан\n");
+    QVERIFY(in.Load(dir, &error));
+    QCOMPARE(in.DefaultTarget(), QStringLiteral("~/Verta"));
+    QCOMPARE(in.Caption(), QStringLiteral("  Вертан от 15.04.2019"));
+    in.EvaluateTarget(in.DefaultTarget() + QLatin1Char('/'));
+    QCOMPARE(in.TargetDir, QDir::homePath() + QStringLiteral("/Verta"));
+}
+
+void TestSetup::check_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("vers");    // "#" stands for "содержит программу версии от "
+    QTest::addColumn<QString>("todo");
+    QTest::addColumn<bool>("canInstall");
+    QTest::addColumn<bool>("canUpdate");
+    const QString v = QStringLiteral("#");
+    QTest::newRow("empty") << "empty" << "" << "" << true << false;
+    QTest::newRow("missing") << "missing" << "" << "" << true << false;
+    QTest::newRow("not absolute") << "relative" << "Каталог установки Программы ... ?" << "Установка невозможна" << false << false;
+    QTest::newRow("blank") << "blank" << "Каталог установки Программы ... ?" << "Установка невозможна" << false << false;
+    QTest::newRow("full without program") << "full" << "Каталог установки Программы не пуст" << "Установка невозможна" << false << false;
+    QTest::newRow("newer") << "newer" << v + "20.04.2019" << "Обновление не требуется" << false << false;
+    QTest::newRow("same") << "same" << v + "15.04.2019" << "" << false << true;
+    QTest::newRow("older local") << "older" << v + "12.02.2019" << "" << false << true;
+    // fbclient, even on this machine: read through the server only (none runs here).
+    QTest::newRow("older server") << "server" << "содержит программу неизвестной версии"
+                                  << "Обновление невозможно. Настройте программу" << false << false;
+    QTest::newRow("config.ini only") << "config" << "содержит данные от другой программы" << "Обновление невозможно" << false << false;
+    QTest::newRow("empty VER") << "nover" << "содержит программу неизвестной версии" << "Обновление невозможно" << false << false;
+    QTest::newRow("PRG VERTAN") << "upper" << v + "12.02.2019" << "" << false << true;
+    QTest::newRow("PRG of another program") << "other" << "содержит данные от другой программы" << "Обновление невозможно" << false << false;
+    QTest::newRow("database missing") << "nodb" << "содержит программу неизвестной версии"
+                                      << "Обновление невозможно. Настройте программу" << false << false;
+}
+
+void TestSetup::check()
+{
+    QFETCH(QString, kind);
+    const QString dist = makeDist(QStringLiteral("dist"), kVers);
+    TInstaller in;
+    load(in, dist, nullptr);
+    QString target;
+    if (kind == QLatin1String("empty"))
+        target = newDir(QStringLiteral("Пустой каталог"));
+    else if (kind == QLatin1String("missing"))
+        target = newDir(QStringLiteral("x")) + QStringLiteral("/Новый каталог/Verta");
+    else if (kind == QLatin1String("relative"))
+        target = QStringLiteral("abc");
+    else if (kind == QLatin1String("blank"))
+        target = QString();
+    else if (kind == QLatin1String("full")) {
+        target = newDir(QStringLiteral("full"));
+        writeFile(target + QStringLiteral("/notes.txt"), "x");
+    } else if (kind == QLatin1String("newer"))
+        target = makeCopy(kind, QDate(2019, 4, 20));
+    else if (kind == QLatin1String("same"))
+        target = makeCopy(kind, kVers);
+    else if (kind == QLatin1String("older"))
+        target = makeCopy(kind, kOlder);
+    else if (kind == QLatin1String("server"))
+        target = makeCopy(kind, kOlder, QStringLiteral("[db]\nmode=fbclient\nserver=127.0.0.1/1\n"));
+    else if (kind == QLatin1String("config")) {
+        target = makeCopy(kind, kOlder);
+        QFile::rename(target + QStringLiteral("/vertan.ini"), target + QStringLiteral("/config.ini"));
+    } else if (kind == QLatin1String("nover"))
+        target = makeCopy(kind, QDate());
+    else if (kind == QLatin1String("upper"))
+        target = makeCopy(kind, kOlder, {}, QStringLiteral("VERTAN"));
+    else if (kind == QLatin1String("other"))
+        target = makeCopy(kind, kOlder, {}, QStringLiteral("kadry"));
+    else if (kind == QLatin1String("nodb"))
+        target = makeCopy(kind, kOlder, QStringLiteral("[db]\npath=\\data\\none.fdb\n"));
+    const QStringList dataDir{QStringLiteral("data")};   // attaching stamps the header
+    const auto before = QFileInfo(target).isDir() ? snapshot(target, dataDir) : QMap<QString, QByteArray>();
+
+    in.EvaluateTarget(target);
+    QFETCH(QString, vers);
+    QCOMPARE(in.lProgVers, vers.replace(QLatin1Char('#'), QStringLiteral("содержит программу версии от ")));
+    QTEST(in.lProgTodo, "todo");
+    QTEST(in.CanInstall, "canInstall");
+    QTEST(in.CanUpdate, "canUpdate");
+    // The check writes nothing and holds nothing: the database opens again at once.
+    if (QFileInfo(target).isDir())
+        QCOMPARE(snapshot(target, dataDir), before);
+    if (QFileInfo::exists(target + QStringLiteral("/data/vertan.fdb")))
+        QVERIFY(selectValue(target + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select PRG from S_OFF")).isValid());
+}
+
+void TestSetup::scripts_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("due");
+    QTest::addColumn<QString>("bad");
+    QTest::newRow("after 12.02.2019") << QStringList{"20190415_d.sql", "20190101_a.sql", "20190301_c.sql", "20190212_b.sql"}
+                                      << QStringList{"20190301_c.sql", "20190415_d.sql"} << "";
+    QTest::newRow("date, then name") << QStringList{"20190301_b.sql", "20190401_a.sql", "20190301_a.sql"}
+                                     << QStringList{"20190301_a.sql", "20190301_b.sql", "20190401_a.sql"} << "";
+    QTest::newRow("none due") << QStringList{"20190101_a.sql"} << QStringList{} << "";
+    QTest::newRow("year and underscore refused") << QStringList{"20190301_c.sql", "2019_fix.sql"} << QStringList{}
+                                                 << "2019_fix.sql";
+    QTest::newRow("impossible date refused") << QStringList{"20191301_x.sql"} << QStringList{} << "20191301_x.sql";
+    QTest::newRow("no name after the date refused") << QStringList{"20190301"} << QStringList{} << "20190301";
+}
+
+void TestSetup::scripts()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, bad);
+    QList<TUpdateScript> due;
+    QString refused;
+    QCOMPARE(TInstaller::SelectScripts(names, kOlder, due, &refused), bad.isEmpty());
+    QCOMPARE(refused, bad);
+    QStringList files;
+    for (const TUpdateScript &s : due)
+        files << s.File;
+    QTEST(files, "due");
+}
+
+void TestSetup::install()
+{
+    const QString dist = makeDist(QStringLiteral("dist"), kVers);
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    const QString target = newDir(QStringLiteral("home")) + QStringLiteral("/Мои программы/Вертан 2019");
+    in.EvaluateTarget(target);
+    QVERIFY(in.CanInstall);
+    QVERIFY(in.RunChosen());
+    const QString apps = dist + QStringLiteral("/apps");
+    const QString link = QDir(apps).absoluteFilePath(QStringLiteral("Вертан.desktop"));
+    QCOMPARE(memo, (QStringList{" · Установка программы ...", " · Готово", "", " · Создание ярлыков ...",
+                                " · Готово", "", "Ярлык для запуска Программы на Рабочем столе", " · " + QDir::cleanPath(link)}));
+    QCOMPARE(readFile(target + QStringLiteral("/vertan")), QByteArray("program new"));
+    QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isExecutable());
+    QCOMPARE(readFile(target + QStringLiteral("/vertan.ini")), readFile(dist + QStringLiteral("/vertan/vertan.ini")));
+    for (const QString &f : {"archive", "backup", "buffer", "e-otch", "temp"})
+        QVERIFY2(QFileInfo(target + QLatin1Char('/') + f).isDir(), qPrintable(f));
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral("/update")));
+    const QString db = target + QStringLiteral("/data/vertan.fdb");
+    QCOMPARE(selectValue(db, QStringLiteral("select UVER from S_OFF")).toDate(), kVers);
+    QCOMPARE(selectValue(db, QStringLiteral("select DAUT from S_OFF")).toDate(), QDate::currentDate());
+    QVERIFY(!selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
+    // Nothing beside the target is left over from the staging.
+    QCOMPARE(dirEntries(QFileInfo(target).absolutePath()), QStringList{QStringLiteral("Вертан 2019")});
+    // Installed: the same folder now offers the update.
+    in.EvaluateTarget(target);
+    QVERIFY(in.CanUpdate);
+}
+
+void TestSetup::installFailing()
+{
+    // The distribution's database is damaged: the copies succeed, marking it fails.
+    const QString dist = makeDist(QStringLiteral("dist"), kVers);
+    writeFile(dist + QStringLiteral("/vertan/data/vertan.fdb"), QByteArray(64 * 1024, 'x'));
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    const QString parent = newDir(QStringLiteral("parent"));
+    const QString target = parent + QStringLiteral("/Верта");
+    QDir().mkpath(target);
+    in.EvaluateTarget(target);
+    QVERIFY(in.CanInstall);
+    QVERIFY(!in.RunChosen());
+    QCOMPARE(memo.last(), QStringLiteral(" · Не установлено"));
+    QVERIFY(QFileInfo(target).isDir());
+    QCOMPARE(dirEntries(target), QStringList{});
+    QCOMPARE(dirEntries(parent), QStringList{QStringLiteral("Верта")});
+}
+
+void TestSetup::update()
+{
+    const QString dist = makeDist(QStringLiteral("dist"), kVers, threeScripts(false));
+    writeFile(dist + QStringLiteral("/vertan/update/20190101_early.sql"), "INSERT INTO NO_SUCH_TABLE VALUES (1);\n");
+    writeFile(dist + QStringLiteral("/vertan/vertan.chm"), "help");
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder);
+    writeFile(copy + QStringLiteral("/config.ini"), "[db]\n");
+    QVERIFY(QFile::link(copy + QStringLiteral("/e-otch/report.xml"), copy + QStringLiteral("/backup/link.xml")));
+    const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
+    const QByteArray oldIni = readFile(copy + QStringLiteral("/vertan.ini"));
+
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    in.EvaluateTarget(copy);
+    QVERIFY(in.CanUpdate);
+    QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
+
+    // The database: at the distribution's version, the scripts' objects there, data kept.
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), kVers);
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select ORG from S_OFF")).toString(), QStringLiteral("Ромашка"));
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select N from T_NEW_CNT")).toInt(), 2);
+    // The program's files replaced; settings, exports and the old layout's leftovers.
+    QCOMPARE(readFile(copy + QStringLiteral("/vertan")), QByteArray("program new"));
+    QCOMPARE(readFile(copy + QStringLiteral("/vertan.chm")), QByteArray("help"));
+    QVERIFY(QFileInfo::exists(copy + QStringLiteral("/reports/p_new.xml")));
+    QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/reports/p_old.xml")));
+    QCOMPARE(readFile(copy + QStringLiteral("/vertan.ini")), oldIni);
+    QVERIFY(QFileInfo::exists(copy + QStringLiteral("/e-otch/report.xml")));
+    QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/config.ini")));
+
+    // The archive copy: complete, its database the old one, its settings pointed at
+    // itself.
+    const QString a = archiveOf(copy);
+    QVERIFY(QFileInfo(a).fileName().startsWith(QStringLiteral("Verta_")) && a.endsWith(QStringLiteral("_upd")));
+    const QString archivedDb = a + QStringLiteral("/data/vertan.fdb");
+    QCOMPARE(selectValue(archivedDb, QStringLiteral("select VER from S_OFF")).toDate(), kOlder);
+    QCOMPARE(selectValue(archivedDb, QStringLiteral("select ORG from S_OFF")).toString(), QStringLiteral("Ромашка"));
+    QCOMPARE(readFile(a + QStringLiteral("/vertan")), QByteArray("program old"));
+    QCOMPARE(readFile(a + QStringLiteral("/reports/p_old.xml")), QByteArray("<old/>"));
+    QCOMPARE(readFile(a + QStringLiteral("/backup/sub/2019021112.fdb")), QByteArray("backup two"));
+    TProgIni archived;
+    QVERIFY(archived.Read(a));
+    QCOMPARE(archived.DatabasePath(), a + QStringLiteral("/data/vertan.fdb"));
+    QCOMPARE(archived.BackupPath(), a + QStringLiteral("/backup"));
+    // Only backups whose copies are verified left; the link stays, its target too.
+    QCOMPARE(snapshot(copy + QStringLiteral("/backup")).keys(), QStringList{});
+    QVERIFY(QFileInfo(copy + QStringLiteral("/backup/sub")).isDir());
+    QVERIFY(QFileInfo(copy + QStringLiteral("/backup/link.xml")).isSymLink());
+    QVERIFY(!QFileInfo::exists(a + QStringLiteral("/backup/link.xml")));
+    // No working copy, no staging.
+    QCOMPARE(dirEntries(copy + QStringLiteral("/data")), QStringList{QStringLiteral("vertan.fdb")});
+    QVERIFY(dirEntries(copy).filter(QStringLiteral(".setup")).isEmpty());
+    // The shortcut is written once and reused by the next run.
+    QCOMPARE(memo.last(), QStringLiteral(" · ") + QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop")));
+    memo.clear();
+    in.EvaluateTarget(copy);
+    QVERIFY(in.CanUpdate);   // the same version
+    QVERIFY(in.RunChosen());
+    QCOMPARE(memo.last(), QStringLiteral(" · ") + QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop")));
+    QCOMPARE(dirEntries(dist + QStringLiteral("/apps")), QStringList{QStringLiteral("Вертан.desktop")});
+    QCOMPARE(QDir(copy + QStringLiteral("/archive")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+}
+
+void TestSetup::updateFailing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("second of three scripts fails") << "script";
+    QTest::newRow("a program folder refuses the switch") << "locked";
+    QTest::newRow("scripts stop short of the version") << "short";
+}
+
+void TestSetup::updateFailing()
+{
+    QFETCH(QString, fault);
+    Scripts scripts = threeScripts(fault == QLatin1String("script"));
+    if (fault == QLatin1String("short"))
+        scripts.removeLast();
+    const QString dist = makeDist(QStringLiteral("dist"), kVers, scripts);
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder);
+    const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
+    const auto before = snapshot(copy, {QStringLiteral("archive"), QStringLiteral("data")});
+    const QString locked = copy + QStringLiteral("/reports");
+    if (fault == QLatin1String("locked") && !lock(locked))
+        QSKIP("this file system cannot make a folder immutable for root (chattr +i)");
+
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    in.EvaluateTarget(copy);
+    QVERIFY(in.CanUpdate);
+    const bool ok = in.RunChosen();
+    if (fault == QLatin1String("locked"))
+        unlock(locked);
+    QVERIFY(!ok);
+    QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+    if (fault == QLatin1String("script")) {
+        QVERIFY(memo.contains(QStringLiteral(" · 20190310_data.sql")));
+        QVERIFY(!memo.contains(QStringLiteral(" · 20190415_more.sql")));
+        QVERIFY(memo.join(QLatin1Char('\n')).contains(QStringLiteral("NO_SUCH_TABLE")));
+    }
+    // The live database equal to its archived copy byte for byte (attaching it to
+    // read its version stamps its header, so that copy is the reference), every
+    // file as before; no working copy, no staging.
+    QVERIFY(!archiveOf(copy).isEmpty());
+    QCOMPARE(hashOf(liveDb), hashOf(archiveOf(copy) + QStringLiteral("/data/vertan.fdb")));
+    QCOMPARE(snapshot(copy, {QStringLiteral("archive"), QStringLiteral("data")}), before);
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), kOlder);
+    QCOMPARE(dirEntries(copy + QStringLiteral("/data")), QStringList{QStringLiteral("vertan.fdb")});
+    QVERIFY(dirEntries(copy).filter(QStringLiteral(".setup")).isEmpty());
+    QCOMPARE(dirEntries(dist + QStringLiteral("/apps")), QStringList{});
+}
+
+void TestSetup::updateRefused_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("script name without a date") << "name" << "2019_fix.sql";
+    QTest::newRow("downgrade") << "newer" << "Обновление не требуется";
+    QTest::newRow("backup folder holds the program") << "backup" << "содержит каталог программы";
+}
+
+void TestSetup::updateRefused()
+{
+    QFETCH(QString, fault);
+    Scripts scripts = threeScripts(false);
+    if (fault == QLatin1String("name"))
+        scripts.append({QStringLiteral("2019_fix.sql"), "INSERT INTO T_NEW VALUES (3, 'x');\n"});
+    const QString dist = makeDist(QStringLiteral("dist"), kVers, scripts);
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder,
+                                  fault == QLatin1String("backup") ? QStringLiteral("[backup]\ndir=\\\n") : QString());
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    in.EvaluateTarget(copy);
+    QVERIFY(in.CanUpdate);
+    if (fault == QLatin1String("newer"))   // the copy became newer after it was shown
+        setOrganisation(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("vertan"), QDate(2019, 5, 1),
+                        QStringLiteral("Ромашка"));
+    const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
+    const QDate ver = selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate();
+    const QByteArray dbHash = hashOf(liveDb);
+    const auto ready = snapshot(copy, {QStringLiteral("data")});
+    QVERIFY(!in.RunChosen());
+    QFETCH(QString, line);
+    QVERIFY2(memo.join(QLatin1Char('\n')).contains(line), qPrintable(memo.join(QLatin1Char('\n'))));
+    QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+    // Nothing written: no archive copy, no file changed; a refused script name is
+    // found before the database is even opened.
+    QCOMPARE(snapshot(copy, {QStringLiteral("data")}), ready);
+    if (fault == QLatin1String("name"))
+        QCOMPARE(hashOf(liveDb), dbHash);
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), ver);
+    QCOMPARE(dirEntries(copy + QStringLiteral("/archive")), QStringList{});
+}
+
+void TestSetup::shortcut()
+{
+    const QString dir = newDir(QStringLiteral("apps"));
+    const QString program = newDir(QStringLiteral("Мой \"каталог\" $HOME 100%")) + QStringLiteral("/vertan");
+    const QString other = newDir(QStringLiteral("other")) + QStringLiteral("/vertan");
+    // A shortcut of the same name for another copy: the new one takes "(2)".
+    const QString first = MakeDesktopEntry(dir, other, QStringLiteral("Вертан"), QStringLiteral("d"));
+    QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("Вертан.desktop"));
+    const QString second = MakeDesktopEntry(dir, program, QStringLiteral("Вертан"), QStringLiteral("Отчеты"));
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Вертан (2).desktop"));
+    QVERIFY(QFileInfo(second).isExecutable());
+    const QString text = QString::fromUtf8(readFile(second));
+    QVERIFY(text.contains(QStringLiteral("\nName=Вертан\n")));
+    QVERIFY(text.contains(QStringLiteral("\nComment=Отчеты\n")));
+    QVERIFY(text.contains(QStringLiteral("\nPath=") + QFileInfo(program).absolutePath() + QLatin1Char('\n')));
+    const QString exec = text.section(QStringLiteral("\nExec="), 1).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY(exec.startsWith(QLatin1Char('"')));
+    QCOMPARE(DesktopExecProgram(exec), program);
+    // Found again by its Exec: reused, nothing new written.
+    QCOMPARE(MakeDesktopEntry(dir, program, QStringLiteral("Вертан"), QStringLiteral("Отчеты")), second);
+    QCOMPARE(MakeDesktopEntry(dir, other, QStringLiteral("Вертан"), QStringLiteral("d")), first);
+    QCOMPARE(dirEntries(dir).size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestSetup)
+#include "tst_setup.moc"
