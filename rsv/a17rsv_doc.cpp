@@ -15,6 +15,7 @@
 #include "platform/taxprint/taxprint.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
+#include "rsv/a17rsv_bk.h"
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_exp.h"
 #include "rsv/a17rsv_exp_class.h"
@@ -352,7 +353,7 @@ bool TA17RSV_doc::Unform(qint64 nmr)
         return false;
     WriteScope w(db);
     const QVariantMap key = {{S("NMR"), nmr}};
-    db.execute(S("update A17RSVR3 set NPP = null where NMR = :NMR"), key);
+    db.execute(S("update A17RSVR3 set NPP = 0 where NMR = :NMR"), key);
     db.execute(S("update A17RSV set ST1 = 0 where NMR = :NMR"), key);
     db.execute(S("update ARSV set STS = '' where NMR = :NMR"), key);
     w.commit();
@@ -405,22 +406,24 @@ QString TA17RSV_doc::PrintFileName()
            + S("__") + text(reg(), "FNM3");
 }
 
+void TA17RSV_doc::PrintForm()
+{
+    const QString name = PrintFileName();
+    // The program's own temp folder, whatever the current folder is.
+    const QString folder = Tzr_dm::TempDir();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).absoluteFilePath(name + S(".xml"));
+    ScopeExit removeFile([path] { QFile::remove(path); });
+    TA17RSV_exp_class(folder, name, TA17RSV_exp_class::Load(Nmr())).Run();
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(ProgramFile(S("forms")));
+    printer.PrintFile(path);
+}
+
 void TA17RSV_doc::PrintExecute()
 {
-    if (!Formed)
-        return;
-    RunCommand([this] {
-        const QString name = PrintFileName();
-        // The program's own temp folder, whatever the current folder is.
-        const QString folder = Tzr_dm::TempDir();
-        QDir().mkpath(folder);
-        const QString path = QDir(folder).absoluteFilePath(name + S(".xml"));
-        ScopeExit removeFile([path] { QFile::remove(path); });
-        TA17RSV_exp_class(folder, name, TA17RSV_exp_class::Load(Nmr())).Run();
-        taxprint::TaxDocPrinter printer;
-        printer.SetFormsFolder(ProgramFile(S("forms")));
-        printer.PrintFile(path);
-    });
+    if (Formed)
+        RunCommand([this] { PrintForm(); });
 }
 
 void TA17RSV_doc::ExportExecute()
@@ -450,4 +453,5 @@ void RegisterRsvReportWindows()
         doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
         doc.exec();
     };
+    RsvWindows().ShowCard = [](QWidget *over, TPrms *bag) { ShowRsvCard(over, bag); };
 }

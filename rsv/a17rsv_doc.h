@@ -38,6 +38,9 @@ public:
     void aDelExecute();
     void FormExecute();
     void PrintExecute();
+    // Writes the file into the program's temp folder, hands it to the tax-form
+    // printing component and removes it, also when printing fails (the error goes on).
+    void PrintForm();
     void ExportExecute();
     void ReferenceExecute(int tag);
 
@@ -49,7 +52,7 @@ public:
     // order, the file name's parts and the formed mark. The reasons (and nothing
     // changed) when the file would be refused.
     static TRefusals Form(qint64 nmr);
-    // Unforms in one transaction (numbers cleared, ST1 0, the mark cleared); false
+    // Unforms in one transaction (numbers back to 0, ST1 0, the mark cleared); false
     // (nothing changed) for an accepted report.
     static bool Unform(qint64 nmr);
     // The printed file's name: the export's with a doubled underscore before FNM3.

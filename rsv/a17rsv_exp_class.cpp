@@ -147,7 +147,8 @@ QString TA17RSV_exp_class::SnilsText(const QString &nst)
 
 QString TA17RSV_exp_class::PersonName(const RsvPerson &p)
 {
-    const QString npp = str(p.row, "NPP");
+    const int n = p.row.value(S("NPP")).toInt();
+    const QString npp = n > 0 ? QString::number(n) : QString();
     return QStringLiteral("Работник %1%2")
         .arg(npp.isEmpty() ? QString() : npp + QLatin1Char(' '),
              rsvcalc::FiosText(str(p.row, "FM"), str(p.row, "IM"), str(p.row, "OT")));
@@ -157,7 +158,7 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
 {
     TRefusals out;
     const bool ul = d.text("LIC") == S("ul");
-    taxcheck::TaxOffice(out, S("КодНО"), QStringLiteral("получить в ИФНС"), d.text("IFNS2"));
+    taxcheck::TaxOffice(out, QStringLiteral("КодНО"), QStringLiteral("получить в ИФНС"), d.text("IFNS2"));
     taxcheck::TaxOffice(out, QStringLiteral("ИФНС в имени файла"), QStringLiteral("Расчет направлен в ИФНС"),
                         d.text("IFNS1"));
     taxcheck::Oktmo(out, d.oktmo);
@@ -177,7 +178,7 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
                                                                                 "\\.[0-9]{1,2}"))
         out << QStringLiteral("ОКВЭД (ОКВЭД2) \"%1\": нужен код вида NN, NN.N, NN.NN, NN.NN.N или NN.NN.NN").arg(okved);
     if (ul) {
-        taxcheck::Required(out, S("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
+        taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
         if (!matches(d.text("INN").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{8}"))
             out << QStringLiteral("ИННЮЛ (ИНН) \"%1\": нужны 10 цифр, не начинающиеся с 00").arg(d.text("INN").trimmed());
         if (!matches(d.text("KPP").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{2}[0-9A-Z]{2}[0-9]{3}"))
@@ -200,8 +201,8 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
         }
     } else {
         taxcheck::InnPerson(out, d.text("INN"));
-        taxcheck::Required(out, S("Фамилия"), QStringLiteral("Физическое лицо [ФИО]"), d.text("FML"), 60);
-        taxcheck::Required(out, S("Имя"), QStringLiteral("Физическое лицо: Имя"), d.text("IML"), 60);
+        taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Физическое лицо [ФИО]"), d.text("FML"), 60);
+        taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Физическое лицо: Имя"), d.text("IML"), 60);
     }
     const QString otv = d.text("OTV").trimmed();
     if (otv != S("1") && otv != S("2"))
@@ -211,7 +212,7 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
         taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.text("IMO"), 60);
     }
     if (otv == S("2"))
-        taxcheck::Required(out, S("НаимДок"), QStringLiteral("Документ, подтвержд.полномочия"), d.text("UNAM"), 120);
+        taxcheck::Required(out, QStringLiteral("НаимДок"), QStringLiteral("Документ, подтвержд.полномочия"), d.text("UNAM"), 120);
 
     if (d.tariffs.isEmpty())
         out << QStringLiteral("Приложение 1: нет ни одного тарифа");
@@ -246,7 +247,7 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
             out.Add(QStringLiteral("Фамилия и имя обязательны"), whom);
         if (SexCode(t("MG")).isEmpty())
             out.Add(QStringLiteral("Пол не указан"), whom);
-        if (p.row.value(S("NPP")).isNull())
+        if (p.row.value(S("NPP")).toInt() <= 0)
             out.Add(QStringLiteral("нет номера: отчет не сформирован"), whom);
         QSet<int> categoryMonths;
         for (const QVariantMap &c : p.categories) {
