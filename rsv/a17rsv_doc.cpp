@@ -19,6 +19,7 @@
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_exp.h"
 #include "rsv/a17rsv_exp_class.h"
+#include "rsv/a17rsv_r3_doc.h"
 #include "rsv/a17rsv_v_dop.h"
 #include "rsv/a17rsv_v_fm.h"
 #include "rsv/a17rsv_v_kat.h"
@@ -453,5 +454,10 @@ void RegisterRsvReportWindows()
         doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
         doc.exec();
     };
+    SectionEditors().insert(QStringLiteral("3"), [](QWidget *over, const QVariant &nmr, const QVariant &) {
+        TA17RSV_R3_doc doc(over->window());
+        doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        doc.exec();
+    });
     RsvWindows().ShowCard = [](QWidget *over, TPrms *bag) { ShowRsvCard(over, bag); };
 }

@@ -16,7 +16,15 @@
 #include "platform/taxprint/taxprint.h"
 #include "platform/xml/linewriter.h"
 #include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_bk.h"
 #include "rsv/a17rsv_doc.h"
+#include "rsv/a17rsv_r3_doc.h"
+#include "rsv/a17rsv_v_fm.h"
+#include "core/zrcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/db/memtable.h"
+#include <QAction>
+#include <QPushButton>
 #include "rsv/a17rsv_exp_class.h"
 #include "rsv/arsv_dm.h"
 #include "rsv_sample.h"
@@ -97,6 +105,9 @@ private slots:
     void formedReportFileIsValid();
     void tariffWithSubsectionsOrNothing();
     void printTakesTempFileAway();
+    void reportWindowTariffsAndForming();
+    void sectionThreeAddsWholeIdentity();
+    void titleCardOfFormedReport();
 
 private:
     qint64 report(int persons);
@@ -466,6 +477,136 @@ void TestRsvFile::printTakesTempFileAway()
     }
     QVERIFY(!QFile::exists(path));
     doc.close();
+}
+
+namespace {
+
+void chooseTariff(const QString &code)
+{
+    testkit::when<TA17RSV_V_TAR_fm>([code](TA17RSV_V_TAR_fm *w) {
+        QVERIFY(w->List->locate(QStringLiteral("TAR"), code));
+        w->g->selectRow(w->List->recNo());
+        QTest::keyClick(w->g, Qt::Key_Return);
+    });
+}
+
+}
+
+void TestRsvFile::reportWindowTariffsAndForming()
+{
+    const qint64 nmr = report(2);
+    const QVariantMap key = {{"N", nmr}};
+    TA17RSV_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    QVERIFY(!doc.Formed);
+    QVERIFY(doc.aIns->isEnabled());
+    QVERIFY(!doc.miExp->isEnabled());
+    const int lines = A17RSV_dm->qA17RSV_DOC->recordCount();
+    Tzr_dlgAnswers answers;
+    // A tariff the report has: the tone and "= Повтор =" / "Тариф", still one row.
+    chooseTariff(QStringLiteral("01"));
+    doc.aInsExecute();
+    testkit::settle();
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Повтор =/Тариф"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), key), 1);
+    chooseTariff(QStringLiteral("06"));
+    doc.aInsExecute();
+    testkit::settle();
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), key), 2);
+    QCOMPARE(A17RSV_dm->qA17RSV_DOC->recordCount(), lines + 1);
+
+    // Forming a report the tax office would refuse: the reasons, nothing formed.
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS2", "77"}});
+    answers.Push(Tzr_dlg::mrYes);
+    doc.FormExecute();
+    QVERIFY(!doc.Formed);
+    QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(), QString());
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS2", "7701"}});
+    answers.Push(Tzr_dlg::mrYes);
+    doc.FormExecute();
+    QVERIFY(doc.Formed);
+    QVERIFY(!doc.aIns->isEnabled());
+    QVERIFY(doc.miExp->isEnabled());
+    QCOMPARE(doc.miForm->text(), QStringLiteral("Расформировать"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP > 0"), key), 2);
+    // Accepted: unforming refused with "= Запрет =" / "Принято в ИФНС".
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), nmr, {{"STR", "*"}});
+    ARSV_dm->qARSV->refresh();
+    doc.FormExecute();
+    QVERIFY(doc.Formed);
+    QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Запрет =/Принято в ИФНС"));
+    doc.close();
+}
+
+void TestRsvFile::sectionThreeAddsWholeIdentity()
+{
+    const qint64 nmr = report(0);
+    const qint64 nm3 = TA17RSV_R3_doc::AddPerson(nmr, 3);
+    QCOMPARE(TA17RSV_R3_doc::AddPerson(nmr, 3), nm3);
+    QCOMPARE(db().selectValue(QStringLiteral("select FM || '|' || DR || '|' || MG || '|' || GRA || '|' || KUDL || '|' || NST "
+                                             "|| '|' || OPS || OMS || OSS from A17RSVR3 where NM3 = :M"),
+                              {{"M", nm3}}).toString(),
+             QStringLiteral("Петрова|1972-01-02|g|643|21|112-233-445 92|111"));
+    // Through the window: Ins on a grey employee adds them; the line is no longer grey.
+    TA17RSV_R3_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    ::DataSet *l = A17RSV_dm->qA17RSVR3_DOC;
+    QVERIFY(l->locate(QStringLiteral("INS"), 1));
+    QVERIFY(l->value(QStringLiteral("NM3")).isNull());
+    doc.aInsExecute();
+    QCOMPARE(l->value(QStringLiteral("INS")).toInt(), 1);
+    QVERIFY(!l->value(QStringLiteral("NM3")).isNull());
+    QCOMPARE(l->value(QStringLiteral("GRA")).toString(), QStringLiteral("643"));
+    doc.close();
+}
+
+void TestRsvFile::titleCardOfFormedReport()
+{
+    const qint64 nmr = report(1);
+    QVERIFY(TA17RSV_doc::Form(nmr).isEmpty());
+    openRegisterOn(nmr);
+    ::DataSet *t = A17RSV_dm->qA17RSV;
+    t->close();
+    t->setParam(QStringLiteral("NMR_"), nmr);
+    t->open();
+    testkit::when<TA17RSV_bk>([](TA17RSV_bk *bk) {
+        QVERIFY(bk->Formed);
+        QStringList editable;
+        for (QWidget *w : bk->pBlank->findChildren<QWidget *>()) {
+            bool open = false;
+            if (auto *c = dynamic_cast<ZRCaptioned *>(w))
+                open = !c->isReadOnlyEdit();
+            else if (auto *c = qobject_cast<TZRCheckBoxEh *>(w))
+                open = !c->ReadOnly;
+            else
+                continue;
+            if (open && w->isEnabled())
+                editable << w->objectName();
+        }
+        editable.sort();
+        QCOMPARE(editable, (QStringList{"cSTR", "ePRM"}));
+        QTest::keyClick(bk, Qt::Key_Escape);
+    });
+    ShowRsvCard(nullptr, nullptr);
+    // Not formed, without a date: "Дата" asked, nothing saved.
+    QVERIFY(TA17RSV_doc::Unform(nmr));
+    ARSV_dm->qARSV->refresh();
+    Tzr_dlgAnswers answers;
+    testkit::when<TA17RSV_bk>([](TA17RSV_bk *bk) {
+        bk->dDAT->setFocus();
+        ARSV_dm->qARSV->edit();
+        ARSV_dm->qARSV->setValue(QStringLiteral("DAT"), QVariant());
+        bk->BookSave();
+        QVERIFY(bk->isVisible());
+        QTest::keyClick(bk, Qt::Key_Escape);
+    });
+    ShowRsvCard(nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
+    QVERIFY(!db().selectValue(QStringLiteral("select DAT from ARSV where NMR = :N"), {{"N", nmr}}).isNull());
 }
 
 QTEST_MAIN(TestRsvFile)
