@@ -465,16 +465,29 @@ void TestRsvFile::printTakesTempFileAway()
     QVERIFY(expected.startsWith(QStringLiteral("NO_RASCHSV_7701_7701_7701234567770101001_20170415__")));
     QVERIFY(expected.endsWith(ARSV_dm->qARSV->value(QStringLiteral("FNM3")).toString()));
     const QString path = QDir(Tzr_dm::TempDir()).absoluteFilePath(expected + QStringLiteral(".xml"));
-    // Whatever the printing component does, the file it was given is gone afterwards;
-    // this program has no template of the form, so it fails.
-    bool seen = false;
-    taxprint::TaxDocPrinter::SetPresenter([&](report::Report &, const QString &file) { seen = QFile::exists(file); });
-    try {
-        doc.PrintForm();
-        QVERIFY(seen);
-    } catch (const taxprint::TaxPrintError &) {
-        QVERIFY(!QFile::exists(QDir(ProgramFile(QStringLiteral("forms"))).filePath(QStringLiteral("1151111.xml"))));
-    }
+    // Without a template the component fails; the file it was given is gone all the same.
+    const QString forms = ProgramFile(QStringLiteral("forms"));
+    QFile::remove(QDir(forms).filePath(QStringLiteral("1151111.xml")));
+    QVERIFY_THROWS_EXCEPTION(taxprint::TaxPrintError, doc.PrintForm());
+    QVERIFY(!QFile::exists(path));
+    // With the program's template: pages prepared from the file while it exists.
+    QDir().mkpath(forms);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/forms/1151111.xml"),
+                        QDir(forms).filePath(QStringLiteral("1151111.xml"))));
+    QString all;
+    taxprint::TaxDocPrinter::SetPresenter([&](report::Report &form, const QString &file) {
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(file).absoluteFilePath(), path);
+        QVERIFY(form.pageCount() >= 1);
+        QStringList texts;
+        for (const report::PreparedPage &page : form.pages())
+            for (const report::PageItem &item : page.items)
+                texts << item.text;
+        all = texts.join(QLatin1Char('|'));
+    });
+    doc.PrintForm();
+    for (const char *expected : {"ООО \"Вертан & Ко\"", "Сидоров", "112-233-445-90", "2200.00", "НР"})
+        QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!QFile::exists(path));
     doc.close();
 }
