@@ -199,7 +199,6 @@ void TA17RSV_doc::FormShow()
     }
     UpdateState();
 
-    const QVariantMap key = {{S("NMR_"), Nmr()}};
     for (::DataSet *ds : {A17RSV_dm->qA17RSVA, header(), list()}) {
         ds->close();
         ds->setParam(S("NMR_"), Nmr());

@@ -385,6 +385,9 @@ void TestRsvFile::formRefusedChangesNothing()
                  .toString().trimmed(),
              QString());
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0 and DR is null"), key), 2);
+    // The file takes the report's persons, not every employee of the book.
+    QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), 3);
+    QCOMPARE(TA17RSV_exp_class::Load(nmr).persons.size(), 2);
 }
 
 void TestRsvFile::formedReportFileIsValid()
