@@ -12,9 +12,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_doc.h"
+#include "rsv/a17rsv_exp_class.h"
 #include "rsv/arsv_dm.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -47,8 +51,9 @@ void setUpDatabase()
         "execute block as declare i integer = 1; declare m integer; declare t integer = 2; declare N integer; begin "
         "select max(NMR) from ARSV into :N; "
         "while (i <= %1) do begin "
-        "  insert into PASPO (INS, FM, IM, OT, DR, MG, KUDL, NUDL) values (:i, "
-        "    'Фамилия' || lpad(mod(:i * 7919, %1), 6, '0'), 'Имя', 'Отчество', '1980-01-01', 'm', '21', '45 01 1'); "
+        "  insert into PASPO (INS, FM, IM, OT, DR, MG, KUDL, NUDL, GRA, NST) values (:i, "
+        "    'Фамилия' || lpad(mod(:i * 7919, %1), 6, '0'), 'Имя', 'Отчество', '1980-01-01', 'm', '21', '45 01 1', "
+        "    '643', lpad(:i, 11, '0')); "
         "  m = gen_id(NMR_ID, 1); "
         "  insert into A17RSVR3 (NM3, NMR, INS, FM, IM, OT) values (:m, :N, :i, 'Ф', 'И', 'О'); "
         "  insert into A17RSVR3A (NMA, NM3, KAT, VP1, VP2, VP3, OP1, SV1) "
@@ -170,8 +175,61 @@ void BM_TitleRaw(benchmark::State &state)
     }
 }
 
+QString exportName() { return QStringLiteral("rsv_bench"); }
+QString exportPath() { return g_dir->filePath(exportName() + QStringLiteral(".xml")); }
+
+// The export of the formed report: read (one query per table), checked, written.
+// The bench's tariffs 17 to 20 are not in format 5.01: the reasons are counted and
+// the file is written all the same, so that the whole road is measured.
+void BM_Export(benchmark::State &state)
+{
+    int problems = 0;
+    for (auto _ : state) {
+        const RsvFileData data = TA17RSV_exp_class::Load(g_nmr);
+        problems = int(TA17RSV_exp_class::Problems(data).size());
+        TA17RSV_exp_class(g_dir->path(), exportName(), data).Run();
+    }
+    state.counters["problems"] = problems;
+    state.counters["bytes"] = double(QFile(exportPath()).size());
+}
+
+// The reference: xmllint only parsing the same file.
+void BM_XmllintParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), exportPath()});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            state.SkipWithError("xmllint failed");
+    }
+}
+
+// Forming: identity and numbers in one statement, the report read and checked (it
+// is refused for the tariffs above, so the transaction rolls back each time).
+void BM_Form(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TA17RSV_doc::Form(g_nmr));
+}
+
+// Its floor: one server-side UPDATE giving every person a number, rolled back (the
+// rows touched once, no order computed).
+void BM_NumberUpdate(benchmark::State &state)
+{
+    Database &db = zr_dm->db;
+    for (auto _ : state) {
+        WriteScope w(db);
+        db.execute(QStringLiteral("update A17RSVR3 set NPP = NM3 where NMR = :N"),
+                   {{"N", g_nmr}});
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NumberUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Section3List)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Section3ListRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,462 @@
+#include "rsv/a17rsv_doc.h"
+
+#include "core/appinfo.h"
+#include "core/mainwindow.h"
+#include "core/taxxml.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrfuncs.h"
+#include "core/zricons.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/taxprint/taxprint.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
+#include "rsv/a17rsv_bk.h"
+#include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_exp.h"
+#include "rsv/a17rsv_exp_class.h"
+#include "rsv/a17rsv_r3_doc.h"
+#include "rsv/a17rsv_v_dop.h"
+#include "rsv/a17rsv_v_fm.h"
+#include "rsv/a17rsv_v_kat.h"
+#include "rsv/a17rsv_v_tar.h"
+#include "rsv/arsv_dm.h"
+#include "rsv/arsv_mf.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char *latin) { return QLatin1String(latin); }
+::DataSet *reg() { return ARSV_dm->qARSV; }
+::DataSet *header() { return A17RSV_dm->qA17RSV; }
+::DataSet *list() { return A17RSV_dm->qA17RSV_DOC; }
+QString text(::DataSet *ds, const char *f) { return ds->fieldByName(QLatin1String(f))->asString(); }
+
+// What opens a section line (the cards register here as they are built).
+QHash<QString, std::function<void(QWidget *over, const QVariant &nmr, const QVariant &nma)>> &SectionEditors()
+{
+    static QHash<QString, std::function<void(QWidget *, const QVariant &, const QVariant &)>> editors;
+    return editors;
+}
+
+} // namespace
+
+TA17RSV_doc::TA17RSV_doc(QWidget *owner) : TCustom_fm(owner)
+{
+    setObjectName(QStringLiteral("A17RSV_doc"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    p1 = new QWidget(this);
+    auto *top = new QHBoxLayout(p1);
+    top->setContentsMargins(2, 2, 2, 2);
+    tb1 = new QToolBar(p1);
+    auto tool = [this](const char *name) {
+        auto *b = new QToolButton(tb1);
+        b->setObjectName(QLatin1String(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tb1->addWidget(b);
+        return b;
+    };
+    tbIns = tool("tbIns");
+    tbDel = tool("tbDel");
+    tbPrn = tool("tbPrn");
+    tbMnu = tool("tbMnu");
+    tbSpr = tool("tbSpr");
+    SetToolButtonPicture(tbIns, 10);
+    SetToolButtonPicture(tbDel, 12);
+    SetToolButtonPicture(tbPrn, 0);
+    top->addWidget(tb1);
+    top->addStretch(1);
+    root->addWidget(p1);
+
+    g = new DBGrid(this);
+    g->setObjectName(QStringLiteral("g"));
+    root->addWidget(g, 1);
+
+    p2 = new QWidget(this);
+    auto *bottom = new QHBoxLayout(p2);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    auto label = [this, bottom](const QString &t) {
+        auto *l = new QLabel(t, p2);
+        bottom->addWidget(l);
+        return l;
+    };
+    label(QStringLiteral("  Ent:Bs"));
+    lIns = label(QStringLiteral("  Ins"));
+    lDel = label(QStringLiteral("  Del"));
+    label(QStringLiteral("   ~"));
+    label(QStringLiteral("o-отчет"));
+    label(QStringLiteral("   ~"));
+    label(QStringLiteral("s-справочники"));
+    bottom->addStretch(1);
+    label(QStringLiteral("  ^"));
+    label(QStringLiteral("p  "));
+    root->addWidget(p2);
+
+    pmGrid = new QMenu(this);
+    pmPrn = new QMenu(this);
+    pmMnu = new QMenu(this);
+    pmSpr = new QMenu(this);
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu, &aSpr}) {
+        *a = new QAction(this);
+        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(*a);
+    }
+    miPrn = pmPrn->addAction(QStringLiteral("Форма РСВ"));
+    miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
+    miExp = pmMnu->addAction(QStringLiteral("Выгрузить  [*.xml ]"));
+    connect(miPrn, &QAction::triggered, this, [this] { PrintExecute(); });
+    connect(miForm, &QAction::triggered, this, [this] { FormExecute(); });
+    connect(miExp, &QAction::triggered, this, [this] { ExportExecute(); });
+    int tag = 0;
+    for (const char *t : {"Тарифы", "ДопТарифы", "Категории"}) {
+        QAction *mi = pmSpr->addAction(QString::fromUtf8(t));
+        const int itemTag = ++tag;
+        connect(mi, &QAction::triggered, this, [this, itemTag] { ReferenceExecute(itemTag); });
+    }
+    tbPrn->setMenu(pmPrn);
+    tbMnu->setMenu(pmMnu);
+    tbSpr->setMenu(pmSpr);
+}
+
+TA17RSV_doc::~TA17RSV_doc() = default;
+
+QList<QAction *> TA17RSV_doc::Actions() const
+{
+    return {aEsc, aEnt, aIns, aDel, aPrn, aMnu, aSpr};
+}
+
+qint64 TA17RSV_doc::Nmr() const
+{
+    return Prms->GetValue(S("NMR_")).toLongLong();
+}
+
+void TA17RSV_doc::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    TCustom_fm::showEvent(event);
+}
+
+void TA17RSV_doc::FormShow()
+{
+    Formed = text(reg(), "STS") == S("*");
+    if (IMainWindow *main = MainWindow()) {
+        const QRect m = main->ClientGeometry();
+        setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
+    }
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTabKeyNavigation(false);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A section without data in grey.
+    g->setRowColor([this](int row) {
+        return g->rowValue(row, S("TAR_S")).toString() == S("*") ? QColor() : QColor(Qt::gray);
+    });
+    g->columns().clear();
+    AddGridColumn(g, 0, S("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
+    AddGridColumn(g, 0, S("TAR_G"), 65, 2, QStringLiteral("Тариф"), QString());
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
+        if (aEnt->isEnabled())
+            aEntExecute();
+    });
+    auto dropDown = [this](QToolButton *b) {
+        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
+    };
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
+    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aMnu, dropDown(tbMnu), nullptr, QStringLiteral("Отчет"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), nullptr,
+               QStringLiteral("Справочники"));
+    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Backspace)});
+    for (auto [b, a] : {std::pair{tbPrn, aPrn}, std::pair{tbMnu, aMnu}, std::pair{tbSpr, aSpr}}) {
+        b->setText(a->text());
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
+    UpdateState();
+
+    for (::DataSet *ds : {A17RSV_dm->qA17RSVA, header(), list()}) {
+        ds->close();
+        ds->setParam(S("NMR_"), Nmr());
+        ds->open();
+    }
+    DataSet = list();
+    DataSource->setDataSet(list());
+    g->setDataSource(DataSource);
+    if (!list()->isEmpty())
+        g->selectRow(list()->recNo());
+}
+
+void TA17RSV_doc::hideEvent(QHideEvent *event)
+{
+    if (A17RSV_dm && !event->spontaneous()) {
+        list()->close();
+        A17RSV_dm->qA17RSVA->close();
+    }
+    TCustom_fm::hideEvent(event);
+}
+
+void TA17RSV_doc::UpdateState()
+{
+    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G");
+    if (text(reg(), "STR") == S("*"))
+        caption += QStringLiteral("  [Принято]");
+    setWindowTitle(caption);
+    if (Formed) {
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
+    } else {
+        UnlockAction(aIns, lIns);
+        UnlockAction(aDel, lDel);
+    }
+    miPrn->setEnabled(Formed);
+    miExp->setEnabled(Formed);
+    miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
+}
+
+void TA17RSV_doc::RunCommand(const std::function<void()> &command)
+{
+    if (g->selectionModel())
+        g->selectionModel()->clearSelection();
+    RunWithActionsDisabled(this, Actions(), p2, command);
+}
+
+void TA17RSV_doc::Reread()
+{
+    ::DataSet *l = list();
+    const int row = l->recNo();
+    if (header()->isActive() && !header()->isEditing())
+        header()->refresh();
+    A17RSV_dm->qA17RSVA->reopen();
+    l->close();
+    l->open();
+    if (!l->isEmpty()) {
+        l->setRecNo(row);
+        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
+    }
+}
+
+void TA17RSV_doc::aEntExecute()
+{
+    if (list()->isEmpty())
+        return;
+    RunCommand([this] {
+        const QString raz = text(list(), "RAZ");
+        if (auto editor = SectionEditors().value(raz))
+            editor(g, list()->value(S("NMR")), list()->value(S("NMA")));
+        Reread();
+    });
+}
+
+qint64 TA17RSV_doc::AddTariff(qint64 nmr, const QString &tar)
+{
+    Database &db = zr_dm->db;
+    const qint64 nma = zr_dm->NextId();
+    WriteScope w(db);
+    db.execute(S("insert into A17RSVA (NMA, NMR, TAR) values (:NMA, :NMR, :TAR)"),
+               {{S("NMA"), nma}, {S("NMR"), nmr}, {S("TAR"), tar}});
+    for (auto [table, key] : {std::pair{"A17RSVA1", "NM1"}, std::pair{"A17RSVA2", "NM2"}, std::pair{"A17RSVA3", "NM3"}})
+        db.execute(S("insert into ") + QLatin1String(table) + S(" (") + QLatin1String(key) + S(", NMA) values (:K, :NMA)"),
+                   {{S("K"), zr_dm->NextId()}, {S("NMA"), nma}});
+    w.commit();
+    return nma;
+}
+
+void TA17RSV_doc::aInsExecute()
+{
+    if (!aIns->isEnabled())
+        return;
+    RunCommand([this] {
+        const std::unique_ptr<TA17RSV_V_TAR> chosen = TA17RSV_V_TAR_fm::Choose(this, ARSV_dm->Year(), QString());
+        if (chosen) {
+            try {
+                AddTariff(Nmr(), chosen->TAR);
+            } catch (const DbError &e) {
+                if (!IsDuplicateOf(e, S("UNQ$A17RSVA")))
+                    throw;
+                PlayTone(400, 200, 20);
+                ShowInfo(QString(), QStringLiteral("= Повтор ="), QStringLiteral("Тариф"), this);
+            }
+        }
+        Reread();
+    });
+}
+
+void TA17RSV_doc::aDelExecute()
+{
+    if (!aDel->isEnabled() || list()->isEmpty() || text(list(), "RAZ") != S("1P01")
+        || A17RSV_dm->qA17RSVA->recordCount() < 2)
+        return;
+    RunCommand([this] {
+        if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
+            return;
+        zr_dm->db.execute(S("delete from A17RSVA where NMA = :NMA"), {{S("NMA"), list()->value(S("NMA"))}});
+        Reread();
+    });
+}
+
+TRefusals TA17RSV_doc::Form(qint64 nmr)
+{
+    Database &db = zr_dm->db;
+    WriteScope w(db);
+    const QVariantMap key = {{S("NMR"), nmr}};
+    // The persons' identity as the employee book has it now, and their numbers in
+    // the list's order (by name), each in one statement.
+    db.execute(S("merge into A17RSVR3 R using (select X.NM3, P.FM, P.IM, P.OT, P.DR, P.MG, P.GRA, P.KUDL, P.NUDL, "
+                 "P.DUDL, P.VUDL, P.INN, P.NST, row_number() over (order by P.FM, P.IM, P.OT, X.NM3) as N "
+                 "from A17RSVR3 X join PASPO P on P.INS = X.INS where X.NMR = :NMR) S on R.NM3 = S.NM3 "
+                 "when matched then update set FM = S.FM, IM = S.IM, OT = S.OT, DR = S.DR, MG = S.MG, GRA = S.GRA, "
+                 "KUDL = S.KUDL, NUDL = S.NUDL, DUDL = S.DUDL, VUDL = S.VUDL, INN = S.INN, NST = S.NST, NPP = S.N"),
+               key);
+    const RsvFileData data = TA17RSV_exp_class::Load(nmr);
+    TRefusals problems = TA17RSV_exp_class::Problems(data);
+    if (!problems.isEmpty())
+        return problems;   // rolled back with the scope
+    const bool ul = data.text("LIC") == S("ul");
+    db.execute(S("update ARSV set FNM1 = :F1, FNM2 = :F2, FNM3 = :F3, STS = '*' where NMR = :NMR"),
+               {{S("NMR"), nmr}, {S("F1"), S("NO_RASCHSV")},
+                {S("F2"), TaxFileMiddle(data.text("IFNS1"), data.text("IFNS2"), data.text("INN"), data.text("KPP"), ul,
+                                        data.dat)},
+                {S("F3"), NewTaxFileGuid()}});
+    w.commit();
+    return problems;
+}
+
+bool TA17RSV_doc::Unform(qint64 nmr)
+{
+    Database &db = zr_dm->db;
+    if (db.selectValue(S("select STR from ARSV where NMR = :NMR"), {{S("NMR"), nmr}}).toString().trimmed() == S("*"))
+        return false;
+    WriteScope w(db);
+    const QVariantMap key = {{S("NMR"), nmr}};
+    db.execute(S("update A17RSVR3 set NPP = 0 where NMR = :NMR"), key);
+    db.execute(S("update A17RSV set ST1 = 0 where NMR = :NMR"), key);
+    db.execute(S("update ARSV set STS = '' where NMR = :NMR"), key);
+    w.commit();
+    return true;
+}
+
+void TA17RSV_doc::FormExecute()
+{
+    RunCommand([this] {
+        if (!Formed) {
+            if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, this))
+                return;
+            if (header()->isEditing())
+                header()->post();
+            TRefusals problems;
+            {
+                WaitCursorScope wait;
+                problems = Form(Nmr());
+            }
+            if (!problems.isEmpty()) {
+                ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ИФНС"), problems, this);
+                return;
+            }
+            Formed = true;
+        } else {
+            if (text(reg(), "STR") == S("*")) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ИФНС"), g);
+                return;
+            }
+            if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            WaitCursorScope wait;
+            if (!Unform(Nmr()))
+                return;
+            Formed = false;
+        }
+        reg()->refresh();
+        Reread();
+    });
+    UpdateState();
+}
+
+QString TA17RSV_doc::PrintFileName()
+{
+    ::DataSet *h = header();
+    const bool ul = text(h, "LIC") == S("ul");
+    return S("NO_RASCHSV_")
+           + TaxFileMiddle(text(h, "IFNS1"), text(h, "IFNS2"), text(h, "INN"), text(h, "KPP"), ul,
+                           reg()->value(S("DAT")).toDate())
+           + S("__") + text(reg(), "FNM3");
+}
+
+void TA17RSV_doc::PrintForm()
+{
+    const QString name = PrintFileName();
+    // The program's own temp folder, whatever the current folder is.
+    const QString folder = Tzr_dm::TempDir();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).absoluteFilePath(name + S(".xml"));
+    ScopeExit removeFile([path] { QFile::remove(path); });
+    TA17RSV_exp_class(folder, name, TA17RSV_exp_class::Load(Nmr())).Run();
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(ProgramFile(S("forms")));
+    printer.PrintFile(path);
+}
+
+void TA17RSV_doc::PrintExecute()
+{
+    if (Formed)
+        RunCommand([this] { PrintForm(); });
+}
+
+void TA17RSV_doc::ExportExecute()
+{
+    if (!Formed || list()->isEmpty())
+        return;
+    RunCommand([this] { ShowRsvExport(g); });
+}
+
+void TA17RSV_doc::ReferenceExecute(int tag)
+{
+    RunCommand([this, tag] {
+        const QString year = ARSV_dm->Year();
+        if (tag == 1)
+            TA17RSV_V_TAR_fm::Choose(this, year, QString());
+        else if (tag == 2)
+            TA17RSV_V_DOP_fm::Choose(this, QString());
+        else
+            TA17RSV_V_KAT_fm::Choose(this, year, QString());
+    });
+}
+
+void RegisterRsvReportWindows()
+{
+    RsvWindows().OpenReport = [](QWidget *owner, const QVariant &nmr) {
+        TA17RSV_doc doc(owner);
+        doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        doc.exec();
+    };
+    SectionEditors().insert(QStringLiteral("3"), [](QWidget *over, const QVariant &nmr, const QVariant &) {
+        TA17RSV_R3_doc doc(over->window());
+        doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        doc.exec();
+    });
+    RsvWindows().ShowCard = [](QWidget *over, TPrms *bag) { ShowRsvCard(over, bag); };
+}

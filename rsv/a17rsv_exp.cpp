@@ -1,0 +1,41 @@
+#include "rsv/a17rsv_exp.h"
+
+#include "core/zrforms.h"
+#include "platform/db/dataset.h"
+#include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_exp_class.h"
+#include "rsv/arsv_dm.h"
+
+TA17RSV_exp::TA17RSV_exp(QWidget *parent) : TExport_bk(parent)
+{
+    setObjectName(QStringLiteral("A17RSV_exp"));
+}
+
+::DataSet *TA17RSV_exp::ReportRow()
+{
+    return A17RSV_dm->qA17RSV;
+}
+
+QString TA17RSV_exp::ReportFileName()
+{
+    ::DataSet *reg = ARSV_dm->qARSV;
+    return reg->fieldByName(QStringLiteral("FNM1"))->asString() + QLatin1Char('_')
+           + reg->fieldByName(QStringLiteral("FNM2"))->asString() + QLatin1Char('_')
+           + reg->fieldByName(QStringLiteral("FNM3"))->asString();
+}
+
+TRefusals TA17RSV_exp::WriteFile(const QString &folder)
+{
+    return ExportRsvFile(folder, FileName);
+}
+
+QString TA17RSV_exp::RefusalHeadline() const
+{
+    return QStringLiteral("Файл не создан: данные не пройдут проверку ИФНС");
+}
+
+int ShowRsvExport(QWidget *control)
+{
+    TA17RSV_exp *bk = nullptr;
+    return ShowBook(bk, 0, control, nullptr);
+}

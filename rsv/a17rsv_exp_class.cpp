@@ -1,0 +1,767 @@
+#include "rsv/a17rsv_exp_class.h"
+
+#include "core/taxxml.h"
+#include "core/zr_dm.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "rsv/a17rsv_calc.h"
+#include "rsv/a17rsv_dm.h"
+#include "rsv/arsv_dm.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+using rsvcalc::Dec;
+
+namespace {
+
+QString S(const char *latin) { return QLatin1String(latin); }
+
+QString str(const QVariantMap &m, const char *column)
+{
+    const QVariant v = m.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool matches(const QString &value, const char *pattern)
+{
+    const QRegularExpression re(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern)));
+    return re.match(value).hasMatch();
+}
+
+// The categories of insured persons format 5.01 knows.
+const QStringList &Categories()
+{
+    static const QStringList list = QStringLiteral(
+        "КРС ХО ТВЭЗ ОДИТ ИЦС НР АСБ ЧЭС ПНЭД ТОР СПВЛ ВЖНР ВЖХО ВЖТЗ ВЖИТ ВЖЦС ВЖСБ ВЖЭС ВЖЭД ВЖКС ВЖТР ВЖВЛ "
+        "ВПНР ВПХО ВПТЗ ВПИТ ВПЦС ВПСБ ВПВЛ ВПЭС ВПЭД ВПКС ВПТР").split(QLatin1Char(' '));
+    return list;
+}
+
+const QStringList &PlaceCodes()
+{
+    // 124 is the farm's place: its section is never written, so it is refused.
+    static const QStringList list = {S("112"), S("120"), S("121"), S("122"), S("214"), S("216"), S("217"),
+                                     S("222"), S("335"), S("350")};
+    return list;
+}
+
+bool signerNamed(const RsvFileData &d)
+{
+    const QString otv = d.text("OTV").trimmed();
+    return (otv == S("1") && d.text("LIC") == S("ul")) || otv == S("2");
+}
+
+bool monthWritten(const QVariantMap &row, const char *const *stems, int count, int n)
+{
+    for (int i = 0; i < count; ++i)
+        if (!Dec(row.value(QLatin1String(stems[i]) + QString::number(n))).isZero())
+            return true;
+    return false;
+}
+
+const char *const CategoryStems[] = {"VP", "OP", "GP", "SV"};
+const char *const AdditionalStems[] = {"DP", "DV"};
+
+Decimal sum(const QVector<QVariantMap> &rows, const char *stem)
+{
+    Decimal s(0, 2);
+    for (const QVariantMap &r : rows)
+        for (int n = 1; n <= 3; ++n)
+            s += Dec(r.value(QLatin1String(stem) + QString::number(n)));
+    return s;
+}
+
+bool dateInRange(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() && d.year() >= 1900 && d.year() <= 2099;
+}
+
+} // namespace
+
+QString RsvFileData::text(const char *column) const
+{
+    return str(header, column);
+}
+
+TA17RSV_exp_class::TA17RSV_exp_class(const QString &folder, const QString &name, RsvFileData data)
+    : m_folder(folder), m_name(name), m_data(std::move(data))
+{
+}
+
+QString TA17RSV_exp_class::FilePath() const
+{
+    return QDir(m_folder).filePath(m_name + QStringLiteral(".xml"));
+}
+
+QString TA17RSV_exp_class::PeriodCode(const QString &ms2, const QString &likv)
+{
+    static const QStringList months = {S("03"), S("06"), S("09"), S("12")};
+    static const QStringList plain = {S("21"), S("31"), S("33"), S("34")};
+    static const QStringList reorg = {S("51"), S("52"), S("53"), S("90")};
+    const qsizetype i = months.indexOf(ms2.trimmed());
+    if (i < 0)
+        return {};
+    return likv.trimmed().isEmpty() ? plain.at(i) : reorg.at(i);
+}
+
+QString TA17RSV_exp_class::MonthCode(const QString &ms2, int n)
+{
+    bool ok = false;
+    const int last = ms2.trimmed().toInt(&ok);
+    if (!ok || last % 3 != 0 || last < 3 || last > 12 || n < 1 || n > 3)
+        return {};
+    return QStringLiteral("%1").arg(last - 3 + n, 2, 10, QLatin1Char('0'));
+}
+
+QString TA17RSV_exp_class::OkvedText(const QString &okved)
+{
+    QString t = okved.trimmed();
+    for (int i = 0; i < 2 && t.endsWith(QLatin1Char('.')); ++i)
+        t = t.chopped(1).trimmed();
+    return t;
+}
+
+QString TA17RSV_exp_class::SexCode(const QString &mg)
+{
+    const QString m = mg.trimmed();
+    return m == S("m") ? S("1") : m == S("g") ? S("2") : QString();
+}
+
+QString TA17RSV_exp_class::SnilsText(const QString &nst)
+{
+    QString digits;
+    for (QChar c : nst)
+        if (c.isDigit())
+            digits += c;
+        else if (!c.isSpace() && c != QLatin1Char('-'))
+            return {};
+    if (digits.size() != 11)
+        return {};
+    return digits.left(3) + QLatin1Char('-') + digits.mid(3, 3) + QLatin1Char('-') + digits.mid(6, 3) + QLatin1Char('-')
+           + digits.mid(9, 2);
+}
+
+QString TA17RSV_exp_class::PersonName(const RsvPerson &p)
+{
+    const int n = p.row.value(S("NPP")).toInt();
+    const QString npp = n > 0 ? QString::number(n) : QString();
+    return QStringLiteral("Работник %1%2")
+        .arg(npp.isEmpty() ? QString() : npp + QLatin1Char(' '),
+             rsvcalc::FiosText(str(p.row, "FM"), str(p.row, "IM"), str(p.row, "OT")));
+}
+
+TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
+{
+    TRefusals out;
+    const bool ul = d.text("LIC") == S("ul");
+    taxcheck::TaxOffice(out, QStringLiteral("КодНО"), QStringLiteral("получить в ИФНС"), d.text("IFNS2"));
+    taxcheck::TaxOffice(out, QStringLiteral("ИФНС в имени файла"), QStringLiteral("Расчет направлен в ИФНС"),
+                        d.text("IFNS1"));
+    taxcheck::Oktmo(out, d.oktmo);
+    if (!dateInRange(d.dat))
+        out << QStringLiteral("ДатаДок (Дата): дата отчета не указана или вне 1900-2099");
+    if (PeriodCode(d.ms2, d.text("LIKV")).isEmpty())
+        out << QStringLiteral("Период: отчетный период \"%1\" неизвестен (нужен квартал 03, 06, 09 или 12)")
+                   .arg(d.ms2.trimmed());
+    if (d.kor < 0 || d.kor > 999)
+        out << QStringLiteral("НомКорр: номер корректировки %1 больше трех цифр").arg(d.kor);
+    const QString mesto = d.text("MESTO").trimmed();
+    if (!PlaceCodes().contains(mesto))
+        out << QStringLiteral("ПоМесту (По месту) \"%1\": код не принимается (допустимы %2)")
+                   .arg(mesto, PlaceCodes().join(QLatin1Char(' ')));
+    const QString okved = OkvedText(d.text("OKVED2"));
+    if (!matches(okved, "[0-9]{2}(\\.[0-9]{1,2}(\\.[0-9]{1,2})?)?") || matches(okved, "[0-9]{2}\\.[0-9]"
+                                                                                "\\.[0-9]{1,2}"))
+        out << QStringLiteral("ОКВЭД (ОКВЭД2) \"%1\": нужен код вида NN, NN.N, NN.NN, NN.NN.N или NN.NN.NN").arg(okved);
+    if (ul) {
+        taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
+        if (!matches(d.text("INN").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{8}"))
+            out << QStringLiteral("ИННЮЛ (ИНН) \"%1\": нужны 10 цифр, не начинающиеся с 00").arg(d.text("INN").trimmed());
+        if (!matches(d.text("KPP").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{2}[0-9A-Z]{2}[0-9]{3}"))
+            out << QStringLiteral("КПП \"%1\": нужны 9 знаков (NNNNXXNNN)").arg(d.text("KPP").trimmed());
+        const QString likv = d.text("LIKV").trimmed();
+        if (!likv.isEmpty()) {
+            const bool numbers = !d.text("INNL").trimmed().isEmpty() || !d.text("KPPL").trimmed().isEmpty();
+            if (!matches(likv, "[0-7]"))
+                out << QStringLiteral("ФормРеорг (Реорганизация) \"%1\": нет такого кода").arg(likv);
+            else if (likv == S("0") && numbers)
+                out << QStringLiteral("ФормРеорг 0 (ликвидация): ИНН и КПП реорганизованной организации не указываются");
+            else if (likv != S("0")) {
+                if (!matches(d.text("INNL").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{8}"))
+                    out << QStringLiteral("ИННЮЛ реорганизованной организации \"%1\": нужны 10 цифр")
+                               .arg(d.text("INNL").trimmed());
+                if (!matches(d.text("KPPL").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{2}[0-9A-Z]{2}[0-9]{3}"))
+                    out << QStringLiteral("КПП реорганизованной организации \"%1\": нужны 9 знаков")
+                               .arg(d.text("KPPL").trimmed());
+            }
+        }
+    } else {
+        taxcheck::InnPerson(out, d.text("INN"));
+        taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Физическое лицо [ФИО]"), d.text("FML"), 60);
+        taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Физическое лицо: Имя"), d.text("IML"), 60);
+    }
+    const QString otv = d.text("OTV").trimmed();
+    if (otv != S("1") && otv != S("2"))
+        out << QStringLiteral("ПрПодп (Отчеты подтверждает): не выбрано, кто подписывает");
+    if (signerNamed(d)) {
+        taxcheck::Required(out, QStringLiteral("Подписант: Фамилия"), QStringLiteral("[ФИО]"), d.text("FMO"), 60);
+        taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.text("IMO"), 60);
+    }
+    if (otv == S("2"))
+        taxcheck::Required(out, QStringLiteral("НаимДок"), QStringLiteral("Документ, подтвержд.полномочия"), d.text("UNAM"), 120);
+
+    if (d.tariffs.isEmpty())
+        out << QStringLiteral("Приложение 1: нет ни одного тарифа");
+    for (const QVariantMap &t : d.tariffs)
+        if (!matches(str(t, "TAR").trimmed(), "0[1-9]|1[0-6]"))
+            out << QStringLiteral("ТарифПлат \"%1\" (Приложение 1): нет такого кода в формате 5.01").arg(str(t, "TAR"));
+
+    if (d.text("R1P05_P") == S("*")) {
+        if (!dateInRange(d.header.value(S("P5P0502"))) || d.text("P5P0503").trimmed().isEmpty())
+            out << QStringLiteral("Приложение 5, строка 050: нужны дата и номер записи в реестре");
+        for (const char *f : {"P5P0402", "P5P0403"})
+            if (Dec(d.header.value(QLatin1String(f))).abs() > Decimal(99999, 2))
+                out << QStringLiteral("Приложение 5, строка 040: доля %1 больше 999.99").arg(d.text(f));
+    }
+
+    for (const RsvPerson &p : d.persons) {
+        const QString whom = PersonName(p);
+        auto t = [&p](const char *c) { return str(p.row, c).trimmed(); };
+        if (SnilsText(t("NST")).isEmpty())
+            out.Add(QStringLiteral("СНИЛС \"%1\": нужны 11 цифр").arg(t("NST")), whom);
+        if (!t("INN").isEmpty() && !matches(t("INN"), "[0-9]{12}"))
+            out.Add(QStringLiteral("ИНН \"%1\": нужны 12 цифр").arg(t("INN")), whom);
+        if (!dateInRange(p.row.value(S("DR"))))
+            out.Add(QStringLiteral("Дата рождения не указана"), whom);
+        if (!matches(t("GRA"), "[0-9]{3}"))
+            out.Add(QStringLiteral("Гражданство \"%1\": нужны 3 цифры").arg(t("GRA")), whom);
+        if (!matches(t("KUDL"), "[0-9]{2}"))
+            out.Add(QStringLiteral("Код документа \"%1\": нужны 2 цифры").arg(t("KUDL")), whom);
+        if (t("NUDL").isEmpty() || t("NUDL").size() > 25)
+            out.Add(QStringLiteral("Серия и номер документа: нужно от 1 до 25 знаков"), whom);
+        if (t("FM").isEmpty() || t("IM").isEmpty())
+            out.Add(QStringLiteral("Фамилия и имя обязательны"), whom);
+        if (SexCode(t("MG")).isEmpty())
+            out.Add(QStringLiteral("Пол не указан"), whom);
+        if (p.row.value(S("NPP")).toInt() <= 0)
+            out.Add(QStringLiteral("нет номера: отчет не сформирован"), whom);
+        QSet<int> categoryMonths;
+        for (const QVariantMap &c : p.categories) {
+            if (!Categories().contains(str(c, "KAT").trimmed()))
+                out.Add(QStringLiteral("Категория \"%1\": нет в формате 5.01").arg(str(c, "KAT").trimmed()), whom);
+            for (int n = 1; n <= 3; ++n)
+                if (monthWritten(c, CategoryStems, 4, n))
+                    categoryMonths.insert(n);
+        }
+        for (const QVariantMap &a : p.additional) {
+            if (!matches(str(a, "TAR").trimmed(), "2[1-9]"))
+                out.Add(QStringLiteral("Доп. тариф \"%1\": нужен код 21-29").arg(str(a, "TAR").trimmed()), whom);
+            for (int n = 1; n <= 3; ++n)
+                if (monthWritten(a, AdditionalStems, 2, n) && !categoryMonths.contains(n))
+                    out.Add(QStringLiteral("Доп. тариф %1, месяц %2: нет выплат по категории в этом месяце")
+                                .arg(str(a, "TAR").trimmed())
+                                .arg(n),
+                            whom);
+        }
+        for (const char *f : {"FM", "IM", "OT", "NUDL"})
+            taxcheck::CodePage(out, whom, str(p.row, f));
+    }
+    for (const char *f : {"ORG", "FML", "IML", "OTL", "FMO", "IMO", "OTO", "ORGO", "UNAM", "TLF", "P5P0503"})
+        taxcheck::CodePage(out, QLatin1String(f), d.text(f));
+    return out;
+}
+
+void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
+{
+    const RsvFileData &d = m_data;
+    using W = TaxXmlWriter;
+    auto h = [&d](const char *c) { return d.header.value(QLatin1String(c)); };
+    const bool ul = d.text("LIC") == S("ul");
+    const QString otv = d.text("OTV").trimmed();
+    const QString period = PeriodCode(d.ms2, d.text("LIKV"));
+    const QString kor = QStringLiteral("%1").arg(d.kor, 3, 10, QLatin1Char('0'));
+    const QString god = W::TrimmedText(d.god);
+    const QString date = W::DateText(d.dat);
+
+    w.BeginFile(m_name, QLatin1String(FormVersion));
+    w.BeginDocument(QLatin1String(Knd), {{QStringLiteral("ДатаДок"), date},
+                                         {QStringLiteral("НомКорр"), kor},
+                                         {QStringLiteral("Период"), period},
+                                         {QStringLiteral("ОтчетГод"), god},
+                                         {QStringLiteral("КодНО"), W::TrimmedText(h("IFNS2"))},
+                                         {QStringLiteral("ПоМесту"), W::XmlText(h("MESTO"))}});
+
+    // 1-3: the payer.
+    w.BeginTag(QStringLiteral("СвНП"));
+    w.Attribute(QStringLiteral("ОКВЭД"), OkvedText(d.text("OKVED2")), true);
+    w.Attribute(QStringLiteral("Тлф"), W::XmlText(h("TLF")), false);
+    w.StartTagEnd();
+    if (ul) {
+        const QString likv = d.text("LIKV").trimmed();
+        w.BeginTag(QStringLiteral("НПЮЛ"));
+        w.Attribute(QStringLiteral("НаимОрг"), W::XmlText(h("ORG")), true);
+        w.Attribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(h("INN")), true);
+        w.Attribute(QStringLiteral("КПП"), W::TrimmedText(h("KPP")), true);
+        if (likv.isEmpty()) {
+            w.EmptyTagEnd();
+        } else {
+            w.StartTagEnd();
+            w.BeginTag(QStringLiteral("СвРеоргЮЛ"));
+            w.Attribute(QStringLiteral("ФормРеорг"), likv, true);
+            w.Attribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(h("INNL")), false);
+            w.Attribute(QStringLiteral("КПП"), W::TrimmedText(h("KPPL")), false);
+            w.EmptyTagEnd();
+            w.EndTag();   // НПЮЛ
+        }
+    } else {
+        w.BeginTag(QStringLiteral("НПИП"));
+        w.Attribute(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")), true);
+        w.StartTagEnd();
+        w.BeginTag(QStringLiteral("ФИОИП"));
+        w.Attribute(QStringLiteral("Фамилия"), W::XmlText(h("FML")), true);
+        w.Attribute(QStringLiteral("Имя"), W::XmlText(h("IML")), true);
+        w.Attribute(QStringLiteral("Отчество"), W::XmlText(h("OTL")), false);
+        w.EmptyTagEnd();
+        w.EndTag();   // НПИП
+    }
+    w.EndTag();   // СвНП
+
+    // 4: the signer.
+    w.BeginTag(QStringLiteral("Подписант"));
+    w.Attribute(QStringLiteral("ПрПодп"), otv, true);
+    w.StartTagEnd();
+    if (signerNamed(d)) {
+        w.BeginTag(QStringLiteral("ФИО"));
+        w.Attribute(QStringLiteral("Фамилия"), W::XmlText(h("FMO")), true);
+        w.Attribute(QStringLiteral("Имя"), W::XmlText(h("IMO")), true);
+        w.Attribute(QStringLiteral("Отчество"), W::XmlText(h("OTO")), false);
+        w.EmptyTagEnd();
+    }
+    if (otv == S("2")) {
+        w.BeginTag(QStringLiteral("СвПред"));
+        w.Attribute(QStringLiteral("НаимДок"), W::XmlText(h("UNAM")), true);
+        w.Attribute(QStringLiteral("НаимОрг"), W::XmlText(h("ORGO")), false);
+        w.EmptyTagEnd();
+    }
+    w.EndTag();   // Подписант
+
+    auto group = [&w](const QString &element, const QStringList &names, const QVariantMap &row, const QString &stem,
+                      const QStringList &cols, bool money) {
+        w.BeginTag(element);
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant v = row.value(stem + cols.at(i));
+            w.Attribute(names.at(i), money ? W::MoneyText(v) : W::CountText(v), true);
+        }
+        w.EmptyTagEnd();
+    };
+    static const QStringList G5 = {S("G"), S("K"), S("1"), S("2"), S("3")};
+    static const QStringList countNames = {QStringLiteral("КолВсегоПер"), QStringLiteral("КолВсегоПосл3М"),
+                                           QStringLiteral("Кол1Посл3М"), QStringLiteral("Кол2Посл3М"),
+                                           QStringLiteral("Кол3Посл3М")};
+    static const QStringList amountNames = {QStringLiteral("СумВсегоПер"), QStringLiteral("СумВсегоПосл3М"),
+                                            QStringLiteral("Сум1Посл3М"), QStringLiteral("Сум2Посл3М"),
+                                            QStringLiteral("Сум3Посл3М")};
+    auto counts = [&](const QString &e, const QVariantMap &row, const char *stem) {
+        group(e, countNames, row, QLatin1String(stem), G5, false);
+    };
+    auto amounts = [&](const QString &e, const QVariantMap &row, const char *stem) {
+        group(e, amountNames, row, QLatin1String(stem), G5, true);
+    };
+
+    w.BeginTag(QStringLiteral("РасчетСВ"));
+    w.StartTagEnd();
+    // 6: Section 1.
+    w.BeginTag(QStringLiteral("ОбязПлатСВ"));
+    w.Attribute(QStringLiteral("ОКТМО"), W::TrimmedText(d.oktmo), true);
+    w.StartTagEnd();
+    static const QStringList payNames = {QStringLiteral("КБК"), QStringLiteral("СумСВУплПер"),
+                                         QStringLiteral("СумСВУпл1М"), QStringLiteral("СумСВУпл2М"),
+                                         QStringLiteral("СумСВУпл3М")};
+    for (auto [e, kbk, p] : {std::tuple{QStringLiteral("УплПерОПС"), "P020", "P03"},
+                             std::tuple{QStringLiteral("УплПерОМС"), "P040", "P05"}}) {
+        w.BeginTag(e);
+        w.Attribute(payNames.at(0), W::XmlText(h(kbk)), true);
+        for (int i = 0; i < 4; ++i)
+            w.Attribute(payNames.at(i + 1), W::MoneyText(d.header.value(QLatin1String(p) + QString::number(i))), true);
+        w.EmptyTagEnd();
+    }
+    w.BeginTag(QStringLiteral("УплПревОСС"));
+    w.Attribute(QStringLiteral("КБК"), W::XmlText(h("P100")), true);
+    w.StartTagEnd();
+    for (auto [e, p, names] :
+         {std::tuple{QStringLiteral("УплПерОСС"), "P11",
+                     QStringList{QStringLiteral("СумСВУплПер"), QStringLiteral("СумСВУпл1М"), QStringLiteral("СумСВУпл2М"),
+                                 QStringLiteral("СумСВУпл3М")}},
+          std::tuple{QStringLiteral("ПревРасхОСС"), "P12",
+                     QStringList{QStringLiteral("ПревРасхСВПер"), QStringLiteral("ПревРасхСВ1М"),
+                                 QStringLiteral("ПревРасхСВ2М"), QStringLiteral("ПревРасхСВ3М")}}}) {
+        bool any = false;
+        for (int i = 0; i < 4; ++i)
+            any = any || d.header.value(QLatin1String(p) + QString::number(i) + S("_PRN")).toBool();
+        if (!any)
+            continue;
+        w.BeginTag(e);
+        for (int i = 0; i < 4; ++i) {
+            const QString f = QLatin1String(p) + QString::number(i);
+            w.Attribute(names.at(i), W::MoneyText(d.header.value(f)), d.header.value(f + S("_PRN")).toBool());
+        }
+        w.EmptyTagEnd();
+    }
+    w.EndTag();   // УплПревОСС
+
+    // 7: Appendix 1 per tariff.
+    for (const QVariantMap &t : d.tariffs) {
+        w.BeginTag(QStringLiteral("РасчСВ_ОПС_ОМС"));
+        w.Attribute(QStringLiteral("ТарифПлат"), str(t, "TAR").trimmed(), true);
+        w.StartTagEnd();
+        w.BeginTag(QStringLiteral("РасчСВ_ОПС"));
+        w.StartTagEnd();
+        counts(QStringLiteral("КолСтрахЛицВс"), t, "P1010");
+        counts(QStringLiteral("КолЛицНачСВВс"), t, "P1020");
+        counts(QStringLiteral("ПревБазОПС"), t, "P1021");
+        amounts(QStringLiteral("ВыплНачислФЛ"), t, "P1030");
+        amounts(QStringLiteral("НеОбложенСВ"), t, "P1040");
+        amounts(QStringLiteral("БазНачислСВ"), t, "P1050");
+        amounts(QStringLiteral("БазПревышОПС"), t, "P1051");
+        amounts(QStringLiteral("НачислСВ"), t, "P1060");
+        amounts(QStringLiteral("НачислСВНеПрев"), t, "P1061");
+        amounts(QStringLiteral("НачислСВПрев"), t, "P1062");
+        w.EndTag();
+        w.BeginTag(QStringLiteral("РасчСВ_ОМС"));
+        w.StartTagEnd();
+        counts(QStringLiteral("КолСтрахЛицВс"), t, "P2010");
+        counts(QStringLiteral("КолЛицНачСВВс"), t, "P2020");
+        amounts(QStringLiteral("ВыплНачислФЛ"), t, "P2030");
+        amounts(QStringLiteral("НеОбложенСВ"), t, "P2040");
+        amounts(QStringLiteral("БазНачислСВ"), t, "P2050");
+        amounts(QStringLiteral("НачислСВ"), t, "P2060");
+        w.EndTag();
+        w.EndTag();   // РасчСВ_ОПС_ОМС
+    }
+
+    // 8: Appendix 2, always.
+    w.BeginTag(QStringLiteral("РасчСВ_ОСС.ВНМ"));
+    w.Attribute(QStringLiteral("ПризВыпл"), W::TrimmedText(h("P2P001")), true);
+    w.StartTagEnd();
+    counts(QStringLiteral("КолСтрахЛицВс"), d.header, "P2P010");
+    for (auto [e, stem] : {std::pair{"ВыплНачислФЛ", "P2P020"}, std::pair{"НеОбложенСВ", "P2P030"},
+                           std::pair{"БазПревышСВ", "P2P040"}, std::pair{"БазНачислСВ", "P2P050"},
+                           std::pair{"БазНачСВФарм", "P2P051"}, std::pair{"БазНачСВЧлЭС", "P2P052"},
+                           std::pair{"БазНачСВПат", "P2P053"}, std::pair{"БазНачСВИнЛиц", "P2P054"},
+                           std::pair{"НачислСВ", "P2P060"}, std::pair{"ПроизвРасхСО", "P2P070"},
+                           std::pair{"ВозмРасхСО", "P2P080"}})
+        amounts(QString::fromUtf8(e), d.header, stem);
+    w.BeginTag(QStringLiteral("УплСВПрев"));
+    w.StartTagEnd();
+    for (auto [e, col] : {std::pair{"УплВсегоПер", "G"}, std::pair{"УплВсегоПосл3М", "K"},
+                          std::pair{"Упл1Посл3М", "1"}, std::pair{"Упл2Посл3М", "2"}, std::pair{"Упл3Посл3М", "3"}}) {
+        const QString f = S("P2P090") + QLatin1String(col);
+        w.BeginTag(QString::fromUtf8(e));
+        w.Attribute(QStringLiteral("Признак"), W::XmlText(d.header.value(f + S("_P"))), true);
+        w.Attribute(QStringLiteral("Сумма"), W::MoneyText(d.header.value(f + S("_X"))), true);
+        w.EmptyTagEnd();
+    }
+    w.EndTag();   // УплСВПрев
+    w.EndTag();   // РасчСВ_ОСС.ВНМ
+
+    // 9: Appendix 3.
+    if (d.text("R1P03_P") == S("*")) {
+        w.BeginTag(QStringLiteral("РасхОССЗак"));
+        w.StartTagEnd();
+        auto benefit = [&](const char *e, const char *line, int kind) {
+            // kind 4: cases, payments, total, federal; 3: without federal; 2: payments and total.
+            const QString p = S("P3P") + QLatin1String(line);
+            w.BeginTag(QString::fromUtf8(e));
+            if (kind >= 3)
+                w.Attribute(QStringLiteral("ЧислСлуч"), W::CountText(d.header.value(p + S("1"))), true);
+            w.Attribute(QStringLiteral("КолВыпл"), W::CountText(d.header.value(p + S("2"))), true);
+            w.Attribute(QStringLiteral("РасхВсего"), W::MoneyText(d.header.value(p + S("3"))), true);
+            if (kind == 4)
+                w.Attribute(QStringLiteral("РасхФинФБ"), W::MoneyText(d.header.value(p + S("4"))), false);
+            w.EmptyTagEnd();
+        };
+        auto expense = [&](const char *e, const char *line) {
+            const QString p = S("P3P") + QLatin1String(line);
+            w.BeginTag(QString::fromUtf8(e));
+            w.Attribute(QStringLiteral("РасхВсего"), W::MoneyText(d.header.value(p + S("3"))), true);
+            w.Attribute(QStringLiteral("РасхФинФБ"), W::MoneyText(d.header.value(p + S("4"))), false);
+            w.EmptyTagEnd();
+        };
+        benefit("ПосВрНетр", "010", 4);
+        benefit("ПосВрНетрСов", "011", 4);
+        benefit("ПосВрНетрИн", "020", 3);
+        benefit("ПосВрНетрИнСов", "021", 3);
+        benefit("БеремРод", "030", 4);
+        benefit("БеремРодСов", "031", 4);
+        benefit("ЕдПосРанБерем", "040", 2);
+        benefit("ЕдПосРожд", "050", 2);
+        benefit("ЕжПосУходРеб", "060", 4);
+        benefit("ЕжПосУходРеб1", "061", 4);
+        benefit("ЕжПосУходРеб2", "062", 4);
+        w.BeginTag(QStringLiteral("ОплДопВыхИнв"));
+        w.Attribute(QStringLiteral("КолВыпл"), W::CountText(h("P3P0702")), true);
+        w.Attribute(QStringLiteral("РасхВсего"), W::MoneyText(h("P3P0703")), true);
+        w.Attribute(QStringLiteral("РасхФинФБ"), W::MoneyText(h("P3P0704")), false);
+        w.EmptyTagEnd();
+        expense("СВДопУходИнв", "080");
+        benefit("СоцПосПогреб", "090", 3);
+        expense("Итого", "100");
+        expense("НачНевыплПос", "110");
+        w.EndTag();   // РасхОССЗак
+    }
+    // 10-12: Appendices 5, 6, 7.
+    if (d.text("R1P05_P") == S("*")) {
+        w.BeginTag(QStringLiteral("ПравТариф3.1.427"));
+        for (auto [a, f, m] : {std::tuple{"СрЧисл_9МПр", "P5P0102", false}, std::tuple{"СрЧисл_Пер", "P5P0103", true},
+                               std::tuple{"Дох248_9МПр", "P5P0202", false}, std::tuple{"Дох248_Пер", "P5P0203", true},
+                               std::tuple{"ДохКр5.427_9МПр", "P5P0302", false},
+                               std::tuple{"ДохКр5.427_Пер", "P5P0303", true}})
+            w.Attribute(QString::fromUtf8(a), W::CountText(h(f)), m);
+        w.Attribute(QStringLiteral("ДолДох5.427_9МПр"), W::MoneyText(h("P5P0402")), false);
+        w.Attribute(QStringLiteral("ДолДох5.427_Пер"), W::MoneyText(h("P5P0403")), true);
+        w.StartTagEnd();
+        w.BeginTag(QStringLiteral("СвРеестрАкОрг"));
+        w.Attribute(QStringLiteral("ДатаЗапАкОрг"), W::DateText(h("P5P0502")), true);
+        w.Attribute(QStringLiteral("НомЗапАкОрг"), W::XmlText(h("P5P0503")), true);
+        w.EmptyTagEnd();
+        w.EndTag();
+    }
+    if (d.text("R1P06_P") == S("*")) {
+        w.BeginTag(QStringLiteral("ПравТариф5.1.427"));
+        w.Attribute(QStringLiteral("Дох346.15Вс"), W::CountText(h("P6P0602")), true);
+        w.Attribute(QStringLiteral("Дох6.427"), W::CountText(h("P6P0702")), true);
+        w.Attribute(QStringLiteral("ДолДох6.427"), W::MoneyText(h("P6P0802")), true);
+        w.EmptyTagEnd();
+    }
+    if (d.text("R1P07_P") == S("*")) {
+        w.BeginTag(QStringLiteral("ПравТариф7.1.427"));
+        for (auto [a, f, m] :
+             {std::tuple{"ДохВсПред", "P7P0101", false}, std::tuple{"ДохВсПер", "P7P0102", true},
+              std::tuple{"ДохЦелПостПред", "P7P0201", false}, std::tuple{"ДохЦелПостПер", "P7P0202", true},
+              std::tuple{"ДохГрантПред", "P7P0301", false}, std::tuple{"ДохГрантПер", "P7P0302", true},
+              std::tuple{"ДохЭкДеятПред", "P7P0401", false}, std::tuple{"ДохЭкДеятПер", "P7P0402", true}})
+            w.Attribute(QString::fromUtf8(a), W::CountText(h(f)), m);
+        w.Attribute(QStringLiteral("ДолДохПред"), W::MoneyText(h("P7P0501")), false);
+        w.Attribute(QStringLiteral("ДолДохПер"), W::MoneyText(h("P7P0502")), true);
+        w.EmptyTagEnd();
+    }
+    w.EndTag();   // ОбязПлатСВ
+
+    // 13-15: Section 3.
+    const QString months[3] = {MonthCode(d.ms2, 1), MonthCode(d.ms2, 2), MonthCode(d.ms2, 3)};
+    const QString eMonth = QStringLiteral("СвВыплМК"), eAdd = QStringLiteral("ВыплСВДопМТ"),
+                  aMonth = QStringLiteral("Месяц"), aKat = QStringLiteral("КодКатЛиц"),
+                  aVp = QStringLiteral("СумВыпл"), aOp = QStringLiteral("ВыплОПС"), aGp = QStringLiteral("ВыплОПСДог"),
+                  aSv = QStringLiteral("НачислСВ"), aTar = QStringLiteral("Тариф"), aDp = QStringLiteral("ВыплСВ");
+    static const QString mn[3][6] = {{S("VP1"), S("OP1"), S("GP1"), S("SV1"), S("DP1"), S("DV1")},
+                                     {S("VP2"), S("OP2"), S("GP2"), S("SV2"), S("DP2"), S("DV2")},
+                                     {S("VP3"), S("OP3"), S("GP3"), S("SV3"), S("DP3"), S("DV3")}};
+    for (const RsvPerson &p : d.persons) {
+        auto r = [&p](const char *c) { return p.row.value(QLatin1String(c)); };
+        w.BeginTag(QStringLiteral("ПерсСвСтрахЛиц"));
+        w.Attribute(QStringLiteral("НомКорр"), kor, true);
+        w.Attribute(QStringLiteral("Период"), period, true);
+        w.Attribute(QStringLiteral("ОтчетГод"), god, true);
+        w.Attribute(QStringLiteral("Номер"), W::CountText(r("NPP")), true);
+        w.Attribute(QStringLiteral("Дата"), date, true);
+        w.StartTagEnd();
+        w.BeginTag(QStringLiteral("ДанФЛПолуч"));
+        w.Attribute(QStringLiteral("ИННФЛ"), W::TrimmedText(r("INN")), false);
+        w.Attribute(QStringLiteral("СНИЛС"), SnilsText(str(p.row, "NST")), true);
+        w.Attribute(QStringLiteral("ДатаРожд"), W::DateText(r("DR")), true);
+        w.Attribute(QStringLiteral("Гражд"), W::TrimmedText(r("GRA")), true);
+        w.Attribute(QStringLiteral("Пол"), SexCode(str(p.row, "MG")), true);
+        w.Attribute(QStringLiteral("КодВидДок"), W::TrimmedText(r("KUDL")), true);
+        w.Attribute(QStringLiteral("СерНомДок"), W::XmlText(r("NUDL")), true);
+        w.Attribute(QStringLiteral("ПризОПС"), W::TrimmedText(r("OPS")), true);
+        w.Attribute(QStringLiteral("ПризОМС"), W::TrimmedText(r("OMS")), true);
+        w.Attribute(QStringLiteral("ПризОСС"), W::TrimmedText(r("OSS")), true);
+        w.StartTagEnd();
+        w.BeginTag(QStringLiteral("ФИО"));
+        w.Attribute(QStringLiteral("Фамилия"), W::XmlText(r("FM")), true);
+        w.Attribute(QStringLiteral("Имя"), W::XmlText(r("IM")), true);
+        w.Attribute(QStringLiteral("Отчество"), W::XmlText(r("OT")), false);
+        w.EmptyTagEnd();
+        w.EndTag();   // ДанФЛПолуч
+
+        bool anyCategoryMonth = false, anyAdditionalMonth = false;
+        for (const QVariantMap &c : p.categories)
+            for (int n = 1; n <= 3; ++n)
+                anyCategoryMonth = anyCategoryMonth || monthWritten(c, CategoryStems, 4, n);
+        for (const QVariantMap &a : p.additional)
+            for (int n = 1; n <= 3; ++n)
+                anyAdditionalMonth = anyAdditionalMonth || monthWritten(a, AdditionalStems, 2, n);
+        // The schema wants a month in СвВыпл and in ВыплСВДоп: without one the
+        // element is left out (a person without payments has only ДанФЛПолуч).
+        if (anyCategoryMonth) {
+            w.BeginTag(QStringLiteral("СвВыплСВОПС"));
+            w.StartTagEnd();
+            w.BeginTag(QStringLiteral("СвВыпл"));
+            w.Attribute(QStringLiteral("СумВыплВс3"), W::MoneyText(sum(p.categories, "VP").toVariant()), true);
+            w.Attribute(QStringLiteral("ВыплОПСВс3"), W::MoneyText(sum(p.categories, "OP").toVariant()), true);
+            w.Attribute(QStringLiteral("ВыплОПСДогВс3"), W::MoneyText(sum(p.categories, "GP").toVariant()), true);
+            w.Attribute(QStringLiteral("НачислСВВс3"), W::MoneyText(sum(p.categories, "SV").toVariant()), true);
+            w.StartTagEnd();
+            for (const QVariantMap &c : p.categories)
+                for (int n = 0; n < 3; ++n) {
+                    if (!monthWritten(c, CategoryStems, 4, n + 1))
+                        continue;
+                    w.BeginTag(eMonth);
+                    w.Attribute(aMonth, months[n], true);
+                    w.Attribute(aKat, W::TrimmedText(c.value(S("KAT"))), true);
+                    w.Attribute(aVp, W::MoneyText(c.value(mn[n][0])), true);
+                    w.Attribute(aOp, W::MoneyText(c.value(mn[n][1])), true);
+                    w.Attribute(aGp, W::MoneyText(c.value(mn[n][2])), true);
+                    w.Attribute(aSv, W::MoneyText(c.value(mn[n][3])), true);
+                    w.EmptyTagEnd();
+                }
+            w.EndTag();   // СвВыпл
+            if (anyAdditionalMonth) {
+                w.BeginTag(QStringLiteral("ВыплСВДоп"));
+                w.Attribute(QStringLiteral("ВыплСВВс3"), W::MoneyText(sum(p.additional, "DP").toVariant()), true);
+                w.Attribute(QStringLiteral("НачислСВВс3"), W::MoneyText(sum(p.additional, "DV").toVariant()), true);
+                w.StartTagEnd();
+                for (const QVariantMap &a : p.additional)
+                    for (int n = 0; n < 3; ++n) {
+                        if (!monthWritten(a, AdditionalStems, 2, n + 1))
+                            continue;
+                        w.BeginTag(eAdd);
+                        w.Attribute(aMonth, months[n], true);
+                        w.Attribute(aTar, W::TrimmedText(a.value(S("TAR"))), true);
+                        w.Attribute(aDp, W::MoneyText(a.value(mn[n][4])), true);
+                        w.Attribute(aSv, W::MoneyText(a.value(mn[n][5])), true);
+                        w.EmptyTagEnd();
+                    }
+                w.EndTag();   // ВыплСВДоп
+            }
+            w.EndTag();   // СвВыплСВОПС
+        }
+        w.EndTag();   // ПерсСвСтрахЛиц
+    }
+    w.EndTag();   // РасчетСВ
+    w.EndDocument();
+}
+
+void TA17RSV_exp_class::Run()
+{
+    WriteTaxFile(FilePath(), TaxOmission::EmptyOrZero, [this](TaxXmlWriter &w) { WriteDocument(w); });
+}
+
+TRefusals TA17RSV_exp_class::CheckAndRun()
+{
+    TRefusals problems = Problems(m_data);
+    if (problems.isEmpty())
+        Run();
+    return problems;
+}
+
+// ------------------------------------------------------------ from the database
+
+namespace {
+
+QVariantMap rowOf(Query &q)
+{
+    QVariantMap m;
+    const std::vector<ColumnInfo> &cols = q.columns();
+    for (int i = 0; i < int(cols.size()); ++i)
+        m.insert(cols[size_t(i)].name, q.value(i));
+    return m;
+}
+
+} // namespace
+
+RsvFileData TA17RSV_exp_class::Load(qint64 nmr)
+{
+    RsvFileData d;
+    d.nmr = nmr;
+    Database &db = zr_dm->db;
+    {
+        Query q(db);
+        q.prepare(S("select * from ARSV_REF(:NMR_)"));
+        q.setParam(S("NMR_"), nmr);
+        q.open();
+        if (q.next()) {
+            d.dat = q.value(S("DAT")).toDate();
+            d.god = q.value(S("GOD")).toString();
+            d.ms2 = q.value(S("MS2")).toString();
+            d.oktmo = q.value(S("OKTMO")).toString();
+            d.kor = q.value(S("KOR")).toInt();
+        }
+    }
+    // The title row with its computed values: the data module's own dataset, read
+    // afresh and left as it was found.
+    {
+        DataSet *t = A17RSV_dm->qA17RSV;
+        const bool same = t->isActive() && t->value(S("NMR")).toLongLong() == nmr && !t->isEditing();
+        const bool wasActive = t->isActive();
+        const QVariant oldParam = t->param(S("NMR_"));
+        if (same) {
+            t->refresh();
+        } else {
+            if (t->isEditing())
+                t->post();
+            t->close();
+            t->setParam(S("NMR_"), nmr);
+            t->open();
+        }
+        for (const QString &f : t->fieldNames())
+            d.header.insert(f, t->value(f));
+        if (!same) {
+            t->close();
+            t->setParam(S("NMR_"), oldParam);
+            if (wasActive)
+                t->open();
+        }
+    }
+    {
+        Query q(db);
+        q.prepare(S("select * from A17RSVA_SEL(:NMR_)"));
+        q.setParam(S("NMR_"), nmr);
+        q.open();
+        while (q.next()) {
+            QVariantMap t = rowOf(q);
+            rsvcalc::Appendix1([&t](const QString &c) { return Dec(t.value(c)); },
+                               rsvcalc::RatesFor(d.god, t.value(S("TAR"))),
+                               [&t](const QString &f, const Decimal &v) { t.insert(f, v.toVariant()); });
+            d.tariffs.append(t);
+        }
+    }
+    QHash<qint64, int> byKey;
+    {
+        Query q(db);
+        q.prepare(S("select * from A17RSVR3_SEL(:NMR_)"));
+        q.setParam(S("NMR_"), nmr);
+        q.open();
+        while (q.next()) {
+            RsvPerson p;
+            p.row = rowOf(q);
+            byKey.insert(p.row.value(S("NM3")).toLongLong(), int(d.persons.size()));
+            d.persons.append(std::move(p));
+        }
+    }
+    for (auto [table, code, target] : {std::tuple{"A17RSVR3A", "KAT", 0}, std::tuple{"A17RSVR3B", "TAR", 1}}) {
+        Query q(db);
+        q.prepare(S("select X.* from ") + QLatin1String(table) + S(" X join A17RSVR3 R on R.NM3 = X.NM3 "
+                                                                    "where R.NMR = :NMR_ order by X.NM3, X.")
+                  + QLatin1String(code) + S(", 1"));
+        q.setParam(S("NMR_"), nmr);
+        q.open();
+        while (q.next()) {
+            const int i = byKey.value(q.value(S("NM3")).toLongLong(), -1);
+            if (i < 0)
+                continue;
+            (target == 0 ? d.persons[i].categories : d.persons[i].additional).append(rowOf(q));
+        }
+    }
+    return d;
+}
+
+TRefusals ExportRsvFile(const QString &folder, const QString &name)
+{
+    const qint64 nmr = ARSV_dm->qARSV->value(QStringLiteral("NMR")).toLongLong();
+    return TA17RSV_exp_class(folder, name, TA17RSV_exp_class::Load(nmr)).CheckAndRun();
+}

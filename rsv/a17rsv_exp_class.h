@@ -1,0 +1,82 @@
+#pragma once
+// Writer of the contributions calculation for the tax service (form 1151111, format
+// 5.01) in the tax-service file frame (core/taxxml.h): an optional attribute whose
+// text is empty, "0" or "0.00" is left out. Before anything is written the data are
+// checked against what the schema and its embedded rules refuse; every reason names
+// the field, the person (number, surname, initials) or the line.
+#include "core/zrexport.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+class TaxXmlWriter;
+
+// One insured person of Section 3 with the rows of 3.2.1 (categories) and 3.2.2
+// (additional tariffs), each by column name as stored.
+struct RsvPerson {
+    QVariantMap row;
+    QVector<QVariantMap> categories, additional;
+};
+
+// Everything the file is made of: the register row, the title row (stored and
+// computed values), the Appendix 1 tariff rows with their computed lines, and the
+// persons in their order.
+struct RsvFileData {
+    qint64 nmr = 0;
+    QDate dat;
+    QString god, ms2, oktmo;
+    int kor = 0;
+    QVariantMap header;
+    QVector<QVariantMap> tariffs;
+    QVector<RsvPerson> persons;
+
+    QString text(const char *column) const;   // the header's text, empty for null
+};
+
+class TA17RSV_exp_class {
+public:
+    static constexpr const char *Knd = "1151111";
+    static constexpr const char *FormVersion = "5.01";
+
+    TA17RSV_exp_class(const QString &folder, const QString &name, RsvFileData data);
+
+    // Writes folder/name.xml whole (created or replaced); on a failure nothing is
+    // left under the name and an earlier file stays (XmlWriteError).
+    void Run();
+    // Problems first: when there are any nothing is written.
+    TRefusals CheckAndRun();
+    QString FilePath() const;
+    void WriteDocument(TaxXmlWriter &w) const;
+
+    // Период by the period's last month and the reorganisation form (none when
+    // empty); empty for a month that ends no quarter.
+    static QString PeriodCode(const QString &ms2, const QString &likv);
+    // Месяц of month n (1-3) of the quarter ending in ms2; empty for another month.
+    static QString MonthCode(const QString &ms2, int n);
+    // ОКВЭД without the trailing points a stored code may carry.
+    static QString OkvedText(const QString &okved);
+    // Пол: "m" 1, "g" 2, anything else empty (refused by Problems).
+    static QString SexCode(const QString &mg);
+    // СНИЛС as the schema writes it (ddd-ddd-ddd-dd); empty unless 11 digits.
+    static QString SnilsText(const QString &nst);
+    // "Работник 3 Иванов И.П." for a reason.
+    static QString PersonName(const RsvPerson &p);
+
+    static TRefusals Problems(const RsvFileData &data);
+
+    // The report nmr as stored (the title row's computed values through the report
+    // data module, which is left on the row it was on); one query per table.
+    static RsvFileData Load(qint64 nmr);
+
+private:
+    QString m_folder, m_name;
+    RsvFileData m_data;
+};
+
+// Checks the current report (ARSV_dm's register row) and writes folder/name.xml;
+// the problems (and nothing written) when the file would be refused.
+TRefusals ExportRsvFile(const QString &folder, const QString &name);

@@ -1,0 +1,629 @@
+// The contributions calculation's file: what its checks refuse (named, nothing
+// written), the schema's embedded rules the golden files cannot show, a failed
+// write that leaves an earlier file as it was, and through the real database and
+// report window: forming (checks first, numbers, file name, one transaction),
+// unforming, a tariff with its subsections, the file of a formed report valid
+// against the schema, and printing from the temp folder.
+#include "core/appinfo.h"
+#include "core/taxxml.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/mainwindow.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/report/report.h"
+#include "platform/taxprint/taxprint.h"
+#include "platform/xml/linewriter.h"
+#include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_bk.h"
+#include "rsv/a17rsv_doc.h"
+#include "rsv/a17rsv_r3_doc.h"
+#include "rsv/a17rsv_v_fm.h"
+#include "core/zrcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/db/memtable.h"
+#include <QAction>
+#include <QPushButton>
+#include "rsv/a17rsv_exp_class.h"
+#include "rsv/arsv_dm.h"
+#include "rsv_sample.h"
+#include "rsvkit.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/xsdcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace rsvkit;
+
+namespace {
+
+using Change = std::function<void(RsvFileData &)>;
+
+void header(RsvFileData &d, const char *f, const QVariant &v) { d.header.insert(QLatin1String(f), v); }
+
+// Attributes of every element of a file, in document order: (element, attributes).
+QList<QPair<QString, QXmlStreamAttributes>> elements(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QXmlStreamReader r(&f);
+    QList<QPair<QString, QXmlStreamAttributes>> out;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement)
+            out.append({r.name().toString(), r.attributes()});
+    return out;
+}
+
+QString write(const QTemporaryDir &dir, const RsvFileData &d, const QString &name)
+{
+    TA17RSV_exp_class exp(dir.path(), name, d);
+    const TRefusals problems = exp.CheckAndRun();
+    if (!problems.isEmpty())
+        qWarning("%s", qPrintable(problems.Text()));
+    return exp.FilePath();
+}
+
+const QDate Work(2017, 4, 15);
+
+class MainProbe : public IMainWindow {
+public:
+    QDate CurrentWorkDate() const override { return Work; }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int) override {}
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+} // namespace
+
+class TestRsvFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void codes();
+    void refusals_data();
+    void refusals();
+    void embeddedRules();
+    void failedWriteKeepsEarlierFile();
+
+    void formNumbersNamesAndUnforms();
+    void formRefusedChangesNothing();
+    void formedReportFileIsValid();
+    void tariffWithSubsectionsOrNothing();
+    void printTakesTempFileAway();
+    void reportWindowTariffsAndForming();
+    void sectionThreeAddsWholeIdentity();
+    void titleCardOfFormedReport();
+
+private:
+    qint64 report(int persons);
+    MainProbe m_main;
+};
+
+void TestRsvFile::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("rsv_file"));
+    SetMainWindow(&m_main);
+    db().execute(QStringLiteral(
+        "update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан & Ко\"', INN = '7701234567', KPP = '770101001', "
+        "OKTMO = '45383000', OKVED2 = '62.01', OTV = '1', FMO = 'Петров', IMO = 'Петр', TLF = '84951234567'"));
+    const char *names[][3] = {{"Сидоров", "Сидор", "Сидорович"}, {"Иванов", "Иван", "Иванович"}, {"Петрова", "Анна", ""}};
+    for (int i = 0; i < 3; ++i) {
+        addEmployee(i + 1, QString::fromUtf8(names[i][0]), QString::fromUtf8(names[i][1]), QString::fromUtf8(names[i][2]));
+        set(QStringLiteral("PASPO"), QStringLiteral("INS"), i + 1,
+            {{"DR", QDate(1970 + i, 1, 2)}, {"MG", i == 2 ? "g" : "m"}, {"GRA", "643"}, {"KUDL", "21"},
+             {"NUDL", QStringLiteral("45 0%1 123456").arg(i)}, {"NST", QStringLiteral("112-233-445 9%1").arg(i)}});
+    }
+    ARSV_dm = new TARSV_dm(qApp);
+    A17RSV_dm = new TA17RSV_dm(qApp);
+}
+
+void TestRsvFile::init()
+{
+    for (DataSet *ds : A17RSV_dm->findChildren<DataSet *>())
+        ds->close();
+    db().execute(QStringLiteral("delete from ARSV"));
+    testkit::resetSteps();
+}
+
+void TestRsvFile::cleanup()
+{
+    testkit::settle();
+    taxprint::TaxDocPrinter::SetPresenter({});
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestRsvFile::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
+    testkit::tearDownProgram();
+}
+
+void TestRsvFile::codes()
+{
+    QCOMPARE(TA17RSV_exp_class::PeriodCode(QStringLiteral("03"), QString()), QStringLiteral("21"));
+    QCOMPARE(TA17RSV_exp_class::PeriodCode(QStringLiteral("03"), QStringLiteral("3")), QStringLiteral("51"));
+    QCOMPARE(TA17RSV_exp_class::PeriodCode(QStringLiteral("12"), QStringLiteral("0")), QStringLiteral("90"));
+    QCOMPARE(TA17RSV_exp_class::PeriodCode(QStringLiteral("05"), QString()), QString());
+    QCOMPARE(TA17RSV_exp_class::MonthCode(QStringLiteral("06"), 2), QStringLiteral("05"));
+    QCOMPARE(TA17RSV_exp_class::MonthCode(QStringLiteral("12"), 1), QStringLiteral("10"));
+    QCOMPARE(TA17RSV_exp_class::OkvedText(QStringLiteral("47..")), QStringLiteral("47"));
+    // Only "m" and "g" are a sex; anything else is refused, never made female.
+    QCOMPARE(TA17RSV_exp_class::SexCode(QStringLiteral("m")), QStringLiteral("1"));
+    QCOMPARE(TA17RSV_exp_class::SexCode(QStringLiteral("g")), QStringLiteral("2"));
+    QCOMPARE(TA17RSV_exp_class::SexCode(QStringLiteral("M")), QString());
+    QCOMPARE(TA17RSV_exp_class::SnilsText(QStringLiteral("999-999-999 99")), QStringLiteral("999-999-999-99"));
+    QCOMPARE(TA17RSV_exp_class::SnilsText(QStringLiteral("999-999-999 9")), QString());
+}
+
+void TestRsvFile::refusals_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("reason");
+    auto h = [](const char *f, QVariant v) { return Change([f, v](RsvFileData &d) { header(d, f, v); }); };
+    auto p = [](int i, const char *f, QVariant v) {
+        return Change([i, f, v](RsvFileData &d) { d.persons[i].row.insert(QLatin1String(f), v); });
+    };
+    QTest::newRow("tax office of two digits") << h("IFNS2", QStringLiteral("77")) << QStringLiteral("КодНО");
+    QTest::newRow("file's tax office") << h("IFNS1", QStringLiteral("77")) << QStringLiteral("Расчет направлен в ИФНС");
+    QTest::newRow("OKTMO of 7") << Change([](RsvFileData &d) { d.oktmo = QStringLiteral("4538200"); })
+                                << QStringLiteral("ОКТМО");
+    QTest::newRow("OKVED 62.0.1") << h("OKVED2", QStringLiteral("62.0.1")) << QStringLiteral("ОКВЭД");
+    QTest::newRow("farm's place") << h("MESTO", QStringLiteral("124")) << QStringLiteral("ПоМесту");
+    QTest::newRow("month ends no quarter") << Change([](RsvFileData &d) { d.ms2 = QStringLiteral("05"); })
+                                           << QStringLiteral("Период");
+    QTest::newRow("no name") << h("ORG", QStringLiteral("  ")) << QStringLiteral("НаимОрг");
+    QTest::newRow("INN 00...") << h("INN", QStringLiteral("0012345678")) << QStringLiteral("ИННЮЛ (ИНН)");
+    QTest::newRow("KPP of 8") << h("KPP", QStringLiteral("77010100")) << QStringLiteral("КПП \"77010100\"");
+    QTest::newRow("liquidation with numbers") << h("LIKV", QStringLiteral("0")) << QStringLiteral("ФормРеорг 0");
+    QTest::newRow("reorganisation without KPP") << h("KPPL", QString()) << QStringLiteral("КПП реорганизованной");
+    QTest::newRow("signer 3") << h("OTV", QStringLiteral("3")) << QStringLiteral("ПрПодп");
+    QTest::newRow("head without name") << h("IMO", QString()) << QStringLiteral("Подписант: Имя");
+    QTest::newRow("representative without document") << h("OTV", QStringLiteral("2")) << QStringLiteral("НаимДок");
+    QTest::newRow("no tariff") << Change([](RsvFileData &d) { d.tariffs.clear(); }) << QStringLiteral("нет ни одного тарифа");
+    QTest::newRow("tariff 17") << Change([](RsvFileData &d) { d.tariffs[1].insert(QStringLiteral("TAR"), QStringLiteral("17")); })
+                               << QStringLiteral("ТарифПлат \"17\"");
+    QTest::newRow("category of 2018") << Change([](RsvFileData &d) {
+        d.persons[0].categories[1].insert(QStringLiteral("KAT"), QStringLiteral("ВЖКЛ"));
+    }) << QStringLiteral("Работник 1 Иванов И.И.: Категория \"ВЖКЛ\"");
+    QTest::newRow("additional tariff 05") << Change([](RsvFileData &d) {
+        d.persons[0].additional[0].insert(QStringLiteral("TAR"), QStringLiteral("05"));
+    }) << QStringLiteral("Доп. тариф \"05\"");
+    QTest::newRow("additional month alone") << Change([](RsvFileData &d) {
+        d.persons[0].additional[0].insert(QStringLiteral("DP3"), QStringLiteral("100.00"));
+        d.persons[0].categories[1].insert(QStringLiteral("VP3"), QStringLiteral("0.00"));
+        d.persons[0].categories[1].insert(QStringLiteral("OP3"), QStringLiteral("0.00"));
+        d.persons[0].categories[1].insert(QStringLiteral("GP3"), QStringLiteral("0.00"));
+        d.persons[0].categories[1].insert(QStringLiteral("SV3"), QStringLiteral("0.00"));
+    }) << QStringLiteral("месяц 3: нет выплат по категории");
+    QTest::newRow("appendix 5 without register") << h("P5P0503", QString()) << QStringLiteral("Приложение 5, строка 050");
+    QTest::newRow("appendix 5 share") << h("P5P0403", QStringLiteral("1000.00")) << QStringLiteral("больше 999.99");
+    QTest::newRow("SNILS of 10") << p(1, "NST", QStringLiteral("123-456-789 6")) << QStringLiteral("Работник 2 Петрова А.: СНИЛС");
+    QTest::newRow("INN of 10") << p(1, "INN", QStringLiteral("7712345678")) << QStringLiteral("ИНН \"7712345678\"");
+    QTest::newRow("no birth date") << p(2, "DR", QVariant()) << QStringLiteral("Работник 3 Сидоров П.И.: Дата рождения");
+    QTest::newRow("birth 1899") << p(2, "DR", QDate(1899, 12, 31)) << QStringLiteral("Дата рождения");
+    QTest::newRow("citizenship") << p(2, "GRA", QString()) << QStringLiteral("Гражданство");
+    QTest::newRow("document code") << p(2, "KUDL", QStringLiteral("1")) << QStringLiteral("Код документа");
+    QTest::newRow("document number") << p(2, "NUDL", QString()) << QStringLiteral("Серия и номер");
+    QTest::newRow("no name of person") << p(2, "IM", QString()) << QStringLiteral("Фамилия и имя");
+    QTest::newRow("sex M") << p(2, "MG", QStringLiteral("M")) << QStringLiteral("Пол");
+    QTest::newRow("not numbered") << p(2, "NPP", 0) << QStringLiteral("нет номера");
+    QTest::newRow("text outside 1251") << p(0, "FM", QStringLiteral("Ivanov漢")) << QStringLiteral("1251");
+}
+
+void TestRsvFile::refusals()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, reason);
+    RsvFileData d = rsvsample::organisation();
+    QVERIFY(TA17RSV_exp_class::Problems(d).isEmpty());
+    change(d);
+    QTemporaryDir dir;
+    TA17RSV_exp_class exp(dir.path(), QStringLiteral("F"), d);
+    const TRefusals problems = exp.CheckAndRun();
+    QVERIFY2(problems.Text().contains(reason), qPrintable(problems.Text()));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestRsvFile::embeddedRules()
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        RsvFileData data;
+    };
+    RsvFileData liquidation = rsvsample::organisation();
+    header(liquidation, "LIKV", QStringLiteral("0"));
+    header(liquidation, "INNL", QString());
+    header(liquidation, "KPPL", QString());
+    RsvFileData representative = rsvsample::organisation();
+    header(representative, "OTV", QStringLiteral("2"));
+    header(representative, "UNAM", QStringLiteral("Доверенность № 5"));
+    const QList<Case> cases = {{"org", rsvsample::organisation()}, {"liq", liquidation},
+                               {"rep", representative}, {"ip", rsvsample::entrepreneur()}};
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("NO_RASCHSV_") + QLatin1String(c.name);
+        const QString path = write(dir, c.data, name);
+        QVERIFY2(QFileInfo::exists(path), c.name);
+        const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromUtf8(rsvsample::Xsd)));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        const auto all = elements(path);
+        QHash<QString, QXmlStreamAttributes> first;
+        QStringList names;
+        for (const auto &[e, a] : all) {
+            names << e;
+            if (!first.contains(e))
+                first.insert(e, a);
+        }
+        // ИдФайл is the file's name.
+        QCOMPARE(first.value(QStringLiteral("Файл")).value(QStringLiteral("ИдФайл")).toString(), name);
+        // Reorganisation 0: neither ИНН nor КПП; 1-7: both.
+        if (names.contains(QStringLiteral("СвРеоргЮЛ"))) {
+            const QXmlStreamAttributes r = first.value(QStringLiteral("СвРеоргЮЛ"));
+            const bool zero = r.value(QStringLiteral("ФормРеорг")) == QStringLiteral("0");
+            QCOMPARE(r.hasAttribute(QStringLiteral("ИННЮЛ")), !zero);
+            QCOMPARE(r.hasAttribute(QStringLiteral("КПП")), !zero);
+        }
+        // Signer: a name unless an entrepreneur signs himself; a representative's document.
+        const QString prPodp = first.value(QStringLiteral("Подписант")).value(QStringLiteral("ПрПодп")).toString();
+        const bool ip = names.contains(QStringLiteral("НПИП"));
+        QCOMPARE(names.contains(QStringLiteral("ФИО")) && names.indexOf(QStringLiteral("ФИО")) < names.indexOf(QStringLiteral("РасчетСВ")),
+                 !(ip && prPodp == QStringLiteral("1")));
+        QCOMPARE(names.contains(QStringLiteral("СвПред")), prPodp == QStringLiteral("2"));
+        // Each column of social insurance is either payable or an excess.
+        const QXmlStreamAttributes pay = first.value(QStringLiteral("УплПерОСС"));
+        const QXmlStreamAttributes excess = first.value(QStringLiteral("ПревРасхОСС"));
+        const char *payCols[] = {"СумСВУплПер", "СумСВУпл1М", "СумСВУпл2М", "СумСВУпл3М"};
+        const char *excessCols[] = {"ПревРасхСВПер", "ПревРасхСВ1М", "ПревРасхСВ2М", "ПревРасхСВ3М"};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(pay.hasAttribute(QString::fromUtf8(payCols[i])) != excess.hasAttribute(QString::fromUtf8(excessCols[i])),
+                     c.name);
+        // A month element in every СвВыпл and ВыплСВДоп written.
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i] == QStringLiteral("СвВыпл"))
+                QCOMPARE(names.value(i + 1), QStringLiteral("СвВыплМК"));
+            if (names[i] == QStringLiteral("ВыплСВДоп"))
+                QCOMPARE(names.value(i + 1), QStringLiteral("ВыплСВДопМТ"));
+        }
+    }
+}
+
+void TestRsvFile::failedWriteKeepsEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("F.xml"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    RsvFileData d = rsvsample::organisation();
+    // A person far down the file whose name the code page cannot hold: the writer
+    // fails after much has been written.
+    d.persons[2].row.insert(QStringLiteral("FM"), QStringLiteral("Sidorov漢"));
+    QVERIFY_THROWS_EXCEPTION(XmlWriteError, TA17RSV_exp_class(dir.path(), QStringLiteral("F"), d).Run());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("F.xml")});
+}
+
+qint64 TestRsvFile::report(int persons)
+{
+    const qint64 nmr = newReport(quarter(2017, 1), Work);
+    for (int i = 1; i <= persons; ++i) {
+        const qint64 nm3 = addPerson(nmr, i);
+        set(QStringLiteral("A17RSVR3"), QStringLiteral("NM3"), nm3, {{"NPP", 0}, {"OPS", "1"}, {"OMS", "1"}, {"OSS", "1"}});
+        addCategory(nm3, QStringLiteral("НР"), {{"VP1", 10000}, {"OP1", 10000}, {"SV1", 2200}});
+    }
+    openRegisterOn(nmr);
+    return nmr;
+}
+
+void TestRsvFile::formNumbersNamesAndUnforms()
+{
+    const qint64 nmr = report(3);
+    const QVariantMap key = {{"N", nmr}};
+    QVERIFY2(TA17RSV_doc::Form(nmr).isEmpty(), qPrintable(TA17RSV_doc::Form(nmr).Text()));
+    // Numbered in name order, identity copied from the employee book.
+    QCOMPARE(db().selectValue(QStringLiteral("select list(NPP || ':' || FM, ',') from (select NPP, FM from A17RSVR3 "
+                                             "where NMR = :N order by NPP)"), key).toString(),
+             QStringLiteral("1:Иванов,2:Петрова,3:Сидоров"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and DR is not null and GRA = '643'"), key), 3);
+    QCOMPARE(db().selectValue(QStringLiteral("select FNM1 || '|' || FNM2 || '|' || STS from ARSV where NMR = :N"), key).toString(),
+             QStringLiteral("NO_RASCHSV|7701_7701_7701234567770101001_20170415|*"));
+    const QString guid1 = db().selectValue(QStringLiteral("select FNM3 from ARSV where NMR = :N"), key).toString();
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-([0-9A-F]{4}-){3}[0-9A-F]{12}$")).match(guid1).hasMatch());
+
+    QVERIFY(TA17RSV_doc::Unform(nmr));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0"), key), 3);
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from ARSV where NMR = :N"), key).toString().trimmed(), QString());
+    QCOMPARE(db().selectValue(QStringLiteral("select FNM3 from ARSV where NMR = :N"), key).toString(), guid1);
+    QVERIFY(TA17RSV_doc::Form(nmr).isEmpty());
+    QVERIFY(db().selectValue(QStringLiteral("select FNM3 from ARSV where NMR = :N"), key).toString() != guid1);
+
+    // Accepted: unforming refused, nothing changes.
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), nmr, {{"STR", "*"}});
+    QVERIFY(!TA17RSV_doc::Unform(nmr));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP > 0"), key), 3);
+
+    // An entrepreneur's name part ends with the 12-digit INN.
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), nmr, {{"STR", ""}, {"STS", ""}});
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr,
+        {{"LIC", "fl"}, {"INN", "500100732259"}, {"FML", "Кузнецов"}, {"IML", "Олег"}});
+    QVERIFY2(TA17RSV_doc::Form(nmr).isEmpty(), qPrintable(TA17RSV_doc::Form(nmr).Text()));
+    QCOMPARE(db().selectValue(QStringLiteral("select FNM2 from ARSV where NMR = :N"), key).toString(),
+             QStringLiteral("7701_7701_500100732259_20170415"));
+}
+
+void TestRsvFile::formRefusedChangesNothing()
+{
+    const qint64 nmr = report(2);
+    const QVariantMap key = {{"N", nmr}};
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS1", "77"}});
+    db().execute(QStringLiteral("update PASPO set MG = 'x' where INS = 2"));
+    const TRefusals problems = TA17RSV_doc::Form(nmr);
+    db().execute(QStringLiteral("update PASPO set MG = 'm' where INS = 2"));
+    QVERIFY2(problems.Text().contains(QStringLiteral("Расчет направлен в ИФНС")), qPrintable(problems.Text()));
+    QVERIFY2(problems.Text().contains(QStringLiteral("Иванов И.И.: Пол")), qPrintable(problems.Text()));
+    QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') || coalesce(FNM2, '') from ARSV where NMR = :N"), key)
+                 .toString().trimmed(),
+             QString());
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0 and DR is null"), key), 2);
+    // The file takes the report's persons, not every employee of the book.
+    QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), 3);
+    QCOMPARE(TA17RSV_exp_class::Load(nmr).persons.size(), 2);
+}
+
+void TestRsvFile::formedReportFileIsValid()
+{
+    const qint64 nmr = report(3);
+    const qint64 nm3 = db().selectValue(QStringLiteral("select NM3 from A17RSVR3 where NMR = :N and INS = 2"), {{"N", nmr}}).toLongLong();
+    addCategory(nm3, QStringLiteral("ВЖНР"), {{"VP2", 5000}, {"OP2", 5000}, {"SV2", 1100}});
+    addAdditional(nm3, QStringLiteral("21"), {{"DP2", 5000}, {"DV2", 450}});
+    // Сидоров without payments.
+    db().execute(QStringLiteral("delete from A17RSVR3A where NM3 = (select NM3 from A17RSVR3 where NMR = :N and INS = 1)"),
+                 {{"N", nmr}});
+    QVERIFY(TA17RSV_doc::Form(nmr).isEmpty());
+    rsvkit::addTariff(nmr, QStringLiteral("06"));
+    set(QStringLiteral("A17RSVA"), QStringLiteral("NMA"), firstTariff(nmr), {{"P1010G", 3}, {"P10301", 30000}});
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"P2P0201", 30000}, {"P2P0601", 870}, {"P2P0702", 1500}});
+    openRegisterOn(nmr);
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("NO_RASCHSV_db");
+    const TRefusals problems = ExportRsvFile(dir.path(), name);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
+    const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".xml"));
+    const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromUtf8(rsvsample::Xsd)));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    const auto all = elements(path);
+    int persons = 0, tariffs = 0;
+    QStringList months;
+    for (const auto &[e, a] : all) {
+        persons += e == QStringLiteral("ПерсСвСтрахЛиц");
+        tariffs += e == QStringLiteral("РасчСВ_ОПС_ОМС");
+        if (e == QStringLiteral("СвВыплМК") || e == QStringLiteral("ВыплСВДопМТ"))
+            months << a.value(QStringLiteral("Месяц")).toString();
+        // Appendix 2's month 1 is payable: 870 charged against 0 paid out.
+        if (e == QStringLiteral("УплПерОСС"))
+            QCOMPARE(a.value(QStringLiteral("СумСВУпл1М")).toString(), QStringLiteral("870.00"));
+        if (e == QStringLiteral("ПревРасхОСС"))
+            QCOMPARE(a.value(QStringLiteral("ПревРасхСВ2М")).toString(), QStringLiteral("1500.00"));
+        if (e == QStringLiteral("ДанФЛПолуч"))
+            QVERIFY(a.value(QStringLiteral("СНИЛС")).toString().contains(QRegularExpression(QStringLiteral("^112-233-445-9[0-2]$"))));
+    }
+    QCOMPARE(persons, 3);
+    QCOMPARE(tariffs, 2);
+    // Иванов (ВЖНР 02, НР 01, the additional tariff 02), Петрова (01), Сидоров none.
+    QCOMPARE(months, (QStringList{"02", "01", "02", "01"}));
+}
+
+void TestRsvFile::tariffWithSubsectionsOrNothing()
+{
+    const qint64 nmr = report(0);
+    const QVariantMap key = {{"N", nmr}};
+    auto rows = [&] {
+        return count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), key) * 100
+               + count(QStringLiteral("select count(*) from A17RSVA2 S join A17RSVA A on A.NMA = S.NMA where A.NMR = :N"), key);
+    };
+    QCOMPARE(rows(), 101);
+    const qint64 nma = TA17RSV_doc::AddTariff(nmr, QStringLiteral("06"));
+    QCOMPARE(rows(), 202);
+    for (const char *t : {"A17RSVA1", "A17RSVA2", "A17RSVA3"})
+        QCOMPARE(count(QStringLiteral("select count(*) from ") + QLatin1String(t) + QStringLiteral(" where NMA = :A"), {{"A", nma}}), 1);
+    try {
+        TA17RSV_doc::AddTariff(nmr, QStringLiteral("01"));
+        QFAIL("a second tariff 01 was written");
+    } catch (const DbError &e) {
+        QVERIFY(IsDuplicateOf(e, QStringLiteral("UNQ$A17RSVA")));
+    }
+    QCOMPARE(rows(), 202);
+}
+
+void TestRsvFile::printTakesTempFileAway()
+{
+    const qint64 nmr = report(1);
+    QVERIFY(TA17RSV_doc::Form(nmr).isEmpty());
+    openRegisterOn(nmr);
+    TA17RSV_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    QVERIFY(doc.Formed);
+    const QString expected = doc.PrintFileName();
+    QVERIFY(expected.startsWith(QStringLiteral("NO_RASCHSV_7701_7701_7701234567770101001_20170415__")));
+    QVERIFY(expected.endsWith(ARSV_dm->qARSV->value(QStringLiteral("FNM3")).toString()));
+    const QString path = QDir(Tzr_dm::TempDir()).absoluteFilePath(expected + QStringLiteral(".xml"));
+    // Without a template the component fails; the file it was given is gone all the same.
+    const QString forms = ProgramFile(QStringLiteral("forms"));
+    QFile::remove(QDir(forms).filePath(QStringLiteral("1151111.xml")));
+    QVERIFY_THROWS_EXCEPTION(taxprint::TaxPrintError, doc.PrintForm());
+    QVERIFY(!QFile::exists(path));
+    // With the program's template: pages prepared from the file while it exists.
+    QDir().mkpath(forms);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/forms/1151111.xml"),
+                        QDir(forms).filePath(QStringLiteral("1151111.xml"))));
+    QString all;
+    taxprint::TaxDocPrinter::SetPresenter([&](report::Report &form, const QString &file) {
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(file).absoluteFilePath(), path);
+        QVERIFY(form.pageCount() >= 1);
+        QStringList texts;
+        for (const report::PreparedPage &page : form.pages())
+            for (const report::PageItem &item : page.items)
+                texts << item.text;
+        all = texts.join(QLatin1Char('|'));
+    });
+    doc.PrintForm();
+    for (const char *expected : {"ООО \"Вертан & Ко\"", "Сидоров", "112-233-445-90", "2200.00", "НР"})
+        QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(!QFile::exists(path));
+    doc.close();
+}
+
+namespace {
+
+void chooseTariff(const QString &code)
+{
+    testkit::when<TA17RSV_V_TAR_fm>([code](TA17RSV_V_TAR_fm *w) {
+        QVERIFY(w->List->locate(QStringLiteral("TAR"), code));
+        w->g->selectRow(w->List->recNo());
+        QTest::keyClick(w->g, Qt::Key_Return);
+    });
+}
+
+}
+
+void TestRsvFile::reportWindowTariffsAndForming()
+{
+    const qint64 nmr = report(2);
+    const QVariantMap key = {{"N", nmr}};
+    TA17RSV_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    QVERIFY(!doc.Formed);
+    QVERIFY(doc.aIns->isEnabled());
+    QVERIFY(!doc.miExp->isEnabled());
+    const int lines = A17RSV_dm->qA17RSV_DOC->recordCount();
+    Tzr_dlgAnswers answers;
+    // A tariff the report has: the tone and "= Повтор =" / "Тариф", still one row.
+    chooseTariff(QStringLiteral("01"));
+    doc.aInsExecute();
+    testkit::settle();
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Повтор =/Тариф"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), key), 1);
+    chooseTariff(QStringLiteral("06"));
+    doc.aInsExecute();
+    testkit::settle();
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), key), 2);
+    QCOMPARE(A17RSV_dm->qA17RSV_DOC->recordCount(), lines + 1);
+
+    // Forming a report the tax office would refuse: the reasons, nothing formed.
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS2", "77"}});
+    answers.Push(Tzr_dlg::mrYes);
+    doc.FormExecute();
+    QVERIFY(!doc.Formed);
+    QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(), QString());
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS2", "7701"}});
+    answers.Push(Tzr_dlg::mrYes);
+    doc.FormExecute();
+    QVERIFY(doc.Formed);
+    QVERIFY(!doc.aIns->isEnabled());
+    QVERIFY(doc.miExp->isEnabled());
+    QCOMPARE(doc.miForm->text(), QStringLiteral("Расформировать"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP > 0"), key), 2);
+    // Accepted: unforming refused with "= Запрет =" / "Принято в ИФНС".
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), nmr, {{"STR", "*"}});
+    ARSV_dm->qARSV->refresh();
+    doc.FormExecute();
+    QVERIFY(doc.Formed);
+    QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Запрет =/Принято в ИФНС"));
+    doc.close();
+}
+
+void TestRsvFile::sectionThreeAddsWholeIdentity()
+{
+    const qint64 nmr = report(0);
+    const qint64 nm3 = TA17RSV_R3_doc::AddPerson(nmr, 3);
+    QCOMPARE(TA17RSV_R3_doc::AddPerson(nmr, 3), nm3);
+    QCOMPARE(db().selectValue(QStringLiteral("select FM || '|' || DR || '|' || MG || '|' || GRA || '|' || KUDL || '|' || NST "
+                                             "|| '|' || OPS || OMS || OSS from A17RSVR3 where NM3 = :M"),
+                              {{"M", nm3}}).toString(),
+             QStringLiteral("Петрова|1972-01-02|g|643|21|112-233-445 92|111"));
+    // Through the window: Ins on a grey employee adds them; the line is no longer grey.
+    TA17RSV_R3_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    ::DataSet *l = A17RSV_dm->qA17RSVR3_DOC;
+    QVERIFY(l->locate(QStringLiteral("INS"), 1));
+    QVERIFY(l->value(QStringLiteral("NM3")).isNull());
+    doc.aInsExecute();
+    QCOMPARE(l->value(QStringLiteral("INS")).toInt(), 1);
+    QVERIFY(!l->value(QStringLiteral("NM3")).isNull());
+    QCOMPARE(l->value(QStringLiteral("GRA")).toString(), QStringLiteral("643"));
+    doc.close();
+}
+
+void TestRsvFile::titleCardOfFormedReport()
+{
+    const qint64 nmr = report(1);
+    QVERIFY(TA17RSV_doc::Form(nmr).isEmpty());
+    openRegisterOn(nmr);
+    ::DataSet *t = A17RSV_dm->qA17RSV;
+    t->close();
+    t->setParam(QStringLiteral("NMR_"), nmr);
+    t->open();
+    testkit::when<TA17RSV_bk>([](TA17RSV_bk *bk) {
+        QVERIFY(bk->Formed);
+        QStringList editable;
+        for (QWidget *w : bk->pBlank->findChildren<QWidget *>()) {
+            bool open = false;
+            if (auto *c = dynamic_cast<ZRCaptioned *>(w))
+                open = !c->isReadOnlyEdit();
+            else if (auto *c = qobject_cast<TZRCheckBoxEh *>(w))
+                open = !c->ReadOnly;
+            else
+                continue;
+            if (open && w->isEnabled())
+                editable << w->objectName();
+        }
+        editable.sort();
+        QCOMPARE(editable, (QStringList{"cSTR", "ePRM"}));
+        QTest::keyClick(bk, Qt::Key_Escape);
+    });
+    ShowRsvCard(nullptr, nullptr);
+    // Not formed, without a date: "Дата" asked, nothing saved.
+    QVERIFY(TA17RSV_doc::Unform(nmr));
+    ARSV_dm->qARSV->refresh();
+    Tzr_dlgAnswers answers;
+    testkit::when<TA17RSV_bk>([](TA17RSV_bk *bk) {
+        bk->dDAT->setFocus();
+        ARSV_dm->qARSV->edit();
+        ARSV_dm->qARSV->setValue(QStringLiteral("DAT"), QVariant());
+        bk->BookSave();
+        QVERIFY(bk->isVisible());
+        QTest::keyClick(bk, Qt::Key_Escape);
+    });
+    ShowRsvCard(nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
+    QVERIFY(!db().selectValue(QStringLiteral("select DAT from ARSV where NMR = :N"), {{"N", nmr}}).isNull());
+}
+
+QTEST_MAIN(TestRsvFile)
+#include "tst_rsv_file.moc"
