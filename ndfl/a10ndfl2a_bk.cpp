@@ -169,7 +169,7 @@ void TA10NDFL2A_bk::FormShow()
         SetupEditors(certificateCard(),
                      {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
         for (TZRComboBoxEh *c : {cAVT1, cAVT2})
-            connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { RecalcTotals(); });
+            connect(c, &QComboBox::activated, this, [this] { RecalcTotals(); });
         for (TZRNumberEditEh *e : {eSNU, eSNO})
             connect(e, &QLineEdit::editingFinished, this, [this] { RecalcTotals(); });
         const bool transferred = year >= 2011;
