@@ -32,7 +32,9 @@
 #include "testkit/program.h"
 #include "testkit/testkit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -182,6 +184,12 @@ private slots:
 void TestNdfl2Windows::initTestCase()
 {
     SetProgramDir(testkit::tempDir());
+    QDir().mkpath(testkit::tempDir() + QStringLiteral("/reports"));
+    for (const char *name : {"p_a15ndfl2a", "p_a14ndfl2r", "p_a11ndfl2v"}) {
+        const QString to = testkit::tempDir() + QStringLiteral("/reports/") + QLatin1String(name) + QStringLiteral(".xml");
+        QFile::remove(to);
+        QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + QLatin1String(name) + QStringLiteral(".xml"), to));
+    }
     testkit::setUpProgram(QStringLiteral("ndfl2_windows"));
     db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан\"', INN = '7701234560', "
                                 "KPP = '770101001', OKATO = '45286555', OKTMO = '45383000', OTV = '1', FMO = 'Петров', "
@@ -788,6 +796,39 @@ void TestNdfl2Windows::registerCountAndPdf()
     Register r(nmr);
     OpenScope list(*A10NDFL2_dm->qP_A11NDFL2R, {{QStringLiteral("NMR_"), nmr}});
     QCOMPARE(TA10NDFL2_dm::CountRows(*A10NDFL2_dm->qP_A11NDFL2R), 2);   // persons, not certificates
+
+    // The register list and a certificate exported as PDF: the persons, the count
+    // and the computed tax.
+    auto exportPdf = [] {
+        when<TA10NDFL2_pp>([](TA10NDFL2_pp *pp) {
+            pp->OpenAfterExport = false;
+            QFile::remove(ProgramFile("temp") + QStringLiteral("/report.pdf"));
+            pp->aPDFExecute();
+            pp->close();
+        });
+    };
+    auto pdfText = [] {
+        QProcess pt;
+        pt.start(QStringLiteral("pdftotext"), {ProgramFile("temp") + QStringLiteral("/report.pdf"), QStringLiteral("-")});
+        pt.waitForFinished(20000);
+        return QString::fromUtf8(pt.readAllStandardOutput());
+    };
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        exportPdf();
+        w->PrintRegister();
+        const QString text = pdfText();
+        QVERIFY2(text.contains(QStringLiteral("Количество справок: 2")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Андреев")) && text.contains(QStringLiteral("Борисов")));
+        w->close();
+    });
+    r.mf.aEntExecute();
+    inCertificate(nmr, b, [&](TA10NDFL2A_bk *bk) {
+        exportPdf();
+        bk->BookPrint();
+        const QString text = pdfText();
+        QVERIFY2(text.contains(QStringLiteral("Борисов")) && text.contains(QStringLiteral("12298")), qPrintable(text));
+        bk->aCancel->trigger();
+    });
 
     // A missing template says so and changes nothing.
     {
