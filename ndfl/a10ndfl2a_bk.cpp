@@ -88,15 +88,15 @@ const CardTable &certificateCard()
     return table;
 }
 
-QString captionFor(int year)
+} // namespace
+
+QString Ndfl2CertificateCaption()
 {
-    const QString god = QString::number(year);
+    const QString god = QString::number(ANDFL2_dm->Year());
     return ANDFL2_dm->qANDFL2->fieldByName(QStringLiteral("SPP"))->asString() != QLatin1String("1")
                ? QStringLiteral("  Сообщение о невозможности удержания налога за ") + god + QStringLiteral(" год")
                : QStringLiteral("  Сведения о доходах физического лица за ") + god + QStringLiteral(" год");
 }
-
-} // namespace
 
 QString TA10NDFL2A_bk::CertificateTemplate(int year)
 {
@@ -162,7 +162,7 @@ void TA10NDFL2A_bk::FormShow()
     RegisterSource->setDataSet(reg());
     DataSet = cert();
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
-    setWindowTitle(captionFor(year));
+    setWindowTitle(Ndfl2CertificateCaption());
     Buttons = Formed ? (bbPrint | bbClose) : (bbPrint | bbSave);
     if (!m_setUp) {
         m_setUp = true;

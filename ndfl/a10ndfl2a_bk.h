@@ -61,5 +61,7 @@ void NewCertificateRow(::DataSet &certs, const QVariant &nmr, const QVariant &in
 // "= Запрет =" / "Ограничение на количество справок в реестре (3000)" when the
 // register's list has 3000 rows or more; true when refused.
 bool RefuseCertificateLimit(QWidget *over, int year, const QVariant &nmr);
+// The caption of the certificate list and card: by the register's sign and year.
+QString Ndfl2CertificateCaption();
 // Shows the card over `control` for the current (or inserted) row of qA10NDFL2A.
 int ShowNdfl2Certificate(QWidget *control, TPrms *bag);

@@ -104,11 +104,7 @@ void TA10NDFL2A_fm::hideEvent(QHideEvent *event)
 
 void TA10NDFL2A_fm::FormShow()
 {
-    const int year = ANDFL2_dm->Year();
-    const QString god = QString::number(year);
-    setWindowTitle(ANDFL2_dm->qANDFL2->fieldByName(QStringLiteral("SPP"))->asString() != QLatin1String("1")
-                       ? QStringLiteral("  Сообщение о невозможности удержания налога за ") + god + QStringLiteral(" год")
-                       : QStringLiteral("  Сведения о доходах физического лица за ") + god + QStringLiteral(" год"));
+    setWindowTitle(Ndfl2CertificateCaption());
     if (A10NDFL2_doc) {
         const QRect d = A10NDFL2_doc->geometry();
         setGeometry(d.left() + 165, d.top() + 40, d.width() - 175, d.height() - 90);
