@@ -415,6 +415,18 @@ void TestNdfl2Windows::numberOneThenTwo()
                         {{"N", reg->value("NMR")}}).toString(),
                  QStringLiteral("7701/7701/ООО \"Вертан\""));
     }
+    // A register without its date is refused naming the date; nothing is stored.
+    Tzr_dlgAnswers dateAnswers;
+    when<TA10NDFL2_bk>([&](TA10NDFL2_bk *bk) {
+        ANDFL2_dm->qANDFL2->edit();
+        ANDFL2_dm->qANDFL2->setValue(QStringLiteral("DAT"), QVariant());
+        bk->aSave->trigger();
+        QCOMPARE(dateAnswers.Seen.value(0).Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
+        QVERIFY(bk->isVisible());
+        bk->aCancel->trigger();
+    });
+    r.mf.aOpeExecute();
+    QCOMPARE(count("select count(*) from ANDFL2 where DAT is null"), 0);
     QCOMPARE(TA10NDFL2_bk::TerritoryCaption(periodOf(2012)), QStringLiteral("ОКАТО"));
     QCOMPARE(TA10NDFL2_bk::TerritoryCaption(periodOf(2013)), QStringLiteral("ОКТМО"));
 
