@@ -34,6 +34,15 @@ QString text(::DataSet *ds, const char *field) { return ds->fieldByName(QLatin1S
 ::DataSet *list() { return A10NDFL2_dm->qA10NDFL2_DOC; }
 ::DataSet *certs() { return A10NDFL2_dm->qA10NDFL2A; }
 
+// Reopens the drop-down a command came from at its item: modifier and key, then Down.
+void reopenMenu(Qt::Key modifier, Qt::Key key, int downs)
+{
+    SendKeyDown(modifier);
+    SendKeyStrokes(key, 1);
+    SendKeyUp(modifier);
+    SendKeyStrokes(Qt::Key_Down, downs);
+}
+
 } // namespace
 
 TA10NDFL2_doc::TA10NDFL2_doc(QWidget *owner) : TCustom_fm(owner)
@@ -447,10 +456,7 @@ void TA10NDFL2_doc::ToggleForming()
         Formed = true;
     });
     UpdateState();
-    SendKeyDown(Qt::Key_Alt);
-    SendKeyStrokes(Qt::Key_O, 1);
-    SendKeyUp(Qt::Key_Alt);
-    SendKeyStrokes(Qt::Key_Down, 1);
+    reopenMenu(Qt::Key_Alt, Qt::Key_O, 1);
 }
 
 void TA10NDFL2_doc::PrintRegister()
@@ -466,10 +472,7 @@ void TA10NDFL2_doc::PrintRegister()
         OpenScope open(*ds, {{QStringLiteral("NMR_"), nmr}});
         PrintNdfl2Template(this, RegisterTemplate(year));
     });
-    SendKeyDown(Qt::Key_Control);
-    SendKeyStrokes(Qt::Key_P, 1);
-    SendKeyUp(Qt::Key_Control);
-    SendKeyStrokes(Qt::Key_Down, 1);
+    reopenMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
 void TA10NDFL2_doc::PrintStatement()
@@ -482,10 +485,7 @@ void TA10NDFL2_doc::PrintStatement()
         OpenScope sta(*A10NDFL2_dm->qP_A11NDFL2V_STA, {{QStringLiteral("NMR_"), nmr}});
         PrintNdfl2Template(this, QStringLiteral("p_a11ndfl2v"));
     });
-    SendKeyDown(Qt::Key_Control);
-    SendKeyStrokes(Qt::Key_P, 1);
-    SendKeyUp(Qt::Key_Control);
-    SendKeyStrokes(Qt::Key_Down, 2);
+    reopenMenu(Qt::Key_Control, Qt::Key_P, 2);
 }
 
 void TA10NDFL2_doc::EmployeeCard()
