@@ -164,6 +164,7 @@ private slots:
     void menuItemOpensRegister();
     void cancelledPeriodStoresNothing();
     void numberOneThenTwo();
+    void numberTakenMeanwhileIsRepeat();
     void copyRepointsDeductionsAndKeepsSource();
     void copyFailingPartWayLeavesNothing();
     void deleteCascades();
@@ -442,6 +443,31 @@ void TestNdfl2Windows::numberOneThenTwo()
     makeRegister(2016, 0);
     makeRegister(2016, 0);
     QCOMPARE(count("select count(*) from ANDFL2 where DOK = 0"), 2);
+}
+
+void TestNdfl2Windows::numberTakenMeanwhileIsRepeat()
+{
+    makeRegister(2016, 1);
+    // Another workstation takes the number between reading the highest and inserting.
+    db().executeScript(QStringLiteral("SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_NDFL2_RACE FOR ANDFL2 BEFORE INSERT AS BEGIN NEW.DOK = 1; END^\n"
+                                      "SET TERM ; ^\n"));
+    {
+        Register r;
+        Tzr_dlgAnswers answers;
+        when<TV_PER_fm>([](TV_PER_fm *p) {
+            QVERIFY(p->qPer->locate(QStringLiteral("NMP"), periodOf(2016)));
+            p->Choose();
+        });
+        when<TA10NDFL2_bk>([&](TA10NDFL2_bk *bk) {
+            QCOMPARE(answers.Seen.value(0).Text2, QStringLiteral("Повтор"));
+            bk->aCancel->trigger();
+        });
+        r.mf.aInsExecute();
+    }
+    db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL2_RACE;\n"));
+    QCOMPARE(count("select count(*) from ANDFL2"), 1);
+    QCOMPARE(count("select count(*) from A10NDFL2"), 1);
 }
 
 void TestNdfl2Windows::copyRepointsDeductionsAndKeepsSource()
