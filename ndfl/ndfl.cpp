@@ -1,5 +1,6 @@
 #include "ndfl/ndfl.h"
 
+#include "ndfl/andfl2_mf.h"
 #include "ndfl/andfl6_mf.h"
 #include "ndfl/aszvm_mf.h"
 
@@ -7,4 +8,5 @@ void RegisterNdflFamily()
 {
     RegisterSzvmFamily();
     RegisterNdfl6Family();
+    RegisterNdfl2Family();
 }

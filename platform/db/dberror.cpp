@@ -8,11 +8,16 @@ DbError::DbError(const QString &text, QList<qint64> codes, int sqlCode, QString 
 
 QString DbError::constraintName() const
 {
-    // The server quotes the name right after the word "constraint".
-    const int at = m_text.indexOf(QLatin1String("constraint \""), 0, Qt::CaseInsensitive);
+    // The server quotes the name right after the word "constraint", or after "unique
+    // index" for a unique expression index (which no constraint can express).
+    int at = m_text.indexOf(QLatin1String("constraint \""), 0, Qt::CaseInsensitive);
+    int start = at + int(qstrlen("constraint \""));
+    if (at < 0) {
+        at = m_text.indexOf(QLatin1String("unique index \""), 0, Qt::CaseInsensitive);
+        start = at + int(qstrlen("unique index \""));
+    }
     if (at < 0)
         return {};
-    const int start = at + int(qstrlen("constraint \""));
     const int end = m_text.indexOf(QLatin1Char('"'), start);
     return end < 0 ? QString() : m_text.mid(start, end - start);
 }

@@ -25,7 +25,8 @@ public:
     QString text() const { return m_text; }
     bool isServerError() const { return !m_codes.isEmpty(); }
     // The name of the constraint the server names in its text ("violation of ...
-    // constraint "UNQ$A14RSV1A" on table ..."), empty when it names none. Compare it
+    // constraint "UNQ$A14RSV1A" on table ..." or "... in unique index "UNQ$ANDFL2""),
+    // empty when it names none. Compare it
     // whole: one table's constraint name may begin with another's (UNQ$A14RSV1 and
     // UNQ$A14RSV1A).
     QString constraintName() const;

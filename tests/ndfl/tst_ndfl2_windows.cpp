@@ -1,0 +1,883 @@
+// 2-NDFL through its real windows, offscreen, on a fresh database: the certificate
+// totals with lines entered through their cards, the display rules, creating,
+// copying (whole or not at all) and deleting registers, the line and certificate
+// rules, forming and its locks, and printing.
+#include "core/appinfo.h"
+#include "core/books/oper_fm.h"
+#include "core/books/v_per_fm.h"
+#include "core/dm.h"
+#include "core/families.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zr_pp.h"
+#include "core/zrcontrols.h"
+#include "ndfl/a10ndfl2_bk.h"
+#include "ndfl/a10ndfl2_doc.h"
+#include "ndfl/a10ndfl2_dm.h"
+#include "ndfl/a10ndfl2_pp.h"
+#include "ndfl/a10ndfl2a_bk.h"
+#include "ndfl/a10ndfl2a_fm.h"
+#include "ndfl/a10ndfl2b_bk.h"
+#include "ndfl/a10ndfl2b_frame.h"
+#include "ndfl/andfl2_dm.h"
+#include "ndfl/andfl2_mf.h"
+#include "ndfl/ndfl.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/guards.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(db().selectValue(sql, params));
+    return d ? int(d->toInt64Rounded()) : -1;
+}
+
+QVariant scalar(const QString &sql, const QVariantMap &params = {}) { return db().selectValue(sql, params); }
+
+int periodOf(int year) { return (year - 2000) * 1000 + 101; }
+
+qint64 makePerson(const QString &fm, const QString &im, const QString &ot = QString())
+{
+    const qint64 ins = db().nextId();
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, ADR_P) values "
+                                "(:I, :F, :M, :O, '770100000001', '1980-05-06', '643', '21', '45 01 123456', "
+                                "'101000,77,,Москва г,,Тверская ул,1,,5')"),
+                 {{"I", ins}, {"F", fm}, {"M", im}, {"O", ot}});
+    return ins;
+}
+
+qint64 makeRegister(int year, int dok = 1, const QString &sts = QString())
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS) "
+                                "values (:N, '2017-03-20', :D, :P, 0, '45383000', '1', :S)"),
+                 {{"N", nmr}, {"D", dok}, {"P", periodOf(year)}, {"S", sts}});
+    db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV) values "
+                                "(:N, '77', '7701', 'ul', 'ООО \"Вертан\"', '7701234560', '770101001', '1')"),
+                 {{"N", nmr}});
+    return nmr;
+}
+
+qint64 makeCertificate(qint64 nmr, qint64 ins, int sta)
+{
+    const qint64 nma = db().nextId();
+    db().execute(QStringLiteral("insert into A10NDFL2A (NMA, NMR, INS, STA, AVT1, AVT2) values (:A, :N, :I, :S, 'a', 'a')"),
+                 {{"A", nma}, {"N", nmr}, {"I", ins}, {"S", sta}});
+    return nma;
+}
+
+qint64 makeLine(qint64 nma, const QString &dxv, const QVariant &nbb, const QString &mes, const QString &kod,
+                const QString &smm)
+{
+    const qint64 nmb = db().nextId();
+    db().execute(QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) values (:B, :A, :X, :BB, :M, :K, :S)"),
+                 {{"B", nmb}, {"A", nma}, {"X", dxv}, {"BB", nbb}, {"M", mes}, {"K", kod}, {"S", smm}});
+    return nmb;
+}
+
+struct Register {
+    TANDFL2_mf mf;
+    explicit Register(qint64 current = 0)
+    {
+        mf.OpenRegister();
+        if (current)
+            mf.Register()->locate(QStringLiteral("NMR"), current);
+    }
+};
+
+// Types a line into the line card that comes next and saves it.
+template <class Card>
+void typeLine(const QString &kod, const QString &smm)
+{
+    when<Card>([kod, smm](Card *bk) {
+        if (!kod.isEmpty())
+            bk->DataSet->setValue(QStringLiteral("KOD"), kod);
+        bk->DataSet->setValue(QStringLiteral("SMM"), Decimal::parse(smm)->toVariant());
+        bk->aSave->trigger();
+    });
+}
+
+// Opens the card of the register's only certificate of `ins` and runs `act` in it.
+void inCertificate(qint64 nmr, qint64 ins, const std::function<void(TA10NDFL2A_bk *)> &act)
+{
+    OpenScope open(*A10NDFL2_dm->qA10NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
+    when<TA10NDFL2A_bk>([act](TA10NDFL2A_bk *bk) {
+        act(bk);
+        if (bk->isVisible())
+            bk->aSave->trigger();
+    });
+    ShowNdfl2Certificate(nullptr, nullptr);
+}
+
+QString digits(const QString &s)
+{
+    QString d = s;
+    d.remove(QLatin1Char(' '));
+    d.remove(QChar(0x00A0));
+    d.replace(QLatin1Char(','), QLatin1Char('.'));
+    return d;
+}
+
+// What a number editor shows (a zero may show blank).
+Decimal shownNumber(const QString &text)
+{
+    const QString d = digits(text);
+    return d.isEmpty() ? Decimal() : Decimal::parse(d).value_or(Decimal(-1, 0));
+}
+
+} // namespace
+
+class TestNdfl2Windows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void totals_data();
+    void totals();
+    void handTypedWithheldTax();
+    void statusAndRate_data();
+    void statusAndRate();
+    void shortName_data();
+    void shortName();
+
+    void menuItemOpensRegister();
+    void cancelledPeriodStoresNothing();
+    void numberOneThenTwo();
+    void numberTakenMeanwhileIsRepeat();
+    void copyRepointsDeductionsAndKeepsSource();
+    void copyFailingPartWayLeavesNothing();
+    void deleteCascades();
+
+    void newMonthAndZeroAmount();
+    void rateListFollowsStatus();
+    void repeatedRateLeavesNothing();
+    void newCertificateTakesPersonFromBook();
+    void limitOf3000();
+
+    void formUnformAcceptedAndLocks();
+    void formWithoutCertificates();
+    void printTemplates_data();
+    void printTemplates();
+    void registerCountAndPdf();
+};
+
+void TestNdfl2Windows::initTestCase()
+{
+    SetProgramDir(testkit::tempDir());
+    QDir().mkpath(testkit::tempDir() + QStringLiteral("/reports"));
+    for (const char *name : {"p_a15ndfl2a", "p_a14ndfl2r", "p_a11ndfl2v"}) {
+        const QString to = testkit::tempDir() + QStringLiteral("/reports/") + QLatin1String(name) + QStringLiteral(".xml");
+        QFile::remove(to);
+        QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + QLatin1String(name) + QStringLiteral(".xml"), to));
+    }
+    testkit::setUpProgram(QStringLiteral("ndfl2_windows"));
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан\"', INN = '7701234560', "
+                                "KPP = '770101001', OKATO = '45286555', OKTMO = '45383000', OTV = '1', FMO = 'Петров', "
+                                "IMO = 'Петр', TLF = '84951234567'"));
+    dm->qS_OFF.open();
+    dm->qS_OFF.refresh();
+}
+
+void TestNdfl2Windows::init()
+{
+    db().execute(QStringLiteral("delete from ANDFL2"));
+    db().execute(QStringLiteral("delete from PASPO"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    testkit::activateOnStep(false);
+}
+
+void TestNdfl2Windows::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestNdfl2Windows::cleanupTestCase()
+{
+    testkit::tearDownProgram();
+}
+
+void TestNdfl2Windows::totals_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("sta");
+    QTest::addColumn<QString>("income");
+    QTest::addColumn<QString>("attached");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("snb");
+    QTest::addColumn<int>("sni");
+    QTest::addColumn<int>("sno");
+    QTest::addColumn<QString>("staText");
+    QTest::newRow("13: both deductions") << 2016 << 13 << "100000" << "4000" << "1400" << "94600.00" << 12298 << 12298 << "13 ";
+    QTest::newRow("30: the table ignored") << 2016 << 30 << "100000" << "4000" << "1400" << "96000.00" << 28800 << 28800 << "30 ";
+    QTest::newRow("9 in 2016 is 13") << 2016 << 9 << "100000" << "4000" << "1400" << "96000.00" << 12480 << 12480 << "д13 ";
+    QTest::newRow("9 in 2014") << 2014 << 9 << "100000" << "4000" << "1400" << "96000.00" << 8640 << 8640 << "9 ";
+    QTest::newRow("exact cents, half away") << 2016 << 13 << "256.34" << "106.34" << "" << "150.00" << 20 << 20 << "13 ";
+    QTest::newRow("deductions above income") << 2016 << 13 << "1000" << "800" << "500" << "0.00" << 0 << 0 << "13 ";
+    QTest::newRow("2010: nothing transferred") << 2010 << 13 << "100000" << "4000" << "1400" << "94600.00" << 12298 << 0 << "13 ";
+}
+
+void TestNdfl2Windows::totals()
+{
+    QFETCH(int, year);
+    QFETCH(int, sta);
+    QFETCH(QString, income);
+    QFETCH(QString, attached);
+    QFETCH(QString, table);
+    QFETCH(QString, snb);
+    QFETCH(int, sni);
+    QFETCH(int, sno);
+    QFETCH(QString, staText);
+    const qint64 nmr = makeRegister(year);
+    const qint64 ins = makePerson(QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"));
+    const qint64 nma = makeCertificate(nmr, ins, sta);
+    Register r(nmr);
+    inCertificate(nmr, ins, [&](TA10NDFL2A_bk *bk) {
+        typeLine<TA10NDFL2B_bk>(QString(), income);
+        bk->A10NDFL2B_frame->aInsExecute();
+        typeLine<TA10NDFL2B_bk>(QStringLiteral("503"), attached);
+        bk->A10NDFL2B_frame->aVchExecute();
+        if (!table.isEmpty()) {
+            typeLine<TA10NDFL2C_bk>(QStringLiteral("126"), table);
+            bk->A10NDFL2C_frame->aInsExecute();
+        }
+        QCOMPARE(bk->A10NDFL2C_frame->isVisibleTo(bk), sta == 13);
+        DataSet *a = bk->DataSet;
+        QCOMPARE(a->fieldByName("SNB")->asDecimal(), *Decimal::parse(snb));
+        QCOMPARE(a->value("SNI").toInt(), sni);
+        QCOMPARE(a->value("SNU").toInt(), sni);
+        QCOMPARE(a->value("SNO").toInt(), sno);
+        QCOMPARE(a->value("STA_G").toString(), staText);
+        // The editors show what the row holds.
+        QCOMPARE(shownNumber(bk->eSNB->text()), *Decimal::parse(snb));
+        QCOMPARE(shownNumber(bk->eSNI->text()), Decimal::fromInt(sni));
+        QVERIFY(!bk->eSNU->isEnabled() || bk->eSNU->isReadOnly());
+    });
+    const QVariantMap key{{"A", nma}};
+    QCOMPARE(Decimal::fromVariant(scalar("select SDO from A10NDFL2A where NMA = :A", key)), Decimal::parse(income));
+    QCOMPARE(Decimal::fromVariant(scalar("select SNB from A10NDFL2A where NMA = :A", key)), Decimal::parse(snb));
+    QCOMPARE(count("select SNI from A10NDFL2A where NMA = :A", key), sni);
+    QCOMPARE(count("select SNU from A10NDFL2A where NMA = :A", key), sni);
+    QCOMPARE(count("select SNO from A10NDFL2A where NMA = :A", key), sno);
+    QCOMPARE(count("select SNL + SNN from A10NDFL2A where NMA = :A", key), 0);
+    QCOMPARE(scalar("select AVT2 from A10NDFL2A where NMA = :A", key).toString(),
+             year == 2010 ? QString() : QStringLiteral("a"));
+    // The attached deduction points at the income.
+    QCOMPARE(count("select count(*) from A10NDFL2B d join A10NDFL2B i on i.NMB = d.NBB where d.NMA = :A and i.NBB is null",
+                   key),
+             1);
+}
+
+void TestNdfl2Windows::handTypedWithheldTax()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 ins = makePerson(QStringLiteral("Петров"), QStringLiteral("Пётр"));
+    const qint64 nma = makeCertificate(nmr, ins, 13);
+    const qint64 inc = makeLine(nma, "d", QVariant(), "01", "2000", "100000");
+    makeLine(nma, "d", inc, "", "503", "4000");
+    makeLine(nma, "v", QVariant(), "", "126", "1400");
+    Register r(nmr);
+    inCertificate(nmr, ins, [&](TA10NDFL2A_bk *bk) {
+        bk->cAVT1->setCurrentIndex(1);   // " р - вручн", chosen as the user does
+        emit bk->cAVT1->activated(1);
+        QVERIFY(bk->eSNU->isEnabled() && !bk->eSNU->isReadOnly());
+        bk->DataSet->setValue(QStringLiteral("SNU"), 13000);
+        emit bk->eSNU->editingFinished();
+        QCOMPARE(bk->DataSet->value("SNI").toInt(), 12298);
+        QCOMPARE(bk->DataSet->value("SNL").toInt(), 702);
+        QCOMPARE(bk->DataSet->value("SNN").toInt(), 0);
+        QCOMPARE(bk->DataSet->value("SNO").toInt(), 13000);   // follows the withheld tax
+    });
+    QCOMPARE(count("select SNU from A10NDFL2A where NMA = :A", {{"A", nma}}), 13000);
+    QCOMPARE(count("select SNL from A10NDFL2A where NMA = :A", {{"A", nma}}), 702);
+    QCOMPARE(scalar("select AVT1 from A10NDFL2A where NMA = :A", {{"A", nma}}).toString(), QString());
+}
+
+void TestNdfl2Windows::statusAndRate_data()
+{
+    QTest::addColumn<int>("sta");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("stn");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("13 2010") << 13 << 2010 << "1" << "13 ";
+    QTest::newRow("9 2014") << 9 << 2014 << "1" << "9 ";
+    QTest::newRow("9 2015") << 9 << 2015 << "1" << "д13 ";
+    QTest::newRow("35 2016") << 35 << 2016 << "1" << "35 ";
+    QTest::newRow("30 2010") << 30 << 2010 << "2" << "30 ";
+    QTest::newRow("30 2016") << 30 << 2016 << "2" << "30 ";
+    QTest::newRow("15 2010") << 15 << 2010 << "2" << "15 ";
+    QTest::newRow("15 2011") << 15 << 2011 << "3" << "15 ";
+    QTest::newRow("other") << 20 << 2016 << "" << "20 ";
+}
+
+void TestNdfl2Windows::statusAndRate()
+{
+    QFETCH(int, sta);
+    QFETCH(int, year);
+    QFETCH(QString, stn);
+    QFETCH(QString, rate);
+    QCOMPARE(TA10NDFL2_dm::StatusCode(sta, year), stn);
+    QCOMPARE(TA10NDFL2_dm::RateText(sta, year), rate);
+}
+
+void TestNdfl2Windows::shortName_data()
+{
+    QTest::addColumn<QString>("fm");
+    QTest::addColumn<QString>("im");
+    QTest::addColumn<QString>("ot");
+    QTest::addColumn<QString>("fio");
+    QTest::newRow("full") << "Иванов " << "Иван" << "Петрович" << "Иванов И. П.";
+    QTest::newRow("no patronymic") << "Иванов" << "Иван" << "" << "Иванов И.";
+    QTest::newRow("blank patronymic") << "Иванов" << "Иван" << "  " << "Иванов И.";
+    QTest::newRow("surname only") << "Иванов" << "" << "" << "Иванов";
+}
+
+void TestNdfl2Windows::shortName()
+{
+    QFETCH(QString, fm);
+    QFETCH(QString, im);
+    QFETCH(QString, ot);
+    QFETCH(QString, fio);
+    QCOMPARE(TA10NDFL2_dm::ShortName(fm, im, ot), fio);
+}
+
+void TestNdfl2Windows::menuItemOpensRegister()
+{
+    makeRegister(2016, 1);
+    makeRegister(2016, 2);
+    RegisterNdflFamily();
+    const TFamilyRegistration *family = FindFamily(int(MenuTag::Ndfl2));
+    QVERIFY(family);
+    std::unique_ptr<QWidget> w(family->Create(nullptr));
+    QVERIFY(qobject_cast<TANDFL2_mf *>(w.get()));
+    family->OpenRegister(w.get());
+    QCOMPARE(ANDFL2_dm->qANDFL2->recordCount(), 2);
+    QCOMPARE(ANDFL2_dm->qANDFL2->value("DOK_G").toString(), QStringLiteral(" 20.03.2017,  2"));
+    QCOMPARE(ANDFL2_dm->qANDFL2->value("PER_G").toString(), QStringLiteral(" 01-12:2016"));
+    QCOMPARE(ANDFL2_dm->qANDFL2->value("FNM1_G").toString(), QString());
+    UnregisterFamily(int(MenuTag::Ndfl2));
+    UnregisterFamily(int(MenuTag::Ndfl6));
+    UnregisterFamily(int(MenuTag::Szvm));
+}
+
+void TestNdfl2Windows::cancelledPeriodStoresNothing()
+{
+    Register r;
+    when<TV_PER_fm>([](TV_PER_fm *p) { p->reject(); });
+    r.mf.aInsExecute();
+    QCOMPARE(count("select count(*) from ANDFL2"), 0);
+    QCOMPARE(count("select count(*) from A10NDFL2"), 0);
+}
+
+void TestNdfl2Windows::numberOneThenTwo()
+{
+    Register r;
+    for (int dok : {1, 2}) {
+        when<TV_PER_fm>([](TV_PER_fm *p) {
+            QVERIFY(p->qPer->locate(QStringLiteral("NMP"), periodOf(2016)));
+            p->Choose();
+        });
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA10NDFL2_bk *>(w) && !ANDFL2_dm->qANDFL2->isEditing(); },
+                           [](QWidget *w) {
+                               auto *bk = static_cast<TA10NDFL2_bk *>(w);
+                               QCOMPARE(bk->eOKATO->Caption()->Caption(), QStringLiteral("ОКТМО"));
+                               QVERIFY(!bk->eFIOP->isVisibleTo(bk));
+                               bk->aSave->trigger();
+                           });
+        r.mf.aInsExecute();
+        DataSet *reg = ANDFL2_dm->qANDFL2;
+        QCOMPARE(reg->value("DOK").toInt(), dok);
+        QCOMPARE(reg->value("OKATO").toString(), QStringLiteral("45383000"));
+        QCOMPARE(reg->value("SPP").toString(), QStringLiteral("1"));
+        QCOMPARE(scalar("select IFNS1 || '/' || IFNS2 || '/' || ORG from A10NDFL2 where NMR = :N",
+                        {{"N", reg->value("NMR")}}).toString(),
+                 QStringLiteral("7701/7701/ООО \"Вертан\""));
+    }
+    // A register without its date is refused naming the date; nothing is stored.
+    Tzr_dlgAnswers dateAnswers;
+    when<TA10NDFL2_bk>([&](TA10NDFL2_bk *bk) {
+        ANDFL2_dm->qANDFL2->edit();
+        ANDFL2_dm->qANDFL2->setValue(QStringLiteral("DAT"), QVariant());
+        bk->aSave->trigger();
+        QCOMPARE(dateAnswers.Seen.value(0).Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
+        QVERIFY(bk->isVisible());
+        bk->aCancel->trigger();
+    });
+    r.mf.aOpeExecute();
+    QCOMPARE(count("select count(*) from ANDFL2 where DAT is null"), 0);
+    QCOMPARE(TA10NDFL2_bk::TerritoryCaption(periodOf(2012)), QStringLiteral("ОКАТО"));
+    QCOMPARE(TA10NDFL2_bk::TerritoryCaption(periodOf(2013)), QStringLiteral("ОКТМО"));
+
+    // The number another card took meanwhile: the unique index refuses it.
+    QString refusal;
+    try {
+        db().execute(QStringLiteral("update ANDFL2 set DOK = 1 where DOK = 2"));
+    } catch (const DbError &e) {
+        refusal = e.text();
+    }
+    QVERIFY2(refusal.contains(QLatin1String("UNQ$ANDFL2"), Qt::CaseInsensitive), qPrintable(refusal));
+    // Loaded registers (number 0) never clash.
+    makeRegister(2016, 0);
+    makeRegister(2016, 0);
+    QCOMPARE(count("select count(*) from ANDFL2 where DOK = 0"), 2);
+}
+
+void TestNdfl2Windows::numberTakenMeanwhileIsRepeat()
+{
+    makeRegister(2016, 1);
+    // Another workstation takes the number between reading the highest and inserting.
+    db().executeScript(QStringLiteral("SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_NDFL2_RACE FOR ANDFL2 BEFORE INSERT AS BEGIN NEW.DOK = 1; END^\n"
+                                      "SET TERM ; ^\n"));
+    {
+        Register r;
+        Tzr_dlgAnswers answers;
+        when<TV_PER_fm>([](TV_PER_fm *p) {
+            QVERIFY(p->qPer->locate(QStringLiteral("NMP"), periodOf(2016)));
+            p->Choose();
+        });
+        when<TA10NDFL2_bk>([&](TA10NDFL2_bk *bk) {
+            QCOMPARE(answers.Seen.value(0).Text2, QStringLiteral("Повтор"));
+            bk->aCancel->trigger();
+        });
+        r.mf.aInsExecute();
+    }
+    db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL2_RACE;\n"));
+    QCOMPARE(count("select count(*) from ANDFL2"), 1);
+    QCOMPARE(count("select count(*) from A10NDFL2"), 1);
+}
+
+void TestNdfl2Windows::copyRepointsDeductionsAndKeepsSource()
+{
+    const qint64 src = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    const qint64 na = makeCertificate(src, a, 13);
+    makeCertificate(src, b, 30);
+    const qint64 inc1 = makeLine(na, "d", QVariant(), "01", "2000", "50000");
+    const qint64 inc2 = makeLine(na, "d", QVariant(), "02", "2000", "50000");
+    makeLine(na, "d", inc1, "", "503", "4000");
+    makeLine(na, "d", inc1, "", "504", "2000");
+    makeLine(na, "d", inc2, "", "503", "1000");
+    makeLine(na, "v", QVariant(), "", "126", "1400");
+    const int lines = count("select count(*) from A10NDFL2B");
+    Register r(src);
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10NDFL2_bk *>(w) && !ANDFL2_dm->qANDFL2->isEditing(); },
+                       [](QWidget *w) { static_cast<TA10NDFL2_bk *>(w)->aSave->trigger(); });
+    r.mf.aCpyExecute();
+    const qint64 dst = ANDFL2_dm->qANDFL2->value("NMR").toLongLong();
+    QVERIFY(dst != src);
+    QCOMPARE(ANDFL2_dm->qANDFL2->value("DOK").toInt(), 2);
+    QCOMPARE(count("select count(*) from A10NDFL2A where NMR = :N", {{"N", dst}}), 2);
+    QCOMPARE(count("select count(*) from A10NDFL2A a where a.NMR = :N and exists (select 1 from A10NDFL2A s "
+                   "where s.NMA = a.NMA and s.NMR = :S)", {{"N", dst}, {"S", src}}), 0);
+    QCOMPARE(count("select count(*) from A10NDFL2B"), lines * 2);
+    // Every copied deduction on a copied income of its own certificate, with the
+    // amounts of the source's pairs.
+    QCOMPARE(count("select count(*) from A10NDFL2B d join A10NDFL2B i on i.NMB = d.NBB "
+                   "join A10NDFL2A c on c.NMA = d.NMA where c.NMR = :N and i.NMA = d.NMA",
+                   {{"N", dst}}), 3);
+    QCOMPARE(count("select sum(i.SMM * 10 + d.SMM) from A10NDFL2B d join A10NDFL2B i on i.NMB = d.NBB "
+                   "join A10NDFL2A c on c.NMA = d.NMA where c.NMR = :N", {{"N", dst}}),
+             count("select sum(i.SMM * 10 + d.SMM) from A10NDFL2B d join A10NDFL2B i on i.NMB = d.NBB "
+                   "join A10NDFL2A c on c.NMA = d.NMA where c.NMR = :N", {{"N", src}}));
+    QCOMPARE(count("select count(*) from A10NDFL2B where NBB = :I", {{"I", inc1}}), 2);
+    QCOMPARE(count("select count(*) from A10NDFL2B where NMA = :A", {{"A", na}}), 6);
+}
+
+void TestNdfl2Windows::copyFailingPartWayLeavesNothing()
+{
+    const qint64 src = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 na = makeCertificate(src, a, 13);
+    for (const char *m : {"01", "02", "03"})
+        makeLine(na, "d", QVariant(), m, "2000", "1000");
+    db().executeScript(QStringLiteral(
+        "CREATE EXCEPTION E_NDFL2_TEST 'третья строка';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_NDFL2_TEST FOR A10NDFL2B BEFORE INSERT AS\n"
+        "BEGIN\n"
+        "  IF (NEW.MES = '03') THEN EXCEPTION E_NDFL2_TEST;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    const int registers = count("select count(*) from ANDFL2"), certs = count("select count(*) from A10NDFL2A"),
+              lines = count("select count(*) from A10NDFL2B");
+    {
+        Register r(src);
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        when<TA10NDFL2_bk>([](TA10NDFL2_bk *bk) { bk->aCancel->trigger(); });
+        r.mf.aCpyExecute();
+        QVERIFY(answers.Seen.size() >= 2);
+        QVERIFY(answers.Seen.at(1).Text2.contains(QStringLiteral("третья строка")));
+    }
+    db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL2_TEST;\nDROP EXCEPTION E_NDFL2_TEST;\n"));
+    QCOMPARE(count("select count(*) from ANDFL2"), registers);
+    QCOMPARE(count("select count(*) from A10NDFL2"), registers);
+    QCOMPARE(count("select count(*) from A10NDFL2A"), certs);
+    QCOMPARE(count("select count(*) from A10NDFL2B"), lines);
+}
+
+void TestNdfl2Windows::deleteCascades()
+{
+    const qint64 keep = makeRegister(2016, 1);
+    const qint64 gone = makeRegister(2016, 2);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    for (qint64 nmr : {keep, gone}) {
+        const qint64 nma = makeCertificate(nmr, a, 13);
+        const qint64 inc = makeLine(nma, "d", QVariant(), "01", "2000", "1000");
+        makeLine(nma, "d", inc, "", "503", "100");
+        makeLine(nma, "v", QVariant(), "", "126", "100");
+    }
+    {
+        Register r(gone);
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        r.mf.aDelExecute();
+    }
+    QCOMPARE(count("select count(*) from A10NDFL2 where NMR = :N", {{"N", gone}}), 0);
+    QCOMPARE(count("select count(*) from A10NDFL2A where NMR = :N", {{"N", gone}}), 0);
+    QCOMPARE(count("select count(*) from A10NDFL2B"), 3);
+
+    // An income deleted in its table takes its attached deduction; the totals follow.
+    Register r(keep);
+    inCertificate(keep, a, [](TA10NDFL2A_bk *bk) {
+        QCOMPARE(bk->DataSet->fieldByName("SNB")->asDecimal(), *Decimal::parse("800"));
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        bk->A10NDFL2B_frame->Lines->first();
+        bk->A10NDFL2B_frame->aDelExecute();
+        QCOMPARE(bk->A10NDFL2B_frame->Lines->recordCount(), 0);
+        QCOMPARE(bk->DataSet->fieldByName("SDO")->asDecimal(), Decimal());
+        QCOMPARE(bk->DataSet->value("SNI").toInt(), 0);
+    });
+    QCOMPARE(count("select count(*) from A10NDFL2B where DXV = 'd'"), 0);
+}
+
+void TestNdfl2Windows::newMonthAndZeroAmount()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 nma = makeCertificate(nmr, a, 13);
+    Register r(nmr);
+    inCertificate(nmr, a, [&](TA10NDFL2A_bk *bk) {
+        TA10NDFL2B_frame *f = bk->A10NDFL2B_frame;
+        // The first income: month 01, code 2000; a zero amount is refused with a tone.
+        when<TA10NDFL2B_bk>([](TA10NDFL2B_bk *c) {
+            QCOMPARE(c->DataSet->value("MES").toString(), QStringLiteral("01"));
+            QCOMPARE(c->DataSet->value("KOD").toString(), QStringLiteral("2000"));
+            c->aSave->trigger();
+            QVERIFY(c->isVisible());
+            c->DataSet->setValue(QStringLiteral("MES"), QStringLiteral("05"));
+            c->DataSet->setValue(QStringLiteral("SMM"), Decimal::parse("10")->toVariant());
+            c->aSave->trigger();
+        });
+        f->aInsExecute();
+        when<TA10NDFL2B_bk>([](TA10NDFL2B_bk *c) {
+            QCOMPARE(c->DataSet->value("MES").toString(), QStringLiteral("06"));
+            c->DataSet->setValue(QStringLiteral("MES"), QStringLiteral("12"));
+            c->DataSet->setValue(QStringLiteral("SMM"), Decimal::parse("10")->toVariant());
+            c->aSave->trigger();
+        });
+        f->aInsExecute();
+        when<TA10NDFL2B_bk>([](TA10NDFL2B_bk *c) {
+            QCOMPARE(c->DataSet->value("MES").toString(), QStringLiteral("12"));
+            // The same month and code twice: "Повтор", the card stays.
+            Tzr_dlgAnswers answers;
+            c->DataSet->setValue(QStringLiteral("SMM"), Decimal::parse("10")->toVariant());
+            c->aSave->trigger();
+            QCOMPARE(answers.Seen.value(0).Text2, QStringLiteral("Повтор"));
+            QVERIFY(c->isVisible());
+            c->aCancel->trigger();
+        });
+        f->aInsExecute();
+    });
+    QCOMPARE(count("select count(*) from A10NDFL2B where NMA = :A", {{"A", nma}}), 2);
+    QCOMPARE(count("select count(*) from A10NDFL2B where SMM = 0"), 0);
+}
+
+void TestNdfl2Windows::rateListFollowsStatus()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    makeCertificate(nmr, a, 13);
+    makeCertificate(nmr, b, 30);
+    Register r(nmr);
+    // Status "1": only 13, 9 (dividends from 2015) and 35 are offered; 9 is taken.
+    when<TA10NDFL2A_fm>([](TA10NDFL2A_fm *fm) {
+        when<TOper_fm>([](TOper_fm *op) {
+            QCOMPARE(op->DataSet->recordCount(), 3);
+            QVERIFY(op->DataSet->locate(QStringLiteral("T"), QStringLiteral("9")));
+            QCOMPARE(op->DataSet->value("T_G").toString(), QStringLiteral("    13 дивиденды"));
+            op->Choose();
+        });
+        when<TA10NDFL2A_bk>([](TA10NDFL2A_bk *bk) { bk->aSave->trigger(); });
+        fm->aInsExecute();
+        QCOMPARE(fm->DataSet->recordCount(), 2);
+        fm->close();
+    });
+    ShowNdfl2CertificateList(nullptr, nmr, a, false);
+    QCOMPARE(count("select count(*) from A10NDFL2A where INS = :I", {{"I", a}}), 2);
+    // Status "2": refused.
+    when<TA10NDFL2A_fm>([](TA10NDFL2A_fm *fm) {
+        Tzr_dlgAnswers answers;
+        fm->aInsExecute();
+        QCOMPARE(answers.Seen.value(0).Text3, QStringLiteral("Статус налогоплательщика <> '1'"));
+        fm->close();
+    });
+    ShowNdfl2CertificateList(nullptr, nmr, b, false);
+    QCOMPARE(TOper_fm::ListFor(QStringLiteral("STA"), QStringLiteral("2016"), QVariant()).rows.size(), 5);
+}
+
+void TestNdfl2Windows::repeatedRateLeavesNothing()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    makeCertificate(nmr, a, 13);
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    when<TA10NDFL2A_fm>([](TA10NDFL2A_fm *fm) {
+        when<TOper_fm>([](TOper_fm *op) {
+            QVERIFY(op->DataSet->locate(QStringLiteral("T"), QStringLiteral("13")));
+            op->Choose();
+        });
+        fm->aInsExecute();
+        QCOMPARE(fm->DataSet->recordCount(), 1);
+        fm->close();
+    });
+    ShowNdfl2CertificateList(nullptr, nmr, a, false);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.value(0).Text2, QStringLiteral("= Повтор ="));
+    QCOMPARE(count("select count(*) from A10NDFL2A"), 1);
+}
+
+void TestNdfl2Windows::newCertificateTakesPersonFromBook()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"), QStringLiteral("Андреевич"));
+    const qint64 nma = makeCertificate(nmr, a, 13);
+    QCOMPARE(scalar("select FM || '|' || IM || '|' || OT || '|' || INN || '|' || KUDL || '|' || ADRRF from A10NDFL2A where NMA = :A",
+                    {{"A", nma}}).toString(),
+             QStringLiteral("Андреев|Андрей|Андреевич|770100000001|21|101000,77,,Москва г,,Тверская ул,1,,5"));
+    // A row carrying the file's details keeps them.
+    const qint64 loaded = db().nextId();
+    db().execute(QStringLiteral("insert into A10NDFL2A (NMA, NMR, INS, STA, FM, IM) values (:A, :N, :I, 30, 'Иной', 'Из файла')"),
+                 {{"A", loaded}, {"N", nmr}, {"I", a}});
+    QCOMPARE(scalar("select FM || '|' || IM || '|' || INN from A10NDFL2A where NMA = :A", {{"A", loaded}}).toString(),
+             QStringLiteral("Иной|Из файла|"));
+}
+
+void TestNdfl2Windows::limitOf3000()
+{
+    const qint64 nmr = makeRegister(2016);
+    // 2,999 persons with a certificate each, by a fixture procedure.
+    db().executeScript(QStringLiteral(
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE T_NDFL2_FILL (NMR_ INTEGER, CNT_ INTEGER) AS\n"
+        "DECLARE I INTEGER = 0; DECLARE P INTEGER;\n"
+        "BEGIN\n"
+        "  WHILE (I < CNT_) DO BEGIN\n"
+        "    P = GEN_ID(NMR_ID, 1);\n"
+        "    INSERT INTO PASPO (INS, FM, IM) VALUES (:P, 'Ф' || :I, 'И');\n"
+        "    INSERT INTO A10NDFL2A (NMA, NMR, INS, STA) VALUES (GEN_ID(NMR_ID, 1), :NMR_, :P, 13);\n"
+        "    I = I + 1;\n"
+        "  END\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    db().execute(QStringLiteral("execute procedure T_NDFL2_FILL(:N, 2999)"), {{"N", nmr}});
+    db().executeScript(QStringLiteral("DROP PROCEDURE T_NDFL2_FILL;\n"));
+    Register r(nmr);
+    QVERIFY(!RefuseCertificateLimit(nullptr, 2016, nmr));
+    makeCertificate(nmr, makePerson(QStringLiteral("Последний"), QStringLiteral("П")), 13);
+    Tzr_dlgAnswers answers;
+    QVERIFY(RefuseCertificateLimit(nullptr, 2016, nmr));
+    QCOMPARE(answers.Seen.value(0).Text3, QStringLiteral("Ограничение на количество справок в реестре (3000)"));
+}
+
+void TestNdfl2Windows::formUnformAcceptedAndLocks()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    makePerson(QStringLiteral("Васильев"), QStringLiteral("Василий"));   // no certificate
+    makeCertificate(nmr, a, 13);
+    makeCertificate(nmr, a, 35);
+    makeCertificate(nmr, b, 13);
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        DataSet *l = w->DataSet;
+        QCOMPARE(l->recordCount(), 3);
+        QCOMPARE(l->value("SPN_G").toString(), QStringLiteral("** "));
+        answers.Push(Tzr_dlg::mrYes);
+        w->ToggleForming();
+        QVERIFY(w->Formed);
+        QCOMPARE(count("select count(*) from A10NDFL2A where NMR = :N and INS = :I and SPN = 1", {{"N", nmr}, {"I", a}}), 2);
+        QCOMPARE(count("select SPN from A10NDFL2A where NMR = :N and INS = :I", {{"N", nmr}, {"I", b}}), 2);
+        QCOMPARE(scalar("select FNM1 || '_' || FNM2 from ANDFL2 where NMR = :N", {{"N", nmr}}).toString(),
+                 QStringLiteral("NO_NDFL2_7700_7701_7701234560770101001_20170320"));
+        const QString guid = scalar("select FNM3 from ANDFL2 where NMR = :N", {{"N", nmr}}).toString();
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(guid).hasMatch());
+        QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
+        QVERIFY(w->miRegister->isEnabled());
+        // Formed: no new certificate, the list and its tables read-only.
+        w->aInsExecute();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Период закрыт"));
+        l->locate(QStringLiteral("INS"), a);
+        when<TA10NDFL2A_fm>([&](TA10NDFL2A_fm *fm) {
+            fm->aDelExecute();
+            QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Период закрыт"));
+            when<TA10NDFL2A_bk>([](TA10NDFL2A_bk *bk) {
+                QVERIFY(bk->A10NDFL2B_frame->ReadOnly);
+                QVERIFY(!bk->aSave->isVisible() || !bk->aSave->isEnabled() || bk->Formed);
+                bk->aCancel->trigger();
+            });
+            fm->aOpeExecute();
+            fm->close();
+        });
+        w->aEntExecute();
+        QCOMPARE(count("select count(*) from A10NDFL2A where NMR = :N", {{"N", nmr}}), 3);
+
+        // Unformed and formed again: a new GUID.
+        answers.Push(Tzr_dlg::mrYes);
+        w->ToggleForming();
+        QVERIFY(!w->Formed);
+        answers.Push(Tzr_dlg::mrYes);
+        w->ToggleForming();
+        QVERIFY(scalar("select FNM3 from ANDFL2 where NMR = :N", {{"N", nmr}}).toString() != guid);
+        // Accepted: unforming refused.
+        db().execute(QStringLiteral("update ANDFL2 set STR = '*' where NMR = :N"), {{"N", nmr}});
+        ANDFL2_dm->qANDFL2->refresh();
+        w->ToggleForming();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Принято в ИФНС"));
+        QCOMPARE(scalar("select STS from ANDFL2 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+        w->close();
+    });
+    r.mf.aEntExecute();
+}
+
+void TestNdfl2Windows::formWithoutCertificates()
+{
+    const qint64 nmr = makeRegister(2016);
+    makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        answers.Push(Tzr_dlg::mrYes);
+        w->ToggleForming();
+        QVERIFY(!w->Formed);
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Нет данных"));
+        w->close();
+    });
+    r.mf.aEntExecute();
+    QCOMPARE(scalar("select STS || FNM1 from ANDFL2 where NMR = :N", {{"N", nmr}}).toString(), QString());
+}
+
+void TestNdfl2Windows::printTemplates_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("2010") << 2010 << "p_a10ndfl2a" << "p_a10ndfl2r";
+    QTest::newRow("2012") << 2012 << "p_a11ndfl2a" << "p_a11ndfl2r";
+    QTest::newRow("2013") << 2013 << "p_a13ndfl2a" << "p_a11ndfl2r";
+    QTest::newRow("2014") << 2014 << "p_a13ndfl2a" << "p_a14ndfl2r";
+    QTest::newRow("2016") << 2016 << "p_a15ndfl2a" << "p_a14ndfl2r";
+}
+
+void TestNdfl2Windows::printTemplates()
+{
+    QFETCH(int, year);
+    QFETCH(QString, certificate);
+    QFETCH(QString, list);
+    QCOMPARE(TA10NDFL2A_bk::CertificateTemplate(year), certificate);
+    QCOMPARE(TA10NDFL2_doc::RegisterTemplate(year), list);
+    QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + certificate + QStringLiteral(".xml")));
+    QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + list + QStringLiteral(".xml")));
+}
+
+void TestNdfl2Windows::registerCountAndPdf()
+{
+    const qint64 nmr = makeRegister(2016, 1, QStringLiteral("*"));
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    makeCertificate(nmr, a, 13);
+    makeCertificate(nmr, a, 35);
+    const qint64 nb = makeCertificate(nmr, b, 13);
+    db().execute(QStringLiteral("update A10NDFL2A set SNI = 12298 where NMA = :A"), {{"A", nb}});
+    Register r(nmr);
+    OpenScope list(*A10NDFL2_dm->qP_A11NDFL2R, {{QStringLiteral("NMR_"), nmr}});
+    QCOMPARE(TA10NDFL2_dm::CountRows(*A10NDFL2_dm->qP_A11NDFL2R), 2);   // persons, not certificates
+
+    // The register list and a certificate exported as PDF: the persons, the count
+    // and the computed tax.
+    auto exportPdf = [] {
+        when<TA10NDFL2_pp>([](TA10NDFL2_pp *pp) {
+            pp->OpenAfterExport = false;
+            QFile::remove(ProgramFile("temp") + QStringLiteral("/report.pdf"));
+            pp->aPDFExecute();
+            pp->close();
+        });
+    };
+    auto pdfText = [] {
+        QProcess pt;
+        pt.start(QStringLiteral("pdftotext"), {ProgramFile("temp") + QStringLiteral("/report.pdf"), QStringLiteral("-")});
+        pt.waitForFinished(20000);
+        return QString::fromUtf8(pt.readAllStandardOutput());
+    };
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        exportPdf();
+        w->PrintRegister();
+        const QString text = pdfText();
+        QVERIFY2(text.contains(QStringLiteral("Количество справок: 2")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Андреев")) && text.contains(QStringLiteral("Борисов")));
+        w->close();
+    });
+    r.mf.aEntExecute();
+    inCertificate(nmr, b, [&](TA10NDFL2A_bk *bk) {
+        exportPdf();
+        bk->BookPrint();
+        const QString text = pdfText();
+        QVERIFY2(text.contains(QStringLiteral("Борисов")) && text.contains(QStringLiteral("12298")), qPrintable(text));
+        bk->aCancel->trigger();
+    });
+
+    // A missing template says so and changes nothing.
+    {
+        Tzr_dlgAnswers answers;
+        TA10NDFL2_pp pp;
+        pp.ReportName = QStringLiteral("p_none");
+        pp.ShowPreview = false;
+        pp.FormShow();
+        QCOMPARE(answers.Seen.value(0).Text2 + answers.Seen.value(0).Text1, QStringLiteral("Файл отчета не найден."));
+    }
+}
+
+QTEST_MAIN(TestNdfl2Windows)
+#include "tst_ndfl2_windows.moc"
