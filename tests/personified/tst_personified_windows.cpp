@@ -1030,7 +1030,7 @@ void TestPersonified::exportThroughDialog()
     QDir().mkpath(folder);
     Tzr_dlgAnswers answers;
     when<TA10ADV62_exp>([&](TA10ADV62_exp *exp) {
-        QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10200-DPT-000000-DCK-00000.xml"));
+        QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10200-DPT-000000-DCK-00000"));
         exp->eEOtchDir->setText(folder);
         exp->aSave->trigger();
         if (exp->isVisible())
