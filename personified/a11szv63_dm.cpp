@@ -212,7 +212,7 @@ void TA11SZV63_dm::qA11SZV63_DOCCalcFields(DataSet &ds)
                          + str(ds, "OT").trimmed().left(1) + QLatin1Char('.'));
     setCodeTexts(ds);
     setSums(ds);
-    set(ds, "DR_G", DateVarText(ds.value(QStringLiteral("DR")), QStringLiteral("dd.MM.yyyy"), false).left(10));
+    set(ds, "DR_G", DateVarText(ds.value(QStringLiteral("DR")), QStringLiteral("dd.mm.yyyy"), true).left(10));
 }
 
 void TA11SZV63_dm::qP_A11SZV63CalcFields(DataSet &ds)
@@ -249,7 +249,7 @@ void TA11SZV63_dm::CopyReportRows(qint64 source, qint64 target)
     while (keys.next())
         nmas << keys.value(0).toLongLong();
     Query copy(db, QStringLiteral("insert into A11SZV63A (NMA, NMR, INS, KAT, DGV, SVE, %1, NMB, NZL, NST, FM, IM, OT) "
-                                  "select :NEW, :TARGET, INS, KAT, DGV, SVE, %1, null, null, NST, FM, IM, OT "
+                                  "select cast(:NEW as integer), cast(:TARGET as integer), INS, KAT, DGV, SVE, %1, null, null, NST, FM, IM, OT "
                                   "from A11SZV63A where NMA = :OLD")
                            .arg(months));
     for (qint64 nma : nmas) {

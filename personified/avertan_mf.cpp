@@ -135,6 +135,10 @@ void TAVERTAN_mf::NewReport()
     q->setValue(QStringLiteral("NMR"), nmr);
     q->setValue(QStringLiteral("DAT"), WorkDate());
     q->setValue(QStringLiteral("FRM"), chosen.toString());
+    // Only an RSV-1 section 6 row carries NMR6 (unique among them); the period
+    // comes from the card.
+    q->setValue(QStringLiteral("NMP"), QVariant());
+    q->setValue(QStringLiteral("NMR6"), QVariant());
     q->setValue(QStringLiteral("STS"), QString());
     q->setValue(QStringLiteral("STR"), QString());
     q->setValue(QStringLiteral("PRM"), QString());
