@@ -16,6 +16,7 @@
 #include "personified/a11szv63a_bk.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -333,14 +334,7 @@ void TA11SZV63_doc::Run(const std::function<void()> &command)
 
 void TA11SZV63_doc::Reread()
 {
-    ::DataSet *l = List();
-    const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
-    l->close();
-    l->open();
-    if (!isNull(ins))
-        l->locate(QStringLiteral("INS"), ins);
-    if (!l->isEmpty() && g->model())
-        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
+    RereadKeepingRow(*List(), g, QStringLiteral("INS"));
 }
 
 void TA11SZV63_doc::OpenRecords()
@@ -514,7 +508,8 @@ void TA11SZV63_doc::PrintExecute(const QString &templateName)
     if (isNull(Prms->GetValue(QStringLiteral("NMB_"))) && (!forms || Formed)) {
         Run([this, forms, templateName] {
             TA11SZV63_dm *d = A11SZV63_dm;
-            const QList<::DataSet *> sets = forms ? QList<::DataSet *>{d->qP_A11ADV64}
+            // The batches, then the records of the current batch, which follow it.
+            const QList<::DataSet *> sets = forms ? QList<::DataSet *>{d->qP_A11ADV64, d->qP_A11SZV63}
                                                   : QList<::DataSet *>{d->qP_A11SZV63V, d->qP_A11SZV63V_KAT};
             for (::DataSet *ds : sets) {
                 ds->close();
@@ -525,8 +520,8 @@ void TA11SZV63_doc::PrintExecute(const QString &templateName)
                 QList<::DataSet *> sets;
                 ~Close()
                 {
-                    for (::DataSet *ds : sets)
-                        ds->close();
+                    for (auto it = sets.crbegin(); it != sets.crend(); ++it)
+                        (*it)->close();
                 }
             } closer{sets};
             TA11SZV63_pp pp(this);
@@ -669,12 +664,7 @@ void TA11SZV63A_fm::Run(const std::function<void()> &command)
 
 void TA11SZV63A_fm::Reopen()
 {
-    ::DataSet *a = records();
-    const QVariant nma = a->isEmpty() ? QVariant() : a->value(QStringLiteral("NMA"));
-    a->close();
-    a->open();
-    if (!isNull(nma))
-        a->locate(QStringLiteral("NMA"), nma);
+    RereadKeepingRow(*records(), nullptr, QStringLiteral("NMA"));
 }
 
 void TA11SZV63A_fm::aInsExecute()

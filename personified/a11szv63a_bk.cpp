@@ -1,6 +1,5 @@
 #include "personified/a11szv63a_bk.h"
 
-#include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -9,6 +8,7 @@
 #include "core/zrfuncs.h"
 #include "personified/a11szv63_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -21,17 +21,6 @@ namespace {
 ::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-QVariant pickCode(const QString &opr)
-{
-    TOper_fm *fm = nullptr;
-    TPrms *p = CreateFormWithParams(fm);
-    p->SetValue(QStringLiteral("_opr"), opr);
-    fm->exec();
-    const QVariant t = p->GetValue(QStringLiteral("T"));
-    fm->deleteLater();
-    return t;
-}
 
 QString mm(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
 
@@ -146,7 +135,7 @@ void TA11SZV63A_bk::BookOpenInsert()
     m_completing = true;
     ::DataSet *a = DataSet;
     auto abandon = [this] { QTimer::singleShot(0, this, [this] { done(mrCancel); }); };
-    const QVariant sve = pickCode(QStringLiteral("SVE"));
+    const QVariant sve = PickListCode(QStringLiteral("SVE"));
     if (isNull(sve))
         return abandon();
     a->setValue(QStringLiteral("SVE"), sve);
@@ -161,7 +150,7 @@ void TA11SZV63A_bk::BookOpenInsert()
             return abandon();
         a->setValue(QStringLiteral("KAT"), kat);
     }
-    const QVariant dgv = pickCode(QStringLiteral("DGV"));
+    const QVariant dgv = PickListCode(QStringLiteral("DGV"));
     if (isNull(dgv))
         return abandon();
     a->setValue(QStringLiteral("DGV"), dgv);

@@ -94,6 +94,7 @@ private slots:
     void formBatchWindowAndUnformThroughTheWindow();
     void templatesPrepare_data();
     void templatesPrepare();
+    void templateMissingSaysSo();
 
 private:
     qint64 nmr = 0, ivanov = 0, petrova = 0, sidorov = 0, yakovlev = 0;
@@ -474,20 +475,37 @@ void TestSzv63::templatesPrepare()
     szv63::FormReport(db(), nmr, 10000);
     locateRegister();
     TA11SZV63_dm *d = A11SZV63_dm;
-    for (DataSet *ds : {d->qP_A11ADV64, d->qP_A11SZV63V, d->qP_A11SZV63V_KAT}) {
+    for (DataSet *ds : {d->qP_A11ADV64, d->qP_A11SZV63, d->qP_A11SZV63V, d->qP_A11SZV63V_KAT}) {
         ds->close();
         ds->setParam(QStringLiteral("NMR_"), nmr);
         ds->open();
     }
-    QCOMPARE(d->qP_A11SZV63->recordCount(), 1);   // follows its batch
+    QCOMPARE(d->qP_A11SZV63->recordCount(), 1);   // the first batch's record
+    d->qP_A11ADV64->next();
+    QCOMPARE(d->qP_A11SZV63->value("FM").toString(), QStringLiteral("Петрова"));   // follows its batch
+    d->qP_A11ADV64->first();
     TA11SZV63_pp pp;
     pp.ReportName = name;
     pp.ShowPreview = false;
     pp.FormShow();
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
     QCOMPARE(pp.PageCount(), pages);
-    for (DataSet *ds : {d->qP_A11ADV64, d->qP_A11SZV63V, d->qP_A11SZV63V_KAT})
+    for (DataSet *ds : {d->qP_A11SZV63V_KAT, d->qP_A11SZV63V, d->qP_A11SZV63, d->qP_A11ADV64})
         ds->close();
+}
+
+// A print whose template is missing says so instead of showing an empty preview.
+void TestSzv63::templateMissingSaysSo()
+{
+    QFile::remove(Tzr_pp::TemplatePath(QStringLiteral("p_a11szv63v")));
+    TA11SZV63_pp pp;
+    pp.ReportName = QStringLiteral("p_a11szv63v");
+    pp.ShowPreview = false;
+    Tzr_dlgAnswers answers;
+    pp.FormShow();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Файл отчета не найден."));
+    QCOMPARE(pp.PageCount(), 0);
 }
 
 QTEST_MAIN(TestSzv63)
