@@ -4,7 +4,8 @@
 // beside the raw read of its list procedure (same run, same machine). Output of a
 // 2013 report of 100,000 SZV-6-4 records (one period of work each): forming beside
 // one raw UPDATE touching the same rows, and the export of its files beside
-// `xmllint --noout` over the files produced.
+// `xmllint --noout` over the files produced. The same for a 2012 SZV-6-3 report of
+// 100,000 records (payments in four months each; 500 batches, a file each).
 //
 //     QT_QPA_PLATFORM=offscreen bench_personified_bench [--benchmark_filter=...]
 #include "core/appinfo.h"
@@ -14,6 +15,7 @@
 #include "personified/a10adv62_xml.h"
 #include "personified/a10adv62_ops.h"
 #include "personified/a10adv62a_doc.h"
+#include "personified/a11szv63_ops.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -35,6 +37,7 @@ constexpr int kOutRecords = 100000;
 QTemporaryDir *g_dir = nullptr;
 qint64 g_nmr = 0;
 qint64 g_out = 0;
+qint64 g_szv63 = 0;
 
 void setUpDatabase()
 {
@@ -88,6 +91,21 @@ void setUpDatabase()
         "  insert into A10ADV62C (NMC, NMB, DAT1, DAT2) values (400000 + :i, 200000 + :i, '2013-07-01', '2013-09-30'); "
         "  i = i + 1; end end").arg(kOutRecords).arg(g_out));
     out.execute();
+    // The SZV-6-3 report: the same employees, one record each.
+    g_szv63 = db.nextId();
+    db.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-6-3', 12501)"),
+               {{"N", g_szv63}});
+    db.execute(QStringLiteral("insert into A11SZV63 (NMR, ORG, INN, KPP, RPFR) values (:N, 'ООО Проба & Ко', "
+                              "'7701234564', '770101001', '087-105-012345')"),
+               {{"N", g_szv63}});
+    Query szv63(db);
+    szv63.prepareRaw(QStringLiteral(
+        "execute block as declare i integer = 1; begin "
+        "while (i <= %1) do begin "
+        "  insert into A11SZV63A (NMA, NMR, INS, KAT, DGV, SVE, V01, S01, V03, S03, V07, S07, V12, S12) "
+        "    values (600000 + :i, %2, 100000 + :i, 'НР', 't', '3', 10000, 10000, 12000.5, 12000.5, 9000, 9000, 500.25, 0); "
+        "  i = i + 1; end end").arg(kOutRecords).arg(g_szv63));
+    szv63.execute();
     db.execute(QStringLiteral("set generator NMR_ID to 1000000"));
     AVERTAN_dm = new TAVERTAN_dm(qApp);
     A10ADV62_dm = new TA10ADV62_dm(qApp);
@@ -237,17 +255,17 @@ void BM_Export100k(benchmark::State &state)
     }
 }
 
-// The reference: xmllint only parsing the files produced.
-void BM_XmllintFiles100k(benchmark::State &state)
+// The reference: xmllint only parsing the files produced in `dir`.
+void xmllintFiles(benchmark::State &state, const QString &dir)
 {
-    QStringList files = QDir(exportDir()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.xml")}, QDir::Files);
     if (files.isEmpty()) {
-        state.SkipWithError("no files: run BM_Export100k first");
+        state.SkipWithError("no files: run the export first");
         return;
     }
     QStringList args{QStringLiteral("--noout")};
     for (const QString &f : files)
-        args << QDir(exportDir()).filePath(f);
+        args << QDir(dir).filePath(f);
     for (auto _ : state) {
         QProcess p;
         p.start(QStringLiteral("xmllint"), args);
@@ -259,10 +277,50 @@ void BM_XmllintFiles100k(benchmark::State &state)
     state.counters["files"] = double(files.size());
 }
 
+void BM_XmllintFiles100k(benchmark::State &state)
+{
+    xmllintFiles(state, exportDir());
+}
+
+QString szv63Dir()
+{
+    return g_dir->filePath(QStringLiteral("e-otch-szv63"));
+}
+
+// SZV-6-3: forming the 100,000 records into 500 batches, one transaction.
+void BM_FormSzv63_100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(szv63::FormReport(zr_dm->db, g_szv63, 10000));
+        state.PauseTiming();
+        szv63::UnformReport(zr_dm->db, g_szv63);
+        state.ResumeTiming();
+    }
+}
+
+// SZV-6-3: reading the formed report (three statements) and writing its 500 files.
+void BM_ExportSzv63_100k(benchmark::State &state)
+{
+    szv63::FormReport(zr_dm->db, g_szv63, 10000);
+    QDir().mkpath(szv63Dir());
+    for (auto _ : state) {
+        const szv63::ExportData d = szv63::LoadExport(zr_dm->db, g_szv63);
+        benchmark::DoNotOptimize(szv63::WriteFiles(szv63Dir(), d));
+    }
+}
+
+void BM_XmllintSzv63_100k(benchmark::State &state)
+{
+    xmllintFiles(state, szv63Dir());
+}
+
 BENCHMARK(BM_FormReport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XmllintFiles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FormSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XmllintSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Distribute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawStatementAndUpdates)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenRecordsWindow)->Unit(benchmark::kMillisecond)->Iterations(3);

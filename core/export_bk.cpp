@@ -4,7 +4,6 @@
 #include "core/zrcontrols.h"
 #include "platform/ui/guards.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -14,13 +13,8 @@ TExport_bk::TExport_bk(QWidget *parent) : Tzr_bk(parent)
     resize(520, 230);
     lDir = new QLabel(QStringLiteral("Каталог:"), pBlank);
     lDir->setGeometry(8, 4, 200, 18);
-    eEOtchDir = new TZREditEh(pBlank);
-    eEOtchDir->setObjectName(QStringLiteral("eEOtchDir"));
-    eEOtchDir->Caption()->CaptionField = false;
-    eEOtchDir->Caption()->setAnchor(TZRCaption::AnchorNone);
-    eEOtchDir->Caption()->setCaption(QString());
+    eEOtchDir = NewExportFolderEdit(pBlank);
     eEOtchDir->setGeometry(8, 24, 490, 40);
-    eEOtchDir->addEditButton(ZRCaptioned::Ellipsis);
     lName = new QLabel(QStringLiteral("Имя файла:"), pBlank);
     lName->setGeometry(8, 74, 200, 18);
     lFileName = new QLabel(pBlank);
@@ -35,11 +29,16 @@ void TExport_bk::FormShow()
     Buttons = bbSave | bbCancel;
     if (!m_setUp) {
         m_setUp = true;
-        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseFolder(); });
+        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseExportFolder(eEOtchDir); });
         DataSet = ReportRow();
         FileName = ReportFileName();
         // Characters 1 to 50, a blank, 51 to 100: the name wraps in the label.
-        lFileName->setText(FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 50) + QStringLiteral(".xml"));
+        if (FileName.isEmpty()) {
+            lName->hide();
+            lFileName->hide();
+        } else {
+            lFileName->setText(FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 50) + QStringLiteral(".xml"));
+        }
     }
     Tzr_bk::FormShow();
     // The folder of the settings file (after the base has shown the bound fields:
@@ -51,29 +50,28 @@ void TExport_bk::FormShow()
     bCancel->setFocus();
 }
 
-void TExport_bk::ChooseFolder()
-{
-    const QString current = eEOtchDir->text();
-    const QString start = QFileInfo(current).isDir() ? current : QString();
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
-    if (!dir.isEmpty())
-        eEOtchDir->setText(dir);
-}
-
 void TExport_bk::BookSave()
 {
+    if (!HasData()) {
+        ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), this);
+        return;
+    }
     const QString folder = eEOtchDir->text();
     if (!CheckExportFolder(folder, this))
         return;
     TRefusals problems;
-    {
+    try {
         WaitCursorScope wait;
         problems = WriteFile(folder);
+    } catch (const std::exception &e) {
+        // Nothing took a final name: earlier files of these names are as they were.
+        ShowError(ManyFiles ? QStringLiteral("Файлы не созданы") : QStringLiteral("Файл не создан"), &e);
+        return;
     }
     if (!problems.isEmpty()) {
         ShowRefusals(RefusalHeadline(), problems, this);
         return;
     }
-    ShowInfo(QString(), QStringLiteral("Файл создан"), QString(), this);
+    ShowInfo(QString(), ManyFiles ? QStringLiteral("Файлы созданы") : QStringLiteral("Файл создан"), QString(), this);
     Tzr_bk::BookSave();
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The export dialog of a report's file: the output folder (from [e-otch] dir of the
+// The export dialog of a report's files: the output folder (from [e-otch] dir of the
 // settings file, with a folder chooser), the file's name, and "Создать", which
-// checks the folder (core/zrexport.h), writes the file and says "Файл создан" — or,
-// when the authority would refuse the file, lists every reason and writes nothing.
-// A family says which row the dialog edits, the file's name and how it is written.
+// checks the folder (core/zrexport.h), writes the files and says "Файл создан" (or
+// "Файлы созданы" for several) — or, when the authority would refuse them, lists
+// every reason and writes nothing; a report with nothing to write says "= Запрет =" /
+// "Нет данных". A family says which row the dialog edits, the name shown, and how
+// the files are written.
 #include "core/zr_bk.h"
 #include "core/zrexport.h"
 
@@ -22,16 +24,20 @@ public:
 
 protected:
     void FormShow() override;
-    // Once, when the dialog is first shown: the row it edits and the file's name.
+    // Once, when the dialog is first shown: the row it edits and the file's name
+    // (an empty name hides the name and its label).
     virtual ::DataSet *ReportRow() = 0;
     virtual QString ReportFileName() = 0;
-    // Writes folder/FileName.xml; the reasons the file would be refused (and then
+    // Whether there is anything to write (else "= Запрет =" / "Нет данных").
+    virtual bool HasData() { return true; }
+    // Writes the files into `folder`; the reasons they would be refused (and then
     // nothing is written).
     virtual TRefusals WriteFile(const QString &folder) = 0;
     // Above the reasons: "Файл не создан: ..." naming the authority.
     virtual QString RefusalHeadline() const = 0;
+    // Set by a family that writes several files: the message says so.
+    bool ManyFiles = false;
 
 private:
-    void ChooseFolder();
     bool m_setUp = false;
 };

@@ -337,7 +337,7 @@ void TModule_mf::aDelExecute()
 
 void TModule_mf::aCpyExecute()
 {
-    if (Register()->isEmpty() || !CanChangeRow())
+    if (Register()->isEmpty() || !CanCopyRow())
         return;
     RunCommand([this] {
         if (!AskYesNo(QString(), QStringLiteral("Копировать"), QString(), 1, 0, g))

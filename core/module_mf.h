@@ -122,6 +122,8 @@ protected:
     // Whether "Удалить" and "Копия" apply to the current row; on a row that is not
     // the family's own to change they do nothing at all.
     virtual bool CanChangeRow() const { return true; }
+    // Whether "Копия" applies to the current row (asked before the question).
+    virtual bool CanCopyRow() const { return CanChangeRow(); }
 
     // --- helpers for the family's commands -----------------------------------------
     // Opens the report dataset on the report (its parameter NMR_), runs body (the

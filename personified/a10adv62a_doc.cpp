@@ -13,8 +13,10 @@
 #include "core/zrfuncs.h"
 #include "personified/a10adv62_dm.h"
 #include "personified/a10adv62_ops.h"
+#include "personified/a10adv62_pp.h"
 #include "personified/a10adv62b_bk.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "personified/period_records.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -73,6 +75,7 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
     tbIns = tool(tb1, "tbIns");
     tbOpe = tool(tb1, "tbOpe");
     tbDel = tool(tb1, "tbDel");
+    tbPrn = tool(tb1, "tbPrn");
     tbRab = tool(tb1, "tbRab");
     tbStg = tool(tb1, "tbStg");
     tbSve = tool(tb1, "tbSve");
@@ -115,14 +118,32 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
     root->addWidget(p2);
 
     pmGrid = new QMenu(this);
+    pmPrn = new QMenu(this);
     pmRab = new QMenu(this);
     pmSve = new QMenu(this);
     pmSpr = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aRab, &aStg, &aSve, &aSpr, &aLeft, &aRigh}) {
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aRab, &aStg, &aSve, &aSpr, &aLeft, &aRigh}) {
         *a = new QAction(this);
         (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(*a);
     }
+    // The statements of the period ("o" reporting, "i" final), of a month, and of the
+    // current employee.
+    const auto printItem = [this](QMenu *menu, const QString &text, int tag) {
+        connect(menu->addAction(text), &QAction::triggered, this, [this, tag] { PrintExecute(tag); });
+    };
+    printItem(pmPrn, QStringLiteral("Ведомость по страховым взносам [отчетная]"), 10);
+    printItem(pmPrn, QStringLiteral("Ведомость по страховым взносам [итоговая]"), 20);
+    for (int tag : {30, 40}) {
+        QMenu *sub = pmPrn->addMenu(tag == 30 ? QStringLiteral("Ведомость по суммам выплат [отчетная]")
+                                              : QStringLiteral("Ведомость по суммам выплат [итоговая]"));
+        printItem(sub, QStringLiteral(" Всего"), tag + 1);
+        sub->addSeparator();
+        for (int m = 1; m <= 3; ++m)
+            printItem(sub, QStringLiteral(" %1 месяц").arg(m), tag + 1 + m);
+    }
+    printItem(pmRab, QStringLiteral("Страховые взносы [отчетные]"), 110);
+    printItem(pmRab, QStringLiteral("Страховые взносы [итоговые]"), 120);
     miCard = pmRab->addAction(QStringLiteral("Карточка"));
     connect(miCard, &QAction::triggered, this, [this] { CardExecute(); });
     miFill = pmSve->addAction(QStringLiteral("Заполнить [принятые]"));
@@ -139,6 +160,7 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
             [this] { BookExecute(2); });
     connect(pmSpr->addAction(QStringLiteral("Территориальные условия")), &QAction::triggered, this,
             [this] { BookExecute(3); });
+    tbPrn->setMenu(pmPrn);
     tbRab->setMenu(pmRab);
     tbSve->setMenu(pmSve);
     tbSpr->setMenu(pmSpr);
@@ -146,7 +168,7 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
 
 QList<QAction *> TA10ADV62A_doc::Actions() const
 {
-    return {aEsc, aEnt, aIns, aOpe, aDel, aRab, aStg, aSve, aSpr, aLeft, aRigh};
+    return {aEsc, aEnt, aIns, aOpe, aDel, aPrn, aRab, aStg, aSve, aSpr, aLeft, aRigh};
 }
 
 QVariant TA10ADV62A_doc::Nmr() const { return list()->param(QStringLiteral("NMR_")); }
@@ -216,12 +238,14 @@ void TA10ADV62A_doc::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_Q), aStg, [this] { aStgExecute(); }, tbStg, QStringLiteral("Стаж"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Сведения"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), nullptr, QStringLiteral("Справочники"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
+    tbPrn->setPopupMode(QToolButton::InstantPopup);
     for (auto [b, a] : {std::pair{tbRab, aRab}, std::pair{tbSve, aSve}, std::pair{tbSpr, aSpr}}) {
         b->setText(a->text());
         b->setPopupMode(QToolButton::InstantPopup);
@@ -291,14 +315,7 @@ void TA10ADV62A_doc::Run(const std::function<void()> &command)
 
 void TA10ADV62A_doc::Reread()
 {
-    ::DataSet *l = list();
-    const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
-    l->close();
-    l->open();
-    if (!isNull(ins))
-        l->locate(QStringLiteral("INS"), ins);
-    if (!l->isEmpty() && g->model())
-        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
+    RereadKeepingRow(*list(), g, QStringLiteral("INS"));
 }
 
 void TA10ADV62A_doc::OpenRecords()
@@ -627,4 +644,67 @@ void RegisterPeriodRecordsWindow()
         w->exec();
         delete w;
     });
+}
+
+void TA10ADV62A_doc::PrintExecute(int tag)
+{
+    // Employee items (110, 120) act on the current row; the period's do not need one.
+    const bool employee = tag >= 100;
+    const int item = tag % 100;
+    if (!employee || !list()->isEmpty()) {
+        Run([this, employee, item] {
+            TA10ADV62_dm *d = A10ADV62_dm;
+            const QString pfr = item / 10 % 2 == 1 ? QStringLiteral("o") : QStringLiteral("i");
+            QVariantMap params{{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
+                               {QStringLiteral("PFR_"), pfr}};
+            QList<::DataSet *> sets;
+            QString name;
+            if (employee) {
+                params.insert(QStringLiteral("INS_"), list()->value(QStringLiteral("INS")));
+                sets = {d->qP_A10ADV62B};
+                name = QStringLiteral("p_a10adv62b");
+            } else if (item < 30) {
+                sets = {d->qP_A10ADV62U, d->qP_A10ADV62U_KAT};
+                name = QStringLiteral("p_a10adv62u");
+            } else {
+                const int month = item % 10 - 1;   // 0: the whole period
+                params.insert(QStringLiteral("MES_"), month > 0 ? QVariant(QString::number(month)) : QVariant());
+                sets = {d->qP_A10ADV62V, d->qP_A10ADV62V_KAT};
+                name = QStringLiteral("p_a10adv62v");
+            }
+            // The statement's dates come from the period's row.
+            ::DataSet *periods = d->qA10ADV62A;
+            const bool periodsOpen = periods->isActive();
+            if (!periodsOpen) {
+                periods->setParam(QStringLiteral("NMR_"), Nmr());
+                periods->open();
+            }
+            periods->locate(QStringLiteral("NMP"), Nmp());
+            for (::DataSet *ds : sets) {
+                ds->close();
+                for (auto it = params.cbegin(); it != params.cend(); ++it)
+                    ds->setParam(it.key(), it.value());
+                ds->open();
+            }
+            {
+                TA10ADV62_pp pp(this);
+                pp.ReportName = name;
+                pp.exec();
+            }
+            for (::DataSet *ds : sets)
+                ds->close();
+            if (!periodsOpen)
+                periods->close();
+        });
+    }
+    // Back to the menu the item came from.
+    SendKeyDown(employee ? Qt::Key_F2 : Qt::Key_Control);
+    if (!employee)
+        SendKeyStrokes(Qt::Key_P, 1);
+    SendKeyUp(employee ? Qt::Key_F2 : Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_Down, item / 10);
+    if (item % 10 != 0) {
+        SendKeyStrokes(Qt::Key_Right, 1);
+        SendKeyStrokes(Qt::Key_Down, item % 10 - 1);
+    }
 }

@@ -30,12 +30,12 @@ public:
 
     QWidget *p1 = nullptr, *p2 = nullptr;
     QToolBar *tb1 = nullptr, *tb2 = nullptr;
-    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbRab = nullptr, *tbStg = nullptr,
+    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbPrn = nullptr, *tbRab = nullptr, *tbStg = nullptr,
                 *tbSve = nullptr, *tbSpr = nullptr, *tbLeft = nullptr, *tbRigh = nullptr;
-    QMenu *pmGrid = nullptr, *pmRab = nullptr, *pmSve = nullptr, *pmSpr = nullptr;
+    QMenu *pmGrid = nullptr, *pmPrn = nullptr, *pmRab = nullptr, *pmSve = nullptr, *pmSpr = nullptr;
     DBGrid *g = nullptr;
     QLabel *lFilter = nullptr, *lFIO_G = nullptr, *lEnt = nullptr, *lIns = nullptr, *lDel = nullptr;
-    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr,
+    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aPrn = nullptr,
             *aRab = nullptr, *aStg = nullptr, *aSve = nullptr, *aSpr = nullptr, *aLeft = nullptr,
             *aRigh = nullptr;
     QAction *miFill = nullptr, *miDistribute = nullptr, *miAdditional = nullptr, *miAddress = nullptr,
@@ -49,6 +49,10 @@ public:
     void aStgExecute();
     void CardExecute();
     void BookExecute(int tag);
+    // Print items: 10/20 the period's contributions statement (reporting/final),
+    // 31-34/41-44 the payments statement (whole period, month 1-3), 110/120 the
+    // current employee's contributions.
+    void PrintExecute(int tag);
     void FillFromAccepted();
     void DistributePaidContributions();
     void SetAdditionalContributions();

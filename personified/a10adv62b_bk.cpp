@@ -9,6 +9,7 @@
 #include "core/zrfuncs.h"
 #include "personified/a10adv62_calc.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/list_helpers.h"
 #include "personified/a10adv62c_fm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
@@ -49,18 +50,6 @@ Decimal dec(const QVariant &v)
 std::optional<Decimal> opt(const QVariant &v)
 {
     return Decimal::fromVariant(v);
-}
-
-QVariant pickCode(QWidget *owner, const QString &opr)
-{
-    Q_UNUSED(owner);
-    TOper_fm *fm = nullptr;
-    TPrms *p = CreateFormWithParams(fm);
-    p->SetValue(QStringLiteral("_opr"), opr);
-    fm->exec();
-    const QVariant t = p->GetValue(QStringLiteral("T"));
-    fm->deleteLater();
-    return t;
 }
 
 const char *const payCols[5] = {"VM", "PM", "MM", "DA", "DB"};
@@ -398,7 +387,7 @@ void TA10ADV62B_bk::BookOpenInsert()
     // Type: initial in the report's own period, else the user's choice.
     QString sve = QStringLiteral("3");
     if (b->value(QStringLiteral("NMP")).toLongLong() != reg()->value(QStringLiteral("NMP")).toLongLong()) {
-        const QVariant t = pickCode(this, QStringLiteral("SV2"));
+        const QVariant t = PickListCode(QStringLiteral("SV2"));
         if (isNull(t))
             return abandon();
         sve = t.toString();
@@ -419,7 +408,7 @@ void TA10ADV62B_bk::BookOpenInsert()
     // Contract: labour before 2013, asked from 2013.
     QVariant dgv = QStringLiteral("t");
     if (Year() >= 2013) {
-        dgv = pickCode(this, QStringLiteral("DGV"));
+        dgv = PickListCode(QStringLiteral("DGV"));
         if (isNull(dgv))
             return abandon();
     }

@@ -9,6 +9,9 @@
 #include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
 #include "personified/a10adv62a_fm.h"
+#include "personified/a11szv63_bk.h"
+#include "personified/a11szv63_dm.h"
+#include "personified/a11szv63_doc.h"
 #include "personified/avertan_dm.h"
 #include "personified/period_records.h"
 #include "platform/db/dataset.h"
@@ -22,6 +25,7 @@
 namespace {
 
 const QString Adv62 = QStringLiteral("adv-6-2");
+const QString Szv63 = QStringLiteral("szv-6-3");
 const QString Section6 = QStringLiteral("rsv-1-6");
 
 } // namespace
@@ -30,9 +34,12 @@ TAVERTAN_mf::TAVERTAN_mf(QWidget *owner) : TModule_mf(owner, {.Load = true})
 {
     delete A10ADV62_dm;
     A10ADV62_dm = nullptr;
+    delete A11SZV63_dm;
+    A11SZV63_dm = nullptr;
     delete AVERTAN_dm;
     AVERTAN_dm = nullptr;
     AVERTAN_dm = new TAVERTAN_dm(qApp);
+    A11SZV63_dm = new TA11SZV63_dm(qApp);
     A10ADV62_dm = new TA10ADV62_dm(qApp);
     ReportDataSet = A10ADV62_dm->qA10ADV62;
     setObjectName(QStringLiteral("AVERTAN_mf"));
@@ -42,7 +49,19 @@ TAVERTAN_mf::~TAVERTAN_mf() = default;
 
 bool TAVERTAN_mf::KindBuilt(const QString &frm)
 {
-    return frm == Adv62;
+    return frm == Adv62 || frm == Szv63;
+}
+
+::DataSet *TAVERTAN_mf::HeaderOf(const QString &frm)
+{
+    if (frm == Szv63)
+        return A11SZV63_dm->qA11SZV63;
+    return A10ADV62_dm->qA10ADV62;
+}
+
+int TAVERTAN_mf::ShowCard(const QString &frm, TPrms *bag)
+{
+    return frm == Szv63 ? ShowSzv63Card(g, bag) : ShowAdv62Card(g, bag);
 }
 
 ::DataSet *TAVERTAN_mf::RegisterDataSet() const
@@ -85,6 +104,12 @@ void TAVERTAN_mf::OpenReport()
             fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
             fm.exec();
         });
+    } else if (kind == Szv63) {
+        RunOnReport(HeaderOf(kind), nmr, [this, nmr] {
+            TA11SZV63_doc doc(this);
+            doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+            doc.exec();
+        });
     } else if (kind == Section6 && HasSection6Opener()) {
         RunOnReport(nmr, [this, nmr] { OpenSection6(this, nmr); });
     }
@@ -110,14 +135,19 @@ void TAVERTAN_mf::NewReport()
     q->setValue(QStringLiteral("NMR"), nmr);
     q->setValue(QStringLiteral("DAT"), WorkDate());
     q->setValue(QStringLiteral("FRM"), chosen.toString());
+    // Only an RSV-1 section 6 row carries NMR6 (unique among them); the period
+    // comes from the card.
+    q->setValue(QStringLiteral("NMP"), QVariant());
+    q->setValue(QStringLiteral("NMR6"), QVariant());
     q->setValue(QStringLiteral("STS"), QString());
     q->setValue(QStringLiteral("STR"), QString());
     q->setValue(QStringLiteral("PRM"), QString());
     q->setValue(QStringLiteral("PCH1"), 0);
     q->setValue(QStringLiteral("PCH2"), 0);
 
-    RunOnReport(nmr, [this, nmr] {
-        ::DataSet *rep = ReportDataSet;
+    const QString kind = chosen.toString();
+    RunOnReport(HeaderOf(kind), nmr, [this, nmr, kind] {
+        ::DataSet *rep = HeaderOf(kind);
         rep->insert();
         ClearDataFields(*rep);
         rep->setValue(QStringLiteral("NMR"), nmr);
@@ -125,20 +155,27 @@ void TAVERTAN_mf::NewReport()
         // both rows together; without a period both inserts are cancelled.
         TPrms bag;
         bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
-        ShowAdv62Card(g, &bag);
+        ShowCard(kind, &bag);
     });
 }
 
 void TAVERTAN_mf::OpenCard()
 {
-    if (Kind() != Adv62)
+    const QString kind = Kind();
+    if (!KindBuilt(kind))
         return;
-    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowAdv62Card(g, nullptr); });
+    RunOnReport(HeaderOf(kind), Register()->value(QStringLiteral("NMR")), [this, kind] { ShowCard(kind, nullptr); });
+}
+
+bool TAVERTAN_mf::CanCopyRow() const
+{
+    return KindBuilt(Kind());
 }
 
 void TAVERTAN_mf::CopyReport()
 {
-    if (Kind() != Adv62)
+    const QString kind = Kind();
+    if (!KindBuilt(kind))
         return;
     ::DataSet *q = Register();
     const QVariant source = q->value(QStringLiteral("NMR"));
@@ -160,12 +197,12 @@ void TAVERTAN_mf::CopyReport()
 
     // The header row: empty under the new key; the card fills it from the
     // organisation and copies the source's periods, records and periods of work.
-    RunOnReport(nmr, [&] {
-        ::DataSet *rep = ReportDataSet;
+    RunOnReport(HeaderOf(kind), nmr, [&] {
+        ::DataSet *rep = HeaderOf(kind);
         rep->insert();
         ClearDataFields(*rep);
         rep->setValue(QStringLiteral("NMR"), nmr);
-        ShowAdv62Card(g, &bag);
+        ShowCard(kind, &bag);
     });
 }
 

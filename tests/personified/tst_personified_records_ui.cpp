@@ -6,7 +6,9 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zr_pp.h"
 #include "personified/a10adv62_dm.h"
+#include "personified/a10adv62_pp.h"
 #include "personified/a10adv62a_doc.h"
 #include "personified/period_records.h"
 #include "personified/a10adv62b_bk.h"
@@ -18,6 +20,9 @@
 #include "testkit/modal.h"
 #include "testkit/program.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using testkit::when;
@@ -349,6 +354,39 @@ void TestRecordsUi::recordsWindow()
                         "(select NMB, STN, STU from A10ADV62B where NMR = :N order by NMB)", {{"N", nmr}}).toString(),
                  before);
         QCOMPARE(l->recordCount(), 2);
+
+        // The print items: each its statement's template over datasets opened with the
+        // period, the register's kind, the month and (for the account) the employee.
+        struct Item { int tag; const char *tpl; const char *pfr; QVariant mes; bool employee; };
+        for (const Item &it : {Item{10, "p_a10adv62u", "o", QVariant(), false}, Item{20, "p_a10adv62u", "i", QVariant(), false},
+                               Item{31, "p_a10adv62v", "o", QVariant(), false}, Item{43, "p_a10adv62v", "i", "2", false},
+                               Item{110, "p_a10adv62b", "o", QVariant(), true}, Item{120, "p_a10adv62b", "i", QVariant(), true}}) {
+            const QString tpl = Tzr_pp::TemplatePath(QString::fromLatin1(it.tpl));
+            QDir().mkpath(QFileInfo(tpl).path());
+            QFile::remove(tpl);
+            QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + QString::fromLatin1(it.tpl)
+                                    + QStringLiteral(".xml"), tpl));
+            QVERIFY(l->locate(QStringLiteral("INS"), ins));
+            DataSet *printed = nullptr;
+            when<TA10ADV62_pp>([&](TA10ADV62_pp *pp) {
+                QCOMPARE(pp->ReportName, QString::fromLatin1(it.tpl));
+                printed = it.employee ? A10ADV62_dm->qP_A10ADV62B
+                          : it.tag < 30 ? A10ADV62_dm->qP_A10ADV62U : A10ADV62_dm->qP_A10ADV62V;
+                QVERIFY(printed->isActive());
+                QVERIFY(pp->PageCount() >= 1);
+                pp->close();
+            });
+            doc->PrintExecute(it.tag);
+            testkit::settle();
+            QVERIFY2(printed, it.tpl);
+            QVERIFY(!printed->isActive());
+            QCOMPARE(printed->param(QStringLiteral("PFR_")).toString(), QString::fromLatin1(it.pfr));
+            QCOMPARE(printed->param(QStringLiteral("NMP_")).toInt(), 11303);
+            if (it.tag > 30 && !it.employee)
+                QCOMPARE(printed->param(QStringLiteral("MES_")), it.mes);
+            if (it.employee)
+                QCOMPARE(printed->param(QStringLiteral("INS_")).toLongLong(), ins);
+        }
         doc->close();
     });
     chooseCategory(QStringLiteral("НР"));

@@ -16,6 +16,7 @@
 #include "personified/a10adv62_exp.h"
 #include "personified/a10adv62_form.h"
 #include "personified/a10adv62_pp.h"
+#include "personified/a11szv63_bk.h"
 #include "personified/a10adv62a_fm.h"
 #include "personified/a10adv62d_fm.h"
 #include "personified/apu_restr.h"
@@ -163,6 +164,7 @@ private slots:
     void createWithoutChoiceLeavesNothing_data();
     void createWithoutChoiceLeavesNothing();
     void copyWithPeriodsOfWork();
+    void szv63CreatedAndCopied();
     void copyFailureLeavesNothing();
     void deleteFormedRefused();
     void escBackToMenu();
@@ -438,7 +440,7 @@ void TestPersonified::createWithoutChoiceLeavesNothing_data()
     QTest::newRow("no kind") << QString();
     QTest::newRow("no period") << QStringLiteral("adv-6-2");
     QTest::newRow("kind not built: SZV-K") << QStringLiteral("szv-k");
-    QTest::newRow("kind not built: SZV-6-3") << QStringLiteral("szv-6-3");
+    QTest::newRow("no period: SZV-6-3") << QStringLiteral("szv-6-3");
 }
 
 void TestPersonified::createWithoutChoiceLeavesNothing()
@@ -447,12 +449,13 @@ void TestPersonified::createWithoutChoiceLeavesNothing()
     TAVERTAN_mf mf;
     mf.OpenRegister();
     chooseKind(kind);
-    if (kind == QLatin1String("adv-6-2"))
+    if (kind == QLatin1String("adv-6-2") || kind == QLatin1String("szv-6-3"))
         when<TV_PER_fm>([](TV_PER_fm *p) { p->reject(); });
     mf.aInsExecute();
     testkit::settle();
     QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from A11SZV63")), 0);
     QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 0);
     QVERIFY(!AVERTAN_dm->qAVERTAN->isEditing());
 }
@@ -493,6 +496,60 @@ void TestPersonified::copyWithPeriodsOfWork()
                                   "where B.NMR = :C and M.NMB = P.NMB and M.NCC is null and M.P11 = 'X' and P.P11A = 'Y'"), c), 2);
     // The source is untouched.
     QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62B where NMR = :S and NMD is not null"), {{"S", src}}), 2);
+}
+
+// A new SZV-6-3 report takes a yearly period of its own family and the
+// organisation's details (and no section 6 key); its copy brings the records along outside any batch. An
+// SZV-K row (no card yet) is offered no copy: no question, nothing written.
+void TestPersonified::szv63CreatedAndCopied()
+{
+    Tzr_dlgAnswers answers;
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    chooseKind(QStringLiteral("szv-6-3"));
+    when<TV_PER_fm>([](TV_PER_fm *p) {
+        QVERIFY(p->qPer->locate(QStringLiteral("NMP"), 12501));
+        p->Choose();
+    });
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA11SZV63_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) { static_cast<TA11SZV63_bk *>(w)->aSave->trigger(); });
+    mf.aInsExecute();
+    QVERIFY2(answers.Seen.isEmpty(), qPrintable(answers.Seen.isEmpty() ? QString() : answers.Seen.first().Text2 + answers.Seen.first().Text3));
+    const qint64 src = db().selectValue(QStringLiteral("select NMR from AVERTAN")).toLongLong();
+    const QVariantMap s{{"S", src}};
+    QCOMPARE(db().selectValue(QStringLiteral("select FRM || NMP from AVERTAN where NMR = :S"), s).toString(),
+             QStringLiteral("szv-6-312501"));
+    QCOMPARE(db().selectValue(QStringLiteral("select RPFR from A11SZV63 where NMR = :S"), s).toString(),
+             QStringLiteral("087-105-012345"));
+    // Not a section 6 row: a copy of it is no duplicate of it.
+    QVERIFY(db().selectValue(QStringLiteral("select NMR6 from AVERTAN where NMR = :S"), s).isNull());
+    const int a = employee(QStringLiteral("Абрамов"), QDate(1970, 3, 1));
+    db().execute(QStringLiteral("insert into A11SZV63A (NMA, NMR, INS, KAT, DGV, SVE, V01, NMB, NZL) "
+                                "values (gen_id(NMR_ID, 1), :S, :A, 'НР', 't', '3', 150.5, 1, 1)"), {{"S", src}, {"A", a}});
+    db().execute(QStringLiteral("update AVERTAN set STS = '*', PCH1 = 7, PCH2 = 7 where NMR = :S"), s);
+    AVERTAN_dm->qAVERTAN->close();
+    AVERTAN_dm->qAVERTAN->open();
+
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA11SZV63_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) { static_cast<TA11SZV63_bk *>(w)->aSave->trigger(); });
+    QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), src));
+    mf.aCpyExecute();
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 2);
+    const QVariantMap c{{"C", db().selectValue(QStringLiteral("select NMR from AVERTAN where NMR <> :S"), s)}};
+    QCOMPARE(db().selectValue(QStringLiteral("select STS || PCH1 from AVERTAN where NMR = :C"), c).toString(),
+             QStringLiteral("0"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A11SZV63A where NMR = :C and NMB is null and NZL is null "
+                                  "and V01 = 150.5 and INS = :A"), {{"C", c.value("C")}, {"A", a}}), 1);
+
+    const qint64 k = registerRow(QStringLiteral("szv-k"), QVariant(), QString(), 0, 0, QStringLiteral("2012"));
+    AVERTAN_dm->qAVERTAN->close();
+    AVERTAN_dm->qAVERTAN->open();
+    QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), k));
+    const int asked = answers.Seen.size();
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.size(), asked);
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 3);
 }
 
 // A copy that fails half way (a continuation row that is not the source record's
@@ -1030,7 +1087,7 @@ void TestPersonified::exportThroughDialog()
     QDir().mkpath(folder);
     Tzr_dlgAnswers answers;
     when<TA10ADV62_exp>([&](TA10ADV62_exp *exp) {
-        QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10200-DPT-000000-DCK-00000.xml"));
+        QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10200-DPT-000000-DCK-00000"));
         exp->eEOtchDir->setText(folder);
         exp->aSave->trigger();
         if (exp->isVisible())

@@ -1,0 +1,28 @@
+#include "personified/list_helpers.h"
+
+#include "core/books/oper_fm.h"
+#include "core/zrforms.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+
+QVariant PickListCode(const QString &opr)
+{
+    TOper_fm *fm = nullptr;
+    TPrms *p = CreateFormWithParams(fm);
+    p->SetValue(QStringLiteral("_opr"), opr);
+    fm->exec();
+    const QVariant t = p->GetValue(QStringLiteral("T"));
+    fm->deleteLater();
+    return t;
+}
+
+void RereadKeepingRow(DataSet &list, DBGrid *grid, const QString &key)
+{
+    const QVariant current = list.isEmpty() ? QVariant() : list.value(key);
+    list.close();
+    list.open();
+    if (current.isValid() && !current.isNull())
+        list.locate(key, current);
+    if (grid && !list.isEmpty() && grid->model())
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(list.recNo(), 0), QItemSelectionModel::NoUpdate);
+}

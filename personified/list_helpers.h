@@ -1,0 +1,14 @@
+#pragma once
+// Small pieces the family's list windows and record cards share.
+#include <QString>
+#include <QVariant>
+
+class DataSet;
+class DBGrid;
+
+// The code chosen in the choice list `opr` ("SVE", "SV2", "DGV"); null when none.
+QVariant PickListCode(const QString &opr);
+
+// Reads `list` again, the row whose `key` was current staying current (in `grid`
+// too when given).
+void RereadKeepingRow(DataSet &list, DBGrid *grid, const QString &key);

@@ -1,0 +1,512 @@
+// An SZV-6-3 report of 2012 on a fresh database: forming into batches and
+// unforming (each one transaction), the files of the formed report through the
+// export dialog, the data module's texts, and the report window, the record card,
+// the records list and the batch list through the real windows, offscreen.
+//
+// Fixture: Иванов (initial НР labour, paid in March and July), Петрова (initial НР
+// civil-law), Сидоров (corrective НР labour), Яковлев (in use, no record).
+#include "core/books/oper_fm.h"
+#include "core/books/v_kat_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "personified/a11szv63_dm.h"
+#include "personified/a11szv63_doc.h"
+#include "personified/a11szv63_exp.h"
+#include "personified/a11szv63_ops.h"
+#include "personified/a11szv63_pp.h"
+#include "personified/a11szv63a_bk.h"
+#include "personified/avertan_dialogs.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+QVariant scalar(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p); }
+int count(const QString &sql, const QVariantMap &p = {}) { return scalar(sql, p).toInt(); }
+
+const int Year2012 = 12501;   // the SZV-6-3 period of 2012
+
+qint64 employee(const QString &fm, const QString &nst, const QVariant &dr = QDate(1970, 5, 1))
+{
+    const qint64 ins = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, :F, 'Пётр', 'Ильич', :D, :S)",
+                 {{"I", ins}, {"F", fm}, {"D", dr}, {"S", nst}});
+    return ins;
+}
+
+qint64 record(qint64 nmr, qint64 ins, const QString &sve, const QString &dgv, const QVariantMap &months = {})
+{
+    const qint64 nma = db().nextId();
+    db().execute("insert into A11SZV63A (NMA, NMR, INS, KAT, DGV, SVE) values (:A, :N, :I, 'НР', :G, :S)",
+                 {{"A", nma}, {"N", nmr}, {"I", ins}, {"G", dgv}, {"S", sve}});
+    for (auto it = months.begin(); it != months.end(); ++it)
+        db().execute(QStringLiteral("update A11SZV63A set %1 = :V where NMA = :A").arg(it.key()),
+                     {{"V", it.value()}, {"A", nma}});
+    return nma;
+}
+
+QString state(qint64 nmr)
+{
+    const QVariantMap p{{"N", nmr}};
+    return QStringLiteral("STS=%1 PCH1=%2 PCH2=%3 batches=%4 numbered=%5")
+        .arg(scalar("select STS from AVERTAN where NMR = :N", p).toString(),
+             scalar("select PCH1 from AVERTAN where NMR = :N", p).toString(),
+             scalar("select PCH2 from AVERTAN where NMR = :N", p).toString(),
+             scalar("select count(*) from A11SZV63B where NMR = :N", p).toString(),
+             scalar("select count(*) from A11SZV63A where NMR = :N and NZL is not null", p).toString());
+}
+
+} // namespace
+
+class TestSzv63 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void formAndUnform();
+    void formingFailureLeavesNothing();
+    void batchesHoldAtMost200();
+    void exportThroughDialog_data();
+    void exportThroughDialog();
+    void listTexts();
+    void newRecordThroughTheWindow();
+    void duplicateRecordRefused();
+    void formBatchWindowAndUnformThroughTheWindow();
+    void templatesPrepare_data();
+    void templatesPrepare();
+    void templateMissingSaysSo();
+
+private:
+    qint64 nmr = 0, ivanov = 0, petrova = 0, sidorov = 0, yakovlev = 0;
+    qint64 ivanovRecord = 0;
+    void locateRegister();
+};
+
+// One database for the whole run: every test makes a report and employees of its own.
+void TestSzv63::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("szv63"));
+    AVERTAN_dm = new TAVERTAN_dm(nullptr);
+    A11SZV63_dm = new TA11SZV63_dm(nullptr);
+}
+
+void TestSzv63::cleanupTestCase()
+{
+    delete A11SZV63_dm;
+    A11SZV63_dm = nullptr;
+    delete AVERTAN_dm;
+    AVERTAN_dm = nullptr;
+    testkit::tearDownProgram();
+}
+
+void TestSzv63::init()
+{
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    nmr = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-6-3', :P)",
+                 {{"N", nmr}, {"P", Year2012}});
+    db().execute("insert into A11SZV63 (NMR, LIC, ORG, INN, KPP, RPFR) values (:N, 'ul', 'ООО \"Ромашка & Ко\"', "
+                 "'7701234564', '770101001', '087-105-012345')", {{"N", nmr}});
+    ivanov = employee(QStringLiteral("Иванов"), QStringLiteral("112-233-445 95"));
+    petrova = employee(QStringLiteral("Петрова"), QStringLiteral("112-233-446 96"));
+    sidorov = employee(QStringLiteral("Сидоров"), QStringLiteral("112-233-447 97"));
+    yakovlev = employee(QStringLiteral("Яковлев"), QStringLiteral("112-233-448 98"), QVariant());
+    ivanovRecord = record(nmr, ivanov, "3", "t", {{"V03", QStringLiteral("1234.5")}, {"S03", 1000},
+                                                  {"V07", 200}, {"S07", 200}});
+    record(nmr, petrova, "3", "g", {{"V01", 50}, {"S01", 50}});
+    record(nmr, sidorov, "2", "t", {{"V12", 10}});
+    locateRegister();
+}
+
+void TestSzv63::locateRegister()
+{
+    DataSet *r = AVERTAN_dm->qAVERTAN;
+    r->close();
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    QVERIFY(r->locate(QStringLiteral("NMR"), nmr));
+    DataSet *h = A11SZV63_dm->qA11SZV63;
+    h->close();
+    h->setParam(QStringLiteral("NMR_"), nmr);
+    h->open();
+}
+
+void TestSzv63::cleanup()
+{
+    testkit::settle();
+    const int failed = testkit::failedSteps(), pending = testkit::pendingSteps();
+    A11SZV63_dm->qA11SZV63->close();
+    AVERTAN_dm->qAVERTAN->close();
+    QCOMPARE(failed, 0);
+    QCOMPARE(pending, 0);
+}
+
+// Batches by type (initial first), category and contract (labour first), numbered
+// from the first number; each record numbered in its batch and given the employee's
+// current SNILS and name; unforming takes all of it back but the record's batch key.
+void TestSzv63::formAndUnform()
+{
+    db().execute("update PASPO set NST = '112-233-445 95', FM = 'Иванов-Новый' where INS = :I", {{"I", ivanov}});
+    QCOMPARE(szv63::FormReport(db(), nmr, 10000), 10002);
+    QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10002 batches=3 numbered=3"));
+    Query q(db(), QStringLiteral("select PCH, SVE, KAT, DGV, KZL, VPL, SOP from A11SZV63B where NMR = :N order by PCH"));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(q.value(0).toString(), q.value(1).toString(),
+                                                           q.value(2).toString(), q.value(3).toString(),
+                                                           q.value(4).toString(), q.value(5).toString(),
+                                                           q.value(6).toString());
+    QCOMPARE(rows, QStringList({"10000 3 НР t 1 1434.50 1200.00", "10001 3 НР g 1 50.00 50.00",
+                                "10002 2 НР t 1 10.00 0.00"}));
+    QCOMPARE(scalar("select FM from A11SZV63A where NMA = :A", {{"A", ivanovRecord}}).toString(),
+             QStringLiteral("Иванов-Новый"));
+    QCOMPARE(scalar("select NZL from A11SZV63A where NMA = :A", {{"A", ivanovRecord}}).toInt(), 1);
+
+    szv63::UnformReport(db(), nmr);
+    QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 batches=0 numbered=0"));
+    QCOMPARE(count("select count(*) from A11SZV63A where NMR = :N and NMB is not null", {{"N", nmr}}), 3);
+}
+
+// A number beyond five digits fails in the middle of forming: nothing stays formed.
+void TestSzv63::formingFailureLeavesNothing()
+{
+    QVERIFY_THROWS_EXCEPTION(DbError, szv63::FormReport(db(), nmr, 99998));
+    QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 batches=0 numbered=0"));
+    QCOMPARE(count("select count(*) from A11SZV63A where NMR = :N and NMB is not null", {{"N", nmr}}), 0);
+}
+
+// 201 records alike: a batch of 200 and one of 1.
+void TestSzv63::batchesHoldAtMost200()
+{
+    db().execute("delete from A11SZV63A where NMR = :N", {{"N", nmr}});
+    for (int i = 0; i < 201; ++i)
+        record(nmr, employee(QStringLiteral("Ж%1").arg(i, 3, 10, QLatin1Char('0')), QString()), "3", "t");
+    QCOMPARE(szv63::FormReport(db(), nmr, 20), 21);
+    QCOMPARE(count("select KZL from A11SZV63B where NMR = :N and PCH = 20", {{"N", nmr}}), 200);
+    QCOMPARE(count("select KZL from A11SZV63B where NMR = :N and PCH = 21", {{"N", nmr}}), 1);
+    QCOMPARE(count("select max(NZL) from A11SZV63A where NMR = :N", {{"N", nmr}}), 200);
+}
+
+// The dialog writes one file per batch, whose names differ only in the batch's
+// number; a SNILS the Fund would refuse writes no file; an unformed report has
+// nothing to write.
+void TestSzv63::exportThroughDialog_data()
+{
+    QTest::addColumn<QString>("nst");
+    QTest::addColumn<bool>("form");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<int>("files");
+    QTest::newRow("written") << "112-233-445 95" << true << "Файлы созданы" << 3;
+    QTest::newRow("refused") << "11223344595" << true << "= Запрет =" << 0;
+    QTest::newRow("no batches") << "112-233-445 95" << false << "= Запрет =" << 0;
+}
+
+void TestSzv63::exportThroughDialog()
+{
+    QFETCH(QString, nst);
+    QFETCH(bool, form);
+    QFETCH(QString, text2);
+    QFETCH(int, files);
+    db().execute("update PASPO set NST = :S where INS = :I", {{"S", nst}, {"I", ivanov}});
+    if (form)
+        szv63::FormReport(db(), nmr, 10000);
+    locateRegister();
+    const QString folder = testkit::tempDir() + QStringLiteral("/e-otch-szv63-") + QTest::currentDataTag();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    Tzr_dlgAnswers answers;
+    when<TA11SZV63_exp>([&](TA11SZV63_exp *exp) {
+        exp->eEOtchDir->setText(folder);
+        exp->aSave->trigger();
+        if (exp->isVisible())
+            exp->aCancel->trigger();
+    });
+    TA11SZV63_exp *exp = nullptr;
+    ShowBook(exp, 0, nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, text2);
+    if (!form)
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Нет данных"));
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), files);
+    if (files == 0)
+        return;
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(names[i], QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-1000%1-DPT-000000-DCK-00000.xml").arg(i));
+    // Иванов's document: the months paid (March, July) and the year's total.
+    QFile f(QDir(folder).filePath(names[0]));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(QStringDecoder("windows-1251")(f.readAll()));
+    QStringList got;
+    QString fileName, row;
+    bool inRecord = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QString name = xml.name().toString();
+        if (xml.isStartElement()) {
+            if (name == QStringLiteral("ИмяФайла"))
+                fileName = xml.readElementText();
+            else if (name == QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_ВОЗНАГРАЖДЕНИЙ"))
+                inRecord = true;
+            else if (inRecord && (name == QStringLiteral("ТипСтроки") || name == QStringLiteral("Месяц")))
+                row += xml.readElementText() + QLatin1Char(' ');
+            else if (inRecord && name == QStringLiteral("СуммаВыплатВсего"))
+                got << row + xml.readElementText();
+            if (inRecord && name == QStringLiteral("СуммаВыплатИвознаграждений"))
+                row.clear();
+        } else if (xml.isEndElement() && name == QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_ВОЗНАГРАЖДЕНИЙ")) {
+            inRecord = false;
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(got, QStringList({"МЕСЯЦ 3 1234.50", "МЕСЯЦ 7 200.00", "ИТОГО 1434.50"}));
+    QCOMPARE(fileName, names[0].toUpper());
+}
+
+// The employee list: a person without records (grey, blank birth date with dots),
+// one with two records (the "**" marks and the summed payments), and a record's
+// own texts.
+void TestSzv63::listTexts()
+{
+    record(nmr, ivanov, "3", "g", {{"V01", 5}});
+    DataSet *l = A11SZV63_dm->qA11SZV63_DOC;
+    l->setParam(QStringLiteral("NMR_"), nmr);
+    l->setParam(QStringLiteral("NMB_"), QVariant());
+    l->open();
+    QVERIFY(l->locate(QStringLiteral("INS"), yakovlev));
+    QCOMPARE(l->value("KSV").toInt(), 0);
+    const QString blank = l->value("DR_G").toString();
+    QCOMPARE(blank.size(), 10);
+    QCOMPARE(blank.count(QLatin1Char('.')), 2);
+    QCOMPARE(blank.trimmed(), QStringLiteral(".   ."));
+    QCOMPARE(l->value("FIO_G").toString(), QStringLiteral("Яковлев П.И."));
+    QVERIFY(l->locate(QStringLiteral("INS"), ivanov));
+    QCOMPARE(l->value("KSV").toInt(), 2);
+    QCOMPARE(l->value("SVE_G").toString(), QStringLiteral(" **  "));
+    QCOMPARE(l->value("DGV_G").toString(), QStringLiteral(" **"));
+    QCOMPARE(l->value("VPL_G").toString(), QStringLiteral("1439-50 "));
+    QVERIFY(l->locate(QStringLiteral("INS"), petrova));
+    QCOMPARE(l->value("DGV_G").toString(), QStringLiteral(" Гражд-Прав"));
+    QCOMPARE(l->value("DGV_GS").toString(), QStringLiteral(" ГПД"));
+    QCOMPARE(l->value("DR_G").toString(), QStringLiteral("01.05.1970"));
+    QVERIFY(l->locate(QStringLiteral("INS"), sidorov));
+    QCOMPARE(l->value("SVE_G").toString(), QStringLiteral(" КОРР"));
+    QCOMPARE(l->value("DGV_GS").toString(), QString());
+    l->close();
+    QCOMPARE(A11SZV63_dm->qA11SZV63->value("GOD_P").toString(), QStringLiteral("2012"));
+}
+
+// Ins on an employee without records: type, category and contract chosen; Esc then
+// leaves nothing; a second time the amounts are typed and saved.
+void TestSzv63::newRecordThroughTheWindow()
+{
+    const auto chooseCodes = [] {
+        when<TOper_fm>([](TOper_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("3")));
+            fm->Choose();
+        });
+        when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+            fm->Choose();
+        });
+        when<TOper_fm>([](TOper_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("g")));
+            fm->Choose();
+        });
+    };
+    const QVariantMap p{{"N", nmr}, {"I", yakovlev}};
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        QVERIFY(w->List()->locate(QStringLiteral("INS"), yakovlev));
+        chooseCodes();
+        when<TA11SZV63A_bk>([&](TA11SZV63A_bk *bk) {
+            QCOMPARE(bk->DataSet->value("DGV").toString(), QStringLiteral("g"));
+            QCOMPARE(count("select count(*) from A11SZV63A where NMR = :N and INS = :I", p), 0);
+            bk->aCancelExecute();
+        });
+        w->aInsExecute();
+        QCOMPARE(count("select count(*) from A11SZV63A where NMR = :N and INS = :I", p), 0);
+        QVERIFY(w->List()->locate(QStringLiteral("INS"), yakovlev));
+        chooseCodes();
+        when<TA11SZV63A_bk>([&](TA11SZV63A_bk *bk) {
+            QVERIFY(bk->eV[0]->isEnabled());
+            QCOMPARE(bk->lItogo->text(), QStringLiteral("Итого за 2012"));
+            bk->DataSet->setValue("V02", QStringLiteral("300.25"));
+            bk->DataSet->setValue("S02", QStringLiteral("300"));
+            QCOMPARE(bk->DataSet->value("VPL").value<Decimal>(), Decimal(30025, 2));
+            bk->aSaveExecute();
+        });
+        w->aInsExecute();
+        QVERIFY(w->List()->locate(QStringLiteral("INS"), yakovlev));
+        QCOMPARE(w->List()->value("KSV").toInt(), 1);
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+    QCOMPARE(count("select count(*) from A11SZV63A where NMR = :N and INS = :I", p), 1);
+    QCOMPARE(scalar("select V02 from A11SZV63A where NMR = :N and INS = :I", p).value<Decimal>(), Decimal(30025, 2));
+    QCOMPARE(scalar("select SVE || KAT || DGV from A11SZV63A where NMR = :N and INS = :I", p).toString(),
+             QStringLiteral("3НРg"));
+}
+
+// A second record of the same category and contract in the employee's records list:
+// "= Повтор =" as soon as the codes are chosen, nothing written.
+void TestSzv63::duplicateRecordRefused()
+{
+    Tzr_dlgAnswers answers;
+    when<TA11SZV63A_fm>([](TA11SZV63A_fm *fm) {
+        QCOMPARE(fm->DataSet->recordCount(), 1);
+        when<TOper_fm>([](TOper_fm *o) {
+            QVERIFY(o->DataSet->locate(QStringLiteral("T"), QStringLiteral("2")));
+            o->Choose();
+        });
+        when<TV_KAT_fm>([](TV_KAT_fm *k) {
+            QVERIFY(k->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+            k->Choose();
+        });
+        when<TOper_fm>([](TOper_fm *o) {
+            QVERIFY(o->DataSet->locate(QStringLiteral("T"), QStringLiteral("t")));
+            o->Choose();
+        });
+        fm->aInsExecute();
+        fm->close();
+    });
+    TA11SZV63A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    fm.Prms->SetValue(QStringLiteral("INS_"), ivanov);
+    fm.exec();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Повтор ="));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("Категория, договор"));
+    QCOMPARE(count("select count(*) from A11SZV63A where NMR = :N and INS = :I", {{"N", nmr}, {"I", ivanov}}), 1);
+}
+
+// Forming through the report window (first number 10000), the batch list opening the
+// window of batch 10001 with one employee and no entering, then unforming.
+void TestSzv63::formBatchWindowAndUnformThroughTheWindow()
+{
+    Tzr_dlgAnswers answers;
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        QVERIFY(!w->miExp->isEnabled());
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10000"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        QVERIFY(w->Formed);
+        QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10002 batches=3 numbered=3"));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("10000 - 10002")));
+        QVERIFY(!w->aIns->isEnabled());
+        QVERIFY(w->miExp->isEnabled());
+        QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
+
+        when<TA11SZV63B_fm>([&](TA11SZV63B_fm *b) {
+            QCOMPARE(b->DataSet->recordCount(), 3);
+            QVERIFY(b->DataSet->locate(QStringLiteral("PCH"), 10001));
+            when<TA11SZV63_doc>([](TA11SZV63_doc *one) {
+                QCOMPARE(one->lFilter->text(), QStringLiteral("  [ 10001 ]"));
+                QCOMPARE(one->List()->recordCount(), 1);
+                QCOMPARE(one->List()->value("FM").toString(), QStringLiteral("Петрова"));
+                QVERIFY(!one->aEnt->isEnabled());
+                QVERIFY(!one->aPch->isEnabled());
+                QVERIFY(!one->miExp->isEnabled());
+                QVERIFY(!one->miPrnForms->isEnabled());
+                one->close();
+            });
+            b->aEntExecute();
+            QCOMPARE(b->DataSet->value("PCH").toInt(), 10001);
+            b->close();
+        });
+        w->aPchExecute();
+
+        answers.Push(Tzr_dlg::mrYes);
+        w->FormBatches();
+        QVERIFY(!w->Formed);
+        QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 batches=0 numbered=0"));
+        QVERIFY(w->aIns->isEnabled());
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+}
+
+// Both templates prepared headless over the formed report: no error; the forms give
+// a sheet per batch.
+void TestSzv63::templatesPrepare_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("inventory and forms") << "p_a11szv63" << 3;
+    QTest::newRow("statement") << "p_a11szv63v" << 1;
+}
+
+void TestSzv63::templatesPrepare()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pages);
+    const QString tpl = Tzr_pp::TemplatePath(name);
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + name + QStringLiteral(".xml"), tpl));
+    szv63::FormReport(db(), nmr, 10000);
+    locateRegister();
+    TA11SZV63_dm *d = A11SZV63_dm;
+    for (DataSet *ds : {d->qP_A11ADV64, d->qP_A11SZV63, d->qP_A11SZV63V, d->qP_A11SZV63V_KAT}) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), nmr);
+        ds->open();
+    }
+    QCOMPARE(d->qP_A11SZV63->recordCount(), 1);   // the first batch's record
+    d->qP_A11ADV64->next();
+    QCOMPARE(d->qP_A11SZV63->value("FM").toString(), QStringLiteral("Петрова"));   // follows its batch
+    d->qP_A11ADV64->first();
+    TA11SZV63_pp pp;
+    pp.ReportName = name;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    QCOMPARE(pp.PageCount(), pages);
+    for (DataSet *ds : {d->qP_A11SZV63V_KAT, d->qP_A11SZV63V, d->qP_A11SZV63, d->qP_A11ADV64})
+        ds->close();
+}
+
+// A print whose template is missing says so instead of showing an empty preview.
+void TestSzv63::templateMissingSaysSo()
+{
+    QFile::remove(Tzr_pp::TemplatePath(QStringLiteral("p_a11szv63v")));
+    TA11SZV63_pp pp;
+    pp.ReportName = QStringLiteral("p_a11szv63v");
+    pp.ShowPreview = false;
+    Tzr_dlgAnswers answers;
+    pp.FormShow();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Файл отчета не найден."));
+    QCOMPARE(pp.PageCount(), 0);
+}
+
+QTEST_MAIN(TestSzv63)
+#include "tst_personified_szv63.moc"
