@@ -320,6 +320,9 @@ void TA14R6A_bk::ShowPayments()
 
 void TA14R6A_bk::BookOpenInsert()
 {
+    // The period is asked for once; after a refusal the card keeps what was entered.
+    if (!DataSet->value(QStringLiteral("NMP")).isNull())
+        return;
     TA10ADV62A_bk::BookOpenInsert();
     if (DataSet->value(QStringLiteral("NMP")).isNull())
         return;

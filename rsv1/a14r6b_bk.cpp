@@ -227,6 +227,7 @@ void TA14R6_frame::aInsExecute()
         return;
     Run([this] {
         ::DataSet *ds = DataSet;
+        BeforeInsert();
         ds->append();
         ClearDataFields(*ds);
         ds->setValue(QLatin1String(KeyField()), zr_dm->NextId());
@@ -435,9 +436,14 @@ void TA14R6E_frame::aDopExecute()
     });
 }
 
+void TA14R6E_frame::BeforeInsert()
+{
+    m_proposal = ProposeDates();
+}
+
 void TA14R6E_frame::InitNewRow()
 {
-    const Proposal p = ProposeDates();
+    const Proposal p = m_proposal;
     DataSet->setValue(QStringLiteral("NEE"), QVariant());
     DataSet->setValue(QStringLiteral("DAT1"), p.start);
     DataSet->setValue(QStringLiteral("DAT2"), p.end);
@@ -640,6 +646,9 @@ void TA14R6Sums_bk::aRasExecute()
 
 void TA14R6Sums_bk::BookOpenInsert()
 {
+    if (m_prepared)
+        return;
+    m_prepared = true;
     const QVariant code = PickCode();
     if (isNull(code)) {
         SendKeyStrokes(Qt::Key_Escape, 1);
@@ -1134,6 +1143,9 @@ bool TA14R6B_bk::PostAndFocus(TA14R6_frame *frame)
 
 void TA14R6B_bk::BookOpenInsert()
 {
+    if (m_prepared)
+        return;
+    m_prepared = true;
     ::DataSet *b = DataSet;
     if (b->value(QStringLiteral("NMP")) != reg()->value(QStringLiteral("NMP"))) {
         TOper_fm *list = nullptr;

@@ -74,6 +74,8 @@ protected:
     // Adds an action bound to a key, a tool button and the pop-up menu.
     QAction *AddAction(const QString &caption, const QKeySequence &key, std::function<void()> run);
     QLabel *AddKeyLabel(const QString &text);
+    // Runs before a new row is inserted (the list still holds only stored rows).
+    virtual void BeforeInsert() {}
     // The frame's own defaults of a new row (after clearing, key and person set).
     virtual void InitNewRow() {}
     // Shows the frame's card on the current row (inserting or positioned).
@@ -124,9 +126,13 @@ public:
     Proposal ProposeDates() const;
 
 protected:
+    void BeforeInsert() override;
     void InitNewRow() override;
     void ShowCard(QWidget *over) override;
     const char *KeyField() const override { return "NME"; }
+
+private:
+    Proposal m_proposal;
 };
 
 // The card of a sums row by category (6.4/6.5) or by additional tariff (6.7): the
@@ -171,6 +177,7 @@ protected:
 private:
     void onFieldChanged(const QString &name);
     bool m_setUp = false;
+    bool m_prepared = false;   // the new row's code is asked for once
 };
 
 class TA14R6C_bk : public TA14R6Sums_bk {
@@ -253,4 +260,5 @@ private:
     void ShowTitle();
     void HidePeriods();
     bool m_setUp = false;
+    bool m_prepared = false;   // the new person's type is settled once
 };

@@ -1,5 +1,5 @@
 // Section 6 of an RSV-1 report through its real windows, offscreen, on a fresh
-// database: a report of the 3rd quarter of 2015 (section 6 period 15203) with two
+// database: a report of the 3rd quarter of 2015 (section 6 period 15303) with two
 // employees. The period list and its card, the person list, the person card with its
 // type of record, the sums cards with their contributions, the periods of work, a
 // formed report read-only, and what the database keeps when rows are deleted.
@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/a14r6_dm.h"
 #include "rsv1/a14r6a_doc.h"
@@ -23,8 +24,10 @@
 #include "rsv1/a14r6b_bk.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/typing.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QTest>
 
@@ -43,8 +46,21 @@ QString money(const QVariant &v)
     return d ? d->toString(2, QLatin1Char('.')) : QStringLiteral("null");
 }
 
-constexpr int OwnPeriod = 15203;     // 3rd quarter 2015 in the section 6 family
-constexpr int EarlierPeriod = 15202; // 2nd quarter 2015
+// Types `text` into the amount editor as a user does and leaves it by Tab, which
+// stores it; an empty text empties the editor.
+void enter(QWidget *card, TZRNumberEditEh *e, const QString &text)
+{
+    testkit::activate(card);
+    e->setFocus();
+    e->selectAll();
+    testkit::key(card, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        testkit::typeText(e, text);
+    testkit::key(card, Qt::Key_Tab);
+}
+
+constexpr int OwnPeriod = 15303;     // 3rd quarter 2015 in the section 6 family
+constexpr int EarlierPeriod = 15302; // 2nd quarter 2015
 
 } // namespace
 
@@ -72,8 +88,10 @@ private:
     qint64 nmr = 0, ins1 = 0, ins2 = 0;
     void addPeriod(int nmp);
     qint64 addPerson(qint64 ins, int nmp, const QString &sve);
-    // Opens the person list of `nmp` and runs `steps` inside it.
-    void inPersonList(int nmp, const std::function<void(TA14R6A_doc *)> &steps, const QVariant &nmf = QVariant());
+    // Opens the person list of `nmp` and runs `steps` inside it; `then` queues the
+    // steps of the windows the list opens.
+    void inPersonList(int nmp, const std::function<void(TA14R6A_doc *)> &steps,
+                      const std::function<void()> &then = {}, const QVariant &nmf = QVariant());
     void positionPeriod(int nmp);
 };
 
@@ -139,13 +157,16 @@ void TestSection6::positionPeriod(int nmp)
     QVERIFY(a->locate(QStringLiteral("NMP"), nmp));
 }
 
-void TestSection6::inPersonList(int nmp, const std::function<void(TA14R6A_doc *)> &steps, const QVariant &nmf)
+void TestSection6::inPersonList(int nmp, const std::function<void(TA14R6A_doc *)> &steps,
+                                const std::function<void()> &then, const QVariant &nmf)
 {
     positionPeriod(nmp);
     when<TA14R6A_doc>([steps](TA14R6A_doc *w) {
         steps(w);
         w->close();
     });
+    if (then)
+        then();
     TA14R6A_doc *w = TA14R6A_doc::CreateForPack(nullptr, QStringLiteral("2015"), QStringLiteral("07-09:2015"),
                                                 QStringLiteral(" Раздел 6"), nmf.isNull() ? QString() : QStringLiteral("12"));
     w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
@@ -231,21 +252,21 @@ void TestSection6::ownPeriodPersonIsInitial()
 {
     addPeriod(OwnPeriod);
     bool focused = false;
-    when<TA14R6B_bk>([this, &focused](TA14R6B_bk *bk) {
+    auto then = [&] { when<TA14R6B_bk>([this, &focused](TA14R6B_bk *bk) {
         QCOMPARE(bk->DataSet->value("SVE").toString(), QStringLiteral("3"));
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N and SVE = '3'", {{"N", nmr}}), 1);
         focused = bk->fC->g->hasFocus() || QApplication::focusWidget() == bk->fC->g;
         QVERIFY(bk->fC->aIns->isEnabled() || !focused);
         QVERIFY(bk->fE->isVisibleTo(bk));
         bk->aCancelExecute();
-    });
+    }); };
     inPersonList(OwnPeriod, [](TA14R6A_doc *w) {
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), w->DataSet->value("INS")));
         QVERIFY(w->DataSet->value("NMB").isNull());
         QTest::keyClick(w->g, Qt::Key_Insert);
         QVERIFY(!w->DataSet->value("NMB").isNull());   // the row re-read shows the person
         QCOMPARE(w->DataSet->value("SVE_G").toString(), QString());
-    });
+    }, then);
     QVERIFY(focused);
     QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", nmr}}), 1);
 }
@@ -255,15 +276,15 @@ void TestSection6::earlierPeriodAsksTypeEscLeavesNothing()
 {
     addPeriod(EarlierPeriod);
     bool asked = false;
-    when<TOper_fm>([&asked](TOper_fm *fm) {
+    auto then = [&] { when<TOper_fm>([&asked](TOper_fm *fm) {
         asked = fm->windowTitle() == QStringLiteral("  Тип сведений");
         QTest::keyClick(fm, Qt::Key_Escape);
-    });
+    }); };
     inPersonList(EarlierPeriod, [](TA14R6A_doc *w) {
         QVERIFY(w->windowTitle().contains(QStringLiteral("КОРР/ОТМН")));
         QTest::keyClick(w->g, Qt::Key_Insert);
         QVERIFY(w->DataSet->value("NMB").isNull());
-    });
+    }, then);
     QVERIFY(asked);
     QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", nmr}}), 0);
 }
@@ -299,12 +320,12 @@ void TestSection6::sumsByCard_data()
     QTest::addColumn<QString>("earlier");  // the earlier record's contribution, "" none
     QTest::addColumn<QString>("result");   // SVN / D1N
     QTest::addColumn<QString>("diff");     // after "Расчет"; "" not offered
-    QTest::newRow("auto 1000+500 at 22") << "C" << "3" << "1000.00" << "500.00" << "" << "110.00" << "";
+    QTest::newRow("auto 1000+500 at 22") << "C" << "3" << "1000,00" << "500,00" << "" << "110.00" << "";
     QTest::newRow("exact rounding 1.45 at 10 (MX)") << "C" << "3" << "" << "" << "" << "0.00" << "";
-    QTest::newRow("correction without earlier") << "C" << "2" << "0" << "100.00" << "" << "22.00" << "22.00";
-    QTest::newRow("correction with earlier") << "C" << "2" << "0" << "100.00" << "30.00" << "22.00" << "-8.00";
+    QTest::newRow("correction without earlier") << "C" << "2" << "0" << "100,00" << "" << "22.00" << "22.00";
+    QTest::newRow("correction with earlier") << "C" << "2" << "0" << "100,00" << "30.00" << "22.00" << "-8.00";
     QTest::newRow("cancelling") << "C" << "1" << "0" << "0" << "30.00" << "0.00" << "-30.00";
-    QTest::newRow("tariff auto at 8") << "D" << "3" << "0" << "1000.00" << "" << "80.00" << "";
+    QTest::newRow("tariff auto at 8") << "D" << "3" << "0" << "1000,00" << "" << "80.00" << "";
 }
 
 void TestSection6::sumsByCard()
@@ -317,6 +338,7 @@ void TestSection6::sumsByCard()
     QFETCH(QString, result);
     QFETCH(QString, diff);
     const bool category = frame == QLatin1String("C");
+    Tzr_dlgAnswers answers;   // no message is expected
     const int period = sve == QLatin1String("3") ? OwnPeriod : EarlierPeriod;
     addPeriod(period);
     const qint64 nmb = addPerson(ins1, period, sve);
@@ -335,29 +357,29 @@ void TestSection6::sumsByCard()
     const char *r = category ? "SVN" : "D1N";
     const char *d = category ? "SVD" : "D1D";
     const QString g = category ? QStringLiteral("OP") : QStringLiteral("DA");
-    if (category)
-        when<TV_KAT_fm>([](TV_KAT_fm *fm) {
-            QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
-            fm->Choose();
-        });
-    else
-        when<TV_KUT_fm>([](TV_KUT_fm *fm) {
-            QVERIFY(fm->DataSet->locate(QStringLiteral("KUT"), QStringLiteral("О4")));
-            fm->Choose();
-        });
     QString label;
-    when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+    auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
         TA14R6_frame *f = category ? static_cast<TA14R6_frame *>(bk->fC) : bk->fD;
+        if (category)
+            when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+                fm->Choose();
+            });
+        else
+            when<TV_KUT_fm>([](TV_KUT_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("KUT"), QStringLiteral("О4")));
+                fm->Choose();
+            });
         if (category && QTest::currentDataTag() == QLatin1String("exact rounding 1.45 at 10 (MX)")) {
             when<TA14R6C_bk>([](TA14R6C_bk *c) {
                 QCOMPARE(c->DataSet->value("PMX").value<Decimal>(), Decimal(10, 0));   // the rate came with the first post
-                c->DataSet->setValue("MXM1", QStringLiteral("1.45"));
+                enter(c, c->Edits["MXM1"], QStringLiteral("1,45"));
                 QCOMPARE(money(c->DataSet->value("SMN")), QStringLiteral("0.15"));
-                c->DataSet->setValue("MXM1", QVariant());   // emptied: stored and counted as 0
+                enter(c, c->Edits["MXM1"], QString());   // emptied: stored and counted as 0
                 QCOMPARE(money(c->DataSet->value("MXM1")), QStringLiteral("0.00"));
                 QCOMPARE(money(c->DataSet->value("SMN")), QStringLiteral("0.00"));
-                c->DataSet->setValue("MXM1", QStringLiteral("1.45"));
-                c->DataSet->setValue("AVT", QString());   // by hand: the last value stays, editable
+                enter(c, c->Edits["MXM1"], QStringLiteral("1,45"));
+                c->cAVT->setCurrentIndex(1);   // by hand: the last value stays, editable
                 QCOMPARE(money(c->DataSet->value("SMN")), QStringLiteral("0.15"));
                 QVERIFY(c->Edits["SMN"]->isEnabled());
                 c->aSaveExecute();
@@ -368,8 +390,8 @@ void TestSection6::sumsByCard()
                     QVERIFY(!c->Edits[g + "N"]->isVisibleTo(c));
                     QVERIFY(!c->cAVT->isVisibleTo(c));
                 } else {
-                    c->DataSet->setValue(g + "N", n);
-                    c->DataSet->setValue(g + "M1", m1);
+                    enter(c, c->Edits[g + "N"], n);
+                    enter(c, c->Edits[g + "M1"], m1);
                 }
                 QCOMPARE(money(c->DataSet->value(QLatin1String(r))), result);
                 QCOMPARE(c->aRas->isVisible(), !diff.isEmpty());
@@ -385,11 +407,14 @@ void TestSection6::sumsByCard()
         if (category)
             label = bk->fC->lSVN->text();
         bk->aSaveExecute();
-    });
+    }); };
     inPersonList(period, [this](TA14R6A_doc *w) {
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
         QTest::keyClick(w->g, Qt::Key_Backspace);
-    });
+    }, then);
+    for (const auto &seen : answers.Seen)
+        qWarning() << seen.Text1 << seen.Text2 << seen.Text3;
+    QCOMPARE(answers.Seen.size(), 0);
     const QString table = category ? QStringLiteral("A14R6C") : QStringLiteral("A14R6D");
     QCOMPARE(count(QStringLiteral("select count(*) from %1 where NMB = :B").arg(table), {{"B", nmb}}), 1);
     if (QTest::currentDataTag() != QLatin1String("exact rounding 1.45 at 10 (MX)"))
@@ -402,6 +427,7 @@ void TestSection6::sumsByCard()
 void TestSection6::cancellingRecordHidesPeriodsAndBase()
 {
     addPeriod(EarlierPeriod);
+    auto then = [&] {
     when<TOper_fm>([](TOper_fm *fm) {
         QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("1")));
         fm->Choose();
@@ -412,8 +438,8 @@ void TestSection6::cancellingRecordHidesPeriodsAndBase()
         QVERIFY(bk->aF4->shortcut().isEmpty());
         QCOMPARE(bk->windowTitle(), QStringLiteral("   ОТМН"));
         bk->aSaveExecute();
-    });
-    inPersonList(EarlierPeriod, [](TA14R6A_doc *w) { QTest::keyClick(w->g, Qt::Key_Insert); });
+    }); };
+    inPersonList(EarlierPeriod, [](TA14R6A_doc *w) { QTest::keyClick(w->g, Qt::Key_Insert); }, then);
     QCOMPARE(count("select count(*) from A14R6B where NMR = :N and SVE = '1'", {{"N", nmr}}), 1);
 }
 
@@ -422,11 +448,11 @@ void TestSection6::workPeriodProposals_data()
     QTest::addColumn<int>("period");
     QTest::addColumn<QStringList>("lines");   // "dd.MM.yyyy-dd.MM.yyyy" or "+" (additional line)
     QTest::addColumn<QString>("proposal");
-    QTest::newRow("first of Q3") << 15203 << QStringList() << "01.07.2015-30.09.2015";
-    QTest::newRow("Q4 after 15.11") << 15204 << QStringList{"01.10.2015-15.11.2015"} << "16.11.2015-31.12.2015";
-    QTest::newRow("Q4 reached the end") << 15204 << QStringList{"01.10.2015-31.12.2015"} << "31.12.2015-31.12.2015";
+    QTest::newRow("first of Q3") << 15303 << QStringList() << "01.07.2015-30.09.2015";
+    QTest::newRow("Q4 after 15.11") << 15304 << QStringList{"01.10.2015-15.11.2015"} << "16.11.2015-31.12.2015";
+    QTest::newRow("Q4 reached the end") << 15304 << QStringList{"01.10.2015-31.12.2015"} << "31.12.2015-31.12.2015";
     QTest::newRow("latest end wins in any order")
-        << 15204 << QStringList{"01.12.2015-20.12.2015", "01.10.2015-15.10.2015", "+"} << "21.12.2015-31.12.2015";
+        << 15304 << QStringList{"01.12.2015-20.12.2015", "01.10.2015-15.10.2015", "+"} << "21.12.2015-31.12.2015";
 }
 
 void TestSection6::workPeriodProposals()
@@ -452,7 +478,7 @@ void TestSection6::workPeriodProposals()
                       {"D2", QDate::fromString(d[1], "dd.MM.yyyy")}});
     }
     QString seen;
-    when<TA14R6B_bk>([&seen](TA14R6B_bk *bk) {
+    auto then = [&] { when<TA14R6B_bk>([&seen](TA14R6B_bk *bk) {
         when<TA14R6E_bk>([&seen](TA14R6E_bk *e) {
             seen = e->DataSet->value("DAT1").toDate().toString("dd.MM.yyyy") + "-"
                    + e->DataSet->value("DAT2").toDate().toString("dd.MM.yyyy");
@@ -461,11 +487,11 @@ void TestSection6::workPeriodProposals()
         bk->fE->g->setFocus();
         QTest::keyClick(bk->fE->g, Qt::Key_Insert);
         bk->aCancelExecute();
-    });
+    }); };
     inPersonList(period, [this](TA14R6A_doc *w) {
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
         QTest::keyClick(w->g, Qt::Key_Backspace);
-    });
+    }, then);
     QCOMPARE(seen, proposal);
     QCOMPARE(count("select count(*) from A14R6E where NMB = :B", {{"B", nmb}}), lines.size());
 }
@@ -477,11 +503,11 @@ void TestSection6::workPeriodCard()
     addPeriod(OwnPeriod);
     const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
     const qint64 period = db().nextId(), extra = db().nextId();
-    db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2, P12, P12V, N14, NAM14, P14) values "
-                 "(:E, :B, '2015-07-01', '2015-09-30', '1', 'm', 1, 'x', 'РКС')", {{"E", period}, {"B", nmb}});
+    db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2, P12, P12V, P14) values "
+                 "(:E, :B, '2015-07-01', '2015-09-30', '1', 'm', 'РКС')", {{"E", period}, {"B", nmb}});
     db().execute("insert into A14R6E (NME, NMB, NEE) values (:E, :B, :P)", {{"E", extra}, {"B", nmb}, {"P", period}});
     Tzr_dlgAnswers answers;
-    when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+    auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
         TA14R6E_frame *f = bk->fE;
         f->g->setFocus();
         // The period line: its labels, an emptied date refused.
@@ -504,13 +530,15 @@ void TestSection6::workPeriodCard()
             QVERIFY(e->windowTitle().endsWith(QStringLiteral("[ДопСвед]")));
             e->aSaveExecute();
         });
+        testkit::activate(bk);
+        f->g->setFocus();
         QTest::keyClick(f->g, Qt::Key_V, Qt::AltModifier);
         bk->aCancelExecute();
-    });
+    }); };
     inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
         QTest::keyClick(w->g, Qt::Key_Backspace);
-    });
+    }, then);
     QCOMPARE(count("select count(*) from A14R6E where NMB = :B and NEE = :P", {{"B", nmb}, {"P", period}}), 2);
     QCOMPARE(scalar("select DAT2 from A14R6E where NME = :E", {{"E", period}}).toDate(), QDate(2015, 9, 30));
 }
@@ -541,7 +569,7 @@ void TestSection6::formedReportReadOnly()
     });
     QVERIFY(ShowSection6Periods(nullptr, nmr));
     QCOMPARE(scalar("select PRM from A10ADV62A where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("проверено"));
-    when<TA14R6B_bk>([](TA14R6B_bk *bk) {
+    auto then = [&] { when<TA14R6B_bk>([](TA14R6B_bk *bk) {
         QVERIFY(!bk->cSTR->isEnabled() || bk->cSTR->property("readOnly").toBool());
         for (TA14R6_frame *f : std::initializer_list<TA14R6_frame *>{bk->fC, bk->fD, bk->fE}) {
             f->g->setFocus();
@@ -557,14 +585,14 @@ void TestSection6::formedReportReadOnly()
         });
         bk->fC->aOpeExecute();
         bk->aCancelExecute();
-    });
+    }); };
     inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
         QVERIFY(!w->aIns->isEnabled());
         w->aInsExecute();
         w->aDelExecute();
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
         QTest::keyClick(w->g, Qt::Key_Backspace);
-    });
+    }, then);
     QCOMPARE(answers.Seen.size(), 6);
     for (const auto &s : answers.Seen) {
         QCOMPARE(s.Text2, QStringLiteral("= Запрет ="));
@@ -591,7 +619,7 @@ void TestSection6::onePackList()
         QCOMPARE(w->lFilter->text(), QStringLiteral("  [ 12 ]"));
         QVERIFY(!w->aEnt->isEnabled());
         QTest::keyClick(w->g, Qt::Key_Return);   // no card: no step waits for one
-    }, nmd);
+    }, {}, nmd);
 }
 
 // A deleted person leaves no sums and no periods of work behind.
