@@ -6,6 +6,7 @@
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
 #include "core/books/v_kut_fm.h"
+#include "core/books/v_p00_fm.h"
 #include "core/books/v_per2_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -496,8 +497,9 @@ void TestSection6::workPeriodProposals()
     QCOMPARE(count("select count(*) from A14R6E where NMB = :B", {{"B", nmb}}), lines.size());
 }
 
-// "Укажите дату" on an empty date; "ДопСвед" on an additional line points at the
-// same period; a "Прерван" code clears both condition groups; "m" relabels.
+// "m" relabels the extra values; a "Прерван" code clears both condition groups;
+// "Укажите дату" on an empty date (nothing stored); "ДопСвед" on an additional line
+// points at the same period.
 void TestSection6::workPeriodCard()
 {
     addPeriod(OwnPeriod);
@@ -515,6 +517,18 @@ void TestSection6::workPeriodCard()
         when<TA14R6E_bk>([&](TA14R6E_bk *e) {
             QCOMPARE(e->lP12A->text(), QStringLiteral("час"));
             QCOMPARE(e->lP12B->text(), QStringLiteral("мин"));
+            QVERIFY(e->eP12A->isEnabled());
+            // A "Прерван" code clears the special and the territorial conditions.
+            when<TV_P00_fm>([](TV_P00_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("P00"), QStringLiteral("ДЕТИ")));
+                fm->Choose();
+            });
+            e->PickP10();   // Ins on "Прерван"
+            QCOMPARE(e->DataSet->value("P10").toString(), QStringLiteral("ДЕТИ"));
+            for (const char *f : {"P12", "P12V", "P14"})
+                QCOMPARE(e->DataSet->value(QLatin1String(f)).toString(), QString());
+            QVERIFY(e->N11.isNull() && e->N14.isNull());
+            QVERIFY(!e->eP12A->isEnabled() || e->eP12A->isReadOnly());
             e->DataSet->edit();
             e->DataSet->setValue("DAT2", QVariant());
             e->aSaveExecute();
