@@ -14,6 +14,7 @@
 #include "core/zrfuncs.h"
 #include "personified/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/period_records.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -616,10 +617,12 @@ void TestSection6::formedReportReadOnly()
     QCOMPARE(count("select count(*) from A14R6E where NMB = :B", {{"B", nmb}}), 1);
 }
 
-// Opened for one pack: only the pack's persons, caption ends with the pack number,
-// label "  [ 12 ]", Enter does nothing.
+// Opened for one pack through the registration the pack list calls: only the pack's
+// persons, caption ends with the pack number, label "  [ 12 ]", Enter does nothing.
+// The register's "rsv-1-6" row opens the period list through its registration.
 void TestSection6::onePackList()
 {
+    RegisterSection6Windows();
     addPeriod(OwnPeriod);
     const qint64 nmd = db().nextId();
     db().execute("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM) values (:D, :N, :P, 12, 'rsv-1-6')",
@@ -627,13 +630,25 @@ void TestSection6::onePackList()
     const qint64 nmb = addPerson(ins2, OwnPeriod, QStringLiteral("3"));
     db().execute("update A14R6B set NMF = :D where NMB = :B", {{"D", nmd}, {"B", nmb}});
     addPerson(ins1, OwnPeriod, QStringLiteral("3"));
-    inPersonList(OwnPeriod, [](TA14R6A_doc *w) {
+    positionPeriod(OwnPeriod);
+    when<TA14R6A_doc>([](TA14R6A_doc *w) {
         QCOMPARE(w->DataSet->recordCount(), 1);
         QVERIFY(w->windowTitle().endsWith(QStringLiteral("12")));
         QCOMPARE(w->lFilter->text(), QStringLiteral("  [ 12 ]"));
         QVERIFY(!w->aEnt->isEnabled());
         QTest::keyClick(w->g, Qt::Key_Return);   // no card: no step waits for one
-    }, {}, nmd);
+        w->close();
+    });
+    QVERIFY(OpenSection6Pack(nullptr, {QStringLiteral("2015"), QStringLiteral("07-09:2015"), QStringLiteral(" Раздел 6"),
+                                       QStringLiteral("12"), nmr, OwnPeriod, nmd}));
+    when<TA14R6A_fm>([](TA14R6A_fm *w) {
+        QVERIFY(w->windowTitle().contains(QStringLiteral("[6.2]")));
+        QCOMPARE(w->DataSet->recordCount(), 1);
+        w->close();
+    });
+    QVERIFY(OpenSection6(nullptr, nmr));
+    SetSection6PackOpener({});
+    SetSection6Opener({});
 }
 
 // A deleted person leaves no sums and no periods of work behind.
