@@ -320,6 +320,28 @@ void TA14R6A_doc::OpenPersons()
     b->open();
 }
 
+bool TA14R6A_doc::Refused(bool whenFormed)
+{
+    if (list()->isEmpty()) {
+        g->clearSelection();
+        return true;
+    }
+    if (whenFormed && Formed) {
+        ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
+        return true;
+    }
+    return false;
+}
+
+void TA14R6A_doc::ShowPersonCard()
+{
+    ShowFooter(true);
+    TA14R6B_bk *bk = nullptr;
+    ShowBook(bk, 0, g, nullptr);
+    if (persons()->isEditing())
+        persons()->cancel();
+}
+
 void TA14R6A_doc::aEntExecute()
 {
     if (aOpe->isEnabled())
@@ -329,14 +351,8 @@ void TA14R6A_doc::aEntExecute()
 void TA14R6A_doc::aInsExecute()
 {
     ::DataSet *l = list();
-    if (l->isEmpty()) {
-        g->clearSelection();
+    if (Refused(true))
         return;
-    }
-    if (Formed) {
-        ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
-        return;
-    }
     if (hasPerson())
         return aOpeExecute();
     Run([this, l] {
@@ -351,11 +367,7 @@ void TA14R6A_doc::aInsExecute()
         b->setValue(QStringLiteral("NMF"), QVariant());
         for (const char *f : {"FM", "IM", "OT", "NST"})
             b->setValue(QLatin1String(f), l->value(QLatin1String(f)));
-        ShowFooter(true);
-        TA14R6B_bk *bk = nullptr;
-        ShowBook(bk, 0, g, nullptr);
-        if (b->isEditing())
-            b->cancel();
+        ShowPersonCard();
         b->close();
         RefreshRow();
     });
@@ -363,23 +375,15 @@ void TA14R6A_doc::aInsExecute()
 
 void TA14R6A_doc::aOpeExecute()
 {
-    ::DataSet *l = list();
-    if (l->isEmpty()) {
-        g->clearSelection();
+    if (Refused(false))
         return;
-    }
     Run([this] {
         if (hasPerson()) {
             OpenPersons();
             ::DataSet *b = persons();
             const bool found = isNull(Nmp()) || b->locate(QStringLiteral("NMP"), Nmp());
-            if (found && !b->isEmpty()) {
-                ShowFooter(true);
-                TA14R6B_bk *bk = nullptr;
-                ShowBook(bk, 0, g, nullptr);
-                if (b->isEditing())
-                    b->cancel();
-            }
+            if (found && !b->isEmpty())
+                ShowPersonCard();
             b->close();
         }
         RefreshRow();
@@ -389,14 +393,8 @@ void TA14R6A_doc::aOpeExecute()
 void TA14R6A_doc::aDelExecute()
 {
     ::DataSet *l = list();
-    if (l->isEmpty()) {
-        g->clearSelection();
+    if (Refused(true))
         return;
-    }
-    if (Formed) {
-        ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
-        return;
-    }
     Run([this, l] {
         if (hasPerson()) {
             ShowFooter(true);
@@ -415,10 +413,8 @@ void TA14R6A_doc::aDelExecute()
 
 void TA14R6A_doc::CardExecute()
 {
-    if (list()->isEmpty()) {
-        g->clearSelection();
+    if (Refused(false))
         return;
-    }
     Run([this] {
         ::DataSet &paspo = dm->qPASPO;
         {

@@ -60,5 +60,10 @@ private:
     void Reread();
     void RefreshRow();
     void OpenPersons();
+    // True (and nothing done) on an empty list, and with whenFormed on a formed
+    // report ("= Запрет =" / "Период закрыт").
+    bool Refused(bool whenFormed);
+    // The person card on the current row of the persons (new or stored).
+    void ShowPersonCard();
     bool m_shown = false;
 };
