@@ -697,9 +697,16 @@ QByteArray ToneWave(int frequency, int durationMs, quint8 volume)
     return w;
 }
 
+namespace {
+int g_playedTones = 0;
+}
+
 void PlayTone(int frequency, int durationMs, quint8 volume)
 {
     if (ToneWave(frequency, durationMs, volume).isEmpty())
         return;
+    ++g_playedTones;
     QApplication::beep();
 }
+
+int PlayedTones() { return g_playedTones; }

@@ -172,3 +172,5 @@ QByteArray ToneWave(int frequency, int durationMs, quint8 volume);
 // Sounds the warning; nothing when ToneWave is empty. The program has no audio
 // output of its own, so the system's beep stands for the tone.
 void PlayTone(int frequency, int durationMs, quint8 volume);
+// How many tones PlayTone has sounded in this process (tests count the warnings).
+int PlayedTones();

@@ -1,6 +1,7 @@
 #include "rsv1/rsv1.h"
 
 #include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14r6a_fm.h"
 #include "rsv1/a15/a15rsv1_bk.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1_forms.h"
@@ -9,6 +10,9 @@
 void RegisterRsv1Family()
 {
     RegisterRsv1ModuleWindow();
+    // Section 6 of the reports: reached from the personified-accounting register and
+    // its pack list, and from the report windows through ShowSection6Periods.
+    RegisterSection6Windows();
     // The 2014 form: its data and new-report procedure; its report window and card
     // register themselves where they are built.
     RegisterRsv1Form(Rsv1Form::A14, {.ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },

@@ -1,0 +1,128 @@
+/* A period of a section 6 register row cannot be deleted while persons of that
+   period are in the report: they would stay in the report but in no list. When
+   the whole register row goes, its periods and persons go together. */
+CREATE EXCEPTION E_A14R6_PERIOD_PERSONS 'В периоде есть сведения о застрахованных лицах';
+
+SET TERM ^ ;
+
+CREATE TRIGGER A10ADV62A_BD_A14R6B FOR A10ADV62A BEFORE DELETE AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM AVERTAN R WHERE R.NMR = OLD.NMR)
+      AND EXISTS (SELECT 1 FROM A14R6B B WHERE B.NMR = OLD.NMR AND B.NMP = OLD.NMP)) THEN
+    EXCEPTION E_A14R6_PERIOD_PERSONS;
+END^
+
+SET TERM ; ^
+
+/* The person list reads one employee's row through A14R6A_DOC_ROW, so that the
+   refresh of one row after a card reads that employee only, not the whole list. */
+SET TERM ^ ;
+
+CREATE PROCEDURE A14R6A_DOC_ROW (NMR_ INTEGER, NMP_ INTEGER, INS_ INTEGER)
+RETURNS (
+  NMB      INTEGER,
+  SVE      VARCHAR(1),
+  DAT      DATE,
+  NMF      INTEGER,
+  NZL      INTEGER,
+  STR      VARCHAR(1),
+  EXT      VARCHAR(1),
+  NMC      INTEGER,
+  KAT      VARCHAR(4),
+  VPK      NUMERIC(15,2),
+  OPK      NUMERIC(15,2),
+  GPK      NUMERIC(15,2),
+  MXK      NUMERIC(15,2),
+  SVN      NUMERIC(15,2),
+  SVD      NUMERIC(15,2),
+  SMN      NUMERIC(15,2),
+  SMD      NUMERIC(15,2),
+  NMD      INTEGER,
+  KUT      VARCHAR(4),
+  DAK      NUMERIC(15,2),
+  DBK      NUMERIC(15,2),
+  D1N      NUMERIC(15,2),
+  D1D      NUMERIC(15,2),
+  D2N      NUMERIC(15,2),
+  D2D      NUMERIC(15,2),
+  DAT1     DATE,
+  DAT2     DATE,
+  STG      VARCHAR(1))
+AS
+BEGIN
+  NMB = NULL; SVE = ''; DAT = NULL; NMF = NULL; NZL = NULL; STR = ''; EXT = '';
+  SELECT FIRST 1 B.NMB, B.SVE, B.DAT, B.NMF, B.NZL, B.STR, B.EXT FROM A14R6B B
+    WHERE B.NMR = :NMR_ AND B.NMP = :NMP_ AND B.INS = :INS_
+    INTO :NMB, :SVE, :DAT, :NMF, :NZL, :STR, :EXT;
+  NMC = NULL; KAT = ''; VPK = 0; OPK = 0; GPK = 0; MXK = 0; SVN = 0; SVD = 0; SMN = 0; SMD = 0;
+  SELECT FIRST 1 C.NMC, C.KAT, C.VPM1 + C.VPM2 + C.VPM3, C.OPM1 + C.OPM2 + C.OPM3,
+      C.GPM1 + C.GPM2 + C.GPM3, C.MXM1 + C.MXM2 + C.MXM3, C.SVN, C.SVD, C.SMN, C.SMD
+    FROM A14R6C C WHERE C.NMB = :NMB ORDER BY C.NMC
+    INTO :NMC, :KAT, :VPK, :OPK, :GPK, :MXK, :SVN, :SVD, :SMN, :SMD;
+  NMD = NULL; KUT = ''; DAK = 0; DBK = 0; D1N = 0; D1D = 0; D2N = 0; D2D = 0;
+  SELECT FIRST 1 D.NMD, D.KUT, D.DAM1 + D.DAM2 + D.DAM3, D.DBM1 + D.DBM2 + D.DBM3, D.D1N, D.D1D, D.D2N, D.D2D
+    FROM A14R6D D WHERE D.NMB = :NMB ORDER BY D.NMD
+    INTO :NMD, :KUT, :DAK, :DBK, :D1N, :D1D, :D2N, :D2D;
+  SELECT MIN(E.DAT1), MAX(E.DAT2), CASE WHEN COUNT(*) > 1 THEN '*' ELSE '' END
+    FROM A14R6E E WHERE E.NMB = :NMB AND E.NEE IS NULL INTO :DAT1, :DAT2, :STG;
+  STG = COALESCE(STG, '');
+  SUSPEND;
+END^
+
+ALTER PROCEDURE A14R6A_DOC_REF (NMR_ INTEGER, NMP_ INTEGER, NMF_ INTEGER, INS_ INTEGER)
+RETURNS (
+  INS      INTEGER,
+  FM       VARCHAR(25),
+  IM       VARCHAR(25),
+  OT       VARCHAR(25),
+  DR       DATE,
+  ADR      VARCHAR(240),
+  NST      VARCHAR(14),
+  NMB      INTEGER,
+  SVE      VARCHAR(1),
+  DAT      DATE,
+  NMF      INTEGER,
+  NZL      INTEGER,
+  STR      VARCHAR(1),
+  EXT      VARCHAR(1),
+  NMC      INTEGER,
+  KAT      VARCHAR(4),
+  VPK      NUMERIC(15,2),
+  OPK      NUMERIC(15,2),
+  GPK      NUMERIC(15,2),
+  MXK      NUMERIC(15,2),
+  SVN      NUMERIC(15,2),
+  SVD      NUMERIC(15,2),
+  SMN      NUMERIC(15,2),
+  SMD      NUMERIC(15,2),
+  NMD      INTEGER,
+  KUT      VARCHAR(4),
+  DAK      NUMERIC(15,2),
+  DBK      NUMERIC(15,2),
+  D1N      NUMERIC(15,2),
+  D1D      NUMERIC(15,2),
+  D2N      NUMERIC(15,2),
+  D2D      NUMERIC(15,2),
+  DAT1     DATE,
+  DAT2     DATE,
+  STG      VARCHAR(1))
+AS
+BEGIN
+  FOR SELECT P.INS, P.FM, P.IM, P.OT, P.DR, P.ADR_R, P.NST FROM PASPO P
+      WHERE P.INS = :INS_
+        AND ((:NMF_ IS NULL AND (COALESCE(P.STS, '') <> '#'
+               OR EXISTS (SELECT 1 FROM A14R6B B WHERE B.NMR = :NMR_ AND B.NMP = :NMP_ AND B.INS = P.INS)))
+          OR (:NMF_ IS NOT NULL AND EXISTS (SELECT 1 FROM A14R6B B WHERE B.NMR = :NMR_ AND B.NMF = :NMF_ AND B.INS = P.INS)))
+      INTO :INS, :FM, :IM, :OT, :DR, :ADR, :NST
+  DO
+  BEGIN
+    SELECT NMB, SVE, DAT, NMF, NZL, STR, EXT, NMC, KAT, VPK, OPK, GPK, MXK, SVN, SVD, SMN, SMD,
+        NMD, KUT, DAK, DBK, D1N, D1D, D2N, D2D, DAT1, DAT2, STG
+      FROM A14R6A_DOC_ROW(:NMR_, :NMP_, :INS)
+      INTO :NMB, :SVE, :DAT, :NMF, :NZL, :STR, :EXT, :NMC, :KAT, :VPK, :OPK, :GPK, :MXK, :SVN, :SVD, :SMN, :SMD,
+        :NMD, :KUT, :DAK, :DBK, :D1N, :D1D, :D2N, :D2D, :DAT1, :DAT2, :STG;
+    SUSPEND;
+  END
+END^
+
+SET TERM ; ^

@@ -1,0 +1,676 @@
+// Section 6 of an RSV-1 report through its real windows, offscreen, on a fresh
+// database: a report of the 3rd quarter of 2015 (section 6 period 15303) with two
+// employees. The period list and its card, the person list, the person card with its
+// type of record, the sums cards with their contributions, the periods of work, a
+// formed report read-only, and what the database keeps when rows are deleted.
+#include "core/books/oper_fm.h"
+#include "core/books/v_kat_fm.h"
+#include "core/books/v_kut_fm.h"
+#include "core/books/v_p00_fm.h"
+#include "core/books/v_per2_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrfuncs.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/avertan_dm.h"
+#include "personified/period_records.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
+#include "rsv1/a14r6_dm.h"
+#include "rsv1/a14r6a_doc.h"
+#include "rsv1/a14r6a_fm.h"
+#include "rsv1/a14r6b_bk.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/typing.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QLabel>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+QVariant scalar(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p); }
+int count(const QString &sql, const QVariantMap &p = {}) { return scalar(sql, p).toInt(); }
+
+QString money(const QVariant &v)
+{
+    const auto d = Decimal::fromVariant(v);
+    return d ? d->toString(2, QLatin1Char('.')) : QStringLiteral("null");
+}
+
+// Types `text` into the amount editor as a user does and leaves it by Tab, which
+// stores it; an empty text empties the editor.
+void enter(QWidget *card, TZRNumberEditEh *e, const QString &text)
+{
+    testkit::activate(card);
+    e->setFocus();
+    e->selectAll();
+    testkit::key(card, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        testkit::typeText(e, text);
+    testkit::key(card, Qt::Key_Tab);
+}
+
+constexpr int OwnPeriod = 15303;     // 3rd quarter 2015 in the section 6 family
+constexpr int EarlierPeriod = 15302; // 2nd quarter 2015
+
+} // namespace
+
+class TestSection6 : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void periodAddedOnceThroughPicker();
+    void periodWithPersonsNotDeleted();
+    void ownPeriodPersonIsInitial();
+    void earlierPeriodAsksTypeEscLeavesNothing();
+    void duplicatePersonRefusedAtPost();
+    void sumsByCard_data();
+    void sumsByCard();
+    void cancellingRecordHidesPeriodsAndBase();
+    void workPeriodProposals_data();
+    void workPeriodProposals();
+    void workPeriodCard();
+    void formedReportReadOnly();
+    void onePackList();
+    void deletedPersonTakesItsRows();
+
+private:
+    qint64 nmr = 0, ins1 = 0, ins2 = 0;
+    void addPeriod(int nmp);
+    qint64 addPerson(qint64 ins, int nmp, const QString &sve);
+    // Opens the person list of `nmp` and runs `steps` inside it; `then` queues the
+    // steps of the windows the list opens.
+    void inPersonList(int nmp, const std::function<void(TA14R6A_doc *)> &steps,
+                      const std::function<void()> &then = {}, const QVariant &nmf = QVariant());
+    void positionPeriod(int nmp);
+};
+
+void TestSection6::init()
+{
+    testkit::setUpProgram(QStringLiteral("section6"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    AVERTAN_dm = new TAVERTAN_dm(nullptr);
+    A10ADV62_dm = new TA10ADV62_dm(nullptr);
+    A14R6_dm = new TA14R6_dm(nullptr);
+    nmr = db().nextId();
+    // The section 6 register row as a new 2015 report makes it.
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2, NMR6) "
+                 "values (:N, '2015-10-10', 'rsv-1-6', :P, '', '', '', 0, 0, :N)", {{"N", nmr}, {"P", OwnPeriod}});
+    db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
+    ins1 = db().nextId();
+    ins2 = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Андреев', 'Пётр', 'Ильич', '1970-05-01', "
+                 "'112-233-445 95')", {{"I", ins1}});
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Борисова', 'Анна', 'Петровна', "
+                 "'1980-02-03', '112-233-446 96')", {{"I", ins2}});
+    DataSet *r = AVERTAN_dm->qAVERTAN;
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    QVERIFY(r->locate(QStringLiteral("NMR"), nmr));
+}
+
+void TestSection6::cleanup()
+{
+    testkit::settle();
+    const int failed = testkit::failedSteps(), pending = testkit::pendingSteps();
+    delete A14R6_dm;
+    A14R6_dm = nullptr;
+    delete A10ADV62_dm;
+    A10ADV62_dm = nullptr;
+    delete AVERTAN_dm;
+    AVERTAN_dm = nullptr;
+    testkit::tearDownProgram();
+    QCOMPARE(failed, 0);
+    QCOMPARE(pending, 0);
+}
+
+void TestSection6::addPeriod(int nmp)
+{
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", nmp}});
+}
+
+qint64 TestSection6::addPerson(qint64 ins, int nmp, const QString &sve)
+{
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM) values (:B, :N, :P, :I, :S, 'x')",
+                 {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", ins}, {"S", sve}});
+    return nmb;
+}
+
+void TestSection6::positionPeriod(int nmp)
+{
+    DataSet *a = A10ADV62_dm->qA10ADV62A;
+    a->close();
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->open();
+    QVERIFY(a->locate(QStringLiteral("NMP"), nmp));
+}
+
+void TestSection6::inPersonList(int nmp, const std::function<void(TA14R6A_doc *)> &steps,
+                                const std::function<void()> &then, const QVariant &nmf)
+{
+    positionPeriod(nmp);
+    when<TA14R6A_doc>([steps](TA14R6A_doc *w) {
+        steps(w);
+        w->close();
+    });
+    if (then)
+        then();
+    TA14R6A_doc *w = TA14R6A_doc::CreateForPack(nullptr, QStringLiteral("2015"), QStringLiteral("07-09:2015"),
+                                                QStringLiteral(" Раздел 6"), nmf.isNull() ? QString() : QStringLiteral("12"));
+    w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    w->Prms->SetValue(QStringLiteral("NMP_"), nmp);
+    if (!nmf.isNull())
+        w->Prms->SetValue(QStringLiteral("NMF_"), nmf);
+    w->exec();
+    delete w;
+}
+
+// A period added through the picker is stored; the same period again: the tone and
+// "= Повтор =" / "Период", the card stays open with nothing more stored.
+void TestSection6::periodAddedOnceThroughPicker()
+{
+    Tzr_dlgAnswers answers;
+    const int tones = PlayedTones();
+    auto addThroughPicker = [this](bool expectDuplicate) {
+        when<TA14R6A_fm>([](TA14R6A_fm *w) {
+            QTest::keyClick(w->g, Qt::Key_Insert);
+            w->close();
+        });
+        when<TV_PER2_fm>([](TV_PER2_fm *p) {
+            QVERIFY(p->qPer->locate(QStringLiteral("NMP"), EarlierPeriod));
+            p->Choose();
+        });
+        when<TA14R6A_bk>([expectDuplicate](TA14R6A_bk *bk) {
+            QVERIFY(!bk->eSTU->isVisible());   // a period from 2014 on has no payments
+            bk->aSaveExecute();
+            if (expectDuplicate) {
+                QVERIFY(bk->isVisible());
+                bk->aCancelExecute();
+            }
+        });
+        QVERIFY(ShowSection6Periods(nullptr, nmr));
+    };
+    addThroughPicker(false);
+    QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N and NMP = :P", {{"N", nmr}, {"P", EarlierPeriod}}), 1);
+    QCOMPARE(answers.Seen.size(), 0);
+    addThroughPicker(true);
+    QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", {{"N", nmr}}), 1);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Повтор ="));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("Период"));
+    QCOMPARE(PlayedTones(), tones + 1);
+}
+
+// Deleting a period that still has persons is refused ("Запрет") through the window
+// and by the database itself; an empty period goes; the register row takes all.
+void TestSection6::periodWithPersonsNotDeleted()
+{
+    addPeriod(OwnPeriod);
+    addPeriod(EarlierPeriod);
+    addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Удалить" the period with persons
+    answers.Push(Tzr_dlg::mrYes);   // the "Запрет" box
+    answers.Push(Tzr_dlg::mrYes);   // "Удалить" the empty period
+    when<TA14R6A_fm>([](TA14R6A_fm *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("NMP"), OwnPeriod));
+        w->aDelExecute();
+        QVERIFY(w->DataSet->locate(QStringLiteral("NMP"), EarlierPeriod));
+        w->aDelExecute();
+        w->close();
+    });
+    QVERIFY(ShowSection6Periods(nullptr, nmr));
+    QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N and NMP = :P", {{"N", nmr}, {"P", OwnPeriod}}), 1);
+    QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N and NMP = :P", {{"N", nmr}, {"P", EarlierPeriod}}), 0);
+    bool refused = false;
+    try {
+        db().execute("delete from A10ADV62A where NMR = :N", {{"N", nmr}});
+    } catch (const DbError &) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    db().execute("delete from AVERTAN where NMR = :N", {{"N", nmr}});
+    QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", {{"N", nmr}}), 0);
+    QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", nmr}}), 0);
+}
+
+// Ins on a grey row of the own period: type "3" without a question, the row posted at
+// once and the focus in the 6.4/6.5 grid.
+void TestSection6::ownPeriodPersonIsInitial()
+{
+    addPeriod(OwnPeriod);
+    bool focused = false;
+    auto then = [&] { when<TA14R6B_bk>([this, &focused](TA14R6B_bk *bk) {
+        QCOMPARE(bk->DataSet->value("SVE").toString(), QStringLiteral("3"));
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N and SVE = '3'", {{"N", nmr}}), 1);
+        focused = bk->fC->g->hasFocus() || QApplication::focusWidget() == bk->fC->g;
+        QVERIFY(bk->fC->aIns->isEnabled() || !focused);
+        QVERIFY(bk->fE->isVisibleTo(bk));
+        bk->aCancelExecute();
+    }); };
+    inPersonList(OwnPeriod, [](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), w->DataSet->value("INS")));
+        QVERIFY(w->DataSet->value("NMB").isNull());
+        QTest::keyClick(w->g, Qt::Key_Insert);
+        QVERIFY(!w->DataSet->value("NMB").isNull());   // the row re-read shows the person
+        QCOMPARE(w->DataSet->value("SVE_G").toString(), QString());
+    }, then);
+    QVERIFY(focused);
+    QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", nmr}}), 1);
+}
+
+// A person of an earlier period: the "SV2" choice; Esc leaves no row.
+void TestSection6::earlierPeriodAsksTypeEscLeavesNothing()
+{
+    addPeriod(EarlierPeriod);
+    bool asked = false;
+    auto then = [&] { when<TOper_fm>([&asked](TOper_fm *fm) {
+        asked = fm->windowTitle() == QStringLiteral("  Тип сведений");
+        QTest::keyClick(fm, Qt::Key_Escape);
+    }); };
+    inPersonList(EarlierPeriod, [](TA14R6A_doc *w) {
+        QVERIFY(w->windowTitle().contains(QStringLiteral("КОРР/ОТМН")));
+        QTest::keyClick(w->g, Qt::Key_Insert);
+        QVERIFY(w->DataSet->value("NMB").isNull());
+    }, then);
+    QVERIFY(asked);
+    QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", nmr}}), 0);
+}
+
+// The person row of an employee already stored meanwhile (another window): the post
+// on F2 is refused with the tone and "= Повтор =" / "Период", the card closes and
+// nothing more is stored.
+void TestSection6::duplicatePersonRefusedAtPost()
+{
+    addPeriod(OwnPeriod);
+    Tzr_dlgAnswers answers;
+    const int tones = PlayedTones();
+    inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        addPerson(ins1, OwnPeriod, QStringLiteral("3"));   // not yet in the list's row
+        QTest::keyClick(w->g, Qt::Key_Insert);
+    });
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Повтор ="));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("Период"));
+    QCOMPARE(PlayedTones(), tones + 1);
+    QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", nmr}}), 1);
+}
+
+// The contributions of the cards: automatic mode, "Расчет" against the earlier record,
+// emptied amounts, cancelling records, the total label.
+void TestSection6::sumsByCard_data()
+{
+    QTest::addColumn<QString>("frame");   // "C" category НР 2015 (22 % / 10 %), "D" tariff О4 (8 % / 8 %)
+    QTest::addColumn<QString>("sve");
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("m1");
+    QTest::addColumn<QString>("earlier");  // the earlier record's contribution, "" none
+    QTest::addColumn<QString>("result");   // SVN / D1N
+    QTest::addColumn<QString>("diff");     // after "Расчет"; "" not offered
+    QTest::newRow("auto 1000+500 at 22") << "C" << "3" << "1000,00" << "500,00" << "" << "110.00" << "";
+    QTest::newRow("exact rounding 1.45 at 10 (MX)") << "C" << "3" << "" << "" << "" << "0.00" << "";
+    QTest::newRow("correction without earlier") << "C" << "2" << "0" << "100,00" << "" << "22.00" << "22.00";
+    QTest::newRow("correction with earlier") << "C" << "2" << "0" << "100,00" << "30.00" << "22.00" << "-8.00";
+    QTest::newRow("cancelling") << "C" << "1" << "0" << "0" << "30.00" << "0.00" << "-30.00";
+    QTest::newRow("tariff auto at 8") << "D" << "3" << "0" << "1000,00" << "" << "80.00" << "";
+}
+
+void TestSection6::sumsByCard()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, sve);
+    QFETCH(QString, n);
+    QFETCH(QString, m1);
+    QFETCH(QString, earlier);
+    QFETCH(QString, result);
+    QFETCH(QString, diff);
+    const bool category = frame == QLatin1String("C");
+    Tzr_dlgAnswers answers;   // no message is expected
+    const int period = sve == QLatin1String("3") ? OwnPeriod : EarlierPeriod;
+    addPeriod(period);
+    const qint64 nmb = addPerson(ins1, period, sve);
+    if (!earlier.isEmpty()) {
+        // An earlier report accepted by the Fund holds the person's earlier record.
+        const qint64 old = db().nextId();
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2, NMR6) "
+                     "values (:N, '2015-07-10', 'rsv-1-6', :P, '*', '*', '', 0, 0, :N)", {{"N", old}, {"P", EarlierPeriod}});
+        const qint64 ob = db().nextId();
+        db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE) values (:B, :N, :P, :I, '3')",
+                     {{"B", ob}, {"N", old}, {"P", period}, {"I", ins1}});
+        db().execute(category ? "insert into A14R6C (NMC, NMB, KAT, SVN) values (gen_id(NMR_ID, 1), :B, 'НР', :S)"
+                              : "insert into A14R6D (NMD, NMB, KUT, D1N) values (gen_id(NMR_ID, 1), :B, 'О4', :S)",
+                     {{"B", ob}, {"S", earlier}});
+    }
+    const char *r = category ? "SVN" : "D1N";
+    const char *d = category ? "SVD" : "D1D";
+    const QString g = category ? QStringLiteral("OP") : QStringLiteral("DA");
+    QString label;
+    auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+        TA14R6_frame *f = category ? static_cast<TA14R6_frame *>(bk->fC) : bk->fD;
+        if (category)
+            when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+                fm->Choose();
+            });
+        else
+            when<TV_KUT_fm>([](TV_KUT_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("KUT"), QStringLiteral("О4")));
+                fm->Choose();
+            });
+        if (category && QTest::currentDataTag() == QLatin1String("exact rounding 1.45 at 10 (MX)")) {
+            when<TA14R6C_bk>([](TA14R6C_bk *c) {
+                QCOMPARE(c->DataSet->value("PMX").value<Decimal>(), Decimal(10, 0));   // the rate came with the first post
+                enter(c, c->Edits["MXM1"], QStringLiteral("1,45"));
+                QCOMPARE(money(c->DataSet->value("SMN")), QStringLiteral("0.15"));
+                enter(c, c->Edits["MXM1"], QString());   // emptied: stored and counted as 0
+                QCOMPARE(money(c->DataSet->value("MXM1")), QStringLiteral("0.00"));
+                QCOMPARE(money(c->DataSet->value("SMN")), QStringLiteral("0.00"));
+                enter(c, c->Edits["MXM1"], QStringLiteral("1,45"));
+                c->cAVT->setCurrentIndex(1);   // by hand: the last value stays, editable
+                QCOMPARE(money(c->DataSet->value("SMN")), QStringLiteral("0.15"));
+                QVERIFY(c->Edits["SMN"]->isEnabled());
+                c->aSaveExecute();
+            });
+        } else {
+            when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
+                if (sve == QLatin1String("1")) {
+                    QVERIFY(!c->Edits[g + "N"]->isVisibleTo(c));
+                    QVERIFY(!c->cAVT->isVisibleTo(c));
+                } else {
+                    enter(c, c->Edits[g + "N"], n);
+                    enter(c, c->Edits[g + "M1"], m1);
+                }
+                QCOMPARE(money(c->DataSet->value(QLatin1String(r))), result);
+                QCOMPARE(c->aRas->isVisible(), !diff.isEmpty());
+                if (!diff.isEmpty()) {
+                    QTest::keyClick(c, Qt::Key_R, Qt::AltModifier);
+                    QCOMPARE(money(c->DataSet->value(QLatin1String(d))), diff);
+                }
+                c->aSaveExecute();
+            });
+        }
+        f->g->setFocus();
+        QTest::keyClick(f->g, Qt::Key_Insert);
+        if (category)
+            label = bk->fC->lSVN->text();
+        bk->aSaveExecute();
+    }); };
+    inPersonList(period, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, then);
+    for (const auto &seen : answers.Seen)
+        qWarning() << seen.Text1 << seen.Text2 << seen.Text3;
+    QCOMPARE(answers.Seen.size(), 0);
+    const QString table = category ? QStringLiteral("A14R6C") : QStringLiteral("A14R6D");
+    QCOMPARE(count(QStringLiteral("select count(*) from %1 where NMB = :B").arg(table), {{"B", nmb}}), 1);
+    if (QTest::currentDataTag() != QLatin1String("exact rounding 1.45 at 10 (MX)"))
+        QCOMPARE(money(scalar(QStringLiteral("select %1 from %2 where NMB = :B").arg(QLatin1String(r), table), {{"B", nmb}})), result);
+    if (category && QTest::currentDataTag() == QLatin1String("auto 1000+500 at 22"))
+        QCOMPARE(label, QStringLiteral("  110-00 "));
+}
+
+// A cancelling record has no 6.8 frame and F4 does nothing.
+void TestSection6::cancellingRecordHidesPeriodsAndBase()
+{
+    addPeriod(EarlierPeriod);
+    auto then = [&] {
+    when<TOper_fm>([](TOper_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("1")));
+        fm->Choose();
+    });
+    when<TA14R6B_bk>([](TA14R6B_bk *bk) {
+        QCOMPARE(bk->DataSet->value("SVE").toString(), QStringLiteral("1"));
+        QVERIFY(!bk->fE->isVisibleTo(bk));
+        QVERIFY(bk->aF4->shortcut().isEmpty());
+        QCOMPARE(bk->windowTitle(), QStringLiteral("   ОТМН"));
+        bk->aSaveExecute();
+    }); };
+    inPersonList(EarlierPeriod, [](TA14R6A_doc *w) { QTest::keyClick(w->g, Qt::Key_Insert); }, then);
+    QCOMPARE(count("select count(*) from A14R6B where NMR = :N and SVE = '1'", {{"N", nmr}}), 1);
+}
+
+void TestSection6::workPeriodProposals_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QStringList>("lines");   // "dd.MM.yyyy-dd.MM.yyyy" or "+" (additional line)
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("first of Q3") << 15303 << QStringList() << "01.07.2015-30.09.2015";
+    QTest::newRow("Q4 after 15.11") << 15304 << QStringList{"01.10.2015-15.11.2015"} << "16.11.2015-31.12.2015";
+    QTest::newRow("Q4 reached the end") << 15304 << QStringList{"01.10.2015-31.12.2015"} << "31.12.2015-31.12.2015";
+    QTest::newRow("latest end wins in any order")
+        << 15304 << QStringList{"01.12.2015-20.12.2015", "01.10.2015-15.10.2015", "+"} << "21.12.2015-31.12.2015";
+}
+
+void TestSection6::workPeriodProposals()
+{
+    QFETCH(int, period);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, proposal);
+    db().execute("update AVERTAN set NMP = :P where NMR = :N", {{"N", nmr}, {"P", period}});
+    AVERTAN_dm->qAVERTAN->refresh();
+    addPeriod(period);
+    const qint64 nmb = addPerson(ins1, period, QStringLiteral("3"));
+    qint64 first = 0;
+    for (const QString &l : lines) {
+        const qint64 nme = db().nextId();
+        if (l == QLatin1String("+")) {
+            db().execute("insert into A14R6E (NME, NMB, NEE) values (:E, :B, :P)", {{"E", nme}, {"B", nmb}, {"P", first}});
+            continue;
+        }
+        first = first ? first : nme;
+        const QStringList d = l.split(QLatin1Char('-'));
+        db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2) values (:E, :B, :D1, :D2)",
+                     {{"E", nme}, {"B", nmb}, {"D1", QDate::fromString(d[0], "dd.MM.yyyy")},
+                      {"D2", QDate::fromString(d[1], "dd.MM.yyyy")}});
+    }
+    QString seen;
+    auto then = [&] { when<TA14R6B_bk>([&seen](TA14R6B_bk *bk) {
+        when<TA14R6E_bk>([&seen](TA14R6E_bk *e) {
+            seen = e->DataSet->value("DAT1").toDate().toString("dd.MM.yyyy") + "-"
+                   + e->DataSet->value("DAT2").toDate().toString("dd.MM.yyyy");
+            e->aCancelExecute();
+        });
+        bk->fE->g->setFocus();
+        QTest::keyClick(bk->fE->g, Qt::Key_Insert);
+        bk->aCancelExecute();
+    }); };
+    inPersonList(period, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, then);
+    QCOMPARE(seen, proposal);
+    QCOMPARE(count("select count(*) from A14R6E where NMB = :B", {{"B", nmb}}), lines.size());
+}
+
+// "m" relabels the extra values; a "Прерван" code clears both condition groups;
+// "Укажите дату" on an empty date (nothing stored); "ДопСвед" on an additional line
+// points at the same period.
+void TestSection6::workPeriodCard()
+{
+    addPeriod(OwnPeriod);
+    const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    const qint64 period = db().nextId(), extra = db().nextId();
+    db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2, P12, P12V, P14) values "
+                 "(:E, :B, '2015-07-01', '2015-09-30', '1', 'm', 'РКС')", {{"E", period}, {"B", nmb}});
+    db().execute("insert into A14R6E (NME, NMB, NEE) values (:E, :B, :P)", {{"E", extra}, {"B", nmb}, {"P", period}});
+    Tzr_dlgAnswers answers;
+    auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+        TA14R6E_frame *f = bk->fE;
+        f->g->setFocus();
+        // The period line: its labels, an emptied date refused.
+        QVERIFY(f->DataSet->locate(QStringLiteral("NME"), period));
+        when<TA14R6E_bk>([&](TA14R6E_bk *e) {
+            QCOMPARE(e->lP12A->text(), QStringLiteral("час"));
+            QCOMPARE(e->lP12B->text(), QStringLiteral("мин"));
+            QVERIFY(e->eP12A->isEnabled());
+            // A "Прерван" code clears the special and the territorial conditions.
+            when<TV_P00_fm>([](TV_P00_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("P00"), QStringLiteral("ДЕТИ")));
+                fm->Choose();
+            });
+            e->PickP10();   // Ins on "Прерван"
+            QCOMPARE(e->DataSet->value("P10").toString(), QStringLiteral("ДЕТИ"));
+            for (const char *f : {"P12", "P12V", "P14"})
+                QCOMPARE(e->DataSet->value(QLatin1String(f)).toString(), QString());
+            QVERIFY(e->N11.isNull() && e->N14.isNull());
+            QVERIFY(!e->eP12A->isEnabled() || e->eP12A->isReadOnly());
+            e->DataSet->edit();
+            e->DataSet->setValue("DAT2", QVariant());
+            e->aSaveExecute();
+            QVERIFY(e->isVisible());
+            e->aCancelExecute();
+        });
+        QTest::keyClick(f->g, Qt::Key_Backspace);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Укажите дату"));
+        // "ДопСвед" on the additional line: a sibling of the same period.
+        QVERIFY(f->DataSet->locate(QStringLiteral("NME"), extra));
+        when<TA14R6E_bk>([](TA14R6E_bk *e) {
+            QVERIFY(e->windowTitle().endsWith(QStringLiteral("[ДопСвед]")));
+            e->aSaveExecute();
+        });
+        testkit::activate(bk);
+        f->g->setFocus();
+        QTest::keyClick(f->g, Qt::Key_V, Qt::AltModifier);
+        bk->aCancelExecute();
+    }); };
+    inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, then);
+    QCOMPARE(count("select count(*) from A14R6E where NMB = :B and NEE = :P", {{"B", nmb}, {"P", period}}), 2);
+    QCOMPARE(scalar("select DAT2 from A14R6E where NME = :E", {{"E", period}}).toDate(), QDate(2015, 9, 30));
+}
+
+// Formed: every editor read-only, Ins/Del/"ДопСвед" answer "= Запрет =" / "Период
+// закрыт"; the period's note still editable.
+void TestSection6::formedReportReadOnly()
+{
+    addPeriod(OwnPeriod);
+    const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    db().execute("insert into A14R6C (NMC, NMB, KAT, AVT) values (gen_id(NMR_ID, 1), :B, 'НР', 'a')", {{"B", nmb}});
+    db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, '2015-07-01', '2015-09-30')",
+                 {{"B", nmb}});
+    db().execute("update AVERTAN set STS = '*' where NMR = :N", {{"N", nmr}});
+    AVERTAN_dm->qAVERTAN->refresh();
+    Tzr_dlgAnswers answers;
+    when<TA14R6A_fm>([](TA14R6A_fm *w) {
+        QVERIFY(!w->aIns->isEnabled());
+        QVERIFY(!w->aDel->isEnabled());
+        when<TA14R6A_bk>([](TA14R6A_bk *bk) {
+            QVERIFY(bk->ePRM->isEnabled() && !bk->ePRM->isReadOnly());
+            bk->DataSet->edit();
+            bk->DataSet->setValue("PRM", QStringLiteral("проверено"));
+            bk->aSaveExecute();
+        });
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+        w->close();
+    });
+    QVERIFY(ShowSection6Periods(nullptr, nmr));
+    QCOMPARE(scalar("select PRM from A10ADV62A where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("проверено"));
+    auto then = [&] { when<TA14R6B_bk>([](TA14R6B_bk *bk) {
+        QVERIFY(!bk->cSTR->isEnabled() || bk->cSTR->property("readOnly").toBool());
+        for (TA14R6_frame *f : std::initializer_list<TA14R6_frame *>{bk->fC, bk->fD, bk->fE}) {
+            f->g->setFocus();
+            QVERIFY(!f->aIns->isEnabled());
+            QVERIFY(!f->aDel->isEnabled());
+            f->aInsExecute();
+        }
+        bk->fE->aDopExecute();
+        when<TA14R6C_bk>([](TA14R6C_bk *c) {
+            for (TZRNumberEditEh *e : c->Edits)
+                QVERIFY(!e->isEnabled() || e->isReadOnly());
+            c->aCancelExecute();
+        });
+        bk->fC->aOpeExecute();
+        bk->aCancelExecute();
+    }); };
+    inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(!w->aIns->isEnabled());
+        w->aInsExecute();
+        w->aDelExecute();
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, then);
+    QCOMPARE(answers.Seen.size(), 6);
+    for (const auto &s : answers.Seen) {
+        QCOMPARE(s.Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(s.Text3, QStringLiteral("Период закрыт"));
+    }
+    QCOMPARE(count("select count(*) from A14R6C where NMB = :B", {{"B", nmb}}), 1);
+    QCOMPARE(count("select count(*) from A14R6E where NMB = :B", {{"B", nmb}}), 1);
+}
+
+// Opened for one pack through the registration the pack list calls: only the pack's
+// persons, caption ends with the pack number, label "  [ 12 ]", Enter does nothing.
+// The register's "rsv-1-6" row opens the period list through its registration.
+void TestSection6::onePackList()
+{
+    RegisterSection6Windows();
+    addPeriod(OwnPeriod);
+    const qint64 nmd = db().nextId();
+    db().execute("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM) values (:D, :N, :P, 12, 'rsv-1-6')",
+                 {{"D", nmd}, {"N", nmr}, {"P", OwnPeriod}});
+    const qint64 nmb = addPerson(ins2, OwnPeriod, QStringLiteral("3"));
+    db().execute("update A14R6B set NMF = :D where NMB = :B", {{"D", nmd}, {"B", nmb}});
+    addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    positionPeriod(OwnPeriod);
+    when<TA14R6A_doc>([](TA14R6A_doc *w) {
+        QCOMPARE(w->DataSet->recordCount(), 1);
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("12")));
+        QCOMPARE(w->lFilter->text(), QStringLiteral("  [ 12 ]"));
+        QVERIFY(!w->aEnt->isEnabled());
+        QTest::keyClick(w->g, Qt::Key_Return);   // no card: no step waits for one
+        w->close();
+    });
+    QVERIFY(OpenSection6Pack(nullptr, {QStringLiteral("2015"), QStringLiteral("07-09:2015"), QStringLiteral(" Раздел 6"),
+                                       QStringLiteral("12"), nmr, OwnPeriod, nmd}));
+    when<TA14R6A_fm>([](TA14R6A_fm *w) {
+        QVERIFY(w->windowTitle().contains(QStringLiteral("[6.2]")));
+        QCOMPARE(w->DataSet->recordCount(), 1);
+        w->close();
+    });
+    QVERIFY(OpenSection6(nullptr, nmr));
+    SetSection6PackOpener({});
+    SetSection6Opener({});
+}
+
+// A deleted person leaves no sums and no periods of work behind.
+void TestSection6::deletedPersonTakesItsRows()
+{
+    addPeriod(OwnPeriod);
+    const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    db().execute("insert into A14R6C (NMC, NMB, KAT) values (gen_id(NMR_ID, 1), :B, 'НР')", {{"B", nmb}});
+    db().execute("insert into A14R6D (NMD, NMB, KUT) values (gen_id(NMR_ID, 1), :B, 'О4')", {{"B", nmb}});
+    db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, '2015-07-01', '2015-09-30')",
+                 {{"B", nmb}});
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Delete);
+        QVERIFY(w->DataSet->value("NMB").isNull());
+        QCOMPARE(w->DataSet->value("INS").toLongLong(), ins1);
+    });
+    for (const char *t : {"A14R6B", "A14R6C", "A14R6D", "A14R6E"})
+        QCOMPARE(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0);
+}
+
+QTEST_MAIN(TestSection6)
+#include "tst_rsv1_section6.moc"
