@@ -256,7 +256,7 @@ void description(Writer &w, const Szv6Report &r, const Szv6Pack &p)
             w.Element(QStringLiteral("ТипДоговора"), contractText(p.dgv));
         // The schema requires the quarter row, a cancelling pack's too.
         paymentRow(w, 0, p.vpl, p.ops, p.omx);
-        sums = p.sve == QLatin1String("2") || p.sve == QLatin1String("3");
+        sums = r.szv64SumsAlways || p.sve == QLatin1String("2") || p.sve == QLatin1String("3");
     } else if (p.kind == Szv6Kind::Szv62) {
         sums = p.sve != QLatin1String("1");
     }
@@ -324,8 +324,7 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
         if (d1.isValid() && d2.isValid())
             servicePeriod(w, 1, d1, d2, nullptr);
     } else {
-        for (int i = 0; i < s.periods.size(); ++i)
-            servicePeriod(w, i + 1, s.periods.at(i).dat1, s.periods.at(i).dat2, &s.periods.at(i));
+        WriteServicePeriods(w, s.periods);
     }
     if (k64)
         w.Element(QStringLiteral("ДатаЗаполнения"), Date(r.date));
@@ -333,6 +332,12 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
 }
 
 } // namespace
+
+void WriteServicePeriods(Writer &w, const QVector<Szv6Service> &periods)
+{
+    for (int i = 0; i < periods.size(); ++i)
+        servicePeriod(w, i + 1, periods.at(i).dat1, periods.at(i).dat2, &periods.at(i));
+}
 
 QString FileName(const QString &year, const QString &rpfr, qint64 pack)
 {
@@ -452,6 +457,14 @@ QString Writer::PeriodName(const QString &quarter, const QString &year)
             return QStringLiteral("С 01.01.2010 ПО 30.06.2010");
         if (q == QLatin1String("2"))
             return QStringLiteral("С 01.07.2010 ПО 31.12.2010");
+        return QString();
+    }
+    if (year.toInt() >= 2014) {
+        static const char *const codes[] = {"3", "6", "9", "0"};
+        static const char *const ends[] = {"31.03.", "30.06.", "30.09.", "31.12."};
+        for (int i = 0; i < 4; ++i)
+            if (q == QLatin1String(codes[i]))
+                return QStringLiteral("С 01.01.") + year + QStringLiteral(" ПО ") + QLatin1String(ends[i]) + year;
         return QString();
     }
     static const char *const from[] = {"01.01.", "01.04.", "01.07.", "01.10."};
