@@ -913,9 +913,15 @@ TRefusals Problems(const ExportData &d)
             out.Add(QStringLiteral("нет обучающихся"), QStringLiteral("Раздел 5"));
         if (d.calc.entries.isEmpty())
             out.Add(QStringLiteral("нет записи в реестре МДОО"), QStringLiteral("Раздел 5"));
-        for (const QVariantMap &r : d.calc.rows5)
+        for (const QVariantMap &r : d.calc.rows5) {
+            const QString who = QStringLiteral("Раздел 5, %1 %2").arg(str(r, "FM").trimmed(), str(r, "IM").trimmed());
             if (str(r, "FM").trimmed().isEmpty() || str(r, "IM").trimmed().isEmpty())
-                out.Add(QStringLiteral("не указаны фамилия и имя обучающегося"), QStringLiteral("Раздел 5"));
+                out.Add(QStringLiteral("не указаны фамилия и имя обучающегося"), who);
+            // The schema wants both certificates with their dates.
+            if (dec(r.value(QStringLiteral("DOK1"))).isZero() || !r.value(QStringLiteral("DAT1")).toDate().isValid()
+                || dec(r.value(QStringLiteral("DOK2"))).isZero() || !r.value(QStringLiteral("DAT2")).toDate().isValid())
+                out.Add(QStringLiteral("не указаны номера и даты справок"), who);
+        }
     }
     if (representative(h) && !h.value(QStringLiteral("UDAT")).toDate().isValid())
         out.Add(QStringLiteral("не указана дата выдачи документа представителя"), calcWhom);
@@ -937,6 +943,9 @@ TRefusals Problems(const ExportData &d)
             const QString whom = QStringLiteral("Пачка %1").arg(p.pch);
             if (p.persons.isEmpty())
                 out.Add(QStringLiteral("в пачке нет застрахованных лиц"), whom);
+            // SZV-6 forms serve the periods up to 2013 only.
+            if (corrective(p.sve) && p.year.trimmed().toInt() > 2013)
+                out.Add(QStringLiteral("корректируемый год %1 после 2013").arg(p.year.trimmed()), whom);
             if (p.kind == pfr700::Szv6Kind::Szv64) {
                 const QString q = p.quarter.trimmed();
                 if (q.size() != 1 || q.toInt() < 1 || q.toInt() > 4)
