@@ -527,12 +527,33 @@ void WriteSzv6PackFile(QIODevice &out, const Szv6Report &r, const Szv6Pack &pack
     w.End();
 }
 
+QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm, const QString &im, const QString &ot,
+                          const QString &where)
+{
+    static const QRegularExpression reSnils(QStringLiteral("^\\d{3}-\\d{3}-\\d{3} \\d{2}$"));
+    QStringList name;
+    for (const QString &n : {fm, im, ot})
+        if (!n.trimmed().isEmpty())
+            name << n.trimmed();
+    const QString who = (name.isEmpty() ? QStringLiteral("(без имени)") : name.join(QLatin1Char(' ')))
+                        + QStringLiteral(" (%1)").arg(where);
+    if (!reSnils.match(nst.trimmed()).hasMatch())
+        out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(nst), who);
+    if (fm.trimmed().isEmpty())
+        out.Add(QStringLiteral("не указана фамилия"), who);
+    if (im.trimmed().isEmpty())
+        out.Add(QStringLiteral("не указано имя"), who);
+    for (const QString &n : {fm, im, ot})
+        if (n.trimmed().size() > 40)
+            out.Add(QStringLiteral("\"%1\" длиннее 40 знаков").arg(n.trimmed()), who);
+    return who;
+}
+
 TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
 {
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInn(QStringLiteral("^(\\d{10}|\\d{12})$"));
     static const QRegularExpression reKpp(QStringLiteral("^(\\d{9}|\\d{12})?$"));
-    static const QRegularExpression reSnils(QStringLiteral("^\\d{3}-\\d{3}-\\d{3} \\d{2}$"));
     TRefusals out;
     const QString rpfr = r.rpfr.trimmed(), org = r.org.trimmed();
     if (!reRpfr.match(rpfr).hasMatch())
@@ -556,21 +577,7 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
         if (p.kind == Szv6Kind::Szv64 && contractText(p.dgv).isEmpty())
             out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
         for (const Szv6Person &s : p.persons) {
-            QStringList name;
-            for (const QString &n : {s.fm, s.im, s.ot})
-                if (!n.trimmed().isEmpty())
-                    name << n.trimmed();
-            const QString who = (name.isEmpty() ? QStringLiteral("(без имени)") : name.join(QLatin1Char(' ')))
-                                + QStringLiteral(" (пачка %1)").arg(p.pch);
-            if (!reSnils.match(s.nst.trimmed()).hasMatch())
-                out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(s.nst), who);
-            if (s.fm.trimmed().isEmpty())
-                out.Add(QStringLiteral("не указана фамилия"), who);
-            if (s.im.trimmed().isEmpty())
-                out.Add(QStringLiteral("не указано имя"), who);
-            for (const QString &n : {s.fm, s.im, s.ot})
-                if (n.trimmed().size() > 40)
-                    out.Add(QStringLiteral("\"%1\" длиннее 40 знаков").arg(n.trimmed()), who);
+            const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
             for (const Szv6Service &m : s.periods) {
                 QVector<const Szv6Service *> all{&m};
                 for (const Szv6Service &c : m.components)

@@ -150,6 +150,11 @@ void WriteServicePeriods(Writer &w, const QVector<Szv6Service> &periods);
 // The `СоставительПачки` of a pack description (also the inventory's).
 void WritePackCompiler(Writer &w, const Szv6Report &r);
 
+// The reasons the Fund's schemas refuse a person of a pack (insurance number, names),
+// added to `out` under "<names> (<where>)", which is returned.
+QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm, const QString &im, const QString &ot,
+                          const QString &where);
+
 // What the Fund's schemas would refuse, each naming whom it concerns; nothing is
 // written while this is not empty.
 TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs);

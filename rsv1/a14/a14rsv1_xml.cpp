@@ -871,11 +871,9 @@ TRefusals Problems(const ExportData &d)
 {
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInn(QStringLiteral("^(\\d{10}|\\d{12})$"));
-    static const QRegularExpression reSnils(QStringLiteral("^\\d{3}-\\d{3}-\\d{3} \\d{2}$"));
     const CalcYear &y = CalcYearOf(d.form);
     const QVariantMap &h = d.calc.header;
     TRefusals out;
-    const QString rpfr = d.report.rpfr.trimmed();
     if (!reRpfr.match(d.report.rpfr).hasMatch())
         out << QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.report.rpfr);
     if (!reInn.match(str(h, "INN").trimmed()).hasMatch())
@@ -962,18 +960,8 @@ TRefusals Problems(const ExportData &d)
         if (p.persons.isEmpty())
             out.Add(QStringLiteral("в пачке нет застрахованных лиц"), packWhom);
         for (const R6Person &s : p.persons) {
-            QStringList name;
-            for (const QString &n : {s.fm, s.im, s.ot})
-                if (!n.trimmed().isEmpty())
-                    name << n.trimmed();
-            const QString who = (name.isEmpty() ? QStringLiteral("(без имени)") : name.join(QLatin1Char(' ')))
-                                + QStringLiteral(" (раздел 6, пачка %1)").arg(p.pch);
-            if (!reSnils.match(s.nst.trimmed()).hasMatch())
-                out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(s.nst), who);
-            if (s.fm.trimmed().isEmpty())
-                out.Add(QStringLiteral("не указана фамилия"), who);
-            if (s.im.trimmed().isEmpty())
-                out.Add(QStringLiteral("не указано имя"), who);
+            const QString who = pfr700::AddPersonProblems(out, s.nst, s.fm, s.im, s.ot,
+                                                          QStringLiteral("раздел 6, пачка %1").arg(p.pch));
             if (s.categories.isEmpty())
                 out.Add(QStringLiteral("нет сумм по категориям"), who);
             for (const R6Correction &k : s.corrections) {
