@@ -256,7 +256,7 @@ void description(Writer &w, const Szv6Report &r, const Szv6Pack &p)
             w.Element(QStringLiteral("ТипДоговора"), contractText(p.dgv));
         // The schema requires the quarter row, a cancelling pack's too.
         paymentRow(w, 0, p.vpl, p.ops, p.omx);
-        sums = p.sve == QLatin1String("2") || p.sve == QLatin1String("3");
+        sums = r.szv64SumsAlways || p.sve == QLatin1String("2") || p.sve == QLatin1String("3");
     } else if (p.kind == Szv6Kind::Szv62) {
         sums = p.sve != QLatin1String("1");
     }
@@ -324,8 +324,7 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
         if (d1.isValid() && d2.isValid())
             servicePeriod(w, 1, d1, d2, nullptr);
     } else {
-        for (int i = 0; i < s.periods.size(); ++i)
-            servicePeriod(w, i + 1, s.periods.at(i).dat1, s.periods.at(i).dat2, &s.periods.at(i));
+        WriteServicePeriods(w, s.periods);
     }
     if (k64)
         w.Element(QStringLiteral("ДатаЗаполнения"), Date(r.date));
@@ -333,6 +332,12 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
 }
 
 } // namespace
+
+void WriteServicePeriods(Writer &w, const QVector<Szv6Service> &periods)
+{
+    for (int i = 0; i < periods.size(); ++i)
+        servicePeriod(w, i + 1, periods.at(i).dat1, periods.at(i).dat2, &periods.at(i));
+}
 
 QString FileName(const QString &year, const QString &rpfr, qint64 pack)
 {
@@ -454,6 +459,14 @@ QString Writer::PeriodName(const QString &quarter, const QString &year)
             return QStringLiteral("С 01.07.2010 ПО 31.12.2010");
         return QString();
     }
+    if (year.toInt() >= 2014) {
+        static const char *const codes[] = {"3", "6", "9", "0"};
+        static const char *const ends[] = {"31.03.", "30.06.", "30.09.", "31.12."};
+        for (int i = 0; i < 4; ++i)
+            if (q == QLatin1String(codes[i]))
+                return QStringLiteral("С 01.01.") + year + QStringLiteral(" ПО ") + QLatin1String(ends[i]) + year;
+        return QString();
+    }
     static const char *const from[] = {"01.01.", "01.04.", "01.07.", "01.10."};
     static const char *const to[] = {"31.03.", "30.06.", "30.09.", "31.12."};
     const int n = q.toInt();
@@ -514,12 +527,33 @@ void WriteSzv6PackFile(QIODevice &out, const Szv6Report &r, const Szv6Pack &pack
     w.End();
 }
 
+QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm, const QString &im, const QString &ot,
+                          const QString &where)
+{
+    static const QRegularExpression reSnils(QStringLiteral("^\\d{3}-\\d{3}-\\d{3} \\d{2}$"));
+    QStringList name;
+    for (const QString &n : {fm, im, ot})
+        if (!n.trimmed().isEmpty())
+            name << n.trimmed();
+    const QString who = (name.isEmpty() ? QStringLiteral("(без имени)") : name.join(QLatin1Char(' ')))
+                        + QStringLiteral(" (%1)").arg(where);
+    if (!reSnils.match(nst.trimmed()).hasMatch())
+        out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(nst), who);
+    if (fm.trimmed().isEmpty())
+        out.Add(QStringLiteral("не указана фамилия"), who);
+    if (im.trimmed().isEmpty())
+        out.Add(QStringLiteral("не указано имя"), who);
+    for (const QString &n : {fm, im, ot})
+        if (n.trimmed().size() > 40)
+            out.Add(QStringLiteral("\"%1\" длиннее 40 знаков").arg(n.trimmed()), who);
+    return who;
+}
+
 TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
 {
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInn(QStringLiteral("^(\\d{10}|\\d{12})$"));
     static const QRegularExpression reKpp(QStringLiteral("^(\\d{9}|\\d{12})?$"));
-    static const QRegularExpression reSnils(QStringLiteral("^\\d{3}-\\d{3}-\\d{3} \\d{2}$"));
     TRefusals out;
     const QString rpfr = r.rpfr.trimmed(), org = r.org.trimmed();
     if (!reRpfr.match(rpfr).hasMatch())
@@ -543,21 +577,7 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
         if (p.kind == Szv6Kind::Szv64 && contractText(p.dgv).isEmpty())
             out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
         for (const Szv6Person &s : p.persons) {
-            QStringList name;
-            for (const QString &n : {s.fm, s.im, s.ot})
-                if (!n.trimmed().isEmpty())
-                    name << n.trimmed();
-            const QString who = (name.isEmpty() ? QStringLiteral("(без имени)") : name.join(QLatin1Char(' ')))
-                                + QStringLiteral(" (пачка %1)").arg(p.pch);
-            if (!reSnils.match(s.nst.trimmed()).hasMatch())
-                out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(s.nst), who);
-            if (s.fm.trimmed().isEmpty())
-                out.Add(QStringLiteral("не указана фамилия"), who);
-            if (s.im.trimmed().isEmpty())
-                out.Add(QStringLiteral("не указано имя"), who);
-            for (const QString &n : {s.fm, s.im, s.ot})
-                if (n.trimmed().size() > 40)
-                    out.Add(QStringLiteral("\"%1\" длиннее 40 знаков").arg(n.trimmed()), who);
+            const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
             for (const Szv6Service &m : s.periods) {
                 QVector<const Szv6Service *> all{&m};
                 for (const Szv6Service &c : m.components)

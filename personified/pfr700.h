@@ -79,7 +79,9 @@ public:
     // Shared elements.
     void Insurer(const QString &inn, const QString &kpp);          // `НалоговыйНомер`
     void Period(const QString &element, const QString &quarter, const QString &year);
-    // `Название` of a reporting period; empty where the year has no such period.
+    // `Название` of a reporting period; empty where the year has no such period. Up to
+    // 2013 the value is the half year (2010) or the quarter; from 2014 it is the RSV-1
+    // period code (3, 6, 9, 0), counted from 1 January.
     static QString PeriodName(const QString &quarter, const QString &year);
 
     XmlLineWriter &Lines();
@@ -128,6 +130,9 @@ struct Szv6Report {
     QString quarter, year;             // the report's own period
     QDate date;                        // date of the report (ДатаСоставления/ДатаЗаполнения)
     QHash<QString, QString> regions;   // region code -> name, read once per run
+    // The SZV-6-4 description carries both contribution sums whatever its kind (the
+    // packs of an RSV-1 report from 2014).
+    bool szv64SumsAlways = false;
 };
 
 // The file name of a pack (by its number) and its schema's form.
@@ -138,8 +143,17 @@ void WriteSzv6Pack(Writer &w, const Szv6Report &r, const Szv6Pack &pack);
 // A whole pack file: frame and documents.
 void WriteSzv6PackFile(QIODevice &out, const Szv6Report &r, const Szv6Pack &pack);
 
+// The `СтажевыйПериод` groups of a record: the main periods in order, numbered from
+// 1, each with its privileged components.
+void WriteServicePeriods(Writer &w, const QVector<Szv6Service> &periods);
+
 // The `СоставительПачки` of a pack description (also the inventory's).
 void WritePackCompiler(Writer &w, const Szv6Report &r);
+
+// The reasons the Fund's schemas refuse a person of a pack (insurance number, names),
+// added to `out` under "<names> (<where>)", which is returned.
+QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm, const QString &im, const QString &ot,
+                          const QString &where);
 
 // What the Fund's schemas would refuse, each naming whom it concerns; nothing is
 // written while this is not empty.

@@ -381,7 +381,7 @@ private slots:
         QTest::addColumn<int>("rowCount");
         QTest::newRow("periods of RSV-1") << "qV_PER" << QVariantMap{{"FON_", "4"}} << "NMP" << "10401" << 28;
         QTest::newRow("regions by code") << "qS_REG" << QVariantMap{{"SRT_", "REG"}} << "REG" << "01" << 86;
-        QTest::newRow("regions by name") << "qS_REG" << QVariantMap{{"SRT_", "NAM"}} << "NAM" << "Алтайский край" << 86;
+        QTest::newRow("regions by name") << "qS_REG" << QVariantMap{{"SRT_", "NAM"}} << "NAM" << "Адыгея Респ" << 86;
         QTest::newRow("territorial codes 2015") << "qV_P00" << QVariantMap{{"T_", "P14"}, {"GOD_", "2015"}}
                                                 << "P00" << "МКС" << 2;
         QTest::newRow("OKVED") << "qS_OKVED" << QVariantMap{} << "OKVED" << "01.11" << 23;

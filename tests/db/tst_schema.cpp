@@ -386,8 +386,8 @@ private slots:
         QCOMPARE(byCode.last(), QStringLiteral("99"));
         QVERIFY(std::is_sorted(byCode.begin(), byCode.end()));
         const QStringList byName = column(db, "select NAM from S_REG_SEL('NAM')");
-        QCOMPARE(byName.first(), QStringLiteral("Алтайский край"));
-        QCOMPARE(column(db, "select NAM from S_REG where REG = '77'"), QStringList{"Москва"});
+        QCOMPARE(byName.first(), QStringLiteral("Адыгея Респ"));
+        QCOMPARE(column(db, "select NAM from S_REG where REG = '77'"), QStringList{"Москва г"});
     }
 
     // Each unique constraint carries the name the windows recognise.

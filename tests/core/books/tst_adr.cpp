@@ -125,7 +125,7 @@ private slots:
             shown << bk->eSUB->text() << bk->windowTitle();
             save(bk);
         });
-        QCOMPARE(shown, (QStringList{"420000", "16", "", "Казань", "", "Баумана", "5", "", "12", "Республика Татарстан",
+        QCOMPARE(shown, (QStringList{"420000", "16", "", "Казань", "", "Баумана", "5", "", "12", "Татарстан Респ",
                                      "  Адрес в Российской Федерации"}));
         QCOMPARE(r.result, int(Tzr_bk::mrOk));
         QCOMPARE(r.adr.toString(), text);
@@ -273,7 +273,7 @@ private slots:
         });
         QCOMPARE(regionShown, QStringLiteral("50"));
         QCOMPARE(reg, QStringLiteral("50"));
-        QCOMPARE(sub, QStringLiteral("Московская область"));
+        QCOMPARE(sub, QStringLiteral("Московская обл"));
         QCOMPARE(districtTitle, QStringLiteral("Район"));
         QCOMPARE(districts, QStringList{"Одинцовский"});
         QCOMPARE(rai, QStringLiteral("Одинцовский"));

@@ -1,0 +1,40 @@
+#pragma once
+// The export dialog of a formed RSV-1 report of the 2014 and the 2015 form: the
+// output folder ([e-otch] dir of the settings file), the calculation file's name,
+// and "Создать", which lists what the Fund's schemas would refuse (and then writes
+// nothing), checks the folder, asks before replacing the calculation file and
+// writes the calculation and every pack file as one set. The report window's
+// "Выгрузить  [*.xml ]" calls ShowRsv1Export with the register row current.
+#include "core/zr_bk.h"
+
+class QLabel;
+class TZREditEh;
+
+class TA14RSV1_exp : public Tzr_bk {
+    Q_OBJECT
+public:
+    explicit TA14RSV1_exp(QWidget *parent = nullptr, int form = 2014);
+    TZREditEh *eEOtchDir = nullptr;
+    QLabel *Label3 = nullptr, *Label2 = nullptr, *lFileName = nullptr;
+    QString FileName;          // the calculation file's name
+    int Form = 2014;
+
+    void BookSave() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    bool m_setUp = false;
+};
+
+// The 2015 form's dialog: the same dialog over the 2015 document.
+class TA15RSV1_exp : public TA14RSV1_exp {
+    Q_OBJECT
+public:
+    explicit TA15RSV1_exp(QWidget *parent = nullptr) : TA14RSV1_exp(parent, 2015) {}
+};
+
+// Shows the export dialog of the form (2014 or 2015) for the register's current
+// report over `control`.
+void ShowRsv1Export(QWidget *control, int form);
