@@ -143,6 +143,8 @@ void TA15RSV1_bk::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(a15Card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
+        // The correction number reads as the file writes it: "000", "001" ...
+        eKOR->DisplayFormat = QStringLiteral("000");
     }
     Tzr_bk::FormShow();
 }

@@ -588,7 +588,7 @@ void TestRsv1Windows::newReportWithDefaults()
         auto *bk = static_cast<TA15RSV1_bk *>(w);
         QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
         QCOMPARE(bk->eORG->text(), QStringLiteral("ООО Вертан"));
-        QCOMPARE(bk->eKOR->text(), QStringLiteral("0"));
+        QCOMPARE(bk->eKOR->text(), QStringLiteral("000"));
         bk->aSave->trigger();
     });
     mf.aInsExecute();
