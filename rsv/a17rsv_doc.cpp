@@ -19,6 +19,8 @@
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_exp.h"
 #include "rsv/a17rsv_exp_class.h"
+#include "rsv/a17rsv_r1_bk.h"
+#include "rsv/a17rsv_r1p01_doc.h"
 #include "rsv/a17rsv_r3_doc.h"
 #include "rsv/a17rsv_v_dop.h"
 #include "rsv/a17rsv_v_fm.h"
@@ -458,5 +460,12 @@ void RegisterRsvReportWindows()
         doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
         doc.exec();
     });
+    SectionEditors().insert(QStringLiteral("1P01"), [](QWidget *over, const QVariant &, const QVariant &nma) {
+        ShowRsvAppendix1(over->window(), nma);
+    });
+    for (const char *raz : {"1", "1P02", "1P03", "1P05", "1P06", "1P07"})
+        SectionEditors().insert(QLatin1String(raz), [raz](QWidget *over, const QVariant &, const QVariant &) {
+            ShowRsvSectionCard(QLatin1String(raz), over);
+        });
     RsvWindows().ShowCard = [](QWidget *over, TPrms *bag) { ShowRsvCard(over, bag); };
 }
