@@ -7,6 +7,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrforms.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
@@ -103,6 +104,8 @@ private slots:
     void newRow_data();
     void newRow();
     void formedOpensReadOnly();
+    void deleteRowAndTotal();
+    void tariffPickerRefusesTheReportsOtherTariff();
 
     void sectionCards_data();
     void sectionCards();
@@ -311,6 +314,55 @@ void TestRsvCards::formedOpensReadOnly()
         bk->F2->aOpeExecute();
     });
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
+}
+
+void TestRsvCards::deleteRowAndTotal()
+{
+    addCategory(m_nm3, QStringLiteral("НР"));
+    addCategory(m_nm3, QStringLiteral("ПНЭД"), {{"SVN", "100.50"}});
+    Tzr_dlgAnswers answers;
+    inPersonCard([&](TA17RSV_R3_bk *bk) {
+        TA17RSV_R3row_frame *f = bk->F2;
+        QCOMPARE(f->lSVN->text().trimmed(), QStringLiteral("100-50"));
+        // "Нет" keeps the row; "Да" deletes it and the total follows.
+        QVERIFY(f->Rows()->locate(QStringLiteral("KAT"), QStringLiteral("ПНЭД")));
+        answers.Push(Tzr_dlg::mrNo);
+        f->aDelExecute();
+        QCOMPARE(f->Rows()->recordCount(), 2);
+        QVERIFY(f->Rows()->locate(QStringLiteral("KAT"), QStringLiteral("ПНЭД")));
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(f->Rows()->recordCount(), 1);
+        // A zero sum shows a blank.
+        QCOMPARE(f->lSVN->text().trimmed(), QString());
+    });
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
+}
+
+void TestRsvCards::tariffPickerRefusesTheReportsOtherTariff()
+{
+    const qint64 nma = firstTariff(m_nmr);
+    addTariff(m_nmr, QStringLiteral("06"));
+    DataSet *tariffs = A17RSV_dm->qA17RSVA;
+    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
+    tariffs->open();
+    QVERIFY(tariffs->locate(QStringLiteral("NMA"), nma));
+    Tzr_dlgAnswers answers;
+    testkit::when<TA17RSV_R1P01P_bk>([](TA17RSV_R1P01P_bk *card) {
+        testkit::when<TA17RSV_V_TAR_fm>([](TA17RSV_V_TAR_fm *p) {
+            p->LocateCode(QStringLiteral("06"));
+            p->g->selectRow(p->List->recNo());
+            QTest::keyClick(p->g, Qt::Key_Return);
+        });
+        QVERIFY(!card->eTAREditButtons0Click());
+        card->aCancelExecute();
+    });
+    TA17RSV_R1P01P_bk *bk = nullptr;
+    ShowBook(bk, 0, nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+    QCOMPARE(db().selectValue(QStringLiteral("select TAR from A17RSVA where NMA = :A"), {{"A", nma}}).toString(),
+             QStringLiteral("01"));
 }
 
 namespace {
