@@ -274,12 +274,6 @@ const FormCard &medical()
     return c;
 }
 
-bool formedReport()
-{
-    return ARSV_dm && ARSV_dm->qARSV->isActive()
-           && ARSV_dm->qARSV->fieldByName(S("STS"))->asString().trimmed() == S("*");
-}
-
 // "Повтор" for a tariff the report has already, the refusal's own text otherwise.
 void ShowSaveRefusal(const DbError &e)
 {
@@ -306,7 +300,7 @@ TA17RSV_form_bk::~TA17RSV_form_bk() = default;
 void TA17RSV_form_bk::FormShow()
 {
     DataSet = Card.row();
-    Formed = formedReport();
+    Formed = RsvReportFormed();
     ::DataSet *list = Card.list();
     setWindowTitle(QStringLiteral("  ")
                    + (list->isActive() && !list->isEmpty() ? list->fieldByName(S("RAZ_G"))->asString().trimmed()
@@ -377,6 +371,12 @@ void show(QWidget *control)
         title()->cancel();
 }
 
+}
+
+bool RsvReportFormed()
+{
+    return ARSV_dm && ARSV_dm->qARSV->isActive()
+           && ARSV_dm->qARSV->fieldByName(S("STS"))->asString().trimmed() == S("*");
 }
 
 void FollowComputedFields(Tzr_bk *card)

@@ -87,6 +87,9 @@ public:
     explicit TA17RSV_R1P01M_bk(QWidget *parent = nullptr);
 };
 
+// Whether the register's current report is formed (its cards are read only then).
+bool RsvReportFormed();
+
 // Keeps the card's editors of computed fields showing what the edited row computes
 // as its other fields change (the links of computed fields hear nothing of it).
 void FollowComputedFields(Tzr_bk *card);

@@ -7,6 +7,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_doc.h"
 #include "rsv/a17rsv_r1_bk.h"
 #include "rsv/arsv_dm.h"
 #include "core/zrforms.h"
@@ -85,7 +86,7 @@ void TA17RSV_R1P01_doc::showEvent(QShowEvent *event)
 
 void TA17RSV_R1P01_doc::FormShow()
 {
-    Formed = ARSV_dm->qARSV->isActive() && ARSV_dm->qARSV->fieldByName(S("STS"))->asString().trimmed() == S("*");
+    Formed = RsvReportFormed();
     ::DataSet *sections = A17RSV_dm->qA17RSV_DOC;
     setWindowTitle(QStringLiteral("  ")
                    + (sections->isActive() && !sections->isEmpty()
@@ -98,24 +99,8 @@ void TA17RSV_R1P01_doc::FormShow()
     } else {
         resize(780, 400);
     }
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // A subsection without figures in grey.
-    g->setRowColor([this](int row) {
-        return g->rowValue(row, S("TAR_S")).toString() == S("*") ? QColor() : QColor(Qt::gray);
-    });
-    g->columns().clear();
-    AddGridColumn(g, 0, S("RAZ_G"), 0, 0, QStringLiteral("  Подраздел"), QString());
-    AddGridColumn(g, 0, S("TAR_G"), 65, 2, QStringLiteral("Тариф"), QString());
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aOpeExecute();
-    });
+    SetUpSectionGrid(g, QStringLiteral("  Подраздел"), pmGrid, aEnt, [this] { aOpeExecute(); });
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aOpeExecute(); }, nullptr,
                QStringLiteral("Выбрать"));

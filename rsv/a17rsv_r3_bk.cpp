@@ -29,12 +29,6 @@ namespace {
 
 QString S(const char *latin) { return QLatin1String(latin); }
 
-bool formedReport()
-{
-    return ARSV_dm && ARSV_dm->qARSV->isActive()
-           && ARSV_dm->qARSV->fieldByName(S("STS"))->asString().trimmed() == S("*");
-}
-
 // The duplicate's tone and message over `over`; other errors in the error box.
 void ShowRefused(const DbError &e, const char *constraint, const char *what, QWidget *over)
 {
@@ -418,7 +412,7 @@ void TA17RSV_R3row_bk::FormShow()
 {
     setWindowTitle(QString::fromUtf8(Kind.caption));
     DataSet = Kind.rows();
-    Formed = formedReport();
+    Formed = RsvReportFormed();
     Buttons = Formed ? quint8(bbCancel) : quint8(bbSave | bbCancel);
     if (!m_setUp) {
         m_setUp = true;
@@ -531,7 +525,7 @@ void TA17RSV_R3_bk::FormShow()
 {
     setWindowTitle(QStringLiteral("  "));
     DataSet = A17RSV_dm->qA17RSVR3;
-    Formed = formedReport();
+    Formed = RsvReportFormed();
     Buttons = Formed ? quint8(bbCancel) : quint8(bbSave | bbCancel);
     if (!m_setUp) {
         m_setUp = true;
