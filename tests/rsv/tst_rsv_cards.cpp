@@ -17,6 +17,7 @@
 #include "rsv/a17rsv_r1_bk.h"
 #include "rsv/a17rsv_r1p01_doc.h"
 #include "rsv/a17rsv_r3_bk.h"
+#include "rsv/a17rsv_r3_doc.h"
 #include "rsv/a17rsv_v_fm.h"
 #include "rsv/arsv_dm.h"
 #include "rsvkit.h"
@@ -105,6 +106,7 @@ private slots:
     void newRow();
     void formedOpensReadOnly();
     void deleteRowAndTotal();
+    void sectionThreeListOpensThePerson();
     void tariffPickerRefusesTheReportsOtherTariff();
 
     void sectionCards_data();
@@ -337,6 +339,34 @@ void TestRsvCards::deleteRowAndTotal()
         QCOMPARE(f->lSVN->text().trimmed(), QString());
     });
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
+}
+
+void TestRsvCards::sectionThreeListOpensThePerson()
+{
+    addEmployee(2, QStringLiteral("Петров"), QStringLiteral("Пётр"), QString());
+    TA17RSV_R3_doc list;
+    list.Prms->SetValue(QStringLiteral("NMR_"), m_nmr);
+    list.show();
+    DataSet *rows = A17RSV_dm->qA17RSVR3_DOC;
+    // An employee outside Section 3 opens nothing.
+    QVERIFY(rows->locate(QStringLiteral("INS"), 2));
+    list.aOpeExecute();
+    QVERIFY(rows->locate(QStringLiteral("INS"), 1));
+    when<TA17RSV_R3_bk>([](TA17RSV_R3_bk *bk) {
+        QCOMPARE(bk->findChild<TZREditEh *>(QStringLiteral("eFM"))->text().trimmed(), QStringLiteral("Сидоров"));
+        QVERIFY(bk->findChild<TZREditEh *>(QStringLiteral("eFM"))->isReadOnlyEdit());
+        // The person's own rows only; F2 takes the focus into them.
+        QCOMPARE(bk->F2->Rows()->recordCount(), 1);
+        QVERIFY(bk->F2->g->hasFocus());
+        QVERIFY(bk->F2->aIns->isEnabled());
+        bk->aF3Execute();
+        QVERIFY(bk->F3->g->hasFocus());
+        QVERIFY(!bk->F2->aIns->isEnabled());
+        bk->aCancelExecute();
+    });
+    addCategory(m_nm3, QStringLiteral("НР"));
+    list.aOpeExecute();
+    list.close();
 }
 
 void TestRsvCards::tariffPickerRefusesTheReportsOtherTariff()
