@@ -19,6 +19,8 @@
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_exp.h"
 #include "rsv/a17rsv_exp_class.h"
+#include "rsv/a17rsv_r1_bk.h"
+#include "rsv/a17rsv_r1p01_doc.h"
 #include "rsv/a17rsv_r3_doc.h"
 #include "rsv/a17rsv_v_dop.h"
 #include "rsv/a17rsv_v_fm.h"
@@ -163,24 +165,8 @@ void TA17RSV_doc::FormShow()
         const QRect m = main->ClientGeometry();
         setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
     }
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setTabKeyNavigation(false);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // A section without data in grey.
-    g->setRowColor([this](int row) {
-        return g->rowValue(row, S("TAR_S")).toString() == S("*") ? QColor() : QColor(Qt::gray);
-    });
-    g->columns().clear();
-    AddGridColumn(g, 0, S("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
-    AddGridColumn(g, 0, S("TAR_G"), 65, 2, QStringLiteral("Тариф"), QString());
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEntExecute();
-    });
+    SetUpSectionGrid(g, QStringLiteral("  Раздел"), pmGrid, aEnt, [this] { aEntExecute(); });
     auto dropDown = [this](QToolButton *b) {
         return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
     };
@@ -446,6 +432,28 @@ void TA17RSV_doc::ReferenceExecute(int tag)
     });
 }
 
+void SetUpSectionGrid(DBGrid *g, const QString &title, QMenu *menu, QAction *enter,
+                      const std::function<void()> &open)
+{
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A line without figures in grey.
+    g->setRowColor([g](int row) {
+        return g->rowValue(row, S("TAR_S")).toString() == S("*") ? QColor() : QColor(Qt::gray);
+    });
+    g->columns().clear();
+    AddGridColumn(g, 0, S("RAZ_G"), 0, 0, title, QString());
+    AddGridColumn(g, 0, S("TAR_G"), 65, 2, QStringLiteral("Тариф"), QString());
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(g, &QWidget::customContextMenuRequested, menu,
+                     [g, menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
+    QObject::connect(g, &QAbstractItemView::doubleClicked, enter, [enter, open] {
+        if (enter->isEnabled())
+            open();
+    });
+}
+
 void RegisterRsvReportWindows()
 {
     RsvWindows().OpenReport = [](QWidget *owner, const QVariant &nmr) {
@@ -458,5 +466,12 @@ void RegisterRsvReportWindows()
         doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
         doc.exec();
     });
+    SectionEditors().insert(QStringLiteral("1P01"), [](QWidget *over, const QVariant &, const QVariant &nma) {
+        ShowRsvAppendix1(over->window(), nma);
+    });
+    for (const char *raz : {"1", "1P02", "1P03", "1P05", "1P06", "1P07"})
+        SectionEditors().insert(QLatin1String(raz), [raz](QWidget *over, const QVariant &, const QVariant &) {
+            ShowRsvSectionCard(QLatin1String(raz), over);
+        });
     RsvWindows().ShowCard = [](QWidget *over, TPrms *bag) { ShowRsvCard(over, bag); };
 }

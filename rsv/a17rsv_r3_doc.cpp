@@ -10,6 +10,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_r3_bk.h"
 #include "rsv/arsv_dm.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ TA17RSV_R3_doc::TA17RSV_R3_doc(QWidget *owner) : TCustom_fm(owner)
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("ФИО   "), p2));
     root->addWidget(p2);
-    for (QAction **a : {&aEsc, &aIns, &aDel}) {
+    for (QAction **a : {&aEsc, &aIns, &aDel, &aOpe}) {
         *a = new QAction(this);
         (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(*a);
@@ -110,6 +111,10 @@ void TA17RSV_R3_doc::FormShow()
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(nullptr, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
     BindAction(nullptr, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(nullptr, QKeySequence(Qt::Key_Return), aOpe, [this] { aOpeExecute(); }, nullptr,
+               QStringLiteral("Открыть"));
+    aOpe->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Backspace)});
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] { aOpeExecute(); });
     if (Formed) {
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
@@ -192,6 +197,20 @@ void TA17RSV_R3_doc::aDelExecute()
         const QVariant nm3 = list()->value(S("NM3"));
         if (nm3.isValid() && !nm3.isNull() && AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             zr_dm->db.execute(S("delete from A17RSVR3 where NM3 = :NM3"), {{S("NM3"), nm3}});
+        Reread(ins);
+    });
+}
+
+void TA17RSV_R3_doc::aOpeExecute()
+{
+    if (list()->isEmpty())
+        return;
+    const QVariant nm3 = list()->value(S("NM3"));
+    if (!nm3.isValid() || nm3.isNull())
+        return;
+    RunWithActionsDisabled(this, {aEsc, aIns, aDel, aOpe}, p2, [this, nm3] {
+        const QVariant ins = list()->value(S("INS"));
+        ShowRsvPerson(g, Prms->GetValue(S("NMR_")).toLongLong(), nm3);
         Reread(ins);
     });
 }

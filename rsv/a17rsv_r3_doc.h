@@ -21,11 +21,13 @@ public:
     QToolButton *tbIns = nullptr, *tbDel = nullptr;
     DBGrid *g = nullptr;
     QLabel *lFIO_G = nullptr, *lIns = nullptr, *lDel = nullptr;
-    QAction *aEsc = nullptr, *aIns = nullptr, *aDel = nullptr;
+    QAction *aEsc = nullptr, *aIns = nullptr, *aDel = nullptr, *aOpe = nullptr;
     bool Formed = false;
 
     void aInsExecute();
     void aDelExecute();
+    // Opens the person card of a Section 3 person (read only on a formed report).
+    void aOpeExecute();
 
     // The employee ins as a person of report nmr, identity from the employee book;
     // the person's key (the existing one when the employee is a person already).

@@ -1,0 +1,551 @@
+// A Section 3 person through the real windows on a fresh database: the row cards
+// compute each month's contributions from the base and the rate and show the sum
+// of the months as the total (what the file exports), manual mode keeps what was
+// typed; a new row takes its code from the picker, a duplicate is refused with the
+// right word and leaves one row; a formed report opens read only.
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
+#include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_doc.h"
+#include "rsv/a17rsv_r1_bk.h"
+#include "rsv/a17rsv_r1p01_doc.h"
+#include "rsv/a17rsv_r3_bk.h"
+#include "rsv/a17rsv_r3_doc.h"
+#include "rsv/a17rsv_v_fm.h"
+#include "rsv/arsv_dm.h"
+#include "rsvkit.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/typing.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+using namespace rsvkit;
+using testkit::when;
+
+namespace {
+
+class MainProbe : public IMainWindow {
+public:
+    QDate CurrentWorkDate() const override { return {2017, 4, 15}; }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int) override {}
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+TZRNumberEditEh *edit(QWidget *card, const QString &field)
+{
+    return card->findChild<TZRNumberEditEh *>(QLatin1Char('e') + field);
+}
+
+// The calculation mode chosen from the list as the user does (0 "а - автом", 1 "р - вручн").
+void chooseMode(TA17RSV_R3row_bk *card, int item)
+{
+    card->cAVT->setCurrentIndex(item);
+    emit card->cAVT->activated(item);
+}
+
+// Types a base into its editor and confirms it with Enter.
+void typeBase(QWidget *card, const QString &field, const QString &text)
+{
+    TZRNumberEditEh *e = edit(card, field);
+    QVERIFY(e);
+    e->setFocus();
+    e->selectAll();
+    testkit::typeText(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+// The value an editor shows, with two decimals ("" when it shows none).
+QString shown(QWidget *card, const QString &field)
+{
+    const std::optional<Decimal> v = edit(card, field)->value();
+    return v ? v->toString(2, TZRNumberEditEh::DecimalSeparator) : QString();
+}
+
+void pick(const QString &code)
+{
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_V_fm *>(w) != nullptr; }, [code](QWidget *w) {
+        auto *p = static_cast<TA17RSV_V_fm *>(w);
+        if (code.isEmpty()) {
+            p->reject();
+            return;
+        }
+        p->LocateCode(code);
+        p->g->selectRow(p->List->recNo());
+        QTest::keyClick(p->g, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+class TestRsvCards : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void automaticContributions_data();
+    void automaticContributions();
+    void manualModeKeepsTypedValue();
+    void newRow_data();
+    void newRow();
+    void formedOpensReadOnly();
+    void deleteRowAndTotal();
+    void sectionThreeListOpensThePerson();
+    void tariffPickerRefusesTheReportsOtherTariff();
+
+    void sectionCards_data();
+    void sectionCards();
+    void formedSectionCardsReadOnly();
+    void reportWindowOpensTheCards();
+    void appendix1Subsections_data();
+    void appendix1Subsections();
+
+private:
+    // The person's card open on the frame of `additional` rows; `act` runs in it.
+    void inPersonCard(const std::function<void(TA17RSV_R3_bk *)> &act);
+    MainProbe m_main;
+    qint64 m_nmr = 0, m_nm3 = 0;
+};
+
+void TestRsvCards::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("rsv_cards"));
+    SetMainWindow(&m_main);
+    addEmployee(1, QStringLiteral("Сидоров"), QStringLiteral("Сидор"), QStringLiteral("Сидорович"));
+    ARSV_dm = new TARSV_dm(qApp);
+    A17RSV_dm = new TA17RSV_dm(qApp);
+}
+
+void TestRsvCards::init()
+{
+    for (DataSet *ds : A17RSV_dm->findChildren<DataSet *>())
+        ds->close();
+    db().execute(QStringLiteral("delete from ARSV"));
+    testkit::resetSteps();
+    m_nmr = newReport(quarter(2017, 1), QDate(2017, 4, 15));
+    m_nm3 = addPerson(m_nmr, 1);
+    openRegisterOn(m_nmr);
+    DataSet *header = A17RSV_dm->qA17RSV;
+    header->setParam(QStringLiteral("NMR_"), m_nmr);
+    header->open();
+}
+
+void TestRsvCards::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestRsvCards::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
+    testkit::tearDownProgram();
+}
+
+void TestRsvCards::inPersonCard(const std::function<void(TA17RSV_R3_bk *)> &act)
+{
+    when<TA17RSV_R3_bk>([act](TA17RSV_R3_bk *bk) {
+        act(bk);
+        bk->aCancelExecute();
+    });
+    ShowRsvPerson(nullptr, m_nmr, m_nm3);
+}
+
+void TestRsvCards::automaticContributions_data()
+{
+    QTest::addColumn<bool>("additional");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("base");       // typed into each of the three months
+    QTest::addColumn<QString>("month");      // each month's contribution
+    QTest::addColumn<QString>("total");      // the shown and stored total
+    QTest::newRow("10000.00 at 22") << false << "НР" << "10000" << "2200,00" << "6600,00";
+    QTest::newRow("333.33 at 22") << false << "НР" << "333,33" << "73,33" << "219,99";
+    // Rounding each month: the total is the months' sum (3.81), never round(17.25 × 22 %) = 3.80.
+    QTest::newRow("5.75 at 22") << false << "НР" << "5,75" << "1,27" << "3,81";
+    QTest::newRow("additional 1000.00 at 9") << true << "21" << "1000" << "90,00" << "270,00";
+}
+
+void TestRsvCards::automaticContributions()
+{
+    QFETCH(bool, additional);
+    QFETCH(QString, code);
+    QFETCH(QString, base);
+    QFETCH(QString, month);
+    QFETCH(QString, total);
+    const QString b = additional ? QStringLiteral("DP") : QStringLiteral("OP");
+    const QString c = additional ? QStringLiteral("DV") : QStringLiteral("SV");
+    const qint64 key = additional ? addAdditional(m_nm3, code) : addCategory(m_nm3, code);
+    auto onRowCard = [&](TA17RSV_R3row_bk *card) {
+        QVERIFY(!card->Formed);
+        for (int m = 1; m <= 3; ++m) {
+            typeBase(card, b + QString::number(m), base);
+            QCOMPARE(shown(card, c + QString::number(m)), month);
+            QVERIFY(edit(card, c + QString::number(m))->isReadOnlyEdit());
+        }
+        QCOMPARE(shown(card, c + QLatin1Char('K')), total);
+        card->aSaveExecute();
+    };
+    inPersonCard([&](TA17RSV_R3_bk *bk) {
+        if (additional)
+            when<TA17RSV_R3B_bk>(onRowCard);
+        else
+            when<TA17RSV_R3A_bk>(onRowCard);
+        TA17RSV_R3row_frame *frame = additional ? static_cast<TA17RSV_R3row_frame *>(bk->F3) : bk->F2;
+        QCOMPARE(frame->Rows()->recordCount(), 1);
+        frame->aOpeExecute();
+    });
+    const QString table = additional ? QStringLiteral("A17RSVR3B") : QStringLiteral("A17RSVR3A");
+    const QString id = additional ? QStringLiteral("NMB") : QStringLiteral("NMA");
+    const QVariant stored = db().selectValue(QStringLiteral("select %1 + %2 + %3 from %4 where %5 = :K")
+                                                 .arg(c + '1', c + '2', c + '3', table, id),
+                                             {{"K", key}});
+    QCOMPARE(Decimal::fromVariant(stored)->toString(2, TZRNumberEditEh::DecimalSeparator), total);
+}
+
+void TestRsvCards::manualModeKeepsTypedValue()
+{
+    addCategory(m_nm3, QStringLiteral("НР"));
+    inPersonCard([](TA17RSV_R3_bk *bk) {
+        when<TA17RSV_R3A_bk>([](TA17RSV_R3A_bk *card) {
+            typeBase(card, QStringLiteral("OP1"), QStringLiteral("10000"));
+            QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
+            // By hand: the value stays and can be typed over.
+            chooseMode(card, 1);
+            QCOMPARE(card->DataSet->fieldByName(QStringLiteral("AVT"))->asString(), QString());
+            QVERIFY(!edit(card, QStringLiteral("SV1"))->isReadOnlyEdit());
+            QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
+            typeBase(card, QStringLiteral("SV1"), QStringLiteral("100"));
+            typeBase(card, QStringLiteral("OP1"), QStringLiteral("20000"));
+            QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("100,00"));
+            QCOMPARE(shown(card, QStringLiteral("SVK")), QStringLiteral("100,00"));
+            // Back to automatic: computed again.
+            chooseMode(card, 0);
+            QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("4400,00"));
+            card->aCancelExecute();
+        });
+        bk->F2->aOpeExecute();
+    });
+}
+
+void TestRsvCards::newRow_data()
+{
+    QTest::addColumn<bool>("additional");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("rows");         // rows after the insert
+    QTest::addColumn<QString>("message");  // the refusal, "" for none
+    QTest::newRow("new category") << false << "ПНЭД" << 2 << "";
+    QTest::newRow("duplicate category") << false << "НР" << 1 << "= Повтор =/Категория";
+    QTest::newRow("category picker closed") << false << "" << 1 << "";
+    QTest::newRow("new additional tariff") << true << "22" << 2 << "";
+    QTest::newRow("duplicate additional tariff") << true << "21" << 1 << "= Повтор =/Тариф";
+    QTest::newRow("tariff picker closed") << true << "" << 1 << "";
+}
+
+void TestRsvCards::newRow()
+{
+    QFETCH(bool, additional);
+    QFETCH(QString, code);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    addCategory(m_nm3, QStringLiteral("НР"));
+    addAdditional(m_nm3, QStringLiteral("21"));
+    Tzr_dlgAnswers answers;
+    inPersonCard([&](TA17RSV_R3_bk *bk) {
+        TA17RSV_R3row_frame *frame = additional ? static_cast<TA17RSV_R3row_frame *>(bk->F3) : bk->F2;
+        pick(code);
+        if (rows == 2) {
+            // The row is written as soon as its code is chosen; cancelling keeps it.
+            testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R3row_bk *>(w) != nullptr; },
+                               [](QWidget *w) {
+                                   auto *card = static_cast<TA17RSV_R3row_bk *>(w);
+                                   QVERIFY(card->DataSet->state() != DataSet::Insert);
+                                   card->aCancelExecute();
+                               });
+        }
+        frame->aInsExecute();
+        QCOMPARE(frame->Rows()->recordCount(), rows);
+    });
+    const QString sql = additional ? QStringLiteral("select count(*) from A17RSVR3B where NM3 = :M")
+                                   : QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M");
+    QCOMPARE(count(sql, {{"M", m_nm3}}), rows);
+    if (message.isEmpty()) {
+        QVERIFY(answers.Seen.isEmpty());
+    } else {
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, message);
+    }
+}
+
+void TestRsvCards::formedOpensReadOnly()
+{
+    addCategory(m_nm3, QStringLiteral("НР"), {{"OP1", 10000}, {"SV1", 2200}});
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), m_nmr, {{"STS", "*"}});
+    openRegisterOn(m_nmr);
+    inPersonCard([](TA17RSV_R3_bk *bk) {
+        QVERIFY(bk->Formed);
+        QVERIFY(!bk->bSave->isVisible());
+        QCOMPARE(bk->bCancel->text(), QStringLiteral("Закрыть"));
+        // Ins and Del do nothing; Backspace opens the row read only.
+        bk->F2->aInsExecute();
+        bk->F2->aDelExecute();
+        QCOMPARE(bk->F2->Rows()->recordCount(), 1);
+        when<TA17RSV_R3A_bk>([](TA17RSV_R3A_bk *card) {
+            QVERIFY(card->Formed);
+            QVERIFY(edit(card, QStringLiteral("OP1"))->isReadOnlyEdit());
+            QVERIFY(edit(card, QStringLiteral("SV1"))->isReadOnlyEdit());
+            QCOMPARE(shown(card, QStringLiteral("SVK")), QStringLiteral("2200,00"));
+            card->aCancelExecute();
+        });
+        bk->F2->aOpeExecute();
+    });
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
+}
+
+void TestRsvCards::deleteRowAndTotal()
+{
+    addCategory(m_nm3, QStringLiteral("НР"));
+    addCategory(m_nm3, QStringLiteral("ПНЭД"), {{"SVN", "100.50"}});
+    Tzr_dlgAnswers answers;
+    inPersonCard([&](TA17RSV_R3_bk *bk) {
+        TA17RSV_R3row_frame *f = bk->F2;
+        QCOMPARE(f->lSVN->text().trimmed(), QStringLiteral("100-50"));
+        // "Нет" keeps the row; "Да" deletes it and the total follows.
+        QVERIFY(f->Rows()->locate(QStringLiteral("KAT"), QStringLiteral("ПНЭД")));
+        answers.Push(Tzr_dlg::mrNo);
+        f->aDelExecute();
+        QCOMPARE(f->Rows()->recordCount(), 2);
+        QVERIFY(f->Rows()->locate(QStringLiteral("KAT"), QStringLiteral("ПНЭД")));
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(f->Rows()->recordCount(), 1);
+        // A zero sum shows a blank.
+        QCOMPARE(f->lSVN->text().trimmed(), QString());
+    });
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
+}
+
+void TestRsvCards::sectionThreeListOpensThePerson()
+{
+    addEmployee(2, QStringLiteral("Петров"), QStringLiteral("Пётр"), QString());
+    TA17RSV_R3_doc list;
+    list.Prms->SetValue(QStringLiteral("NMR_"), m_nmr);
+    list.show();
+    DataSet *rows = A17RSV_dm->qA17RSVR3_DOC;
+    // An employee outside Section 3 opens nothing.
+    QVERIFY(rows->locate(QStringLiteral("INS"), 2));
+    list.aOpeExecute();
+    QVERIFY(rows->locate(QStringLiteral("INS"), 1));
+    when<TA17RSV_R3_bk>([](TA17RSV_R3_bk *bk) {
+        QCOMPARE(bk->findChild<TZREditEh *>(QStringLiteral("eFM"))->text().trimmed(), QStringLiteral("Сидоров"));
+        QVERIFY(bk->findChild<TZREditEh *>(QStringLiteral("eFM"))->isReadOnlyEdit());
+        // The person's own rows only; F2 takes the focus into them.
+        QCOMPARE(bk->F2->Rows()->recordCount(), 1);
+        QVERIFY(bk->F2->g->hasFocus());
+        QVERIFY(bk->F2->aIns->isEnabled());
+        bk->aF3Execute();
+        QVERIFY(bk->F3->g->hasFocus());
+        QVERIFY(!bk->F2->aIns->isEnabled());
+        bk->aCancelExecute();
+    });
+    addCategory(m_nm3, QStringLiteral("НР"));
+    list.aOpeExecute();
+    list.close();
+}
+
+void TestRsvCards::tariffPickerRefusesTheReportsOtherTariff()
+{
+    const qint64 nma = firstTariff(m_nmr);
+    addTariff(m_nmr, QStringLiteral("06"));
+    DataSet *tariffs = A17RSV_dm->qA17RSVA;
+    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
+    tariffs->open();
+    QVERIFY(tariffs->locate(QStringLiteral("NMA"), nma));
+    Tzr_dlgAnswers answers;
+    testkit::when<TA17RSV_R1P01P_bk>([](TA17RSV_R1P01P_bk *card) {
+        testkit::when<TA17RSV_V_TAR_fm>([](TA17RSV_V_TAR_fm *p) {
+            p->LocateCode(QStringLiteral("06"));
+            p->g->selectRow(p->List->recNo());
+            QTest::keyClick(p->g, Qt::Key_Return);
+        });
+        QVERIFY(!card->eTAREditButtons0Click());
+        card->aCancelExecute();
+    });
+    TA17RSV_R1P01P_bk *bk = nullptr;
+    ShowBook(bk, 0, nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+    QCOMPARE(db().selectValue(QStringLiteral("select TAR from A17RSVA where NMA = :A"), {{"A", nma}}).toString(),
+             QStringLiteral("01"));
+}
+
+namespace {
+
+// "P2P0201=1000;P2P0202=5" typed into the card's editors, each confirmed.
+void typeAll(QWidget *card, const QString &typed)
+{
+    for (const QString &pair : typed.split(QLatin1Char(';'))) {
+        const QStringList p = pair.split(QLatin1Char('='));
+        typeBase(card, p[0], p[1]);
+    }
+}
+
+}
+
+void TestRsvCards::sectionCards_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("computed");   // a read-only figure that follows them
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<QString>("stored");     // a typed field and its stored value
+    QTest::newRow("appendix 2: K adds the months") << "1P02" << "P2P0201=1000;P2P0203=500" << "P2P020K" << "1500,00"
+                                                   << "P2P0203=500";
+    QTest::newRow("appendix 2: 090 payable less expenses") << "1P02" << "P2P0601=300;P2P0701=500" << "P2P0901"
+                                                           << "-200,00" << "P2P0701=500";
+    QTest::newRow("appendix 5: share") << "1P05" << "P5P0202=1000;P5P0302=700" << "P5P0402" << "70,00"
+                                       << "P5P0302=700";
+    QTest::newRow("appendix 6: share") << "1P06" << "P6P0602=1000;P6P0702=800" << "P6P0802" << "80,00"
+                                       << "P6P0702=800";
+    QTest::newRow("appendix 7: share") << "1P07" << "P7P0101=1000;P7P0201=100;P7P0401=50" << "P7P0501"
+                                       << "15,00" << "P7P0401=50";
+}
+
+void TestRsvCards::sectionCards()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, typed);
+    QFETCH(QString, computed);
+    QFETCH(QString, shows);
+    QFETCH(QString, stored);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, [&](QWidget *w) {
+        auto *card = static_cast<TA17RSV_form_bk *>(w);
+        QCOMPARE(card->objectName(), QStringLiteral("A17RSV_R") + raz + QStringLiteral("_bk"));
+        QVERIFY(!card->Formed);
+        typeAll(card, typed);
+        QCOMPARE(shown(card, computed), shows);
+        QVERIFY(edit(card, computed)->isReadOnlyEdit());
+        card->aSaveExecute();
+    });
+    QVERIFY(ShowRsvSectionCard(raz, nullptr));
+    const QStringList p = stored.split(QLatin1Char('='));
+    QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSV where NMR = :N").arg(p[0]), {{"N", m_nmr}}).toInt(),
+             p[1].toInt());
+}
+
+void TestRsvCards::formedSectionCardsReadOnly()
+{
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), m_nmr, {{"STS", "*"}});
+    openRegisterOn(m_nmr);
+    const QList<std::pair<const char *, const char *>> cards = {
+        {"1", "P030"}, {"1P02", "P2P0201"}, {"1P03", "P3P0103"}, {"1P05", "P5P0202"}, {"1P06", "P6P0602"},
+        {"1P07", "P7P0101"}};
+    for (auto [raz, field] : cards) {
+        const QString f = QLatin1String(field);
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, [f](QWidget *w) {
+            auto *card = static_cast<TA17RSV_form_bk *>(w);
+            QVERIFY(card->Formed);
+            QVERIFY(!card->bSave->isVisible());
+            QCOMPARE(card->bCancel->text(), QStringLiteral("Закрыть"));
+            QVERIFY2(edit(card, f)->isReadOnlyEdit(), qPrintable(f));
+            card->aCancelExecute();
+        });
+        QVERIFY(ShowRsvSectionCard(QLatin1String(raz), nullptr));
+        testkit::settle();
+    }
+    // Line 001's sign cannot be changed either.
+    testkit::when<TA17RSV_R1P02_bk>([](TA17RSV_R1P02_bk *card) {
+        QVERIFY(card->findChild<TZRComboBoxEh *>(QStringLiteral("cP001"))->isReadOnlyEdit());
+        card->aCancelExecute();
+    });
+    ShowRsvSectionCard(QStringLiteral("1P02"), nullptr);
+}
+
+void TestRsvCards::reportWindowOpensTheCards()
+{
+    RegisterRsvReportWindows();
+    TA17RSV_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), m_nmr);
+    doc.show();
+    DataSet *sections = A17RSV_dm->qA17RSV_DOC;
+    const QList<std::pair<const char *, const char *>> lines = {
+        {"1", "A17RSV_R1_bk"}, {"1P01", "A17RSV_R1P01_doc"}, {"1P02", "A17RSV_R1P02_bk"}, {"1P03", "A17RSV_R1P03_bk"},
+        {"1P05", "A17RSV_R1P05_bk"}, {"1P06", "A17RSV_R1P06_bk"}, {"1P07", "A17RSV_R1P07_bk"},
+        {"3", "A17RSV_R3_doc"}};
+    for (auto [raz, window] : lines) {
+        QVERIFY2(sections->locate(QStringLiteral("RAZ"), QLatin1String(raz)), raz);
+        const QString name = QLatin1String(window);
+        testkit::whenModal([name](QWidget *w) { return w->objectName() == name; },
+                           [](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+        doc.aEntExecute();
+        testkit::settle();
+        QCOMPARE(testkit::pendingSteps(), 0);
+    }
+    doc.close();
+}
+
+void TestRsvCards::appendix1Subsections_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("computed");
+    QTest::addColumn<QString>("shows");
+    // Tariff 01 of 2017: pension 22 %, medical 5.1 %.
+    QTest::newRow("1.1") << "11" << "P10301=10000;P10401=1000" << "P10601" << "1980,00";
+    QTest::newRow("1.2") << "12" << "P20301=10000" << "P20601" << "510,00";
+}
+
+void TestRsvCards::appendix1Subsections()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, typed);
+    QFETCH(QString, computed);
+    QFETCH(QString, shows);
+    const qint64 nma = firstTariff(m_nmr);
+    DataSet *tariffs = A17RSV_dm->qA17RSVA;
+    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
+    tariffs->open();
+    testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
+        DataSet *list = A17RSV_dm->qA17RSVA_DOC;
+        QCOMPARE(list->recordCount(), 5);
+        QVERIFY(!doc->aIns->isEnabled());
+        QVERIFY(!doc->aDel->isEnabled());
+        QVERIFY(list->locate(QStringLiteral("RAZ"), raz));
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; },
+                           [&](QWidget *w) {
+                               auto *card = static_cast<TA17RSV_R1P01_card *>(w);
+                               typeAll(card, typed);
+                               QCOMPARE(shown(card, computed), shows);
+                               QVERIFY(edit(card, computed)->isReadOnlyEdit());
+                               card->aSaveExecute();
+                           });
+        doc->aOpeExecute();
+        // A subsection holding figures is marked.
+        QCOMPARE(list->fieldByName(QStringLiteral("TAR_S"))->asString(), QStringLiteral("*"));
+        doc->reject();
+    });
+    ShowRsvAppendix1(nullptr, nma);
+    const QString first = typed.section(QLatin1Char('='), 0, 0);
+    const int value = typed.section(QLatin1Char('='), 1, 1).section(QLatin1Char(';'), 0, 0).toInt();
+    QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSVA where NMA = :A").arg(first), {{"A", nma}}).toInt(),
+             value);
+}
+
+QTEST_MAIN(TestRsvCards)
+#include "tst_rsv_cards.moc"
