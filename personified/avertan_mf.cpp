@@ -177,23 +177,12 @@ void TAVERTAN_mf::CopyReport()
     const QString kind = Kind();
     if (!KindBuilt(kind))
         return;
-    ::DataSet *q = Register();
-    const QVariant source = q->value(QStringLiteral("NMR"));
     TPrms bag;
-    bag.SetValue(QStringLiteral("_ins"), QStringLiteral("cpy"));
-    bag.SetValue(QStringLiteral("NMR"), source);
-
     // The register row: the source's kind and period under a new key, the work date,
     // unformed, unaccepted, without note or batch numbers.
-    const qint64 nmr = zr_dm->NextId();
-    CopyRowAsNew(*q);
-    q->setValue(QStringLiteral("NMR"), nmr);
-    q->setValue(QStringLiteral("DAT"), WorkDate());
-    q->setValue(QStringLiteral("STS"), QString());
-    q->setValue(QStringLiteral("STR"), QString());
-    q->setValue(QStringLiteral("PRM"), QString());
-    q->setValue(QStringLiteral("PCH1"), 0);
-    q->setValue(QStringLiteral("PCH2"), 0);
+    const qint64 nmr = CopyRegisterRow(bag);
+    Register()->setValue(QStringLiteral("PCH1"), 0);
+    Register()->setValue(QStringLiteral("PCH2"), 0);
 
     // The header row: empty under the new key; the card fills it from the
     // organisation and copies the source's periods, records and periods of work.
