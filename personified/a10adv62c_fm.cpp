@@ -329,16 +329,16 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
     text(eP11A, "eP11A", QStringLiteral("код позиции списка"), 400, 98, 130);
     text(eP12, "eP12", QStringLiteral("Исчисление стажа:"), 160, 128, 80);
     number(eP12A, "eP12A", 250, 128, 60);
-    unit(lp13a, 312, 128);
+    unit(lP12A, 312, 128);
     number(eP12B, "eP12B", 380, 128, 40);
-    unit(lp13b, 422, 128);
+    unit(lP12B, 422, 128);
     text(eP13, "eP13", QStringLiteral("Досрочное НазнПенсии:"), 160, 158, 80);
     number(eP13A, "eP13A", 250, 158, 60);
-    unit(lp14a, 312, 158);
+    unit(lP13A, 312, 158);
     number(eP13B, "eP13B", 380, 158, 40);
-    unit(lp14b, 422, 158);
+    unit(lP13B, 422, 158);
     number(eP13C, "eP13C", 250, 188, 60);
-    unit(lp14c, 312, 188);
+    unit(lP13C, 312, 188);
     eP13C->Caption()->setCaption(QStringLiteral("частьСтав"));
     text(eNAM14, "eNAM14", QStringLiteral("Территориальные условия:"), 160, 218, 300);
     text(eP14, "eP14", QStringLiteral("Код"), 160, 248, 60);
@@ -349,9 +349,9 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
 void TA10ADV62C_bk::FormShow()
 {
     Counter = 1;
-    Formed = reportFormed();
-    DataSet = periods();
-    const bool sub = !isNull(DataSet->value(QStringLiteral("NCC")));
+    Formed = ReportFormed();
+    DataSet = Rows();
+    const bool sub = !isNull(DataSet->value(SubKey()));
     setWindowTitle(QStringLiteral("  Страховой стаж") + (sub ? QStringLiteral("  [ДопСвед]") : QString()));
     Buttons = Formed ? bbClose : bbSave;
     if (!m_setUp) {
@@ -364,12 +364,12 @@ void TA10ADV62C_bk::FormShow()
         SetupTextEdit(eP11, QStringLiteral("P11"), d, false, QString());
         SetupTextEdit(eP11A, QStringLiteral("P11A"), d, false, QString());
         SetupTextEdit(eP12, QStringLiteral("P12"), d, false, QString());
-        SetupNumberEdit(eP12A, QStringLiteral("P12A"), d, true, 5, 0);
-        SetupNumberEdit(eP12B, QStringLiteral("P12B"), d, true, 2, 0);
+        SetupNumberEdit(eP12A, QStringLiteral("P12A"), d, CountsEditable(), 5, 0);
+        SetupNumberEdit(eP12B, QStringLiteral("P12B"), d, CountsEditable(), 2, 0);
         SetupTextEdit(eP13, QStringLiteral("P13"), d, false, QString());
-        SetupNumberEdit(eP13A, QStringLiteral("P13A"), d, true, 5, 0);
-        SetupNumberEdit(eP13B, QStringLiteral("P13B"), d, true, 4, 0);
-        SetupNumberEdit(eP13C, QStringLiteral("P13C"), d, true, 4, 2);
+        SetupNumberEdit(eP13A, QStringLiteral("P13A"), d, CountsEditable(), 5, 0);
+        SetupNumberEdit(eP13B, QStringLiteral("P13B"), d, CountsEditable(), 4, 0);
+        SetupNumberEdit(eP13C, QStringLiteral("P13C"), d, CountsEditable(), 4, 2);
         SetupTextEdit(eNAM14, QStringLiteral("NAM14"), d, false, QString(), [this] { PickP14(); }, [this] { ClearP14(); });
         SetupTextEdit(eP14, QStringLiteral("P14"), d, false, QString());
         SetupNumberEdit(eP14A, QStringLiteral("P14A"), d, false, 4, 2);
@@ -397,11 +397,11 @@ void TA10ADV62C_bk::UpdateConditionFields()
         Counter = 1;
         return;
     }
-    if (!isNull(c->value(QStringLiteral("NCC")))) {
+    if (!isNull(c->value(SubKey()))) {
         DisableDateEdit(dDAT1);
         DisableDateEdit(dDAT2);
     }
-    for (QLabel *l : {lp13a, lp13b, lp14a, lp14b, lp14c})
+    for (QLabel *l : {lP12A, lP12B, lP13A, lP13B, lP13C})
         l->clear();
     auto units = [](const QString &v, TZRNumberEditEh *a, TZRNumberEditEh *b, QLabel *la, QLabel *lb) {
         if (v == QLatin1String("d") || v == QLatin1String("m")) {
@@ -414,14 +414,14 @@ void TA10ADV62C_bk::UpdateConditionFields()
             DisableNumberEdit(b);
         }
     };
-    units(c->value(QStringLiteral("P12V")).toString(), eP12A, eP12B, lp13a, lp13b);
+    units(c->value(QStringLiteral("P12V")).toString(), eP12A, eP12B, lP12A, lP12B);
     if (!c->value(QStringLiteral("P13")).toString().trimmed().isEmpty()) {
         EnableNumberEdit(eP13C);
-        lp14c->setText(QStringLiteral("доляСтавки"));
+        lP13C->setText(QStringLiteral("доляСтавки"));
     } else {
         DisableNumberEdit(eP13C);
     }
-    units(c->value(QStringLiteral("P13V")).toString(), eP13A, eP13B, lp14a, lp14b);
+    units(c->value(QStringLiteral("P13V")).toString(), eP13A, eP13B, lP13A, lP13B);
 }
 
 namespace {
@@ -431,22 +431,40 @@ void editRow(::DataSet *c)
         c->edit();
 }
 
-// The year of the current record for the code lists.
-QVariant recordYear(::DataSet *c)
+}
+
+::DataSet *TA10ADV62C_bk::Rows()
+{
+    return periods();
+}
+
+bool TA10ADV62C_bk::ReportFormed()
+{
+    return reportFormed();
+}
+
+// The year of the current record.
+QVariant TA10ADV62C_bk::RecordYear()
 {
     Query q(zr_dm->db, QStringLiteral("select GOD from A10ADV62B_REF(:NMB_)"));
-    q.setParam(QStringLiteral("NMB_"), c->value(QStringLiteral("NMB")));
+    q.setParam(QStringLiteral("NMB_"), DataSet->value(QStringLiteral("NMB")));
     q.open();
     return q.next() ? q.value(0) : QVariant();
 }
+
+// A main period needs both dates, the start not after the end, both within the
+// record's reporting period.
+int TA10ADV62C_bk::WrongDates(const QDate &d1, const QDate &d2)
+{
+    return adv62::CheckWorkPeriod(d1, d2, {PeriodStart, PeriodEnd});
 }
 
 void TA10ADV62C_bk::PickP10()
 {
-    if (!eP10->isEnabled())
+    if (Formed || !eP10->isEnabled())
         return;
     ::DataSet *c = DataSet;
-    auto *fm = new TV_P00_fm(this, QStringLiteral("P10"), recordYear(c), c->value(QStringLiteral("P10")));
+    auto *fm = new TV_P00_fm(this, QStringLiteral("P10"), RecordYear(), c->value(QStringLiteral("P10")));
     fm->exec();
     const QVariant code = fm->Prms->GetValue(QStringLiteral("P00"));
     fm->deleteLater();
@@ -463,6 +481,8 @@ void TA10ADV62C_bk::PickP10()
 
 void TA10ADV62C_bk::ClearP10()
 {
+    if (Formed || !eP10->isEnabled())
+        return;
     editRow(DataSet);
     DataSet->setValue(QStringLiteral("P10"), QString());
     UpdateConditionFields();
@@ -470,10 +490,10 @@ void TA10ADV62C_bk::ClearP10()
 
 void TA10ADV62C_bk::PickP11()
 {
-    if (!eNAM11->isEnabled())
+    if (Formed || !eNAM11->isEnabled())
         return;
     ::DataSet *c = DataSet;
-    auto *fm = new TV_P11_fm(this, recordYear(c));
+    auto *fm = new TV_P11_fm(this, RecordYear());
     fm->Prms->SetValue(QStringLiteral("STS_"), QString());
     fm->Prms->SetValue(QStringLiteral("NMR"), N11);
     fm->exec();
@@ -492,6 +512,8 @@ void TA10ADV62C_bk::PickP11()
 
 void TA10ADV62C_bk::ClearP11()
 {
+    if (Formed)
+        return;
     ::DataSet *c = DataSet;
     editRow(c);
     N11 = QVariant();
@@ -502,7 +524,7 @@ void TA10ADV62C_bk::ClearP11()
 
 void TA10ADV62C_bk::PickP14()
 {
-    if (!eNAM14->isEnabled())
+    if (Formed || !eNAM14->isEnabled())
         return;
     ::DataSet *c = DataSet;
     auto *fm = new TV_P14_fm(this);
@@ -524,6 +546,8 @@ void TA10ADV62C_bk::PickP14()
 
 void TA10ADV62C_bk::ClearP14()
 {
+    if (Formed)
+        return;
     ::DataSet *c = DataSet;
     editRow(c);
     N14 = QVariant();
@@ -541,15 +565,11 @@ void TA10ADV62C_bk::BookSave()
         return;
     }
     editRow(c);
-    if (!isNull(c->value(QStringLiteral("NCC")))) {
+    if (!isNull(c->value(SubKey()))) {
         c->setValue(QStringLiteral("DAT1"), QVariant());
         c->setValue(QStringLiteral("DAT2"), QVariant());
     } else {
-        // A main period needs both dates, the start not after the end, both
-        // within the record's reporting period.
-        const QDate d1 = c->value(QStringLiteral("DAT1")).toDate();
-        const QDate d2 = c->value(QStringLiteral("DAT2")).toDate();
-        const int wrong = adv62::CheckWorkPeriod(d1, d2, {PeriodStart, PeriodEnd});
+        const int wrong = WrongDates(c->value(QStringLiteral("DAT1")).toDate(), c->value(QStringLiteral("DAT2")).toDate());
         if (wrong) {
             ShowError(QStringLiteral("Укажите дату"));
             (wrong == 1 ? dDAT1 : dDAT2)->setFocus();

@@ -61,7 +61,7 @@ public:
               *eP13 = nullptr, *eNAM14 = nullptr, *eP14 = nullptr;
     TZRNumberEditEh *eP12A = nullptr, *eP12B = nullptr, *eP13A = nullptr, *eP13B = nullptr,
                     *eP13C = nullptr, *eP14A = nullptr;
-    QLabel *lp13a = nullptr, *lp13b = nullptr, *lp14a = nullptr, *lp14b = nullptr, *lp14c = nullptr;
+    QLabel *lP12A = nullptr, *lP12B = nullptr, *lP13A = nullptr, *lP13B = nullptr, *lP13C = nullptr;
 
     bool Formed = false;
     // The reporting period of the record: a main period must lie within it.
@@ -82,6 +82,19 @@ public:
 
 protected:
     void FormShow() override;
+
+    // The card serves the periods of work of ADV-6-2 records and of RSV-1 section 6
+    // persons alike; a family's card says where its rows are and what it checks.
+    virtual ::DataSet *Rows();
+    // The key that marks a row of additional information (no dates of its own).
+    virtual QString SubKey() const { return QStringLiteral("NCC"); }
+    virtual bool ReportFormed();
+    // The year whose code lists the pickers offer.
+    virtual QVariant RecordYear();
+    // Whether the counts' editors start editable (the condition fields then decide).
+    virtual bool CountsEditable() const { return true; }
+    // 0 when a main period's dates will do, else 1 or 2: the date to correct.
+    virtual int WrongDates(const QDate &d1, const QDate &d2);
 
 private:
     bool m_setUp = false;

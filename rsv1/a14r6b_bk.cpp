@@ -750,275 +750,30 @@ QVariant TA14R6D_bk::PickCode()
 
 // --- the period-of-work card -----------------------------------------------------------------
 
-TA14R6E_bk::TA14R6E_bk(QWidget *parent) : Tzr_bk(parent)
+TA14R6E_bk::TA14R6E_bk(QWidget *parent) : TA10ADV62C_bk(parent)
 {
     setObjectName(QStringLiteral("A14R6E_bk"));
-    resize(560, 330);
     DataSet = A14R6_dm->qA14R6E;
-    auto caption = [](ZRCaptioned *e, const QString &text, int width) {
-        e->Caption()->CaptionField = false;
-        e->Caption()->setCaption(text);
-        e->Caption()->setCaptionWidth(width);
-    };
-    auto text = [&](TZREditEh *&e, const char *name, const QString &cap, int x, int y, int w) {
-        e = new TZREditEh(pBlank);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(x, y, w, 22);
-        caption(e, cap, 150);
-    };
-    auto number = [&](TZRNumberEditEh *&e, const char *name, int x, int y, int w) {
-        e = new TZRNumberEditEh(pBlank);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(x, y, w, 22);
-        e->Caption()->CaptionField = false;
-    };
-    auto unit = [this](QLabel *&l, int x, int y) {
-        l = new QLabel(pBlank);
-        l->setGeometry(x, y, 70, 22);
-    };
-    dDAT1 = new TZRDateTimeEditEh(pBlank);
-    dDAT1->setObjectName(QStringLiteral("dDAT1"));
-    dDAT1->setGeometry(160, 8, 100, 22);
-    caption(dDAT1, QStringLiteral("Стаж с"), 150);
-    dDAT2 = new TZRDateTimeEditEh(pBlank);
-    dDAT2->setObjectName(QStringLiteral("dDAT2"));
-    dDAT2->setGeometry(300, 8, 100, 22);
-    caption(dDAT2, QStringLiteral("по"), 30);
-    text(eP10, "eP10", QStringLiteral("Прерван"), 160, 38, 120);
-    text(eNAM11, "eNAM11", QStringLiteral("Льготные условия стажа"), 160, 68, 300);
-    text(eP11, "eP11", QStringLiteral("Особые условия труда:"), 160, 98, 80);
-    text(eP11A, "eP11A", QStringLiteral("код позиции списка"), 400, 98, 130);
-    text(eP12, "eP12", QStringLiteral("Исчисление стажа:"), 160, 128, 80);
-    number(eP12A, "eP12A", 250, 128, 60);
-    unit(lP12A, 312, 128);
-    number(eP12B, "eP12B", 380, 128, 40);
-    unit(lP12B, 422, 128);
-    text(eP13, "eP13", QStringLiteral("Досрочное НазнПенсии:"), 160, 158, 80);
-    number(eP13A, "eP13A", 250, 158, 60);
-    unit(lP13A, 312, 158);
-    number(eP13B, "eP13B", 380, 158, 40);
-    unit(lP13B, 422, 158);
-    number(eP13C, "eP13C", 250, 188, 60);
-    unit(lP13C, 312, 188);
-    eP13C->Caption()->setCaption(QStringLiteral("частьСтав"));
-    text(eNAM14, "eNAM14", QStringLiteral("Территориальные условия:"), 160, 218, 300);
-    text(eP14, "eP14", QStringLiteral("Код"), 160, 248, 60);
-    number(eP14A, "eP14A", 320, 248, 60);
-    eP14A->Caption()->setCaption(QStringLiteral("Коэффициент"));
 }
 
-void TA14R6E_bk::FormShow()
+::DataSet *TA14R6E_bk::Rows()
 {
-    ++Guard;
-    Formed = reportFormed();
-    const bool additional = !isNull(DataSet->value(QStringLiteral("NEE")));
-    setWindowTitle(QStringLiteral("  Страховой стаж") + (additional ? QStringLiteral("  [ДопСвед]") : QString()));
-    Buttons = Formed ? bbClose : bbSave;
-    if (!m_setUp) {
-        m_setUp = true;
-        ::DataSource *d = Tzr_bk::DataSource;
-        SetupDateEdit(dDAT1, QStringLiteral("DAT1"), d, true);
-        SetupDateEdit(dDAT2, QStringLiteral("DAT2"), d, true);
-        SetupTextEdit(eP10, QStringLiteral("P10"), d, false, QString(), [this] { PickP10(); }, [this] { ClearP10(); });
-        SetupTextEdit(eNAM11, QStringLiteral("NAM11"), d, false, QString(), [this] { PickP11(); }, [this] { ClearP11(); });
-        SetupTextEdit(eP11, QStringLiteral("P11"), d, false, QString());
-        SetupTextEdit(eP11A, QStringLiteral("P11A"), d, false, QString());
-        SetupTextEdit(eP12, QStringLiteral("P12"), d, false, QString());
-        SetupNumberEdit(eP12A, QStringLiteral("P12A"), d, false, 5, 0);
-        SetupNumberEdit(eP12B, QStringLiteral("P12B"), d, false, 2, 0);
-        SetupTextEdit(eP13, QStringLiteral("P13"), d, false, QString());
-        SetupNumberEdit(eP13A, QStringLiteral("P13A"), d, false, 5, 0);
-        SetupNumberEdit(eP13B, QStringLiteral("P13B"), d, false, 4, 0);
-        SetupNumberEdit(eP13C, QStringLiteral("P13C"), d, false, 4, 2);
-        SetupTextEdit(eNAM14, QStringLiteral("NAM14"), d, false, QString(), [this] { PickP14(); }, [this] { ClearP14(); });
-        SetupTextEdit(eP14, QStringLiteral("P14"), d, false, QString());
-        SetupNumberEdit(eP14A, QStringLiteral("P14A"), d, false, 4, 2);
-        // The picker editors keep their tab stop although they cannot be typed in.
-        for (QWidget *w : {static_cast<QWidget *>(eP10), static_cast<QWidget *>(eNAM11), static_cast<QWidget *>(eNAM14)})
-            w->setFocusPolicy(Qt::StrongFocus);
-    }
-    N11 = DataSet->value(QStringLiteral("N11"));
-    N14 = DataSet->value(QStringLiteral("N14"));
-    Tzr_bk::FormShow();
-    --Guard;
-    Arrange();
+    return A14R6_dm->qA14R6E;
 }
 
-void TA14R6E_bk::Arrange()
+bool TA14R6E_bk::ReportFormed()
 {
-    if (Guard > 0)
-        return;
-    ::DataSet *e = DataSet;
-    if (Formed) {
-        DisableDateEdit(dDAT1);
-        DisableDateEdit(dDAT2);
-        for (TZREditEh *t : {eP10, eNAM11, eNAM14})
-            t->setEnabled(false);
-        return;
-    }
-    if (!isNull(e->value(QStringLiteral("NEE")))) {
-        DisableDateEdit(dDAT1);
-        DisableDateEdit(dDAT2);
-    }
-    for (QLabel *l : {lP12A, lP12B, lP13A, lP13B, lP13C})
-        l->clear();
-    auto units = [](const QString &v, TZRNumberEditEh *a, TZRNumberEditEh *b, QLabel *la, QLabel *lb) {
-        if (v == QLatin1String("d") || v == QLatin1String("m")) {
-            EnableNumberEdit(a);
-            EnableNumberEdit(b);
-            la->setText(v == QLatin1String("d") ? QStringLiteral("мес") : QStringLiteral("час"));
-            lb->setText(v == QLatin1String("d") ? QStringLiteral("дни") : QStringLiteral("мин"));
-        } else if (v.isEmpty()) {
-            DisableNumberEdit(a);
-            DisableNumberEdit(b);
-        }
-    };
-    units(e->value(QStringLiteral("P12V")).toString(), eP12A, eP12B, lP12A, lP12B);
-    if (!e->value(QStringLiteral("P13")).toString().trimmed().isEmpty()) {
-        EnableNumberEdit(eP13C);
-        lP13C->setText(QStringLiteral("доляСтавки"));
-    } else {
-        DisableNumberEdit(eP13C);
-    }
-    units(e->value(QStringLiteral("P13V")).toString(), eP13A, eP13B, lP13A, lP13B);
+    return reportFormed();
 }
 
-namespace {
-void editRow(::DataSet *e)
+QVariant TA14R6E_bk::RecordYear()
 {
-    if (!e->isEditing())
-        e->edit();
-}
-QVariant quarterYear(::DataSet *e)
-{
-    return QString::number(CurrentQuarter(e->value(QStringLiteral("NMB"))).year);
-}
-} // namespace
-
-void TA14R6E_bk::PickP10()
-{
-    if (Formed || !eP10->isEnabled())
-        return;
-    ::DataSet *e = DataSet;
-    auto *fm = new TV_P00_fm(this, QStringLiteral("P10"), quarterYear(e), e->value(QStringLiteral("P10")));
-    fm->exec();
-    const QVariant code = fm->Prms->GetValue(QStringLiteral("P00"));
-    delete fm;
-    if (isNull(code))
-        return;
-    editRow(e);
-    e->setValue(QStringLiteral("P10"), code);
-    ++Guard;
-    ClearP11();
-    ClearP14();
-    --Guard;
-    Arrange();
+    return QString::number(CurrentQuarter(DataSet->value(QStringLiteral("NMB"))).year);
 }
 
-void TA14R6E_bk::ClearP10()
+int TA14R6E_bk::WrongDates(const QDate &d1, const QDate &d2)
 {
-    if (Formed || !eP10->isEnabled())
-        return;
-    editRow(DataSet);
-    DataSet->setValue(QStringLiteral("P10"), QString());
-    Arrange();
-}
-
-void TA14R6E_bk::PickP11()
-{
-    if (Formed || !eNAM11->isEnabled())
-        return;
-    ::DataSet *e = DataSet;
-    auto *fm = new TV_P11_fm(this, quarterYear(e));
-    fm->Prms->SetValue(QStringLiteral("STS_"), QString());
-    fm->Prms->SetValue(QStringLiteral("NMR"), N11);
-    fm->exec();
-    TPrms *p = fm->Prms;
-    const QVariant nmr = p->GetValue(QStringLiteral("NMR"));
-    if (!isNull(nmr)) {
-        editRow(e);
-        N11 = nmr;
-        e->setValue(QStringLiteral("NAM11"), p->GetValue(QStringLiteral("NAM")));
-        for (const char *f : {"P11", "P11A", "P12", "P12V", "P13", "P13V"})
-            e->setValue(QLatin1String(f), p->GetValue(QLatin1String(f)));
-    }
-    delete fm;
-    Arrange();
-}
-
-void TA14R6E_bk::ClearP11()
-{
-    if (Formed)
-        return;
-    ::DataSet *e = DataSet;
-    editRow(e);
-    N11 = QVariant();
-    for (const char *f : {"NAM11", "P11", "P11A", "P12", "P12V", "P13", "P13V"})
-        e->setValue(QLatin1String(f), QString());
-    Arrange();
-}
-
-void TA14R6E_bk::PickP14()
-{
-    if (Formed || !eNAM14->isEnabled())
-        return;
-    ::DataSet *e = DataSet;
-    auto *fm = new TV_P14_fm(this);
-    fm->Prms->SetValue(QStringLiteral("STS_"), QString());
-    fm->Prms->SetValue(QStringLiteral("NMR"), N14);
-    fm->exec();
-    TPrms *p = fm->Prms;
-    const QVariant nmr = p->GetValue(QStringLiteral("NMR"));
-    if (!isNull(nmr)) {
-        editRow(e);
-        N14 = nmr;
-        e->setValue(QStringLiteral("NAM14"), p->GetValue(QStringLiteral("NAM")));
-        e->setValue(QStringLiteral("P14"), p->GetValue(QStringLiteral("P14")));
-        e->setValue(QStringLiteral("P14A"), p->GetValue(QStringLiteral("P14A")));
-    }
-    delete fm;
-    Arrange();
-}
-
-void TA14R6E_bk::ClearP14()
-{
-    if (Formed)
-        return;
-    ::DataSet *e = DataSet;
-    editRow(e);
-    N14 = QVariant();
-    e->setValue(QStringLiteral("NAM14"), QString());
-    e->setValue(QStringLiteral("P14"), QString());
-    e->setValue(QStringLiteral("P14A"), QVariant::fromValue(Decimal()));
-    Arrange();
-}
-
-void TA14R6E_bk::BookSave()
-{
-    ::DataSet *e = DataSet;
-    if (!isNull(e->value(QStringLiteral("NEE")))) {
-        editRow(e);
-        e->setValue(QStringLiteral("DAT1"), QVariant());
-        e->setValue(QStringLiteral("DAT2"), QVariant());
-    } else {
-        for (TZRDateTimeEditEh *d : {dDAT1, dDAT2})
-            if (isNull(e->value(d == dDAT1 ? QStringLiteral("DAT1") : QStringLiteral("DAT2")))) {
-                ShowError(QStringLiteral("Укажите дату"));
-                d->setFocus();
-                return;
-            }
-    }
-    editRow(e);
-    e->setValue(QStringLiteral("N11"), N11);
-    e->setValue(QStringLiteral("N14"), N14);
-    ++Guard;
-    Tzr_bk::BookSave();
-}
-
-void TA14R6E_bk::BookCancel()
-{
-    ++Guard;
-    Tzr_bk::BookCancel();
+    return d1.isNull() ? 1 : d2.isNull() ? 2 : 0;
 }
 
 // --- the person card -------------------------------------------------------------------------

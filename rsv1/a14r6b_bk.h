@@ -4,6 +4,7 @@
 // the person's rows: sums by category (6.4/6.5), sums for additional tariffs (6.7)
 // and periods of work (6.8), each with its card.
 #include "core/zr_bk.h"
+#include "personified/a10adv62c_fm.h"
 #include "platform/common/decimal.h"
 
 #include <QDate>
@@ -200,36 +201,19 @@ protected:
 
 // One line of the periods of work: a period with its dates, or a line of additional
 // information of a period (no dates of its own).
-class TA14R6E_bk : public Tzr_bk {
+class TA14R6E_bk : public TA10ADV62C_bk {
     Q_OBJECT
 public:
     explicit TA14R6E_bk(QWidget *parent = nullptr);
 
-    TZRDateTimeEditEh *dDAT1 = nullptr, *dDAT2 = nullptr;
-    TZREditEh *eP10 = nullptr, *eNAM11 = nullptr, *eP11 = nullptr, *eP11A = nullptr, *eP12 = nullptr,
-              *eP13 = nullptr, *eNAM14 = nullptr, *eP14 = nullptr;
-    TZRNumberEditEh *eP12A = nullptr, *eP12B = nullptr, *eP13A = nullptr, *eP13B = nullptr,
-                    *eP13C = nullptr, *eP14A = nullptr;
-    QLabel *lP12A = nullptr, *lP12B = nullptr, *lP13A = nullptr, *lP13B = nullptr, *lP13C = nullptr;
-    bool Formed = false;
-    QVariant N11, N14;
-    int Guard = 0;
-
-    void Arrange();
-    void PickP10();
-    void ClearP10();
-    void PickP11();
-    void ClearP11();
-    void PickP14();
-    void ClearP14();
-    void BookSave() override;
-    void BookCancel() override;
-
 protected:
-    void FormShow() override;
-
-private:
-    bool m_setUp = false;
+    ::DataSet *Rows() override;
+    QString SubKey() const override { return QStringLiteral("NEE"); }
+    bool ReportFormed() override;
+    QVariant RecordYear() override;
+    bool CountsEditable() const override { return false; }
+    // Section 6 asks only that a main period has both dates.
+    int WrongDates(const QDate &d1, const QDate &d2) override;
 };
 
 class TA14R6B_bk : public Tzr_bk {
