@@ -1,0 +1,35 @@
+#pragma once
+// The section editors of an RSV-1 report window, by form and section code. The report
+// window dispatches its lines through this table: it positions the section's dataset
+// ("21" on the 2.1 row, "24" on the 2.4 row of the line) and calls the editor; the
+// editors register themselves with the family. A code a form has not registered opens
+// nothing (the 2015 form has no sections 3.1, 3.2 and 3.4).
+//
+// While a report window is shown it is the current report window: the section editors
+// place themselves against it.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace rsv1 {
+
+struct SectionCall {
+    QWidget *owner = nullptr;   // the report window
+    QWidget *over = nullptr;    // the grid: cards are centred on it
+    QVariant nmr;               // the report's key (NMR_ of the lists)
+};
+
+using SectionEditor = std::function<void(const SectionCall &)>;
+
+// `form` 2014 or 2015; `raz` the section code of the list ("10", "21", ... "50").
+void RegisterSectionEditor(int form, const QString &raz, SectionEditor editor);
+// Null when the form has no editor for the code.
+const SectionEditor *FindSectionEditor(int form, const QString &raz);
+
+// The report window being shown (null when none).
+QWidget *CurrentReportWindow();
+void SetCurrentReportWindow(QWidget *window);
+
+}
