@@ -1,6 +1,7 @@
 #include "rsv1/rsv1.h"
 
 #include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_doc.h"
 #include "rsv1/a14r6a_fm.h"
 #include "rsv1/a15/a15rsv1_bk.h"
 #include "rsv1/arsv1_mf.h"
@@ -13,13 +14,13 @@ void RegisterRsv1Family()
     // Section 6 of the reports: reached from the personified-accounting register and
     // its pack list, and from the report windows through ShowSection6Periods.
     RegisterSection6Windows();
-    // The 2014 form: its data and new-report procedure; its report window and card
-    // register themselves where they are built.
+    // The 2014 form: its data and new-report procedure.
     RegisterRsv1Form(Rsv1Form::A14, {.ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
                                      .NewReport = rsv1::CreateRsv1Report2014});
-    // The 2015 form: card, data and new-report procedure; the report window is
-    // registered where it is built.
+    // The 2015 form: card, data and new-report procedure.
     RegisterRsv1Form(Rsv1Form::A15, {.ShowCard = ShowA15Rsv1Card,
                                      .ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
                                      .NewReport = rsv1::CreateRsv1Report2015});
+    // The report windows of both forms and the 2014 form's card.
+    RegisterRsv1ReportWindows();
 }
