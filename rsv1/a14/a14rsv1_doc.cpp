@@ -50,6 +50,16 @@ QList<::DataSet *> reportSets()
     return {d->qA14RSV1F, d->qA14RSV1E, d->qA14RSV1D, d->qA14RSV1C, d->qA14RSV1B, d->qA14RSV1A, d->qA14RSV1};
 }
 
+// Positions a section's dataset on a row of the list; a row written since the dataset
+// was read (from another workstation) is found after reading it again.
+bool locateRow(::DataSet *ds, const QString &key, const QVariant &value)
+{
+    if (ds->locate(key, value))
+        return true;
+    ds->reopen();
+    return ds->locate(key, value);
+}
+
 } // namespace
 
 TA14RSV1_doc::TA14RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2014()) {}
@@ -130,6 +140,13 @@ TA14RSV1_doc::TA14RSV1_doc(QWidget *owner, const rsv1::Rsv1Year &year) : TCustom
     tbPrn->setMenu(pmPrn);
     tbMnu->setMenu(pmMnu);
     tbSpr->setMenu(pmSpr);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
+        if (aEnt->isEnabled())
+            aEntExecute();
+    });
 }
 
 TA14RSV1_doc::~TA14RSV1_doc()
@@ -195,16 +212,8 @@ void TA14RSV1_doc::FormShow()
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
     AddGridColumn(g, 0, QStringLiteral("TAR_G"), 65, 1, QStringLiteral("Тариф"), QString());
-    g->columns().first().alignment = Qt::AlignLeft | Qt::AlignVCenter;
 
     pmGrid->clear();
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); }, Qt::UniqueConnection);
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEntExecute();
-    }, Qt::UniqueConnection);
     auto dropDown = [this](QToolButton *b) {
         return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
     };
@@ -322,9 +331,9 @@ void TA14RSV1_doc::OpenLine()
     const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_year.form, raz);
     if (!editor)
         return;
-    if (raz == QLatin1String("21") && !rdm()->qA14RSV1A->locate(QStringLiteral("NMA"), nma))
+    if (raz == QLatin1String("21") && !locateRow(rdm()->qA14RSV1A, QStringLiteral("NMA"), nma))
         return;
-    if (raz == QLatin1String("24") && !rdm()->qA14RSV1B->locate(QStringLiteral("NMB"), nma))
+    if (raz == QLatin1String("24") && !locateRow(rdm()->qA14RSV1B, QStringLiteral("NMB"), nma))
         return;
     (*editor)(call);
 }
@@ -394,7 +403,7 @@ void TA14RSV1_doc::aDelExecute()
             {{QStringLiteral("NMR"), l->value(QStringLiteral("NMR"))}}).toInt();
         if (rows <= 1)
             return;
-        if (!ds->locate(is21 ? QStringLiteral("NMA") : QStringLiteral("NMB"), l->value(QStringLiteral("NMA"))))
+        if (!locateRow(ds, is21 ? QStringLiteral("NMA") : QStringLiteral("NMB"), l->value(QStringLiteral("NMA"))))
             return;
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
