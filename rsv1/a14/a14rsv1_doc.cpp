@@ -420,11 +420,17 @@ void TA14RSV1_doc::ReopenMenu(int modifier, int key, int downs)
     SendKeyStrokes(Qt::Key_Down, downs);
 }
 
+std::unique_ptr<TA14RSV1_pp> TA14RSV1_doc::FormPrint()
+{
+    std::unique_ptr<TA14RSV1_pp> pp(NewPrint());
+    pp->ReportName = QLatin1String(m_year.printTemplate);
+    return pp;
+}
+
 int TA14RSV1_doc::CountPages()
 {
     Rsv1PrintData data(Nmr());
-    std::unique_ptr<TA14RSV1_pp> pp(NewPrint());
-    pp->ReportName = QLatin1String(m_year.printTemplate);
+    std::unique_ptr<TA14RSV1_pp> pp = FormPrint();
     pp->ShowPreview = false;
     pp->FormShow();
     return pp->PageCount();
@@ -436,9 +442,7 @@ void TA14RSV1_doc::PrintForm()
         Run([this] {
             // A report without section 6 data prints with that part empty.
             Rsv1PrintData data(Nmr());
-            std::unique_ptr<TA14RSV1_pp> pp(NewPrint());
-            pp->ReportName = QLatin1String(m_year.printTemplate);
-            pp->exec();
+            FormPrint()->exec();
         });
     }
     ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);

@@ -14,6 +14,7 @@
 #include "core/custom_fm.h"
 
 #include <QVariant>
+#include <memory>
 
 class DBGrid;
 class QLabel;
@@ -83,6 +84,8 @@ private:
     // A new 2.1 ("21") or 2.4 ("24") row through its editor.
     void NewRow(const QString &raz);
     bool RefusedFormed();
+    // The form's print preparation over its template.
+    std::unique_ptr<TA14RSV1_pp> FormPrint();
     void ReopenMenu(int modifier, int key, int downs);
     const rsv1::Rsv1Year &m_year;
     int m_guard = 0;
