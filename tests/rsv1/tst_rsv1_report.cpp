@@ -238,6 +238,8 @@ private slots:
     void formAndUnform_data();
     void formAndUnform();
     void acceptedNotUnformed();
+    void printsWithoutSection6_data();
+    void printsWithoutSection6();
     void failureLeavesReport_data();
     void failureLeavesReport();
     void moduleWindowOpensByYear_data();
@@ -501,6 +503,37 @@ void TestRsv1Report::acceptedNotUnformed()
     QCOMPARE(answers.Seen[0].Text2 + QLatin1Char('/') + answers.Seen[0].Text3, QStringLiteral("= Запрет =/Принято в ПФР"));
     QVERIFY(f.w->Formed);
     QCOMPARE(reportState(nmr), before);
+}
+
+void TestRsv1Report::printsWithoutSection6_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("printClass");
+    QTest::newRow("2014") << 14402 << "TA14RSV1_pp";
+    QTest::newRow("2015") << 15402 << "TA15RSV1_pp";
+}
+
+// "Форма РСВ-1 ПФР" of a formed report previews the form's template through the
+// form's print preparation, also when the report has no section 6 register row.
+void TestRsv1Report::printsWithoutSection6()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, printClass);
+    const qint64 nmr = newReport(nmp, 2, false, 0, 0, QStringLiteral("*"));
+    Fixture f(nmr);
+    int pages = 0;
+    QString shown;
+    when<TA14RSV1_pp>([&](TA14RSV1_pp *pp) {
+        pages = pp->PageCount();
+        shown = QLatin1String(pp->metaObject()->className()) + QLatin1Char(' ') + pp->ReportName;
+        pp->close();
+    });
+    f.w->PrintForm();
+    QCOMPARE(shown, printClass + QLatin1Char(' ') + QLatin1String(f.w->Year().printTemplate));
+    QCOMPARE(pages, pagesOf(nmr, f.w->Year().form));
+    QVERIFY(pages >= 1);
+    // The section 5 registry list is back on its list rows.
+    QVERIFY(A14RSV1_dm->qA14RSV1F->param(QStringLiteral("REP_")).toString().isEmpty());
 }
 
 void TestRsv1Report::failureLeavesReport_data()
