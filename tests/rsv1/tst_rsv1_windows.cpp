@@ -770,21 +770,29 @@ void TestRsv1Windows::copyFailureLeavesNothing()
 void TestRsv1Windows::cardOfFormedReport_data()
 {
     QTest::addColumn<bool>("formed");
-    QTest::newRow("formed") << true;
-    QTest::newRow("not formed") << false;
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("card");
+    QTest::newRow("formed") << true << 15402 << "TA15RSV1_bk";
+    QTest::newRow("not formed") << false << 15402 << "TA15RSV1_bk";
+    QTest::newRow("2014 form, formed") << true << 14402 << "TA14RSV1_bk";
+    QTest::newRow("2014 form, not formed") << false << 14402 << "TA14RSV1_bk";
 }
 
-// A formed report's card edits only the acceptance, the note and the signing-date
-// mark; one not formed cannot be ticked as accepted; "Страниц" is never typed.
+// A formed report's card (of either form) edits only the acceptance, the note and
+// the signing-date mark; one not formed cannot be ticked as accepted; "Страниц" is
+// never typed.
 void TestRsv1Windows::cardOfFormedReport()
 {
     QFETCH(bool, formed);
+    QFETCH(int, nmp);
+    QFETCH(QString, card);
     RegisterRsv1Family();
-    const qint64 nmr = fullReport(15402, 0, QString(), {}, 0);
+    const qint64 nmr = fullReport(nmp, 0, QString(), {}, 0);
     db().execute(QStringLiteral("update ARSV1 set STS = :S where NMR = :N"), {{"S", formed ? "*" : ""}, {"N", nmr}});
     TARSV1_mf mf;
     mf.OpenRegister();
-    when<TA15RSV1_bk>([formed](TA15RSV1_bk *bk) {
+    when<TA14RSV1_bk>([formed, card](TA14RSV1_bk *bk) {
+        QCOMPARE(QLatin1String(bk->metaObject()->className()), card);
         QCOMPARE(bk->cSTR->isEnabled(), formed);
         QCOMPARE(bk->dDAT->isReadOnly(), formed);
         QCOMPARE(bk->eKL1->isReadOnly(), formed);
