@@ -19,6 +19,7 @@
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_pp.h"
 #include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/a14r6a_fm.h"
 #include "rsv1/arsv1_dm.h"
@@ -463,6 +464,20 @@ void TestRsv1Report::formAndUnform()
     QCOMPARE(count(QStringLiteral("select count(*) from A14R6B where NMR = :N and (NMF is null or NZL is null)"), n), 0);
     if (current > 1)   // name order: "Лицо1" first
         QCOMPARE(count(QStringLiteral("select NZL from A14R6B where NMR = :N and FM = 'Лицо1'"), n), 1);
+    // What the export writes: the calculation under PCH1, the packs above it with
+    // their persons and sums.
+    const rsv1xml::ExportData exported = rsv1xml::LoadExport(db(), nmr, form);
+    QCOMPARE(exported.calc.pch, qint64(20));
+    QCOMPARE(exported.section6.size(), packCount);
+    int persons = 0;
+    for (const rsv1xml::R6Pack &p : exported.section6)
+        persons += p.persons.size();
+    QCOMPARE(persons, current + earlier);
+    if (packCount) {
+        QCOMPARE(exported.section6.first().pch, qint64(21));
+        QCOMPARE(pfr700::Amount(exported.section6.first().ops),
+                 QStringLiteral("%1.00").arg(110 * exported.section6.first().persons.size()));
+    }
     // The page count is that of the form prepared for printing, over the packs just
     // made (a sheet at least: the title).
     const int st1 = count(QStringLiteral("select ST1 from A14RSV1 where NMR = :N"), n);
