@@ -517,27 +517,22 @@ void TA14RSV1_doc::ExportReport()
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
-void TA14RSV1_doc::ShowTariffs()
+template <class Book>
+void TA14RSV1_doc::ShowReferenceBook(int item)
 {
     Run([this] {
-        TV_TAR_fm fm(this);
+        // Opened as a reference book of the report's year: nothing is chosen.
+        Book fm(this);
         fm.Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
         fm.Prms->SetValue(QStringLiteral("GOD_"), reg()->value(QStringLiteral("GOD")));
         fm.exec();
     });
-    ReopenMenu(Qt::Key_Alt, Qt::Key_S, 1);
+    ReopenMenu(Qt::Key_Alt, Qt::Key_S, item);
 }
 
-void TA14RSV1_doc::ShowOkved()
-{
-    Run([this] {
-        TS_OKVED_fm fm(this);
-        fm.Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
-        fm.Prms->SetValue(QStringLiteral("GOD_"), reg()->value(QStringLiteral("GOD")));
-        fm.exec();
-    });
-    ReopenMenu(Qt::Key_Alt, Qt::Key_S, 2);
-}
+void TA14RSV1_doc::ShowTariffs() { ShowReferenceBook<TV_TAR_fm>(1); }
+
+void TA14RSV1_doc::ShowOkved() { ShowReferenceBook<TS_OKVED_fm>(2); }
 
 TA15RSV1_doc::TA15RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2015()) {}
 

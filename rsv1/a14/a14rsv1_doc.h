@@ -87,6 +87,9 @@ private:
     // The form's print preparation over its template.
     std::unique_ptr<TA14RSV1_pp> FormPrint();
     void ReopenMenu(int modifier, int key, int downs);
+    // A reference book of the report's year, then its menu again at `item`.
+    template <class Book>
+    void ShowReferenceBook(int item);
     const rsv1::Rsv1Year &m_year;
     int m_guard = 0;
     bool m_shown = false;

@@ -6,6 +6,8 @@
 // report, the window's actions and the cursor as they were.
 #include "core/appinfo.h"
 #include "core/books/oper_fm.h"
+#include "core/books/s_okved_fm.h"
+#include "core/books/v_tar_fm.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
@@ -243,6 +245,7 @@ private slots:
     void printsWithoutSection6();
     void failureLeavesReport_data();
     void failureLeavesReport();
+    void referenceBooksOfTheYear();
     void moduleWindowOpensByYear_data();
     void moduleWindowOpensByYear();
 
@@ -590,6 +593,26 @@ void TestRsv1Report::failureLeavesReport()
     QVERIFY(f.w->aMnu->isEnabled());
     QCOMPARE(f.w->aIns->isEnabled(), !formed);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// "Тарифы" and "ОКВЭД" open as reference books of the report's year.
+void TestRsv1Report::referenceBooksOfTheYear()
+{
+    const qint64 nmr = newReport(15402, 1, true, 0, 0);
+    Fixture f(nmr);
+    QStringList seen;
+    auto record = [&seen](TCustom_fm *w) {
+        seen << QLatin1String(w->metaObject()->className()) + QLatin1Char(' ')
+                    + w->Prms->GetValue(QStringLiteral("_spr")).toString() + QLatin1Char(' ')
+                    + w->Prms->GetValue(QStringLiteral("GOD_")).toString();
+        w->close();
+    };
+    when<TV_TAR_fm>(record);
+    f.w->ShowTariffs();
+    when<TS_OKVED_fm>(record);
+    f.w->ShowOkved();
+    QCOMPARE(seen, QStringList({"TV_TAR_fm true 2015", "TS_OKVED_fm true 2015"}));
+    QVERIFY(f.w->aSpr->isEnabled());
 }
 
 void TestRsv1Report::moduleWindowOpensByYear_data()
