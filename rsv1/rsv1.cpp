@@ -14,10 +14,12 @@ void RegisterRsv1Family()
     // Section 6 of the reports: reached from the personified-accounting register and
     // its pack list, and from the report windows through ShowSection6Periods.
     RegisterSection6Windows();
-    // The 2014 form: its data and new-report procedure.
+    // The 2014 form: its data and new-report procedure; its report window and card
+    // register themselves where they are built.
     RegisterRsv1Form(Rsv1Form::A14, {.ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
                                      .NewReport = rsv1::CreateRsv1Report2014});
-    // The 2015 form: card, data and new-report procedure.
+    // The 2015 form: card, data and new-report procedure; the report window is
+    // registered where it is built.
     RegisterRsv1Form(Rsv1Form::A15, {.ShowCard = ShowA15Rsv1Card,
                                      .ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
                                      .NewReport = rsv1::CreateRsv1Report2015});
