@@ -28,9 +28,16 @@ struct CarryRules {
     QStringList zeroHeader;
 };
 
+// The captions of the report card that differ between the forms' cards.
+struct CardCaptions {
+    const char *kor, *kort, *kl2, *st2, *st2Tail, *otv, *fio, *unam, *urim, *udat, *ukem;
+};
+
 struct Rsv1Year {
     int form = 0;                          // 2014 or 2015
     const char *listProcedure = nullptr;   // the section list's procedure
+    const char *printTemplate = nullptr;   // the printed form's template
+    CardCaptions card{};
     QList<SectionCaption> sections;
     CarryRules carry;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/tags.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_year.h"
+#include "rsv1/a14/a14rsv1_bk.h"
 #include "rsv1/a15/a15rsv1_bk.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
@@ -213,6 +214,9 @@ private slots:
     void copyFailureLeavesNothing();
     void cardOfFormedReport_data();
     void cardOfFormedReport();
+    void newReport2014WithDefaults();
+    void copy2014EveryRowOnce();
+    void copy2014FailureLeavesNothing();
 
 private:
     MenuProbe m_menu;
@@ -766,21 +770,29 @@ void TestRsv1Windows::copyFailureLeavesNothing()
 void TestRsv1Windows::cardOfFormedReport_data()
 {
     QTest::addColumn<bool>("formed");
-    QTest::newRow("formed") << true;
-    QTest::newRow("not formed") << false;
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("card");
+    QTest::newRow("formed") << true << 15402 << "TA15RSV1_bk";
+    QTest::newRow("not formed") << false << 15402 << "TA15RSV1_bk";
+    QTest::newRow("2014 form, formed") << true << 14402 << "TA14RSV1_bk";
+    QTest::newRow("2014 form, not formed") << false << 14402 << "TA14RSV1_bk";
 }
 
-// A formed report's card edits only the acceptance, the note and the signing-date
-// mark; one not formed cannot be ticked as accepted; "Страниц" is never typed.
+// A formed report's card (of either form) edits only the acceptance, the note and
+// the signing-date mark; one not formed cannot be ticked as accepted; "Страниц" is
+// never typed.
 void TestRsv1Windows::cardOfFormedReport()
 {
     QFETCH(bool, formed);
+    QFETCH(int, nmp);
+    QFETCH(QString, card);
     RegisterRsv1Family();
-    const qint64 nmr = fullReport(15402, 0, QString(), {}, 0);
+    const qint64 nmr = fullReport(nmp, 0, QString(), {}, 0);
     db().execute(QStringLiteral("update ARSV1 set STS = :S where NMR = :N"), {{"S", formed ? "*" : ""}, {"N", nmr}});
     TARSV1_mf mf;
     mf.OpenRegister();
-    when<TA15RSV1_bk>([formed](TA15RSV1_bk *bk) {
+    when<TA14RSV1_bk>([formed, card](TA14RSV1_bk *bk) {
+        QCOMPARE(QLatin1String(bk->metaObject()->className()), card);
         QCOMPARE(bk->cSTR->isEnabled(), formed);
         QCOMPARE(bk->dDAT->isReadOnly(), formed);
         QCOMPARE(bk->eKL1->isReadOnly(), formed);
@@ -797,6 +809,137 @@ void TestRsv1Windows::cardOfFormedReport()
     mf.aOpeExecute();
     QCOMPARE(db().selectValue(QStringLiteral("select PRM from ARSV1 where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("сдан"));
+}
+
+namespace {
+bool isCard2014(QWidget *w)
+{
+    return w && QLatin1String(w->metaObject()->className()) == QLatin1String("TA14RSV1_bk");
+}
+
+// Every row a copy makes, by table: NMR and the row's own key left out, sorted.
+QStringList rowsOf(qint64 nmr)
+{
+    QStringList out;
+    const QVariantMap n{{"N", nmr}};
+    for (const char *sql : {"select list(TAR || P200N, ',') from (select TAR, P200N from A14RSV1A where NMR = :N order by TAR)",
+                            "select list(OSN || SAT, ',') from (select OSN, SAT from A14RSV1B where NMR = :N order by OSN, SAT)",
+                            "select list(OKVED, ',') from (select OKVED from A14RSV1C where NMR = :N order by OKVED)",
+                            "select list(MES, ',') from (select MES from A14RSV1D where NMR = :N order by MES)",
+                            "select list(FM, ',') from (select FM from A14RSV1E where NMR = :N order by FM)",
+                            "select list(DOK, ',') from (select DOK from A14RSV1F where NMR = :N order by DOK)",
+                            "select list(NMP, ',') from (select NMP from A10ADV62A where NMR = :N order by NMP)",
+                            "select list(INS || ':' || coalesce(NMF, 0) || ':' || coalesce(NZL, 0), ',') from "
+                            "(select INS, NMF, NZL from A14R6B where NMR = :N order by INS)",
+                            "select count(*) from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N",
+                            "select count(*) from A14R6D C join A14R6B B on B.NMB = C.NMB where B.NMR = :N",
+                            "select count(*) from A14R6E C join A14R6B B on B.NMB = C.NMB where B.NMR = :N"})
+        out << db().selectValue(QString::fromUtf8(sql), n).toString();
+    return out;
+}
+
+// A 2014 report with three rows in every table the copy copies.
+qint64 report2014WithRows(const QList<int> &people)
+{
+    const qint64 nmr = fullReport(14402, 0, QStringLiteral("*"), people, 0);
+    const QVariantMap n{{"N", nmr}};
+    for (const char *tar : {"03", "06"})
+        db().execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR, P200N) values (gen_id(NMR_ID, 1), :N, :T, 7)"),
+                     {{"N", nmr}, {"T", QLatin1String(tar)}});
+    for (const char *osn : {"1", "2", "3"})
+        db().execute(QStringLiteral("insert into A14RSV1B (NMB, NMR, OSN, SAT) values (gen_id(NMR_ID, 1), :N, :O, 'a')"),
+                     {{"N", nmr}, {"O", QLatin1String(osn)}});
+    for (int i = 1; i <= 3; ++i) {
+        const QVariantMap r{{"N", nmr}, {"I", i}};
+        db().execute(QStringLiteral("insert into A14RSV1C (NMC, NMR, OKVED) values (gen_id(NMR_ID, 1), :N, '62.0' || :I)"), r);
+        db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES) values (gen_id(NMR_ID, 1), :N, '2013', '0' || :I)"), r);
+        db().execute(QStringLiteral("insert into A14RSV1F (NMF, NMR, DOK) values (gen_id(NMR_ID, 1), :N, :I)"), r);
+    }
+    for (const char *fm : {"Второй", "Третий"})
+        db().execute(QStringLiteral("insert into A14RSV1E (NME, NMR, FM) values (gen_id(NMR_ID, 1), :N, :F)"),
+                     {{"N", nmr}, {"F", QString::fromUtf8(fm)}});
+    for (int p : {14301, 14303})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                     {{"N", nmr}, {"P", p}});
+    return nmr;
+}
+}
+
+// A new 2014 report through the 2014 card (its own captions): the default rows.
+void TestRsv1Windows::newReport2014WithDefaults()
+{
+    RegisterRsv1Family();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    choosePeriod(14402);
+    testkit::whenModal(isCard2014, [](QWidget *w) {
+        auto *bk = static_cast<TA14RSV1_bk *>(w);
+        QCOMPARE(bk->objectName(), QStringLiteral("A14RSV1_bk"));
+        QCOMPARE(bk->eKOR->Caption()->Caption(), QStringLiteral("корр"));
+        QCOMPARE(bk->cKORT->Caption()->Caption(), QStringLiteral("тип"));
+        QVERIFY(bk->lST2);
+        QCOMPARE(bk->lST2->text(), QStringLiteral("листах"));
+        QCOMPARE(bk->eORG->text(), QStringLiteral("ООО Вертан"));
+        bk->aSave->trigger();
+    });
+    mf.aInsExecute();
+    const qint64 nmr = db().selectValue(QStringLiteral("select NMR from ARSV1 where NMP = 14402")).toLongLong();
+    QVERIFY(nmr);
+    const QVariantMap n{{"N", nmr}};
+    QCOMPARE(db().selectValue(QStringLiteral("select list(TAR) from A14RSV1A where NMR = :N"), n).toString(), QStringLiteral("01"));
+    QCOMPARE(db().selectValue(QStringLiteral("select list(OSN || SAT) from A14RSV1B where NMR = :N"), n).toString(), QStringLiteral("1s"));
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN where NMR = :N and NMR6 = :N and FRM = 'rsv-1-6' and NMP = 14302"), n), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62 where NMR = :N"), n), 1);
+}
+
+// Several rows in every table: exactly as many copies (none copied twice, none
+// skipped), the source untouched, the persons of the copy outside any pack.
+void TestRsv1Windows::copy2014EveryRowOnce()
+{
+    RegisterRsv1Family();
+    const int a = employee(QStringLiteral("Абрамов"));
+    const int b = employee(QStringLiteral("Борисов"));
+    const int c = employee(QStringLiteral("Васильев"));
+    const qint64 source = report2014WithRows({a, b, c});
+    const QStringList sourceRows = rowsOf(source);
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), source));
+    testkit::whenModal(isCard2014, [](QWidget *w) { static_cast<TA14RSV1_bk *>(w)->aSave->trigger(); });
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    mf.aCpyExecute();
+    const qint64 nmr = db().selectValue(QStringLiteral("select NMR from ARSV1 where NMR <> :S"), {{"S", source}}).toLongLong();
+    QVERIFY(nmr);
+    QStringList expected = sourceRows;
+    // Persons of the copy belong to no pack.
+    expected[7] = QStringList{QStringLiteral("%1:0:0").arg(a), QStringLiteral("%1:0:0").arg(b),
+                              QStringLiteral("%1:0:0").arg(c)}.join(QLatin1Char(','));
+    QCOMPARE(rowsOf(nmr), expected);
+    QCOMPARE(rowsOf(source), sourceRows);
+}
+
+void TestRsv1Windows::copy2014FailureLeavesNothing()
+{
+    RegisterRsv1Family();
+    const int a = employee(QStringLiteral("Абрамов"));
+    const int b = employee(QStringLiteral("Борисов"));
+    const qint64 source = report2014WithRows({a, b});
+    db().execute(QStringLiteral("update A14R6C set KAT = 'ERR' where NMB = (select NMB from A14R6B where NMR = :N and INS = :I)"),
+                 {{"N", source}, {"I", b}});
+    const QString before = tableCounts();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), source));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal(isCard2014, [&](QWidget *w) {
+        QVERIFY(answers.Seen.size() >= 2);
+        static_cast<TA14RSV1_bk *>(w)->aCancel->trigger();
+    });
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(tableCounts(), before);
 }
 
 QTEST_MAIN(TestRsv1Windows)

@@ -1,0 +1,72 @@
+/* Forming an RSV-1 report (2014 form and later): the section 6 persons of the
+   report go into packs (A10ADV62D rows with FRM "rsv-1-6") after the packs of
+   the report's personal records. */
+
+SET TERM ^ ;
+
+/* Packs the section 6 persons of report NMR_ anew, numbered from PCH1_: by
+   kind of statements (initial first, then corrective, then cancelling), then
+   by period, at most 200 persons a pack; every person gets its pack NMF and its
+   number in it NZL (1, 2, ... in name order); a pack its count, base up to the
+   limit and contributions charged. Section 6 packs the report had are
+   replaced (the packs of its personal records stay). A number above 99999 raises E_A10ADV62D_PCH. PCH2: the highest
+   number given, null when the report has no person. */
+CREATE PROCEDURE A14R6_PACK (NMR_ INTEGER, PCH1_ INTEGER)
+RETURNS (PCH2 INTEGER)
+AS
+DECLARE VARIABLE NMB INTEGER;
+DECLARE VARIABLE NMP INTEGER;
+DECLARE VARIABLE SVE VARCHAR(1);
+DECLARE VARIABLE GRP VARCHAR(40);
+DECLARE VARIABLE CUR VARCHAR(40);
+DECLARE VARIABLE NMD INTEGER;
+DECLARE VARIABLE N INTEGER;
+DECLARE VARIABLE PCH INTEGER;
+BEGIN
+  DELETE FROM A10ADV62D D
+  WHERE D.NMR = :NMR_ AND D.FRM = 'rsv-1-6'
+    AND NOT EXISTS (SELECT 1 FROM A10ADV62B R WHERE R.NMD = D.NMD);
+  UPDATE A14R6B SET NMF = NULL, NZL = NULL
+  WHERE NMR = :NMR_ AND (NMF IS NOT NULL OR NZL IS NOT NULL);
+  PCH = PCH1_ - 1;
+  PCH2 = NULL;
+  NMD = NULL;
+  CUR = NULL;
+  N = 0;
+  FOR SELECT NMB, NMP, SVE FROM A14R6B
+      WHERE NMR = :NMR_
+      ORDER BY SVE DESC, NMP, FM, IM, OT, INS, NMB
+      INTO :NMB, :NMP, :SVE
+  DO BEGIN
+    GRP = NMP || '|' || COALESCE(SVE, '');
+    IF (NMD IS NULL OR GRP IS DISTINCT FROM CUR OR N >= 200) THEN
+    BEGIN
+      PCH = PCH + 1;
+      IF (PCH > 99999) THEN
+        EXCEPTION E_A10ADV62D_PCH;
+      NMD = GEN_ID(NMR_ID, 1);
+      CUR = GRP;
+      N = 0;
+      INSERT INTO A10ADV62D (NMD, NMR, NMP, SVE, PCH, FRM)
+      VALUES (:NMD, :NMR_, :NMP, COALESCE(:SVE, ''), :PCH, 'rsv-1-6');
+      PCH2 = PCH;
+    END
+    N = N + 1;
+    UPDATE A14R6B SET NMF = :NMD, NZL = :N WHERE NMB = :NMB;
+  END
+
+  MERGE INTO A10ADV62D D
+  USING (SELECT B.NMF, COUNT(DISTINCT B.NMB) AS KZL,
+                COALESCE(SUM(C.VPN + C.VPM1 + C.VPM2 + C.VPM3), 0) AS VPL,
+                COALESCE(SUM(C.OPN + C.OPM1 + C.OPM2 + C.OPM3), 0) AS OPS,
+                COALESCE(SUM(C.GPN + C.GPM1 + C.GPM2 + C.GPM3), 0) AS GPK,
+                COALESCE(SUM(C.MXN + C.MXM1 + C.MXM2 + C.MXM3), 0) AS OMX,
+                COALESCE(SUM(C.SVN), 0) AS STN
+         FROM A14R6B B LEFT JOIN A14R6C C ON C.NMB = B.NMB
+         WHERE B.NMR = :NMR_ AND B.NMF IS NOT NULL
+         GROUP BY B.NMF) S
+  ON D.NMD = S.NMF
+  WHEN MATCHED THEN UPDATE SET KZL = S.KZL, VPL = S.VPL, OPS = S.OPS, GPK = S.GPK, OMX = S.OMX, STN = S.STN;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,555 @@
+#include "rsv1/a14/a14rsv1_doc.h"
+
+#include "core/books/s_okved_fm.h"
+#include "core/books/v_tar_fm.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/a10adv62_pp.h"
+#include "personified/a10adv62d_fm.h"
+#include "personified/list_helpers.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_exp.h"
+#include "rsv1/a14/a14rsv1_form.h"
+#include "rsv1/a14/a14rsv1_pp.h"
+#include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_year.h"
+#include "rsv1/a14/a14rsv1_bk.h"
+#include "rsv1/a14r6a_fm.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/arsv1_pch.h"
+#include "rsv1/rsv1_forms.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+::DataSet *reg() { return ARSV1_dm->qARSV1; }
+TA14RSV1_dm *rdm() { return A14RSV1_dm; }
+
+QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(field)).toString(); }
+
+// The report's datasets in the order the window opens them (the section list last).
+QList<::DataSet *> reportSets()
+{
+    TA14RSV1_dm *d = rdm();
+    return {d->qA14RSV1F, d->qA14RSV1E, d->qA14RSV1D, d->qA14RSV1C, d->qA14RSV1B, d->qA14RSV1A, d->qA14RSV1};
+}
+
+// Positions a section's dataset on a row of the list; a row written since the dataset
+// was read (from another workstation) is found after reading it again.
+bool locateRow(::DataSet *ds, const QString &key, const QVariant &value)
+{
+    if (ds->locate(key, value))
+        return true;
+    ds->reopen();
+    return ds->locate(key, value);
+}
+
+} // namespace
+
+TA14RSV1_doc::TA14RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2014()) {}
+
+TA14RSV1_doc::TA14RSV1_doc(QWidget *owner, const rsv1::Rsv1Year &year) : TCustom_fm(owner), m_year(year)
+{
+    setObjectName(year.form == 2014 ? QStringLiteral("A14RSV1_doc") : QStringLiteral("A15RSV1_doc"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    p1 = new QWidget(this);
+    auto *top = new QHBoxLayout(p1);
+    top->setContentsMargins(2, 2, 2, 2);
+    tb1 = new QToolBar(p1);
+    auto tool = [this](const char *name) {
+        auto *b = new QToolButton(tb1);
+        b->setObjectName(QLatin1String(name));
+        tb1->addWidget(b);
+        return b;
+    };
+    tbIns = tool("tbIns");
+    tbDel = tool("tbDel");
+    tbPrn = tool("tbPrn");
+    tbMnu = tool("tbMnu");
+    tbSpr = tool("tbSpr");
+    top->addWidget(tb1);
+    top->addStretch(1);
+    root->addWidget(p1);
+    g = new DBGrid(this);
+    g->setObjectName(QStringLiteral("g"));
+    root->addWidget(g, 1);
+    pGridFooter2 = new QWidget(this);
+    auto *footer = new QHBoxLayout(pGridFooter2);
+    footer->setContentsMargins(4, 0, 4, 0);
+    lFIO_G = new QLabel(pGridFooter2);
+    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
+    footer->addWidget(lFIO_G);
+    root->addWidget(pGridFooter2);
+    p2 = new QWidget(this);
+    auto *bottom = new QHBoxLayout(p2);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    auto label = [this, bottom](const QString &t) {
+        auto *l = new QLabel(t, p2);
+        bottom->addWidget(l);
+        return l;
+    };
+    lEnt = label(QStringLiteral("  Ent"));
+    lIns = label(QStringLiteral("  Ins"));
+    lDel = label(QStringLiteral(" Del"));
+    label(QStringLiteral("   ~"));
+    label(QStringLiteral("o-отчет"));
+    label(QStringLiteral("   ~"));
+    label(QStringLiteral("s-справочники"));
+    bottom->addStretch(1);
+    label(QStringLiteral("  ^"));
+    label(QStringLiteral("p  "));
+    root->addWidget(p2);
+
+    pmGrid = new QMenu(this);
+    pmPrn = new QMenu(this);
+    pmMnu = new QMenu(this);
+    pmSpr = new QMenu(this);
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu, &aSpr}) {
+        *a = new QAction(this);
+        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(*a);
+    }
+    miReport = pmPrn->addAction(QStringLiteral("Форма РСВ-1 ПФР"));
+    miPersonal = pmPrn->addAction(QStringLiteral("СЗВ-6-1(2), СЗВ-6-4"));
+    miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
+    miExport = pmMnu->addAction(QStringLiteral("Выгрузить  [*.xml ]"));
+    connect(miReport, &QAction::triggered, this, [this] { PrintForm(); });
+    connect(miPersonal, &QAction::triggered, this, [this] { PrintPersonalRecords(); });
+    connect(miForm, &QAction::triggered, this, [this] { FormReport(); });
+    connect(miExport, &QAction::triggered, this, [this] { ExportReport(); });
+    tbPrn->setMenu(pmPrn);
+    tbMnu->setMenu(pmMnu);
+    tbSpr->setMenu(pmSpr);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
+        if (aEnt->isEnabled())
+            aEntExecute();
+    });
+}
+
+TA14RSV1_doc::~TA14RSV1_doc()
+{
+    if (rsv1::CurrentReportWindow() == this)
+        rsv1::SetCurrentReportWindow(nullptr);
+}
+
+QList<QAction *> TA14RSV1_doc::Actions() const
+{
+    return {aEsc, aEnt, aIns, aDel, aPrn, aMnu, aSpr};
+}
+
+QVariant TA14RSV1_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_")); }
+
+::DataSet *TA14RSV1_doc::List() const
+{
+    return m_year.form == 2014 ? rdm()->qA14RSV1_DOC : rdm()->qA15RSV1_DOC;
+}
+
+TA14RSV1_pp *TA14RSV1_doc::NewPrint() { return new TA14RSV1_pp(this); }
+
+void TA14RSV1_doc::showEvent(QShowEvent *e)
+{
+    if (!m_shown) {
+        m_shown = true;
+        rsv1::SetCurrentReportWindow(this);
+        FormShow();
+    }
+    TCustom_fm::showEvent(e);
+}
+
+void TA14RSV1_doc::hideEvent(QHideEvent *e)
+{
+    if (m_shown && !e->spontaneous()) {
+        m_shown = false;
+        FormClose();
+        if (rsv1::CurrentReportWindow() == this)
+            rsv1::SetCurrentReportWindow(nullptr);
+    }
+    TCustom_fm::hideEvent(e);
+}
+
+void TA14RSV1_doc::FormShow()
+{
+    ++m_guard;
+    Formed = text(reg(), "STS") == QLatin1String("*");
+    setWindowTitle(QString());
+    if (IMainWindow *main = MainWindow()) {
+        const QRect m = main->ClientGeometry();
+        setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
+    }
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->setTag(1);
+    // A section without data in grey.
+    g->setRowColor([this](int row) {
+        return g->rowValue(row, QStringLiteral("TAR_S")).toString() != QLatin1String("*") ? QColor(128, 128, 128)
+                                                                                          : QColor();
+    });
+    g->columns().clear();
+    AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
+    AddGridColumn(g, 0, QStringLiteral("TAR_G"), 65, 1, QStringLiteral("Тариф"), QString());
+
+    pmGrid->clear();
+    auto dropDown = [this](QToolButton *b) {
+        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
+    };
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
+    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aMnu, dropDown(tbMnu), tbMnu, QStringLiteral("Отчет"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), tbSpr, QStringLiteral("Справочники"));
+    pmSpr->clear();
+    pmSpr->addAction(NewMenuItem(1, QStringLiteral("Тарифы"), [this] { ShowTariffs(); }));
+    pmSpr->addAction(NewMenuItem(2, QStringLiteral("ОКВЭД"), [this] { ShowOkved(); }));
+    --m_guard;
+    RefreshState();
+
+    for (::DataSet *ds : reportSets()) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), Nmr());
+        if (ds == rdm()->qA14RSV1F)
+            ds->setParam(QStringLiteral("REP_"), QVariant());
+        ds->open();
+    }
+    ::DataSet *l = List();
+    l->close();
+    l->setParam(QStringLiteral("NMR_"), Nmr());
+    l->open();
+    DataSet = l;
+    DataSource->setDataSet(l);
+    g->setDataSource(DataSource);
+}
+
+void TA14RSV1_doc::FormClose()
+{
+    if (!A14RSV1_dm)
+        return;
+    List()->close();
+    QList<::DataSet *> sets = reportSets();
+    for (auto it = sets.crbegin(); it != sets.crend(); ++it)
+        (*it)->close();
+}
+
+void TA14RSV1_doc::RefreshState()
+{
+    if (m_guard > 0)
+        return;
+    ++m_guard;
+    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G")
+                      + QStringLiteral("  ") + text(reg(), "PCH_G");
+    if (text(reg(), "STR") == QLatin1String("*"))
+        caption += QStringLiteral("  [Принято]");
+    setWindowTitle(caption);
+    if (Formed) {
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
+    } else {
+        UnlockAction(aIns, lIns);
+        UnlockAction(aDel, lDel);
+    }
+    miReport->setEnabled(Formed);
+    miPersonal->setEnabled(Formed);
+    miExport->setEnabled(Formed);
+    miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
+    --m_guard;
+}
+
+void TA14RSV1_doc::Run(const std::function<void()> &command)
+{
+    RunWithActionsDisabled(this, Actions(), p2, command);
+}
+
+void TA14RSV1_doc::Reread()
+{
+    ::DataSet *l = List();
+    DisabledControlsScope quiet(*l);
+    const int row = l->isEmpty() ? -1 : l->recNo();
+    const QVariant raz = l->isEmpty() ? QVariant() : l->value(QStringLiteral("RAZ"));
+    const QVariant nma = l->isEmpty() ? QVariant() : l->value(QStringLiteral("NMA"));
+    rdm()->qA14RSV1->refresh();
+    l->close();
+    l->open();
+    // The same line again: by its section and row, else by its place (the list is
+    // read anew, so a bookmark of the old rows would not hold).
+    if (raz.isValid() && !l->locate(QStringLiteral("RAZ;NMA"), {raz, nma}) && row >= 0)
+        l->setRecNo(row);
+}
+
+bool TA14RSV1_doc::RefusedFormed()
+{
+    if (!Formed)
+        return false;
+    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
+    return true;
+}
+
+void TA14RSV1_doc::OpenLine()
+{
+    ::DataSet *l = List();
+    const QString raz = text(l, "RAZ");
+    const QVariant nma = l->value(QStringLiteral("NMA"));
+    const rsv1::SectionCall call{this, g, l->value(QStringLiteral("NMR"))};
+    if (raz == QLatin1String("25")) {
+        DisableActions(Actions(), p2);
+        auto *fm = new TA10ADV62D_fm(this);
+        fm->Prms->SetValue(QStringLiteral("NMR_"), l->param(QStringLiteral("NMR_")));
+        fm->exec();
+        delete fm;
+        EnableActions(Actions(), p2);
+        return;
+    }
+    if (raz == QLatin1String("60")) {
+        ShowSection6Periods(this, l->value(QStringLiteral("NMR")));
+        return;
+    }
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_year.form, raz);
+    if (!editor)
+        return;
+    if (raz == QLatin1String("21") && !locateRow(rdm()->qA14RSV1A, QStringLiteral("NMA"), nma))
+        return;
+    if (raz == QLatin1String("24") && !locateRow(rdm()->qA14RSV1B, QStringLiteral("NMB"), nma))
+        return;
+    (*editor)(call);
+}
+
+void TA14RSV1_doc::aEntExecute()
+{
+    if (List()->isEmpty())
+        return;
+    Run([this] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        ScopeExit reread([this] { Reread(); });
+        OpenLine();
+    });
+}
+
+void TA14RSV1_doc::NewRow(const QString &raz)
+{
+    const bool is21 = raz == QLatin1String("21");
+    ::DataSet *ds = is21 ? rdm()->qA14RSV1A : rdm()->qA14RSV1B;
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_year.form, raz);
+    if (!editor)
+        return;
+    EditScope pending(*ds);
+    ds->append();
+    ClearDataFields(*ds);
+    ds->setValue(is21 ? QStringLiteral("NMA") : QStringLiteral("NMB"), zr_dm->NextId());
+    ds->setValue(QStringLiteral("NMR"), List()->value(QStringLiteral("NMR")));
+    (*editor)({this, g, List()->value(QStringLiteral("NMR"))});
+}
+
+void TA14RSV1_doc::aInsExecute()
+{
+    if (RefusedFormed())
+        return;
+    Run([this] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        const QString choice = PickListCode(QStringLiteral("A14RSV1")).toString();
+        if (choice != QLatin1String("21") && choice != QLatin1String("24"))
+            return;
+        ScopeExit reread([this] { Reread(); });
+        NewRow(choice);
+    });
+}
+
+void TA14RSV1_doc::aDelExecute()
+{
+    ::DataSet *l = List();
+    if (l->isEmpty())
+        return;
+    const QString raz = text(l, "RAZ");
+    if (raz != QLatin1String("21") && raz != QLatin1String("24"))
+        return;
+    if (RefusedFormed())
+        return;
+    Run([this, l, raz] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        const bool is21 = raz == QLatin1String("21");
+        ::DataSet *ds = is21 ? rdm()->qA14RSV1A : rdm()->qA14RSV1B;
+        // The only 2.1 tariff and the only 2.4 row stay; counted in the database, as
+        // another workstation may have added or removed one.
+        const int rows = zr_dm->db.selectValue(
+            QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(is21 ? QStringLiteral("A14RSV1A")
+                                                                              : QStringLiteral("A14RSV1B")),
+            {{QStringLiteral("NMR"), l->value(QStringLiteral("NMR"))}}).toInt();
+        if (rows <= 1)
+            return;
+        if (!locateRow(ds, is21 ? QStringLiteral("NMA") : QStringLiteral("NMB"), l->value(QStringLiteral("NMA"))))
+            return;
+        if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
+            return;
+        ds->remove();
+        Reread();
+    });
+}
+
+void TA14RSV1_doc::ReopenMenu(int modifier, int key, int downs)
+{
+    SendKeyDown(modifier);
+    SendKeyStrokes(key, 1);
+    SendKeyUp(modifier);
+    SendKeyStrokes(Qt::Key_Down, downs);
+}
+
+std::unique_ptr<TA14RSV1_pp> TA14RSV1_doc::FormPrint()
+{
+    std::unique_ptr<TA14RSV1_pp> pp(NewPrint());
+    pp->ReportName = QLatin1String(m_year.printTemplate);
+    return pp;
+}
+
+int TA14RSV1_doc::CountPages()
+{
+    Rsv1PrintData data(Nmr());
+    std::unique_ptr<TA14RSV1_pp> pp = FormPrint();
+    pp->ShowPreview = false;
+    pp->FormShow();
+    return pp->PageCount();
+}
+
+void TA14RSV1_doc::PrintForm()
+{
+    if (Formed) {
+        Run([this] {
+            // A report without section 6 data prints with that part empty.
+            Rsv1PrintData data(Nmr());
+            FormPrint()->exec();
+        });
+    }
+    ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);
+}
+
+void TA14RSV1_doc::PrintPersonalRecords()
+{
+    if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
+        Run([this] {
+            TA10ADV62_dm *d = A10ADV62_dm;
+            QList<::DataSet *> sets{d->qA10ADV62, d->qP_A10ADV62_1, d->qP_A10ADV62_2,
+                                    d->qP_A10SZV62, d->qP_A10SZV61, d->qP_A13SZV64};
+            ScopeExit closeAll([sets] {
+                for (auto it = sets.crbegin(); it != sets.crend(); ++it)
+                    (*it)->close();
+            });
+            for (::DataSet *ds : sets) {
+                ds->close();
+                ds->setParam(QStringLiteral("NMR_"), Nmr());
+                ds->open();
+            }
+            TA10ADV62_pp pp(this);
+            pp.ReportName = QStringLiteral("p_a14adv62");
+            pp.exec();
+        });
+    }
+    ReopenMenu(Qt::Key_Control, Qt::Key_P, 2);
+}
+
+void TA14RSV1_doc::FormReport()
+{
+    Run([this] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        const qint64 nmr = Nmr().toLongLong();
+        ::DataSet *r = reg();
+        if (Formed) {
+            if (text(r, "STR") == QLatin1String("*")) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
+                return;
+            }
+            if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            {
+                WaitCursorScope wait;
+                rsv1::UnformReport(nmr);
+            }
+            Formed = false;
+        } else {
+            TPrms bag;
+            TARSV1_pch *dlg = nullptr;
+            if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
+                return;
+            const int pch1 = bag.GetValue(QStringLiteral("PCH1")).toInt();
+            WaitCursorScope wait;
+            rsv1::FormReport(nmr, pch1, [this] { return CountPages(); });
+            Formed = true;
+        }
+        // Written: the register row and the report row as the database has them now.
+        r->refresh();
+        Reread();
+    });
+    RefreshState();
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 1);
+}
+
+void TA14RSV1_doc::ExportReport()
+{
+    if (List()->isEmpty())
+        return;
+    Run([this] { ShowRsv1Export(g, m_year.form); });
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
+}
+
+template <class Book>
+void TA14RSV1_doc::ShowReferenceBook(int item)
+{
+    Run([this] {
+        // Opened as a reference book of the report's year: nothing is chosen.
+        Book fm(this);
+        fm.Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
+        fm.Prms->SetValue(QStringLiteral("GOD_"), reg()->value(QStringLiteral("GOD")));
+        fm.exec();
+    });
+    ReopenMenu(Qt::Key_Alt, Qt::Key_S, item);
+}
+
+void TA14RSV1_doc::ShowTariffs() { ShowReferenceBook<TV_TAR_fm>(1); }
+
+void TA14RSV1_doc::ShowOkved() { ShowReferenceBook<TS_OKVED_fm>(2); }
+
+TA15RSV1_doc::TA15RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2015()) {}
+
+TA14RSV1_pp *TA15RSV1_doc::NewPrint() { return new TA15RSV1_pp(this); }
+
+namespace {
+template <class W>
+void openReport(QWidget *owner, const QVariant &nmr)
+{
+    W w(owner);
+    w.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    w.exec();
+}
+}
+
+void RegisterRsv1ReportWindows()
+{
+    RegisterRsv1Form(Rsv1Form::A14, {.OpenReport = openReport<TA14RSV1_doc>, .ShowCard = ShowA14Rsv1Card});
+    RegisterRsv1Form(Rsv1Form::A15, {.OpenReport = openReport<TA15RSV1_doc>});
+}

@@ -1,0 +1,64 @@
+#include "rsv1/a14/a14rsv1_form.h"
+
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace rsv1 {
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+// Runs a procedure returning the last pack number it gave; 0 when it gave none.
+int lastPack(const QString &procedure, qint64 nmr, int first)
+{
+    Query q(db(), QStringLiteral("execute procedure %1(:NMR_, :PCH1_)").arg(procedure));
+    q.setParam(QStringLiteral("NMR_"), nmr);
+    q.setParam(QStringLiteral("PCH1_"), first);
+    q.execute();
+    const QVariant last = q.value(0);
+    return last.isNull() ? 0 : last.toInt();
+}
+
+}
+
+FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &countPages)
+{
+    FormedNumbers out;
+    out.pch1 = pch1;
+    WriteScope scope(db());
+    // The rows the packs are made of need no rewriting first: nothing in the
+    // database reacts to an unchanged update of them.
+    const int records = lastPack(QStringLiteral("A10ADV62D_CRE"), nmr, pch1 + 1);
+    const int persons = lastPack(QStringLiteral("A14R6_PACK"), nmr, qMax(pch1, records) + 1);
+    out.pch2 = qMax(pch1, qMax(records, persons));
+    out.pages = countPages ? countPages() : 0;
+    db().execute(QStringLiteral("update A14RSV1 set ST1 = :ST1 where NMR = :NMR"),
+                 {{QStringLiteral("ST1"), out.pages}, {QStringLiteral("NMR"), nmr}});
+    db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = :PCH2 where NMR = :NMR"),
+                 {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
+    scope.commit();
+    return out;
+}
+
+void UnformReport(qint64 nmr)
+{
+    WriteScope scope(db());
+    for (const char *sql : {"delete from A10ADV62D where NMR = :NMR",
+                            "update A10ADV62B set NMD = null, NZL = null where NMR = :NMR and (NMD is not null or NZL is not null)",
+                            "update A14R6B set NMF = null, NZL = null where NMR = :NMR and (NMF is not null or NZL is not null)",
+                            "update A10ADV62 set KP1 = 0, KP2 = 0 where NMR = :NMR",
+                            "update A14RSV1 set ST1 = 0 where NMR = :NMR",
+                            "update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"})
+        db().execute(QString::fromLatin1(sql), {{QStringLiteral("NMR"), nmr}});
+    scope.commit();
+}
+
+bool HasSection6Register(qint64 nmr)
+{
+    return db().selectValue(QStringLiteral("select first 1 1 from AVERTAN where NMR = :NMR and FRM = 'rsv-1-6'"),
+                            {{QStringLiteral("NMR"), nmr}}).isValid();
+}
+
+}

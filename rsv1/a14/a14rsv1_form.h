@@ -1,0 +1,33 @@
+#pragma once
+// Forming an RSV-1 report of the 2014 and the 2015 form and unforming it, each in one
+// transaction: a failure anywhere leaves the report, its packs, its persons and its
+// register row exactly as they were.
+//
+// Forming numbers the packs after the calculation's own number PCH1 (the calculation
+// file is named by it, so no pack may take it): first the packs of the report's
+// personal records, then its section 6 persons. The page count of the printed form
+// is taken inside the same transaction, over the packs just made; the register row
+// is written last.
+#include <QtGlobal>
+#include <functional>
+
+namespace rsv1 {
+
+struct FormedNumbers {
+    int pch1 = 0;    // the calculation's number
+    int pch2 = 0;    // the last pack's number (pch1 when no pack was made)
+    int pages = 0;   // ST1
+};
+
+// `countPages` prepares the printed form of report `nmr` (its datasets see the new
+// packs) and returns its page count; null counts 0.
+FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &countPages);
+
+// Deletes the report's packs, takes its records and persons out of them, sets the
+// page count to 0 and clears the register row's formed mark and pack numbers.
+void UnformReport(qint64 nmr);
+
+// Whether the report has its section 6 register row.
+bool HasSection6Register(qint64 nmr);
+
+}

@@ -1,0 +1,649 @@
+// The report window of the RSV-1 2014 and 2015 forms on a fresh database: which
+// editor each line opens by form (through the section-editor table), new and deleted
+// 2.1/2.4 rows and the refusals of a formed report, forming into packs with the page
+// count of the prepared form (also without section 6), unforming, the refusal of an
+// accepted report, and a failure in the middle of forming or unforming leaving the
+// report, the window's actions and the cursor as they were.
+#include "core/appinfo.h"
+#include "core/books/oper_fm.h"
+#include "core/books/s_okved_fm.h"
+#include "core/books/v_tar_fm.h"
+#include "core/dm.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zr_pp.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "personified/a10adv62d_fm.h"
+#include "rsv1/a14/a14rsv1_doc.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_pp.h"
+#include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_xml.h"
+#include "rsv1/a14/a14rsv1_year.h"
+#include "rsv1/a14r6a_fm.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/arsv1_mf.h"
+#include "rsv1/arsv1_pch.h"
+#include "rsv1/rsv1.h"
+#include "rsv1/rsv1_forms.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+
+#include "core/zrcontrols.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    return db().selectValue(sql, params).toInt();
+}
+
+class MainProbe : public IMainWindow {
+public:
+    QDate CurrentWorkDate() const override { return QDate(2015, 10, 12); }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int) override {}
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+// A printed form whose length follows the data it is printed from: a title with the
+// 2.1 tariffs, then a sheet per section 6 pack with its persons.
+const char *kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+  <page width="210" height="297">
+    <title height="20"><text x="0" y="0" w="100" h="6">[frxA14RSV1."ORG"]</text></title>
+    <band dataset="frxA14RSV1A" height="10">
+      <text x="0" y="0" w="100" h="6">[frxA14RSV1A."TAR"]</text>
+    </band>
+    <band dataset="frxP_A14RZD6" height="10" newpage="true">
+      <text x="0" y="0" w="100" h="6">[frxP_A14RZD6."PCH"]</text>
+      <band dataset="frxP_A14RZD6B" height="6"><text x="0" y="0" w="100" h="6">[frxP_A14RZD6B."FM"]</text></band>
+    </band>
+  </page>
+</report>
+)";
+
+// Everything a report's forming touches, as text.
+QString reportState(qint64 nmr)
+{
+    const QVariantMap n{{"N", nmr}};
+    QStringList out;
+    out << db().selectValue(QStringLiteral("select STS || '/' || PCH || '/' || PCH2 from ARSV1 where NMR = :N"), n).toString()
+        << db().selectValue(QStringLiteral("select ST1 from A14RSV1 where NMR = :N"), n).toString()
+        << db().selectValue(QStringLiteral("select list(PCH || ':' || FRM || ':' || KZL, ',') from "
+                                           "(select PCH, FRM, KZL from A10ADV62D where NMR = :N order by PCH)"), n).toString()
+        << db().selectValue(QStringLiteral("select list(coalesce(NMF, 0) || '.' || coalesce(NZL, 0), ',') from "
+                                           "(select NMF, NZL from A14R6B where NMR = :N order by NMB)"), n).toString()
+        << db().selectValue(QStringLiteral("select list(coalesce(NMD, 0) || '.' || coalesce(NZL, 0), ',') from "
+                                           "(select NMD, NZL from A10ADV62B where NMR = :N order by NMB)"), n).toString();
+    return out.join(QStringLiteral(" | "));
+}
+
+int employee(const QString &fm)
+{
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, :F, 'Иван', 'Петрович')"),
+                 {{"I", ins}, {"F", fm}});
+    return ins;
+}
+
+// A report of period `nmp`: header, `tariffs` 2.1 rows, one 2.4 row, and (with
+// section 6) its register row with `current` persons of the quarter and `earlier`
+// corrective persons of the quarter before.
+qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, const QString &sts = QString(),
+              const QString &str = QString())
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PCH, PCH2) values (:N, '2015-07-10', :P, 0, "
+                                ":S, :R, :C, :C)"),
+                 {{"N", nmr}, {"P", nmp}, {"S", sts}, {"R", str}, {"C", sts.isEmpty() ? 0 : 7}});
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR, ORG, ST1) values (:N, 'ООО Вертан', :S)"),
+                 {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}});
+    static const char *tars[] = {"01", "03", "06", "07"};
+    for (int i = 0; i < tariffs; ++i)
+        db().execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :N, :T)"),
+                     {{"N", nmr}, {"T", QLatin1String(tars[i])}});
+    db().execute(QStringLiteral("insert into A14RSV1B (NMB, NMR, OSN, SAT) values (gen_id(NMR_ID, 1), :N, '1', 's')"),
+                 {{"N", nmr}});
+    if (section6) {
+        db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, NMR6) values (:N, '2015-07-10', "
+                                    "'rsv-1-6', :P, '', '', :N)"),
+                     {{"N", nmr}, {"P", nmp - 100}});
+        db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
+        auto person = [&](int period, const char *sve, const QString &fm) {
+            const qint64 nmb = db().nextId();
+            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM) values (:B, :N, :P, :I, :S, :F)"),
+                         {{"B", nmb}, {"N", nmr}, {"P", period}, {"I", employee(fm)}, {"S", QLatin1String(sve)}, {"F", fm}});
+            db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, SVN) values (gen_id(NMR_ID, 1), :B, "
+                                        "'НР', 100, 10, 22)"),
+                         {{"B", nmb}});
+        };
+        for (int i = 0; i < current; ++i)
+            person(nmp - 100, "3", QStringLiteral("Лицо%1").arg(current - i));
+        for (int i = 0; i < earlier; ++i)
+            person(nmp - 101, "2", QStringLiteral("Прежний%1").arg(i));
+    }
+    return nmr;
+}
+
+// A section editor that records what it was called on; "21"/"24" post the new row
+// when `post` is set.
+struct EditorCall {
+    int form;
+    QString raz;
+    QVariant key;   // the positioned (or new) 2.1/2.4 row's key
+    int state;
+};
+QList<EditorCall> g_calls;
+bool g_post = false;
+
+void registerEditors()
+{
+    for (int form : {2014, 2015}) {
+        for (const rsv1::SectionCaption &c : rsv1::YearOfForm(form).sections) {
+            const QString raz = QLatin1String(c.raz);
+            rsv1::RegisterSectionEditor(form, raz, [form, raz](const rsv1::SectionCall &call) {
+                QVERIFY(call.owner == rsv1::CurrentReportWindow());
+                DataSet *ds = raz == QLatin1String("21") ? A14RSV1_dm->qA14RSV1A
+                              : raz == QLatin1String("24") ? A14RSV1_dm->qA14RSV1B : nullptr;
+                QVariant key;
+                int state = 0;
+                if (ds) {
+                    key = ds->value(raz == QLatin1String("21") ? QStringLiteral("NMA") : QStringLiteral("NMB"));
+                    state = int(ds->state());
+                    if (ds->state() == DataSet::Insert && g_post) {
+                        ds->setValue(raz == QLatin1String("21") ? QStringLiteral("TAR") : QStringLiteral("OSN"),
+                                     raz == QLatin1String("21") ? QStringLiteral("03") : QStringLiteral("2"));
+                        ds->post();
+                    }
+                }
+                g_calls.append({form, raz, key, state});
+            });
+        }
+    }
+}
+
+// The module window on the report, and the report's window shown on it (not modal:
+// the test drives it and closes it).
+struct Fixture {
+    TARSV1_mf mf;
+    std::unique_ptr<TA14RSV1_doc> w;
+    explicit Fixture(qint64 nmr)
+    {
+        mf.OpenRegister();
+        if (!ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr))
+            qFatal("no register row");
+        const int form = Rsv1FormForPeriod(ARSV1_dm->qARSV1->value(QStringLiteral("NMP"))) == Rsv1Form::A14 ? 2014 : 2015;
+        if (form == 2014)
+            w = std::make_unique<TA14RSV1_doc>(&mf);
+        else
+            w = std::make_unique<TA15RSV1_doc>(&mf);
+        w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        w->show();
+    }
+    ~Fixture() { w->close(); }
+    DataSet *list() const { return w->List(); }
+    bool line(const QString &raz) const { return list()->locate(QStringLiteral("RAZ"), raz); }
+};
+
+// The page count of report `nmr` prepared through the print preparation itself.
+int pagesOf(qint64 nmr, int form)
+{
+    Rsv1PrintData data(nmr);
+    std::unique_ptr<TA14RSV1_pp> pp(form == 2014 ? new TA14RSV1_pp : new TA15RSV1_pp);
+    pp->ReportName = QLatin1String(rsv1::YearOfForm(form).printTemplate);
+    pp->ShowPreview = false;
+    pp->FormShow();
+    return pp->PageCount();
+}
+
+void answerPackNumber(int pch1)
+{
+    when<TARSV1_pch>([pch1](TARSV1_pch *d) {
+        d->ePCH1->setText(QString::number(pch1));
+        d->aSave->trigger();
+    });
+}
+
+} // namespace
+
+class TestRsv1Report : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void linesOpenTheirEditors_data();
+    void linesOpenTheirEditors();
+    void newRowThroughEditor();
+    void formedRefusesInsDel();
+    void onlyRowNotDeleted();
+    void formAndUnform_data();
+    void formAndUnform();
+    void acceptedNotUnformed();
+    void printsWithoutSection6_data();
+    void printsWithoutSection6();
+    void failureLeavesReport_data();
+    void failureLeavesReport();
+    void referenceBooksOfTheYear();
+    void moduleWindowOpensByYear_data();
+    void moduleWindowOpensByYear();
+
+private:
+    MainProbe m_main;
+    QTemporaryDir m_dir;
+};
+
+void TestRsv1Report::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("rsv1_report"));
+    SetMainWindow(&m_main);
+    SetProgramDir(m_dir.path());
+    QDir(m_dir.path()).mkpath(QStringLiteral("reports"));
+    for (const char *name : {"p_a14rsv1", "p_a15rsv1"}) {
+        QFile f(Tzr_pp::TemplatePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kTemplate);
+    }
+    // A register row whose note is "fail" cannot be written: the last step of forming
+    // and unforming fails after everything else was done.
+    db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_FAIL 'refused for the test';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_TEST_FAIL FOR ARSV1 BEFORE UPDATE AS BEGIN "
+                                      "IF (OLD.PRM = 'fail') THEN EXCEPTION E_TEST_FAIL; END^\n"
+                                      "SET TERM ; ^\n"));
+    RegisterRsv1Family();
+    registerEditors();
+}
+
+void TestRsv1Report::init()
+{
+    db().execute(QStringLiteral("delete from ARSV1"));
+    db().execute(QStringLiteral("delete from AVERTAN"));
+    db().execute(QStringLiteral("delete from PASPO"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    g_calls.clear();
+    g_post = false;
+}
+
+void TestRsv1Report::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestRsv1Report::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
+    SetProgramDir(QString());
+    testkit::tearDownProgram();
+}
+
+void TestRsv1Report::linesOpenTheirEditors_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<int>("form");
+    QTest::newRow("2014") << 14402 << 2014;
+    QTest::newRow("2015 first quarter: the 2014 form") << 15401 << 2014;
+    QTest::newRow("2015 second quarter") << 15402 << 2015;
+}
+
+// Every line of the form's list opens the editor the form registered for its code
+// (21/24 on their own row), 2.5 the pack list and 6 the section 6 periods of the
+// report; the 2015 list has no 3.1, 3.2 and 3.4 of the 2014 form.
+void TestRsv1Report::linesOpenTheirEditors()
+{
+    QFETCH(int, nmp);
+    QFETCH(int, form);
+    const qint64 nmr = newReport(nmp, 2, true, 0, 0);
+    Fixture f(nmr);
+    QCOMPARE(rsv1::CurrentReportWindow(), f.w.get());
+    QStringList codes;
+    for (f.list()->first(); !f.list()->eof(); f.list()->next())
+        codes << f.list()->value(QStringLiteral("RAZ")).toString();
+    for (const char *absent : {"31", "32", "34"})
+        QCOMPARE(codes.contains(QLatin1String(absent)), form == 2014);
+    QCOMPARE(codes.count(QStringLiteral("21")), 2);
+    int row = 0;
+    for (const QString &raz : codes) {
+        f.list()->setRecNo(row++);
+        const QVariant nma = f.list()->value(QStringLiteral("NMA"));
+        g_calls.clear();
+        QVariant listed;
+        if (raz == QLatin1String("25"))
+            when<TA10ADV62D_fm>([&](TA10ADV62D_fm *w) {
+                listed = w->Prms->GetValue(QStringLiteral("NMR_"));
+                w->close();
+            });
+        if (raz == QLatin1String("60"))
+            when<TA14R6A_fm>([&](TA14R6A_fm *w) {
+                listed = w->Prms->GetValue(QStringLiteral("NMR_"));
+                w->close();
+            });
+        f.w->aEntExecute();
+        QCOMPARE(f.list()->recNo(), row - 1);
+        if (raz == QLatin1String("25") || raz == QLatin1String("60")) {
+            QCOMPARE(listed.toLongLong(), nmr);
+            QVERIFY(g_calls.isEmpty());
+            continue;
+        }
+        QCOMPARE(g_calls.size(), 1);
+        QCOMPARE(g_calls[0].form, form);
+        QCOMPARE(g_calls[0].raz, raz);
+        if (raz == QLatin1String("21") || raz == QLatin1String("24"))
+            QCOMPARE(g_calls[0].key, nma);
+    }
+    QVERIFY(codes.contains(QStringLiteral("25")) && codes.contains(QStringLiteral("60")));
+}
+
+// Ins: "Раздел 2.1" inserts a keyed row of the report for the editor; an editor that
+// does not save leaves no row.
+void TestRsv1Report::newRowThroughEditor()
+{
+    const qint64 nmr = newReport(14402, 1, true, 0, 0);
+    Fixture f(nmr);
+    for (bool post : {false, true}) {
+        g_post = post;
+        g_calls.clear();
+        when<TOper_fm>([](TOper_fm *p) {
+            QVERIFY(p->qOper->locate(QStringLiteral("T"), QStringLiteral("21")));
+            p->Choose();
+        });
+        f.w->aInsExecute();
+        QCOMPARE(g_calls.size(), 1);
+        QCOMPARE(g_calls[0].state, int(DataSet::Insert));
+        QVERIFY(g_calls[0].key.toLongLong() > 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1A where NMR = :N"), {{"N", nmr}}), post ? 2 : 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1A where NMA = :K"), {{"K", g_calls[0].key}}), post ? 1 : 0);
+    }
+}
+
+void TestRsv1Report::formedRefusesInsDel()
+{
+    const qint64 nmr = newReport(14402, 2, true, 0, 0, QStringLiteral("*"));
+    Fixture f(nmr);
+    QVERIFY(!f.w->aIns->isEnabled());
+    QVERIFY(f.w->miReport->isEnabled());
+    QCOMPARE(f.w->miForm->text(), QStringLiteral("Расформировать"));
+    QVERIFY(f.line(QStringLiteral("21")));
+    Tzr_dlgAnswers answers;
+    f.w->aInsExecute();
+    f.w->aDelExecute();
+    QCOMPARE(answers.Seen.size(), 2);
+    for (const Tzr_dlgSeen &s : answers.Seen)
+        QCOMPARE(s.Text2 + QLatin1Char('/') + s.Text3, QStringLiteral("= Запрет =/Период закрыт"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1A where NMR = :N"), {{"N", nmr}}), 2);
+}
+
+// The only 2.1 tariff and the only 2.4 row are not deleted, and nothing is asked;
+// of two tariffs (the second written from another workstation) one goes after "Да".
+void TestRsv1Report::onlyRowNotDeleted()
+{
+    const qint64 nmr = newReport(15402, 1, true, 0, 0);
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    for (const char *raz : {"21", "24"}) {
+        QVERIFY(f.line(QLatin1String(raz)));
+        f.w->aDelExecute();
+    }
+    QCOMPARE(answers.Seen.size(), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1A where NMR = :N"), {{"N", nmr}}), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1B where NMR = :N"), {{"N", nmr}}), 1);
+    db().execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :N, '06')"), {{"N", nmr}});
+    f.w->aEntExecute();   // any line re-reads the list
+    QVERIFY(f.list()->locate(QStringLiteral("RAZ;TAR"), {QStringLiteral("21"), QStringLiteral("06")}));
+    answers.Push(Tzr_dlg::mrYes);
+    f.w->aDelExecute();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить"));
+    QCOMPARE(db().selectValue(QStringLiteral("select list(TAR) from A14RSV1A where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("01"));
+}
+
+void TestRsv1Report::formAndUnform_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<bool>("section6");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<QString>("packs");
+    QTest::newRow("2014, two packs") << 14402 << true << 3 << 1 << "21:rsv-1-6:3,22:rsv-1-6:1";
+    QTest::newRow("2015, more than a pack holds") << 15402 << true << 201 << 0 << "21:rsv-1-6:200,22:rsv-1-6:1";
+    QTest::newRow("no person: PCH2 = PCH1") << 15402 << true << 0 << 0 << "";
+    QTest::newRow("no section 6 register row") << 14402 << false << 0 << 0 << "";
+}
+
+// Forming numbers the packs after the calculation's own number, puts every person
+// in a pack in name order, stores the page count of the prepared form and marks the
+// register row; unforming undoes all of it but keeps the persons.
+void TestRsv1Report::formAndUnform()
+{
+    QFETCH(int, nmp);
+    QFETCH(bool, section6);
+    QFETCH(int, current);
+    QFETCH(int, earlier);
+    QFETCH(QString, packs);
+    const int form = Rsv1FormForPeriod(nmp) == Rsv1Form::A14 ? 2014 : 2015;
+    const qint64 nmr = newReport(nmp, 2, section6, current, earlier);
+    const QString before = reportState(nmr);
+    Fixture f(nmr);
+    const int unformedPages = pagesOf(nmr, form);
+    QVERIFY(!f.w->miReport->isEnabled());
+    QVERIFY(!f.w->miExport->isEnabled());
+    answerPackNumber(20);
+    f.w->FormReport();
+    QVERIFY(f.w->Formed);
+    const QVariantMap n{{"N", nmr}};
+    const int packCount = packs.isEmpty() ? 0 : int(packs.count(QLatin1Char(',')) + 1);
+    const int pch2 = 20 + packCount;
+    QCOMPARE(db().selectValue(QStringLiteral("select STS || '/' || PCH || '/' || PCH2 from ARSV1 where NMR = :N"), n).toString(),
+             QStringLiteral("*/20/%1").arg(pch2));
+    QCOMPARE(db().selectValue(QStringLiteral("select list(PCH || ':' || FRM || ':' || KZL, ',') from "
+                                             "(select PCH, FRM, KZL from A10ADV62D where NMR = :N order by PCH)"), n).toString(),
+             packs);
+    QCOMPARE(count(QStringLiteral("select count(*) from A14R6B where NMR = :N and (NMF is null or NZL is null)"), n), 0);
+    if (current > 1)   // name order: "Лицо1" first
+        QCOMPARE(count(QStringLiteral("select NZL from A14R6B where NMR = :N and FM = 'Лицо1'"), n), 1);
+    // What the export writes: the calculation under PCH1, the packs above it with
+    // their persons and sums.
+    const rsv1xml::ExportData exported = rsv1xml::LoadExport(db(), nmr, form);
+    QCOMPARE(exported.calc.pch, qint64(20));
+    QCOMPARE(exported.section6.size(), packCount);
+    int persons = 0;
+    for (const rsv1xml::R6Pack &p : exported.section6)
+        persons += p.persons.size();
+    QCOMPARE(persons, current + earlier);
+    if (packCount) {
+        QCOMPARE(exported.section6.first().pch, qint64(21));
+        QCOMPARE(pfr700::Amount(exported.section6.first().ops),
+                 QStringLiteral("%1.00").arg(110 * exported.section6.first().persons.size()));
+    }
+    // The page count is that of the form prepared for printing, over the packs just
+    // made (a sheet at least: the title).
+    const int st1 = count(QStringLiteral("select ST1 from A14RSV1 where NMR = :N"), n);
+    QCOMPARE(st1, pagesOf(nmr, form));
+    QVERIFY(unformedPages >= 1);
+    if (packCount > 1)
+        QVERIFY(st1 > unformedPages);
+    else
+        QCOMPARE(st1, unformedPages);
+    // The window follows: caption with the pack range, menus, locks.
+    QVERIFY(f.w->windowTitle().contains(QStringLiteral(" 00020 - %1").arg(pch2, 5, 10, QLatin1Char('0'))));
+    QVERIFY(f.w->miReport->isEnabled());
+    QVERIFY(f.w->miExport->isEnabled());
+    QVERIFY(!f.w->aIns->isEnabled());
+    QCOMPARE(f.w->miForm->text(), QStringLiteral("Расформировать"));
+
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    f.w->FormReport();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Расформировать отчет"));
+    QVERIFY(!f.w->Formed);
+    QCOMPARE(reportState(nmr), before);
+    QCOMPARE(count(QStringLiteral("select count(*) from A14R6B where NMR = :N"), n), current + earlier);
+    QVERIFY(f.w->aIns->isEnabled());
+    QCOMPARE(f.w->miForm->text(), QStringLiteral("Сформировать"));
+}
+
+void TestRsv1Report::acceptedNotUnformed()
+{
+    const qint64 nmr = newReport(14402, 1, true, 2, 0, QStringLiteral("*"), QStringLiteral("*"));
+    const QString before = reportState(nmr);
+    Fixture f(nmr);
+    QVERIFY(f.w->windowTitle().endsWith(QStringLiteral("  [Принято]")));
+    Tzr_dlgAnswers answers;
+    f.w->FormReport();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2 + QLatin1Char('/') + answers.Seen[0].Text3, QStringLiteral("= Запрет =/Принято в ПФР"));
+    QVERIFY(f.w->Formed);
+    QCOMPARE(reportState(nmr), before);
+}
+
+void TestRsv1Report::printsWithoutSection6_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("printClass");
+    QTest::newRow("2014") << 14402 << "TA14RSV1_pp";
+    QTest::newRow("2015") << 15402 << "TA15RSV1_pp";
+}
+
+// "Форма РСВ-1 ПФР" of a formed report previews the form's template through the
+// form's print preparation, also when the report has no section 6 register row.
+void TestRsv1Report::printsWithoutSection6()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, printClass);
+    const qint64 nmr = newReport(nmp, 2, false, 0, 0, QStringLiteral("*"));
+    Fixture f(nmr);
+    int pages = 0;
+    QString shown;
+    when<TA14RSV1_pp>([&](TA14RSV1_pp *pp) {
+        pages = pp->PageCount();
+        shown = QLatin1String(pp->metaObject()->className()) + QLatin1Char(' ') + pp->ReportName;
+        pp->close();
+    });
+    f.w->PrintForm();
+    QCOMPARE(shown, printClass + QLatin1Char(' ') + QLatin1String(f.w->Year().printTemplate));
+    QCOMPARE(pages, pagesOf(nmr, f.w->Year().form));
+    QVERIFY(pages >= 1);
+    // The section 5 registry list is back on its list rows.
+    QVERIFY(A14RSV1_dm->qA14RSV1F->param(QStringLiteral("REP_")).toString().isEmpty());
+}
+
+void TestRsv1Report::failureLeavesReport_data()
+{
+    QTest::addColumn<bool>("formed");
+    QTest::newRow("forming") << false;
+    QTest::newRow("unforming") << true;
+}
+
+// The register row is written last; when that fails, the packs made, the persons
+// numbered and the page count stored before it are gone too, and the window's state,
+// actions and cursor are back.
+void TestRsv1Report::failureLeavesReport()
+{
+    QFETCH(bool, formed);
+    const qint64 nmr = newReport(15402, 1, true, 3, 1);
+    if (formed) {
+        Fixture f(nmr);
+        answerPackNumber(30);
+        f.w->FormReport();
+        QVERIFY(f.w->Formed);
+    }
+    db().execute(QStringLiteral("update ARSV1 set PRM = 'fail' where NMR = :N"), {{"N", nmr}});
+    const QString before = reportState(nmr);
+    QVERIFY(before.contains(formed ? QStringLiteral("rsv-1-6") : QStringLiteral("0.0")));
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    if (formed)
+        answers.Push(Tzr_dlg::mrYes);
+    else
+        answerPackNumber(40);
+    f.w->FormReport();
+    QCOMPARE(answers.Seen.size(), formed ? 2 : 1);   // the question, the error
+    QCOMPARE(reportState(nmr), before);
+    QCOMPARE(f.w->Formed, formed);
+    QCOMPARE(ARSV1_dm->qARSV1->value(QStringLiteral("STS")).toString(), formed ? QStringLiteral("*") : QString());
+    QCOMPARE(f.w->miForm->text(), formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
+    QVERIFY(f.w->aEnt->isEnabled());
+    QVERIFY(f.w->aMnu->isEnabled());
+    QCOMPARE(f.w->aIns->isEnabled(), !formed);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// "Тарифы" and "ОКВЭД" open as reference books of the report's year.
+void TestRsv1Report::referenceBooksOfTheYear()
+{
+    const qint64 nmr = newReport(15402, 1, true, 0, 0);
+    Fixture f(nmr);
+    QStringList seen;
+    auto record = [&seen](TCustom_fm *w) {
+        seen << QLatin1String(w->metaObject()->className()) + QLatin1Char(' ')
+                    + w->Prms->GetValue(QStringLiteral("_spr")).toString() + QLatin1Char(' ')
+                    + w->Prms->GetValue(QStringLiteral("GOD_")).toString();
+        w->close();
+    };
+    when<TV_TAR_fm>(record);
+    f.w->ShowTariffs();
+    when<TS_OKVED_fm>(record);
+    f.w->ShowOkved();
+    QCOMPARE(seen, QStringList({"TV_TAR_fm true 2015", "TS_OKVED_fm true 2015"}));
+    QVERIFY(f.w->aSpr->isEnabled());
+}
+
+void TestRsv1Report::moduleWindowOpensByYear_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("2014") << 14403 << "A14RSV1_doc";
+    QTest::newRow("2015 first quarter") << 15401 << "A14RSV1_doc";
+    QTest::newRow("2015 third quarter") << 15403 << "A15RSV1_doc";
+    QTest::newRow("2016") << 16401 << "A15RSV1_doc";
+}
+
+// "Выбрать" of the module window opens the form's window by the year rule.
+void TestRsv1Report::moduleWindowOpensByYear()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, window);
+    const qint64 nmr = newReport(nmp, 1, true, 0, 0);
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
+    QString opened;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA14RSV1_doc *>(w); }, [&](QWidget *w) {
+        opened = w->objectName();
+        QCOMPARE(static_cast<TA14RSV1_doc *>(w)->List()->param(QStringLiteral("NMR_")).toLongLong(), nmr);
+        w->close();
+    });
+    mf.aEntExecute();
+    QCOMPARE(opened, window);
+    QVERIFY(!rsv1::CurrentReportWindow());
+}
+
+QTEST_MAIN(TestRsv1Report)
+#include "tst_rsv1_report.moc"
