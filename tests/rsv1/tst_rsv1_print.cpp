@@ -326,8 +326,8 @@ void TestRsv1Print::noSection6RegisterRow()
 }
 
 // Figures of the report on the prepared pages: a 2.1 amount with its three-month
-// sum, section 4 in dash form, the students and the registry record; the registry
-// list is back in list mode after the print.
+// sum, section 4 in dash form, the students and the registry record; after the
+// print the registry list is back in list mode and the print datasets are closed.
 void TestRsv1Print::figuresOnThePages()
 {
     const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
@@ -345,7 +345,11 @@ void TestRsv1Print::figuresOnThePages()
         QVERIFY(text.contains(QStringLiteral("Раздел 4.")));
         QVERIFY(text.contains(QStringLiteral("Раздел 5.")));
     }
+    // The print's scope is over: its datasets closed, the registry list open as a list.
     QCOMPARE(A14RSV1_dm->qA14RSV1F->param(QStringLiteral("REP_")).toString(), QString());
+    QVERIFY(A14RSV1_dm->qA14RSV1F->isActive());
+    for (DataSet *ds : {A14RSV1_dm->qP_A14RSV1B, A14R6_dm->qP_A14RZD6, A10ADV62_dm->qP_A10ADV62_1, A10ADV62_dm->qA10ADV62})
+        QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
 }
 
 // The 2015 form: its own texts and the 2.1 medical-insurance lines 213-215 from
