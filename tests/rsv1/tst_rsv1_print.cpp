@@ -382,11 +382,6 @@ void TestRsv1Print::packFormsThroughAdv62()
     const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
     db().execute(QStringLiteral("update A10ADV62 set ORG = 'ООО Печать', RPFR = '087-105-012345' where NMR = :N"),
                  {{"N", nmr}});
-    for (int pch : {31, 32})
-        db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM, SVE, KAT, DGV, KZL, VPL, OPS, STN) "
-                                    "values (gen_id(NMR_ID, 1), :N, 13304, :C, 'szv-6-4', '2', 'НР', 'g', 1, 1500, 1500, "
-                                    "240.5)"),
-                     {{"N", nmr}, {"C", pch}});
     DataSet *reg = AVERTAN_dm->qAVERTAN;
     reg->close();
     reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
@@ -398,6 +393,21 @@ void TestRsv1Print::packFormsThroughAdv62()
     for (DataSet *ds : sets) {
         ds->close();
         ds->setParam(QStringLiteral("NMR_"), nmr);
+        ds->open();
+    }
+    {
+        // Before forming: the inventory alone, no sheet for a form without packs.
+        TA10ADV62_pp none;
+        QCOMPARE(prepare(none, "p_a14adv62"), 1);
+        QVERIFY2(none.frxReport.errors().isEmpty(), qPrintable(none.frxReport.errors().join('\n')));
+    }
+    for (int pch : {31, 32})
+        db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM, SVE, KAT, DGV, KZL, VPL, OPS, STN) "
+                                    "values (gen_id(NMR_ID, 1), :N, 13304, :C, 'szv-6-4', '2', 'НР', 'g', 1, 1500, 1500, "
+                                    "240.5)"),
+                     {{"N", nmr}, {"C", pch}});
+    for (DataSet *ds : sets) {
+        ds->close();
         ds->open();
     }
     TA10ADV62_pp pp;
