@@ -1,5 +1,6 @@
 #include "core/zrfuncs.h"
 
+#include "core/zrboxes.h"
 #include "core/zrcontrols.h"
 #include "core/zr_dm.h"
 #include "platform/common/formats.h"
@@ -388,17 +389,28 @@ QString notNullText(const Field *f)
 
 } // namespace
 
-QStringList FieldChars(DataSet &ds, const QString &fieldName, int size, bool leftAligned)
+QStringList TextChars(const QString &text, int n, bool leftAligned)
 {
-    const Field *f = ds.fieldByName(fieldName);
-    const int n = boxCount(f, size);
-    const QString text = notNullText(f);
     if (!leftAligned)
         return rightAligned(text, n);
     QStringList out;
     for (int i = 0; i < n; ++i)
         out.append(i < text.size() ? QString(text[i]) : QString());
     return out;
+}
+
+QStringList TextCharsFilled(const QString &text, int n, QChar fill)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out.append(i < text.size() ? QString(text[i]) : QString(fill));
+    return out;
+}
+
+QStringList FieldChars(DataSet &ds, const QString &fieldName, int size, bool leftAligned)
+{
+    const Field *f = ds.fieldByName(fieldName);
+    return TextChars(notNullText(f), boxCount(f, size), leftAligned);
 }
 
 QStringList FieldCharsFilled(DataSet &ds, const QString &fieldName, int size,
@@ -408,14 +420,7 @@ QStringList FieldCharsFilled(DataSet &ds, const QString &fieldName, int size,
     const int n = boxCount(f, size);
     if (!fillRight)
         return rightAligned(notNullText(f), n);
-    QString text = VarText(f->value());
-    const QChar fc = fill.isEmpty() ? QLatin1Char('-') : fill[0];
-    if (text.size() < n)
-        text += QString(n - text.size(), fc);
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out.append(QString(text[i]));
-    return out;
+    return TextCharsFilled(VarText(f->value()), n, fill.isEmpty() ? QLatin1Char('-') : fill[0]);
 }
 
 void ClearDataFields(DataSet &ds)

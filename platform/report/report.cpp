@@ -140,6 +140,8 @@ public:
         m_firstPage = int(m_r.m_pages.size());
         for (const PageDef &pd : m_r.m_def.pages) {
             m_pd = &pd;
+            if (!visible(pd.visible, pd.line))
+                continue;
             newPage();
             for (const BandP &b : pd.bands) {
                 if (b->kind == BandDef::Data)

@@ -78,6 +78,7 @@ struct PageDef {
     double width = 210, height = 297;
     double left = 10, top = 10, right = 10, bottom = 10;
     FontSpec font;
+    Expression visible;                        // empty: always; false: no sheet at all
     BandP pageHeader, pageFooter;
     QVector<BandP> bands;                      // title, data bands and summary in order
     QVector<ObjectDef> objects;                // placed on the paper of every page

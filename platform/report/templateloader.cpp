@@ -173,9 +173,11 @@ private:
 
     PageDef page()
     {
-        allow({"width", "height", "left", "top", "right", "bottom", "orientation", "font", "size", "bold", "italic", "underline"});
+        allow({"width", "height", "left", "top", "right", "bottom", "orientation", "visible", "font", "size", "bold",
+               "italic", "underline"});
         PageDef p;
         p.line = lineNo();
+        p.visible = expr("visible");
         p.width = num("width", 210);
         p.height = num("height", 297);
         const QString orient = attr("orientation", QStringLiteral("portrait"));

@@ -1,14 +1,79 @@
 #include "rsv1/a14/a14rsv1_pp.h"
 
+#include "core/zrboxes.h"
+#include "core/zrfuncs.h"
 #include "personified/a10adv62_dm.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14r6_dm.h"
+#include "rsv1/arsv1_dm.h"
 
-TA14RSV1_pp::TA14RSV1_pp(QWidget *owner) : Tzr_pp(owner) {}
+namespace rsv1 {
 
-// The box variables are set by the form's print preparation (being built).
-void TA14RSV1_pp::SetupReport() {}
+const QList<BoxVariable> &TitleBoxes()
+{
+    static const QList<BoxVariable> boxes{
+        {"aRPFR", false, "RPFR", 14, BoxFill::Left},
+        {"aGOD", true, "GOD", 4, BoxFill::Left},
+        {"aPER", true, "PER", 2, BoxFill::Left},
+        {"aKOR", true, "KOR", 3, BoxFill::RightZeros},
+        {"aINN", false, "INN", 12, BoxFill::DashRight},
+        {"aKPP", false, "KPP", 9, BoxFill::Left},
+        {"aTLF", false, "TLF_P", 15, BoxFill::Left},
+        {"aOKVED", false, "OKVED", 8, BoxFill::Left},
+        {"aKL1", false, "KL1_P", 6, BoxFill::Left},
+        {"aKL2", false, "KL2_P", 6, BoxFill::Left},
+        {"aST1", false, "ST1_P", 6, BoxFill::Left},
+        {"aST2", false, "ST2_P", 3, BoxFill::Left},
+    };
+    return boxes;
+}
+
+QStringList BoxChars(const QString &text, int boxes, BoxFill fill)
+{
+    switch (fill) {
+    case BoxFill::RightZeros:
+        return TextChars(text, boxes, false);
+    case BoxFill::DashRight:
+        return TextCharsFilled(text, boxes, QLatin1Char('-'));
+    case BoxFill::Left:
+        break;
+    }
+    return TextChars(text, boxes, true);
+}
+
+const PrintForm &Print2014()
+{
+    static const PrintForm f{2014, "p_a14rsv1"};
+    return f;
+}
+
+const PrintForm &Print2015()
+{
+    static const PrintForm f{2015, "p_a15rsv1"};
+    return f;
+}
+
+}
+
+using namespace rsv1;
+
+TA14RSV1_pp::TA14RSV1_pp(QWidget *owner, const PrintForm &form) : Tzr_pp(owner), m_form(form)
+{
+    setObjectName(QStringLiteral("A%1RSV1_pp").arg(form.form % 100));
+}
+
+void TA14RSV1_pp::SetupReport()
+{
+    if (ReportName != QLatin1String(m_form.templateName))
+        return;
+    ::DataSet *reg = ARSV1_dm->qARSV1;
+    ::DataSet *body = A14RSV1_dm->qA14RSV1;
+    for (const BoxVariable &b : TitleBoxes()) {
+        const QVariant v = (b.registerRow ? reg : body)->value(QLatin1String(b.field));
+        Script->set(QLatin1String(b.name), BoxChars(VarText(v), b.boxes, b.fill));
+    }
+}
 
 namespace {
 void setRegistryPrint(const QString &rep)

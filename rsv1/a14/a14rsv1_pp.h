@@ -2,24 +2,71 @@
 // The print preparation of an RSV-1 report's form: the template "p_a14rsv1" (2014
 // form) or "p_a15rsv1" (2015 form) over the report datasets the report window has
 // opened, with the title page's box variables set from the register and report rows.
+// The box variables are one table for both forms; what a form has of its own is the
+// template it fills.
 #include "core/zr_pp.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 class DataSet;
 
+namespace rsv1 {
+
+// How a value is spread over its boxes.
+enum class BoxFill {
+    Left,         // from the first box, the boxes after the text empty
+    RightZeros,   // ending in the last box, "0" in the boxes in front
+    DashRight,    // from the first box, "-" in the boxes after the text
+};
+
+// One boxed field of the title page: the script variable, the row it is read from
+// (the register row or the report row), the field and the number of boxes.
+struct BoxVariable {
+    const char *name;
+    bool registerRow;
+    const char *field;
+    int boxes;
+    BoxFill fill;
+};
+
+// The twelve boxed fields, in the order they are set.
+const QList<BoxVariable> &TitleBoxes();
+
+// The boxes of one value's text (a null value is an empty text).
+QStringList BoxChars(const QString &text, int boxes, BoxFill fill);
+
+// The print of one form: the template its preparation fills.
+struct PrintForm {
+    int form;                  // 2014 or 2015
+    const char *templateName;  // the template the box variables are set for
+};
+const PrintForm &Print2014();
+const PrintForm &Print2015();
+
+}
+
 class TA14RSV1_pp : public Tzr_pp {
     Q_OBJECT
 public:
-    explicit TA14RSV1_pp(QWidget *owner = nullptr);
+    explicit TA14RSV1_pp(QWidget *owner = nullptr) : TA14RSV1_pp(owner, rsv1::Print2014()) {}
+    // With the form's template name the twelve box variables are set from the current
+    // rows of the register (ARSV1_dm->qARSV1) and the report (A14RSV1_dm->qA14RSV1);
+    // with any other name none.
     void SetupReport() override;
+
+protected:
+    TA14RSV1_pp(QWidget *owner, const rsv1::PrintForm &form);
+
+private:
+    const rsv1::PrintForm &m_form;
 };
 
 class TA15RSV1_pp : public TA14RSV1_pp {
     Q_OBJECT
 public:
-    explicit TA15RSV1_pp(QWidget *owner = nullptr) : TA14RSV1_pp(owner) {}
+    explicit TA15RSV1_pp(QWidget *owner = nullptr) : TA14RSV1_pp(owner, rsv1::Print2015()) {}
 };
 
 // The datasets a report's printed form reads, opened for report `nmr` while the scope

@@ -94,6 +94,8 @@ private slots:
     void boxArrays();
     void stretchedTextContinuesOnNextPages();
     void appendedPreparations();
+    void pagesLeftOut_data();
+    void pagesLeftOut();
     void exportsWrittenAndReplaced();
     void badTemplate_data();
     void badTemplate();
@@ -383,6 +385,37 @@ void TestReport::appendedPreparations()
     QCOMPARE(r.pageCount(), 2);
     QCOMPARE(texts(r.pages()[0]).at(0).text, QStringLiteral("1-1"));
     QCOMPARE(texts(r.pages()[1]).at(0).text, QStringLiteral("2-2"));
+}
+
+// A page whose visible expression is false gives no sheet at all, and the pages after
+// it are numbered on; a name it cannot find is reported and leaves the page out.
+void TestReport::pagesLeftOut_data()
+{
+    QTest::addColumn<QString>("visible");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("shown") << "S &lt;&gt; ''" << QStringList{"a-1", "b-2", "c-3"} << true;
+    QTest::newRow("left out") << "S = ''" << QStringList{"a-1", "c-2"} << true;
+    QTest::newRow("unknown name") << "NOSUCH = 1" << QStringList{"a-1", "c-2"} << false;
+}
+
+void TestReport::pagesLeftOut()
+{
+    QFETCH(QString, visible);
+    QFETCH(QStringList, sheets);
+    QFETCH(bool, clean);
+    const QString tpl = QStringLiteral("<report><page><band height='5'><text w='50' h='5'>a-[Page#]</text></band></page>"
+                                       "<page visible=\"%1\"><band height='5'><text w='50' h='5'>b-[Page#]</text></band></page>"
+                                       "<page><band height='5'><text w='50' h='5'>c-[Page#]</text></band></page></report>")
+                            .arg(visible);
+    Report r;
+    r.loadFromText(tpl, QStringLiteral("v"));
+    r.script().set(QStringLiteral("S"), QStringLiteral("*"));
+    QCOMPARE(r.prepare(), clean);
+    QStringList got;
+    for (const PreparedPage &p : r.pages())
+        got << texts(p).at(0).text;
+    QCOMPARE(got, sheets);
 }
 
 void TestReport::exportsWrittenAndReplaced()

@@ -1,0 +1,428 @@
+// The printed RSV-1 form: the title page's boxes as a table, the variables of each
+// form's preparation, the real templates prepared over a stored report (its pages,
+// the parts left out without data, figures on the pages, a report without section 6
+// data), and the personal-record packs printed through the ADV-6-2 preparation.
+#include "core/dm.h"
+#include "core/zr_dm.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/a10adv62_pp.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_pp.h"
+#include "rsv1/a14r6_dm.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/rsv1_new.h"
+#include "testkit/program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using rsv1::BoxFill;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+constexpr int Q1_2014 = 14401;   // RSV-1, 2014, first quarter
+constexpr int Q2_2015 = 15402;   // RSV-1, 2015, half year
+
+// A report made as "Создать" makes it: register and header rows, then the default
+// rows of a new report (2.1 tariff "01", 2.4 basis "1", the section 6 register row).
+qint64 newReport(int period, int kor, const QString &inn)
+{
+    const qint64 nmr = db().nextId();
+    const QDate date(2000 + period / 1000 % 100, 4, 15);
+    WriteScope w(db());
+    db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, :D, :P, :K)"),
+                 {{"N", nmr}, {"D", date}, {"P", period}, {"K", kor}});
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, INN, KPP, RPFR, OKVED, TLF, KL1, KL2, OTV, FMO, "
+                                "IMO, OTO, DATP) values (:N, 'ul', 'ООО Печать', :I, '770101001', '087-105-012345', "
+                                "'62.01', '8(495)123-45-67', 5, 4, '1', 'Петров', 'Пётр', 'Петрович', 0)"),
+                 {{"N", nmr}, {"I", inn}});
+    rsv1::AddDefaultRows(nmr, period, date);
+    w.commit();
+    return nmr;
+}
+
+// Section 2.1 amounts, a section 4 row and two students with a registry record.
+void addFigures(qint64 nmr)
+{
+    db().execute(QStringLiteral("update A14RSV1A set P200N = 1000, P200M1 = 1234.56, P200M2 = 200, P200M3 = 300, "
+                                "P207G = 2, P207M1 = 2 where NMR = :N"),
+                 {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, DOP, OPS) values "
+                                "(gen_id(NMR_ID, 1), :N, '2013', '11', '1', '', 4321.09)"),
+                 {{"N", nmr}});
+    for (const char *fm : {"Студентов", "Отрядов"})
+        db().execute(QStringLiteral("insert into A14RSV1E (NME, NMR, FM, IM, OT, DOK1, DAT1, SUMN, SUM1) values "
+                                    "(gen_id(NMR_ID, 1), :N, :F, 'Семён', 'Ильич', 17, '2014-02-01', 0, 5000)"),
+                     {{"N", nmr}, {"F", QString::fromUtf8(fm)}});
+    db().execute(QStringLiteral("insert into A14RSV1F (NMF, NMR, DAT, DOK) values (gen_id(NMR_ID, 1), :N, '2014-01-20', 42)"),
+                 {{"N", nmr}});
+}
+
+// Section 6: a reporting period and a formed pack of one person.
+void addSection6(qint64 nmr, int period)
+{
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                 {{"N", nmr}, {"P", period - 100}});
+    const qint64 pack = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM, SVE, KZL, OPS, STN) "
+                                "values (:D, :N, :P, 77, 'rsv-1-6', '3', 1, 600, 132)"),
+                 {{"D", pack}, {"N", nmr}, {"P", period - 100}});
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST) values (:I, 'Шестаков', 'Иван', 'Иванович', "
+                                "'112-233-445 95')"),
+                 {{"I", ins}});
+    db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NMF, NZL, NST, FM, IM, OT) values "
+                                "(gen_id(NMR_ID, 1), :N, :P, :I, '3', :D, 1, '112-233-445 95', 'Шестаков', 'Иван', "
+                                "'Иванович')"),
+                 {{"N", nmr}, {"P", period - 100}, {"I", ins}, {"D", pack}});
+}
+
+// The register row current and the report's datasets open, as the report window has
+// them.
+void openReport(qint64 nmr)
+{
+    DataSet *reg = ARSV1_dm->qARSV1;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    TA14RSV1_dm *d = A14RSV1_dm;
+    for (DataSet *ds : {d->qA14RSV1F, d->qA14RSV1E, d->qA14RSV1D, d->qA14RSV1C, d->qA14RSV1B, d->qA14RSV1A, d->qA14RSV1}) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), nmr);
+        if (ds == d->qA14RSV1F)
+            ds->setParam(QStringLiteral("REP_"), QString());
+        ds->open();
+    }
+}
+
+QStringList arrayOf(const report::Variables &vars, const char *name)
+{
+    const report::Variables::Entry *e = vars.find(QLatin1String(name));
+    if (!e || e->value.kind != report::Value::Array)
+        return {QStringLiteral("<not an array>")};
+    QStringList out;
+    for (const report::Value &v : e->value.items)
+        out << v.toDisplay();
+    return out;
+}
+
+QString pageText(const report::PreparedPage &p)
+{
+    QStringList texts;
+    for (const report::PageItem &it : p.items)
+        if (it.kind == report::PageItem::Text && !it.text.isEmpty())
+            texts << it.text;
+    return texts.join(QLatin1Char('|'));
+}
+
+QString allText(const Tzr_pp &pp)
+{
+    QStringList pages;
+    for (const report::PreparedPage &p : pp.frxReport.pages())
+        pages << pageText(p);
+    return pages.join(QStringLiteral("\n#page\n"));
+}
+
+// Prepares the form of the open report without showing it.
+template <class Pp>
+int prepare(Pp &pp, const char *name)
+{
+    pp.ReportName = QLatin1String(name);
+    pp.ShowPreview = false;
+    pp.FormShow();
+    return pp.PageCount();
+}
+
+} // namespace
+
+class TestRsv1Print : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void boxes_data();
+    void boxes();
+    void titleVariables();
+    void otherTemplateSetsNothing();
+    void pagesWithAndWithoutSection6();
+    void noSection6RegisterRow();
+    void figuresOnThePages();
+    void form2015Prepares();
+    void packFormsThroughAdv62();
+};
+
+void TestRsv1Print::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("rsv1_print"));
+    ARSV1_dm = new TARSV1_dm(qApp);
+    A14RSV1_dm = new TA14RSV1_dm(qApp);
+    AVERTAN_dm = new TAVERTAN_dm(qApp);
+    A10ADV62_dm = new TA10ADV62_dm(qApp);
+    A14R6_dm = new TA14R6_dm(qApp);
+    // The real templates of the source tree, where the program looks for them.
+    for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62"}) {
+        const QString tpl = Tzr_pp::TemplatePath(QLatin1String(name));
+        QDir().mkpath(QFileInfo(tpl).path());
+        QFile::remove(tpl);
+        QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + QLatin1String(name) + QStringLiteral(".xml"),
+                            tpl));
+    }
+}
+
+void TestRsv1Print::init()
+{
+    db().execute(QStringLiteral("delete from ARSV1"));
+    db().execute(QStringLiteral("delete from AVERTAN"));
+    db().execute(QStringLiteral("delete from PASPO"));
+}
+
+void TestRsv1Print::cleanupTestCase()
+{
+    testkit::tearDownProgram();
+}
+
+void TestRsv1Print::boxes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<QStringList>("expected");
+    const int left = int(BoxFill::Left), zeros = int(BoxFill::RightZeros), dash = int(BoxFill::DashRight);
+    QTest::newRow("correction 1") << "1" << 3 << zeros << QStringList{"0", "0", "1"};
+    QTest::newRow("correction 12") << "12" << 3 << zeros << QStringList{"0", "1", "2"};
+    QTest::newRow("correction 0") << "0" << 3 << zeros << QStringList{"0", "0", "0"};
+    QTest::newRow("inn of ten digits") << "7701234567" << 12 << dash
+                                       << QStringList{"7", "7", "0", "1", "2", "3", "4", "5", "6", "7", "-", "-"};
+    QTest::newRow("inn of twelve digits") << "770123456789" << 12 << dash
+                                          << QStringList{"7", "7", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    QTest::newRow("inn empty") << "" << 3 << dash << QStringList{"-", "-", "-"};
+    QTest::newRow("empty st2") << "  -" << 3 << left << QStringList{" ", " ", "-"};
+    QTest::newRow("count 5") << "     5" << 6 << left << QStringList{" ", " ", " ", " ", " ", "5"};
+    QTest::newRow("shorter leaves boxes empty") << "62.01" << 8 << left << QStringList{"6", "2", ".", "0", "1", "", "", ""};
+    QTest::newRow("longer is cut") << "4951234567890123" << 15 << left
+                                   << QStringList{"4", "9", "5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1", "2"};
+    QTest::newRow("year") << "2014" << 4 << left << QStringList{"2", "0", "1", "4"};
+}
+
+void TestRsv1Print::boxes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(int, fill);
+    QFETCH(QStringList, expected);
+    QCOMPARE(rsv1::BoxChars(text, count, BoxFill(fill)), expected);
+}
+
+// The twelve variables from a stored report: correction 1, a legal entity's INN,
+// the empty sheet count of attachments, the telephone's digits.
+void TestRsv1Print::titleVariables()
+{
+    const qint64 nmr = newReport(Q1_2014, 1, QStringLiteral("7701234567"));
+    Rsv1PrintData data(nmr);
+    openReport(nmr);
+    TA14RSV1_pp pp;
+    QVERIFY(prepare(pp, "p_a14rsv1") > 0);
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    const report::Variables &s = *pp.Script;
+    QCOMPARE(arrayOf(s, "aKOR"), (QStringList{"0", "0", "1"}));
+    QCOMPARE(arrayOf(s, "aINN"), (QStringList{"7", "7", "0", "1", "2", "3", "4", "5", "6", "7", "-", "-"}));
+    QCOMPARE(arrayOf(s, "aST2"), (QStringList{" ", " ", "-"}));
+    QCOMPARE(arrayOf(s, "aST1"), (QStringList{" ", " ", " ", " ", " ", "-"}));
+    QCOMPARE(arrayOf(s, "aKL1"), (QStringList{" ", " ", " ", " ", " ", "5"}));
+    QCOMPARE(arrayOf(s, "aTLF").join(QString()), QStringLiteral("84951234567"));
+    QCOMPARE(arrayOf(s, "aTLF").size(), 15);
+    QCOMPARE(arrayOf(s, "aGOD"), (QStringList{"2", "0", "1", "4"}));
+    QCOMPARE(arrayOf(s, "aPER"), (QStringList{"3", ""}));
+    QCOMPARE(arrayOf(s, "aRPFR").join(QString()), QStringLiteral("087-105-012345"));
+    QCOMPARE(arrayOf(s, "aKPP").size(), 9);
+    QCOMPARE(arrayOf(s, "aOKVED"), (QStringList{"6", "2", ".", "0", "1", "", "", ""}));
+    // The title page prints the boxes one character each.
+    const QString title = pageText(pp.frxReport.pages().first());
+    QVERIFY2(title.contains(QStringLiteral("Номер корректировки|0|0|1|")), qPrintable(title));
+    QVERIFY(title.contains(QStringLiteral("ИНН|7|7|0|1|2|3|4|5|6|7|-|-|КПП")));
+    QVERIFY(title.contains(QStringLiteral("ООО Печать")));
+}
+
+// A preparation given the other form's template leaves the template's own values.
+void TestRsv1Print::otherTemplateSetsNothing()
+{
+    const qint64 nmr = newReport(Q2_2015, 1, QStringLiteral("7701234567"));
+    Rsv1PrintData data(nmr);
+    openReport(nmr);
+    {
+        TA14RSV1_pp pp;
+        prepare(pp, "p_a15rsv1");
+        QCOMPARE(arrayOf(*pp.Script, "aKOR"), QStringList{QStringLiteral("<not an array>")});
+        QCOMPARE(pp.Script->find(QStringLiteral("aKOR"))->value.toDisplay(), QString());
+    }
+    {
+        TA15RSV1_pp pp;
+        prepare(pp, "p_a14rsv1");
+        QCOMPARE(arrayOf(*pp.Script, "aINN"), QStringList{QStringLiteral("<not an array>")});
+        prepare(pp, "p_a15rsv1");
+        QCOMPARE(arrayOf(*pp.Script, "aKOR"), (QStringList{"0", "0", "1"}));
+    }
+}
+
+// An empty new report prints its title page and sections 1 and 2.1; section 6 data
+// adds its part; the parts of sections without data are left out.
+void TestRsv1Print::pagesWithAndWithoutSection6()
+{
+    const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
+    int without = 0;
+    {
+        Rsv1PrintData data(nmr);
+        openReport(nmr);
+        TA14RSV1_pp pp;
+        without = prepare(pp, "p_a14rsv1");
+        QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+        const QString text = allText(pp);
+        QVERIFY(text.contains(QStringLiteral("Раздел 1.")));
+        QVERIFY(text.contains(QStringLiteral("Подраздел 2.1.")));
+        for (const char *absent : {"Раздел 4.", "Раздел 5.", "Раздел 6.", "Подраздел 2.2.", "Подраздел 2.4.", "Подраздел 2.5."})
+            QVERIFY2(!text.contains(QString::fromUtf8(absent)), absent);
+    }
+    QCOMPARE(without, 3);   // title page, section 1, the tariff of 2.1
+
+    addSection6(nmr, Q1_2014);
+    Rsv1PrintData data(nmr);
+    openReport(nmr);
+    TA14RSV1_pp pp;
+    const int with = prepare(pp, "p_a14rsv1");
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    QCOMPARE(with, without + 2);   // 2.5 (the pack list) and section 6
+    const QString last = pageText(pp.frxReport.pages().last());
+    QVERIFY(last.contains(QStringLiteral("Раздел 6.")));
+    QVERIFY(last.contains(QStringLiteral("Шестаков Иван Иванович")));
+    QVERIFY(last.contains(QStringLiteral("112-233-445 95")));
+    // Page numbers in the boxes of every sheet.
+    QVERIFY(last.contains(QStringLiteral("|0|0|%1").arg(with)));
+}
+
+// Without the section 6 register row the form still prepares, with the section 6
+// part empty and the real number of pages.
+void TestRsv1Print::noSection6RegisterRow()
+{
+    const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
+    db().execute(QStringLiteral("delete from AVERTAN where NMR = :N"), {{"N", nmr}});
+    addFigures(nmr);
+    Rsv1PrintData data(nmr);
+    openReport(nmr);
+    TA14RSV1_pp pp;
+    const int pages = prepare(pp, "p_a14rsv1");
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    QCOMPARE(pages, 5);   // title, section 1, 2.1, section 4, section 5
+    QVERIFY(!allText(pp).contains(QStringLiteral("Раздел 6.")));
+}
+
+// Figures of the report on the prepared pages: a 2.1 amount with its three-month
+// sum, section 4 in dash form, the students and the registry record; after the
+// print the registry list is back in list mode and the print datasets are closed.
+void TestRsv1Print::figuresOnThePages()
+{
+    const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
+    addFigures(nmr);
+    {
+        Rsv1PrintData data(nmr);
+        openReport(nmr);
+        TA14RSV1_pp pp;
+        prepare(pp, "p_a14rsv1");
+        QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+        const QString text = allText(pp);
+        for (const char *figure : {"1234,56", "1734,56", "2734,56", "4321-09", "Студентов Семён Ильич",
+                                   "Отрядов Семён Ильич", "5000-00", "|2013|11|"})
+            QVERIFY2(text.contains(QString::fromUtf8(figure)), figure);
+        QVERIFY(text.contains(QStringLiteral("Раздел 4.")));
+        QVERIFY(text.contains(QStringLiteral("Раздел 5.")));
+    }
+    // The print's scope is over: its datasets closed, the registry list open as a list.
+    QCOMPARE(A14RSV1_dm->qA14RSV1F->param(QStringLiteral("REP_")).toString(), QString());
+    QVERIFY(A14RSV1_dm->qA14RSV1F->isActive());
+    for (DataSet *ds : {A14RSV1_dm->qP_A14RSV1B, A14R6_dm->qP_A14RZD6, A10ADV62_dm->qP_A10ADV62_1, A10ADV62_dm->qA10ADV62})
+        QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
+}
+
+// The 2015 form: its own texts and the 2.1 medical-insurance lines 213-215 from
+// P214-P216.
+void TestRsv1Print::form2015Prepares()
+{
+    const qint64 nmr = newReport(Q2_2015, 0, QStringLiteral("770123456789"));
+    db().execute(QStringLiteral("update A14RSV1A set P210M1 = 777.77, P216G = 9 where NMR = :N"), {{"N", nmr}});
+    Rsv1PrintData data(nmr);
+    openReport(nmr);
+    TA15RSV1_pp pp;
+    QCOMPARE(prepare(pp, "p_a15rsv1"), 3);
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    const QString text = allText(pp);
+    QVERIFY(text.contains(QStringLiteral("Перерасчитано страховых взносов")));
+    QVERIFY(text.contains(QStringLiteral("п.1 ч.1 ст.30")));
+    QVERIFY(!text.contains(QStringLiteral("ст.27")));
+    // Line 215 of 2015 holds the head count stored as P216.
+    const QString page = pageText(pp.frxReport.pages().at(2));
+    QVERIFY2(page.contains(QStringLiteral("215|9|")), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("777,77")));
+    QVERIFY(!page.contains(QStringLiteral("|216|")));
+}
+
+// The personal-record packs through the ADV-6-2 preparation with the datasets the
+// report window opens: the inventory, then a sheet for each pack of a form that has
+// packs.
+void TestRsv1Print::packFormsThroughAdv62()
+{
+    const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
+    db().execute(QStringLiteral("update A10ADV62 set ORG = 'ООО Печать', RPFR = '087-105-012345' where NMR = :N"),
+                 {{"N", nmr}});
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    TA10ADV62_dm *d = A10ADV62_dm;
+    const QList<DataSet *> sets{d->qA10ADV62, d->qP_A10ADV62_1, d->qP_A10ADV62_2, d->qP_A10SZV62, d->qP_A10SZV61,
+                                d->qP_A13SZV64};
+    for (DataSet *ds : sets) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), nmr);
+        ds->open();
+    }
+    {
+        // Before forming: the inventory alone, no sheet for a form without packs.
+        TA10ADV62_pp none;
+        QCOMPARE(prepare(none, "p_a14adv62"), 1);
+        QVERIFY2(none.frxReport.errors().isEmpty(), qPrintable(none.frxReport.errors().join('\n')));
+    }
+    for (int pch : {31, 32})
+        db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM, SVE, KAT, DGV, KZL, VPL, OPS, STN) "
+                                    "values (gen_id(NMR_ID, 1), :N, 13304, :C, 'szv-6-4', '2', 'НР', 'g', 1, 1500, 1500, "
+                                    "240.5)"),
+                     {{"N", nmr}, {"C", pch}});
+    for (DataSet *ds : sets) {
+        ds->close();
+        ds->open();
+    }
+    TA10ADV62_pp pp;
+    QCOMPARE(prepare(pp, "p_a14adv62"), 3);   // the inventory and the two SZV-6-4 packs
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    const QString second = pageText(pp.frxReport.pages().at(1));
+    QVERIFY(second.contains(QStringLiteral("АДВ-6-5")));
+    QVERIFY(second.contains(QStringLiteral("|31|")));
+    QVERIFY(second.contains(QStringLiteral("240,50")));
+    QVERIFY(pageText(pp.frxReport.pages().at(2)).contains(QStringLiteral("|32|")));
+    QVERIFY(!allText(pp).contains(QStringLiteral("СЗВ-6-2)")));
+    for (auto it = sets.crbegin(); it != sets.crend(); ++it)
+        (*it)->close();
+    reg->close();
+}
+
+QTEST_MAIN(TestRsv1Print)
+#include "tst_rsv1_print.moc"
