@@ -81,6 +81,7 @@ struct SectionCard {
     QStringList osnItems;           // 2.4: the basis list
     const char *duplicate = nullptr;  // the unique constraint a save may violate
     bool besideWindow = false;      // placed at the report window's left edge + 2
+    int captionWidth = 330;         // the captions' column
 };
 
 }
@@ -284,7 +285,8 @@ SectionCard section21(int form)
     return {.objectName = form == 2015 ? "A15RSV1_21_bk" : "A14RSV1_21_bk", .form = form, .row = CardRow::Tariff,
             .namePrefix = "eP", .columns = Section2Columns, .groups = Section2Groups,
             .captionHeading = "Наименование показателя", .codeHeading = "Код \nстр", .footnote = Footnote,
-            .lines = Section21Lines(form), .duplicate = "UNQ$A14RSV1A", .besideWindow = true};
+            .lines = Section21Lines(form), .duplicate = "UNQ$A14RSV1A", .besideWindow = true,
+            .captionWidth = 420};
 }
 
 SectionCard section22(int form, bool second)
@@ -292,7 +294,8 @@ SectionCard section22(int form, bool second)
     SectionCard c{.objectName = "", .form = form, .row = CardRow::Report, .namePrefix = "eP",
                   .columns = Section2Columns, .groups = Section2Groups,
                   .captionHeading = "Наименование показателя", .codeHeading = "Код \nстр",
-                  .lines = Section22Lines(second ? 230 : 220), .duplicate = "UNQ$A14RSV1", .besideWindow = true};
+                  .lines = Section22Lines(second ? 230 : 220), .duplicate = "UNQ$A14RSV1", .besideWindow = true,
+                  .captionWidth = 400};
     c.titles = {QString(), S(Law),
                 second ? S("указанных в части 2 статьи 58.3 Федерального закона от 24 июля 2009 г. № 212-ФЗ**")
                        : S("указанных в части 1 статьи 58.3 Федерального закона от 24 июля 2009 г. № 212-ФЗ*")};
@@ -307,7 +310,8 @@ SectionCard section24(int form)
     SectionCard c{.objectName = form == 2015 ? "A15RSV1_24_bk" : "A14RSV1_24_bk", .form = form,
                   .row = CardRow::Basis, .namePrefix = "eP", .columns = Section2Columns, .groups = Section2Groups,
                   .captionHeading = "Наименование показателя", .codeHeading = "Код \nстр", .footnote = Footnote,
-                  .lines = Section24Lines(), .pages = Pages24, .duplicate = "UNQ$A14RSV1B", .besideWindow = true};
+                  .lines = Section24Lines(), .pages = Pages24, .duplicate = "UNQ$A14RSV1B", .besideWindow = true,
+                  .captionWidth = 400};
     c.titles = {S(Law), S("указанных в части 2.1 статьи 58.3 Федерального закона от 24 июля 2009 г. № 212-ФЗ**")};
     c.rates = {{"lO40", "O40_G", "244", 0}, {"lV34", "V34_G", "250", 1}, {"lV33", "V33_G", "256", 2},
                {"lV32", "V32_G", "262", 3}, {"lV31", "V31_G", "268", 4}};
@@ -340,11 +344,13 @@ const SectionCard &cardOf(int form, const char *raz)
 
 // ---- the engine -----------------------------------------------------------------------
 
-const int CodeX = 335, CellX = 380, CellW = 100, Gap = 4;
+const int CellW = 100, Gap = 4, CodeW = 40, SharedW = 130;
 
 int captionLines(const char *text) { return text ? int(QByteArray(text).count('\n')) + 1 : 1; }
 int lineHeight(const CardLine &l) { return std::max(24, captionLines(l.caption) * 13 + 2); }
-int cellX(int col) { return CellX + col * (CellW + Gap); }
+// The columns: the captions, the codes, then the cells.
+int codeX(const SectionCard &c) { return c.captionWidth + 5; }
+int cellX(const SectionCard &c, int col) { return codeX(c) + CodeW + 5 + col * (CellW + Gap); }
 
 QByteArray editorName(const SectionCard &c, const CardLine &l, const CardColumn &col)
 {
@@ -389,10 +395,10 @@ Layout layoutOf(const SectionCard &c)
     Layout out;
     const CardEditable entered = EditableUnless("formed");
     if (c.row == CardRow::Tariff) {
-        out.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {60, 4, 40, 22}, .caption = "Тариф",
+        out.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {60, 4, 70, 22}, .caption = "Тариф",
                           .captionWidth = 50, .field = "TAR", .editable = entered, .picker = "tar", .hint = "Ins",
                           .style = "color: blue"});
-        out.table.append({.kind = CardKind::Label, .name = "lPRC", .at = {130, 4, 300, 22}, .field = "KAT_G",
+        out.table.append({.kind = CardKind::Label, .name = "lPRC", .at = {150, 4, 300, 22}, .field = "KAT_G",
                           .style = "color: blue"});
     }
     if (!c.osnItems.isEmpty()) {
@@ -421,7 +427,7 @@ Layout layoutOf(const SectionCard &c)
                     continue;
                 const CardColumn &column = c.columns[col];
                 const QByteArray name = editorName(c, l, column);
-                const QRect at(cellX(col), y + (h - 22) / 2, CellW, 22);
+                const QRect at(cellX(c, col), y + (h - 22) / 2, CellW, 22);
                 if (cell == 'x') {
                     out.table.append({.kind = CardKind::Text, .name = keep(name), .at = at, .editable = NotEditable});
                     out.crosses.append(name);
@@ -446,7 +452,7 @@ Layout layoutOf(const SectionCard &c)
         Q_ASSERT(i < c.lines.size());
         const int h = lineHeight(c.lines[i]);
         out.table.append({.kind = CardKind::Label, .name = r.name,
-                          .at = {cellX(0), out.lineTop[i] + (h - 22) / 2, CellW, 22}, .field = r.field,
+                          .at = {cellX(c, 0), out.lineTop[i] + (h - 22) / 2, CellW, 22}, .field = r.field,
                           .style = "color: blue"});
     }
     return out;
@@ -497,7 +503,7 @@ TA14RSV1_sec_bk::TA14RSV1_sec_bk(const SectionCard &card, QWidget *parent) : Tzr
 {
     setObjectName(QLatin1String(card.objectName));
     const Layout &lay = layoutFor(card);
-    const int width = cellX(int(card.columns.size())) + 20;
+    const int width = cellX(card, int(card.columns.size())) + 20;
     resize(std::max(width, 800), lay.bottom + (card.footnote ? 24 : 0) + 60);
     CreateEditors(lay.table);
     for (const QByteArray &x : lay.crosses)
@@ -525,12 +531,13 @@ TA14RSV1_sec_bk::TA14RSV1_sec_bk(const SectionCard &card, QWidget *parent) : Tzr
     }
     // Headings: the groups, then the columns, then the column numbers.
     const int headTop = y, headBottom = lay.top - 2;
-    label(pBlank, S(card.captionHeading), {0, headTop, CodeX - 4, headBottom - headTop}, Qt::AlignCenter)
+    const int codeLeft = codeX(card), captionRight = card.captionWidth;
+    label(pBlank, S(card.captionHeading), {0, headTop, captionRight, headBottom - headTop}, Qt::AlignCenter)
         ->setFrameShape(QFrame::Box);
-    label(pBlank, S(card.codeHeading), {CodeX, headTop, CellX - CodeX - 4, headBottom - headTop}, Qt::AlignCenter)
+    label(pBlank, S(card.codeHeading), {codeLeft, headTop, CodeW, headBottom - headTop}, Qt::AlignCenter)
         ->setFrameShape(QFrame::Box);
     for (const CardGroup &g : card.groups)
-        label(pBlank, S(g.text), {cellX(g.first), headTop + g.level * 18, g.count * (CellW + Gap) - Gap, 17},
+        label(pBlank, S(g.text), {cellX(card, g.first), headTop + g.level * 18, g.count * (CellW + Gap) - Gap, 17},
               Qt::AlignCenter)
             ->setFrameShape(QFrame::Box);
     const int numbersTop = card.numbered ? headBottom - 18 : headBottom;
@@ -540,14 +547,14 @@ TA14RSV1_sec_bk::TA14RSV1_sec_bk(const SectionCard &card, QWidget *parent) : Tzr
             return col >= g.first && col < g.first + g.count;
         });
         const int top = headTop + int(over) * 18;
-        label(pBlank, S(card.columns[col].heading), {cellX(col), top, CellW, numbersTop - top}, Qt::AlignCenter)
+        label(pBlank, S(card.columns[col].heading), {cellX(card, col), top, CellW, numbersTop - top}, Qt::AlignCenter)
             ->setFrameShape(QFrame::Box);
         if (card.numbered)
-            label(pBlank, QString::number(col + 3), {cellX(col), numbersTop, CellW, 17}, Qt::AlignCenter);
+            label(pBlank, QString::number(col + 3), {cellX(card, col), numbersTop, CellW, 17}, Qt::AlignCenter);
     }
     if (card.numbered) {
-        label(pBlank, QStringLiteral("1"), {0, numbersTop, CodeX - 4, 17}, Qt::AlignCenter);
-        label(pBlank, QStringLiteral("2"), {CodeX, numbersTop, CellX - CodeX - 4, 17}, Qt::AlignCenter);
+        label(pBlank, QStringLiteral("1"), {0, numbersTop, captionRight, 17}, Qt::AlignCenter);
+        label(pBlank, QStringLiteral("2"), {codeLeft, numbersTop, CodeW, 17}, Qt::AlignCenter);
     }
     // The lines: captions and codes; the editors of a page belong to it.
     int sharedLeft = 0;   // lines still under a shared caption
@@ -560,16 +567,16 @@ TA14RSV1_sec_bk::TA14RSV1_sec_bk(const SectionCard &card, QWidget *parent) : Tzr
         if (!l.cells) {
             made.append(label(pBlank, S(l.caption), {0, top, width, h}, Qt::AlignCenter));
         } else {
-            const int captionX = sharedLeft-- > 0 ? 130 : 0;
+            const int captionX = sharedLeft-- > 0 ? SharedW + 5 : 0;
             if (l.shared) {
                 int spanned = 0;
                 for (int k = i; k < i + l.span; ++k)
                     spanned += lineHeight(card.lines[k]) + 2;
-                made.append(label(pBlank, S(l.shared), {0, top, 125, spanned - 2}));
+                made.append(label(pBlank, S(l.shared), {0, top, SharedW, spanned - 2}));
             }
-            made.append(label(pBlank, S(l.caption), {captionX, top, CodeX - 4 - captionX, h}));
+            made.append(label(pBlank, S(l.caption), {captionX, top, captionRight - captionX, h}));
             if (l.code)
-                made.append(label(pBlank, S(l.code), {CodeX, top, CellX - CodeX - 4, h}, Qt::AlignCenter));
+                made.append(label(pBlank, S(l.code), {codeLeft, top, CodeW, h}, Qt::AlignCenter));
             for (const CardColumn &col : card.columns)
                 if (QWidget *w = pBlank->findChild<QWidget *>(QString::fromLatin1(editorName(card, l, col)),
                                                               Qt::FindDirectChildrenOnly))
