@@ -271,57 +271,49 @@ void TestRsv1Sections12::bounds_data()
 {
     QTest::addColumn<int>("form");
     QTest::addColumn<QString>("raz");
-    QTest::addColumn<QString>("editor");
-    QTest::addColumn<QString>("bounds");   // "min max decimals entered|computed"
-    const QString money12 = QStringLiteral("0.00 999999999.99 2 entered"), money11 = QStringLiteral("0.00 99999999.99 2 entered");
-    const QString neg12 = QStringLiteral("-99999999.00 999999999.99 2 entered");
-    const QString computed12 = QStringLiteral("0.00 999999999.99 2 computed"),
-                  computed11 = QStringLiteral("0.00 99999999.99 2 computed");
-    const QString persons = QStringLiteral("0.00 999999.00 0 entered");
-    QTest::newRow("2014 1: opening balance") << 2014 << "10" << "e100PS" << neg12;
-    QTest::newRow("2014 1: opening balance, medical") << 2014 << "10" << "e100MS" << neg12;
-    QTest::newRow("2014 1: paid at the start") << 2014 << "10" << "e14NPS" << money12;
-    QTest::newRow("2015 1: paid at the start") << 2015 << "10" << "e14NPS" << neg12;
-    QTest::newRow("2015 1: paid at the start, medical") << 2015 << "10" << "e14NMS" << neg12;
-    QTest::newRow("2014 1: paid, month 1") << 2014 << "10" << "e141PS" << neg12;
-    QTest::newRow("2014 1: paid, month 1, insurance") << 2014 << "10" << "e141ST" << money12;
-    QTest::newRow("2015 1: paid, month 3") << 2015 << "10" << "e143D2" << money12;
-    QTest::newRow("2014 1: paid in total") << 2014 << "10" << "e140PS" << computed12;
-    QTest::newRow("2015 1: balance") << 2015 << "10" << "e150MS" << computed12;
-    QTest::newRow("2014 2.1: payments, opening") << 2014 << "21" << "eP200N" << money12;
-    QTest::newRow("2014 2.1: payments, total") << 2014 << "21" << "eP2003" << computed12;
-    QTest::newRow("2014 2.1: payments, month 1") << 2014 << "21" << "eP2004" << money11;
-    QTest::newRow("2014 2.1: base, month 3") << 2014 << "21" << "eP2046" << computed11;
-    QTest::newRow("2014 2.1: persons") << 2014 << "21" << "eP2073" << persons;
-    QTest::newRow("2014 2.1: above the limit, month 2") << 2014 << "21" << "eP2085" << persons;
-    QTest::newRow("2014 2.1: medical above the limit") << 2014 << "21" << "eP213N" << money12;
-    QTest::newRow("2015 2.1: medical persons") << 2015 << "21" << "eP2153" << persons;
-    QTest::newRow("2015 2.1: medical contributions") << 2015 << "21" << "eP2146" << computed11;
-    QTest::newRow("2014 2.2: payments, opening") << 2014 << "22" << "eP220N" << money12;
-    QTest::newRow("2014 2.2: base") << 2014 << "22" << "eP2233" << computed12;
-    QTest::newRow("2015 2.2: persons, month 1") << 2015 << "22" << "eP2254" << persons;
-    QTest::newRow("2014 2.3: exempt, month 3") << 2014 << "23" << "eP2316" << money11;
-    QTest::newRow("2015 2.3: contributions") << 2015 << "23" << "eP2343" << computed12;
-    QTest::newRow("2014 2.4: О4 payments") << 2014 << "24" << "eP240N" << money12;
-    QTest::newRow("2015 2.4: В3.1 persons") << 2015 << "24" << "eP2693" << persons;
-    QTest::newRow("2015 2.4: В3.3 contributions") << 2015 << "24" << "eP2564" << computed11;
+    QTest::addColumn<QStringList>("editors");   // "name min max decimals entered|computed"
+    auto cell = [](const char *name, const char *bounds) { return QLatin1String(name) + QLatin1Char(' ') + QLatin1String(bounds); };
+    const char *money12 = "0.00 999999999.99 2 entered", *money11 = "0.00 99999999.99 2 entered";
+    const char *neg12 = "-99999999.00 999999999.99 2 entered";
+    const char *computed12 = "0.00 999999999.99 2 computed", *computed11 = "0.00 99999999.99 2 computed";
+    const char *persons = "0.00 999999.00 0 entered";
+    QTest::newRow("2014 1") << 2014 << "10"
+                            << QStringList{cell("e100PS", neg12), cell("e100MS", neg12), cell("e14NPS", money12),
+                                           cell("e141PS", neg12), cell("e141ST", money12), cell("e140PS", computed12)};
+    QTest::newRow("2015 1") << 2015 << "10"
+                            << QStringList{cell("e14NPS", neg12), cell("e14NMS", neg12), cell("e143D2", money12),
+                                           cell("e150MS", computed12)};
+    QTest::newRow("2014 2.1") << 2014 << "21"
+                              << QStringList{cell("eP200N", money12), cell("eP2003", computed12), cell("eP2004", money11),
+                                             cell("eP2046", computed11), cell("eP2073", persons), cell("eP2085", persons),
+                                             cell("eP213N", money12)};
+    QTest::newRow("2015 2.1") << 2015 << "21" << QStringList{cell("eP2153", persons), cell("eP2146", computed11)};
+    QTest::newRow("2014 2.2") << 2014 << "22" << QStringList{cell("eP220N", money12), cell("eP2233", computed12)};
+    QTest::newRow("2015 2.2") << 2015 << "22" << QStringList{cell("eP2254", persons)};
+    QTest::newRow("2014 2.3") << 2014 << "23" << QStringList{cell("eP2316", money11)};
+    QTest::newRow("2015 2.3") << 2015 << "23" << QStringList{cell("eP2343", computed12)};
+    QTest::newRow("2014 2.4") << 2014 << "24" << QStringList{cell("eP240N", money12)};
+    QTest::newRow("2015 2.4") << 2015 << "24" << QStringList{cell("eP2693", persons), cell("eP2564", computed11)};
 }
 
 void TestRsv1Sections12::bounds()
 {
     QFETCH(int, form);
     QFETCH(QString, raz);
-    QFETCH(QString, editor);
-    QFETCH(QString, bounds);
+    QFETCH(QStringList, editors);
     makeReport(form);
-    when<TA14RSV1_sec_bk>([editor, bounds](TA14RSV1_sec_bk *bk) {
-        auto *e = find<TZRNumberEditEh>(bk, editor);
-        QVERIFY2(e, qPrintable(editor));
-        QCOMPARE(QStringLiteral("%1 %2 %3 %4")
-                     .arg(e->MinValue->toString(2, QLatin1Char('.')), e->MaxValue->toString(2, QLatin1Char('.')))
-                     .arg(e->decimalPlaces())
-                     .arg(e->focusPolicy() == Qt::StrongFocus && !e->isReadOnlyEdit() ? "entered" : "computed"),
-                 bounds);
+    when<TA14RSV1_sec_bk>([editors](TA14RSV1_sec_bk *bk) {
+        QStringList seen;
+        for (const QString &expected : editors) {
+            const QString name = expected.section(QLatin1Char(' '), 0, 0);
+            auto *e = find<TZRNumberEditEh>(bk, name);
+            QVERIFY2(e, qPrintable(name));
+            seen << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(name, e->MinValue->toString(2, QLatin1Char('.')), e->MaxValue->toString(2, QLatin1Char('.')))
+                        .arg(e->decimalPlaces())
+                        .arg(e->focusPolicy() == Qt::StrongFocus && !e->isReadOnlyEdit() ? "entered" : "computed");
+        }
+        QCOMPARE(seen, editors);
         QVERIFY(bk->bSave->isVisible());
         QVERIFY(!bk->bCancel->isVisible());
         QTest::keyClick(bk, Qt::Key_Escape);
