@@ -4,6 +4,7 @@
 #include "core/zrcontrols.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/fieldlink.h"
 
 #include <QSet>
 
@@ -220,4 +221,15 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
             break;
         }
     }
+}
+
+void FollowComputedFields(Tzr_bk *card)
+{
+    QObject::connect(card->DataSet, &::DataSet::fieldChanged, card, [card](Field *changed) {
+        if (changed && changed->isCalculated())
+            return;
+        for (FieldDataLink *link : card->pBlank->findChildren<FieldDataLink *>())
+            if (Field *f = link->field(); f && f->isCalculated())
+                FieldDataLink::refreshAll(link->parent());
+    });
 }

@@ -92,3 +92,8 @@ public:
 private:
     QString m_message;
 };
+
+class Tzr_bk;
+// Keeps the card's editors of computed fields showing what the edited row computes
+// as its other fields change (the links of computed fields hear nothing of it).
+void FollowComputedFields(Tzr_bk *card);

@@ -379,17 +379,6 @@ bool RsvReportFormed()
            && ARSV_dm->qARSV->fieldByName(S("STS"))->asString().trimmed() == S("*");
 }
 
-void FollowComputedFields(Tzr_bk *card)
-{
-    QObject::connect(card->DataSet, &::DataSet::fieldChanged, card, [card](Field *changed) {
-        if (changed && changed->isCalculated())
-            return;
-        for (FieldDataLink *link : card->pBlank->findChildren<FieldDataLink *>())
-            if (Field *f = link->field(); f && f->isCalculated())
-                FieldDataLink::refreshAll(link->parent());
-    });
-}
-
 bool ShowRsvSectionCard(const QString &raz, QWidget *control)
 {
     static const QHash<QString, void (*)(QWidget *)> cards = {

@@ -90,10 +90,6 @@ public:
 // Whether the register's current report is formed (its cards are read only then).
 bool RsvReportFormed();
 
-// Keeps the card's editors of computed fields showing what the edited row computes
-// as its other fields change (the links of computed fields hear nothing of it).
-void FollowComputedFields(Tzr_bk *card);
-
 // Shows the card of a section-list line ("1", "1P02", "1P03", "1P05", "1P06",
 // "1P07") over `control`; false for a line without one.
 bool ShowRsvSectionCard(const QString &raz, QWidget *control);

@@ -2,6 +2,7 @@
 
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_doc.h"
+#include "rsv1/a14/a14rsv1_sec12_bk.h"
 #include "rsv1/a14r6a_fm.h"
 #include "rsv1/a15/a15rsv1_bk.h"
 #include "rsv1/arsv1_mf.h"
@@ -25,4 +26,6 @@ void RegisterRsv1Family()
                                      .NewReport = rsv1::CreateRsv1Report2015});
     // The report windows of both forms and the 2014 form's card.
     RegisterRsv1ReportWindows();
+    // The cards of sections 1 and 2 of both forms, opened from the report windows.
+    rsv1::RegisterSection12Cards();
 }
