@@ -14,6 +14,7 @@
 #include "personified/a02szvkb_dok.h"
 #include "personified/avertan_dialogs.h"
 #include "platform/db/database.h"
+#include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -35,30 +36,6 @@
 namespace {
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-QAction *newAction(QWidget *w)
-{
-    auto *a = new QAction(w);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    w->addAction(a);
-    return a;
-}
-
-QToolButton *tool(QToolBar *bar, const char *name)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    bar->addWidget(b);
-    return b;
-}
-
-void reopenMenu(int modifier, int key, int downs)
-{
-    SendKeyDown(modifier);
-    SendKeyStrokes(key, 1);
-    SendKeyUp(modifier);
-    SendKeyStrokes(Qt::Key_Down, downs);
-}
 
 MemTable *documentList(QObject *owner)
 {
@@ -112,15 +89,15 @@ TA02SZVKA_fm::TA02SZVKA_fm(QWidget *owner, ::DataSet *reg) : TCustom_fm(owner), 
     top->setContentsMargins(2, 2, 2, 2);
     tb1 = new QToolBar(p1);
     tb2 = new QToolBar(p1);
-    tbIns = tool(tb1, "tbIns");
-    tbOpe = tool(tb1, "tbOpe");
-    tbDel = tool(tb1, "tbDel");
-    tbPrn = tool(tb1, "tbPrn");
-    tbRab = tool(tb1, "tbRab");
-    tbSve = tool(tb1, "tbSve");
-    tbPch = tool(tb1, "tbPch");
-    tbLeft = tool(tb2, "tbLeft");
-    tbRigh = tool(tb2, "tbRigh");
+    tbIns = NewToolButton(tb1, "tbIns");
+    tbOpe = NewToolButton(tb1, "tbOpe");
+    tbDel = NewToolButton(tb1, "tbDel");
+    tbPrn = NewToolButton(tb1, "tbPrn");
+    tbRab = NewToolButton(tb1, "tbRab");
+    tbSve = NewToolButton(tb1, "tbSve");
+    tbPch = NewToolButton(tb1, "tbPch");
+    tbLeft = NewToolButton(tb2, "tbLeft");
+    tbRigh = NewToolButton(tb2, "tbRigh");
     top->addWidget(tb1);
     lFilter = new QLabel(p1);
     lFilter->setObjectName(QStringLiteral("lFilter"));
@@ -161,7 +138,7 @@ TA02SZVKA_fm::TA02SZVKA_fm(QWidget *owner, ::DataSet *reg) : TCustom_fm(owner), 
     pmRab = new QMenu(this);
     pmSve = new QMenu(this);
     for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aRab, &aSve, &aPch, &aLeft, &aRigh})
-        *a = newAction(this);
+        *a = NewWindowAction(this);
     miPrn = pmPrn->addAction(QStringLiteral("Сведения, передаваемые в ПФР"));
     connect(miPrn, &QAction::triggered, this, [this] { PrintExecute(); });
     miCard = pmRab->addAction(QStringLiteral("Карточка"));
@@ -529,7 +506,7 @@ void TA02SZVKA_fm::FormBatches()
         FillList(CurrentIns());
     });
     UpdateState();
-    reopenMenu(Qt::Key_Alt, Qt::Key_O, 1);
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 1);
 }
 
 void TA02SZVKA_fm::PrintExecute()
@@ -542,7 +519,7 @@ void TA02SZVKA_fm::PrintExecute()
             pp.exec();
         });
     }
-    reopenMenu(Qt::Key_Control, Qt::Key_P, 1);
+    ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
 void TA02SZVKA_fm::ExportExecute()
@@ -554,7 +531,7 @@ void TA02SZVKA_fm::ExportExecute()
             ShowBook(bk, 0, g, nullptr);
         });
     }
-    reopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
 void TA02SZVKA_fm::CardExecute()
@@ -588,7 +565,7 @@ TA02SZVKD_fm::TA02SZVKD_fm(QWidget *owner) : TCustom_fm(owner)
     g->setObjectName(QStringLiteral("g"));
     root->addWidget(g, 1);
     for (QAction **a : {&aEsc, &aEnt, &aLeft, &aRigh})
-        *a = newAction(this);
+        *a = NewWindowAction(this);
 }
 
 void TA02SZVKD_fm::showEvent(QShowEvent *e)

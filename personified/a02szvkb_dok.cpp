@@ -11,6 +11,7 @@
 #include "personified/a02szvk_ops.h"
 #include "personified/a02szvkc_bk.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -36,22 +37,6 @@ bool formed()
 {
     ::DataSet *r = AVERTAN_dm ? AVERTAN_dm->qAVERTAN : nullptr;
     return r && r->isActive() && !r->isEmpty() && r->value(QStringLiteral("STS")).toString() == QLatin1String("*");
-}
-
-QAction *newAction(QWidget *w)
-{
-    auto *a = new QAction(w);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    w->addAction(a);
-    return a;
-}
-
-QToolButton *tool(QToolBar *bar, const char *name)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    bar->addWidget(b);
-    return b;
 }
 
 void refuseClosed(QWidget *control)
@@ -192,9 +177,9 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TCustom_fm(o
     root->addWidget(lFIO);
     root->addWidget(lNST);
     tb1 = new QToolBar(this);
-    tbIns = tool(tb1, "tbIns");
-    tbOpe = tool(tb1, "tbOpe");
-    tbDel = tool(tb1, "tbDel");
+    tbIns = NewToolButton(tb1, "tbIns");
+    tbOpe = NewToolButton(tb1, "tbOpe");
+    tbDel = NewToolButton(tb1, "tbDel");
     root->addWidget(tb1);
     g = new DBGrid(this);
     g->setObjectName(QStringLiteral("g"));
@@ -207,7 +192,7 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TCustom_fm(o
     root->addWidget(p2);
     pmGrid = new QMenu(this);
     for (QAction **a : {&aOgl, &aEsc, &aEnt, &aIns, &aOpe, &aDel, &aAll})
-        *a = newAction(this);
+        *a = NewWindowAction(this);
     g->installEventFilter(this);
 }
 
@@ -483,12 +468,12 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TCustom_fm(owner)
     root->addWidget(eP15);
     root->addWidget(eORG);
     tb1 = new QToolBar(this);
-    tbIns = tool(tb1, "tbIns");
-    tbOpe = tool(tb1, "tbOpe");
-    tbDel = tool(tb1, "tbDel");
-    tbDop = tool(tb1, "tbDop");
-    tbLeft = tool(tb1, "tbLeft");
-    tbRigh = tool(tb1, "tbRigh");
+    tbIns = NewToolButton(tb1, "tbIns");
+    tbOpe = NewToolButton(tb1, "tbOpe");
+    tbDel = NewToolButton(tb1, "tbDel");
+    tbDop = NewToolButton(tb1, "tbDop");
+    tbLeft = NewToolButton(tb1, "tbLeft");
+    tbRigh = NewToolButton(tb1, "tbRigh");
     root->addWidget(tb1);
     g = new DBGrid(this);
     g->setObjectName(QStringLiteral("g"));
@@ -501,7 +486,7 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TCustom_fm(owner)
     root->addWidget(p2);
     pmGrid = new QMenu(this);
     for (QAction **a : {&aOgl, &aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh, &aAll})
-        *a = newAction(this);
+        *a = NewWindowAction(this);
     g->installEventFilter(this);
 }
 

@@ -224,8 +224,9 @@ BEGIN
   DO SUSPEND;
 END^
 
-/* Every line of one organisation: each period, followed by its additional
-   lines. */
+/* Every line of one organisation: each period (by first day, then key, as
+   P_A02SZVKC) followed by its additional lines (by key, as P_A02SZVKCA). One
+   select: a period's additional lines sort under the period's own keys. */
 CREATE PROCEDURE A02SZVKC_SEL (NMB_ INTEGER)
 RETURNS (
   NMC INTEGER, NMB INTEGER, NCC INTEGER, DLG VARCHAR(100), DAT1 DATE, DAT2 DATE, P14 VARCHAR(4),
@@ -233,20 +234,16 @@ RETURNS (
   P12C SMALLINT, P10 VARCHAR(10), P13 VARCHAR(8), P13V VARCHAR(1), P13A SMALLINT, P13B SMALLINT,
   P13C SMALLINT, P13D SMALLINT, P13E NUMERIC(5,2))
 AS
-DECLARE VARIABLE K INTEGER;
 BEGIN
-  FOR SELECT * FROM P_A02SZVKC(:NMB_)
+  FOR SELECT C.NMC, C.NMB, C.NCC, C.DLG, C.DAT1, C.DAT2, C.P14, C.P14A, C.P11, C.P11A, C.P12, C.P12A,
+             C.P12B, C.P12C, C.P10, C.P13, C.P13V, C.P13A, C.P13B, C.P13C, C.P13D, C.P13E
+      FROM A02SZVKC C LEFT JOIN A02SZVKC P ON P.NMC = C.NCC
+      WHERE C.NMB = :NMB_
+      ORDER BY IIF(C.NCC IS NULL, C.DAT1, P.DAT1) NULLS FIRST, IIF(C.NCC IS NULL, C.NMC, C.NCC),
+               C.NCC NULLS FIRST, C.NMC
       INTO :NMC, :NMB, :NCC, :DLG, :DAT1, :DAT2, :P14, :P14A, :P11, :P11A, :P12, :P12A, :P12B, :P12C,
            :P10, :P13, :P13V, :P13A, :P13B, :P13C, :P13D, :P13E
-  DO
-  BEGIN
-    SUSPEND;
-    K = NMC;
-    FOR SELECT * FROM P_A02SZVKCA(:K)
-        INTO :NMC, :NMB, :NCC, :DLG, :DAT1, :DAT2, :P14, :P14A, :P11, :P11A, :P12, :P12A, :P12B, :P12C,
-             :P10, :P13, :P13V, :P13A, :P13B, :P13C, :P13D, :P13E
-    DO SUSPEND;
-  END
+  DO SUSPEND;
 END^
 
 /* Every organisation of a report's documents (NMA with it), in the order of
@@ -263,7 +260,8 @@ BEGIN
 END^
 
 /* Every line of a report's organisations, in the order of A02SZVKC_SEL within
-   each organisation: one read for a whole report. */
+   each organisation, the organisations as A02SZVKB_ALL: one read for a whole
+   report. */
 CREATE PROCEDURE A02SZVKC_ALL (NMR_ INTEGER)
 RETURNS (
   NMC INTEGER, NMB INTEGER, NCC INTEGER, DLG VARCHAR(100), DAT1 DATE, DAT2 DATE, P14 VARCHAR(4),
@@ -271,16 +269,19 @@ RETURNS (
   P12C SMALLINT, P10 VARCHAR(10), P13 VARCHAR(8), P13V VARCHAR(1), P13A SMALLINT, P13B SMALLINT,
   P13C SMALLINT, P13D SMALLINT, P13E NUMERIC(5,2))
 AS
-DECLARE VARIABLE K INTEGER;
 BEGIN
-  FOR SELECT B.NMB FROM A02SZVKB B JOIN A02SZVKA A ON A.NMA = B.NMA
-      WHERE A.NMR = :NMR_ ORDER BY B.NMA, B.NMB
-      INTO :K
-  DO
-    FOR SELECT * FROM A02SZVKC_SEL(:K)
-        INTO :NMC, :NMB, :NCC, :DLG, :DAT1, :DAT2, :P14, :P14A, :P11, :P11A, :P12, :P12A, :P12B, :P12C,
-             :P10, :P13, :P13V, :P13A, :P13B, :P13C, :P13D, :P13E
-    DO SUSPEND;
+  FOR SELECT C.NMC, C.NMB, C.NCC, C.DLG, C.DAT1, C.DAT2, C.P14, C.P14A, C.P11, C.P11A, C.P12, C.P12A,
+             C.P12B, C.P12C, C.P10, C.P13, C.P13V, C.P13A, C.P13B, C.P13C, C.P13D, C.P13E
+      FROM A02SZVKA A
+      JOIN A02SZVKB B ON B.NMA = A.NMA
+      JOIN A02SZVKC C ON C.NMB = B.NMB
+      LEFT JOIN A02SZVKC P ON P.NMC = C.NCC
+      WHERE A.NMR = :NMR_
+      ORDER BY B.NMA, B.NMB, IIF(C.NCC IS NULL, C.DAT1, P.DAT1) NULLS FIRST, IIF(C.NCC IS NULL, C.NMC, C.NCC),
+               C.NCC NULLS FIRST, C.NMC
+      INTO :NMC, :NMB, :NCC, :DLG, :DAT1, :DAT2, :P14, :P14A, :P11, :P11A, :P12, :P12A, :P12B, :P12C,
+           :P10, :P13, :P13V, :P13A, :P13B, :P13C, :P13D, :P13E
+  DO SUSPEND;
 END^
 
 /* Rows printed under a period on the SZV-K form, each the line itself when it

@@ -18,6 +18,7 @@
 #include "personified/a02szvk_pp.h"
 #include "personified/a02szvka_fm.h"
 #include "personified/a02szvkb_dok.h"
+#include "personified/a02szvkc_bk.h"
 #include "personified/a10adv62_dm.h"
 #include "personified/a11szv63_dm.h"
 #include "personified/avertan_dialogs.h"
@@ -130,6 +131,7 @@ private slots:
     void unformAndFormAgain();
     void formingFailureLeavesNoPack();
     void reportWindowListsAndForms();
+    void documentThroughTheWindows();
     void multiDeleteIsOneTransaction();
     void exportThroughDialog_data();
     void exportThroughDialog();
@@ -321,6 +323,77 @@ void TestSzvk::reportWindowListsAndForms()
     w.exec();
 }
 
+// Ins on an employee: the document window on the new document, an organisation
+// through its window, a period through its card (a last day in 2002 refused with its
+// message, then saved), a second period proposed from the day after; an additional
+// line with no code refused ("Нет данных"). Everything is written; the list shows it.
+void TestSzvk::documentThroughTheWindows()
+{
+    const qint64 ivanov = employee(QStringLiteral("Иванов"));
+    Tzr_dlgAnswers answers;
+    const auto card = [&](const std::function<void(TA02SZVKC_bk *)> &fill) {
+        when<TA02SZVKC_bk>([fill](TA02SZVKC_bk *bk) { fill(bk); });
+    };
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ivanov));
+        when<TA02SZVKB_dok>([&](TA02SZVKB_dok *dok) {
+            QCOMPARE(A02SZVK_dm->qA02SZVKA->state(), DataSet::Insert);
+            when<TA02SZVKC_dok>([&](TA02SZVKC_dok *org) {
+                A02SZVK_dm->qA02SZVKB->setValue("ORG", QStringLiteral("Завод & сыновья"));
+                A02SZVK_dm->qA02SZVKB->setValue("P15", QStringLiteral("РАБ"));
+                card([&](TA02SZVKC_bk *bk) {
+                    bk->DataSet->setValue("DAT2", QDate(2002, 1, 1));
+                    bk->DataSet->setValue("DAT1", QDate(1995, 1, 1));
+                    bk->aSave->trigger();
+                    QVERIFY(bk->isVisible());
+                    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("\"период по\" > \"31.12.2001\""));
+                    bk->DataSet->setValue("DAT2", QDate(1998, 6, 15));
+                    bk->aSave->trigger();
+                });
+                org->aInsExecute();
+                QCOMPARE(org->DataSet->recordCount(), 1);
+                card([&](TA02SZVKC_bk *bk) {
+                    QCOMPARE(bk->DataSet->value("DAT1").toDate(), QDate(1998, 6, 16));
+                    bk->aCancel->trigger();
+                });
+                org->aInsExecute();
+                card([&](TA02SZVKC_bk *bk) {
+                    QVERIFY(bk->windowTitle().endsWith(QStringLiteral("[ДопСвед]")));
+                    bk->DataSet->setValue("P14", QStringLiteral("РКС"));
+                    bk->aSave->trigger();
+                    QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Нет данных"));
+                    bk->DataSet->setValue("P13", QStringLiteral("ВЛ"));
+                    bk->DataSet->setValue("P13V", QStringLiteral("m"));
+                    bk->DataSet->setValue("P13A", 3);
+                    bk->DataSet->setValue("P13B", 7);
+                    bk->aSave->trigger();
+                });
+                org->DataSet->first();
+                org->aDopExecute();
+                QCOMPARE(org->DataSet->recordCount(), 2);
+                org->close();
+            });
+            dok->aInsExecute();
+            QCOMPARE(dok->mOrg->recordCount(), 1);
+            QCOMPARE(dok->mOrg->value("PER").toString(), QStringLiteral("-"));
+            QCOMPARE(dok->mOrg->value("VL_G").toString(), QStringLiteral("*"));
+            dok->close();
+        });
+        w->aInsExecute();
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ivanov));
+        QCOMPARE(w->mDoc->value("STG_G").toString(), QStringLiteral("3 лет 5 мес 15 дни"));
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    const QVariantMap p{{"I", ivanov}};
+    QCOMPARE(count("select count(*) from A02SZVKA where INS = :I and SVE = '3'", p), 1);
+    QCOMPARE(scalar("select list(X, ',') from (select coalesce(cast(C.DAT1 as varchar(10)), '-') || ' ' || C.P13A "
+                    "|| C.P13B || C.P13V as X from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
+                    "join A02SZVKA A on A.NMA = B.NMA where A.INS = :I order by C.NMC)", p).toString(),
+             QStringLiteral("1995-01-01 00d,- 07m"));
+}
+
 // Marking every organisation and deleting: one the database refuses keeps all of them
 // and says "Запрет"; without the refusal all three go.
 void TestSzvk::multiDeleteIsOneTransaction()
@@ -373,20 +446,24 @@ void TestSzvk::multiDeleteIsOneTransaction()
 void TestSzvk::exportThroughDialog_data()
 {
     QTest::addColumn<QString>("nst");
+    QTest::addColumn<QString>("godp");
     QTest::addColumn<bool>("form");
     QTest::addColumn<QString>("text2");
     QTest::addColumn<int>("files");
-    QTest::newRow("written") << "112-233-445 95" << true << "Файлы созданы" << 2;
-    QTest::newRow("refused") << "11223344595" << true << "= Запрет =" << 0;
-    QTest::newRow("no packs") << "112-233-445 95" << false << "= Запрет =" << 0;
+    QTest::newRow("written") << "112-233-445 95" << "2012" << true << "Файлы созданы" << 2;
+    QTest::newRow("SNILS refused") << "11223344595" << "2012" << true << "= Запрет =" << 0;
+    QTest::newRow("year refused") << "112-233-445 95" << "12" << true << "= Запрет =" << 0;
+    QTest::newRow("no packs") << "112-233-445 95" << "2012" << false << "= Запрет =" << 0;
 }
 
 void TestSzvk::exportThroughDialog()
 {
     QFETCH(QString, nst);
+    QFETCH(QString, godp);
     QFETCH(bool, form);
     QFETCH(QString, text2);
     QFETCH(int, files);
+    db().execute("update AVERTAN set GODP = :G where NMR = :N", {{"G", godp}, {"N", nmr}});
     const qint64 ivanov = employee(QStringLiteral("Иванов"));
     document(nmr, ivanov);
     document(nmr, employee(QStringLiteral("Петров")), QStringLiteral("2"));
