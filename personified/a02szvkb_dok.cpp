@@ -127,9 +127,54 @@ QList<qint64> MarkedKeys(DBGrid *grid, const QString &key)
     return keys;
 }
 
+// --- a header and the list under it ------------------------------------------------
+
+TSzvkHeaderList::TSzvkHeaderList(QWidget *owner) : TCustom_fm(owner) {}
+
+void TSzvkHeaderList::PostHeader()
+{
+    ::DataSet *h = Header();
+    if (h->isEditing())
+        h->post();
+}
+
+bool TSzvkHeaderList::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == g && e->type() == QEvent::FocusIn)
+        PostHeader();
+    return TCustom_fm::eventFilter(o, e);
+}
+
+void TSzvkHeaderList::Run(const std::function<void()> &command)
+{
+    RunWithActionsDisabled(this, CommandActions(), p2, [this, command] {
+        PostHeader();
+        command();
+    });
+}
+
+void TSzvkHeaderList::aEscExecute()
+{
+    if (g->hasFocus() || Header()->state() == DataSet::Insert) {
+        close();
+        return;
+    }
+    g->setFocus();
+}
+
+void TSzvkHeaderList::closeEvent(QCloseEvent *e)
+{
+    ::DataSet *h = Header();
+    if (h->state() == DataSet::Insert)
+        h->cancel();
+    else if (h->isEditing())
+        h->post();
+    TCustom_fm::closeEvent(e);
+}
+
 // --- the document -------------------------------------------------------------------
 
-TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TCustom_fm(owner), Nma(nma)
+TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TSzvkHeaderList(owner), Nma(nma)
 {
     setObjectName(QStringLiteral("A02SZVKB_dok"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -345,51 +390,23 @@ void TA02SZVKB_dok::FillList(const QVariant &nmb)
     mOrg->enableControls();
 }
 
-void TA02SZVKB_dok::PostDocument()
+::DataSet *TA02SZVKB_dok::Header() const
 {
-    ::DataSet *a = A02SZVK_dm->qA02SZVKA;
-    if (a->isEditing())
-        a->post();
+    return A02SZVK_dm->qA02SZVKA;
 }
 
-bool TA02SZVKB_dok::eventFilter(QObject *o, QEvent *e)
+QList<QAction *> TA02SZVKB_dok::CommandActions() const
 {
-    if (o == g && e->type() == QEvent::FocusIn)
-        PostDocument();
-    return TCustom_fm::eventFilter(o, e);
-}
-
-void TA02SZVKB_dok::Run(const std::function<void()> &command)
-{
-    RunWithActionsDisabled(this, {aIns, aOpe, aDel, aEnt, aAll}, p2, [this, command] {
-        PostDocument();
-        command();
-    });
-}
-
-void TA02SZVKB_dok::aEscExecute()
-{
-    if (g->hasFocus() || A02SZVK_dm->qA02SZVKA->state() == DataSet::Insert) {
-        close();
-        return;
-    }
-    g->setFocus();
-}
-
-void TA02SZVKB_dok::closeEvent(QCloseEvent *e)
-{
-    ::DataSet *a = A02SZVK_dm->qA02SZVKA;
-    if (a->state() == DataSet::Insert)
-        a->cancel();
-    else if (a->isEditing())
-        a->post();
-    TCustom_fm::closeEvent(e);
+    return {aIns, aOpe, aDel, aEnt, aAll};
 }
 
 void TA02SZVKB_dok::OpenOrganisation()
 {
-    TA02SZVKC_dok dok(this);
-    dok.exec();
+    {
+        TA02SZVKC_dok dok(this);
+        dok.exec();
+    }
+    A02SZVK_dm->qA02SZVKC->close();
 }
 
 void TA02SZVKB_dok::aInsExecute()
@@ -450,7 +467,7 @@ void TA02SZVKB_dok::aDelExecute()
 
 // --- the organisation ---------------------------------------------------------------
 
-TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TCustom_fm(owner)
+TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TSzvkHeaderList(owner)
 {
     setObjectName(QStringLiteral("A02SZVKC_dok"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -562,46 +579,14 @@ void TA02SZVKC_dok::FormShow()
         eP15->setFocus();
 }
 
-void TA02SZVKC_dok::PostOrganisation()
+::DataSet *TA02SZVKC_dok::Header() const
 {
-    ::DataSet *b = A02SZVK_dm->qA02SZVKB;
-    if (b->isEditing())
-        b->post();
+    return A02SZVK_dm->qA02SZVKB;
 }
 
-bool TA02SZVKC_dok::eventFilter(QObject *o, QEvent *e)
+QList<QAction *> TA02SZVKC_dok::CommandActions() const
 {
-    if (o == g && e->type() == QEvent::FocusIn)
-        PostOrganisation();
-    return TCustom_fm::eventFilter(o, e);
-}
-
-void TA02SZVKC_dok::Run(const std::function<void()> &command)
-{
-    RunWithActionsDisabled(this, {aIns, aOpe, aDel, aDop, aAll}, p2, [this, command] {
-        PostOrganisation();
-        command();
-    });
-}
-
-void TA02SZVKC_dok::aEscExecute()
-{
-    if (g->hasFocus() || A02SZVK_dm->qA02SZVKB->state() == DataSet::Insert) {
-        close();
-        return;
-    }
-    g->setFocus();
-}
-
-void TA02SZVKC_dok::closeEvent(QCloseEvent *e)
-{
-    ::DataSet *b = A02SZVK_dm->qA02SZVKB;
-    if (b->state() == DataSet::Insert)
-        b->cancel();
-    else if (b->isEditing())
-        b->post();
-    A02SZVK_dm->qA02SZVKC->close();
-    TCustom_fm::closeEvent(e);
+    return {aIns, aOpe, aDel, aDop, aAll};
 }
 
 void TA02SZVKC_dok::ShowCard()

@@ -18,7 +18,29 @@ class TZRComboBoxEh;
 class TZREditEh;
 class TZRNumberEditEh;
 
-class TA02SZVKB_dok : public TCustom_fm {
+// A window over one row being edited (a document, an organisation: its header) and
+// the list of rows under it: entering the list or running a command posts the header
+// first; Esc from the header moves to the list, from the list (or while the header
+// is new) closes; closing discards a header still new and posts one being edited.
+class TSzvkHeaderList : public TCustom_fm {
+    Q_OBJECT
+public:
+    explicit TSzvkHeaderList(QWidget *owner);
+    DBGrid *g = nullptr;
+    QWidget *p2 = nullptr;
+    void aEscExecute();
+
+protected:
+    virtual ::DataSet *Header() const = 0;
+    // The actions a command disables while it runs.
+    virtual QList<QAction *> CommandActions() const = 0;
+    void PostHeader();
+    void Run(const std::function<void()> &command);
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+};
+
+class TA02SZVKB_dok : public TSzvkHeaderList {
     Q_OBJECT
 public:
     // qA02SZVKA is positioned on the document `nma`, or inserting it.
@@ -27,11 +49,9 @@ public:
     QVariant Nma;
     bool Formed = false;
     MemTable *mOrg = nullptr;   // the organisation list
-    QWidget *p2 = nullptr;
     QToolBar *tb1 = nullptr;
     QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr;
     QMenu *pmGrid = nullptr;
-    DBGrid *g = nullptr;
     TZRComboBoxEh *cSVE = nullptr;
     TZREditEh *eP14 = nullptr;
     TZRNumberEditEh *eP14A = nullptr;
@@ -44,34 +64,29 @@ public:
     void aInsExecute();
     void aOpeExecute();
     void aDelExecute();
-    void aEscExecute();
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
+    ::DataSet *Header() const override;
+    QList<QAction *> CommandActions() const override;
 
 private:
     void FormShow();
-    void PostDocument();
-    void Run(const std::function<void()> &command);
     void OpenOrganisation();
     bool m_shown = false;
 };
 
-class TA02SZVKC_dok : public TCustom_fm {
+class TA02SZVKC_dok : public TSzvkHeaderList {
     Q_OBJECT
 public:
     // qA02SZVKB is positioned on the organisation, or inserting it.
     explicit TA02SZVKC_dok(QWidget *owner = nullptr);
 
     bool Formed = false;
-    QWidget *p2 = nullptr;
     QToolBar *tb1 = nullptr;
     QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbDop = nullptr, *tbLeft = nullptr,
                 *tbRigh = nullptr;
     QMenu *pmGrid = nullptr;
-    DBGrid *g = nullptr;
     TZREditEh *eP15 = nullptr, *eORG = nullptr;
     QAction *aOgl = nullptr, *aEsc = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aDop = nullptr,
             *aLeft = nullptr, *aRigh = nullptr, *aAll = nullptr;
@@ -81,17 +96,14 @@ public:
     void aOpeExecute();
     void aDelExecute();
     void aDopExecute();
-    void aEscExecute();
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
+    ::DataSet *Header() const override;
+    QList<QAction *> CommandActions() const override;
 
 private:
     void FormShow();
-    void PostOrganisation();
-    void Run(const std::function<void()> &command);
     void ShowCard();
     void Reread(const QVariant &nmc);
     bool m_shown = false;
