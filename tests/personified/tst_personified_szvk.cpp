@@ -136,6 +136,7 @@ private slots:
     void exportThroughDialog_data();
     void exportThroughDialog();
     void nullCountsAsEmpty();
+    void dataModuleTexts();
     void printPreparesEveryPack();
     void printTemplateMissingSaysSo();
     void registerCreatesAndOpensSzvk();
@@ -518,6 +519,52 @@ void TestSzvk::nullCountsAsEmpty()
     QVERIFY(xml.contains(QStringLiteral("<ДополнительныеСтроки>")));
     QVERIFY(!xml.contains(QStringLiteral("ТерриториальныеУсловияНа31.12.2001")));
     QVERIFY(!xml.contains(QStringLiteral("ВыслугаЛет")));
+}
+
+// The texts of the lists and of the print chain: a period and its additional lines,
+// counted seniority of 0 0 0 (empty in the list, the child-care code in print), long
+// service in hours, an unknown document type.
+void TestSzvk::dataModuleTexts()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    const qint64 nmb = organisation(nma, QStringLiteral("Завод"));
+    const qint64 period = line(nmb, QDate(1990, 1, 1), QDate(1994, 12, 31), {{"P10", "ДЕТИ"}, {"P14", "РКС"}, {"P14A", 1.5}});
+    line(nmb, QVariant(), QVariant(), {{"P13", "ВЛ"}, {"P13V", "m"}, {"P13B", 7}, {"P13C", 30}}, period);
+    line(nmb, QVariant(), QVariant(), {{"P13", "ВЛ"}, {"P13V", "m"}, {"P13C", 45}}, period);
+    TA02SZVK_dm *d = A02SZVK_dm;
+    DataSet *c = d->qA02SZVKC;
+    c->close();
+    c->setParam(QStringLiteral("NMB_"), nmb);
+    c->open();
+    QStringList rows;
+    for (c->first(); !c->eof(); c->next())
+        rows << c->value("PER_G").toString() + QLatin1Char('|') + c->value("P14_G").toString() + QLatin1Char('|')
+                    + c->value("P12_G").toString() + QLatin1Char('|') + c->value("P13_G").toString();
+    c->close();
+    QCOMPARE(rows, QStringList({"01.01.1990 - 31.12.1994|РКС 1.50 ||", "---|  ||7 час 30 мин", "---|  || 45 мин"}));
+
+    szvk::FormReport(db(), nmr, 10000);
+    d->OpenPrint(nmr);
+    QCOMPARE(d->qP_A02SZVKD->value("SVE3").toString(), QStringLiteral("X"));
+    QCOMPARE(d->qP_A02SZVKA->value("P14_G").toString(), QStringLiteral("  "));
+    QCOMPARE(d->qP_A02SZVKA->value("DRM_G").toString(), QStringLiteral("мая"));
+    QCOMPARE(d->qP_A02SZVKC->value("P14_G").toString(), QStringLiteral("РКС 1,50 "));
+    QCOMPARE(d->qP_A02SZVKC->value("P12_G").toString(), QStringLiteral("ДЕТИ"));
+    QCOMPARE(d->qP_A02SZVKCA->recordCount(), 2);
+    QCOMPARE(d->qP_A02SZVKCA->value("P13_G").toString(), QStringLiteral("7 час 30 мин"));
+    QCOMPARE(d->qP_A02SZVKCA2->recordCount(), 1);
+    d->ClosePrint();
+
+    db().execute("update A02SZVKA set SVE = '5' where NMA = :A", {{"A", nma}});
+    DataSet *a = d->qA02SZVKA;
+    a->close();
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->setParam(QStringLiteral("NMD_"), QVariant());
+    a->open();
+    QCOMPARE(a->value("SVE_G").toString(), QString());
+    QCOMPARE(a->value("FIO_G").toString(), QStringLiteral("Иванов П.И."));
+    QCOMPARE(a->value("PCH").toInt(), 10000);
+    a->close();
 }
 
 // A formed report with packs of 3 and 1 documents prints, for each pack, its two
