@@ -273,6 +273,7 @@ void TestSzvk::reportWindowListsAndForms()
 {
     const qint64 ivanov = employee(QStringLiteral("Иванов"));
     const qint64 petrov = employee(QStringLiteral("Петров"));
+    const qint64 sidorov = employee(QStringLiteral("Сидоров"), QVariant());
     const qint64 nma = document(nmr, ivanov);
     const qint64 nmb = organisation(nma, QStringLiteral("Завод"), QStringLiteral("РАБ"));
     line(nmb, QDate(1990, 1, 1), QDate(1994, 12, 31), {{"P14", "РКС"}, {"P14A", 1.5}});
@@ -291,6 +292,11 @@ void TestSzvk::reportWindowListsAndForms()
                      .arg(l->value("VL_G").toString(), l->value("STG_G").toString()),
                  QStringLiteral(" ИСХД|01.01.1990|=|8 5 15|*|8 лет 5 мес 15 дни"));
         QVERIFY(!w->miExp->isEnabled());
+        // No document without a birth date.
+        QVERIFY(l->locate(QStringLiteral("INS"), sidorov));
+        w->aInsExecute();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Дата рождения"));
+        QCOMPARE(count("select count(*) from A02SZVKA where INS = :I", {{"I", sidorov}}), 0);
 
         when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
             d->ePCH->setText(QStringLiteral("10000"));
@@ -304,6 +310,9 @@ void TestSzvk::reportWindowListsAndForms()
         QCOMPARE(l->value("NZL").toInt(), 2);
         QVERIFY(!w->aIns->isEnabled());
         QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
+        w->aDelExecute();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Период закрыт"));
+        QCOMPARE(count("select count(*) from A02SZVKA where NMA = :A", {{"A", nma}}), 1);
 
         db().execute("update AVERTAN set STR = '*' where NMR = :N", {{"N", nmr}});
         AVERTAN_dm->qAVERTAN->refresh();
