@@ -131,6 +131,15 @@ QList<qint64> MarkedKeys(DBGrid *grid, const QString &key)
 
 TSzvkHeaderList::TSzvkHeaderList(QWidget *owner) : TCustom_fm(owner) {}
 
+void TSzvkHeaderList::showEvent(QShowEvent *e)
+{
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    TCustom_fm::showEvent(e);
+}
+
 void TSzvkHeaderList::PostHeader()
 {
     ::DataSet *h = Header();
@@ -239,15 +248,6 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TSzvkHeaderL
     for (QAction **a : {&aOgl, &aEsc, &aEnt, &aIns, &aOpe, &aDel, &aAll})
         *a = NewWindowAction(this);
     g->installEventFilter(this);
-}
-
-void TA02SZVKB_dok::showEvent(QShowEvent *e)
-{
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-    TCustom_fm::showEvent(e);
 }
 
 void TA02SZVKB_dok::FormShow()
@@ -505,15 +505,6 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TSzvkHeaderList(owner)
     for (QAction **a : {&aOgl, &aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh, &aAll})
         *a = NewWindowAction(this);
     g->installEventFilter(this);
-}
-
-void TA02SZVKC_dok::showEvent(QShowEvent *e)
-{
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-    TCustom_fm::showEvent(e);
 }
 
 void TA02SZVKC_dok::FormShow()

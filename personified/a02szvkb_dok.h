@@ -31,13 +31,19 @@ public:
     void aEscExecute();
 
 protected:
+    // Once, when the window is first shown.
+    virtual void FormShow() = 0;
     virtual ::DataSet *Header() const = 0;
     // The actions a command disables while it runs.
     virtual QList<QAction *> CommandActions() const = 0;
     void PostHeader();
     void Run(const std::function<void()> &command);
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool m_shown = false;
 };
 
 class TA02SZVKB_dok : public TSzvkHeaderList {
@@ -66,14 +72,12 @@ public:
     void aDelExecute();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void FormShow() override;
     ::DataSet *Header() const override;
     QList<QAction *> CommandActions() const override;
 
 private:
-    void FormShow();
     void OpenOrganisation();
-    bool m_shown = false;
 };
 
 class TA02SZVKC_dok : public TSzvkHeaderList {
@@ -98,15 +102,13 @@ public:
     void aDopExecute();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void FormShow() override;
     ::DataSet *Header() const override;
     QList<QAction *> CommandActions() const override;
 
 private:
-    void FormShow();
     void ShowCard();
     void Reread(const QVariant &nmc);
-    bool m_shown = false;
 };
 
 // The rows marked in `grid` (several) as keys `key` of its dataset; empty when at
