@@ -2,6 +2,8 @@
 
 #include "core/zrfuncs.h"
 
+#include <algorithm>
+
 namespace szvk {
 
 void DateSums::Add(const QDate &start, const QDate &end)
@@ -96,6 +98,54 @@ Features FeaturesOf(const QVector<Line> &lines)
                || !l.p13e.isZero();
     }
     return f;
+}
+
+QVector<TotalRow> GroupTotals(QVector<TotalEntry> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const TotalEntry &a, const TotalEntry &b) {
+        return a.code != b.code ? a.code < b.code : a.coefficient < b.coefficient;
+    });
+    QVector<TotalRow> rows;
+    DateSums sums;
+    for (int i = 0; i < entries.size(); ++i) {
+        const TotalEntry &e = entries.at(i);
+        if (e.years != 0 || e.months != 0 || e.days != 0) {
+            sums.ey += e.years;
+            sums.em += e.months;
+            sums.ed += e.days;
+        } else {
+            sums.Add(e.start, e.end);
+        }
+        const bool last = i + 1 == entries.size() || entries.at(i + 1).code != e.code
+                          || !(entries.at(i + 1).coefficient == e.coefficient);
+        if (last) {
+            rows.append({e.code, e.coefficient, SeniorityFromSums(sums)});
+            sums = DateSums();
+        }
+    }
+    while (rows.size() < 2)
+        rows.append(TotalRow());
+    return rows;
+}
+
+DateProblem CheckPeriodDates(const QDate &dat1, const QDate &dat2)
+{
+    const QDate last(2001, 12, 31);
+    const QString blank = QStringLiteral("  \"   .   .   \"  ?");
+    const auto quoted = [](const QString &a, const QString &b) {
+        return QLatin1Char('"') + a + QStringLiteral("\" > \"") + b + QLatin1Char('"');
+    };
+    if (!dat1.isValid())
+        return {1, QStringLiteral("Период с") + blank};
+    if (dat1 > last)
+        return {1, quoted(QStringLiteral("Период с"), QStringLiteral("31.12.2001"))};
+    if (!dat2.isValid())
+        return {2, QStringLiteral("период по") + blank};
+    if (dat2 > last)
+        return {2, quoted(QStringLiteral("период по"), QStringLiteral("31.12.2001"))};
+    if (dat1 > dat2)
+        return {1, quoted(QStringLiteral("Период с"), QStringLiteral("период по"))};
+    return {};
 }
 
 QString DurationText(int years, int months, int days)

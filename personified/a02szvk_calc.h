@@ -63,6 +63,33 @@ Features FeaturesOf(const QVector<Line> &lines);
 // "*" or empty.
 inline QString Mark(bool on) { return on ? QStringLiteral("*") : QString(); }
 
+// One line's share of a printed total: its dates (the end as counted), or a duration
+// given as years, months and days instead (added to the end sums).
+struct TotalEntry {
+    QDate start, end;
+    QString code;
+    Decimal coefficient;
+    int years = 0, months = 0, days = 0;
+};
+struct TotalRow {
+    QString code;
+    Decimal coefficient;
+    Seniority seniority;
+    bool operator==(const TotalRow &) const = default;
+};
+// The entries grouped by code and coefficient (in their order), each group's
+// seniority from its sums, then empty rows until there are two.
+QVector<TotalRow> GroupTotals(QVector<TotalEntry> entries);
+
+// The check of a period's dates before it is saved: both given, neither after
+// 31.12.2001, the first not after the last. 0 when they will do, else the date to
+// correct (1 the first, 2 the last) with its message.
+struct DateProblem {
+    int field = 0;
+    QString message;
+};
+DateProblem CheckPeriodDates(const QDate &dat1, const QDate &dat2);
+
 // "5 лет 3 мес", "1 лет 14 дни": each non-zero part.
 QString DurationText(int years, int months, int days);
 // "7 час 30 мин"; without hours " 45 мин".

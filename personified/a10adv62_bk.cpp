@@ -139,7 +139,7 @@ void TA10ADV62_bk::BookOpenInsert()
     }
 
     const bool isNew = Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("new");
-    if (isNew) {
+    if (isNew && AsksPeriod()) {
         QVariant nmp;
         {
             TV_PER_fm picker(this);

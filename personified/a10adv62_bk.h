@@ -43,6 +43,8 @@ protected:
     virtual QString PeriodFamily() const { return QStringLiteral("3"); }
     virtual QVariant PeriodBound() const { return 14000; }
     virtual QString DuplicateConstraint() const { return QStringLiteral("UNQ$AVERTAN"); }
+    // Whether a new report asks for its period (a kind with a year of its own does not).
+    virtual bool AsksPeriod() const { return true; }
     virtual void CopyRows(qint64 source, qint64 target);
 
     // Writes the new report (register row, header row and, for a copy, the source's

@@ -46,37 +46,12 @@ namespace {
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 bool formed() { return reg()->value(QStringLiteral("STS")).toString() == QLatin1String("*"); }
 
-QAction *newAction(QWidget *w)
-{
-    auto *a = new QAction(w);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    w->addAction(a);
-    return a;
-}
-
-QToolButton *tool(QToolBar *bar, const char *name)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    bar->addWidget(b);
-    return b;
-}
-
 void setupGrid(DBGrid *g)
 {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->columns().clear();
-}
-
-// Reopens the menu a command came from: the modifier with the letter, then Down.
-void reopenMenu(int modifier, int key, int downs)
-{
-    SendKeyDown(modifier);
-    SendKeyStrokes(key, 1);
-    SendKeyUp(modifier);
-    SendKeyStrokes(Qt::Key_Down, downs);
 }
 
 } // namespace
@@ -95,16 +70,16 @@ TA11SZV63_doc::TA11SZV63_doc(QWidget *owner) : TCustom_fm(owner)
     top->setContentsMargins(2, 2, 2, 2);
     tb1 = new QToolBar(p1);
     tb2 = new QToolBar(p1);
-    tbIns = tool(tb1, "tbIns");
-    tbOpe = tool(tb1, "tbOpe");
-    tbDel = tool(tb1, "tbDel");
-    tbPrn = tool(tb1, "tbPrn");
-    tbRab = tool(tb1, "tbRab");
-    tbSve = tool(tb1, "tbSve");
-    tbPch = tool(tb1, "tbPch");
-    tbSpr = tool(tb1, "tbSpr");
-    tbLeft = tool(tb2, "tbLeft");
-    tbRight = tool(tb2, "tbRight");
+    tbIns = NewToolButton(tb1, "tbIns");
+    tbOpe = NewToolButton(tb1, "tbOpe");
+    tbDel = NewToolButton(tb1, "tbDel");
+    tbPrn = NewToolButton(tb1, "tbPrn");
+    tbRab = NewToolButton(tb1, "tbRab");
+    tbSve = NewToolButton(tb1, "tbSve");
+    tbPch = NewToolButton(tb1, "tbPch");
+    tbSpr = NewToolButton(tb1, "tbSpr");
+    tbLeft = NewToolButton(tb2, "tbLeft");
+    tbRight = NewToolButton(tb2, "tbRight");
     top->addWidget(tb1);
     lFilter = new QLabel(p1);
     lFilter->setObjectName(QStringLiteral("lFilter"));
@@ -150,7 +125,7 @@ TA11SZV63_doc::TA11SZV63_doc(QWidget *owner) : TCustom_fm(owner)
     pmSve = new QMenu(this);
     pmSpr = new QMenu(this);
     for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aRab, &aSve, &aPch, &aSpr, &aLeft, &aRight})
-        *a = newAction(this);
+        *a = NewWindowAction(this);
     miPrnForms = pmPrn->addAction(QStringLiteral("Сведения, передаваемые в ПФР"));
     miPrnStatement = pmPrn->addAction(QStringLiteral("Ведомость по работникам"));
     connect(miPrnForms, &QAction::triggered, this, [this] { PrintExecute(QStringLiteral("p_a11szv63")); });
@@ -487,7 +462,7 @@ void TA11SZV63_doc::FormBatches()
         Reread();
     });
     UpdateState();
-    reopenMenu(Qt::Key_Alt, Qt::Key_O, 1);
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 1);
 }
 
 void TA11SZV63_doc::ExportExecute()
@@ -499,7 +474,7 @@ void TA11SZV63_doc::ExportExecute()
             ShowBook(bk, 0, g, nullptr);
         });
     }
-    reopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
 void TA11SZV63_doc::PrintExecute(const QString &templateName)
@@ -529,7 +504,7 @@ void TA11SZV63_doc::PrintExecute(const QString &templateName)
             pp.exec();
         });
     }
-    reopenMenu(Qt::Key_Control, Qt::Key_P, forms ? 1 : 2);
+    ReopenMenu(Qt::Key_Control, Qt::Key_P, forms ? 1 : 2);
 }
 
 void TA11SZV63_doc::CardExecute()
@@ -559,7 +534,7 @@ void TA11SZV63_doc::CategoriesExecute()
         fm.Prms->SetValue(QStringLiteral("GOD_"), reg()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
         fm.exec();
     });
-    reopenMenu(Qt::Key_Alt, Qt::Key_S, 1);
+    ReopenMenu(Qt::Key_Alt, Qt::Key_S, 1);
 }
 
 // --- the records of one employee --------------------------------------------------------
@@ -572,9 +547,9 @@ TA11SZV63A_fm::TA11SZV63A_fm(QWidget *owner) : TCustom_fm(owner)
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     tb1 = new QToolBar(this);
-    tbIns = tool(tb1, "tbIns");
-    tbOpe = tool(tb1, "tbOpe");
-    tbDel = tool(tb1, "tbDel");
+    tbIns = NewToolButton(tb1, "tbIns");
+    tbOpe = NewToolButton(tb1, "tbOpe");
+    tbDel = NewToolButton(tb1, "tbDel");
     root->addWidget(tb1);
     g = new DBGrid(this);
     g->setObjectName(QStringLiteral("g"));
@@ -588,7 +563,7 @@ TA11SZV63A_fm::TA11SZV63A_fm(QWidget *owner) : TCustom_fm(owner)
     root->addWidget(p2);
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRight})
-        *a = newAction(this);
+        *a = NewWindowAction(this);
 }
 
 QList<QAction *> TA11SZV63A_fm::Actions() const
@@ -733,7 +708,7 @@ TA11SZV63B_fm::TA11SZV63B_fm(QWidget *owner) : TCustom_fm(owner)
     root->addWidget(p2);
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aEnt, &aLeft, &aRight})
-        *a = newAction(this);
+        *a = NewWindowAction(this);
 }
 
 void TA11SZV63B_fm::showEvent(QShowEvent *e)

@@ -6,6 +6,9 @@
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "personified/a02szvk_bk.h"
+#include "personified/a02szvk_dm.h"
+#include "personified/a02szvka_fm.h"
 #include "personified/a10adv62_bk.h"
 #include "personified/a10adv62_dm.h"
 #include "personified/a10adv62a_fm.h"
@@ -27,11 +30,14 @@ namespace {
 const QString Adv62 = QStringLiteral("adv-6-2");
 const QString Szv63 = QStringLiteral("szv-6-3");
 const QString Section6 = QStringLiteral("rsv-1-6");
+const QString Szvk = QStringLiteral("szv-k");
 
 } // namespace
 
 TAVERTAN_mf::TAVERTAN_mf(QWidget *owner) : TModule_mf(owner, {.Load = true})
 {
+    delete A02SZVK_dm;
+    A02SZVK_dm = nullptr;
     delete A10ADV62_dm;
     A10ADV62_dm = nullptr;
     delete A11SZV63_dm;
@@ -41,6 +47,7 @@ TAVERTAN_mf::TAVERTAN_mf(QWidget *owner) : TModule_mf(owner, {.Load = true})
     AVERTAN_dm = new TAVERTAN_dm(qApp);
     A11SZV63_dm = new TA11SZV63_dm(qApp);
     A10ADV62_dm = new TA10ADV62_dm(qApp);
+    A02SZVK_dm = new TA02SZVK_dm(qApp);
     ReportDataSet = A10ADV62_dm->qA10ADV62;
     setObjectName(QStringLiteral("AVERTAN_mf"));
 }
@@ -49,18 +56,22 @@ TAVERTAN_mf::~TAVERTAN_mf() = default;
 
 bool TAVERTAN_mf::KindBuilt(const QString &frm)
 {
-    return frm == Adv62 || frm == Szv63;
+    return frm == Adv62 || frm == Szv63 || frm == Szvk;
 }
 
 ::DataSet *TAVERTAN_mf::HeaderOf(const QString &frm)
 {
     if (frm == Szv63)
         return A11SZV63_dm->qA11SZV63;
+    if (frm == Szvk)
+        return A02SZVK_dm->qA02SZVK;
     return A10ADV62_dm->qA10ADV62;
 }
 
 int TAVERTAN_mf::ShowCard(const QString &frm, TPrms *bag)
 {
+    if (frm == Szvk)
+        return ShowSzvkCard(g, bag);
     return frm == Szv63 ? ShowSzv63Card(g, bag) : ShowAdv62Card(g, bag);
 }
 
@@ -110,6 +121,11 @@ void TAVERTAN_mf::OpenReport()
             doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
             doc.exec();
         });
+    } else if (kind == Szvk) {
+        RunOnReport(HeaderOf(kind), nmr, [this] {
+            TA02SZVKA_fm fm(this, Register());
+            fm.exec();
+        });
     } else if (kind == Section6 && HasSection6Opener()) {
         RunOnReport(nmr, [this, nmr] { OpenSection6(this, nmr); });
     }
@@ -144,6 +160,9 @@ void TAVERTAN_mf::NewReport()
     q->setValue(QStringLiteral("PRM"), QString());
     q->setValue(QStringLiteral("PCH1"), 0);
     q->setValue(QStringLiteral("PCH2"), 0);
+    // An SZV-K report has a year of its own in place of a period.
+    if (chosen.toString() == Szvk)
+        q->setValue(QStringLiteral("GODP"), QString::number(WorkDate().year()));
 
     const QString kind = chosen.toString();
     RunOnReport(HeaderOf(kind), nmr, [this, nmr, kind] {
@@ -169,13 +188,14 @@ void TAVERTAN_mf::OpenCard()
 
 bool TAVERTAN_mf::CanCopyRow() const
 {
-    return KindBuilt(Kind());
+    // An SZV-K report is not copied: its documents would need a copy of their own.
+    return KindBuilt(Kind()) && Kind() != Szvk;
 }
 
 void TAVERTAN_mf::CopyReport()
 {
     const QString kind = Kind();
-    if (!KindBuilt(kind))
+    if (!CanCopyRow())
         return;
     TPrms bag;
     // The register row: the source's kind and period under a new key, the work date,

@@ -1,7 +1,7 @@
 #pragma once
 // The personified-accounting module window ("ВЕРТАН"): the register of documents for
-// the Pension Fund, each command dispatched by the row's kind (FRM). ADV-6-2 and
-// SZV-6-3 are built; a kind whose windows do not exist yet creates and opens nothing, and the
+// the Pension Fund, each command dispatched by the row's kind (FRM). ADV-6-2,
+// SZV-6-3 and SZV-K are built; a kind whose windows do not exist yet creates and opens nothing, and the
 // RSV-1 section 6 rows ("rsv-1-6", grey) are reached only through the registration
 // the RSV-1 family fills.
 #include "core/module_mf.h"
@@ -9,11 +9,11 @@
 class TAVERTAN_mf : public TModule_mf {
     Q_OBJECT
 public:
-    // Re-creates the family's data modules (AVERTAN_dm, A11SZV63_dm, A10ADV62_dm).
+    // Re-creates the family's data modules (AVERTAN_dm, A11SZV63_dm, A10ADV62_dm, A02SZVK_dm).
     explicit TAVERTAN_mf(QWidget *owner = nullptr);
     ~TAVERTAN_mf() override;
 
-    // The kinds whose windows exist ("adv-6-2", "szv-6-3").
+    // The kinds whose windows exist ("adv-6-2", "szv-6-3", "szv-k").
     static bool KindBuilt(const QString &frm);
 
 protected:

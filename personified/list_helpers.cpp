@@ -1,9 +1,14 @@
 #include "personified/list_helpers.h"
 
 #include "core/books/oper_fm.h"
+#include "core/zr_dlg.h"
 #include "core/zrforms.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
 
 QVariant PickListCode(const QString &opr)
 {
@@ -25,4 +30,28 @@ void RereadKeepingRow(DataSet &list, DBGrid *grid, const QString &key)
         list.locate(key, current);
     if (grid && !list.isEmpty() && grid->model())
         grid->selectionModel()->setCurrentIndex(grid->model()->index(list.recNo(), 0), QItemSelectionModel::NoUpdate);
+}
+
+QAction *NewWindowAction(QWidget *w)
+{
+    auto *a = new QAction(w);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    w->addAction(a);
+    return a;
+}
+
+QToolButton *NewToolButton(QToolBar *bar, const char *name)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(QLatin1String(name));
+    bar->addWidget(b);
+    return b;
+}
+
+void ReopenMenu(int modifier, int key, int downs)
+{
+    SendKeyDown(modifier);
+    SendKeyStrokes(key, 1);
+    SendKeyUp(modifier);
+    SendKeyStrokes(Qt::Key_Down, downs);
 }

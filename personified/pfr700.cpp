@@ -549,23 +549,29 @@ QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm,
     return who;
 }
 
-TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
+void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, const QString &org,
+                        const QString &rpfr)
 {
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInn(QStringLiteral("^(\\d{10}|\\d{12})$"));
     static const QRegularExpression reKpp(QStringLiteral("^(\\d{9}|\\d{12})?$"));
-    TRefusals out;
-    const QString rpfr = r.rpfr.trimmed(), org = r.org.trimmed();
-    if (!reRpfr.match(rpfr).hasMatch())
-        out << QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(r.rpfr);
-    if (!reInn.match(r.inn.trimmed()).hasMatch())
-        out << QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(r.inn);
-    if (!reKpp.match(r.kpp.trimmed()).hasMatch())
-        out << QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(r.kpp);
-    if (org.isEmpty())
+    if (!reRpfr.match(rpfr.trimmed()).hasMatch())
+        out << QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(rpfr);
+    if (!reInn.match(inn.trimmed()).hasMatch())
+        out << QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(inn);
+    if (!reKpp.match(kpp.trimmed()).hasMatch())
+        out << QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(kpp);
+    const QString name = org.trimmed();
+    if (name.isEmpty())
         out << QStringLiteral("Не указано наименование организации");
-    else if (org.size() > 50)
+    else if (name.size() > 50)
         out << QStringLiteral("Наименование организации длиннее 50 знаков (краткое наименование)");
+}
+
+TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
+{
+    TRefusals out;
+    AddInsurerProblems(out, r.inn, r.kpp, r.org, r.rpfr);
     const auto qualifier = [](qint64 pch) { return QStringLiteral("Пачка %1").arg(pch); };
     for (const Szv6Pack &p : packs) {
         if (p.pch < 1 || p.pch > 99999)

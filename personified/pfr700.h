@@ -155,6 +155,11 @@ void WritePackCompiler(Writer &w, const Szv6Report &r);
 QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm, const QString &im, const QString &ot,
                           const QString &where);
 
+// The reasons the Fund refuses an insurer: registration number, INN, KPP (an empty
+// one passes), a missing or overlong name.
+void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, const QString &org,
+                        const QString &rpfr);
+
 // What the Fund's schemas would refuse, each naming whom it concerns; nothing is
 // written while this is not empty.
 TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs);

@@ -439,7 +439,6 @@ void TestPersonified::createWithoutChoiceLeavesNothing_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("no kind") << QString();
     QTest::newRow("no period") << QStringLiteral("adv-6-2");
-    QTest::newRow("kind not built: SZV-K") << QStringLiteral("szv-k");
     QTest::newRow("no period: SZV-6-3") << QStringLiteral("szv-6-3");
 }
 
@@ -500,7 +499,7 @@ void TestPersonified::copyWithPeriodsOfWork()
 
 // A new SZV-6-3 report takes a yearly period of its own family and the
 // organisation's details (and no section 6 key); its copy brings the records along outside any batch. An
-// SZV-K row (no card yet) is offered no copy: no question, nothing written.
+// SZV-K row (its documents are not copied) is offered no copy: no question, nothing written.
 void TestPersonified::szv63CreatedAndCopied()
 {
     Tzr_dlgAnswers answers;

@@ -7,6 +7,8 @@
 
 using namespace szvk;
 
+Q_DECLARE_METATYPE(szvk::TotalEntry)
+
 namespace {
 
 QDate d(const char *ddmmyyyy) { return QDate::fromString(QString::fromLatin1(ddmmyyyy), QStringLiteral("dd.MM.yyyy")); }
@@ -37,6 +39,10 @@ private slots:
     void features();
     void durationTexts_data();
     void durationTexts();
+    void periodDates_data();
+    void periodDates();
+    void printTotals_data();
+    void printTotals();
 };
 
 void TestSzvkCalc::seniorityFromSums_data()
@@ -157,6 +163,65 @@ void TestSzvkCalc::durationTexts()
     QFETCH(QString, text);
     QCOMPARE(kind == QLatin1String("d") ? DurationText(values[0], values[1], values[2]) : HoursText(values[0], values[1]),
              text);
+}
+
+// The period card's check before a period line is saved: which date it sends the
+// user back to, and what it says.
+void TestSzvkCalc::periodDates_data()
+{
+    QTest::addColumn<QString>("dat1");
+    QTest::addColumn<QString>("dat2");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("up to the last day of 2001") << "01.01.1995" << "31.12.2001" << 0 << "";
+    QTest::newRow("one day") << "15.06.1998" << "15.06.1998" << 0 << "";
+    QTest::newRow("first day empty") << "" << "31.12.1999" << 1 << "Период с  \"   .   .   \"  ?";
+    QTest::newRow("first day in 2002") << "01.01.2002" << "" << 1 << "\"Период с\" > \"31.12.2001\"";
+    QTest::newRow("last day empty") << "01.01.1995" << "" << 2 << "период по  \"   .   .   \"  ?";
+    QTest::newRow("last day in 2002") << "01.01.1995" << "01.01.2002" << 2 << "\"период по\" > \"31.12.2001\"";
+    QTest::newRow("first after last") << "02.01.1995" << "01.01.1995" << 1 << "\"Период с\" > \"период по\"";
+}
+
+void TestSzvkCalc::periodDates()
+{
+    QFETCH(QString, dat1);
+    QFETCH(QString, dat2);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    const DateProblem p = CheckPeriodDates(d(dat1.toLatin1().constData()), d(dat2.toLatin1().constData()));
+    QCOMPARE(p.field, field);
+    QCOMPARE(p.message, message);
+}
+
+// The printed totals of one employee, grouped by code (and coefficient); at least two
+// rows, the missing ones empty.
+void TestSzvkCalc::printTotals_data()
+{
+    QTest::addColumn<QVector<TotalEntry>>("entries");
+    QTest::addColumn<QStringList>("rows");   // "code coefficient years months days"
+    const TotalEntry a{d("01.01.1990"), d("31.12.1994"), QStringLiteral("РКС"), Decimal(150, 2)};
+    const TotalEntry b{d("01.01.1995"), d("15.06.1998"), QStringLiteral("РКС"), Decimal(150, 2)};
+    QTest::newRow("one code: its row and an empty one") << QVector<TotalEntry>{a, b}
+                                                        << QStringList{"РКС 1.50 8 5 14", " 0.00 0 0 0"};
+    QTest::newRow("nothing: two empty rows") << QVector<TotalEntry>{} << QStringList{" 0.00 0 0 0", " 0.00 0 0 0"};
+    TotalEntry c = b;
+    c.coefficient = Decimal(170, 2);
+    QTest::newRow("two coefficients, two rows") << QVector<TotalEntry>{c, a}
+                                                << QStringList{"РКС 1.50 5 0 0", "РКС 1.70 3 5 14"};
+    const TotalEntry counted{d("01.01.1995"), d("15.06.1998"), QStringLiteral("27-1"), Decimal(), 2, 6, 0};
+    const TotalEntry dates{d("01.01.1990"), d("31.12.1994"), QStringLiteral("27-1"), Decimal()};
+    QTest::newRow("counted seniority adds to the dates") << QVector<TotalEntry>{counted, dates}
+                                                         << QStringList{"27-1 0.00 7 6 0", " 0.00 0 0 0"};
+}
+
+void TestSzvkCalc::printTotals()
+{
+    QFETCH(QVector<TotalEntry>, entries);
+    QFETCH(QStringList, rows);
+    QStringList got;
+    for (const TotalRow &r : GroupTotals(entries))
+        got << QStringLiteral("%1 %2 %3").arg(r.code, r.coefficient.toString(2, QLatin1Char('.')), text(r.seniority));
+    QCOMPARE(got, rows);
 }
 
 QTEST_MAIN(TestSzvkCalc)

@@ -1,0 +1,670 @@
+// An SZV-K report on a fresh database: forming into packs and unforming (each one
+// transaction), the document list of the report window, the document window's
+// deletion of several organisations (one transaction), the files through the export
+// dialog, the print, and the register creating and opening an SZV-K report.
+//
+// Fixture: an organisation whose name holds "&"; employees with SNILS and birth date;
+// documents with organisations and periods before 2002 made per test.
+#include "core/books/oper_fm.h"
+#include "core/dm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "personified/a02szvk_bk.h"
+#include "personified/a02szvk_dm.h"
+#include "personified/a02szvk_exp.h"
+#include "personified/a02szvk_ops.h"
+#include "personified/a02szvk_pp.h"
+#include "personified/a02szvka_fm.h"
+#include "personified/a02szvkb_dok.h"
+#include "personified/a02szvkc_bk.h"
+#include "personified/a10adv62_dm.h"
+#include "personified/a11szv63_dm.h"
+#include "personified/avertan_dialogs.h"
+#include "personified/avertan_dm.h"
+#include "personified/avertan_mf.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/ui/dbgrid.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+QVariant scalar(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p); }
+int count(const QString &sql, const QVariantMap &p = {}) { return scalar(sql, p).toInt(); }
+
+int serial = 0;
+
+qint64 employee(const QString &fm, const QVariant &dr = QDate(1960, 5, 1))
+{
+    const qint64 ins = db().nextId();
+    const QString nst = QStringLiteral("112-233-%1 %2").arg(100 + (++serial % 900)).arg(10 + serial % 90);
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, :F, 'Пётр', 'Ильич', :D, :S)",
+                 {{"I", ins}, {"F", fm}, {"D", dr}, {"S", nst}});
+    return ins;
+}
+
+qint64 document(qint64 nmr, qint64 ins, const QString &sve = QStringLiteral("3"))
+{
+    const qint64 nma = db().nextId();
+    db().execute("insert into A02SZVKA (NMA, NMR, INS, SVE, NST, FM, IM, OT, DR) "
+                 "select :A, :N, INS, :S, NST, FM, IM, OT, DR from PASPO where INS = :I",
+                 {{"A", nma}, {"N", nmr}, {"I", ins}, {"S", sve}});
+    return nma;
+}
+
+qint64 organisation(qint64 nma, const QString &org, const QString &p15 = QStringLiteral("РАБОТА"))
+{
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A02SZVKB (NMB, NMA, ORG, P15) values (:B, :A, :O, :P)",
+                 {{"B", nmb}, {"A", nma}, {"O", org}, {"P", p15}});
+    return nmb;
+}
+
+// A period (dates given) or an additional line of period `ncc`, with codes.
+qint64 line(qint64 nmb, const QVariant &dat1, const QVariant &dat2, const QVariantMap &codes = {},
+            const QVariant &ncc = QVariant())
+{
+    const qint64 nmc = db().nextId();
+    db().execute("insert into A02SZVKC (NMC, NMB, NCC, DAT1, DAT2) values (:C, :B, :P, :D1, :D2)",
+                 {{"C", nmc}, {"B", nmb}, {"P", ncc}, {"D1", dat1}, {"D2", dat2}});
+    for (auto it = codes.begin(); it != codes.end(); ++it)
+        db().execute(QStringLiteral("update A02SZVKC set %1 = :V where NMC = :C").arg(it.key()),
+                     {{"V", it.value()}, {"C", nmc}});
+    return nmc;
+}
+
+QString state(qint64 nmr)
+{
+    const QVariantMap p{{"N", nmr}};
+    return QStringLiteral("STS=%1 PCH1=%2 PCH2=%3 packs=%4 numbered=%5")
+        .arg(scalar("select STS from AVERTAN where NMR = :N", p).toString(),
+             scalar("select PCH1 from AVERTAN where NMR = :N", p).toString(),
+             scalar("select PCH2 from AVERTAN where NMR = :N", p).toString(),
+             scalar("select count(*) from A02SZVKD where NMR = :N", p).toString(),
+             scalar("select count(*) from A02SZVKA where NMR = :N and NZL is not null", p).toString());
+}
+
+// "PCH SVE LGT KZL" of every pack by number.
+QStringList packs(qint64 nmr)
+{
+    Query q(db(), QStringLiteral("select PCH, SVE, LGT, KZL from A02SZVKD where NMR = :N order by PCH"));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                  q.value(2).toString().isEmpty() ? QStringLiteral("-") : q.value(2).toString(),
+                                                  q.value(3).toString());
+    return rows;
+}
+
+QString seen(const Tzr_dlgSeen &s) { return s.Text1 + s.Text2 + s.Text3; }
+
+} // namespace
+
+class TestSzvk : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void form201Documents();
+    void packOrder();
+    void unformAndFormAgain();
+    void formingFailureLeavesNoPack();
+    void reportWindowListsAndForms();
+    void documentThroughTheWindows();
+    void multiDeleteIsOneTransaction();
+    void exportThroughDialog_data();
+    void exportThroughDialog();
+    void nullCountsAsEmpty();
+    void dataModuleTexts();
+    void printPreparesEveryPack();
+    void printTemplateMissingSaysSo();
+    void registerCreatesAndOpensSzvk();
+
+private:
+    qint64 nmr = 0;
+    void locateRegister();
+    void formedWithFeatures();
+};
+
+void TestSzvk::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("szvk"));
+    AVERTAN_dm = new TAVERTAN_dm(nullptr);
+    A02SZVK_dm = new TA02SZVK_dm(nullptr);
+}
+
+void TestSzvk::cleanupTestCase()
+{
+    delete A02SZVK_dm;
+    A02SZVK_dm = nullptr;
+    delete AVERTAN_dm;
+    AVERTAN_dm = nullptr;
+    testkit::tearDownProgram();
+}
+
+void TestSzvk::init()
+{
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    nmr = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, GODP) values (:N, '2013-02-14', 'szv-k', '2012')", {{"N", nmr}});
+    db().execute("insert into A02SZVK (NMR, LIC, ORG, INN, KPP, RPFR) values (:N, 'ul', 'ООО \"Ромашка & Ко\"', "
+                 "'7701234564', '770101001', '087-105-012345')", {{"N", nmr}});
+    locateRegister();
+}
+
+void TestSzvk::locateRegister()
+{
+    DataSet *r = AVERTAN_dm->qAVERTAN;
+    r->close();
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    QVERIFY(r->locate(QStringLiteral("NMR"), nmr));
+    DataSet *h = A02SZVK_dm->qA02SZVK;
+    h->close();
+    h->setParam(QStringLiteral("NMR_"), nmr);
+    h->open();
+}
+
+void TestSzvk::cleanup()
+{
+    testkit::settle();
+    const int failed = testkit::failedSteps(), pending = testkit::pendingSteps();
+    A02SZVK_dm->qA02SZVK->close();
+    AVERTAN_dm->qAVERTAN->close();
+    db().execute("delete from AVERTAN");
+    QCOMPARE(failed, 0);
+    QCOMPARE(pending, 0);
+}
+
+// 201 initial documents without features: a pack of 200 numbered 2 to 201 and one of
+// 1 numbered 2; the register row gets the first and the last number.
+void TestSzvk::form201Documents()
+{
+    for (int i = 0; i < 201; ++i)
+        document(nmr, employee(QStringLiteral("Ж%1").arg(i, 3, 10, QLatin1Char('0'))));
+    QCOMPARE(szvk::FormReport(db(), nmr, 10000), 10001);
+    QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10001 packs=2 numbered=201"));
+    QCOMPARE(packs(nmr), QStringList({"10000 3 - 200", "10001 3 - 1"}));
+    const QString range = QStringLiteral("select min(A.NZL) || '-' || max(A.NZL) from A02SZVKA A "
+                                         "join A02SZVKD D on D.NMD = A.NMD where D.PCH = :P");
+    QCOMPARE(scalar(range, {{"P", 10000}}).toString(), QStringLiteral("2-201"));
+    QCOMPARE(scalar(range, {{"P", 10001}}).toString(), QStringLiteral("2-2"));
+    // Numbered in name order; the last name is alone in the second pack.
+    QCOMPARE(scalar("select A.FM from A02SZVKA A join A02SZVKD D on D.NMD = A.NMD where D.PCH = 10001").toString(),
+             QStringLiteral("Ж200"));
+}
+
+// Cancelling packs first, then corrective, then initial; within a type the documents
+// without features before those with them.
+void TestSzvk::packOrder()
+{
+    const auto withFeature = [](qint64 nma, const QVariantMap &codes) {
+        line(organisation(nma, QStringLiteral("Завод")), QDate(1990, 1, 1), QDate(1995, 1, 1), codes);
+    };
+    withFeature(document(nmr, employee(QStringLiteral("А")), QStringLiteral("3")), {{"P13", "ВЛ1"}});
+    document(nmr, employee(QStringLiteral("Б")), QStringLiteral("3"));
+    document(nmr, employee(QStringLiteral("В")), QStringLiteral("2"));
+    withFeature(document(nmr, employee(QStringLiteral("Г")), QStringLiteral("1")), {{"P14A", 1.5}});
+    document(nmr, employee(QStringLiteral("Д")), QStringLiteral("1"));
+    withFeature(document(nmr, employee(QStringLiteral("Е")), QStringLiteral("3")), {{"P10", "ДЕТИ"}});
+    QCOMPARE(szvk::FormReport(db(), nmr, 10000), 10004);
+    QCOMPARE(packs(nmr), QStringList({"10000 1 - 1", "10001 1 * 1", "10002 2 - 1", "10003 3 - 1", "10004 3 * 2"}));
+    QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10004 packs=5 numbered=6"));
+    // Within the pack by name: А 2, Е 3.
+    QCOMPARE(scalar("select list(FM || NZL, ',') from (select FM, NZL from A02SZVKA A join A02SZVKD D on D.NMD = A.NMD "
+                    "where D.PCH = 10004 order by NZL)").toString(), QStringLiteral("А2,Е3"));
+}
+
+// Unforming takes packs and numbers back; forming again numbers afresh.
+void TestSzvk::unformAndFormAgain()
+{
+    document(nmr, employee(QStringLiteral("А")));
+    document(nmr, employee(QStringLiteral("Б")), QStringLiteral("2"));
+    szvk::FormReport(db(), nmr, 10000);
+    szvk::UnformReport(db(), nmr);
+    QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0 numbered=0"));
+    QCOMPARE(count("select count(*) from A02SZVKA where NMR = :N and NMD is not null", {{"N", nmr}}), 0);
+    QCOMPARE(szvk::FormReport(db(), nmr, 7), 8);
+    QCOMPARE(packs(nmr), QStringList({"7 2 - 1", "8 3 - 1"}));
+}
+
+// A failure while the second pack is written: no pack, no number, not formed.
+void TestSzvk::formingFailureLeavesNoPack()
+{
+    for (int i = 0; i < 201; ++i)
+        document(nmr, employee(QStringLiteral("Ф%1").arg(i, 3, 10, QLatin1Char('0'))));
+    db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_PACK 'refused';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_TEST_PACK FOR A02SZVKD BEFORE INSERT AS BEGIN "
+                                      "IF (NEW.PCH = 10001) THEN EXCEPTION E_TEST_PACK; END^\n"
+                                      "SET TERM ; ^\n"));
+    QVERIFY_THROWS_EXCEPTION(DbError, szvk::FormReport(db(), nmr, 10000));
+    db().executeScript(QStringLiteral("DROP TRIGGER T_TEST_PACK;\nDROP EXCEPTION E_TEST_PACK;\n"));
+    QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0 numbered=0"));
+    QCOMPARE(count("select count(*) from A02SZVKA where NMR = :N and NMD is not null", {{"N", nmr}}), 0);
+}
+
+// The report window: every employee (without a document in grey), a document's
+// summary and marks; forming through the window lists only the documents; an
+// accepted report is not unformed; unforming lists every employee again.
+void TestSzvk::reportWindowListsAndForms()
+{
+    const qint64 ivanov = employee(QStringLiteral("Иванов"));
+    const qint64 petrov = employee(QStringLiteral("Петров"));
+    const qint64 sidorov = employee(QStringLiteral("Сидоров"), QVariant());
+    const qint64 nma = document(nmr, ivanov);
+    const qint64 nmb = organisation(nma, QStringLiteral("Завод"), QStringLiteral("РАБ"));
+    line(nmb, QDate(1990, 1, 1), QDate(1994, 12, 31), {{"P14", "РКС"}, {"P14A", 1.5}});
+    line(nmb, QDate(1995, 1, 1), QDate(1998, 6, 15));
+    Tzr_dlgAnswers answers;
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        MemTable *l = w->mDoc;
+        QVERIFY(l->locate(QStringLiteral("INS"), petrov));
+        QVERIFY(l->value("NMA").isNull());
+        QVERIFY(l->locate(QStringLiteral("INS"), ivanov));
+        QCOMPARE(QStringLiteral("%1|%2|%3|%4 %5 %6|%7%8%9%10%11|%12")
+                     .arg(l->value("SVE_G").toString(), l->value("DAT1").toDate().toString("dd.MM.yyyy"),
+                          l->value("PER").toString(), l->value("Y").toString(), l->value("M").toString(),
+                          l->value("D").toString(), l->value("TU_G").toString(), l->value("OU_G").toString(),
+                          l->value("IS_G").toString(), l->value("DD_G").toString())
+                     .arg(l->value("VL_G").toString(), l->value("STG_G").toString()),
+                 QStringLiteral(" ИСХД|01.01.1990|=|8 5 15|*|8 лет 5 мес 15 дни"));
+        QVERIFY(!w->miExp->isEnabled());
+        // No document without a birth date.
+        QVERIFY(l->locate(QStringLiteral("INS"), sidorov));
+        w->aInsExecute();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Дата рождения"));
+        QCOMPARE(count("select count(*) from A02SZVKA where INS = :I", {{"I", sidorov}}), 0);
+
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10000"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        QVERIFY(w->Formed);
+        QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10000 packs=1 numbered=1"));
+        QCOMPARE(l->recordCount(), 1);
+        QCOMPARE(l->value("PCH").toInt(), 10000);
+        QCOMPARE(l->value("NZL").toInt(), 2);
+        QVERIFY(!w->aIns->isEnabled());
+        QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
+        w->aDelExecute();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Период закрыт"));
+        QCOMPARE(count("select count(*) from A02SZVKA where NMA = :A", {{"A", nma}}), 1);
+
+        db().execute("update AVERTAN set STR = '*' where NMR = :N", {{"N", nmr}});
+        AVERTAN_dm->qAVERTAN->refresh();
+        w->FormBatches();
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Принято в ПФР"));
+        QVERIFY(w->Formed);
+
+        db().execute("update AVERTAN set STR = '' where NMR = :N", {{"N", nmr}});
+        AVERTAN_dm->qAVERTAN->refresh();
+        answers.Push(Tzr_dlg::mrYes);
+        w->FormBatches();
+        QVERIFY(!w->Formed);
+        QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0 numbered=0"));
+        QVERIFY(l->recordCount() >= 2);
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+}
+
+// Ins on an employee: the document window on the new document, an organisation
+// through its window, a period through its card (a last day in 2002 refused with its
+// message, then saved), a second period proposed from the day after; an additional
+// line with no code refused ("Нет данных"). Everything is written; the list shows it.
+void TestSzvk::documentThroughTheWindows()
+{
+    const qint64 ivanov = employee(QStringLiteral("Иванов"));
+    Tzr_dlgAnswers answers;
+    const auto card = [&](const std::function<void(TA02SZVKC_bk *)> &fill) {
+        when<TA02SZVKC_bk>([fill](TA02SZVKC_bk *bk) { fill(bk); });
+    };
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ivanov));
+        when<TA02SZVKB_dok>([&](TA02SZVKB_dok *dok) {
+            QCOMPARE(A02SZVK_dm->qA02SZVKA->state(), DataSet::Insert);
+            when<TA02SZVKC_dok>([&](TA02SZVKC_dok *org) {
+                A02SZVK_dm->qA02SZVKB->setValue("ORG", QStringLiteral("Завод & сыновья"));
+                A02SZVK_dm->qA02SZVKB->setValue("P15", QStringLiteral("РАБ"));
+                card([&](TA02SZVKC_bk *bk) {
+                    bk->DataSet->setValue("DAT2", QDate(2002, 1, 1));
+                    bk->DataSet->setValue("DAT1", QDate(1995, 1, 1));
+                    bk->aSave->trigger();
+                    QVERIFY(bk->isVisible());
+                    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("\"период по\" > \"31.12.2001\""));
+                    bk->DataSet->setValue("DAT2", QDate(1998, 6, 15));
+                    bk->aSave->trigger();
+                });
+                org->aInsExecute();
+                QCOMPARE(org->DataSet->recordCount(), 1);
+                card([&](TA02SZVKC_bk *bk) {
+                    QCOMPARE(bk->DataSet->value("DAT1").toDate(), QDate(1998, 6, 16));
+                    bk->aCancel->trigger();
+                });
+                org->aInsExecute();
+                card([&](TA02SZVKC_bk *bk) {
+                    QVERIFY(bk->windowTitle().endsWith(QStringLiteral("[ДопСвед]")));
+                    bk->DataSet->setValue("P14", QStringLiteral("РКС"));
+                    bk->aSave->trigger();
+                    QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Нет данных"));
+                    bk->DataSet->setValue("P13", QStringLiteral("ВЛ"));
+                    bk->DataSet->setValue("P13V", QStringLiteral("m"));
+                    bk->DataSet->setValue("P13A", 3);
+                    bk->DataSet->setValue("P13B", 7);
+                    bk->aSave->trigger();
+                });
+                org->DataSet->first();
+                org->aDopExecute();
+                QCOMPARE(org->DataSet->recordCount(), 2);
+                org->close();
+            });
+            dok->aInsExecute();
+            QCOMPARE(dok->mOrg->recordCount(), 1);
+            QCOMPARE(dok->mOrg->value("PER").toString(), QStringLiteral("-"));
+            QCOMPARE(dok->mOrg->value("VL_G").toString(), QStringLiteral("*"));
+            dok->close();
+        });
+        w->aInsExecute();
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ivanov));
+        QCOMPARE(w->mDoc->value("STG_G").toString(), QStringLiteral("3 лет 5 мес 15 дни"));
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    const QVariantMap p{{"I", ivanov}};
+    QCOMPARE(count("select count(*) from A02SZVKA where INS = :I and SVE = '3'", p), 1);
+    QCOMPARE(scalar("select list(X, ',') from (select coalesce(cast(C.DAT1 as varchar(10)), '-') || ' ' || C.P13A "
+                    "|| C.P13B || C.P13V as X from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
+                    "join A02SZVKA A on A.NMA = B.NMA where A.INS = :I order by C.NMC)", p).toString(),
+             QStringLiteral("1995-01-01 00d,- 07m"));
+}
+
+// Marking every organisation and deleting: one the database refuses keeps all of them
+// and says "Запрет"; without the refusal all three go.
+void TestSzvk::multiDeleteIsOneTransaction()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    organisation(nma, QStringLiteral("Завод"));
+    organisation(nma, QStringLiteral("Неудаляемая"));
+    organisation(nma, QStringLiteral("Фабрика"));
+    db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_KEEP 'kept';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_TEST_KEEP FOR A02SZVKB BEFORE DELETE AS BEGIN "
+                                      "IF (OLD.ORG = 'Неудаляемая') THEN EXCEPTION E_TEST_KEEP; END^\n"
+                                      "SET TERM ; ^\n"));
+    const QVariantMap p{{"A", nma}};
+    Tzr_dlgAnswers answers;
+    when<TA02SZVKB_dok>([&](TA02SZVKB_dok *w) {
+        QCOMPARE(w->mOrg->recordCount(), 3);
+        w->g->selectAll();
+        answers.Push(Tzr_dlg::mrYes);
+        w->aDelExecute();
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
+        QCOMPARE(seen(answers.Seen[1]), QStringLiteral("Запрет"));
+        QCOMPARE(count("select count(*) from A02SZVKB where NMA = :A", p), 3);
+        QCOMPARE(w->mOrg->recordCount(), 3);
+
+        db().executeScript(QStringLiteral("DROP TRIGGER T_TEST_KEEP;\nDROP EXCEPTION E_TEST_KEEP;\n"));
+        w->g->selectAll();
+        answers.Push(Tzr_dlg::mrYes);
+        w->aDelExecute();
+        QCOMPARE(count("select count(*) from A02SZVKB where NMA = :A", p), 0);
+        QCOMPARE(w->mOrg->recordCount(), 0);
+        w->close();
+    });
+    DataSet *a = A02SZVK_dm->qA02SZVKA;
+    a->close();
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->setParam(QStringLiteral("NMD_"), QVariant());
+    a->open();
+    QVERIFY(a->locate(QStringLiteral("NMA"), nma));
+    {
+        TA02SZVKB_dok w(nullptr, nma);
+        w.exec();
+    }
+    a->close();
+}
+
+// The dialog writes one file per pack named by the report's year; a SNILS the Fund
+// would refuse writes nothing; an unformed report has nothing to write.
+void TestSzvk::exportThroughDialog_data()
+{
+    QTest::addColumn<QString>("nst");
+    QTest::addColumn<QString>("godp");
+    QTest::addColumn<bool>("form");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<int>("files");
+    QTest::newRow("written") << "112-233-445 95" << "2012" << true << "Файлы созданы" << 2;
+    QTest::newRow("SNILS refused") << "11223344595" << "2012" << true << "= Запрет =" << 0;
+    QTest::newRow("year refused") << "112-233-445 95" << "12" << true << "= Запрет =" << 0;
+    QTest::newRow("no packs") << "112-233-445 95" << "2012" << false << "= Запрет =" << 0;
+}
+
+void TestSzvk::exportThroughDialog()
+{
+    QFETCH(QString, nst);
+    QFETCH(QString, godp);
+    QFETCH(bool, form);
+    QFETCH(QString, text2);
+    QFETCH(int, files);
+    db().execute("update AVERTAN set GODP = :G where NMR = :N", {{"G", godp}, {"N", nmr}});
+    const qint64 ivanov = employee(QStringLiteral("Иванов"));
+    document(nmr, ivanov);
+    document(nmr, employee(QStringLiteral("Петров")), QStringLiteral("2"));
+    db().execute("update A02SZVKA set NST = :S where INS = :I", {{"S", nst}, {"I", ivanov}});
+    if (form)
+        szvk::FormReport(db(), nmr, 1);
+    locateRegister();
+    const QString folder = testkit::tempDir() + QStringLiteral("/e-otch-szvk-") + QTest::currentDataTag();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    Tzr_dlgAnswers answers;
+    when<TA02SZVK_exp>([&](TA02SZVK_exp *exp) {
+        exp->eEOtchDir->setText(folder);
+        exp->aSave->trigger();
+        if (exp->isVisible())
+            exp->aCancel->trigger();
+    });
+    TA02SZVK_exp *exp = nullptr;
+    ShowBook(exp, 0, nullptr, nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, text2);
+    if (!form)
+        QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Нет данных"));
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), files);
+    if (files)
+        QCOMPARE(names, QStringList({"PFR-700-Y-2012-ORG-087-105-012345-DCK-00001-DPT-000000-DCK-00000.xml",
+                                     "PFR-700-Y-2012-ORG-087-105-012345-DCK-00002-DPT-000000-DCK-00000.xml"}));
+}
+
+// Codes missing in the database (null) are no features: a period whose codes are all
+// null writes its number and dates only; an additional line of nulls writes an empty
+// ОсобенностиУчета.
+void TestSzvk::nullCountsAsEmpty()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    const qint64 nmb = organisation(nma, QStringLiteral("Завод"));
+    const QVariantMap nulls{{"DLG", QVariant()},  {"P14", QVariant()},  {"P14A", QVariant()}, {"P11", QVariant()},
+                            {"P11A", QVariant()}, {"P12", QVariant()},  {"P12A", QVariant()}, {"P10", QVariant()},
+                            {"P13", QVariant()},  {"P13A", QVariant()}, {"P13D", QVariant()}, {"P13E", QVariant()}};
+    const qint64 period = line(nmb, QDate(1990, 1, 1), QDate(1991, 1, 1), nulls);
+    line(nmb, QVariant(), QVariant(), nulls, period);
+    db().execute("update A02SZVKA set P14 = null, P14A = null where NMA = :A", {{"A", nma}});
+    szvk::FormReport(db(), nmr, 1);
+    const szvk::ExportData d = szvk::LoadExport(db(), nmr);
+    QVERIFY(szvk::Problems(d).isEmpty());
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    szvk::WritePackFile(out, d, d.packs.first());
+    const QString xml = QStringDecoder("windows-1251")(out.data());
+    QCOMPARE(xml.count(QStringLiteral("<ОсобенностиУчета>")), 1);
+    QVERIFY(xml.contains(QStringLiteral("<ДополнительныеСтроки>")));
+    QVERIFY(!xml.contains(QStringLiteral("ТерриториальныеУсловияНа31.12.2001")));
+    QVERIFY(!xml.contains(QStringLiteral("ВыслугаЛет")));
+}
+
+// The texts of the lists and of the print chain: a period and its additional lines,
+// counted seniority of 0 0 0 (empty in the list, the child-care code in print), long
+// service in hours, an unknown document type.
+void TestSzvk::dataModuleTexts()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    const qint64 nmb = organisation(nma, QStringLiteral("Завод"));
+    const qint64 period = line(nmb, QDate(1990, 1, 1), QDate(1994, 12, 31), {{"P10", "ДЕТИ"}, {"P14", "РКС"}, {"P14A", 1.5}});
+    line(nmb, QVariant(), QVariant(), {{"P13", "ВЛ"}, {"P13V", "m"}, {"P13B", 7}, {"P13C", 30}}, period);
+    line(nmb, QVariant(), QVariant(), {{"P13", "ВЛ"}, {"P13V", "m"}, {"P13C", 45}}, period);
+    TA02SZVK_dm *d = A02SZVK_dm;
+    DataSet *c = d->qA02SZVKC;
+    c->close();
+    c->setParam(QStringLiteral("NMB_"), nmb);
+    c->open();
+    QStringList rows;
+    for (c->first(); !c->eof(); c->next())
+        rows << c->value("PER_G").toString() + QLatin1Char('|') + c->value("P14_G").toString() + QLatin1Char('|')
+                    + c->value("P12_G").toString() + QLatin1Char('|') + c->value("P13_G").toString();
+    c->close();
+    QCOMPARE(rows, QStringList({"01.01.1990 - 31.12.1994|РКС 1.50 ||", "---|  ||7 час 30 мин", "---|  || 45 мин"}));
+
+    szvk::FormReport(db(), nmr, 10000);
+    d->OpenPrint(nmr);
+    QCOMPARE(d->qP_A02SZVKD->value("SVE3").toString(), QStringLiteral("X"));
+    QCOMPARE(d->qP_A02SZVKA->value("P14_G").toString(), QStringLiteral("  "));
+    QCOMPARE(d->qP_A02SZVKA->value("DRM_G").toString(), QStringLiteral("мая"));
+    QCOMPARE(d->qP_A02SZVKC->value("P14_G").toString(), QStringLiteral("РКС 1,50 "));
+    QCOMPARE(d->qP_A02SZVKC->value("P12_G").toString(), QStringLiteral("ДЕТИ"));
+    QCOMPARE(d->qP_A02SZVKCA->recordCount(), 2);
+    QCOMPARE(d->qP_A02SZVKCA->value("P13_G").toString(), QStringLiteral("7 час 30 мин"));
+    QCOMPARE(d->qP_A02SZVKCA2->recordCount(), 1);
+    d->ClosePrint();
+
+    db().execute("update A02SZVKA set SVE = '5' where NMA = :A", {{"A", nma}});
+    DataSet *a = d->qA02SZVKA;
+    a->close();
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->setParam(QStringLiteral("NMD_"), QVariant());
+    a->open();
+    QCOMPARE(a->value("SVE_G").toString(), QString());
+    QCOMPARE(a->value("FIO_G").toString(), QStringLiteral("Иванов П.И."));
+    QCOMPARE(a->value("PCH").toInt(), 10000);
+    a->close();
+}
+
+// A formed report with packs of 3 and 1 documents prints, for each pack, its two
+// inventory pages and one form per document.
+void TestSzvk::formedWithFeatures()
+{
+    for (const char *name : {"А", "Б", "В"}) {
+        const qint64 nma = document(nmr, employee(QString::fromUtf8(name)));
+        line(organisation(nma, QStringLiteral("Завод")), QDate(1990, 1, 1), QDate(1994, 12, 31));
+    }
+    const qint64 nma = document(nmr, employee(QStringLiteral("Г")));
+    const qint64 mine = organisation(nma, QStringLiteral("Шахта"), QStringLiteral("РАБ"));
+    const qint64 period = line(mine, QDate(1990, 1, 1), QDate(1994, 12, 31),
+                               {{"P11", "27-1"}, {"P12A", 2}, {"P12B", 6}, {"DLG", "Горняк"}});
+    line(mine, QVariant(), QVariant(), {{"P13", "ВЛ"}, {"P13V", "m"}, {"P13B", 7}}, period);
+    line(mine, QDate(1995, 1, 1), QDate(1995, 12, 31), {{"P11", "27-1"}});
+    szvk::FormReport(db(), nmr, 10000);
+    locateRegister();
+}
+
+void TestSzvk::printPreparesEveryPack()
+{
+    for (const QString &name : TA02SZVK_pp::TemplateNames()) {
+        const QString tpl = Tzr_pp::TemplatePath(name);
+        QDir().mkpath(QFileInfo(tpl).path());
+        QFile::remove(tpl);
+        QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + name + QStringLiteral(".xml"), tpl));
+    }
+    formedWithFeatures();
+    QCOMPARE(packs(nmr), QStringList({"10000 3 - 3", "10001 3 * 1"}));
+    QVERIFY(TA02SZVK_pp::TemplatesPresent(nullptr));
+    Tzr_dlgAnswers answers;
+    TA02SZVK_pp pp(nullptr, nmr);
+    QVERIFY2(answers.Seen.isEmpty(), qPrintable(answers.Seen.isEmpty() ? QString() : seen(answers.Seen.first())));
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    QCOMPARE(pp.PageCount(), 2 + 3 + 2 + 1);
+    // The last document's totals: one special-conditions code, 2 years 6 months of
+    // counted seniority added to the other period's year, and an empty row.
+    QCOMPARE(A02SZVK_dm->mP_OU->recordCount(), 2);
+    A02SZVK_dm->mP_OU->first();
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(A02SZVK_dm->mP_OU->value("P11").toString(),
+                                               A02SZVK_dm->mP_OU->value("Y").toString(),
+                                               A02SZVK_dm->mP_OU->value("M").toString(),
+                                               A02SZVK_dm->mP_OU->value("D").toString()),
+             QStringLiteral("27-1 3 6 0"));
+    QCOMPARE(A02SZVK_dm->mP_TU->recordCount(), 2);
+}
+
+// A print whose template is missing says so and shows no empty preview.
+void TestSzvk::printTemplateMissingSaysSo()
+{
+    QFile::remove(Tzr_pp::TemplatePath(QStringLiteral("p_a02szvk")));
+    Tzr_dlgAnswers answers;
+    QVERIFY(!TA02SZVK_pp::TemplatesPresent(nullptr));
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Файл отчета не найден."));
+    QCOMPARE(answers.Seen.first().Text3, QStringLiteral("p_a02szvk"));
+}
+
+// "ВЕРТАН": "Создать" with "СЗВ-К" writes the register row with the work date's year
+// and the report row from the organisation; "Выбрать" opens the SZV-K report window.
+void TestSzvk::registerCreatesAndOpensSzvk()
+{
+    db().execute("delete from AVERTAN");
+    db().execute("update S_OFF set RPFR = '087-105-012346', ORG = 'ООО Вертан'");
+    dm->qS_OFF.close();
+    Tzr_dlgAnswers answers;
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    when<TOper_fm>([](TOper_fm *w) {
+        QVERIFY(w->qOper->locate(QStringLiteral("T"), QStringLiteral("szv-k")));
+        w->Choose();
+    });
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA02SZVK_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) { static_cast<TA02SZVK_bk *>(w)->aSave->trigger(); });
+    mf.aInsExecute();
+    QVERIFY2(answers.Seen.isEmpty(), qPrintable(answers.Seen.isEmpty() ? QString() : seen(answers.Seen.first())));
+    QCOMPARE(count("select count(*) from AVERTAN where FRM = 'szv-k' and NMP is null "
+                   "and GODP = cast(extract(year from DAT) as varchar(4))"), 1);
+    nmr = scalar("select NMR from AVERTAN").toLongLong();
+    QCOMPARE(scalar("select RPFR from A02SZVK where NMR = :N", {{"N", nmr}}).toString(),
+             QStringLiteral("087-105-012346"));
+    bool opened = false;
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        opened = w->windowTitle().contains(QStringLiteral("СЗВ-К"));
+        w->close();
+    });
+    QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), nmr));
+    mf.aEntExecute();
+    QVERIFY(opened);
+}
+
+QTEST_MAIN(TestSzvk)
+#include "tst_personified_szvk.moc"
