@@ -1,6 +1,7 @@
 #include "rsv1/rsv1.h"
 
 #include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_sec345.h"
 #include "rsv1/a14r6a_fm.h"
 #include "rsv1/a15/a15rsv1_bk.h"
 #include "rsv1/arsv1_mf.h"
@@ -22,4 +23,6 @@ void RegisterRsv1Family()
     RegisterRsv1Form(Rsv1Form::A15, {.ShowCard = ShowA15Rsv1Card,
                                      .ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
                                      .NewReport = rsv1::CreateRsv1Report2015});
+    // The editors of sections 3 to 5 of both forms.
+    rsv1::RegisterSectionEditors345();
 }
