@@ -376,281 +376,6 @@ void TA14RSV1_row_bk::BookSave()
     }
 }
 
-// --- totals -------------------------------------------------------------------------------
-
-TA14RSV1_sum::TA14RSV1_sum(SumSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std::move(spec))
-{
-    setObjectName(QStringLiteral("A14RSV1_sum"));
-    CardTable &t = m_table;
-    int y = 8;
-    for (const SumSpec::Box &b : m_spec.boxes) {
-        t << CardEditor{.kind = CardKind::Number, .name = intern(QByteArray("e") + b.field), .at = {190, y, 130, 22},
-                        .caption = b.caption, .captionWidth = 180, .editable = NotEditable, .length = b.length,
-                        .decimals = b.decimals};
-        y += 28;
-    }
-    resize(380, y + 60);
-    CreateEditors(t);
-    if (m_spec.hundred) {
-        lHundred = new QLabel(QStringLiteral("# 100 %"), pBlank);
-        lHundred->setObjectName(QStringLiteral("lHundred"));
-        lHundred->setStyleSheet(QStringLiteral("color: maroon"));
-        lHundred->setGeometry(326, y - 25, 50, 16);
-        lHundred->hide();
-    }
-}
-
-TZRNumberEditEh *TA14RSV1_sum::Box(const char *field) const
-{
-    return Editor<TZRNumberEditEh>(QByteArray("e").append(field).constData());
-}
-
-void TA14RSV1_sum::FormShow()
-{
-    setWindowTitle(QStringLiteral("  Сумма"));
-    Buttons = bbCancel | bbClose;
-    if (!m_setUp) {
-        m_setUp = true;
-        SetupEditors(m_table, {});
-    }
-    Tzr_bk::FormShow();
-    // Every row of the report's section, whatever is selected; the list keeps its row.
-    ::DataSet *rows = m_spec.dataSet();
-    for (const SumSpec::Box &b : m_spec.boxes) {
-        Decimal sum(0, b.decimals);
-        if (rows->isActive()) {
-            const int f = rows->fieldByName(QLatin1String(b.field))->index();
-            for (int i = 0; i < rows->recordCount(); ++i)
-                if (const std::optional<Decimal> v = Decimal::fromVariant(rows->valueAt(i, f)))
-                    sum += *v;
-        }
-        Box(b.field)->setText(sum.rescaled(b.decimals).toString(b.decimals, TZRNumberEditEh::DecimalSeparator));
-        if (lHundred && qstrcmp(b.field, m_spec.hundred) == 0)
-            lHundred->setVisible(sum.rescaled(5) != Decimal::fromInt(100));
-    }
-}
-
-// --- list frame -----------------------------------------------------------------------------
-
-TA14RSV1_list_frame::TA14RSV1_list_frame(ListSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
-{
-    setObjectName(QLatin1String(m_spec.name));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    tb = new QToolBar(this);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbOpe = tool("tbOpe");
-    tbDel = tool("tbDel");
-    if (m_spec.sums)
-        tbSum = tool("tbSum");
-    root->addWidget(tb);
-
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont title = g->horizontalHeader()->font();
-    title.setPointSize(7);
-    g->horizontalHeader()->setFont(title);
-    for (const ListColumn &c : m_spec.columns)
-        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, QString());
-    g->installEventFilter(this);
-    root->addWidget(g, 1);
-
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    lIns = label(QStringLiteral("  Ins"));
-    label(QStringLiteral(" Bs"));
-    lDel = label(QStringLiteral(" Del"));
-    for (const QString &t : m_spec.keyLabels)
-        label(t);
-    bottom->addStretch(1);
-    root->addWidget(p2);
-
-    pm = new QMenu(this);
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pm->popup(g->viewport()->mapToGlobal(pos)); });
-    for (QAction **a : {&aIns, &aOpe, &aDel, &aSum, &aAll}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        g->addAction(*a);
-    }
-    BindAction(pm, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
-    BindAction(pm, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
-    BindAction(pm, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
-    if (m_spec.sums)
-        BindAction(pm, QKeySequence(Qt::ALT | Qt::Key_S), aSum, [this] { aSumExecute(); }, tbSum, QStringLiteral("Сумма"));
-    BindAction(pm, QKeySequence(Qt::CTRL | Qt::Key_A), aAll, [this] { aAllExecute(); }, nullptr,
-               QStringLiteral("Выделить все"));
-
-    Rows = m_spec.dataSet();
-    m_source = new ::DataSource(nullptr, this);
-    m_source->setDataSet(Rows);
-    g->setDataSource(m_source);
-    DisableActions(Actions(), p2);
-}
-
-TA14RSV1_list_frame::~TA14RSV1_list_frame() = default;
-
-QList<QAction *> TA14RSV1_list_frame::Actions() const
-{
-    return {aIns, aOpe, aDel, aSum, aAll};
-}
-
-bool TA14RSV1_list_frame::eventFilter(QObject *o, QEvent *e)
-{
-    // The actions act on the list whose grid has the focus.
-    if (o == g && e->type() == QEvent::FocusIn)
-        EnableActions(Actions(), p2);
-    else if (o == g && e->type() == QEvent::FocusOut)
-        DisableActions(Actions(), p2);
-    return QWidget::eventFilter(o, e);
-}
-
-void TA14RSV1_list_frame::SetReadOnly(bool formed)
-{
-    m_formed = formed;
-    if (formed) {
-        LockAction(aIns, lIns);
-        LockAction(aDel, lDel);
-    } else {
-        UnlockAction(aIns, lIns);
-        UnlockAction(aDel, lDel);
-    }
-    if (!g->hasFocus())
-        DisableActions(Actions(), p2);
-}
-
-void TA14RSV1_list_frame::SetReport(const QVariant &nmr)
-{
-    Rows->close();
-    Rows->setParam(QStringLiteral("NMR_"), nmr);
-}
-
-void TA14RSV1_list_frame::Refresh()
-{
-    Rows->reopen();
-    if (!Rows->isActive())
-        Rows->open();
-}
-
-void TA14RSV1_list_frame::Run(const std::function<void()> &command)
-{
-    const bool focused = g->hasFocus();
-    RunWithActionsDisabled(window(), Actions(), p2, command);
-    if (!focused && !g->hasFocus())
-        DisableActions(Actions(), p2);
-}
-
-bool TA14RSV1_list_frame::Refused()
-{
-    if (!m_formed)
-        return false;
-    if (m_spec.refuseFormed)
-        ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
-    return true;
-}
-
-int TA14RSV1_list_frame::ShowCard()
-{
-    const int r = ShowBookForm(new TA14RSV1_row_bk(m_spec.card()), m_spec.align, g, nullptr);
-    if (Rows->isEditing())
-        Rows->cancel();
-    Refresh();
-    return r;
-}
-
-void TA14RSV1_list_frame::aInsExecute()
-{
-    if (Refused())
-        return;
-    g->clearSelection();
-    Run([this] {
-        Rows->insert();
-        ClearDataFields(*Rows);
-        Rows->setValue(QLatin1String(m_spec.key), zr_dm->NextId());
-        Rows->setValue(QStringLiteral("NMR"), Rows->param(QStringLiteral("NMR_")));
-        if (m_spec.defaults)
-            m_spec.defaults(*Rows);
-        ShowCard();
-    });
-}
-
-void TA14RSV1_list_frame::aOpeExecute()
-{
-    if (Rows->isEmpty())
-        return;
-    g->clearSelection();
-    Run([this] { ShowCard(); });
-}
-
-void TA14RSV1_list_frame::aDelExecute()
-{
-    if (Refused() || Rows->isEmpty())
-        return;
-    Run([this] {
-        const QList<int> marked = MarkedGridRows(g);
-        const QString question = marked.isEmpty() ? QStringLiteral("Удалить") : QStringLiteral("Удалить \"выделенные\"");
-        if (!AskYesNo(QString(), question, QString(), 1, m_spec.align, g))
-            return;
-        const QString key = QLatin1String(m_spec.key);
-        QVariantList keys;
-        if (marked.isEmpty()) {
-            keys << Rows->value(key);
-        } else {
-            const int f = Rows->fieldByName(key)->index();
-            for (int row : marked)
-                keys << Rows->valueAt(row, f);
-        }
-        // Each row goes in its own statement: what the database lets go is deleted,
-        // what it keeps stays and is named once.
-        int kept = 0;
-        for (const QVariant &k : keys) {
-            try {
-                if (Rows->locate(key, k))
-                    Rows->remove();
-            } catch (const DbError &) {
-                ++kept;
-            }
-        }
-        g->clearSelection();
-        if (kept) {
-            Refresh();
-            ShowError(QStringLiteral("Запрет"));
-        }
-    });
-}
-
-void TA14RSV1_list_frame::aSumExecute()
-{
-    if (!m_spec.sums)
-        return;
-    g->clearSelection();
-    Run([this] { ShowBookForm(new TA14RSV1_sum(m_spec.sums()), m_spec.align, g, nullptr); });
-}
-
-void TA14RSV1_list_frame::aAllExecute()
-{
-    g->selectAll();
-}
-
 // --- the lists of the sections ------------------------------------------------------------
 
 namespace {
@@ -749,7 +474,7 @@ RowCardSpec registryCard()
             .requiredDate = "dDAT"};
 }
 
-QList<ListColumn> section4Columns(const rsv1::SectionEditorsOfYear &y)
+QList<RowsColumn> section4Columns(const rsv1::SectionEditorsOfYear &y)
 {
     const QString sums = y.amountsTitle4 + QStringLiteral("|на ОПС|");
     const QString old = sums + QStringLiteral("за периоды 2010-2013 гг.|");
@@ -771,7 +496,7 @@ QList<ListColumn> section4Columns(const rsv1::SectionEditorsOfYear &y)
 
 } // namespace
 
-QList<ListSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QString &raz)
+QList<RowsFrameSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QString &raz)
 {
     const rsv1::SectionEditorsOfYear &y = year.editors;
     const QStringList sumLabels{QStringLiteral("   ~"), QStringLiteral("s-сумма")};
@@ -784,11 +509,11 @@ QList<ListSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QStrin
                              {"DXD_G", QStringLiteral("Доход"), 2, 74},
                              {"PRC_G", QStringLiteral("Доля"), 2, 71}},
                  .keyLabels = {QStringLiteral("  ~"), QStringLiteral("b-шапка")},
-                 .card = activityCard,
+                 .card = [] { return new TA14RSV1_row_bk(activityCard()); },
                  .sums = [] {
-                     return SumSpec{.dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
-                                    .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
-                                    .hundred = "PRC"};
+                     return new TSums_bk({.dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
+                                          .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
+                                          .hundred = "PRC"});
                  },
                  .refuseFormed = y.refuseFormed}};
     if (raz == QLatin1String("40"))
@@ -801,15 +526,15 @@ QList<ListSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QStrin
                      d.setValue(QStringLiteral("OSN"), QStringLiteral("1"));
                      d.setValue(QStringLiteral("MES"), QStringLiteral("01"));
                  },
-                 .card = [y] { return section4Card(y); },
+                 .card = [y] { return new TA14RSV1_row_bk(section4Card(y)); },
                  .sums = [] {
-                     SumSpec s{.dataSet = [] { return A14RSV1_dm->qA14RSV1D; }};
+                     SumsSpec s{.dataSet = [] { return A14RSV1_dm->qA14RSV1D; }};
                      s.boxes = {{"OPS", "СВ на ОПС с 2014 г: всего", 11, 2}, {"PMX", "в т.ч. с превышения", 11, 2},
                                 {"STR", "Страховая часть: всего", 11, 2},    {"SMX", "в т.ч. с превышения", 11, 2},
                                 {"NAK", "Накопительная часть", 11, 2},       {"D10", "ч.1 ст.58.3", 11, 2},
                                 {"D20", "ч.2 ст.58.3", 11, 2},               {"D21", "ч.2.1 ст.58.3", 11, 2},
                                 {"OMS", "СВ на ОМС: всего", 11, 2}};
-                     return s;
+                     return new TSums_bk(s);
                  },
                  .refuseFormed = y.refuseFormed}};
     // "50"
@@ -827,11 +552,11 @@ QList<ListSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QStrin
                          {"SUM2_G", last + QStringLiteral("2 месяц"), 2, 78},
                          {"SUM3_G", last + QStringLiteral("3 месяц"), 2, 78}},
              .keyLabels = {QStringLiteral(" Tb"), QStringLiteral("   ~"), QStringLiteral("s-сумма")},
-             .card = studentCard,
+             .card = [] { return new TA14RSV1_row_bk(studentCard()); },
              .sums = [] {
-                 return SumSpec{.dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
-                                .boxes = {{"SUMG", "Всего с начала РП", 11, 2}, {"SUM1", "1 месяц", 11, 2},
-                                          {"SUM2", "2 месяц", 11, 2}, {"SUM3", "3 месяц", 11, 2}}};
+                 return new TSums_bk({.dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
+                                      .boxes = {{"SUMG", "Всего с начала РП", 11, 2}, {"SUM1", "1 месяц", 11, 2},
+                                                {"SUM2", "2 месяц", 11, 2}, {"SUM3", "3 месяц", 11, 2}}});
              },
              .refuseFormed = y.refuseFormed},
             {.name = "A14RSV1_50F_frame",
@@ -839,7 +564,7 @@ QList<ListSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QStrin
              .key = "NMF",
              .columns = {{"DOK_G", QStringLiteral("Запись в реестре"), 0, 0}},
              .keyLabels = {QStringLiteral(" Tb")},
-             .card = registryCard,
+             .card = [] { return new TA14RSV1_row_bk(registryCard()); },
              .align = 1,
              .refuseFormed = y.refuseFormed}};
 }
@@ -868,9 +593,9 @@ TA14RSV1_list_fm::TA14RSV1_list_fm(int form, const QString &raz, const QVariant 
         root->addLayout(head);
         m_header = new ::DataSource(nullptr, this);
     }
-    const QList<ListSpec> lists = Lists(rsv1::YearOfForm(form), raz);
+    const QList<RowsFrameSpec> lists = Lists(rsv1::YearOfForm(form), raz);
     for (int i = 0; i < lists.size(); ++i) {
-        auto *frame = new TA14RSV1_list_frame(lists[i], this);
+        auto *frame = new TRowsFrame(lists[i], this);
         Frames << frame;
         if (i == 0) {
             root->addWidget(frame, 3);
@@ -915,7 +640,7 @@ void TA14RSV1_list_fm::FormShow()
         connect(alt, &QAction::triggered, this, [this] { eP351B->setFocus(); });
         addAction(alt);
     }
-    for (TA14RSV1_list_frame *f : Frames) {
+    for (TRowsFrame *f : Frames) {
         f->SetReadOnly(formed);
         f->SetReport(m_nmr);
         f->Refresh();

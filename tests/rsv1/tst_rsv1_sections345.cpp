@@ -268,7 +268,7 @@ void TestRsv1Sections345::section4List()
     QString sums, hundred;
     withList(form, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
         QCOMPARE(w->Frames.size(), 1);
-        TA14RSV1_list_frame *f = w->Frames.first();
+        TRowsFrame *f = w->Frames.first();
         QCOMPARE(f->Rows->recordCount(), 1);
         when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
             QCOMPARE(bk->windowTitle(), QStringLiteral("  Доначисленные страховые взносы"));
@@ -288,7 +288,7 @@ void TestRsv1Sections345::section4List()
             bk->aSaveExecute();
         });
         f->aOpeExecute();
-        when<TA14RSV1_sum>([&](TA14RSV1_sum *s) {
+        when<TSums_bk>([&](TSums_bk *s) {
             sums = s->Box("OPS")->text() + QLatin1Char(' ') + s->Box("OMS")->text();
             s->aCancelExecute();
         });
@@ -319,7 +319,7 @@ void TestRsv1Sections345::activityList()
     const qint64 nmr = newReport(14401);
     QList<bool> hundredShown;
     withList(2014, QStringLiteral("34"), nmr, [&](TA14RSV1_list_fm *w) {
-        TA14RSV1_list_frame *f = w->Frames.first();
+        TRowsFrame *f = w->Frames.first();
         for (const char *share : {"33,33333", "33,33333", "33,33334"}) {
             const QString code = QStringLiteral("62.0%1").arg(f->Rows->recordCount() + 1);
             when<TA14RSV1_row_bk>([&, share, code](TA14RSV1_row_bk *bk) {
@@ -329,7 +329,7 @@ void TestRsv1Sections345::activityList()
                 bk->aSaveExecute();
             });
             f->aInsExecute();
-            when<TA14RSV1_sum>([&](TA14RSV1_sum *s) {
+            when<TSums_bk>([&](TSums_bk *s) {
                 hundredShown << !s->lHundred->isHidden();
                 s->aCancelExecute();
             });
@@ -364,7 +364,7 @@ void TestRsv1Sections345::students()
     int shown = 0;
     withList(2015, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
         QCOMPARE(w->Frames.size(), 2);
-        TA14RSV1_list_frame *f = w->Frames.first();
+        TRowsFrame *f = w->Frames.first();
         // The card asks for the employee as it becomes active, once.
         when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
         pickEmployee(ann);
@@ -399,7 +399,7 @@ void TestRsv1Sections345::students()
             QCOMPARE(answers.Seen.size(), 1);
             QCOMPARE(answers.Seen[0].Text2 + answers.Seen[0].Text1, QStringLiteral("Повтор"));
         }
-        when<TA14RSV1_sum>([&](TA14RSV1_sum *s) {
+        when<TSums_bk>([&](TSums_bk *s) {
             QCOMPARE(s->Box("SUM1")->text(), QStringLiteral("1500,50"));
             s->aCancelExecute();
         });
@@ -423,7 +423,12 @@ void TestRsv1Sections345::registryEntryNeedsDate()
 {
     const qint64 nmr = newReport(14401);
     withList(2014, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
-        TA14RSV1_list_frame *f = w->Frames.last();
+        TRowsFrame *f = w->Frames.last();
+        // Ins goes to the list whose grid has the focus.
+        testkit::activate(w);
+        f->g->setFocus();
+        QVERIFY(f->aIns->isEnabled());
+        QVERIFY(!w->Frames.first()->aIns->isEnabled());
         Tzr_dlgAnswers answers;
         when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
             setNumber(bk, "eDOK", QStringLiteral("12"));
@@ -432,7 +437,7 @@ void TestRsv1Sections345::registryEntryNeedsDate()
             bk->DataSet->setValue(QStringLiteral("DAT"), QDate(2014, 2, 3));
             bk->aSaveExecute();
         });
-        f->aInsExecute();
+        QTest::keyClick(f->g, Qt::Key_Insert);
         QCOMPARE(answers.Seen.size(), 1);
         QCOMPARE(answers.Seen[0].Text2 + answers.Seen[0].Text1, QStringLiteral("Укажите дату"));
     });
@@ -468,7 +473,7 @@ void TestRsv1Sections345::formedReport()
     const QString table = raz == QLatin1String("40") ? QStringLiteral("A14RSV1D")
                           : raz == QLatin1String("50") ? QStringLiteral("A14RSV1E") : QStringLiteral("A14RSV1C");
     withList(form, raz, nmr, [&](TA14RSV1_list_fm *w) {
-        TA14RSV1_list_frame *f = w->Frames.first();
+        TRowsFrame *f = w->Frames.first();
         QVERIFY(!f->aIns->isEnabled());
         QVERIFY(!f->aDel->isEnabled());
         if (w->eP351B)
@@ -489,7 +494,7 @@ void TestRsv1Sections345::formedReport()
             bk->aCancelExecute();
         });
         f->aOpeExecute();
-        when<TA14RSV1_sum>([&](TA14RSV1_sum *s) {
+        when<TSums_bk>([&](TSums_bk *s) {
             QCOMPARE(s->findChildren<TZRNumberEditEh *>().first()->text(),
                      raz == QLatin1String("34") ? QStringLiteral("5") : QStringLiteral("5,00"));
             s->aCancelExecute();
@@ -517,7 +522,7 @@ void TestRsv1Sections345::multiDeleteKeepsRefused()
                                     "'2013', :M, '1', :O)"),
                      {{"N", nmr}, {"M", QString::fromLatin1(ops)}, {"O", QString::fromLatin1(ops)}});
     withList(2015, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
-        TA14RSV1_list_frame *f = w->Frames.first();
+        TRowsFrame *f = w->Frames.first();
         QCOMPARE(f->Rows->recordCount(), 3);
         f->aAllExecute();
         Tzr_dlgAnswers answers;
@@ -572,12 +577,14 @@ void TestRsv1Sections345::bounds()
     Tzr_bk *bk = nullptr;
     const QString list = card.left(2);
     if (list == QLatin1String("34") || list == QLatin1String("40") || list == QLatin1String("50")) {
-        const QList<ListSpec> specs = TA14RSV1_list_fm::Lists(rsv1::YearOfForm(form), list);
-        const RowCardSpec spec = specs.value(card.endsWith(QLatin1Char('F')) ? 1 : 0).card();
-        spec.dataSet()->insert();
+        const QList<RowsFrameSpec> specs = TA14RSV1_list_fm::Lists(rsv1::YearOfForm(form), list);
+        DataSet *rows = list == QLatin1String("34")   ? A14RSV1_dm->qA14RSV1C
+                        : list == QLatin1String("40") ? A14RSV1_dm->qA14RSV1D
+                        : card == QLatin1String("50E") ? A14RSV1_dm->qA14RSV1E : A14RSV1_dm->qA14RSV1F;
+        rows->insert();
         if (card == QLatin1String("50E"))   // chosen already: no picker
-            spec.dataSet()->setValue(QStringLiteral("INS"), 1);
-        bk = new TA14RSV1_row_bk(spec);
+            rows->setValue(QStringLiteral("INS"), 1);
+        bk = specs.value(card.endsWith(QLatin1Char('F')) ? 1 : 0).card();
     } else {
         bk = new TA14RSV1_3_bk(form, card);
     }
