@@ -23,17 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// A name made at run time for a card table, which keeps char pointers: kept for as
-// long as the program runs, once per name.
-const char *intern(const QByteArray &name)
+const char *KeptName(const QByteArray &name)
 {
     static QSet<QByteArray> names;
     return names.insert(name)->constData();
 }
-
-} // namespace
 
 
 TSums_bk::TSums_bk(SumsSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std::move(spec))
@@ -42,13 +36,18 @@ TSums_bk::TSums_bk(SumsSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std:
     CardTable &t = m_table;
     int y = 8;
     for (const SumsSpec::Box &b : m_spec.boxes) {
-        t << CardEditor{.kind = CardKind::Number, .name = intern(QByteArray("e") + b.field), .at = {190, y, 130, 22},
+        if (b.heading) {
+            auto *h = new QLabel(QString::fromUtf8(b.heading), pBlank);
+            h->setGeometry(8, y, 360, 16);
+            y += 18;
+        }
+        t << CardEditor{.kind = CardKind::Number, .name = KeptName(QByteArray("e") + b.field), .at = {190, y, 130, 22},
                         .caption = b.caption, .captionWidth = 180, .editable = NotEditable, .length = b.length,
                         .decimals = b.decimals};
         y += 28;
     }
-    resize(380, y + 60);
     CreateEditors(t);
+    resize(380, y + 60);
     if (m_spec.hundred) {
         lHundred = new QLabel(QStringLiteral("# 100 %"), pBlank);
         lHundred->setObjectName(QStringLiteral("lHundred"));

@@ -33,6 +33,10 @@ class QToolBar;
 class QToolButton;
 class TZRNumberEditEh;
 
+// A name made at run time for a card table, which keeps char pointers ("e" + a
+// field): kept for as long as the program runs, once per name.
+const char *KeptName(const QByteArray &name);
+
 struct RowsColumn {
     const char *field;
     QString title;   // levels split at "|"
@@ -99,6 +103,7 @@ struct SumsSpec {
         const char *field;
         const char *caption;
         int length, decimals;
+        const char *heading = nullptr;   // a line above the box that heads a group
     };
     std::function<::DataSet *()> dataSet;
     QList<Box> boxes;

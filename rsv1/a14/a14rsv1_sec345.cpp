@@ -2,7 +2,6 @@
 
 #include "core/books/s_okved_fm.h"
 #include "core/books/s_paspo_fm.h"
-#include "core/markedrows.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -22,15 +21,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QSet>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rsv1 {
@@ -53,18 +46,10 @@ const CardEditable notFormed = EditableUnless("formed");
 // The kinds of number editors of the sections (characters, decimals).
 enum class Cell : quint8 { Head, Roubles, Share, Money, Registry, Date };
 
-// A name made at run time for a card table, which keeps char pointers: kept for as
-// long as the program runs, once per name.
-const char *intern(const QByteArray &name)
-{
-    static QSet<QByteArray> names;
-    return names.insert(name)->constData();
-}
-
 CardEditor cellEditor(Cell kind, const QString &field, QRect at)
 {
-    const char *f = intern(field.toLatin1());
-    const char *n = intern(("e" + field).toLatin1());
+    const char *f = KeptName(field.toLatin1());
+    const char *n = KeptName(("e" + field).toLatin1());
     CardEditor e{.kind = CardKind::Number, .name = n, .at = at, .field = f, .editable = notFormed};
     switch (kind) {
     case Cell::Head: e.length = 6; break;
@@ -123,7 +108,7 @@ Block block(const QString &raz)
                  {"335", {QStringLiteral("   из них:"), QStringLiteral("   заработная плата инвалидов (руб. коп)")}, Cell::Money},
                  {"336", {QStringLiteral(" Удельный вес заработной платы инвалидов, %")}, Cell::Share}}};
     if (raz == QLatin1String("33"))
-        return {{QStringLiteral("Для организаций, осуществляющих деятельность в области информационных технологий")},
+        return {{QStringLiteral("Для организаций, осуществляющих деятельность в области информационных технологий"), QStringLiteral("(за исключением организаций, заключивших с органами управления особыми экономическими зонами соглашения об"), QStringLiteral("осуществлении технико-внедренческой особой экономической деятельности и производящих выплаты физическим лицам,"), QStringLiteral("работающим в технико-внедренческой особой экономической зоне или промышленно-производственной особой экономической зоне)")},
                 ab,
                 {{QStringLiteral("По итогам 9-ти месяцев года, "), QStringLiteral("предшествующего текущему "),
                   QStringLiteral("расчетному периоду")},
@@ -131,7 +116,7 @@ Block block(const QString &raz)
                 {{"341", {QStringLiteral(" Сумма доходов, определяемая в соответствии со "),
                           QStringLiteral(" статьей 248 Налогового кодекса Российской "),
                           QStringLiteral(" Федерации, всего (в рублях)")}, Cell::Roubles},
-                 {"342", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов, определяемая исходя из критериев,")},
+                 {"342", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов, определяемая исходя из критериев,"), QStringLiteral("   указанных в пункте 2 части 2.1 или пункте 2 части "), QStringLiteral("   2.2 статьи 57 Федерального закона от 24 июля "), QStringLiteral("   2009 г. № 212-ФЗ (в рублях)")},
                   Cell::Roubles},
                  {"343", {QStringLiteral(" Доля доходов, определяемая в целях применения "),
                           QStringLiteral(" части 5 статьи 58 Федерального закона от 24 июля"),
@@ -146,31 +131,36 @@ Block block(const QString &raz)
                 {{"361", {QStringLiteral(" Сумма доходов, определяемая в соответствии со "),
                           QStringLiteral(" статьей 346.15 Налогового кодекса Российской"),
                           QStringLiteral(" Федерации, всего (в рублях)")}, Cell::Roubles},
-                 {"362", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов, определяемая  в целях применения ")},
+                 {"362", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов, определяемая  в целях применения "), QStringLiteral("   части 1.4 статьи 58 Федерального закона от 24 июля "), QStringLiteral("   2009 г. №212-ФЗ (в рублях)")},
                   Cell::Roubles},
                  {"363", {QStringLiteral(" Доля доходов, определяемая в целях применения"),
                           QStringLiteral(" части 1.4 статьи 58 Федерального закона от 24 июля "),
                           QStringLiteral(" 2009г. № 212-ФЗ (%)")}, Cell::Share}}};
     // "36"
-    return {{QStringLiteral("Для некоммерческих организаций (за исключением государственных (муниципальных) учреждений)")},
+    return {{QStringLiteral("Для некоммерческих организаций (за исключением государственных (муниципальных) учреждений), зарегистрированных в установленном "), QStringLiteral("порядке, применяющих упрощенную систему налогообложения и осуществляющих деятельность в области социального обслуживания "), QStringLiteral("населения, научных исследований и разработок, образования, здравоохранения, культуры и искусства (деятельность театров, библиотек, "), QStringLiteral("музеев и архивов) и массового спорта (за исключением профессионального)")},
             ab,
             {{QStringLiteral("По итогам года,"), QStringLiteral("предшествующего текущему"), QStringLiteral("расчетному периоду")},
              {QStringLiteral("По итогам текущего"), QStringLiteral("расчетного периода")}},
             {{"371", {QStringLiteral(" Сумма доходов*, всего (в рублях)")}, Cell::Roubles},
-             {"372", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов в виде целевых поступлений")}, Cell::Roubles},
-             {"373", {QStringLiteral("   сумма доходов в виде грантов")}, Cell::Roubles},
-             {"374", {QStringLiteral("   сумма доходов от осуществления видов "),
-                      QStringLiteral("   экономической деятельности")}, Cell::Roubles},
+             {"372", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов в виде целевых поступлений на "), QStringLiteral("   содержание некоммерческих организаций и ведение "), QStringLiteral("   ими уставной деятельности, поименованной в п.11 "), QStringLiteral("   ч.1 ст.58 ФЗ от 24.07.2009г. №212-ФЗ, "), QStringLiteral("   определяемых в соответствии с п.2 ст.251 НК "), QStringLiteral("   Российской Федерации (в рублях)")}, Cell::Roubles},
+             {"373", {QStringLiteral("   сумма доходов в виде грантов, получаемых для "), QStringLiteral("   осуществления деятельности, поименованной в "), QStringLiteral("   п.11 ч.1 ст.58 ФЗ от 24.07.2009г. №212-ФЗ, "), QStringLiteral("   определяемых в соответствии с пп.14 п.1 ст.251 НК "), QStringLiteral("   Российской Федерации (в рублях)")}, Cell::Roubles},
+             {"374", {QStringLiteral("   сумма доходов от осуществления видов "), QStringLiteral("   экономической деятельности, указанных в пп. "), QStringLiteral("   «р»-«ф»,«я.4»-«я.6» п.8 ч.1 ст.58 ФЗ от 24.07.2009г.")}, Cell::Roubles},
              {"375", {QStringLiteral(" Доля доходов, определяемая в целях применения "),
                       QStringLiteral(" ч.5.1 ст.58 ФЗ от 24.07.2009г. №212-ФЗ (%)")}, Cell::Share}},
             true};
 }
 
-constexpr int CaptionWidth = 330, CellLeft = 390, CellWidth = 100, LineHeight = 14, TopRows = 70;
+constexpr int CaptionWidth = 330, CellLeft = 390, CellWidth = 100, LineHeight = 14;
+
+// The block's title, then the column headings (four lines at most), then the lines.
+int headingTop(const Block &b)
+{
+    return 8 + int(b.title.size()) * LineHeight;
+}
 
 int rowTop(const Block &b, int row)
 {
-    int y = TopRows;
+    int y = headingTop(b) + 4 * LineHeight + 6;
     for (int i = 0; i < row; ++i)
         y += std::max<int>(int(b.rows[i].caption.size()), 2) * LineHeight + 4;
     return y;
@@ -229,9 +219,9 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
         l->setAlignment(align);
         return l;
     };
-    label(b.title, QRect(8, 4, 780, 3 * LineHeight));
+    label(b.title, QRect(8, 4, 1200, int(b.title.size()) * LineHeight + 2));
     for (int c = 0; c < b.headings.size(); ++c)
-        label(b.headings[c], QRect(CellLeft + c * (CellWidth + 6), 4 + 3 * LineHeight - 20, CellWidth + 6, 4 * LineHeight),
+        label(b.headings[c], QRect(CellLeft + c * (CellWidth + 6), headingTop(b), CellWidth + 6, 4 * LineHeight),
               Qt::AlignHCenter | Qt::AlignTop);
     for (int r = 0; r < b.rows.size(); ++r) {
         const int y = rowTop(b, r);
@@ -249,7 +239,10 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
         label({QStringLiteral("№ записи в реестре")}, QRect(CellLeft + CellWidth + 6, bottom + 4, CellWidth + 6, LineHeight));
         bottom += 3 * LineHeight + 20;
     }
-    resize(std::max(CellLeft + int(b.suffixes.size()) * (CellWidth + 6) + 20, 560), bottom + 60);
+    int width = std::max(CellLeft + int(b.suffixes.size()) * (CellWidth + 6) + 20, 560);
+    for (const QString &line : b.title)
+        width = std::max(width, fontMetrics().horizontalAdvance(line) + 30);
+    resize(width, bottom + 60);
     CreateEditors(Table(raz));
 }
 
@@ -283,6 +276,8 @@ TA14RSV1_row_bk::TA14RSV1_row_bk(RowCardSpec spec, QWidget *parent) : Tzr_bk(par
     }
     resize(right + 40, bottom + 70);
     CreateEditors(m_spec.table);
+    for (const auto &[at, text] : m_spec.labels)
+        (new QLabel(text, pBlank))->setGeometry(at);
     if (pBlank->findChild<QWidget *>(QStringLiteral("ePRC"))) {
         auto *pc = new QLabel(QStringLiteral("%"), pBlank);
         const QRect at = pBlank->findChild<QWidget *>(QStringLiteral("ePRC"))->geometry();
@@ -400,6 +395,21 @@ RowCardSpec activityCard()
             .duplicate = QStringLiteral("UNQ$A14RSV1C")};
 }
 
+// The amounts of a section 4 row in the order of the card and the totals, in groups
+// under their headings.
+struct Amount4 {
+    const char *field, *caption, *heading;
+};
+const Amount4 amounts4[] = {{"OPS", "всего", "СВ на ОПС с 2014 г"},
+                            {"PMX", "в т.ч. с превышения", nullptr},
+                            {"STR", "Страховая часть: всего", "СВ на ОПС за 2010-2013 гг"},
+                            {"SMX", "в т.ч. с превышения", nullptr},
+                            {"NAK", "Накопительная часть", nullptr},
+                            {"D10", "ч.1 ст.58.3", "СВ [ДТ] на ОПС"},
+                            {"D20", "ч.2 ст.58.3", nullptr},
+                            {"D21", "ч.2.1 ст.58.3", nullptr},
+                            {"OMS", "всего", "СВ на ОМС"}};
+
 RowCardSpec section4Card(const rsv1::SectionEditorsOfYear &y)
 {
     QStringList months, monthKeys;
@@ -420,22 +430,20 @@ RowCardSpec section4Card(const rsv1::SectionEditorsOfYear &y)
         {.kind = CardKind::Combo, .name = "cMES", .at = {196, 64, 70, 22}, .field = "MES", .editable = notFormed,
          .items = months, .keys = monthKeys},
     };
-    struct Amount {
-        const char *name, *caption, *field;
-    };
-    const Amount amounts[] = {{"eOPS", "СВ на ОПС с 2014 г: всего", "OPS"},   {"ePMX", "в т.ч. с превышения", "PMX"},
-                              {"eSTR", "Страховая часть: всего", "STR"},      {"eSMX", "в т.ч. с превышения", "SMX"},
-                              {"eNAK", "Накопительная часть", "NAK"},         {"eD10", "ч.1 ст.58.3", "D10"},
-                              {"eD20", "ч.2 ст.58.3", "D20"},                 {"eD21", "ч.2.1 ст.58.3", "D21"},
-                              {"eOMS", "СВ на ОМС: всего", "OMS"}};
+    QList<QPair<QRect, QString>> labels;
     int yy = 100;
-    for (const Amount &a : amounts) {
-        t << number(a.name, {220, yy, 120, 22}, a.caption, 210, a.field, 11, 2);
+    for (const Amount4 &a : amounts4) {
+        if (a.heading) {
+            labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
+            yy += 18;
+        }
+        t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, 11, 2);
         yy += 28;
     }
     return {.dataSet = [] { return A14RSV1_dm->qA14RSV1D; },
             .caption = QStringLiteral("  Доначисленные страховые взносы"),
             .table = t,
+            .labels = labels,
             .duplicate = QStringLiteral("UNQ$A14RSV1D")};
 }
 
@@ -460,6 +468,12 @@ RowCardSpec studentCard()
                       number("eSUM1", {240, 124, 100, 22}, nullptr, 0, "SUM1", 10, 2),
                       number("eSUM2", {346, 124, 100, 22}, nullptr, 0, "SUM2", 10, 2),
                       number("eSUM3", {452, 124, 100, 22}, nullptr, 0, "SUM3", 10, 2)},
+            .labels = {{QRect(8, 84, 200, 16), QStringLiteral("Суммы выплат")},
+                       {QRect(8, 104, 110, 16), QStringLiteral("на начало ТП")},
+                       {QRect(124, 104, 110, 16), QStringLiteral("Всего с начала РП")},
+                       {QRect(240, 104, 100, 16), QStringLiteral("1 месяц")},
+                       {QRect(346, 104, 100, 16), QStringLiteral("2 месяц")},
+                       {QRect(452, 104, 100, 16), QStringLiteral("3 месяц")}},
             .duplicate = QStringLiteral("UNQ$A14RSV1E"),
             .student = true};
 }
@@ -529,11 +543,8 @@ QList<RowsFrameSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const Q
                  .card = [y] { return new TA14RSV1_row_bk(section4Card(y)); },
                  .sums = [] {
                      SumsSpec s{.dataSet = [] { return A14RSV1_dm->qA14RSV1D; }};
-                     s.boxes = {{"OPS", "СВ на ОПС с 2014 г: всего", 11, 2}, {"PMX", "в т.ч. с превышения", 11, 2},
-                                {"STR", "Страховая часть: всего", 11, 2},    {"SMX", "в т.ч. с превышения", 11, 2},
-                                {"NAK", "Накопительная часть", 11, 2},       {"D10", "ч.1 ст.58.3", 11, 2},
-                                {"D20", "ч.2 ст.58.3", 11, 2},               {"D21", "ч.2.1 ст.58.3", 11, 2},
-                                {"OMS", "СВ на ОМС: всего", 11, 2}};
+                     for (const Amount4 &a : amounts4)
+                         s.boxes.append({a.field, a.caption, 11, 2, a.heading});
                      return new TSums_bk(s);
                  },
                  .refuseFormed = y.refuseFormed}};
@@ -653,6 +664,10 @@ void TA14RSV1_list_fm::reject()
 {
     // Esc in the grid closes the window; elsewhere (the header) it returns to the grid.
     QWidget *focus = QApplication::focusWidget();
+    if (auto *d = qobject_cast<TZRDateTimeEditEh *>(focus); d && d->isCalendarOpen()) {
+        d->closeCalendar();
+        return;
+    }
     if (focus && !qobject_cast<DBGrid *>(focus) && isAncestorOf(focus) && !Frames.isEmpty()) {
         Frames.first()->g->setFocus();
         return;

@@ -14,18 +14,13 @@
 #include "core/zr_bk.h"
 
 #include <QList>
+#include <QPair>
+#include <QRect>
 #include <QVariant>
-#include <QWidget>
 #include <functional>
 
-class DBGrid;
 class DataSet;
 class DataSource;
-class QAction;
-class QLabel;
-class QMenu;
-class QToolBar;
-class QToolButton;
 class TZRDateTimeEditEh;
 class TZRNumberEditEh;
 
@@ -63,6 +58,7 @@ struct RowCardSpec {
     std::function<::DataSet *()> dataSet;
     QString caption;
     CardTable table;
+    QList<QPair<QRect, QString>> labels;     // headings on the card
     QString duplicate;                       // the table's unique constraint ("Повтор")
     const char *requiredDate = nullptr;      // an editor that must hold a date
     bool student = false;                    // a new row starts with the employee picker
