@@ -158,6 +158,18 @@ int headingTop(const Block &b)
     return 8 + int(b.title.size()) * LineHeight;
 }
 
+// The room of a column: the month columns are narrow, the period columns hold their
+// long headings.
+int pitch(const Block &b)
+{
+    return b.suffixes.size() >= 4 ? CellWidth + 6 : 190;
+}
+
+int cellX(const Block &b, int col)
+{
+    return CellLeft + col * pitch(b) + (pitch(b) - CellWidth - 6) / 2;
+}
+
 int rowTop(const Block &b, int row)
 {
     int y = headingTop(b) + 4 * LineHeight + 6;
@@ -189,7 +201,7 @@ CardTable TA14RSV1_3_bk::Table(const QString &raz)
     auto cell = [&](int row, int col) {
         const BlockRow &r = b.rows[row];
         return cellEditor(r.kind, QStringLiteral("P") + QLatin1String(r.code) + b.suffixes[col],
-                          QRect(CellLeft + col * (CellWidth + 6), rowTop(b, row), CellWidth, 22));
+                          QRect(cellX(b, col), rowTop(b, row), CellWidth, 22));
     };
     if (b.columnMajor) {
         for (int c = 0; c < cols; ++c)
@@ -201,9 +213,9 @@ CardTable TA14RSV1_3_bk::Table(const QString &raz)
                 t << cell(r, c);
     }
     if (raz == QLatin1String("33")) {
-        const int y = rowTop(b, int(b.rows.size())) + 20;
-        t << cellEditor(Cell::Date, QStringLiteral("P345A"), QRect(CellLeft, y, CellWidth, 22));
-        t << cellEditor(Cell::Registry, QStringLiteral("P345B"), QRect(CellLeft + CellWidth + 6, y, CellWidth, 22));
+        const int y = rowTop(b, int(b.rows.size())) + 2 * LineHeight + 10;
+        t << cellEditor(Cell::Date, QStringLiteral("P345A"), QRect(cellX(b, 0), y, CellWidth, 22));
+        t << cellEditor(Cell::Registry, QStringLiteral("P345B"), QRect(cellX(b, 1), y, CellWidth, 22));
     }
     return t;
 }
@@ -221,7 +233,7 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
     };
     label(b.title, QRect(8, 4, 1200, int(b.title.size()) * LineHeight + 2));
     for (int c = 0; c < b.headings.size(); ++c)
-        label(b.headings[c], QRect(CellLeft + c * (CellWidth + 6), headingTop(b), CellWidth + 6, 4 * LineHeight),
+        label(b.headings[c], QRect(CellLeft + c * pitch(b), headingTop(b), pitch(b), 4 * LineHeight),
               Qt::AlignHCenter | Qt::AlignTop);
     for (int r = 0; r < b.rows.size(); ++r) {
         const int y = rowTop(b, r);
@@ -233,13 +245,15 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
         label({QStringLiteral(" Сведения из реестра аккредитованных"),
                QStringLiteral(" организаций, осуществляющих деятельность в"),
                QStringLiteral(" области информационных технологий*")},
-              QRect(8, bottom + 14, CaptionWidth, 3 * LineHeight + 2));
-        label({QStringLiteral("345")}, QRect(CaptionWidth + 16, bottom + 23, 40, LineHeight));
-        label({QStringLiteral("Дата записи в реестре")}, QRect(CellLeft, bottom + 4, CellWidth + 6, LineHeight));
-        label({QStringLiteral("№ записи в реестре")}, QRect(CellLeft + CellWidth + 6, bottom + 4, CellWidth + 6, LineHeight));
-        bottom += 3 * LineHeight + 20;
+              QRect(8, bottom + 2 * LineHeight - 4, CaptionWidth, 3 * LineHeight + 2));
+        label({QStringLiteral("345")}, QRect(CaptionWidth + 16, bottom + 2 * LineHeight + 13, 40, LineHeight));
+        label({QStringLiteral("Дата записи в реестре"), QStringLiteral("аккредитованных организаций")},
+              QRect(CellLeft, bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
+        label({QStringLiteral("№ записи в реестре"), QStringLiteral("аккредитованных организаций")},
+              QRect(CellLeft + pitch(b), bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
+        bottom += 5 * LineHeight + 20;
     }
-    int width = std::max(CellLeft + int(b.suffixes.size()) * (CellWidth + 6) + 20, 560);
+    int width = std::max(CellLeft + int(b.suffixes.size()) * pitch(b) + 20, 560);
     for (const QString &line : b.title)
         width = std::max(width, fontMetrics().horizontalAdvance(line) + 30);
     resize(width, bottom + 60);
