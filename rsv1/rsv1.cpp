@@ -3,6 +3,7 @@
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_doc.h"
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
+#include "rsv1/a14/a14rsv1_sec345.h"
 #include "rsv1/a14r6a_fm.h"
 #include "rsv1/a15/a15rsv1_bk.h"
 #include "rsv1/arsv1_mf.h"
@@ -28,4 +29,6 @@ void RegisterRsv1Family()
     RegisterRsv1ReportWindows();
     // The cards of sections 1 and 2 of both forms, opened from the report windows.
     rsv1::RegisterSection12Cards();
+    // The editors of sections 3 to 5 of both forms.
+    rsv1::RegisterSectionEditors345();
 }

@@ -81,6 +81,48 @@ static Rsv1Year year(int form, const char *list, QList<SectionCaption> sections)
     return r;
 }
 
+QString Rsv1Year::SectionTitle(const QString &raz) const
+{
+    for (const SectionCaption &c : sections)
+        if (raz == QLatin1String(c.raz))
+            return QString::fromUtf8(c.caption);
+    return QString();
+}
+
+namespace {
+
+SectionEditorsOfYear editors2014()
+{
+    SectionEditorsOfYear e;
+    e.codes = names({"31", "32", "33", "34", "35", "36", "40", "50"});
+    e.width4 = 775;
+    e.basisKeys4 = names({"1", "2", "3"});
+    e.basisItems4 = QStringList{QStringLiteral("1 - акт камеральной проверки"), QStringLiteral("2 - акт выездной проверки"),
+                                QStringLiteral("3 - самостоятельно")};
+    e.basisTitle4 = QStringLiteral("Основание для доначисления страховых взносов");
+    e.dopTitle4 = QStringLiteral("Код основания");
+    e.periodTitle4 = QStringLiteral("Период, за который выявлены и доначислены страховые взносы");
+    e.amountsTitle4 = QStringLiteral("Сумма доначисленных страховых взносов (руб.коп.)");
+    return e;
+}
+
+SectionEditorsOfYear editors2015()
+{
+    SectionEditorsOfYear e = editors2014();
+    e.codes = names({"33", "35", "36", "40", "50"});
+    e.width4 = 780;
+    e.basisKeys4 << QStringLiteral("4");
+    e.basisItems4 << QStringLiteral("4 - корректировка не признаваемая ошибкой");
+    e.basisTitle4 = QStringLiteral("Осно вание для пере расчета стра ховых взно сов");
+    e.dopTitle4 = QStringLiteral("Код осно вания");
+    e.periodTitle4 = QStringLiteral("Период, за который производится перерасчет страховых взносов");
+    e.amountsTitle4 = QStringLiteral("Суммы перерасчета страховых взносов (руб.коп.)");
+    e.refuseFormed = true;
+    return e;
+}
+
+} // namespace
+
 const Rsv1Year &Year2014()
 {
     static const Rsv1Year y = [] {
@@ -88,6 +130,7 @@ const Rsv1Year &Year2014()
         r.printTemplate = "p_a14rsv1";
         r.card = {"корр", "тип", "Среднесписочная численность", "с приложением документов на ", "листах",
                   "Отчеты подтверждает", "[ФИО]", "Документ, подтвержд.полномочия", "серия", "выдан: когда", "кем"};
+        r.editors = editors2014();
         // Line 213 carries its year-to-date total in the 2014 form.
         r.carry.roll21 << QStringLiteral("P213");
         return r;
@@ -102,6 +145,7 @@ const Rsv1Year &Year2015()
         r.printTemplate = "p_a15rsv1";
         r.card = {"Корр.", nullptr, "Среднесписочная", "Листов приложений", nullptr, "Отчет подтверждает", "[ФИО]",
                   "Документ представителя", "Серия", "выдан", "Кем выдан"};
+        r.editors = editors2015();
         // The 2015 form starts line 213 afresh each quarter and counts line 216 anew.
         r.carry.zeroN21 << QStringLiteral("P213");
         r.carry.zeroG21 << QStringLiteral("P216");

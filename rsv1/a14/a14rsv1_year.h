@@ -33,6 +33,20 @@ struct CardCaptions {
     const char *kor, *kort, *kl2, *st2, *st2Tail, *otv, *fio, *unam, *urim, *udat, *ukem;
 };
 
+// The section editors of sections 3 to 5 as the year's form has them.
+struct SectionEditorsOfYear {
+    QStringList codes;                 // the section codes they serve
+    // Section 4: the list's width, the basis codes and their texts, and the column
+    // titles of the basis, its code, the period and the amounts (a title's levels
+    // are split at "|").
+    int width4 = 775;
+    QStringList basisKeys4, basisItems4;
+    QString basisTitle4, dopTitle4, periodTitle4, amountsTitle4;
+    // A formed report answers "Создать" and "Удалить" of the lists with
+    // "= Запрет =" / "Период закрыт" (otherwise they only stay locked).
+    bool refuseFormed = false;
+};
+
 struct Rsv1Year {
     int form = 0;                          // 2014 or 2015
     const char *listProcedure = nullptr;   // the section list's procedure
@@ -40,6 +54,9 @@ struct Rsv1Year {
     CardCaptions card{};
     QList<SectionCaption> sections;
     CarryRules carry;
+    SectionEditorsOfYear editors;
+    // The section list's title of a section code (empty when the form has none).
+    QString SectionTitle(const QString &raz) const;
 };
 
 const Rsv1Year &Year2014();

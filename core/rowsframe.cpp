@@ -1,0 +1,314 @@
+#include "core/rowsframe.h"
+
+#include "core/markedrows.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "platform/common/decimal.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSet>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const char *KeptName(const QByteArray &name)
+{
+    static QSet<QByteArray> names;
+    return names.insert(name)->constData();
+}
+
+
+TSums_bk::TSums_bk(SumsSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std::move(spec))
+{
+    setObjectName(QStringLiteral("Sums_bk"));
+    CardTable &t = m_table;
+    int y = 8;
+    for (const SumsSpec::Box &b : m_spec.boxes) {
+        if (b.heading) {
+            auto *h = new QLabel(QString::fromUtf8(b.heading), pBlank);
+            h->setGeometry(8, y, 360, 16);
+            y += 18;
+        }
+        t << CardEditor{.kind = CardKind::Number, .name = KeptName(QByteArray("e") + b.field), .at = {190, y, 130, 22},
+                        .caption = b.caption, .captionWidth = 180, .editable = NotEditable, .length = b.length,
+                        .decimals = b.decimals};
+        y += 28;
+    }
+    CreateEditors(t);
+    resize(380, y + 60);
+    if (m_spec.hundred) {
+        lHundred = new QLabel(QStringLiteral("# 100 %"), pBlank);
+        lHundred->setObjectName(QStringLiteral("lHundred"));
+        lHundred->setStyleSheet(QStringLiteral("color: maroon"));
+        lHundred->setGeometry(326, y - 25, 50, 16);
+        lHundred->hide();
+    }
+}
+
+TZRNumberEditEh *TSums_bk::Box(const char *field) const
+{
+    return Editor<TZRNumberEditEh>(QByteArray("e").append(field).constData());
+}
+
+void TSums_bk::FormShow()
+{
+    setWindowTitle(QStringLiteral("  Сумма"));
+    Buttons = bbCancel | bbClose;
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(m_table, {});
+    }
+    Tzr_bk::FormShow();
+    // Every row of the report's section, whatever is selected; the list keeps its row.
+    ::DataSet *rows = m_spec.dataSet();
+    for (const SumsSpec::Box &b : m_spec.boxes) {
+        Decimal sum(0, b.decimals);
+        if (rows->isActive()) {
+            const int f = rows->fieldByName(QLatin1String(b.field))->index();
+            for (int i = 0; i < rows->recordCount(); ++i)
+                if (const std::optional<Decimal> v = Decimal::fromVariant(rows->valueAt(i, f)))
+                    sum += *v;
+        }
+        Box(b.field)->setText(sum.rescaled(b.decimals).toString(b.decimals, TZRNumberEditEh::DecimalSeparator));
+        if (lHundred && qstrcmp(b.field, m_spec.hundred) == 0)
+            lHundred->setVisible(sum.rescaled(5) != Decimal::fromInt(100));
+    }
+}
+
+// --- list frame -----------------------------------------------------------------------------
+
+TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+{
+    setObjectName(QLatin1String(m_spec.name));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    tb = new QToolBar(this);
+    auto tool = [this](const char *name) {
+        auto *b = new QToolButton(tb);
+        b->setObjectName(QLatin1String(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tb->addWidget(b);
+        return b;
+    };
+    tbIns = tool("tbIns");
+    tbOpe = tool("tbOpe");
+    tbDel = tool("tbDel");
+    if (m_spec.sums)
+        tbSum = tool("tbSum");
+    root->addWidget(tb);
+
+    g = new DBGrid(this);
+    g->setObjectName(QStringLiteral("g"));
+    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont title = g->horizontalHeader()->font();
+    title.setPointSize(7);
+    g->horizontalHeader()->setFont(title);
+    for (const RowsColumn &c : m_spec.columns) {
+        // The grid draws two title levels: the deeper ones share the lower one.
+        QStringList levels = c.title.split(QLatin1Char('|'));
+        if (levels.size() > 2)
+            levels = QStringList{levels.first(), levels.mid(1).join(QLatin1Char(' '))};
+        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, levels.join(QLatin1Char('|')), QString());
+    }
+    g->installEventFilter(this);
+    root->addWidget(g, 1);
+
+    p2 = new QWidget(this);
+    auto *bottom = new QHBoxLayout(p2);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    auto label = [this, bottom](const QString &t) {
+        auto *l = new QLabel(t, p2);
+        bottom->addWidget(l);
+        return l;
+    };
+    lIns = label(QStringLiteral("  Ins"));
+    label(QStringLiteral(" Bs"));
+    lDel = label(QStringLiteral(" Del"));
+    for (const QString &t : m_spec.keyLabels)
+        label(t);
+    bottom->addStretch(1);
+    root->addWidget(p2);
+
+    pm = new QMenu(this);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pm->popup(g->viewport()->mapToGlobal(pos)); });
+    for (QAction **a : {&aIns, &aOpe, &aDel, &aSum, &aAll}) {
+        *a = new QAction(this);
+        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        g->addAction(*a);
+    }
+    BindAction(pm, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
+    BindAction(pm, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
+    BindAction(pm, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    if (m_spec.sums)
+        BindAction(pm, QKeySequence(Qt::ALT | Qt::Key_S), aSum, [this] { aSumExecute(); }, tbSum, QStringLiteral("Сумма"));
+    BindAction(pm, QKeySequence(Qt::CTRL | Qt::Key_A), aAll, [this] { aAllExecute(); }, nullptr,
+               QStringLiteral("Выделить все"));
+
+    Rows = m_spec.dataSet();
+    m_source = new ::DataSource(nullptr, this);
+    m_source->setDataSet(Rows);
+    g->setDataSource(m_source);
+    DisableActions(Actions(), p2);
+}
+
+TRowsFrame::~TRowsFrame() = default;
+
+QList<QAction *> TRowsFrame::Actions() const
+{
+    return {aIns, aOpe, aDel, aSum, aAll};
+}
+
+bool TRowsFrame::eventFilter(QObject *o, QEvent *e)
+{
+    // The actions act on the list whose grid has the focus.
+    if (o == g && e->type() == QEvent::FocusIn)
+        EnableActions(Actions(), p2);
+    else if (o == g && e->type() == QEvent::FocusOut)
+        DisableActions(Actions(), p2);
+    return QWidget::eventFilter(o, e);
+}
+
+void TRowsFrame::SetReadOnly(bool formed)
+{
+    m_formed = formed;
+    if (formed) {
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
+    } else {
+        UnlockAction(aIns, lIns);
+        UnlockAction(aDel, lDel);
+    }
+    if (!g->hasFocus())
+        DisableActions(Actions(), p2);
+}
+
+void TRowsFrame::SetReport(const QVariant &nmr)
+{
+    Rows->close();
+    Rows->setParam(QStringLiteral("NMR_"), nmr);
+}
+
+void TRowsFrame::Refresh()
+{
+    Rows->reopen();
+    if (!Rows->isActive())
+        Rows->open();
+}
+
+void TRowsFrame::Run(const std::function<void()> &command)
+{
+    const bool focused = g->hasFocus();
+    RunWithActionsDisabled(window(), Actions(), p2, command);
+    if (!focused && !g->hasFocus())
+        DisableActions(Actions(), p2);
+}
+
+bool TRowsFrame::Refused()
+{
+    if (!m_formed)
+        return false;
+    if (m_spec.refuseFormed)
+        ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
+    return true;
+}
+
+void TRowsFrame::ShowCard()
+{
+    ShowBookForm(m_spec.card(), m_spec.align, g, nullptr);
+    if (Rows->isEditing())
+        Rows->cancel();
+    Refresh();
+}
+
+void TRowsFrame::aInsExecute()
+{
+    if (Refused())
+        return;
+    g->clearSelection();
+    Run([this] {
+        Rows->insert();
+        ClearDataFields(*Rows);
+        Rows->setValue(QLatin1String(m_spec.key), zr_dm->NextId());
+        Rows->setValue(QStringLiteral("NMR"), Rows->param(QStringLiteral("NMR_")));
+        if (m_spec.defaults)
+            m_spec.defaults(*Rows);
+        ShowCard();
+    });
+}
+
+void TRowsFrame::aOpeExecute()
+{
+    if (Rows->isEmpty())
+        return;
+    g->clearSelection();
+    Run([this] { ShowCard(); });
+}
+
+void TRowsFrame::aDelExecute()
+{
+    if (Refused() || Rows->isEmpty())
+        return;
+    Run([this] {
+        const QList<int> marked = MarkedGridRows(g);
+        const QString question = marked.isEmpty() ? QStringLiteral("Удалить") : QStringLiteral("Удалить \"выделенные\"");
+        if (!AskYesNo(QString(), question, QString(), 1, m_spec.align, g))
+            return;
+        const QString key = QLatin1String(m_spec.key);
+        QVariantList keys;
+        if (marked.isEmpty()) {
+            keys << Rows->value(key);
+        } else {
+            const int f = Rows->fieldByName(key)->index();
+            for (int row : marked)
+                keys << Rows->valueAt(row, f);
+        }
+        // Each row goes in its own statement: what the database lets go is deleted,
+        // what it keeps stays and is named once.
+        int kept = 0;
+        for (const QVariant &k : keys) {
+            try {
+                if (Rows->locate(key, k))
+                    Rows->remove();
+            } catch (const DbError &) {
+                ++kept;
+            }
+        }
+        g->clearSelection();
+        if (kept) {
+            Refresh();
+            ShowError(QStringLiteral("Запрет"));
+        }
+    });
+}
+
+void TRowsFrame::aSumExecute()
+{
+    if (!m_spec.sums)
+        return;
+    g->clearSelection();
+    Run([this] { ShowBookForm(m_spec.sums(), m_spec.align, g, nullptr); });
+}
+
+void TRowsFrame::aAllExecute()
+{
+    g->selectAll();
+}
+

@@ -1,0 +1,726 @@
+#include "rsv1/a14/a14rsv1_sec345.h"
+
+#include "core/books/s_okved_fm.h"
+#include "core/books/s_paspo_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_year.h"
+#include "rsv1/arsv1_dm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rsv1 {
+
+bool ReportFormed()
+{
+    if (!ARSV1_dm || !ARSV1_dm->qARSV1->isActive() || ARSV1_dm->qARSV1->isEmpty())
+        return false;
+    return ARSV1_dm->qARSV1->value(QStringLiteral("STS")).toString() == QLatin1String("*");
+}
+
+} // namespace rsv1
+
+using rsv1::ReportFormed;
+
+namespace {
+
+const CardEditable notFormed = EditableUnless("formed");
+
+// The kinds of number editors of the sections (characters, decimals).
+enum class Cell : quint8 { Head, Roubles, Share, Money, Registry, Date };
+
+CardEditor cellEditor(Cell kind, const QString &field, QRect at)
+{
+    const char *f = KeptName(field.toLatin1());
+    const char *n = KeptName(("e" + field).toLatin1());
+    CardEditor e{.kind = CardKind::Number, .name = n, .at = at, .field = f, .editable = notFormed};
+    switch (kind) {
+    case Cell::Head: e.length = 6; break;
+    case Cell::Roubles: e.length = 9; break;
+    case Cell::Share: e.length = 8; e.decimals = 5; e.editable = NotEditable; break;
+    case Cell::Money: e.length = 12; e.decimals = 2; break;
+    case Cell::Registry: e.length = 8; break;
+    case Cell::Date: e.kind = CardKind::Date; break;
+    }
+    return e;
+}
+
+// One line of a section 3 block: its code, caption and the kind of its cells.
+struct BlockRow {
+    const char *code;
+    QStringList caption;
+    Cell kind;
+};
+
+struct Block {
+    QStringList title;
+    QStringList suffixes;            // the cells of a line: "G", "M1" ... or "A", "B" or ""
+    QList<QStringList> headings;     // one per column
+    QList<BlockRow> rows;
+    bool columnMajor = false;        // tab order down the columns
+};
+
+Block block(const QString &raz)
+{
+    const QStringList months{QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+    const QList<QStringList> monthHeads{
+        {QStringLiteral("Всего"), QStringLiteral("с начала"), QStringLiteral("расчетного"), QStringLiteral("периода")},
+        {QStringLiteral("1 месяц")}, {QStringLiteral("2 месяц")}, {QStringLiteral("3 месяц")}};
+    const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
+    if (raz == QLatin1String("31"))
+        return {{},
+                months,
+                monthHeads,
+                {{"321", {QStringLiteral(" Численность членов организации, всего (чел.)")}, Cell::Head},
+                 {"322", {QStringLiteral("   из них:"), QStringLiteral("   численность инвалидов и их законых"),
+                          QStringLiteral("   представителей (чел.)")}, Cell::Head},
+                 {"323", {QStringLiteral(" Удельный вес численности инвалидов и их"),
+                          QStringLiteral(" законных представителей в численности членов"), QStringLiteral(" организации (%)")},
+                  Cell::Share}}};
+    if (raz == QLatin1String("32"))
+        return {{QString(), QStringLiteral("Для организаций, уставный капитал которых полностью состоит"),
+                 QStringLiteral("из вкладов общественных организаций инвалидов")},
+                months,
+                monthHeads,
+                {{"331", {QStringLiteral(" Среднесписочная численность, всего (чел.)")}, Cell::Head},
+                 {"332", {QStringLiteral("   из них:"), QStringLiteral("   среднесписочная численность инвалидов (чел.)")},
+                  Cell::Head},
+                 {"333", {QStringLiteral(" Удельный вес инвалидов в среднесписочной"), QStringLiteral(" численности (%)")},
+                  Cell::Share},
+                 {"334", {QStringLiteral(" Фонд оплаты труда, всего (руб.)")}, Cell::Roubles},
+                 {"335", {QStringLiteral("   из них:"), QStringLiteral("   заработная плата инвалидов (руб. коп)")}, Cell::Money},
+                 {"336", {QStringLiteral(" Удельный вес заработной платы инвалидов, %")}, Cell::Share}}};
+    if (raz == QLatin1String("33"))
+        return {{QStringLiteral("Для организаций, осуществляющих деятельность в области информационных технологий"), QStringLiteral("(за исключением организаций, заключивших с органами управления особыми экономическими зонами соглашения об"), QStringLiteral("осуществлении технико-внедренческой особой экономической деятельности и производящих выплаты физическим лицам,"), QStringLiteral("работающим в технико-внедренческой особой экономической зоне или промышленно-производственной особой экономической зоне)")},
+                ab,
+                {{QStringLiteral("По итогам 9-ти месяцев года, "), QStringLiteral("предшествующего текущему "),
+                  QStringLiteral("расчетному периоду")},
+                 {QStringLiteral("По итогам текущего отчетного "), QStringLiteral("(расчетного) периода")}},
+                {{"341", {QStringLiteral(" Сумма доходов, определяемая в соответствии со "),
+                          QStringLiteral(" статьей 248 Налогового кодекса Российской "),
+                          QStringLiteral(" Федерации, всего (в рублях)")}, Cell::Roubles},
+                 {"342", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов, определяемая исходя из критериев,"), QStringLiteral("   указанных в пункте 2 части 2.1 или пункте 2 части "), QStringLiteral("   2.2 статьи 57 Федерального закона от 24 июля "), QStringLiteral("   2009 г. № 212-ФЗ (в рублях)")},
+                  Cell::Roubles},
+                 {"343", {QStringLiteral(" Доля доходов, определяемая в целях применения "),
+                          QStringLiteral(" части 5 статьи 58 Федерального закона от 24 июля"),
+                          QStringLiteral(" 2009 г. № 212-ФЗ (%)")}, Cell::Share},
+                 {"344", {QStringLiteral("Средняя численность работников*/"),
+                          QStringLiteral("среднесписочная численность работников*(чел.)")}, Cell::Head}},
+                true};
+    if (raz == QLatin1String("35"))
+        return {{},
+                {QString()},
+                {{QStringLiteral("С начала отчетного (расчетного) периода")}},
+                {{"361", {QStringLiteral(" Сумма доходов, определяемая в соответствии со "),
+                          QStringLiteral(" статьей 346.15 Налогового кодекса Российской"),
+                          QStringLiteral(" Федерации, всего (в рублях)")}, Cell::Roubles},
+                 {"362", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов, определяемая  в целях применения "), QStringLiteral("   части 1.4 статьи 58 Федерального закона от 24 июля "), QStringLiteral("   2009 г. №212-ФЗ (в рублях)")},
+                  Cell::Roubles},
+                 {"363", {QStringLiteral(" Доля доходов, определяемая в целях применения"),
+                          QStringLiteral(" части 1.4 статьи 58 Федерального закона от 24 июля "),
+                          QStringLiteral(" 2009г. № 212-ФЗ (%)")}, Cell::Share}}};
+    // "36"
+    return {{QStringLiteral("Для некоммерческих организаций (за исключением государственных (муниципальных) учреждений), зарегистрированных в установленном "), QStringLiteral("порядке, применяющих упрощенную систему налогообложения и осуществляющих деятельность в области социального обслуживания "), QStringLiteral("населения, научных исследований и разработок, образования, здравоохранения, культуры и искусства (деятельность театров, библиотек, "), QStringLiteral("музеев и архивов) и массового спорта (за исключением профессионального)")},
+            ab,
+            {{QStringLiteral("По итогам года,"), QStringLiteral("предшествующего текущему"), QStringLiteral("расчетному периоду")},
+             {QStringLiteral("По итогам текущего"), QStringLiteral("расчетного периода")}},
+            {{"371", {QStringLiteral(" Сумма доходов*, всего (в рублях)")}, Cell::Roubles},
+             {"372", {QStringLiteral("   из них:"), QStringLiteral("   сумма доходов в виде целевых поступлений на "), QStringLiteral("   содержание некоммерческих организаций и ведение "), QStringLiteral("   ими уставной деятельности, поименованной в п.11 "), QStringLiteral("   ч.1 ст.58 ФЗ от 24.07.2009г. №212-ФЗ, "), QStringLiteral("   определяемых в соответствии с п.2 ст.251 НК "), QStringLiteral("   Российской Федерации (в рублях)")}, Cell::Roubles},
+             {"373", {QStringLiteral("   сумма доходов в виде грантов, получаемых для "), QStringLiteral("   осуществления деятельности, поименованной в "), QStringLiteral("   п.11 ч.1 ст.58 ФЗ от 24.07.2009г. №212-ФЗ, "), QStringLiteral("   определяемых в соответствии с пп.14 п.1 ст.251 НК "), QStringLiteral("   Российской Федерации (в рублях)")}, Cell::Roubles},
+             {"374", {QStringLiteral("   сумма доходов от осуществления видов "), QStringLiteral("   экономической деятельности, указанных в пп. "), QStringLiteral("   «р»-«ф»,«я.4»-«я.6» п.8 ч.1 ст.58 ФЗ от 24.07.2009г.")}, Cell::Roubles},
+             {"375", {QStringLiteral(" Доля доходов, определяемая в целях применения "),
+                      QStringLiteral(" ч.5.1 ст.58 ФЗ от 24.07.2009г. №212-ФЗ (%)")}, Cell::Share}},
+            true};
+}
+
+constexpr int CaptionWidth = 330, CellLeft = 390, CellWidth = 100, LineHeight = 14;
+
+// The block's title, then the column headings (four lines at most), then the lines.
+int headingTop(const Block &b)
+{
+    return 8 + int(b.title.size()) * LineHeight;
+}
+
+// The room of a column: the month columns are narrow, the period columns hold their
+// long headings.
+int pitch(const Block &b)
+{
+    return b.suffixes.size() >= 4 ? CellWidth + 6 : 190;
+}
+
+int cellX(const Block &b, int col)
+{
+    return CellLeft + col * pitch(b) + (pitch(b) - CellWidth - 6) / 2;
+}
+
+int rowTop(const Block &b, int row)
+{
+    int y = headingTop(b) + 4 * LineHeight + 6;
+    for (int i = 0; i < row; ++i)
+        y += std::max<int>(int(b.rows[i].caption.size()), 2) * LineHeight + 4;
+    return y;
+}
+
+QString trimmedTitle(int form, const QString &raz)
+{
+    return QStringLiteral("  ") + rsv1::YearOfForm(form).SectionTitle(raz).trimmed();
+}
+
+QString dbText(const std::exception &e)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return db ? db->text() : QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+// --- section 3 blocks --------------------------------------------------------------------
+
+CardTable TA14RSV1_3_bk::Table(const QString &raz)
+{
+    const Block b = block(raz);
+    CardTable t;
+    const int cols = int(b.suffixes.size());
+    auto cell = [&](int row, int col) {
+        const BlockRow &r = b.rows[row];
+        return cellEditor(r.kind, QStringLiteral("P") + QLatin1String(r.code) + b.suffixes[col],
+                          QRect(cellX(b, col), rowTop(b, row), CellWidth, 22));
+    };
+    if (b.columnMajor) {
+        for (int c = 0; c < cols; ++c)
+            for (int r = 0; r < b.rows.size(); ++r)
+                t << cell(r, c);
+    } else {
+        for (int r = 0; r < b.rows.size(); ++r)
+            for (int c = 0; c < cols; ++c)
+                t << cell(r, c);
+    }
+    if (raz == QLatin1String("33")) {
+        const int y = rowTop(b, int(b.rows.size())) + 2 * LineHeight + 10;
+        t << cellEditor(Cell::Date, QStringLiteral("P345A"), QRect(cellX(b, 0), y, CellWidth, 22));
+        t << cellEditor(Cell::Registry, QStringLiteral("P345B"), QRect(cellX(b, 1), y, CellWidth, 22));
+    }
+    return t;
+}
+
+TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
+    : Tzr_bk(parent), m_form(form), m_raz(raz)
+{
+    setObjectName(QStringLiteral("A14RSV1_%1_bk").arg(raz));
+    const Block b = block(raz);
+    auto label = [this](const QStringList &lines, QRect at, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+        auto *l = new QLabel(lines.join(QLatin1Char('\n')), pBlank);
+        l->setGeometry(at);
+        l->setAlignment(align);
+        return l;
+    };
+    label(b.title, QRect(8, 4, 1200, int(b.title.size()) * LineHeight + 2));
+    for (int c = 0; c < b.headings.size(); ++c)
+        label(b.headings[c], QRect(CellLeft + c * pitch(b), headingTop(b), pitch(b), 4 * LineHeight),
+              Qt::AlignHCenter | Qt::AlignTop);
+    for (int r = 0; r < b.rows.size(); ++r) {
+        const int y = rowTop(b, r);
+        label(b.rows[r].caption, QRect(8, y, CaptionWidth, int(b.rows[r].caption.size()) * LineHeight + 2));
+        label({QLatin1String(b.rows[r].code)}, QRect(CaptionWidth + 16, y + 3, 40, LineHeight));
+    }
+    int bottom = rowTop(b, int(b.rows.size()));
+    if (raz == QLatin1String("33")) {
+        label({QStringLiteral(" Сведения из реестра аккредитованных"),
+               QStringLiteral(" организаций, осуществляющих деятельность в"),
+               QStringLiteral(" области информационных технологий*")},
+              QRect(8, bottom + 2 * LineHeight - 4, CaptionWidth, 3 * LineHeight + 2));
+        label({QStringLiteral("345")}, QRect(CaptionWidth + 16, bottom + 2 * LineHeight + 13, 40, LineHeight));
+        label({QStringLiteral("Дата записи в реестре"), QStringLiteral("аккредитованных организаций")},
+              QRect(CellLeft, bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
+        label({QStringLiteral("№ записи в реестре"), QStringLiteral("аккредитованных организаций")},
+              QRect(CellLeft + pitch(b), bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
+        bottom += 5 * LineHeight + 20;
+    }
+    int width = std::max(CellLeft + int(b.suffixes.size()) * pitch(b) + 20, 560);
+    for (const QString &line : b.title)
+        width = std::max(width, fontMetrics().horizontalAdvance(line) + 30);
+    resize(width, bottom + 60);
+    CreateEditors(Table(raz));
+}
+
+void TA14RSV1_3_bk::FormShow()
+{
+    const bool formed = ReportFormed();
+    DataSet = A14RSV1_dm->qA14RSV1;
+    setWindowTitle(trimmedTitle(m_form, m_raz));
+    Buttons = formed ? quint8(bbCancel | bbClose) : quint8(bbSave);
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(Table(m_raz), {.sources = {Tzr_bk::DataSource}, .conditions = {{QStringLiteral("formed"), formed}}});
+        if (m_raz == QLatin1String("32"))
+            for (const char *m : {"G", "M1", "M2", "M3"})
+                Editor<TZRNumberEditEh>(QByteArray("eP334").append(m).constData())->DisplayFormat = QStringLiteral("0.00");
+    }
+    Tzr_bk::FormShow();
+    if (formed)
+        bCancel->setFocus();
+}
+
+// --- row cards ----------------------------------------------------------------------------
+
+TA14RSV1_row_bk::TA14RSV1_row_bk(RowCardSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std::move(spec))
+{
+    setObjectName(m_spec.student ? QStringLiteral("A14RSV1_50E_bk") : QStringLiteral("A14RSV1_row_bk"));
+    int right = 0, bottom = 0;
+    for (const CardEditor &e : m_spec.table) {
+        right = std::max(right, e.at.right());
+        bottom = std::max(bottom, e.at.bottom());
+    }
+    resize(right + 40, bottom + 70);
+    CreateEditors(m_spec.table);
+    for (const auto &[at, text] : m_spec.labels)
+        (new QLabel(text, pBlank))->setGeometry(at);
+    if (pBlank->findChild<QWidget *>(QStringLiteral("ePRC"))) {
+        auto *pc = new QLabel(QStringLiteral("%"), pBlank);
+        const QRect at = pBlank->findChild<QWidget *>(QStringLiteral("ePRC"))->geometry();
+        pc->setGeometry(at.right() + 4, at.top() + 3, 20, 16);
+    }
+}
+
+void TA14RSV1_row_bk::FormShow()
+{
+    const bool formed = ReportFormed();
+    DataSet = m_spec.dataSet();
+    setWindowTitle(m_spec.caption);
+    Buttons = formed ? quint8(bbCancel | bbClose) : quint8(bbSave);
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(m_spec.table, {.sources = {Tzr_bk::DataSource},
+                                    .conditions = {{QStringLiteral("formed"), formed}},
+                                    .handlers = {{QStringLiteral("okved"), [this] { ChooseActivity(); }}}});
+        if (auto *prc = pBlank->findChild<TZRNumberEditEh *>(QStringLiteral("ePRC")))
+            prc->MaxValue = Decimal::fromInt(100);
+    }
+    Tzr_bk::FormShow();
+    if (formed)
+        bCancel->setFocus();
+}
+
+void TA14RSV1_row_bk::ChooseActivity()
+{
+    auto *fm = new TS_OKVED_fm(this);
+    fm->Prms->SetValue(QStringLiteral("OKVED"), DataSet->value(QStringLiteral("OKVED")));
+    fm->exec();
+    const QVariant code = fm->Prms->GetValue(QStringLiteral("OKVED"));
+    const QVariant name = fm->Prms->GetValue(QStringLiteral("NAM"));
+    fm->deleteLater();
+    if (code.isNull())
+        return;
+    if (!DataSet->isEditing())
+        DataSet->edit();
+    DataSet->setValue(QStringLiteral("OKVED"), code);
+    DataSet->setValue(QStringLiteral("NAM"), name);
+}
+
+void TA14RSV1_row_bk::BookOpenInsert()
+{
+    // The employee is chosen once, before the card's fields; it is not changed later.
+    if (!m_spec.student || m_asked || DataSet->value(QStringLiteral("INS")).toLongLong() != 0)
+        return;
+    m_asked = true;
+    if (!ChooseStudent())
+        SendKeyStrokes(Qt::Key_Escape, 1);
+}
+
+bool TA14RSV1_row_bk::ChooseStudent()
+{
+    Database &db = zr_dm->db;
+    for (;;) {
+        const QVariant ins = PickEmployee(this);
+        if (ins.isNull())
+            return false;
+        const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
+        const QVariant found = db.selectValue(QStringLiteral("select first 1 NME from A14RSV1E where NMR = :NMR and INS = :INS"),
+                                              {{QStringLiteral("NMR"), nmr}, {QStringLiteral("INS"), ins}});
+        if (!found.isNull()) {
+            ShowError(QStringLiteral("Повтор"));
+            continue;
+        }
+        DataSet->setValue(QStringLiteral("INS"), ins);
+        for (const char *f : {"FM", "IM", "OT"}) {
+            const QVariant v = db.selectValue(QStringLiteral("select %1 from PASPO where INS = :INS").arg(QLatin1String(f)),
+                                              {{QStringLiteral("INS"), ins}});
+            DataSet->setValue(QLatin1String(f), v.isValid() && !v.isNull() ? v : QVariant(QString()));
+        }
+        return true;
+    }
+}
+
+void TA14RSV1_row_bk::BookSave()
+{
+    if (m_spec.requiredDate) {
+        auto *d = Editor<TZRDateTimeEditEh>(m_spec.requiredDate);
+        if (DataSet->value(d->dataField()).toString().trimmed().isEmpty()) {
+            ShowError(QStringLiteral("Укажите дату"));
+            d->setFocus();
+            return;
+        }
+    }
+    try {
+        Tzr_bk::BookSave();
+    } catch (const DbError &e) {
+        ShowError(!m_spec.duplicate.isEmpty() && e.violates(m_spec.duplicate) ? QStringLiteral("Повтор") : e.text());
+    }
+}
+
+// --- the lists of the sections ------------------------------------------------------------
+
+namespace {
+
+CardEditor number(const char *name, QRect at, const char *caption, int captionWidth, const char *field, int length,
+                  int decimals = 0)
+{
+    return {.kind = CardKind::Number, .name = name, .at = at, .caption = caption, .captionWidth = captionWidth,
+            .field = field, .editable = notFormed, .length = length, .decimals = decimals};
+}
+
+RowCardSpec activityCard()
+{
+    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
+            .caption = QStringLiteral("  Карточка дохода по виду экономической деятельности"),
+            .table = {{.kind = CardKind::Text, .name = "eOKVED", .at = {80, 8, 110, 22}, .caption = "ОКВЭД",
+                       .captionWidth = 70, .field = "OKVED", .editable = notFormed, .mask = "99.99.99", .picker = "okved"},
+                      {.kind = CardKind::Text, .name = "eNAM", .at = {80, 36, 420, 22}, .field = "NAM", .editable = notFormed,
+                       .length = 250},
+                      number("eDXD", {80, 64, 110, 22}, "Доход", 70, "DXD", 9),
+                      number("ePRC", {260, 64, 90, 22}, "доля", 50, "PRC", 9, 5)},
+            .duplicate = QStringLiteral("UNQ$A14RSV1C")};
+}
+
+// The amounts of a section 4 row in the order of the card and the totals, in groups
+// under their headings.
+struct Amount4 {
+    const char *field, *caption, *heading;
+};
+const Amount4 amounts4[] = {{"OPS", "всего", "СВ на ОПС с 2014 г"},
+                            {"PMX", "в т.ч. с превышения", nullptr},
+                            {"STR", "Страховая часть: всего", "СВ на ОПС за 2010-2013 гг"},
+                            {"SMX", "в т.ч. с превышения", nullptr},
+                            {"NAK", "Накопительная часть", nullptr},
+                            {"D10", "ч.1 ст.58.3", "СВ [ДТ] на ОПС"},
+                            {"D20", "ч.2 ст.58.3", nullptr},
+                            {"D21", "ч.2.1 ст.58.3", nullptr},
+                            {"OMS", "всего", "СВ на ОМС"}};
+
+RowCardSpec section4Card(const rsv1::SectionEditorsOfYear &y)
+{
+    QStringList months, monthKeys;
+    const char *names[] = {" янв ", " фев ", " мар ", " апр ", " май ", " июн ", " июл ", " авг ", " сен ", " окт ", " ноя ", " дек "};
+    for (int m = 1; m <= 12; ++m) {
+        monthKeys << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+        months << QString::fromUtf8(names[m - 1]);
+    }
+    CardTable t = {
+        {.kind = CardKind::Combo, .name = "cOSN", .at = {140, 8, 300, 22}, .caption = "Основание", .captionWidth = 130,
+         .field = "OSN", .editable = notFormed, .items = y.basisItems4, .keys = y.basisKeys4},
+        {.kind = CardKind::Combo, .name = "cDOP", .at = {140, 36, 300, 22}, .caption = "Код основания", .captionWidth = 130,
+         .field = "DOP", .editable = notFormed,
+         .items = {QString(), QStringLiteral("1 - пп.1 п.1 ст.27"), QStringLiteral("2 - пп.2-18 п.1 ст.27")},
+         .keys = {QString(), QStringLiteral("1"), QStringLiteral("2")}},
+        {.kind = CardKind::Text, .name = "eGOD", .at = {140, 64, 50, 22}, .caption = "Период", .captionWidth = 130,
+         .field = "GOD", .editable = notFormed, .mask = "9999"},
+        {.kind = CardKind::Combo, .name = "cMES", .at = {196, 64, 70, 22}, .field = "MES", .editable = notFormed,
+         .items = months, .keys = monthKeys},
+    };
+    QList<QPair<QRect, QString>> labels;
+    int yy = 100;
+    for (const Amount4 &a : amounts4) {
+        if (a.heading) {
+            labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
+            yy += 18;
+        }
+        t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, 11, 2);
+        yy += 28;
+    }
+    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1D; },
+            .caption = QStringLiteral("  Доначисленные страховые взносы"),
+            .table = t,
+            .labels = labels,
+            .duplicate = QStringLiteral("UNQ$A14RSV1D")};
+}
+
+RowCardSpec studentCard()
+{
+    const CardEditable never = NotEditable;
+    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
+            .caption = QStringLiteral("  Карточка обучающегося"),
+            .table = {{.kind = CardKind::Text, .name = "eFM", .at = {120, 8, 160, 22}, .caption = "ФИО", .captionWidth = 110,
+                       .field = "FM", .editable = never},
+                      {.kind = CardKind::Text, .name = "eIM", .at = {286, 8, 130, 22}, .field = "IM", .editable = never},
+                      {.kind = CardKind::Text, .name = "eOT", .at = {422, 8, 150, 22}, .field = "OT", .editable = never},
+                      number("eDOK1", {300, 40, 90, 22}, "Справка о членстве в студенческом отряде", 290, "DOK1", 8),
+                      {.kind = CardKind::Date, .name = "dDAT1", .at = {430, 40, 100, 22}, .caption = "от",
+                       .captionWidth = 30, .field = "DAT1", .editable = notFormed},
+                      number("eDOK2", {300, 68, 90, 22}, "Справка об очной форме обучения", 290, "DOK2", 8),
+                      {.kind = CardKind::Date, .name = "dDAT2", .at = {430, 68, 100, 22}, .caption = "от",
+                       .captionWidth = 30, .field = "DAT2", .editable = notFormed},
+                      number("eSUMN", {8, 124, 110, 22}, nullptr, 0, "SUMN", 11, 2),
+                      {.kind = CardKind::Number, .name = "eSUMG", .at = {124, 124, 110, 22}, .field = "SUMG",
+                       .editable = never, .length = 11, .decimals = 2},
+                      number("eSUM1", {240, 124, 100, 22}, nullptr, 0, "SUM1", 10, 2),
+                      number("eSUM2", {346, 124, 100, 22}, nullptr, 0, "SUM2", 10, 2),
+                      number("eSUM3", {452, 124, 100, 22}, nullptr, 0, "SUM3", 10, 2)},
+            .labels = {{QRect(8, 84, 200, 16), QStringLiteral("Суммы выплат")},
+                       {QRect(8, 104, 110, 16), QStringLiteral("на начало ТП")},
+                       {QRect(124, 104, 110, 16), QStringLiteral("Всего с начала РП")},
+                       {QRect(240, 104, 100, 16), QStringLiteral("1 месяц")},
+                       {QRect(346, 104, 100, 16), QStringLiteral("2 месяц")},
+                       {QRect(452, 104, 100, 16), QStringLiteral("3 месяц")}},
+            .duplicate = QStringLiteral("UNQ$A14RSV1E"),
+            .student = true};
+}
+
+RowCardSpec registryCard()
+{
+    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1F; },
+            .caption = QStringLiteral("  Карточка записи в реестре"),
+            .table = {number("eDOK", {140, 8, 90, 22}, "Запись в реестре", 130, "DOK", 8),
+                      {.kind = CardKind::Date, .name = "dDAT", .at = {270, 8, 100, 22}, .caption = "от", .captionWidth = 30,
+                       .field = "DAT", .editable = notFormed}},
+            .requiredDate = "dDAT"};
+}
+
+QList<RowsColumn> section4Columns(const rsv1::SectionEditorsOfYear &y)
+{
+    const QString sums = y.amountsTitle4 + QStringLiteral("|на ОПС|");
+    const QString old = sums + QStringLiteral("за периоды 2010-2013 гг.|");
+    const QString dop = sums + QStringLiteral("по дополнительному тарифу|");
+    return {{"OSN", y.basisTitle4, 1, 40},
+            {"DOP", y.dopTitle4, 1, 40},
+            {"GOD", y.periodTitle4 + QStringLiteral("|год"), 1, 40},
+            {"MES_G", y.periodTitle4 + QStringLiteral("|месяц"), 1, 0},
+            {"OPS_G", sums + QStringLiteral("за периоды c 2014 г.|всего"), 2, 65},
+            {"PMX_G", sums + QStringLiteral("за периоды c 2014 г.|в т.ч. с превышения"), 2, 65},
+            {"STR_G", old + QStringLiteral("страховая часть|всего"), 2, 65},
+            {"SMX_G", old + QStringLiteral("страховая часть|в т.ч. с превышения"), 2, 65},
+            {"NAK_G", old + QStringLiteral("накопительная часть"), 2, 65},
+            {"D10_G", dop + QStringLiteral("ч.1 ст.58.3"), 2, 65},
+            {"D20_G", dop + QStringLiteral("ч.2 ст.58.3"), 2, 65},
+            {"D21_G", dop + QStringLiteral("ч.2.1 ст.58.3"), 2, 65},
+            {"OMS_G", y.amountsTitle4 + QStringLiteral("|на ОМС"), 2, 65}};
+}
+
+} // namespace
+
+QList<RowsFrameSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QString &raz)
+{
+    const rsv1::SectionEditorsOfYear &y = year.editors;
+    const QStringList sumLabels{QStringLiteral("   ~"), QStringLiteral("s-сумма")};
+    if (raz == QLatin1String("34"))
+        return {{.name = "A14RSV1_34_frame",
+                 .dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
+                 .key = "NMC",
+                 .columns = {{"OKVED", QStringLiteral("ОКВЭД"), 0, 60},
+                             {"NAM", QStringLiteral("Наименование"), 0, 0},
+                             {"DXD_G", QStringLiteral("Доход"), 2, 74},
+                             {"PRC_G", QStringLiteral("Доля"), 2, 71}},
+                 .keyLabels = {QStringLiteral("  ~"), QStringLiteral("b-шапка")},
+                 .card = [] { return new TA14RSV1_row_bk(activityCard()); },
+                 .sums = [] {
+                     return new TSums_bk({.dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
+                                          .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
+                                          .hundred = "PRC"});
+                 },
+                 .refuseFormed = y.refuseFormed}};
+    if (raz == QLatin1String("40"))
+        return {{.name = "A14RSV1_40_frame",
+                 .dataSet = [] { return A14RSV1_dm->qA14RSV1D; },
+                 .key = "NMD",
+                 .columns = section4Columns(y),
+                 .keyLabels = sumLabels,
+                 .defaults = [](::DataSet &d) {
+                     d.setValue(QStringLiteral("OSN"), QStringLiteral("1"));
+                     d.setValue(QStringLiteral("MES"), QStringLiteral("01"));
+                 },
+                 .card = [y] { return new TA14RSV1_row_bk(section4Card(y)); },
+                 .sums = [] {
+                     SumsSpec s{.dataSet = [] { return A14RSV1_dm->qA14RSV1D; }};
+                     for (const Amount4 &a : amounts4)
+                         s.boxes.append({a.field, a.caption, 11, 2, a.heading});
+                     return new TSums_bk(s);
+                 },
+                 .refuseFormed = y.refuseFormed}};
+    // "50"
+    const QString pays = QStringLiteral("Суммы выплат и иных вознаграждений в пользу обучающегося|");
+    const QString last = pays + QStringLiteral("в том числе за последние три месяца отчетного периода|");
+    const QString doc = QStringLiteral("Сведения из справки (номер,дата)*|");
+    return {{.name = "A14RSV1_50E_frame",
+             .dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
+             .key = "NME",
+             .columns = {{"FIO_G", QStringLiteral("ФИО обучающегося"), 0, 0},
+                         {"DOK1_P", doc + QStringLiteral("подтверждающие членство в студенческом отряде"), 2, 115},
+                         {"DOK2_P", doc + QStringLiteral("подтверждающие очную форму обучения"), 2, 115},
+                         {"SUMG_G", pays + QStringLiteral("всего с начала расчетного периода"), 2, 85},
+                         {"SUM1_G", last + QStringLiteral("1 месяц"), 2, 78},
+                         {"SUM2_G", last + QStringLiteral("2 месяц"), 2, 78},
+                         {"SUM3_G", last + QStringLiteral("3 месяц"), 2, 78}},
+             .keyLabels = {QStringLiteral(" Tb"), QStringLiteral("   ~"), QStringLiteral("s-сумма")},
+             .card = [] { return new TA14RSV1_row_bk(studentCard()); },
+             .sums = [] {
+                 return new TSums_bk({.dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
+                                      .boxes = {{"SUMG", "Всего с начала РП", 11, 2}, {"SUM1", "1 месяц", 11, 2},
+                                                {"SUM2", "2 месяц", 11, 2}, {"SUM3", "3 месяц", 11, 2}}});
+             },
+             .refuseFormed = y.refuseFormed},
+            {.name = "A14RSV1_50F_frame",
+             .dataSet = [] { return A14RSV1_dm->qA14RSV1F; },
+             .key = "NMF",
+             .columns = {{"DOK_G", QStringLiteral("Запись в реестре"), 0, 0}},
+             .keyLabels = {QStringLiteral(" Tb")},
+             .card = [] { return new TA14RSV1_row_bk(registryCard()); },
+             .align = 1,
+             .refuseFormed = y.refuseFormed}};
+}
+
+// --- section window -------------------------------------------------------------------------
+
+TA14RSV1_list_fm::TA14RSV1_list_fm(int form, const QString &raz, const QVariant &nmr, QWidget *owner)
+    : Tzr_fm(owner), m_form(form), m_raz(raz), m_nmr(nmr)
+{
+    setObjectName(QStringLiteral("A14RSV1_%1_fm").arg(raz));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);
+    setSizeGripEnabled(true);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(2, 2, 2, 2);
+    if (raz == QLatin1String("34")) {
+        auto *head = new QHBoxLayout;
+        eP351B = new TZRNumberEditEh(this);
+        eP351B->setObjectName(QStringLiteral("eP351B"));
+        dP351A = new TZRDateTimeEditEh(this);
+        dP351A->setObjectName(QStringLiteral("dP351A"));
+        head->addWidget(new QLabel(QStringLiteral("Запись в реестре СМИ  №"), this));
+        head->addWidget(eP351B);
+        head->addWidget(new QLabel(QStringLiteral("от"), this));
+        head->addWidget(dP351A);
+        head->addStretch(1);
+        root->addLayout(head);
+        m_header = new ::DataSource(nullptr, this);
+    }
+    const QList<RowsFrameSpec> lists = Lists(rsv1::YearOfForm(form), raz);
+    for (int i = 0; i < lists.size(); ++i) {
+        auto *frame = new TRowsFrame(lists[i], this);
+        Frames << frame;
+        if (i == 0) {
+            root->addWidget(frame, 3);
+        } else {
+            // The registry of youth and children's associations under the students.
+            auto *row = new QHBoxLayout;
+            auto *caption = new QLabel(QStringLiteral("\n\n\n\n\nСведения из реестра молодежных и детских общественных\n"
+                                                      "объединений, пользующихся государственной поддержкой**"),
+                                       this);
+            row->addWidget(caption);
+            row->addWidget(new QLabel(QStringLiteral("501"), this));
+            row->addWidget(frame, 1);
+            root->addLayout(row, 1);
+        }
+    }
+}
+
+void TA14RSV1_list_fm::FormShow()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    const bool formed = ReportFormed();
+    setWindowTitle(trimmedTitle(m_form, m_raz));
+    const int width = m_raz == QLatin1String("40") ? rsv1::YearOfForm(m_form).editors.width4 : 775;
+    if (QWidget *report = rsv1::CurrentReportWindow()) {
+        const QRect r = report->geometry();
+        setGeometry(r.left() + r.width() - width - 11, r.top() + 25, width, r.height() - 50);
+    } else {
+        resize(width, 500);
+    }
+    if (m_header) {
+        ::DataSet *head = A14RSV1_dm->qA14RSV1;
+        m_header->setDataSet(head);
+        SetupNumberEdit(eP351B, QStringLiteral("P351B"), m_header, !formed, 8, 0);
+        SetupDateEdit(dP351A, QStringLiteral("P351A"), m_header, !formed);
+        // The list belongs to the report the window holds.
+        if (head->isActive() && !head->isEmpty())
+            m_nmr = head->value(QStringLiteral("NMR"));
+        auto *alt = new QAction(this);
+        alt->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
+        connect(alt, &QAction::triggered, this, [this] { eP351B->setFocus(); });
+        addAction(alt);
+    }
+    for (TRowsFrame *f : Frames) {
+        f->SetReadOnly(formed);
+        f->SetReport(m_nmr);
+        f->Refresh();
+    }
+    if (!Frames.isEmpty())
+        Frames.first()->g->setFocus();
+}
+
+void TA14RSV1_list_fm::reject()
+{
+    // Esc in the grid closes the window; elsewhere (the header) it returns to the grid.
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *d = qobject_cast<TZRDateTimeEditEh *>(focus); d && d->isCalendarOpen()) {
+        d->closeCalendar();
+        return;
+    }
+    if (focus && !qobject_cast<DBGrid *>(focus) && isAncestorOf(focus) && !Frames.isEmpty()) {
+        Frames.first()->g->setFocus();
+        return;
+    }
+    Tzr_fm::reject();
+}
+
+void TA14RSV1_list_fm::FormClose()
+{
+    // The header fields of 3.4 are kept when the list closes.
+    if (m_header && A14RSV1_dm->qA14RSV1->isEditing()) {
+        try {
+            ZRFinishEditing(this);
+            A14RSV1_dm->qA14RSV1->post();
+        } catch (const std::exception &e) {
+            ShowError(dbText(e), &e);
+        }
+    }
+    Tzr_fm::FormClose();
+}
+
+// --- registration ---------------------------------------------------------------------------
+
+namespace rsv1 {
+
+void RegisterSectionEditors345()
+{
+    for (int form : {2014, 2015}) {
+        for (const QString &raz : YearOfForm(form).editors.codes) {
+            RegisterSectionEditor(form, raz, [form, raz](const SectionCall &call) {
+                if (raz == QLatin1String("34") || raz == QLatin1String("40") || raz == QLatin1String("50")) {
+                    TA14RSV1_list_fm w(form, raz, call.nmr, call.owner);
+                    w.exec();
+                } else {
+                    ShowBookForm(new TA14RSV1_3_bk(form, raz), 0, call.over, nullptr);
+                }
+            });
+        }
+    }
+}
+
+} // namespace rsv1

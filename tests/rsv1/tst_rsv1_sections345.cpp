@@ -1,0 +1,608 @@
+// The editors of sections 3 to 5 of an RSV-1 report of the 2014 and the 2015 form,
+// through their real windows over a report made with its default rows: which section
+// codes each form opens; the section 4, 3.4 and 5 lists creating, editing, deleting
+// and summing rows; a formed report refusing new and delete and opening its cards
+// read only; a student chosen twice; a delete of several rows of which the database
+// keeps one; the bounds of the editors.
+#include "core/books/s_paspo_fm.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/dbgrid.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_sec345.h"
+#include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_year.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/rsv1.h"
+#include "rsv1/rsv1_new.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+#include "testkit/typing.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    return db().selectValue(sql, params).toInt();
+}
+
+class MainProbe : public IMainWindow {
+public:
+    QDate CurrentWorkDate() const override { return QDate(2015, 10, 12); }
+    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
+    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int) override {}
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+// A report of the form of period `nmp` with the rows a new report starts with, the
+// current report of the register and of the report's data module.
+qint64 newReport(int nmp, bool formed = false)
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS) values (:N, '2015-07-10', :P, 0, :S)"),
+                 {{"N", nmr}, {"P", nmp}, {"S", formed ? QStringLiteral("*") : QString()}});
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR) values (:N)"), {{"N", nmr}});
+    rsv1::AddDefaultRows(nmr, nmp, QDate(2015, 7, 10));
+    DataSet *reg = ARSV1_dm->qARSV1;
+    reg->close();
+    reg->open();
+    if (!reg->locate(QStringLiteral("NMR"), nmr))
+        qFatal("no register row");
+    for (DataSet *q : {A14RSV1_dm->qA14RSV1, A14RSV1_dm->qA14RSV1C, A14RSV1_dm->qA14RSV1D, A14RSV1_dm->qA14RSV1E,
+                       A14RSV1_dm->qA14RSV1F}) {
+        q->close();
+        q->setParam(QStringLiteral("NMR_"), nmr);
+        q->open();
+    }
+    return nmr;
+}
+
+int employee(const QString &fm)
+{
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST) values (:I, :F, 'Иван', 'Петрович', '112-233-445 95')"),
+                 {{"I", ins}, {"F", fm}});
+    return ins;
+}
+
+void pickEmployee(int ins)
+{
+    when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins));
+        w->Choose();
+    });
+}
+
+void pickNothing()
+{
+    when<TS_PASPO_fm>([](TS_PASPO_fm *w) { w->reject(); });
+}
+
+// Opens a section window of the form and runs `act` on it while it is shown.
+void withList(int form, const QString &raz, qint64 nmr, const std::function<void(TA14RSV1_list_fm *)> &act)
+{
+    when<TA14RSV1_list_fm>([act](TA14RSV1_list_fm *w) {
+        act(w);
+        w->done(QDialog::Rejected);
+    });
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(form, raz);
+    QVERIFY(editor);
+    (*editor)({.owner = nullptr, .over = nullptr, .nmr = nmr});
+}
+
+// Types `text` into the amount editor as a user does and leaves it by Tab, which
+// stores it.
+void enter(QWidget *window, TZRNumberEditEh *e, const QString &text)
+{
+    testkit::activate(window);
+    e->setFocus();
+    e->selectAll();
+    testkit::key(window, Qt::Key_Backspace);
+    testkit::typeText(e, text);
+    testkit::key(window, Qt::Key_Tab);
+}
+
+void setNumber(Tzr_bk *bk, const char *name, const QString &text)
+{
+    enter(bk, bk->Editor<TZRNumberEditEh>(name), text);
+}
+
+QString money(const QVariant &v)
+{
+    const auto d = Decimal::fromVariant(v);
+    return d ? d->toString(2, QLatin1Char('.')) : QStringLiteral("null");
+}
+
+} // namespace
+
+class TestRsv1Sections345 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void registry_data();
+    void registry();
+    void section4List_data();
+    void section4List();
+    void activityList();
+    void students();
+    void registryEntryNeedsDate();
+    void formedReport_data();
+    void formedReport();
+    void multiDeleteKeepsRefused();
+    void bounds_data();
+    void bounds();
+
+private:
+    MainProbe m_main;
+};
+
+void TestRsv1Sections345::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("rsv1_sections345"));
+    SetMainWindow(&m_main);
+    ARSV1_dm = new TARSV1_dm(qApp);
+    A14RSV1_dm = new TA14RSV1_dm(qApp);
+    RegisterRsv1Family();
+    // A section 4 row of 13.00 roubles cannot be deleted.
+    db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_KEEP 'kept for the test';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_TEST_KEEP FOR A14RSV1D BEFORE DELETE AS BEGIN "
+                                      "IF (OLD.OPS = 13) THEN EXCEPTION E_TEST_KEEP; END^\n"
+                                      "SET TERM ; ^\n"));
+}
+
+void TestRsv1Sections345::init()
+{
+    db().execute(QStringLiteral("delete from ARSV1"));
+    db().execute(QStringLiteral("delete from A14RSV1"));
+    db().execute(QStringLiteral("delete from AVERTAN"));
+    testkit::resetSteps();
+}
+
+void TestRsv1Sections345::cleanup()
+{
+    testkit::settle();
+    QVERIFY2(testkit::failedSteps() == 0, qPrintable(testkit::stepFailures().join(QLatin1Char('\n'))));
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestRsv1Sections345::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
+    testkit::tearDownProgram();
+}
+
+void TestRsv1Sections345::registry_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("window");   // empty: the form opens nothing
+    QTest::addColumn<QString>("caption");
+    for (const char *raz : {"31", "32", "33", "35", "36"})
+        QTest::addRow("2014 %s", raz) << 2014 << raz << "A14RSV1_" + QString::fromLatin1(raz) + "_bk" << QString();
+    QTest::newRow("2014 34") << 2014 << "34" << "A14RSV1_34_fm" << "3.4 Расчет условий";
+    QTest::newRow("2014 40") << 2014 << "40" << "A14RSV1_40_fm" << "Суммы доначисленных";
+    QTest::newRow("2014 50") << 2014 << "50" << "A14RSV1_50_fm" << "5.   Сведения";
+    for (const char *raz : {"31", "32", "34"})
+        QTest::addRow("2015 %s: none", raz) << 2015 << raz << QString() << QString();
+    QTest::newRow("2015 33 is 3.1") << 2015 << "33" << "A14RSV1_33_bk" << "3.1 Расчет условий на право применения тарифа, установленного п.6";
+    QTest::newRow("2015 36 is 3.3") << 2015 << "36" << "A14RSV1_36_bk" << "3.3 Расчет";
+    QTest::newRow("2015 40") << 2015 << "40" << "A14RSV1_40_fm" << "Суммы перерасчета";
+    QTest::newRow("2015 50") << 2015 << "50" << "A14RSV1_50_fm" << "5.   Сведения";
+}
+
+void TestRsv1Sections345::registry()
+{
+    QFETCH(int, form);
+    QFETCH(QString, raz);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    const qint64 nmr = newReport(form == 2014 ? 14401 : 15402);
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(form, raz);
+    if (window.isEmpty()) {
+        QVERIFY(!editor);
+        return;
+    }
+    QVERIFY(editor);
+    QString seen, title;
+    testkit::whenModal([](QWidget *) { return true; }, [&](QWidget *w) {
+        seen = w->objectName();
+        title = w->windowTitle();
+        QVERIFY(title.startsWith(QLatin1String("  ")));
+        if (raz == QLatin1String("40"))
+            QCOMPARE(w->width(), form == 2014 ? 775 : 780);
+        if (auto *bk = qobject_cast<Tzr_bk *>(w))
+            bk->aCancelExecute();
+        else
+            static_cast<QDialog *>(w)->reject();
+    });
+    (*editor)({.owner = nullptr, .over = nullptr, .nmr = nmr});
+    QCOMPARE(seen, window);
+    if (!caption.isEmpty())
+        QVERIFY2(title.contains(caption), qPrintable(title));
+}
+
+void TestRsv1Sections345::section4List_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<int>("bases");
+    QTest::newRow("2014") << 2014 << 14401 << 3;
+    QTest::newRow("2015: basis 4") << 2015 << 15402 << 4;
+}
+
+// Ins with the defaults, Bs, the totals of every row, Del of the current row; the
+// header's flag of the section follows the rows.
+void TestRsv1Sections345::section4List()
+{
+    QFETCH(int, form);
+    QFETCH(int, nmp);
+    QFETCH(int, bases);
+    const qint64 nmr = newReport(nmp);
+    db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, OPS, OMS) values (gen_id(NMR_ID, 1), :N, "
+                                "'2013', '05', '2', 10.50, 1)"),
+                 {{"N", nmr}});
+    QString sums, hundred;
+    withList(form, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
+        QCOMPARE(w->Frames.size(), 1);
+        TRowsFrame *f = w->Frames.first();
+        QCOMPARE(f->Rows->recordCount(), 1);
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            QCOMPARE(bk->windowTitle(), QStringLiteral("  Доначисленные страховые взносы"));
+            QCOMPARE(bk->Editor<TZRComboBoxEh>("cOSN")->count(), bases);
+            QCOMPARE(bk->DataSet->value(QStringLiteral("OSN")).toString(), QStringLiteral("1"));
+            QCOMPARE(bk->DataSet->value(QStringLiteral("MES")).toString(), QStringLiteral("01"));
+            bk->DataSet->setValue(QStringLiteral("GOD"), QStringLiteral("2014"));
+            setNumber(bk, "eOPS", QStringLiteral("200,25"));
+            bk->aSaveExecute();
+        });
+        f->aInsExecute();
+        QCOMPARE(f->Rows->recordCount(), 2);
+        // Bs: the card on the current row, changed and saved.
+        QVERIFY(f->Rows->locate(QStringLiteral("GOD"), QStringLiteral("2014")));
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            setNumber(bk, "eOMS", QStringLiteral("7"));
+            bk->aSaveExecute();
+        });
+        f->aOpeExecute();
+        when<TSums_bk>([&](TSums_bk *s) {
+            sums = s->Box("OPS")->text() + QLatin1Char(' ') + s->Box("OMS")->text();
+            s->aCancelExecute();
+        });
+        f->aSumExecute();
+        // Del of the current row.
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        QVERIFY(f->Rows->locate(QStringLiteral("GOD"), QStringLiteral("2013")));
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить"));
+    });
+    QCOMPARE(sums, QStringLiteral("210,75 8,00"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1D where NMR = :N"), {{"N", nmr}}), 1);
+    QCOMPARE(db().selectValue(QStringLiteral("select OSN || MES || GOD from A14RSV1D where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("1012014"));
+    QCOMPARE(money(db().selectValue(QStringLiteral("select OPS + OMS from A14RSV1D where NMR = :N"), {{"N", nmr}})),
+             QStringLiteral("207.25"));
+    // The report's header reads its section 4 again.
+    A14RSV1_dm->qA14RSV1->reopen();
+    QCOMPARE(A14RSV1_dm->qA14RSV1->value(QStringLiteral("R40_P")).toString(), QStringLiteral("*"));
+}
+
+// 3.4: rows through the activity card, the share total checked against 100 %, the
+// registry entry on the report row kept when the list closes.
+void TestRsv1Sections345::activityList()
+{
+    const qint64 nmr = newReport(14401);
+    QList<bool> hundredShown;
+    withList(2014, QStringLiteral("34"), nmr, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *f = w->Frames.first();
+        for (const char *share : {"33,33333", "33,33333", "33,33334"}) {
+            const QString code = QStringLiteral("62.0%1").arg(f->Rows->recordCount() + 1);
+            when<TA14RSV1_row_bk>([&, share, code](TA14RSV1_row_bk *bk) {
+                bk->DataSet->setValue(QStringLiteral("OKVED"), code);
+                setNumber(bk, "eDXD", QStringLiteral("1000"));
+                setNumber(bk, "ePRC", QString::fromLatin1(share));
+                bk->aSaveExecute();
+            });
+            f->aInsExecute();
+            when<TSums_bk>([&](TSums_bk *s) {
+                hundredShown << !s->lHundred->isHidden();
+                s->aCancelExecute();
+            });
+            f->aSumExecute();
+        }
+        // The same activity again: "Повтор", the card stays open.
+        Tzr_dlgAnswers answers;
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            bk->DataSet->setValue(QStringLiteral("OKVED"), QStringLiteral("62.01"));
+            bk->aSaveExecute();
+            QVERIFY(bk->isVisible());
+            bk->aCancelExecute();
+        });
+        f->aInsExecute();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text1 + answers.Seen[0].Text2 + answers.Seen[0].Text3, QStringLiteral("Повтор"));
+        enter(w, w->eP351B, QStringLiteral("777"));
+    });
+    QCOMPARE(hundredShown, (QList<bool>{true, true, false}));
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1C where NMR = :N"), {{"N", nmr}}), 3);
+    QCOMPARE(count(QStringLiteral("select P351B from A14RSV1 where NMR = :N"), {{"N", nmr}}), 777);
+}
+
+// A student is an employee chosen once per report: a second choice of the same one
+// says "Повтор" and asks again; an employee another workstation added meanwhile is
+// refused by the database's constraint on save; nothing chosen leaves no row.
+void TestRsv1Sections345::students()
+{
+    const qint64 nmr = newReport(15402);
+    const int ann = employee(QStringLiteral("Аннина"));
+    const int bor = employee(QStringLiteral("Борина"));
+    int shown = 0;
+    withList(2015, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
+        QCOMPARE(w->Frames.size(), 2);
+        TRowsFrame *f = w->Frames.first();
+        // The card asks for the employee as it becomes active, once.
+        when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
+        pickEmployee(ann);
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
+            setNumber(bk, "eSUM1", QStringLiteral("1500,5"));
+            bk->aSaveExecute();
+        });
+        f->aInsExecute();
+        {
+            Tzr_dlgAnswers answers;
+            when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
+            pickEmployee(ann);
+            pickNothing();
+            f->aInsExecute();
+            shown = int(answers.Seen.size());
+            QCOMPARE(answers.Seen.value(0).Text2 + answers.Seen.value(0).Text1, QStringLiteral("Повтор"));
+        }
+        {
+            // Chosen while free, taken before the save.
+            Tzr_dlgAnswers answers;
+            when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
+            pickEmployee(bor);
+            when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+                db().execute(QStringLiteral("insert into A14RSV1E (NME, NMR, INS, FM) values (gen_id(NMR_ID, 1), :N, :I, 'x')"),
+                             {{"N", nmr}, {"I", bor}});
+                bk->aSaveExecute();
+                QVERIFY(bk->isVisible());
+                bk->aCancelExecute();
+            });
+            f->aInsExecute();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen[0].Text2 + answers.Seen[0].Text1, QStringLiteral("Повтор"));
+        }
+        when<TSums_bk>([&](TSums_bk *s) {
+            QCOMPARE(s->Box("SUM1")->text(), QStringLiteral("1500,50"));
+            s->aCancelExecute();
+        });
+        f->aSumExecute();
+    });
+    QCOMPARE(shown, 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1E where NMR = :N and INS = :I"), {{"N", nmr}, {"I", ann}}), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1E where NMR = :N and INS = :I"), {{"N", nmr}, {"I", bor}}), 1);
+    // The constraint itself, named whole.
+    try {
+        db().execute(QStringLiteral("insert into A14RSV1E (NME, NMR, INS) values (gen_id(NMR_ID, 1), :N, :I)"),
+                     {{"N", nmr}, {"I", ann}});
+        QFAIL("a second row of the employee was written");
+    } catch (const DbError &e) {
+        QVERIFY(e.violates(QStringLiteral("UNQ$A14RSV1E")));
+        QVERIFY(!e.violates(QStringLiteral("UNQ$A14RSV1")));
+    }
+}
+
+void TestRsv1Sections345::registryEntryNeedsDate()
+{
+    const qint64 nmr = newReport(14401);
+    withList(2014, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *f = w->Frames.last();
+        // Ins goes to the list whose grid has the focus.
+        testkit::activate(w);
+        f->g->setFocus();
+        QVERIFY(f->aIns->isEnabled());
+        QVERIFY(!w->Frames.first()->aIns->isEnabled());
+        Tzr_dlgAnswers answers;
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            setNumber(bk, "eDOK", QStringLiteral("12"));
+            bk->aSaveExecute();
+            QVERIFY(bk->isVisible());
+            bk->DataSet->setValue(QStringLiteral("DAT"), QDate(2014, 2, 3));
+            bk->aSaveExecute();
+        });
+        QTest::keyClick(f->g, Qt::Key_Insert);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2 + answers.Seen[0].Text1, QStringLiteral("Укажите дату"));
+    });
+    QCOMPARE(count(QStringLiteral("select DOK from A14RSV1F where NMR = :N"), {{"N", nmr}}), 12);
+}
+
+void TestRsv1Sections345::formedReport_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<bool>("refusal");   // "= Запрет =" / "Период закрыт"
+    QTest::newRow("2014 40: locked") << 2014 << 14401 << "40" << false;
+    QTest::newRow("2014 50") << 2014 << 14401 << "50" << false;
+    QTest::newRow("2014 34") << 2014 << 14401 << "34" << false;
+    QTest::newRow("2015 40: refused") << 2015 << 15402 << "40" << true;
+    QTest::newRow("2015 50: refused") << 2015 << 15402 << "50" << true;
+}
+
+// A formed report: Ins and Del change nothing, the 2015 lists say why; the card of a
+// row opens read only with only "Закрыть"; the totals still work.
+void TestRsv1Sections345::formedReport()
+{
+    QFETCH(int, form);
+    QFETCH(int, nmp);
+    QFETCH(QString, raz);
+    QFETCH(bool, refusal);
+    const qint64 nmr = newReport(nmp, true);
+    for (const char *sql : {"insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, OPS) values (gen_id(NMR_ID, 1), :N, '2013', '05', '1', 5)",
+                            "insert into A14RSV1E (NME, NMR, FM, SUM1) values (gen_id(NMR_ID, 1), :N, 'Студент', 5)",
+                            "insert into A14RSV1C (NMC, NMR, OKVED, DXD, PRC) values (gen_id(NMR_ID, 1), :N, '62.01', 5, 100)"})
+        db().execute(QString::fromUtf8(sql), {{"N", nmr}});
+    const QString table = raz == QLatin1String("40") ? QStringLiteral("A14RSV1D")
+                          : raz == QLatin1String("50") ? QStringLiteral("A14RSV1E") : QStringLiteral("A14RSV1C");
+    withList(form, raz, nmr, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *f = w->Frames.first();
+        QVERIFY(!f->aIns->isEnabled());
+        QVERIFY(!f->aDel->isEnabled());
+        if (w->eP351B)
+            QVERIFY(w->eP351B->isReadOnlyEdit());
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        f->aInsExecute();
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.size(), refusal ? 2 : 0);
+        for (const Tzr_dlgSeen &s : answers.Seen)
+            QCOMPARE(s.Text2 + QLatin1Char('/') + s.Text3, QStringLiteral("= Запрет =/Период закрыт"));
+        when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) {
+            QVERIFY(!bk->bSave->isVisible());
+            QVERIFY(bk->bCancel->isVisible());
+            QCOMPARE(bk->aCancel->text(), QStringLiteral("Закрыть"));
+            for (TZRNumberEditEh *e : bk->findChildren<TZRNumberEditEh *>())
+                QVERIFY2(e->isReadOnlyEdit(), qPrintable(e->objectName()));
+            bk->aCancelExecute();
+        });
+        f->aOpeExecute();
+        when<TSums_bk>([&](TSums_bk *s) {
+            QCOMPARE(s->findChildren<TZRNumberEditEh *>().first()->text(),
+                     raz == QLatin1String("34") ? QStringLiteral("5") : QStringLiteral("5,00"));
+            s->aCancelExecute();
+        });
+        f->aSumExecute();
+    });
+    QCOMPARE(count(QStringLiteral("select count(*) from %1 where NMR = :N").arg(table), {{"N", nmr}}), 1);
+    // A section 3 card of the formed report: read only, only "Закрыть".
+    when<TA14RSV1_3_bk>([](TA14RSV1_3_bk *bk) {
+        QVERIFY(!bk->bSave->isVisible());
+        QCOMPARE(bk->aCancel->text(), QStringLiteral("Закрыть"));
+        QVERIFY(bk->Editor<TZRNumberEditEh>("eP361")->isReadOnlyEdit());
+        bk->aCancelExecute();
+    });
+    (*rsv1::FindSectionEditor(form, QStringLiteral("35")))({.nmr = nmr});
+}
+
+// Three marked rows of which the database keeps one: the other two are deleted and
+// "Запрет" is said once.
+void TestRsv1Sections345::multiDeleteKeepsRefused()
+{
+    const qint64 nmr = newReport(15402);
+    for (const char *ops : {"11", "13", "17"})
+        db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, OPS) values (gen_id(NMR_ID, 1), :N, "
+                                    "'2013', :M, '1', :O)"),
+                     {{"N", nmr}, {"M", QString::fromLatin1(ops)}, {"O", QString::fromLatin1(ops)}});
+    withList(2015, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *f = w->Frames.first();
+        QCOMPARE(f->Rows->recordCount(), 3);
+        f->aAllExecute();
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        f->aDelExecute();
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
+        QCOMPARE(answers.Seen[1].Text2 + answers.Seen[1].Text1, QStringLiteral("Запрет"));
+        QCOMPARE(f->Rows->recordCount(), 1);
+    });
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1D where NMR = :N"), {{"N", nmr}}), 1);
+    QCOMPARE(count(QStringLiteral("select OPS from A14RSV1D where NMR = :N"), {{"N", nmr}}), 13);
+    db().execute(QStringLiteral("update A14RSV1D set OPS = 0 where NMR = :N"), {{"N", nmr}});
+}
+
+void TestRsv1Sections345::bounds_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("card");     // a section code, or the list's card: "34", "40", "50E", "50F"
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("max");      // the upper bound
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("3.1 head count") << 2014 << "31" << "eP321G" << "999999" << true;
+    QTest::newRow("3.1 share") << 2014 << "31" << "eP323M2" << "99.99999" << false;
+    QTest::newRow("3.2 fund") << 2014 << "32" << "eP334G" << "999999999" << true;
+    QTest::newRow("3.2 pay of the disabled") << 2014 << "32" << "eP335M3" << "999999999.99" << true;
+    QTest::newRow("3.3 incomes") << 2014 << "33" << "eP341B" << "999999999" << true;
+    QTest::newRow("3.3 registry number") << 2014 << "33" << "eP345B" << "99999999" << true;
+    QTest::newRow("2015 3.1 registry number") << 2015 << "33" << "eP345B" << "99999999" << true;
+    QTest::newRow("2015 3.1 head count") << 2015 << "33" << "eP344A" << "999999" << true;
+    QTest::newRow("2015 3.3 share") << 2015 << "36" << "eP375B" << "99.99999" << false;
+    QTest::newRow("3.5 incomes") << 2014 << "35" << "eP362" << "999999999" << true;
+    QTest::newRow("3.4 income") << 2014 << "34" << "eDXD" << "999999999" << true;
+    QTest::newRow("3.4 share up to 100") << 2014 << "34" << "ePRC" << "100" << true;
+    QTest::newRow("4 amount") << 2014 << "40" << "eOPS" << "99999999.99" << true;
+    QTest::newRow("2015 4 amount") << 2015 << "40" << "eD21" << "99999999.99" << true;
+    QTest::newRow("5 before the quarter") << 2014 << "50E" << "eSUMN" << "99999999.99" << true;
+    QTest::newRow("5 month") << 2015 << "50E" << "eSUM3" << "9999999.99" << true;
+    QTest::newRow("5 total") << 2015 << "50E" << "eSUMG" << "99999999.99" << false;
+    QTest::newRow("5 certificate") << 2014 << "50E" << "eDOK2" << "99999999" << true;
+    QTest::newRow("5 registry entry") << 2015 << "50F" << "eDOK" << "99999999" << true;
+}
+
+void TestRsv1Sections345::bounds()
+{
+    QFETCH(int, form);
+    QFETCH(QString, card);
+    QFETCH(QString, editor);
+    QFETCH(QString, max);
+    QFETCH(bool, editable);
+    newReport(form == 2014 ? 14401 : 15402);
+    Tzr_bk *bk = nullptr;
+    const QString list = card.left(2);
+    if (list == QLatin1String("34") || list == QLatin1String("40") || list == QLatin1String("50")) {
+        const QList<RowsFrameSpec> specs = TA14RSV1_list_fm::Lists(rsv1::YearOfForm(form), list);
+        DataSet *rows = list == QLatin1String("34")   ? A14RSV1_dm->qA14RSV1C
+                        : list == QLatin1String("40") ? A14RSV1_dm->qA14RSV1D
+                        : card == QLatin1String("50E") ? A14RSV1_dm->qA14RSV1E : A14RSV1_dm->qA14RSV1F;
+        rows->insert();
+        if (card == QLatin1String("50E"))   // chosen already: no picker
+            rows->setValue(QStringLiteral("INS"), 1);
+        bk = specs.value(card.endsWith(QLatin1Char('F')) ? 1 : 0).card();
+    } else {
+        bk = new TA14RSV1_3_bk(form, card);
+    }
+    QString seenMax;
+    bool seenEditable = false;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<Tzr_bk *>(w); }, [&](QWidget *w) {
+        auto *e = static_cast<Tzr_bk *>(w)->Editor<TZRNumberEditEh>(editor.toLatin1().constData());
+        seenMax = e->MaxValue ? e->MaxValue->toString() : QStringLiteral("none");
+        seenEditable = !e->isReadOnlyEdit();
+        static_cast<Tzr_bk *>(w)->aCancelExecute();
+    });
+    ShowBookForm(bk, 0, nullptr, nullptr);
+    for (DataSet *q : {A14RSV1_dm->qA14RSV1C, A14RSV1_dm->qA14RSV1D, A14RSV1_dm->qA14RSV1E, A14RSV1_dm->qA14RSV1F})
+        if (q->isEditing())
+            q->cancel();
+    QCOMPARE(seenMax, max);
+    QCOMPARE(seenEditable, editable);
+}
+
+QTEST_MAIN(TestRsv1Sections345)
+#include "tst_rsv1_sections345.moc"
