@@ -1,0 +1,329 @@
+#include "ndfl/andfl2_load.h"
+
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+namespace {
+
+const QStringList kEmployeeTexts = {"FM", "IM", "OT", "GRA", "KUDL", "NUDL", "ADR_P", "INN", "KODIN", "ADRIN"};
+
+QString dateText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("  .  .    ");
+}
+
+QVariant dateValue(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
+
+QString nameKey(const QString &fm, const QString &im, const QString &ot)
+{
+    return (fm + QChar(0x1F) + im + QChar(0x1F) + ot).toCaseFolded();
+}
+
+// The employee book in memory, looked up as a Locate on the first matching row would:
+// by INN exactly, or by name without regard to case among those without INN.
+class EmployeeBook {
+public:
+    QVector<Ndfl2Employee> rows;
+
+    void load(Database &db)
+    {
+        Query q(db, QStringLiteral("select INS, FM, IM, OT, DR, GRA, KUDL, NUDL, ADR_P, KODIN, ADRIN, INN "
+                                   "from PASPO_SEL(NULL)"));
+        q.open();
+        static const QStringList columns = {"FM", "IM", "OT", "", "GRA", "KUDL", "NUDL", "ADR_P", "KODIN", "ADRIN", "INN"};
+        while (q.next()) {
+            Ndfl2Employee e;
+            e.INS = q.value(0).toLongLong();
+            for (int i = 0; i < columns.size(); ++i)
+                if (!columns.at(i).isEmpty())
+                    e.Texts.insert(columns.at(i), q.isNull(1 + i) ? QString() : q.value(1 + i).toString());
+            e.DR = q.value(4).toDate();
+            rows.append(std::move(e));
+        }
+        reindex();
+    }
+
+    int find(const QString &inn, const QString &fm, const QString &im, const QString &ot) const
+    {
+        if (!inn.isEmpty()) {
+            const auto it = m_byInn.constFind(inn);
+            if (it != m_byInn.constEnd())
+                return *it;
+        }
+        const auto it = m_byName.constFind(nameKey(fm, im, ot));
+        return it == m_byName.constEnd() ? -1 : *it;
+    }
+
+    int add(Ndfl2Employee e)
+    {
+        rows.append(std::move(e));
+        index(int(rows.size()) - 1);
+        return int(rows.size()) - 1;
+    }
+
+    // After the row's INN or names changed.
+    void changed() { reindex(); }
+
+private:
+    void index(int i)
+    {
+        const Ndfl2Employee &e = rows.at(i);
+        const QString inn = e.Texts.value(QStringLiteral("INN"));
+        if (!inn.isEmpty())
+            m_byInn.insert(inn, std::min(i, m_byInn.value(inn, i)));
+        else {
+            const QString key = nameKey(e.Texts.value(QStringLiteral("FM")), e.Texts.value(QStringLiteral("IM")),
+                                        e.Texts.value(QStringLiteral("OT")));
+            m_byName.insert(key, std::min(i, m_byName.value(key, i)));
+        }
+    }
+    void reindex()
+    {
+        m_byInn.clear();
+        m_byName.clear();
+        for (int i = 0; i < rows.size(); ++i)
+            index(i);
+    }
+    QHash<QString, int> m_byInn, m_byName;
+};
+
+} // namespace
+
+void MergeTextField(const QString &Value, Ndfl2Employee &employee, QString &Part, bool Update,
+                    const QString &FieldName, Ndfl2LoadCounters &counters)
+{
+    Part.clear();
+    if (!Value.isEmpty()) {
+        const QString column = employee.Texts.value(FieldName);
+        Part = Value;
+        if (column.isEmpty()) {
+            employee.Texts.insert(FieldName, Value);
+            employee.Changed = true;
+            Part += QStringLiteral(" [*]");
+            ++counters.FieldsFilled;
+        } else if (QString::compare(column, Value, Qt::CaseInsensitive) != 0) {
+            if (Update) {
+                employee.Texts.insert(FieldName, Value);
+                employee.Changed = true;
+                Part += QStringLiteral(" [*]");
+            } else {
+                Part += QStringLiteral(" [#]");
+            }
+            ++counters.FieldsDiffering;
+        }
+    }
+    Part += QStringLiteral("; ");
+}
+
+void MergeDateField(Ndfl2Employee &employee, QString &Part, bool Update, const QDate &Value,
+                    Ndfl2LoadCounters &counters)
+{
+    Part.clear();
+    if (Value.isValid()) {
+        Part = dateText(Value);
+        if (!employee.DR.isValid()) {
+            employee.DR = Value;
+            employee.Changed = true;
+            Part += QStringLiteral(" [*]");
+            ++counters.FieldsFilled;
+        } else if (employee.DR != Value) {
+            if (Update) {
+                employee.DR = Value;
+                employee.Changed = true;
+                Part += QStringLiteral(" [*]");
+            } else {
+                Part += QStringLiteral(" [#]");
+            }
+            ++counters.FieldsDiffering;
+        }
+    }
+    Part += QStringLiteral("; ");
+}
+
+Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarget &target, bool update,
+                               const QString &sourceName)
+{
+    Database &db = zr_dm->db;
+    Ndfl2LoadResult result;
+    Ndfl2LoadCounters &n = result.Counters;
+    QStringList &log = result.Log;
+    log << QStringLiteral("Файл: ") + sourceName;
+
+    WriteScope scope(db);
+
+    // Every key the register, its certificates and lines take, drawn at once.
+    qint64 keys = 1;
+    for (const TA2NDFLA &a : file.Documents)
+        for (const TA2NDFLB &b : a.Rates) {
+            keys += 1;
+            for (const TA2NDFLC &c : b.Lines)
+                keys += 1 + c.Deductions.size();
+        }
+    qint64 nextKey = db.selectValue(QStringLiteral("select gen_id(NMR_ID, %1) from RDB$DATABASE").arg(keys)).toLongLong()
+                     - keys + 1;
+    const qint64 nmr = nextKey++;
+    result.Nmr = nmr;
+
+    db.execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS, STR, PRM, FNM1, FNM2, FNM3) "
+                              "values (:NMR, :DAT, 0, :NMP, 0, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', :FNM2, :FNM3)"),
+               {{"NMR", nmr}, {"DAT", dateValue(target.Dat)}, {"NMP", target.Nmp}, {"OKATO", target.Okato.trimmed()},
+                {"SPP", target.Spp.trimmed()}, {"STR", target.Str}, {"FNM2", target.Fnm2}, {"FNM3", target.Fnm3}});
+    db.execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2) values (:NMR, :I1, :I2)"),
+               {{"NMR", nmr}, {"I1", target.Ifns1.trimmed()}, {"I2", target.Ifns2.trimmed()}});
+
+    EmployeeBook book;
+    book.load(db);
+
+    Query addEmployee(db, QStringLiteral("insert into PASPO (INS, SPN, FM, IM, OT, DR, GRA, KUDL, NUDL, ADR_P, KODIN, "
+                                         "ADRIN, INN) values (:INS, :SPN, :FM, :IM, :OT, :DR, :GRA, :KUDL, :NUDL, "
+                                         ":ADR_P, :KODIN, :ADRIN, :INN)"));
+    Query nextSpn(db, QStringLiteral("execute procedure PASPO_NXT_SPN"));
+    Query nextIns(db, QStringLiteral("execute procedure PASPO_NXT_INS"));
+    Query saveEmployee(db, QStringLiteral("update PASPO set FM = :FM, IM = :IM, OT = :OT, DR = :DR, GRA = :GRA, "
+                                          "KUDL = :KUDL, NUDL = :NUDL, ADR_P = :ADR_P, KODIN = :KODIN, ADRIN = :ADRIN, "
+                                          "INN = :INN where INS = :INS"));
+    Query addCertificate(db, QStringLiteral(
+                                 "insert into A10NDFL2A (NMA, NMR, INS, SPN, STA, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, "
+                                 "ADRRF, KODIN, ADRIN, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, SNN, UDOKU, UIFNS) "
+                                 "values (:NMA, :NMR, :INS, :SPN, :STA, :FM, :IM, :OT, :INN, :DR, :GRA, :KUDL, :NUDL, "
+                                 ":ADRRF, :KODIN, :ADRIN, '', '', :SDO, :SNB, :SNI, :SNU, :SNO, :SNL, :SNN, '', '')"));
+    Query addLine(db, QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) "
+                                     "values (:NMB, :NMA, :DXV, :NBB, :MES, :KOD, :SMM)"));
+    Query savepoint(db, QStringLiteral("SAVEPOINT NDFL2_BLOCK"));
+    Query rollbackBlock(db, QStringLiteral("ROLLBACK TO SAVEPOINT NDFL2_BLOCK"));
+    Query releaseBlock(db, QStringLiteral("RELEASE SAVEPOINT NDFL2_BLOCK ONLY"));
+
+    for (const TA2NDFLA &a : file.Documents) {
+        // The recipient: found or added, then reconciled.
+        QString line;
+        int at = book.find(a.INN, a.FM, a.IM, a.OT);
+        if (at < 0) {
+            Ndfl2Employee e;
+            nextSpn.execute();
+            const QVariant spn = nextSpn.value(QStringLiteral("SPN_NXT"));
+            nextIns.execute();
+            e.INS = nextIns.value(QStringLiteral("INS_NXT")).toLongLong();
+            const QList<QPair<const char *, QString>> texts = {
+                {"FM", a.FM},     {"IM", a.IM},       {"OT", a.OT},         {"GRA", a.GRA},       {"KUDL", a.KUDL},
+                {"NUDL", a.NUDL}, {"ADR_P", a.ADRRF}, {"KODIN", a.KODIN}, {"ADRIN", a.ADRIN}, {"INN", a.INN}};
+            addEmployee.setParam(QStringLiteral("INS"), e.INS);
+            addEmployee.setParam(QStringLiteral("SPN"), spn);
+            for (const auto &[column, value] : texts) {
+                e.Texts.insert(QLatin1String(column), value);
+                addEmployee.setParam(QLatin1String(column), value);
+            }
+            e.DR = a.DR;
+            addEmployee.setParam(QStringLiteral("DR"), dateValue(a.DR));
+            addEmployee.execute();
+            ++n.EmployeesAdded;
+            at = book.add(e);
+            const Ndfl2Employee &x = book.rows.at(at);
+            auto t = [&x](const char *c) { return x.Texts.value(QLatin1String(c)); };
+            line = QStringLiteral(" [+] ") + t("INN") + QStringLiteral("    ; ") + t("FM") + QStringLiteral("; ") + t("IM")
+                   + QStringLiteral("; ") + t("OT") + QStringLiteral("; ") + dateText(x.DR) + QStringLiteral("; ")
+                   + t("GRA") + QStringLiteral("; ") + t("KUDL") + QStringLiteral("; ") + t("NUDL")
+                   + QStringLiteral("; ") + t("ADR_P");
+        } else {
+            Ndfl2Employee &e = book.rows[at];
+            e.Changed = false;
+            line = QStringLiteral("     ");
+            if (!a.INN.isEmpty()) {
+                const QString inn = e.Texts.value(QStringLiteral("INN"));
+                line += a.INN;
+                if (inn.isEmpty()) {
+                    e.Texts.insert(QStringLiteral("INN"), a.INN);
+                    e.Changed = true;
+                    line += QStringLiteral(" [*]");
+                    ++n.FieldsFilled;
+                } else if (QString::compare(inn, a.INN, Qt::CaseInsensitive) == 0) {
+                    line += QStringLiteral("    ");
+                } else {
+                    if (update) {
+                        e.Texts.insert(QStringLiteral("INN"), a.INN);
+                        e.Changed = true;
+                        line += QStringLiteral(" [*]");
+                    } else {
+                        line += QStringLiteral(" [#]");
+                    }
+                    ++n.FieldsDiffering;
+                }
+            }
+            line += QStringLiteral("; ");
+            QString part;
+            for (const auto &[column, value] :
+                 QList<QPair<const char *, QString>>{{"FM", a.FM}, {"IM", a.IM}, {"OT", a.OT}}) {
+                MergeTextField(value, e, part, update, QLatin1String(column), n);
+                line += part;
+            }
+            MergeDateField(e, part, update, a.DR, n);
+            line += part;
+            for (const auto &[column, value] : QList<QPair<const char *, QString>>{
+                     {"GRA", a.GRA}, {"KUDL", a.KUDL}, {"NUDL", a.NUDL}, {"ADR_P", a.ADRRF}}) {
+                MergeTextField(value, e, part, update, QLatin1String(column), n);
+                line += part;
+            }
+            if (e.Changed) {
+                for (const QString &c : kEmployeeTexts)
+                    saveEmployee.setParam(c, e.Texts.value(c));
+                saveEmployee.setParam(QStringLiteral("DR"), dateValue(e.DR));
+                saveEmployee.setParam(QStringLiteral("INS"), e.INS);
+                saveEmployee.execute();
+                book.changed();
+            }
+        }
+        const qint64 ins = book.rows.at(at).INS;
+
+        // One certificate per rate block, with its lines; a block the database refuses
+        // as a repeat leaves none of its rows.
+        for (const TA2NDFLB &b : a.Rates) {
+            savepoint.execute();
+            try {
+                const qint64 nma = nextKey++;
+                addCertificate.setParams({{"NMA", nma},        {"NMR", nmr},         {"INS", ins},
+                                          {"SPN", a.Number},   {"STA", b.Rate},      {"FM", a.FM},
+                                          {"IM", a.IM},        {"OT", a.OT},         {"INN", a.INN},
+                                          {"DR", dateValue(a.DR)}, {"GRA", a.GRA},   {"KUDL", a.KUDL},
+                                          {"NUDL", a.NUDL},    {"ADRRF", a.ADRRF},   {"KODIN", a.KODIN},
+                                          {"ADRIN", a.ADRIN},  {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
+                                          {"SNI", b.SNI},      {"SNU", b.SNU},       {"SNO", b.SNO},
+                                          {"SNL", b.SNL},      {"SNN", b.SNN}});
+                addCertificate.execute();
+                for (const TA2NDFLC &c : b.Lines) {
+                    const qint64 nmb = nextKey++;
+                    addLine.setParams({{"NMB", nmb}, {"NMA", nma}, {"DXV", c.DXV}, {"NBB", QVariant(QMetaType(QMetaType::LongLong))},
+                                       {"MES", c.MES}, {"KOD", c.KOD}, {"SMM", c.SMM.toVariant()}});
+                    addLine.execute();
+                    for (const TA2NDFLC &v : c.Deductions) {
+                        addLine.setParams({{"NMB", nextKey++}, {"NMA", nma}, {"DXV", v.DXV}, {"NBB", nmb},
+                                           {"MES", v.MES}, {"KOD", v.KOD}, {"SMM", v.SMM.toVariant()}});
+                        addLine.execute();
+                    }
+                }
+                releaseBlock.execute();
+                ++n.CertificatesAdded;
+            } catch (const DbError &e) {
+                if (!e.violates(QStringLiteral("UNQ$A10NDFL2A")) && !e.violates(QStringLiteral("UNQ$ANDFL2B")))
+                    throw;
+                rollbackBlock.execute();
+                releaseBlock.execute();
+                line = QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
+                       + QStringLiteral("; ") + a.OT + QStringLiteral(";") + QStringLiteral(" уже есть сведения по работнику");
+            }
+        }
+        ++n.DocumentsRead;
+        log << line << QString();
+    }
+
+    log << QStringLiteral("Обработано сведений о доходах: %1").arg(n.DocumentsRead)
+        << QStringLiteral("Добавлено сведений о доходах: %1").arg(n.CertificatesAdded)
+        << QStringLiteral("Добавлено новых работников [+]: %1").arg(n.EmployeesAdded)
+        << QStringLiteral("Добавлено данных по работникам [*]: %1").arg(n.FieldsFilled)
+        << (update ? QStringLiteral("Обновлено данных по работникам [#]: %1")
+                   : QStringLiteral("Несовпадений по данным работников [#]: %1"))
+               .arg(n.FieldsDiffering)
+        << QString();
+    scope.commit();
+    return result;
+}
