@@ -253,6 +253,26 @@ void TA10NDFL2_exp_class::writeIncomes(TaxXmlWriter &w, const Ndfl2Certificate &
     w.EndTag();   // СведДох
 }
 
+// СвРекв of 5.02 on: the territory, the year, the sign and the agent's numbers.
+void TA10NDFL2_exp_class::writeRequisites(TaxXmlWriter &w, const char *territory) const
+{
+    const Ndfl2FileData &d = m_data;
+    w.BeginTag(QStringLiteral("СвРекв"));
+    w.Attribute(QString::fromUtf8(territory), trimmed(d.okato), true);
+    w.Attribute(QStringLiteral("ОтчетГод"), QString::number(d.god), true);
+    w.Attribute(QStringLiteral("ПризнакФ"), trimmed(d.spp), true);
+    w.StartTagEnd();
+    w.BeginTag(d.organisation() ? QStringLiteral("СвЮЛ") : QStringLiteral("СвФЛ"));
+    if (d.organisation()) {
+        w.Attribute(QStringLiteral("ИННЮЛ"), trimmed(d.inn), true);
+        w.Attribute(QStringLiteral("КПП"), trimmed(d.kpp), true);
+    } else {
+        w.Attribute(QStringLiteral("ИННФЛ"), trimmed(d.inn), true);
+    }
+    w.EmptyTagEnd();
+    w.EndTag();   // СвРекв
+}
+
 void TA10NDFL2_exp_class::WriteNdfl2Xml501(TaxXmlWriter &w) const
 {
     const Ndfl2FileData &d = m_data;
@@ -284,20 +304,7 @@ void TA10NDFL2_exp_class::WriteNdfl2Xml502(TaxXmlWriter &w) const
     const bool v502 = y == 11 || y == 12;
     const char *territory = v502 ? "ОКАТО" : "ОКТМО";
     w.BeginFile(d.fileName(), v502 ? QStringLiteral("5.02") : QStringLiteral("5.03"), QString::fromUtf8(ProgramVersion));
-    w.BeginTag(QStringLiteral("СвРекв"));
-    w.Attribute(QString::fromUtf8(territory), trimmed(d.okato), true);
-    w.Attribute(QStringLiteral("ОтчетГод"), QString::number(d.god), true);
-    w.Attribute(QStringLiteral("ПризнакФ"), trimmed(d.spp), true);
-    w.StartTagEnd();
-    w.BeginTag(d.organisation() ? QStringLiteral("СвЮЛ") : QStringLiteral("СвФЛ"));
-    if (d.organisation()) {
-        w.Attribute(QStringLiteral("ИННЮЛ"), trimmed(d.inn), true);
-        w.Attribute(QStringLiteral("КПП"), trimmed(d.kpp), true);
-    } else {
-        w.Attribute(QStringLiteral("ИННФЛ"), trimmed(d.inn), true);
-    }
-    w.EmptyTagEnd();
-    w.EndTag();   // СвРекв
+    writeRequisites(w, territory);
     for (const Ndfl2Person &p : d.documents) {
         w.BeginDocument(QString::fromLatin1(Knd), {{QStringLiteral("ДатаДок"), W::DateText(d.dat)},
                                                    {QStringLiteral("ОтчетГод"), QString::number(d.god)},
@@ -317,20 +324,7 @@ void TA10NDFL2_exp_class::WriteNdfl2Xml504(TaxXmlWriter &w) const
 {
     const Ndfl2FileData &d = m_data;
     w.BeginFile(d.fileName(), QString::fromLatin1(Ndfl2FormatFor(d.god).version), QString::fromUtf8(ProgramVersion));
-    w.BeginTag(QStringLiteral("СвРекв"));
-    w.Attribute(QStringLiteral("ОКТМО"), trimmed(d.okato), true);
-    w.Attribute(QStringLiteral("ОтчетГод"), QString::number(d.god), true);
-    w.Attribute(QStringLiteral("ПризнакФ"), trimmed(d.spp), true);
-    w.StartTagEnd();
-    w.BeginTag(d.organisation() ? QStringLiteral("СвЮЛ") : QStringLiteral("СвФЛ"));
-    if (d.organisation()) {
-        w.Attribute(QStringLiteral("ИННЮЛ"), trimmed(d.inn), true);
-        w.Attribute(QStringLiteral("КПП"), trimmed(d.kpp), true);
-    } else {
-        w.Attribute(QStringLiteral("ИННФЛ"), trimmed(d.inn), true);
-    }
-    w.EmptyTagEnd();
-    w.EndTag();   // СвРекв
+    writeRequisites(w, "ОКТМО");
     const bool noIncomes = d.korG == QLatin1String("99");
     for (const Ndfl2Person &p : d.documents) {
         w.BeginDocument(QString::fromLatin1(Knd), {{QStringLiteral("ДатаДок"), W::DateText(d.dat)},

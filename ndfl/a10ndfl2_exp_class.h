@@ -95,6 +95,7 @@ public:
     static Ndfl2FileData Load(qint64 nmr);
 
 private:
+    void writeRequisites(TaxXmlWriter &w, const char *territory) const;
     void writeAgent(TaxXmlWriter &w, const char *territory, bool withSigner) const;
     void writeRecipient(TaxXmlWriter &w, const Ndfl2Certificate &c, int year) const;
     void writeIncomes(TaxXmlWriter &w, const Ndfl2Certificate &c, int rate, bool totals504) const;

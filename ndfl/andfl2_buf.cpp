@@ -327,9 +327,9 @@ void TANDFL2_buf::aImpExecute()
         target.Fnm3 = parts.Fnm3;
         const QString logName = ProgramFile(QStringLiteral("temp/andfl2.log"));
         const bool update = bag.GetValue(QStringLiteral("PSP")).toString() == QLatin1String("upd");
-        if (!ImportNdfl2File(QDir(zr_dm->BufferDir()).filePath(fnm), target, update, logName)
-            && LoadedRegister == 0 && !QFile::exists(logName))
-            return;
+        // The log is shown whatever came of the load: a refused or vanished file
+        // says so there too.
+        ImportNdfl2File(QDir(zr_dm->BufferDir()).filePath(fnm), target, update, logName);
         LogFileName = QStringLiteral("\\temp\\andfl2.log");
         TANDFL2_log_pp pp(this, readLog(logName));
         pp.exec();

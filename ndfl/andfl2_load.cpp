@@ -161,7 +161,9 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
             for (const TA2NDFLC &c : b.Lines)
                 keys += 1 + c.Deductions.size();
         }
-    qint64 nextKey = db.selectValue(QStringLiteral("select gen_id(NMR_ID, %1) from RDB$DATABASE").arg(keys)).toLongLong()
+    qint64 nextKey = db.selectValue(QStringLiteral("select gen_id(NMR_ID, cast(:K as bigint)) from RDB$DATABASE"),
+                                    {{"K", keys}})
+                         .toLongLong()
                      - keys + 1;
     const qint64 nmr = nextKey++;
     result.Nmr = nmr;

@@ -13,6 +13,20 @@ Ndfl2ParseError::Ndfl2ParseError(const QString &file, qint64 line, const QString
 
 namespace {
 
+// СвРекв: the territory code (ОКТМО or ОКАТО, whichever comes later), the year, the sign.
+void readRequisites(const QXmlStreamAttributes &a, Ndfl2FileHeader &h)
+{
+    for (const QXmlStreamAttribute &at : a) {
+        const QStringView n = at.qualifiedName();
+        if (n == QStringLiteral("ОКТМО") || n == QStringLiteral("ОКАТО"))
+            h.Okato = at.value().toString();
+        else if (n == QStringLiteral("ОтчетГод"))
+            h.Year = at.value().toString();
+        else if (n == QStringLiteral("ПризнакФ"))
+            h.Sign = at.value().toString();
+    }
+}
+
 class Reader {
 public:
     Reader(const QByteArray &data, const QString &name) : r(data), m_name(name) {}
@@ -39,7 +53,7 @@ public:
                         fail(QStringLiteral("\"%1\": это не файл 2-НДФЛ (нет элемента Файл)").arg(name));
                     file.Header.Version = attr("ВерсФорм");
                 } else if (name == QStringLiteral("СвРекв") && parent == QStringLiteral("Файл")) {
-                    readRequisites(file.Header);
+                    readRequisites(a, file.Header);
                 } else if ((name == QStringLiteral("СвЮЛ") || name == QStringLiteral("СвФЛ"))
                            && parent == QStringLiteral("СвРекв")) {
                     file.Header.AgentInn = attr(name == QStringLiteral("СвЮЛ") ? "ИННЮЛ" : "ИННФЛ");
@@ -149,18 +163,6 @@ public:
         return file;
     }
 
-    void readRequisites(Ndfl2FileHeader &h)
-    {
-        for (const QXmlStreamAttribute &at : a) {
-            const QStringView n = at.qualifiedName();
-            if (n == QStringLiteral("ОКТМО") || n == QStringLiteral("ОКАТО"))
-                h.Okato = at.value().toString();
-            else if (n == QStringLiteral("ОтчетГод"))
-                h.Year = at.value().toString();
-            else if (n == QStringLiteral("ПризнакФ"))
-                h.Sign = at.value().toString();
-        }
-    }
 
 private:
     [[noreturn]] void fail(const QString &message) { failAt(m_line, message); }
@@ -260,15 +262,7 @@ std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in)
                 h.Version = a.value(QStringLiteral("ВерсФорм")).toString();
                 versionFound = true;
             } else if (name == QStringLiteral("СвРекв") && stack.size() == 1) {
-                for (const QXmlStreamAttribute &at : a) {
-                    const QStringView n = at.qualifiedName();
-                    if (n == QStringLiteral("ОКТМО") || n == QStringLiteral("ОКАТО"))
-                        h.Okato = at.value().toString();
-                    else if (n == QStringLiteral("ОтчетГод"))
-                        h.Year = at.value().toString();
-                    else if (n == QStringLiteral("ПризнакФ"))
-                        h.Sign = at.value().toString();
-                }
+                readRequisites(a, h);
             } else if (stack.size() == 2 && stack.last() == QStringLiteral("СвРекв")
                        && (name == QStringLiteral("СвЮЛ") || name == QStringLiteral("СвФЛ"))) {
                 h.AgentInn = a.value(name == QStringLiteral("СвЮЛ") ? QStringLiteral("ИННЮЛ") : QStringLiteral("ИННФЛ"))

@@ -172,6 +172,7 @@ private slots:
     void formatByYear();
     void refusals_data();
     void refusals();
+    void failedWriteKeepsEarlierFile();
     void formingRefusedNamesThePerson();
     void exportThroughRegisterWindow();
 
@@ -360,6 +361,21 @@ void TestNdfl2Xml::refusals()
     QCOMPARE(QDir(outDir()).entryList(QDir::Files).size(), 1);
 }
 
+void TestNdfl2Xml::failedWriteKeepsEarlierFile()
+{
+    // Written without the checks, a name the code page cannot hold fails half-way:
+    // the earlier file keeps its name and content and no temporary stays behind.
+    Ndfl2FileData d = ndfl2sample::organisation2016();
+    d.documents[1].certificates[0].fm = QStringLiteral("Нил漢");
+    TA10NDFL2_exp_class exp(outDir(), d);
+    writeFile(exp.FilePath(), "earlier");
+    QVERIFY_THROWS_EXCEPTION(std::exception, exp.Run());
+    QFile f(exp.FilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(exp.FilePath()).fileName()});
+}
+
 namespace {
 
 // A 2016 register in the database: the header as the organisation card gives it and
@@ -473,6 +489,8 @@ void TestNdfl2Xml::scan_data()
                                         << "7700 7701";
     QTest::newRow("broken header") << "broken.xml" << ok.left(ok.indexOf(cp1251(QStringLiteral("<СвЮЛ")))) + "<СвЮЛ ИННЮЛ=\"77"
                                    << false << "" << "";
+    // Only the header is read: a file damaged after it is listed (and refused when loaded).
+    QTest::newRow("damaged after the header") << "late.xml" << ok.left(ok.size() - 40) << true << "" << " ";
     QTest::newRow("another agent") << "other.xml" << file504(QString(), QStringLiteral("2016"), QStringLiteral("7709999999"))
                                    << false << "" << "";
     QTest::newRow("year outside the periods") << "y.xml" << file504(QString(), QStringLiteral("2099")) << false << "" << "";
@@ -743,34 +761,29 @@ void TestNdfl2Xml::roundTrip()
     QVERIFY(log.contains(QStringLiteral("Добавлено сведений о доходах: 3")));
     const qint64 loaded = db().selectValue(QStringLiteral("select max(NMR) from ANDFL2")).toLongLong();
     QVERIFY(loaded != nmr);
-    auto certificates = [](qint64 n) {
-        QStringList rows;
-        Query q(db(), QStringLiteral("select INS, SPN, STA, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, ADRRF, KODIN, ADRIN, SDO, "
-                                     "SNB, SNI, SNU, SNO, SNL, SNN from A10NDFL2A where NMR = :N order by SPN, STA"));
+    auto rows = [](const QString &sql, qint64 n) {
+        QStringList out;
+        Query q(db(), sql);
         q.setParam(QStringLiteral("N"), n);
         q.open();
         while (q.next()) {
             QStringList cells;
             for (int i = 0; i < q.columnCount(); ++i)
                 cells << q.value(i).toString();
-            rows << cells.join(QLatin1Char('|'));
+            out << cells.join(QLatin1Char('|'));
         }
-        return rows;
+        return out;
     };
-    auto lines = [](qint64 n) {
-        QStringList rows;
-        Query q(db(), QStringLiteral("select A.SPN, A.STA, B.DXV, B.MES, B.KOD, B.SMM, coalesce(I.KOD, '-') from A10NDFL2B B "
-                                     "join A10NDFL2A A on A.NMA = B.NMA left join A10NDFL2B I on I.NMB = B.NBB "
-                                     "where A.NMR = :N order by 1, 2, 3, 5, 4"));
-        q.setParam(QStringLiteral("N"), n);
-        q.open();
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.columnCount(); ++i)
-                cells << q.value(i).toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+    auto certificates = [&rows](qint64 n) {
+        return rows(QStringLiteral("select INS, SPN, STA, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, ADRRF, KODIN, ADRIN, SDO, "
+                                   "SNB, SNI, SNU, SNO, SNL, SNN from A10NDFL2A where NMR = :N order by SPN, STA"),
+                    n);
+    };
+    auto lines = [&rows](qint64 n) {
+        return rows(QStringLiteral("select A.SPN, A.STA, B.DXV, B.MES, B.KOD, B.SMM, coalesce(I.KOD, '-') from A10NDFL2B B "
+                                   "join A10NDFL2A A on A.NMA = B.NMA left join A10NDFL2B I on I.NMB = B.NBB "
+                                   "where A.NMR = :N order by 1, 2, 3, 5, 4"),
+                    n);
     };
     QCOMPARE(certificates(loaded), certificates(nmr));
     QCOMPARE(lines(loaded), lines(nmr));
