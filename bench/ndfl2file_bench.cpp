@@ -75,6 +75,8 @@ void setUpDatabase()
     fill.execute();
     g_file = g_dir->filePath(QStringLiteral("NO_NDFL2_7701_7701_7701234560770101001_20170301_"
                                             "11111111-2222-3333-4444-555555555555.xml"));
+    // The file the parse and the import read, whichever benchmarks run.
+    TA10NDFL2_exp_class(g_dir->path(), TA10NDFL2_exp_class::Load(g_nmr)).Run();
 }
 
 void BM_Export(benchmark::State &state)
@@ -96,6 +98,17 @@ void BM_XmllintParse(benchmark::State &state)
         p.waitForFinished(-1);
         if (p.exitCode() != 0)
             state.SkipWithError("xmllint failed");
+    }
+}
+
+// The import's first stage alone: the file read into certificates.
+void BM_Parse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile f(g_file);
+        f.open(QIODevice::ReadOnly);
+        const Ndfl2ParsedFile file = ParseNdfl2File(f.readAll(), g_file);
+        benchmark::DoNotOptimize(file.Documents.size());
     }
 }
 
@@ -124,6 +137,7 @@ void BM_Import(benchmark::State &state)
 
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)

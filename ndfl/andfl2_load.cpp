@@ -5,6 +5,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
+#include <QSet>
+
 namespace {
 
 const QStringList kEmployeeTexts = {"FM", "IM", "OT", "GRA", "KUDL", "NUDL", "ADR_P", "INN", "KODIN", "ADRIN"};
@@ -88,6 +90,60 @@ private:
     }
     QHash<QString, int> m_byInn, m_byName;
 };
+
+// The lines of the certificates, one prepared insert.
+class LineWriter {
+public:
+    explicit LineWriter(Database &db)
+        : m_q(db, QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) "
+                                 "values (:NMB, :NMA, :DXV, :NBB, :MES, :KOD, :SMM)"))
+    {
+    }
+    void add(qint64 nmb, qint64 nma, const TA2NDFLC &line, const QVariant &nbb)
+    {
+        m_q.setParam(QStringLiteral("NMB"), nmb);
+        m_q.setParam(QStringLiteral("NMA"), nma);
+        m_q.setParam(QStringLiteral("DXV"), line.DXV);
+        m_q.setParam(QStringLiteral("NBB"), nbb);
+        m_q.setParam(QStringLiteral("MES"), line.MES);
+        m_q.setParam(QStringLiteral("KOD"), line.KOD);
+        m_q.setParam(QStringLiteral("SMM"), line.SMM.toVariant());
+        m_q.execute();
+    }
+
+private:
+    Query m_q;
+};
+
+// A line the register's unique index would refuse as a repeat (the same month and
+// code twice among the incomes, a deduction code twice on one income or twice in
+// the table), found before anything of the block is written. Firebird compares
+// texts without trailing blanks, and so does this.
+bool repeatsALine(const TA2NDFLB &b)
+{
+    auto cut = [](QString t) {
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        return t;
+    };
+    QSet<QString> seen;
+    auto fresh = [&](const TA2NDFLC &c, int parent) {
+        const QString k = cut(c.DXV) + QLatin1Char('|') + QString::number(parent) + QLatin1Char('|') + cut(c.MES)
+                          + QLatin1Char('|') + cut(c.KOD);
+        const qsizetype before = seen.size();
+        seen.insert(k);
+        return seen.size() > before;
+    };
+    for (int i = 0; i < b.Lines.size(); ++i) {
+        const TA2NDFLC &c = b.Lines.at(i);
+        if (!fresh(c, 0))
+            return true;
+        for (const TA2NDFLC &v : c.Deductions)
+            if (!fresh(v, i + 1))
+                return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -191,11 +247,8 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                                  "ADRRF, KODIN, ADRIN, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, SNN, UDOKU, UIFNS) "
                                  "values (:NMA, :NMR, :INS, :SPN, :STA, :FM, :IM, :OT, :INN, :DR, :GRA, :KUDL, :NUDL, "
                                  ":ADRRF, :KODIN, :ADRIN, '', '', :SDO, :SNB, :SNI, :SNU, :SNO, :SNL, :SNN, '', '')"));
-    Query addLine(db, QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) "
-                                     "values (:NMB, :NMA, :DXV, :NBB, :MES, :KOD, :SMM)"));
-    Query savepoint(db, QStringLiteral("SAVEPOINT NDFL2_BLOCK"));
-    Query rollbackBlock(db, QStringLiteral("ROLLBACK TO SAVEPOINT NDFL2_BLOCK"));
-    Query releaseBlock(db, QStringLiteral("RELEASE SAVEPOINT NDFL2_BLOCK ONLY"));
+    LineWriter lines(db);
+    QSet<QPair<qint64, int>> rates;   // (employee, rate) of the certificates written
 
     for (const TA2NDFLA &a : file.Documents) {
         // The recipient: found or added, then reconciled.
@@ -277,41 +330,45 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
         }
         const qint64 ins = book.rows.at(at).INS;
 
-        // One certificate per rate block, with its lines; a block the database refuses
-        // as a repeat leaves none of its rows.
+        // One certificate per rate block, with its lines. A block the register's unique
+        // constraints would refuse as a repeat (a second certificate of the person at
+        // that rate, a repeated line) is found before anything of it is written, so it
+        // leaves none of its rows; the certificate's own refusal by the database is
+        // taken the same way (the failed statement leaves nothing, and its lines are
+        // not written yet).
         for (const TA2NDFLB &b : a.Rates) {
-            savepoint.execute();
-            try {
-                const qint64 nma = nextKey++;
-                addCertificate.setParams({{"NMA", nma},        {"NMR", nmr},         {"INS", ins},
-                                          {"SPN", a.Number},   {"STA", b.Rate},      {"FM", a.FM},
-                                          {"IM", a.IM},        {"OT", a.OT},         {"INN", a.INN},
-                                          {"DR", dateValue(a.DR)}, {"GRA", a.GRA},   {"KUDL", a.KUDL},
-                                          {"NUDL", a.NUDL},    {"ADRRF", a.ADRRF},   {"KODIN", a.KODIN},
-                                          {"ADRIN", a.ADRIN},  {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
-                                          {"SNI", b.SNI},      {"SNU", b.SNU},       {"SNO", b.SNO},
-                                          {"SNL", b.SNL},      {"SNN", b.SNN}});
-                addCertificate.execute();
-                for (const TA2NDFLC &c : b.Lines) {
-                    const qint64 nmb = nextKey++;
-                    addLine.setParams({{"NMB", nmb}, {"NMA", nma}, {"DXV", c.DXV}, {"NBB", QVariant(QMetaType(QMetaType::LongLong))},
-                                       {"MES", c.MES}, {"KOD", c.KOD}, {"SMM", c.SMM.toVariant()}});
-                    addLine.execute();
-                    for (const TA2NDFLC &v : c.Deductions) {
-                        addLine.setParams({{"NMB", nextKey++}, {"NMA", nma}, {"DXV", v.DXV}, {"NBB", nmb},
-                                           {"MES", v.MES}, {"KOD", v.KOD}, {"SMM", v.SMM.toVariant()}});
-                        addLine.execute();
-                    }
+            bool refused = rates.contains({ins, b.Rate}) || repeatsALine(b);
+            const qint64 nma = nextKey++;
+            if (!refused) {
+                try {
+                    addCertificate.setParams({{"NMA", nma},        {"NMR", nmr},         {"INS", ins},
+                                              {"SPN", a.Number},   {"STA", b.Rate},      {"FM", a.FM},
+                                              {"IM", a.IM},        {"OT", a.OT},         {"INN", a.INN},
+                                              {"DR", dateValue(a.DR)}, {"GRA", a.GRA},   {"KUDL", a.KUDL},
+                                              {"NUDL", a.NUDL},    {"ADRRF", a.ADRRF},   {"KODIN", a.KODIN},
+                                              {"ADRIN", a.ADRIN},  {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
+                                              {"SNI", b.SNI},      {"SNU", b.SNU},       {"SNO", b.SNO},
+                                              {"SNL", b.SNL},      {"SNN", b.SNN}});
+                    addCertificate.execute();
+                } catch (const DbError &e) {
+                    if (!e.violates(QStringLiteral("UNQ$A10NDFL2A")))
+                        throw;
+                    refused = true;
                 }
-                releaseBlock.execute();
-                ++n.CertificatesAdded;
-            } catch (const DbError &e) {
-                if (!e.violates(QStringLiteral("UNQ$A10NDFL2A")) && !e.violates(QStringLiteral("UNQ$ANDFL2B")))
-                    throw;
-                rollbackBlock.execute();
-                releaseBlock.execute();
+            }
+            if (refused) {
                 line = QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
                        + QStringLiteral("; ") + a.OT + QStringLiteral(";") + QStringLiteral(" уже есть сведения по работнику");
+                continue;
+            }
+            rates.insert({ins, b.Rate});
+            ++n.CertificatesAdded;
+            const QVariant none(QMetaType(QMetaType::LongLong));
+            for (const TA2NDFLC &c : b.Lines) {
+                const qint64 nmb = nextKey++;
+                lines.add(nmb, nma, c, none);
+                for (const TA2NDFLC &v : c.Deductions)
+                    lines.add(nextKey++, nma, v, nmb);
             }
         }
         ++n.DocumentsRead;

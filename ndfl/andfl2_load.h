@@ -5,8 +5,10 @@
 // one certificate per rate block with its lines, and the log of it all.
 //
 // Everything happens in one transaction: an error that ends the load leaves nothing.
-// Only a rate block the database refuses as a repeat (its unique constraints) is
-// skipped alone, leaving none of its rows (a savepoint), and logged " [-] ... уже
+// Only a rate block the register's unique constraints would refuse as a repeat (a
+// second certificate of the person at that rate, a repeated line) is skipped alone,
+// leaving none of its rows: it is found before any of its rows is written (a
+// statement the database refuses leaves nothing either), and logged " [-] ... уже
 // есть сведения по работнику". The employee book is read once and looked up in maps;
 // the inserts are prepared once.
 #include "ndfl/andfl2_parse.h"

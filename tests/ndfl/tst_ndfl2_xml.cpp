@@ -553,6 +553,11 @@ void TestNdfl2Xml::loaderAccepts_data()
         << file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|"), QStringLiteral("13|") + incomeWithDeductions}))
         << 1 << 1
         << QStringList{" [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику", "Добавлено сведений о доходах: 1"};
+    QTest::newRow("repeated line refuses its block alone")
+        << file504(document(1, QStringLiteral("Иванов"), QString(),
+                            {QStringLiteral("13|") + incomeWithDeductions + incomeWithDeductions, QStringLiteral("30|")}))
+        << 1 << 1
+        << QStringList{" [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику", "Добавлено сведений о доходах: 1"};
     QTest::newRow("entities decoded")
         << file504(document(1, QStringLiteral("О&apos;Нил &amp; &quot;Ко&quot;"), QString(), {QStringLiteral("13|")}))
         << 1 << 1 << QStringList{"О'Нил & \"Ко\""};
