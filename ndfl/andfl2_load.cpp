@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -147,28 +148,42 @@ bool repeatsALine(const TA2NDFLB &b)
 
 } // namespace
 
+namespace {
+
+// The mark of one value reconciled with the employee's column: " [*]" when the
+// column was empty (filled) or is replaced, " [#]" when it differs and is kept,
+// `same` when they are equal.
+QString reconcile(bool columnEmpty, bool equal, bool update, const std::function<void()> &take, Ndfl2LoadCounters &n,
+                  const QString &same = QString())
+{
+    if (columnEmpty) {
+        take();
+        ++n.FieldsFilled;
+        return QStringLiteral(" [*]");
+    }
+    if (equal)
+        return same;
+    ++n.FieldsDiffering;
+    if (!update)
+        return QStringLiteral(" [#]");
+    take();
+    return QStringLiteral(" [*]");
+}
+
+} // namespace
+
 void MergeTextField(const QString &Value, Ndfl2Employee &employee, QString &Part, bool Update,
                     const QString &FieldName, Ndfl2LoadCounters &counters)
 {
     Part.clear();
     if (!Value.isEmpty()) {
         const QString column = employee.Texts.value(FieldName);
-        Part = Value;
-        if (column.isEmpty()) {
-            employee.Texts.insert(FieldName, Value);
-            employee.Changed = true;
-            Part += QStringLiteral(" [*]");
-            ++counters.FieldsFilled;
-        } else if (QString::compare(column, Value, Qt::CaseInsensitive) != 0) {
-            if (Update) {
-                employee.Texts.insert(FieldName, Value);
-                employee.Changed = true;
-                Part += QStringLiteral(" [*]");
-            } else {
-                Part += QStringLiteral(" [#]");
-            }
-            ++counters.FieldsDiffering;
-        }
+        Part = Value + reconcile(column.isEmpty(), QString::compare(column, Value, Qt::CaseInsensitive) == 0, Update,
+                                 [&] {
+                                     employee.Texts.insert(FieldName, Value);
+                                     employee.Changed = true;
+                                 },
+                                 counters);
     }
     Part += QStringLiteral("; ");
 }
@@ -177,24 +192,13 @@ void MergeDateField(Ndfl2Employee &employee, QString &Part, bool Update, const Q
                     Ndfl2LoadCounters &counters)
 {
     Part.clear();
-    if (Value.isValid()) {
-        Part = dateText(Value);
-        if (!employee.DR.isValid()) {
-            employee.DR = Value;
-            employee.Changed = true;
-            Part += QStringLiteral(" [*]");
-            ++counters.FieldsFilled;
-        } else if (employee.DR != Value) {
-            if (Update) {
-                employee.DR = Value;
-                employee.Changed = true;
-                Part += QStringLiteral(" [*]");
-            } else {
-                Part += QStringLiteral(" [#]");
-            }
-            ++counters.FieldsDiffering;
-        }
-    }
+    if (Value.isValid())
+        Part = dateText(Value) + reconcile(!employee.DR.isValid(), employee.DR == Value, Update,
+                                           [&] {
+                                               employee.DR = Value;
+                                               employee.Changed = true;
+                                           },
+                                           counters);
     Part += QStringLiteral("; ");
 }
 
@@ -286,24 +290,13 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
             line = QStringLiteral("     ");
             if (!a.INN.isEmpty()) {
                 const QString inn = e.Texts.value(QStringLiteral("INN"));
-                line += a.INN;
-                if (inn.isEmpty()) {
-                    e.Texts.insert(QStringLiteral("INN"), a.INN);
-                    e.Changed = true;
-                    line += QStringLiteral(" [*]");
-                    ++n.FieldsFilled;
-                } else if (QString::compare(inn, a.INN, Qt::CaseInsensitive) == 0) {
-                    line += QStringLiteral("    ");
-                } else {
-                    if (update) {
-                        e.Texts.insert(QStringLiteral("INN"), a.INN);
-                        e.Changed = true;
-                        line += QStringLiteral(" [*]");
-                    } else {
-                        line += QStringLiteral(" [#]");
-                    }
-                    ++n.FieldsDiffering;
-                }
+                line += a.INN
+                        + reconcile(inn.isEmpty(), QString::compare(inn, a.INN, Qt::CaseInsensitive) == 0, update,
+                                    [&] {
+                                        e.Texts.insert(QStringLiteral("INN"), a.INN);
+                                        e.Changed = true;
+                                    },
+                                    n, QStringLiteral("    "));
             }
             line += QStringLiteral("; ");
             QString part;
