@@ -50,13 +50,13 @@ int TaxXmlWriter::Depth() const
     return m_w->depth();
 }
 
-void TaxXmlWriter::BeginFile(const QString &fileId, const QString &formVersion)
+void TaxXmlWriter::BeginFile(const QString &fileId, const QString &formVersion, const QString &programVersion)
 {
     m_w->writeDeclaration();
     BeginTag(QStringLiteral("Файл"));
     Attribute(QStringLiteral("xmlns:xsi"), QString::fromLatin1(XsiNamespace), true);
     Attribute(QStringLiteral("ИдФайл"), fileId, true);
-    Attribute(QStringLiteral("ВерсПрог"), QString::fromUtf8(ProgramVersion), true);
+    Attribute(QStringLiteral("ВерсПрог"), programVersion, true);
     Attribute(QStringLiteral("ВерсФорм"), formVersion, true);
     StartTagEnd();
 }

@@ -60,7 +60,9 @@ public:
 
     // --- the frame ----------------------------------------------------------------
     // The declaration and the root Файл (xmlns:xsi, ИдФайл, ВерсПрог, ВерсФорм).
-    void BeginFile(const QString &fileId, const QString &formVersion);
+    // A form that names its program otherwise gives its own ВерсПрог.
+    void BeginFile(const QString &fileId, const QString &formVersion,
+                   const QString &programVersion = QString::fromUtf8(ProgramVersion));
     // Документ with КНД and then the form's own attributes, in their order; all
     // mandatory.
     void BeginDocument(const QString &knd, const QList<QPair<QString, QString>> &attributes);

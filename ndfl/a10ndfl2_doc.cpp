@@ -6,6 +6,8 @@
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
 #include "ndfl/a10ndfl2_dm.h"
+#include "ndfl/a10ndfl2_exp.h"
+#include "ndfl/a10ndfl2_exp_class.h"
 #include "ndfl/a10ndfl2_pp.h"
 #include "ndfl/a10ndfl2a_bk.h"
 #include "ndfl/a10ndfl2a_fm.h"
@@ -444,6 +446,14 @@ void TA10NDFL2_doc::ToggleForming()
             Formed = false;
             return;
         }
+        // A register whose file the tax office would refuse is not formed: every
+        // reason is listed, naming the certificate.
+        // (A register without certificates is refused below with "Нет данных".)
+        const TRefusals problems = Ndfl2FormingProblems(r->value(QStringLiteral("NMR")).toLongLong());
+        if (!problems.isEmpty()) {
+            ShowRefusals(QStringLiteral("Реестр не сформирован: данные не пройдут проверку ИФНС"), problems, g);
+            return;
+        }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
             return;
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
@@ -486,6 +496,13 @@ void TA10NDFL2_doc::PrintStatement()
         PrintNdfl2Template(this, QStringLiteral("p_a11ndfl2v"));
     });
     reopenMenu(Qt::Key_Control, Qt::Key_P, 2);
+}
+
+void TA10NDFL2_doc::ExportRegister()
+{
+    if (!Formed)
+        return;
+    RunCommand([this] { ShowNdfl2Export(g); });
 }
 
 void TA10NDFL2_doc::EmployeeCard()

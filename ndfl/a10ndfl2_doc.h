@@ -44,8 +44,8 @@ public:
     void ToggleForming();
     void PrintRegister();
     void PrintStatement();
-    // Opens nothing until the file format comes.
-    void ExportRegister() {}
+    // The export dialog of the formed register.
+    void ExportRegister();
     void EmployeeCard();
 
     // The template of the register list for a year.

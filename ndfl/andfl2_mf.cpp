@@ -6,6 +6,7 @@
 #include "ndfl/a10ndfl2_bk.h"
 #include "ndfl/a10ndfl2_dm.h"
 #include "ndfl/a10ndfl2_doc.h"
+#include "ndfl/andfl2_buf.h"
 #include "ndfl/andfl2_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/checkboxdelegate.h"
@@ -91,6 +92,11 @@ void TANDFL2_mf::CopyReport()
         ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
         ShowNdfl2Card(g, &bag);
     });
+}
+
+void TANDFL2_mf::LoadFiles()
+{
+    ShowNdfl2Import(this);
 }
 
 void RegisterNdfl2Family()

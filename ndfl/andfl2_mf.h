@@ -17,9 +17,8 @@ protected:
     void NewReport() override;
     void OpenCard() override;
     void CopyReport() override;
-    // Loading tax-service files comes with the file format; until then the command
-    // opens nothing.
-    void LoadFiles() override {}
+    // The import window of the buffer folder's 2-NDFL files.
+    void LoadFiles() override;
 };
 
 // Registers the module window under the main menu's "2-НДФЛ" (Tag 50).

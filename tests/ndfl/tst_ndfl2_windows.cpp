@@ -726,9 +726,11 @@ void TestNdfl2Windows::formUnformAcceptedAndLocks()
     const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
     const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
     makePerson(QStringLiteral("Васильев"), QStringLiteral("Василий"));   // no certificate
-    makeCertificate(nmr, a, 13);
-    makeCertificate(nmr, a, 35);
-    makeCertificate(nmr, b, 13);
+    // A register the tax office would accept: the signer named, an income on each
+    // certificate (forming refuses a file that would be refused).
+    db().execute(QStringLiteral("update A10NDFL2 set FMO = 'Петров', IMO = 'Петр' where NMR = :N"), {{"N", nmr}});
+    for (const qint64 nma : {makeCertificate(nmr, a, 13), makeCertificate(nmr, a, 35), makeCertificate(nmr, b, 13)})
+        makeLine(nma, QStringLiteral("d"), QVariant(), QStringLiteral("01"), QStringLiteral("2000"), QStringLiteral("1000"));
     Register r(nmr);
     Tzr_dlgAnswers answers;
     when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {

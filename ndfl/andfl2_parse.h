@@ -1,0 +1,102 @@
+#pragma once
+// Reading a 2-NDFL file of the tax service, every version the program writes (both
+// totals elements, СГДНалПер of the earlier versions and СумИтНалПер of 5.04), from
+// its bytes into certificates in memory. No database and no files: the loader
+// writes what this gives, and a fuzzer can feed it anything.
+//
+// The file is read by a real XML parser: its declared code page is honoured and
+// entities are decoded ("&quot;" is a double quote). A value that is not what its
+// column can hold ends the reading with Ndfl2ParseError naming the file's line and
+// the value: an unreadable НомСпр, Ставка or ДатаРожд, an amount with a decimal
+// comma, a text longer than its column (never cut), a Документ without ПолучДох or
+// ФИО, a file that is not well-formed.
+#include "platform/common/decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <stdexcept>
+
+class QIODevice;
+
+// One income or deduction line.
+struct TA2NDFLC {
+    QString DXV;        // "d": an income or a deduction against it; "v": a table deduction
+    QString MES;        // the income's month; empty for deductions
+    QString KOD;
+    Decimal SMM;
+    QVector<TA2NDFLC> Deductions;   // against this income (СвСумВыч)
+};
+
+// One rate block (СведДох).
+struct TA2NDFLB {
+    int Rate = 0;
+    Decimal SDO, SNB;
+    qint64 SNI = 0, SNU = 0, SNO = 0, SNL = 0, SNN = 0;
+    QVector<TA2NDFLC> Lines;        // incomes and table deductions in file order
+    qint64 Line = 0;                // the file's line of the block
+};
+
+// One certificate (Документ).
+struct TA2NDFLA {
+    int Number = 0;                 // НомСпр
+    QString INN;
+    QDate DR;                       // null when the file gives none
+    QString GRA, FM, IM, OT, KUDL, NUDL, ADRRF, KODIN, ADRIN;
+    QVector<TA2NDFLB> Rates;
+    qint64 Line = 0;
+};
+
+// What the scan of the buffer folder lists.
+struct Ndfl2FileHeader {
+    QString Version;                // ВерсФорм
+    QString Okato;                  // ОКТМО or ОКАТО of СвРекв, whichever comes later
+    QString Year;                   // ОтчетГод
+    QString Sign = QStringLiteral("1");   // ПризнакФ; "1" when absent
+    QString AgentInn;               // ИННЮЛ of СвЮЛ or ИННФЛ of СвФЛ
+};
+
+struct Ndfl2ParsedFile {
+    Ndfl2FileHeader Header;
+    QVector<TA2NDFLA> Documents;
+};
+
+class Ndfl2ParseError : public std::runtime_error {
+public:
+    Ndfl2ParseError(const QString &file, qint64 line, const QString &message);
+    qint64 line() const { return m_line; }
+    QString message() const { return m_message; }
+    // "<file>, строка <line>: <message>"
+    QString text() const { return QString::fromUtf8(what()); }
+
+private:
+    qint64 m_line;
+    QString m_message;
+};
+
+// The column widths the values go into.
+namespace ndfl2width {
+constexpr int Name = 25, Inn = 12, Gra = 3, Kudl = 2, Nudl = 20, Address = 240, Kodin = 3, Adrin = 150, Mes = 2,
+              Kod = 4;
+}
+
+// Reads the whole file; Ndfl2ParseError (naming `name`) when it cannot be loaded.
+Ndfl2ParsedFile ParseNdfl2File(const QByteArray &data, const QString &name);
+
+// The header alone, streamed from the device and stopped after СвРекв (or at the
+// first Документ): nothing when the file is broken before that, is not a Файл or
+// gives no ВерсФорм.
+std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in);
+
+// The file's date from its name's sixth part (yyyymmdd), the name split at "_" and
+// blanks; a null date when that part is missing or is no date.
+QDate Ndfl2NameDate(const QString &fileName);
+// The parts of a name that follows the convention NO_NDFL2_<ИФНС1>_<ИФНС2>_<ИНН[КПП]>_
+// <yyyymmdd>_<GUID>: the tax office codes (when of 4 characters) and, when the whole
+// name follows it, FNM2 and FNM3.
+struct Ndfl2NameParts {
+    QString Ifns1, Ifns2, Fnm2, Fnm3;
+    QDate Date;
+};
+Ndfl2NameParts SplitNdfl2Name(const QString &fileName);

@@ -1,0 +1,861 @@
+// The 2-NDFL file on a fresh database, real files and real windows (offscreen): the
+// format by year, the refusals (each naming the certificate, no file), forming
+// refused, export through the register window (valid 5.04), the scan of the buffer
+// folder, the loader (marks, entities, rate blocks, refused files leaving nothing,
+// a vanished file), the export -> load round trip, and random mutants of a file
+// through the parser and the database.
+#include "core/appinfo.h"
+#include "core/dm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zr_pp.h"
+#include "core/zrcontrols.h"
+#include "ndfl/a10ndfl2_doc.h"
+#include "ndfl/a10ndfl2_dm.h"
+#include "ndfl/a10ndfl2_exp.h"
+#include "ndfl/a10ndfl2_exp_class.h"
+#include "ndfl/andfl2_buf.h"
+#include "ndfl/andfl2_dm.h"
+#include "ndfl/andfl2_load.h"
+#include "ndfl/andfl2_mf.h"
+#include "ndfl/andfl2_parse.h"
+#include "ndfl2_sample.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+#include "testkit/xsdcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+int count(const QString &sql, const QVariantMap &params = {})
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(db().selectValue(sql, params));
+    return d ? int(d->toInt64Rounded()) : -1;
+}
+
+constexpr const char *kOrgInn = "7701234560";
+
+QString bufferDir() { return testkit::tempDir() + QStringLiteral("/buffer"); }
+QString outDir() { return testkit::tempDir() + QStringLiteral("/out"); }
+
+void resetDir(const QString &dir)
+{
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+}
+
+QByteArray cp1251(const QString &s) { return QStringEncoder("windows-1251").encode(s); }
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A 5.04 file of the organisation with the given Документ elements.
+QByteArray file504(const QString &documents, const QString &year = QStringLiteral("2016"),
+                   const QString &inn = QString::fromLatin1(kOrgInn))
+{
+    return cp1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                                 "<Файл xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ИдФайл=\"x\" "
+                                 "ВерсПрог=\"t\" ВерсФорм=\"5.04\">\r\n"
+                                 "   <СвРекв ОКТМО=\"45383000\" ОтчетГод=\"%1\" ПризнакФ=\"1\">\r\n"
+                                 "      <СвЮЛ ИННЮЛ=\"%2\" КПП=\"770101001\"/>\r\n"
+                                 "   </СвРекв>\r\n%3</Файл>\r\n")
+                      .arg(year, inn, documents));
+}
+
+// One Документ: the recipient, then the given rate blocks (each "rate|lines").
+QString document(int number, const QString &fm, const QString &inn, const QStringList &blocks,
+                 const QString &extra = QString(), const QString &dr = QStringLiteral("06.05.1980"))
+{
+    QString s = QStringLiteral("   <Документ КНД=\"1151078\" ДатаДок=\"01.03.2017\" НомСпр=\"%1\" ОтчетГод=\"2016\" "
+                               "Признак=\"1\" НомКорр=\"00\" КодНО=\"7701\">\r\n"
+                               "      <ПолучДох%2 Статус=\"1\" ДатаРожд=\"%3\" Гражд=\"643\">\r\n"
+                               "         <ФИО Фамилия=\"%4\" Имя=\"Иван\" Отчество=\"Иванович\"/>\r\n"
+                               "         <УдЛичнФЛ КодУдЛичн=\"21\" СерНомДок=\"45 01 123456\"%5/>\r\n"
+                               "         <АдрМЖРФ Индекс=\"101000\" КодРегион=\"77\" Город=\"Москва г\"/>\r\n"
+                               "      </ПолучДох>\r\n")
+                    .arg(number)
+                    .arg(inn.isEmpty() ? QString() : QStringLiteral(" ИННФЛ=\"%1\"").arg(inn), dr, fm, extra);
+    for (const QString &b : blocks) {
+        const QString rate = b.section(QLatin1Char('|'), 0, 0);
+        const QString lines = b.section(QLatin1Char('|'), 1);
+        s += QStringLiteral("      <СведДох Ставка=\"%1\">\r\n         <ДохВыч>\r\n%2         </ДохВыч>\r\n"
+                            "         <СумИтНалПер СумДохОбщ=\"1000.00\" НалБаза=\"1000.00\" НалИсчисл=\"130\" "
+                            "АвансПлатФикс=\"0\" НалУдерж=\"130\" НалПеречисл=\"130\" НалУдержЛиш=\"0\" "
+                            "НалНеУдерж=\"0\"/>\r\n      </СведДох>\r\n")
+                 .arg(rate, lines.isEmpty() ? QStringLiteral("            <СвСумДох Месяц=\"01\" КодДоход=\"2000\" "
+                                                             "СумДоход=\"1000.00\"/>\r\n")
+                                            : lines);
+    }
+    return s + QStringLiteral("   </Документ>\r\n");
+}
+
+struct Counts {
+    int reg, certs, lines, persons;
+    bool operator==(const Counts &) const = default;
+};
+Counts counts()
+{
+    return {count(QStringLiteral("select count(*) from ANDFL2")), count(QStringLiteral("select count(*) from A10NDFL2A")),
+            count(QStringLiteral("select count(*) from A10NDFL2B")), count(QStringLiteral("select count(*) from PASPO"))};
+}
+
+qint64 makePerson(const QString &fm, const QString &inn, const QString &nudl = QStringLiteral("45 01 123456"))
+{
+    const qint64 ins = db().nextId();
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, ADR_P) values "
+                                "(:I, :F, 'Иван', 'Иванович', :INN, '1980-05-06', '643', '21', :NUDL, "
+                                "'101000,77,,Москва г,,,,,')"),
+                 {{"I", ins}, {"F", fm}, {"INN", inn}, {"NUDL", nudl}});
+    return ins;
+}
+
+Ndfl2LoadTarget target2016()
+{
+    Ndfl2LoadTarget t;
+    t.Dat = QDate(2017, 3, 1);
+    t.Str = QStringLiteral(" ");
+    t.Nmp = 16101;
+    t.Okato = QStringLiteral("45383000");
+    t.Spp = QStringLiteral("1");
+    return t;
+}
+
+// Loads the file through the import window's loader (no dialogs but its messages).
+bool load(const QByteArray &bytes, bool update, QStringList &log, Tzr_dlgAnswers &answers,
+          const QString &name = QStringLiteral("f.xml"))
+{
+    const QString path = bufferDir() + QLatin1Char('/') + name;
+    writeFile(path, bytes);
+    TANDFL2_buf w;
+    const QString logName = testkit::tempDir() + QStringLiteral("/temp/andfl2.log");
+    const bool ok = w.ImportNdfl2File(path, target2016(), update, logName);
+    QFile f(logName);
+    log.clear();
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+        log = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    Q_UNUSED(answers);
+    return ok;
+}
+
+QString joined(const QStringList &l) { return l.join(QLatin1Char('\n')); }
+
+} // namespace
+
+class TestNdfl2Xml : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void formatByYear_data();
+    void formatByYear();
+    void refusals_data();
+    void refusals();
+    void failedWriteKeepsEarlierFile();
+    void formingRefusedNamesThePerson();
+    void exportThroughRegisterWindow();
+
+    void scan_data();
+    void scan();
+    void loaderAccepts_data();
+    void loaderAccepts();
+    void loaderUpdatesOnlyWhenAsked_data();
+    void loaderUpdatesOnlyWhenAsked();
+    void loaderRefusesAndLeavesNothing_data();
+    void loaderRefusesAndLeavesNothing();
+    void vanishedFileCreatesNothing();
+    void loadThroughImportWindow();
+
+    void roundTrip();
+    void mutantsNeverCrashOrHalfLoad();
+};
+
+void TestNdfl2Xml::initTestCase()
+{
+    SetProgramDir(testkit::tempDir());
+    QDir().mkpath(testkit::tempDir() + QStringLiteral("/temp"));
+    testkit::setUpProgram(QStringLiteral("ndfl2_xml"));
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан\"', INN = :INN, KPP = '770101001', "
+                                "OKTMO = '45383000', OTV = '1', FMO = 'Петров', IMO = 'Петр'"),
+                 {{"INN", QString::fromLatin1(kOrgInn)}});
+    dm->qS_OFF.open();
+    dm->qS_OFF.refresh();
+    zr_dm->BufferDirValue = bufferDir();
+    ANDFL2_dm = new TANDFL2_dm(qApp);
+    A10NDFL2_dm = new TA10NDFL2_dm(qApp);
+}
+
+void TestNdfl2Xml::init()
+{
+    db().execute(QStringLiteral("delete from ANDFL2"));
+    db().execute(QStringLiteral("delete from PASPO"));
+    resetDir(bufferDir());
+    resetDir(outDir());
+    testkit::resetSteps();
+    testkit::closePopups(true);
+    testkit::activateOnStep(false);
+}
+
+void TestNdfl2Xml::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestNdfl2Xml::cleanupTestCase()
+{
+    testkit::tearDownProgram();
+}
+
+// ------------------------------------------------------------------- the file
+
+void TestNdfl2Xml::formatByYear_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("territory");
+    QTest::newRow("2010") << 2010 << "5.01" << "ОКАТО";
+    QTest::newRow("2011") << 2011 << "5.02" << "ОКАТО";
+    QTest::newRow("2012") << 2012 << "5.02" << "ОКАТО";
+    QTest::newRow("2013") << 2013 << "5.03" << "ОКТМО";
+    QTest::newRow("2014") << 2014 << "5.03" << "ОКТМО";
+    QTest::newRow("2015") << 2015 << "5.04" << "ОКТМО";
+    QTest::newRow("2017") << 2017 << "5.04" << "ОКТМО";
+    QTest::newRow("2020 later years") << 2020 << "5.04" << "ОКТМО";
+}
+
+void TestNdfl2Xml::formatByYear()
+{
+    QFETCH(int, year);
+    QFETCH(QString, version);
+    QFETCH(QString, territory);
+    TA10NDFL2_exp_class exp(outDir(), ndfl2sample::small(year));
+    QVERIFY(exp.CheckAndRun().isEmpty());
+    QFile f(exp.FilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("windows-1251").decode(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("ВерсФорм=\"%1\"").arg(version)));
+    QVERIFY(text.contains(QStringLiteral("<СвРекв %1=").arg(territory)));
+    QVERIFY(text.contains(QStringLiteral("ВерсПрог=\"ZR ВЕРТАН_2.00\"")));
+    QCOMPARE(text.contains(QStringLiteral("СумИтНалПер")), version == QLatin1String("5.04"));
+    QCOMPARE(text.contains(QStringLiteral("НалПеречисл")), year >= 2011);
+    QCOMPARE(QString::fromLatin1(Ndfl2FormatFor(year).version), version);
+}
+
+void TestNdfl2Xml::refusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("whom");
+    const QString ivanov = QStringLiteral("НомСпр 1, Иванов Иван Иванович");
+    const QString onil = QStringLiteral("НомСпр 2, O'Нил Джон");
+    QTest::newRow("oktmo") << "okato=4538" << "ОКТМО" << "";
+    QTest::newRow("kodno") << "ifns2=77" << "КодНО" << "";
+    QTest::newRow("priznak") << "spp=3" << "ПризнакФ" << "";
+    QTest::newRow("file name") << "fnm3=" << "ИдФайл" << "";
+    QTest::newRow("inn ul") << "inn=77012345" << "ИННЮЛ" << "";
+    QTest::newRow("kpp") << "kpp=7701" << "КПП" << "";
+    QTest::newRow("org name") << "org=" << "НаимОрг" << "";
+    QTest::newRow("signer name") << "fmo=" << "Подписант: Фамилия" << "";
+    QTest::newRow("representative document") << "unam=" << "НаимДок" << "";
+    QTest::newRow("signer kind") << "otv=3" << "ПрПодп" << "";
+    QTest::newRow("status") << "sta=20" << "Статус" << ivanov;
+    QTest::newRow("birth date") << "dr=" << "ДатаРожд" << ivanov;
+    QTest::newRow("citizenship") << "gra=64" << "Гражд" << ivanov;
+    QTest::newRow("surname") << "fm=" << "Фамилия" << "НомСпр 1,";
+    QTest::newRow("document code") << "kudl=2" << "КодУдЛичн" << ivanov;
+    QTest::newRow("document number") << "nudl=" << "СерНомДок" << ivanov;
+    QTest::newRow("person inn") << "pinn=7712" << "ИННФЛ" << ivanov;
+    QTest::newRow("number") << "spn=0" << "НомСпр" << "НомСпр 0, Иванов";
+    QTest::newRow("region") << "adrrf=101000,,,Москва г,,,,," << "КодРегион" << ivanov;
+    QTest::newRow("index") << "adrrf=1010,77,,,,,,," << "Индекс" << ivanov;
+    QTest::newRow("street length") << "adrrf=101000,77,,,," + QString(51, QLatin1Char('x')) + ",,," << "Улица" << ivanov;
+    QTest::newRow("house length") << "adrrf=101000,77,,,,,dom" + QString(20, QLatin1Char('x')) + ",," << "Дом" << ivanov;
+    QTest::newRow("foreign address half") << "adrin=" << "АдрИНО" << onil;
+    QTest::newRow("no incomes") << "incomes=" << "нет доходов" << ivanov;
+    QTest::newRow("month") << "mes=13" << "Месяц" << ivanov;
+    QTest::newRow("income code") << "kod=20000" << "КодДоход" << ivanov;
+    QTest::newRow("deduction code") << "vkod=1260" << "КодВычет" << ivanov;
+    QTest::newRow("notice without table") << "table=" << "уведомление без вычетов" << ivanov;
+    QTest::newRow("notice incomplete") << "udoku=" << "НомерУвед" << ivanov;
+    QTest::newRow("code page") << "fm=Иванов漢" << "windows-1251" << "НомСпр 1, Иванов漢";
+    QTest::newRow("more than 3000") << "many=3001" << "3000" << "";
+}
+
+void TestNdfl2Xml::refusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    QFETCH(QString, whom);
+    Ndfl2FileData d = ndfl2sample::organisation2016();
+    QVERIFY(TA10NDFL2_exp_class::Problems(d, TA10NDFL2_exp_class::Stage::Writing).isEmpty());
+    const QString key = change.section(QLatin1Char('='), 0, 0), value = change.section(QLatin1Char('='), 1);
+    Ndfl2Certificate &c = d.documents[0].certificates[0];
+    QHash<QString, QString *> texts = {{"okato", &d.okato}, {"ifns2", &d.ifns2}, {"spp", &d.spp},
+                                       {"fnm3", &d.fnm3},   {"inn", &d.inn},     {"kpp", &d.kpp},
+                                       {"org", &d.org},     {"fmo", &d.fmo},     {"unam", &d.unam},
+                                       {"otv", &d.otv},     {"gra", &c.gra},     {"fm", &c.fm},
+                                       {"kudl", &c.kudl},   {"nudl", &c.nudl},   {"pinn", &c.inn},
+                                       {"adrrf", &c.adrrf}, {"udoku", &c.udoku}};
+    if (texts.contains(key))
+        *texts.value(key) = value;
+    else if (key == QLatin1String("sta"))
+        c.sta = value.toInt();
+    else if (key == QLatin1String("dr"))
+        c.dr = QVariant();
+    else if (key == QLatin1String("spn"))
+        c.spn = d.documents[0].spn = 0;
+    else if (key == QLatin1String("adrin"))
+        d.documents[1].certificates[0].adrin.clear();
+    else if (key == QLatin1String("incomes"))
+        c.incomes.clear();
+    else if (key == QLatin1String("mes"))
+        c.incomes[0].mes = value;
+    else if (key == QLatin1String("kod"))
+        c.incomes[0].kod = value;
+    else if (key == QLatin1String("vkod"))
+        c.table[0].kod = value;
+    else if (key == QLatin1String("table"))
+        c.table.clear();
+    else if (key == QLatin1String("many"))
+        for (int i = 3; i <= value.toInt(); ++i)
+            d.documents.append({i, i, {ndfl2sample::certificate(i, 13, QStringLiteral("Ф"), QStringLiteral("И"), QString())}});
+    else
+        QFAIL("unknown change");
+
+    const TRefusals problems = TA10NDFL2_exp_class::Problems(d, TA10NDFL2_exp_class::Stage::Writing);
+    bool found = false;
+    for (const TRefusal &r : problems.Items())
+        if (r.Reason.contains(reason) && (whom.isEmpty() ? r.Whom.isEmpty() : r.Whom.startsWith(whom)))
+            found = true;
+    QVERIFY2(found, qPrintable(problems.Text()));
+    // Nothing is written, and an existing file of that name stays as it was.
+    TA10NDFL2_exp_class exp(outDir(), d);
+    writeFile(exp.FilePath(), "earlier");
+    QVERIFY(!exp.CheckAndRun().isEmpty());
+    QFile f(exp.FilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(outDir()).entryList(QDir::Files).size(), 1);
+}
+
+void TestNdfl2Xml::failedWriteKeepsEarlierFile()
+{
+    // Written without the checks, a name the code page cannot hold fails half-way:
+    // the earlier file keeps its name and content and no temporary stays behind.
+    Ndfl2FileData d = ndfl2sample::organisation2016();
+    d.documents[1].certificates[0].fm = QStringLiteral("Нил漢");
+    TA10NDFL2_exp_class exp(outDir(), d);
+    writeFile(exp.FilePath(), "earlier");
+    QVERIFY_THROWS_EXCEPTION(std::exception, exp.Run());
+    QFile f(exp.FilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(exp.FilePath()).fileName()});
+}
+
+namespace {
+
+// A 2016 register in the database: the header as the organisation card gives it and
+// one certificate per (person, rate), each with one income.
+qint64 makeRegister(int dok = 1)
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP) "
+                                "values (:N, '2017-03-01', :D, 16101, 0, '45383000', '1')"),
+                 {{"N", nmr}, {"D", dok}});
+    db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV, FMO, IMO) values "
+                                "(:N, '7700', '7701', 'ul', 'ООО \"Вертан\"', :INN, '770101001', '1', 'Петров', 'Петр')"),
+                 {{"N", nmr}, {"INN", QString::fromLatin1(kOrgInn)}});
+    return nmr;
+}
+
+qint64 makeCertificate(qint64 nmr, qint64 ins, int sta, bool withIncome = true)
+{
+    const qint64 nma = db().nextId();
+    db().execute(QStringLiteral("insert into A10NDFL2A (NMA, NMR, INS, STA, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO) "
+                                "values (:A, :N, :I, :S, 'a', 'a', 1000, 1000, 130, 130, 130)"),
+                 {{"A", nma}, {"N", nmr}, {"I", ins}, {"S", sta}});
+    if (withIncome)
+        db().execute(QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, MES, KOD, SMM) "
+                                    "values (gen_id(NMR_ID, 1), :A, 'd', '01', '2000', 1000)"),
+                     {{"A", nma}});
+    return nma;
+}
+
+void formBySql(qint64 nmr)
+{
+    db().execute(QStringLiteral("execute procedure A10NDFL2_SPN(:N)"), {{"N", nmr}});
+    db().execute(QStringLiteral("update ANDFL2 set STS = '*', FNM1 = 'NO_NDFL2', "
+                                "FNM2 = '7700_7701_7701234560770101001_20170301', "
+                                "FNM3 = '11111111-2222-3333-4444-555555555555' where NMR = :N"),
+                 {{"N", nmr}});
+}
+
+// Runs `act` in the register window of register nmr.
+void inRegisterWindow(qint64 nmr, const std::function<void(TA10NDFL2_doc *)> &act)
+{
+    TANDFL2_mf mf;
+    mf.OpenRegister();
+    QVERIFY(mf.Register()->locate(QStringLiteral("NMR"), nmr));
+    when<TA10NDFL2_doc>([act](TA10NDFL2_doc *w) {
+        act(w);
+        w->close();
+    });
+    mf.aEntExecute();
+}
+
+} // namespace
+
+void TestNdfl2Xml::formingRefusedNamesThePerson()
+{
+    const qint64 nmr = makeRegister();
+    const qint64 good = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567890"));
+    const qint64 bad = makePerson(QStringLiteral("Борисов"), QStringLiteral("771234567891"));
+    makeCertificate(nmr, good, 13);
+    makeCertificate(nmr, bad, 13, false);   // no incomes
+    Tzr_dlgAnswers answers;
+    inRegisterWindow(nmr, [&](TA10NDFL2_doc *w) {
+        w->ToggleForming();
+        QVERIFY(!w->Formed);
+    });
+    QVERIFY(!answers.Seen.isEmpty());
+    const QString shown = answers.Seen.last().Text3;
+    QVERIFY2(shown.contains(QStringLiteral("Борисов Иван Иванович")) && shown.contains(QStringLiteral("нет доходов")),
+             qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("Андреев")));
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from ANDFL2 where NMR = :N"), {{"N", nmr}}).toString(), QString());
+}
+
+void TestNdfl2Xml::exportThroughRegisterWindow()
+{
+    const qint64 nmr = makeRegister();
+    makeCertificate(nmr, makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567890")), 13);
+    makeCertificate(nmr, makePerson(QStringLiteral("Борисов"), QString()), 35);
+    formBySql(nmr);
+    const QString path = outDir() + QStringLiteral("/NO_NDFL2_7700_7701_7701234560770101001_20170301_"
+                                                   "11111111-2222-3333-4444-555555555555.xml");
+    Tzr_dlgAnswers answers;
+    inRegisterWindow(nmr, [&](TA10NDFL2_doc *w) {
+        when<TA10NDFL2_exp>([&](TA10NDFL2_exp *exp) {
+            QVERIFY(exp->lFileName->text().contains(QStringLiteral("NO_NDFL2_7700")));
+            exp->eEOtchDir->setText(outDir());
+            exp->aSave->trigger();
+        });
+        w->ExportRegister();
+    });
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файл создан"));
+    QVERIFY(QFile::exists(path));
+    const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+
+// ------------------------------------------------------------------- the import
+
+void TestNdfl2Xml::scan_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("ifns");
+    const QByteArray ok = file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")}));
+    QTest::newRow("convention") << "NO_NDFL2_7700_7701_7701234560770101001_20160301_0F8FAD5B-D9CB-469F-A165-70867728950E.xml"
+                                << ok << true << "01.03.2016" << "7700 7701";
+    QTest::newRow("no date") << "ndfl2.xml" << ok << true << "" << " ";
+    QTest::newRow("sixth part no date") << "NO_NDFL2_7700_7701_7701234560770101001_2016ABCD_x.xml" << ok << true << ""
+                                        << "7700 7701";
+    QTest::newRow("broken header") << "broken.xml" << ok.left(ok.indexOf(cp1251(QStringLiteral("<СвЮЛ")))) + "<СвЮЛ ИННЮЛ=\"77"
+                                   << false << "" << "";
+    // Only the header is read: a file damaged after it is listed (and refused when loaded).
+    QTest::newRow("damaged after the header") << "late.xml" << ok.left(ok.size() - 40) << true << "" << " ";
+    QTest::newRow("another agent") << "other.xml" << file504(QString(), QStringLiteral("2016"), QStringLiteral("7709999999"))
+                                   << false << "" << "";
+    QTest::newRow("year outside the periods") << "y.xml" << file504(QString(), QStringLiteral("2099")) << false << "" << "";
+    QTest::newRow("5.06 layout") << "new.xml"
+                                 << cp1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                                                          "<Файл ИдФайл=\"x\" ВерсПрог=\"t\" ВерсФорм=\"5.06\">\r\n"
+                                                          "<Документ КНД=\"1151078\" ОтчетГод=\"2016\"/></Файл>"))
+                                 << false << "" << "";
+}
+
+void TestNdfl2Xml::scan()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, listed);
+    QFETCH(QString, date);
+    QFETCH(QString, ifns);
+    writeFile(bufferDir() + QLatin1Char('/') + name, content);
+    // A valid file beside it: the scan goes on past the one tested.
+    writeFile(bufferDir() + QStringLiteral("/zz.xml"),
+              file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")})));
+    TANDFL2_buf w;
+    w.show();
+    MemTable *l = w.FileList;
+    QVERIFY(l->locate(QStringLiteral("FNM"), QStringLiteral("zz.xml")));
+    QCOMPARE(l->locate(QStringLiteral("FNM"), name), listed);
+    if (listed) {
+        if (date.isEmpty())
+            QVERIFY(l->value(QStringLiteral("DAT")).isNull());
+        else
+            QCOMPARE(l->value(QStringLiteral("DAT_G")).toString().trimmed(), date);
+        QCOMPARE(l->value(QStringLiteral("IFNS1")).toString() + QLatin1Char(' ') + l->value(QStringLiteral("IFNS2")).toString(),
+                 ifns);
+        QCOMPARE(l->value(QStringLiteral("FRM")).toString(), QStringLiteral("5.04"));
+        QCOMPARE(l->value(QStringLiteral("OKATO")).toString(), QStringLiteral("45383000"));
+        QCOMPARE(l->value(QStringLiteral("PER_G")).toString(), QStringLiteral("01-12:2016"));
+    }
+    w.close();
+}
+
+void TestNdfl2Xml::loaderAccepts_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("certificates");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QStringList>("logHas");
+    const QString incomeWithDeductions = QStringLiteral(
+        "            <СвСумДох Месяц=\"02\" КодДоход=\"2300\" СумДоход=\"500.50\">\r\n"
+        "               <СвСумВыч КодВычет=\"503\" СумВычет=\"100.00\"/>\r\n"
+        "               <СвСумВыч КодВычет=\"504\" СумВычет=\"50.25\"/>\r\n"
+        "            </СвСумДох>\r\n");
+    QTest::newRow("two rate blocks")
+        << file504(document(1, QStringLiteral("Иванов"), QStringLiteral("771234567890"),
+                            {QStringLiteral("13|") + incomeWithDeductions, QStringLiteral("30|")}))
+        << 2 << 4
+        << QStringList{" [+] 771234567890    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,",
+                       "Обработано сведений о доходах: 1", "Добавлено сведений о доходах: 2",
+                       "Добавлено новых работников [+]: 1"};
+    QTest::newRow("repeated rate block leaves none of its rows")
+        << file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|"), QStringLiteral("13|") + incomeWithDeductions}))
+        << 1 << 1
+        << QStringList{" [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику", "Добавлено сведений о доходах: 1"};
+    QTest::newRow("repeated line refuses its block alone")
+        << file504(document(1, QStringLiteral("Иванов"), QString(),
+                            {QStringLiteral("13|") + incomeWithDeductions + incomeWithDeductions, QStringLiteral("30|")}))
+        << 1 << 1
+        << QStringList{" [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику", "Добавлено сведений о доходах: 1"};
+    QTest::newRow("entities decoded")
+        << file504(document(1, QStringLiteral("О&apos;Нил &amp; &quot;Ко&quot;"), QString(), {QStringLiteral("13|")}))
+        << 1 << 1 << QStringList{"О'Нил & \"Ко\""};
+    QTest::newRow("same recipient twice: added, then found without marks")
+        << file504(document(1, QStringLiteral("Петров"), QString(), {QStringLiteral("13|")})
+                   + document(1, QStringLiteral("Петров"), QString(), {QStringLiteral("35|")}))
+        << 2 << 2
+        << QStringList{"     ; Петров; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,; ",
+                       "Добавлено новых работников [+]: 1", "Добавлено данных по работникам [*]: 0"};
+    QTest::newRow("older totals element")
+        << file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")})
+                       .replace(QStringLiteral("СумИтНалПер"), QStringLiteral("СГДНалПер")))
+        << 1 << 1 << QStringList{"Добавлено сведений о доходах: 1"};
+}
+
+void TestNdfl2Xml::loaderAccepts()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, certificates);
+    QFETCH(int, lines);
+    QFETCH(QStringList, logHas);
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY2(load(file, false, log, answers), qPrintable(joined(log)));
+    QCOMPARE(answers.Seen.size(), 0);
+    for (const QString &l : logHas)
+        QVERIFY2(log.contains(l) || joined(log).contains(l), qPrintable(l + QStringLiteral("\n--- log:\n") + joined(log)));
+    QCOMPARE(count(QStringLiteral("select count(*) from ANDFL2 where STS = '*' and FNM1 = 'NO_NDFL2' and DOK = 0")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), certificates);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2B")), lines);
+    // Totals as the file gives them; attached deductions point at their income.
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A where SDO = 1000 and SNI = 130")), certificates);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2B D join A10NDFL2B I on I.NMB = D.NBB "
+                                  "where I.KOD = '2300' and D.DXV = 'd' and D.MES = ''")),
+             lines == 4 ? 2 : 0);
+    if (QTest::currentDataTag() == QByteArray("entities decoded"))
+        QCOMPARE(db().selectValue(QStringLiteral("select FM from PASPO")).toString(), QStringLiteral("О'Нил & \"Ко\""));
+}
+
+void TestNdfl2Xml::loaderUpdatesOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::newRow("update off") << false;
+    QTest::newRow("update on") << true;
+}
+
+void TestNdfl2Xml::loaderUpdatesOnlyWhenAsked()
+{
+    QFETCH(bool, update);
+    // Found by INN though the surname differs in case only (no mark) and the
+    // document differs; a second person without INN found by name takes the INN.
+    const qint64 a = makePerson(QStringLiteral("ИВАНОВ"), QStringLiteral("771234567890"), QStringLiteral("00 00 000000"));
+    const qint64 b = makePerson(QStringLiteral("Петров"), QString());
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY(load(file504(document(1, QStringLiteral("Иванов"), QStringLiteral("771234567890"), {QStringLiteral("13|")})
+                         + document(2, QStringLiteral("Петров"), QStringLiteral("771234567891"), {QStringLiteral("13|")})),
+                 update, log, answers));
+    const QString mark = update ? QStringLiteral(" [*]") : QStringLiteral(" [#]");
+    QVERIFY2(log.contains(QStringLiteral("     771234567890    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456")
+                          + mark + QStringLiteral("; 101000,77,,Москва г,,,,,; ")),
+             qPrintable(joined(log)));
+    QVERIFY2(log.contains(QStringLiteral("     771234567891 [*]; Петров; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; "
+                                         "101000,77,,Москва г,,,,,; ")),
+             qPrintable(joined(log)));
+    QVERIFY(log.contains(QStringLiteral("Добавлено данных по работникам [*]: 1")));
+    QVERIFY(log.contains(update ? QStringLiteral("Обновлено данных по работникам [#]: 1")
+                                : QStringLiteral("Несовпадений по данным работников [#]: 1")));
+    QVERIFY(log.contains(QStringLiteral("Добавлено новых работников [+]: 0")));
+    QCOMPARE(db().selectValue(QStringLiteral("select NUDL from PASPO where INS = :I"), {{"I", a}}).toString(),
+             update ? QStringLiteral("45 01 123456") : QStringLiteral("00 00 000000"));
+    QCOMPARE(db().selectValue(QStringLiteral("select FM from PASPO where INS = :I"), {{"I", a}}).toString(), QStringLiteral("ИВАНОВ"));
+    QCOMPARE(db().selectValue(QStringLiteral("select INN from PASPO where INS = :I"), {{"I", b}}).toString(),
+             QStringLiteral("771234567891"));
+    // The certificate carries the file's values either way.
+    QCOMPARE(db().selectValue(QStringLiteral("select NUDL from A10NDFL2A where INS = :I"), {{"I", a}}).toString(),
+             QStringLiteral("45 01 123456"));
+}
+
+void TestNdfl2Xml::loaderRefusesAndLeavesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    const QString one = document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")});
+    const QString two = document(2, QStringLiteral("Петров"), QString(), {QStringLiteral("13|")});
+    auto third = [&](const QString &bad) { return file504(one + two + bad); };
+    // The third Документ starts on line 6 + 2 * 13.
+    QTest::newRow("bad birth date")
+        << third(document(3, QStringLiteral("Сидоров"), QString(), {QStringLiteral("13|")}, QString(), QStringLiteral("31.02.1980")))
+        << "строка 33: ДатаРожд \"31.02.1980\"";
+    QTest::newRow("unreadable number") << third(document(3, QStringLiteral("Сидоров"), QString(), {QStringLiteral("13|")})
+                                                    .replace(QStringLiteral("НомСпр=\"3\""), QStringLiteral("НомСпр=\"3a\"")))
+                                       << "строка 32: НомСпр \"3a\"";
+    QTest::newRow("unreadable rate") << third(document(3, QStringLiteral("Сидоров"), QString(), {QStringLiteral("x|")}))
+                                     << "Ставка \"x\"";
+    QTest::newRow("decimal comma") << third(document(3, QStringLiteral("Сидоров"), QString(), {QStringLiteral("13|")})
+                                                .replace(QStringLiteral("СумДоход=\"1000.00\""), QStringLiteral("СумДоход=\"1000,50\"")))
+                                   << "СумДоход \"1000,50\": десятичная запятая";
+    QTest::newRow("name longer than its column")
+        << third(document(3, QString(26, QChar(0x0416)), QString(), {QStringLiteral("13|")})) << "длиннее 25 знаков";
+    QTest::newRow("no recipient") << file504(one + two + QStringLiteral("   <Документ КНД=\"1151078\" НомСпр=\"3\"></Документ>\r\n"))
+                                  << "строка 32: Документ (НомСпр 3): нет сведений о получателе";
+    QTest::newRow("not well-formed") << file504(one + two).replace(cp1251(QStringLiteral("</Файл>")), cp1251(QStringLiteral("</Файл"))) << "файл поврежден";
+    QTest::newRow("another agent") << file504(one, QStringLiteral("2016"), QStringLiteral("7709999999")) << "другого налогового агента";
+}
+
+void TestNdfl2Xml::loaderRefusesAndLeavesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    makePerson(QStringLiteral("Иванов"), QString());
+    const Counts before = counts();
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY(!load(file, false, log, answers, QStringLiteral("bad.xml")));
+    QCOMPARE(counts(), before);
+    QCOMPARE(answers.Seen.size(), 1);
+    const QString shown = answers.Seen.first().Text1 + answers.Seen.first().Text2 + answers.Seen.first().Text3;
+    QVERIFY2(shown.contains(message) && shown.contains(QStringLiteral("bad.xml")), qPrintable(shown));
+    QVERIFY(joined(log).contains(message));
+}
+
+void TestNdfl2Xml::vanishedFileCreatesNothing()
+{
+    TANDFL2_buf w;
+    const QString logName = testkit::tempDir() + QStringLiteral("/temp/andfl2.log");
+    const QString gone = bufferDir() + QStringLiteral("/gone.xml");
+    const Counts before = counts();
+    QVERIFY(!w.ImportNdfl2File(gone, target2016(), false, logName));
+    QCOMPARE(counts(), before);
+    QFile f(logName);
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("Файл: %1 не существует\n\n\n").arg(gone));
+}
+
+void TestNdfl2Xml::loadThroughImportWindow()
+{
+    const QString name = QStringLiteral("NO_NDFL2_7700_7701_7701234560770101001_20160301_0F8FAD5B-D9CB-469F-A165-70867728950E.xml");
+    writeFile(bufferDir() + QLatin1Char('/') + name,
+              file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")})));
+    TANDFL2_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    when<TANDFL2_buf>([](TANDFL2_buf *w) {
+        QCOMPARE(w->FileList->recordCount(), 1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("  [*.xml ]"));
+        when<TANDFL2_imp>([](TANDFL2_imp *bk) {
+            QCOMPARE(bk->dDAT->date(), QDate(2016, 3, 1));
+            QCOMPARE(bk->cPsp->currentText(), QStringLiteral(" не обновлять "));
+            bk->dDAT->setDate(QDate());
+            bk->aSave->trigger();   // refused: no date
+            QVERIFY(bk->isVisible());
+            bk->dDAT->setDate(QDate(2017, 3, 2));
+            bk->cSTR->setChecked(true);
+            bk->aSave->trigger();
+        });
+        when<Tzr_pp>([](Tzr_pp *pp) {
+            QVERIFY(pp->PageCount() >= 1);
+            pp->close();
+        });
+        w->aImp->trigger();
+        w->close();
+    });
+    mf.aImpExecute();
+    QCOMPARE(answers.Seen.first().Text2 + answers.Seen.first().Text3, QStringLiteral("Дата  \"   .   .   \"  ?"));
+    QCOMPARE(count(QStringLiteral("select count(*) from ANDFL2 where STS = '*' and STR = '*' and DAT = '2017-03-02' "
+                                  "and NMP = 16101 and FNM2 = '7700_7701_7701234560770101001_20160301' "
+                                  "and FNM3 = '0F8FAD5B-D9CB-469F-A165-70867728950E'")),
+             1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where IFNS1 = '7700' and IFNS2 = '7701'")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), 1);
+    QVERIFY(QFile::exists(bufferDir() + QLatin1Char('/') + name));   // the buffer is left as it was
+}
+
+void TestNdfl2Xml::roundTrip()
+{
+    const qint64 nmr = makeRegister();
+    const qint64 p1 = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567890"));
+    const qint64 p2 = makePerson(QStringLiteral("Борисов \"Б&Б\""), QString());
+    const qint64 a1 = makeCertificate(nmr, p1, 13);
+    makeCertificate(nmr, p1, 35);
+    const qint64 a3 = makeCertificate(nmr, p2, 13);
+    const qint64 income = db().selectValue(QStringLiteral("select NMB from A10NDFL2B where NMA = :A"), {{"A", a1}}).toLongLong();
+    for (const auto &[kod, smm] : {std::pair{"503", "100.00"}, std::pair{"504", "25.50"}})
+        db().execute(QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) "
+                                    "values (gen_id(NMR_ID, 1), :A, 'd', :B, '', :K, :S)"),
+                     {{"A", a1}, {"B", income}, {"K", QLatin1String(kod)}, {"S", QLatin1String(smm)}});
+    db().execute(QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, MES, KOD, SMM) values "
+                                "(gen_id(NMR_ID, 1), :A, 'v', '', '126', 1400)"),
+                 {{"A", a3}});
+    formBySql(nmr);
+
+    TA10NDFL2_exp_class exp(outDir(), TA10NDFL2_exp_class::Load(nmr));
+    const TRefusals problems = exp.CheckAndRun();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
+    const QStringList errors = xsdcheck::validate(exp.FilePath(), xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+
+    QFile f(exp.FilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY(load(f.readAll(), false, log, answers));
+    QVERIFY2(log.contains(QStringLiteral("Добавлено новых работников [+]: 0")), qPrintable(joined(log)));
+    QVERIFY(log.contains(QStringLiteral("Добавлено сведений о доходах: 3")));
+    const qint64 loaded = db().selectValue(QStringLiteral("select max(NMR) from ANDFL2")).toLongLong();
+    QVERIFY(loaded != nmr);
+    auto rows = [](const QString &sql, qint64 n) {
+        QStringList out;
+        Query q(db(), sql);
+        q.setParam(QStringLiteral("N"), n);
+        q.open();
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.columnCount(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    auto certificates = [&rows](qint64 n) {
+        return rows(QStringLiteral("select INS, SPN, STA, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, ADRRF, KODIN, ADRIN, SDO, "
+                                   "SNB, SNI, SNU, SNO, SNL, SNN from A10NDFL2A where NMR = :N order by SPN, STA"),
+                    n);
+    };
+    auto lines = [&rows](qint64 n) {
+        return rows(QStringLiteral("select A.SPN, A.STA, B.DXV, B.MES, B.KOD, B.SMM, coalesce(I.KOD, '-') from A10NDFL2B B "
+                                   "join A10NDFL2A A on A.NMA = B.NMA left join A10NDFL2B I on I.NMB = B.NBB "
+                                   "where A.NMR = :N order by 1, 2, 3, 5, 4"),
+                    n);
+    };
+    QCOMPARE(certificates(loaded), certificates(nmr));
+    QCOMPARE(lines(loaded), lines(nmr));
+    QCOMPARE(lines(nmr).size(), 6);
+}
+
+void TestNdfl2Xml::mutantsNeverCrashOrHalfLoad()
+{
+    // A valid file of three certificates, cut, spliced and sprinkled at random with a
+    // fixed seed: each mutant is either refused leaving every count as it was, or
+    // loaded whole.
+    const QByteArray base = file504(
+        document(1, QStringLiteral("Иванов"), QStringLiteral("771234567890"), {QStringLiteral("13|"), QStringLiteral("30|")})
+        + document(2, QStringLiteral("Петров &amp; сын"), QString(), {QStringLiteral("13|")})
+        + document(3, QStringLiteral("Сидоров"), QString(), {QStringLiteral("35|")}));
+    QVERIFY(!ParseNdfl2File(base, QStringLiteral("base")).Documents.isEmpty());
+    const QList<QByteArray> tokens = {"<", ">", "\"", "/>", "&amp;", "&#x0;", ",", "=", "</Документ>", "<СведДох Ставка=\"13\">",
+                                      "НомСпр=\"", "99999999999", "\xC0", "\r\n", "<СвСумВыч КодВычет=\"1\" СумВычет=\"1\"/>"};
+    QRandomGenerator rnd(20161231);
+    int loaded = 0, refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        QByteArray m = base;
+        const int edits = 1 + int(rnd.bounded(3));
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(rnd.bounded(m.size()));
+            switch (rnd.bounded(4)) {
+            case 0: m[at] = char(rnd.bounded(256)); break;
+            case 1: m.remove(at, int(rnd.bounded(40))); break;
+            case 2: m.insert(at, tokens.at(int(rnd.bounded(tokens.size())))); break;
+            default: m.insert(at, m.mid(int(rnd.bounded(m.size())), int(rnd.bounded(200)))); break;
+            }
+        }
+        const Counts before = counts();
+        try {
+            const Ndfl2ParsedFile file = ParseNdfl2File(m, QStringLiteral("mutant"));
+            int blocks = 0, rows = 0;
+            for (const TA2NDFLA &a : file.Documents)
+                for (const TA2NDFLB &b : a.Rates) {
+                    ++blocks;
+                    for (const TA2NDFLC &c : b.Lines)
+                        rows += 1 + int(c.Deductions.size());
+                }
+            try {
+                const Ndfl2LoadResult r = WriteNdfl2Load(file, target2016(), rnd.bounded(2) == 1, QStringLiteral("mutant"));
+                const Counts after = counts();
+                QCOMPARE(after.reg, before.reg + 1);
+                QCOMPARE(after.certs, before.certs + r.Counters.CertificatesAdded);
+                QCOMPARE(after.persons, before.persons + r.Counters.EmployeesAdded);
+                QCOMPARE(r.Counters.DocumentsRead, int(file.Documents.size()));
+                if (r.Counters.CertificatesAdded == blocks)
+                    QCOMPARE(after.lines, before.lines + rows);
+                else
+                    QVERIFY(after.lines < before.lines + rows);
+                ++loaded;
+            } catch (const std::exception &) {
+                QCOMPARE(counts(), before);
+                ++refused;
+            }
+        } catch (const Ndfl2ParseError &e) {
+            QVERIFY(e.line() >= 1);
+            QCOMPARE(counts(), before);
+            ++refused;
+        }
+    }
+    QVERIFY(loaded > 0);
+    QVERIFY(refused > 0);
+}
+
+QTEST_MAIN(TestNdfl2Xml)
+#include "tst_ndfl2_xml.moc"
