@@ -168,7 +168,7 @@ void TA10NDFL2_bk::BookOpenInsert()
             return;
         }
         r->setValue(QStringLiteral("NMP"), nmp);
-        const bool okato = TerritoryCaption(nmp.toInt()) == QLatin1String("ОКАТО");
+        const bool okato = TerritoryCaption(nmp.toInt()) == QStringLiteral("ОКАТО");
         r->setValue(QStringLiteral("OKATO"),
                     off.fieldByName(okato ? QStringLiteral("OKATO") : QStringLiteral("OKTMO"))->asString());
     }

@@ -416,6 +416,19 @@ void TestNdfl2Windows::numberOneThenTwo()
                         {{"N", reg->value("NMR")}}).toString(),
                  QStringLiteral("7701/7701/ООО \"Вертан\""));
     }
+    // A register of a year before OKTMO takes the organisation's OKATO.
+    when<TV_PER_fm>([](TV_PER_fm *p) {
+        QVERIFY(p->qPer->locate(QStringLiteral("NMP"), periodOf(2012)));
+        p->Choose();
+    });
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10NDFL2_bk *>(w) && !ANDFL2_dm->qANDFL2->isEditing(); },
+                       [](QWidget *w) {
+                           auto *bk = static_cast<TA10NDFL2_bk *>(w);
+                           QCOMPARE(bk->eOKATO->Caption()->Caption(), QStringLiteral("ОКАТО"));
+                           bk->aSave->trigger();
+                       });
+    r.mf.aInsExecute();
+    QCOMPARE(ANDFL2_dm->qANDFL2->value("OKATO").toString(), QStringLiteral("45286555"));
     // A register without its date is refused naming the date; nothing is stored.
     Tzr_dlgAnswers dateAnswers;
     when<TA10NDFL2_bk>([&](TA10NDFL2_bk *bk) {
