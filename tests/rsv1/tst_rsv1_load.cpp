@@ -230,6 +230,8 @@ private slots:
         // upper case; the corrective pack's file was renamed, so the calculation's row
         // for it stays without period and the file itself is a pack no one names.
         QVERIFY(QFile::copy(golden("rsv1_2014_calculation.xml"), QDir(dir).filePath(calc)));
+        // A second calculation naming the same packs, after them in name order.
+        QVERIFY(QFile::copy(golden("rsv1_2014_calculation.xml"), QDir(dir).filePath(QStringLiteral("Z.xml"))));
         QVERIFY(QFile::copy(golden("rsv1_2014_section6_initial.xml"), QDir(dir).filePath(ini.toLower())));
         QVERIFY(QFile::copy(golden("rsv1_2014_section6_corrective.xml"), QDir(dir).filePath(QStringLiteral("A-") + cor)));
         QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), QDir(dir).filePath(QStringLiteral("szv64.xml"))));
@@ -255,7 +257,8 @@ private slots:
                          .arg(c.period.nmp)
                          .arg(c.fnm);
         QCOMPARE(calcs, (QStringList{QStringLiteral("-  13304 "), QStringLiteral("-  14301 "),
-                                     QStringLiteral("1 15.07.2014 14402 ") + calc}));
+                                     QStringLiteral("1 15.07.2014 14402 ") + calc,
+                                     QStringLiteral("2 15.07.2014 14402 Z.xml")}));
         QStringList packs;
         for (const rsv1::ScanPack &p : r.packs)
             packs << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(p.nmr.isNull() ? "-" : p.nmr.toString(),
@@ -265,7 +268,9 @@ private slots:
         QCOMPARE(packs, (QStringList{QStringLiteral("- 13304 szv-6-4 2 1 szv64.xml"),
                                      QStringLiteral("- 14301 rsv-1-6 2 1 A-") + cor,
                                      QStringLiteral("1 -   0 ") + cor,
-                                     QStringLiteral("1 14302 rsv-1-6 3 2 ") + ini.toLower()}));
+                                     QStringLiteral("1 14302 rsv-1-6 3 2 ") + ini.toLower(),
+                                     QStringLiteral("2 -   0 ") + cor,
+                                     QStringLiteral("2 14302 rsv-1-6 3 2 ") + ini.toLower()}));
         QVERIFY(!r.found.contains(QStringLiteral("other.xml")));
         QVERIFY(!r.found.contains(QStringLiteral("note.xml")));
     }
@@ -341,10 +346,12 @@ private slots:
         cancel.kind = QStringLiteral("ОТМЕНЯЮЩАЯ");
         cancel.corrQ = QStringLiteral("6");
         cancel.corrY = QStringLiteral("2014");
+        Person lost = nrPerson(QStringLiteral("200-300-400 11"), QStringLiteral("БЕЗПЕРИОДОВ"), QStringLiteral("ИЛЬЯ"));
+        lost.kind = QStringLiteral("КОРРЕКТИРУЮЩАЯ");
         const QString path = putPack(tmp.path(), QStringLiteral("p.xml"),
                                      section6Pack(21, {nrPerson(QStringLiteral("100-200-300 00"), QStringLiteral("ПРИМЕРОВ"),
                                                                 QStringLiteral("ПЁТР")),
-                                                       cancel},
+                                                       cancel, lost},
                                                   ns));
         QVERIFY(!path.isEmpty());
         const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"p.xml"}, {"p.xml"}, 14303, options());
@@ -358,6 +365,10 @@ private slots:
                      .toString(),
                  QStringLiteral("14302 0.00 65000.00"));
         QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14403);
+        // A correction that names no corrected period is not stored, and says why.
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N", k), 2);
+        QVERIFY2(r.log.contains(QStringLiteral(" [-] 200-300-400 11    ; БЕЗПЕРИОДОВ; ИЛЬЯ; ; нет корректируемого отчетного периода\n")),
+                 qPrintable(r.log));
         QCOMPARE(scalar("select list(E.P14 || ' ' || E.P14A || ' ' || E.P11 || ' ' || E.P11A || ' ' || E.DAT1, '|') from A14R6E E "
                         "join A14R6B B on B.NMB = E.NMB where B.NMR = :N and B.SVE = '3'", k)
                      .toString(),
@@ -381,6 +392,8 @@ private slots:
         const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), names, names, 14303, options());
         QCOMPARE(scalar("select PCH1 || '-' || PCH2 from AVERTAN where NMR = :N", {{"N", r.nmr}}).toString(),
                  QStringLiteral("5-7"));
+        // Three packs of one period: one period row.
+        QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", {{"N", r.nmr}}), 1);
     }
 
     // Persons matched with the employee book: by number; by names where the book has
