@@ -1,8 +1,8 @@
 #include "personified/pfr700_read.h"
 
-#include "platform/xml/tokenizer.h"
 
 #include <QVector>
+#include <QXmlStreamReader>
 
 namespace pfr700 {
 
@@ -15,8 +15,23 @@ QString errorText(const QString &file, qint64 line, const QString &message)
     return QStringLiteral("%1: %2").arg(file, message);
 }
 
-// The tokenized file as a tree of elements: each element keeps its own text (empty
-// for an empty element) and the source line of its start tag.
+// Line breaks (with the blanks around them) become one blank; blanks at both ends go.
+QString oneLine(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text.trimmed();
+    QStringList parts;
+    for (const QString &p : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        const QString t = p.trimmed();
+        if (!t.isEmpty())
+            parts.append(t);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The file as a tree of elements, read by the XML tokenizer (encoding, entities, empty
+// elements): each element keeps its own text (empty for an empty element) and the
+// source line of its start tag.
 class Tree {
 public:
     struct Node {
@@ -28,31 +43,33 @@ public:
         int end = 0;        // one past the last node of its subtree
     };
 
-    Tree(const QByteArray &data, const QString &file) : m_file(file)
+    // headerOnly: the reading stops once the pack's first document (the inventory, or
+    // the calculation) is closed; what follows is not looked at.
+    Tree(const QByteArray &data, const QString &file, bool headerOnly) : m_file(file)
     {
-        QList<qint64> src;
-        QStringList lines;
-        try {
-            lines = TokenizeXml(data, file, &src);
-        } catch (const XmlTokenizeError &e) {
-            throw Pfr700ReadError(file, e.line(), e.message());
-        }
-        m_nodes.reserve(lines.size() / 2 + 1);
+        QXmlStreamReader r(data);
         QVector<int> stack;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString &l = lines.at(i);
-            if (l.startsWith(QLatin1String("</"))) {
-                if (!stack.isEmpty())
-                    m_nodes[stack.takeLast()].end = int(m_nodes.size());
-            } else if (l.startsWith(QLatin1String("<?")) || l.startsWith(QLatin1String("<!"))) {
-                continue;
-            } else if (l.startsWith(QLatin1Char('<'))) {
-                qsizetype end = 1;
-                while (end < l.size() && l.at(end) != QLatin1Char(' ') && l.at(end) != QLatin1Char('>'))
-                    ++end;
+        QString text;
+        qint64 textLine = 0;
+        auto flush = [&] {
+            if (stack.isEmpty())
+                return;
+            const QString t = oneLine(text);
+            text.clear();
+            if (t.isEmpty())
+                return;
+            Node &n = m_nodes[stack.last()];
+            if (n.text.isEmpty())
+                n.textLine = textLine;
+            n.text += t;
+        };
+        while (!r.atEnd()) {
+            switch (r.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                flush();
                 Node n;
-                n.name = l.mid(1, end - 1);
-                n.line = src.value(i);
+                n.name = r.name().toString();
+                n.line = r.lineNumber();
                 const int k = int(m_nodes.size());
                 m_nodes.append(n);
                 if (!stack.isEmpty()) {
@@ -66,18 +83,32 @@ public:
                     m_root = k;
                 }
                 stack.append(k);
-            } else if (!stack.isEmpty()) {
-                QString t = l;
-                if (t.startsWith(QLatin1String("&lt;")))
-                    t.replace(0, 4, QStringLiteral("<"));
-                else if (t.startsWith(QLatin1String("&amp;")))
-                    t.replace(0, 5, QStringLiteral("&"));
-                Node &n = m_nodes[stack.last()];
-                if (n.text.isEmpty())
-                    n.textLine = src.value(i);
-                n.text += t;
+                break;
+            }
+            case QXmlStreamReader::EndElement: {
+                flush();
+                const int k = stack.takeLast();
+                m_nodes[k].end = int(m_nodes.size());
+                if (headerOnly && stack.size() == 2 && m_nodes.at(stack.last()).name == QStringLiteral("ПачкаВходящихДокументов"))
+                    return;
+                break;
+            }
+            case QXmlStreamReader::Characters:
+                if (text.isEmpty() || text.trimmed().isEmpty()) {
+                    const QStringView t = r.text();
+                    qsizetype i = 0;
+                    while (i < t.size() && t.at(i).isSpace())
+                        ++i;
+                    textLine = r.lineNumber() - t.mid(i).count(QLatin1Char('\n'));
+                }
+                text += r.text();
+                break;
+            default:
+                break;
             }
         }
+        if (r.hasError())
+            throw Pfr700ReadError(file, r.lineNumber(), r.errorString());
     }
 
     int root() const { return m_root; }
@@ -414,13 +445,13 @@ QString ContractCode(const QString &contractText)
 
 FileHeader ReadFileHeader(const QByteArray &data, const QString &fileName)
 {
-    const Tree t(data, fileName);
+    const Tree t(data, fileName, true);
     return readHeader(t, nullptr);
 }
 
 Section6Pack ReadSection6Pack(const QByteArray &data, const QString &fileName)
 {
-    const Tree t(data, fileName);
+    const Tree t(data, fileName, false);
     Section6Pack pack;
     int inv = -1;
     pack.header = readHeader(t, &inv);

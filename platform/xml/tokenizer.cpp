@@ -56,28 +56,8 @@ XmlTokenizeError::XmlTokenizeError(const QString &file, qint64 line, const QStri
 
 QStringList TokenizeXml(const QByteArray &data, const QString &name)
 {
-    return TokenizeXml(data, name, nullptr);
-}
-
-QStringList TokenizeXml(const QByteArray &data, const QString &name, QList<qint64> *lines)
-{
-    // Each appended line is paired with the source line where its token starts.
-    struct Out {
-        QStringList list;
-        QList<qint64> *lines;
-        QXmlStreamReader *r;
-        qint64 textLine = 0;
-        void append(const QString &s, qint64 at = -1)
-        {
-            list.append(s);
-            if (lines)
-                lines->append(at >= 0 ? at : r->lineNumber());
-        }
-    };
+    QStringList out;
     QXmlStreamReader r(data);
-    Out out{{}, lines, &r};
-    if (lines)
-        lines->clear();
     QString text;           // characters waiting for the next tag
     auto flushText = [&] {
         QString t = oneLine(text);
@@ -87,7 +67,7 @@ QStringList TokenizeXml(const QByteArray &data, const QString &name, QList<qint6
                 t.replace(0, 1, QStringLiteral("&lt;"));
             else if (t.startsWith(QLatin1Char('&')))
                 t.replace(0, 1, QStringLiteral("&amp;"));
-            out.append(t, out.textLine);
+            out.append(t);
         }
         text.clear();
     };
@@ -124,14 +104,6 @@ QStringList TokenizeXml(const QByteArray &data, const QString &name, QList<qint6
             out.append(QStringLiteral("</%1>").arg(r.qualifiedName()));
             break;
         case QXmlStreamReader::Characters:
-            if (text.trimmed().isEmpty()) {
-                // The line of the text's first character that is not a blank.
-                const QStringView t = r.text();
-                qsizetype i = 0;
-                while (i < t.size() && t.at(i).isSpace())
-                    ++i;
-                out.textLine = r.lineNumber() - t.mid(i).count(QLatin1Char('\n'));
-            }
             text += r.text();
             break;
         case QXmlStreamReader::Comment:
@@ -155,7 +127,7 @@ QStringList TokenizeXml(const QByteArray &data, const QString &name, QList<qint6
     }
     if (r.hasError())
         throw XmlTokenizeError(name, r.lineNumber(), r.errorString());
-    return out.list;
+    return out;
 }
 
 bool TokenizeXmlFile(const QString &source, const QString &dest)

@@ -53,9 +53,6 @@ private:
 // The lines of the tokenized form of an XML document (see above). Throws
 // XmlTokenizeError naming `name` for a document that is not well-formed.
 QStringList TokenizeXml(const QByteArray &data, const QString &name = {});
-// The same; `lines` receives, for each returned line, the line of the source where
-// its token ends (a tag) or its text starts, so a reader can name the file's line.
-QStringList TokenizeXml(const QByteArray &data, const QString &name, QList<qint64> *lines);
 
 // Writes the tokenized form of `source` to `dest`, replacing it; true when done.
 // A source that cannot be opened or is not well-formed, or a target that cannot be

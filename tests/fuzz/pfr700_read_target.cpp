@@ -1,5 +1,5 @@
 // The fuzz target over the reading stage of received Pension Fund files: bytes ->
-// tokenizer -> header or section 6 records, nothing written. A file that is not what
+// XML tokenizer -> header or section 6 records, nothing written. A file that is not what
 // the format says must end in Pfr700ReadError; anything else (a crash, another
 // exception, a sanitizer report, a hang) is a fault.
 #include "personified/pfr700_read.h"
