@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +145,21 @@ void BM_ReadPack10k(benchmark::State &state)
     }
 }
 
+// What the reading stands on: the XML stream reader alone over the same bytes.
+void BM_StreamOnly10k(benchmark::State &state)
+{
+    const QByteArray bytes = packBytes();
+    for (auto _ : state) {
+        QXmlStreamReader r(bytes);
+        qint64 n = 0;
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement)
+                ++n;
+        state.counters["elements"] = double(n);
+        state.counters["MB"] = double(bytes.size()) / 1e6;
+    }
+}
+
 void BM_ScanFolder(benchmark::State &state)
 {
     const rsv1::PeriodTable periods = rsv1::PeriodTable::Load();
@@ -221,6 +237,7 @@ void BM_PreparedInserts10k(benchmark::State &state)
 
 BENCHMARK(BM_XmllintPack10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadPack10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StreamOnly10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XmllintFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PreparedInserts10k)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -94,7 +94,9 @@ public:
                 break;
             }
             case QXmlStreamReader::Characters:
-                if (text.isEmpty() || text.trimmed().isEmpty()) {
+                if (r.isWhitespace())
+                    break;      // indentation between tags: no text of any element
+                if (text.isEmpty()) {
                     const QStringView t = r.text();
                     qsizetype i = 0;
                     while (i < t.size() && t.at(i).isSpace())
