@@ -1,33 +1,11 @@
 #include "personified/pfr700_read.h"
 
-
 #include <QVector>
 #include <QXmlStreamReader>
 
 namespace pfr700 {
 
 namespace {
-
-QString errorText(const QString &file, qint64 line, const QString &message)
-{
-    if (line > 0)
-        return QStringLiteral("%1, строка %2: %3").arg(file).arg(line).arg(message);
-    return QStringLiteral("%1: %2").arg(file, message);
-}
-
-// Line breaks (with the blanks around them) become one blank; blanks at both ends go.
-QString oneLine(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text.trimmed();
-    QStringList parts;
-    for (const QString &p : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
-        const QString t = p.trimmed();
-        if (!t.isEmpty())
-            parts.append(t);
-    }
-    return parts.join(QLatin1Char(' '));
-}
 
 // The file as a tree of elements, read by the XML tokenizer (encoding, entities, empty
 // elements): each element keeps its own text (empty for an empty element) and the
@@ -54,7 +32,7 @@ public:
         auto flush = [&] {
             if (stack.isEmpty())
                 return;
-            const QString t = oneLine(text);
+            const QString t = XmlOneLine(text);
             text.clear();
             if (t.isEmpty())
                 return;
@@ -417,11 +395,6 @@ Section6Person readPerson(const Tree &t, int d)
 }
 
 } // namespace
-
-Pfr700ReadError::Pfr700ReadError(const QString &file, qint64 line, const QString &message)
-    : std::runtime_error(errorText(file, line, message).toStdString()), m_file(file), m_line(line), m_message(message)
-{
-}
 
 QString RecordType(const QString &kindText)
 {

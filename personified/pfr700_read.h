@@ -9,6 +9,7 @@
 // xmlns="http://schema.pfr.ru" reads the same. A value that is not what the format
 // says (a number, a date, a month) raises Pfr700ReadError with the file's own line.
 #include "platform/common/decimal.h"
+#include "platform/xml/tokenizer.h"
 
 #include <QDate>
 #include <QList>
@@ -18,19 +19,11 @@
 
 namespace pfr700 {
 
-class Pfr700ReadError : public std::runtime_error {
+// A file that is not well-formed, or a value that is not what the format says: the
+// file, its line and the text ("<file>, строка <line>: <message>").
+class Pfr700ReadError : public XmlTokenizeError {
 public:
-    Pfr700ReadError(const QString &file, qint64 line, const QString &message);
-    QString file() const { return m_file; }
-    qint64 line() const { return m_line; }
-    QString message() const { return m_message; }
-    // "<file>, строка <line>: <message>"
-    QString text() const { return QString::fromUtf8(what()); }
-
-private:
-    QString m_file;
-    qint64 m_line;
-    QString m_message;
+    using XmlTokenizeError::XmlTokenizeError;
 };
 
 // The document a file carries: the first element of its pack.
