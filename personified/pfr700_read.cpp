@@ -370,6 +370,10 @@ Section6Person readPerson(const Tree &t, int d)
     p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
     p.kindText = t.text(d, {"ТипСведений"}, 14);
     p.nst = t.text(d, {"СтраховойНомер"}, 14);
+    // A number of blanks under its mask ("   -   -") loses its leading blanks as a
+    // text; it is still no number.
+    if (!p.nst.isEmpty() && QString(p.nst).remove(QLatin1Char('-')).trimmed().isEmpty())
+        p.nst = QStringLiteral("   -   -");
     p.fm = t.text(d, {"ФИО", "Фамилия"}, 25);
     p.im = t.text(d, {"ФИО", "Имя"}, 25);
     p.ot = t.text(d, {"ФИО", "Отчество"}, 25);

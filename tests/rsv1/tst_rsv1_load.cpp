@@ -375,6 +375,31 @@ private slots:
                  QStringLiteral("РКС 0.70 27-1 1010100а-1754б 2014-07-01"));
     }
 
+    // The reader alone: an insurance number of blanks stays the empty mask (it is no
+    // number), an empty patronymic is empty, a month "07" is July, and a month that is
+    // not one names its line.
+    void readerValues()
+    {
+        QByteArray data = section6Pack(80, {nrPerson(QStringLiteral("123-456-789 00"), QStringLiteral("ЧТЕНИЕВ"),
+                                                     QStringLiteral("ЯН"))});
+        data.replace("123-456-789 00", "   -   -");
+        const pfr700::Section6Pack p = pfr700::ReadSection6Pack(data, QStringLiteral("r.xml"));
+        QCOMPARE(p.persons.size(), 1);
+        QCOMPARE(p.persons.first().nst, QStringLiteral("   -   -"));
+        QCOMPARE(p.persons.first().ot, QString());
+        QCOMPARE(p.persons.first().categories.size(), 1);
+        QCOMPARE(p.persons.first().categories.first().op.m1.toString(2, QLatin1Char('.')), QStringLiteral("20000.00"));
+        QCOMPARE(p.persons.first().categories.first().op.before().toString(2, QLatin1Char('.')), QStringLiteral("65000.00"));
+        data.replace("<\xcc\xe5\xf1\xff\xf6>07<", "<\xcc\xe5\xf1\xff\xf6>13<");
+        QVERIFY(data.contains("13<"));
+        try {
+            pfr700::ReadSection6Pack(data, QStringLiteral("r.xml"));
+            QFAIL("month 13 was read");
+        } catch (const pfr700::Pfr700ReadError &e) {
+            QCOMPARE(e.text(), QStringLiteral("r.xml, строка 7: <Месяц>: месяц \"13\" не от 1 до 12"));
+        }
+    }
+
     // Packs numbered 5, 7 and 6 give the range 5-7.
     void packRange()
     {
