@@ -283,9 +283,14 @@ private slots:
         const QString dir = tmp.path();
         QVERIFY(QFile::copy(golden("rsv1_2014_section6_initial.xml"), QDir(dir).filePath("ini.xml")));
         QVERIFY(QFile::copy(golden("rsv1_2014_section6_corrective.xml"), QDir(dir).filePath("cor.xml")));
+        QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), QDir(dir).filePath("szv64.xml")));
         db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS) values (gen_id(NMR_ID, 1), '2014-07-01', 14402, 0, '*')");
         const rsv1::LoadResult r =
-            rsv1::LoadSection6Packs(dir, {"ini.xml", "cor.xml", "gone.xml"}, {"ini.xml", "cor.xml"}, 14302, options());
+            rsv1::LoadSection6Packs(dir, {"ini.xml", "cor.xml", "szv64.xml", "gone.xml"}, {"ini.xml", "cor.xml", "szv64.xml"},
+                                    14302, options());
+        // An SZV-6 pack is not loaded here, and the log says so.
+        QVERIFY(r.log.contains(QStringLiteral("Файл: %1\n [-] пачка не раздела 6 не загружается\n")
+                                   .arg(QDir(dir).filePath("szv64.xml"))));
         QVariantMap k{{"N", r.nmr}};
         QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14402);
         QCOMPARE(scalar("select KOR from ARSV1 where NMR = :N", k).toInt(), 1);
