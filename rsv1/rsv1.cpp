@@ -6,6 +6,7 @@
 #include "rsv1/a14/a14rsv1_sec345.h"
 #include "rsv1/a14r6a_fm.h"
 #include "rsv1/a15/a15rsv1_bk.h"
+#include "rsv1/arsv1_buf.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
@@ -13,6 +14,8 @@
 void RegisterRsv1Family()
 {
     RegisterRsv1ModuleWindow();
+    // "Загрузить" of the register: the received calculations and their packs.
+    RegisterRsv1Loads();
     // Section 6 of the reports: reached from the personified-accounting register and
     // its pack list, and from the report windows through ShowSection6Periods.
     RegisterSection6Windows();

@@ -367,3 +367,33 @@ void WriteScope::commit()
     }
     m_db.writeTransaction().commit();
 }
+
+// ---------------------------------------------------------------------------
+SavepointScope::SavepointScope(Database &db) : m_db(db)
+{
+    if (!m_db.inWriteScope())
+        throw std::logic_error("SavepointScope outside a WriteScope");
+    static quint64 counter = 0;
+    m_name = QStringLiteral("SP_%1").arg(++counter);
+    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+SavepointScope::~SavepointScope()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    } catch (...) {
+        // The transaction itself is gone: the enclosing scope rolls back anyway.
+        m_db.m_scopeFailed = true;
+    }
+}
+
+void SavepointScope::release()
+{
+    if (m_done)
+        return;
+    m_db.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    m_done = true;
+}

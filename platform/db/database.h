@@ -117,6 +117,7 @@ private:
     int m_scopeDepth = 0;
     bool m_scopeFailed = false;
     friend class WriteScope;
+    friend class SavepointScope;
 };
 
 // Runs a multi-row command in one write transaction:
@@ -135,5 +136,25 @@ public:
 
 private:
     Database &m_db;
+    bool m_done = false;
+};
+
+// A part of a WriteScope that can fail alone: a savepoint in the scope's transaction.
+// Leaving it without release() (an exception) rolls back to the savepoint and only
+// that part is lost; the scope goes on and may still commit.
+//     WriteScope w(db);
+//     for (...) { try { SavepointScope s(db); ...; s.release(); } catch (const DbError &) { ... } }
+//     w.commit();
+class SavepointScope {
+public:
+    explicit SavepointScope(Database &db);   // std::logic_error outside a WriteScope
+    ~SavepointScope();
+    SavepointScope(const SavepointScope &) = delete;
+    SavepointScope &operator=(const SavepointScope &) = delete;
+    void release();
+
+private:
+    Database &m_db;
+    QString m_name;
     bool m_done = false;
 };

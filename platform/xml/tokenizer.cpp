@@ -15,9 +15,25 @@ QString errorText(const QString &file, qint64 line, const QString &message)
     return QStringLiteral("%1: %2").arg(file, message);
 }
 
+// Line breaks with the blanks around them become one blank; the ends stay.
+QString breaksToBlank(const QString &text)
+{
+    static const QRegularExpression br(QStringLiteral("[ \\t]*(\\r\\n|\\r|\\n)[ \\t]*"));
+    return QString(text).replace(br, QStringLiteral(" "));
+}
+
+QString attrValue(const QString &v)
+{
+    QString s = XmlOneLine(v);
+    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return s;
+}
+
+} // namespace
+
 // Line breaks (with the blanks around them) become one blank; blanks at both
 // ends go.
-QString oneLine(const QString &text)
+QString XmlOneLine(const QString &text)
 {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text.trimmed();
@@ -33,22 +49,6 @@ QString oneLine(const QString &text)
     return parts.join(QLatin1Char(' '));
 }
 
-// Line breaks with the blanks around them become one blank; the ends stay.
-QString breaksToBlank(const QString &text)
-{
-    static const QRegularExpression br(QStringLiteral("[ \\t]*(\\r\\n|\\r|\\n)[ \\t]*"));
-    return QString(text).replace(br, QStringLiteral(" "));
-}
-
-QString attrValue(const QString &v)
-{
-    QString s = oneLine(v);
-    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return s;
-}
-
-} // namespace
-
 XmlTokenizeError::XmlTokenizeError(const QString &file, qint64 line, const QString &message)
     : std::runtime_error(errorText(file, line, message).toStdString()), m_file(file), m_line(line), m_message(message)
 {
@@ -60,7 +60,7 @@ QStringList TokenizeXml(const QByteArray &data, const QString &name)
     QXmlStreamReader r(data);
     QString text;           // characters waiting for the next tag
     auto flushText = [&] {
-        QString t = oneLine(text);
+        QString t = XmlOneLine(text);
         if (!t.isEmpty()) {
             // A text must never pass for a tag: a leading "<" or "&" is escaped.
             if (t.startsWith(QLatin1Char('<')))
@@ -112,14 +112,14 @@ QStringList TokenizeXml(const QByteArray &data, const QString &name)
             break;
         case QXmlStreamReader::ProcessingInstruction: {
             flushText();
-            const QString data = oneLine(r.processingInstructionData().toString());
+            const QString data = XmlOneLine(r.processingInstructionData().toString());
             out.append(QStringLiteral("<?%1%2?>").arg(r.processingInstructionTarget(),
                                                       data.isEmpty() ? QString() : QLatin1Char(' ') + data));
             break;
         }
         case QXmlStreamReader::DTD:
             flushText();
-            out.append(oneLine(r.text().toString()));
+            out.append(XmlOneLine(r.text().toString()));
             break;
         default:
             break;

@@ -50,6 +50,10 @@ private:
     QString m_message;
 };
 
+// A text as the tokenized form writes it: line breaks (with the blanks around them)
+// become one blank, blanks at both ends go.
+QString XmlOneLine(const QString &text);
+
 // The lines of the tokenized form of an XML document (see above). Throws
 // XmlTokenizeError naming `name` for a document that is not well-formed.
 QStringList TokenizeXml(const QByteArray &data, const QString &name = {});

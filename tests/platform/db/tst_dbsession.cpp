@@ -72,6 +72,7 @@ private slots:
     void connectionErrors_data();
     void connectionErrors();
     void writeScopeRollsBack();
+    void savepointLosesOnlyItsPart();
     void nextIdIncreases();
 };
 
@@ -307,6 +308,35 @@ void TestDbSession::writeScopeRollsBack()
     Database other;
     other.attach(m_db.databaseName());
     QCOMPARE(other.selectValue(QStringLiteral("select count(*) from VAL")).value<Decimal>(), Decimal::fromInt(2));
+}
+
+// A part that fails inside a scope takes back only its own rows; the scope commits
+// the rest. A savepoint needs a scope around it.
+void TestDbSession::savepointLosesOnlyItsPart()
+{
+    m_db.execute(QStringLiteral("delete from VAL"));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, SavepointScope{m_db});
+    {
+        WriteScope w(m_db);
+        m_db.execute(QStringLiteral("insert into VAL (ID) values (20)"));
+        try {
+            SavepointScope s(m_db);
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (21)"));
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (20)"));   // duplicate key
+            s.release();
+            QFAIL("the duplicate must fail");
+        } catch (const DbError &e) {
+            QVERIFY(e.hasCode(FbCode::UniqueKeyViolation));
+        }
+        {
+            SavepointScope s(m_db);
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (22)"));
+            s.release();
+        }
+        w.commit();
+    }
+    QCOMPARE(m_db.selectValue(QStringLiteral("select list(ID, ',') from (select ID from VAL order by ID)")).toString(),
+             QStringLiteral("20,22"));
 }
 
 void TestDbSession::nextIdIncreases()

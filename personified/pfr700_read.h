@@ -1,0 +1,111 @@
+#pragma once
+// Reading received Pension Fund 07.00 files, the pure stage of a load: bytes in,
+// plain records out, nothing written anywhere. The folder scans read only the
+// headers (which document, whose registration number, which period, which packs a
+// calculation names); the section 6 load reads a whole pack.
+//
+// Every file goes through the XML tokenizer first, so an encoding the file declares,
+// entities and empty elements ("<a/>") are handled once; a root with or without
+// xmlns="http://schema.pfr.ru" reads the same. A value that is not what the format
+// says (a number, a date, a month) raises Pfr700ReadError with the file's own line.
+#include "platform/common/decimal.h"
+#include "platform/xml/tokenizer.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace pfr700 {
+
+// A file that is not well-formed, or a value that is not what the format says: the
+// file, its line and the text ("<file>, строка <line>: <message>").
+class Pfr700ReadError : public XmlTokenizeError {
+public:
+    using XmlTokenizeError::XmlTokenizeError;
+};
+
+// The document a file carries: the first element of its pack.
+enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6 };
+
+// A pack named in section 2.5 of a calculation.
+struct NamedPack {
+    QString fileName;
+    bool corrective = false;
+};
+
+struct FileHeader {
+    DocKind kind = DocKind::None;
+    QString rpfr;                   // registration number of the sender
+    // Calculation: "КодОтчетногоПериода", "КалендарныйГод", "ДатаЗаполнения" and the
+    // packs its section 2.5 names (initial list first).
+    QString periodCode, calcYear;
+    QDate filled;
+    QList<NamedPack> packs;
+    // Pack inventory.
+    qint64 count = 0;               // "Количество" of the documents
+    QDate made;                     // "ДатаСоставления"
+    QString kindText;               // "ТипСведений"
+    QString category;               // "КодКатегории"
+    QString contract;               // "ТипДоговора"
+    QString docType;                // "ТипДокумента" of the inventory
+    QString quarter, year;          // reporting period
+    QString corrQuarter, corrYear;  // corrected period (the reporting one when absent)
+    qint64 packNumber = 0;          // "НомерПачки" / "Основной"
+};
+
+// "1" cancelling, "2" corrective, "3" initial, empty for another text.
+QString RecordType(const QString &kindText);
+// "t" labour contract, "g" civil-law contract, empty otherwise.
+QString ContractCode(const QString &contractText);
+
+// Reads the header of one file. A file that is not a Pension Fund file, or holds a
+// document of another kind, gives kind None; a file that is not well-formed or a
+// value that does not convert throws Pfr700ReadError.
+FileHeader ReadFileHeader(const QByteArray &data, const QString &fileName);
+
+// --- section 6 pack ------------------------------------------------------------------
+
+// Amounts of one group: year-to-date total and the quarter's three months.
+struct Quad {
+    Decimal total, m1, m2, m3;
+    Decimal before() const { return total - m1 - m2 - m3; }
+};
+
+struct CategoryRow {       // one category code of a person, merged over its elements
+    QString code;
+    Quad vp, op, gp, mx;
+};
+
+struct TariffRow {         // one working-conditions code, merged
+    QString code;
+    Quad da, db;
+};
+
+struct WorkPeriod {
+    QDate from, to;
+    QString p10, p11, p11a, p12, p14;
+    Decimal p14a;
+};
+
+struct Section6Person {
+    qint64 line = 0;       // line of the document's start tag
+    qint64 number = 0;     // "НомерВпачке"
+    QString kindText, nst, fm, im, ot;
+    QString corrQuarter, corrYear;
+    QList<CategoryRow> categories;   // merged by code, in the order of first occurrence
+    QList<TariffRow> tariffs;
+    QList<WorkPeriod> periods;
+};
+
+struct Section6Pack {
+    FileHeader header;
+    QList<Section6Person> persons;
+};
+
+// Reads a section 6 pack whole. A file whose first pack document is not a section 6
+// inventory gives a header of that kind and no persons.
+Section6Pack ReadSection6Pack(const QByteArray &data, const QString &fileName);
+
+}

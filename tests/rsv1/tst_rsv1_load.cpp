@@ -1,0 +1,577 @@
+// Loads of received RSV-1 files on a fresh database: the import folder's scan, the
+// section 6 load with its sums, contributions, employees and log, one transaction
+// per load. Every Fund file is validated against its check schema before it is read:
+// the RSV-1 07.00 writer's own files (export, then load) and packs written here.
+#include "core/zr_dm.h"
+#include "personified/pfr700_read.h"
+#include "platform/common/codepage.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "rsv1/arsv1_load.h"
+#include "testkit/program.h"
+#include "testkit/xsdcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kRpfr = QStringLiteral("087-102-123456");
+const char *const CalcXsd = "PFR_07.00/CheckPfr/РСВ2014.xsd";
+const char *const Section6Xsd = "PFR_07.00/CheckPfr/РСВ2014_Раздел6.XSD";
+const char *const Szv64Xsd = "PFR_07.00/CheckPfr/Szv_6_4.XSD";
+
+Database &db() { return zr_dm->db; }
+QVariant scalar(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p); }
+int count(const QString &sql, const QVariantMap &p = {}) { return scalar(sql, p).toInt(); }
+QString money(const QVariant &v)
+{
+    const auto d = Decimal::fromVariant(v);
+    return d ? d->toString(2, QLatin1Char('.')) : QStringLiteral("null");
+}
+
+QString golden(const char *name)
+{
+    return QStringLiteral(VERTAN_SOURCE_DIR "/tests/rsv1/golden/") + QLatin1String(name);
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// --- packs written here ---------------------------------------------------------------
+
+struct Cat {
+    QString type, month, code, op;
+};
+
+struct Person {
+    QString kind = QStringLiteral("ИСХОДНАЯ");
+    QString nst, fm, im, ot;
+    QList<Cat> cats;
+    QString corrQ, corrY;
+};
+
+QString periodXml(const char *tag, const QString &q, const QString &y)
+{
+    const QString end = q == QLatin1String("3") ? QStringLiteral("31.03") : q == QLatin1String("6") ? QStringLiteral("30.06")
+                                                                          : QStringLiteral("30.09");
+    return QStringLiteral("<%1><Квартал>%2</Квартал><Год>%3</Год><Название>С 01.01.%3 ПО %4.%3</Название></%1>")
+        .arg(QString::fromUtf8(tag), q, y, end);
+}
+
+QString personXml(int n, const Person &p, const QString &q, const QString &y)
+{
+    QString s = QStringLiteral("<СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ><НомерВпачке>%1</НомерВпачке>"
+                               "<ТипСведений>%2</ТипСведений><РегистрационныйНомер>%3</РегистрационныйНомер>")
+                    .arg(n).arg(p.kind, kRpfr);
+    s += QStringLiteral("<СтраховойНомер>%1</СтраховойНомер>").arg(p.nst);
+    s += QStringLiteral("<ФИО><Фамилия>%1</Фамилия><Имя>%2</Имя><Отчество>%3</Отчество></ФИО>").arg(p.fm, p.im, p.ot);
+    s += periodXml("ОтчетныйПериод", q, y);
+    if (!p.corrQ.isEmpty())
+        s += periodXml("КорректируемыйОтчетныйПериод", p.corrQ, p.corrY);
+    int line = 0;
+    for (const Cat &c : p.cats) {
+        ++line;
+        s += QStringLiteral("<СведенияОсуммеВыплатИвознагражденийВпользуЗЛ><НомерСтроки>%1</НомерСтроки>"
+                            "<ТипСтроки>%2</ТипСтроки>")
+                 .arg(line)
+                 .arg(c.type);
+        if (!c.month.isEmpty())
+            s += QStringLiteral("<Месяц>%1</Месяц>").arg(c.month);
+        s += QStringLiteral("<КодСтроки>%1</КодСтроки><КодКатегории>%2</КодКатегории>"
+                            "<СуммаВыплатИныхВознаграждений>%3</СуммаВыплатИныхВознаграждений>"
+                            "<НеПревышающиеВсего>%3</НеПревышающиеВсего>"
+                            "<НеПревышающиеПоДоговорам>0.00</НеПревышающиеПоДоговорам>"
+                            "<ПревышающиеПредельную>0.00</ПревышающиеПредельную>"
+                            "</СведенияОсуммеВыплатИвознагражденийВпользуЗЛ>")
+                 .arg(c.type == QStringLiteral("ИТОГ") ? QStringLiteral("410") : QStringLiteral("411"), c.code, c.op);
+    }
+    s += QStringLiteral("<СуммаВзносовНаОПС>0.00</СуммаВзносовНаОПС>"
+                        "<СтажевыйПериод><НомерСтроки>1</НомерСтроки><ДатаНачалаПериода>01.07.2014</ДатаНачалаПериода>"
+                        "<ДатаКонцаПериода>30.09.2014</ДатаКонцаПериода><КоличествоЛьготныхСоставляющих>1"
+                        "</КоличествоЛьготныхСоставляющих><ЛьготныйСтаж><НомерСтроки>1</НомерСтроки><ОсобенностиУчета>"
+                        "<ТерриториальныеУсловия><ОснованиеТУ>РКС</ОснованиеТУ><Коэффициент>0.70</Коэффициент>"
+                        "</ТерриториальныеУсловия><ОсобыеУсловияТруда><ОснованиеОУТ>27-1</ОснованиеОУТ>"
+                        "<ПозицияСписка>1010100а-1754б</ПозицияСписка></ОсобыеУсловияТруда></ОсобенностиУчета>"
+                        "</ЛьготныйСтаж></СтажевыйПериод>"
+                        "<ДатаЗаполнения>10.10.2014</ДатаЗаполнения></СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ>");
+    return s;
+}
+
+// A section 6 pack of the third quarter of 2014 (period code 9) in Windows-1251, with or
+// without the Fund's namespace on the root.
+QByteArray section6Pack(int pch, const QList<Person> &persons, bool ns = true,
+                        const QString &kind = QStringLiteral("ИСХОДНАЯ"), const QString &corrQ = {},
+                        const QString &rpfr = kRpfr)
+{
+    const QString q = QStringLiteral("9"), y = QStringLiteral("2014");
+    QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\" ?>\n<ФайлПФР%1>\n"
+                               "<ИмяФайла>PFR-700-Y-2014-ORG-087-102-123456-DCK-%2-DPT-000000-DCK-00000.XML</ИмяФайла>\n"
+                               "<ЗаголовокФайла><ВерсияФормата>07.00</ВерсияФормата><ТипФайла>ВНЕШНИЙ</ТипФайла>"
+                               "<ПрограммаПодготовкиДанных><НазваниеПрограммы>ПРОБА</НазваниеПрограммы><Версия>1.0</Версия>"
+                               "</ПрограммаПодготовкиДанных><ИсточникДанных>СТРАХОВАТЕЛЬ</ИсточникДанных></ЗаголовокФайла>\n"
+                               "<ПачкаВходящихДокументов Окружение=\"В составе файла\" Стадия=\"До обработки\">\n"
+                               "<СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6><НомерВпачке>1</НомерВпачке>"
+                               "<ТипВходящейОписи>ОПИСЬ ПАЧКИ</ТипВходящейОписи><СоставительПачки><НалоговыйНомер>"
+                               "<ИНН>7701234564</ИНН><КПП>770101001</КПП></НалоговыйНомер>"
+                               "<НаименованиеОрганизации>ООО ПРОБА</НаименованиеОрганизации>"
+                               "<РегистрационныйНомер>%3</РегистрационныйНомер></СоставительПачки>"
+                               "<НомерПачки><Основной>%4</Основной></НомерПачки><СоставДокументов><Количество>1</Количество>"
+                               "<НаличиеДокументов><ТипДокумента>СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ</ТипДокумента>"
+                               "<Количество>%5</Количество></НаличиеДокументов></СоставДокументов>"
+                               "<ДатаСоставления>10.10.2014</ДатаСоставления><ТипСведений>%6</ТипСведений>")
+                    .arg(ns ? QStringLiteral(" xmlns=\"http://schema.pfr.ru\"") : QString())
+                    .arg(pch, 5, 10, QLatin1Char('0'))
+                    .arg(rpfr)
+                    .arg(pch)
+                    .arg(persons.size())
+                    .arg(kind);
+    s += periodXml("ОтчетныйПериод", q, y);
+    if (!corrQ.isEmpty())
+        s += periodXml("КорректируемыйОтчетныйПериод", corrQ, y);
+    s += QStringLiteral("</СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6>\n");
+    int n = 1;
+    for (const Person &p : persons)
+        s += personXml(++n, p, q, y) + QLatin1Char('\n');
+    s += QStringLiteral("</ПачкаВходящихДокументов>\n</ФайлПФР>\n");
+    int bad = -1;
+    const std::optional<QByteArray> bytes = Cp1251::encode(s, &bad);
+    if (!bytes)
+        qWarning() << "not Windows-1251:" << s.mid(bad, 20);
+    return bytes.value_or(QByteArray());
+}
+
+Person nrPerson(const QString &nst, const QString &fm, const QString &im, const QString &ot = {})
+{
+    Person p;
+    p.nst = nst;
+    p.fm = fm;
+    p.im = im;
+    p.ot = ot;
+    // The figures of the worked example: 100000.00 for the year, 20000.00 in July
+    // (written "07"), 15000.00 in September.
+    p.cats = {{QStringLiteral("ИТОГ"), {}, QStringLiteral("НР"), QStringLiteral("100000.00")},
+              {QStringLiteral("МЕСЦ"), QStringLiteral("07"), QStringLiteral("НР"), QStringLiteral("20000.00")},
+              {QStringLiteral("МЕСЦ"), QStringLiteral("9"), QStringLiteral("НР"), QStringLiteral("15000.00")}};
+    return p;
+}
+
+// Writes the pack and checks it against the Fund's schema first.
+QString putPack(const QString &dir, const QString &name, const QByteArray &data, const char *xsd = Section6Xsd)
+{
+    const QString path = QDir(dir).filePath(name);
+    writeFile(path, data);
+    const QStringList errors = xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(QString::fromUtf8(xsd)));
+    if (!errors.isEmpty())
+        qWarning() << name << errors;
+    return errors.isEmpty() ? path : QString();
+}
+
+const QStringList kTables = {"ARSV1", "A14RSV1", "A14RSV1A", "A14RSV1B", "AVERTAN", "A10ADV62", "A10ADV62A",
+                             "A10ADV62D", "A14R6B", "A14R6C", "A14R6D", "A14R6E", "PASPO"};
+
+QStringList tableCounts()
+{
+    QStringList out;
+    for (const QString &t : kTables)
+        out << QStringLiteral("%1=%2").arg(t).arg(count(QStringLiteral("select count(*) from ") + t));
+    return out;
+}
+
+rsv1::LoadOptions options(bool update = false)
+{
+    rsv1::LoadOptions o;
+    o.registerDate = QDate(2014, 10, 15);
+    o.reportDate = QDate(2014, 10, 16);
+    o.accepted = QStringLiteral("*");
+    o.update = update;
+    return o;
+}
+
+} // namespace
+
+class TestRsv1Load : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        testkit::setUpProgram(QStringLiteral("rsv1load"));
+        db().execute(QStringLiteral("update S_OFF set RPFR = :R, ORG = 'ООО ПРОБА', INN = '7701234564'"),
+                     {{QStringLiteral("R"), kRpfr}});
+    }
+    void cleanupTestCase() { testkit::tearDownProgram(); }
+
+    // The folder as received: the writer's Q2 2014 calculation naming its initial and
+    // corrective section 6 packs, an SZV-6-4 pack no calculation names, another
+    // organisation's pack, an XML that is not the Fund's and a malformed one.
+    void scanTiesPacksToCalculations()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path();
+        const QString calc = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00007-DPT-000000-DCK-00000.XML");
+        const QString ini = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00014-DPT-000000-DCK-00000.XML");
+        const QString cor = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00015-DPT-000000-DCK-00000.XML");
+        // The initial pack's file is named in lower case, the calculation names it in
+        // upper case; the corrective pack's file was renamed, so the calculation's row
+        // for it stays without period and the file itself is a pack no one names.
+        QVERIFY(QFile::copy(golden("rsv1_2014_calculation.xml"), QDir(dir).filePath(calc)));
+        // A second calculation naming the same packs, after them in name order.
+        QVERIFY(QFile::copy(golden("rsv1_2014_calculation.xml"), QDir(dir).filePath(QStringLiteral("Z.xml"))));
+        QVERIFY(QFile::copy(golden("rsv1_2014_section6_initial.xml"), QDir(dir).filePath(ini.toLower())));
+        QVERIFY(QFile::copy(golden("rsv1_2014_section6_corrective.xml"), QDir(dir).filePath(QStringLiteral("A-") + cor)));
+        QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), QDir(dir).filePath(QStringLiteral("szv64.xml"))));
+        for (const char *n : {"rsv1_2014_calculation.xml", "rsv1_2014_section6_initial.xml", "rsv1_2014_szv64.xml"}) {
+            const char *xsd = QByteArray(n).contains("calc") ? CalcXsd : QByteArray(n).contains("szv64") ? Szv64Xsd : Section6Xsd;
+            QVERIFY2(xsdcheck::validateWithoutRootNamespace(golden(n), xsdcheck::schemaPath(QString::fromUtf8(xsd))).isEmpty(), n);
+        }
+        QVERIFY(!putPack(dir, QStringLiteral("other.xml"), section6Pack(3, {nrPerson("900-000-000 01", "А", "Б")}, true,
+                                                                           QStringLiteral("ИСХОДНАЯ"), {}, "087-999-999999"))
+                     .isEmpty());
+        writeFile(QDir(dir).filePath(QStringLiteral("note.xml")), "<?xml version=\"1.0\"?><note>x</note>");
+        writeFile(QDir(dir).filePath(QStringLiteral("broken.xml")), "<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
+        const rsv1::ScanResult r = rsv1::ScanImportFolder(dir, kRpfr, rsv1::PeriodTable::Load());
+
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors.first().startsWith(QStringLiteral("broken.xml, строка 1:")), qPrintable(r.errors.first()));
+        // One calculation (Q2 2014, period 14402), one period row for the unclaimed
+        // packs of Q1 2014 (the renamed corrective pack) and one for Q4 2013 (the
+        // SZV-6-4 pack corrects that quarter).
+        QStringList calcs;
+        for (const rsv1::ScanCalc &c : r.calcs)
+            calcs << QStringLiteral("%1 %2 %3 %4").arg(c.nmr.isNull() ? "-" : c.nmr.toString(), c.dat.toString("dd.MM.yyyy"))
+                         .arg(c.period.nmp)
+                         .arg(c.fnm);
+        QCOMPARE(calcs, (QStringList{QStringLiteral("-  13304 "), QStringLiteral("-  14301 "),
+                                     QStringLiteral("1 15.07.2014 14402 ") + calc,
+                                     QStringLiteral("2 15.07.2014 14402 Z.xml")}));
+        QStringList packs;
+        for (const rsv1::ScanPack &p : r.packs)
+            packs << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(p.nmr.isNull() ? "-" : p.nmr.toString(),
+                                                          p.nmp.isNull() ? "-" : p.nmp.toString(), p.frm, p.sve)
+                         .arg(p.kzl)
+                         .arg(p.fnm);
+        QCOMPARE(packs, (QStringList{QStringLiteral("- 13304 szv-6-4 2 1 szv64.xml"),
+                                     QStringLiteral("- 14301 rsv-1-6 2 1 A-") + cor,
+                                     QStringLiteral("1 -   0 ") + cor,
+                                     QStringLiteral("1 14302 rsv-1-6 3 2 ") + ini.toLower(),
+                                     QStringLiteral("2 -   0 ") + cor,
+                                     QStringLiteral("2 14302 rsv-1-6 3 2 ") + ini.toLower()}));
+        QVERIFY(!r.found.contains(QStringLiteral("other.xml")));
+        QVERIFY(!r.found.contains(QStringLiteral("note.xml")));
+    }
+
+    // Export, then load: the writer's section 6 packs of Q2 2014 become a new formed
+    // report with the next correction number, its persons, sums and periods of work.
+    void loadWriterPacks()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path();
+        QVERIFY(QFile::copy(golden("rsv1_2014_section6_initial.xml"), QDir(dir).filePath("ini.xml")));
+        QVERIFY(QFile::copy(golden("rsv1_2014_section6_corrective.xml"), QDir(dir).filePath("cor.xml")));
+        QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), QDir(dir).filePath("szv64.xml")));
+        db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS) values (gen_id(NMR_ID, 1), '2014-07-01', 14402, 0, '*')");
+        const rsv1::LoadResult r =
+            rsv1::LoadSection6Packs(dir, {"ini.xml", "cor.xml", "szv64.xml", "gone.xml"}, {"ini.xml", "cor.xml", "szv64.xml"},
+                                    14302, options());
+        // An SZV-6 pack is not loaded here, and the log says so.
+        QVERIFY(r.log.contains(QStringLiteral("Файл: %1\n [-] пачка не раздела 6 не загружается\n")
+                                   .arg(QDir(dir).filePath("szv64.xml"))));
+        QVariantMap k{{"N", r.nmr}};
+        QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14402);
+        QCOMPARE(scalar("select KOR from ARSV1 where NMR = :N", k).toInt(), 1);
+        QCOMPARE(scalar("select STS || STR from ARSV1 where NMR = :N", k).toString(), QStringLiteral("**"));
+        QCOMPARE(scalar("select RPFR from A14RSV1 where NMR = :N", k).toString(), kRpfr);
+        QCOMPARE(scalar("select ORG from A14RSV1 where NMR = :N", k).toString(), QStringLiteral("ООО ПРОБА"));
+        QCOMPARE(count("select count(*) from A14RSV1A where NMR = :N and TAR = '01'", k), 1);
+        QCOMPARE(count("select count(*) from A14RSV1B where NMR = :N and OSN = '1' and SAT = 's'", k), 1);
+        QCOMPARE(scalar("select FRM || '|' || NMP || '|' || NMR6 || '|' || STS || STR || '|' || PCH1 || '-' || PCH2 || '|' || DAT "
+                        "from AVERTAN where NMR = :N", k)
+                     .toString(),
+                 QStringLiteral("rsv-1-6|14302|%1|**|14-15|2014-10-15").arg(r.nmr));
+        // Initial persons under the report's period, the correction under Q1.
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14302 and SVE = '3'", k), 2);
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14301 and SVE = '2'", k), 1);
+        QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", k), 2);
+        QCOMPARE(scalar("select list(PCH || ':' || NMP || ':' || SVE || ':' || KZL, ' ') from "
+                        "(select PCH, NMP, SVE, KZL from A10ADV62D where NMR = :N order by PCH)", k)
+                     .toString(),
+                 QStringLiteral("14:14302:3:2 15:14301:2:1"));
+        // ИВАНОВ's categories: НР 90000 for the half-year, 30000 in each of April-June.
+        const QVariantMap ivanov{{"N", r.nmr}, {"S", QStringLiteral("112-233-445 95")}};
+        QCOMPARE(money(scalar("select C.OPN from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N and B.NST = :S "
+                              "and C.KAT = 'НР'", ivanov)),
+                 QStringLiteral("0.00"));
+        QCOMPARE(money(scalar("select C.SVN from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N and B.NST = :S "
+                              "and C.KAT = 'НР'", ivanov)),
+                 QStringLiteral("19800.00"));
+        QCOMPARE(scalar("select list(D.KUT || ':' || D.DAN || ':' || D.DAM1 || ':' || D.DAM3, ' ') from A14R6D D join A14R6B B "
+                        "on B.NMB = D.NMB where B.NMR = :N and B.NST = :S", ivanov)
+                     .toString(),
+                 QStringLiteral("В3.1:0.00:10000.00:20000.00"));
+        QCOMPARE(scalar("select list(E.P12, ' ') from A14R6E E join A14R6B B on B.NMB = E.NMB where B.NMR = :N and B.NST = :S",
+                        ivanov)
+                     .toString(),
+                 QStringLiteral("СЕЗОН"));
+        // The empty patronymic is empty, not its end tag.
+        QCOMPARE(count("select count(*) from PASPO where FM = 'ПЕТРОВА' and OT = '' and GRA = '643' and KUDL = '21'"), 1);
+        QVERIFY(r.log.contains(QStringLiteral("Файл: %1 не существует\n").arg(QDir(dir).filePath("gone.xml"))));
+        QCOMPARE(readAll(rsv1::LoadLogPath()), r.log.toUtf8());
+    }
+
+    // The worked example: category "НР", 100000.00 for the year, 20000.00 in month
+    // "07", 15000.00 in month 9, rate 22: one row with OPN 65000.00, OPM1 20000.00,
+    // OPM2 0, OPM3 15000.00 and SVN 22000.00 - 14300.00 = 7700.00; a cancelling
+    // record of Q2 gets no contributions. With and without the root's namespace.
+    void categoryExample_data()
+    {
+        QTest::addColumn<bool>("ns");
+        QTest::newRow("xmlns") << true;
+        QTest::newRow("no namespace") << false;
+    }
+    void categoryExample()
+    {
+        QFETCH(bool, ns);
+        QTemporaryDir tmp;
+        Person cancel = nrPerson(QStringLiteral("200-300-400 00"), QStringLiteral("ОТМЕНОВ"), QStringLiteral("ИВАН"));
+        cancel.kind = QStringLiteral("ОТМЕНЯЮЩАЯ");
+        cancel.corrQ = QStringLiteral("6");
+        cancel.corrY = QStringLiteral("2014");
+        Person lost = nrPerson(QStringLiteral("200-300-400 11"), QStringLiteral("БЕЗПЕРИОДОВ"), QStringLiteral("ИЛЬЯ"));
+        lost.kind = QStringLiteral("КОРРЕКТИРУЮЩАЯ");
+        const QString path = putPack(tmp.path(), QStringLiteral("p.xml"),
+                                     section6Pack(21, {nrPerson(QStringLiteral("100-200-300 00"), QStringLiteral("ПРИМЕРОВ"),
+                                                                QStringLiteral("ПЁТР")),
+                                                       cancel, lost},
+                                                  ns));
+        QVERIFY(!path.isEmpty());
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"p.xml"}, {"p.xml"}, 14303, options());
+        const QVariantMap k{{"N", r.nmr}};
+        QCOMPARE(scalar("select list(C.KAT || ' ' || C.OPN || ' ' || C.OPM1 || ' ' || C.OPM2 || ' ' || C.OPM3 || ' ' || C.SVN, '|') "
+                        "from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N and B.SVE = '3'", k)
+                     .toString(),
+                 QStringLiteral("НР 65000.00 20000.00 0.00 15000.00 7700.00"));
+        QCOMPARE(scalar("select list(B.NMP || ' ' || C.SVN || ' ' || C.OPN, '|') from A14R6C C join A14R6B B on B.NMB = C.NMB "
+                        "where B.NMR = :N and B.SVE = '1'", k)
+                     .toString(),
+                 QStringLiteral("14302 0.00 65000.00"));
+        QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14403);
+        // A correction that names no corrected period is not stored, and says why.
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N", k), 2);
+        QVERIFY2(r.log.contains(QStringLiteral(" [-] 200-300-400 11    ; БЕЗПЕРИОДОВ; ИЛЬЯ; ; нет корректируемого отчетного периода\n")),
+                 qPrintable(r.log));
+        QCOMPARE(scalar("select list(E.P14 || ' ' || E.P14A || ' ' || E.P11 || ' ' || E.P11A || ' ' || E.DAT1, '|') from A14R6E E "
+                        "join A14R6B B on B.NMB = E.NMB where B.NMR = :N and B.SVE = '3'", k)
+                     .toString(),
+                 QStringLiteral("РКС 0.70 27-1 1010100а-1754б 2014-07-01"));
+    }
+
+    // The reader alone: an insurance number of blanks stays the empty mask (it is no
+    // number), an empty patronymic is empty, a month "07" is July, and a month that is
+    // not one names its line.
+    void readerValues()
+    {
+        QByteArray data = section6Pack(80, {nrPerson(QStringLiteral("123-456-789 00"), QStringLiteral("ЧТЕНИЕВ"),
+                                                     QStringLiteral("ЯН"))});
+        data.replace("123-456-789 00", "   -   -");
+        const pfr700::Section6Pack p = pfr700::ReadSection6Pack(data, QStringLiteral("r.xml"));
+        QCOMPARE(p.persons.size(), 1);
+        QCOMPARE(p.persons.first().nst, QStringLiteral("   -   -"));
+        QCOMPARE(p.persons.first().ot, QString());
+        QCOMPARE(p.persons.first().categories.size(), 1);
+        QCOMPARE(p.persons.first().categories.first().op.m1.toString(2, QLatin1Char('.')), QStringLiteral("20000.00"));
+        QCOMPARE(p.persons.first().categories.first().op.before().toString(2, QLatin1Char('.')), QStringLiteral("65000.00"));
+        data.replace("<\xcc\xe5\xf1\xff\xf6>07<", "<\xcc\xe5\xf1\xff\xf6>13<");
+        QVERIFY(data.contains("13<"));
+        try {
+            pfr700::ReadSection6Pack(data, QStringLiteral("r.xml"));
+            QFAIL("month 13 was read");
+        } catch (const pfr700::Pfr700ReadError &e) {
+            QCOMPARE(e.text(), QStringLiteral("r.xml, строка 7: <Месяц>: месяц \"13\" не от 1 до 12"));
+        }
+    }
+
+    // Packs numbered 5, 7 and 6 give the range 5-7.
+    void packRange()
+    {
+        QTemporaryDir tmp;
+        QStringList names;
+        int i = 0;
+        for (int pch : {5, 7, 6}) {
+            const QString n = QStringLiteral("r%1.xml").arg(pch);
+            QVERIFY(!putPack(tmp.path(), n,
+                             section6Pack(pch, {nrPerson(QStringLiteral("300-400-500 %1").arg(++i, 2, 10, QLatin1Char('0')),
+                                                         QStringLiteral("ДИАПАЗОНОВ"), QStringLiteral("Я"))}))
+                         .isEmpty());
+            names << n;
+        }
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), names, names, 14303, options());
+        QCOMPARE(scalar("select PCH1 || '-' || PCH2 from AVERTAN where NMR = :N", {{"N", r.nmr}}).toString(),
+                 QStringLiteral("5-7"));
+        // Three packs of one period: one period row.
+        QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", {{"N", r.nmr}}), 1);
+    }
+
+    // Persons matched with the employee book: by number; by names where the book has
+    // no number or "   -   -"; otherwise added. The log lines to the character, with
+    // and without updating the book.
+    void employeeMatching_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("report differences") << false;
+        QTest::newRow("update") << true;
+    }
+    void employeeMatching()
+    {
+        QFETCH(bool, update);
+        const QString tag = update ? QStringLiteral("У") : QStringLiteral("Н");
+        auto ins = [&](const QString &fm, const QString &im, const QString &ot, const QString &nst) {
+            db().execute("insert into PASPO (INS, FM, IM, OT, NST) values (gen_id(NMR_ID, 1), :F, :I, :O, :S)",
+                         {{"F", fm + tag}, {"I", im}, {"O", ot}, {"S", nst}});
+        };
+        const QString n1 = update ? QStringLiteral("500-000-000 01") : QStringLiteral("500-000-000 11");
+        ins(QStringLiteral("НОМЕРОВ"), QStringLiteral("ИВАН"), QStringLiteral("ИВАНОВИЧ"), n1);
+        ins(QStringLiteral("БезНомера"), QStringLiteral("Анна"), QStringLiteral("Сергеевна"), QString());
+        ins(QStringLiteral("ПРОЧЕРКОВ"), QStringLiteral("ОЛЕГ"), QString(), QStringLiteral("   -   -"));
+        QTemporaryDir tmp;
+        const QString n2 = update ? QStringLiteral("500-000-000 02") : QStringLiteral("500-000-000 12");
+        const QString n3 = update ? QStringLiteral("500-000-000 03") : QStringLiteral("500-000-000 13");
+        const QString n4 = update ? QStringLiteral("500-000-000 04") : QStringLiteral("500-000-000 14");
+        QVERIFY(!putPack(tmp.path(), "m.xml",
+                         section6Pack(30, {nrPerson(n1, QStringLiteral("НОМЕРОВ") + tag, QStringLiteral("ИВАН"),
+                                                    QStringLiteral("ПЕТРОВИЧ")),
+                                           nrPerson(n2, QStringLiteral("БЕЗНОМЕРА") + tag.toUpper(), QStringLiteral("АННА"),
+                                                    QStringLiteral("СЕРГЕЕВНА")),
+                                           nrPerson(n3, QStringLiteral("ПРОЧЕРКОВ") + tag, QStringLiteral("ОЛЕГ")),
+                                           nrPerson(n4, QStringLiteral("НОВИКОВ") + tag, QStringLiteral("НИЛ"),
+                                                    QStringLiteral("НИЛОВИЧ")),
+                                           nrPerson(n4, QStringLiteral("НОВИКОВ") + tag, QStringLiteral("НИЛ"),
+                                                    QStringLiteral("НИЛОВИЧ"))}))
+                     .isEmpty());
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"m.xml"}, {"m.xml"}, 14303, options(update));
+        const QString path = QDir(tmp.path()).filePath("m.xml");
+        const QString diff = update ? QStringLiteral("Обновлено данных по работникам [#]: 1")
+                                    : QStringLiteral("Несовпадений по данным работников [#]: 1");
+        const QString expected =
+            QStringLiteral("Файл: %1\n"
+                           "     %2    ; НОМЕРОВ%3; ИВАН; ПЕТРОВИЧ [#]; \n\n"
+                           "     %4 [*]; БЕЗНОМЕРА%5; АННА; СЕРГЕЕВНА; \n\n"
+                           "     %8 [*]; ПРОЧЕРКОВ%3; ОЛЕГ; ; \n\n"
+                           " [+] %6    ; НОВИКОВ%3; НИЛ; НИЛОВИЧ\n\n"
+                           " [-] %6    ; НОВИКОВ%3; НИЛ; НИЛОВИЧ; уже есть сведения по работнику\n\n"
+                           "Обработано индивидуальных сведений: 5\n"
+                           "Добавлено индивидуальных сведений: 4\n"
+                           "Добавлено новых работников [+]: 1\n"
+                           "Добавлено данных по работникам [*]: 2\n"
+                           "%7\n\n\n")
+                .arg(path, n1, tag, n2, tag.toUpper(), n4, diff, n3);
+        QCOMPARE(r.log, expected);
+        // The refused duplicate left none of its rows; the first one has all of them.
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NST = :S", {{"N", r.nmr}, {"S", n4}}), 1);
+        QCOMPARE(count("select count(*) from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N", {{"N", r.nmr}}), 4);
+        QCOMPARE(count("select count(*) from A14R6E E join A14R6B B on B.NMB = E.NMB where B.NMR = :N", {{"N", r.nmr}}), 4);
+        QCOMPARE(scalar("select KZL from A10ADV62D where NMR = :N", {{"N", r.nmr}}).toInt(), 4);
+        QCOMPARE(scalar("select OT from PASPO where NST = :S", {{"S", n1}}).toString(),
+                 update ? QStringLiteral("ПЕТРОВИЧ") : QStringLiteral("ИВАНОВИЧ"));
+        QCOMPARE(scalar("select NST || '|' || OT from PASPO where FM = :F", {{"F", QStringLiteral("БезНомера") + tag}}).toString(),
+                 n2 + QStringLiteral("|Сергеевна"));
+        QCOMPARE(scalar("select GRA || KUDL || MG || '|' || iif(SPN is null, 'n', 'y') from PASPO where NST = :S", {{"S", n4}}).toString(),
+                 QStringLiteral("64321|y"));
+    }
+
+    // A value that does not convert in the last file stops the load: every table is as
+    // before, and the error names the file, its line and the text.
+    void failureLeavesNothing()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(!putPack(tmp.path(), "a.xml", section6Pack(40, {nrPerson(QStringLiteral("600-000-000 01"),
+                                                                          QStringLiteral("ПЕРВЫЙ"), QStringLiteral("А"))}))
+                     .isEmpty());
+        QByteArray bad = section6Pack(41, {nrPerson(QStringLiteral("600-000-000 02"), QStringLiteral("ВТОРОЙ"), QStringLiteral("Б"))});
+        bad.replace(*Cp1251::encode(QStringLiteral("<ДатаСоставления>10.10.2014")),
+                    *Cp1251::encode(QStringLiteral("\n<ДатаСоставления>31.02.2014")));
+        writeFile(QDir(tmp.path()).filePath("b.xml"), bad);
+        const QStringList before = tableCounts();
+        const QString last = scalar("select max(INS) from PASPO").toString();
+        try {
+            rsv1::LoadSection6Packs(tmp.path(), {"a.xml", "b.xml"}, {"a.xml", "b.xml"}, 14303, options());
+            QFAIL("the load went through");
+        } catch (const rsv1::LoadError &e) {
+            QCOMPARE(e.text(), QStringLiteral("%1, строка 7: <ДатаСоставления>: \"31.02.2014\" не является датой")
+                                   .arg(QDir(tmp.path()).filePath("b.xml")));
+        }
+        QCOMPARE(tableCounts(), before);
+        QCOMPARE(scalar("select max(INS) from PASPO").toString(), last);
+    }
+
+    // Random damage through the real load: each damaged file loads whole (a new
+    // formed report) or leaves every table as it was with a message naming it.
+    void mutatedFilesLoadWholeOrNothing()
+    {
+        QTemporaryDir tmp;
+        const QByteArray base = section6Pack(70, {nrPerson(QStringLiteral("800-000-000 01"), QStringLiteral("ПОРЧЕНОВ"),
+                                                           QStringLiteral("А")),
+                                                  nrPerson(QStringLiteral("800-000-000 02"), QStringLiteral("ПОРЧЕНОВА"),
+                                                           QStringLiteral("Б"))});
+        const QString path = QDir(tmp.path()).filePath("m.xml");
+        QRandomGenerator rng(20141015);
+        int loaded = 0, refused = 0;
+        for (int i = 0; i < 30; ++i) {
+            QByteArray m = base;
+            const qsizetype from = m.indexOf(*Cp1251::encode(QStringLiteral("<СВЕДЕНИЯ_ПО_ПАЧКЕ")));
+            QVERIFY(from > 0);
+            // One or two characters of the values changed: digits, letters, signs.
+            QList<qsizetype> digits;
+            for (qsizetype at = from; at < m.size(); ++at)
+                if (m.at(at) >= '0' && m.at(at) <= '9')
+                    digits << at;
+            for (int k = 0, n = 1 + int(rng.bounded(2)); k < n; ++k)
+                m[digits.at(qsizetype(rng.bounded(quint32(digits.size()))))] = "0123456789x.-"[rng.bounded(13)];
+            writeFile(path, m);
+            const QStringList before = tableCounts();
+            try {
+                const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"m.xml"}, {"m.xml"}, 14303, options());
+                QCOMPARE(scalar("select STS from ARSV1 where NMR = :N", {{"N", r.nmr}}).toString(), QStringLiteral("*"));
+                ++loaded;
+            } catch (const rsv1::LoadError &e) {
+                QVERIFY2(e.text().startsWith(path), qPrintable(e.text()));
+                QCOMPARE(tableCounts(), before);
+                ++refused;
+            }
+        }
+        QVERIFY(loaded > 0);
+        QVERIFY(refused > 0);
+    }
+
+    // A name of the list is a name of the folder's files the scan read, never a path.
+    void onlyScannedFilesOpen()
+    {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkdir("in");
+        QVERIFY(!putPack(tmp.path(), "outside.xml", section6Pack(50, {nrPerson(QStringLiteral("700-000-000 01"),
+                                                                               QStringLiteral("СНАРУЖИ"), QStringLiteral("В"))}))
+                     .isEmpty());
+        const QString in = QDir(tmp.path()).filePath("in");
+        const rsv1::LoadResult r =
+            rsv1::LoadSection6Packs(in, {"../outside.xml"}, {"../outside.xml"}, 14303, options());
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", r.nmr}}), 0);
+        QVERIFY(r.log.startsWith(QStringLiteral("Файл: %1 не существует\n").arg(QDir(in).filePath("../outside.xml"))));
+    }
+};
+
+QTEST_MAIN(TestRsv1Load)
+#include "tst_rsv1_load.moc"
