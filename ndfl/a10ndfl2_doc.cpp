@@ -71,11 +71,8 @@ TA10NDFL2_doc::TA10NDFL2_doc(QWidget *owner) : TCustom_fm(owner)
     pmPrn = new QMenu(this);
     pmMnu = new QMenu(this);
     pmRab = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aMnu, &aRab, &aInd, &aLeft, &aRight}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aMnu, &aRab, &aInd, &aLeft, &aRight})
+        *a = NewWindowAction(this);
     miRegister = pmPrn->addAction(QStringLiteral("Реестр сведений"));
     miStatement = pmPrn->addAction(QStringLiteral("Ведомость по работникам"));
     miForm = pmMnu->addAction(QStringLiteral("Сформировать"));

@@ -40,11 +40,8 @@ TA17RSV_R3_doc::TA17RSV_R3_doc(QWidget *owner) : TCustom_fm(owner)
                             .rightHints = {{"ФИО   "}}});
     SetToolButtonPicture(tbIns, 10);
     SetToolButtonPicture(tbDel, 12);
-    for (QAction **a : {&aEsc, &aIns, &aDel, &aOpe}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aIns, &aDel, &aOpe})
+        *a = NewWindowAction(this);
 }
 
 TA17RSV_R3_doc::~TA17RSV_R3_doc() = default;

@@ -62,11 +62,8 @@ TA14R6A_fm::TA14R6A_fm(QWidget *owner) : TCustom_fm(owner)
                                           {"j-журнал"}}});
 
     pmGrid = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPch, &aRestr, &aLeft, &aRigh}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPch, &aRestr, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
 }
 
 TA14R6A_fm::~TA14R6A_fm() = default;
