@@ -1,5 +1,6 @@
 #include "ndfl/a10ndfl2a_fm.h"
 
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
@@ -67,11 +68,8 @@ TA10NDFL2A_fm::TA10NDFL2A_fm(QWidget *owner) : TCustom_fm(owner)
     bottom->addStretch(1);
     root->addWidget(p2);
     pmGrid = new QMenu(this);
-    for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRigh}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
 }
 
 TA10NDFL2A_fm::~TA10NDFL2A_fm() = default;

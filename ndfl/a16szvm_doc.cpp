@@ -1,6 +1,7 @@
 #include "ndfl/a16szvm_doc.h"
 
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/markedrows.h"
@@ -46,68 +47,18 @@ TA16SZVM_doc::TA16SZVM_doc(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A16SZVM_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbOpe = tool("tbOpe");
-    tbDel = tool("tbDel");
-    tbPrn = tool("tbPrn");
-    tbMnu = tool("tbMnu");
-    tbRab = tool("tbRab");
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn},
+                                      {"tbMnu", &tbMnu}, {"tbRab", &tbRab}},
+                            .textOnly = true,
+                            .footer = WindowFrameSpec::FooterPanel,
+                            .footerMargins = QMargins(2, 1, 2, 1),
+                            .footerStretch = 1,
+                            .leftHints = {{"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"   ~"}, {"o-отчет"}},
+                            .rightHints = {{"F2-работник   "}, {"  ^"}, {"p  "}, {" ~"}, {"i-"}, {QString(), &lInd}}});
     for (auto [b, picture] : std::initializer_list<std::pair<QToolButton *, int>>{{tbIns, 10}, {tbOpe, 11}, {tbDel, 12}, {tbPrn, 0}})
         SetToolButtonPicture(b, picture);
-    top->addWidget(tb1);
-    top->addStretch(1);
-    root->addWidget(p1);
-
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-
-    pGridFooter2 = new QWidget(this);
-    auto *footer = new QHBoxLayout(pGridFooter2);
-    footer->setContentsMargins(2, 1, 2, 1);
-    lFIO_G = new QLabel(pGridFooter2);
-    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
-    footer->addWidget(lFIO_G, 1);
-    root->addWidget(pGridFooter2);
-
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    lIns = label(QStringLiteral("  Ins"));
-    label(QStringLiteral(" Bs"));
-    lDel = label(QStringLiteral(" Del"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("o-отчет"));
-    bottom->addStretch(1);
-    label(QStringLiteral("F2-работник   "));
-    label(QStringLiteral("  ^"));
-    label(QStringLiteral("p  "));
-    label(QStringLiteral(" ~"));
-    label(QStringLiteral("i-"));
-    lInd = label(QString());
     lInd->setObjectName(QStringLiteral("lInd"));
     lInd->setStyleSheet(QStringLiteral("color: blue"));
-    root->addWidget(p2);
 
     pmGrid = new QMenu(this);
     pmPrn = new QMenu(this);

@@ -58,75 +58,23 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A10ADV62A_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    tb2 = new QToolBar(p1);
-    auto tool = [](QToolBar *bar, const char *name) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(QLatin1String(name));
-        bar->addWidget(b);
-        return b;
-    };
-    tbIns = tool(tb1, "tbIns");
-    tbOpe = tool(tb1, "tbOpe");
-    tbDel = tool(tb1, "tbDel");
-    tbPrn = tool(tb1, "tbPrn");
-    tbRab = tool(tb1, "tbRab");
-    tbStg = tool(tb1, "tbStg");
-    tbSve = tool(tb1, "tbSve");
-    tbSpr = tool(tb1, "tbSpr");
-    tbLeft = tool(tb2, "tbLeft");
-    tbRigh = tool(tb2, "tbRigh");
-    top->addWidget(tb1);
-    lFilter = new QLabel(p1);
-    lFilter->setObjectName(QStringLiteral("lFilter"));
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn},
+                                      {"tbRab", &tbRab}, {"tbStg", &tbStg}, {"tbSve", &tbSve}, {"tbSpr", &tbSpr}},
+                            .rightTools = {{"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
+                            .filter = true,
+                            .footer = WindowFrameSpec::FooterLabel,
+                            .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"q-стаж"},
+                                          {"o-сведения"}, {"s-справочники"}},
+                            .rightHints = {{"F2-работник   "}, {"p  "}, {"ФИО   "}}});
     lFilter->setStyleSheet(QStringLiteral("color: blue"));
-    top->addWidget(lFilter);
-    top->addStretch(1);
-    top->addWidget(tb2);
-    root->addWidget(p1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    lFIO_G = new QLabel(this);
-    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
-    root->addWidget(lFIO_G);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    lEnt = label(QStringLiteral("  Ent"));
-    lIns = label(QStringLiteral("  Ins"));
-    label(QStringLiteral(" Bs"));
-    lDel = label(QStringLiteral(" Del"));
-    label(QStringLiteral("q-стаж"));
-    label(QStringLiteral("o-сведения"));
-    label(QStringLiteral("s-справочники"));
-    bottom->addStretch(1);
-    label(QStringLiteral("F2-работник   "));
-    label(QStringLiteral("p  "));
-    label(QStringLiteral("ФИО   "));
-    root->addWidget(p2);
 
     pmGrid = new QMenu(this);
     pmPrn = new QMenu(this);
     pmRab = new QMenu(this);
     pmSve = new QMenu(this);
     pmSpr = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aRab, &aStg, &aSve, &aSpr, &aLeft, &aRigh}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aRab, &aStg, &aSve, &aSpr, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
     // The statements of the period ("o" reporting, "i" final), of a month, and of the
     // current employee.
     const auto printItem = [this](QMenu *menu, const QString &text, int tag) {

@@ -2,6 +2,7 @@
 
 #include "core/books/v_per2_fm.h"
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -50,58 +51,12 @@ TA10ADV62A_fm::TA10ADV62A_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A10ADV62A_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbOpe = tool("tbOpe");
-    tbDel = tool("tbDel");
-    tbPrn = tool("tbPrn");
-    tbSve = tool("tbSve");
-    tbPch = tool("tbPch");
-    tbRestr = tool("tbRestr");
-    tbLeft = tool("tbLeft");
-    tbRigh = tool("tbRigh");
-    top->addWidget(tb1);
-    top->addStretch(1);
-    root->addWidget(p1);
-
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    label(QStringLiteral("  Ent"));
-    lIns = label(QStringLiteral("  Ins"));
-    label(QStringLiteral(" Bs"));
-    lDel = label(QStringLiteral(" Del"));
-    label(QStringLiteral("  ^"));
-    label(QStringLiteral("p  "));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("o-отчет"));
-    label(QStringLiteral("p-пачки"));
-    label(QStringLiteral("j-журнал"));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn},
+                                      {"tbSve", &tbSve}, {"tbPch", &tbPch}, {"tbRestr", &tbRestr}, {"tbLeft", &tbLeft},
+                                      {"tbRigh", &tbRigh}},
+                            .textOnly = true,
+                            .leftHints = {{"  Ent"}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"  ^"}, {"p  "},
+                                          {"   ~"}, {"o-отчет"}, {"p-пачки"}, {"j-журнал"}}});
 
     pmGrid = new QMenu(this);
     aEsc = new QAction(this);

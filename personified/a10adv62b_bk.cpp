@@ -473,11 +473,8 @@ TA10ADV62B_fm::TA10ADV62B_fm(QWidget *owner) : TCustom_fm(owner)
     bottom->addStretch(1);
     root->addWidget(p2);
     pmGrid = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aStg, &aLeft, &aRigh}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aStg, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
 }
 
 QList<QAction *> TA10ADV62B_fm::Actions() const

@@ -3,6 +3,7 @@
 #include "core/books/v_p00_fm.h"
 #include "core/books/v_p11_fm.h"
 #include "core/books/v_p14_fm.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -74,11 +75,8 @@ TA10ADV62C_fm::TA10ADV62C_fm(QWidget *owner) : TCustom_fm(owner)
     bottom->addStretch(1);
     root->addWidget(p2);
     pmGrid = new QMenu(this);
-    for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
 }
 
 QList<QAction *> TA10ADV62C_fm::Actions() const

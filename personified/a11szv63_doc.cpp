@@ -62,62 +62,17 @@ TA11SZV63_doc::TA11SZV63_doc(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A11SZV63_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    tb2 = new QToolBar(p1);
-    tbIns = NewToolButton(tb1, "tbIns");
-    tbOpe = NewToolButton(tb1, "tbOpe");
-    tbDel = NewToolButton(tb1, "tbDel");
-    tbPrn = NewToolButton(tb1, "tbPrn");
-    tbRab = NewToolButton(tb1, "tbRab");
-    tbSve = NewToolButton(tb1, "tbSve");
-    tbPch = NewToolButton(tb1, "tbPch");
-    tbSpr = NewToolButton(tb1, "tbSpr");
-    tbLeft = NewToolButton(tb2, "tbLeft");
-    tbRight = NewToolButton(tb2, "tbRight");
-    top->addWidget(tb1);
-    lFilter = new QLabel(p1);
-    lFilter->setObjectName(QStringLiteral("lFilter"));
+    QLabel *lFio = nullptr;
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn},
+                                      {"tbRab", &tbRab}, {"tbSve", &tbSve}, {"tbPch", &tbPch}, {"tbSpr", &tbSpr}},
+                            .rightTools = {{"tbLeft", &tbLeft}, {"tbRight", &tbRight}},
+                            .filter = true,
+                            .footer = WindowFrameSpec::FooterLabel,
+                            .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"   ~"},
+                                          {"o-отчет"}, {"   ~"}, {"p-пачки", &lPch}, {"   ~"}, {"s-справочники"}},
+                            .rightHints = {{"F2-сотрудник   "}, {"  ^"}, {"p  "}, {"ФИО   ", &lFio}}});
     lFilter->setStyleSheet(QStringLiteral("color: blue"));
-    top->addWidget(lFilter);
-    top->addStretch(1);
-    top->addWidget(tb2);
-    root->addWidget(p1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    lFIO_G = new QLabel(this);
-    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
-    root->addWidget(lFIO_G);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    lEnt = label(QStringLiteral("  Ent"));
-    lIns = label(QStringLiteral("  Ins"));
-    label(QStringLiteral(" Bs"));
-    lDel = label(QStringLiteral(" Del"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("o-отчет"));
-    label(QStringLiteral("   ~"));
-    lPch = label(QStringLiteral("p-пачки"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("s-справочники"));
-    bottom->addStretch(1);
-    label(QStringLiteral("F2-сотрудник   "));
-    label(QStringLiteral("  ^"));
-    label(QStringLiteral("p  "));
-    label(QStringLiteral("ФИО   "))->setStyleSheet(QStringLiteral("color: blue"));
-    root->addWidget(p2);
+    lFio->setStyleSheet(QStringLiteral("color: blue"));
 
     pmGrid = new QMenu(this);
     pmPrn = new QMenu(this);

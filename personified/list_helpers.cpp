@@ -6,10 +6,6 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 
-#include <QAction>
-#include <QToolBar>
-#include <QToolButton>
-
 QVariant PickListCode(const QString &opr)
 {
     TOper_fm *fm = nullptr;
@@ -30,22 +26,6 @@ void RereadKeepingRow(DataSet &list, DBGrid *grid, const QString &key)
         list.locate(key, current);
     if (grid && !list.isEmpty() && grid->model())
         grid->selectionModel()->setCurrentIndex(grid->model()->index(list.recNo(), 0), QItemSelectionModel::NoUpdate);
-}
-
-QAction *NewWindowAction(QWidget *w)
-{
-    auto *a = new QAction(w);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    w->addAction(a);
-    return a;
-}
-
-QToolButton *NewToolButton(QToolBar *bar, const char *name)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    bar->addWidget(b);
-    return b;
 }
 
 void ReopenMenu(int modifier, int key, int downs)

@@ -3,6 +3,7 @@
 #include "core/appinfo.h"
 #include "core/mainwindow.h"
 #include "core/taxxml.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -61,65 +62,22 @@ TA17RSV_doc::TA17RSV_doc(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A17RSV_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbDel = tool("tbDel");
-    tbPrn = tool("tbPrn");
-    tbMnu = tool("tbMnu");
-    tbSpr = tool("tbSpr");
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu},
+                                      {"tbSpr", &tbSpr}},
+                            .textOnly = true,
+                            .leftHints = {{"  Ent:Bs"}, {"  Ins", &lIns}, {"  Del", &lDel}, {"   ~"}, {"o-отчет"},
+                                          {"   ~"}, {"s-справочники"}},
+                            .rightHints = {{"  ^"}, {"p  "}}});
     SetToolButtonPicture(tbIns, 10);
     SetToolButtonPicture(tbDel, 12);
     SetToolButtonPicture(tbPrn, 0);
-    top->addWidget(tb1);
-    top->addStretch(1);
-    root->addWidget(p1);
-
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    label(QStringLiteral("  Ent:Bs"));
-    lIns = label(QStringLiteral("  Ins"));
-    lDel = label(QStringLiteral("  Del"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("o-отчет"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("s-справочники"));
-    bottom->addStretch(1);
-    label(QStringLiteral("  ^"));
-    label(QStringLiteral("p  "));
-    root->addWidget(p2);
 
     pmGrid = new QMenu(this);
     pmPrn = new QMenu(this);
     pmMnu = new QMenu(this);
     pmSpr = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu, &aSpr}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu, &aSpr})
+        *a = NewWindowAction(this);
     miPrn = pmPrn->addAction(QStringLiteral("Форма РСВ"));
     miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
     miExp = pmMnu->addAction(QStringLiteral("Выгрузить  [*.xml ]"));

@@ -1,6 +1,7 @@
 #include "rsv/a17rsv_r1p01_doc.h"
 
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
 #include "platform/db/dataset.h"
@@ -61,11 +62,8 @@ TA17RSV_R1P01_doc::TA17RSV_R1P01_doc(QWidget *owner) : TCustom_fm(owner)
     bottom->addStretch(1);
     root->addWidget(p2);
     pmGrid = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aAll}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aAll})
+        *a = NewWindowAction(this);
 }
 
 TA17RSV_R1P01_doc::~TA17RSV_R1P01_doc() = default;

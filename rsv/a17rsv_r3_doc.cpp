@@ -1,6 +1,7 @@
 #include "rsv/a17rsv_r3_doc.h"
 
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -33,45 +34,14 @@ TA17RSV_R3_doc::TA17RSV_R3_doc(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A17RSV_R3_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    tbIns = new QToolButton(tb1);
-    tbDel = new QToolButton(tb1);
-    tbIns->setObjectName(QStringLiteral("tbIns"));
-    tbDel->setObjectName(QStringLiteral("tbDel"));
-    tb1->addWidget(tbIns);
-    tb1->addWidget(tbDel);
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}},
+                            .footer = WindowFrameSpec::FooterLabel,
+                            .leftHints = {{"  Ins", &lIns}, {" Del", &lDel}},
+                            .rightHints = {{"ФИО   "}}});
     SetToolButtonPicture(tbIns, 10);
     SetToolButtonPicture(tbDel, 12);
-    top->addWidget(tb1);
-    top->addStretch(1);
-    root->addWidget(p1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    lFIO_G = new QLabel(this);
-    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
-    root->addWidget(lFIO_G);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    lIns = new QLabel(QStringLiteral("  Ins"), p2);
-    lDel = new QLabel(QStringLiteral(" Del"), p2);
-    bottom->addWidget(lIns);
-    bottom->addWidget(lDel);
-    bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QStringLiteral("ФИО   "), p2));
-    root->addWidget(p2);
-    for (QAction **a : {&aEsc, &aIns, &aDel, &aOpe}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aIns, &aDel, &aOpe})
+        *a = NewWindowAction(this);
 }
 
 TA17RSV_R3_doc::~TA17RSV_R3_doc() = default;

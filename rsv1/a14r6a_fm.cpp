@@ -1,6 +1,7 @@
 #include "rsv1/a14r6a_fm.h"
 
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -54,57 +55,15 @@ TA14R6A_fm::TA14R6A_fm(QWidget *owner) : TCustom_fm(owner)
     setObjectName(QStringLiteral("A14R6A_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);
     setSizeGripEnabled(true);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbOpe = tool("tbOpe");
-    tbDel = tool("tbDel");
-    tbPch = tool("tbPch");
-    tbRestr = tool("tbRestr");
-    tbLeft = tool("tbLeft");
-    tbRigh = tool("tbRigh");
-    top->addWidget(tb1);
-    top->addStretch(1);
-    root->addWidget(p1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    label(QStringLiteral("  Ent"));
-    lIns = label(QStringLiteral("  Ins"));
-    label(QStringLiteral(" Bs"));
-    lDel = label(QStringLiteral(" Del"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("p-пачки"));
-    label(QStringLiteral("j-журнал"));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPch", &tbPch},
+                                      {"tbRestr", &tbRestr}, {"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
+                            .textOnly = true,
+                            .leftHints = {{"  Ent"}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"   ~"}, {"p-пачки"},
+                                          {"j-журнал"}}});
 
     pmGrid = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPch, &aRestr, &aLeft, &aRigh}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPch, &aRestr, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
 }
 
 TA14R6A_fm::~TA14R6A_fm() = default;

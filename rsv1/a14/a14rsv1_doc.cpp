@@ -69,66 +69,20 @@ TA14RSV1_doc::TA14RSV1_doc(QWidget *owner, const rsv1::Rsv1Year &year) : TCustom
     setObjectName(year.form == 2014 ? QStringLiteral("A14RSV1_doc") : QStringLiteral("A15RSV1_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    p1 = new QWidget(this);
-    auto *top = new QHBoxLayout(p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    tb1 = new QToolBar(p1);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbDel = tool("tbDel");
-    tbPrn = tool("tbPrn");
-    tbMnu = tool("tbMnu");
-    tbSpr = tool("tbSpr");
-    top->addWidget(tb1);
-    top->addStretch(1);
-    root->addWidget(p1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    pGridFooter2 = new QWidget(this);
-    auto *footer = new QHBoxLayout(pGridFooter2);
-    footer->setContentsMargins(4, 0, 4, 0);
-    lFIO_G = new QLabel(pGridFooter2);
-    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
-    footer->addWidget(lFIO_G);
-    root->addWidget(pGridFooter2);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    auto label = [this, bottom](const QString &t) {
-        auto *l = new QLabel(t, p2);
-        bottom->addWidget(l);
-        return l;
-    };
-    lEnt = label(QStringLiteral("  Ent"));
-    lIns = label(QStringLiteral("  Ins"));
-    lDel = label(QStringLiteral(" Del"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("o-отчет"));
-    label(QStringLiteral("   ~"));
-    label(QStringLiteral("s-справочники"));
-    bottom->addStretch(1);
-    label(QStringLiteral("  ^"));
-    label(QStringLiteral("p  "));
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu},
+                                      {"tbSpr", &tbSpr}},
+                            .footer = WindowFrameSpec::FooterPanel,
+                            .footerMargins = QMargins(4, 0, 4, 0),
+                            .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Del", &lDel}, {"   ~"}, {"o-отчет"},
+                                          {"   ~"}, {"s-справочники"}},
+                            .rightHints = {{"  ^"}, {"p  "}}});
 
     pmGrid = new QMenu(this);
     pmPrn = new QMenu(this);
     pmMnu = new QMenu(this);
     pmSpr = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu, &aSpr}) {
-        *a = new QAction(this);
-        (*a)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(*a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu, &aSpr})
+        *a = NewWindowAction(this);
     miReport = pmPrn->addAction(QStringLiteral("Форма РСВ-1 ПФР"));
     miPersonal = pmPrn->addAction(QStringLiteral("СЗВ-6-1(2), СЗВ-6-4"));
     miForm = pmMnu->addAction(QStringLiteral("Сформировать"));

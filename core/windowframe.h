@@ -1,0 +1,85 @@
+#pragma once
+// The scaffolding every report and list window builds the same way: a top panel `p1`
+// with the tool bar `tb1` (and `tb2` at the right, after the filter label `lFilter`),
+// the grid `g`, a footer label `lFIO_G` (alone or in the panel `pGridFooter2`) and the
+// bottom panel `p2` of key hints, left ones, a stretch, right ones.
+//
+//     BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}},
+//                             .footer = WindowFrameSpec::FooterLabel,
+//                             .leftHints = {{"  Ins", &lIns}, {" Del", &lDel}},
+//                             .rightHints = {{"p  "}}});
+//
+// The window's members of those names are set when it has them.
+#include <QMargins>
+#include <QString>
+#include <vector>
+
+class DBGrid;
+class QAction;
+class QHBoxLayout;
+class QLabel;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// An action of window `w` whose shortcut works anywhere inside it.
+QAction *NewWindowAction(QWidget *w);
+// A tool button named `name` appended to `bar`.
+QToolButton *NewToolButton(QToolBar *bar, const char *name);
+
+// A tool button by object name, and the member that keeps it.
+struct FrameTool {
+    const char *name;
+    QToolButton **keep;
+};
+// A key hint of the bottom panel, and the member that keeps it (none: not kept).
+struct FrameHint {
+    QString text;
+    QLabel **keep = nullptr;
+};
+
+struct WindowFrameSpec {
+    std::vector<FrameTool> tools;       // on tb1
+    std::vector<FrameTool> rightTools;  // on tb2; no tb2 when empty
+    bool textOnly = false;              // the tool buttons show their text only
+    bool filter = false;                // lFilter after tb1
+    enum Footer { NoFooter, FooterLabel, FooterPanel } footer = NoFooter;
+    QMargins footerMargins;             // of the footer panel
+    int footerStretch = 0;              // of lFIO_G in the footer panel
+    std::vector<FrameHint> leftHints, rightHints;
+};
+
+struct WindowFrame {
+    QVBoxLayout *root = nullptr;
+    QWidget *p1 = nullptr;
+    QToolBar *tb1 = nullptr, *tb2 = nullptr;
+    QLabel *lFilter = nullptr;
+    DBGrid *g = nullptr;
+    QWidget *footerPanel = nullptr;
+    QLabel *footer = nullptr;
+    QWidget *p2 = nullptr;
+    QHBoxLayout *bottom = nullptr;
+};
+
+// Lays the scaffolding out in `w` (which has no layout yet) and fills the `keep`s.
+WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec);
+
+template <class W>
+WindowFrame BuildWindowFrame(W *w, const WindowFrameSpec &spec)
+{
+    const WindowFrame f = BuildFrame(w, spec);
+    w->p1 = f.p1;
+    w->tb1 = f.tb1;
+    w->g = f.g;
+    w->p2 = f.p2;
+    if constexpr (requires { w->tb2; })
+        w->tb2 = f.tb2;
+    if constexpr (requires { w->lFilter; })
+        w->lFilter = f.lFilter;
+    if constexpr (requires { w->lFIO_G; })
+        w->lFIO_G = f.footer;
+    if constexpr (requires { w->pGridFooter2; })
+        w->pGridFooter2 = f.footerPanel;
+    return f;
+}
