@@ -37,7 +37,7 @@ void TExport_bk::FormShow()
             lName->hide();
             lFileName->hide();
         } else {
-            lFileName->setText(FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 50) + QStringLiteral(".xml"));
+            lFileName->setText(FileNameText());
         }
     }
     Tzr_bk::FormShow();
@@ -50,14 +50,23 @@ void TExport_bk::FormShow()
     bCancel->setFocus();
 }
 
+QString TExport_bk::FileNameText() const
+{
+    return FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 50) + QStringLiteral(".xml");
+}
+
 void TExport_bk::BookSave()
 {
     if (!HasData()) {
         ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), this);
         return;
     }
+    if (const TRefusals before = RefusalsBeforeWriting(); !before.isEmpty()) {
+        ShowRefusals(RefusalHeadline(), before, this);
+        return;
+    }
     const QString folder = eEOtchDir->text();
-    if (!CheckExportFolder(folder, this))
+    if (!CheckExportFolder(folder, this) || !ConfirmReplace(folder))
         return;
     TRefusals problems;
     try {

@@ -18,7 +18,7 @@ public:
     explicit TExport_bk(QWidget *parent = nullptr);
     TZREditEh *eEOtchDir = nullptr;
     QLabel *lDir = nullptr, *lName = nullptr, *lFileName = nullptr;
-    QString FileName;          // without ".xml"
+    QString FileName;          // as the family gives it (without ".xml" unless it shows it)
 
     void BookSave() override;
 
@@ -28,8 +28,20 @@ protected:
     // (an empty name hides the name and its label).
     virtual ::DataSet *ReportRow() = 0;
     virtual QString ReportFileName() = 0;
+    // The text of the name's label: the name, a blank after its 50th character, ".xml".
+    virtual QString FileNameText() const;
     // Whether there is anything to write (else "= Запрет =" / "Нет данных").
     virtual bool HasData() { return true; }
+    // Before the folder is checked: the reasons the files would be refused; they are
+    // listed under RefusalHeadline() and nothing is written. None by default.
+    virtual TRefusals RefusalsBeforeWriting() { return {}; }
+    // After the folder is checked, before anything is written: false leaves the
+    // folder as it was (a family asks before replacing a file). Yes by default.
+    virtual bool ConfirmReplace(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return true;
+    }
     // Writes the files into `folder`; the reasons they would be refused (and then
     // nothing is written).
     virtual TRefusals WriteFile(const QString &folder) = 0;

@@ -1,5 +1,7 @@
 #include "core/markedrows.h"
 
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QItemSelectionModel>
@@ -15,4 +17,25 @@ QList<int> MarkedGridRows(const DBGrid *grid)
     if (rows.size() < 2)
         rows.clear();
     return rows;
+}
+
+int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions)
+{
+    // Positions shift as rows go; bookmarks do not.
+    QList<DataSet::Bookmark> marks;
+    for (int r : positions) {
+        rows.setRecNo(r);
+        marks.append(rows.bookmark());
+    }
+    int kept = 0;
+    for (DataSet::Bookmark b : marks) {
+        if (!rows.gotoBookmark(b))
+            continue;
+        try {
+            rows.remove();
+        } catch (const DbError &) {
+            ++kept;
+        }
+    }
+    return kept;
 }

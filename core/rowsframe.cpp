@@ -271,26 +271,9 @@ void TRowsFrame::aDelExecute()
         const QString question = marked.isEmpty() ? QStringLiteral("Удалить") : QStringLiteral("Удалить \"выделенные\"");
         if (!AskYesNo(QString(), question, QString(), 1, m_spec.align, g))
             return;
-        const QString key = QLatin1String(m_spec.key);
-        QVariantList keys;
-        if (marked.isEmpty()) {
-            keys << Rows->value(key);
-        } else {
-            const int f = Rows->fieldByName(key)->index();
-            for (int row : marked)
-                keys << Rows->valueAt(row, f);
-        }
         // Each row goes in its own statement: what the database lets go is deleted,
         // what it keeps stays and is named once.
-        int kept = 0;
-        for (const QVariant &k : keys) {
-            try {
-                if (Rows->locate(key, k))
-                    Rows->remove();
-            } catch (const DbError &) {
-                ++kept;
-            }
-        }
+        const int kept = RemoveRowsKeepingRefused(*Rows, marked.isEmpty() ? QList<int>{Rows->recNo()} : marked);
         g->clearSelection();
         if (kept) {
             Refresh();

@@ -242,12 +242,16 @@ void Tzr_pp::LoadAndAppend(const QString &name)
 {
     const QString path = TemplatePath(name);
     frxReport.clearTemplate();
-    if (QFile::exists(path)) {
-        try {
-            frxReport.loadFromFile(path);
-        } catch (const report::TemplateError &e) {
-            ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + e.text());
-        }
+    if (!QFile::exists(path)) {
+        // Said as for a single template: otherwise the preview would show a partial
+        // report as if it were whole.
+        ShowInfo(QString(), QStringLiteral("Файл отчета не найден."), name, Main_fm ? Main_fm->p1 : nullptr);
+        return;
+    }
+    try {
+        frxReport.loadFromFile(path);
+    } catch (const report::TemplateError &e) {
+        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + e.text());
     }
     frxReport.prepare(true);
     ShowPrepareErrors();

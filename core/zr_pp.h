@@ -77,8 +77,9 @@ public:
     int PageCount() const { return frxReport.pageCount(); }
 
     // For descendants that set CustomReport: loads the template of that name into
-    // frxReport (a missing file leaves the report empty, without a message; a bad
-    // one is reported and leaves it empty) and prepares it, appending its pages.
+    // frxReport and prepares it, appending its pages. A missing file says "Файл
+    // отчета не найден." with the name and appends nothing; a bad one is reported and
+    // appends nothing.
     void LoadAndAppend(const QString &name);
 
     // The template functions ZRPage001 ... ZRPage100000 (name in any case): the digit

@@ -1,6 +1,7 @@
 #include "core/books/list_fm.h"
 
 #include "core/main_fm.h"
+#include "core/markedrows.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -23,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TList_fm::TList_fm(QWidget *owner) : TCustom_fm(owner)
 {
@@ -386,24 +388,15 @@ void TList_fm::DeleteRows()
     DisableActions(alGrid, p2);
     if (SelectedRowCount() > 1) {
         if (AskYesNo(QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1, 1, g)) {
-            QList<DataSet::Bookmark> marks;
-            QSet<int> rows;
+            QSet<int> marked;
             for (const QModelIndex &i : g->selectionModel()->selectedIndexes())
-                rows.insert(i.row());
-            for (int r : rows) {
-                DataSet->setRecNo(r);
-                marks.append(DataSet->bookmark());
-            }
+                marked.insert(i.row());
+            QList<int> rows(marked.begin(), marked.end());
+            std::sort(rows.begin(), rows.end());
             g->clearSelection();
-            for (DataSet::Bookmark b : marks) {
-                if (!DataSet->gotoBookmark(b))
-                    continue;
-                try {
-                    DataSet->remove();
-                } catch (const std::exception &) {
-                    // a row the database keeps is skipped without a message
-                }
-            }
+            // What the database lets go is deleted; the rows it keeps are named once.
+            if (RemoveRowsKeepingRefused(*DataSet, rows))
+                ShowError(QStringLiteral("Запрет"));
         }
     } else if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 1, g)) {
         try {

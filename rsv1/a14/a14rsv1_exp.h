@@ -5,27 +5,26 @@
 // nothing), checks the folder, asks before replacing the calculation file and
 // writes the calculation and every pack file as one set. The report window's
 // "Выгрузить  [*.xml ]" calls ShowRsv1Export with the register row current.
-#include "core/zr_bk.h"
+#include "core/export_bk.h"
+#include "rsv1/a14/a14rsv1_xml.h"
 
-class QLabel;
-class TZREditEh;
-
-class TA14RSV1_exp : public Tzr_bk {
+class TA14RSV1_exp : public TExport_bk {
     Q_OBJECT
 public:
     explicit TA14RSV1_exp(QWidget *parent = nullptr, int form = 2014);
-    TZREditEh *eEOtchDir = nullptr;
-    QLabel *Label3 = nullptr, *Label2 = nullptr, *lFileName = nullptr;
-    QString FileName;          // the calculation file's name
     int Form = 2014;
 
-    void BookSave() override;
-
 protected:
-    void FormShow() override;
+    ::DataSet *ReportRow() override;
+    QString ReportFileName() override;
+    QString FileNameText() const override;
+    TRefusals RefusalsBeforeWriting() override;
+    bool ConfirmReplace(const QString &folder) override;
+    TRefusals WriteFile(const QString &folder) override;
+    QString RefusalHeadline() const override;
 
 private:
-    bool m_setUp = false;
+    rsv1xml::ExportData m_data;   // read when "Создать" is pressed
 };
 
 // The 2015 form's dialog: the same dialog over the 2015 document.

@@ -94,7 +94,7 @@ public:
             for (int doc = 1; doc <= (pack == 1 ? 3 : 1); ++doc)
                 LoadAndAppend(QStringLiteral("p_doc"));
         }
-        LoadAndAppend(QStringLiteral("p_missing"));     // no file: nothing, no message
+        LoadAndAppend(QStringLiteral("p_missing"));     // no file: said, nothing appended
     }
     void SetupReport() override {}
 };
@@ -422,7 +422,11 @@ void TestZrPp::customReportAppendsTemplates()
     pp.ReportName = QStringLiteral("p_whatever");       // not checked, not loaded
     pp.ShowPreview = false;
     pp.FormShow();
-    QCOMPARE(answers.Seen.size(), 0);
+    // The missing template is named, as a single missing template is; the pages of
+    // the others stay.
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл отчета не найден."));
+    QCOMPARE(answers.Seen[0].Text3, QStringLiteral("p_missing"));
     QStringList firsts;
     for (int i = 0; i < pp.PageCount(); ++i)
         firsts << pageTexts(pp.frxReport, i).value(0);

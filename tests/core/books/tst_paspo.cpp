@@ -497,6 +497,32 @@ private slots:
         delete fm;
     }
 
+    // An employee listed in a report stays: the others go, and "Запрет" is said once.
+    void deletingSelectedRowsPastARefusedOne()
+    {
+        db().execute("insert into ASZVM (NMR) values (9001)");
+        db().execute("insert into A16SZVMA (NMA, NMR, INS) values (9001, 9001, 102)");
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        auto *fm = book();
+        int listed = 0;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            key(w, Qt::Key_A, Qt::ControlModifier);
+            key(w, Qt::Key_Delete);
+            listed = w->DataSet->recordCount();
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        db().execute("delete from ASZVM where NMR = 9001");
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
+        QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Запрет"));
+        QCOMPARE(employees(), 1);
+        QCOMPARE(column(102, "FM").toString(), QStringLiteral("Борисова"));
+        QCOMPARE(listed, 1);
+    }
+
     void deletingOnAnEmptyListAsksNothing()
     {
         db().execute("delete from PASPO");
