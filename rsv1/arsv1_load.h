@@ -11,6 +11,8 @@
 // convert stops the load with an error naming the file, its line and the text, and
 // nothing is written. A person that cannot be saved (the same person twice for the
 // period, a correction without its corrected period) is left out whole and logged.
+#include "personified/pfr700_load.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -79,11 +81,7 @@ struct LoadResult {
     QString log;            // the text of the log
 };
 
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
-};
+using LoadError = pfr700::LoadError;
 
 // Loads the named files (in this order) of the folder into a new report of the
 // packs' period `packPeriod` (family 3). Only names in `found` are opened, and only
