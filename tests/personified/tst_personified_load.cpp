@@ -222,6 +222,38 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Добавлено новых работников [+]: 0")));
     }
 
+    // The reader on the writer's files as received from elsewhere: a root without the
+    // Fund's namespace and a month written "07" read the same; an "ИТОГ" row stores
+    // nothing; an empty "Отчество" is empty, not its end tag.
+    void readerValues()
+    {
+        auto golden = [](const char *name) {
+            QFile f(QStringLiteral(VERTAN_SOURCE_DIR "/tests/personified/golden/") + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QByteArray bytes = golden("adv62_2013_szv64_initial.xml");
+        const QByteArray month = *Cp1251::encode(QStringLiteral("<Месяц>7<"));
+        QVERIFY(bytes.contains(month) && bytes.contains(" xmlns=\"http://schema.pfr.ru\""));
+        bytes.replace(month, *Cp1251::encode(QStringLiteral("<Месяц>07<")));
+        bytes.replace(" xmlns=\"http://schema.pfr.ru\"", "");
+        const pfr700::Adv62Pack a = pfr700::ReadAdv62Pack(bytes, QStringLiteral("a.xml"));
+        QCOMPARE(a.header.kind, pfr700::DocKind::Szv64);
+        QCOMPARE(a.header.packNumber, 10021);
+        QCOMPARE(a.persons.size(), 1);
+        const pfr700::Adv62Person &p = a.persons.first();
+        QCOMPARE(p.formKind, QStringLiteral("СЗВ-6-4"));
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(p.vm[0].toString(2, QLatin1Char('.')), p.vm[1].toString(2, QLatin1Char('.')),
+                                                      p.vm[2].toString(2, QLatin1Char('.')), p.pm[0].toString(2, QLatin1Char('.')),
+                                                      p.da[1].toString(2, QLatin1Char('.'))),
+                 QStringLiteral("12.50 -0.50 0.00 10.00 7.25"));
+        QCOMPARE(p.contract, QStringLiteral("ГРАЖДАНСКО-ПРАВОВОЙ"));
+        const pfr700::Adv62Pack c = pfr700::ReadAdv62Pack(golden("adv62_2012_szv62_cancelling.xml"), QStringLiteral("c.xml"));
+        QCOMPARE(c.header.kind, pfr700::DocKind::Szv61);
+        QCOMPARE(c.persons.size(), 1);
+        QCOMPARE(c.persons.first().fm + QLatin1Char('|') + c.persons.first().ot, QStringLiteral("ПЕТРОВА|"));
+        QCOMPARE(c.persons.first().corrYear + c.persons.first().corrQuarter, QStringLiteral("20113"));
+    }
+
     // A value that does not convert in the last file: the load stops naming the file
     // and its line, and every table is as before (the first file's packs, records and
     // new employees included). A name with a folder part is never opened.
