@@ -67,8 +67,13 @@ public:
                 flush();
                 const int k = stack.takeLast();
                 m_nodes[k].end = int(m_nodes.size());
-                if (headerOnly && stack.size() == 2 && m_nodes.at(stack.last()).name == QStringLiteral("ПачкаВходящихДокументов"))
-                    return;
+                // The header is the pack's first document; an SZV-6-1 inventory may be
+                // the pack of an ADV-6-2 inventory, which is its second.
+                if (headerOnly && stack.size() == 2 && m_nodes.at(stack.last()).name == QStringLiteral("ПачкаВходящихДокументов")) {
+                    const Node &pack = m_nodes.at(stack.last());
+                    if (pack.first == k ? m_nodes.at(k).name != QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ") : true)
+                        return;
+                }
                 break;
             }
             case QXmlStreamReader::Characters:
@@ -192,6 +197,7 @@ const QString kSzv64 = QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММ
 const QString kSection6 = QStringLiteral("СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6");
 const QString kSzv61Doc = QStringLiteral("СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
 const QString kSection6Doc = QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
+const QString kAdv62Doc = QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ");
 const QString kSzv64Doc = QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
 
 // The pack element and its first document; -1 when the file is not a Fund file.
@@ -231,7 +237,7 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
     h.packNumber = t.integer(t.path(inv, {"НомерПачки", "Основной"}));
     for (int d : t.children(t.child(inv, QStringLiteral("СоставДокументов")), QStringLiteral("НаличиеДокументов"))) {
         const QString type = t.text(d, {"ТипДокумента"});
-        if (h.kind == DocKind::Szv61 && type != kSzv61Doc)
+        if (h.kind == DocKind::Szv61 && type != kSzv61Doc && type != kAdv62Doc)
             continue;
         h.docType = type;
         h.count = t.integer(t.child(d, QStringLiteral("Количество")));
@@ -252,6 +258,31 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
         h.corrQuarter = t.text(corr, {"Квартал"}, 1);
     if (t.child(corr, QStringLiteral("Год")) >= 0)
         h.corrYear = t.text(corr, {"Год"}, 4);
+}
+
+// The ADV-6-2 inventory document: its period, date and the packs its lists name. The
+// lists follow the date; the first element of another name ends them.
+void readAdv62Inventory(const Tree &t, int doc, FileHeader &h)
+{
+    h.kind = DocKind::Adv62Inventory;
+    h.quarter = t.text(doc, {"ОтчетныйПериод", "Квартал"}, 1).trimmed();
+    h.year = t.text(doc, {"ОтчетныйПериод", "Год"}, 4).trimmed();
+    h.corrQuarter = h.quarter;
+    h.corrYear = h.year;
+    const int filled = t.child(doc, QStringLiteral("ДатаЗаполнения"));
+    h.filled = t.date(filled);
+    if (filled < 0)
+        return;
+    int e = t.at(filled).next;
+    auto take = [&](const QString &entry, bool corrective) {
+        for (; e >= 0 && t.at(e).name == entry; e = t.at(e).next) {
+            const QString name = t.text(e, {"ИмяФайла"}).trimmed();
+            if (!name.isEmpty())
+                h.packs.append({name, corrective});
+        }
+    };
+    take(QStringLiteral("СведенияОбИсходныхСведениях"), false);
+    take(QStringLiteral("СведенияОкорректирующихСведениях"), true);
 }
 
 // The header of the file in tree t; the pack's inventory element in *inventory.
@@ -278,6 +309,13 @@ FileHeader readHeader(const Tree &t, int *inventory)
     else
         return h;
     readInventory(t, first, h);
+    if (h.kind == DocKind::Szv61 && h.docType == kAdv62Doc) {
+        h.kind = DocKind::None;
+        const int doc = t.child(pack, kAdv62Doc);
+        if (doc >= 0)
+            readAdv62Inventory(t, doc, h);
+        return h;
+    }
     if (h.kind == DocKind::Szv61 && h.docType != kSzv61Doc)
         h.kind = DocKind::None;
     if (inventory)

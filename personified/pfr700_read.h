@@ -27,7 +27,7 @@ public:
 };
 
 // The document a file carries: the first element of its pack.
-enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6 };
+enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6, Adv62Inventory };
 
 // A pack named in section 2.5 of a calculation.
 struct NamedPack {
@@ -39,7 +39,9 @@ struct FileHeader {
     DocKind kind = DocKind::None;
     QString rpfr;                   // registration number of the sender
     // Calculation: "КодОтчетногоПериода", "КалендарныйГод", "ДатаЗаполнения" and the
-    // packs its section 2.5 names (initial list first).
+    // packs its section 2.5 names (initial list first). ADV-6-2 inventory: its
+    // "ДатаЗаполнения" and the packs it names (initial first); its period in quarter
+    // and year below.
     QString periodCode, calcYear;
     QDate filled;
     QList<NamedPack> packs;

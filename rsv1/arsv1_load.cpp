@@ -127,7 +127,7 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
             res.errors << QString::fromUtf8(e.what());
             continue;
         }
-        if (h.kind == DocKind::None || h.rpfr.trimmed() != rpfr.trimmed())
+        if (h.kind == DocKind::None || h.kind == DocKind::Adv62Inventory || h.rpfr.trimmed() != rpfr.trimmed())
             continue;
         if (h.kind == DocKind::Calculation2014) {
             const PeriodRow *p = periods.find(QStringLiteral("4"), h.calcYear.trimmed(), h.periodCode.trimmed());

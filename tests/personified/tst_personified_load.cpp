@@ -252,6 +252,17 @@ private slots:
         QCOMPARE(c.persons.size(), 1);
         QCOMPARE(c.persons.first().fm + QLatin1Char('|') + c.persons.first().ot, QStringLiteral("ПЕТРОВА|"));
         QCOMPARE(c.persons.first().corrYear + c.persons.first().corrQuarter, QStringLiteral("20113"));
+        // The ADV-6-2 inventory's header: its period, date and the packs it names.
+        const pfr700::FileHeader h = pfr700::ReadFileHeader(golden("adv62_2012_inventory.xml"), QStringLiteral("i.xml"));
+        QCOMPARE(h.kind, pfr700::DocKind::Adv62Inventory);
+        QCOMPARE(h.rpfr + QLatin1Char('|') + h.year + h.quarter + QLatin1Char('|') + h.filled.toString(Qt::ISODate),
+                 QStringLiteral("087-105-012345|20121|2012-04-10"));
+        QStringList named;
+        for (const pfr700::NamedPack &n : h.packs)
+            named << n.fileName.mid(38, 5) + (n.corrective ? QStringLiteral("к") : QString());
+        QCOMPARE(named.join(QLatin1Char(' ')), QStringLiteral("10012 10015 10013к 10014к"));
+        QCOMPARE(pfr700::ReadFileHeader(golden("adv62_2012_szv61_initial.xml"), QStringLiteral("s.xml")).kind,
+                 pfr700::DocKind::Szv61);
     }
 
     // A value that does not convert in the last file: the load stops naming the file
