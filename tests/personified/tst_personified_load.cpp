@@ -6,6 +6,7 @@
 #include "core/zr_dm.h"
 #include "personified/avertan_load.h"
 #include "personified/pfr700_read.h"
+#include "personified/pfr700_scan.h"
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
@@ -220,6 +221,39 @@ private slots:
                                     .arg(twice.nst, twice.fm.toUpper(), twice.im.toUpper(), twice.ot.toUpper())),
                  qPrintable(r.log));
         QVERIFY(lines.contains(QStringLiteral("Добавлено новых работников [+]: 0")));
+    }
+
+    // The folder as received: the writer's 2012 inventory with its four packs, two 2013
+    // SZV-6-4 packs that no inventory names, a malformed file and a section 6 pack's
+    // kind of file passed over; the inventory row of its quarter, its packs tied to it,
+    // one period row per period of the others.
+    void scanTiesPacksToInventory()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(!writeValidated(tmp.path(), adv62sample::report2012()).isEmpty());
+        QVERIFY(!writeValidated(tmp.path(), adv62sample::report2013()).isEmpty());
+        QFile::remove(QDir(tmp.path()).filePath(adv62::InventoryFileName(adv62sample::report2013())));
+        QFile broken(QDir(tmp.path()).filePath(QStringLiteral("broken.xml")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
+        broken.close();
+        const pfr700::ScanResult r = pfr700::ScanImportFolder(tmp.path(), QStringLiteral("087-105-012345"),
+                                                              pfr700::PeriodTable::Load(), pfr700::ScanFamily::Adv62);
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY(r.errors.first().contains(QStringLiteral("broken.xml")));
+        QStringList calcs;
+        for (const pfr700::ScanCalc &c : r.calcs)
+            calcs << QStringLiteral("%1 %2 %3").arg(c.nmr.isNull() ? QStringLiteral("-") : QStringLiteral("inv")).arg(c.period.nmp)
+                         .arg(c.dat.toString(Qt::ISODate));
+        QCOMPARE(calcs.join(QLatin1String("; ")), QStringLiteral("- 13301 ; - 13303 ; inv 12301 2012-04-10"));
+        QStringList packs;
+        for (const pfr700::ScanPack &p : r.packs)
+            packs << QStringLiteral("%1 %2 %3 %4").arg(p.nmr.isNull() ? QStringLiteral("-") : QStringLiteral("inv"),
+                                                       p.nmp.toString(), p.frm, p.fnm.mid(38, 5));
+        packs.sort();
+        QCOMPARE(packs.join(QLatin1String("; ")),
+                 QStringLiteral("- 13301 szv-6-4 10022; - 13303 szv-6-4 10021; inv 11303 szv-6-1 10014; "
+                                "inv 11304 szv-6-1 10013; inv 12301 szv-6-1 10012; inv 12301 szv-6-1 10015"));
     }
 
     // The reader on the writer's files as received from elsewhere: a root without the
