@@ -67,8 +67,13 @@ public:
                 flush();
                 const int k = stack.takeLast();
                 m_nodes[k].end = int(m_nodes.size());
-                if (headerOnly && stack.size() == 2 && m_nodes.at(stack.last()).name == QStringLiteral("ПачкаВходящихДокументов"))
-                    return;
+                // The header is the pack's first document; an SZV-6-1 inventory may be
+                // the pack of an ADV-6-2 inventory, which is its second.
+                if (headerOnly && stack.size() == 2 && m_nodes.at(stack.last()).name == QStringLiteral("ПачкаВходящихДокументов")) {
+                    const Node &pack = m_nodes.at(stack.last());
+                    if (pack.first == k ? m_nodes.at(k).name != QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ") : true)
+                        return;
+                }
                 break;
             }
             case QXmlStreamReader::Characters:
@@ -192,6 +197,8 @@ const QString kSzv64 = QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММ
 const QString kSection6 = QStringLiteral("СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6");
 const QString kSzv61Doc = QStringLiteral("СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
 const QString kSection6Doc = QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
+const QString kAdv62Doc = QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ");
+const QString kSzv64Doc = QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
 
 // The pack element and its first document; -1 when the file is not a Fund file.
 int packOf(const Tree &t)
@@ -230,7 +237,7 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
     h.packNumber = t.integer(t.path(inv, {"НомерПачки", "Основной"}));
     for (int d : t.children(t.child(inv, QStringLiteral("СоставДокументов")), QStringLiteral("НаличиеДокументов"))) {
         const QString type = t.text(d, {"ТипДокумента"});
-        if (h.kind == DocKind::Szv61 && type != kSzv61Doc)
+        if (h.kind == DocKind::Szv61 && type != kSzv61Doc && type != kAdv62Doc)
             continue;
         h.docType = type;
         h.count = t.integer(t.child(d, QStringLiteral("Количество")));
@@ -240,7 +247,7 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
     h.kindText = t.text(inv, {"ТипСведений"}, 14);
     if (h.kind != DocKind::Section6)
         h.category = t.text(inv, {"КодКатегории"}, 4);
-    if (h.kind == DocKind::Szv64)
+    if (h.kind != DocKind::Section6)
         h.contract = t.text(inv, {"ТипДоговора"}, 20);
     h.quarter = t.text(inv, {"ОтчетныйПериод", "Квартал"}, 1);
     h.year = t.text(inv, {"ОтчетныйПериод", "Год"}, 4);
@@ -251,6 +258,31 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
         h.corrQuarter = t.text(corr, {"Квартал"}, 1);
     if (t.child(corr, QStringLiteral("Год")) >= 0)
         h.corrYear = t.text(corr, {"Год"}, 4);
+}
+
+// The ADV-6-2 inventory document: its period, date and the packs its lists name. The
+// lists follow the date; the first element of another name ends them.
+void readAdv62Inventory(const Tree &t, int doc, FileHeader &h)
+{
+    h.kind = DocKind::Adv62Inventory;
+    h.quarter = t.text(doc, {"ОтчетныйПериод", "Квартал"}, 1).trimmed();
+    h.year = t.text(doc, {"ОтчетныйПериод", "Год"}, 4).trimmed();
+    h.corrQuarter = h.quarter;
+    h.corrYear = h.year;
+    const int filled = t.child(doc, QStringLiteral("ДатаЗаполнения"));
+    h.filled = t.date(filled);
+    if (filled < 0)
+        return;
+    int e = t.at(filled).next;
+    auto take = [&](const QString &entry, bool corrective) {
+        for (; e >= 0 && t.at(e).name == entry; e = t.at(e).next) {
+            const QString name = t.text(e, {"ИмяФайла"}).trimmed();
+            if (!name.isEmpty())
+                h.packs.append({name, corrective});
+        }
+    };
+    take(QStringLiteral("СведенияОбИсходныхСведениях"), false);
+    take(QStringLiteral("СведенияОкорректирующихСведениях"), true);
 }
 
 // The header of the file in tree t; the pack's inventory element in *inventory.
@@ -277,6 +309,13 @@ FileHeader readHeader(const Tree &t, int *inventory)
     else
         return h;
     readInventory(t, first, h);
+    if (h.kind == DocKind::Szv61 && h.docType == kAdv62Doc) {
+        h.kind = DocKind::None;
+        const int doc = t.child(pack, kAdv62Doc);
+        if (doc >= 0)
+            readAdv62Inventory(t, doc, h);
+        return h;
+    }
     if (h.kind == DocKind::Szv61 && h.docType != kSzv61Doc)
         h.kind = DocKind::None;
     if (inventory)
@@ -332,6 +371,15 @@ Row &rowOf(QList<Row> &rows, const QString &code)
     return rows.last();
 }
 
+// A number of blanks under its mask ("   -   -") loses its leading blanks as a text;
+// it is still no number.
+QString insuranceNumber(const QString &text)
+{
+    if (!text.isEmpty() && QString(text).remove(QLatin1Char('-')).trimmed().isEmpty())
+        return QStringLiteral("   -   -");
+    return text;
+}
+
 WorkPeriod readPeriod(const Tree &t, int p)
 {
     WorkPeriod w;
@@ -369,11 +417,7 @@ Section6Person readPerson(const Tree &t, int d)
     p.line = t.at(d).line;
     p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
     p.kindText = t.text(d, {"ТипСведений"}, 14);
-    p.nst = t.text(d, {"СтраховойНомер"}, 14);
-    // A number of blanks under its mask ("   -   -") loses its leading blanks as a
-    // text; it is still no number.
-    if (!p.nst.isEmpty() && QString(p.nst).remove(QLatin1Char('-')).trimmed().isEmpty())
-        p.nst = QStringLiteral("   -   -");
+    p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
     p.fm = t.text(d, {"ФИО", "Фамилия"}, 25);
     p.im = t.text(d, {"ФИО", "Имя"}, 25);
     p.ot = t.text(d, {"ФИО", "Отчество"}, 25);
@@ -391,6 +435,85 @@ Section6Person readPerson(const Tree &t, int d)
             TariffRow &r = rowOf(p.tariffs, t.text(c, {"КодСпециальнойОценкиУсловийТруда"}, 4));
             place(t, c, r.da, t.amount(t.child(c, QStringLiteral("СуммаВыплатПоДопТарифу27-1"))));
             place(t, c, r.db, t.amount(t.child(c, QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"))));
+        } else if (name == QStringLiteral("СтажевыйПериод")) {
+            p.periods.append(readPeriod(t, c));
+        }
+    }
+    return p;
+}
+
+Adv62Address readAddress(const Tree &t, int a)
+{
+    Adv62Address r;
+    r.index = t.text(a, {"Индекс"}).trimmed();
+    const int ru = t.child(a, QStringLiteral("РоссийскийАдрес"));
+    auto place = [&](const char *name) {
+        const int e = t.child(ru, QString::fromUtf8(name));
+        if (e < 0)
+            return QString();
+        const QString n = t.text(e, {"ГеографическоеНазвание"}).trimmed();
+        const QString s = t.text(e, {"Сокращение"}).trimmed();
+        return n + QLatin1Char(' ') + s;
+    };
+    const int reg = t.child(ru, QStringLiteral("Регион"));
+    r.regionName = t.text(reg, {"ГеографическоеНазвание"}).trimmed();
+    r.regionAbbr = t.text(reg, {"Сокращение"}).trimmed();
+    r.district = place("Район");
+    r.city = place("Город");
+    r.locality = place("НаселенныйПункт");
+    r.street = place("Улица");
+    r.house = t.text(ru, {"Дом", "Номер"}).trimmed();
+    r.building = t.text(ru, {"Корпус", "Номер"}).trimmed();
+    r.flat = t.text(ru, {"Квартира", "Номер"}).trimmed();
+    return r;
+}
+
+// One "МЕСЦ" payment row into its month of the quarter; other row types store nothing.
+void placeMonth(const Tree &t, int row, std::initializer_list<std::pair<const char *, Decimal *>> targets)
+{
+    if (t.text(row, {"ТипСтроки"}).trimmed() != QStringLiteral("МЕСЦ"))
+        return;
+    const int monthNode = t.child(row, QStringLiteral("Месяц"));
+    if (monthNode < 0)
+        return;
+    const int slot = monthSlot(t, monthNode) - 1;
+    for (const auto &[name, months] : targets)
+        months[slot] = t.amount(t.child(row, QString::fromUtf8(name)));
+}
+
+Adv62Person readAdv62Person(const Tree &t, int d)
+{
+    Adv62Person p;
+    p.line = t.at(d).line;
+    p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
+    p.formKind = t.at(d).name == kSzv64Doc ? QStringLiteral("СЗВ-6-4") : t.text(d, {"ВидФормы"}).trimmed();
+    p.kindText = t.text(d, {"ТипСведений"}, 14);
+    p.category = t.text(d, {"КодКатегории"}, 4);
+    p.contract = t.text(d, {"ТипДоговора"}, 20);
+    p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
+    p.fm = t.text(d, {"ФИО", "Фамилия"}, 25);
+    p.im = t.text(d, {"ФИО", "Имя"}, 25);
+    p.ot = t.text(d, {"ФИО", "Отчество"}, 25);
+    p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"}, 1);
+    p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"}, 4);
+    (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
+    for (int c = t.at(d).first; c >= 0; c = t.at(c).next) {
+        const QString &name = t.at(c).name;
+        if (name == QStringLiteral("АдресЗЛ")) {
+            p.hasAddress = true;
+            p.address = readAddress(t, c);
+        } else if (name == QStringLiteral("СуммаВыплатИвознагражденийВпользуЗЛ")) {
+            placeMonth(t, c, {{"СуммаВыплатВсего", p.vm},
+                              {"СуммаВыплатНачисленыСтраховыеВзносыНеПревышающие", p.pm},
+                              {"СуммаВыплатНачисленыСтраховыеВзносыПревышающие", p.mm}});
+        } else if (name == QStringLiteral("СуммаВыплатИвознагражденийПоДопТарифу")) {
+            placeMonth(t, c, {{"СуммаВыплатПоДопТарифу27-1", p.da}, {"СуммаВыплатПоДопТарифу27-2-18", p.db}});
+        } else if (name == QStringLiteral("СуммаВзносовНаСтраховую")) {
+            p.stn = t.amount(t.child(c, QStringLiteral("Начислено")));
+            p.stu = t.amount(t.child(c, QStringLiteral("Уплачено")));
+        } else if (name == QStringLiteral("СуммаВзносовНаНакопительную")) {
+            p.nkn = t.amount(t.child(c, QStringLiteral("Начислено")));
+            p.nku = t.amount(t.child(c, QStringLiteral("Уплачено")));
         } else if (name == QStringLiteral("СтажевыйПериод")) {
             p.periods.append(readPeriod(t, c));
         }
@@ -438,6 +561,19 @@ Section6Pack ReadSection6Pack(const QByteArray &data, const QString &fileName)
         return pack;
     for (int d : t.children(packOf(t), kSection6Doc))
         pack.persons.append(readPerson(t, d));
+    return pack;
+}
+
+Adv62Pack ReadAdv62Pack(const QByteArray &data, const QString &fileName)
+{
+    const Tree t(data, fileName, false);
+    Adv62Pack pack;
+    pack.header = readHeader(t, nullptr);
+    if (pack.header.kind != DocKind::Szv61 && pack.header.kind != DocKind::Szv64)
+        return pack;
+    const QString doc = pack.header.kind == DocKind::Szv64 ? kSzv64Doc : kSzv61Doc;
+    for (int d : t.children(packOf(t), doc))
+        pack.persons.append(readAdv62Person(t, d));
     return pack;
 }
 

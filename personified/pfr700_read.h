@@ -27,7 +27,7 @@ public:
 };
 
 // The document a file carries: the first element of its pack.
-enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6 };
+enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6, Adv62Inventory };
 
 // A pack named in section 2.5 of a calculation.
 struct NamedPack {
@@ -39,7 +39,9 @@ struct FileHeader {
     DocKind kind = DocKind::None;
     QString rpfr;                   // registration number of the sender
     // Calculation: "КодОтчетногоПериода", "КалендарныйГод", "ДатаЗаполнения" and the
-    // packs its section 2.5 names (initial list first).
+    // packs its section 2.5 names (initial list first). ADV-6-2 inventory: its
+    // "ДатаЗаполнения" and the packs it names (initial first); its period in quarter
+    // and year below.
     QString periodCode, calcYear;
     QDate filled;
     QList<NamedPack> packs;
@@ -107,5 +109,37 @@ struct Section6Pack {
 // Reads a section 6 pack whole. A file whose first pack document is not a section 6
 // inventory gives a header of that kind and no persons.
 Section6Pack ReadSection6Pack(const QByteArray &data, const QString &fileName);
+
+// --- SZV-6-1, SZV-6-2 and SZV-6-4 packs ----------------------------------------------
+
+// An address as the file gives it; the region is a name and an abbreviation that the
+// load looks up in the region book.
+struct Adv62Address {
+    QString index, regionName, regionAbbr, district, city, locality, street, house, building, flat;
+};
+
+struct Adv62Person {
+    qint64 line = 0;                 // line of the document's start tag
+    qint64 number = 0;               // "НомерВпачке"
+    QString formKind;                // "ВидФормы"; "СЗВ-6-4" for an SZV-6-4 document
+    QString kindText, category, contract, nst, fm, im, ot;
+    QString corrQuarter, corrYear;   // empty when the document names no corrected period
+    bool hasAddress = false;
+    Adv62Address address;
+    // The quarter's three months: payments in total, up to the limit, above it, at the
+    // additional tariffs 27-1 and 27-2-18 ("МЕСЦ" rows; a later row of a month wins).
+    Decimal vm[3], pm[3], mm[3], da[3], db[3];
+    Decimal stn, stu, nkn, nku;      // insurance part accrued, paid; funded part accrued, paid
+    QList<WorkPeriod> periods;
+};
+
+struct Adv62Pack {
+    FileHeader header;               // kind Szv61 (SZV-6-1 and 6-2) or Szv64; else None
+    QList<Adv62Person> persons;
+};
+
+// Reads an SZV-6-1/6-2 or SZV-6-4 pack whole. A file of another kind gives a header of
+// kind None (or of its kind) and no persons.
+Adv62Pack ReadAdv62Pack(const QByteArray &data, const QString &fileName);
 
 }

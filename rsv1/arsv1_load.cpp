@@ -1,6 +1,7 @@
 #include "rsv1/arsv1_load.h"
 
 #include "core/zr_dm.h"
+#include "personified/pfr700_load.h"
 #include "personified/pfr700_read.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -29,300 +30,26 @@ Database &db()
     return zr_dm->db;
 }
 
-QString frmOf(DocKind k)
-{
-    switch (k) {
-    case DocKind::Szv61: return QStringLiteral("szv-6-1");
-    case DocKind::Szv64: return QStringLiteral("szv-6-4");
-    case DocKind::Section6: return QStringLiteral("rsv-1-6");
-    default: return QString();
-    }
-}
-
-int compareVariantInt(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() != b.isNull())
-        return a.isNull() ? -1 : 1;
-    if (a.isNull())
-        return 0;
-    return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
-}
-
-int compareDate(const QDate &a, const QDate &b)
-{
-    if (a.isValid() != b.isValid())
-        return a.isValid() ? 1 : -1;
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Pfr700ReadError(path, 0, QStringLiteral("файл не читается: %1").arg(f.errorString()));
-    return f.readAll();
-}
-
 } // namespace
-
-// ---------------------------------------------------------------- periods
-
-PeriodTable PeriodTable::Load()
-{
-    PeriodTable t;
-    Query q(db(), QStringLiteral("select NMP, FON, GOD, MS1, MS2, PER from V_PER where FON in ('3', '4') order by NMP"));
-    q.open();
-    while (q.next()) {
-        PeriodRow r;
-        r.nmp = q.value(0).toInt();
-        r.god = q.value(2).toString();
-        r.ms1 = q.value(3).toString();
-        r.ms2 = q.value(4).toString();
-        r.per = q.value(5).toString();
-        t.rows.append({q.value(1).toString(), r});
-    }
-    return t;
-}
-
-const PeriodRow *PeriodTable::find(const QString &fon, const QString &god, const QString &per) const
-{
-    for (const auto &r : rows)
-        if (r.first == fon && r.second.god == god && r.second.per == per)
-            return &r.second;
-    return nullptr;
-}
-
-const PeriodRow *PeriodTable::byCode(int nmp) const
-{
-    for (const auto &r : rows)
-        if (r.second.nmp == nmp)
-            return &r.second;
-    return nullptr;
-}
-
-// ---------------------------------------------------------------- scan
-
-ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const PeriodTable &periods)
-{
-    ScanResult res;
-    QDir d(dir);
-    if (dir.isEmpty() || !d.exists())
-        return res;
-    QStringList names;
-    for (const QFileInfo &fi : d.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::NoDotAndDotDot,
-                                               QDir::NoSort))
-        if (!fi.isHidden())
-            names << fi.fileName();
-    QCollator coll;
-    coll.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return coll.compare(a, b) < 0; });
-
-    int nextKey = 0;
-    auto packsNamed = [&](const QString &fnm) {
-        QList<int> out;
-        for (int i = 0; i < res.packs.size(); ++i)
-            if (res.packs.at(i).fnm.compare(fnm, Qt::CaseInsensitive) == 0)
-                out << i;
-        return out;
-    };
-    for (const QString &name : names) {
-        FileHeader h;
-        try {
-            h = ReadFileHeader(readFile(d.filePath(name)), name);
-        } catch (const std::exception &e) {
-            // One unreadable file stops nothing: it is named in the error log.
-            res.errors << QString::fromUtf8(e.what());
-            continue;
-        }
-        if (h.kind == DocKind::None || h.rpfr.trimmed() != rpfr.trimmed())
-            continue;
-        if (h.kind == DocKind::Calculation2014) {
-            const PeriodRow *p = periods.find(QStringLiteral("4"), h.calcYear.trimmed(), h.periodCode.trimmed());
-            if (!p)
-                continue;
-            const QVariant key = ++nextKey;
-            res.calcs.append({key, h.filled, *p, name});
-            res.found << name;
-            for (const NamedPack &np : h.packs) {
-                const QList<int> rows = packsNamed(np.fileName);
-                bool taken = false;
-                for (int i : rows)
-                    if (res.packs.at(i).nmr.isNull()) {
-                        res.packs[i].nmr = key;
-                        taken = true;
-                        break;
-                    }
-                if (taken)
-                    continue;
-                // Named by another calculation already (or not read yet): a row of
-                // this calculation's own, with the file's header when it is known.
-                ScanPack r = rows.isEmpty() ? ScanPack{} : res.packs.at(rows.first());
-                r.nmr = key;
-                r.fnm = rows.isEmpty() ? np.fileName : r.fnm;
-                res.packs.append(r);
-            }
-            continue;
-        }
-        const PeriodRow *p = h.corrQuarter.isEmpty()
-                                 ? nullptr
-                                 : periods.find(QStringLiteral("3"), h.corrYear.trimmed(), h.corrQuarter.trimmed());
-        if (!p)
-            continue;
-        ScanPack v;
-        v.dat = h.made;
-        v.frm = frmOf(h.kind);
-        v.kat = h.category;
-        v.sve = RecordType(h.kindText);
-        v.dgv = h.kind == DocKind::Szv61 ? QStringLiteral("t") : (h.kind == DocKind::Szv64 ? ContractCode(h.contract) : QString());
-        v.nmp = p->nmp;
-        v.period = *p;
-        v.kzl = h.count;
-        v.fnm = name;
-        res.found << name;
-        const QList<int> rows = packsNamed(name);
-        if (rows.isEmpty()) {
-            res.packs.append(v);
-        } else {
-            for (int i : rows) {
-                v.nmr = res.packs.at(i).nmr;
-                res.packs[i] = v;
-            }
-        }
-    }
-    for (const ScanPack &pk : std::as_const(res.packs)) {
-        if (!pk.nmr.isNull() || pk.nmp.isNull())
-            continue;
-        const bool have = std::any_of(res.calcs.cbegin(), res.calcs.cend(), [&](const ScanCalc &c) {
-            return c.nmr.isNull() && c.period.nmp == pk.nmp.toInt();
-        });
-        if (!have)
-            res.calcs.append({QVariant(), QDate(), pk.period, QString()});
-    }
-    std::stable_sort(res.calcs.begin(), res.calcs.end(), [](const ScanCalc &a, const ScanCalc &b) {
-        if (int c = compareDate(a.dat, b.dat))
-            return c < 0;
-        if (a.period.nmp != b.period.nmp)
-            return a.period.nmp < b.period.nmp;
-        return a.fnm < b.fnm;
-    });
-    std::stable_sort(res.packs.begin(), res.packs.end(), [](const ScanPack &a, const ScanPack &b) {
-        if (int c = compareVariantInt(a.nmr, b.nmr))
-            return c < 0;
-        if (int c = compareDate(a.dat, b.dat))
-            return c < 0;
-        if (int c = compareVariantInt(a.nmp, b.nmp))
-            return c < 0;
-        for (auto f : {&ScanPack::sve, &ScanPack::kat, &ScanPack::dgv, &ScanPack::fnm})
-            if (int c = (a.*f).compare(b.*f))
-                return c < 0;
-        return false;
-    });
-    return res;
-}
 
 // ---------------------------------------------------------------- load
 
 QString LoadLogPath()
 {
-    return QDir(Tzr_dm::TempDir()).filePath(QStringLiteral("AVERTAN.log"));
+    return pfr700::LoadLogPath();
 }
 
 namespace {
-
-const QString kNoNumber = QStringLiteral("   -   -");
-
-bool hasNumber(const QString &nst)
-{
-    return !nst.isEmpty() && nst != kNoNumber;
-}
-
-// The employee book, read once per load and indexed by number and by names.
-class Employees {
-public:
-    struct Row {
-        qint64 ins = 0;
-        QString fm, im, ot, nst;
-    };
-
-    Employees()
-    {
-        Query q(db(), QStringLiteral("select INS, FM, IM, OT, NST from PASPO order by INS"));
-        q.open(&db().writeTransaction());
-        while (q.next())
-            add({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                 q.value(4).toString()});
-    }
-
-    // Number first (when the file gives one), then the names with an empty number,
-    // then the names with "   -   -"; -1 when nobody matches.
-    int match(const QString &nst, const QString &fm, const QString &im, const QString &ot) const
-    {
-        if (hasNumber(nst)) {
-            const int i = m_byNumber.value(nst, -1);
-            if (i >= 0)
-                return i;
-        }
-        const QString names = namesKey(fm, im, ot);
-        int i = m_byNames.value(QStringLiteral("0|") + names, -1);
-        if (i < 0)
-            i = m_byNames.value(QStringLiteral("1|") + names, -1);
-        return i;
-    }
-    Row &at(int i) { return m_rows[i]; }
-    int add(const Row &r)
-    {
-        m_rows.append(r);
-        index(int(m_rows.size()) - 1);
-        return int(m_rows.size()) - 1;
-    }
-    // After a row's number or names changed.
-    void reindex(int i) { index(i); }
-
-private:
-    static QString namesKey(const QString &fm, const QString &im, const QString &ot)
-    {
-        return fm.toLower() + QLatin1Char('|') + im.toLower() + QLatin1Char('|') + ot.toLower();
-    }
-    void index(int i)
-    {
-        const Row &r = m_rows.at(i);
-        if (!r.nst.isEmpty() && !m_byNumber.contains(r.nst))
-            m_byNumber.insert(r.nst, i);
-        QString prefix;
-        if (r.nst.isEmpty())
-            prefix = QStringLiteral("0|");
-        else if (r.nst == kNoNumber)
-            prefix = QStringLiteral("1|");
-        if (!prefix.isEmpty()) {
-            const QString k = prefix + namesKey(r.fm, r.im, r.ot);
-            if (!m_byNames.contains(k))
-                m_byNames.insert(k, i);
-        }
-    }
-    QList<Row> m_rows;
-    QHash<QString, int> m_byNumber;
-    QHash<QString, int> m_byNames;
-};
-
-struct Counters {
-    int processed = 0, added = 0, newEmployees = 0, filled = 0, mismatches = 0;
-};
 
 Decimal rounded(const Decimal &base, const Decimal &rate)
 {
     return (base * rate).divide(Decimal::fromInt(100), 2);
 }
 
-QVariant procedureOutput(const char *proc, const char *out)
-{
-    Query q(db(), QStringLiteral("execute procedure ") + QLatin1String(proc));
-    q.execute(&db().writeTransaction());
-    return q.value(QLatin1String(out));
-}
-
 class Loader {
 public:
-    Loader(const QDir &dir, qint64 nmr, int period, const LoadOptions &o) : m_dir(dir), m_nmr(nmr), m_period(period), m_opt(o)
+    Loader(const QDir &dir, qint64 nmr, int period, const LoadOptions &o)
+        : m_dir(dir), m_nmr(nmr), m_period(period), m_opt(o), m_emp(db(), o.update)
     {
         m_periods = PeriodTable::Load();
         auto prep = [](std::unique_ptr<Query> &q, const char *sql) {
@@ -346,8 +73,8 @@ public:
 
     void loadFile(const QString &name, const QString &path)
     {
-        const Section6Pack pack = ReadSection6Pack(readFile(path), path);
-        Counters c;
+        const Section6Pack pack = ReadSection6Pack(ReadReceivedFile(path), path);
+        LoadCounters c;
         QStringList block{QStringLiteral("Файл: ") + path};
         if (pack.header.kind != DocKind::Section6) {
             // The SZV-6 packs of a calculation are not loaded here: said in the log.
@@ -386,91 +113,9 @@ public:
     }
 
 private:
-    void finishBlock(QStringList &block, const Counters &c)
+    void finishBlock(QStringList &block, const LoadCounters &c)
     {
-        block << QStringLiteral("Обработано индивидуальных сведений: %1").arg(c.processed)
-              << QStringLiteral("Добавлено индивидуальных сведений: %1").arg(c.added)
-              << QStringLiteral("Добавлено новых работников [+]: %1").arg(c.newEmployees)
-              << QStringLiteral("Добавлено данных по работникам [*]: %1").arg(c.filled)
-              << (m_opt.update ? QStringLiteral("Обновлено данных по работникам [#]: %1")
-                               : QStringLiteral("Несовпадений по данным работников [#]: %1"))
-                         .arg(c.mismatches)
-              << QString() << QString();
-        log << block;
-    }
-
-    // One field of a found employee: filled when empty, overwritten when differing
-    // only with the update option.
-    QString merge(const QString &value, QString &field, bool &changed, Counters &c) const
-    {
-        if (value.isEmpty())
-            return QStringLiteral("; ");
-        QString out = value;
-        if (field.isEmpty()) {
-            field = value;
-            changed = true;
-            out += QStringLiteral(" [*]");
-            ++c.filled;
-        } else if (QString::localeAwareCompare(field.toLower(), value.toLower()) != 0) {
-            out += QStringLiteral(" [#]");
-            ++c.mismatches;
-            if (m_opt.update) {
-                field = value;
-                changed = true;
-            }
-        }
-        return out + QStringLiteral("; ");
-    }
-
-    // The person's employee, found or added; its key and the log line.
-    qint64 employee(const Section6Person &p, QString &line, Counters &c)
-    {
-        const int i = m_emp.match(p.nst, p.fm, p.im, p.ot);
-        if (i < 0) {
-            const qint64 ins = procedureOutput("PASPO_NXT_INS", "INS_NXT").toLongLong();
-            const QVariant spn = procedureOutput("PASPO_NXT_SPN", "SPN_NXT");
-            db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, MG, GRA, KUDL, SPN, NST) "
-                                        "values (:INS, :FM, :IM, :OT, '', '643', '21', :SPN, :NST)"),
-                         {{QStringLiteral("INS"), ins}, {QStringLiteral("FM"), p.fm}, {QStringLiteral("IM"), p.im},
-                          {QStringLiteral("OT"), p.ot}, {QStringLiteral("SPN"), spn}, {QStringLiteral("NST"), p.nst}});
-            m_emp.add({ins, p.fm, p.im, p.ot, p.nst});
-            ++c.newEmployees;
-            line = QStringLiteral(" [+] ") + p.nst + QStringLiteral("    ; ") + p.fm + QStringLiteral("; ") + p.im +
-                   QStringLiteral("; ") + p.ot;
-            return ins;
-        }
-        Employees::Row &e = m_emp.at(i);
-        bool changed = false;
-        line = QStringLiteral("     ");
-        if (hasNumber(p.nst)) {
-            line += p.nst;
-            if (!hasNumber(e.nst)) {
-                e.nst = p.nst;
-                changed = true;
-                line += QStringLiteral(" [*]");
-                ++c.filled;
-            } else if (QString::localeAwareCompare(e.nst.toLower(), p.nst.toLower()) == 0) {
-                line += QStringLiteral("    ");
-            } else {
-                line += QStringLiteral(" [#]");
-                ++c.mismatches;
-                if (m_opt.update) {
-                    e.nst = p.nst;
-                    changed = true;
-                }
-            }
-        }
-        line += QStringLiteral("; ");
-        line += merge(p.fm, e.fm, changed, c);
-        line += merge(p.im, e.im, changed, c);
-        line += merge(p.ot, e.ot, changed, c);
-        if (changed) {
-            db().execute(QStringLiteral("update PASPO set NST = :NST, FM = :FM, IM = :IM, OT = :OT where INS = :INS"),
-                         {{QStringLiteral("NST"), e.nst}, {QStringLiteral("FM"), e.fm}, {QStringLiteral("IM"), e.im},
-                          {QStringLiteral("OT"), e.ot}, {QStringLiteral("INS"), e.ins}});
-            m_emp.reindex(i);
-        }
-        return e.ins;
+        log << block << CountLines(c, m_opt.update);
     }
 
     QPair<Decimal, Decimal> rates(const QString &table, const QString &codeColumn, const QString &a, const QString &b,
@@ -505,13 +150,12 @@ private:
     }
 
     // The person's rows, saved whole or not at all; the log line of the document.
-    QString person(const Section6Person &p, qint64 nmd, Counters &c)
+    QString person(const Section6Person &p, qint64 nmd, LoadCounters &c)
     {
         ++c.processed;
         QString line;
-        const qint64 ins = employee(p, line, c);
-        const QString failed = QStringLiteral(" [-] ") + p.nst + QStringLiteral("    ; ") + p.fm + QStringLiteral("; ") +
-                               p.im + QStringLiteral("; ") + p.ot + QStringLiteral(";");
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+        const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
         const QString sve = RecordType(p.kindText);
         QVariant nmp;
         if (sve == QLatin1String("3"))
@@ -597,7 +241,7 @@ private:
     int m_period;
     LoadOptions m_opt;
     PeriodTable m_periods;
-    Employees m_emp;
+    EmployeeMatcher m_emp;
     QHash<QString, QPair<Decimal, Decimal>> m_rates;
     std::unique_ptr<Query> m_insPerson, m_insCat, m_insTar, m_insPeriod;
 };
@@ -633,25 +277,15 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
         for (const QString &name : names) {
             // Only a file the scan read in this folder is opened: never a path that a
             // received file wrote.
-            QString actual;
-            if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String("..")) {
-                for (const QString &f : found)
-                    if (f.compare(name, Qt::CaseInsensitive) == 0)
-                        actual = f;
-            }
-            const QString path = d.filePath(actual.isEmpty() ? name : actual);
-            if (actual.isEmpty() || !QFileInfo::exists(path)) {
-                loader.log << QStringLiteral("Файл: %1 не существует").arg(path) << QString();
+            const QString path = ReceivedFilePath(d, name, found);
+            if (path.isEmpty()) {
+                loader.log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString();
                 continue;
             }
             try {
-                loader.loadFile(actual, path);
-            } catch (const Pfr700ReadError &e) {
-                throw LoadError(e.text().toStdString());
-            } catch (const DbError &e) {
-                throw LoadError(QStringLiteral("%1: %2").arg(path, e.text()).toStdString());
-            } catch (const std::exception &e) {
-                throw LoadError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
+                loader.loadFile(name, path);
+            } catch (...) {
+                RethrowAsLoadError(path);
             }
         }
         Query q(db(), QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR"));
@@ -673,12 +307,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
         scope.commit();
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
-    QDir().mkpath(Tzr_dm::TempDir());
-    QSaveFile f(LoadLogPath());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(res.log.toUtf8());
-        f.commit();
-    }
+    WriteLoadLog(res.log);
     return res;
 }
 

@@ -11,6 +11,9 @@
 // convert stops the load with an error naming the file, its line and the text, and
 // nothing is written. A person that cannot be saved (the same person twice for the
 // period, a correction without its corrected period) is left out whole and logged.
+#include "personified/pfr700_load.h"
+#include "personified/pfr700_scan.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -20,52 +23,18 @@
 
 namespace rsv1 {
 
-// One period of the period list.
-struct PeriodRow {
-    int nmp = 0;
-    QString god, ms1, ms2, per;
-};
+using pfr700::PeriodRow;
+using pfr700::PeriodTable;
+using pfr700::ScanCalc;
+using pfr700::ScanPack;
+using pfr700::ScanResult;
 
-// The periods of the Fund's quarters (family 3) and of RSV-1 (family 4), read once.
-class PeriodTable {
-public:
-    static PeriodTable Load();
-    // The row of family `fon` whose year and period text are these; nullptr when none.
-    const PeriodRow *find(const QString &fon, const QString &god, const QString &per) const;
-    const PeriodRow *byCode(int nmp) const;
-    QList<QPair<QString, PeriodRow>> rows;
-};
-
-struct ScanCalc {           // a calculation, or (nmr null) a period of unclaimed packs
-    QVariant nmr;
-    QDate dat;
-    PeriodRow period;
-    QString fnm;
-};
-
-struct ScanPack {
-    QVariant nmr;           // the calculation that names the file; null when none does
-    QDate dat;
-    QString frm;            // "szv-6-1", "szv-6-4", "rsv-1-6"
-    QString kat, dgv, sve;
-    QVariant nmp;           // null while only named by a calculation
-    PeriodRow period;
-    qint64 kzl = 0;
-    QString fnm;
-    int sts = 0;            // the load window's mark, kept for the next choice
-};
-
-struct ScanResult {
-    QList<ScanCalc> calcs;
-    QList<ScanPack> packs;
-    QStringList found;      // names of the files read (the only ones a load opens)
-    QStringList errors;     // files passed over because they could not be read
-};
-
-// Scans "*.xml" of the folder (plain files, name order without regard to case). Files
-// of another registration number, of another kind or of an unknown period are passed
-// over; unreadable ones too, each with its error in `errors`.
-ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const PeriodTable &periods);
+// Scans "*.xml" of the folder for RSV-1 calculations of the 2014 form and the section 6
+// and SZV-6 packs (pfr700::ScanImportFolder).
+inline ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const PeriodTable &periods)
+{
+    return pfr700::ScanImportFolder(dir, rpfr, periods, pfr700::ScanFamily::Rsv1);
+}
 
 struct LoadOptions {
     QDate registerDate;     // the section 6 register row's date (the dialog's)
@@ -79,11 +48,7 @@ struct LoadResult {
     QString log;            // the text of the log
 };
 
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    QString text() const { return QString::fromUtf8(what()); }
-};
+using LoadError = pfr700::LoadError;
 
 // Loads the named files (in this order) of the folder into a new report of the
 // packs' period `packPeriod` (family 3). Only names in `found` are opened, and only

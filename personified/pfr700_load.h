@@ -1,0 +1,86 @@
+#pragma once
+// What every load of received Pension Fund files shares: the received file opened
+// only when the folder's scan found it, the employee book matched once per load, the
+// log's person lines and closing counts.
+#include <QDir>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+class Database;
+
+namespace pfr700 {
+
+// The insurance number of blanks as its edit mask shows it: no number.
+inline const QString kNoInsuranceNumber = QStringLiteral("   -   -");
+inline bool HasInsuranceNumber(const QString &nst) { return !nst.isEmpty() && nst != kNoInsuranceNumber; }
+
+// The path of a file the scan of `dir` found under that name (compared without
+// regard to case); empty for a name with a folder part, "..", or a file not found:
+// a load never opens a path that a received file wrote.
+QString ReceivedFilePath(const QDir &dir, const QString &name, const QStringList &found);
+
+// The bytes of a file; Pfr700ReadError naming it when it cannot be read.
+QByteArray ReadReceivedFile(const QString &path);
+
+struct LoadCounters {
+    int processed = 0, added = 0, newEmployees = 0, filled = 0, mismatches = 0;
+};
+
+// The five closing count lines of a file's log block, then two empty lines.
+QStringList CountLines(const LoadCounters &c, bool update);
+
+// " [-] " and the person, the start of the line of a record not saved.
+QString NotSavedLine(const QString &nst, const QString &fm, const QString &im, const QString &ot);
+
+// The employee book, read once per load inside the load's write transaction and
+// indexed by number and by names: by the number (when the file gives one), then by
+// the names with an empty number, then by the names with "   -   -"; a person nobody
+// matches becomes a new employee. Empty fields of a found employee are filled,
+// differing ones overwritten only with `update`.
+class EmployeeMatcher {
+public:
+    EmployeeMatcher(Database &db, bool update);
+    // The employee's INS; `line` gets the person's log line, `c` its counts.
+    qint64 match(const QString &nst, const QString &fm, const QString &im, const QString &ot, QString &line,
+                 LoadCounters &c);
+
+private:
+    struct Row {
+        qint64 ins = 0;
+        QString fm, im, ot, nst;
+    };
+    QString merge(const QString &value, QString &field, bool &changed, LoadCounters &c) const;
+    static QString namesKey(const QString &fm, const QString &im, const QString &ot);
+    void index(int i);
+    int find(const QString &nst, const QString &fm, const QString &im, const QString &ot) const;
+
+    Database &m_db;
+    bool m_update;
+    QList<Row> m_rows;
+    QHash<QString, int> m_byNumber;
+    QHash<QString, int> m_byNames;
+};
+
+}
+
+namespace pfr700 {
+
+// A load that stopped: the file, its line and the text; nothing was written.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// Inside a catch block: the error in flight as a LoadError naming the file (a read
+// error names its line already).
+[[noreturn]] void RethrowAsLoadError(const QString &path);
+
+// The loads' log: temp/AVERTAN.log in the program folder, rewritten by each load.
+QString LoadLogPath();
+void WriteLoadLog(const QString &text);
+
+}

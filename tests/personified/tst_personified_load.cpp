@@ -1,0 +1,355 @@
+// Loads of received SZV-6-1, SZV-6-2 and SZV-6-4 packs into a new ADV-6-2 report on a
+// fresh database: the ADV-6-2 writer's own files (export, then load) validated against
+// the Fund's check schemas first, records saved whole or not at all, and a load that
+// fails in its last file leaving every table as it was, with the file and line named.
+#include "adv62_sample.h"
+#include "core/zr_dm.h"
+#include "personified/avertan_load.h"
+#include "personified/pfr700_read.h"
+#include "personified/pfr700_scan.h"
+#include "platform/common/codepage.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "testkit/program.h"
+#include "testkit/xsdcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+QVariant scalar(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p); }
+int count(const QString &sql, const QVariantMap &p = {}) { return scalar(sql, p).toInt(); }
+QString money(const QVariant &v)
+{
+    const auto d = Decimal::fromVariant(v);
+    return d ? d->toString(2, QLatin1Char('.')) : QStringLiteral("0.00");
+}
+
+// The writer's files of a report in `dir`, each validated against its check schema;
+// the pack files' names (the inventory left out).
+QStringList writeValidated(const QString &dir, const adv62::ExportData &d)
+{
+    const QStringList paths = adv62::WriteFiles(dir, d);
+    QStringList names;
+    for (int i = 1; i < paths.size(); ++i) {
+        const pfr700::FileHeader h = [&] {
+            QFile f(paths.at(i));
+            return f.open(QIODevice::ReadOnly) ? pfr700::ReadFileHeader(f.readAll(), paths.at(i)) : pfr700::FileHeader{};
+        }();
+        const char *xsd = h.kind == pfr700::DocKind::Szv64 ? adv62sample::Szv64Xsd : adv62sample::Szv6Xsd;
+        const QStringList errors =
+            xsdcheck::validateWithoutRootNamespace(paths.at(i), xsdcheck::schemaPath(QString::fromUtf8(xsd)));
+        if (!errors.isEmpty())
+            qWarning() << paths.at(i) << errors;
+        if (h.kind == pfr700::DocKind::None || !errors.isEmpty())
+            return {};
+        names << QFileInfo(paths.at(i)).fileName();
+    }
+    return names;
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files, QDir::Name);
+}
+
+const QStringList kTables = {"AVERTAN", "A10ADV62", "A10ADV62A", "A10ADV62B", "A10ADV62C", "A10ADV62D", "PASPO"};
+QStringList tableCounts()
+{
+    QStringList out;
+    for (const QString &t : kTables)
+        out << QStringLiteral("%1=%2").arg(t).arg(count(QStringLiteral("select count(*) from ") + t));
+    return out;
+}
+
+avertan::Adv62LoadOptions options(bool update = false)
+{
+    avertan::Adv62LoadOptions o;
+    o.date = QDate(2012, 4, 20);
+    o.accepted = QStringLiteral("*");
+    o.update = update;
+    return o;
+}
+
+int periodCode(const QString &year, const QString &quarter)
+{
+    return (year.toInt() - 2000) * 1000 + 300 + quarter.toInt();
+}
+
+} // namespace
+
+class TestPersonifiedLoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testkit::setUpProgram(QStringLiteral("personifiedload")); }
+    void cleanupTestCase() { testkit::tearDownProgram(); }
+
+    // The writer's packs of a report loaded back: one formed report of the chosen
+    // period, every pack with its period, kind, form and count, every record with
+    // its person, sums, address and periods of work; the pack range.
+    void exportLoadRoundTrip_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("2012 SZV-6-1, SZV-6-2") << 2012;
+        QTest::newRow("2013 SZV-6-4") << 2013;
+    }
+    void exportLoadRoundTrip()
+    {
+        QFETCH(int, which);
+        const adv62::ExportData d = which == 2012 ? adv62sample::report2012() : adv62sample::report2013();
+        QTemporaryDir tmp;
+        const QStringList names = writeValidated(tmp.path(), d);
+        QCOMPARE(names.size(), d.packs.size());
+        const int nmp = periodCode(d.report.year, d.report.quarter);
+        const avertan::Adv62LoadResult r =
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), nmp, options());
+        const QVariantMap key{{"N", r.nmr}};
+        QCOMPARE(scalar("select FRM || '|' || NMP || '|' || STS || '|' || STR from AVERTAN where NMR = :N", key).toString(),
+                 QStringLiteral("adv-6-2|%1|*|*").arg(nmp));
+        qint64 lo = 0, hi = 0;
+        for (const pfr700::Szv6Pack &p : d.packs) {
+            lo = lo ? std::min(lo, p.pch) : p.pch;
+            hi = std::max(hi, p.pch);
+            const QVariantMap pk{{"N", r.nmr}, {"P", p.pch}};
+            const int packNmp = p.sve == QLatin1String("3") ? nmp : periodCode(p.year, p.quarter);
+            const QString frm = p.kind == pfr700::Szv6Kind::Szv64   ? QStringLiteral("szv-6-4")
+                                : p.kind == pfr700::Szv6Kind::Szv61 ? QStringLiteral("szv-6-1")
+                                                                    : QStringLiteral("szv-6-2");
+            QCOMPARE(scalar("select NMP || '|' || SVE || '|' || KAT || '|' || FRM || '|' || KZL from A10ADV62D "
+                            "where NMR = :N and PCH = :P", pk)
+                         .toString(),
+                     QStringLiteral("%1|%2|%3|%4|%5").arg(packNmp).arg(p.sve, p.kat, frm).arg(p.persons.size()));
+            QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N and NMP = :P", {{"N", r.nmr}, {"P", packNmp}}), 1);
+            int n = 0;
+            for (const pfr700::Szv6Person &e : p.persons) {
+                ++n;
+                // Number 1 in a pack is its inventory.
+                const QVariantMap bk{{"N", r.nmr}, {"P", p.pch}, {"Z", n + 1}};
+                const QString where = QStringLiteral(" from A10ADV62B b join A10ADV62D d on d.NMD = b.NMD "
+                                                     "where b.NMR = :N and d.PCH = :P and b.NZL = :Z");
+                QCOMPARE(scalar("select b.NST || '|' || b.FM || '|' || b.IM || '|' || b.OT || '|' || b.SVE || '|' || "
+                                "b.NMP || '|' || p.NST || '|' || p.FM from A10ADV62B b join A10ADV62D d on d.NMD = b.NMD "
+                                "join PASPO p on p.INS = b.INS where b.NMR = :N and d.PCH = :P and b.NZL = :Z", bk)
+                             .toString()
+                             .toUpper(),
+                         QStringLiteral("%1|%2|%3|%4|%5|%6|%1|%2").arg(e.nst, e.fm, e.im, e.ot, p.sve).arg(packNmp).toUpper());
+                const QString w = QStringLiteral(" from A10ADV62B b join A10ADV62D d on d.NMD = b.NMD "
+                                                 "where b.NMR = :N and d.PCH = :P and b.NZL = :Z");
+                if (p.sve != QLatin1String("1")) {
+                    QCOMPARE(money(scalar("select b.STN" + w, bk)), money(e.stn));
+                    QCOMPARE(money(scalar("select b.STU" + w, bk)), money(e.stu));
+                    QCOMPARE(money(scalar("select b.NKN" + w, bk)), money(e.nkn));
+                    for (int m = 0; m < 3; ++m) {
+                        const QString s = QString::number(m + 1);
+                        QCOMPARE(money(scalar("select b.VM" + s + w, bk)), money(e.vm[m]));
+                        QCOMPARE(money(scalar("select b.PM" + s + w, bk)), money(e.pm[m]));
+                        QCOMPARE(money(scalar("select b.MM" + s + w, bk)), money(e.mm[m]));
+                        QCOMPARE(money(scalar("select b.DA" + s + w, bk)), money(e.da[m]));
+                        QCOMPARE(money(scalar("select b.DB" + s + w, bk)), money(e.db[m]));
+                    }
+                }
+                if (!QString(e.adr).remove(QLatin1Char(',')).isEmpty())    // an empty address is not written
+                    QCOMPARE(scalar("select b.ADR" + w, bk).toString().toUpper(), e.adr.toUpper());
+                // SZV-6-2 files carry the periods of work in a form of their own; SZV-6-1
+                // and SZV-6-4 files one to one.
+                if (p.kind == pfr700::Szv6Kind::Szv62)
+                    continue;
+                QCOMPARE(count("select count(*) from A10ADV62C c join A10ADV62B b on b.NMB = c.NMB join A10ADV62D d "
+                               "on d.NMD = b.NMD where b.NMR = :N and d.PCH = :P and b.NZL = :Z", bk),
+                         int(e.periods.size()));
+                if (!e.periods.isEmpty())
+                    QCOMPARE(scalar("select min(c.DAT1) from A10ADV62C c join A10ADV62B b on b.NMB = c.NMB join "
+                                    "A10ADV62D d on d.NMD = b.NMD where b.NMR = :N and d.PCH = :P and b.NZL = :Z", bk)
+                                 .toDate(),
+                             e.periods.first().dat1);
+            }
+        }
+        QCOMPARE(scalar("select PCH1 || '-' || PCH2 from AVERTAN where NMR = :N", key).toString(),
+                 QStringLiteral("%1-%2").arg(lo).arg(hi));
+        QVERIFY(r.log.startsWith(QStringLiteral("Файл: ") + QDir(tmp.path()).filePath(names.first())));
+        QFile log(pfr700::LoadLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()), r.log);
+    }
+
+    // The same person twice in a pack: the second record is left out whole (none of
+    // its periods of work stay) with the duplicate's line; a corrective pack of a
+    // period the list lacks is not loaded and says why; a second load of the same
+    // files finds the employees the first one added.
+    void recordsSavedWholeOrNotAtAll()
+    {
+        adv62::ExportData d = adv62sample::report2012();
+        QVector<pfr700::Szv6Pack> packs;
+        for (pfr700::Szv6Pack p : d.packs) {
+            if (p.pch == 10012)
+                p.persons << p.persons.first();
+            if (p.pch == 10012 || p.pch == 10013)
+                packs << p;
+        }
+        d.packs = packs;
+        QTemporaryDir tmp;
+        const QStringList names = writeValidated(tmp.path(), d);
+        QCOMPARE(names.size(), 2);
+        const pfr700::Szv6Person &twice = d.packs.first().persons.first();
+        const int periods = count("select count(*) from A10ADV62C");
+        // The corrective pack's quarter (4th of 2011) taken out of the period list.
+        db().execute("update V_PER set GOD = '1999' where NMP = 11304");
+        const avertan::Adv62LoadResult r =
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 12301, options());
+        db().execute("update V_PER set GOD = '2011' where NMP = 11304");
+        const QVariantMap key{{"N", r.nmr}};
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", key), d.packs.first().persons.size() - 1);
+        QCOMPARE(scalar("select KZL from A10ADV62D where NMR = :N and PCH = 10012", key).toInt(),
+                 int(d.packs.first().persons.size()) - 1);
+        QCOMPARE(count("select count(*) from A10ADV62D where NMR = :N and PCH = 10013", key), 0);
+        QCOMPARE(count("select count(*) from A10ADV62C") - periods,
+                 count("select count(*) from A10ADV62C c join A10ADV62B b on b.NMB = c.NMB where b.NMR = :N", key));
+        const QStringList lines = r.log.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral(" [-] %1    ; %2; %3; %4; уже есть сведения по работнику")
+                                    .arg(twice.nst, twice.fm.toUpper(), twice.im.toUpper(), twice.ot.toUpper())),
+                 qPrintable(r.log));
+        QVERIFY(lines.contains(QStringLiteral(" [-] пачка без отчетного периода не загружена")));
+        QVERIFY(lines.contains(QStringLiteral("Обработано индивидуальных сведений: %1").arg(d.packs.first().persons.size())));
+        // Loaded before: every person is found by number, nothing added or differing.
+        QVERIFY2(lines.contains(QStringLiteral("     %1    ; %2; %3; %4; ")
+                                    .arg(twice.nst, twice.fm.toUpper(), twice.im.toUpper(), twice.ot.toUpper())),
+                 qPrintable(r.log));
+        QVERIFY(lines.contains(QStringLiteral("Добавлено новых работников [+]: 0")));
+    }
+
+    // The folder as received: the writer's 2012 inventory with its four packs, two 2013
+    // SZV-6-4 packs that no inventory names, a malformed file and a section 6 pack's
+    // kind of file passed over; the inventory row of its quarter, its packs tied to it,
+    // one period row per period of the others.
+    void scanTiesPacksToInventory()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(!writeValidated(tmp.path(), adv62sample::report2012()).isEmpty());
+        QVERIFY(!writeValidated(tmp.path(), adv62sample::report2013()).isEmpty());
+        QFile::remove(QDir(tmp.path()).filePath(adv62::InventoryFileName(adv62sample::report2013())));
+        QFile broken(QDir(tmp.path()).filePath(QStringLiteral("broken.xml")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
+        broken.close();
+        const pfr700::ScanResult r = pfr700::ScanImportFolder(tmp.path(), QStringLiteral("087-105-012345"),
+                                                              pfr700::PeriodTable::Load(), pfr700::ScanFamily::Adv62);
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY(r.errors.first().contains(QStringLiteral("broken.xml")));
+        QStringList calcs;
+        for (const pfr700::ScanCalc &c : r.calcs)
+            calcs << QStringLiteral("%1 %2 %3").arg(c.nmr.isNull() ? QStringLiteral("-") : QStringLiteral("inv")).arg(c.period.nmp)
+                         .arg(c.dat.toString(Qt::ISODate));
+        QCOMPARE(calcs.join(QLatin1String("; ")), QStringLiteral("- 13301 ; - 13303 ; inv 12301 2012-04-10"));
+        QStringList packs;
+        for (const pfr700::ScanPack &p : r.packs)
+            packs << QStringLiteral("%1 %2 %3 %4").arg(p.nmr.isNull() ? QStringLiteral("-") : QStringLiteral("inv"),
+                                                       p.nmp.toString(), p.frm, p.fnm.mid(38, 5));
+        packs.sort();
+        QCOMPARE(packs.join(QLatin1String("; ")),
+                 QStringLiteral("- 13301 szv-6-4 10022; - 13303 szv-6-4 10021; inv 11303 szv-6-1 10014; "
+                                "inv 11304 szv-6-1 10013; inv 12301 szv-6-1 10012; inv 12301 szv-6-1 10015"));
+    }
+
+    // The reader on the writer's files as received from elsewhere: a root without the
+    // Fund's namespace and a month written "07" read the same; an "ИТОГ" row stores
+    // nothing; an empty "Отчество" is empty, not its end tag.
+    void readerValues()
+    {
+        auto golden = [](const char *name) {
+            QFile f(QStringLiteral(VERTAN_SOURCE_DIR "/tests/personified/golden/") + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QByteArray bytes = golden("adv62_2013_szv64_initial.xml");
+        const QByteArray month = *Cp1251::encode(QStringLiteral("<Месяц>7<"));
+        QVERIFY(bytes.contains(month) && bytes.contains(" xmlns=\"http://schema.pfr.ru\""));
+        bytes.replace(month, *Cp1251::encode(QStringLiteral("<Месяц>07<")));
+        bytes.replace(" xmlns=\"http://schema.pfr.ru\"", "");
+        const pfr700::Adv62Pack a = pfr700::ReadAdv62Pack(bytes, QStringLiteral("a.xml"));
+        QCOMPARE(a.header.kind, pfr700::DocKind::Szv64);
+        QCOMPARE(a.header.packNumber, 10021);
+        QCOMPARE(a.persons.size(), 1);
+        const pfr700::Adv62Person &p = a.persons.first();
+        QCOMPARE(p.formKind, QStringLiteral("СЗВ-6-4"));
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(p.vm[0].toString(2, QLatin1Char('.')), p.vm[1].toString(2, QLatin1Char('.')),
+                                                      p.vm[2].toString(2, QLatin1Char('.')), p.pm[0].toString(2, QLatin1Char('.')),
+                                                      p.da[1].toString(2, QLatin1Char('.'))),
+                 QStringLiteral("12.50 -0.50 0.00 10.00 7.25"));
+        QCOMPARE(p.contract, QStringLiteral("ГРАЖДАНСКО-ПРАВОВОЙ"));
+        const pfr700::Adv62Pack c = pfr700::ReadAdv62Pack(golden("adv62_2012_szv62_cancelling.xml"), QStringLiteral("c.xml"));
+        QCOMPARE(c.header.kind, pfr700::DocKind::Szv61);
+        QCOMPARE(c.persons.size(), 1);
+        QCOMPARE(c.persons.first().fm + QLatin1Char('|') + c.persons.first().ot, QStringLiteral("ПЕТРОВА|"));
+        QCOMPARE(c.persons.first().corrYear + c.persons.first().corrQuarter, QStringLiteral("20113"));
+        // The ADV-6-2 inventory's header: its period, date and the packs it names.
+        const pfr700::FileHeader h = pfr700::ReadFileHeader(golden("adv62_2012_inventory.xml"), QStringLiteral("i.xml"));
+        QCOMPARE(h.kind, pfr700::DocKind::Adv62Inventory);
+        QCOMPARE(h.rpfr + QLatin1Char('|') + h.year + h.quarter + QLatin1Char('|') + h.filled.toString(Qt::ISODate),
+                 QStringLiteral("087-105-012345|20121|2012-04-10"));
+        QStringList named;
+        for (const pfr700::NamedPack &n : h.packs)
+            named << n.fileName.mid(38, 5) + (n.corrective ? QStringLiteral("к") : QString());
+        QCOMPARE(named.join(QLatin1Char(' ')), QStringLiteral("10012 10015 10013к 10014к"));
+        QCOMPARE(pfr700::ReadFileHeader(golden("adv62_2012_szv61_initial.xml"), QStringLiteral("s.xml")).kind,
+                 pfr700::DocKind::Szv61);
+    }
+
+    // A value that does not convert in the last file: the load stops naming the file
+    // and its line, and every table is as before (the first file's packs, records and
+    // new employees included). A name with a folder part is never opened.
+    void failureLeavesNothing()
+    {
+        int line = 0;
+        adv62::ExportData d = adv62sample::report2013();
+        for (pfr700::Szv6Person &p : d.packs.first().persons) {
+            p.fm = QStringLiteral("Новиков");
+            p.nst = QStringLiteral("123-456-789 64");
+        }
+        QTemporaryDir tmp;
+        QStringList names = writeValidated(tmp.path(), d);
+        QCOMPARE(names.size(), 2);
+        // The month of the first payment row made 13, in the pack that loads last.
+        const QByteArray month = *Cp1251::encode(QStringLiteral("<Месяц>"));
+        QString last;
+        for (int i = 0; i < names.size() && last.isEmpty(); ++i) {
+            QFile f(QDir(tmp.path()).filePath(names.at(i)));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray bytes = f.readAll();
+            f.close();
+            const qsizetype pos = bytes.indexOf(month);
+            if (pos < 0)
+                continue;
+            line = int(bytes.left(pos).count('\n')) + 1;
+            bytes.insert(pos + month.size(), "1");    // "7" becomes "17"
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            last = f.fileName();
+            names.move(i, names.size() - 1);
+        }
+        QVERIFY(!last.isEmpty());
+        const QStringList before = tableCounts();
+        try {
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 13303, options());
+            QFAIL("the load did not stop");
+        } catch (const pfr700::LoadError &e) {
+            QVERIFY2(e.text().startsWith(last + QStringLiteral(", строка %1").arg(line)), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("\"17\"")), qPrintable(e.text()));
+        }
+        QCOMPARE(tableCounts(), before);
+        QCOMPARE(count("select count(*) from PASPO where FM = 'Новиков'"), 0);
+
+        names.replace(1, QStringLiteral("../") + QFileInfo(tmp.path()).fileName() + QLatin1Char('/') + names.at(1));
+        const avertan::Adv62LoadResult r =
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 13303, options());
+        QVERIFY(r.log.contains(QStringLiteral("не существует")));
+        QCOMPARE(count("select count(*) from A10ADV62D where NMR = :N", {{"N", r.nmr}}), 1);
+    }
+};
+
+QTEST_MAIN(TestPersonifiedLoad)
+#include "tst_personified_load.moc"
