@@ -15,6 +15,7 @@
 #include "personified/a11szv63_bk.h"
 #include "personified/a11szv63_dm.h"
 #include "personified/a11szv63_doc.h"
+#include "personified/avertan_buf.h"
 #include "personified/avertan_dm.h"
 #include "personified/period_records.h"
 #include "platform/db/dataset.h"
@@ -226,9 +227,9 @@ void TAVERTAN_mf::DeleteRow()
 
 void TAVERTAN_mf::LoadFiles()
 {
-    // The loads of received files are not part of the program yet: say so rather
-    // than open an empty window.
-    ShowInfo(QString(), QStringLiteral("Загрузка файлов"), QStringLiteral("пока недоступна"), g);
+    auto *w = new TAVERTAN_buf(this);
+    w->exec();
+    delete w;
 }
 
 void RegisterAvertanFamily()
