@@ -1,6 +1,7 @@
 #include "personified/a02szvk_ops.h"
 
 #include "core/zr_dm.h"
+#include "personified/avertan_form.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -364,26 +365,15 @@ int FormReport(Database &db, qint64 nmr, int pch1)
             doc.execute();
         }
     }
-    Query reg(db, QStringLiteral("update AVERTAN set STS = '*', PCH1 = :PCH1, PCH2 = :PCH2 where NMR = :NMR"));
-    reg.setParam(QStringLiteral("PCH1"), pch1);
-    reg.setParam(QStringLiteral("PCH2"), pch2);
-    reg.setParam(QStringLiteral("NMR"), nmr);
-    reg.execute();
+    avertan::MarkFormed(db, nmr, pch1, pch2);
     scope.commit();
     return pch2;
 }
 
 void UnformReport(Database &db, qint64 nmr)
 {
-    WriteScope scope(db);
-    for (const char *sql : {"delete from A02SZVKD where NMR = :NMR",
-                            "update A02SZVKA set NZL = null where NMR = :NMR",
-                            "update AVERTAN set STS = '', PCH1 = 0, PCH2 = 0 where NMR = :NMR"}) {
-        Query q(db, QString::fromLatin1(sql));
-        q.setParam(QStringLiteral("NMR"), nmr);
-        q.execute();
-    }
-    scope.commit();
+    avertan::UnformReport(db, nmr, {"delete from A02SZVKD where NMR = :NMR",
+                                    "update A02SZVKA set NZL = null where NMR = :NMR"});
 }
 
 void DeleteRows(Database &db, const QString &table, const QString &key, const QList<qint64> &keys)

@@ -1,5 +1,6 @@
 #include "personified/a11szv63_ops.h"
 
+#include "personified/avertan_form.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -136,26 +137,15 @@ int FormReport(Database &db, qint64 nmr, int pch1)
     cre.open();
     const QVariant last = cre.next() ? cre.value(0) : QVariant();
     const int pch2 = last.isNull() ? pch1 : last.toInt();
-    Query reg(db, QStringLiteral("update AVERTAN set STS = '*', PCH1 = :PCH1, PCH2 = :PCH2 where NMR = :NMR"));
-    reg.setParam(QStringLiteral("PCH1"), pch1);
-    reg.setParam(QStringLiteral("PCH2"), pch2);
-    reg.setParam(QStringLiteral("NMR"), nmr);
-    reg.execute();
+    avertan::MarkFormed(db, nmr, pch1, pch2);
     scope.commit();
     return pch2;
 }
 
 void UnformReport(Database &db, qint64 nmr)
 {
-    WriteScope scope(db);
-    for (const char *sql : {"delete from A11SZV63B where NMR = :NMR",
-                            "update A11SZV63A set NZL = null where NMR = :NMR",
-                            "update AVERTAN set STS = '', PCH1 = 0, PCH2 = 0 where NMR = :NMR"}) {
-        Query q(db, QString::fromLatin1(sql));
-        q.setParam(QStringLiteral("NMR"), nmr);
-        q.execute();
-    }
-    scope.commit();
+    avertan::UnformReport(db, nmr, {"delete from A11SZV63B where NMR = :NMR",
+                                    "update A11SZV63A set NZL = null where NMR = :NMR"});
 }
 
 ExportData LoadExport(Database &db, qint64 nmr)
