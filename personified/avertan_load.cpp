@@ -218,45 +218,65 @@ private:
 
 } // namespace
 
+qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &o)
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
+                                "values (:NMR, :DAT, :FRM, :NMP, '', :STR, '', null, null)"),
+                 {{QStringLiteral("NMR"), nmr}, {QStringLiteral("DAT"), o.date.isValid() ? QVariant(o.date) : QVariant()},
+                  {QStringLiteral("FRM"), form == LoadedForm::Adv62 ? QStringLiteral("adv-6-2") : QStringLiteral("szv-6-3")},
+                  {QStringLiteral("NMP"), nmp}, {QStringLiteral("STR"), o.accepted}});
+    db().execute(form == LoadedForm::Adv62 ? QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)")
+                                           : QStringLiteral("insert into A11SZV63 (NMR) values (:NMR)"),
+                 {{QStringLiteral("NMR"), nmr}});
+    return nmr;
+}
+
+void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStringList &found, QStringList &log,
+                       const std::function<void(const QString &)> &loadFile)
+{
+    const QDir d(dir);
+    for (const QString &name : names) {
+        const QString path = ReceivedFilePath(d, name, found);
+        if (path.isEmpty()) {
+            log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString() << QString();
+            continue;
+        }
+        try {
+            loadFile(path);
+        } catch (...) {
+            RethrowAsLoadError(path);
+        }
+    }
+}
+
+void FinishLoadedReport(LoadedForm form, qint64 nmr)
+{
+    Query q(db(), form == LoadedForm::Adv62 ? QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR")
+                                            : QStringLiteral("select min(PCH), max(PCH) from A11SZV63B where NMR = :NMR"));
+    q.setParam(QStringLiteral("NMR"), nmr);
+    q.open(&db().writeTransaction());
+    QVariant p1, p2;
+    if (q.next()) {
+        p1 = q.value(0);
+        p2 = q.value(1);
+    }
+    q.close();
+    db().execute(QStringLiteral("update AVERTAN set PCH1 = :P1, PCH2 = :P2, STS = '*' where NMR = :NMR"),
+                 {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2}, {QStringLiteral("NMR"), nmr}});
+}
+
 Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, const QStringList &found, int nmp,
                                const Adv62LoadOptions &o)
 {
-    const QDir d(dir);
     Adv62LoadResult res;
     {
         WriteScope scope(db());
-        res.nmr = db().nextId();
-        db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
-                                    "values (:NMR, :DAT, 'adv-6-2', :NMP, '', :STR, '', null, null)"),
-                     {{QStringLiteral("NMR"), res.nmr},
-                      {QStringLiteral("DAT"), o.date.isValid() ? QVariant(o.date) : QVariant()},
-                      {QStringLiteral("NMP"), nmp}, {QStringLiteral("STR"), o.accepted}});
-        db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)"), {{QStringLiteral("NMR"), res.nmr}});
+        res.nmr = NewLoadedReport(LoadedForm::Adv62, nmp, o);
         Loader loader(res.nmr, nmp, o);
-        for (const QString &name : names) {
-            const QString path = ReceivedFilePath(d, name, found);
-            if (path.isEmpty()) {
-                loader.log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString() << QString();
-                continue;
-            }
-            try {
-                loader.loadFile(path);
-            } catch (...) {
-                RethrowAsLoadError(path);
-            }
-        }
-        Query q(db(), QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR"));
-        q.setParam(QStringLiteral("NMR"), res.nmr);
-        q.open(&db().writeTransaction());
-        QVariant p1, p2;
-        if (q.next()) {
-            p1 = q.value(0);
-            p2 = q.value(1);
-        }
-        q.close();
+        LoadReceivedFiles(dir, names, found, loader.log, [&](const QString &path) { loader.loadFile(path); });
         // Formed last, when everything else stands.
-        db().execute(QStringLiteral("update AVERTAN set PCH1 = :P1, PCH2 = :P2, STS = '*' where NMR = :NMR"),
-                     {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2}, {QStringLiteral("NMR"), res.nmr}});
+        FinishLoadedReport(LoadedForm::Adv62, res.nmr);
         scope.commit();
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }

@@ -12,9 +12,11 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 
 namespace avertan {
 
+// The options of a load (the options dialog's), for ADV-6-2 and SZV-6-3 alike.
 struct Adv62LoadOptions {
     QDate date;             // the report's date (the options dialog's)
     QString accepted;       // "*" or " "
@@ -31,5 +33,17 @@ struct Adv62LoadResult {
 // are opened. Throws pfr700::LoadError (or the database's error) with nothing written.
 Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, const QStringList &found, int nmp,
                                const Adv62LoadOptions &options);
+
+// What the personified loads share, inside the load's write transaction.
+enum class LoadedForm { Adv62, Szv63 };
+// The new register row of the load and the report's own row (NMR only); not formed yet.
+qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &options);
+// Runs `loadFile` on the path of each name that the scan found in `dir`; a name it
+// did not find gets its "не существует" lines in `log`. An error becomes a
+// pfr700::LoadError naming the file.
+void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStringList &found, QStringList &log,
+                       const std::function<void(const QString &)> &loadFile);
+// The report's pack-number range, then the formed mark: the last write of a load.
+void FinishLoadedReport(LoadedForm form, qint64 nmr);
 
 }

@@ -154,6 +154,11 @@ TPfr700_buf::TPfr700_buf(QWidget *owner, const QString &name, pfr700::ScanFamily
 
 TPfr700_buf::~TPfr700_buf() = default;
 
+QString TPfr700_buf::formOf(const pfr700::ScanCalc &c) const
+{
+    return c.frm == QLatin1String("szv-6-3") ? QStringLiteral(" СЗВ-6-3") : Form;
+}
+
 void TPfr700_buf::showEvent(QShowEvent *event)
 {
     if (!m_shown) {
@@ -201,7 +206,7 @@ void TPfr700_buf::ScanImportFolder()
         const pfr700::ScanCalc &c = Scan.calcs.at(i);
         FileList->append();
         FileList->setValue(QStringLiteral("DAT_G"), dateText(c.dat));
-        FileList->setValue(QStringLiteral("FRM_G"), Form);
+        FileList->setValue(QStringLiteral("FRM_G"), formOf(c));
         FileList->setValue(QStringLiteral("PER_G"), periodText(c.period));
         FileList->setValue(QStringLiteral("FNM"), c.fnm);
         FileList->setValue(QStringLiteral("NMR"), c.nmr);
@@ -218,12 +223,14 @@ void TPfr700_buf::aEntExecute()
     g->clearSelection();
     RunWithActionsDisabled(this, Actions(), p2, [this] {
         const pfr700::ScanCalc c = Scan.calcs.at(FileList->value(QStringLiteral("IDX")).toInt());
-        TPfr700_bufPacks *w = NewPackWindow();
+        TPfr700_bufPacks *w = NewPackWindow(c);
+        if (!w)
+            return;
         const int packPeriod = c.nmr.isNull() ? c.period.nmp : PackPeriod(c.period.nmp);
         w->Prms->SetValue(QStringLiteral("NMR_"), c.nmr);
         w->Prms->SetValue(QStringLiteral("NMP_"), packPeriod);
         w->Prms->SetValue(QStringLiteral("DAT"), c.dat.isValid() ? QVariant(c.dat) : QVariant());
-        w->Prms->SetValue(QStringLiteral("FRM_G"), Form);
+        w->Prms->SetValue(QStringLiteral("FRM_G"), formOf(c));
         w->Prms->SetValue(QStringLiteral("PER_G"), periodText(c.period));
         w->exec();
         delete w;
@@ -232,8 +239,9 @@ void TPfr700_buf::aEntExecute()
 
 // ---------------------------------------------------------------- load window
 
-TPfr700_bufPacks::TPfr700_bufPacks(QWidget *owner, const QString &name, pfr700::ScanResult *scan)
-    : TCustom_imp(owner), m_scan(scan)
+TPfr700_bufPacks::TPfr700_bufPacks(QWidget *owner, const QString &name, pfr700::ScanResult *scan,
+                                   QList<pfr700::ScanPack> pfr700::ScanResult::*list)
+    : TCustom_imp(owner), m_scan(scan), m_list(list)
 {
     setObjectName(name);
     buildFrame(this, g, p2, {QStringLiteral("   ~"), QStringLiteral("a:Tb-метки")}, QStringLiteral("x-загрузить  "));
@@ -288,8 +296,10 @@ void TPfr700_bufPacks::FormShow()
     place(this, 60, 110);
     AddGridColumn(g, 0, QStringLiteral("MRK_G"), 16, 2, QString(), QString());
     AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 2, QStringLiteral("Дата"), QString());
-    AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 2, QStringLiteral("Период"), QString());
-    AddGridColumn(g, 0, QStringLiteral("FRM_G"), 77, 0, QStringLiteral("Форма"), QString());
+    if (PeriodAndFormColumns) {
+        AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 2, QStringLiteral("Период"), QString());
+        AddGridColumn(g, 0, QStringLiteral("FRM_G"), 77, 0, QStringLiteral("Форма"), QString());
+    }
     AddGridColumn(g, 0, QStringLiteral("SVE_G"), 46, 0, QStringLiteral("Тип"), QString());
     AddGridColumn(g, 0, QStringLiteral("KAT_G"), 46, 0, QStringLiteral("Катег"), QString());
     AddGridColumn(g, 0, QStringLiteral("DGV_GS"), 32, 0, QStringLiteral("ГПД"), QString());
@@ -314,8 +324,8 @@ void TPfr700_bufPacks::FormShow()
     // The packs the chosen calculation names, or the unclaimed packs of the period.
     const QVariant nmr = Prms->GetValue(QStringLiteral("NMR_"));
     const int nmp = Prms->GetValue(QStringLiteral("NMP_")).toInt();
-    for (int i = 0; i < m_scan->packs.size(); ++i) {
-        const pfr700::ScanPack &p = m_scan->packs.at(i);
+    for (int i = 0; i < packs().size(); ++i) {
+        const pfr700::ScanPack &p = packs().at(i);
         if (nmr.isNull() ? (p.nmr.isNull() && p.nmp.toInt() == nmp) : p.nmr == nmr)
             m_rows << i;
     }
@@ -330,7 +340,7 @@ void TPfr700_bufPacks::fill()
     const int at = PackList->recNo();
     PackList->emptyTable();
     for (int i : std::as_const(m_rows)) {
-        const pfr700::ScanPack &p = m_scan->packs.at(i);
+        const pfr700::ScanPack &p = packs().at(i);
         PackList->append();
         PackList->setValue(QStringLiteral("MRK_G"), p.sts ? QStringLiteral("√") : QString());
         PackList->setValue(QStringLiteral("DAT_G"), dateText(p.dat));
@@ -352,7 +362,7 @@ void TPfr700_bufPacks::aTabExecute()
 {
     if (PackList->isEmpty())
         return;
-    pfr700::ScanPack &p = m_scan->packs[PackList->value(QStringLiteral("IDX")).toInt()];
+    pfr700::ScanPack &p = packs()[PackList->value(QStringLiteral("IDX")).toInt()];
     p.sts = p.sts ? 0 : 1;
     fill();
 }
@@ -366,7 +376,7 @@ void TPfr700_bufPacks::SetAllMarks(bool on)
                       QString(), 0, 0, this))
             return;
         for (int i : std::as_const(m_rows))
-            m_scan->packs[i].sts = on ? 1 : 0;
+            packs()[i].sts = on ? 1 : 0;
         fill();
     });
 }
@@ -384,8 +394,8 @@ void TPfr700_bufPacks::aImpExecute()
             return;
         QStringList names;
         for (int i : std::as_const(m_rows))
-            if (m_scan->packs.at(i).sts == 1)
-                names << m_scan->packs.at(i).fnm;
+            if (packs().at(i).sts == 1)
+                names << packs().at(i).fnm;
         if (names.isEmpty())
             return;
         try {
@@ -395,9 +405,14 @@ void TPfr700_bufPacks::aImpExecute()
             ShowError(e.text(), &e);
             return;
         }
-        LogName = pfr700::LoadLogPath();
+        LogName = LogPath();
         showLog(this, LogName);
     });
+}
+
+QString TPfr700_bufPacks::LogPath() const
+{
+    return pfr700::LoadLogPath();
 }
 
 QString TPfr700_bufPacks::Accepted(const TPrms &options)

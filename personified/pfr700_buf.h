@@ -37,12 +37,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // The pack window of the family, owned by this window, over `Scan`.
-    virtual TPfr700_bufPacks *NewPackWindow() = 0;
+    // The pack window of the family for row `c`, owned by this window, over `Scan`.
+    virtual TPfr700_bufPacks *NewPackWindow(const pfr700::ScanCalc &c) = 0;
     // The period of the packs a calculation or inventory of period `nmp` names.
     virtual int PackPeriod(int nmp) const { return nmp; }
 
 private:
+    QString formOf(const pfr700::ScanCalc &c) const;
     pfr700::ScanFamily Family;
     QString Form;
     bool m_shown = false;
@@ -51,8 +52,10 @@ private:
 class TPfr700_bufPacks : public TCustom_imp {
     Q_OBJECT
 public:
-    // `scan` is the scan window's result; the marks set here stay in it.
-    TPfr700_bufPacks(QWidget *owner, const QString &name, pfr700::ScanResult *scan);
+    // `scan` is the scan window's result; the marks set here stay in it. `list` is the
+    // scan's list of packs shown.
+    TPfr700_bufPacks(QWidget *owner, const QString &name, pfr700::ScanResult *scan,
+                     QList<pfr700::ScanPack> pfr700::ScanResult::*list = &pfr700::ScanResult::packs);
     ~TPfr700_bufPacks() override;
 
     DBGrid *g = nullptr;
@@ -78,11 +81,18 @@ protected:
     // The dialog's acceptance mark ("*" or " ") and whether employees are updated.
     static QString Accepted(const TPrms &options);
     static bool UpdateEmployees(const TPrms &options);
+    // The log the load wrote, shown afterwards.
+    virtual QString LogPath() const;
+    // Whether the list shows the packs' period and form (packs of one form and period
+    // do without).
+    bool PeriodAndFormColumns = true;
 
 private:
     void FormShow();
     void fill();
+    QList<pfr700::ScanPack> &packs() { return m_scan->*m_list; }
     pfr700::ScanResult *m_scan;
+    QList<pfr700::ScanPack> pfr700::ScanResult::*m_list;
     QList<int> m_rows;      // index in m_scan->packs of each row shown
     bool m_shown = false;
 };

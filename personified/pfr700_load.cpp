@@ -30,10 +30,10 @@ QByteArray ReadReceivedFile(const QString &path)
     return f.readAll();
 }
 
-QStringList CountLines(const LoadCounters &c, bool update)
+QStringList CountLines(const LoadCounters &c, bool update, const QString &what)
 {
-    return {QStringLiteral("Обработано индивидуальных сведений: %1").arg(c.processed),
-            QStringLiteral("Добавлено индивидуальных сведений: %1").arg(c.added),
+    return {QStringLiteral("Обработано %1: %2").arg(what).arg(c.processed),
+            QStringLiteral("Добавлено %1: %2").arg(what).arg(c.added),
             QStringLiteral("Добавлено новых работников [+]: %1").arg(c.newEmployees),
             QStringLiteral("Добавлено данных по работникам [*]: %1").arg(c.filled),
             (update ? QStringLiteral("Обновлено данных по работникам [#]: %1")
@@ -187,9 +187,9 @@ qint64 EmployeeMatcher::match(const QString &nst, const QString &fm, const QStri
 
 namespace pfr700 {
 
-QString LoadLogPath()
+QString LoadLogPath(const QString &name)
 {
-    return QDir(Tzr_dm::TempDir()).filePath(QStringLiteral("AVERTAN.log"));
+    return QDir(Tzr_dm::TempDir()).filePath(name);
 }
 
 void RethrowAsLoadError(const QString &path)
@@ -205,10 +205,10 @@ void RethrowAsLoadError(const QString &path)
     }
 }
 
-void WriteLoadLog(const QString &text)
+void WriteLoadLog(const QString &text, const QString &name)
 {
     QDir().mkpath(Tzr_dm::TempDir());
-    QSaveFile f(LoadLogPath());
+    QSaveFile f(LoadLogPath(name));
     if (f.open(QIODevice::WriteOnly)) {
         f.write(text.toUtf8());
         f.commit();

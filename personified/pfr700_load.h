@@ -29,8 +29,10 @@ struct LoadCounters {
     int processed = 0, added = 0, newEmployees = 0, filled = 0, mismatches = 0;
 };
 
-// The five closing count lines of a file's log block, then two empty lines.
-QStringList CountLines(const LoadCounters &c, bool update);
+// The five closing count lines of a file's log block, then two empty lines; `what`
+// names the records counted.
+QStringList CountLines(const LoadCounters &c, bool update,
+                       const QString &what = QStringLiteral("индивидуальных сведений"));
 
 // " [-] " and the person, the start of the line of a record not saved.
 QString NotSavedLine(const QString &nst, const QString &fm, const QString &im, const QString &ot);
@@ -79,8 +81,9 @@ public:
 // error names its line already).
 [[noreturn]] void RethrowAsLoadError(const QString &path);
 
-// The loads' log: temp/AVERTAN.log in the program folder, rewritten by each load.
-QString LoadLogPath();
-void WriteLoadLog(const QString &text);
+// The loads' log: temp/AVERTAN.log in the program folder (SZV-6-3: temp/apersv.log),
+// rewritten by each load.
+QString LoadLogPath(const QString &name = QStringLiteral("AVERTAN.log"));
+void WriteLoadLog(const QString &text, const QString &name = QStringLiteral("AVERTAN.log"));
 
 }

@@ -199,6 +199,8 @@ const QString kSzv61Doc = QStringLiteral("СВЕДЕНИЯ_О_СТРАХОВЫХ
 const QString kSection6Doc = QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
 const QString kAdv62Doc = QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ");
 const QString kSzv64Doc = QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
+const QString kSzv63 = QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ");
+const QString kSzv63Doc = QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_ВОЗНАГРАЖДЕНИЙ");
 
 // The pack element and its first document; -1 when the file is not a Fund file.
 int packOf(const Tree &t)
@@ -250,7 +252,7 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
     if (h.kind != DocKind::Section6)
         h.contract = t.text(inv, {"ТипДоговора"}, 20);
     h.quarter = t.text(inv, {"ОтчетныйПериод", "Квартал"}, 1);
-    h.year = t.text(inv, {"ОтчетныйПериод", "Год"}, 4);
+    h.year = h.kind == DocKind::Szv63 ? t.text(inv, {"ОтчетныйГод"}, 4) : t.text(inv, {"ОтчетныйПериод", "Год"}, 4);
     h.corrQuarter = h.quarter;
     h.corrYear = h.year;
     const int corr = t.child(inv, QStringLiteral("КорректируемыйОтчетныйПериод"));
@@ -306,6 +308,8 @@ FileHeader readHeader(const Tree &t, int *inventory)
         h.kind = DocKind::Szv64;
     else if (name == kSection6)
         h.kind = DocKind::Section6;
+    else if (name == kSzv63)
+        h.kind = DocKind::Szv63;
     else
         return h;
     readInventory(t, first, h);
@@ -521,6 +525,34 @@ Adv62Person readAdv62Person(const Tree &t, int d)
     return p;
 }
 
+Szv63Person readSzv63Person(const Tree &t, int d)
+{
+    Szv63Person p;
+    p.line = t.at(d).line;
+    p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
+    p.kindText = t.text(d, {"ТипСведений"}, 14);
+    p.category = t.text(d, {"КодКатегории"}, 4);
+    p.contract = t.text(d, {"ТипДоговора"}, 20);
+    p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
+    p.fm = t.text(d, {"ФИО", "Фамилия"}, 25);
+    p.im = t.text(d, {"ФИО", "Имя"}, 25);
+    p.ot = t.text(d, {"ФИО", "Отчество"}, 25);
+    (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
+    for (int c : t.children(d, QStringLiteral("СуммаВыплатИвознаграждений"))) {
+        // Only month rows are stored; a total row is not read further.
+        if (t.text(c, {"ТипСтроки"}).trimmed() != QStringLiteral("МЕСЯЦ"))
+            continue;
+        const qint64 m = t.integer(t.child(c, QStringLiteral("Месяц")));
+        const Decimal v = t.amount(t.child(c, QStringLiteral("СуммаВыплатВсего")));
+        const Decimal s = t.amount(t.child(c, QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносы")));
+        if (m >= 1 && m <= 12) {
+            p.v[m - 1] = v;
+            p.s[m - 1] = s;
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 QString RecordType(const QString &kindText)
@@ -574,6 +606,18 @@ Adv62Pack ReadAdv62Pack(const QByteArray &data, const QString &fileName)
     const QString doc = pack.header.kind == DocKind::Szv64 ? kSzv64Doc : kSzv61Doc;
     for (int d : t.children(packOf(t), doc))
         pack.persons.append(readAdv62Person(t, d));
+    return pack;
+}
+
+Szv63Pack ReadSzv63Pack(const QByteArray &data, const QString &fileName)
+{
+    const Tree t(data, fileName, false);
+    Szv63Pack pack;
+    pack.header = readHeader(t, nullptr);
+    if (pack.header.kind != DocKind::Szv63)
+        return pack;
+    for (int d : t.children(packOf(t), kSzv63Doc))
+        pack.persons.append(readSzv63Person(t, d));
     return pack;
 }
 

@@ -27,7 +27,7 @@ public:
 };
 
 // The document a file carries: the first element of its pack.
-enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6, Adv62Inventory };
+enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6, Adv62Inventory, Szv63 };
 
 // A pack named in section 2.5 of a calculation.
 struct NamedPack {
@@ -52,7 +52,7 @@ struct FileHeader {
     QString category;               // "КодКатегории"
     QString contract;               // "ТипДоговора"
     QString docType;                // "ТипДокумента" of the inventory
-    QString quarter, year;          // reporting period
+    QString quarter, year;          // reporting period (SZV-6-3: the year only)
     QString corrQuarter, corrYear;  // corrected period (the reporting one when absent)
     qint64 packNumber = 0;          // "НомерПачки" / "Основной"
 };
@@ -141,5 +141,24 @@ struct Adv62Pack {
 // Reads an SZV-6-1/6-2 or SZV-6-4 pack whole. A file of another kind gives a header of
 // kind None (or of its kind) and no persons.
 Adv62Pack ReadAdv62Pack(const QByteArray &data, const QString &fileName);
+
+// --- SZV-6-3 packs --------------------------------------------------------------------
+
+struct Szv63Person {
+    qint64 line = 0;                 // line of the document's start tag
+    qint64 number = 0;               // "НомерВпачке"
+    QString kindText, category, contract, nst, fm, im, ot;
+    // Months 1 to 12: payments in total, and those on which contributions were charged
+    // ("МЕСЯЦ" rows of a month 1-12; a later row of a month wins).
+    Decimal v[12], s[12];
+};
+
+struct Szv63Pack {
+    FileHeader header;               // kind Szv63, else another kind and no persons
+    QList<Szv63Person> persons;
+};
+
+// Reads an SZV-6-3 pack whole.
+Szv63Pack ReadSzv63Pack(const QByteArray &data, const QString &fileName);
 
 }

@@ -53,7 +53,7 @@ int compareDate(const QDate &a, const QDate &b)
 PeriodTable PeriodTable::Load()
 {
     PeriodTable t;
-    Query q(db(), QStringLiteral("select NMP, FON, GOD, MS1, MS2, PER from V_PER where FON in ('3', '4') order by NMP"));
+    Query q(db(), QStringLiteral("select NMP, FON, GOD, MS1, MS2, PER from V_PER where FON in ('3', '4', '5') order by NMP"));
     q.open();
     while (q.next()) {
         PeriodRow r;
@@ -71,6 +71,14 @@ const PeriodRow *PeriodTable::find(const QString &fon, const QString &god, const
 {
     for (const auto &r : rows)
         if (r.first == fon && r.second.god == god && r.second.per == per)
+            return &r.second;
+    return nullptr;
+}
+
+const PeriodRow *PeriodTable::firstOfYear(const QString &fon, const QString &god) const
+{
+    for (const auto &r : rows)
+        if (r.first == fon && r.second.god == god)
             return &r.second;
     return nullptr;
 }
@@ -100,6 +108,7 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return coll.compare(a, b) < 0; });
 
+    const QString listingForm = family == ScanFamily::Rsv1 ? QStringLiteral("rsv-1") : QStringLiteral("adv-6-2");
     int nextKey = 0;
     auto packsNamed = [&](const QString &fnm) {
         QList<int> out;
@@ -117,6 +126,26 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
             res.errors << QString::fromUtf8(e.what());
             continue;
         }
+        if (h.kind == DocKind::Szv63 && family == ScanFamily::Adv62 && h.rpfr.trimmed() == rpfr.trimmed()) {
+            // Placed in the first SZV-6-3 period of its year.
+            const PeriodRow *p = periods.firstOfYear(QStringLiteral("5"), h.year.trimmed());
+            if (!p)
+                continue;
+            ScanPack v;
+            v.dat = h.made;
+            v.frm = QStringLiteral("szv-6-3");
+            v.kat = h.category;
+            v.dgv = ContractCode(h.contract);
+            v.sve = RecordType(h.kindText);
+            v.pch = QString::number(h.packNumber);
+            v.nmp = p->nmp;
+            v.period = *p;
+            v.kzl = h.count;
+            v.fnm = name;
+            res.szv63Packs.append(v);
+            res.found << name;
+            continue;
+        }
         const DocKind listing = family == ScanFamily::Rsv1 ? DocKind::Calculation2014 : DocKind::Adv62Inventory;
         const bool pack = h.kind == DocKind::Szv61 || h.kind == DocKind::Szv64 ||
                           (h.kind == DocKind::Section6 && family == ScanFamily::Rsv1);
@@ -129,7 +158,7 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
             if (!p)
                 continue;
             const QVariant key = ++nextKey;
-            res.calcs.append({key, h.filled, *p, name});
+            res.calcs.append({listingForm, key, h.filled, *p, name});
             res.found << name;
             for (const NamedPack &np : h.packs) {
                 const QList<int> rows = packsNamed(np.fileName);
@@ -177,15 +206,20 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
             }
         }
     }
-    for (const ScanPack &pk : std::as_const(res.packs)) {
-        if (!pk.nmr.isNull() || pk.nmp.isNull())
-            continue;
-        const bool have = std::any_of(res.calcs.cbegin(), res.calcs.cend(), [&](const ScanCalc &c) {
-            return c.nmr.isNull() && c.period.nmp == pk.nmp.toInt();
-        });
-        if (!have)
-            res.calcs.append({QVariant(), QDate(), pk.period, QString()});
-    }
+    // One row per period of packs nobody names: the SZV-6-3 years first.
+    auto periodRows = [&](const QList<ScanPack> &packs, const QString &frm) {
+        for (const ScanPack &pk : packs) {
+            if (!pk.nmr.isNull() || pk.nmp.isNull())
+                continue;
+            const bool have = std::any_of(res.calcs.cbegin(), res.calcs.cend(), [&](const ScanCalc &c) {
+                return c.nmr.isNull() && c.frm == frm && c.period.nmp == pk.nmp.toInt();
+            });
+            if (!have)
+                res.calcs.append({frm, QVariant(), QDate(), pk.period, QString()});
+        }
+    };
+    periodRows(res.szv63Packs, QStringLiteral("szv-6-3"));
+    periodRows(res.packs, listingForm);
     std::stable_sort(res.calcs.begin(), res.calcs.end(), [](const ScanCalc &a, const ScanCalc &b) {
         if (int c = compareDate(a.dat, b.dat))
             return c < 0;
@@ -204,6 +238,13 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
             if (int c = (a.*f).compare(b.*f))
                 return c < 0;
         return false;
+    });
+    std::stable_sort(res.szv63Packs.begin(), res.szv63Packs.end(), [](const ScanPack &a, const ScanPack &b) {
+        if (int c = compareDate(a.dat, b.dat))
+            return c < 0;
+        if (int c = compareVariantInt(a.nmp, b.nmp))
+            return c < 0;
+        return a.fnm < b.fnm;
     });
     return res;
 }

@@ -17,17 +17,21 @@ struct PeriodRow {
     QString god, ms1, ms2, per;
 };
 
-// The periods of the Fund's quarters (family 3) and of RSV-1 (family 4), read once.
+// The periods of the Fund's quarters (family 3), of RSV-1 (family 4) and of SZV-6-3
+// (family 5), read once.
 class PeriodTable {
 public:
     static PeriodTable Load();
     // The row of family `fon` whose year and period text are these; nullptr when none.
     const PeriodRow *find(const QString &fon, const QString &god, const QString &per) const;
+    // The first row of family `fon` in year `god`; nullptr when none.
+    const PeriodRow *firstOfYear(const QString &fon, const QString &god) const;
     const PeriodRow *byCode(int nmp) const;
     QList<QPair<QString, PeriodRow>> rows;
 };
 
 struct ScanCalc {           // a calculation, or (nmr null) a period of unclaimed packs
+    QString frm;            // "rsv-1", "adv-6-2" or (a year of SZV-6-3 packs) "szv-6-3"
     QVariant nmr;
     QDate dat;
     PeriodRow period;
@@ -37,8 +41,9 @@ struct ScanCalc {           // a calculation, or (nmr null) a period of unclaime
 struct ScanPack {
     QVariant nmr;           // the calculation that names the file; null when none does
     QDate dat;
-    QString frm;            // "szv-6-1", "szv-6-4", "rsv-1-6"
+    QString frm;            // "szv-6-1", "szv-6-4", "rsv-1-6", "szv-6-3"
     QString kat, dgv, sve;
+    QString pch;            // the pack's number
     QVariant nmp;           // null while only named by a calculation
     PeriodRow period;
     qint64 kzl = 0;
@@ -49,13 +54,15 @@ struct ScanPack {
 struct ScanResult {
     QList<ScanCalc> calcs;
     QList<ScanPack> packs;
+    QList<ScanPack> szv63Packs;   // SZV-6-3 packs: no inventory names them
     QStringList found;      // names of the files read (the only ones a load opens)
     QStringList errors;     // files passed over because they could not be read
 };
 
 // Which files a scan lists: RSV-1 calculations of the 2014 form (period family "4")
 // with the section 6 and SZV-6 packs, or ADV-6-2 inventories (family "3") with the
-// SZV-6-1/6-2 and SZV-6-4 packs.
+// SZV-6-1/6-2 and SZV-6-4 packs, and the SZV-6-3 packs (family "5", one row per
+// period).
 enum class ScanFamily { Rsv1, Adv62 };
 
 // Scans "*.xml" of the folder (plain files, name order without regard to case). Files

@@ -10,7 +10,7 @@ TARSV1_buf::TARSV1_buf(QWidget *owner)
 {
 }
 
-TPfr700_bufPacks *TARSV1_buf::NewPackWindow() { return new TARSV1_bufRZD6(this, &Scan); }
+TPfr700_bufPacks *TARSV1_buf::NewPackWindow(const pfr700::ScanCalc &) { return new TARSV1_bufRZD6(this, &Scan); }
 
 TARSV1_bufRZD6::TARSV1_bufRZD6(QWidget *owner, rsv1::ScanResult *scan)
     : TPfr700_bufPacks(owner, QStringLiteral("ARSV1_bufRZD6"), scan)

@@ -10,7 +10,7 @@ public:
     explicit TARSV1_buf(QWidget *owner = nullptr);
 
 protected:
-    TPfr700_bufPacks *NewPackWindow() override;
+    TPfr700_bufPacks *NewPackWindow(const pfr700::ScanCalc &c) override;
     // A calculation's packs are of its quarter under the packs' period family.
     int PackPeriod(int nmp) const override { return nmp - 100; }
 };

@@ -1,5 +1,5 @@
 // The fuzz target over the reading stage of received Pension Fund files: bytes ->
-// XML tokenizer -> header, section 6 records or SZV-6 records, nothing written. A file that is not what
+// XML tokenizer -> header, section 6, SZV-6 or SZV-6-3 records, nothing written. A file that is not what
 // the format says must end in Pfr700ReadError; anything else (a crash, another
 // exception, a sanitizer report, a hang) is a fault.
 #include "personified/pfr700_read.h"
@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     try {
         (void)pfr700::ReadAdv62Pack(bytes, QStringLiteral("fuzz.xml"));
+    } catch (const pfr700::Pfr700ReadError &) {
+    }
+    try {
+        (void)pfr700::ReadSzv63Pack(bytes, QStringLiteral("fuzz.xml"));
     } catch (const pfr700::Pfr700ReadError &) {
     }
     return 0;
