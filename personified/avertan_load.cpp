@@ -226,9 +226,22 @@ qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &o)
                  {{QStringLiteral("NMR"), nmr}, {QStringLiteral("DAT"), o.date.isValid() ? QVariant(o.date) : QVariant()},
                   {QStringLiteral("FRM"), form == LoadedForm::Adv62 ? QStringLiteral("adv-6-2") : QStringLiteral("szv-6-3")},
                   {QStringLiteral("NMP"), nmp}, {QStringLiteral("STR"), o.accepted}});
-    db().execute(form == LoadedForm::Adv62 ? QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)")
-                                           : QStringLiteral("insert into A11SZV63 (NMR) values (:NMR)"),
-                 {{QStringLiteral("NMR"), nmr}});
+    // The report's own row holds the insurer's details as they stand, as a new report
+    // of the form takes them (an empty header would be refused by its export).
+    const QStringList fields{QStringLiteral("LIC"), QStringLiteral("ORG"), QStringLiteral("FML"), QStringLiteral("IML"),
+                             QStringLiteral("OTL"), QStringLiteral("INN"), QStringLiteral("KPP"), QStringLiteral("RPFR"),
+                             QStringLiteral("OKPO")};
+    QVariantMap params{{QStringLiteral("NMR"), nmr}};
+    Query off(db(), QStringLiteral("select first 1 %1 from S_OFF").arg(fields.join(QStringLiteral(", "))));
+    off.open(&db().writeTransaction());
+    const bool found = off.next();
+    for (int i = 0; i < fields.size(); ++i)
+        params.insert(fields.at(i), found ? off.value(i).toString() : QString());
+    off.close();
+    const QString table = form == LoadedForm::Adv62 ? QStringLiteral("A10ADV62") : QStringLiteral("A11SZV63");
+    db().execute(QStringLiteral("insert into %1 (NMR, %2) values (:NMR, :%3)")
+                     .arg(table, fields.join(QStringLiteral(", ")), fields.join(QStringLiteral(", :"))),
+                 params);
     return nmr;
 }
 

@@ -36,7 +36,8 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
 
 // What the personified loads share, inside the load's write transaction.
 enum class LoadedForm { Adv62, Szv63 };
-// The new register row of the load and the report's own row (NMR only); not formed yet.
+// The new register row of the load and the report's own row with the insurer's details; not
+// formed yet.
 qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &options);
 // Runs `loadFile` on the path of each name that the scan found in `dir`; a name it
 // did not find gets its "не существует" lines in `log`. An error becomes a

@@ -256,7 +256,8 @@ private slots:
         QCOMPARE(scalar("select FRM || '|' || NMP || '|' || STS || '|' || STR || '|' || PCH1 || '-' || PCH2 "
                         "from AVERTAN where NMR = :N", key).toString(),
                  QStringLiteral("szv-6-3|12501|*|*|10000-10001"));
-        QCOMPARE(count("select count(*) from A11SZV63 where NMR = :N", key), 1);
+        // The report's own row takes the insurer's details, as a new report does.
+        QCOMPARE(scalar("select RPFR from A11SZV63 where NMR = :N", key).toString(), kRpfr);
         QCOMPARE(scalar("select list(KAT || DGV || SVE || ':' || PCH || ':' || KZL || ':' || VPL || ':' || SOP, ' ') from "
                         "(select * from A11SZV63B where NMR = :N order by PCH)", key).toString(),
                  QStringLiteral("НРt3:10000:2:1434.50:1200.00 НРg1:10001:1:0.00:0.00"));
