@@ -3,11 +3,11 @@
 // own files loaded back, a file without documents, a duplicate record, a failing last
 // file leaving every table as it was) and the same through the real windows of
 // "Загрузить" in the personified register.
+#include "szv63_sample.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "personified/a11szv63_load.h"
-#include "personified/a11szv63_ops.h"
 #include "personified/avertan_buf.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
@@ -50,52 +50,6 @@ void writeFile(const QString &path, const QString &text)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(Cp1251::encode(text).value_or(QByteArray()));
-}
-
-// A year's report of two batches as the writer takes it: initial records (payments in
-// March and July; one without payments) and a cancelling batch of civil-law contracts.
-szv63::ExportData sample(const QString &year = QStringLiteral("2012"), const QString &rpfr = kRpfr)
-{
-    szv63::ExportData d;
-    d.report.inn = QStringLiteral("7701234564");
-    d.report.kpp = QStringLiteral("770101001");
-    d.report.org = QStringLiteral("ООО \"Ромашка & Ко\"");
-    d.report.rpfr = rpfr;
-    d.report.year = year;
-    d.report.date = QDate(year.toInt() + 1, 2, 14);
-    szv63::Batch initial;
-    initial.pch = 10000;
-    initial.kat = QStringLiteral("НР");
-    initial.dgv = QStringLiteral("t");
-    initial.sve = QStringLiteral("3");
-    szv63::Record paid;
-    paid.nzl = 1;
-    paid.nst = QStringLiteral("112-233-445 95");
-    paid.fm = QStringLiteral("ИВАНОВ");
-    paid.im = QStringLiteral("ПЁТР");
-    paid.ot = QStringLiteral("ИЛЬИЧ");
-    paid.v[2] = Decimal(12345, 1);
-    paid.s[2] = Decimal(1000, 0);
-    paid.v[6] = Decimal(200, 0);
-    paid.s[6] = Decimal(200, 0);
-    szv63::Record none;
-    none.nzl = 2;
-    none.nst = QStringLiteral("112-233-446 96");
-    none.fm = QStringLiteral("ПЕТРОВА");
-    none.im = QStringLiteral("АННА");
-    initial.records = {paid, none};
-    initial.kzl = 2;
-    initial.vpl = Decimal(14345, 1);
-    initial.sop = Decimal(1200, 0);
-    szv63::Batch cancelling;
-    cancelling.pch = 10001;
-    cancelling.kat = QStringLiteral("НР");
-    cancelling.dgv = QStringLiteral("g");
-    cancelling.sve = QStringLiteral("1");
-    cancelling.records = {paid};
-    cancelling.kzl = 1;
-    d.batches = {initial, cancelling};
-    return d;
 }
 
 QStringList namesOf(const QStringList &paths)
@@ -183,12 +137,12 @@ private slots:
     void scanListsYears()
     {
         QTemporaryDir tmp;
-        const QStringList y2012 = namesOf(szv63::WriteFiles(tmp.path(), sample()));
+        const QStringList y2012 = namesOf(szv63::WriteFiles(tmp.path(), szv63sample::report()));
         QDir(tmp.path()).mkdir("o");
         QDir(tmp.path()).mkdir("f");
-        const QString other = namesOf(szv63::WriteFiles(tmp.path() + "/o", sample("2013", "087-999-999999"))).first();
+        const QString other = namesOf(szv63::WriteFiles(tmp.path() + "/o", szv63sample::report("2013", "087-999-999999"))).first();
         QVERIFY(QFile::rename(tmp.path() + "/o/" + other, tmp.path() + "/other.xml"));
-        const QString future = namesOf(szv63::WriteFiles(tmp.path() + "/f", sample("2014"))).first();
+        const QString future = namesOf(szv63::WriteFiles(tmp.path() + "/f", szv63sample::report("2014"))).first();
         QVERIFY(QFile::rename(tmp.path() + "/f/" + future, tmp.path() + "/future.xml"));
         const QString rpfr = scalar("select first 1 RPFR from S_OFF").toString();
         const pfr700::ScanResult r = pfr700::ScanImportFolder(tmp.path(), rpfr, pfr700::PeriodTable::Load(),
@@ -248,7 +202,7 @@ private slots:
     void exportLoadRoundTrip()
     {
         QTemporaryDir tmp;
-        const szv63::ExportData d = sample();
+        const szv63::ExportData d = szv63sample::report();
         const QStringList names = namesOf(szv63::WriteFiles(tmp.path(), d));
         QCOMPARE(names.size(), 2);
         const avertan::Adv62LoadResult r = avertan::LoadSzv63Packs(tmp.path(), names, names, 12501, options());
@@ -316,7 +270,7 @@ private slots:
     void failureLeavesNothing()
     {
         QTemporaryDir tmp;
-        const QStringList names = namesOf(szv63::WriteFiles(tmp.path(), sample()));
+        const QStringList names = namesOf(szv63::WriteFiles(tmp.path(), szv63sample::report()));
         writeFile(tmp.filePath("z.xml"),
                   handPack(9, handDocument(2, QStringLiteral("100-000-000 03"), QStringLiteral("ПОСЛЕДНИЙ"),
                                            payment("МЕСЯЦ", "4", "1,5", "1"))));
@@ -337,7 +291,7 @@ private slots:
     void loadThroughWindows()
     {
         QTemporaryDir buffer;
-        const QStringList names = namesOf(szv63::WriteFiles(buffer.path(), sample("2013")));
+        const QStringList names = namesOf(szv63::WriteFiles(buffer.path(), szv63sample::report("2013")));
         zr_dm->BufferDirValue = buffer.path();
         const int before = count("select count(*) from AVERTAN where FRM = 'szv-6-3'");
         TAVERTAN_mf mf;
