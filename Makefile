@@ -1,10 +1,11 @@
 # make run : install packages, build, lay out the program folder, start vertan
 # make test: install packages, build, run every test (offscreen)
+# make samples: sample received Pension Fund files in the program's import folder
 BUILD   ?= build
 PROG    := $(BUILD)/vertan
 JOBS    ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean progdir dist
+.PHONY: all deps configure build run test bench clean progdir dist samples
 
 all: build
 
@@ -27,6 +28,10 @@ dist: build
 
 run: progdir
 	cd $(PROG) && ./vertan
+
+# Sample received Pension Fund files in the program's import folder (README: loading).
+samples: progdir
+	$(BUILD)/tests/samples/vertan-samples $(PROG)
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

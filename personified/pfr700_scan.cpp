@@ -52,8 +52,13 @@ int compareDate(const QDate &a, const QDate &b)
 
 PeriodTable PeriodTable::Load()
 {
+    return Load(db());
+}
+
+PeriodTable PeriodTable::Load(Database &db)
+{
     PeriodTable t;
-    Query q(db(), QStringLiteral("select NMP, FON, GOD, MS1, MS2, PER from V_PER where FON in ('3', '4', '5') order by NMP"));
+    Query q(db, QStringLiteral("select NMP, FON, GOD, MS1, MS2, PER from V_PER where FON in ('3', '4', '5') order by NMP"));
     q.open();
     while (q.next()) {
         PeriodRow r;

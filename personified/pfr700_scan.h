@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class Database;
+
 namespace pfr700 {
 
 // One period of the period list.
@@ -21,7 +23,8 @@ struct PeriodRow {
 // (family 5), read once.
 class PeriodTable {
 public:
-    static PeriodTable Load();
+    static PeriodTable Load();     // the program's database
+    static PeriodTable Load(Database &db);
     // The row of family `fon` whose year and period text are these; nullptr when none.
     const PeriodRow *find(const QString &fon, const QString &god, const QString &per) const;
     // The first row of family `fon` in year `god`; nullptr when none.
