@@ -355,6 +355,38 @@ private slots:
                  QStringLiteral("64321|y"));
     }
 
+    // Namesakes: the book's employee without a number is found by names for the first
+    // person and gets that number; the second person of the same names with another
+    // number is no longer that employee (it has a number now) and becomes a new one,
+    // both records saved. Likewise after "   -   -".
+    void namesakesAfterNumberFilled_data()
+    {
+        QTest::addColumn<QString>("bookNumber");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("no number") << QString() << false;
+        QTest::newRow("empty mask, updating") << QStringLiteral("   -   -") << true;
+    }
+    void namesakesAfterNumberFilled()
+    {
+        QFETCH(QString, bookNumber);
+        QFETCH(bool, update);
+        const QString fm = update ? QStringLiteral("ТЁЗКИНА") : QStringLiteral("ОДНОФАМИЛЬЦЕВА");
+        db().execute("insert into PASPO (INS, FM, IM, OT, NST) values (gen_id(NMR_ID, 1), :F, 'МАРИЯ', '', :S)",
+                     {{"F", fm}, {"S", bookNumber}});
+        const QString n1 = update ? QStringLiteral("910-000-000 01") : QStringLiteral("920-000-000 01");
+        const QString n2 = update ? QStringLiteral("910-000-000 02") : QStringLiteral("920-000-000 02");
+        QTemporaryDir tmp;
+        QVERIFY(!putPack(tmp.path(), "n.xml",
+                         section6Pack(60, {nrPerson(n1, fm, QStringLiteral("МАРИЯ")), nrPerson(n2, fm, QStringLiteral("МАРИЯ"))}))
+                     .isEmpty());
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"n.xml"}, {"n.xml"}, 14303, options(update));
+        QVERIFY2(r.log.contains(QStringLiteral("\n     %1 [*]; %2; МАРИЯ; ; \n\n [+] %3    ; %2; МАРИЯ; \n").arg(n1, fm, n2)),
+                 qPrintable(r.log));
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", r.nmr}}), 2);
+        QCOMPARE(scalar("select list(NST, '|') from (select NST from PASPO where FM = :F order by INS)", {{"F", fm}}).toString(),
+                 n1 + QLatin1Char('|') + n2);
+    }
+
     // A value that does not convert in the last file stops the load: every table is as
     // before, and the error names the file, its line and the text.
     void failureLeavesNothing()
