@@ -3,6 +3,7 @@
 // the Fund's check schemas first, records saved whole or not at all, and a load that
 // fails in its last file leaving every table as it was, with the file and line named.
 #include "adv62_sample.h"
+#include "pfr700load_kit.h"
 #include "core/zr_dm.h"
 #include "personified/avertan_load.h"
 #include "personified/pfr700_read.h"
@@ -380,12 +381,7 @@ private slots:
             if (i % 4 == 3) {
                 m.truncate(from + qsizetype(rng.bounded(quint32(m.size() - from))));
             } else {
-                QList<qsizetype> digits;
-                for (qsizetype at = from; at < m.size(); ++at)
-                    if (m.at(at) >= '0' && m.at(at) <= '9')
-                        digits << at;
-                for (int k = 0, n = 1 + int(rng.bounded(2)); k < n; ++k)
-                    m[digits.at(qsizetype(rng.bounded(quint32(digits.size()))))] = "0123456789x.-"[rng.bounded(13)];
+                pfr700kit::damageDigits(m, from, rng);
             }
             for (int f = 0; f < names.size(); ++f) {
                 QFile out(QDir(tmp.path()).filePath(names.at(f)));

@@ -8,6 +8,7 @@
 // malformed one, loaded twice from one showing, without and with updating the
 // employee book.
 #include "adv62_sample.h"
+#include "pfr700load_kit.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -59,45 +60,6 @@ QStringList writeValidated(const QString &dir, const adv62::ExportData &d)
         }
     }
     return paths;
-}
-
-// The rows of a list window: the fields given, "|"-joined, one string per row.
-QStringList rows(MemTable *t, const QStringList &fields)
-{
-    QStringList out;
-    for (int i = 0; i < t->recordCount(); ++i) {
-        t->setRecNo(i);
-        QStringList v;
-        for (const QString &f : fields)
-            v << t->value(f).toString();
-        out << v.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// The log's block of one file, without the empty lines that close it.
-QString block(const QString &log, const QString &file)
-{
-    const qsizetype from = log.indexOf(QStringLiteral("Файл: ") + file);
-    if (from < 0)
-        return QString();
-    const qsizetype to = log.indexOf(QStringLiteral("Файл: "), from + 1);
-    QString out = log.mid(from, to < 0 ? -1 : to - from);
-    while (out.endsWith(QLatin1Char('\n')))
-        out.chop(1);
-    return out;
-}
-
-QString counts(int processed, int added, int added2, int filled, int differing, bool update)
-{
-    return QStringLiteral("Обработано индивидуальных сведений: %1\nДобавлено индивидуальных сведений: %2\n"
-                          "Добавлено новых работников [+]: %3\nДобавлено данных по работникам [*]: %4\n%5: %6")
-        .arg(processed)
-        .arg(added)
-        .arg(added2)
-        .arg(filled)
-        .arg(update ? QStringLiteral("Обновлено данных по работникам [#]") : QStringLiteral("Несовпадений по данным работников [#]"))
-        .arg(differing);
 }
 
 } // namespace
@@ -158,12 +120,7 @@ private slots:
             listed = w->PackList->recordCount();
             testkit::key(w->g, Qt::Key_Tab);
             QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
-            {
-                Tzr_dlgAnswers answers;
-                answers.Push(Tzr_dlg::mrYes);
-                w->SetAllMarks(true);
-                QCOMPARE(answers.Seen.size(), 1);
-            }
+            pfr700kit::markAll(w);
             for (int i = 0; i < w->PackList->recordCount(); ++i) {
                 w->PackList->setRecNo(i);
                 QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
@@ -236,13 +193,9 @@ private slots:
             f.write(text);
         }
         zr_dm->BufferDirValue = dir;
-        auto employee = [](const QString &fm, const QString &im, const QString &ot, const QString &number) {
-            db().execute("insert into PASPO (INS, FM, IM, OT, NST) values (gen_id(NMR_ID, 1), :F, :I, :O, :S)",
-                         {{"F", fm}, {"I", im}, {"O", ot}, {"S", number}});
-        };
-        employee(QStringLiteral("Иванов"), QStringLiteral("Пётр"), QStringLiteral("Петрович"), QStringLiteral("212-233-445 95"));
-        employee(QStringLiteral("Петрова"), QStringLiteral("Анна"), QString(), QString());
-        employee(QStringLiteral("СИДОРОВ"), QStringLiteral("ОЛЕГ"), QStringLiteral("ИЛЬИЧ"), QStringLiteral("   -   -"));
+        pfr700kit::addEmployee(QStringLiteral("Иванов"), QStringLiteral("Пётр"), QStringLiteral("Петрович"), QStringLiteral("212-233-445 95"));
+        pfr700kit::addEmployee(QStringLiteral("Петрова"), QStringLiteral("Анна"), QString(), QString());
+        pfr700kit::addEmployee(QStringLiteral("СИДОРОВ"), QStringLiteral("ОЛЕГ"), QStringLiteral("ИЛЬИЧ"), QStringLiteral("   -   -"));
         const int employees = count("select count(*) from PASPO");
         const qint64 lastReport = scalar("select coalesce(max(NMR), 0) from AVERTAN").toLongLong();
         auto file = [&](qint64 pch) { return pfr700::PackFileName(d.report, pch); };
@@ -251,54 +204,33 @@ private slots:
         mf.show();
         mf.OpenRegister();
         QStringList logs;
-        auto load = [&](bool accepted, int update) {
-            when<TAVERTAN_imp>([accepted, update](TAVERTAN_imp *dlg) {
-                dlg->dDAT->setDate(QDate(2012, 4, 20));
-                dlg->cSTR->setChecked(accepted);
-                dlg->cUPD->setCurrentIndex(update);
-                dlg->aSave->trigger();
-            });
-            testkit::whenNamed(QStringLiteral("AVERTAN_log"), [&](QWidget *w) {
-                logs << w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
-                testkit::key(w, Qt::Key_Escape);
-            });
-        };
         when<TAVERTAN_buf>([&](TAVERTAN_buf *w) {
-            QCOMPARE(rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
+            QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
                      (QStringList{QStringLiteral("| АДВ-6-2|07-09:2013|"),
                                   QStringLiteral("10.04.2012| АДВ-6-2|01-03:2012|") + QFileInfo(own.first()).fileName()}));
             w->FileList->setRecNo(1);
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
-            QCOMPARE(rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
                      (QStringList{QStringLiteral("|07-09:2011| СЗВ-6-1(2)| ОТМН| НР||1|") + file(10014),
                                   QStringLiteral("|10-12:2011| СЗВ-6-1(2)| КОРР| НР||1|") + file(10013),
                                   QStringLiteral("|01-03:2012| СЗВ-6-1(2)| ИСХД| ВЖНР||2|") + file(10015),
                                   QStringLiteral("|01-03:2012| СЗВ-6-1(2)| ИСХД| НР||2|") + file(10012)}));
             w->PackList->setRecNo(0);
             testkit::key(w->g, Qt::Key_Tab);
-            QCOMPARE(rows(w->PackList, {"MRK_G"}), (QStringList{QStringLiteral("√"), QString(), QString(), QString()}));
-            {
-                Tzr_dlgAnswers answers;
-                answers.Push(Tzr_dlg::mrYes);
-                testkit::pickFromPopup(QStringLiteral("Установить [все]"));
-                testkit::key(w->g, Qt::Key_A, Qt::AltModifier);
-                QCOMPARE(answers.Seen.size(), 1);
-            }
-            QCOMPARE(rows(w->PackList, {"MRK_G"}), QStringList(4, QStringLiteral("√")));
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), (QStringList{QStringLiteral("√"), QString(), QString(), QString()}));
+            pfr700kit::markAll(w);
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(4, QStringLiteral("√")));
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
         });
-        load(true, 1);
-        when<TAVERTAN_bufADV62>([](TAVERTAN_bufADV62 *w) { testkit::key(w->g, Qt::Key_X, Qt::AltModifier); });
-        load(false, 0);
-        when<TAVERTAN_bufADV62>([](TAVERTAN_bufADV62 *w) { testkit::key(w->g, Qt::Key_Escape); });
+        pfr700kit::queueTwoLoads(&logs, QDate(2012, 4, 20));
         when<TAVERTAN_buf>([](TAVERTAN_buf *w) {
             w->FileList->setRecNo(0);
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
-            QCOMPARE(rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
                      QStringList{QStringLiteral("|07-09:2013| СЗВ-6-4| ИСХД| НР| ГПД|1|") +
                                  pfr700::PackFileName(unclaimed.report, 10021)});
             testkit::key(w->g, Qt::Key_Escape);
@@ -333,28 +265,28 @@ private slots:
         // The logs, file by file in the list's order.
         const QString first = logs.first(), second = logs.last();
         auto path = [&](qint64 pch) { return QDir(dir).filePath(file(pch)); };
-        QCOMPARE(block(first, path(10014)),
+        QCOMPARE(pfr700kit::block(first, path(10014)),
                  QStringLiteral("Файл: %1\n     212-233-446 96 [*]; ПЕТРОВА; АННА; ; \n\n").arg(path(10014)) +
-                     counts(1, 1, 0, 1, 0, false));
-        QCOMPARE(block(first, path(10013)),
+                     pfr700kit::counts(1, 1, 0, 1, 0, false));
+        QCOMPARE(pfr700kit::block(first, path(10013)),
                  QStringLiteral("Файл: %1\n     212-233-445 95    ; ИВАНОВ; ПЁТР; СЕРГЕЕВИЧ [#]; \n\n").arg(path(10013)) +
-                     counts(1, 1, 0, 0, 1, false));
-        QCOMPARE(block(first, path(10015)),
+                     pfr700kit::counts(1, 1, 0, 0, 1, false));
+        QCOMPARE(pfr700kit::block(first, path(10015)),
                  QStringLiteral("Файл: %1\n     212-233-447 97 [*]; СИДОРОВ; ОЛЕГ; ИЛЬИЧ; \n\n"
                                 " [+] 212-233-448 98    ; НОВИКОВА; НИНА; ПАВЛОВНА\n\n")
                          .arg(path(10015)) +
-                     counts(2, 2, 1, 1, 0, false));
-        QVERIFY2(block(first, path(10012)).endsWith(counts(2, 2, 0, 0, 1, false)), qPrintable(first));
+                     pfr700kit::counts(2, 2, 1, 1, 0, false));
+        QVERIFY2(pfr700kit::block(first, path(10012)).endsWith(pfr700kit::counts(2, 2, 0, 0, 1, false)), qPrintable(first));
         QVERIFY2(first.indexOf(path(10014)) < first.indexOf(path(10013)) &&
                      first.indexOf(path(10013)) < first.indexOf(path(10015)) &&
                      first.indexOf(path(10015)) < first.indexOf(path(10012)),
                  qPrintable(first));
-        QVERIFY2(block(second, path(10014)).endsWith(counts(1, 1, 0, 0, 0, true)), qPrintable(second));
-        QCOMPARE(block(second, path(10013)),
+        QVERIFY2(pfr700kit::block(second, path(10014)).endsWith(pfr700kit::counts(1, 1, 0, 0, 0, true)), qPrintable(second));
+        QCOMPARE(pfr700kit::block(second, path(10013)),
                  QStringLiteral("Файл: %1\n     212-233-445 95    ; ИВАНОВ; ПЁТР; СЕРГЕЕВИЧ [#]; \n\n").arg(path(10013)) +
-                     counts(1, 1, 0, 0, 1, true));
-        QVERIFY2(block(second, path(10015)).endsWith(counts(2, 2, 0, 0, 0, true)), qPrintable(second));
-        QVERIFY2(block(second, path(10012)).endsWith(counts(2, 2, 0, 0, 0, true)), qPrintable(second));
+                     pfr700kit::counts(1, 1, 0, 0, 1, true));
+        QVERIFY2(pfr700kit::block(second, path(10015)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(second));
+        QVERIFY2(pfr700kit::block(second, path(10012)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(second));
     }
 };
 

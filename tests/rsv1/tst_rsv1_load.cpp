@@ -4,6 +4,7 @@
 // the RSV-1 07.00 writer's own files (export, then load) and packs written here.
 #include "core/zr_dm.h"
 #include "personified/pfr700_read.h"
+#include "personified/pfr700load_kit.h"
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
@@ -371,8 +372,7 @@ private slots:
         QFETCH(QString, bookNumber);
         QFETCH(bool, update);
         const QString fm = update ? QStringLiteral("ТЁЗКИНА") : QStringLiteral("ОДНОФАМИЛЬЦЕВА");
-        db().execute("insert into PASPO (INS, FM, IM, OT, NST) values (gen_id(NMR_ID, 1), :F, 'МАРИЯ', '', :S)",
-                     {{"F", fm}, {"S", bookNumber}});
+        pfr700kit::addEmployee(fm, QStringLiteral("МАРИЯ"), QString(), bookNumber);
         const QString n1 = update ? QStringLiteral("910-000-000 01") : QStringLiteral("920-000-000 01");
         const QString n2 = update ? QStringLiteral("910-000-000 02") : QStringLiteral("920-000-000 02");
         QTemporaryDir tmp;
@@ -429,12 +429,7 @@ private slots:
             const qsizetype from = m.indexOf(*Cp1251::encode(QStringLiteral("<СВЕДЕНИЯ_ПО_ПАЧКЕ")));
             QVERIFY(from > 0);
             // One or two characters of the values changed: digits, letters, signs.
-            QList<qsizetype> digits;
-            for (qsizetype at = from; at < m.size(); ++at)
-                if (m.at(at) >= '0' && m.at(at) <= '9')
-                    digits << at;
-            for (int k = 0, n = 1 + int(rng.bounded(2)); k < n; ++k)
-                m[digits.at(qsizetype(rng.bounded(quint32(digits.size()))))] = "0123456789x.-"[rng.bounded(13)];
+            pfr700kit::damageDigits(m, from, rng);
             writeFile(path, m);
             const QStringList before = tableCounts();
             try {

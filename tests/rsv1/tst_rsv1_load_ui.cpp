@@ -12,6 +12,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "personified/avertan_dialogs.h"
+#include "personified/pfr700load_kit.h"
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,46 +164,6 @@ void writeReceived(const QString &dir, Received &r)
     writeFile(QDir(dir).filePath(QStringLiteral("broken.xml")), "<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
 }
 
-// The rows of a list window: the fields given, "|"-joined, one string per row.
-QStringList rows(MemTable *t, const QStringList &fields)
-{
-    QStringList out;
-    for (int i = 0; i < t->recordCount(); ++i) {
-        t->setRecNo(i);
-        QStringList v;
-        for (const QString &f : fields)
-            v << t->value(f).toString();
-        out << v.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// The log's block of one file: from its "Файл:" line up to the next one, without the
-// empty lines that close it.
-QString block(const QString &log, const QString &file)
-{
-    const qsizetype from = log.indexOf(QStringLiteral("Файл: ") + file);
-    if (from < 0)
-        return QString();
-    const qsizetype to = log.indexOf(QStringLiteral("Файл: "), from + 1);
-    QString out = log.mid(from, to < 0 ? -1 : to - from);
-    while (out.endsWith(QLatin1Char('\n')))
-        out.chop(1);
-    return out;
-}
-
-QString counts(int processed, int added, int added2, int filled, int differing, bool update)
-{
-    return QStringLiteral("Обработано индивидуальных сведений: %1\nДобавлено индивидуальных сведений: %2\n"
-                          "Добавлено новых работников [+]: %3\nДобавлено данных по работникам [*]: %4\n%5: %6")
-        .arg(processed)
-        .arg(added)
-        .arg(added2)
-        .arg(filled)
-        .arg(update ? QStringLiteral("Обновлено данных по работникам [#]") : QStringLiteral("Несовпадений по данным работников [#]"))
-        .arg(differing);
-}
-
 } // namespace
 
 class TestRsv1LoadUi : public QObject {
@@ -298,13 +258,9 @@ private slots:
         zr_dm->BufferDirValue = buffer.path();
         // The employee book: 1 by number (another patronymic), 2 by names with no
         // number, 3 by names with the empty mask.
-        auto employee = [](const QString &fm, const QString &im, const QString &ot, const QString &number) {
-            db().execute("insert into PASPO (INS, FM, IM, OT, NST) values (gen_id(NMR_ID, 1), :F, :I, :O, :S)",
-                         {{"F", fm}, {"I", im}, {"O", ot}, {"S", number}});
-        };
-        employee(QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"), nst(1));
-        employee(QStringLiteral("Безномерова"), QStringLiteral("Анна"), QStringLiteral("Сергеевна"), QString());
-        employee(QStringLiteral("ПРОЧЕРКОВ"), QStringLiteral("ОЛЕГ"), QString(), QStringLiteral("   -   -"));
+        pfr700kit::addEmployee(QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"), nst(1));
+        pfr700kit::addEmployee(QStringLiteral("Безномерова"), QStringLiteral("Анна"), QStringLiteral("Сергеевна"), QString());
+        pfr700kit::addEmployee(QStringLiteral("ПРОЧЕРКОВ"), QStringLiteral("ОЛЕГ"), QString(), QStringLiteral("   -   -"));
         const int employees = count("select count(*) from PASPO");
         const int kor = scalar("select coalesce(max(KOR) + 1, 0) from ARSV1 where NMP = 14402").toInt();
         const qint64 lastReport = scalar("select coalesce(max(NMR), 0) from ARSV1").toLongLong();
@@ -313,52 +269,31 @@ private slots:
         mf.show();
         mf.OpenRegister();
         QStringList logs;
-        auto load = [&](bool accepted, int update) {
-            when<TAVERTAN_imp>([accepted, update](TAVERTAN_imp *d) {
-                d->dDAT->setDate(QDate(2014, 7, 20));
-                d->cSTR->setChecked(accepted);
-                d->cUPD->setCurrentIndex(update);
-                d->aSave->trigger();
-            });
-            testkit::whenNamed(QStringLiteral("AVERTAN_log"), [&](QWidget *w) {
-                logs << w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
-                testkit::key(w, Qt::Key_Escape);
-            });
-        };
         when<TARSV1_buf>([&](TARSV1_buf *w) {
-            QCOMPARE(rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
+            QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
                      (QStringList{QStringLiteral("| РСВ-1|01-03:2014|"),
                                   QStringLiteral("15.07.2014| РСВ-1|04-06:2014|") + rec.calc}));
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TARSV1_bufRZD6>([&](TARSV1_bufRZD6 *w) {
-            QCOMPARE(rows(w->PackList, {"MRK_G", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
                      (QStringList{QStringLiteral("|15.07.2014|10-12:2013| СЗВ-6-4| КОРР|1|") + rec.packs.at(0),
                                   QStringLiteral("|15.07.2014|04-06:2014| Раздел 6| ИСХД|50|") + rec.packs.at(1),
                                   QStringLiteral("|16.07.2014|01-03:2014| Раздел 6| КОРР|2|") + rec.packs.at(2)}));
             w->PackList->setRecNo(1);
             testkit::key(w->g, Qt::Key_Tab);
-            QCOMPARE(rows(w->PackList, {"MRK_G"}), (QStringList{QString(), QStringLiteral("√"), QString()}));
-            {
-                Tzr_dlgAnswers answers;
-                answers.Push(Tzr_dlg::mrYes);
-                testkit::pickFromPopup(QStringLiteral("Установить [все]"));
-                testkit::key(w->g, Qt::Key_A, Qt::AltModifier);
-                QCOMPARE(answers.Seen.size(), 1);
-            }
-            QCOMPARE(rows(w->PackList, {"MRK_G"}), QStringList(3, QStringLiteral("√")));
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), (QStringList{QString(), QStringLiteral("√"), QString()}));
+            pfr700kit::markAll(w);
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(3, QStringLiteral("√")));
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
         });
-        load(true, 1);
-        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_X, Qt::AltModifier); });
-        load(false, 0);
-        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
+        pfr700kit::queueTwoLoads(&logs, QDate(2014, 7, 20));
         when<TARSV1_buf>([](TARSV1_buf *w) {
             w->FileList->setRecNo(0);
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TARSV1_bufRZD6>([&](TARSV1_bufRZD6 *w) {
-            QCOMPARE(rows(w->PackList, {"MRK_G", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
                      QStringList{QStringLiteral("|10.04.2014|01-03:2014| Раздел 6| ИСХД|1|") + rec.unclaimed});
             testkit::key(w->g, Qt::Key_Escape);
         });
@@ -443,22 +378,22 @@ private slots:
         const QStringList paths{QDir(dir).filePath(rec.packs.at(0)), QDir(dir).filePath(rec.packs.at(1)),
                                 QDir(dir).filePath(rec.packs.at(2))};
         for (const QString &log : logs)
-            QCOMPARE(block(log, paths.at(0)), QStringLiteral("Файл: %1\n [-] пачка не раздела 6 не загружается\n\n")
-                                                  .arg(paths.at(0)) + counts(0, 0, 0, 0, 0, &log == &logs.last()));
-        const QString initial = block(logs.first(), paths.at(1));
+            QCOMPARE(pfr700kit::block(log, paths.at(0)), QStringLiteral("Файл: %1\n [-] пачка не раздела 6 не загружается\n\n")
+                                                  .arg(paths.at(0)) + pfr700kit::counts(0, 0, 0, 0, 0, &log == &logs.last()));
+        const QString initial = pfr700kit::block(logs.first(), paths.at(1));
         for (const QString &line : {QStringLiteral("     %1    ; ИВАНОВ; ИВАН; ПЕТРОВИЧ [#]; ").arg(nst(1)),
                                     QStringLiteral("     %1 [*]; БЕЗНОМЕРОВА; АННА; СЕРГЕЕВНА; ").arg(nst(2)),
                                     QStringLiteral("     %1 [*]; ПРОЧЕРКОВ; ОЛЕГ; ; ").arg(nst(3)),
                                     QStringLiteral(" [+] %1    ; ПРИМЕРОВ; ПЁТР; ИЛЬИЧ").arg(nst(4)),
                                     QStringLiteral(" [+] %1    ; РАБОТНИКОВ; ДЕНИС; ").arg(nst(9))})
             QVERIFY2(initial.contains(QLatin1Char('\n') + line + QLatin1Char('\n')), qPrintable(line + QLatin1Char('\n') + initial));
-        QVERIFY2(initial.endsWith(counts(50, 50, 47, 2, 1, false)), qPrintable(initial));
-        QVERIFY2(block(logs.first(), paths.at(2)).endsWith(counts(2, 2, 0, 0, 1, false)), qPrintable(logs.first()));
-        const QString again = block(logs.last(), paths.at(1));
+        QVERIFY2(initial.endsWith(pfr700kit::counts(50, 50, 47, 2, 1, false)), qPrintable(initial));
+        QVERIFY2(pfr700kit::block(logs.first(), paths.at(2)).endsWith(pfr700kit::counts(2, 2, 0, 0, 1, false)), qPrintable(logs.first()));
+        const QString again = pfr700kit::block(logs.last(), paths.at(1));
         QVERIFY2(again.contains(QStringLiteral("\n     %1    ; ИВАНОВ; ИВАН; ПЕТРОВИЧ [#]; \n").arg(nst(1))), qPrintable(again));
         QVERIFY2(again.contains(QStringLiteral("\n     %1    ; ПРИМЕРОВ; ПЁТР; ИЛЬИЧ; \n").arg(nst(4))), qPrintable(again));
-        QVERIFY2(again.endsWith(counts(50, 50, 0, 0, 1, true)), qPrintable(again));
-        QVERIFY2(block(logs.last(), paths.at(2)).endsWith(counts(2, 2, 0, 0, 0, true)), qPrintable(logs.last()));
+        QVERIFY2(again.endsWith(pfr700kit::counts(50, 50, 0, 0, 1, true)), qPrintable(again));
+        QVERIFY2(pfr700kit::block(logs.last(), paths.at(2)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(logs.last()));
     }
 };
 
