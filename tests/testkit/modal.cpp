@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMenu>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -185,16 +185,15 @@ void activateOnStep(bool on) { driver().activate = on; }
 void pickFromPopup(const QString &itemText)
 {
     auto *timer = new QTimer(qApp);
-    auto *since = new QElapsedTimer;
-    since->start();
+    QElapsedTimer since;
+    since.start();
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, since, itemText] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && since->elapsed() < driver().timeout)
+        if (!menu && since.elapsed() < driver().timeout)
             return;
         timer->stop();
         timer->deleteLater();
-        delete since;
         if (!menu) {
             fail(QStringLiteral("no pop-up menu for \"%1\" within %2 ms").arg(itemText).arg(driver().timeout));
             return;
