@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace pfr700 {
 
@@ -75,35 +76,54 @@ QString EmployeeMatcher::namesKey(const QString &fm, const QString &im, const QS
     return fm.toLower() + QLatin1Char('|') + im.toLower() + QLatin1Char('|') + ot.toLower();
 }
 
+namespace {
+
+// Adds row `i` to the key's rows, kept in book order.
+void addRow(QHash<QString, QList<int>> &index, const QString &key, int i)
+{
+    QList<int> &rows = index[key];
+    const auto at = std::lower_bound(rows.begin(), rows.end(), i);
+    if (at == rows.end() || *at != i)
+        rows.insert(at, i);
+}
+
+// The prefix of a names key: "0|" for an employee with no number, "1|" for "   -   -",
+// empty for one with a number (not sought by names).
+QString namesPrefix(const QString &nst)
+{
+    if (nst.isEmpty())
+        return QStringLiteral("0|");
+    if (nst == kNoInsuranceNumber)
+        return QStringLiteral("1|");
+    return QString();
+}
+
+}
+
 void EmployeeMatcher::index(int i)
 {
     const Row &r = m_rows.at(i);
-    if (!r.nst.isEmpty() && !m_byNumber.contains(r.nst))
-        m_byNumber.insert(r.nst, i);
-    QString prefix;
-    if (r.nst.isEmpty())
-        prefix = QStringLiteral("0|");
-    else if (r.nst == kNoInsuranceNumber)
-        prefix = QStringLiteral("1|");
-    if (!prefix.isEmpty()) {
-        const QString k = prefix + namesKey(r.fm, r.im, r.ot);
-        if (!m_byNames.contains(k))
-            m_byNames.insert(k, i);
-    }
+    if (!r.nst.isEmpty())
+        addRow(m_byNumber, r.nst, i);
+    const QString prefix = namesPrefix(r.nst);
+    if (!prefix.isEmpty())
+        addRow(m_byNames, prefix + namesKey(r.fm, r.im, r.ot), i);
 }
 
 int EmployeeMatcher::find(const QString &nst, const QString &fm, const QString &im, const QString &ot) const
 {
-    if (HasInsuranceNumber(nst)) {
-        const int i = m_byNumber.value(nst, -1);
-        if (i >= 0)
-            return i;
-    }
+    if (HasInsuranceNumber(nst))
+        for (int i : m_byNumber.value(nst))
+            if (m_rows.at(i).nst == nst)
+                return i;
     const QString names = namesKey(fm, im, ot);
-    int i = m_byNames.value(QStringLiteral("0|") + names, -1);
-    if (i < 0)
-        i = m_byNames.value(QStringLiteral("1|") + names, -1);
-    return i;
+    for (const QString prefix : {QStringLiteral("0|"), QStringLiteral("1|")})
+        for (int i : m_byNames.value(prefix + names)) {
+            const Row &r = m_rows.at(i);
+            if (namesPrefix(r.nst) == prefix && namesKey(r.fm, r.im, r.ot) == names)
+                return i;
+        }
+    return -1;
 }
 
 QString EmployeeMatcher::merge(const QString &value, QString &field, bool &changed, LoadCounters &c) const

@@ -62,8 +62,11 @@ private:
     Database &m_db;
     bool m_update;
     QList<Row> m_rows;
-    QHash<QString, int> m_byNumber;
-    QHash<QString, int> m_byNames;
+    // Rows (in book order) that had the key when indexed; a row whose number this
+    // load filled or changed stays listed under its former key, so find() takes the
+    // first row that still has it, as a search of the book as it now stands would.
+    QHash<QString, QList<int>> m_byNumber;
+    QHash<QString, QList<int>> m_byNames;
 };
 
 }

@@ -3,6 +3,7 @@
 // the Fund's check schemas first, records saved whole or not at all, and a load that
 // fails in its last file leaving every table as it was, with the file and line named.
 #include "adv62_sample.h"
+#include "pfr700load_kit.h"
 #include "core/zr_dm.h"
 #include "personified/avertan_load.h"
 #include "personified/pfr700_read.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -348,6 +351,64 @@ private slots:
             avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 13303, options());
         QVERIFY(r.log.contains(QStringLiteral("не существует")));
         QCOMPARE(count("select count(*) from A10ADV62D where NMR = :N", {{"N", r.nmr}}), 1);
+    }
+
+    // Random damage through the real load: one of the 2012 report's four pack files
+    // gets one or two characters of its values changed (digits, a letter, signs) or
+    // is cut short. Each load either makes a whole formed report (as many records as
+    // its log says were added) or leaves every table as it was with an error naming
+    // the damaged file.
+    void mutatedFilesLoadWholeOrNothing()
+    {
+        QTemporaryDir tmp;
+        const QStringList names = writeValidated(tmp.path(), adv62sample::report2012());
+        QCOMPARE(names.size(), 4);
+        QList<QByteArray> originals;
+        for (const QString &n : names) {
+            QFile f(QDir(tmp.path()).filePath(n));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            originals << f.readAll();
+        }
+        const QStringList found = filesIn(tmp.path());
+        const QByteArray inventory = *Cp1251::encode(QStringLiteral("<ВХОДЯЩАЯ_ОПИСЬ"));
+        QRandomGenerator rng(20120420);
+        int loaded = 0, refused = 0;
+        for (int i = 0; i < 40; ++i) {
+            const int which = int(rng.bounded(quint32(names.size())));
+            QByteArray m = originals.at(which);
+            const qsizetype from = m.indexOf(inventory);
+            QVERIFY(from > 0);
+            if (i % 4 == 3) {
+                m.truncate(from + qsizetype(rng.bounded(quint32(m.size() - from))));
+            } else {
+                pfr700kit::damageDigits(m, from, rng);
+            }
+            for (int f = 0; f < names.size(); ++f) {
+                QFile out(QDir(tmp.path()).filePath(names.at(f)));
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(f == which ? m : originals.at(f));
+            }
+            const QString damaged = QDir(tmp.path()).filePath(names.at(which));
+            const QStringList before = tableCounts();
+            try {
+                const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), names, found, 12301, options());
+                QCOMPARE(scalar("select STS from AVERTAN where NMR = :N", {{"N", r.nmr}}).toString(), QStringLiteral("*"));
+                int added = 0;
+                static const QRegularExpression addedLine(QStringLiteral("^Добавлено индивидуальных сведений: (\\d+)$"),
+                                                          QRegularExpression::MultilineOption);
+                for (auto it = addedLine.globalMatch(r.log); it.hasNext();)
+                    added += it.next().captured(1).toInt();
+                QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", r.nmr}}), added);
+                QCOMPARE(scalar("select sum(KZL) from A10ADV62D where NMR = :N", {{"N", r.nmr}}).toInt(), added);
+                ++loaded;
+            } catch (const pfr700::LoadError &e) {
+                QVERIFY2(e.text().startsWith(damaged), qPrintable(e.text()));
+                QCOMPARE(tableCounts(), before);
+                ++refused;
+            }
+        }
+        QVERIFY(loaded > 0);
+        QVERIFY(refused > 0);
     }
 };
 

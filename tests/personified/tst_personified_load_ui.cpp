@@ -3,7 +3,12 @@
 // packs (validated against the Fund's check schemas) and a malformed file. The scan
 // lists the inventory, Enter shows its packs, Tab and Alt+A mark them, Alt+X asks the
 // options and loads; the register is re-read with the new formed report and its records.
+// Then a folder as received: the inventory with its packs beside an SZV-6-4 pack no
+// inventory names, another organisation's files, an XML that is not the Fund's and a
+// malformed one, loaded twice from one showing, without and with updating the
+// employee book.
 #include "adv62_sample.h"
+#include "pfr700load_kit.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -32,7 +37,30 @@ using testkit::when;
 namespace {
 
 Database &db() { return zr_dm->db; }
-int count(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p).toInt(); }
+QVariant scalar(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p); }
+int count(const QString &sql, const QVariantMap &p = {}) { return scalar(sql, p).toInt(); }
+
+// Writes the report's files into `dir` and checks every pack against its schema (the
+// inventory has none in the set); the paths, the inventory first.
+QStringList writeValidated(const QString &dir, const adv62::ExportData &d)
+{
+    const QStringList paths = adv62::WriteFiles(dir, d);
+    for (int i = 1; i < paths.size(); ++i) {
+        QFile f(paths.at(i));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const char *xsd = pfr700::ReadFileHeader(f.readAll(), paths.at(i)).kind == pfr700::DocKind::Szv64
+                              ? adv62sample::Szv64Xsd
+                              : adv62sample::Szv6Xsd;
+        const QStringList errors =
+            xsdcheck::validateWithoutRootNamespace(paths.at(i), xsdcheck::schemaPath(QString::fromUtf8(xsd)));
+        if (!errors.isEmpty()) {
+            qWarning() << paths.at(i) << errors;
+            return {};
+        }
+    }
+    return paths;
+}
 
 } // namespace
 
@@ -92,12 +120,7 @@ private slots:
             listed = w->PackList->recordCount();
             testkit::key(w->g, Qt::Key_Tab);
             QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
-            {
-                Tzr_dlgAnswers answers;
-                answers.Push(Tzr_dlg::mrYes);
-                w->SetAllMarks(true);
-                QCOMPARE(answers.Seen.size(), 1);
-            }
+            pfr700kit::markAll(w);
             for (int i = 0; i < w->PackList->recordCount(); ++i) {
                 w->PackList->setRecNo(i);
                 QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
@@ -132,6 +155,138 @@ private slots:
         QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
         QCOMPARE(AVERTAN_dm->qAVERTAN->value("NMR").toLongLong(), nmr);
         QCOMPARE(AVERTAN_dm->qAVERTAN->value("STS").toString(), QStringLiteral("*"));
+    }
+
+    // The received folder through the windows. The scan lists the inventory and the
+    // period of the unclaimed SZV-6-4 pack, nothing of the other files; the
+    // inventory's packs are marked (Tab, Alt+A all) and loaded twice from one showing,
+    // without and then with updating the employee book: a person found by number
+    // (another patronymic), one by names with no number, one by names with "   -   -",
+    // and a new one. The persons' numbers differ from the first test's.
+    void receivedSetThroughWindows()
+    {
+        QTemporaryDir buffer;
+        const QString dir = buffer.path();
+        adv62::ExportData d = adv62sample::report2012();
+        pfr700::Szv6Person newcomer = d.packs.last().persons.first();
+        newcomer.nst = QStringLiteral("112-233-448 98");
+        newcomer.fm = QStringLiteral("Новикова");
+        newcomer.im = QStringLiteral("Нина");
+        newcomer.ot = QStringLiteral("Павловна");
+        d.packs.last().persons << newcomer;
+        for (pfr700::Szv6Pack &p : d.packs)
+            for (pfr700::Szv6Person &e : p.persons)
+                e.nst.replace(0, 3, QStringLiteral("212"));
+        const QStringList own = writeValidated(dir, d);
+        QCOMPARE(own.size(), d.packs.size() + 1);
+        adv62::ExportData unclaimed = adv62sample::report2013();
+        unclaimed.packs.removeLast();
+        QCOMPARE(writeValidated(dir, unclaimed).size(), 2);
+        QVERIFY(QFile::remove(QDir(dir).filePath(adv62::InventoryFileName(unclaimed))));
+        adv62::ExportData other = d;
+        other.report.rpfr = QStringLiteral("087-999-999999");
+        QCOMPARE(writeValidated(dir, other).size(), other.packs.size() + 1);
+        for (const auto &[name, text] : {std::pair{"note.xml", "<?xml version=\"1.0\"?><note>x</note>"},
+                                          std::pair{"broken.xml", "<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>"}}) {
+            QFile f(QDir(dir).filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        zr_dm->BufferDirValue = dir;
+        pfr700kit::addEmployee(QStringLiteral("Иванов"), QStringLiteral("Пётр"), QStringLiteral("Петрович"), QStringLiteral("212-233-445 95"));
+        pfr700kit::addEmployee(QStringLiteral("Петрова"), QStringLiteral("Анна"), QString(), QString());
+        pfr700kit::addEmployee(QStringLiteral("СИДОРОВ"), QStringLiteral("ОЛЕГ"), QStringLiteral("ИЛЬИЧ"), QStringLiteral("   -   -"));
+        const int employees = count("select count(*) from PASPO");
+        const qint64 lastReport = scalar("select coalesce(max(NMR), 0) from AVERTAN").toLongLong();
+        auto file = [&](qint64 pch) { return pfr700::PackFileName(d.report, pch); };
+
+        TAVERTAN_mf mf;
+        mf.show();
+        mf.OpenRegister();
+        QStringList logs;
+        when<TAVERTAN_buf>([&](TAVERTAN_buf *w) {
+            QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
+                     (QStringList{QStringLiteral("| АДВ-6-2|07-09:2013|"),
+                                  QStringLiteral("10.04.2012| АДВ-6-2|01-03:2012|") + QFileInfo(own.first()).fileName()}));
+            w->FileList->setRecNo(1);
+            testkit::key(w->g, Qt::Key_Return);
+        });
+        when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
+                     (QStringList{QStringLiteral("|07-09:2011| СЗВ-6-1(2)| ОТМН| НР||1|") + file(10014),
+                                  QStringLiteral("|10-12:2011| СЗВ-6-1(2)| КОРР| НР||1|") + file(10013),
+                                  QStringLiteral("|01-03:2012| СЗВ-6-1(2)| ИСХД| ВЖНР||2|") + file(10015),
+                                  QStringLiteral("|01-03:2012| СЗВ-6-1(2)| ИСХД| НР||2|") + file(10012)}));
+            w->PackList->setRecNo(0);
+            testkit::key(w->g, Qt::Key_Tab);
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), (QStringList{QStringLiteral("√"), QString(), QString(), QString()}));
+            pfr700kit::markAll(w);
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(4, QStringLiteral("√")));
+            testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
+        });
+        pfr700kit::queueTwoLoads(&logs, QDate(2012, 4, 20));
+        when<TAVERTAN_buf>([](TAVERTAN_buf *w) {
+            w->FileList->setRecNo(0);
+            testkit::key(w->g, Qt::Key_Return);
+        });
+        when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
+                     QStringList{QStringLiteral("|07-09:2013| СЗВ-6-4| ИСХД| НР| ГПД|1|") +
+                                 pfr700::PackFileName(unclaimed.report, 10021)});
+            testkit::key(w->g, Qt::Key_Escape);
+        });
+        when<TAVERTAN_buf>([](TAVERTAN_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
+        mf.aImpExecute();
+        testkit::settle();
+        QCOMPARE(testkit::failedSteps(), 0);
+        QCOMPARE(testkit::pendingSteps(), 0);
+        QCOMPARE(logs.size(), 2);
+
+        const QVariantMap after{{"L", lastReport}};
+        QCOMPARE(scalar("select list(NMP || ' ' || STS || STR || ' ' || PCH1 || '-' || PCH2 || ' ' || DAT || ' ' || "
+                        "(select count(*) from A10ADV62D D where D.NMR = R.NMR) || ' ' || "
+                        "(select count(*) from A10ADV62B B where B.NMR = R.NMR), '|') from "
+                        "(select * from AVERTAN where NMR > :L and FRM = 'adv-6-2' order by NMR) R", after)
+                     .toString(),
+                 QStringLiteral("12301 ** 10012-10015 2012-04-20 4 6|12301 *  10012-10015 2012-04-20 4 6"));
+        // The employee book: one new employee; the numbers found by names filled in; the
+        // patronymic overwritten by the second load only.
+        QCOMPARE(count("select count(*) from PASPO"), employees + 1);
+        QCOMPARE(count("select count(*) from PASPO where NST = '212-233-448 98' and FM = 'НОВИКОВА' and GRA = '643' "
+                       "and KUDL = '21' and SPN is not null"),
+                 1);
+        QCOMPARE(scalar("select FM || '|' || OT from PASPO where NST = '212-233-445 95'").toString(),
+                 QStringLiteral("Иванов|СЕРГЕЕВИЧ"));
+        QCOMPARE(scalar("select NST from PASPO where FM = 'Петрова' and IM = 'Анна'").toString(),
+                 QStringLiteral("212-233-446 96"));
+        QCOMPARE(count("select count(*) from PASPO where FM = 'СИДОРОВ' and NST = '212-233-447 97'"), 1);
+        QCOMPARE(count("select count(*) from PASPO where NST = '   -   -'"), 0);
+
+        // The logs, file by file in the list's order.
+        const QString first = logs.first(), second = logs.last();
+        auto path = [&](qint64 pch) { return QDir(dir).filePath(file(pch)); };
+        QCOMPARE(pfr700kit::block(first, path(10014)),
+                 QStringLiteral("Файл: %1\n     212-233-446 96 [*]; ПЕТРОВА; АННА; ; \n\n").arg(path(10014)) +
+                     pfr700kit::counts(1, 1, 0, 1, 0, false));
+        QCOMPARE(pfr700kit::block(first, path(10013)),
+                 QStringLiteral("Файл: %1\n     212-233-445 95    ; ИВАНОВ; ПЁТР; СЕРГЕЕВИЧ [#]; \n\n").arg(path(10013)) +
+                     pfr700kit::counts(1, 1, 0, 0, 1, false));
+        QCOMPARE(pfr700kit::block(first, path(10015)),
+                 QStringLiteral("Файл: %1\n     212-233-447 97 [*]; СИДОРОВ; ОЛЕГ; ИЛЬИЧ; \n\n"
+                                " [+] 212-233-448 98    ; НОВИКОВА; НИНА; ПАВЛОВНА\n\n")
+                         .arg(path(10015)) +
+                     pfr700kit::counts(2, 2, 1, 1, 0, false));
+        QVERIFY2(pfr700kit::block(first, path(10012)).endsWith(pfr700kit::counts(2, 2, 0, 0, 1, false)), qPrintable(first));
+        QVERIFY2(first.indexOf(path(10014)) < first.indexOf(path(10013)) &&
+                     first.indexOf(path(10013)) < first.indexOf(path(10015)) &&
+                     first.indexOf(path(10015)) < first.indexOf(path(10012)),
+                 qPrintable(first));
+        QVERIFY2(pfr700kit::block(second, path(10014)).endsWith(pfr700kit::counts(1, 1, 0, 0, 0, true)), qPrintable(second));
+        QCOMPARE(pfr700kit::block(second, path(10013)),
+                 QStringLiteral("Файл: %1\n     212-233-445 95    ; ИВАНОВ; ПЁТР; СЕРГЕЕВИЧ [#]; \n\n").arg(path(10013)) +
+                     pfr700kit::counts(1, 1, 0, 0, 1, true));
+        QVERIFY2(pfr700kit::block(second, path(10015)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(second));
+        QVERIFY2(pfr700kit::block(second, path(10012)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(second));
     }
 };
 

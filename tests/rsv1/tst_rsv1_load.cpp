@@ -4,11 +4,13 @@
 // the RSV-1 07.00 writer's own files (export, then load) and packs written here.
 #include "core/zr_dm.h"
 #include "personified/pfr700_read.h"
+#include "personified/pfr700load_kit.h"
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "rsv1/arsv1_load.h"
+#include "rsv1load_sample.h"
 #include "testkit/program.h"
 #include "testkit/xsdcheck.h"
 
@@ -18,12 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using namespace rsv1load;
 
-const QString kRpfr = QStringLiteral("087-102-123456");
-const char *const CalcXsd = "PFR_07.00/CheckPfr/РСВ2014.xsd";
-const char *const Section6Xsd = "PFR_07.00/CheckPfr/РСВ2014_Раздел6.XSD";
-const char *const Szv64Xsd = "PFR_07.00/CheckPfr/Szv_6_4.XSD";
+namespace {
 
 Database &db() { return zr_dm->db; }
 QVariant scalar(const QString &sql, const QVariantMap &p = {}) { return db().selectValue(sql, p); }
@@ -39,146 +38,10 @@ QString golden(const char *name)
     return QStringLiteral(VERTAN_SOURCE_DIR "/tests/rsv1/golden/") + QLatin1String(name);
 }
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// --- packs written here ---------------------------------------------------------------
-
-struct Cat {
-    QString type, month, code, op;
-};
-
-struct Person {
-    QString kind = QStringLiteral("ИСХОДНАЯ");
-    QString nst, fm, im, ot;
-    QList<Cat> cats;
-    QString corrQ, corrY;
-};
-
-QString periodXml(const char *tag, const QString &q, const QString &y)
-{
-    const QString end = q == QLatin1String("3") ? QStringLiteral("31.03") : q == QLatin1String("6") ? QStringLiteral("30.06")
-                                                                          : QStringLiteral("30.09");
-    return QStringLiteral("<%1><Квартал>%2</Квартал><Год>%3</Год><Название>С 01.01.%3 ПО %4.%3</Название></%1>")
-        .arg(QString::fromUtf8(tag), q, y, end);
-}
-
-QString personXml(int n, const Person &p, const QString &q, const QString &y)
-{
-    QString s = QStringLiteral("<СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ><НомерВпачке>%1</НомерВпачке>"
-                               "<ТипСведений>%2</ТипСведений><РегистрационныйНомер>%3</РегистрационныйНомер>")
-                    .arg(n).arg(p.kind, kRpfr);
-    s += QStringLiteral("<СтраховойНомер>%1</СтраховойНомер>").arg(p.nst);
-    s += QStringLiteral("<ФИО><Фамилия>%1</Фамилия><Имя>%2</Имя><Отчество>%3</Отчество></ФИО>").arg(p.fm, p.im, p.ot);
-    s += periodXml("ОтчетныйПериод", q, y);
-    if (!p.corrQ.isEmpty())
-        s += periodXml("КорректируемыйОтчетныйПериод", p.corrQ, p.corrY);
-    int line = 0;
-    for (const Cat &c : p.cats) {
-        ++line;
-        s += QStringLiteral("<СведенияОсуммеВыплатИвознагражденийВпользуЗЛ><НомерСтроки>%1</НомерСтроки>"
-                            "<ТипСтроки>%2</ТипСтроки>")
-                 .arg(line)
-                 .arg(c.type);
-        if (!c.month.isEmpty())
-            s += QStringLiteral("<Месяц>%1</Месяц>").arg(c.month);
-        s += QStringLiteral("<КодСтроки>%1</КодСтроки><КодКатегории>%2</КодКатегории>"
-                            "<СуммаВыплатИныхВознаграждений>%3</СуммаВыплатИныхВознаграждений>"
-                            "<НеПревышающиеВсего>%3</НеПревышающиеВсего>"
-                            "<НеПревышающиеПоДоговорам>0.00</НеПревышающиеПоДоговорам>"
-                            "<ПревышающиеПредельную>0.00</ПревышающиеПредельную>"
-                            "</СведенияОсуммеВыплатИвознагражденийВпользуЗЛ>")
-                 .arg(c.type == QStringLiteral("ИТОГ") ? QStringLiteral("410") : QStringLiteral("411"), c.code, c.op);
-    }
-    s += QStringLiteral("<СуммаВзносовНаОПС>0.00</СуммаВзносовНаОПС>"
-                        "<СтажевыйПериод><НомерСтроки>1</НомерСтроки><ДатаНачалаПериода>01.07.2014</ДатаНачалаПериода>"
-                        "<ДатаКонцаПериода>30.09.2014</ДатаКонцаПериода><КоличествоЛьготныхСоставляющих>1"
-                        "</КоличествоЛьготныхСоставляющих><ЛьготныйСтаж><НомерСтроки>1</НомерСтроки><ОсобенностиУчета>"
-                        "<ТерриториальныеУсловия><ОснованиеТУ>РКС</ОснованиеТУ><Коэффициент>0.70</Коэффициент>"
-                        "</ТерриториальныеУсловия><ОсобыеУсловияТруда><ОснованиеОУТ>27-1</ОснованиеОУТ>"
-                        "<ПозицияСписка>1010100а-1754б</ПозицияСписка></ОсобыеУсловияТруда></ОсобенностиУчета>"
-                        "</ЛьготныйСтаж></СтажевыйПериод>"
-                        "<ДатаЗаполнения>10.10.2014</ДатаЗаполнения></СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ>");
-    return s;
-}
-
-// A section 6 pack of the third quarter of 2014 (period code 9) in Windows-1251, with or
-// without the Fund's namespace on the root.
-QByteArray section6Pack(int pch, const QList<Person> &persons, bool ns = true,
-                        const QString &kind = QStringLiteral("ИСХОДНАЯ"), const QString &corrQ = {},
-                        const QString &rpfr = kRpfr)
-{
-    const QString q = QStringLiteral("9"), y = QStringLiteral("2014");
-    QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\" ?>\n<ФайлПФР%1>\n"
-                               "<ИмяФайла>PFR-700-Y-2014-ORG-087-102-123456-DCK-%2-DPT-000000-DCK-00000.XML</ИмяФайла>\n"
-                               "<ЗаголовокФайла><ВерсияФормата>07.00</ВерсияФормата><ТипФайла>ВНЕШНИЙ</ТипФайла>"
-                               "<ПрограммаПодготовкиДанных><НазваниеПрограммы>ПРОБА</НазваниеПрограммы><Версия>1.0</Версия>"
-                               "</ПрограммаПодготовкиДанных><ИсточникДанных>СТРАХОВАТЕЛЬ</ИсточникДанных></ЗаголовокФайла>\n"
-                               "<ПачкаВходящихДокументов Окружение=\"В составе файла\" Стадия=\"До обработки\">\n"
-                               "<СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6><НомерВпачке>1</НомерВпачке>"
-                               "<ТипВходящейОписи>ОПИСЬ ПАЧКИ</ТипВходящейОписи><СоставительПачки><НалоговыйНомер>"
-                               "<ИНН>7701234564</ИНН><КПП>770101001</КПП></НалоговыйНомер>"
-                               "<НаименованиеОрганизации>ООО ПРОБА</НаименованиеОрганизации>"
-                               "<РегистрационныйНомер>%3</РегистрационныйНомер></СоставительПачки>"
-                               "<НомерПачки><Основной>%4</Основной></НомерПачки><СоставДокументов><Количество>1</Количество>"
-                               "<НаличиеДокументов><ТипДокумента>СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ</ТипДокумента>"
-                               "<Количество>%5</Количество></НаличиеДокументов></СоставДокументов>"
-                               "<ДатаСоставления>10.10.2014</ДатаСоставления><ТипСведений>%6</ТипСведений>")
-                    .arg(ns ? QStringLiteral(" xmlns=\"http://schema.pfr.ru\"") : QString())
-                    .arg(pch, 5, 10, QLatin1Char('0'))
-                    .arg(rpfr)
-                    .arg(pch)
-                    .arg(persons.size())
-                    .arg(kind);
-    s += periodXml("ОтчетныйПериод", q, y);
-    if (!corrQ.isEmpty())
-        s += periodXml("КорректируемыйОтчетныйПериод", corrQ, y);
-    s += QStringLiteral("</СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6>\n");
-    int n = 1;
-    for (const Person &p : persons)
-        s += personXml(++n, p, q, y) + QLatin1Char('\n');
-    s += QStringLiteral("</ПачкаВходящихДокументов>\n</ФайлПФР>\n");
-    int bad = -1;
-    const std::optional<QByteArray> bytes = Cp1251::encode(s, &bad);
-    if (!bytes)
-        qWarning() << "not Windows-1251:" << s.mid(bad, 20);
-    return bytes.value_or(QByteArray());
-}
-
-Person nrPerson(const QString &nst, const QString &fm, const QString &im, const QString &ot = {})
-{
-    Person p;
-    p.nst = nst;
-    p.fm = fm;
-    p.im = im;
-    p.ot = ot;
-    // The figures of the worked example: 100000.00 for the year, 20000.00 in July
-    // (written "07"), 15000.00 in September.
-    p.cats = {{QStringLiteral("ИТОГ"), {}, QStringLiteral("НР"), QStringLiteral("100000.00")},
-              {QStringLiteral("МЕСЦ"), QStringLiteral("07"), QStringLiteral("НР"), QStringLiteral("20000.00")},
-              {QStringLiteral("МЕСЦ"), QStringLiteral("9"), QStringLiteral("НР"), QStringLiteral("15000.00")}};
-    return p;
-}
-
-// Writes the pack and checks it against the Fund's schema first.
-QString putPack(const QString &dir, const QString &name, const QByteArray &data, const char *xsd = Section6Xsd)
-{
-    const QString path = QDir(dir).filePath(name);
-    writeFile(path, data);
-    const QStringList errors = xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(QString::fromUtf8(xsd)));
-    if (!errors.isEmpty())
-        qWarning() << name << errors;
-    return errors.isEmpty() ? path : QString();
 }
 
 const QStringList kTables = {"ARSV1", "A14RSV1", "A14RSV1A", "A14RSV1B", "AVERTAN", "A10ADV62", "A10ADV62A",
@@ -493,6 +356,37 @@ private slots:
                  QStringLiteral("64321|y"));
     }
 
+    // Namesakes: the book's employee without a number is found by names for the first
+    // person and gets that number; the second person of the same names with another
+    // number is no longer that employee (it has a number now) and becomes a new one,
+    // both records saved. Likewise after "   -   -".
+    void namesakesAfterNumberFilled_data()
+    {
+        QTest::addColumn<QString>("bookNumber");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("no number") << QString() << false;
+        QTest::newRow("empty mask, updating") << QStringLiteral("   -   -") << true;
+    }
+    void namesakesAfterNumberFilled()
+    {
+        QFETCH(QString, bookNumber);
+        QFETCH(bool, update);
+        const QString fm = update ? QStringLiteral("ТЁЗКИНА") : QStringLiteral("ОДНОФАМИЛЬЦЕВА");
+        pfr700kit::addEmployee(fm, QStringLiteral("МАРИЯ"), QString(), bookNumber);
+        const QString n1 = update ? QStringLiteral("910-000-000 01") : QStringLiteral("920-000-000 01");
+        const QString n2 = update ? QStringLiteral("910-000-000 02") : QStringLiteral("920-000-000 02");
+        QTemporaryDir tmp;
+        QVERIFY(!putPack(tmp.path(), "n.xml",
+                         section6Pack(60, {nrPerson(n1, fm, QStringLiteral("МАРИЯ")), nrPerson(n2, fm, QStringLiteral("МАРИЯ"))}))
+                     .isEmpty());
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"n.xml"}, {"n.xml"}, 14303, options(update));
+        QVERIFY2(r.log.contains(QStringLiteral("\n     %1 [*]; %2; МАРИЯ; ; \n\n [+] %3    ; %2; МАРИЯ; \n").arg(n1, fm, n2)),
+                 qPrintable(r.log));
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", r.nmr}}), 2);
+        QCOMPARE(scalar("select list(NST, '|') from (select NST from PASPO where FM = :F order by INS)", {{"F", fm}}).toString(),
+                 n1 + QLatin1Char('|') + n2);
+    }
+
     // A value that does not convert in the last file stops the load: every table is as
     // before, and the error names the file, its line and the text.
     void failureLeavesNothing()
@@ -535,12 +429,7 @@ private slots:
             const qsizetype from = m.indexOf(*Cp1251::encode(QStringLiteral("<СВЕДЕНИЯ_ПО_ПАЧКЕ")));
             QVERIFY(from > 0);
             // One or two characters of the values changed: digits, letters, signs.
-            QList<qsizetype> digits;
-            for (qsizetype at = from; at < m.size(); ++at)
-                if (m.at(at) >= '0' && m.at(at) <= '9')
-                    digits << at;
-            for (int k = 0, n = 1 + int(rng.bounded(2)); k < n; ++k)
-                m[digits.at(qsizetype(rng.bounded(quint32(digits.size()))))] = "0123456789x.-"[rng.bounded(13)];
+            pfr700kit::damageDigits(m, from, rng);
             writeFile(path, m);
             const QStringList before = tableCounts();
             try {

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 
 namespace testkit {
@@ -179,6 +181,36 @@ int stepTimeout() { return driver().timeout; }
 
 void closePopups(bool on) { driver().closePopups = on; }
 void activateOnStep(bool on) { driver().activate = on; }
+
+void pickFromPopup(const QString &itemText)
+{
+    auto *timer = new QTimer(qApp);
+    QElapsedTimer since;
+    since.start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, since, itemText] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu && since.elapsed() < driver().timeout)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!menu) {
+            fail(QStringLiteral("no pop-up menu for \"%1\" within %2 ms").arg(itemText).arg(driver().timeout));
+            return;
+        }
+        const QList<QAction *> items = menu->actions();
+        const auto it = std::find_if(items.cbegin(), items.cend(), [&](QAction *a) { return a->text() == itemText; });
+        if (it == items.cend()) {
+            menu->close();
+            fail(QStringLiteral("the pop-up menu has no \"%1\"").arg(itemText));
+            return;
+        }
+        QAction *item = *it;
+        menu->close();
+        item->trigger();
+    });
+    timer->start();
+}
 
 void settle()
 {

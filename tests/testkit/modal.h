@@ -71,6 +71,11 @@ void closePopups(bool on);
 // own time, as it does for a user.
 void activateOnStep(bool on);
 
+// Triggers the item with that text of the next pop-up menu that shows (a tool
+// button's drop-down opened by a key runs its own event loop): queue it before the
+// key. A menu without the item, or none within stepTimeout(), fails the running test.
+void pickFromPopup(const QString &itemText);
+
 // Lets queued events run (posted keys, deferred deletes, a window's delayed close).
 void settle();
 

@@ -1,6 +1,7 @@
 // The test kit itself: the modal-window driver meets nested windows in order and by
-// type or objectName; a step with no window, a window with no step and a failed
-// check inside a step end the test (failed, windows closed) instead of hanging it;
+// type or objectName, and picks a pop-up menu's item by its text; a step with no
+// window, a window with no step, a failed check inside a step and a menu without the
+// item end the test (failed, windows closed) instead of hanging it;
 // a golden file that differs fails its row, naming the first differing line.
 #include "testkit/goldenxml.h"
 #include "testkit/modal.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,14 @@ private slots:
         testkit::whenNamed(QStringLiteral("inner"), [](QWidget *) { QVERIFY2(false, "a check in a step"); });
         qInfo("exec returned %d", outer->exec());
     }
+
+    void popupWithoutItem()
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Первый"));
+        testkit::pickFromPopup(QStringLiteral("Второй"));
+        qInfo("menu returned %d", int(menu.exec(QPoint(10, 10)) != nullptr));
+    }
 };
 
 class TestTestkit : public QObject {
@@ -131,6 +141,20 @@ private slots:
         QCOMPARE(outerResult, int(QDialog::Rejected));
     }
 
+    // A drop-down menu's own event loop: the item is picked by its text.
+    void popupItemPicked()
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Первый"));
+        QAction *second = menu.addAction(QStringLiteral("Второй"));
+        int triggered = 0;
+        connect(second, &QAction::triggered, this, [&] { ++triggered; });
+        testkit::pickFromPopup(QStringLiteral("Второй"));
+        menu.exec(QPoint(10, 10));
+        QCOMPARE(triggered, 1);
+        QVERIFY(!menu.isVisible());
+    }
+
     void failuresEndTheTest_data()
     {
         QTest::addColumn<QString>("function");
@@ -145,6 +169,8 @@ private slots:
         QTest::newRow("failed check in a step")
             << "failedCheckInStep"
             << QStringList{"a check in a step", "inner exec returned 0", "exec returned 0"};
+        QTest::newRow("pop-up menu without the item")
+            << "popupWithoutItem" << QStringList{"the pop-up menu has no \"Второй\"", "menu returned 0"};
         QTest::newRow("golden file differs")
             << "goldenDiffers"
             << QStringList{"f/2020/x", "w.xml differs from", "line 2: expected \"<a>А</a>\" CRLF, written \"<a>Б</a>\" CRLF",

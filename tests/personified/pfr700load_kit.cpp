@@ -1,0 +1,114 @@
+#include "pfr700load_kit.h"
+
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "personified/avertan_dialogs.h"
+#include "personified/pfr700_buf.h"
+#include "platform/db/database.h"
+#include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
+#include "testkit/modal.h"
+#include "testkit/typing.h"
+
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace pfr700kit {
+
+namespace {
+
+// Queues the options dialog (date, "Принято в ПФР", the employee book updated or not)
+// and the log window, whose text is appended to `logs`.
+void queueLoad(QStringList *logs, const QDate &date, bool accepted, bool update)
+{
+    testkit::when<TAVERTAN_imp>([=](TAVERTAN_imp *d) {
+        d->dDAT->setDate(date);
+        d->cSTR->setChecked(accepted);
+        d->cUPD->setCurrentIndex(update ? 0 : 1);    // "обновлять", "не обновлять"
+        d->aSave->trigger();
+    });
+    testkit::whenNamed(QStringLiteral("AVERTAN_log"), [logs](QWidget *w) {
+        *logs << w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
+        testkit::key(w, Qt::Key_Escape);
+    });
+}
+
+} // namespace
+
+QStringList rows(MemTable *t, const QStringList &fields)
+{
+    QStringList out;
+    for (int i = 0; i < t->recordCount(); ++i) {
+        t->setRecNo(i);
+        QStringList v;
+        for (const QString &f : fields)
+            v << t->value(f).toString();
+        out << v.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void markAll(TPfr700_bufPacks *w)
+{
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::pickFromPopup(QStringLiteral("Установить [все]"));
+    testkit::key(w->g, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(answers.Seen.size(), 1);
+}
+
+void queueTwoLoads(QStringList *logs, const QDate &date)
+{
+    queueLoad(logs, date, true, false);
+    testkit::when<TPfr700_bufPacks>([](TPfr700_bufPacks *w) { testkit::key(w->g, Qt::Key_X, Qt::AltModifier); });
+    queueLoad(logs, date, false, true);
+    testkit::when<TPfr700_bufPacks>([](TPfr700_bufPacks *w) { testkit::key(w->g, Qt::Key_Escape); });
+}
+
+QString block(const QString &log, const QString &file)
+{
+    const qsizetype from = log.indexOf(QStringLiteral("Файл: ") + file);
+    if (from < 0)
+        return QString();
+    const qsizetype to = log.indexOf(QStringLiteral("Файл: "), from + 1);
+    QString out = log.mid(from, to < 0 ? -1 : to - from);
+    while (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return out;
+}
+
+QString counts(int processed, int added, int newEmployees, int filled, int differing, bool update)
+{
+    return QStringLiteral("Обработано индивидуальных сведений: %1\nДобавлено индивидуальных сведений: %2\n"
+                          "Добавлено новых работников [+]: %3\nДобавлено данных по работникам [*]: %4\n%5: %6")
+        .arg(processed)
+        .arg(added)
+        .arg(newEmployees)
+        .arg(filled)
+        .arg(update ? QStringLiteral("Обновлено данных по работникам [#]")
+                    : QStringLiteral("Несовпадений по данным работников [#]"))
+        .arg(differing);
+}
+
+void addEmployee(const QString &fm, const QString &im, const QString &ot, const QString &nst)
+{
+    zr_dm->db.execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST) values (gen_id(NMR_ID, 1), :F, :I, :O, :S)"),
+                      {{QStringLiteral("F"), fm}, {QStringLiteral("I"), im}, {QStringLiteral("O"), ot},
+                       {QStringLiteral("S"), nst}});
+}
+
+void damageDigits(QByteArray &data, qsizetype from, QRandomGenerator &rng)
+{
+    QList<qsizetype> digits;
+    for (qsizetype at = from; at < data.size(); ++at)
+        if (data.at(at) >= '0' && data.at(at) <= '9')
+            digits << at;
+    if (digits.isEmpty())
+        return;
+    for (int k = 0, n = 1 + int(rng.bounded(2)); k < n; ++k)
+        data[digits.at(qsizetype(rng.bounded(quint32(digits.size()))))] = "0123456789x.-"[rng.bounded(13)];
+}
+
+}
