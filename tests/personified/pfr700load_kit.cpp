@@ -59,6 +59,14 @@ void markAll(TPfr700_bufPacks *w)
     QCOMPARE(answers.Seen.size(), 1);
 }
 
+QStringList tableCounts(const QStringList &tables)
+{
+    QStringList out;
+    for (const QString &t : tables)
+        out << QStringLiteral("%1=%2").arg(t).arg(zr_dm->db.selectValue(QStringLiteral("select count(*) from ") + t).toInt());
+    return out;
+}
+
 void queueTwoLoads(QStringList *logs, const QDate &date)
 {
     queueLoad(logs, date, true, false);

@@ -32,6 +32,9 @@ QString block(const QString &log, const QString &file);
 // The five count lines of a block, as the log writes them.
 QString counts(int processed, int added, int newEmployees, int filled, int differing, bool update);
 
+// "TABLE=rows" of each table: what a refused load must leave as it was.
+QStringList tableCounts(const QStringList &tables);
+
 // An employee of the book.
 void addEmployee(const QString &fm, const QString &im, const QString &ot, const QString &nst);
 

@@ -62,13 +62,7 @@ QStringList filesIn(const QString &dir)
 }
 
 const QStringList kTables = {"AVERTAN", "A10ADV62", "A10ADV62A", "A10ADV62B", "A10ADV62C", "A10ADV62D", "PASPO"};
-QStringList tableCounts()
-{
-    QStringList out;
-    for (const QString &t : kTables)
-        out << QStringLiteral("%1=%2").arg(t).arg(count(QStringLiteral("select count(*) from ") + t));
-    return out;
-}
+QStringList tableCounts() { return pfr700kit::tableCounts(kTables); }
 
 avertan::Adv62LoadOptions options(bool update = false)
 {

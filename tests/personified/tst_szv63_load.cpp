@@ -3,6 +3,7 @@
 // own files loaded back, a file without documents, a duplicate record, a failing last
 // file leaving every table as it was) and the same through the real windows of
 // "Загрузить" in the personified register.
+#include "pfr700load_kit.h"
 #include "szv63_sample.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -100,13 +101,7 @@ QString payment(const QString &type, const QString &month, const QString &total,
 }
 
 const QStringList kTables = {"AVERTAN", "A11SZV63", "A11SZV63A", "A11SZV63B", "PASPO"};
-QStringList tableCounts()
-{
-    QStringList out;
-    for (const QString &t : kTables)
-        out << QStringLiteral("%1=%2").arg(t).arg(count(QStringLiteral("select count(*) from ") + t));
-    return out;
-}
+QStringList tableCounts() { return pfr700kit::tableCounts(kTables); }
 
 avertan::Adv62LoadOptions options(bool update = false)
 {

@@ -47,13 +47,7 @@ QByteArray readAll(const QString &path)
 const QStringList kTables = {"ARSV1", "A14RSV1", "A14RSV1A", "A14RSV1B", "AVERTAN", "A10ADV62", "A10ADV62A",
                              "A10ADV62D", "A14R6B", "A14R6C", "A14R6D", "A14R6E", "PASPO"};
 
-QStringList tableCounts()
-{
-    QStringList out;
-    for (const QString &t : kTables)
-        out << QStringLiteral("%1=%2").arg(t).arg(count(QStringLiteral("select count(*) from ") + t));
-    return out;
-}
+QStringList tableCounts() { return pfr700kit::tableCounts(kTables); }
 
 rsv1::LoadOptions options(bool update = false)
 {
