@@ -4,6 +4,7 @@
 // fails in its last file leaving every table as it was, with the file and line named.
 #include "adv62_sample.h"
 #include "pfr700load_kit.h"
+#include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/avertan_load.h"
 #include "personified/pfr700_read.h"
@@ -12,6 +13,7 @@
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "testkit/program.h"
+#include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
@@ -84,7 +86,13 @@ class TestPersonifiedLoad : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testkit::setUpProgram(QStringLiteral("personifiedload")); }
+    void initTestCase()
+    {
+        // The loads' log lies in the program folder: one of this process's own, not
+        // the folder of the executables that other tests share.
+        SetProgramDir(testkit::tempDir());
+        testkit::setUpProgram(QStringLiteral("personifiedload"));
+    }
     void cleanupTestCase() { testkit::tearDownProgram(); }
 
     // The writer's packs of a report loaded back: one formed report of the chosen

@@ -9,6 +9,7 @@
 // employee book.
 #include "adv62_sample.h"
 #include "pfr700load_kit.h"
+#include "core/appinfo.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/testkit.h"
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
@@ -70,6 +72,9 @@ class TestPersonifiedLoadUi : public QObject {
 private slots:
     void initTestCase()
     {
+        // The loads' log lies in the program folder: one of this process's own, not
+        // the folder of the executables that other tests share.
+        SetProgramDir(testkit::tempDir());
         testkit::setUpProgram(QStringLiteral("personifiedloadui"));
         db().execute(QStringLiteral("update S_OFF set RPFR = '087-105-012345'"));
         testkit::resetSteps();

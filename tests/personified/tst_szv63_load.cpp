@@ -5,6 +5,7 @@
 // "Загрузить" in the personified register.
 #include "pfr700load_kit.h"
 #include "szv63_sample.h"
+#include "core/appinfo.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/testkit.h"
 #include "testkit/typing.h"
 
 #include <QDir>
@@ -120,6 +122,9 @@ class TestSzv63Load : public QObject {
 private slots:
     void initTestCase()
     {
+        // The loads' log lies in the program folder: one of this process's own, not
+        // the folder of the executables that other tests share.
+        SetProgramDir(testkit::tempDir());
         testkit::setUpProgram(QStringLiteral("szv63load"));
         db().execute(QStringLiteral("update S_OFF set RPFR = :R"), {{QStringLiteral("R"), kRpfr}});
         testkit::resetSteps();

@@ -2,6 +2,7 @@
 // section 6 load with its sums, contributions, employees and log, one transaction
 // per load. Every Fund file is validated against its check schema before it is read:
 // the RSV-1 07.00 writer's own files (export, then load) and packs written here.
+#include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/pfr700_read.h"
 #include "personified/pfr700load_kit.h"
@@ -12,6 +13,7 @@
 #include "rsv1/arsv1_load.h"
 #include "rsv1load_sample.h"
 #include "testkit/program.h"
+#include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
@@ -67,6 +69,9 @@ class TestRsv1Load : public QObject {
 private slots:
     void initTestCase()
     {
+        // The loads' log lies in the program folder: one of this process's own, not
+        // the folder of the executables that other tests share.
+        SetProgramDir(testkit::tempDir());
         testkit::setUpProgram(QStringLiteral("rsv1load"));
         db().execute(QStringLiteral("update S_OFF set RPFR = :R, ORG = 'ООО ПРОБА', INN = '7701234564'"),
                      {{QStringLiteral("R"), kRpfr}});

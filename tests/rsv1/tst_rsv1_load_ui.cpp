@@ -8,6 +8,7 @@
 // pack, beside an unclaimed pack, another organisation's calculation, an XML that is
 // not the Fund's and a malformed one; loaded twice from one showing, without and with
 // updating the employee book.
+#include "core/appinfo.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -22,6 +23,7 @@
 #include "rsv1load_sample.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/testkit.h"
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
@@ -172,6 +174,9 @@ class TestRsv1LoadUi : public QObject {
 private slots:
     void initTestCase()
     {
+        // The loads' log lies in the program folder: one of this process's own, not
+        // the folder of the executables that other tests share.
+        SetProgramDir(testkit::tempDir());
         testkit::setUpProgram(QStringLiteral("rsv1loadui"));
         db().execute(QStringLiteral("update S_OFF set RPFR = '087-102-123456'"));
         testkit::resetSteps();
