@@ -3,7 +3,9 @@
 #include "core/cardtable.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
+#include "core/zr_dm.h"
 #include "personified/a02szvk_dm.h"
+#include "personified/a02szvk_ops.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -27,6 +29,11 @@ TA02SZVK_bk::TA02SZVK_bk(QWidget *parent) : TA10ADV62_bk(parent)
     CreateEditors(yearCard());
     eGOD = Editor<TZREditEh>("eGOD");
     tPER->hide();
+}
+
+void TA02SZVK_bk::CopyRows(qint64 source, qint64 target)
+{
+    szvk::CopyReportRows(zr_dm->db, source, target);
 }
 
 ::DataSet *TA02SZVK_bk::HeaderDataSet() const

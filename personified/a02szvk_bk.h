@@ -14,6 +14,7 @@ protected:
     void FormShow() override;
     ::DataSet *HeaderDataSet() const override;
     bool AsksPeriod() const override { return false; }
+    void CopyRows(qint64 source, qint64 target) override;
 
 private:
     bool m_yearSetUp = false;

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <stdexcept>
 
 namespace szvk {
 
@@ -374,6 +375,74 @@ void UnformReport(Database &db, qint64 nmr)
 {
     avertan::UnformReport(db, nmr, {"delete from A02SZVKD where NMR = :NMR",
                                     "update A02SZVKA set NZL = null where NMR = :NMR"});
+}
+
+void CopyReportRows(Database &db, qint64 source, qint64 target)
+{
+    // The keys first, set-wise: (old key, parent's old key[, main period's old key]).
+    const auto keys = [&db](const QString &sql, qint64 nmr) {
+        QList<QList<QVariant>> rows;
+        Query q(db, sql);
+        q.setParam(QStringLiteral("SRC_"), nmr);
+        q.open(&db.writeTransaction());
+        while (q.next()) {
+            QList<QVariant> r;
+            for (int i = 0; i < q.columnCount(); ++i)
+                r << q.value(i);
+            rows << r;
+        }
+        q.close();
+        return rows;
+    };
+    const auto docs = keys(QStringLiteral("select NMA from A02SZVKA where NMR = :SRC_ order by NMA"), source);
+    const auto orgs = keys(QStringLiteral("select B.NMB, B.NMA from A02SZVKB B join A02SZVKA A on A.NMA = B.NMA "
+                                          "where A.NMR = :SRC_ order by B.NMB"),
+                           source);
+    // Periods before their additional lines, so that each line finds its period's copy.
+    const auto lines = keys(QStringLiteral("select C.NMC, C.NMB, C.NCC from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
+                                           "join A02SZVKA A on A.NMA = B.NMA where A.NMR = :SRC_ "
+                                           "order by C.NCC nulls first, C.NMC"),
+                            source);
+    Query doc(db, QStringLiteral("insert into A02SZVKA (NMA, NMR, INS, SVE, DAT, NMD, NZL, NST, FM, IM, OT, DR, P14, P14A) "
+                                 "select cast(:NEW_ as integer), cast(:DST_ as integer), INS, SVE, DAT, null, null, NST, "
+                                 "FM, IM, OT, DR, P14, P14A from A02SZVKA where NMA = :OLD_"));
+    Query org(db, QStringLiteral("insert into A02SZVKB (NMB, NMA, ORG, P15) select cast(:NEW_ as integer), "
+                                 "cast(:PAR_ as integer), ORG, P15 from A02SZVKB where NMB = :OLD_"));
+    Query line(db, QStringLiteral("insert into A02SZVKC (NMC, NMB, NCC, DLG, DAT1, DAT2, P14, P14A, P11, P11A, P12, P12A, "
+                                  "P12B, P12C, P10, P13, P13V, P13A, P13B, P13C, P13D, P13E) select cast(:NEW_ as integer), "
+                                  "cast(:PAR_ as integer), cast(:NCC_ as integer), DLG, DAT1, DAT2, P14, P14A, P11, P11A, "
+                                  "P12, P12A, P12B, P12C, P10, P13, P13V, P13A, P13B, P13C, P13D, P13E from A02SZVKC "
+                                  "where NMC = :OLD_"));
+    QHash<qint64, qint64> newDoc, newOrg, newLine;
+    for (const auto &r : docs) {
+        const qint64 nma = db.nextId();
+        newDoc.insert(r.at(0).toLongLong(), nma);
+        doc.setParams({{QStringLiteral("NEW_"), nma}, {QStringLiteral("DST_"), target}, {QStringLiteral("OLD_"), r.at(0)}});
+        doc.execute(&db.writeTransaction());
+    }
+    for (const auto &r : orgs) {
+        const qint64 nmb = db.nextId();
+        newOrg.insert(r.at(0).toLongLong(), nmb);
+        org.setParams({{QStringLiteral("NEW_"), nmb}, {QStringLiteral("PAR_"), newDoc.value(r.at(1).toLongLong())},
+                       {QStringLiteral("OLD_"), r.at(0)}});
+        org.execute(&db.writeTransaction());
+    }
+    for (const auto &r : lines) {
+        const qint64 nmc = db.nextId();
+        newLine.insert(r.at(0).toLongLong(), nmc);
+        QVariant ncc;
+        if (!r.at(2).isNull()) {
+            const auto it = newLine.constFind(r.at(2).toLongLong());
+            // An additional line whose period is not of the copied report cannot be
+            // copied faithfully: refuse the whole copy rather than guess.
+            if (it == newLine.constEnd())
+                throw std::runtime_error("Дополнительная строка без своего периода");
+            ncc = *it;
+        }
+        line.setParams({{QStringLiteral("NEW_"), nmc}, {QStringLiteral("PAR_"), newOrg.value(r.at(1).toLongLong())},
+                        {QStringLiteral("NCC_"), ncc}, {QStringLiteral("OLD_"), r.at(0)}});
+        line.execute(&db.writeTransaction());
+    }
 }
 
 void DeleteRows(Database &db, const QString &table, const QString &key, const QList<qint64> &keys)

@@ -54,6 +54,11 @@ int FormReport(Database &db, qint64 nmr, int pch1);
 // unformed with pack numbers 0.
 void UnformReport(Database &db, qint64 nmr);
 
+// Copies report `source`'s documents with their organisations and lines into report
+// `target` (inside the caller's write transaction): new keys, the documents in no
+// pack and unnumbered, every additional line tied to the copy of its own period.
+void CopyReportRows(Database &db, qint64 source, qint64 target);
+
 // Deletes the rows of `table` whose `key` is one of `keys` in one transaction; a
 // refusal of any leaves all of them (DbError).
 void DeleteRows(Database &db, const QString &table, const QString &key, const QList<qint64> &keys);

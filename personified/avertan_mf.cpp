@@ -189,8 +189,7 @@ void TAVERTAN_mf::OpenCard()
 
 bool TAVERTAN_mf::CanCopyRow() const
 {
-    // An SZV-K report is not copied: its documents would need a copy of their own.
-    return KindBuilt(Kind()) && Kind() != Szvk;
+    return KindBuilt(Kind());
 }
 
 void TAVERTAN_mf::CopyReport()
@@ -206,7 +205,8 @@ void TAVERTAN_mf::CopyReport()
     Register()->setValue(QStringLiteral("PCH2"), 0);
 
     // The header row: empty under the new key; the card fills it from the
-    // organisation and copies the source's periods, records and periods of work.
+    // organisation and copies the source's rows (periods, records and periods of
+    // work; SZV-K documents, organisations and lines).
     RunOnReport(HeaderOf(kind), nmr, [&] {
         ::DataSet *rep = HeaderOf(kind);
         rep->insert();

@@ -140,6 +140,7 @@ private slots:
     void printPreparesEveryPack();
     void printTemplateMissingSaysSo();
     void registerCreatesAndOpensSzvk();
+    void copyTakesDocumentsOrganisationsAndLines();
 
 private:
     qint64 nmr = 0;
@@ -664,6 +665,48 @@ void TestSzvk::registerCreatesAndOpensSzvk()
     QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), nmr));
     mf.aEntExecute();
     QVERIFY(opened);
+}
+
+// "Копия" of a formed SZV-K report: an unformed report of the same year with every
+// document (in no pack, unnumbered), organisation and line copied under new keys, each
+// additional line tied to the copy of its own period; the source untouched.
+void TestSzvk::copyTakesDocumentsOrganisationsAndLines()
+{
+    for (const char *fm : {"Абрамов", "Борисов"}) {
+        const qint64 nma = document(nmr, employee(QString::fromUtf8(fm)));
+        for (const char *org : {"Завод", "Фабрика"}) {
+            const qint64 nmb = organisation(nma, QString::fromUtf8(org));
+            const qint64 main = line(nmb, QDate(1990, 1, 1), QDate(1995, 1, 1), {{"P13", "ВЛ1"}});
+            line(nmb, QVariant(), QVariant(), {{"P11", "X"}}, main);
+        }
+    }
+    szvk::FormReport(db(), nmr, 10000);
+    locateRegister();
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), nmr));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA02SZVK_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) { static_cast<TA02SZVK_bk *>(w)->aSave->trigger(); });
+    mf.aCpyExecute();
+    const qint64 cpy = scalar("select NMR from AVERTAN where NMR <> :S", {{"S", nmr}}).toLongLong();
+    QVERIFY(cpy > 0);
+    const QVariantMap c{{"C", cpy}};
+    QCOMPARE(scalar("select FRM || '|' || GODP || '|' || STS || '|' || PCH1 from AVERTAN where NMR = :C", c).toString(),
+             QStringLiteral("szv-k|2012||0"));
+    QCOMPARE(count("select count(*) from A02SZVKA where NMR = :C and NMD is null and NZL is null", c), 2);
+    QCOMPARE(count("select count(*) from A02SZVKB B join A02SZVKA A on A.NMA = B.NMA where A.NMR = :C", c), 4);
+    QCOMPARE(count("select count(*) from A02SZVKC L join A02SZVKB B on B.NMB = L.NMB join A02SZVKA A on A.NMA = B.NMA "
+                   "where A.NMR = :C", c),
+             8);
+    // Every additional line points to a period of its own copied organisation.
+    QCOMPARE(count("select count(*) from A02SZVKC L join A02SZVKB B on B.NMB = L.NMB join A02SZVKA A on A.NMA = B.NMA "
+                   "join A02SZVKC M on M.NMC = L.NCC where A.NMR = :C and M.NMB = L.NMB and M.NCC is null "
+                   "and M.P13 = 'ВЛ1' and L.P11 = 'X'", c),
+             4);
+    QCOMPARE(count("select count(*) from A02SZVKD where NMR = :C", c), 0);
+    QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10000 packs=1 numbered=2"));
 }
 
 QTEST_MAIN(TestSzvk)

@@ -498,8 +498,8 @@ void TestPersonified::copyWithPeriodsOfWork()
 }
 
 // A new SZV-6-3 report takes a yearly period of its own family and the
-// organisation's details (and no section 6 key); its copy brings the records along outside any batch. An
-// SZV-K row (its documents are not copied) is offered no copy: no question, nothing written.
+// organisation's details (and no section 6 key); its copy brings the records along
+// outside any batch.
 void TestPersonified::szv63CreatedAndCopied()
 {
     Tzr_dlgAnswers answers;
@@ -541,14 +541,6 @@ void TestPersonified::szv63CreatedAndCopied()
     QCOMPARE(count(QStringLiteral("select count(*) from A11SZV63A where NMR = :C and NMB is null and NZL is null "
                                   "and V01 = 150.5 and INS = :A"), {{"C", c.value("C")}, {"A", a}}), 1);
 
-    const qint64 k = registerRow(QStringLiteral("szv-k"), QVariant(), QString(), 0, 0, QStringLiteral("2012"));
-    AVERTAN_dm->qAVERTAN->close();
-    AVERTAN_dm->qAVERTAN->open();
-    QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), k));
-    const int asked = answers.Seen.size();
-    mf.aCpyExecute();
-    QCOMPARE(answers.Seen.size(), asked);
-    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 3);
 }
 
 // A copy that fails half way (a continuation row that is not the source record's
