@@ -698,6 +698,13 @@ void TestNdfl2Windows::newCertificateTakesPersonFromBook()
     QCOMPARE(scalar("select FM || '|' || IM || '|' || OT || '|' || INN || '|' || KUDL || '|' || ADRRF from A10NDFL2A where NMA = :A",
                     {{"A", nma}}).toString(),
              QStringLiteral("Андреев|Андрей|Андреевич|770100000001|21|101000,77,,Москва г,,Тверская ул,1,,5"));
+    // A document number of 25 characters (as wide as the book and the file allow)
+    // is taken whole, never cut.
+    const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    const QString number = QStringLiteral("AB 1234567890123456789012");
+    QCOMPARE(number.size(), 25);
+    db().execute(QStringLiteral("update PASPO set KUDL = '10', NUDL = :U where INS = :I"), {{"U", number}, {"I", b}});
+    QCOMPARE(scalar("select NUDL from A10NDFL2A where NMA = :A", {{"A", makeCertificate(nmr, b, 13)}}).toString(), number);
     // A row carrying the file's details keeps them.
     const qint64 loaded = db().nextId();
     db().execute(QStringLiteral("insert into A10NDFL2A (NMA, NMR, INS, STA, FM, IM) values (:A, :N, :I, 30, 'Иной', 'Из файла')"),
