@@ -72,11 +72,17 @@ void PrintAdv62Report(QWidget *owner)
     TA10ADV62_dm *dm = A10ADV62_dm;
     DataSet *reg = AVERTAN_dm->qAVERTAN;
     const QVariant nmr = reg->value(QStringLiteral("NMR"));
-    const QList<DataSet *> sets{dm->qP_A10ADV62_1, dm->qP_A10ADV62_2, dm->qP_A10SZV62, dm->qP_A10SZV61,
-                                dm->qP_A13SZV64};
-    for (DataSet *ds : sets) {
+    const QList<DataSet *> packs{dm->qP_A10ADV62_1, dm->qP_A10ADV62_2, dm->qP_A10SZV62, dm->qP_A10SZV61,
+                                 dm->qP_A13SZV64};
+    for (DataSet *ds : packs) {
         ds->close();
         ds->setParam(QStringLiteral("NMR_"), nmr);
+        ds->open();
+    }
+    // The packs' statements follow their packs.
+    const QList<DataSet *> sets = packs + dm->PackStatementSets();
+    for (DataSet *ds : dm->PackStatementSets()) {
+        ds->close();
         ds->open();
     }
     struct Close {
