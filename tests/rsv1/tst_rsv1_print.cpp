@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 
 using rsv1::BoxFill;
 
@@ -144,6 +145,17 @@ void addPackStatements(qint64 nmr)
                                 "PM2 = 0.2, PM3 = 0.3, MM1 = 0, MM2 = 0, MM3 = 0, DA1 = 1.01, DA2 = 1.02, DA3 = 1.03, "
                                 "DB1 = 0, DB2 = 0, DB3 = null where NMD = :D"),
                  {{"D", p64}});
+}
+
+// The report's section 6 register row current, as the report window's print of the
+// packs has it.
+void openSection6Register(qint64 nmr)
+{
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
 }
 
 // The register row current and the report's datasets open, as the report window has
@@ -445,21 +457,10 @@ void TestRsv1Print::packFormsThroughAdv62()
     const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
     db().execute(QStringLiteral("update A10ADV62 set ORG = 'ООО Печать', RPFR = '087-105-012345' where NMR = :N"),
                  {{"N", nmr}});
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
-    TA10ADV62_dm *d = A10ADV62_dm;
-    const QList<DataSet *> sets{d->qA10ADV62, d->qP_A10ADV62_1, d->qP_A10ADV62_2, d->qP_A10SZV62, d->qP_A10SZV61,
-                                d->qP_A13SZV64};
-    for (DataSet *ds : sets) {
-        ds->close();
-        ds->setParam(QStringLiteral("NMR_"), nmr);
-        ds->open();
-    }
+    openSection6Register(nmr);
     {
         // Before forming: the inventory alone, no sheet for a form without packs.
+        Adv62PackPrintData data(nmr, true);
         TA10ADV62_pp none;
         QCOMPARE(prepare(none, "p_a14adv62"), 1);
         QVERIFY2(none.frxReport.errors().isEmpty(), qPrintable(none.frxReport.errors().join('\n')));
@@ -469,10 +470,7 @@ void TestRsv1Print::packFormsThroughAdv62()
                                     "values (gen_id(NMR_ID, 1), :N, 13304, :C, 'szv-6-4', '2', 'НР', 'g', 1, 1500, 1500, "
                                     "240.5)"),
                      {{"N", nmr}, {"C", pch}});
-    for (DataSet *ds : sets) {
-        ds->close();
-        ds->open();
-    }
+    Adv62PackPrintData data(nmr, true);
     TA10ADV62_pp pp;
     QCOMPARE(prepare(pp, "p_a14adv62"), 3);   // the inventory and the two SZV-6-4 packs
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
@@ -482,9 +480,7 @@ void TestRsv1Print::packFormsThroughAdv62()
     QVERIFY(second.contains(QStringLiteral("240,50")));
     QVERIFY(pageText(pp.frxReport.pages().at(2)).contains(QStringLiteral("|32|")));
     QVERIFY(!allText(pp).contains(QStringLiteral("СЗВ-6-2)")));
-    for (auto it = sets.crbegin(); it != sets.crend(); ++it)
-        (*it)->close();
-    reg->close();
+    AVERTAN_dm->qAVERTAN->close();
 }
 
 // Each pack's inventory sheet followed by the statements of its own persons: the
@@ -495,22 +491,10 @@ void TestRsv1Print::packStatementsThroughAdv62()
 {
     const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
     addPackStatements(nmr);
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    openSection6Register(nmr);
     TA10ADV62_dm *d = A10ADV62_dm;
-    const QList<DataSet *> sets = QList<DataSet *>{d->qA10ADV62, d->qP_A10ADV62_1, d->qP_A10ADV62_2, d->qP_A10SZV62,
-                                                   d->qP_A10SZV61, d->qP_A13SZV64} + d->PackStatementSets();
-    for (DataSet *ds : sets) {
-        ds->close();
-        if (!ds->masterSource())
-            ds->setParam(QStringLiteral("NMR_"), nmr);
-        ds->open();
-    }
-    // The statements follow their pack as it moves.
-    QVERIFY(d->qP_A10SZV62B->isActive());
+    std::optional<Adv62PackPrintData> data(std::in_place, nmr, true);
+    // The statements are open with the packs, for the current pack and person.
     QCOMPARE(d->qP_A10SZV62B->recordCount(), 2);
     QCOMPARE(d->qP_A13SZV64C1->recordCount(), 3);
 
@@ -565,9 +549,11 @@ void TestRsv1Print::packStatementsThroughAdv62()
     QCOMPARE(d->qP_A13SZV64B->fieldByName(QStringLiteral("VKV"))->asDecimal(), *Decimal::parse(QStringLiteral("60000.63")));
     QCOMPARE(d->qP_A13SZV64B->fieldByName(QStringLiteral("PKV"))->asDecimal(), *Decimal::parse(QStringLiteral("0.6")));
     QVERIFY(d->qP_A13SZV64B->fieldByName(QStringLiteral("DBK"))->isNull());
-    for (auto it = sets.crbegin(); it != sets.crend(); ++it)
-        (*it)->close();
-    reg->close();
+    // The print's scope is over: the packs and their statements closed.
+    data.reset();
+    for (DataSet *ds : QList<DataSet *>{d->qA10ADV62, d->qP_A10SZV62, d->qP_A13SZV64} + d->PackStatementSets())
+        QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
+    AVERTAN_dm->qAVERTAN->close();
 }
 
 QTEST_MAIN(TestRsv1Print)
