@@ -144,11 +144,14 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
     qP_A10SZV62B->setMasterSource(dsP_A10SZV62);
     printSet(qP_A10SZV61B, "qP_A10SZV61B", QStringLiteral("select * from P_A10SZV61B(:MAS_NMD)"));
     qP_A10SZV61B->setMasterSource(dsP_A10SZV61);
+    AddCalcField(*qP_A10SZV61B, QStringLiteral("ADR_P"), ftString, 290);
+    qP_A10SZV61B->onCalcFields = [](DataSet &ds) { set(ds, "ADR_P", FormAddress(ds.value(QStringLiteral("ADR")))); };
     dsP_A10SZV61B = new DataSource(qP_A10SZV61B, this);
     printSet(qP_A13SZV64B, "qP_A13SZV64B", QStringLiteral("select * from P_A13SZV64B(:MAS_NMD)"));
     qP_A13SZV64B->setMasterSource(dsP_A13SZV64);
     for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK"})
         AddCalcField(*qP_A13SZV64B, QLatin1String(n), ftBCD, 2);
+    AddCalcField(*qP_A13SZV64B, QStringLiteral("ADR_P"), ftString, 290);
     qP_A13SZV64B->onCalcFields = [this](DataSet &ds) { qP_A13SZV64BCalcFields(ds); };
     dsP_A13SZV64B = new DataSource(qP_A13SZV64B, this);
     printSet(qP_A10SZV61C1, "qP_A10SZV61C1", QStringLiteral("select * from P_A10SZV61C1(:MAS_NMB)"));
@@ -401,6 +404,33 @@ void TA10ADV62_dm::qP_A13SZV64BCalcFields(DataSet &ds)
     const QStringList sums{"VKV", "PKV", "MKV", "DAK", "DBK"};
     for (int i = 0; i < months.size(); ++i)
         ds.setValue(sums[i], quarterSum(ds, months[i]));
+    set(ds, "ADR_P", FormAddress(ds.value(QStringLiteral("ADR"))));
+}
+
+QString TA10ADV62_dm::FormAddress(const QVariant &adr)
+{
+    const TNameValues a = SplitAddressText(adr);
+    const auto part = [&a](const char *name) { return a.value(QLatin1String(name)).trimmed(); };
+    bool any = false;
+    for (const char *n : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})
+        any = any || !part(n).isEmpty();
+    if (!any)
+        return {};
+    QString region;
+    {
+        Query q(zr_dm->db, QStringLiteral("select first 1 NAM from S_REG where REG = :REG"));
+        q.setParam(QStringLiteral("REG"), part("Reg"));
+        q.open();
+        if (q.next())
+            region = q.value(0).toString();
+    }
+    const auto marked = [&part](const char *mark, const char *name) {
+        const QString v = part(name);
+        return v.isEmpty() ? v : QString::fromUtf8(mark) + v;
+    };
+    return QStringList{part("Ind"), region, part("Rai"), part("Gor"), part("Pun"), part("Uli"),
+                       marked("д.", "Dom"), marked("корп.", "Kor"), marked("кв.", "Kva")}
+        .join(QLatin1Char(','));
 }
 
 void TA10ADV62_dm::qP_A10SZV61C1CalcFields(DataSet &ds)

@@ -48,7 +48,8 @@ public:
             *qP_A10SZV61 = nullptr, *qP_A13SZV64 = nullptr;
     // The statements of the packs, each detail following its master's current row:
     // the persons of a pack (P_A10SZV62B, P_A10SZV61B, P_A13SZV64B by :MAS_NMD; the
-    // SZV-6-4 ones with the quarter sums VKV, PKV, MKV, DAK, DBK), a person's periods
+    // SZV-6-1 and SZV-6-4 ones with the address ADR_P, the SZV-6-4 ones with the
+    // quarter sums VKV, PKV, MKV, DAK, DBK), a person's periods
     // of work with their "ДопСвед" lines (P_A10SZV61C1, P_A13SZV64C1 by :MAS_NMB;
     // P12_G, P13_G) and the lines of one period (P_A10SZV61C2, P_A13SZV64C2 by
     // :STS_, :NCC_; no master).
@@ -84,6 +85,10 @@ public:
     // `code` with its numbers `a`, `b` (a zero number left out); empty without a
     // code or for another unit.
     static QString SeniorityText(const DataSet &ds, const char *code, const char *unit, const char *a, const char *b);
+    // An address text as a form prints it: index, the region's name (from S_REG by
+    // the region code; empty when there is none), district, city, locality, street,
+    // "д." house, "корп." building, "кв." flat, by commas; empty for an empty address.
+    static QString FormAddress(const QVariant &adr);
     // " СЗВ-6-1(2)" to 2012, " СЗВ-6-4" in 2013, " Раздел 6" after.
     static QString PeriodKindText(const QString &god);
     // Copies the periods, the records (outside any batch: NMD and NZL null) and their

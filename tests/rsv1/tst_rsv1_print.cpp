@@ -143,7 +143,7 @@ void addPackStatements(qint64 nmr)
     }
     db().execute(QStringLiteral("update A10ADV62B set VM1 = 10000.10, VM2 = 20000.20, VM3 = 30000.33, PM1 = 0.1, "
                                 "PM2 = 0.2, PM3 = 0.3, MM1 = 0, MM2 = 0, MM3 = 0, DA1 = 1.01, DA2 = 1.02, DA3 = 1.03, "
-                                "DB1 = 0, DB2 = 0, DB3 = null where NMD = :D"),
+                                "DB1 = 0, DB2 = 0, DB3 = null, ADR = '123456,00,,Энск г,,Нагорная ул,7,2,' where NMD = :D"),
                  {{"D", p64}});
 }
 
@@ -517,14 +517,18 @@ void TestRsv1Print::packStatementsThroughAdv62()
 
     // SZV-6-1 and SZV-6-4: the statement of each pack's person under the pack, its
     // periods by start, the additional line under the first period.
-    for (auto [sheet, pch, fm, nst, first, second] :
-         {std::tuple{4, "42", "Волков", "333-333-333 33", "01.04.2012 - 15.05.2012", "16.05.2012 - 30.06.2012"},
-          std::tuple{6, "43", "Громов", "444-444-444 44", "01.10.2013 - 15.11.2013", "16.11.2013 - 30.12.2013"}}) {
+    // The address with the region's name (none for a code without one), the house,
+    // building and flat marked.
+    for (auto [sheet, pch, fm, nst, adr, first, second] :
+         {std::tuple{4, "42", "Волков", "333-333-333 33", "101000,Москва г,,Москва г,,Тверская ул,д.1,,кв.5",
+                     "01.04.2012 - 15.05.2012", "16.05.2012 - 30.06.2012"},
+          std::tuple{6, "43", "Громов", "444-444-444 44", "123456,,,Энск г,,Нагорная ул,д.7,корп.2,",
+                     "01.10.2013 - 15.11.2013", "16.11.2013 - 30.12.2013"}}) {
         const QString page = pages[sheet];
         QVERIFY2(pages[sheet - 1].contains(QStringLiteral("|%1|").arg(QLatin1String(pch))), pch);
         QVERIFY2(page.contains(QStringLiteral("пачки %1 (").arg(QLatin1String(pch))), qPrintable(page));
         QVERIFY2(at(page, (QByteArray("1. ") + fm + " Иван Петрович|СНИЛС " + nst).constData()) >= 0, qPrintable(page));
-        QVERIFY(page.contains(QStringLiteral("Адрес: 101000,77,,Москва г,,Тверская ул,1,,5")));
+        QVERIFY2(page.contains(QStringLiteral("Адрес: %1|").arg(QString::fromUtf8(adr))), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("|1200,50|1100,25|300,75|0,10|")));
         const int p1 = at(page, (QByteArray("|1|") + first + "|МКС 1,50|").constData());
         const int line = at(page, "|---|");
