@@ -553,6 +553,23 @@ void TestRsv1Print::packStatementsThroughAdv62()
     QCOMPARE(d->qP_A13SZV64B->fieldByName(QStringLiteral("VKV"))->asDecimal(), *Decimal::parse(QStringLiteral("60000.63")));
     QCOMPARE(d->qP_A13SZV64B->fieldByName(QStringLiteral("PKV"))->asDecimal(), *Decimal::parse(QStringLiteral("0.6")));
     QVERIFY(d->qP_A13SZV64B->fieldByName(QStringLiteral("DBK"))->isNull());
+    // The additional lines of one period alone, as the files read them: the first
+    // period has its line, the second none.
+    d->qP_A10SZV61->first();
+    for (auto [c1, c2] : {std::pair{d->qP_A10SZV61C1, d->qP_A10SZV61C2}, std::pair{d->qP_A13SZV64C1, d->qP_A13SZV64C2}}) {
+        QStringList lines;
+        for (c1->first(); !c1->eof(); c1->next()) {
+            if (!c1->fieldByName(QStringLiteral("NCC"))->isNull())
+                continue;
+            c2->close();
+            c2->setParam(QStringLiteral("STS_"), QVariant());
+            c2->setParam(QStringLiteral("NCC_"), c1->value(QStringLiteral("NMC")));
+            c2->open();
+            lines << QString::number(c2->recordCount()) + QLatin1Char(' ') + c2->value(QStringLiteral("P11A")).toString();
+            c2->close();
+        }
+        QCOMPARE(lines, (QStringList{"1 2290000А-17541", "0 "}));
+    }
     // The print's scope is over: the packs and their statements closed.
     data.reset();
     for (DataSet *ds : QList<DataSet *>{d->qA10ADV62, d->qP_A10SZV62, d->qP_A13SZV64} + d->PackStatementSets())
