@@ -6,6 +6,7 @@
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 #include "platform/db/query.h"
 
 #include <QHash>
@@ -135,6 +136,35 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
     printSet(qP_A10SZV62, "qP_A10SZV62", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-2')"));
     printSet(qP_A10SZV61, "qP_A10SZV61", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-1')"));
     printSet(qP_A13SZV64, "qP_A13SZV64", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-4')"));
+    // The statements of the packs: persons under their pack, periods under their person.
+    dsP_A10SZV62 = new DataSource(qP_A10SZV62, this);
+    dsP_A10SZV61 = new DataSource(qP_A10SZV61, this);
+    dsP_A13SZV64 = new DataSource(qP_A13SZV64, this);
+    printSet(qP_A10SZV62B, "qP_A10SZV62B", QStringLiteral("select * from P_A10SZV62B(:MAS_NMD)"));
+    qP_A10SZV62B->setMasterSource(dsP_A10SZV62);
+    printSet(qP_A10SZV61B, "qP_A10SZV61B", QStringLiteral("select * from P_A10SZV61B(:MAS_NMD)"));
+    qP_A10SZV61B->setMasterSource(dsP_A10SZV61);
+    AddCalcField(*qP_A10SZV61B, QStringLiteral("ADR_P"), ftString, 290);
+    qP_A10SZV61B->onCalcFields = [](DataSet &ds) { set(ds, "ADR_P", FormAddress(ds.value(QStringLiteral("ADR")))); };
+    dsP_A10SZV61B = new DataSource(qP_A10SZV61B, this);
+    printSet(qP_A13SZV64B, "qP_A13SZV64B", QStringLiteral("select * from P_A13SZV64B(:MAS_NMD)"));
+    qP_A13SZV64B->setMasterSource(dsP_A13SZV64);
+    for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK"})
+        AddCalcField(*qP_A13SZV64B, QLatin1String(n), ftBCD, 2);
+    AddCalcField(*qP_A13SZV64B, QStringLiteral("ADR_P"), ftString, 290);
+    qP_A13SZV64B->onCalcFields = [this](DataSet &ds) { qP_A13SZV64BCalcFields(ds); };
+    dsP_A13SZV64B = new DataSource(qP_A13SZV64B, this);
+    printSet(qP_A10SZV61C1, "qP_A10SZV61C1", QStringLiteral("select * from P_A10SZV61C1(:MAS_NMB)"));
+    qP_A10SZV61C1->setMasterSource(dsP_A10SZV61B);
+    printSet(qP_A13SZV64C1, "qP_A13SZV64C1", QStringLiteral("select * from P_A13SZV64C1(:MAS_NMB)"));
+    qP_A13SZV64C1->setMasterSource(dsP_A13SZV64B);
+    for (DataSet *c1 : {qP_A10SZV61C1, qP_A13SZV64C1}) {
+        addStrings(*c1, {"P12_G", "P13_G"}, 20);
+        c1->onCalcFields = [this](DataSet &ds) { qP_A10SZV61C1CalcFields(ds); };
+    }
+    printSet(qP_A10SZV61C2, "qP_A10SZV61C2", QStringLiteral("select * from P_A10SZV61C2(:STS_, :NCC_)"));
+    printSet(qP_A13SZV64C2, "qP_A13SZV64C2", QStringLiteral("select * from P_A13SZV64C2(:STS_, :NCC_)"));
+
     printSet(qP_A10ADV62U, "qP_A10ADV62U", QStringLiteral("select * from P_A10ADV62U(:NMR_, :NMP_, :PFR_)"));
     printSet(qP_A10ADV62U_KAT, "qP_A10ADV62U_KAT", QStringLiteral("select * from P_A10ADV62U_KAT(:NMR_, :NMP_, :PFR_)"));
     printSet(qP_A10ADV62V, "qP_A10ADV62V", QStringLiteral("select * from P_A10ADV62V(:NMR_, :NMP_, :MES_, :PFR_)"));
@@ -361,6 +391,73 @@ void TA10ADV62_dm::qA10ADV62CCalcFields(DataSet &ds)
     if (units("P13", "P13V", "P13A", "P13B", "P13V_G", "P13A_G", "P13B_G"))
         set(ds, "P13C_G", RateText(ds.value(QStringLiteral("P13C")), 2));
     set(ds, "P14A_G", RateText(ds.value(QStringLiteral("P14A")), 2));
+}
+
+QList<DataSet *> TA10ADV62_dm::PackStatementSets() const
+{
+    return {qP_A10SZV62B, qP_A10SZV61B, qP_A10SZV61C1, qP_A13SZV64B, qP_A13SZV64C1};
+}
+
+void TA10ADV62_dm::qP_A13SZV64BCalcFields(DataSet &ds)
+{
+    const QStringList months{"VM", "PM", "MM", "DA", "DB"};
+    const QStringList sums{"VKV", "PKV", "MKV", "DAK", "DBK"};
+    for (int i = 0; i < months.size(); ++i)
+        ds.setValue(sums[i], quarterSum(ds, months[i]));
+    set(ds, "ADR_P", FormAddress(ds.value(QStringLiteral("ADR"))));
+}
+
+QString TA10ADV62_dm::FormAddress(const QVariant &adr)
+{
+    const TNameValues a = SplitAddressText(adr);
+    const auto part = [&a](const char *name) { return a.value(QLatin1String(name)).trimmed(); };
+    bool any = false;
+    for (const char *n : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})
+        any = any || !part(n).isEmpty();
+    if (!any)
+        return {};
+    QString region;
+    {
+        Query q(zr_dm->db, QStringLiteral("select first 1 NAM from S_REG where REG = :REG"));
+        q.setParam(QStringLiteral("REG"), part("Reg"));
+        q.open();
+        if (q.next())
+            region = q.value(0).toString();
+    }
+    const auto marked = [&part](const char *mark, const char *name) {
+        const QString v = part(name);
+        return v.isEmpty() ? v : QString::fromUtf8(mark) + v;
+    };
+    return QStringList{part("Ind"), region, part("Rai"), part("Gor"), part("Pun"), part("Uli"),
+                       marked("д.", "Dom"), marked("корп.", "Kor"), marked("кв.", "Kva")}
+        .join(QLatin1Char(','));
+}
+
+void TA10ADV62_dm::qP_A10SZV61C1CalcFields(DataSet &ds)
+{
+    // A leave code prints in place of the seniority bases.
+    if (!str(ds, "P10").isEmpty()) {
+        set(ds, "P12_G", str(ds, "P10"));
+        set(ds, "P13_G", QString());
+        return;
+    }
+    set(ds, "P12_G", SeniorityText(ds, "P12", "P12V", "P12A", "P12B"));
+    set(ds, "P13_G", SeniorityText(ds, "P13", "P13V", "P13A", "P13B"));
+}
+
+QString TA10ADV62_dm::SeniorityText(const DataSet &ds, const char *code, const char *unit, const char *a,
+                                    const char *b)
+{
+    const QString v = str(ds, unit);
+    if (str(ds, code).isEmpty() || (v != QLatin1String("d") && v != QLatin1String("m")))
+        return {};
+    const bool days = v == QLatin1String("d");
+    QString out;
+    if (ds.fieldByName(QLatin1String(a))->asInteger() != 0)
+        out += CountText(ds.value(QLatin1String(a))) + (days ? QStringLiteral("мес ") : QStringLiteral("час "));
+    if (ds.fieldByName(QLatin1String(b))->asInteger() != 0)
+        out += CountText(ds.value(QLatin1String(b))) + (days ? QStringLiteral("дни ") : QStringLiteral("мин "));
+    return out;
 }
 
 void TA10ADV62_dm::qA10ADV62DCalcFields(DataSet &ds)

@@ -10,10 +10,12 @@
 #include "core/base_dm.h"
 #include "platform/common/decimal.h"
 
+#include <QList>
 #include <QObject>
 #include <QVariant>
 
 class DataSet;
+class DataSource;
 
 class TA10ADV62_dm : public TBase_dm {
     Q_OBJECT
@@ -44,6 +46,21 @@ public:
     // (P_A10ADV62U/V with their category totals) and of one employee (P_A10ADV62B).
     DataSet *qP_A10ADV62_1 = nullptr, *qP_A10ADV62_2 = nullptr, *qP_A10SZV62 = nullptr,
             *qP_A10SZV61 = nullptr, *qP_A13SZV64 = nullptr;
+    // The statements of the packs, each detail following its master's current row:
+    // the persons of a pack (P_A10SZV62B, P_A10SZV61B, P_A13SZV64B by :MAS_NMD; the
+    // SZV-6-1 and SZV-6-4 ones with the address ADR_P, the SZV-6-4 ones with the
+    // quarter sums VKV, PKV, MKV, DAK, DBK), a person's periods
+    // of work with their "ДопСвед" lines (P_A10SZV61C1, P_A13SZV64C1 by :MAS_NMB;
+    // P12_G, P13_G) and the lines of one period (P_A10SZV61C2, P_A13SZV64C2 by
+    // :STS_, :NCC_; no master).
+    DataSet *qP_A10SZV62B = nullptr, *qP_A10SZV61B = nullptr, *qP_A13SZV64B = nullptr;
+    DataSet *qP_A10SZV61C1 = nullptr, *qP_A13SZV64C1 = nullptr;
+    DataSet *qP_A10SZV61C2 = nullptr, *qP_A13SZV64C2 = nullptr;
+    DataSource *dsP_A10SZV62 = nullptr, *dsP_A10SZV61 = nullptr, *dsP_A13SZV64 = nullptr,
+               *dsP_A10SZV61B = nullptr, *dsP_A13SZV64B = nullptr;
+    // The pack datasets of each form with their statements, masters first: what a
+    // print of the packs opens after the pack lists (and closes in reverse).
+    QList<DataSet *> PackStatementSets() const;
     DataSet *qP_A10ADV62U = nullptr, *qP_A10ADV62U_KAT = nullptr, *qP_A10ADV62V = nullptr,
             *qP_A10ADV62V_KAT = nullptr, *qP_A10ADV62B = nullptr;
 
@@ -53,6 +70,8 @@ public:
     void qA10ADV62CCalcFields(DataSet &ds);
     void qA10ADV62DCalcFields(DataSet &ds);
     void qA10ADV62A_DOCCalcFields(DataSet &ds);
+    void qP_A13SZV64BCalcFields(DataSet &ds);
+    void qP_A10SZV61C1CalcFields(DataSet &ds);
 
     // Texts shared by the handlers.
     static QString AmountText(const QVariant &v);      // "1234-50 "; zero or null " "
@@ -62,6 +81,14 @@ public:
     static QString TypeText(const QString &sve);       // " ИСХД" for "3" ...
     static QString ContractText(const QString &dgv);   // " Трудовой", " Гражд-Прав"
     static QString ContractShortText(const QString &dgv); // " ГПД" for "g"
+    // "3 мес 12 дни " (unit "d") or "8 час 30 мин " (unit "m") of a seniority basis
+    // `code` with its numbers `a`, `b` (a zero number left out); empty without a
+    // code or for another unit.
+    static QString SeniorityText(const DataSet &ds, const char *code, const char *unit, const char *a, const char *b);
+    // An address text as a form prints it: index, the region's name (from S_REG by
+    // the region code; empty when there is none), district, city, locality, street,
+    // "д." house, "корп." building, "кв." flat, by commas; empty for an empty address.
+    static QString FormAddress(const QVariant &adr);
     // " СЗВ-6-1(2)" to 2012, " СЗВ-6-4" in 2013, " Раздел 6" after.
     static QString PeriodKindText(const QString &god);
     // Copies the periods, the records (outside any batch: NMD and NZL null) and their

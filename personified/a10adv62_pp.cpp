@@ -67,26 +67,45 @@ void TA10ADV62_pp::SetupReport()
     }
 }
 
-void PrintAdv62Report(QWidget *owner)
+Adv62PackPrintData::Adv62PackPrintData(const QVariant &nmr, bool withRequisites)
 {
     TA10ADV62_dm *dm = A10ADV62_dm;
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    const QVariant nmr = reg->value(QStringLiteral("NMR"));
-    const QList<DataSet *> sets{dm->qP_A10ADV62_1, dm->qP_A10ADV62_2, dm->qP_A10SZV62, dm->qP_A10SZV61,
-                                dm->qP_A13SZV64};
-    for (DataSet *ds : sets) {
-        ds->close();
-        ds->setParam(QStringLiteral("NMR_"), nmr);
-        ds->open();
-    }
-    struct Close {
-        QList<DataSet *> sets;
-        ~Close()
-        {
-            for (auto it = sets.crbegin(); it != sets.crend(); ++it)
-                (*it)->close();
+    QList<DataSet *> sets;
+    if (withRequisites)
+        sets << dm->qA10ADV62;
+    sets << dm->qP_A10ADV62_1 << dm->qP_A10ADV62_2 << dm->qP_A10SZV62 << dm->qP_A10SZV61 << dm->qP_A13SZV64;
+    try {
+        for (DataSet *ds : sets) {
+            ds->close();
+            ds->setParam(QStringLiteral("NMR_"), nmr);
+            ds->open();
+            m_opened.append(ds);
         }
-    } closer{sets};
+        for (DataSet *ds : dm->PackStatementSets()) {
+            ds->close();
+            ds->open();
+            m_opened.append(ds);
+        }
+    } catch (...) {
+        // A failed open leaves nothing of the print open.
+        closeAll();
+        throw;
+    }
+}
+
+Adv62PackPrintData::~Adv62PackPrintData() { closeAll(); }
+
+void Adv62PackPrintData::closeAll()
+{
+    for (auto it = m_opened.crbegin(); it != m_opened.crend(); ++it)
+        (*it)->close();
+    m_opened.clear();
+}
+
+void PrintAdv62Report(QWidget *owner)
+{
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    Adv62PackPrintData data(reg->value(QStringLiteral("NMR")), false);
     TA10ADV62_pp pp(owner);
     pp.ReportName = TA10ADV62_pp::InventoryTemplate(reg->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
     pp.exec();

@@ -8,6 +8,10 @@
 #include "core/zr_pp.h"
 
 #include <QDate>
+#include <QList>
+#include <QVariant>
+
+class DataSet;
 
 class TA10ADV62_pp : public Tzr_pp {
     Q_OBJECT
@@ -25,6 +29,22 @@ public:
     static Dates StatementDates(const QString &ms1, const QString &god);
     // `VED_` of a template by the register's kind `pfr` ("o", "i"); empty: not set.
     static QString StatementKind(const QString &templateName, const QString &pfr);
+};
+
+// The datasets a print of a report's packs reads, opened for report `nmr` while the
+// scope lives and closed in reverse order when it ends: with `withRequisites` the
+// report row (qA10ADV62), then the inventory's pack lists, the packs of each form and
+// the statements of the packs (which follow their packs).
+class Adv62PackPrintData {
+public:
+    Adv62PackPrintData(const QVariant &nmr, bool withRequisites);
+    ~Adv62PackPrintData();
+    Adv62PackPrintData(const Adv62PackPrintData &) = delete;
+    Adv62PackPrintData &operator=(const Adv62PackPrintData &) = delete;
+
+private:
+    void closeAll();
+    QList<DataSet *> m_opened;
 };
 
 // Prints the inventory and pack lists of the report whose register row is current

@@ -406,18 +406,7 @@ void TA14RSV1_doc::PrintPersonalRecords()
 {
     if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
         Run([this] {
-            TA10ADV62_dm *d = A10ADV62_dm;
-            QList<::DataSet *> sets{d->qA10ADV62, d->qP_A10ADV62_1, d->qP_A10ADV62_2,
-                                    d->qP_A10SZV62, d->qP_A10SZV61, d->qP_A13SZV64};
-            ScopeExit closeAll([sets] {
-                for (auto it = sets.crbegin(); it != sets.crend(); ++it)
-                    (*it)->close();
-            });
-            for (::DataSet *ds : sets) {
-                ds->close();
-                ds->setParam(QStringLiteral("NMR_"), Nmr());
-                ds->open();
-            }
+            Adv62PackPrintData data(Nmr(), true);
             TA10ADV62_pp pp(this);
             pp.ReportName = QStringLiteral("p_a14adv62");
             pp.exec();

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 
 using rsv1::BoxFill;
 
@@ -82,6 +83,79 @@ void addSection6(qint64 nmr, int period)
                                 "(gen_id(NMR_ID, 1), :N, :P, :I, '3', :D, 1, '112-233-445 95', 'Шестаков', 'Иван', "
                                 "'Иванович')"),
                  {{"N", nmr}, {"P", period - 100}, {"I", ins}, {"D", pack}});
+}
+
+// Formed packs of the older forms with their statements: an SZV-6-2 pack (41) of two
+// persons, an SZV-6-1 pack (42) and an SZV-6-4 pack (43) of one person each, whose
+// second period of work was entered first and whose first period's additional line
+// was entered last.
+void addPackStatements(qint64 nmr)
+{
+    for (int nmp : {12302, 13304})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                     {{"N", nmr}, {"P", nmp}});
+    const auto pack = [&](int nmp, int pch, const char *frm) {
+        const qint64 nmd = db().nextId();
+        db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, PCH, FRM, SVE, KAT, DGV, KZL) "
+                                    "values (:D, :N, :P, :C, :F, '2', 'НР', 't', 1)"),
+                     {{"D", nmd}, {"N", nmr}, {"P", nmp}, {"C", pch}, {"F", QString::fromUtf8(frm)}});
+        return nmd;
+    };
+    const qint64 p62 = pack(12302, 41, "szv-6-2"), p61 = pack(12302, 42, "szv-6-1"), p64 = pack(13304, 43, "szv-6-4");
+    // A record of an employee in pack `nmd` with its number there.
+    const auto record = [&](qint64 nmd, int nmp, int nzl, const char *fm, const char *nst) {
+        const qint64 ins = db().nextId(), nmb = db().nextId();
+        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST) values (:I, :F, 'Иван', 'Петрович', :S)"),
+                     {{"I", ins}, {"F", QString::fromUtf8(fm)}, {"S", QString::fromUtf8(nst)}});
+        db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, NMD, NZL, ADR, STN, STU, "
+                                    "NKN, NKU) values (:B, :N, :P, :I, 'НР', 't', '2', :D, :Z, "
+                                    "'101000,77,,Москва г,,Тверская ул,1,,5', 1200.5, 1100.25, 300.75, 0.1)"),
+                     {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", ins}, {"D", nmd}, {"Z", nzl}});
+        return nmb;
+    };
+    // A period of work (or, with `ncc`, an additional line of that period) with its codes.
+    const auto period = [&](qint64 nmb, const QVariant &ncc, const QVariant &d1, const QVariant &d2,
+                            const QVariantMap &codes) {
+        const qint64 nmc = db().nextId();
+        QVariantMap all{{"NMC", nmc}, {"NMB", nmb}, {"NCC", ncc}, {"DAT1", d1}, {"DAT2", d2}};
+        all.insert(codes);
+        const QStringList cols = all.keys();
+        db().execute(QStringLiteral("insert into A10ADV62C (%1) values (:%2)")
+                         .arg(cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :"))),
+                     all);
+        return nmc;
+    };
+    // The SZV-6-2 pack lists its persons in their order, not by name.
+    const qint64 b2 = record(p62, 12302, 2, "Агеев", "111-111-111 11");
+    period(b2, {}, QDate(2012, 4, 1), QDate(2012, 6, 30), {{"P14", "РКС"}});
+    const qint64 b1 = record(p62, 12302, 1, "Яковлев", "222-222-222 22");
+    period(b1, {}, QDate(2012, 5, 3), QDate(2012, 6, 15), {});
+    for (auto [nmd, nmp, fm, nst] : {std::tuple{p61, 12302, "Волков", "333-333-333 33"},
+                                     std::tuple{p64, 13304, "Громов", "444-444-444 44"}}) {
+        const qint64 b = record(nmd, nmp, 1, fm, nst);
+        const int year = nmp / 1000 + 2000, m1 = nmp == 13304 ? 10 : 4;
+        period(b, {}, QDate(year, m1 + 1, 16), QDate(year, m1 + 2, 30), {{"P10", "ДЕТИ"}});
+        const qint64 first = period(b, {}, QDate(year, m1, 1), QDate(year, m1 + 1, 15),
+                                    {{"P14", "МКС"}, {"P14A", 1.5}});
+        period(b, first, {}, {},
+               {{"P11", "27-2"}, {"P11A", "2290000А-17541"}, {"P12", "ВОДОЛАЗ"}, {"P12V", "d"}, {"P12A", 3},
+                {"P12B", 12}});
+    }
+    db().execute(QStringLiteral("update A10ADV62B set VM1 = 10000.10, VM2 = 20000.20, VM3 = 30000.33, PM1 = 0.1, "
+                                "PM2 = 0.2, PM3 = 0.3, MM1 = 0, MM2 = 0, MM3 = 0, DA1 = 1.01, DA2 = 1.02, DA3 = 1.03, "
+                                "DB1 = 0, DB2 = 0, DB3 = null, ADR = '123456,00,,Энск г,,Нагорная ул,7,2,' where NMD = :D"),
+                 {{"D", p64}});
+}
+
+// The report's section 6 register row current, as the report window's print of the
+// packs has it.
+void openSection6Register(qint64 nmr)
+{
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
 }
 
 // The register row current and the report's datasets open, as the report window has
@@ -159,6 +233,7 @@ private slots:
     void figuresOnThePages();
     void form2015Prepares();
     void packFormsThroughAdv62();
+    void packStatementsThroughAdv62();
 };
 
 void TestRsv1Print::initTestCase()
@@ -382,21 +457,10 @@ void TestRsv1Print::packFormsThroughAdv62()
     const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
     db().execute(QStringLiteral("update A10ADV62 set ORG = 'ООО Печать', RPFR = '087-105-012345' where NMR = :N"),
                  {{"N", nmr}});
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
-    TA10ADV62_dm *d = A10ADV62_dm;
-    const QList<DataSet *> sets{d->qA10ADV62, d->qP_A10ADV62_1, d->qP_A10ADV62_2, d->qP_A10SZV62, d->qP_A10SZV61,
-                                d->qP_A13SZV64};
-    for (DataSet *ds : sets) {
-        ds->close();
-        ds->setParam(QStringLiteral("NMR_"), nmr);
-        ds->open();
-    }
+    openSection6Register(nmr);
     {
         // Before forming: the inventory alone, no sheet for a form without packs.
+        Adv62PackPrintData data(nmr, true);
         TA10ADV62_pp none;
         QCOMPARE(prepare(none, "p_a14adv62"), 1);
         QVERIFY2(none.frxReport.errors().isEmpty(), qPrintable(none.frxReport.errors().join('\n')));
@@ -406,10 +470,7 @@ void TestRsv1Print::packFormsThroughAdv62()
                                     "values (gen_id(NMR_ID, 1), :N, 13304, :C, 'szv-6-4', '2', 'НР', 'g', 1, 1500, 1500, "
                                     "240.5)"),
                      {{"N", nmr}, {"C", pch}});
-    for (DataSet *ds : sets) {
-        ds->close();
-        ds->open();
-    }
+    Adv62PackPrintData data(nmr, true);
     TA10ADV62_pp pp;
     QCOMPARE(prepare(pp, "p_a14adv62"), 3);   // the inventory and the two SZV-6-4 packs
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
@@ -419,9 +480,101 @@ void TestRsv1Print::packFormsThroughAdv62()
     QVERIFY(second.contains(QStringLiteral("240,50")));
     QVERIFY(pageText(pp.frxReport.pages().at(2)).contains(QStringLiteral("|32|")));
     QVERIFY(!allText(pp).contains(QStringLiteral("СЗВ-6-2)")));
-    for (auto it = sets.crbegin(); it != sets.crend(); ++it)
-        (*it)->close();
-    reg->close();
+    AVERTAN_dm->qAVERTAN->close();
+}
+
+// Each pack's inventory sheet followed by the statements of its own persons: the
+// SZV-6-2 list in the pack's order with sums and period, the SZV-6-1 and SZV-6-4
+// statements with their periods by start, each additional line under its own
+// period, and the SZV-6-4 quarter sums added exactly.
+void TestRsv1Print::packStatementsThroughAdv62()
+{
+    const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
+    addPackStatements(nmr);
+    openSection6Register(nmr);
+    TA10ADV62_dm *d = A10ADV62_dm;
+    std::optional<Adv62PackPrintData> data(std::in_place, nmr, true);
+    // The statements are open with the packs, for the current pack and person.
+    QCOMPARE(d->qP_A10SZV62B->recordCount(), 2);
+    QCOMPARE(d->qP_A13SZV64C1->recordCount(), 3);
+
+    TA10ADV62_pp pp;
+    QCOMPARE(prepare(pp, "p_a14adv62"), 7);   // the inventory, then each pack's sheet and its statements
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    QStringList pages;
+    for (const report::PreparedPage &p : pp.frxReport.pages())
+        pages << pageText(p);
+    const auto at = [](const QString &page, const char *text) { return page.indexOf(QString::fromUtf8(text)); };
+
+    // SZV-6-2: pack 41's sheet, then its two persons in the pack's order.
+    QVERIFY(pages[1].contains(QStringLiteral("СЗВ-6-2)")) && pages[1].contains(QStringLiteral("|41|")));
+    const QString s62 = pages[2];
+    QVERIFY2(s62.contains(QStringLiteral("пачки 41 (СЗВ-6-2)")), qPrintable(s62));
+    QVERIFY2(at(s62, "|1|222-222-222 22|Яковлев Иван Петрович|1200,50|1100,25|300,75|0,10|03.05.2012 - 15.06.2012")
+                 >= 0, qPrintable(s62));
+    QVERIFY(at(s62, "|2|111-111-111 11|Агеев Иван Петрович|") > at(s62, "Яковлев"));
+    QVERIFY(!s62.contains(QStringLiteral("Волков")));
+
+    // SZV-6-1 and SZV-6-4: the statement of each pack's person under the pack, its
+    // periods by start, the additional line under the first period.
+    // The address with the region's name (none for a code without one), the house,
+    // building and flat marked.
+    for (auto [sheet, pch, fm, nst, adr, first, second] :
+         {std::tuple{4, "42", "Волков", "333-333-333 33", "101000,Москва г,,Москва г,,Тверская ул,д.1,,кв.5",
+                     "01.04.2012 - 15.05.2012", "16.05.2012 - 30.06.2012"},
+          std::tuple{6, "43", "Громов", "444-444-444 44", "123456,,,Энск г,,Нагорная ул,д.7,корп.2,",
+                     "01.10.2013 - 15.11.2013", "16.11.2013 - 30.12.2013"}}) {
+        const QString page = pages[sheet];
+        QVERIFY2(pages[sheet - 1].contains(QStringLiteral("|%1|").arg(QLatin1String(pch))), pch);
+        QVERIFY2(page.contains(QStringLiteral("пачки %1 (").arg(QLatin1String(pch))), qPrintable(page));
+        QVERIFY2(at(page, (QByteArray("1. ") + fm + " Иван Петрович|СНИЛС " + nst).constData()) >= 0, qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Адрес: %1|").arg(QString::fromUtf8(adr))), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("|1200,50|1100,25|300,75|0,10|")));
+        const int p1 = at(page, (QByteArray("|1|") + first + "|МКС 1,50|").constData());
+        const int line = at(page, "|---|");
+        QVERIFY2(page.indexOf(QStringLiteral("27-2 2290000А-17541"), line) > line, qPrintable(page));
+        QVERIFY2(page.indexOf(QStringLiteral("ВОДОЛАЗ 3 мес 12 дни"), line) > line, qPrintable(page));
+        const int p2 = at(page, (QByteArray("|2|") + second + "|").constData());
+        QVERIFY2(p1 >= 0 && line > p1 && p2 > line, qPrintable(page));
+        // A leave code prints in place of the counted seniority.
+        QVERIFY2(page.indexOf(QStringLiteral("ДЕТИ"), p2) > p2, qPrintable(page));
+        QVERIFY(!page.contains(QLatin1String(pch[1] == '2' ? "Громов" : "Волков")));
+    }
+    // The quarter of the SZV-6-4 statement: each month and the quarter's exact sums;
+    // a month left empty leaves its quarter empty.
+    const QString s64 = pages[6];
+    QVERIFY2(s64.contains(QStringLiteral("|1-й месяц|10000,10|0,10|0,00|1,01|0,00|2-й месяц|20000,20|0,20|0,00|1,02|"
+                                         "0,00|3-й месяц|30000,33|0,30|0,00|1,03|Итого за квартал|60000,63|0,60|0,00|"
+                                         "3,06|Страх. часть начисл.|")),
+             qPrintable(s64));
+    QVERIFY(!pages[4].contains(QStringLiteral("Итого за квартал")));
+
+    d->qP_A13SZV64->first();
+    QCOMPARE(d->qP_A13SZV64B->fieldByName(QStringLiteral("VKV"))->asDecimal(), *Decimal::parse(QStringLiteral("60000.63")));
+    QCOMPARE(d->qP_A13SZV64B->fieldByName(QStringLiteral("PKV"))->asDecimal(), *Decimal::parse(QStringLiteral("0.6")));
+    QVERIFY(d->qP_A13SZV64B->fieldByName(QStringLiteral("DBK"))->isNull());
+    // The additional lines of one period alone, as the files read them: the first
+    // period has its line, the second none.
+    d->qP_A10SZV61->first();
+    for (auto [c1, c2] : {std::pair{d->qP_A10SZV61C1, d->qP_A10SZV61C2}, std::pair{d->qP_A13SZV64C1, d->qP_A13SZV64C2}}) {
+        QStringList lines;
+        for (c1->first(); !c1->eof(); c1->next()) {
+            if (!c1->fieldByName(QStringLiteral("NCC"))->isNull())
+                continue;
+            c2->close();
+            c2->setParam(QStringLiteral("STS_"), QVariant());
+            c2->setParam(QStringLiteral("NCC_"), c1->value(QStringLiteral("NMC")));
+            c2->open();
+            lines << QString::number(c2->recordCount()) + QLatin1Char(' ') + c2->value(QStringLiteral("P11A")).toString();
+            c2->close();
+        }
+        QCOMPARE(lines, (QStringList{"1 2290000А-17541", "0 "}));
+    }
+    // The print's scope is over: the packs and their statements closed.
+    data.reset();
+    for (DataSet *ds : QList<DataSet *>{d->qA10ADV62, d->qP_A10SZV62, d->qP_A13SZV64} + d->PackStatementSets())
+        QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
+    AVERTAN_dm->qAVERTAN->close();
 }
 
 QTEST_MAIN(TestRsv1Print)
