@@ -2,6 +2,7 @@
 
 #include "core/taxxml.h"
 #include "core/zr_dm.h"
+#include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -735,9 +738,91 @@ private:
     TextBlocks m_texts;
 };
 
+// Text as the database orders it: Windows-1251 bytes, the shorter text padded with
+// blanks; null before any text.
+int CompareStored(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b)
+{
+    if (!a || !b)
+        return int(bool(a)) - int(bool(b));
+    const qsizetype n = qMax(a->size(), b->size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = i < a->size() ? uchar(a->at(i)) : uchar(' ');
+        const uchar y = i < b->size() ? uchar(b->at(i)) : uchar(' ');
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// Orders rows by text column `code`, then by integer column `key`.
+void SortRows(QVector<QVariantMap> &rows, const QString &code, const QString &key)
+{
+    if (rows.size() < 2)
+        return;
+    struct Item {
+        std::optional<QByteArray> code;
+        qint64 key;
+        QVariantMap row;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(rows.size()));
+    for (QVariantMap &r : rows) {
+        const QVariant c = r.value(code);
+        // A stored text always has its Windows-1251 bytes.
+        items.push_back({c.isNull() ? std::nullopt : Cp1251::encode(c.toString()), r.value(key).toLongLong(), std::move(r)});
+    }
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        const int c = CompareStored(a.code, b.code);
+        return c != 0 ? c < 0 : a.key < b.key;
+    });
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = std::move(items[size_t(i)].row);
+}
+
 } // namespace
 
-RsvFileData TA17RSV_exp_class::Load(qint64 nmr)
+namespace {
+
+// The persons of report :NMR_ with the employee book's identity; `npp` is the
+// number column.
+QString FormedPersons(const char *npp)
+{
+    return S("select X.NM3, X.NMR, X.INS, P.FM, P.IM, P.OT, P.DR, P.MG, P.GRA, P.KUDL, P.NUDL, P.DUDL, P.VUDL, P.INN, "
+             "P.NST, X.OPS, X.OMS, X.OSS, cast(%1 as integer) as NPP "
+             "from A17RSVR3 X join PASPO P on P.INS = X.INS where X.NMR = :NMR_")
+        .arg(QLatin1String(npp));
+}
+
+} // namespace
+
+QString TA17RSV_exp_class::FormedPersonsSql()
+{
+    return FormedPersons("row_number() over (order by P.FM, P.IM, P.OT, X.NM3)");
+}
+
+bool TA17RSV_exp_class::StoredAsLoaded(const RsvFileData &data)
+{
+    QHash<qint64, const QVariantMap *> loaded;
+    loaded.reserve(data.persons.size());
+    for (const RsvPerson &p : data.persons)
+        loaded.insert(p.row.value(S("NM3")).toLongLong(), &p.row);
+    Query q(zr_dm->db);
+    q.prepare(S("select * from A17RSVR3 where NMR = :NMR_"));
+    q.setParam(S("NMR_"), data.nmr);
+    q.open();
+    RowReader rows(q);
+    const int nm3 = q.columnIndex(S("NM3"));
+    qsizetype n = 0;
+    while (q.next()) {
+        const QVariantMap *row = loaded.value(q.value(nm3).toLongLong());
+        if (!row || *row != rows.row(q))
+            return false;
+        ++n;
+    }
+    return n == loaded.size();
+}
+
+RsvFileData TA17RSV_exp_class::Load(qint64 nmr, Persons persons)
 {
     RsvFileData d;
     d.nmr = nmr;
@@ -797,22 +882,31 @@ RsvFileData TA17RSV_exp_class::Load(qint64 nmr)
     QHash<qint64, int> byKey;
     {
         Query q(db);
-        q.prepare(S("select * from A17RSVR3_SEL(:NMR_)"));
+        const bool formed = persons == Persons::AsFormed;
+        // Forming numbers the persons 1..n in the order the stored list has (by name),
+        // which is the order read here.
+        q.prepare(formed ? FormedPersons("0") + S(" order by P.FM, P.IM, P.OT, X.NM3")
+                         : S("select * from A17RSVR3_SEL(:NMR_)"));
         q.setParam(S("NMR_"), nmr);
         q.open();
         RowReader rows(q);
+        const QString npp = S("NPP");
         while (q.next()) {
             RsvPerson p;
             p.row = rows.row(q);
+            if (formed)
+                p.row.insert(npp, int(d.persons.size()) + 1);
             byKey.insert(p.row.value(S("NM3")).toLongLong(), int(d.persons.size()));
             d.persons.append(std::move(p));
         }
     }
+    // Each person's rows in the order of the stored lists: by code, then by key (the
+    // first column). They are read unordered and put in order per person, the codes
+    // compared as the database compares them.
     for (auto [table, code, target] : {std::tuple{"A17RSVR3A", "KAT", 0}, std::tuple{"A17RSVR3B", "TAR", 1}}) {
         Query q(db);
         q.prepare(S("select X.* from ") + QLatin1String(table) + S(" X join A17RSVR3 R on R.NM3 = X.NM3 "
-                                                                    "where R.NMR = :NMR_ order by X.NM3, X.")
-                  + QLatin1String(code) + S(", 1"));
+                                                                    "where R.NMR = :NMR_"));
         q.setParam(S("NMR_"), nmr);
         q.open();
         RowReader rows(q);
@@ -823,6 +917,9 @@ RsvFileData TA17RSV_exp_class::Load(qint64 nmr)
                 continue;
             (target == 0 ? d.persons[i].categories : d.persons[i].additional).append(rows.row(q));
         }
+        const QString codeColumn = QLatin1String(code), keyColumn = q.columns().front().name;
+        for (RsvPerson &p : d.persons)
+            SortRows(target == 0 ? p.categories : p.additional, codeColumn, keyColumn);
     }
     return d;
 }
