@@ -900,13 +900,16 @@ RsvFileData TA17RSV_exp_class::Load(qint64 nmr, Persons persons)
             d.persons.append(std::move(p));
         }
     }
-    // Each person's rows in the order of the stored lists: by code, then by key (the
-    // first column). They are read unordered and put in order per person, the codes
-    // compared as the database compares them.
-    for (auto [table, code, target] : {std::tuple{"A17RSVR3A", "KAT", 0}, std::tuple{"A17RSVR3B", "TAR", 1}}) {
+    // Each person's rows (the columns the file and its checks take) in the order of
+    // the stored lists: by code, then by key (the first column). They are read
+    // unordered and put in order per person, the codes compared as the database
+    // compares them.
+    for (auto [table, code, target, columns] :
+         {std::tuple{"A17RSVR3A", "KAT", 0, "X.NMA, X.NM3, X.KAT, X.VP1, X.VP2, X.VP3, X.OP1, X.OP2, X.OP3, X.GP1, X.GP2, X.GP3, X.SV1, X.SV2, X.SV3"},
+          std::tuple{"A17RSVR3B", "TAR", 1, "X.NMB, X.NM3, X.TAR, X.DP1, X.DP2, X.DP3, X.DV1, X.DV2, X.DV3"}}) {
         Query q(db);
-        q.prepare(S("select X.* from ") + QLatin1String(table) + S(" X join A17RSVR3 R on R.NM3 = X.NM3 "
-                                                                    "where R.NMR = :NMR_"));
+        q.prepare(S("select ") + QLatin1String(columns) + S(" from ") + QLatin1String(table)
+                  + S(" X join A17RSVR3 R on R.NM3 = X.NM3 where R.NMR = :NMR_"));
         q.setParam(S("NMR_"), nmr);
         q.open();
         RowReader rows(q);

@@ -16,7 +16,8 @@
 class TaxXmlWriter;
 
 // One insured person of Section 3 with the rows of 3.2.1 (categories) and 3.2.2
-// (additional tariffs), each by column name as stored.
+// (additional tariffs), each by column name as stored (of a 3.2.1/3.2.2 row, the
+// columns the file takes: the key, the code and the months' amounts).
 struct RsvPerson {
     QVariantMap row;
     QVector<QVariantMap> categories, additional;
