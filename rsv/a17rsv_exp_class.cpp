@@ -810,13 +810,21 @@ bool TA17RSV_exp_class::StoredAsLoaded(const RsvFileData &data)
     q.prepare(S("select * from A17RSVR3 where NMR = :NMR_"));
     q.setParam(S("NMR_"), data.nmr);
     q.open();
-    RowReader rows(q);
+    const std::vector<ColumnInfo> &columns = q.columns();
+    std::vector<QVariant> values(columns.size());
+    TextBlocks texts;
     const int nm3 = q.columnIndex(S("NM3"));
     qsizetype n = 0;
     while (q.next()) {
-        const QVariantMap *row = loaded.value(q.value(nm3).toLongLong());
-        if (!row || *row != rows.row(q))
+        q.readRow(values.data(), &texts);
+        const QVariantMap *row = loaded.value(values[size_t(nm3)].toLongLong());
+        if (!row || row->size() != qsizetype(columns.size()))
             return false;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const auto it = row->constFind(columns[i].name);
+            if (it == row->cend() || *it != values[i])
+                return false;
+        }
         ++n;
     }
     return n == loaded.size();
