@@ -204,12 +204,36 @@ void BM_XmllintParse(benchmark::State &state)
     }
 }
 
-// Forming: identity and numbers in one statement, the report read and checked (it
-// is refused for the tariffs above, so the transaction rolls back each time).
+// Forming refused: the report read as forming would write it and checked (it is
+// refused for the tariffs above, so nothing is written and the transaction rolls
+// back each time).
 void BM_Form(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(TA17RSV_doc::Form(g_nmr));
+}
+
+// Forming accepted and committed: the same report without the tariffs the format
+// lacks and with a complete title (run last: the report stays so). Between runs
+// (not timed) the persons get the bench's stored identity back and lose their
+// numbers, so that each run writes as much as the first.
+void BM_FormAccepted(benchmark::State &state)
+{
+    Database &db = zr_dm->db;
+    const QVariantMap key = {{"N", g_nmr}};
+    db.execute(QStringLiteral("delete from A17RSVA where NMR = :N and TAR > '16'"), key);
+    db.execute(QStringLiteral("update A17RSV set IFNS1 = '7701', IFNS2 = '7701', KPP = '770101001', OKVED2 = '62.01', "
+                              "MESTO = '214', OTV = '1', FMO = 'Петров', IMO = 'Петр' where NMR = :N"),
+               key);
+    db.execute(QStringLiteral("update ARSV set OKTMO = '45383000' where NMR = :N"), key);
+    int problems = 0;
+    for (auto _ : state) {
+        problems = int(TA17RSV_doc::Form(g_nmr).size());
+        state.PauseTiming();
+        db.execute(QStringLiteral("update A17RSVR3 set FM = 'Ф', IM = 'И', OT = 'О', NPP = 0 where NMR = :N"), key);
+        state.ResumeTiming();
+    }
+    state.counters["problems"] = problems;
 }
 
 // Its floor: one server-side UPDATE giving every person a number, rolled back (the
@@ -237,6 +261,7 @@ BENCHMARK(BM_CategoryRowsWithRates)->Unit(benchmark::kMillisecond)->Iterations(5
 BENCHMARK(BM_CategoryRowsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TitleRefresh)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TitleRaw)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FormAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

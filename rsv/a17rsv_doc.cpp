@@ -267,19 +267,25 @@ TRefusals TA17RSV_doc::Form(qint64 nmr)
 {
     Database &db = zr_dm->db;
     WriteScope w(db);
-    const QVariantMap key = {{S("NMR"), nmr}};
-    // The persons' identity as the employee book has it now, and their numbers in
-    // the list's order (by name), each in one statement.
-    db.execute(S("merge into A17RSVR3 R using (select X.NM3, P.FM, P.IM, P.OT, P.DR, P.MG, P.GRA, P.KUDL, P.NUDL, "
-                 "P.DUDL, P.VUDL, P.INN, P.NST, row_number() over (order by P.FM, P.IM, P.OT, X.NM3) as N "
-                 "from A17RSVR3 X join PASPO P on P.INS = X.INS where X.NMR = :NMR) S on R.NM3 = S.NM3 "
-                 "when matched then update set FM = S.FM, IM = S.IM, OT = S.OT, DR = S.DR, MG = S.MG, GRA = S.GRA, "
-                 "KUDL = S.KUDL, NUDL = S.NUDL, DUDL = S.DUDL, VUDL = S.VUDL, INN = S.INN, NST = S.NST, NPP = S.N"),
-               key);
-    const RsvFileData data = TA17RSV_exp_class::Load(nmr);
+    // The report is checked as forming would write it (the persons' identity as the
+    // employee book has it now, their numbers in the list's order, by name), so a
+    // refused report writes nothing. Then identity and numbers in one statement.
+    const RsvFileData data = TA17RSV_exp_class::Load(nmr, TA17RSV_exp_class::Persons::AsFormed);
     TRefusals problems = TA17RSV_exp_class::Problems(data);
     if (!problems.isEmpty())
         return problems;   // rolled back with the scope
+    db.execute(S("merge into A17RSVR3 R using (") + TA17RSV_exp_class::FormedPersonsSql()
+                   + S(") S on R.NM3 = S.NM3 when matched then update set FM = S.FM, IM = S.IM, OT = S.OT, DR = S.DR, "
+                       "MG = S.MG, GRA = S.GRA, KUDL = S.KUDL, NUDL = S.NUDL, DUDL = S.DUDL, VUDL = S.VUDL, INN = S.INN, "
+                       "NST = S.NST, NPP = S.NPP"),
+               {{S("NMR_"), nmr}});
+    // Another session may have changed an employee or the list since it was read:
+    // what was written is then checked as stored.
+    if (!TA17RSV_exp_class::StoredAsLoaded(data)) {
+        problems = TA17RSV_exp_class::Problems(TA17RSV_exp_class::Load(nmr));
+        if (!problems.isEmpty())
+            return problems;
+    }
     const bool ul = data.text("LIC") == S("ul");
     db.execute(S("update ARSV set FNM1 = :F1, FNM2 = :F2, FNM3 = :F3, STS = '*' where NMR = :NMR"),
                {{S("NMR"), nmr}, {S("F1"), S("NO_RASCHSV")},

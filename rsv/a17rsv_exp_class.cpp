@@ -2,6 +2,7 @@
 
 #include "core/taxxml.h"
 #include "core/zr_dm.h"
+#include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -12,6 +13,12 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 using rsvcalc::Dec;
 
@@ -27,17 +34,25 @@ QString str(const QVariantMap &m, const char *column)
 
 bool matches(const QString &value, const char *pattern)
 {
-    const QRegularExpression re(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern)));
-    return re.match(value).hasMatch();
+    // Each pattern is compiled once: the checks run for every person of reports
+    // of thousands.
+    thread_local std::unordered_map<std::string_view, QRegularExpression> compiled;
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.emplace(pattern, QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern)))).first;
+    return it->second.match(value).hasMatch();
 }
 
 // The categories of insured persons format 5.01 knows.
-const QStringList &Categories()
+const QSet<QString> &Categories()
 {
-    static const QStringList list = QStringLiteral(
-        "КРС ХО ТВЭЗ ОДИТ ИЦС НР АСБ ЧЭС ПНЭД ТОР СПВЛ ВЖНР ВЖХО ВЖТЗ ВЖИТ ВЖЦС ВЖСБ ВЖЭС ВЖЭД ВЖКС ВЖТР ВЖВЛ "
-        "ВПНР ВПХО ВПТЗ ВПИТ ВПЦС ВПСБ ВПВЛ ВПЭС ВПЭД ВПКС ВПТР").split(QLatin1Char(' '));
-    return list;
+    static const QSet<QString> set = [] {
+        const QStringList list = QStringLiteral(
+            "КРС ХО ТВЭЗ ОДИТ ИЦС НР АСБ ЧЭС ПНЭД ТОР СПВЛ ВЖНР ВЖХО ВЖТЗ ВЖИТ ВЖЦС ВЖСБ ВЖЭС ВЖЭД ВЖКС ВЖТР ВЖВЛ "
+            "ВПНР ВПХО ВПТЗ ВПИТ ВПЦС ВПСБ ВПВЛ ВПЭС ВПЭД ВПКС ВПТР").split(QLatin1Char(' '));
+        return QSet<QString>(list.begin(), list.end());
+    }();
+    return set;
 }
 
 const QStringList &PlaceCodes()
@@ -54,16 +69,36 @@ bool signerNamed(const RsvFileData &d)
     return (otv == S("1") && d.text("LIC") == S("ul")) || otv == S("2");
 }
 
-bool monthWritten(const QVariantMap &row, const char *const *stems, int count, int n)
+// The columns of one month (1-3) of a 3.2.1 or 3.2.2 row, named once.
+struct MonthColumns {
+    QStringList month[3];
+    explicit MonthColumns(std::initializer_list<const char *> stems)
+    {
+        for (int n = 0; n < 3; ++n)
+            for (const char *stem : stems)
+                month[n] << QLatin1String(stem) + QString::number(n + 1);
+    }
+};
+
+const MonthColumns &CategoryColumns()
 {
-    for (int i = 0; i < count; ++i)
-        if (!Dec(row.value(QLatin1String(stems[i]) + QString::number(n))).isZero())
+    static const MonthColumns columns{"VP", "OP", "GP", "SV"};
+    return columns;
+}
+
+const MonthColumns &AdditionalColumns()
+{
+    static const MonthColumns columns{"DP", "DV"};
+    return columns;
+}
+
+bool monthWritten(const QVariantMap &row, const MonthColumns &columns, int n)
+{
+    for (const QString &c : columns.month[n - 1])
+        if (!Dec(row.value(c)).isZero())
             return true;
     return false;
 }
-
-const char *const CategoryStems[] = {"VP", "OP", "GP", "SV"};
-const char *const AdditionalStems[] = {"DP", "DV"};
 
 Decimal sum(const QVector<QVariantMap> &rows, const char *stem)
 {
@@ -228,47 +263,52 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
                 out << QStringLiteral("Приложение 5, строка 040: доля %1 больше 999.99").arg(d.text(f));
     }
 
+    // The person's columns, named once for every person.
+    static const QString cNst = S("NST"), cInn = S("INN"), cDr = S("DR"), cGra = S("GRA"), cKudl = S("KUDL"),
+                         cNudl = S("NUDL"), cFm = S("FM"), cIm = S("IM"), cOt = S("OT"), cMg = S("MG"),
+                         cNpp = S("NPP"), cKat = S("KAT"), cTar = S("TAR");
     for (const RsvPerson &p : d.persons) {
         const QString whom = PersonName(p);
-        auto t = [&p](const char *c) { return str(p.row, c).trimmed(); };
-        if (SnilsText(t("NST")).isEmpty())
-            out.Add(QStringLiteral("СНИЛС \"%1\": нужны 11 цифр").arg(t("NST")), whom);
-        if (!t("INN").isEmpty() && !matches(t("INN"), "[0-9]{12}"))
-            out.Add(QStringLiteral("ИНН \"%1\": нужны 12 цифр").arg(t("INN")), whom);
-        if (!dateInRange(p.row.value(S("DR"))))
+        auto t = [&p](const QString &c) { return p.row.value(c).toString().trimmed(); };
+        const QString nst = t(cNst), inn = t(cInn), gra = t(cGra), kudl = t(cKudl), nudl = t(cNudl);
+        if (SnilsText(nst).isEmpty())
+            out.Add(QStringLiteral("СНИЛС \"%1\": нужны 11 цифр").arg(nst), whom);
+        if (!inn.isEmpty() && !matches(inn, "[0-9]{12}"))
+            out.Add(QStringLiteral("ИНН \"%1\": нужны 12 цифр").arg(inn), whom);
+        if (!dateInRange(p.row.value(cDr)))
             out.Add(QStringLiteral("Дата рождения не указана"), whom);
-        if (!matches(t("GRA"), "[0-9]{3}"))
-            out.Add(QStringLiteral("Гражданство \"%1\": нужны 3 цифры").arg(t("GRA")), whom);
-        if (!matches(t("KUDL"), "[0-9]{2}"))
-            out.Add(QStringLiteral("Код документа \"%1\": нужны 2 цифры").arg(t("KUDL")), whom);
-        if (t("NUDL").isEmpty() || t("NUDL").size() > 25)
+        if (!matches(gra, "[0-9]{3}"))
+            out.Add(QStringLiteral("Гражданство \"%1\": нужны 3 цифры").arg(gra), whom);
+        if (!matches(kudl, "[0-9]{2}"))
+            out.Add(QStringLiteral("Код документа \"%1\": нужны 2 цифры").arg(kudl), whom);
+        if (nudl.isEmpty() || nudl.size() > 25)
             out.Add(QStringLiteral("Серия и номер документа: нужно от 1 до 25 знаков"), whom);
-        if (t("FM").isEmpty() || t("IM").isEmpty())
+        if (t(cFm).isEmpty() || t(cIm).isEmpty())
             out.Add(QStringLiteral("Фамилия и имя обязательны"), whom);
-        if (SexCode(t("MG")).isEmpty())
+        if (SexCode(t(cMg)).isEmpty())
             out.Add(QStringLiteral("Пол не указан"), whom);
-        if (p.row.value(S("NPP")).toInt() <= 0)
+        if (p.row.value(cNpp).toInt() <= 0)
             out.Add(QStringLiteral("нет номера: отчет не сформирован"), whom);
-        QSet<int> categoryMonths;
+        bool categoryMonth[3] = {false, false, false};
         for (const QVariantMap &c : p.categories) {
-            if (!Categories().contains(str(c, "KAT").trimmed()))
-                out.Add(QStringLiteral("Категория \"%1\": нет в формате 5.01").arg(str(c, "KAT").trimmed()), whom);
+            const QString code = c.value(cKat).toString().trimmed();
+            if (!Categories().contains(code))
+                out.Add(QStringLiteral("Категория \"%1\": нет в формате 5.01").arg(code), whom);
             for (int n = 1; n <= 3; ++n)
-                if (monthWritten(c, CategoryStems, 4, n))
-                    categoryMonths.insert(n);
+                if (monthWritten(c, CategoryColumns(), n))
+                    categoryMonth[n - 1] = true;
         }
         for (const QVariantMap &a : p.additional) {
-            if (!matches(str(a, "TAR").trimmed(), "2[1-9]"))
-                out.Add(QStringLiteral("Доп. тариф \"%1\": нужен код 21-29").arg(str(a, "TAR").trimmed()), whom);
+            const QString tar = a.value(cTar).toString().trimmed();
+            if (!matches(tar, "2[1-9]"))
+                out.Add(QStringLiteral("Доп. тариф \"%1\": нужен код 21-29").arg(tar), whom);
             for (int n = 1; n <= 3; ++n)
-                if (monthWritten(a, AdditionalStems, 2, n) && !categoryMonths.contains(n))
-                    out.Add(QStringLiteral("Доп. тариф %1, месяц %2: нет выплат по категории в этом месяце")
-                                .arg(str(a, "TAR").trimmed())
-                                .arg(n),
+                if (monthWritten(a, AdditionalColumns(), n) && !categoryMonth[n - 1])
+                    out.Add(QStringLiteral("Доп. тариф %1, месяц %2: нет выплат по категории в этом месяце").arg(tar).arg(n),
                             whom);
         }
-        for (const char *f : {"FM", "IM", "OT", "NUDL"})
-            taxcheck::CodePage(out, whom, str(p.row, f));
+        for (const QString &f : {cFm, cIm, cOt, cNudl})
+            taxcheck::CodePage(out, whom, p.row.value(f).toString());
     }
     for (const char *f : {"ORG", "FML", "IML", "OTL", "FMO", "IMO", "OTO", "ORGO", "UNAM", "TLF", "P5P0503"})
         taxcheck::CodePage(out, QLatin1String(f), d.text(f));
@@ -591,10 +631,10 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
         bool anyCategoryMonth = false, anyAdditionalMonth = false;
         for (const QVariantMap &c : p.categories)
             for (int n = 1; n <= 3; ++n)
-                anyCategoryMonth = anyCategoryMonth || monthWritten(c, CategoryStems, 4, n);
+                anyCategoryMonth = anyCategoryMonth || monthWritten(c, CategoryColumns(), n);
         for (const QVariantMap &a : p.additional)
             for (int n = 1; n <= 3; ++n)
-                anyAdditionalMonth = anyAdditionalMonth || monthWritten(a, AdditionalStems, 2, n);
+                anyAdditionalMonth = anyAdditionalMonth || monthWritten(a, AdditionalColumns(), n);
         // The schema wants a month in СвВыпл and in ВыплСВДоп: without one the
         // element is left out (a person without payments has only ДанФЛПолуч).
         if (anyCategoryMonth) {
@@ -608,7 +648,7 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
             w.StartTagEnd();
             for (const QVariantMap &c : p.categories)
                 for (int n = 0; n < 3; ++n) {
-                    if (!monthWritten(c, CategoryStems, 4, n + 1))
+                    if (!monthWritten(c, CategoryColumns(), n + 1))
                         continue;
                     w.BeginTag(eMonth);
                     w.Attribute(aMonth, months[n], true);
@@ -627,7 +667,7 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
                 w.StartTagEnd();
                 for (const QVariantMap &a : p.additional)
                     for (int n = 0; n < 3; ++n) {
-                        if (!monthWritten(a, AdditionalStems, 2, n + 1))
+                        if (!monthWritten(a, AdditionalColumns(), n + 1))
                             continue;
                         w.BeginTag(eAdd);
                         w.Attribute(aMonth, months[n], true);
@@ -663,18 +703,134 @@ TRefusals TA17RSV_exp_class::CheckAndRun()
 
 namespace {
 
-QVariantMap rowOf(Query &q)
+// The rows of an open query as maps by column name (a later column of the same name
+// wins). Every row's map has the same keys, so each row starts as a copy of one
+// pattern and takes its values in the map's key order: no key is looked up and no
+// text is allocated per column (the texts share the reader's blocks).
+class RowReader {
+public:
+    explicit RowReader(const Query &q) : m_values(q.columns().size())
+    {
+        const std::vector<ColumnInfo> &cols = q.columns();
+        QHash<QString, int> last;
+        for (int i = 0; i < int(cols.size()); ++i) {
+            m_pattern.insert(cols[size_t(i)].name, QVariant());
+            last.insert(cols[size_t(i)].name, i);
+        }
+        for (auto it = m_pattern.cbegin(); it != m_pattern.cend(); ++it)
+            m_order.push_back(last.value(it.key()));
+    }
+
+    QVariantMap row(const Query &q)
+    {
+        q.readRow(m_values.data(), &m_texts);
+        QVariantMap m = m_pattern;
+        auto order = m_order.cbegin();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            it.value() = std::move(m_values[size_t(*order++)]);
+        return m;
+    }
+
+private:
+    QVariantMap m_pattern;
+    std::vector<int> m_order;
+    std::vector<QVariant> m_values;
+    TextBlocks m_texts;
+};
+
+// Text as the database orders it: Windows-1251 bytes, the shorter text padded with
+// blanks; null before any text.
+int CompareStored(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b)
 {
-    QVariantMap m;
-    const std::vector<ColumnInfo> &cols = q.columns();
-    for (int i = 0; i < int(cols.size()); ++i)
-        m.insert(cols[size_t(i)].name, q.value(i));
-    return m;
+    if (!a || !b)
+        return int(bool(a)) - int(bool(b));
+    const qsizetype n = qMax(a->size(), b->size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = i < a->size() ? uchar(a->at(i)) : uchar(' ');
+        const uchar y = i < b->size() ? uchar(b->at(i)) : uchar(' ');
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// Orders rows by text column `code`, then by integer column `key`.
+void SortRows(QVector<QVariantMap> &rows, const QString &code, const QString &key)
+{
+    if (rows.size() < 2)
+        return;
+    struct Item {
+        std::optional<QByteArray> code;
+        qint64 key;
+        QVariantMap row;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(rows.size()));
+    for (QVariantMap &r : rows) {
+        const QVariant c = r.value(code);
+        // A stored text always has its Windows-1251 bytes.
+        items.push_back({c.isNull() ? std::nullopt : Cp1251::encode(c.toString()), r.value(key).toLongLong(), std::move(r)});
+    }
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        const int c = CompareStored(a.code, b.code);
+        return c != 0 ? c < 0 : a.key < b.key;
+    });
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = std::move(items[size_t(i)].row);
 }
 
 } // namespace
 
-RsvFileData TA17RSV_exp_class::Load(qint64 nmr)
+namespace {
+
+// The persons of report :NMR_ with the employee book's identity; `npp` is the
+// number column.
+QString FormedPersons(const char *npp)
+{
+    return S("select X.NM3, X.NMR, X.INS, P.FM, P.IM, P.OT, P.DR, P.MG, P.GRA, P.KUDL, P.NUDL, P.DUDL, P.VUDL, P.INN, "
+             "P.NST, X.OPS, X.OMS, X.OSS, cast(%1 as integer) as NPP "
+             "from A17RSVR3 X join PASPO P on P.INS = X.INS where X.NMR = :NMR_")
+        .arg(QLatin1String(npp));
+}
+
+} // namespace
+
+QString TA17RSV_exp_class::FormedPersonsSql()
+{
+    return FormedPersons("row_number() over (order by P.FM, P.IM, P.OT, X.NM3)");
+}
+
+bool TA17RSV_exp_class::StoredAsLoaded(const RsvFileData &data)
+{
+    QHash<qint64, const QVariantMap *> loaded;
+    loaded.reserve(data.persons.size());
+    for (const RsvPerson &p : data.persons)
+        loaded.insert(p.row.value(S("NM3")).toLongLong(), &p.row);
+    Query q(zr_dm->db);
+    q.prepare(S("select * from A17RSVR3 where NMR = :NMR_"));
+    q.setParam(S("NMR_"), data.nmr);
+    q.open();
+    const std::vector<ColumnInfo> &columns = q.columns();
+    std::vector<QVariant> values(columns.size());
+    TextBlocks texts;
+    const int nm3 = q.columnIndex(S("NM3"));
+    qsizetype n = 0;
+    while (q.next()) {
+        q.readRow(values.data(), &texts);
+        const QVariantMap *row = loaded.value(values[size_t(nm3)].toLongLong());
+        if (!row || row->size() != qsizetype(columns.size()))
+            return false;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const auto it = row->constFind(columns[i].name);
+            if (it == row->cend() || *it != values[i])
+                return false;
+        }
+        ++n;
+    }
+    return n == loaded.size();
+}
+
+RsvFileData TA17RSV_exp_class::Load(qint64 nmr, Persons persons)
 {
     RsvFileData d;
     d.nmr = nmr;
@@ -722,8 +878,9 @@ RsvFileData TA17RSV_exp_class::Load(qint64 nmr)
         q.prepare(S("select * from A17RSVA_SEL(:NMR_)"));
         q.setParam(S("NMR_"), nmr);
         q.open();
+        RowReader rows(q);
         while (q.next()) {
-            QVariantMap t = rowOf(q);
+            QVariantMap t = rows.row(q);
             rsvcalc::Appendix1([&t](const QString &c) { return Dec(t.value(c)); },
                                rsvcalc::RatesFor(d.god, t.value(S("TAR"))),
                                [&t](const QString &f, const Decimal &v) { t.insert(f, v.toVariant()); });
@@ -733,29 +890,47 @@ RsvFileData TA17RSV_exp_class::Load(qint64 nmr)
     QHash<qint64, int> byKey;
     {
         Query q(db);
-        q.prepare(S("select * from A17RSVR3_SEL(:NMR_)"));
+        const bool formed = persons == Persons::AsFormed;
+        // Forming numbers the persons 1..n in the order the stored list has (by name),
+        // which is the order read here.
+        q.prepare(formed ? FormedPersons("0") + S(" order by P.FM, P.IM, P.OT, X.NM3")
+                         : S("select * from A17RSVR3_SEL(:NMR_)"));
         q.setParam(S("NMR_"), nmr);
         q.open();
+        RowReader rows(q);
+        const QString npp = S("NPP");
         while (q.next()) {
             RsvPerson p;
-            p.row = rowOf(q);
+            p.row = rows.row(q);
+            if (formed)
+                p.row.insert(npp, int(d.persons.size()) + 1);
             byKey.insert(p.row.value(S("NM3")).toLongLong(), int(d.persons.size()));
             d.persons.append(std::move(p));
         }
     }
-    for (auto [table, code, target] : {std::tuple{"A17RSVR3A", "KAT", 0}, std::tuple{"A17RSVR3B", "TAR", 1}}) {
+    // Each person's rows (the columns the file and its checks take) in the order of
+    // the stored lists: by code, then by key (the first column). They are read
+    // unordered and put in order per person, the codes compared as the database
+    // compares them.
+    for (auto [table, code, target, columns] :
+         {std::tuple{"A17RSVR3A", "KAT", 0, "X.NMA, X.NM3, X.KAT, X.VP1, X.VP2, X.VP3, X.OP1, X.OP2, X.OP3, X.GP1, X.GP2, X.GP3, X.SV1, X.SV2, X.SV3"},
+          std::tuple{"A17RSVR3B", "TAR", 1, "X.NMB, X.NM3, X.TAR, X.DP1, X.DP2, X.DP3, X.DV1, X.DV2, X.DV3"}}) {
         Query q(db);
-        q.prepare(S("select X.* from ") + QLatin1String(table) + S(" X join A17RSVR3 R on R.NM3 = X.NM3 "
-                                                                    "where R.NMR = :NMR_ order by X.NM3, X.")
-                  + QLatin1String(code) + S(", 1"));
+        q.prepare(S("select ") + QLatin1String(columns) + S(" from ") + QLatin1String(table)
+                  + S(" X join A17RSVR3 R on R.NM3 = X.NM3 where R.NMR = :NMR_"));
         q.setParam(S("NMR_"), nmr);
         q.open();
+        RowReader rows(q);
+        const int nm3 = q.columnIndex(S("NM3"));
         while (q.next()) {
-            const int i = byKey.value(q.value(S("NM3")).toLongLong(), -1);
+            const int i = byKey.value(q.value(nm3).toLongLong(), -1);
             if (i < 0)
                 continue;
-            (target == 0 ? d.persons[i].categories : d.persons[i].additional).append(rowOf(q));
+            (target == 0 ? d.persons[i].categories : d.persons[i].additional).append(rows.row(q));
         }
+        const QString codeColumn = QLatin1String(code), keyColumn = q.columns().front().name;
+        for (RsvPerson &p : d.persons)
+            SortRows(target == 0 ? p.categories : p.additional, codeColumn, keyColumn);
     }
     return d;
 }

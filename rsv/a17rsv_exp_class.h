@@ -16,7 +16,8 @@
 class TaxXmlWriter;
 
 // One insured person of Section 3 with the rows of 3.2.1 (categories) and 3.2.2
-// (additional tariffs), each by column name as stored.
+// (additional tariffs), each by column name as stored (of a 3.2.1/3.2.2 row, the
+// columns the file takes: the key, the code and the months' amounts).
 struct RsvPerson {
     QVariantMap row;
     QVector<QVariantMap> categories, additional;
@@ -68,9 +69,18 @@ public:
 
     static TRefusals Problems(const RsvFileData &data);
 
-    // The report nmr as stored (the title row's computed values through the report
-    // data module, which is left on the row it was on); one query per table.
-    static RsvFileData Load(qint64 nmr);
+    // Whose Section 3 persons Load reads: as stored, or as forming writes them (the
+    // identity the employee book has now, numbered 1..n in name order).
+    enum class Persons { AsStored, AsFormed };
+    // The report nmr (the title row's computed values through the report data
+    // module, which is left on the row it was on); one query per table.
+    static RsvFileData Load(qint64 nmr, Persons persons = Persons::AsStored);
+    // The persons of report :NMR_ as forming writes them, a row by NM3 with the
+    // stored columns (unordered).
+    static QString FormedPersonsSql();
+    // True when the stored persons of data's report are data's persons, column by
+    // column (read in the caller's transaction).
+    static bool StoredAsLoaded(const RsvFileData &data);
 
 private:
     QString m_folder, m_name;

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -102,6 +103,8 @@ private slots:
 
     void formNumbersNamesAndUnforms();
     void formRefusedChangesNothing();
+    void formChecksWhatItWrites();
+    void formChecksAgainWhatWasWrittenOtherwise();
     void formedReportFileIsValid();
     void tariffWithSubsectionsOrNothing();
     void printTakesTempFileAway();
@@ -388,6 +391,67 @@ void TestRsvFile::formRefusedChangesNothing()
     // The file takes the report's persons, not every employee of the book.
     QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), 3);
     QCOMPARE(TA17RSV_exp_class::Load(nmr).persons.size(), 2);
+}
+
+void TestRsvFile::formChecksWhatItWrites()
+{
+    const qint64 nmr = report(3);
+    const QVariantMap key = {{"N", nmr}};
+    // Stored under another name, Petrova would come first; the employee book makes
+    // her number 2, and her document code is wrong there.
+    db().execute(QStringLiteral("update A17RSVR3 set FM = 'Аааа' where NMR = :N and INS = 3"), key);
+    db().execute(QStringLiteral("update PASPO set KUDL = 'x' where INS = 3"));
+    // Sidorov's rows with codes the format lacks, the later key first in the
+    // database's order ("ё" before "я" in Windows-1251, after it in Unicode).
+    const qint64 sidorov = db().selectValue(QStringLiteral("select NM3 from A17RSVR3 where NMR = :N and INS = 1"), key)
+                               .toLongLong();
+    addCategory(sidorov, QStringLiteral("я"), {{"VP1", 1}});
+    addCategory(sidorov, QStringLiteral("ё"), {{"VP1", 1}});
+    const TRefusals problems = TA17RSV_doc::Form(nmr);
+    db().execute(QStringLiteral("update PASPO set KUDL = '21' where INS = 3"));
+    QCOMPARE(problems.Lines(),
+             QStringList({QStringLiteral("Работник 2 Петрова А.: Код документа \"x\": нужны 2 цифры"),
+                          QStringLiteral("Работник 3 Сидоров С.С.: Категория \"ё\": нет в формате 5.01"),
+                          QStringLiteral("Работник 3 Сидоров С.С.: Категория \"я\": нет в формате 5.01")}));
+    // Nothing written: the stored name and the numbers stay.
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0"), key), 3);
+    QCOMPARE(db().selectValue(QStringLiteral("select FM from A17RSVR3 where NMR = :N and INS = 3"), key).toString(),
+             QStringLiteral("Аааа"));
+    QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(),
+             QString());
+    // A person's rows come in the order the database gives them.
+    const RsvFileData stored = TA17RSV_exp_class::Load(nmr);
+    QCOMPARE(stored.persons.size(), 3);
+    QStringList codes;
+    for (const QVariantMap &c : stored.persons.at(2).categories)
+        codes << c.value(QStringLiteral("KAT")).toString();
+    QCOMPARE(codes.join(QLatin1Char(',')),
+             db().selectValue(QStringLiteral("select list(KAT, ',') from (select KAT from A17RSVR3A where NM3 = :M "
+                                             "order by KAT, NMA)"),
+                              {{"M", sidorov}})
+                 .toString());
+    QCOMPARE(codes, QStringList({QStringLiteral("ё"), QStringLiteral("НР"), QStringLiteral("я")}));
+}
+
+void TestRsvFile::formChecksAgainWhatWasWrittenOtherwise()
+{
+    const qint64 nmr = report(3);
+    const QVariantMap key = {{"N", nmr}};
+    QVERIFY(!TA17RSV_exp_class::StoredAsLoaded(TA17RSV_exp_class::Load(nmr, TA17RSV_exp_class::Persons::AsFormed)));
+    QVERIFY2(TA17RSV_doc::Form(nmr).isEmpty(), qPrintable(TA17RSV_doc::Form(nmr).Text()));
+    QVERIFY(TA17RSV_exp_class::StoredAsLoaded(TA17RSV_exp_class::Load(nmr, TA17RSV_exp_class::Persons::AsFormed)));
+    QVERIFY(TA17RSV_doc::Unform(nmr));
+
+    // What is written differs from what was checked (as when another session changes
+    // an employee meanwhile): the stored rows are checked and refused, nothing stays.
+    db().execute(QStringLiteral("create trigger TEST_A17RSVR3_BU for A17RSVR3 before update as begin "
+                                "if (new.NPP > 0 and new.INS = 1) then new.GRA = '6'; end"));
+    const auto dropTrigger = qScopeGuard([] { db().execute(QStringLiteral("drop trigger TEST_A17RSVR3_BU")); });
+    const TRefusals problems = TA17RSV_doc::Form(nmr);
+    QCOMPARE(problems.Lines(), QStringList{QStringLiteral("Работник 3 Сидоров С.С.: Гражданство \"6\": нужны 3 цифры")});
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0 and GRA = '643'"), key), 3);
+    QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(),
+             QString());
 }
 
 void TestRsvFile::formedReportFileIsValid()
