@@ -20,11 +20,6 @@ Database &db()
     return zr_dm->db;
 }
 
-QVariant money(const Decimal &d)
-{
-    return QVariant::fromValue(d.rescaled(2));
-}
-
 QString monthField(char letter, int m)
 {
     return QLatin1Char(letter) + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
@@ -75,8 +70,8 @@ public:
             log << QString();
         }
         db().execute(QStringLiteral("update A11SZV63B set KZL = :KZL, VPL = :VPL, SOP = :SOP where NMB = :NMB"),
-                     {{QStringLiteral("KZL"), c.added}, {QStringLiteral("VPL"), money(vpl)},
-                      {QStringLiteral("SOP"), money(sop)}, {QStringLiteral("NMB"), nmb}});
+                     {{QStringLiteral("KZL"), c.added}, {QStringLiteral("VPL"), MoneyParam(vpl)},
+                      {QStringLiteral("SOP"), MoneyParam(sop)}, {QStringLiteral("NMB"), nmb}});
         log << CountLines(c, m_update, kWhat);
     }
 
@@ -99,8 +94,8 @@ private:
                          {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst}, {QStringLiteral("FM"), p.fm},
                          {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot}});
             for (int m = 1; m <= 12; ++m) {
-                q.setParam(monthField('V', m), money(p.v[m - 1]));
-                q.setParam(monthField('S', m), money(p.s[m - 1]));
+                q.setParam(monthField('V', m), MoneyParam(p.v[m - 1]));
+                q.setParam(monthField('S', m), MoneyParam(p.s[m - 1]));
             }
             q.execute(&db().writeTransaction());
             sp.release();

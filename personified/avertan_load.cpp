@@ -21,11 +21,6 @@ Database &db()
     return zr_dm->db;
 }
 
-QVariant money(const Decimal &d)
-{
-    return QVariant::fromValue(d.rescaled(2));
-}
-
 QString formCode(const QString &formKind)
 {
     const QString k = formKind.trimmed();
@@ -109,10 +104,10 @@ public:
         db().execute(QStringLiteral("update A10ADV62D set FRM = :FRM, KZL = :KZL, VPL = :VPL, OPS = :OPS, OMX = :OMX, "
                                     "STN = :STN, STU = :STU, NKN = :NKN, NKU = :NKU where NMD = :NMD"),
                      {{QStringLiteral("FRM"), formCode(formKind)}, {QStringLiteral("KZL"), c.added},
-                      {QStringLiteral("VPL"), money(vpl)}, {QStringLiteral("OPS"), money(ops)},
-                      {QStringLiteral("OMX"), money(omx)}, {QStringLiteral("STN"), money(stn)},
-                      {QStringLiteral("STU"), money(stu)}, {QStringLiteral("NKN"), money(nkn)},
-                      {QStringLiteral("NKU"), money(nku)}, {QStringLiteral("NMD"), nmd}});
+                      {QStringLiteral("VPL"), MoneyParam(vpl)}, {QStringLiteral("OPS"), MoneyParam(ops)},
+                      {QStringLiteral("OMX"), MoneyParam(omx)}, {QStringLiteral("STN"), MoneyParam(stn)},
+                      {QStringLiteral("STU"), MoneyParam(stu)}, {QStringLiteral("NKN"), MoneyParam(nkn)},
+                      {QStringLiteral("NKU"), MoneyParam(nku)}, {QStringLiteral("NMD"), nmd}});
         log << CountLines(c, m_opt.update);
     }
 
@@ -170,18 +165,18 @@ private:
             q.setParams({{QStringLiteral("NMB"), nmb}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                          {QStringLiteral("INS"), ins}, {QStringLiteral("KAT"), p.category},
                          {QStringLiteral("DGV"), ContractCode(p.contract)}, {QStringLiteral("SVE"), sve},
-                         {QStringLiteral("STN"), money(p.stn)}, {QStringLiteral("STU"), money(p.stu)},
-                         {QStringLiteral("NKN"), money(p.nkn)}, {QStringLiteral("NKU"), money(p.nku)},
+                         {QStringLiteral("STN"), MoneyParam(p.stn)}, {QStringLiteral("STU"), MoneyParam(p.stu)},
+                         {QStringLiteral("NKN"), MoneyParam(p.nkn)}, {QStringLiteral("NKU"), MoneyParam(p.nku)},
                          {QStringLiteral("NMD"), nmd}, {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst},
                          {QStringLiteral("FM"), p.fm}, {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot},
                          {QStringLiteral("ADR"), p.hasAddress ? address(p.address) : QString()}});
             for (int m = 0; m < 3; ++m) {
                 const QString n = QString::number(m + 1);
-                q.setParam(QStringLiteral("VM") + n, money(p.vm[m]));
-                q.setParam(QStringLiteral("PM") + n, money(p.pm[m]));
-                q.setParam(QStringLiteral("MM") + n, money(p.mm[m]));
-                q.setParam(QStringLiteral("DA") + n, money(p.da[m]));
-                q.setParam(QStringLiteral("DB") + n, money(p.db[m]));
+                q.setParam(QStringLiteral("VM") + n, MoneyParam(p.vm[m]));
+                q.setParam(QStringLiteral("PM") + n, MoneyParam(p.pm[m]));
+                q.setParam(QStringLiteral("MM") + n, MoneyParam(p.mm[m]));
+                q.setParam(QStringLiteral("DA") + n, MoneyParam(p.da[m]));
+                q.setParam(QStringLiteral("DB") + n, MoneyParam(p.db[m]));
             }
             q.execute(&db().writeTransaction());
             for (const WorkPeriod &w : p.periods) {
@@ -191,7 +186,7 @@ private:
                              {QStringLiteral("DAT2"), w.to.isValid() ? QVariant(w.to) : QVariant()},
                              {QStringLiteral("P10"), w.p10}, {QStringLiteral("P11"), w.p11},
                              {QStringLiteral("P11A"), w.p11a}, {QStringLiteral("P12"), w.p12},
-                             {QStringLiteral("P14"), w.p14}, {QStringLiteral("P14A"), money(w.p14a)}});
+                             {QStringLiteral("P14"), w.p14}, {QStringLiteral("P14A"), MoneyParam(w.p14a)}});
                 k.execute(&db().writeTransaction());
             }
             sp.release();

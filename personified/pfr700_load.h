@@ -2,6 +2,8 @@
 // What every load of received Pension Fund files shares: the received file opened
 // only when the folder's scan found it, the employee book matched once per load, the
 // log's person lines and closing counts.
+#include "platform/common/decimal.h"
+
 #include <QDir>
 #include <QHash>
 #include <QList>
@@ -12,6 +14,9 @@
 class Database;
 
 namespace pfr700 {
+
+// An amount as the loads bind it: two decimal places, exact.
+inline QVariant MoneyParam(const Decimal &d) { return QVariant::fromValue(d.rescaled(2)); }
 
 // The insurance number of blanks as its edit mask shows it: no number.
 inline const QString kNoInsuranceNumber = QStringLiteral("   -   -");

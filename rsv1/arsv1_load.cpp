@@ -139,14 +139,13 @@ private:
         return r;
     }
 
-    static QVariant money(const Decimal &d) { return QVariant::fromValue(d.rescaled(2)); }
 
     void setQuad(Query &q, const QString &prefix, const Quad &v)
     {
-        q.setParam(prefix + QLatin1Char('N'), money(v.before()));
-        q.setParam(prefix + QStringLiteral("M1"), money(v.m1));
-        q.setParam(prefix + QStringLiteral("M2"), money(v.m2));
-        q.setParam(prefix + QStringLiteral("M3"), money(v.m3));
+        q.setParam(prefix + QLatin1Char('N'), MoneyParam(v.before()));
+        q.setParam(prefix + QStringLiteral("M1"), MoneyParam(v.m1));
+        q.setParam(prefix + QStringLiteral("M2"), MoneyParam(v.m2));
+        q.setParam(prefix + QStringLiteral("M3"), MoneyParam(v.m3));
     }
 
     // The person's rows, saved whole or not at all; the log line of the document.
@@ -191,8 +190,8 @@ private:
                     svn = rounded(r.op.total, pst) - rounded(r.op.before(), pst);
                     smn = rounded(r.mx.total, pmx) - rounded(r.mx.before(), pmx);
                 }
-                k.setParam(QStringLiteral("SVN"), money(svn));
-                k.setParam(QStringLiteral("SMN"), money(smn));
+                k.setParam(QStringLiteral("SVN"), MoneyParam(svn));
+                k.setParam(QStringLiteral("SMN"), MoneyParam(smn));
                 k.execute(&db().writeTransaction());
             }
             for (const TariffRow &r : p.tariffs) {
@@ -210,8 +209,8 @@ private:
                     d1 = rounded(r.da.total, pp1) - rounded(r.da.before(), pp1);
                     d2 = rounded(r.db.total, pp2) - rounded(r.db.before(), pp2);
                 }
-                k.setParam(QStringLiteral("D1N"), money(d1));
-                k.setParam(QStringLiteral("D2N"), money(d2));
+                k.setParam(QStringLiteral("D1N"), MoneyParam(d1));
+                k.setParam(QStringLiteral("D2N"), MoneyParam(d2));
                 k.execute(&db().writeTransaction());
             }
             for (const WorkPeriod &w : p.periods) {
@@ -221,7 +220,7 @@ private:
                              {QStringLiteral("DAT2"), w.to.isValid() ? QVariant(w.to) : QVariant()},
                              {QStringLiteral("P10"), w.p10}, {QStringLiteral("P11"), w.p11},
                              {QStringLiteral("P11A"), w.p11a}, {QStringLiteral("P12"), w.p12},
-                             {QStringLiteral("P14"), w.p14}, {QStringLiteral("P14A"), money(w.p14a)}});
+                             {QStringLiteral("P14"), w.p14}, {QStringLiteral("P14A"), MoneyParam(w.p14a)}});
                 k.execute(&db().writeTransaction());
             }
             sp.release();
