@@ -425,42 +425,13 @@ void TA02SZVKA_fm::aPchExecute()
 void TA02SZVKA_fm::FormBatches()
 {
     Run([this] {
-        ::DataSet *r = Register;
         const qint64 nmr = Nmr.toLongLong();
-        if (Formed) {
-            if (r->value(QStringLiteral("STR")).toString() == QLatin1String("*")) {
-                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
-                return;
-            }
-            if (!AskYesNo(QString(), QStringLiteral("Расформировать пачки"), QString(), 1, 0, g))
-                return;
-            WaitCursorScope wait;
-            szvk::UnformReport(zr_dm->db, nmr);
-            r->refresh();
-            Formed = false;
+        Database &db = zr_dm->db;
+        if (RunFormingCommand(g, Register, Formed, QStringLiteral("Расформировать пачки"),
+                              {[&] { return szvk::HasDocuments(db, nmr); },
+                               [&](int pch1) { szvk::FormReport(db, nmr, pch1); },
+                               [&] { szvk::UnformReport(db, nmr); }}))
             FillList(CurrentIns());
-            return;
-        }
-        TPrms bag;
-        TAVERTAN_pch *pch = nullptr;
-        if (ShowBook(pch, 0, g, &bag) != Tzr_bk::mrOk)
-            return;
-        if (!szvk::HasDocuments(zr_dm->db, nmr)) {
-            ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), g);
-            return;
-        }
-        try {
-            WaitCursorScope wait;
-            szvk::FormReport(zr_dm->db, nmr, bag.GetValue(QStringLiteral("PCH1")).toInt());
-        } catch (const DbError &e) {
-            // Nothing was formed: the whole command rolled back.
-            r->refresh();
-            ShowError(QStringLiteral("Отчет не сформирован"), &e);
-            return;
-        }
-        r->refresh();
-        Formed = true;
-        FillList(CurrentIns());
     });
     UpdateState();
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 1);

@@ -386,40 +386,12 @@ void TA10ADV62A_fm::FormBatches()
 {
     Run([this] {
         g->clearSelection();
-        ::DataSet *r = reg();
         const qint64 nmr = periods()->param(QStringLiteral("NMR_")).toLongLong();
-        if (Formed) {
-            if (text(r, "STR") == QLatin1String("*")) {
-                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
-                return;
-            }
-            if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
-                return;
-            WaitCursorScope wait;
-            adv62::UnformReport(zr_dm->db, nmr);
-            r->refresh();
-            Formed = false;
-            return;
-        }
-        TPrms bag;
-        TAVERTAN_pch *pch = nullptr;
-        if (ShowBook(pch, 0, g, &bag) != Tzr_bk::mrOk)
-            return;
-        if (!adv62::HasRecords(zr_dm->db, nmr)) {
-            ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), g);
-            return;
-        }
-        try {
-            WaitCursorScope wait;
-            adv62::FormReport(zr_dm->db, nmr, bag.GetValue(QStringLiteral("PCH1")).toInt());
-        } catch (const DbError &e) {
-            // Nothing was formed: the whole command rolled back.
-            r->refresh();
-            ShowError(QStringLiteral("Отчет не сформирован"), &e);
-            return;
-        }
-        r->refresh();
-        Formed = true;
+        Database &db = zr_dm->db;
+        RunFormingCommand(g, reg(), Formed, QStringLiteral("Расформировать отчет"),
+                          {[&] { return adv62::HasRecords(db, nmr); },
+                           [&](int pch1) { adv62::FormReport(db, nmr, pch1); },
+                           [&] { adv62::UnformReport(db, nmr); }});
     });
     Reread();
     UpdateState();

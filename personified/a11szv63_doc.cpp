@@ -379,42 +379,13 @@ void TA11SZV63_doc::FormBatches()
     if (!isNull(Prms->GetValue(QStringLiteral("NMB_"))))
         return;
     Run([this] {
-        ::DataSet *r = reg();
         const qint64 nmr = Nmr().toLongLong();
-        if (Formed) {
-            if (r->value(QStringLiteral("STR")).toString() == QLatin1String("*")) {
-                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
-                return;
-            }
-            if (!AskYesNo(QString(), QStringLiteral("Расформировать пачки"), QString(), 1, 0, g))
-                return;
-            WaitCursorScope wait;
-            szv63::UnformReport(zr_dm->db, nmr);
-            r->refresh();
-            Formed = false;
+        Database &db = zr_dm->db;
+        if (RunFormingCommand(g, reg(), Formed, QStringLiteral("Расформировать пачки"),
+                              {[&] { return szv63::HasRecords(db, nmr); },
+                               [&](int pch1) { szv63::FormReport(db, nmr, pch1); },
+                               [&] { szv63::UnformReport(db, nmr); }}))
             Reread();
-            return;
-        }
-        TPrms bag;
-        TAVERTAN_pch *pch = nullptr;
-        if (ShowBook(pch, 0, g, &bag) != Tzr_bk::mrOk)
-            return;
-        if (!szv63::HasRecords(zr_dm->db, nmr)) {
-            ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), g);
-            return;
-        }
-        try {
-            WaitCursorScope wait;
-            szv63::FormReport(zr_dm->db, nmr, bag.GetValue(QStringLiteral("PCH1")).toInt());
-        } catch (const DbError &e) {
-            // Nothing was formed: the whole command rolled back.
-            r->refresh();
-            ShowError(QStringLiteral("Отчет не сформирован"), &e);
-            return;
-        }
-        r->refresh();
-        Formed = true;
-        Reread();
     });
     UpdateState();
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 1);

@@ -1,11 +1,14 @@
 #include "personified/avertan_dialogs.h"
 
+#include "core/prms.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrforms.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/guards.h"
 
@@ -149,4 +152,42 @@ void TAVERTAN_imp::BookSave()
         Prms->SetValue(QStringLiteral("UPD"), i >= 0 && i < cUPD->KeyItems.size() ? cUPD->KeyItems.at(i) : QString());
     }
     done(mrOk);
+}
+
+bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QString &unformQuestion,
+                       const FormingSteps &steps)
+{
+    if (formed) {
+        if (reg->value(QStringLiteral("STR")).toString() == QLatin1String("*")) {
+            ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), parent);
+            return false;
+        }
+        if (!AskYesNo(QString(), unformQuestion, QString(), 1, 0, parent))
+            return false;
+        WaitCursorScope wait;
+        steps.unform();
+        reg->refresh();
+        formed = false;
+        return true;
+    }
+    TPrms bag;
+    TAVERTAN_pch *pch = nullptr;
+    if (ShowBook(pch, 0, parent, &bag) != Tzr_bk::mrOk)
+        return false;
+    if (!steps.hasData()) {
+        ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), parent);
+        return false;
+    }
+    try {
+        WaitCursorScope wait;
+        steps.form(bag.GetValue(QStringLiteral("PCH1")).toInt());
+    } catch (const DbError &e) {
+        // Nothing was formed: the whole command rolled back.
+        reg->refresh();
+        ShowError(QStringLiteral("Отчет не сформирован"), &e);
+        return false;
+    }
+    reg->refresh();
+    formed = true;
+    return true;
 }

@@ -7,8 +7,13 @@
 //    date of the new register rows (DAT), whether they are accepted (STR "*" or a
 //    blank) and whether employees already in the book are updated (UPD "upd" or "").
 // Both are shown by ShowBook with a bag and post nothing.
+//
+// RunFormingCommand is the window side of "Сформировать" of every document kind.
 #include "core/zr_bk.h"
 
+#include <functional>
+
+class DataSet;
 class QLabel;
 class TZRCheckBoxEh;
 class TZRComboBoxEh;
@@ -49,3 +54,19 @@ public:
 protected:
     void FormShow() override;
 };
+
+// What a document kind's forming does in the database.
+struct FormingSteps {
+    std::function<bool()> hasData;      // anything to form
+    std::function<void(int)> form;      // into packs numbered from the given first one
+    std::function<void()> unform;
+};
+
+// "Сформировать" of a report window, "Расформировать" once formed: a report accepted
+// by the Fund is refused ("Принято в ПФР"); unforming asks `unformQuestion` first;
+// forming asks the first pack number (TAVERTAN_pch), says "Нет данных" when there is
+// nothing to form, and on a database error (nothing formed) says "Отчет не
+// сформирован". The register row `reg` is refreshed after a change or an error.
+// Returns whether `formed` changed.
+bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QString &unformQuestion,
+                       const FormingSteps &steps);
