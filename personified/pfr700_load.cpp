@@ -43,6 +43,18 @@ QStringList CountLines(const LoadCounters &c, bool update, const QString &what)
             QString(), QString()};
 }
 
+QVariantMap WorkPeriodParams(const WorkPeriod &w)
+{
+    return {{QStringLiteral("DAT1"), w.from.isValid() ? QVariant(w.from) : QVariant()},
+            {QStringLiteral("DAT2"), w.to.isValid() ? QVariant(w.to) : QVariant()},
+            {QStringLiteral("P10"), w.p10},
+            {QStringLiteral("P11"), w.p11},
+            {QStringLiteral("P11A"), w.p11a},
+            {QStringLiteral("P12"), w.p12},
+            {QStringLiteral("P14"), w.p14},
+            {QStringLiteral("P14A"), MoneyParam(w.p14a)}};
+}
+
 QString NotSavedLine(const QString &nst, const QString &fm, const QString &im, const QString &ot)
 {
     return QStringLiteral(" [-] ") + nst + QStringLiteral("    ; ") + fm + QStringLiteral("; ") + im +

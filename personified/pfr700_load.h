@@ -18,6 +18,11 @@ namespace pfr700 {
 // An amount as the loads bind it: two decimal places, exact.
 inline QVariant MoneyParam(const Decimal &d) { return QVariant::fromValue(d.rescaled(2)); }
 
+struct WorkPeriod;
+// A period of work as the loads bind it: DAT1, DAT2 (null when absent), P10, P11,
+// P11A, P12, P14, P14A.
+QVariantMap WorkPeriodParams(const WorkPeriod &w);
+
 // The insurance number of blanks as its edit mask shows it: no number.
 inline const QString kNoInsuranceNumber = QStringLiteral("   -   -");
 inline bool HasInsuranceNumber(const QString &nst) { return !nst.isEmpty() && nst != kNoInsuranceNumber; }

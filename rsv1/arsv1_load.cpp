@@ -215,12 +215,8 @@ private:
             }
             for (const WorkPeriod &w : p.periods) {
                 Query &k = *m_insPeriod;
-                k.setParams({{QStringLiteral("NME"), db().nextId()}, {QStringLiteral("NMB"), nmb},
-                             {QStringLiteral("DAT1"), w.from.isValid() ? QVariant(w.from) : QVariant()},
-                             {QStringLiteral("DAT2"), w.to.isValid() ? QVariant(w.to) : QVariant()},
-                             {QStringLiteral("P10"), w.p10}, {QStringLiteral("P11"), w.p11},
-                             {QStringLiteral("P11A"), w.p11a}, {QStringLiteral("P12"), w.p12},
-                             {QStringLiteral("P14"), w.p14}, {QStringLiteral("P14A"), MoneyParam(w.p14a)}});
+                k.setParams(WorkPeriodParams(w));
+                k.setParams({{QStringLiteral("NME"), db().nextId()}, {QStringLiteral("NMB"), nmb}});
                 k.execute(&db().writeTransaction());
             }
             sp.release();
