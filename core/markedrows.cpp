@@ -1,7 +1,9 @@
 #include "core/markedrows.h"
 
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QItemSelectionModel>
@@ -38,4 +40,15 @@ int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions)
         }
     }
     return kept;
+}
+
+void DeleteRowsAllOrNone(Database &db, const QString &table, const QString &key, const QList<qint64> &keys)
+{
+    WriteScope scope(db);
+    Query q(db, QStringLiteral("delete from %1 where %2 = :K").arg(table, key));
+    for (qint64 k : keys) {
+        q.setParam(QStringLiteral("K"), k);
+        q.execute();
+    }
+    scope.commit();
 }

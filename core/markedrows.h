@@ -2,8 +2,10 @@
 // The rows a command of a list window works on: those marked in its grid.
 #include <QList>
 
+class Database;
 class DataSet;
 class DBGrid;
+class QString;
 
 // The rows marked in a grid of whole-row selection, in order; one marked row counts
 // as none (the command then works on the current row).
@@ -13,3 +15,8 @@ QList<int> MarkedGridRows(const DBGrid *grid);
 // statement on its own: what the database lets go is deleted, what it refuses stays.
 // Returns the number of rows that stayed; the caller says "Запрет" once for them.
 int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions);
+
+// Deletes the rows of `table` whose `key` is one of `keys`, all in one transaction:
+// a row the database refuses keeps every one of them (its DbError is thrown).
+// `table` and `key` are the program's own names, never text from outside.
+void DeleteRowsAllOrNone(Database &db, const QString &table, const QString &key, const QList<qint64> &keys);

@@ -242,14 +242,11 @@ void TA16NDFL6A_frame::aDelExecute()
             return;
         // All the marked rows or none: a row the database refuses keeps every one.
         const int fNma = q->fieldByName(QStringLiteral("NMA"))->index();
-        QVariantList keys;
+        QList<qint64> keys;
         for (int row : marked)
-            keys << q->valueAt(row, fNma);
+            keys << q->valueAt(row, fNma).toLongLong();
         try {
-            WriteScope scope(zr_dm->db);
-            for (const QVariant &k : keys)
-                zr_dm->db.execute(QStringLiteral("delete from A16NDFL6A where NMA = :NMA"), {{QStringLiteral("NMA"), k}});
-            scope.commit();
+            DeleteRowsAllOrNone(zr_dm->db, QStringLiteral("A16NDFL6A"), QStringLiteral("NMA"), keys);
         } catch (const std::exception &) {
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Строки не удалены"), g);
         }

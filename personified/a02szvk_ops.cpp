@@ -445,17 +445,6 @@ void CopyReportRows(Database &db, qint64 source, qint64 target)
     }
 }
 
-void DeleteRows(Database &db, const QString &table, const QString &key, const QList<qint64> &keys)
-{
-    WriteScope scope(db);
-    Query q(db, QStringLiteral("delete from %1 where %2 = :K").arg(table, key));
-    for (qint64 k : keys) {
-        q.setParam(QStringLiteral("K"), k);
-        q.execute();
-    }
-    scope.commit();
-}
-
 // --- the files -----------------------------------------------------------------------
 
 bool FileLine::hasFeature() const

@@ -59,9 +59,6 @@ void UnformReport(Database &db, qint64 nmr);
 // pack and unnumbered, every additional line tied to the copy of its own period.
 void CopyReportRows(Database &db, qint64 source, qint64 target);
 
-// Deletes the rows of `table` whose `key` is one of `keys` in one transaction; a
-// refusal of any leaves all of them (DbError).
-void DeleteRows(Database &db, const QString &table, const QString &key, const QList<qint64> &keys);
 
 // --- the files ---------------------------------------------------------------------
 

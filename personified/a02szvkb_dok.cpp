@@ -2,6 +2,7 @@
 
 #include "core/books/v_p00_fm.h"
 #include "core/zr_dlg.h"
+#include "core/markedrows.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
@@ -53,7 +54,7 @@ bool deleteRows(DBGrid *g, ::DataSet *rows, const QString &table, const QString 
         if (!AskYesNo(QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1, 0, g))
             return false;
         try {
-            szvk::DeleteRows(zr_dm->db, table, key, marked);
+            DeleteRowsAllOrNone(zr_dm->db, table, key, marked);
         } catch (const DbError &) {
             ShowError(QStringLiteral("Запрет"));
             return false;
@@ -65,7 +66,7 @@ bool deleteRows(DBGrid *g, ::DataSet *rows, const QString &table, const QString 
     if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
         return false;
     try {
-        szvk::DeleteRows(zr_dm->db, table, key, {rows->value(key).toLongLong()});
+        DeleteRowsAllOrNone(zr_dm->db, table, key, {rows->value(key).toLongLong()});
     } catch (const DbError &) {
         ShowError(QStringLiteral("Запрет"));
         return false;
