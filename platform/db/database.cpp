@@ -117,8 +117,9 @@ void Database::prepareEmbedded()
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
     const QByteArray def("/tmp/firebird");
-    if (QFileInfo(QString::fromLatin1(def)).isDir() ? access(def.constData(), W_OK | X_OK) == 0
-                                                     : access("/tmp", W_OK) == 0)
+    if (getuid() != 0
+        && (QFileInfo(QString::fromLatin1(def)).isDir() ? access(def.constData(), W_OK | X_OK) == 0
+                                                         : access("/tmp", W_OK) == 0))
         return;
     const QString own = QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(getuid());
     QDir().mkpath(own);

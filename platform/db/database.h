@@ -100,8 +100,10 @@ public:
 
     Firebird::IAttachment *handle() const { return m_att; }
 
-    // Embedded engine needs a writable lock folder; when /tmp/firebird is not writable
-    // and FIREBIRD_LOCK is unset, a private folder is chosen. Called before attaching.
+    // Embedded engine needs a writable lock folder. When FIREBIRD_LOCK is unset, a user
+    // who cannot write /tmp/firebird, and root, get a private folder: the lock files root
+    // would leave in /tmp/firebird (owner root, mode 0660) lock a local server, which
+    // runs as user firebird, out of its own security database. Called before attaching.
     static void prepareEmbedded();
     // Called after every attach or create, failed or not, on the calling thread: the
     // client library installs process-wide signal handlers of its own at its first

@@ -4,6 +4,10 @@
 #include "platform/db/sqlscript.h"
 #include "testkit/testkit.h"
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <unistd.h>
 #include <QFile>
 #include <QTest>
 
@@ -74,6 +78,7 @@ private slots:
     void writeScopeRollsBack();
     void savepointLosesOnlyItsPart();
     void nextIdIncreases();
+    void embeddedLockFolder();
 };
 
 void TestDbSession::initTestCase()
@@ -344,6 +349,36 @@ void TestDbSession::nextIdIncreases()
     const qint64 a = m_db.nextId();
     const qint64 b = m_db.nextId();
     QVERIFY(b > a);
+}
+
+// Root's embedded engine must never write into /tmp/firebird: its lock files there
+// (owner root, mode 0660) lock a local server out of its own security database.
+void TestDbSession::embeddedLockFolder()
+{
+    const QByteArray saved = qgetenv("FIREBIRD_LOCK");
+    const bool had = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
+    auto restore = qScopeGuard([&] {
+        if (had)
+            qputenv("FIREBIRD_LOCK", saved);
+        else
+            qunsetenv("FIREBIRD_LOCK");
+    });
+
+    qputenv("FIREBIRD_LOCK", "/somewhere/given");
+    Database::prepareEmbedded();
+    QCOMPARE(qgetenv("FIREBIRD_LOCK"), QByteArray("/somewhere/given"));   // a given folder stays
+
+    qunsetenv("FIREBIRD_LOCK");
+    Database::prepareEmbedded();
+    const QString chosen = QString::fromLocal8Bit(qgetenv("FIREBIRD_LOCK"));
+    if (getuid() == 0) {
+        QCOMPARE(chosen, QDir::tempPath() + QStringLiteral("/firebird-0"));
+        QVERIFY(QFileInfo(chosen).isDir());
+    } else if (access("/tmp/firebird", W_OK | X_OK) == 0) {
+        QVERIFY(chosen.isEmpty());   // a user who may share the common folder shares it
+    } else {
+        QCOMPARE(chosen, QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(getuid()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDbSession)

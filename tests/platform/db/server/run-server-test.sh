@@ -39,10 +39,33 @@ trap cleanup EXIT
 sed -i -E 's/^[[:space:]]*RemoteBindAddress[[:space:]]*=.*$//' "$conf"
 printf '\nRemoteBindAddress = 127.0.0.1\nRemoteServicePort = %s\n' "$port" >> "$conf"
 
+# The server keeps its lock files in $fblock and runs as user firebird. A root process
+# that opened a database there with the embedded engine (an older build of the program,
+# isql-fb run by hand) leaves files only root may open, and the server then refuses
+# every login. (The engine hands its lock files to user firebird when that user exists;
+# before the server package is installed it does not.) With VERTAN_PLANT_ROOT_LOCK=1
+# this script first plants such files, as that root process leaves them, to show that
+# the run does not depend on what ran before it.
+fblock=/tmp/firebird
+if [ "${VERTAN_PLANT_ROOT_LOCK:-0}" = 1 ]; then
+  echo 'SELECT 1 FROM RDB$DATABASE;' | env -u FIREBIRD_LOCK isql-fb -q -user SYSDBA "$secdb" >"$work/plant.log" 2>&1 \
+    || { cat "$work/plant.log"; echo "FAIL: could not plant root's lock files"; exit 1; }
+  chown root:root "$fblock" "$fblock"/* && chmod 0770 "$fblock" && chmod 0660 "$fblock"/* \
+    || { echo "FAIL: no lock files to plant in $fblock"; exit 1; }
+fi
+
+# Setting the password opens the security database with the embedded engine: it takes a
+# lock folder of its own so that it leaves nothing in the server's.
 password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+mkdir -p "$work/lock"
 printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$password" \
-  | isql-fb -q -user SYSDBA "$secdb" >"$work/isql.log" 2>&1 \
+  | FIREBIRD_LOCK="$work/lock" isql-fb -q -user SYSDBA "$secdb" >"$work/isql.log" 2>&1 \
   || { cat "$work/isql.log"; skip "the SYSDBA password could not be set in $secdb"; }
+
+# No server runs now: whatever lock files are left in its folder become its own again.
+if [ -d "$fblock" ]; then
+  find "$fblock" \! -user firebird -exec chown firebird:firebird {} +
+fi
 
 "$initd" start >"$work/start.log" 2>&1
 started=1
@@ -50,7 +73,12 @@ for _ in $(seq 1 50); do
   ss -ltn 2>/dev/null | grep -q "127.0.0.1:$port " && break
   sleep 0.2
 done
-ss -ltn 2>/dev/null | grep -q "127.0.0.1:$port " || { cat "$work/start.log"; skip "the Firebird server did not start"; }
+if ! ss -ltn 2>/dev/null | grep -q "127.0.0.1:$port "; then
+  cat "$work/start.log"
+  # After a plant the server not starting is the fault this run is there to catch.
+  [ "${VERTAN_PLANT_ROOT_LOCK:-0}" = 1 ] && { echo "FAIL: the Firebird server did not start"; exit 1; }
+  skip "the Firebird server did not start"
+fi
 if ss -ltn 2>/dev/null | grep -E ":$port " | grep -vq "127.0.0.1:$port "; then
   echo "FAIL: the server listens beyond 127.0.0.1"; exit 1
 fi
