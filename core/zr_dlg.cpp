@@ -478,6 +478,7 @@ QT_END_NAMESPACE
 
 namespace {
 Qt::KeyboardModifiers g_heldModifiers;
+bool g_keysHeld = false;
 
 Qt::KeyboardModifier modifierOf(int key)
 {
@@ -515,6 +516,12 @@ public:
         if (e->type() != SyntheticKeyEvent::kind())
             return QObject::event(e);
         auto *k = static_cast<SyntheticKeyEvent *>(e);
+        if (g_keysHeld) {
+            // Posted again, behind the keys that follow it: the order stays, and the
+            // loop that runs now can end before they are delivered.
+            QCoreApplication::postEvent(this, new SyntheticKeyEvent(k->keyType, k->key, k->mods));
+            return true;
+        }
         QWidget *target = QApplication::activePopupWidget();
         if (!target)
             target = QWidget::keyboardGrabber();
@@ -560,6 +567,11 @@ void SendKeyDown(int key)
 void SendKeyUp(int key)
 {
     postKey(QEvent::KeyRelease, key);
+}
+
+void HoldSyntheticKeys(bool hold)
+{
+    g_keysHeld = hold;
 }
 
 void SendKeyStrokes(int key, int count)

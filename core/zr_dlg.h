@@ -137,3 +137,7 @@ void SendKeyDown(int key);
 void SendKeyUp(int key);
 // `count` presses each followed by its release; nothing when count <= 0.
 void SendKeyStrokes(int key, int count);
+// While held, synthetic keys wait in the queue (in their order) instead of going to
+// whatever holds the keyboard now: a tool-button menu asked to open again while its
+// own loop still unwinds holds the keys meant for it until it is open.
+void HoldSyntheticKeys(bool hold);

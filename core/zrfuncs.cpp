@@ -2,6 +2,7 @@
 
 #include "core/zrboxes.h"
 #include "core/zrcontrols.h"
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "platform/common/formats.h"
 #include "platform/db/dataset.h"
@@ -16,7 +17,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLabel>
+#include <QEventLoop>
+#include <QHash>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QtEndian>
 #include <cmath>
@@ -612,12 +616,59 @@ void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QW
     }
 }
 
+namespace {
+// The tool-button menus whose loop runs now, each with whether it was asked to open
+// again meanwhile.
+QHash<QMenu *, bool> &menusRunning()
+{
+    static QHash<QMenu *, bool> running;
+    return running;
+}
+
+// Shows the menu and waits until it is hidden again. Unlike QMenu::exec this does not
+// wait for a menu that was closed while it opened (the window system closes pop-ups
+// when the active window changes under them): exec would start its loop after the
+// loop's end had been asked, wait for ever on a hidden menu, and keep the window under
+// it from ever returning.
+void runMenu(QMenu *menu, const QPoint &at)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection hidden = QObject::connect(menu, &QMenu::aboutToHide, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection gone = QObject::connect(menu, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const QPointer<QMenu> alive(menu);
+    menu->popup(at);
+    if (alive && menu->isVisible())
+        loop.exec();
+    QObject::disconnect(hidden);
+    QObject::disconnect(gone);
+}
+}
+
 void DropDownToolButton(const QPoint &origin, QToolButton *button)
 {
     QMenu *menu = button->menu();
-    button->setDown(true);
-    if (menu)
-        menu->exec(QPoint(origin.x() + button->x(), origin.y() + button->y() + button->height()));
+    if (menu && menusRunning().contains(menu)) {
+        // An item chosen from this very menu runs inside the menu's loop, and its command
+        // opens the menu again when done (the window reopening its menu). A second loop
+        // of one menu inside the first must not start: the menu opens again once its
+        // first loop has ended, and the keys meant for it wait till then.
+        menusRunning()[menu] = true;
+        HoldSyntheticKeys(true);
+        return;
+    }
+    const QPointer<QToolButton> alive(button);
+    bool again = true;
+    while (menu && again) {
+        HoldSyntheticKeys(false);
+        menusRunning().insert(menu, false);
+        button->setDown(true);
+        runMenu(menu, QPoint(origin.x() + button->x(), origin.y() + button->y() + button->height()));
+        again = menusRunning().take(menu);
+        if (!alive) {
+            HoldSyntheticKeys(false);
+            return;
+        }
+    }
     button->setDown(false);
 }
 

@@ -40,6 +40,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QPointer>
 #include <QTest>
 
 using testkit::when;
@@ -204,6 +209,46 @@ struct Fixture {
     bool line(const QString &raz) const { return list()->locate(QStringLiteral("RAZ"), raz); }
 };
 
+// Clicks the item of the next pop-up menu with the mouse, as a user does (the item's
+// command then runs inside the menu's own loop).
+void clickPopupItem(const QString &itemText)
+{
+    auto *timer = new QTimer(qApp);
+    QElapsedTimer since;
+    since.start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, since, itemText] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu && since.elapsed() < testkit::stepTimeout())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QVERIFY2(menu, qPrintable(QStringLiteral("no pop-up menu for \"%1\"").arg(itemText)));
+        for (QAction *a : menu->actions())
+            if (a->text() == itemText) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        menu->close();
+        QFAIL(qPrintable(QStringLiteral("the pop-up menu has no \"%1\"").arg(itemText)));
+    });
+    timer->start();
+}
+
+// Closes a menu from inside its own showing, every time after the first: the window
+// system closes a pop-up that opens while the active window changes under it (the
+// command's window has just closed).
+class CloseWhileOpening : public QObject {
+public:
+    int shown = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && ++shown > 1)
+            static_cast<QWidget *>(o)->hide();
+        return false;
+    }
+};
+
 // The page count of report `nmr` prepared through the print preparation itself.
 int pagesOf(qint64 nmr, int form)
 {
@@ -248,6 +293,8 @@ private slots:
     void referenceBooksOfTheYear();
     void moduleWindowOpensByYear_data();
     void moduleWindowOpensByYear();
+    void menuReopensAfterItsCommand_data();
+    void menuReopensAfterItsCommand();
 
 private:
     MainProbe m_main;
@@ -643,6 +690,66 @@ void TestRsv1Report::moduleWindowOpensByYear()
     mf.aEntExecute();
     QCOMPARE(opened, window);
     QVERIFY(!rsv1::CurrentReportWindow());
+}
+
+void TestRsv1Report::menuReopensAfterItsCommand_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("preview") << "tbPrn" << "Форма РСВ-1 ПФР";
+    QTest::newRow("export") << "tbMnu" << "Выгрузить  [*.xml ]";
+}
+
+// A menu item chosen with the mouse runs inside the menu's loop, and the window opens
+// the menu again when the command is done. When the window system closed that menu as
+// it opened, the menu's loop waited for ever: the report window could not return, the
+// register window's actions stayed disabled, and the next main-menu choice freed
+// windows whose loops were still running.
+void TestRsv1Report::menuReopensAfterItsCommand()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, item);
+    testkit::closePopups(false);   // the menus are this test's to open and close
+    const qint64 nmr = newReport(14403, 1, true, 1, 0, QStringLiteral("*"));
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
+    CloseWhileOpening closer;
+    bool commandRan = false;
+    QPointer<QWidget> report;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA14RSV1_doc *>(w); }, [&](QWidget *w) {
+        report = w;
+        auto *tb = w->findChild<QToolButton *>(button);
+        QVERIFY(tb && tb->menu());
+        tb->menu()->installEventFilter(&closer);
+        clickPopupItem(item);
+        // A menu loop that never ends never gives control back: end the run instead.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { qFatal("the menu's loop did not end"); });
+        watchdog.start(20000);
+        QTest::mouseClick(tb, Qt::LeftButton);
+        QTRY_COMPARE(closer.shown, 2);   // opened again after the command
+        watchdog.stop();
+        QVERIFY(!tb->menu()->isVisible());
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    // The command's own window, closed as a user closes it.
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA14RSV1_pp *>(w) || w->objectName().endsWith("_exp"); },
+                       [&](QWidget *w) {
+                           commandRan = true;
+                           QTest::keyClick(w, Qt::Key_Escape);
+                           // The window system gives the keyboard back to the report
+                           // window; the offscreen platform leaves that to the test.
+                           QVERIFY(report);
+                           QApplication::setActiveWindow(report);
+                       });
+    mf.aEntExecute();
+    QVERIFY(commandRan);
+    QVERIFY(!rsv1::CurrentReportWindow());
+    for (QAction *a : mf.Actions())
+        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
 }
 
 QTEST_MAIN(TestRsv1Report)
