@@ -164,7 +164,7 @@ void BM_RawStatementAndUpdates(benchmark::State &state)
 void BM_OpenRecordsWindow(benchmark::State &state)
 {
     for (auto _ : state) {
-        auto *w = TA10ADV62A_doc::CreateForPack(nullptr, QStringLiteral("2012"), QStringLiteral("01-03:2012"),
+        auto w = TA10ADV62A_doc::CreateForPack(nullptr, QStringLiteral("2012"), QStringLiteral("01-03:2012"),
                                                 QStringLiteral(" СЗВ-6-1(2)"), QString());
         w->Prms->SetValue(QStringLiteral("NMR_"), g_nmr);
         w->Prms->SetValue(QStringLiteral("NMP_"), kPeriod);
@@ -173,7 +173,6 @@ void BM_OpenRecordsWindow(benchmark::State &state)
         if (w->DataSet->recordCount() != kRecords)
             state.SkipWithError("list incomplete");
         w->close();
-        delete w;
     }
 }
 

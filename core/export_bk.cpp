@@ -74,7 +74,10 @@ void TExport_bk::BookSave()
         problems = WriteFile(folder);
     } catch (const std::exception &e) {
         // Nothing took a final name: earlier files of these names are as they were.
-        ShowError(ManyFiles ? QStringLiteral("Файлы не созданы") : QStringLiteral("Файл не создан"), &e);
+        // The reason is the user's to see, not only the log's.
+        ShowError((ManyFiles ? QStringLiteral("Файлы не созданы") : QStringLiteral("Файл не создан"))
+                      + QLatin1Char('\n') + QString::fromUtf8(e.what()),
+                  &e);
         return;
     }
     if (!problems.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace adv62 {
@@ -326,13 +327,35 @@ void WriteInventory(QIODevice &out, const ExportData &d)
     w.End();
 }
 
+QStringList FileNames(const ExportData &d)
+{
+    QStringList names{InventoryFileName(d)};
+    for (const Szv6Pack &p : d.packs)
+        names << pfr700::PackFileName(d.report, p.pch);
+    return names;
+}
+
+void AddNumberClashes(TRefusals &out, const ExportData &d)
+{
+    QSet<qint64> seen;
+    for (const Szv6Pack &p : d.packs) {
+        const QString whom = QStringLiteral("Пачка %1").arg(p.pch);
+        if (p.pch == d.pch1)
+            out.Add(QStringLiteral("номер пачки совпадает с номером описи"), whom);
+        else if (seen.contains(p.pch))
+            out.Add(QStringLiteral("номер пачки повторяется"), whom);
+        seen.insert(p.pch);
+    }
+}
+
 QStringList WriteFiles(const QString &folder, const ExportData &d)
 {
     const QDir dir(folder);
+    const QStringList names = FileNames(d);
     TZRFileSet files;
-    WriteInventory(files.Add(dir.filePath(InventoryFileName(d))), d);
-    for (const Szv6Pack &p : d.packs)
-        pfr700::WriteSzv6PackFile(files.Add(dir.filePath(pfr700::PackFileName(d.report, p.pch))), d.report, p);
+    WriteInventory(files.Add(dir.filePath(names.first())), d);
+    for (qsizetype i = 0; i < d.packs.size(); ++i)
+        pfr700::WriteSzv6PackFile(files.Add(dir.filePath(names.at(i + 1))), d.report, d.packs.at(i));
     files.Commit();
     return files.Paths();
 }

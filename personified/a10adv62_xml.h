@@ -42,6 +42,14 @@ QVector<InventoryRow> InventoryRows(const ExportData &d, bool corrective);
 QString InventoryFileName(const ExportData &d);
 void WriteInventory(QIODevice &out, const ExportData &d);
 
+// The names of the files a run writes, the inventory first, then the packs in the
+// order they are written.
+QStringList FileNames(const ExportData &d);
+
+// Adds what keeps the files from standing side by side: a pack numbered as the
+// inventory, or two packs of one number, would write one name twice.
+void AddNumberClashes(TRefusals &out, const ExportData &d);
+
 // Writes every file into `folder` (it must exist); returns their paths, the
 // inventory first. Nothing appears under a final name unless all are complete.
 QStringList WriteFiles(const QString &folder, const ExportData &d);

@@ -43,10 +43,11 @@ bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 } // namespace
 
-TA10ADV62A_doc *TA10ADV62A_doc::CreateForPack(QWidget *owner, const QVariant &year, const QVariant &periodText,
-                                              const QVariant &formText, const QVariant &packText)
+std::unique_ptr<TA10ADV62A_doc> TA10ADV62A_doc::CreateForPack(QWidget *owner, const QVariant &year,
+                                                              const QVariant &periodText, const QVariant &formText,
+                                                              const QVariant &packText)
 {
-    auto *w = new TA10ADV62A_doc(owner);
+    auto w = std::make_unique<TA10ADV62A_doc>(owner);
     w->Year = year;
     w->PeriodText = periodText;
     w->FormText = formText;
@@ -282,12 +283,11 @@ void TA10ADV62A_doc::aEntExecute()
         return;
     Run([this] {
         ShowFooter(true);
-        auto *fm = new TA10ADV62B_fm(this);
-        fm->Prms->SetValue(QStringLiteral("NMR_"), Nmr());
-        fm->Prms->SetValue(QStringLiteral("NMP_"), Nmp());
-        fm->Prms->SetValue(QStringLiteral("INS_"), list()->value(QStringLiteral("INS")));
-        fm->exec();
-        delete fm;
+        TA10ADV62B_fm fm(this);
+        fm.Prms->SetValue(QStringLiteral("NMR_"), Nmr());
+        fm.Prms->SetValue(QStringLiteral("NMP_"), Nmp());
+        fm.Prms->SetValue(QStringLiteral("INS_"), list()->value(QStringLiteral("INS")));
+        fm.exec();
         Reread();
     });
 }
@@ -409,18 +409,17 @@ void TA10ADV62A_doc::CardExecute()
 void TA10ADV62A_doc::BookExecute(int tag)
 {
     Run([this, tag] {
-        TCustom_fm *fm = nullptr;
+        std::unique_ptr<TCustom_fm> fm;
         if (tag == 1)
-            fm = new TV_KAT_fm(this);
+            fm = std::make_unique<TV_KAT_fm>(this);
         else if (tag == 2)
-            fm = new TV_P11_fm(this, A10ADV62_dm->qA10ADV62A->isActive()
-                                         ? A10ADV62_dm->qA10ADV62A->value(QStringLiteral("GOD")) : Year);
+            fm = std::make_unique<TV_P11_fm>(this, A10ADV62_dm->qA10ADV62A->isActive()
+                                                       ? A10ADV62_dm->qA10ADV62A->value(QStringLiteral("GOD")) : Year);
         else
-            fm = new TV_P14_fm(this);
+            fm = std::make_unique<TV_P14_fm>(this);
         fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
         fm->Prms->SetValue(QStringLiteral("GOD_"), Year);
         fm->exec();
-        delete fm;
     });
 }
 
@@ -584,13 +583,12 @@ void RegisterPeriodRecordsWindow()
     SetPeriodRecordsOpener([](QWidget *owner, const QVariant &nmr, const QVariant &nmp) {
         ::DataSet *a = A10ADV62_dm->qA10ADV62A;
         const bool row = a->isActive() && !a->isEmpty();
-        auto *w = TA10ADV62A_doc::CreateForPack(owner, row ? a->value(QStringLiteral("GOD")) : QVariant(),
+        const auto w = TA10ADV62A_doc::CreateForPack(owner, row ? a->value(QStringLiteral("GOD")) : QVariant(),
                                                 row ? a->value(QStringLiteral("PER_G")) : QVariant(),
                                                 row ? a->value(QStringLiteral("FRM_G")) : QVariant(), QString());
         w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
         w->Prms->SetValue(QStringLiteral("NMP_"), nmp);
         w->exec();
-        delete w;
     });
 }
 

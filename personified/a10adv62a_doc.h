@@ -8,6 +8,7 @@
 #include "core/zr_bk.h"
 
 #include <QVariant>
+#include <memory>
 
 class DBGrid;
 class QLabel;
@@ -20,8 +21,9 @@ class TA10ADV62A_doc : public TCustom_fm {
     Q_OBJECT
 public:
     // Year, period, form and batch texts as the caller shows them; bag NMR_, NMP_
-    // (and NMD_ for a batch) filled by the caller before showing.
-    static TA10ADV62A_doc *CreateForPack(QWidget *owner, const QVariant &year, const QVariant &periodText,
+    // (and NMD_ for a batch) filled by the caller before showing. The caller owns
+    // the window, so that it goes also when a command inside it throws.
+    static std::unique_ptr<TA10ADV62A_doc> CreateForPack(QWidget *owner, const QVariant &year, const QVariant &periodText,
                                          const QVariant &formText, const QVariant &packText);
     explicit TA10ADV62A_doc(QWidget *owner = nullptr);
 

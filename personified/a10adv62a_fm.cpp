@@ -21,6 +21,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
@@ -215,8 +216,7 @@ void TA10ADV62A_fm::aEntExecute()
     if (periods()->isEmpty())
         return;
     Run([this] {
-        // The records window belongs to the records side of the family; until it is
-        // plugged in the period list opens nothing.
+        // The records window is registered by the records side of the family.
         OpenPeriodRecords(this, periods()->value(QStringLiteral("NMR")), periods()->value(QStringLiteral("NMP")));
         Reread();
     });
@@ -321,6 +321,11 @@ void TA10ADV62A_bk::FormShow()
 
 void TA10ADV62A_bk::BookOpenInsert()
 {
+    // The card is activated again when the picker closes, and the new row stays
+    // unposted until "Сохранить": the period is asked once.
+    if (m_asked)
+        return;
+    m_asked = true;
     QVariant nmp;
     {
         TV_PER2_fm picker(this);
@@ -333,8 +338,17 @@ void TA10ADV62A_bk::BookOpenInsert()
         SendKeyStrokes(Qt::Key_Escape, 1);
         return;
     }
-    periods()->setValue(QStringLiteral("NMP"), nmp);
-    setWindowTitle(QStringLiteral("  ") + text(periods(), "PER_G"));
+    ::DataSet *l = periods();
+    l->setValue(QStringLiteral("NMP"), nmp);
+    // The period's year and months, which the list reads from the period book, for
+    // the caption and the row's texts until the list is read again.
+    Query q(zr_dm->db, QStringLiteral("select GOD, MS1, MS2, PER from V_PER where NMP = :NMP"));
+    q.setParam(QStringLiteral("NMP"), nmp);
+    q.open();
+    if (q.next())
+        for (const char *f : {"GOD", "MS1", "MS2", "PER"})
+            l->setValue(QLatin1String(f), q.value(QLatin1String(f)));
+    setWindowTitle(QStringLiteral("  ") + text(l, "PER_G"));
 }
 
 void TA10ADV62A_bk::BookSave()

@@ -1,8 +1,9 @@
 #pragma once
 // The window of one ADV-6-2 report: its reporting periods (the report's own period
 // and the earlier periods it corrects). "Выбрать" opens the records of a period,
-// "Создать" / "Открыть" the period card, "Удалить" deletes a period with its records.
-// Forming, printing, export, batches and the journal are not part of it yet.
+// "Создать" / "Открыть" the period card, "Удалить" deletes a period with its records;
+// "Отчет" forms and unforms the report and exports its files, "Печать" prints it,
+// "Пачки" lists its batches and "Журнал" the copies handed to employees.
 #include "core/custom_fm.h"
 #include "core/zr_bk.h"
 
@@ -84,4 +85,5 @@ protected:
 
 private:
     bool m_setUp = false;
+    bool m_asked = false;     // the new row's period was asked for
 };

@@ -142,12 +142,11 @@ void TA10ADV62D_fm::aEntExecute()
                    frm = l->value(QStringLiteral("FRM_G")), pch = l->fieldByName(QStringLiteral("PCH"))->asString();
     try {
         if (nmp.toInt() < 14000) {
-            TA10ADV62A_doc *w = TA10ADV62A_doc::CreateForPack(this, god, kor, frm, pch);
+            const auto w = TA10ADV62A_doc::CreateForPack(this, god, kor, frm, pch);
             w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
             w->Prms->SetValue(QStringLiteral("NMP_"), nmp);
             w->Prms->SetValue(QStringLiteral("NMD_"), nmd);
             w->exec();
-            delete w;
         } else {
             OpenSection6Pack(this, {god, kor, frm, pch, nmr, nmp, nmd});
         }

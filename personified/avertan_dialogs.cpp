@@ -5,10 +5,12 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
+#include "core/zrfuncs.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/guards.h"
 
@@ -122,6 +124,16 @@ TAVERTAN_imp::TAVERTAN_imp(QWidget *parent) : Tzr_bk(parent)
     NoDeleteKeyDown(cUPD);
     lNew = new QLabel(QStringLiteral("новые добавляются автоматически"), pBlank);
     lNew->setGeometry(140, 100, 260, 20);
+    // An editor bound to no field gives back what the field holds: the date and the
+    // mark are the fields of the dialog's own one-row table.
+    Options = new MemTable(this);
+    AddMemField(*Options, QStringLiteral("DAT"), TFieldKind::Data, FieldType::Date, 0);
+    AddMemField(*Options, QStringLiteral("STR"), TFieldKind::Data, FieldType::String, 1);
+    Options->createDataSet();
+    dDAT->setDataSource(DataSource);
+    dDAT->setDataField(QStringLiteral("DAT"));
+    cSTR->setDataSource(DataSource);
+    cSTR->setDataField(QStringLiteral("STR"));
 }
 
 TAVERTAN_imp::~TAVERTAN_imp() = default;
@@ -130,11 +142,14 @@ void TAVERTAN_imp::FormShow()
 {
     setWindowTitle(QStringLiteral("  Загрузить сведения [отмеченные]"));
     Buttons = bbSave | bbCancel;
+    Options->emptyTable();
+    Options->append();
+    Options->setValue(QStringLiteral("DAT"), Prms ? Prms->GetValue(QStringLiteral("DAT")) : QVariant());
+    Options->setValue(QStringLiteral("STR"), cSTR->ValueUnchecked);
+    Options->post();
+    DataSet = Options;
     Tzr_bk::FormShow();
     retitle(bSave, aSave, QStringLiteral("Загрузить"));
-    cSTR->setChecked(false);
-    if (Prms)
-        dDAT->setDate(Prms->GetValue(QStringLiteral("DAT")).toDate());
 }
 
 void TAVERTAN_imp::BookSave()

@@ -14,6 +14,7 @@
 #include <functional>
 
 class DataSet;
+class MemTable;
 class QLabel;
 class TZRCheckBoxEh;
 class TZRComboBoxEh;
@@ -48,6 +49,7 @@ public:
     TZRDateTimeEditEh *dDAT = nullptr;
     TZRComboBoxEh *cUPD = nullptr;
     QLabel *lBook = nullptr, *lNew = nullptr;
+    MemTable *Options = nullptr;      // one row: DAT, STR as the editors show them
 
     void BookSave() override;
 

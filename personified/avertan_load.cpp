@@ -266,6 +266,20 @@ void FinishLoadedReport(LoadedForm form, qint64 nmr)
         p2 = q.value(1);
     }
     q.close();
+    if (form == LoadedForm::Adv62) {
+        // The inventory is a file of its own beside the packs: its number is one no
+        // pack of the report has, the one before the first pack as forming numbers
+        // them, else the one after the last.
+        if (!p1.isNull()) {
+            const qint64 first = p1.toLongLong(), last = p2.toLongLong();
+            p1 = first > 1 ? first - 1 : last + 1;
+            p2 = qMax(last, p1.toLongLong());
+        }
+        // The counts of initial and other packs the inventory and its print give.
+        db().execute(QStringLiteral("update A10ADV62 set KP1 = (select count(*) from A10ADV62D where NMR = :NMR and SVE = '3'), "
+                                    "KP2 = (select count(*) from A10ADV62D where NMR = :NMR and SVE <> '3') where NMR = :NMR"),
+                     {{QStringLiteral("NMR"), nmr}});
+    }
     db().execute(QStringLiteral("update AVERTAN set PCH1 = :P1, PCH2 = :P2, STS = '*' where NMR = :NMR"),
                  {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2}, {QStringLiteral("NMR"), nmr}});
 }

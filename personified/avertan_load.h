@@ -44,7 +44,9 @@ qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &options
 // pfr700::LoadError naming the file.
 void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStringList &found, QStringList &log,
                        const std::function<void(const QString &)> &loadFile);
-// The report's pack-number range, then the formed mark: the last write of a load.
+// The report's pack-number range (for ADV-6-2 from the inventory's own number, one
+// no pack has, and the counts of initial and other packs), then the formed mark: the
+// last write of a load.
 void FinishLoadedReport(LoadedForm form, qint64 nmr);
 
 }

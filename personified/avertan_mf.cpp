@@ -130,7 +130,8 @@ void TAVERTAN_mf::OpenReport()
     } else if (kind == Section6 && HasSection6Opener()) {
         RunOnReport(nmr, [this, nmr] { OpenSection6(this, nmr); });
     }
-    // Other kinds: their windows are not part of the program yet.
+    // A section 6 row without the RSV-1 family's window, or a kind of no family:
+    // nothing to open.
 }
 
 void TAVERTAN_mf::NewReport()
@@ -141,7 +142,7 @@ void TAVERTAN_mf::NewReport()
     list->exec();
     const QVariant chosen = prms->GetValue(QStringLiteral("T"));
     delete list;
-    // Nothing chosen, or a kind whose card does not exist yet: no row.
+    // Nothing chosen (or a kind without a card here): no row.
     if (chosen.isNull() || !KindBuilt(chosen.toString()))
         return;
 
@@ -227,9 +228,8 @@ void TAVERTAN_mf::DeleteRow()
 
 void TAVERTAN_mf::LoadFiles()
 {
-    auto *w = new TAVERTAN_buf(this);
-    w->exec();
-    delete w;
+    TAVERTAN_buf w(this);
+    w.exec();
 }
 
 void RegisterAvertanFamily()

@@ -1,9 +1,9 @@
 #pragma once
 // The personified-accounting module window ("ВЕРТАН"): the register of documents for
-// the Pension Fund, each command dispatched by the row's kind (FRM). ADV-6-2,
-// SZV-6-3 and SZV-K are built; a kind whose windows do not exist yet creates and opens nothing, and the
-// RSV-1 section 6 rows ("rsv-1-6", grey) are reached only through the registration
-// the RSV-1 family fills.
+// the Pension Fund, each command dispatched by the row's kind (FRM): ADV-6-2,
+// SZV-6-3 and SZV-K, each with its card and report window. The RSV-1 section 6 rows
+// ("rsv-1-6", grey) have no card here; their window is the one the RSV-1 family
+// registers.
 #include "core/module_mf.h"
 
 class TAVERTAN_mf : public TModule_mf {
@@ -13,7 +13,7 @@ public:
     explicit TAVERTAN_mf(QWidget *owner = nullptr);
     ~TAVERTAN_mf() override;
 
-    // The kinds whose windows exist ("adv-6-2", "szv-6-3", "szv-k").
+    // The kinds with a card of this module ("adv-6-2", "szv-6-3", "szv-k").
     static bool KindBuilt(const QString &frm);
 
 protected:

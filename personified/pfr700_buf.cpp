@@ -387,16 +387,19 @@ void TPfr700_bufPacks::aImpExecute()
         return;
     g->clearSelection();
     RunWithActionsDisabled(this, Actions(), p2, [this] {
-        TPrms bag;
-        bag.SetValue(QStringLiteral("DAT"), Prms->GetValue(QStringLiteral("DAT")));
-        TAVERTAN_imp *dlg = nullptr;
-        if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
-            return;
         QStringList names;
         for (int i : std::as_const(m_rows))
             if (packs().at(i).sts == 1)
                 names << packs().at(i).fnm;
-        if (names.isEmpty())
+        // Nothing would be loaded: say so before asking for the options.
+        if (names.isEmpty()) {
+            ShowInfo(QString(), QStringLiteral("Нет отмеченных пачек"), QStringLiteral("Tab - метка, Alt+A - метки"), g);
+            return;
+        }
+        TPrms bag;
+        bag.SetValue(QStringLiteral("DAT"), Prms->GetValue(QStringLiteral("DAT")));
+        TAVERTAN_imp *dlg = nullptr;
+        if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
             return;
         try {
             WaitCursorScope wait;

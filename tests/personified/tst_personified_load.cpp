@@ -175,8 +175,13 @@ private slots:
                              e.periods.first().dat1);
             }
         }
+        // The inventory takes the number before the first pack, the written one's
+        // here, and the report the counts of initial and other packs it wrote.
+        QCOMPARE(lo - 1, d.pch1);
         QCOMPARE(scalar("select PCH1 || '-' || PCH2 from AVERTAN where NMR = :N", key).toString(),
-                 QStringLiteral("%1-%2").arg(lo).arg(hi));
+                 QStringLiteral("%1-%2").arg(d.pch1).arg(hi));
+        QCOMPARE(scalar("select KP1 || '/' || KP2 from A10ADV62 where NMR = :N", key).toString(),
+                 QStringLiteral("%1/%2").arg(d.kp1).arg(d.kp2));
         QVERIFY(r.log.startsWith(QStringLiteral("Файл: ") + QDir(tmp.path()).filePath(names.first())));
         QFile log(pfr700::LoadLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -13,11 +13,14 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "personified/a10adv62_exp.h"
+#include "personified/a10adv62a_fm.h"
 #include "personified/avertan_buf.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"
 #include "personified/pfr700_read.h"
+#include "platform/common/codepage.h"
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
@@ -30,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +66,18 @@ QStringList writeValidated(const QString &dir, const adv62::ExportData &d)
         }
     }
     return paths;
+}
+
+// "Загрузить" of the module window through the steps queued for it, the pack and
+// scan windows then closed with Esc.
+void runLoadWindows(TAVERTAN_mf &mf)
+{
+    when<TAVERTAN_bufADV62>([](TAVERTAN_bufADV62 *w) { testkit::key(w->g, Qt::Key_Escape); });
+    when<TAVERTAN_buf>([](TAVERTAN_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
+    mf.aImpExecute();
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
 }
 
 } // namespace
@@ -141,12 +157,9 @@ private slots:
             log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
             testkit::key(w, Qt::Key_Escape);
         });
-        when<TAVERTAN_bufADV62>([](TAVERTAN_bufADV62 *w) { testkit::key(w->g, Qt::Key_Escape); });
-        when<TAVERTAN_buf>([](TAVERTAN_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
-        mf.aImpExecute();
-        testkit::settle();
-        QCOMPARE(testkit::failedSteps(), 0);
-        QCOMPARE(testkit::pendingSteps(), 0);
+        runLoadWindows(mf);
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(listed, d.packs.size());
         QVERIFY2(log.startsWith(QStringLiteral("Файл: ")), qPrintable(log));
@@ -253,7 +266,7 @@ private slots:
                         "(select count(*) from A10ADV62B B where B.NMR = R.NMR), '|') from "
                         "(select * from AVERTAN where NMR > :L and FRM = 'adv-6-2' order by NMR) R", after)
                      .toString(),
-                 QStringLiteral("12301 ** 10012-10015 2012-04-20 4 6|12301 *  10012-10015 2012-04-20 4 6"));
+                 QStringLiteral("12301 ** 10011-10015 2012-04-20 4 6|12301 *  10011-10015 2012-04-20 4 6"));
         // The employee book: one new employee; the numbers found by names filled in; the
         // patronymic overwritten by the second load only.
         QCOMPARE(count("select count(*) from PASPO"), employees + 1);
@@ -292,6 +305,132 @@ private slots:
                      pfr700kit::counts(1, 1, 0, 0, 1, true));
         QVERIFY2(pfr700kit::block(second, path(10015)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(second));
         QVERIFY2(pfr700kit::block(second, path(10012)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(second));
+    }
+
+    // A received SZV-6-4 pack without its inventory, as a new user meets it: the scan
+    // lists its period without a date; "Загрузить" with nothing marked says so; the
+    // pack marked, the date is typed and "Принято в ПФР" ticked in the options
+    // dialog. The loaded report's inventory takes a number no pack has, so the
+    // report exports from its window: the whole file name shown, the inventory
+    // counting its initial pack, and files of those names replaced only on "Да".
+    void lonePackLoadsAndExports()
+    {
+        QTemporaryDir buffer;
+        adv62::ExportData received = adv62sample::report2013();
+        received.packs.removeLast();
+        QCOMPARE(writeValidated(buffer.path(), received).size(), 2);
+        QVERIFY(QFile::remove(QDir(buffer.path()).filePath(adv62::InventoryFileName(received))));
+        zr_dm->BufferDirValue = buffer.path();
+        // The insurer's details the loaded report takes and its export needs.
+        db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234564', "
+                                    "KPP = '770101001'"));
+        const QString pack = pfr700::PackFileName(received.report, 10021);
+        const qint64 lastReport = scalar("select coalesce(max(NMR), 0) from AVERTAN").toLongLong();
+
+        TAVERTAN_mf mf;
+        mf.show();
+        mf.OpenRegister();
+        Tzr_dlgAnswers answers;
+        when<TAVERTAN_buf>([](TAVERTAN_buf *w) {
+            QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "PER_G", "FNM"}), QStringList{QStringLiteral("|07-09:2013|")});
+            testkit::key(w->g, Qt::Key_Return);
+        });
+        when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
+            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "FNM"}), QStringList{QStringLiteral("|") + pack});
+            testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Нет отмеченных пачек"));
+            testkit::key(w->g, Qt::Key_Tab);
+            testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
+        });
+        when<TAVERTAN_imp>([](TAVERTAN_imp *d) {
+            QCOMPARE(d->dDAT->date(), QDate());
+            d->dDAT->setFocus();
+            testkit::typeText(d->dDAT, QStringLiteral("14102013"));
+            d->cSTR->setFocus();
+            testkit::key(d->cSTR, Qt::Key_Space);
+            QCOMPARE(d->dDAT->date(), QDate(2013, 10, 14));
+            QVERIFY(d->cSTR->isChecked());
+            testkit::key(d, Qt::Key_Return, Qt::ControlModifier);
+        });
+        testkit::whenNamed(QStringLiteral("AVERTAN_log"), [](QWidget *w) { testkit::key(w, Qt::Key_Escape); });
+        runLoadWindows(mf);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QVariantMap after{{"L", lastReport}};
+        QCOMPARE(scalar("select list(NMP || ' ' || STS || STR || ' ' || PCH1 || '-' || PCH2 || ' ' || DAT || ' ' || "
+                        "(select KP1 || '/' || KP2 from A10ADV62 H where H.NMR = R.NMR), '|') "
+                        "from AVERTAN R where NMR > :L",
+                        after)
+                     .toString(),
+                 QStringLiteral("13303 ** 10020-10021 2013-10-14 1/0"));
+        const qint64 nmr = scalar("select NMR from AVERTAN where NMR > :L", after).toLongLong();
+
+        // The export from the report's window.
+        const QString folder = testkit::tempDir() + QStringLiteral("/e-otch-lone");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString inventory = pfr700::FileName(QStringLiteral("2013"), QStringLiteral("087-105-012345"), 10020);
+        const QString inventoryPath = QDir(folder).filePath(inventory);
+        const auto exportOnce = [&](const std::function<void(TA10ADV62_exp *)> &steps) {
+            bool shown = false;
+            when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+                testkit::pickFromPopup(QStringLiteral("Выгрузить  [*.xml ]"));
+                testkit::key(w->g, Qt::Key_O, Qt::AltModifier);
+                QVERIFY(QTest::qWaitFor([&] { return shown; }, testkit::stepTimeout()));
+                testkit::closePopups(true);     // the menu reopened after the command
+                testkit::settle();
+                testkit::closePopups(false);
+                testkit::key(w->g, Qt::Key_Escape);
+            });
+            when<TA10ADV62_exp>([&](TA10ADV62_exp *exp) {
+                shown = true;
+                exp->eEOtchDir->setText(folder);
+                steps(exp);
+            });
+            QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), nmr));
+            testkit::key(mf.g, Qt::Key_Return);
+            testkit::settle();
+            QCOMPARE(testkit::failedSteps(), 0);
+            QCOMPARE(testkit::pendingSteps(), 0);
+        };
+        answers.Seen.clear();
+        exportOnce([&](TA10ADV62_exp *exp) {
+            QCOMPARE(exp->lFileName->text(), inventory);
+            testkit::key(exp, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(answers.Seen.size(), 1);
+            QVERIFY2(answers.Seen.last().Text2 == QStringLiteral("Файлы созданы"), qPrintable(answers.Seen.last().Text3));
+        });
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{inventory, pack}));
+        QFile written(inventoryPath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString text = Cp1251::decode(written.readAll());
+        written.close();
+        QVERIFY2(text.contains(QStringLiteral("<ЧислоИсходныхПачек>1</ЧислоИсходныхПачек>")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<ИмяФайла>") + pack.toUpper() + QStringLiteral("</ИмяФайла>")), qPrintable(text));
+
+        // Files of those names: replaced only after "Да" to "Заменить файл".
+        QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        written.write("old");
+        written.close();
+        answers.Seen.clear();
+        exportOnce([&](TA10ADV62_exp *exp) {
+            answers.Push(Tzr_dlg::mrNo);
+            exp->aSave->trigger();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Заменить файл"));
+            QVERIFY(exp->isVisible());
+            QFile kept(inventoryPath);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("old"));
+            kept.close();
+            answers.Push(Tzr_dlg::mrYes);
+            exp->aSave->trigger();
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файлы созданы"));
+        });
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(Cp1251::decode(written.readAll()), text);
     }
 };
 

@@ -34,6 +34,7 @@
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +162,7 @@ private slots:
     void periodOfWorkTexts();
 
     void createReport();
+    void newReportGetsItsPeriod();
     void createWithoutChoiceLeavesNothing_data();
     void createWithoutChoiceLeavesNothing();
     void copyWithPeriodsOfWork();
@@ -432,6 +434,64 @@ void TestPersonified::createReport()
     QCOMPARE(db().selectValue(QStringLiteral("select OKPO from A10ADV62 where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("12345678"));
     QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("FRM_G")).toString(), QStringLiteral("АДВ-6-2"));
+}
+
+// A new user's first steps from the module window: "Создать" an ADV-6-2 report of
+// 04-06:2013, "Выбрать" it, Ins in its empty period list, the report's own period
+// chosen with Enter. The period card asks once (activated again after the picker, it
+// does not ask anew), is titled with the period and saves it.
+void TestPersonified::newReportGetsItsPeriod()
+{
+    const int Q2_2013 = 13302;
+    TAVERTAN_mf mf;
+    mf.show();
+    mf.OpenRegister();
+    const auto choose = [](TList_fm *list, const char *field, const QVariant &value) {
+        QVERIFY(list->DataSet->locate(QLatin1String(field), value));
+        testkit::key(list->g, Qt::Key_Return);
+    };
+    when<TOper_fm>([&](TOper_fm *w) { choose(w, "T", QStringLiteral("adv-6-2")); });
+    when<TV_PER_fm>([&](TV_PER_fm *p) { choose(p, "NMP", Q2_2013); });
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10ADV62_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
+                       [](QWidget *w) { testkit::key(w, Qt::Key_Return, Qt::ControlModifier); });
+    testkit::key(mf.g, Qt::Key_Insert);
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN where FRM = 'adv-6-2' and NMP = :P"), {{"P", Q2_2013}}), 1);
+    const qint64 nmr = db().selectValue(QStringLiteral("select NMR from AVERTAN")).toLongLong();
+
+    QStringList offered;
+    QString cardTitle;
+    when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+        QCOMPARE(A10ADV62_dm->qA10ADV62A->recordCount(), 0);
+        when<TV_PER2_fm>([&](TV_PER2_fm *p) {
+            for (int i = 0; i < p->qPer->recordCount(); ++i) {
+                p->qPer->setRecNo(i);
+                offered << p->qPer->value(QStringLiteral("PER_G")).toString();
+            }
+            choose(p, "NMP", Q2_2013);
+        });
+        when<TA10ADV62A_bk>([&](TA10ADV62A_bk *bk) {
+            // Activated again as a user's window is once the picker has gone: no
+            // second picker (a window without a step would fail the test).
+            testkit::activate(bk);
+            testkit::settle();
+            cardTitle = bk->windowTitle();
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        testkit::key(w->g, Qt::Key_Insert);
+        QCOMPARE(A10ADV62_dm->qA10ADV62A->recordCount(), 1);
+        QCOMPARE(A10ADV62_dm->qA10ADV62A->value(QStringLiteral("PER_G")).toString(), QStringLiteral("04-06:2013"));
+        QCOMPARE(A10ADV62_dm->qA10ADV62A->value(QStringLiteral("SVE_G")).toString(), QStringLiteral("ИСХД"));
+        testkit::key(w->g, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+    testkit::settle();
+    QCOMPARE(cardTitle, QStringLiteral("  04-06:2013"));
+    QVERIFY(offered.contains(QStringLiteral("04-06:2013")));
+    QVERIFY(!offered.contains(QStringLiteral("07-09:2013")));
+    QCOMPARE(db().selectValue(QStringLiteral("select list(NMP) from A10ADV62A where NMR = :N"), {{"N", nmr}}).toString(),
+             QString::number(Q2_2013));
 }
 
 void TestPersonified::createWithoutChoiceLeavesNothing_data()
