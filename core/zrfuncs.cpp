@@ -1,4 +1,5 @@
 #include "core/zrfuncs.h"
+#include "core/tone.h"
 
 #include "core/zrboxes.h"
 #include "core/zrcontrols.h"
@@ -715,10 +716,16 @@ void FillDocTypeCombo(TZRComboBoxEh *combo)
 
 // --- tone -----------------------------------------------------------------------------
 
+namespace {
+constexpr int kToneRate = 11025;
+// Above this the wave's samples could not carry the tone.
+bool toneAudible(int frequency) { return frequency <= kToneRate * 6 / 10; }
+}
+
 QByteArray ToneWave(int frequency, int durationMs, quint8 volume)
 {
-    constexpr int rate = 11025;
-    if (frequency > rate * 6 / 10)
+    constexpr int rate = kToneRate;
+    if (!toneAudible(frequency))
         return {};
     const int n = std::max(0, durationMs) * rate / 1000;
     QByteArray w;
@@ -755,14 +762,25 @@ QByteArray ToneWave(int frequency, int durationMs, quint8 volume)
 
 namespace {
 int g_playedTones = 0;
+TonePlayer &tonePlayer()
+{
+    static TonePlayer player;
+    return player;
 }
+}
+
+void SetTonePlayer(TonePlayer player) { tonePlayer() = std::move(player); }
 
 void PlayTone(int frequency, int durationMs, quint8 volume)
 {
-    if (ToneWave(frequency, durationMs, volume).isEmpty())
+    if (!toneAudible(frequency))
         return;
     ++g_playedTones;
-    QApplication::beep();
+    // The wave is made only for an output that plays it; the bell needs none.
+    if (const TonePlayer &play = tonePlayer())
+        play(ToneWave(frequency, durationMs, volume));
+    else
+        QApplication::beep();
 }
 
 int PlayedTones() { return g_playedTones; }

@@ -15,6 +15,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/a14r6_dm.h"
 #include "rsv1/a14r6a_doc.h"
@@ -283,8 +284,20 @@ void TA14R6A_bk::BookOpenInsert()
     if (!DataSet->value(QStringLiteral("NMP")).isNull())
         return;
     TA10ADV62A_bk::BookOpenInsert();
-    if (DataSet->value(QStringLiteral("NMP")).isNull())
+    const QVariant nmp = DataSet->value(QStringLiteral("NMP"));
+    if (nmp.isNull())
         return;
+    // The period's year and months as the list will show them once the row is
+    // written: the card is titled with them from the start.
+    if (DataSet->fieldByName(QStringLiteral("GOD"))->asString().trimmed().isEmpty()) {
+        Query per(zr_dm->db, QStringLiteral("select GOD, MS1, MS2, PER from V_PER where NMP = :NMP"));
+        per.setParam(QStringLiteral("NMP"), nmp);
+        per.open();
+        if (per.next())
+            for (const char *f : {"GOD", "MS1", "MS2", "PER"})
+                DataSet->setValue(QLatin1String(f), per.value(QLatin1String(f)));
+    }
+    setWindowTitle(QStringLiteral("  ") + text(DataSet, "PER_G"));
     ShowPayments();
     if (eSTU->isVisible())
         eSTU->setFocus();

@@ -117,8 +117,12 @@ void TARSV1_mf::NewReport()
     if (nmp.isNull())
         return;
     const Rsv1FormEntry *form = cardForm(nmp);
-    if (!form)
+    if (!form) {
+        // A year whose form the program does not have: said so, nothing written.
+        ShowInfo(QString(), QStringLiteral("Форма РСВ-1 за %1 год").arg(nmp.toInt() / 1000 + 2000),
+                 QStringLiteral("в программе недоступна"), g);
         return;
+    }
 
     ::DataSet *q = Register();
     q->insert();

@@ -261,11 +261,16 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
     return true;
 }
 
+QString TInstaller::applicationsDir() const
+{
+    return ApplicationsDir.isEmpty() ? ApplicationsFolder() : ApplicationsDir;
+}
+
 QStringList TInstaller::MakeDesktopShortcut()
 {
     QStringList files;
     QStringList folders;
-    folders << (ApplicationsDir.isEmpty() ? ApplicationsFolder() : ApplicationsDir);
+    folders << applicationsDir();
     const QString desktop = !DesktopDir.isEmpty() ? DesktopDir : UseUserDesktop ? DesktopFolder() : QString();
     if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
         folders << desktop;
@@ -286,9 +291,19 @@ void TInstaller::finishShortcut()
     const QStringList files = MakeDesktopShortcut();
     line(QStringLiteral(" · Готово"));
     line(QString());
-    line(QStringLiteral("Ярлык для запуска Программы на Рабочем столе"));
-    for (const QString &f : files)
+    if (files.isEmpty()) {
+        line(QStringLiteral("Ярлык для запуска Программы не создан"));
+        return;
+    }
+    // Each entry is named by where the user finds it: the applications folder is the
+    // desktop's menu; the other one is the desktop itself.
+    const QString menu = QDir::cleanPath(QFileInfo(applicationsDir()).absoluteFilePath());
+    for (const QString &f : files) {
+        line(QDir::cleanPath(QFileInfo(f).absolutePath()) == menu
+                 ? QStringLiteral("Ярлык для запуска Программы в меню приложений")
+                 : QStringLiteral("Ярлык для запуска Программы на Рабочем столе"));
         line(QStringLiteral(" · ") + f);
+    }
 }
 
 bool TInstaller::InstallProgram()

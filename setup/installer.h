@@ -74,6 +74,8 @@ private:
     QString distDir() const { return ExeDir + QLatin1Char('/') + ProgramKey; }
     QString programFile(const QString &folder) const { return folder + QLatin1Char('/') + ProgramKey; }
     bool readVersion(const QString &folder, bool &stop);
+    QString applicationsDir() const;
+    // The shortcuts, then where each one went (the menu or the desktop) with its file.
     void finishShortcut();
 };
 

@@ -246,6 +246,9 @@ void TA14RSV1_doc::Reread()
     const int row = l->isEmpty() ? -1 : l->recNo();
     const QVariant raz = l->isEmpty() ? QVariant() : l->value(QStringLiteral("RAZ"));
     const QVariant nma = l->isEmpty() ? QVariant() : l->value(QStringLiteral("NMA"));
+    // The list's marks come from the report's figures, which forming, unforming and
+    // the section windows change in the database: they are read anew with the list.
+    rdm()->ForgetReportRows();
     rdm()->qA14RSV1->refresh();
     l->close();
     l->open();

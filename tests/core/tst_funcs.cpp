@@ -1,5 +1,6 @@
 // Utility procedures and the amount in words: tables of exact answers.
 #include "core/appinfo.h"
+#include "core/tone.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrcurrtoword.h"
@@ -445,7 +446,18 @@ void TestFuncs::tone()
     QCOMPARE(quint8(w[46]), quint8(127));                 // sin 0
     // Sample 7: sin(2π·400·7/11025) ≈ 0.9988 → 127 + 19.
     QCOMPARE(quint8(w[46 + 7]), quint8(127 + 19));
-    PlayTone(7000, 200, 20);                              // nothing to play, returns
+    // The player gets the wave itself; too high a tone reaches it not at all.
+    QList<QByteArray> played;
+    SetTonePlayer([&played](const QByteArray &wave) { played << wave; });
+    const int before = PlayedTones();
+    PlayTone(7000, 200, 20);
+    PlayTone(400, 200, 20);
+    SetTonePlayer({});
+    QCOMPARE(played, QList<QByteArray>{w});
+    QCOMPARE(PlayedTones(), before + 1);
+    PlayTone(400, 200, 20);                               // the bell: counted, nothing handed over
+    QCOMPARE(played.size(), 1);
+    QCOMPARE(PlayedTones(), before + 2);
 }
 
 void TestFuncs::amountInWords_data()

@@ -28,11 +28,13 @@
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 using testkit::when;
@@ -134,6 +136,10 @@ private slots:
     void printOpenTwiceThenFormed();
     void failingStandInLeavesNoTempFile();
     void exportWritesValidFileOrRefusesNamingTheField();
+    void newReportTakesSection2Rows();
+    void computedTax_data();
+    void computedTax();
+    void taxLine040FollowsIncomeAndDeductions();
 };
 
 void TestNdfl6Windows::initTestCase()
@@ -607,6 +613,97 @@ void TestNdfl6Windows::exportWritesValidFileOrRefusesNamingTheField()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
     QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 1);
+}
+
+// A report just created through "Создать" and opened: section 2 takes rows at once.
+void TestNdfl6Windows::newReportTakesSection2Rows()
+{
+    Register r;
+    pickPeriod(Q1_2017);
+    saveCardWhenWritten();
+    r.mf.aInsExecute();
+    const qint64 nmr = ANDFL6_dm->qANDFL6->value("NMR").toLongLong();
+    QCOMPARE(count("select count(*) from A16NDFL6 where NMR = :N", {{"N", nmr}}), 1);
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY(f->g->hasFocus());
+        QVERIFY(f->aIns->isEnabled());
+        QVERIFY(f->tbIns->isEnabled());
+        when<TA16NDFL6A_bk>([](TA16NDFL6A_bk *bk) {
+            DataSet *q = A16NDFL6_dm->qA16NDFL6A;
+            for (const char *d : {"DDOH", "DUDN", "DUPN"})
+                q->setValue(QLatin1String(d), QDate(2017, 3, 31));
+            q->setValue(QStringLiteral("NAL"), 130);
+            bk->aSave->trigger();
+        });
+        QTest::keyClick(f->g, Qt::Key_Insert);
+        QCOMPARE(f->qA16NDFL6A->recordCount(), 1);
+    });
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N and NAL = 130", {{"N", nmr}}), 1);
+}
+
+void TestNdfl6Windows::computedTax_data()
+{
+    QTest::addColumn<QVariant>("income");
+    QTest::addColumn<QVariant>("deductions");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QVariant>("tax");
+    const auto dec = [](const char *t) { return Decimal::parse(QLatin1String(t))->toVariant(); };
+    QTest::newRow("13 %") << dec("10000.00") << dec("1000.00") << "13" << dec("1170");
+    QTest::newRow("below half a ruble down") << dec("10000.00") << dec("1003.85") << "13" << dec("1169");
+    QTest::newRow("half a ruble and more up") << dec("10000.00") << dec("1003.84") << "13" << dec("1170");
+    QTest::newRow("30 %, no deductions") << dec("100.00") << QVariant() << "30" << dec("30");
+    QTest::newRow("deductions above income: 0") << dec("100.00") << dec("200.00") << "15" << dec("0");
+    QTest::newRow("both empty: empty") << QVariant() << QVariant() << "35" << QVariant();
+}
+
+void TestNdfl6Windows::computedTax()
+{
+    QFETCH(QVariant, income);
+    QFETCH(QVariant, deductions);
+    QFETCH(QString, rate);
+    QFETCH(QVariant, tax);
+    const QVariant got = TA16NDFL6_dm::ComputedTax(income, deductions, rate);
+    QCOMPARE(got.isNull(), tax.isNull());
+    if (!tax.isNull())
+        QCOMPARE(*Decimal::fromVariant(got), *Decimal::fromVariant(tax));
+}
+
+// Line 040 is filled as 020 and 030 are typed, can be typed over, and is stored.
+void TestNdfl6Windows::taxLine040FollowsIncomeAndDeductions()
+{
+    const qint64 nmr = makeReport(0);
+    db().execute(QStringLiteral("update A16NDFL6 set DOH13 = 0, NAL13 = 0 where NMR = :N"), {{"N", nmr}});
+    Register r(nmr);
+    const auto typeInto = [](TA16NDFL6_bk2 *w, const char *name, const QString &text) {
+        auto *e = w->findChild<TZRNumberEditEh *>(QLatin1String(name));
+        QVERIFY(e);
+        e->setFocus();
+        e->selectAll();
+        testkit::typeText(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    const auto shown = [](TA16NDFL6_bk2 *w, const char *name) {
+        return w->findChild<TZRNumberEditEh *>(QLatin1String(name))->text();
+    };
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        typeInto(w, "eDOH13", QStringLiteral("10000"));
+        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1300"));
+        typeInto(w, "eVIC13", QStringLiteral("1003,84"));
+        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1170"));
+        // Another rate's page is its own.
+        w->pc->setCurrentIndex(2);
+        typeInto(w, "eDOH30", QStringLiteral("100"));
+        QCOMPARE(shown(w, "eNAL30"), QStringLiteral("30"));
+        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1170"));
+        // Typed over by hand: kept.
+        w->pc->setCurrentIndex(0);
+        typeInto(w, "eNAL13", QStringLiteral("1169"));
+    });
+    QCOMPARE(scalar("select DOH13 || '/' || VIC13 || '/' || NAL13 || '/' || NAL30 from A16NDFL6 where NMR = :N",
+                    {{"N", nmr}}).toString(),
+             QStringLiteral("10000.00/1003.84/1169/30"));
 }
 
 QTEST_MAIN(TestNdfl6Windows)

@@ -543,6 +543,17 @@ void TestRsv1Report::formAndUnform()
     QVERIFY(f.w->miExport->isEnabled());
     QVERIFY(!f.w->aIns->isEnabled());
     QCOMPARE(f.w->miForm->text(), QStringLiteral("Расформировать"));
+    // The list marks the sections as the database now has them: packs (2.5), periods (6).
+    const auto marksFollow = [&] {
+        for (auto [raz, table] : {std::pair{"25", "A10ADV62D"}, std::pair{"60", "A10ADV62A"}}) {
+            const bool held = count(QStringLiteral("select count(*) from %1 where NMR = :N").arg(QLatin1String(table)), n) > 0;
+            QVERIFY(f.line(QLatin1String(raz)));
+            QCOMPARE(f.list()->value(QStringLiteral("TAR_S")).toString() == QLatin1String("*"), held);
+        }
+    };
+    marksFollow();
+    QCOMPARE(f.line(QStringLiteral("25")) && f.list()->value(QStringLiteral("TAR_S")).toString() == QLatin1String("*"),
+             packCount > 0);
 
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);
@@ -554,6 +565,7 @@ void TestRsv1Report::formAndUnform()
     QCOMPARE(count(QStringLiteral("select count(*) from A14R6B where NMR = :N"), n), current + earlier);
     QVERIFY(f.w->aIns->isEnabled());
     QCOMPARE(f.w->miForm->text(), QStringLiteral("Сформировать"));
+    marksFollow();
 }
 
 void TestRsv1Report::acceptedNotUnformed()

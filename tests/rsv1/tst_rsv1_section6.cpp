@@ -196,6 +196,10 @@ void TestSection6::periodAddedOnceThroughPicker()
         });
         when<TA14R6A_bk>([expectDuplicate](TA14R6A_bk *bk) {
             QVERIFY(!bk->eSTU->isVisible());   // a period from 2014 on has no payments
+            // Titled with the chosen period; its note is there to be typed.
+            QCOMPARE(bk->windowTitle(), QStringLiteral("  04-06:2015"));
+            QVERIFY(bk->ePRM->isVisible());
+            QVERIFY(!bk->ePRM->isReadOnly());
             bk->aSaveExecute();
             if (expectDuplicate) {
                 QVERIFY(bk->isVisible());

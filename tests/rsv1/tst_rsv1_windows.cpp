@@ -196,6 +196,8 @@ private slots:
     void formOfPeriod();
     void dispatch_data();
     void dispatch();
+    void newReportOfAFormNotBuilt_data();
+    void newReportOfAFormNotBuilt();
     void correctionNumbers();
     void correctionTakenMeanwhile();
     void previousAccepted();
@@ -329,6 +331,42 @@ void TestRsv1Windows::dispatch()
     mf.aEntExecute();
     mf.aOpeExecute();
     QVERIFY(g_opened.isEmpty());
+}
+
+void TestRsv1Windows::newReportOfAFormNotBuilt_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("said");   // the message's second line; empty: the form's "Создать" ran
+    QTest::newRow("2010") << 10402 << "Форма РСВ-1 за 2010 год";
+    QTest::newRow("2012") << 12401 << "Форма РСВ-1 за 2012 год";
+    QTest::newRow("2013") << 13403 << "Форма РСВ-1 за 2013 год";
+    QTest::newRow("2016: the form is there") << 16401 << "";
+}
+
+// "Создать" for a year whose form the program lacks says so and writes nothing.
+void TestRsv1Windows::newReportOfAFormNotBuilt()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, said);
+    // Only the 2015 form is there, as far as this test knows.
+    bool created = false;
+    RegisterRsv1Form(Rsv1Form::A15, {.ShowCard = [](QWidget *, TPrms *) { return 2; },
+                                     .ReportDataSet = [] { return A14RSV1_dm->qA14RSV1; },
+                                     .NewReport = [&created](QWidget *, int, qint64) { created = true; }});
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    choosePeriod(nmp);
+    mf.aInsExecute();
+    QCOMPARE(created, said.isEmpty());
+    if (!said.isEmpty()) {
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, said);
+        QCOMPARE(answers.Seen[0].Text3, QStringLiteral("в программе недоступна"));
+        QCOMPARE(ARSV1_dm->qARSV1->state(), DataSet::Browse);
+    }
+    QCOMPARE(count(QStringLiteral("select count(*) from ARSV1")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN")), 0);
 }
 
 void TestRsv1Windows::correctionNumbers()

@@ -58,6 +58,8 @@ private slots:
     void updateRefused_data();
     void updateRefused();
     void shortcut();
+    void shortcutPlaceNamed_data();
+    void shortcutPlaceNamed();
 };
 
 void TestSetup::settings_data()
@@ -261,7 +263,7 @@ void TestSetup::install()
     const QString apps = dist + QStringLiteral("/apps");
     const QString link = QDir(apps).absoluteFilePath(QStringLiteral("Вертан.desktop"));
     QCOMPARE(memo, (QStringList{" · Установка программы ...", " · Готово", "", " · Создание ярлыков ...",
-                                " · Готово", "", "Ярлык для запуска Программы на Рабочем столе", " · " + QDir::cleanPath(link)}));
+                                " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · " + QDir::cleanPath(link)}));
     QCOMPARE(readFile(target + QStringLiteral("/vertan")), QByteArray("program new"));
     QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isExecutable());
     QCOMPARE(readFile(target + QStringLiteral("/vertan.ini")), readFile(dist + QStringLiteral("/vertan/vertan.ini")));
@@ -477,6 +479,52 @@ void TestSetup::shortcut()
     QCOMPARE(MakeDesktopEntry(dir, program, QStringLiteral("Вертан"), QStringLiteral("Отчеты")), second);
     QCOMPARE(MakeDesktopEntry(dir, other, QStringLiteral("Вертан"), QStringLiteral("d")), first);
     QCOMPARE(dirEntries(dir).size(), 2);
+}
+
+void TestSetup::shortcutPlaceNamed_data()
+{
+    // Where the shortcuts may go; "file" stands in a folder's place (nothing can be written there).
+    QTest::addColumn<QString>("apps");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QStringList>("tail");   // the memo's last lines; <apps> and <desktop> are the entries
+    QTest::newRow("menu only") << "dir" << "" << QStringList{"", "Ярлык для запуска Программы в меню приложений",
+                                                             " · <apps>"};
+    QTest::newRow("menu and desktop") << "dir" << "dir"
+                                      << QStringList{"Ярлык для запуска Программы в меню приложений", " · <apps>",
+                                                     "Ярлык для запуска Программы на Рабочем столе", " · <desktop>"};
+    QTest::newRow("menu refused, desktop")
+        << "file" << "dir" << QStringList{"", "Ярлык для запуска Программы на Рабочем столе", " · <desktop>"};
+    QTest::newRow("none written") << "file" << "" << QStringList{"", "Ярлык для запуска Программы не создан"};
+}
+
+void TestSetup::shortcutPlaceNamed()
+{
+    QFETCH(QString, apps);
+    QFETCH(QString, desktop);
+    QFETCH(QStringList, tail);
+    const QString dist = makeDist(QStringLiteral("dist"), kVers);
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    const QString home = newDir(QStringLiteral("home"));
+    const auto place = [&](const QString &kind, const QString &name) {
+        const QString path = home + QLatin1Char('/') + name;
+        if (kind == QLatin1String("file"))
+            writeFile(path, "not a folder");
+        else if (kind == QLatin1String("dir"))
+            QDir().mkpath(path);
+        return kind.isEmpty() ? QString() : path;
+    };
+    in.ApplicationsDir = place(apps, QStringLiteral("applications"));
+    in.DesktopDir = place(desktop, QStringLiteral("Рабочий стол"));
+    in.EvaluateTarget(home + QStringLiteral("/Verta"));
+    QVERIFY(in.CanInstall);
+    QVERIFY(in.RunChosen());
+    QStringList expected;
+    for (QString line : tail)
+        expected << line.replace(QStringLiteral("<apps>"), in.ApplicationsDir + QStringLiteral("/Вертан.desktop"))
+                        .replace(QStringLiteral("<desktop>"), in.DesktopDir + QStringLiteral("/Вертан.desktop"));
+    QCOMPARE(memo.mid(memo.size() - expected.size()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSetup)
