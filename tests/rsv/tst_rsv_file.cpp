@@ -18,6 +18,7 @@
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_bk.h"
 #include "rsv/a17rsv_doc.h"
+#include "rsv/a17rsv_r3_bk.h"
 #include "rsv/a17rsv_r3_doc.h"
 #include "rsv/a17rsv_v_fm.h"
 #include "core/zrcontrols.h"
@@ -647,6 +648,7 @@ void TestRsvFile::sectionThreeAddsWholeIdentity()
     ::DataSet *l = A17RSV_dm->qA17RSVR3_DOC;
     QVERIFY(l->locate(QStringLiteral("INS"), 1));
     QVERIFY(l->value(QStringLiteral("NM3")).isNull());
+    testkit::when<TA17RSV_R3_bk>([](TA17RSV_R3_bk *bk) { bk->aCancelExecute(); });
     doc.aInsExecute();
     QCOMPARE(l->value(QStringLiteral("INS")).toInt(), 1);
     QVERIFY(!l->value(QStringLiteral("NM3")).isNull());
