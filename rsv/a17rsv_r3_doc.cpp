@@ -192,7 +192,7 @@ void TA17RSV_R3_doc::Reread(const QVariant &ins)
     if (ins.isValid())
         l->locate(S("INS"), ins);
     if (!l->isEmpty())
-        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
+        g->selectRow(l->recNo());
     ShowPersonName();
 }
 
