@@ -45,6 +45,11 @@ void TaxXmlWriter::EmptyTagEnd()
     m_w->closeEmptyTag();
 }
 
+void TaxXmlWriter::Element(const QString &name, const QString &text)
+{
+    m_w->writeElement(name, text, true);
+}
+
 int TaxXmlWriter::Depth() const
 {
     return m_w->depth();

@@ -56,6 +56,8 @@ public:
     void StartTagEnd();     // ">": children follow
     void EndTag();          // the innermost open element's end tag
     void EmptyTagEnd();     // "/>": no children
+    // <name>text</name> on a line of its own, always written.
+    void Element(const QString &name, const QString &text);
     int Depth() const;
 
     // --- the frame ----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_exp_class.h"
 #include "rsv/a17rsv_v_fm.h"
 #include "rsv/a17rsv_v_likv.h"
 #include "rsv/arsv_dm.h"
@@ -19,17 +20,6 @@ namespace {
 ::DataSet *title() { return A17RSV_dm->qA17RSV; }
 
 enum Source { Title = 0, Register = 1 };
-
-const QStringList PlaceCodes = {"120", "121", "122", "124", "214", "217", "222", "335", "350"};
-const QStringList PlaceTexts = {"120 жительства индивидуального предпринимателя",
-                                "121 жительства адвоката",
-                                "122 жительства нотариуса",
-                                "124 жительства члена (главы) КФХ",
-                                "214 нахождения российской организации",
-                                "217 учета правоприемника российской организации",
-                                "222 учета обособленного подразделения российской организации",
-                                "335 нахождения обособленного подразделения иностранной организации в РФ",
-                                "350 учета международной организации в РФ"};
 
 const CardTable &rsvCard()
 {
@@ -47,8 +37,7 @@ const CardTable &rsvCard()
         {.kind = CardKind::Text, .name = "eIFNS2", .at = {440, 38, 60, 22}, .caption = ",  получить в ИФНС",
          .captionWidth = 130, .field = "IFNS2", .editable = notFormed, .mask = "9999", .captionBox = true},
         {.kind = CardKind::Combo, .name = "cMESTO", .at = {L, 66, 420, 22}, .caption = "По месту",
-         .captionWidth = 235, .field = "MESTO", .editable = notFormed, .items = PlaceTexts, .keys = PlaceCodes,
-         .captionBox = true},
+         .captionWidth = 235, .field = "MESTO", .editable = notFormed, .captionBox = true},
         {.kind = CardKind::Check, .name = "cSTR", .at = {L, 94, 170, 22}, .caption = "Принято в ИФНС",
          .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
         {.kind = CardKind::Number, .name = "eST1", .at = {L, 122, 60, 22}, .caption = "на", .captionWidth = 235,
@@ -143,6 +132,7 @@ void TA17RSV_bk::FormShow()
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
+    FillPlaces();
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(rsvCard(), {.sources = {Tzr_bk::DataSource, RegisterSource},
@@ -150,6 +140,20 @@ void TA17RSV_bk::FormShow()
                                  .handlers = {{"likv", [this] { eLIKVEditButtons0Click(); }}}});
     }
     Tzr_bk::FormShow();
+}
+
+void TA17RSV_bk::FillPlaces()
+{
+    // Only the places the file takes for this payer: an organisation's list differs
+    // from an individual's.
+    const bool organisation = title()->fieldByName(QStringLiteral("LIC"))->asString() == QLatin1String("ul");
+    cMESTO->clear();
+    cMESTO->KeyItems.clear();
+    for (const TA17RSV_exp_class::Place &p : TA17RSV_exp_class::Places(organisation)) {
+        cMESTO->KeyItems << p.code;
+        cMESTO->addItem(p.text);
+    }
+    cMESTO->setMaxVisibleItems(10);
 }
 
 void TA17RSV_bk::eLIKVEditButtons0Click()

@@ -36,6 +36,8 @@ protected:
     void FormShow() override;
 
 private:
+    // The place-of-submission list of the payer's kind.
+    void FillPlaces();
     bool m_setUp = false;
 };
 

@@ -55,14 +55,6 @@ const QSet<QString> &Categories()
     return set;
 }
 
-const QStringList &PlaceCodes()
-{
-    // 124 is the farm's place: its section is never written, so it is refused.
-    static const QStringList list = {S("112"), S("120"), S("121"), S("122"), S("214"), S("216"), S("217"),
-                                     S("222"), S("335"), S("350")};
-    return list;
-}
-
 bool signerNamed(const RsvFileData &d)
 {
     const QString otv = d.text("OTV").trimmed();
@@ -160,6 +152,23 @@ QString TA17RSV_exp_class::OkvedText(const QString &okved)
     return t;
 }
 
+const QVector<TA17RSV_exp_class::Place> &TA17RSV_exp_class::Places(bool organisation)
+{
+    static const QVector<Place> organisations = {
+        {S("214"), QStringLiteral("214 нахождения российской организации")},
+        {S("216"), QStringLiteral("216 учета в качестве крупнейшего налогоплательщика")},
+        {S("217"), QStringLiteral("217 учета правоприемника российской организации")},
+        {S("222"), QStringLiteral("222 учета обособленного подразделения российской организации")},
+        {S("335"), QStringLiteral("335 нахождения обособленного подразделения иностранной организации в РФ")},
+        {S("350"), QStringLiteral("350 учета международной организации в РФ")}};
+    static const QVector<Place> individuals = {
+        {S("112"), QStringLiteral("112 жительства физ.лица, не признаваемого ИП")},
+        {S("120"), QStringLiteral("120 жительства индивидуального предпринимателя")},
+        {S("121"), QStringLiteral("121 жительства адвоката")},
+        {S("122"), QStringLiteral("122 жительства нотариуса")}};
+    return organisation ? organisations : individuals;
+}
+
 QString TA17RSV_exp_class::SexCode(const QString &mg)
 {
     const QString m = mg.trimmed();
@@ -205,9 +214,13 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
     if (d.kor < 0 || d.kor > 999)
         out << QStringLiteral("НомКорр: номер корректировки %1 больше трех цифр").arg(d.kor);
     const QString mesto = d.text("MESTO").trimmed();
-    if (!PlaceCodes().contains(mesto))
-        out << QStringLiteral("ПоМесту (По месту) \"%1\": код не принимается (допустимы %2)")
-                   .arg(mesto, PlaceCodes().join(QLatin1Char(' ')));
+    QStringList places;
+    for (const Place &p : Places(ul))
+        places << p.code;
+    if (!places.contains(mesto))
+        out << QStringLiteral("ПоМесту (По месту) \"%1\": код не принимается для %2 (допустимы %3)")
+                   .arg(mesto, ul ? QStringLiteral("организации") : QStringLiteral("физического лица"),
+                        places.join(QLatin1Char(' ')));
     const QString okved = OkvedText(d.text("OKVED2"));
     if (!matches(okved, "[0-9]{2}(\\.[0-9]{1,2}(\\.[0-9]{1,2})?)?") || matches(okved, "[0-9]{2}\\.[0-9]"
                                                                                 "\\.[0-9]{1,2}"))
@@ -358,15 +371,28 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
             w.EndTag();   // НПЮЛ
         }
     } else {
-        w.BeginTag(QStringLiteral("НПИП"));
-        w.Attribute(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")), true);
-        w.StartTagEnd();
-        w.BeginTag(QStringLiteral("ФИОИП"));
-        w.Attribute(QStringLiteral("Фамилия"), W::XmlText(h("FML")), true);
-        w.Attribute(QStringLiteral("Имя"), W::XmlText(h("IML")), true);
-        w.Attribute(QStringLiteral("Отчество"), W::XmlText(h("OTL")), false);
-        w.EmptyTagEnd();
-        w.EndTag();   // НПИП
+        auto name = [&](const QString &tag) {
+            w.BeginTag(tag);
+            w.Attribute(QStringLiteral("Фамилия"), W::XmlText(h("FML")), true);
+            w.Attribute(QStringLiteral("Имя"), W::XmlText(h("IML")), true);
+            w.Attribute(QStringLiteral("Отчество"), W::XmlText(h("OTL")), false);
+            w.EmptyTagEnd();
+        };
+        // Place 112 is an individual who is no entrepreneur: the payer is written
+        // as such, with the taxpayer number as an element of its own.
+        if (d.text("MESTO").trimmed() == S("112")) {
+            w.BeginTag(QStringLiteral("НПФЛ"));
+            w.StartTagEnd();
+            name(QStringLiteral("ФИО"));
+            w.Element(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")));
+            w.EndTag();   // НПФЛ
+        } else {
+            w.BeginTag(QStringLiteral("НПИП"));
+            w.Attribute(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")), true);
+            w.StartTagEnd();
+            name(QStringLiteral("ФИОИП"));
+            w.EndTag();   // НПИП
+        }
     }
     w.EndTag();   // СвНП
 

@@ -67,6 +67,14 @@ public:
     // "Работник 3 Иванов И.П." for a reason.
     static QString PersonName(const RsvPerson &p);
 
+    // The places of submission (ПоМесту) the file takes for a payer: an organisation
+    // (LIC "ul") or an individual (any other LIC), as "code text" in list order.
+    // 124 (a farm's head) is not among them: the farm's own section is not written.
+    struct Place {
+        QString code, text;
+    };
+    static const QVector<Place> &Places(bool organisation);
+
     static TRefusals Problems(const RsvFileData &data);
 
     // Whose Section 3 persons Load reads: as stored, or as forming writes them (the

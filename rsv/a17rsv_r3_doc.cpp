@@ -1,15 +1,19 @@
 #include "rsv/a17rsv_r3_doc.h"
 
+#include "core/books/s_paspo_bk.h"
+#include "core/dm.h"
 #include "core/mainwindow.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_r3_bk.h"
 #include "rsv/arsv_dm.h"
@@ -18,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,17 +39,30 @@ TA17RSV_R3_doc::TA17RSV_R3_doc(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A17RSV_R3_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}},
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn},
+                                      {"tbRab", &tbRab}},
+                            .rightTools = {{"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
                             .footer = WindowFrameSpec::FooterLabel,
-                            .leftHints = {{"  Ins", &lIns}, {" Del", &lDel}},
-                            .rightHints = {{"ФИО   "}}});
-    SetToolButtonPicture(tbIns, 10);
-    SetToolButtonPicture(tbDel, 12);
-    for (QAction **a : {&aEsc, &aIns, &aDel, &aOpe})
+                            .leftHints = {{"  Ent"}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}},
+                            .rightHints = {{"F2-работник   "}, {"ФИО   "}}});
+    for (auto [b, picture] : std::initializer_list<std::pair<QToolButton *, int>>{
+             {tbIns, 10}, {tbOpe, 11}, {tbDel, 12}, {tbPrn, 0}, {tbLeft, 17}, {tbRigh, 18}})
+        SetToolButtonPicture(b, picture);
+    pmGrid = new QMenu(this);
+    pmRab = new QMenu(this);
+    miCard = pmRab->addAction(QStringLiteral("Карточка"));
+    connect(miCard, &QAction::triggered, this, [this] { EmployeeCard(); });
+    tbRab->setMenu(pmRab);
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aRab, &aLeft, &aRigh})
         *a = NewWindowAction(this);
 }
 
 TA17RSV_R3_doc::~TA17RSV_R3_doc() = default;
+
+QList<QAction *> TA17RSV_R3_doc::Actions() const
+{
+    return {aEsc, aEnt, aIns, aOpe, aDel, aPrn, aRab, aLeft, aRigh};
+}
 
 void TA17RSV_R3_doc::showEvent(QShowEvent *event)
 {
@@ -62,12 +80,16 @@ void TA17RSV_R3_doc::FormShow()
         const QRect m = main->ClientGeometry();
         setGeometry(m.left() + 2, m.top() + 60, m.width() - 5, m.height() - 110);
     }
+    ::DataSet *sections = A17RSV_dm->qA17RSV_DOC;
+    setWindowTitle(sections->isActive() && !sections->isEmpty() ? S("  ") + text(sections, "RAZ_G").trimmed()
+                                                                  : QString());
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // An employee outside Section 3 in grey.
     g->setRowColor([this](int row) { return g->rowValue(row, S("NM3")).isValid() ? QColor() : QColor(Qt::gray); });
     g->columns().clear();
+    g->setTag(1);
     AddGridColumn(g, 0, S("FIOS_G"), 0, 0, QStringLiteral("ФИО"), QString());
     AddGridColumn(g, 0, S("NPP_G"), 40, 2, QStringLiteral("п/п"), QString());
     AddGridColumn(g, 0, S("KAT_G"), 46, 0, QStringLiteral("Катег"), QString());
@@ -78,16 +100,57 @@ void TA17RSV_R3_doc::FormShow()
     AddGridColumn(g, 1, S("OPK_G"), 80, 2, QStringLiteral("База для СВ (до превыш)|всего"), QString());
     AddGridColumn(g, 1, S("GPK_G"), 80, 2, QStringLiteral("База для СВ (до превыш)|в т.ч. ГПД"), QString());
     AddGridColumn(g, 1, S("DPK_G"), 80, 2, QStringLiteral("Сумма для СВ [ДТ]"), QString());
+    // Pages 2 and 3 start alike with the insurance marks, then the employee's identity.
+    auto marks = [this](int page) {
+        AddGridColumn(g, page, S("OPS"), 53, 1, QStringLiteral("Признак|ОПС"), QString());
+        AddGridColumn(g, page, S("OMS"), 53, 1, QStringLiteral("Признак|ОМС"), QString());
+        AddGridColumn(g, page, S("OSS"), 53, 1, QStringLiteral("Признак|ОСС"), QString());
+        AddGridColumn(g, page, QString(), 52, 0, QString(), QString());
+    };
+    marks(2);
+    AddGridColumn(g, 2, S("INN"), 92, 1, QStringLiteral("Работник|ИНН"), QString());
+    AddGridColumn(g, 2, S("NST"), 102, 1, QStringLiteral("Работник|СНИЛС"), QString());
+    AddGridColumn(g, 2, S("DR_G"), 74, 1, QStringLiteral("Работник|ДатаРожд"), QString());
+    marks(3);
+    AddGridColumn(g, 3, S("GRA"), 72, 1, QStringLiteral("Работник|Гражд"), QString());
+    AddGridColumn(g, 3, S("MG_G"), 72, 1, QStringLiteral("Работник|Пол"), QString());
+    AddGridColumn(g, 3, S("UDL_G"), 124, 0, QStringLiteral("Работник|Документ"), QString());
+
+    pmGrid->clear();
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
-    BindAction(nullptr, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
-    BindAction(nullptr, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
-    BindAction(nullptr, QKeySequence(Qt::Key_Return), aOpe, [this] { aOpeExecute(); }, nullptr,
+    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] {
+        if (aOpe->isEnabled())
+            aOpeExecute();
+    }, nullptr, QStringLiteral("Выбрать"));
+    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe,
                QStringLiteral("Открыть"));
-    aOpe->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Backspace)});
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] { aOpeExecute(); });
+    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(pmGrid, QKeySequence(), aPrn, nullptr, tbPrn, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, [this] {
+        DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), tbRab);
+    }, nullptr, QStringLiteral("Работник"));
+    tbRab->setText(aRab->text());
+    tbRab->setToolTip(aRab->text());
+    tbRab->setPopupMode(QToolButton::InstantPopup);
+    BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft,
+               QStringLiteral("Сдвиг влево"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh,
+               QStringLiteral("Сдвиг вправо"));
+    // The list has no print.
+    HideAction(aPrn);
+    tbPrn->setVisible(false);
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] { aEnt->trigger(); });
     if (Formed) {
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
+    } else {
+        UnlockAction(aIns, lIns);
+        UnlockAction(aDel, lDel);
     }
     ::DataSet *l = list();
     l->close();
@@ -109,7 +172,7 @@ void TA17RSV_R3_doc::hideEvent(QHideEvent *event)
     TCustom_fm::hideEvent(event);
 }
 
-void TA17RSV_R3_doc::ShowPersonName()
+void TA17RSV_R3_doc::ShowPersonName(bool highlighted)
 {
     ::DataSet *l = list();
     QString name;
@@ -118,6 +181,7 @@ void TA17RSV_R3_doc::ShowPersonName()
                + QLatin1Char(' ') + text(l, "OT").trimmed() + QStringLiteral(", ")
                + DateVarText(l->value(S("DR")), S("dd.mm.yyyy"), true);
     lFIO_G->setText(name);
+    lFIO_G->setStyleSheet(highlighted ? QStringLiteral("color: blue") : QString());
 }
 
 void TA17RSV_R3_doc::Reread(const QVariant &ins)
@@ -128,8 +192,18 @@ void TA17RSV_R3_doc::Reread(const QVariant &ins)
     if (ins.isValid())
         l->locate(S("INS"), ins);
     if (!l->isEmpty())
-        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
+        g->selectRow(l->recNo());
     ShowPersonName();
+}
+
+void TA17RSV_R3_doc::Run(const std::function<void()> &command)
+{
+    const QVariant ins = list()->value(S("INS"));
+    RunWithActionsDisabled(this, Actions(), p2, [this, &command, ins] {
+        const ScopeExit reread([this, ins] { Reread(ins); });
+        g->clearSelection();
+        command();
+    });
 }
 
 qint64 TA17RSV_R3_doc::AddPerson(qint64 nmr, const QVariant &ins)
@@ -151,10 +225,12 @@ void TA17RSV_R3_doc::aInsExecute()
 {
     if (!aIns->isEnabled() || list()->isEmpty())
         return;
-    RunWithActionsDisabled(this, {aEsc, aIns, aDel}, p2, [this] {
-        const QVariant ins = list()->value(S("INS"));
-        AddPerson(Prms->GetValue(S("NMR_")).toLongLong(), ins);
-        Reread(ins);
+    Run([this] {
+        const qint64 nmr = Prms->GetValue(S("NMR_")).toLongLong();
+        // The person is written before the card opens: cancelling the card keeps them.
+        const qint64 nm3 = AddPerson(nmr, list()->value(S("INS")));
+        ShowPersonName(true);
+        ShowRsvPerson(g, nmr, nm3);
     });
 }
 
@@ -162,12 +238,13 @@ void TA17RSV_R3_doc::aDelExecute()
 {
     if (!aDel->isEnabled() || list()->isEmpty())
         return;
-    RunWithActionsDisabled(this, {aEsc, aIns, aDel}, p2, [this] {
-        const QVariant ins = list()->value(S("INS"));
-        const QVariant nm3 = list()->value(S("NM3"));
-        if (nm3.isValid() && !nm3.isNull() && AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
+    const QVariant nm3 = list()->value(S("NM3"));
+    Run([this, nm3] {
+        if (!nm3.isValid() || nm3.isNull())
+            return;
+        ShowPersonName(true);
+        if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             zr_dm->db.execute(S("delete from A17RSVR3 where NM3 = :NM3"), {{S("NM3"), nm3}});
-        Reread(ins);
     });
 }
 
@@ -176,11 +253,25 @@ void TA17RSV_R3_doc::aOpeExecute()
     if (list()->isEmpty())
         return;
     const QVariant nm3 = list()->value(S("NM3"));
-    if (!nm3.isValid() || nm3.isNull())
-        return;
-    RunWithActionsDisabled(this, {aEsc, aIns, aDel, aOpe}, p2, [this, nm3] {
-        const QVariant ins = list()->value(S("INS"));
+    Run([this, nm3] {
+        if (!nm3.isValid() || nm3.isNull())
+            return;
+        ShowPersonName(true);
         ShowRsvPerson(g, Prms->GetValue(S("NMR_")).toLongLong(), nm3);
-        Reread(ins);
+    });
+}
+
+void TA17RSV_R3_doc::EmployeeCard()
+{
+    if (list()->isEmpty())
+        return;
+    const QVariant ins = list()->value(S("INS"));
+    Run([this, ins] {
+        ::DataSet &paspo = dm->qPASPO;
+        OpenScope open(paspo, {{S("STS_"), QVariant()}});
+        if (paspo.locate(S("INS"), ins)) {
+            TS_PASPO_bk *bk = nullptr;
+            ShowBook(bk, 0, g, nullptr);
+        }
     });
 }

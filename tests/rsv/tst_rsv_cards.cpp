@@ -7,6 +7,8 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/books/s_paspo_bk.h"
+#include "core/dm.h"
 #include "core/zrforms.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -24,6 +26,8 @@
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/typing.h"
+
+#include <QLabel>
 
 #include <QAction>
 #include <QPushButton>
@@ -89,6 +93,38 @@ void pick(const QString &code)
     });
 }
 
+QStringList visibleTitles(DBGrid *g)
+{
+    QStringList out;
+    for (const DBGrid::Column &c : g->visibleColumns())
+        out << c.title;
+    return out;
+}
+
+// What the current line shows in the visible columns, joined by "/".
+QString currentLine(DBGrid *g)
+{
+    DataSet *l = A17RSV_dm->qA17RSVR3_DOC;
+    QStringList out;
+    for (int i = 0; i < g->visibleColumns().size(); ++i)
+        out << g->cellText(l->recNo(), i).trimmed();
+    return out.join(QLatin1Char('/'));
+}
+
+// The Section 3 list of the report, shown modally as the report window shows it; `act` runs in it.
+void inSectionThree(qint64 nmr, const std::function<void(TA17RSV_R3_doc *)> &act)
+{
+    when<TA17RSV_R3_doc>([act](TA17RSV_R3_doc *w) {
+        act(w);
+        testkit::key(w, Qt::Key_Escape);
+    });
+    TA17RSV_R3_doc list;
+    list.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    list.exec();
+}
+
+DataSet *sectionThree() { return A17RSV_dm->qA17RSVR3_DOC; }
+
 } // namespace
 
 class TestRsvCards : public QObject {
@@ -107,6 +143,10 @@ private slots:
     void formedOpensReadOnly();
     void deleteRowAndTotal();
     void sectionThreeListOpensThePerson();
+    void sectionThreeListColumnPages();
+    void sectionThreeListInsOpensTheCard();
+    void sectionThreeListEmployeeCard();
+    void sectionThreeListFormed();
     void tariffPickerRefusesTheReportsOtherTariff();
 
     void sectionCards_data();
@@ -367,6 +407,145 @@ void TestRsvCards::sectionThreeListOpensThePerson()
     addCategory(m_nm3, QStringLiteral("НР"));
     list.aOpeExecute();
     list.close();
+}
+
+
+// A second employee, not in Section 3, with the whole identity of the employee book.
+void addPetrov()
+{
+    db().execute(QStringLiteral("delete from PASPO where INS = 2"));
+    addEmployee(2, QStringLiteral("Петров"), QStringLiteral("Пётр"), QStringLiteral("Ильич"));
+    set(QStringLiteral("PASPO"), QStringLiteral("INS"), 2,
+        {{"INN", "500100732259"}, {"NST", "112-233-445 95"}, {"DR", QDate(1980, 5, 6)}, {"GRA", "643"},
+         {"MG", "m"}, {"KUDL", "21"}, {"NUDL", "45 01 123456"}});
+}
+
+void TestRsvCards::sectionThreeListColumnPages()
+{
+    addPetrov();
+    set(QStringLiteral("A17RSVR3"), QStringLiteral("NM3"), m_nm3, {{"OPS", "1"}, {"OMS", "2"}, {"OSS", "1"}});
+    const QStringList first = {"ФИО", "п/п", "Катег", "ДТ", "СВ начислено|до превыш", "СВ начислено|по ДТ",
+                               "Сумма выплат", "База для СВ (до превыш)|всего", "База для СВ (до превыш)|в т.ч. ГПД",
+                               "Сумма для СВ [ДТ]"};
+    const QStringList marks = {"Признак|ОПС", "Признак|ОМС", "Признак|ОСС", ""};
+    QStringList titles[5];
+    QString petrov2, petrov3, sidorov2;
+    inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
+        titles[0] = visibleTitles(w->g);
+        testkit::key(w, Qt::Key_Right);
+        titles[1] = visibleTitles(w->g);
+        petrov2 = currentLine(w->g);
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 1));
+        sidorov2 = currentLine(w->g);
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
+        testkit::key(w, Qt::Key_Right);
+        titles[2] = visibleTitles(w->g);
+        petrov3 = currentLine(w->g);
+        // The last page stays; Left goes back page by page.
+        testkit::key(w, Qt::Key_Right);
+        titles[3] = visibleTitles(w->g);
+        testkit::key(w, Qt::Key_Left);
+        testkit::key(w, Qt::Key_Left);
+        titles[4] = visibleTitles(w->g);
+    });
+    QCOMPARE(titles[0], first);
+    QCOMPARE(titles[1], first.mid(0, 4) + marks + QStringList({"Работник|ИНН", "Работник|СНИЛС", "Работник|ДатаРожд"}));
+    QCOMPARE(titles[2], first.mid(0, 4) + marks + QStringList({"Работник|Гражд", "Работник|Пол", "Работник|Документ"}));
+    QCOMPARE(titles[3], titles[2]);
+    QCOMPARE(titles[4], first);
+    // An employee outside Section 3 has no marks yet; a person shows theirs.
+    QCOMPARE(petrov2, QStringLiteral("Петров П.И.////////500100732259/112-233-445 95/06.05.1980"));
+    QVERIFY2(sidorov2.contains(QStringLiteral("/1/2/1/")), qPrintable(sidorov2));
+    QCOMPARE(petrov3, QStringLiteral("Петров П.И.////////643/муж/21, 45 01 123456"));
+}
+
+void TestRsvCards::sectionThreeListInsOpensTheCard()
+{
+    addPetrov();
+    const QVariantMap petrov = {{"N", m_nmr}, {"I", 2}};
+    int opened = 0;
+    QString footerColour;
+    inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
+        w->g->selectRow(sectionThree()->recNo());
+        // Enter and Backspace on a grey line open nothing (a window would fail the step).
+        testkit::key(w, Qt::Key_Return);
+        testkit::key(w, Qt::Key_Backspace);
+        QCOMPARE(sectionThree()->value(QStringLiteral("INS")).toInt(), 2);
+        // Ins adds the employee and opens the new person's card; cancelling it keeps the person.
+        for (int round = 0; round < 2; ++round) {
+            when<TA17RSV_R3_bk>([&, w](TA17RSV_R3_bk *bk) {
+                ++opened;
+                QCOMPARE(bk->findChild<TZREditEh *>(QStringLiteral("eFM"))->text().trimmed(), QStringLiteral("Петров"));
+                QCOMPARE(bk->findChild<TZREditEh *>(QStringLiteral("eINN"))->text().trimmed(),
+                         QStringLiteral("500100732259"));
+                footerColour = w->lFIO_G->styleSheet();
+                bk->aCancelExecute();
+            });
+            testkit::key(w, Qt::Key_Insert);
+            // The same employee stays current, no longer grey; Ins again opens the same block.
+            QCOMPARE(sectionThree()->value(QStringLiteral("INS")).toInt(), 2);
+            QVERIFY(!sectionThree()->value(QStringLiteral("NM3")).isNull());
+            QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and INS = :I"), petrov), 1);
+        }
+        QVERIFY(!w->lFIO_G->styleSheet().contains(QStringLiteral("blue")));
+    });
+    QCOMPARE(opened, 2);
+    QVERIFY2(footerColour.contains(QStringLiteral("blue")), qPrintable(footerColour));
+    QCOMPARE(db().selectValue(QStringLiteral("select OPS || OMS || OSS || '|' || GRA || '|' || NST from A17RSVR3 "
+                                             "where NMR = :N and INS = :I"), petrov).toString(),
+             QStringLiteral("111|643|112-233-445 95"));
+}
+
+void TestRsvCards::sectionThreeListEmployeeCard()
+{
+    addPetrov();
+    QVariant cardIns;
+    QString afterCard;
+    inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        QCOMPARE(w->aRab->text(), QStringLiteral("Работник"));
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
+        w->g->selectRow(sectionThree()->recNo());
+        // F2 drops "Работник" down; "Карточка" opens the employee's card, whose
+        // changes the list shows when it is back.
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            cardIns = dm->qPASPO.value(QStringLiteral("INS"));
+            bk->eFM->setFocus();
+            bk->eFM->selectAll();
+            testkit::typeText(bk->eFM, QStringLiteral("Петровский"));
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        testkit::pickFromPopup(QStringLiteral("Карточка"));
+        testkit::key(w, Qt::Key_F2);
+        testkit::settle();
+        QCOMPARE(sectionThree()->value(QStringLiteral("INS")).toInt(), 2);
+        afterCard = w->lFIO_G->text().trimmed();
+    });
+    QCOMPARE(cardIns.toInt(), 2);
+    QCOMPARE(afterCard, QStringLiteral("Петровский Пётр Ильич, 06.05.1980"));
+}
+
+void TestRsvCards::sectionThreeListFormed()
+{
+    addPetrov();
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), m_nmr, {{"STS", "*"}});
+    openRegisterOn(m_nmr);
+    Tzr_dlgAnswers answers;
+    inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        QVERIFY(!w->aIns->isEnabled());
+        QVERIFY(!w->aDel->isEnabled());
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
+        testkit::key(w, Qt::Key_Insert);
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 1));
+        answers.Push(Tzr_dlg::mrYes);
+        testkit::key(w, Qt::Key_Delete);
+        // The employee's card still opens.
+        QVERIFY(w->aRab->isEnabled());
+        QVERIFY(w->miCard->isEnabled());
+    });
+    QCOMPARE(answers.Pending(), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N"), {{"N", m_nmr}}), 1);
 }
 
 void TestRsvCards::tariffPickerRefusesTheReportsOtherTariff()

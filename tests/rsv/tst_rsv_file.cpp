@@ -18,6 +18,7 @@
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_bk.h"
 #include "rsv/a17rsv_doc.h"
+#include "rsv/a17rsv_r3_bk.h"
 #include "rsv/a17rsv_r3_doc.h"
 #include "rsv/a17rsv_v_fm.h"
 #include "core/zrcontrols.h"
@@ -111,6 +112,8 @@ private slots:
     void reportWindowTariffsAndForming();
     void sectionThreeAddsWholeIdentity();
     void titleCardOfFormedReport();
+    void titleCardOffersThePayersPlaces_data();
+    void titleCardOffersThePayersPlaces();
 
 private:
     qint64 report(int persons);
@@ -188,6 +191,8 @@ void TestRsvFile::refusals_data()
                                 << QStringLiteral("ОКТМО");
     QTest::newRow("OKVED 62.0.1") << h("OKVED2", QStringLiteral("62.0.1")) << QStringLiteral("ОКВЭД");
     QTest::newRow("farm's place") << h("MESTO", QStringLiteral("124")) << QStringLiteral("ПоМесту");
+    QTest::newRow("organisation at an entrepreneur's place") << h("MESTO", QStringLiteral("120"))
+                                                             << QStringLiteral("ПоМесту (По месту) \"120\"");
     QTest::newRow("month ends no quarter") << Change([](RsvFileData &d) { d.ms2 = QStringLiteral("05"); })
                                            << QStringLiteral("Период");
     QTest::newRow("no name") << h("ORG", QStringLiteral("  ")) << QStringLiteral("НаимОрг");
@@ -257,8 +262,10 @@ void TestRsvFile::embeddedRules()
     RsvFileData representative = rsvsample::organisation();
     header(representative, "OTV", QStringLiteral("2"));
     header(representative, "UNAM", QStringLiteral("Доверенность № 5"));
+    RsvFileData individual = rsvsample::entrepreneur();
+    header(individual, "MESTO", QStringLiteral("112"));
     const QList<Case> cases = {{"org", rsvsample::organisation()}, {"liq", liquidation},
-                               {"rep", representative}, {"ip", rsvsample::entrepreneur()}};
+                               {"rep", representative}, {"ip", rsvsample::entrepreneur()}, {"fl", individual}};
     for (const Case &c : cases) {
         const QString name = QStringLiteral("NO_RASCHSV_") + QLatin1String(c.name);
         const QString path = write(dir, c.data, name);
@@ -284,9 +291,14 @@ void TestRsvFile::embeddedRules()
         }
         // Signer: a name unless an entrepreneur signs himself; a representative's document.
         const QString prPodp = first.value(QStringLiteral("Подписант")).value(QStringLiteral("ПрПодп")).toString();
-        const bool ip = names.contains(QStringLiteral("НПИП"));
-        QCOMPARE(names.contains(QStringLiteral("ФИО")) && names.indexOf(QStringLiteral("ФИО")) < names.indexOf(QStringLiteral("РасчетСВ")),
+        const bool ip = names.contains(QStringLiteral("НПИП")) || names.contains(QStringLiteral("НПФЛ"));
+        const qsizetype signerName = names.indexOf(QStringLiteral("ФИО"), names.indexOf(QStringLiteral("Подписант")));
+        QCOMPARE(signerName >= 0 && signerName < names.indexOf(QStringLiteral("РасчетСВ")),
                  !(ip && prPodp == QStringLiteral("1")));
+        // Place 112 is an individual who is no entrepreneur; 120 an entrepreneur.
+        const QString place = first.value(QStringLiteral("Документ")).value(QStringLiteral("ПоМесту")).toString();
+        QCOMPARE(names.contains(QStringLiteral("НПФЛ")), place == QStringLiteral("112"));
+        QCOMPARE(names.contains(QStringLiteral("НПИП")), place == QStringLiteral("120"));
         QCOMPARE(names.contains(QStringLiteral("СвПред")), prPodp == QStringLiteral("2"));
         // Each column of social insurance is either payable or an excess.
         const QXmlStreamAttributes pay = first.value(QStringLiteral("УплПерОСС"));
@@ -368,7 +380,7 @@ void TestRsvFile::formNumbersNamesAndUnforms()
     // An entrepreneur's name part ends with the 12-digit INN.
     set(QStringLiteral("ARSV"), QStringLiteral("NMR"), nmr, {{"STR", ""}, {"STS", ""}});
     set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr,
-        {{"LIC", "fl"}, {"INN", "500100732259"}, {"FML", "Кузнецов"}, {"IML", "Олег"}});
+        {{"LIC", "fl"}, {"MESTO", "120"}, {"INN", "500100732259"}, {"FML", "Кузнецов"}, {"IML", "Олег"}});
     QVERIFY2(TA17RSV_doc::Form(nmr).isEmpty(), qPrintable(TA17RSV_doc::Form(nmr).Text()));
     QCOMPARE(db().selectValue(QStringLiteral("select FNM2 from ARSV where NMR = :N"), key).toString(),
              QStringLiteral("7701_7701_500100732259_20170415"));
@@ -636,6 +648,7 @@ void TestRsvFile::sectionThreeAddsWholeIdentity()
     ::DataSet *l = A17RSV_dm->qA17RSVR3_DOC;
     QVERIFY(l->locate(QStringLiteral("INS"), 1));
     QVERIFY(l->value(QStringLiteral("NM3")).isNull());
+    testkit::when<TA17RSV_R3_bk>([](TA17RSV_R3_bk *bk) { bk->aCancelExecute(); });
     doc.aInsExecute();
     QCOMPARE(l->value(QStringLiteral("INS")).toInt(), 1);
     QVERIFY(!l->value(QStringLiteral("NM3")).isNull());
@@ -687,6 +700,60 @@ void TestRsvFile::titleCardOfFormedReport()
     QVERIFY(!answers.Seen.isEmpty());
     QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
     QVERIFY(!db().selectValue(QStringLiteral("select DAT from ARSV where NMR = :N"), {{"N", nmr}}).isNull());
+}
+
+void TestRsvFile::titleCardOffersThePayersPlaces_data()
+{
+    QTest::addColumn<QVariantMap>("payer");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("payerElement");
+    QTest::newRow("organisation") << QVariantMap{{"LIC", "ul"}}
+                                  << QStringList{"214", "216", "217", "222", "335", "350"} << "216" << "НПЮЛ";
+    const QVariantMap person = {{"LIC", "fl"}, {"INN", "500300123456"}, {"FML", "Кузнецов"}, {"IML", "Олег"}};
+    QTest::newRow("individual, no entrepreneur") << person << QStringList{"112", "120", "121", "122"} << "112"
+                                                 << "НПФЛ";
+    QTest::newRow("entrepreneur") << person << QStringList{"112", "120", "121", "122"} << "121" << "НПИП";
+}
+
+void TestRsvFile::titleCardOffersThePayersPlaces()
+{
+    QFETCH(QVariantMap, payer);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, chosen);
+    QFETCH(QString, payerElement);
+    const qint64 nmr = report(1);
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, payer);
+    ::DataSet *t = A17RSV_dm->qA17RSV;
+    t->close();
+    t->setParam(QStringLiteral("NMR_"), nmr);
+    t->open();
+    testkit::when<TA17RSV_bk>([&](TA17RSV_bk *bk) {
+        // Exactly the payer's places, each shown with its code first.
+        QCOMPARE(bk->cMESTO->KeyItems, offered);
+        QCOMPARE(bk->cMESTO->count(), offered.size());
+        for (int i = 0; i < offered.size(); ++i)
+            QVERIFY2(bk->cMESTO->itemText(i).startsWith(offered[i] + QLatin1Char(' ')), qPrintable(bk->cMESTO->itemText(i)));
+        const int i = int(offered.indexOf(chosen));
+        bk->cMESTO->setCurrentIndex(i);
+        emit bk->cMESTO->activated(i);
+        bk->BookSave();
+    });
+    QCOMPARE(ShowRsvCard(nullptr, nullptr), int(Tzr_bk::mrOk));
+    const QVariantMap key = {{"N", nmr}};
+    QCOMPARE(db().selectValue(QStringLiteral("select MESTO from A17RSV where NMR = :N"), key).toString(), chosen);
+    // Whatever the card offers, forming takes, and the file names the payer's kind.
+    const TRefusals refusals = TA17RSV_doc::Form(nmr);
+    QVERIFY2(refusals.isEmpty(), qPrintable(refusals.Text()));
+    RsvFileData d = TA17RSV_exp_class::Load(nmr);
+    QTemporaryDir dir;
+    const QString path = write(dir, d, QStringLiteral("NO_RASCHSV_place"));
+    const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromUtf8(rsvsample::Xsd)));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    QStringList names;
+    for (const auto &[e, a] : elements(path))
+        names << e;
+    QVERIFY2(names.contains(payerElement), qPrintable(names.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestRsvFile)
