@@ -173,8 +173,10 @@ void TA14RSV1_bk::ProposePersonCount()
 {
     // The calculation states how many insured persons it is for; left at 0 beside the
     // section 6 persons the Fund rejects it. Proposed, not saved: "Сохранить" keeps it.
+    // Only on a stored report opened as it stands, not while a new one is being made.
     ::DataSet *h = header();
-    if (Formed || h->state() != ::DataSet::Browse || h->isEmpty()
+    const bool making = Prms && !Prms->GetValue(QStringLiteral("_ins")).toString().isEmpty();
+    if (Formed || making || h->state() != ::DataSet::Browse || h->isEmpty()
         || h->fieldByName(QStringLiteral("KL1"))->asInteger() != 0)
         return;
     const int persons = rsv1::Section6PersonCount(h->value(QStringLiteral("NMR")).toLongLong());

@@ -129,14 +129,15 @@ Rsv1PrintData::~Rsv1PrintData()
     // What was read inside a transaction that may yet be undone is not kept.
     if (A14RSV1_dm)
         A14RSV1_dm->ForgetReportRows();
+    // A report dataset that was open for another report is so again; the others stay
+    // open on this report, as a report window has them.
     for (auto it = m_report.crbegin(); it != m_report.crend(); ++it) {
-        if (it->wasOpen && it->nmr == it->ds->param(QStringLiteral("NMR_")))
+        if (!it->wasOpen || it->nmr == it->ds->param(QStringLiteral("NMR_")))
             continue;
         try {
             it->ds->close();
             it->ds->setParam(QStringLiteral("NMR_"), it->nmr);
-            if (it->wasOpen)
-                it->ds->open();
+            it->ds->open();
         } catch (...) {
             // Left closed: its window opens it again.
         }

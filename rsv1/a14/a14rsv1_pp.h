@@ -74,8 +74,8 @@ public:
 // first rows), the requisites and pack lists of section 2.5, the section 6 packs, the
 // 2.4 print rows, and the section 5 registry list switched to its print rows ("1").
 // When the scope ends the print datasets are closed (in reverse order), the registry
-// list is back on its list rows, and a report dataset that was closed, or open for
-// another report, is so again. A report without section 6 data prints with that part
+// list is back on its list rows, and a report dataset that was open for another
+// report is so again (the others stay open on this report). A report without section 6 data prints with that part
 // empty.
 class Rsv1PrintData {
 public:
