@@ -185,9 +185,17 @@ void TA14R6A_fm::aEntExecute()
     });
 }
 
+bool TA14R6A_fm::RefusedFormed()
+{
+    if (!Formed)
+        return false;
+    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
+    return true;
+}
+
 void TA14R6A_fm::aInsExecute()
 {
-    if (!aIns->isEnabled())
+    if (RefusedFormed())
         return;
     g->clearSelection();
     Run([this] {
@@ -223,7 +231,7 @@ void TA14R6A_fm::aOpeExecute()
 void TA14R6A_fm::aDelExecute()
 {
     ::DataSet *l = periods();
-    if (!aDel->isEnabled() || l->isEmpty())
+    if (l->isEmpty() || RefusedFormed())
         return;
     Run([this, l] {
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
@@ -323,6 +331,10 @@ bool ShowSection6Periods(QWidget *owner, const QVariant &nmr, const QVariant &nm
         reg->open();
         if (!reg->locate(QStringLiteral("NMR"), nmr))
             return false;
+    } else {
+        // The row as it stands now: the report may have been formed or unformed since
+        // the register was read.
+        reg->refresh();
     }
     TA14R6A_fm *w = TA14R6A_fm::CreateForRegister(owner, reg);
     w->Prms->SetValue(QStringLiteral("NMR_"), nmr);

@@ -53,6 +53,8 @@ protected:
 private:
     void FormShow();
     void Run(const std::function<void()> &command);
+    // True (and "= Запрет =" / "Период закрыт" shown) when the report is formed.
+    bool RefusedFormed();
     bool m_shown = false;
 };
 

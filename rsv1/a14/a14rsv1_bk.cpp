@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14/a14rsv1_tables.h"
 #include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
@@ -165,6 +166,24 @@ void TA14RSV1_bk::FormShow()
         eKOR->DisplayFormat = QStringLiteral("000");
     }
     Tzr_bk::FormShow();
+    ProposePersonCount();
+}
+
+void TA14RSV1_bk::ProposePersonCount()
+{
+    // The calculation states how many insured persons it is for; left at 0 beside the
+    // section 6 persons the Fund rejects it. Proposed, not saved: "Сохранить" keeps it.
+    // Only on a stored report opened as it stands, not while a new one is being made.
+    ::DataSet *h = header();
+    const bool making = Prms && !Prms->GetValue(QStringLiteral("_ins")).toString().isEmpty();
+    if (Formed || making || h->state() != ::DataSet::Browse || h->isEmpty()
+        || h->fieldByName(QStringLiteral("KL1"))->asInteger() != 0)
+        return;
+    const int persons = rsv1::Section6PersonCount(h->value(QStringLiteral("NMR")).toLongLong());
+    if (persons == 0)
+        return;
+    h->edit();
+    h->setValue(QStringLiteral("KL1"), persons);
 }
 
 void TA14RSV1_bk::BookOpenInsert()

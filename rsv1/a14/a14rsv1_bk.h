@@ -51,6 +51,8 @@ protected:
 
 private:
     bool WriteNewReport();
+    // With "Застрахованных лиц" 0 beside section 6 persons, puts their count in (unsaved).
+    void ProposePersonCount();
     const rsv1::Rsv1Year &m_year;
     bool m_setUp = false;
     bool m_prepared = false;

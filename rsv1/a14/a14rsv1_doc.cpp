@@ -438,6 +438,10 @@ void TA14RSV1_doc::FormReport()
             }
             Formed = false;
         } else {
+            if (const QString refusal = rsv1::FormingRefusal(nmr); !refusal.isEmpty()) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), refusal, g);
+                return;
+            }
             TPrms bag;
             TARSV1_pch *dlg = nullptr;
             if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)

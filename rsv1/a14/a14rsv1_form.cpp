@@ -36,6 +36,11 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
     out.pages = countPages ? countPages() : 0;
     db().execute(QStringLiteral("update A14RSV1 set ST1 = :ST1 where NMR = :NMR"),
                  {{QStringLiteral("ST1"), out.pages}, {QStringLiteral("NMR"), nmr}});
+    // The section 6 windows read "formed" from the section 6 register row: it is
+    // marked with the report, so nothing can be added to the packs just made.
+    db().execute(QStringLiteral("update AVERTAN set STS = '*', PCH1 = :PCH, PCH2 = :PCH2 "
+                                "where NMR = :NMR and FRM = 'rsv-1-6'"),
+                 {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
     db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = :PCH2 where NMR = :NMR"),
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
@@ -50,6 +55,7 @@ void UnformReport(qint64 nmr)
                             "update A14R6B set NMF = null, NZL = null where NMR = :NMR and (NMF is not null or NZL is not null)",
                             "update A10ADV62 set KP1 = 0, KP2 = 0 where NMR = :NMR",
                             "update A14RSV1 set ST1 = 0 where NMR = :NMR",
+                            "update AVERTAN set STS = '', PCH1 = 0, PCH2 = 0 where NMR = :NMR and FRM = 'rsv-1-6'",
                             "update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"})
         db().execute(QString::fromLatin1(sql), {{QStringLiteral("NMR"), nmr}});
     scope.commit();
@@ -59,6 +65,24 @@ bool HasSection6Register(qint64 nmr)
 {
     return db().selectValue(QStringLiteral("select first 1 1 from AVERTAN where NMR = :NMR and FRM = 'rsv-1-6'"),
                             {{QStringLiteral("NMR"), nmr}}).isValid();
+}
+
+int Section6PersonCount(qint64 nmr)
+{
+    return db().selectValue(QStringLiteral("select count(distinct INS) from A14R6B where NMR = :NMR"),
+                            {{QStringLiteral("NMR"), nmr}}).toInt();
+}
+
+QString FormingRefusal(qint64 nmr)
+{
+    const int persons = Section6PersonCount(nmr);
+    if (persons == 0)
+        return {};
+    const int kl1 = db().selectValue(QStringLiteral("select KL1 from A14RSV1 where NMR = :NMR"),
+                                     {{QStringLiteral("NMR"), nmr}}).toInt();
+    if (kl1 != 0)
+        return {};
+    return QStringLiteral("\"Застрахованных лиц\" 0, в разделе 6: %1").arg(persons);
 }
 
 }

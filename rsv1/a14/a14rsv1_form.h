@@ -8,6 +8,7 @@
 // personal records, then its section 6 persons. The page count of the printed form
 // is taken inside the same transaction, over the packs just made; the register row
 // is written last.
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -29,5 +30,14 @@ void UnformReport(qint64 nmr);
 
 // Whether the report has its section 6 register row.
 bool HasSection6Register(qint64 nmr);
+
+// The number of insured persons section 6 of report `nmr` holds (each employee once,
+// whatever periods the employee's rows are of).
+int Section6PersonCount(qint64 nmr);
+
+// Why report `nmr` cannot be formed, empty when it can: the count of insured persons
+// the calculation file states (KL1, "Застрахованных лиц" of the report card) is 0
+// while section 6 holds persons; the Fund rejects such a calculation.
+QString FormingRefusal(qint64 nmr);
 
 }

@@ -88,6 +88,21 @@ void setRegistryPrint(const QString &rep)
 
 Rsv1PrintData::Rsv1PrintData(const QVariant &nmr)
 {
+    TA14RSV1_dm *dm = A14RSV1_dm;
+    // The report's own rows as the database has them now, whatever the window read
+    // before (a report formed since holds packs its marks did not count): the page
+    // count stored at forming and every later print prepare the same form.
+    dm->ForgetReportRows();
+    for (DataSet *ds : {dm->qA14RSV1, dm->qA14RSV1A, dm->qA14RSV1C, dm->qA14RSV1D, dm->qA14RSV1E}) {
+        m_report.append({ds, ds->isActive(), ds->param(QStringLiteral("NMR_"))});
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), nmr);
+        ds->open();
+        ds->first();
+    }
+    DataSet *f = dm->qA14RSV1F;
+    m_report.append({f, f->isActive(), f->param(QStringLiteral("NMR_"))});
+    f->setParam(QStringLiteral("NMR_"), nmr);
     auto reopen = [&](DataSet *ds) {
         ds->close();
         ds->setParam(QStringLiteral("NMR_"), nmr);
@@ -98,13 +113,7 @@ Rsv1PrintData::Rsv1PrintData(const QVariant &nmr)
     reopen(A10ADV62_dm->qP_A10ADV62_1);
     reopen(A10ADV62_dm->qP_A10ADV62_2);
     reopen(A14R6_dm->qP_A14RZD6);
-    TA14RSV1_dm *dm = A14RSV1_dm;
-    if (dm->qA14RSV1A->isActive())
-        dm->qA14RSV1A->first();
     reopen(dm->qP_A14RSV1B);
-    for (DataSet *ds : {dm->qA14RSV1C, dm->qA14RSV1D, dm->qA14RSV1E})
-        if (ds->isActive())
-            ds->first();
     setRegistryPrint(QStringLiteral("1"));
 }
 
@@ -117,4 +126,20 @@ Rsv1PrintData::~Rsv1PrintData()
     }
     for (auto it = m_opened.crbegin(); it != m_opened.crend(); ++it)
         (*it)->close();
+    // What was read inside a transaction that may yet be undone is not kept.
+    if (A14RSV1_dm)
+        A14RSV1_dm->ForgetReportRows();
+    // A report dataset that was open for another report is so again; the others stay
+    // open on this report, as a report window has them.
+    for (auto it = m_report.crbegin(); it != m_report.crend(); ++it) {
+        if (!it->wasOpen || it->nmr == it->ds->param(QStringLiteral("NMR_")))
+            continue;
+        try {
+            it->ds->close();
+            it->ds->setParam(QStringLiteral("NMR_"), it->nmr);
+            it->ds->open();
+        } catch (...) {
+            // Left closed: its window opens it again.
+        }
+    }
 }

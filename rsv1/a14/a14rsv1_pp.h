@@ -70,10 +70,13 @@ public:
 };
 
 // The datasets a report's printed form reads, opened for report `nmr` while the scope
-// lives and closed (in reverse order) when it ends: the requisites and pack lists of
-// section 2.5, the section 6 packs, the 2.4 print rows; the section lists are moved to
-// their first rows and the section 5 registry list switched to its print rows ("1")
-// and back. A report without section 6 data prints with that part empty.
+// lives: the report row and its section lists read anew from the database (at their
+// first rows), the requisites and pack lists of section 2.5, the section 6 packs, the
+// 2.4 print rows, and the section 5 registry list switched to its print rows ("1").
+// When the scope ends the print datasets are closed (in reverse order), the registry
+// list is back on its list rows, and a report dataset that was open for another
+// report is so again (the others stay open on this report). A report without section 6 data prints with that part
+// empty.
 class Rsv1PrintData {
 public:
     explicit Rsv1PrintData(const QVariant &nmr);
@@ -82,5 +85,11 @@ public:
     Rsv1PrintData &operator=(const Rsv1PrintData &) = delete;
 
 private:
+    struct Before {
+        DataSet *ds;
+        bool wasOpen;
+        QVariant nmr;
+    };
     QList<DataSet *> m_opened;
+    QList<Before> m_report;
 };

@@ -972,6 +972,10 @@ TRefusals Problems(const ExportData &d)
             }
         }
     }
+    for (const R6Person &s : d.unpacked) {
+        const QString who = pfr700::AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("раздел 6"));
+        out.Add(QStringLiteral("не входит ни в одну пачку: отчет нужно расформировать и сформировать"), who);
+    }
     // Two files of one name would overwrite each other.
     QHash<qint64, QString> taken;
     taken.insert(d.calc.pch, QStringLiteral("расчета"));

@@ -110,6 +110,9 @@ struct ExportData {
     Calculation calc;
     QVector<pfr700::Szv6Pack> szv6;   // SZV-6-2, SZV-6-1, SZV-6-4 in the order written
     QVector<R6Pack> section6;
+    // Section 6 persons of the report that no section 6 pack holds (added after the
+    // report was formed): their statements would be missing from the files.
+    QVector<R6Person> unpacked;
 };
 
 // Reads the formed report `nmr` of the form (2014 or 2015).

@@ -72,6 +72,18 @@ pfr700::Szv6Service service(const QVariantMap &m)
     return s;
 }
 
+// A person with the insurance number and the name read from columns `at` to `at` + 3
+// (NST, FM, IM, OT).
+R6Person namedPerson(const Query &q, int at)
+{
+    R6Person p;
+    p.nst = q.value(at).toString();
+    p.fm = q.value(at + 1).toString();
+    p.im = q.value(at + 2).toString();
+    p.ot = q.value(at + 3).toString();
+    return p;
+}
+
 } // namespace
 
 ExportData LoadExport(Database &db, qint64 nmr, int form)
@@ -207,11 +219,7 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
         q.setParam(QStringLiteral("NMR_"), nmr);
         q.open();
         while (q.next()) {
-            R6Person p;
-            p.nst = q.value(2).toString();
-            p.fm = q.value(3).toString();
-            p.im = q.value(4).toString();
-            p.ot = q.value(5).toString();
+            R6Person p = namedPerson(q, 2);
             p.str = q.value(6).toString().trimmed();
             p.svn = q.value(7);
             persons.insert(q.value(0).toLongLong(), p);
@@ -295,6 +303,16 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
     for (const auto &o : order)
         if (const auto it = packAt.constFind(o.first); it != packAt.constEnd())
             d.section6[*it].persons.append(persons.take(o.second));
+    {
+        Query q(db, QStringLiteral("select B.NST, B.FM, B.IM, B.OT from A14R6B B where B.NMR = :NMR_ "
+                                   "and not exists (select 1 from A10ADV62D D where D.NMD = B.NMF "
+                                   "and D.NMR = B.NMR and D.FRM = 'rsv-1-6') "
+                                   "order by B.FM, B.IM, B.OT, B.NMB"));
+        q.setParam(QStringLiteral("NMR_"), nmr);
+        q.open();
+        while (q.next())
+            d.unpacked.append(namedPerson(q, 0));
+    }
     return d;
 }
 

@@ -297,6 +297,13 @@ void TestRsv1Calc::ruleC_data()
                                                << "0.00 0.59 0.00 0.00 0.59";
     QTest::newRow("half kopeck: 5.75 at 22 %") << dec("5.75") << dec("0") << dec("0") << dec("0") << dec("22")
                                                << "1.27 0.00 0.00 0.00 1.27";
+    // Line 215 at 5.1 %, a half year whose June base is 229 870.50: June alone would
+    // round 11 723.3955 up to 11 723.40, but the month is the growth of the rounded
+    // cumulative contribution: round(1 296 451.00 x 5.1 %) = 66 119.00 (66 119.001)
+    // less round(1 066 580.50 x 5.1 %) = 54 395.61 (54 395.6055) = 11 723.39.
+    QTest::newRow("5.1 %, June 229 870.50 after 1 066 580.50")
+        << dec("678000.00") << dec("190000.00") << dec("198580.50") << dec("229870.50") << dec("5.1")
+        << "34578.00 9690.00 10127.61 11723.39 66119.00";
     QTest::newRow("negative: -1.45 at 10 %") << dec("0") << dec("-1.45") << dec("0") << dec("0") << dec("10")
                                              << "0.00 -0.15 0.00 0.00 -0.15";
     QTest::newRow("null base before: every sum null, each rounds to 0")

@@ -17,6 +17,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "personified/a10adv62d_fm.h"
+#include "rsv1/a14/a14rsv1_bk.h"
 #include "rsv1/a14/a14rsv1_doc.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_pp.h"
@@ -34,6 +35,11 @@
 #include "testkit/testkit.h"
 
 #include "core/zrcontrols.h"
+#include "core/zrexport.h"
+#include "platform/common/codepage.h"
+#include "platform/report/template.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,8 +126,9 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
     db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PCH, PCH2) values (:N, '2015-07-10', :P, 0, "
                                 ":S, :R, :C, :C)"),
                  {{"N", nmr}, {"P", nmp}, {"S", sts}, {"R", str}, {"C", sts.isEmpty() ? 0 : 7}});
-    db().execute(QStringLiteral("insert into A14RSV1 (NMR, ORG, ST1) values (:N, 'ООО Вертан', :S)"),
-                 {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}});
+    // The insured persons stated as section 6 holds them (forming refuses 0 beside them).
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR, ORG, ST1, KL1) values (:N, 'ООО Вертан', :S, :K)"),
+                 {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}, {"K", section6 ? current + earlier : 0}});
     static const char *tars[] = {"01", "03", "06", "07"};
     for (int i = 0; i < tariffs; ++i)
         db().execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :N, :T)"),
@@ -147,6 +154,40 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
             person(nmp - 101, "2", QStringLiteral("Прежний%1").arg(i));
     }
     return nmr;
+}
+
+// Section 6 of report `nmr` filled as its windows fill it: the period row of `nmp`
+// (the report's NMP - 100) and `n` persons of it, each with a category row whose
+// base before the period (OPN) differs from its three months.
+void fillSection6(qint64 nmr, int nmp, int n)
+{
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                 {{"N", nmr}, {"P", nmp}});
+    for (int i = 0; i < n; ++i) {
+        const qint64 nmb = db().nextId();
+        const QString fm = QStringLiteral("Лицо%1").arg(i + 1);
+        db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, NST) values "
+                                    "(:B, :N, :P, :I, '3', :F, 'Иван', :S)"),
+                     {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", employee(fm)}, {"F", fm},
+                      {"S", QStringLiteral("112-233-44%1 9%1").arg(i + 1)}});
+        db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, OPM2, OPM3, VPN, VPM1, VPM2, VPM3, "
+                                    "SVN) values (gen_id(NMR_ID, 1), :B, 'НР', 1000, 100, 200.50, 300.25, 1000, "
+                                    "100, 200.50, 300.25, 132.17)"),
+                     {{"B", nmb}});
+    }
+}
+
+// The texts of a prepared form, page by page.
+QStringList pageTexts(const Tzr_pp &pp)
+{
+    QStringList pages;
+    for (const report::PreparedPage &p : pp.frxReport.pages()) {
+        QStringList texts;
+        for (const report::PageItem &it : p.items)
+            texts << it.text;
+        pages << texts.join(QLatin1Char('|'));
+    }
+    return pages;
 }
 
 // A section editor that records what it was called on; "21"/"24" post the new row
@@ -290,6 +331,10 @@ private slots:
     void printsWithoutSection6();
     void failureLeavesReport_data();
     void failureLeavesReport();
+    void filesAgreeWithThemselves();
+    void personOutsidePacksRefused();
+    void pageCountAsPrinted_data();
+    void pageCountAsPrinted();
     void referenceBooksOfTheYear();
     void moduleWindowOpensByYear_data();
     void moduleWindowOpensByYear();
@@ -525,8 +570,9 @@ void TestRsv1Report::formAndUnform()
     QCOMPARE(persons, current + earlier);
     if (packCount) {
         QCOMPARE(exported.section6.first().pch, qint64(21));
+        // The base of the period's three months (OPN 100 before them is not in it).
         QCOMPARE(pfr700::Amount(exported.section6.first().ops),
-                 QStringLiteral("%1.00").arg(110 * exported.section6.first().persons.size()));
+                 QStringLiteral("%1.00").arg(10 * exported.section6.first().persons.size()));
     }
     // The page count is that of the form prepared for printing, over the packs just
     // made (a sheet at least: the title).
@@ -652,6 +698,162 @@ void TestRsv1Report::failureLeavesReport()
     QVERIFY(f.w->aMnu->isEnabled());
     QCOMPARE(f.w->aIns->isEnabled(), !formed);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// A 2014 half-year report with four section 6 persons whose base before the period
+// (1000.00 each) differs from its three months (600.75): forming refuses while
+// "Застрахованных лиц" is 0, the card proposes 4; once formed, section 2.5 of the
+// calculation, the pack's inventory and the pack row state the base and the
+// contributions of the same three months, to the kopeck, and the calculation says
+// КоличествоЗЛ 4.
+void TestRsv1Report::filesAgreeWithThemselves()
+{
+    const qint64 nmr = newReport(14402, 1, true, 0, 0);
+    fillSection6(nmr, 14302, 4);
+    db().execute(QStringLiteral("update A14RSV1 set KL1 = 0, LIC = 'ul', INN = '7701234567', KPP = '770101001', "
+                                "RPFR = '087-105-012345', OKVED = '62.01', OTV = '1', FMO = 'Петров', IMO = 'Пётр' "
+                                "where NMR = :N"),
+                 {{"N", nmr}});
+    const QVariantMap n{{"N", nmr}};
+    Fixture f(nmr);
+    {
+        Tzr_dlgAnswers answers;
+        f.w->FormReport();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(answers.Seen[0].Text3, QStringLiteral("\"Застрахованных лиц\" 0, в разделе 6: 4"));
+        QVERIFY(!f.w->Formed);
+        QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62D where NMR = :N"), n), 0);
+    }
+    when<TA14RSV1_bk>([](TA14RSV1_bk *bk) {
+        QCOMPARE(bk->DataSet->value(QStringLiteral("KL1")).toInt(), 4);
+        bk->aSaveExecute();
+    });
+    ShowA14Rsv1Card(f.w->g, nullptr);
+    QCOMPARE(count(QStringLiteral("select KL1 from A14RSV1 where NMR = :N"), n), 4);
+
+    answerPackNumber(20);
+    f.w->FormReport();
+    QVERIFY(f.w->Formed);
+    const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, 2014);
+    QCOMPARE(d.section6.size(), 1);
+    QCOMPARE(d.calc.packs1.size(), 1);
+    // 4 x (100.00 + 200.50 + 300.25) beside 4 x 132.17.
+    QCOMPARE(pfr700::Amount(d.section6[0].ops), QStringLiteral("2403.00"));
+    QCOMPARE(pfr700::Amount(d.section6[0].stn), QStringLiteral("528.68"));
+    QCOMPARE(pfr700::Amount(d.calc.packs1[0].value(QStringLiteral("OPS"))), QStringLiteral("2403.00"));
+    QCOMPARE(pfr700::Amount(d.calc.packs1[0].value(QStringLiteral("STN"))), QStringLiteral("528.68"));
+    QCOMPARE(db().selectValue(QStringLiteral("select sum(C.OPM1 + C.OPM2 + C.OPM3) || '/' || sum(C.SVN) from A14R6C C "
+                                             "join A14R6B B on B.NMB = C.NMB where B.NMR = :N"), n).toString(),
+             QStringLiteral("2403.00/528.68"));
+    QVERIFY2(rsv1xml::Problems(d).isEmpty(), qPrintable(rsv1xml::Problems(d).Text()));
+    QTemporaryDir out;
+    const QStringList files = rsv1xml::WriteFiles(out.path(), d);
+    QCOMPARE(files.size(), 2);
+    auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? Cp1251::decode(file.readAll()) : QString();
+    };
+    const QString calc = read(files[0]), pack = read(files[1]);
+    QCOMPARE(calc.count(QStringLiteral(">2403.00<")), 2);   // the pack and the total
+    QCOMPARE(calc.count(QStringLiteral(">528.68<")), 2);
+    QVERIFY(calc.contains(QStringLiteral("<КоличествоЗЛ>4</КоличествоЗЛ>")));
+    QVERIFY(pack.contains(QStringLiteral("<БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную>2403.00<")));
+    QVERIFY(pack.contains(QStringLiteral("<СтраховыхВзносовОПС>528.68<")));
+    QVERIFY(!calc.contains(QStringLiteral(">6403.00<")) && !pack.contains(QStringLiteral(">6403.00<")));
+}
+
+// A person put into section 6 after forming (from a window that still read the report
+// as unformed, or another workstation) is in no pack: the export refuses, naming them.
+void TestRsv1Report::personOutsidePacksRefused()
+{
+    const qint64 nmr = newReport(15402, 1, true, 2, 0);
+    {
+        Fixture f(nmr);
+        answerPackNumber(20);
+        f.w->FormReport();
+        QVERIFY(f.w->Formed);
+    }
+    auto unpacked = [](const TRefusals &r) {
+        QStringList out;
+        for (const TRefusal &x : r.Items())
+            if (x.Reason.contains(QStringLiteral("ни в одну пачку")))
+                out << x.Whom;
+        return out;
+    };
+    QVERIFY(unpacked(rsv1xml::Problems(rsv1xml::LoadExport(db(), nmr, 2015))).isEmpty());
+    db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, OT, NST) values "
+                                "(gen_id(NMR_ID, 1), :N, 15302, :I, '3', 'Поздний', 'Пётр', 'Ильич', '112-233-445 95')"),
+                 {{"N", nmr}, {"I", employee(QStringLiteral("Поздний"))}});
+    const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, 2015);
+    int persons = 0;
+    for (const rsv1xml::R6Pack &p : d.section6)
+        persons += p.persons.size();
+    QCOMPARE(persons, 2);
+    QCOMPARE(unpacked(rsv1xml::Problems(d)), QStringList{QStringLiteral("Поздний Пётр Ильич (раздел 6)")});
+}
+
+void TestRsv1Report::pageCountAsPrinted_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<bool>("filledFirst");
+    QTest::newRow("2014, section 6 filled before the window opens") << 14402 << true;
+    QTest::newRow("2014, section 6 filled while the window is open") << 14402 << false;
+    QTest::newRow("2015, section 6 filled while the window is open") << 15402 << false;
+}
+
+// With the program's own templates: the page count stored at forming is that of the
+// whole form as printing prepares it (section 2.5 and the section 6 packs included),
+// whatever the window had read before; the preview right after forming, the preview
+// after the window is opened anew and a preparation with nothing open all agree.
+void TestRsv1Report::pageCountAsPrinted()
+{
+    QFETCH(int, nmp);
+    QFETCH(bool, filledFirst);
+    const int form = Rsv1FormForPeriod(nmp) == Rsv1Form::A14 ? 2014 : 2015;
+    const QString name = QLatin1String(rsv1::YearOfForm(form).printTemplate);
+    const QString tpl = Tzr_pp::TemplatePath(name);
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(testkit::sourceDir() + QStringLiteral("/reports/%1.xml").arg(name), tpl));
+    ScopeExit back([tpl] {
+        QFile::remove(tpl);
+        QFile f(tpl);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(kTemplate);
+    });
+    const qint64 nmr = newReport(nmp, 2, true, 0, 0);
+    db().execute(QStringLiteral("update A14RSV1 set KL1 = 3 where NMR = :N"), {{"N", nmr}});
+    if (filledFirst)
+        fillSection6(nmr, nmp - 100, 3);
+    int st1 = 0;
+    QStringList formedPages;
+    auto preview = [](Fixture &f) {
+        QStringList texts;
+        when<TA14RSV1_pp>([&texts](TA14RSV1_pp *pp) {
+            texts = pageTexts(*pp);
+            pp->close();
+        });
+        f.w->PrintForm();
+        return texts;
+    };
+    {
+        Fixture f(nmr);
+        if (!filledFirst)
+            fillSection6(nmr, nmp - 100, 3);
+        answerPackNumber(20);
+        f.w->FormReport();
+        QVERIFY(f.w->Formed);
+        st1 = count(QStringLiteral("select ST1 from A14RSV1 where NMR = :N"), {{"N", nmr}});
+        formedPages = preview(f);
+    }
+    QCOMPARE(formedPages.size(), st1);
+    QVERIFY(formedPages.filter(QStringLiteral("Подраздел 2.5")).size() == 1);
+    QVERIFY(formedPages.filter(QStringLiteral("Лицо1")).size() >= 1);
+    {
+        Fixture f(nmr);
+        QCOMPARE(preview(f), formedPages);
+    }
+    QCOMPARE(pagesOf(nmr, form), st1);
 }
 
 // "Тарифы" and "ОКВЭД" open as reference books of the report's year.

@@ -20,6 +20,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
+#include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14r6_dm.h"
 #include "rsv1/a14r6a_doc.h"
 #include "rsv1/a14r6a_fm.h"
@@ -562,21 +563,34 @@ void TestSection6::workPeriodCard()
     QCOMPARE(scalar("select DAT2 from A14R6E where NME = :E", {{"E", period}}).toDate(), QDate(2015, 9, 30));
 }
 
-// Formed: every editor read-only, Ins/Del/"ДопСвед" answer "= Запрет =" / "Период
-// закрыт"; the period's note still editable.
+// Formed through the report's own forming (the register row marked with the report):
+// adding or deleting a period or a person, a sums row or a period of work answers
+// "= Запрет =" / "Период закрыт", the sums card takes no amount; the period's note
+// still editable. Unforming opens the section again.
 void TestSection6::formedReportReadOnly()
 {
     addPeriod(OwnPeriod);
     const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
-    db().execute("insert into A14R6C (NMC, NMB, KAT, AVT) values (gen_id(NMR_ID, 1), :B, 'НР', 'a')", {{"B", nmb}});
+    db().execute("insert into A14R6C (NMC, NMB, KAT, AVT, OPM1) values (gen_id(NMR_ID, 1), :B, 'НР', 'a', 1000)",
+                 {{"B", nmb}});
     db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, '2015-07-01', '2015-09-30')",
                  {{"B", nmb}});
-    db().execute("update AVERTAN set STS = '*' where NMR = :N", {{"N", nmr}});
-    AVERTAN_dm->qAVERTAN->refresh();
+    db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, '2015-10-10', :P, 0)", {{"N", nmr}, {"P", OwnPeriod + 100}});
+    db().execute("insert into A14RSV1 (NMR, KL1) values (:N, 1)", {{"N", nmr}});
+    // The register was read before forming, as the report window has it.
+    QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("STS")).toString(), QString());
+    rsv1::FormReport(nmr, 20, nullptr);
+    QCOMPARE(scalar("select STS from AVERTAN where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+    QCOMPARE(count("select NZL from A14R6B where NMB = :B", {{"B", nmb}}), 1);
+    const QString before = money(scalar("select OPM1 from A14R6C where NMB = :B", {{"B", nmb}}));
+
     Tzr_dlgAnswers answers;
     when<TA14R6A_fm>([](TA14R6A_fm *w) {
+        QVERIFY(w->Formed);
         QVERIFY(!w->aIns->isEnabled());
         QVERIFY(!w->aDel->isEnabled());
+        w->aInsExecute();
+        w->aDelExecute();
         when<TA14R6A_bk>([](TA14R6A_bk *bk) {
             QVERIFY(bk->ePRM->isEnabled() && !bk->ePRM->isReadOnly());
             bk->DataSet->edit();
@@ -588,6 +602,8 @@ void TestSection6::formedReportReadOnly()
     });
     QVERIFY(ShowSection6Periods(nullptr, nmr));
     QCOMPARE(scalar("select PRM from A10ADV62A where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("проверено"));
+    QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", {{"N", nmr}}), 1);
+    QCOMPARE(answers.Seen.size(), 2);
     auto then = [&] { when<TA14R6B_bk>([](TA14R6B_bk *bk) {
         QVERIFY(!bk->cSTR->isEnabled() || bk->cSTR->property("readOnly").toBool());
         for (TA14R6_frame *f : std::initializer_list<TA14R6_frame *>{bk->fC, bk->fD, bk->fE}) {
@@ -600,25 +616,40 @@ void TestSection6::formedReportReadOnly()
         when<TA14R6C_bk>([](TA14R6C_bk *c) {
             for (TZRNumberEditEh *e : c->Edits)
                 QVERIFY(!e->isEnabled() || e->isReadOnly());
+            enter(c, c->Edits.value(QStringLiteral("OPM1")), QStringLiteral("5000"));
             c->aCancelExecute();
         });
         bk->fC->aOpeExecute();
         bk->aCancelExecute();
     }); };
     inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->Formed);
         QVERIFY(!w->aIns->isEnabled());
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins2));   // an employee not yet in section 6
         w->aInsExecute();
         w->aDelExecute();
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        w->aDelExecute();
         QTest::keyClick(w->g, Qt::Key_Backspace);
     }, then);
-    QCOMPARE(answers.Seen.size(), 6);
+    QCOMPARE(answers.Seen.size(), 9);
     for (const auto &s : answers.Seen) {
         QCOMPARE(s.Text2, QStringLiteral("= Запрет ="));
         QCOMPARE(s.Text3, QStringLiteral("Период закрыт"));
     }
+    QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", nmr}}), 1);
     QCOMPARE(count("select count(*) from A14R6C where NMB = :B", {{"B", nmb}}), 1);
     QCOMPARE(count("select count(*) from A14R6E where NMB = :B", {{"B", nmb}}), 1);
+    QCOMPARE(money(scalar("select OPM1 from A14R6C where NMB = :B", {{"B", nmb}})), before);
+
+    rsv1::UnformReport(nmr);
+    QCOMPARE(scalar("select STS from AVERTAN where NMR = :N", {{"N", nmr}}).toString(), QString());
+    when<TA14R6A_fm>([](TA14R6A_fm *w) {
+        QVERIFY(!w->Formed);
+        QVERIFY(w->aIns->isEnabled());
+        w->close();
+    });
+    QVERIFY(ShowSection6Periods(nullptr, nmr));
 }
 
 // Opened for one pack through the registration the pack list calls: only the pack's

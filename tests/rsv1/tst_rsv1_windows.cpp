@@ -661,7 +661,13 @@ void TestRsv1Windows::newReportCarriedOver()
     choosePeriod(15403);
     testkit::whenModal([](QWidget *w) { return qobject_cast<TA15RSV1_bk *>(w); }, [](QWidget *w) {
         auto *bk = static_cast<TA15RSV1_bk *>(w);
-        QCOMPARE(A14RSV1_dm->qA14RSV1->state(), DataSet::Browse);
+        // Written, not inserted: only the proposed count of the carried section 6
+        // persons is pending.
+        QCOMPARE(A14RSV1_dm->qA14RSV1->state(), DataSet::Edit);
+        const QVariant carried = db().selectValue(QStringLiteral("select count(distinct INS) from A14R6B where NMR = :N"),
+                                                  {{"N", A14RSV1_dm->qA14RSV1->value(QStringLiteral("NMR"))}});
+        QVERIFY(carried.toInt() > 0);
+        QCOMPARE(A14RSV1_dm->qA14RSV1->value(QStringLiteral("KL1")).toInt(), carried.toInt());
         QCOMPARE(bk->eORG->text(), QStringLiteral("ООО Вертан"));
         // The carried amounts are written; cancel drops only this edit.
         QCOMPARE(A14RSV1_dm->qA14RSV1->fieldByName(QStringLiteral("P14NPS"))->asDecimal(), Decimal(16000, 2));
