@@ -5,9 +5,10 @@
 // register gains a formed report with its persons and the log is shown. Then a folder
 // as received from elsewhere (every Fund file checked against its schema first): a
 // calculation naming a section 6 pack of 50 persons, a corrective pack and an SZV-6-4
-// pack, beside an unclaimed pack, another organisation's calculation, an XML that is
-// not the Fund's and a malformed one; loaded twice from one showing, without and with
-// updating the employee book.
+// pack (all three loaded into one report), beside an unclaimed pack, another
+// organisation's calculation, an XML that is not the Fund's and a malformed one;
+// loaded twice from one showing, without and with updating the employee book; the
+// register shows the new reports dated as the options say, with their packs.
 #include "core/appinfo.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -15,9 +16,11 @@
 #include "personified/avertan_dialogs.h"
 #include "personified/pfr700load_kit.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/arsv1_buf.h"
+#include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1exp_sample.h"
 #include "rsv1load_sample.h"
@@ -91,17 +94,9 @@ struct Received {
 void writeReceived(const QString &dir, Received &r)
 {
     rsv1xml::ExportData d = rsv1sample::report(2014);
-    auto pack = [](std::initializer_list<std::pair<const char *, QVariant>> values) {
-        QVariantMap m;
-        for (const auto &[k, v] : values)
-            m.insert(QLatin1String(k), v);
-        return m;
-    };
-    d.calc.packs1 = {pack({{"PP", 1}, {"OPS", 3250000}, {"STN", 715000}, {"KZL", 50}, {"PCH", 21}})};
-    d.calc.packs2 = {pack({{"PP", 1}, {"PER", QStringLiteral("3")}, {"GOD", QStringLiteral("2014")}, {"SDN14", 0},
-                           {"SDN10", 0}, {"NDN10", 0}, {"KZL", 2}, {"PCH", 22}}),
-                     pack({{"PP", 2}, {"PER", QStringLiteral("0")}, {"GOD", QStringLiteral("2013")}, {"SDN14", 0},
-                           {"SDN10", 0}, {"NDN10", 0}, {"KZL", 1}, {"PCH", 13}})};
+    d.calc.packs1 = {initialPackRow(1, 21, 50, 3250000, 715000)};
+    d.calc.packs2 = {correctivePackRow(1, 22, 2, QStringLiteral("3"), QStringLiteral("2014")),
+                     correctivePackRow(2, 13, 1, QStringLiteral("0"), QStringLiteral("2013"))};
     auto write = [&](const QString &name, const std::function<void(QIODevice &)> &writer, const char *xsd) {
         const QString path = QDir(dir).filePath(name);
         QFile f(path);
@@ -114,11 +109,14 @@ void writeReceived(const QString &dir, Received &r)
     };
     r.calc = rsv1xml::CalcFileName(d);
     write(r.calc, [&](QIODevice &f) { rsv1xml::WriteCalculation(f, d); }, CalcXsd);
-    const pfr700::Szv6Pack *szv64 = nullptr;
-    for (const pfr700::Szv6Pack &p : std::as_const(d.szv6))
+    pfr700::Szv6Pack *szv64 = nullptr;
+    for (pfr700::Szv6Pack &p : d.szv6)
         if (p.kind == pfr700::Szv6Kind::Szv64)
             szv64 = &p;
-    QVERIFY(szv64 && szv64->pch == 13);
+    QVERIFY(szv64 && szv64->pch == 13 && szv64->persons.size() == 1);
+    // Its person is new to the employee book.
+    szv64->persons[0].nst = nst(91);
+    szv64->persons[0].fm = QStringLiteral("ЧЕТВЕРТАКОВ");
     const QString szv64Name = rsv1xml::PackFileName(d, 13);
     write(szv64Name, [&](QIODevice &f) { pfr700::WriteSzv6PackFile(f, d.report, *szv64); }, Szv64Xsd);
 
@@ -310,13 +308,16 @@ private slots:
         QCOMPARE(logs.size(), 2);
 
         // Two formed reports of the calculation's quarter (not the last row's), with
-        // the next correction numbers; the options' acceptance mark and date.
+        // the next correction numbers; the options' acceptance mark and date on both
+        // register rows; the packs 13 to 22.
         const QVariantMap after{{"L", lastReport}};
-        QCOMPARE(scalar("select list(R.NMP || ' ' || R.KOR || ' ' || R.STS || R.STR || ' ' || A.NMP || ' ' || A.FRM || ' ' "
-                        "|| A.STS || A.STR || ' ' || A.PCH1 || '-' || A.PCH2 || ' ' || A.DAT, '|') from "
+        QCOMPARE(scalar("select list(R.NMP || ' ' || R.KOR || ' ' || R.STS || R.STR || ' ' || R.DAT || ' ' || R.PCH || '-' "
+                        "|| R.PCH2 || ' ' || A.NMP || ' ' || A.FRM || ' ' || A.STS || A.STR || ' ' || A.PCH1 || '-' || A.PCH2 "
+                        "|| ' ' || A.DAT, '|') from "
                         "(select * from ARSV1 where NMR > :L order by NMR) R join AVERTAN A on A.NMR = R.NMR", after)
                      .toString(),
-                 QStringLiteral("14402 %1 ** 14302 rsv-1-6 ** 21-22 2014-07-20|14402 %2 *  14302 rsv-1-6 *  21-22 2014-07-20")
+                 QStringLiteral("14402 %1 ** 2014-07-20 13-22 14302 rsv-1-6 ** 13-22 2014-07-20|"
+                                "14402 %2 *  2014-07-20 13-22 14302 rsv-1-6 *  13-22 2014-07-20")
                      .arg(kor)
                      .arg(kor + 1));
         const QList<qint64> reports = [&] {
@@ -327,12 +328,22 @@ private slots:
             return out;
         }();
         QCOMPARE(reports.size(), 2);
+        // The register as its window shows them: "Дата" and "Пачка".
+        DataSet *reg = ARSV1_dm->qARSV1;
+        for (qint64 nmr : reports) {
+            QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+            QCOMPARE(reg->value(QStringLiteral("DAT_G")).toString(), QStringLiteral("20.07.2014"));
+            QCOMPARE(reg->value(QStringLiteral("PCH_G")).toString(), QStringLiteral(" 00013 - 00022"));
+        }
         for (qint64 nmr : reports) {
             const QVariantMap k{{"N", nmr}};
             QCOMPARE(scalar("select list(PCH || ':' || NMP || ':' || SVE || ':' || FRM || ':' || KZL, ' ') from "
                             "(select * from A10ADV62D where NMR = :N order by PCH)", k)
                          .toString(),
-                     QStringLiteral("21:14302:3:rsv-1-6:50 22:14301:2:rsv-1-6:2"));
+                     QStringLiteral("13:13304:2:szv-6-4:1 21:14302:3:rsv-1-6:50 22:14301:2:rsv-1-6:2"));
+            QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N and NMP = 13304 and NST = :S",
+                           {{"N", nmr}, {"S", nst(91)}}),
+                     1);
             QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14302 and SVE = '3'", k), 50);
             QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14301 and SVE = '2'", k), 2);
             QCOMPARE(count("select count(*) from A14R6E where NMB in (select NMB from A14R6B where NMR = :N) "
@@ -365,26 +376,30 @@ private slots:
                  QStringLiteral("65000.00 20000.00 15000.00"));
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N and OT = ''", first), 1 + 5);
 
-        // The employee book: 47 new employees, found by number by the second load.
-        QCOMPARE(count("select count(*) from PASPO"), employees + 47);
+        // The employee book: 47 new employees of section 6 and the SZV-6-4 pack's one,
+        // each with the new employee's defaults, found by number by the second load.
+        QCOMPARE(count("select count(*) from PASPO"), employees + 48);
         QCOMPARE(count("select count(*) from PASPO where NST starting with '131-000-' and GRA = '643' and KUDL = '21' "
                        "and SPN is not null"),
-                 47);
+                 48);
         QCOMPARE(scalar("select FM || '|' || OT from PASPO where NST = :S", {{"S", nst(1)}}).toString(),
                  QStringLiteral("Иванов|ПЕТРОВИЧ"));
         QCOMPARE(scalar("select NST from PASPO where FM = 'Безномерова'").toString(), nst(2));
         QCOMPARE(scalar("select NST from PASPO where FM = 'ПРОЧЕРКОВ'").toString(), nst(3));
         QCOMPARE(count("select count(*) from PASPO where FM = 'НИЧЕЙНЫЙ'"), 0);
 
-        // The logs: the SZV-6-4 pack is not loaded here; the persons of the book
-        // found by number, by names (number filled in), the new ones; the counts of
-        // each file without, then with updating.
+        // The logs: the SZV-6-4 pack's record, its person new to the book, then found
+        // by number; the persons of the book found by number, by names (number filled
+        // in), the new ones; the counts of each file without, then with updating.
         const QString dir = buffer.path();
         const QStringList paths{QDir(dir).filePath(rec.packs.at(0)), QDir(dir).filePath(rec.packs.at(1)),
                                 QDir(dir).filePath(rec.packs.at(2))};
-        for (const QString &log : logs)
-            QCOMPARE(pfr700kit::block(log, paths.at(0)), QStringLiteral("Файл: %1\n [-] пачка не раздела 6 не загружается\n\n")
-                                                  .arg(paths.at(0)) + pfr700kit::counts(0, 0, 0, 0, 0, &log == &logs.last()));
+        const QString szv64 = pfr700kit::block(logs.first(), paths.at(0));
+        QVERIFY2(szv64.startsWith(QStringLiteral("Файл: %1\n [+] %2    ; ЧЕТВЕРТАКОВ; ").arg(paths.at(0), nst(91))),
+                 qPrintable(szv64));
+        QVERIFY2(szv64.endsWith(pfr700kit::counts(1, 1, 1, 0, 0, false)), qPrintable(szv64));
+        QVERIFY2(pfr700kit::block(logs.last(), paths.at(0)).endsWith(pfr700kit::counts(1, 1, 0, 0, 0, true)),
+                 qPrintable(logs.last()));
         const QString initial = pfr700kit::block(logs.first(), paths.at(1));
         for (const QString &line : {QStringLiteral("     %1    ; ИВАНОВ; ИВАН; ПЕТРОВИЧ [#]; ").arg(nst(1)),
                                     QStringLiteral("     %1 [*]; БЕЗНОМЕРОВА; АННА; СЕРГЕЕВНА; ").arg(nst(2)),
