@@ -55,7 +55,8 @@ using LoadError = pfr700::LoadError;
 // Loads the named files (in this order) of the folder into a new report of the
 // packs' period `packPeriod` (family 3). Only names in `found` are opened, and only
 // plain names (no folder part). Throws LoadError (or the database's error) with
-// nothing written.
+// nothing written; LoadError too for packs of a year before 2014, whose reports are
+// of another form.
 LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const QStringList &found,
                              int packPeriod, const LoadOptions &options);
 
