@@ -415,6 +415,74 @@ private slots:
         QVERIFY2(again.endsWith(pfr700kit::counts(50, 50, 0, 0, 1, true)), qPrintable(again));
         QVERIFY2(pfr700kit::block(logs.last(), paths.at(2)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(logs.last()));
     }
+
+    // Period rows of packs no calculation names, through the windows: the SZV-6-4 pack
+    // of Q4 2013 would make a report of the 2013 form, and a Q1 2014 pack whose only
+    // person is refused would make an empty one. Neither writes anything: the first
+    // says why in an error message, the second's log ends saying so.
+    void loadsKeepingNothingThroughWindows()
+    {
+        QTemporaryDir buffer;
+        const QDir dir(buffer.path());
+        QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), dir.filePath(QStringLiteral("szv64.xml"))));
+        Person lost = nrPerson(nst(95), QStringLiteral("БЕЗПЕРИОДОВ"), QStringLiteral("ЮРИЙ"));
+        lost.kind = QStringLiteral("КОРРЕКТИРУЮЩАЯ");
+        Pack refused;
+        refused.pch = 41;
+        refused.q = QStringLiteral("3");
+        refused.persons = {lost};
+        QVERIFY(!putPack(dir.path(), QStringLiteral("refused.xml"), section6Pack(refused)).isEmpty());
+        zr_dm->BufferDirValue = buffer.path();
+        const QStringList tables{"ARSV1", "A14RSV1", "AVERTAN", "A10ADV62", "A10ADV62A", "A10ADV62B", "A10ADV62D",
+                                 "A14R6B", "PASPO"};
+        const QStringList before = pfr700kit::tableCounts(tables);
+
+        TARSV1_mf mf;
+        mf.show();
+        mf.OpenRegister();
+        Tzr_dlgAnswers answers;
+        QString log;
+        auto open = [](TARSV1_buf *w, const QString &period) {
+            const QStringList periods = pfr700kit::rows(w->FileList, {"PER_G"});
+            QVERIFY2(periods.contains(period), qPrintable(periods.join(QLatin1Char(' '))));
+            w->FileList->setRecNo(periods.indexOf(period));
+            testkit::key(w->g, Qt::Key_Return);
+        };
+        auto markAndLoad = [](TARSV1_bufRZD6 *w) {
+            QCOMPARE(w->PackList->recordCount(), 1);
+            testkit::key(w->g, Qt::Key_Tab);
+            testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
+        };
+        auto accept = [](TAVERTAN_imp *d) {
+            d->dDAT->setDate(QDate(2014, 8, 12));
+            d->aSave->trigger();
+        };
+        when<TARSV1_buf>([&](TARSV1_buf *w) { open(w, QStringLiteral("10-12:2013")); });
+        when<TARSV1_bufRZD6>(markAndLoad);
+        when<TAVERTAN_imp>(accept);
+        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
+        when<TARSV1_buf>([&](TARSV1_buf *w) { open(w, QStringLiteral("01-03:2014")); });
+        when<TARSV1_bufRZD6>(markAndLoad);
+        when<TAVERTAN_imp>(accept);
+        testkit::whenNamed(QStringLiteral("AVERTAN_log"), [&](QWidget *w) {
+            log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
+            testkit::key(w, Qt::Key_Escape);
+        });
+        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
+        when<TARSV1_buf>([](TARSV1_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
+        mf.aImpExecute();
+        testkit::settle();
+        QCOMPARE(testkit::failedSteps(), 0);
+        QCOMPARE(testkit::pendingSteps(), 0);
+
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2,
+                 QStringLiteral("Пачки за 2013 год не загружаются в РСВ-1: расчет этого года без раздела 6"));
+        QVERIFY2(log.contains(QStringLiteral(" [-] %1    ; БЕЗПЕРИОДОВ; ЮРИЙ; ; нет корректируемого отчетного периода\n").arg(nst(95))),
+                 qPrintable(log));
+        QVERIFY2(log.trimmed().endsWith(QStringLiteral("\nСведения не загружены: отчет не создан")), qPrintable(log));
+        QCOMPARE(pfr700kit::tableCounts(tables), before);
+    }
 };
 
 QTEST_MAIN(TestRsv1LoadUi)
