@@ -164,6 +164,18 @@ void writeReceived(const QString &dir, Received &r)
     writeFile(QDir(dir).filePath(QStringLiteral("broken.xml")), "<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
 }
 
+// The log window's text kept in `log`, then the log, the pack and the scan windows
+// closed.
+void keepLogAndClose(QString *log)
+{
+    testkit::whenNamed(QStringLiteral("AVERTAN_log"), [log](QWidget *w) {
+        *log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
+        testkit::key(w, Qt::Key_Escape);
+    });
+    when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
+    when<TARSV1_buf>([](TARSV1_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
+}
+
 } // namespace
 
 class TestRsv1LoadUi : public QObject {
@@ -226,12 +238,7 @@ private slots:
             d->cSTR->setChecked(true);
             d->aSave->trigger();
         });
-        testkit::whenNamed(QStringLiteral("AVERTAN_log"), [&](QWidget *w) {
-            log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
-            testkit::key(w, Qt::Key_Escape);
-        });
-        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
-        when<TARSV1_buf>([](TARSV1_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
+        keepLogAndClose(&log);
         mf.aImpExecute();
         testkit::settle();
         QCOMPARE(testkit::failedSteps(), 0);
@@ -464,12 +471,7 @@ private slots:
         when<TARSV1_buf>([&](TARSV1_buf *w) { open(w, QStringLiteral("01-03:2014")); });
         when<TARSV1_bufRZD6>(markAndLoad);
         when<TAVERTAN_imp>(accept);
-        testkit::whenNamed(QStringLiteral("AVERTAN_log"), [&](QWidget *w) {
-            log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
-            testkit::key(w, Qt::Key_Escape);
-        });
-        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
-        when<TARSV1_buf>([](TARSV1_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
+        keepLogAndClose(&log);
         mf.aImpExecute();
         testkit::settle();
         QCOMPARE(testkit::failedSteps(), 0);
