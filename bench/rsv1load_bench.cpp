@@ -182,7 +182,7 @@ void BM_LoadPack10k(benchmark::State &state)
 {
     const QString name = QFileInfo(g_pack).fileName();
     rsv1::LoadOptions o;
-    o.registerDate = o.reportDate = QDate(2014, 7, 20);
+    o.date = QDate(2014, 7, 20);
     o.accepted = QStringLiteral(" ");
     for (auto _ : state) {
         const rsv1::LoadResult r = rsv1::LoadSection6Packs(importDir(), {name}, {name}, 14302, o);

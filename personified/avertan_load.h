@@ -9,10 +9,16 @@
 // cannot be saved (the same person twice for a period, a correction without its
 // corrected period) is left out whole with its reason in the log.
 #include "personified/pfr700_load.h"
+#include "personified/pfr700_read.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <memory>
+
+class Query;
 
 namespace avertan {
 
@@ -33,6 +39,37 @@ struct Adv62LoadResult {
 // are opened. Throws pfr700::LoadError (or the database's error) with nothing written.
 Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, const QStringList &found, int nmp,
                                const Adv62LoadOptions &options);
+
+// The SZV-6-1, SZV-6-2 and SZV-6-4 packs of one load into report `nmr` (of period
+// `nmp`), inside the load's write transaction: each pack becomes a pack row with its
+// period row, records and their insurance periods, the persons matched against the
+// load's own employee book. Used by the ADV-6-2 load and by the RSV-1 load for the
+// SZV-6 packs a calculation names.
+class Adv62PackLoader {
+public:
+    Adv62PackLoader(qint64 nmr, int nmp, pfr700::EmployeeMatcher &employees, bool update);
+    ~Adv62PackLoader();
+    // One file read whole, its block appended to `log`. `startKind` is the form the pack
+    // is taken for before its documents say otherwise ("СЗВ-6-4" for an inventory of
+    // SZV-6-4 documents, so that such a pack keeps its form even without documents).
+    void loadPack(const pfr700::Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind = {});
+
+private:
+    QVariant periodOf(const QString &sve, const QString &year, const QString &quarter);
+    QString address(const pfr700::Adv62Address &a) const;
+    bool record(const pfr700::Adv62Person &p, qint64 nmd, pfr700::LoadCounters &c, QStringList &out);
+
+    qint64 m_nmr;
+    int m_nmp;
+    bool m_update;
+    pfr700::EmployeeMatcher &m_emp;
+    QHash<QString, QString> m_regions;
+    QHash<QString, QVariant> m_periods;
+    std::unique_ptr<Query> m_insRecord, m_insPeriod;
+};
+
+// The report's period row of `nmp` (A10ADV62A), added when it has none yet.
+void EnsureLoadedPeriodRow(qint64 nmr, const QVariant &nmp);
 
 // What the personified loads share, inside the load's write transaction.
 enum class LoadedForm { Adv62, Szv63 };

@@ -1,7 +1,6 @@
 #include "rsv1/arsv1_buf.h"
 
 #include "core/zr_dm.h"
-#include "core/mainwindow.h"
 #include "core/prms.h"
 #include "rsv1/arsv1_mf.h"
 
@@ -20,8 +19,7 @@ TARSV1_bufRZD6::TARSV1_bufRZD6(QWidget *owner, rsv1::ScanResult *scan)
 void TARSV1_bufRZD6::Load(const QStringList &names, const QStringList &found, int nmp, const TPrms &options)
 {
     rsv1::LoadOptions o;
-    o.registerDate = options.GetValue(QStringLiteral("DAT")).toDate();
-    o.reportDate = WorkDate();
+    o.date = options.GetValue(QStringLiteral("DAT")).toDate();
     o.accepted = Accepted(options);
     o.update = UpdateEmployees(options);
     rsv1::LoadSection6Packs(zr_dm->BufferDir(), names, found, nmp, o);

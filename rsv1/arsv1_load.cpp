@@ -1,6 +1,7 @@
 #include "rsv1/arsv1_load.h"
 
 #include "core/zr_dm.h"
+#include "personified/avertan_load.h"
 #include "personified/pfr700_load.h"
 #include "personified/pfr700_read.h"
 #include "platform/db/database.h"
@@ -8,6 +9,7 @@
 #include "platform/db/query.h"
 #include "rsv1/a14/a14rsv1_tables.h"
 #include "rsv1/arsv1_dm.h"
+#include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
 
 #include <QCollator>
@@ -41,6 +43,9 @@ QString LoadLogPath()
 
 namespace {
 
+// The log's last line when a load kept nothing.
+const QString kNothingLoaded = QStringLiteral("Сведения не загружены: отчет не создан");
+
 Decimal rounded(const Decimal &base, const Decimal &rate)
 {
     return (base * rate).divide(Decimal::fromInt(100), 2);
@@ -48,8 +53,8 @@ Decimal rounded(const Decimal &base, const Decimal &rate)
 
 class Loader {
 public:
-    Loader(const QDir &dir, qint64 nmr, int period, const LoadOptions &o)
-        : m_dir(dir), m_nmr(nmr), m_period(period), m_opt(o), m_emp(db(), o.update)
+    Loader(qint64 nmr, int period, const LoadOptions &o)
+        : m_nmr(nmr), m_period(period), m_opt(o), m_emp(db(), o.update)
     {
         m_periods = PeriodTable::Load();
         auto prep = [](std::unique_ptr<Query> &q, const char *sql) {
@@ -71,14 +76,24 @@ public:
 
     QStringList log;
 
-    void loadFile(const QString &name, const QString &path)
+    // One marked file: a section 6 pack into the section 6 tables, an SZV-6-1, SZV-6-2
+    // or SZV-6-4 pack into the ADV-6-2 tables of the report's section 6 register row,
+    // anything else only its block in the log.
+    void loadFile(const QString &path)
     {
-        const Section6Pack pack = ReadSection6Pack(ReadReceivedFile(path), path);
+        const QByteArray data = ReadReceivedFile(path);
+        const Section6Pack pack = ReadSection6Pack(data, path);
+        const DocKind kind = pack.header.kind;
+        if (kind == DocKind::Szv61 || kind == DocKind::Szv64) {
+            if (!m_szv)
+                m_szv = std::make_unique<avertan::Adv62PackLoader>(m_nmr, m_period, m_emp, m_opt.update);
+            m_szv->loadPack(ReadAdv62Pack(data, path), path, log,
+                            kind == DocKind::Szv64 ? QStringLiteral("СЗВ-6-4") : QString());
+            return;
+        }
         LoadCounters c;
         QStringList block{QStringLiteral("Файл: ") + path};
-        if (pack.header.kind != DocKind::Section6) {
-            // The SZV-6 packs of a calculation are not loaded here: said in the log.
-            block << QStringLiteral(" [-] пачка не раздела 6 не загружается") << QString();
+        if (kind != DocKind::Section6) {
             finishBlock(block, c);
             return;
         }
@@ -99,17 +114,12 @@ public:
                                     "values (:NMD, :NMR, :NMP, '', :SVE, '', :PCH, 'rsv-1-6', 0)"),
                      {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                       {QStringLiteral("SVE"), sve}, {QStringLiteral("PCH"), h.packNumber}});
-        const QVariant have = db().selectValue(QStringLiteral("select count(*) from A10ADV62A where NMR = :NMR and NMP = :NMP"),
-                                               {{QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp}});
-        if (have.toInt() == 0)
-            db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :NMR, :NMP)"),
-                         {{QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp}});
+        avertan::EnsureLoadedPeriodRow(m_nmr, nmp);
         for (const Section6Person &p : pack.persons)
             block << person(p, nmd, c) << QString();
         db().execute(QStringLiteral("update A10ADV62D set KZL = :KZL where NMD = :NMD"),
                      {{QStringLiteral("KZL"), c.added}, {QStringLiteral("NMD"), nmd}});
         finishBlock(block, c);
-        Q_UNUSED(name);
     }
 
 private:
@@ -231,7 +241,6 @@ private:
         return line;
     }
 
-    QDir m_dir;
     qint64 m_nmr;
     int m_period;
     LoadOptions m_opt;
@@ -239,7 +248,32 @@ private:
     EmployeeMatcher m_emp;
     QHash<QString, QPair<Decimal, Decimal>> m_rates;
     std::unique_ptr<Query> m_insPerson, m_insCat, m_insTar, m_insPeriod;
+    // The SZV-6 packs' loader, made with the first of them, over the same employee book.
+    std::unique_ptr<avertan::Adv62PackLoader> m_szv;
 };
+
+// The register row under the period's next correction number. Another workstation
+// loading or creating a report of the same period meanwhile may hold that number,
+// its row committed or still being written: the row then takes the number after it.
+void insertRegisterRow(qint64 nmr, int period, const LoadOptions &o)
+{
+    int kor = TARSV1_dm::NextKor(period);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            SavepointScope sp(db());
+            db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) "
+                                        "values (:NMR, :DAT, :NMP, :KOR, '', :STR, '', 0, 0)"),
+                         {{QStringLiteral("NMR"), nmr}, {QStringLiteral("DAT"), o.date}, {QStringLiteral("NMP"), period},
+                          {QStringLiteral("KOR"), kor}, {QStringLiteral("STR"), o.accepted}});
+            sp.release();
+            return;
+        } catch (const DbError &e) {
+            if (!e.violates(QStringLiteral("UNQ$ARSV1")) || attempt >= 20)
+                throw;
+            kor = qMax(kor + 1, TARSV1_dm::NextKor(period));
+        }
+    }
+}
 
 } // namespace
 
@@ -249,14 +283,17 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
     const QDir d(dir);
     LoadResult res;
     const int reportPeriod = packPeriod + 100;
+    // Only the 2014 and later forms keep a report in these tables; a report of an
+    // earlier year written here would open in no window.
+    const Rsv1Form form = Rsv1FormForPeriod(reportPeriod);
+    if (form != Rsv1Form::A14 && form != Rsv1Form::A15)
+        throw LoadError(QStringLiteral("Пачки за %1 год не загружаются в РСВ-1: расчет этого года без раздела 6")
+                            .arg(reportPeriod / 1000 + 2000)
+                            .toStdString());
     {
         WriteScope scope(db());
         res.nmr = db().nextId();
-        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) "
-                                    "values (:NMR, :DAT, :NMP, :KOR, '', :STR, '', 0, 0)"),
-                     {{QStringLiteral("NMR"), res.nmr}, {QStringLiteral("DAT"), o.reportDate},
-                      {QStringLiteral("NMP"), reportPeriod}, {QStringLiteral("KOR"), TARSV1_dm::NextKor(reportPeriod)},
-                      {QStringLiteral("STR"), o.accepted}});
+        insertRegisterRow(res.nmr, reportPeriod, o);
         // The header: the organisation's details as a new report of the form takes them.
         QStringList cols{QStringLiteral("NMR"), QStringLiteral("DATP")}, vals{QStringLiteral(":NMR"), QStringLiteral("1")};
         for (const QString &f : OrganisationFields()) {
@@ -266,9 +303,9 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
         db().execute(QStringLiteral("insert into A14RSV1 (%1) select first 1 %2 from S_OFF")
                          .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
                      {{QStringLiteral("NMR"), res.nmr}});
-        AddDefaultRows(res.nmr, reportPeriod, o.registerDate);
+        AddDefaultRows(res.nmr, reportPeriod, o.date);
 
-        Loader loader(d, res.nmr, packPeriod, o);
+        Loader loader(res.nmr, packPeriod, o);
         for (const QString &name : names) {
             // Only a file the scan read in this folder is opened: never a path that a
             // received file wrote.
@@ -278,28 +315,44 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
                 continue;
             }
             try {
-                loader.loadFile(name, path);
+                loader.loadFile(path);
             } catch (...) {
                 RethrowAsLoadError(path);
             }
         }
-        Query q(db(), QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR"));
-        q.setParam(QStringLiteral("NMR"), res.nmr);
-        q.open(&db().writeTransaction());
-        QVariant p1 = 0, p2 = 0;
-        if (q.next()) {
-            if (!q.value(0).isNull())
-                p1 = q.value(0);
-            if (!q.value(1).isNull())
-                p2 = q.value(1);
+        const QVariantMap key{{QStringLiteral("NMR"), res.nmr}};
+        // A load that saved no one's records would leave an empty formed report:
+        // nothing of it is kept, and the log says so.
+        const bool stored = db().selectValue(QStringLiteral("select first 1 1 from A14R6B where NMR = :NMR union all "
+                                                            "select first 1 1 from A10ADV62B where NMR = :NMR"),
+                                             key)
+                                .isValid();
+        if (!stored) {
+            // Left uncommitted: the scope rolls the whole load back.
+            res.nmr = 0;
+            loader.log << kNothingLoaded << QString();
+        } else {
+            Query q(db(), QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR"));
+            q.setParam(QStringLiteral("NMR"), res.nmr);
+            q.open(&db().writeTransaction());
+            QVariant p1 = 0, p2 = 0;
+            if (q.next()) {
+                if (!q.value(0).isNull())
+                    p1 = q.value(0);
+                if (!q.value(1).isNull())
+                    p2 = q.value(1);
+            }
+            q.close();
+            db().execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
+                         {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
+                          {QStringLiteral("NMR"), res.nmr}});
+            // Formed last, when everything else stands; the register shows the report's
+            // packs, the first and, when there are several, the last.
+            db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :P1, PCH2 = :P2 where NMR = :NMR"),
+                         {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2 == p1 ? QVariant(0) : p2},
+                          {QStringLiteral("NMR"), res.nmr}});
+            scope.commit();
         }
-        q.close();
-        db().execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
-                     {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
-                      {QStringLiteral("NMR"), res.nmr}});
-        // Formed last, when everything else stands.
-        db().execute(QStringLiteral("update ARSV1 set STS = '*' where NMR = :NMR"), {{QStringLiteral("NMR"), res.nmr}});
-        scope.commit();
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     WriteLoadLog(res.log);

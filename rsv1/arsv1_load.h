@@ -4,13 +4,16 @@
 // new formed RSV-1 report.
 //
 // The scan only reads. The load writes the whole report in one transaction: the
-// register row (next correction number of the period), the header with the
-// organisation's details, the default 2.1 and 2.4 rows, the section 6 register row,
-// every pack with its persons, sums and periods of work, new and changed employees
-// and the pack-number range. A file that cannot be read or a value that does not
-// convert stops the load with an error naming the file, its line and the text, and
-// nothing is written. A person that cannot be saved (the same person twice for the
-// period, a correction without its corrected period) is left out whole and logged.
+// register row (next correction number of the period, the one after it when another
+// workstation took it meanwhile), the header with the organisation's details, the
+// default 2.1 and 2.4 rows, the section 6 register row, every section 6 pack with its
+// persons, sums and periods of work, every SZV-6-1, SZV-6-2 and SZV-6-4 pack with its
+// records as the ADV-6-2 load makes them, new and changed employees and the
+// pack-number range. A file that cannot be read or a value that does not convert
+// stops the load with an error naming the file, its line and the text, and nothing is
+// written. A person that cannot be saved (the same person twice for the period, a
+// correction without its corrected period) is left out whole and logged. A load that
+// saves no one's records keeps nothing and says so at the end of its log.
 #include "personified/pfr700_load.h"
 #include "personified/pfr700_scan.h"
 
@@ -37,14 +40,13 @@ inline ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, cons
 }
 
 struct LoadOptions {
-    QDate registerDate;     // the section 6 register row's date (the dialog's)
-    QDate reportDate;       // the report's date (the work date)
+    QDate date;             // the date of the report and its section 6 register row (the dialog's)
     QString accepted;       // "*" or " "
     bool update = false;    // overwrite differing employee data
 };
 
 struct LoadResult {
-    qint64 nmr = 0;         // the new report
+    qint64 nmr = 0;         // the new report; 0 when the load kept nothing
     QString log;            // the text of the log
 };
 
@@ -53,7 +55,8 @@ using LoadError = pfr700::LoadError;
 // Loads the named files (in this order) of the folder into a new report of the
 // packs' period `packPeriod` (family 3). Only names in `found` are opened, and only
 // plain names (no folder part). Throws LoadError (or the database's error) with
-// nothing written.
+// nothing written; LoadError too for packs of a year before 2014, whose reports are
+// of another form.
 LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const QStringList &found,
                              int packPeriod, const LoadOptions &options);
 

@@ -171,4 +171,17 @@ QString putPack(const QString &dir, const QString &name, const QByteArray &data,
     return errors.isEmpty() ? path : QString();
 }
 
+QVariantMap initialPackRow(int pp, int pch, int kzl, int ops, int stn)
+{
+    return {{QStringLiteral("PP"), pp}, {QStringLiteral("OPS"), ops}, {QStringLiteral("STN"), stn},
+            {QStringLiteral("KZL"), kzl}, {QStringLiteral("PCH"), pch}};
+}
+
+QVariantMap correctivePackRow(int pp, int pch, int kzl, const QString &per, const QString &god)
+{
+    return {{QStringLiteral("PP"), pp},    {QStringLiteral("PER"), per},   {QStringLiteral("GOD"), god},
+            {QStringLiteral("SDN14"), 0}, {QStringLiteral("SDN10"), 0}, {QStringLiteral("NDN10"), 0},
+            {QStringLiteral("KZL"), kzl}, {QStringLiteral("PCH"), pch}};
+}
+
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 namespace rsv1load {
 
@@ -64,5 +65,11 @@ Person nrPerson(const QString &nst, const QString &fm, const QString &im, const 
 QString putPack(const QString &dir, const QString &name, const QByteArray &data, const char *xsd = Section6Xsd);
 
 void writeFile(const QString &path, const QByteArray &data);
+
+// Rows of a calculation's section 2.5 pack lists (number in the list, pack number, its
+// persons): an initial pack with its base and contributions, a corrective pack with
+// the quarter code and year it corrects.
+QVariantMap initialPackRow(int pp, int pch, int kzl, int ops, int stn);
+QVariantMap correctivePackRow(int pp, int pch, int kzl, const QString &per, const QString &god);
 
 }

@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "rsv1/arsv1_load.h"
+#include "rsv1exp_sample.h"
 #include "rsv1load_sample.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
@@ -47,15 +48,14 @@ QByteArray readAll(const QString &path)
 }
 
 const QStringList kTables = {"ARSV1", "A14RSV1", "A14RSV1A", "A14RSV1B", "AVERTAN", "A10ADV62", "A10ADV62A",
-                             "A10ADV62D", "A14R6B", "A14R6C", "A14R6D", "A14R6E", "PASPO"};
+                             "A10ADV62B", "A10ADV62C", "A10ADV62D", "A14R6B", "A14R6C", "A14R6D", "A14R6E", "PASPO"};
 
 QStringList tableCounts() { return pfr700kit::tableCounts(kTables); }
 
 rsv1::LoadOptions options(bool update = false)
 {
     rsv1::LoadOptions o;
-    o.registerDate = QDate(2014, 10, 15);
-    o.reportDate = QDate(2014, 10, 16);
+    o.date = QDate(2014, 10, 15);
     o.accepted = QStringLiteral("*");
     o.update = update;
     return o;
@@ -137,8 +137,9 @@ private slots:
         QVERIFY(!r.found.contains(QStringLiteral("note.xml")));
     }
 
-    // Export, then load: the writer's section 6 packs of Q2 2014 become a new formed
-    // report with the next correction number, its persons, sums and periods of work.
+    // Export, then load: the writer's section 6 packs of Q2 2014 and its SZV-6-4 pack of
+    // Q4 2013 become a new formed report with the next correction number, dated as the
+    // dialog says, its persons, sums and periods of work and the SZV-6-4 records.
     void loadWriterPacks()
     {
         QTemporaryDir tmp;
@@ -150,13 +151,17 @@ private slots:
         const rsv1::LoadResult r =
             rsv1::LoadSection6Packs(dir, {"ini.xml", "cor.xml", "szv64.xml", "gone.xml"}, {"ini.xml", "cor.xml", "szv64.xml"},
                                     14302, options());
-        // An SZV-6 pack is not loaded here, and the log says so.
-        QVERIFY(r.log.contains(QStringLiteral("Файл: %1\n [-] пачка не раздела 6 не загружается\n")
-                                   .arg(QDir(dir).filePath("szv64.xml"))));
+        // The SZV-6-4 record of ИВАНОВ, whom the initial pack added to the book just
+        // before as "ИВАНОВ & СЫН": found by number, the surname differing.
+        QCOMPARE(pfr700kit::block(r.log, QDir(dir).filePath("szv64.xml")),
+                 QStringLiteral("Файл: %1\n     112-233-445 95    ; ИВАНОВ [#]; ИВАН; ИВАНОВИЧ; \n\n")
+                         .arg(QDir(dir).filePath("szv64.xml")) +
+                     pfr700kit::counts(1, 1, 0, 0, 1, false));
         QVariantMap k{{"N", r.nmr}};
         QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14402);
         QCOMPARE(scalar("select KOR from ARSV1 where NMR = :N", k).toInt(), 1);
-        QCOMPARE(scalar("select STS || STR from ARSV1 where NMR = :N", k).toString(), QStringLiteral("**"));
+        QCOMPARE(scalar("select STS || STR || '|' || DAT || '|' || PCH || '-' || PCH2 from ARSV1 where NMR = :N", k).toString(),
+                 QStringLiteral("**|2014-10-15|13-15"));
         QCOMPARE(scalar("select RPFR from A14RSV1 where NMR = :N", k).toString(), kRpfr);
         QCOMPARE(scalar("select ORG from A14RSV1 where NMR = :N", k).toString(), QStringLiteral("ООО ПРОБА"));
         QCOMPARE(count("select count(*) from A14RSV1A where NMR = :N and TAR = '01'", k), 1);
@@ -164,15 +169,17 @@ private slots:
         QCOMPARE(scalar("select FRM || '|' || NMP || '|' || NMR6 || '|' || STS || STR || '|' || PCH1 || '-' || PCH2 || '|' || DAT "
                         "from AVERTAN where NMR = :N", k)
                      .toString(),
-                 QStringLiteral("rsv-1-6|14302|%1|**|14-15|2014-10-15").arg(r.nmr));
+                 QStringLiteral("rsv-1-6|14302|%1|**|13-15|2014-10-15").arg(r.nmr));
         // Initial persons under the report's period, the correction under Q1.
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14302 and SVE = '3'", k), 2);
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14301 and SVE = '2'", k), 1);
-        QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", k), 2);
-        QCOMPARE(scalar("select list(PCH || ':' || NMP || ':' || SVE || ':' || KZL, ' ') from "
-                        "(select PCH, NMP, SVE, KZL from A10ADV62D where NMR = :N order by PCH)", k)
+        QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", k), 3);
+        QCOMPARE(scalar("select list(PCH || ':' || NMP || ':' || SVE || ':' || FRM || ':' || KZL, ' ') from "
+                        "(select PCH, NMP, SVE, FRM, KZL from A10ADV62D where NMR = :N order by PCH)", k)
                      .toString(),
-                 QStringLiteral("14:14302:3:2 15:14301:2:1"));
+                 QStringLiteral("13:13304:2:szv-6-4:1 14:14302:3:rsv-1-6:2 15:14301:2:rsv-1-6:1"));
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N and NMP = 13304 and NST = '112-233-445 95'", k), 1);
+        QCOMPARE(count("select count(*) from PASPO where NST = '112-233-445 95'"), 1);
         // ИВАНОВ's categories: НР 90000 for the half-year, 30000 in each of April-June.
         const QVariantMap ivanov{{"N", r.nmr}, {"S", QStringLiteral("112-233-445 95")}};
         QCOMPARE(money(scalar("select C.OPN from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N and B.NST = :S "
@@ -193,6 +200,146 @@ private slots:
         QCOMPARE(count("select count(*) from PASPO where FM = 'ПЕТРОВА' and OT = '' and GRA = '643' and KUDL = '21'"), 1);
         QVERIFY(r.log.contains(QStringLiteral("Файл: %1 не существует\n").arg(QDir(dir).filePath("gone.xml"))));
         QCOMPARE(readAll(rsv1::LoadLogPath()), r.log.toUtf8());
+    }
+
+    // A received folder as the RSV-1 07.00 writer sends it: the Q2 2014 calculation names
+    // its initial section 6 pack 14 and, as corrections, the SZV-6-1 pack 12 of Q3 2013
+    // and the SZV-6-4 pack 13 of Q4 2013. The scan ties all three to the calculation and
+    // one load keeps them all in one report; with the third file damaged the load keeps
+    // nothing at all.
+    void calculationPacksLoadTogether()
+    {
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        rsv1xml::ExportData d = rsv1sample::report(2014);
+        d.calc.packs1 = {initialPackRow(1, 14, 2, 180000, 39600)};
+        d.calc.packs2 = {correctivePackRow(1, 12, 1, QStringLiteral("3"), QStringLiteral("2013")),
+                         correctivePackRow(2, 13, 1, QStringLiteral("0"), QStringLiteral("2013"))};
+        const QString calc = dir.filePath(rsv1xml::CalcFileName(d));
+        {
+            QFile f(calc);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            rsv1xml::WriteCalculation(f, d);
+        }
+        QVERIFY(xsdcheck::validateWithoutRootNamespace(calc, xsdcheck::schemaPath(QString::fromUtf8(CalcXsd))).isEmpty());
+        const QStringList names{rsv1xml::PackFileName(d, 12), rsv1xml::PackFileName(d, 14), rsv1xml::PackFileName(d, 13)};
+        const char *files[] = {"rsv1_2014_szv61.xml", "rsv1_2014_section6_initial.xml", "rsv1_2014_szv64.xml"};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(QFile::copy(golden(files[i]), dir.filePath(names.at(i))));
+
+        const rsv1::ScanResult scan = rsv1::ScanImportFolder(dir.path(), kRpfr, rsv1::PeriodTable::Load());
+        QCOMPARE(scan.calcs.size(), 1);
+        QStringList packs;
+        for (const rsv1::ScanPack &p : scan.packs)
+            if (p.nmr == scan.calcs.first().nmr)
+                packs << p.frm + QLatin1Char(' ') + p.fnm;
+        QCOMPARE(packs, (QStringList{QStringLiteral("szv-6-1 ") + names.at(0), QStringLiteral("szv-6-4 ") + names.at(2),
+                                     QStringLiteral("rsv-1-6 ") + names.at(1)}));
+
+        // The SZV-6-4 pack damaged: a date that is none.
+        const QByteArray szv64 = readAll(dir.filePath(names.at(2)));
+        QByteArray bad = szv64;
+        const QByteArray made = *Cp1251::encode(QStringLiteral("<ДатаСоставления>"));
+        QVERIFY(bad.contains(made));
+        bad.replace(bad.indexOf(made) + made.size(), 10, "31.02.2014");
+        writeFile(dir.filePath(names.at(2)), bad);
+        const QStringList before = tableCounts();
+        try {
+            rsv1::LoadSection6Packs(dir.path(), names, scan.found, 14302, options());
+            QFAIL("the load went through");
+        } catch (const rsv1::LoadError &e) {
+            QVERIFY2(e.text().startsWith(dir.filePath(names.at(2)) + QStringLiteral(", строка ")), qPrintable(e.text()));
+        }
+        QCOMPARE(tableCounts(), before);
+
+        writeFile(dir.filePath(names.at(2)), szv64);
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(dir.path(), names, scan.found, 14302, options());
+        const QVariantMap k{{"N", r.nmr}};
+        QCOMPARE(scalar("select list(PCH || ':' || NMP || ':' || SVE || ':' || FRM || ':' || KZL, ' ') from "
+                        "(select * from A10ADV62D where NMR = :N order by PCH)", k)
+                     .toString(),
+                 QStringLiteral("12:13303:2:szv-6-1:1 13:13304:2:szv-6-4:1 14:14302:3:rsv-1-6:2"));
+        QCOMPARE(scalar("select list(NMP || ' ' || NST, '|') from (select * from A10ADV62B where NMR = :N order by NMP)", k)
+                     .toString(),
+                 QStringLiteral("13303 087-654-321 00|13304 112-233-445 95"));
+        // Each SZV-6 record with its one insurance period.
+        QCOMPARE(count("select count(*) from A10ADV62C C join A10ADV62B B on B.NMB = C.NMB where B.NMR = :N", k), 2);
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N", k), 2);
+        QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", k), 3);
+        QCOMPARE(scalar("select STS || '|' || PCH || '-' || PCH2 from ARSV1 where NMR = :N", k).toString(),
+                 QStringLiteral("*|12-14"));
+        QCOMPARE(scalar("select PCH1 || '-' || PCH2 from AVERTAN where NMR = :N", k).toString(), QStringLiteral("12-14"));
+    }
+
+    // A load that would save no one's records keeps nothing: no report, no employee,
+    // and the log ends saying so.
+    void loadSavingNothingKeepsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("pack");
+        QTest::newRow("file gone") << QByteArray();
+        QTest::newRow("pack without persons") << section6Pack(90, {});
+        Person lost = nrPerson(QStringLiteral("990-000-000 01"), QStringLiteral("БЕЗПЕРИОДНЫЙ"), QStringLiteral("ЯН"));
+        lost.kind = QStringLiteral("КОРРЕКТИРУЮЩАЯ");
+        QTest::newRow("every person refused") << section6Pack(91, {lost});
+    }
+    void loadSavingNothingKeepsNothing()
+    {
+        QFETCH(QByteArray, pack);
+        QTemporaryDir tmp;
+        // Written as received: a pack without persons is no valid pack by the schema.
+        if (!pack.isEmpty())
+            writeFile(QDir(tmp.path()).filePath("e.xml"), pack);
+        const QStringList before = tableCounts();
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"e.xml"}, {"e.xml"}, 14303, options());
+        QCOMPARE(r.nmr, 0);
+        QCOMPARE(tableCounts(), before);
+        QVERIFY2(r.log.startsWith(QStringLiteral("Файл: ") + QDir(tmp.path()).filePath("e.xml")), qPrintable(r.log));
+        QVERIFY2(r.log.endsWith(QStringLiteral("\nСведения не загружены: отчет не создан\n\n")), qPrintable(r.log));
+        QCOMPARE(readAll(rsv1::LoadLogPath()), r.log.toUtf8());
+    }
+
+    // Packs of a period before 2014 (the SZV-6-4 pack of Q4 2013 that no calculation
+    // names) would make a report of the 2013 form that no window opens: refused, with
+    // nothing written.
+    void earlierYearLoadsNothing()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), QDir(tmp.path()).filePath("szv64.xml")));
+        const QStringList before = tableCounts();
+        try {
+            rsv1::LoadSection6Packs(tmp.path(), {"szv64.xml"}, {"szv64.xml"}, 13304, options());
+            QFAIL("the load went through");
+        } catch (const rsv1::LoadError &e) {
+            QCOMPARE(e.text(), QStringLiteral("Пачки за 2013 год не загружаются в РСВ-1: расчет этого года без раздела 6"));
+        }
+        QCOMPARE(tableCounts(), before);
+    }
+
+    // Two workstations load one period at once: the other one's report holds the next
+    // correction numbers, not yet committed; this load takes the number after them and
+    // both reports stand.
+    void correctionNumberTakenMeanwhile()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(!putPack(tmp.path(), "k.xml", section6Pack(95, {nrPerson(QStringLiteral("995-000-000 01"),
+                                                                          QStringLiteral("ПАРАЛЛЕЛЬНЫЙ"), QStringLiteral("ИВАН"))}))
+                     .isEmpty());
+        const int next = scalar("select coalesce(max(KOR) + 1, 0) from ARSV1 where NMP = 14403").toInt();
+        Database other;
+        other.attach(db().databaseName());
+        WriteScope theirs(other);
+        for (int kor : {next, next + 1})
+            other.execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) "
+                                         "values (gen_id(NMR_ID, 1), '2014-10-20', 14403, :K, '', '', '', 0, 0)"),
+                          {{QStringLiteral("K"), kor}});
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"k.xml"}, {"k.xml"}, 14303, options());
+        theirs.commit();
+        QCOMPARE(scalar("select KOR from ARSV1 where NMR = :N", {{"N", r.nmr}}).toInt(), next + 2);
+        QCOMPARE(scalar("select list(KOR, ' ') from (select KOR from ARSV1 where NMP = 14403 and KOR >= :K order by KOR)",
+                        {{"K", next}})
+                     .toString(),
+                 QStringLiteral("%1 %2 %3").arg(next).arg(next + 1).arg(next + 2));
+        QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", r.nmr}}), 1);
     }
 
     // The worked example: category "НР", 100000.00 for the year, 20000.00 in month

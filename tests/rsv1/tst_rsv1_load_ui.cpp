@@ -5,9 +5,10 @@
 // register gains a formed report with its persons and the log is shown. Then a folder
 // as received from elsewhere (every Fund file checked against its schema first): a
 // calculation naming a section 6 pack of 50 persons, a corrective pack and an SZV-6-4
-// pack, beside an unclaimed pack, another organisation's calculation, an XML that is
-// not the Fund's and a malformed one; loaded twice from one showing, without and with
-// updating the employee book.
+// pack (all three loaded into one report), beside an unclaimed pack, another
+// organisation's calculation, an XML that is not the Fund's and a malformed one;
+// loaded twice from one showing, without and with updating the employee book; the
+// register shows the new reports dated as the options say, with their packs.
 #include "core/appinfo.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -15,9 +16,11 @@
 #include "personified/avertan_dialogs.h"
 #include "personified/pfr700load_kit.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/arsv1_buf.h"
+#include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1exp_sample.h"
 #include "rsv1load_sample.h"
@@ -91,17 +94,9 @@ struct Received {
 void writeReceived(const QString &dir, Received &r)
 {
     rsv1xml::ExportData d = rsv1sample::report(2014);
-    auto pack = [](std::initializer_list<std::pair<const char *, QVariant>> values) {
-        QVariantMap m;
-        for (const auto &[k, v] : values)
-            m.insert(QLatin1String(k), v);
-        return m;
-    };
-    d.calc.packs1 = {pack({{"PP", 1}, {"OPS", 3250000}, {"STN", 715000}, {"KZL", 50}, {"PCH", 21}})};
-    d.calc.packs2 = {pack({{"PP", 1}, {"PER", QStringLiteral("3")}, {"GOD", QStringLiteral("2014")}, {"SDN14", 0},
-                           {"SDN10", 0}, {"NDN10", 0}, {"KZL", 2}, {"PCH", 22}}),
-                     pack({{"PP", 2}, {"PER", QStringLiteral("0")}, {"GOD", QStringLiteral("2013")}, {"SDN14", 0},
-                           {"SDN10", 0}, {"NDN10", 0}, {"KZL", 1}, {"PCH", 13}})};
+    d.calc.packs1 = {initialPackRow(1, 21, 50, 3250000, 715000)};
+    d.calc.packs2 = {correctivePackRow(1, 22, 2, QStringLiteral("3"), QStringLiteral("2014")),
+                     correctivePackRow(2, 13, 1, QStringLiteral("0"), QStringLiteral("2013"))};
     auto write = [&](const QString &name, const std::function<void(QIODevice &)> &writer, const char *xsd) {
         const QString path = QDir(dir).filePath(name);
         QFile f(path);
@@ -114,11 +109,14 @@ void writeReceived(const QString &dir, Received &r)
     };
     r.calc = rsv1xml::CalcFileName(d);
     write(r.calc, [&](QIODevice &f) { rsv1xml::WriteCalculation(f, d); }, CalcXsd);
-    const pfr700::Szv6Pack *szv64 = nullptr;
-    for (const pfr700::Szv6Pack &p : std::as_const(d.szv6))
+    pfr700::Szv6Pack *szv64 = nullptr;
+    for (pfr700::Szv6Pack &p : d.szv6)
         if (p.kind == pfr700::Szv6Kind::Szv64)
             szv64 = &p;
-    QVERIFY(szv64 && szv64->pch == 13);
+    QVERIFY(szv64 && szv64->pch == 13 && szv64->persons.size() == 1);
+    // Its person is new to the employee book.
+    szv64->persons[0].nst = nst(91);
+    szv64->persons[0].fm = QStringLiteral("ЧЕТВЕРТАКОВ");
     const QString szv64Name = rsv1xml::PackFileName(d, 13);
     write(szv64Name, [&](QIODevice &f) { pfr700::WriteSzv6PackFile(f, d.report, *szv64); }, Szv64Xsd);
 
@@ -164,6 +162,18 @@ void writeReceived(const QString &dir, Received &r)
     write(r.other, [&](QIODevice &f) { rsv1xml::WriteCalculation(f, o); }, CalcXsd);
     writeFile(QDir(dir).filePath(QStringLiteral("note.xml")), "<?xml version=\"1.0\"?><note>x</note>");
     writeFile(QDir(dir).filePath(QStringLiteral("broken.xml")), "<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
+}
+
+// The log window's text kept in `log`, then the log, the pack and the scan windows
+// closed.
+void keepLogAndClose(QString *log)
+{
+    testkit::whenNamed(QStringLiteral("AVERTAN_log"), [log](QWidget *w) {
+        *log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
+        testkit::key(w, Qt::Key_Escape);
+    });
+    when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
+    when<TARSV1_buf>([](TARSV1_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
 }
 
 } // namespace
@@ -228,12 +238,7 @@ private slots:
             d->cSTR->setChecked(true);
             d->aSave->trigger();
         });
-        testkit::whenNamed(QStringLiteral("AVERTAN_log"), [&](QWidget *w) {
-            log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
-            testkit::key(w, Qt::Key_Escape);
-        });
-        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
-        when<TARSV1_buf>([](TARSV1_buf *w) { testkit::key(w->g, Qt::Key_Escape); });
+        keepLogAndClose(&log);
         mf.aImpExecute();
         testkit::settle();
         QCOMPARE(testkit::failedSteps(), 0);
@@ -310,13 +315,16 @@ private slots:
         QCOMPARE(logs.size(), 2);
 
         // Two formed reports of the calculation's quarter (not the last row's), with
-        // the next correction numbers; the options' acceptance mark and date.
+        // the next correction numbers; the options' acceptance mark and date on both
+        // register rows; the packs 13 to 22.
         const QVariantMap after{{"L", lastReport}};
-        QCOMPARE(scalar("select list(R.NMP || ' ' || R.KOR || ' ' || R.STS || R.STR || ' ' || A.NMP || ' ' || A.FRM || ' ' "
-                        "|| A.STS || A.STR || ' ' || A.PCH1 || '-' || A.PCH2 || ' ' || A.DAT, '|') from "
+        QCOMPARE(scalar("select list(R.NMP || ' ' || R.KOR || ' ' || R.STS || R.STR || ' ' || R.DAT || ' ' || R.PCH || '-' "
+                        "|| R.PCH2 || ' ' || A.NMP || ' ' || A.FRM || ' ' || A.STS || A.STR || ' ' || A.PCH1 || '-' || A.PCH2 "
+                        "|| ' ' || A.DAT, '|') from "
                         "(select * from ARSV1 where NMR > :L order by NMR) R join AVERTAN A on A.NMR = R.NMR", after)
                      .toString(),
-                 QStringLiteral("14402 %1 ** 14302 rsv-1-6 ** 21-22 2014-07-20|14402 %2 *  14302 rsv-1-6 *  21-22 2014-07-20")
+                 QStringLiteral("14402 %1 ** 2014-07-20 13-22 14302 rsv-1-6 ** 13-22 2014-07-20|"
+                                "14402 %2 *  2014-07-20 13-22 14302 rsv-1-6 *  13-22 2014-07-20")
                      .arg(kor)
                      .arg(kor + 1));
         const QList<qint64> reports = [&] {
@@ -327,12 +335,22 @@ private slots:
             return out;
         }();
         QCOMPARE(reports.size(), 2);
+        // The register as its window shows them: "Дата" and "Пачка".
+        DataSet *reg = ARSV1_dm->qARSV1;
+        for (qint64 nmr : reports) {
+            QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+            QCOMPARE(reg->value(QStringLiteral("DAT_G")).toString(), QStringLiteral("20.07.2014"));
+            QCOMPARE(reg->value(QStringLiteral("PCH_G")).toString(), QStringLiteral(" 00013 - 00022"));
+        }
         for (qint64 nmr : reports) {
             const QVariantMap k{{"N", nmr}};
             QCOMPARE(scalar("select list(PCH || ':' || NMP || ':' || SVE || ':' || FRM || ':' || KZL, ' ') from "
                             "(select * from A10ADV62D where NMR = :N order by PCH)", k)
                          .toString(),
-                     QStringLiteral("21:14302:3:rsv-1-6:50 22:14301:2:rsv-1-6:2"));
+                     QStringLiteral("13:13304:2:szv-6-4:1 21:14302:3:rsv-1-6:50 22:14301:2:rsv-1-6:2"));
+            QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N and NMP = 13304 and NST = :S",
+                           {{"N", nmr}, {"S", nst(91)}}),
+                     1);
             QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14302 and SVE = '3'", k), 50);
             QCOMPARE(count("select count(*) from A14R6B where NMR = :N and NMP = 14301 and SVE = '2'", k), 2);
             QCOMPARE(count("select count(*) from A14R6E where NMB in (select NMB from A14R6B where NMR = :N) "
@@ -365,26 +383,30 @@ private slots:
                  QStringLiteral("65000.00 20000.00 15000.00"));
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N and OT = ''", first), 1 + 5);
 
-        // The employee book: 47 new employees, found by number by the second load.
-        QCOMPARE(count("select count(*) from PASPO"), employees + 47);
+        // The employee book: 47 new employees of section 6 and the SZV-6-4 pack's one,
+        // each with the new employee's defaults, found by number by the second load.
+        QCOMPARE(count("select count(*) from PASPO"), employees + 48);
         QCOMPARE(count("select count(*) from PASPO where NST starting with '131-000-' and GRA = '643' and KUDL = '21' "
                        "and SPN is not null"),
-                 47);
+                 48);
         QCOMPARE(scalar("select FM || '|' || OT from PASPO where NST = :S", {{"S", nst(1)}}).toString(),
                  QStringLiteral("Иванов|ПЕТРОВИЧ"));
         QCOMPARE(scalar("select NST from PASPO where FM = 'Безномерова'").toString(), nst(2));
         QCOMPARE(scalar("select NST from PASPO where FM = 'ПРОЧЕРКОВ'").toString(), nst(3));
         QCOMPARE(count("select count(*) from PASPO where FM = 'НИЧЕЙНЫЙ'"), 0);
 
-        // The logs: the SZV-6-4 pack is not loaded here; the persons of the book
-        // found by number, by names (number filled in), the new ones; the counts of
-        // each file without, then with updating.
+        // The logs: the SZV-6-4 pack's record, its person new to the book, then found
+        // by number; the persons of the book found by number, by names (number filled
+        // in), the new ones; the counts of each file without, then with updating.
         const QString dir = buffer.path();
         const QStringList paths{QDir(dir).filePath(rec.packs.at(0)), QDir(dir).filePath(rec.packs.at(1)),
                                 QDir(dir).filePath(rec.packs.at(2))};
-        for (const QString &log : logs)
-            QCOMPARE(pfr700kit::block(log, paths.at(0)), QStringLiteral("Файл: %1\n [-] пачка не раздела 6 не загружается\n\n")
-                                                  .arg(paths.at(0)) + pfr700kit::counts(0, 0, 0, 0, 0, &log == &logs.last()));
+        const QString szv64 = pfr700kit::block(logs.first(), paths.at(0));
+        QVERIFY2(szv64.startsWith(QStringLiteral("Файл: %1\n [+] %2    ; ЧЕТВЕРТАКОВ; ").arg(paths.at(0), nst(91))),
+                 qPrintable(szv64));
+        QVERIFY2(szv64.endsWith(pfr700kit::counts(1, 1, 1, 0, 0, false)), qPrintable(szv64));
+        QVERIFY2(pfr700kit::block(logs.last(), paths.at(0)).endsWith(pfr700kit::counts(1, 1, 0, 0, 0, true)),
+                 qPrintable(logs.last()));
         const QString initial = pfr700kit::block(logs.first(), paths.at(1));
         for (const QString &line : {QStringLiteral("     %1    ; ИВАНОВ; ИВАН; ПЕТРОВИЧ [#]; ").arg(nst(1)),
                                     QStringLiteral("     %1 [*]; БЕЗНОМЕРОВА; АННА; СЕРГЕЕВНА; ").arg(nst(2)),
@@ -399,6 +421,69 @@ private slots:
         QVERIFY2(again.contains(QStringLiteral("\n     %1    ; ПРИМЕРОВ; ПЁТР; ИЛЬИЧ; \n").arg(nst(4))), qPrintable(again));
         QVERIFY2(again.endsWith(pfr700kit::counts(50, 50, 0, 0, 1, true)), qPrintable(again));
         QVERIFY2(pfr700kit::block(logs.last(), paths.at(2)).endsWith(pfr700kit::counts(2, 2, 0, 0, 0, true)), qPrintable(logs.last()));
+    }
+
+    // Period rows of packs no calculation names, through the windows: the SZV-6-4 pack
+    // of Q4 2013 would make a report of the 2013 form, and a Q1 2014 pack whose only
+    // person is refused would make an empty one. Neither writes anything: the first
+    // says why in an error message, the second's log ends saying so.
+    void loadsKeepingNothingThroughWindows()
+    {
+        QTemporaryDir buffer;
+        const QDir dir(buffer.path());
+        QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), dir.filePath(QStringLiteral("szv64.xml"))));
+        Person lost = nrPerson(nst(95), QStringLiteral("БЕЗПЕРИОДОВ"), QStringLiteral("ЮРИЙ"));
+        lost.kind = QStringLiteral("КОРРЕКТИРУЮЩАЯ");
+        Pack refused;
+        refused.pch = 41;
+        refused.q = QStringLiteral("3");
+        refused.persons = {lost};
+        QVERIFY(!putPack(dir.path(), QStringLiteral("refused.xml"), section6Pack(refused)).isEmpty());
+        zr_dm->BufferDirValue = buffer.path();
+        const QStringList tables{"ARSV1", "A14RSV1", "AVERTAN", "A10ADV62", "A10ADV62A", "A10ADV62B", "A10ADV62D",
+                                 "A14R6B", "PASPO"};
+        const QStringList before = pfr700kit::tableCounts(tables);
+
+        TARSV1_mf mf;
+        mf.show();
+        mf.OpenRegister();
+        Tzr_dlgAnswers answers;
+        QString log;
+        auto open = [](TARSV1_buf *w, const QString &period) {
+            const QStringList periods = pfr700kit::rows(w->FileList, {"PER_G"});
+            QVERIFY2(periods.contains(period), qPrintable(periods.join(QLatin1Char(' '))));
+            w->FileList->setRecNo(periods.indexOf(period));
+            testkit::key(w->g, Qt::Key_Return);
+        };
+        auto markAndLoad = [](TARSV1_bufRZD6 *w) {
+            QCOMPARE(w->PackList->recordCount(), 1);
+            testkit::key(w->g, Qt::Key_Tab);
+            testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
+        };
+        auto accept = [](TAVERTAN_imp *d) {
+            d->dDAT->setDate(QDate(2014, 8, 12));
+            d->aSave->trigger();
+        };
+        when<TARSV1_buf>([&](TARSV1_buf *w) { open(w, QStringLiteral("10-12:2013")); });
+        when<TARSV1_bufRZD6>(markAndLoad);
+        when<TAVERTAN_imp>(accept);
+        when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
+        when<TARSV1_buf>([&](TARSV1_buf *w) { open(w, QStringLiteral("01-03:2014")); });
+        when<TARSV1_bufRZD6>(markAndLoad);
+        when<TAVERTAN_imp>(accept);
+        keepLogAndClose(&log);
+        mf.aImpExecute();
+        testkit::settle();
+        QCOMPARE(testkit::failedSteps(), 0);
+        QCOMPARE(testkit::pendingSteps(), 0);
+
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2,
+                 QStringLiteral("Пачки за 2013 год не загружаются в РСВ-1: расчет этого года без раздела 6"));
+        QVERIFY2(log.contains(QStringLiteral(" [-] %1    ; БЕЗПЕРИОДОВ; ЮРИЙ; ; нет корректируемого отчетного периода\n").arg(nst(95))),
+                 qPrintable(log));
+        QVERIFY2(log.trimmed().endsWith(QStringLiteral("\nСведения не загружены: отчет не создан")), qPrintable(log));
+        QCOMPARE(pfr700kit::tableCounts(tables), before);
     }
 };
 
