@@ -218,6 +218,12 @@ void TestRsvFile::refusals_data()
     QTest::newRow("appendix 5 share") << h("P5P0403", QStringLiteral("1000.00")) << QStringLiteral("больше 999.99");
     QTest::newRow("SNILS of 10") << p(1, "NST", QStringLiteral("123-456-789 6")) << QStringLiteral("Работник 2 Петрова А.: СНИЛС");
     QTest::newRow("INN of 10") << p(1, "INN", QStringLiteral("7712345678")) << QStringLiteral("ИНН \"7712345678\"");
+    QTest::newRow("SNILS check digits") << p(2, "NST", QStringLiteral("987-654-321 84"))
+                                        << QStringLiteral("Работник 3 Сидоров П.И.: СНИЛС 987-654-321-84 неверен: "
+                                                          "не сходится контрольное число");
+    QTest::newRow("INN check digits") << p(1, "INN", QStringLiteral("771234567858"))
+                                      << QStringLiteral("Работник 2 Петрова А.: ИНН 771234567858 неверен: "
+                                                        "не сходятся контрольные цифры");
     QTest::newRow("no birth date") << p(2, "DR", QVariant()) << QStringLiteral("Работник 3 Сидоров П.И.: Дата рождения");
     QTest::newRow("birth 1899") << p(2, "DR", QDate(1899, 12, 31)) << QStringLiteral("Дата рождения");
     QTest::newRow("citizenship") << p(2, "GRA", QString()) << QStringLiteral("Гражданство");
