@@ -27,7 +27,7 @@ const CardTable &organisationCard()
         {.kind = CardKind::Text, .name = "eOGRN", .at = {170, 100, 130, 20}, .caption = "ОГРН(ИП)", .captionWidth = 170,
          .field = "OGRN", .mask = "999999999999999"},
         {.kind = CardKind::Text, .name = "eINN", .at = {170, 126, 110, 20}, .caption = "ИНН", .captionWidth = 170,
-         .field = "INN", .mask = "999999999999"},
+         .field = "INN", .mask = "999999999999", .rule = TextRule::Inn},
         {.kind = CardKind::Text, .name = "eKPP", .at = {360, 126, 90, 20}, .caption = "КПП", .captionWidth = 50,
          .field = "KPP", .mask = "999999999"},
         {.kind = CardKind::Text, .name = "eRPFR", .at = {170, 152, 130, 20}, .caption = "Регистр.номер в ПФР", .captionWidth = 170,
