@@ -186,6 +186,8 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
         case CardKind::Text: {
             auto *w = static_cast<TZREditEh *>(r.w);
             SetupTextEdit(w, field, r.source, r.editable, text(e.mask), r.picker, r.clear);
+            if (e.rule != TextRule::Mask)
+                w->Rule = e.rule;
             if (e.length > 0)
                 w->setMaxLength(e.length);
             // The picker's buttons follow the editor: a read-only editor offers none.

@@ -18,6 +18,7 @@
 // bound dataset, a source, condition or handler the card does not give, an entry
 // that does not fit the kind), before anything is bound.
 #include "core/zr_fm.h"
+#include "core/zrcontrols.h"
 
 #include <QHash>
 #include <QList>
@@ -59,6 +60,7 @@ struct CardEditor {
     int source = 0;                        // index into CardBinding::sources
     CardEditable editable = Editable;
     const char *mask = nullptr;            // Text: edit mask ("999-999-999 99")
+    TextRule rule = TextRule::Mask;        // Text: what the value must be beyond the mask
     int length = 0;                        // Text: most characters; Number: the whole text
     int decimals = 0;                      // Number
     bool negative = false;                 // Number: negative amounts allowed

@@ -93,3 +93,34 @@ bool OgrnipValid(const QString &ogrnip)
 {
     return ogrnip.size() == 15 && allDigits(ogrnip) && leadingModulo(ogrnip, 14, 13) % 10 == digit(ogrnip, 14);
 }
+
+QString SnilsProblem(const QString &snils)
+{
+    if (snils.isEmpty())
+        return {};
+    const bool form = snils.size() == 14 && snils.at(3) == QLatin1Char('-') && snils.at(7) == QLatin1Char('-')
+                      && (snils.at(11) == QLatin1Char(' ') || snils.at(11) == QLatin1Char('-'))
+                      && allDigits(snils.mid(0, 3) + snils.mid(4, 3) + snils.mid(8, 3) + snils.mid(12, 2));
+    if (!form)
+        return QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(snils);
+    if (!SnilsValid(snils))
+        return QStringLiteral("СНИЛС %1 неверен: не сходится контрольное число").arg(snils);
+    return {};
+}
+
+QString InnProblem(const QString &inn, InnKind kind)
+{
+    if (inn.isEmpty())
+        return {};
+    const bool lengthOk = kind == InnKind::Person         ? inn.size() == 12
+                          : kind == InnKind::Organisation ? inn.size() == 10
+                                                          : inn.size() == 10 || inn.size() == 12;
+    if (!allDigits(inn) || !lengthOk)
+        return QStringLiteral("ИНН \"%1\" неверен (нужно %2)")
+            .arg(inn, kind == InnKind::Person         ? QStringLiteral("12 цифр")
+                      : kind == InnKind::Organisation ? QStringLiteral("10 цифр")
+                                                      : QStringLiteral("10 или 12 цифр"));
+    if (!InnValid(inn, kind))
+        return QStringLiteral("ИНН %1 неверен: не сходятся контрольные цифры").arg(inn);
+    return {};
+}

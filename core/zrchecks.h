@@ -26,3 +26,12 @@ bool InnValid(const QString &inn, InnKind kind = InnKind::Any);
 bool OgrnValid(const QString &ogrn);
 // OGRNIP of 15 digits: the first fourteen modulo 13, then modulo 10, is the last digit.
 bool OgrnipValid(const QString &ogrnip);
+
+// The texts that refuse a number, shared by the cards (a warning at entry) and every
+// export that writes a person's numbers (a refusal before the file is written).
+// Each is empty when the number is fit.
+// SNILS: "" when empty (whether one is required is the caller's rule), else the
+// stored form 999-999-999 99 with agreeing check digits.
+QString SnilsProblem(const QString &snils);
+// INN of the kind: 10 or 12 digits (a person: 12) with agreeing check digits.
+QString InnProblem(const QString &inn, InnKind kind);

@@ -1,6 +1,7 @@
 #include "core/zrcontrols.h"
 
 #include "core/zr_dlg.h"
+#include "core/zrchecks.h"
 #include "core/zrfuncs.h"
 #include "platform/common/formats.h"
 #include "platform/db/dataset.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -460,24 +462,32 @@ void TZREditEh::setEditMask(const QString &mask)
 {
     m_mask = mask;
     m_inputAt.clear();
+    m_requiredAt.clear();
     QString qt;
     for (QChar c : mask) {
+        bool required = false;
         switch (c.unicode()) {
-        case '9': qt += QLatin1Char('9'); qt.back() = QLatin1Char('0'); break;   // optional digit
-        case '0': qt += QLatin1Char('9'); break;                                  // digit
-        case 'l': qt += QLatin1Char('a'); break;                                  // optional letter
-        case 'L': qt += QLatin1Char('A'); break;                                  // letter
+        case '9': qt += QLatin1Char('0'); break;                      // optional digit
+        case '0': qt += QLatin1Char('9'); required = true; break;     // digit
+        case 'l': qt += QLatin1Char('a'); break;                      // optional letter
+        case 'L': qt += QLatin1Char('A'); required = true; break;     // letter
         case 'a': qt += QLatin1Char('n'); break;
-        case 'A': qt += QLatin1Char('N'); break;
+        case 'A': qt += QLatin1Char('N'); required = true; break;
         default:
             if (QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\").contains(c))
                 qt += QLatin1Char('\\');
             qt += c;
             m_inputAt.append(false);
+            m_requiredAt.append(false);
             continue;
         }
         m_inputAt.append(true);
+        m_requiredAt.append(required);
     }
+    if (mask == QLatin1String("999-999-999 99"))
+        Rule = TextRule::Snils;
+    else if (mask == QLatin1String("999-999-999999"))
+        Rule = TextRule::Whole;
     setInputMask(qt);
     applyLengthLimit();
 }
@@ -493,46 +503,108 @@ void TZREditEh::applyLengthLimit()
         setMaxLength(limit);
 }
 
+bool TZREditEh::isMaskLiteral(QChar c) const
+{
+    // A separator typed where the mask already shows it is no refused character.
+    for (int i = 0; i < m_inputAt.size() && i < m_mask.size(); ++i)
+        if (!m_inputAt[i] && m_mask[i] == c)
+            return true;
+    return false;
+}
+
+int TZREditEh::typedEnd() const
+{
+    // The shown text holds a blank at every position not typed yet.
+    const QString shown = displayText();
+    int end = 0;
+    for (int i = 0; i < m_inputAt.size() && i < shown.size(); ++i)
+        if (m_inputAt[i] && shown[i] != QLatin1Char(' '))
+            end = i + 1;
+    return end;
+}
+
 QVariant TZREditEh::editValue() const
 {
     if (m_mask.isEmpty())
         return text();
-    // The shown text holds a blank at every position not typed yet.
-    const QString shown = displayText();
-    int last = -1;
-    for (int i = 0; i < m_inputAt.size() && i < shown.size(); ++i)
-        if (m_inputAt[i] && shown[i] != QLatin1Char(' '))
-            last = i;
-    if (last < 0)
+    const int end = typedEnd();
+    if (end == 0)
         return QVariant();
-    return shown.left(last + 1);
+    return displayText().left(end);
 }
 
-bool TZREditEh::isComplete() const
+namespace {
+QString digitsOf(const QString &s)
+{
+    QString d;
+    for (QChar c : s)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+}
+
+QString TZREditEh::refusal() const
 {
     if (m_mask.isEmpty())
-        return true;
+        return {};
     const QString shown = displayText();
-    int typed = 0, positions = 0;
-    bool gap = false, literals = false;
+    const int end = typedEnd();
+    if (end == 0)
+        return {};                               // nothing typed: the field is empty
+    const QString incomplete = QStringLiteral("Поле «%1» заполнено не полностью: %2");
+    int typed = 0;
     for (int i = 0; i < m_inputAt.size(); ++i) {
-        if (!m_inputAt[i]) {
-            literals = true;
+        if (!m_inputAt[i])
             continue;
-        }
-        ++positions;
         const bool filled = i < shown.size() && shown[i] != QLatin1Char(' ');
-        if (filled && gap)
-            return false;                        // a blank before a typed character
         if (filled)
             ++typed;
-        else
-            gap = true;
+        else if (i < end || m_requiredAt[i] || Rule == TextRule::Whole)
+            return incomplete.arg(fieldTitle(), m_mask);   // a gap, or a required position
     }
-    if (typed == 0)
-        return true;                             // nothing typed: the field is empty
-    const int minimum = MaskMinimum >= 0 ? MaskMinimum : literals ? positions : 1;
-    return typed >= minimum;
+    const QString digits = digitsOf(shown.left(end));
+    switch (Rule) {
+    case TextRule::Mask:
+        if (typed < MaskMinimum)
+            return incomplete.arg(fieldTitle(), m_mask);
+        break;
+    case TextRule::Whole:
+        break;
+    case TextRule::Snils:
+        if (digits.size() != 11)
+            return QStringLiteral("Поле «%1» заполнено не полностью: в СНИЛС 11 цифр (999-999-999 99)")
+                .arg(fieldTitle());
+        break;
+    case TextRule::Inn:
+        if (digits.size() != 10 && digits.size() != 12)
+            return QStringLiteral("Поле «%1» заполнено не полностью: в ИНН 10 или 12 цифр").arg(fieldTitle());
+        break;
+    case TextRule::InnPerson:
+        if (digits.size() != 12)
+            return QStringLiteral("Поле «%1» заполнено не полностью: в ИНН физического лица 12 цифр")
+                .arg(fieldTitle());
+        break;
+    }
+    return {};
+}
+
+QString TZREditEh::warning() const
+{
+    const QVariant v = editValue();
+    if (v.isNull() || !refusal().isEmpty())
+        return {};
+    const QString value = v.toString();
+    switch (Rule) {
+    case TextRule::Snils:
+        return SnilsProblem(value);
+    case TextRule::Inn:
+        return InnProblem(value, InnKind::Any);
+    case TextRule::InnPerson:
+        return InnProblem(value, InnKind::Person);
+    default:
+        return {};
+    }
 }
 
 QString TZREditEh::fieldTitle() const
@@ -540,6 +612,8 @@ QString TZREditEh::fieldTitle() const
     QString name = m_caption ? m_caption->Caption().trimmed() : QString();
     while (name.endsWith(QLatin1Char(':')))
         name.chop(1);
+    if (name.isEmpty())
+        name = toolTip().trimmed();
     if (name.isEmpty())
         if (Field *f = m_link->field())
             name = f->displayLabel.isEmpty() ? f->name() : f->displayLabel;
@@ -565,19 +639,32 @@ bool TZREditEh::finishEdit()
         return true;
     m_inExit = true;
     bool ok = true;
-    if (!isComplete()) {
-        // Keep the value the field had rather than writing part of one (a complete
-        // value on the way, an emptied field, is taken back too).
-        ShowError(QStringLiteral("Поле «%1» заполнено не полностью: %2").arg(fieldTitle(), m_mask));
+    const QString why = refusal();
+    if (!why.isEmpty()) {
+        // The field keeps the value it had rather than part of one (a complete value
+        // on the way, an emptied field, is taken back too); the editor keeps the
+        // typed text so that it can be corrected.
+        ShowError(why);
         const QVariant now = m_link->value();
         if (m_entered && (now != m_entryValue || now.isNull() != m_entryValue.isNull()))
             m_link->setValue(m_entryValue);
         ok = false;
     } else {
         writeText();
+        // A number whose check digits disagree is said once per value typed; it is
+        // written all the same (the authority's own data can be wrong too).
+        const QVariant now = m_link->value();
+        const bool changed = !m_entered || now != m_entryValue || now.isNull() != m_entryValue.isNull();
+        const QString doubt = changed ? warning() : QString();
+        if (!doubt.isEmpty()) {
+            m_entryValue = now;
+            ShowInfo(QStringLiteral("Поле «%1»").arg(fieldTitle()), doubt,
+                     QStringLiteral("Номер записан; проверьте его по документу"), this);
+        }
     }
     m_inExit = false;
-    showField();
+    if (ok)
+        showField();
     return ok;
 }
 
@@ -592,7 +679,9 @@ bool windowSwitch(const QFocusEvent *e)
 
 void TZREditEh::focusInEvent(QFocusEvent *e)
 {
-    if (!windowSwitch(e)) {
+    // Entered once until it is left for another editor; coming back from a message
+    // or another window keeps the value it was entered with.
+    if (!m_entered) {
         m_entered = true;
         m_entryValue = m_link->value();
     }
@@ -602,10 +691,25 @@ void TZREditEh::focusInEvent(QFocusEvent *e)
 void TZREditEh::focusOutEvent(QFocusEvent *e)
 {
     if (!windowSwitch(e)) {
-        finishEdit();
-        m_entered = false;
+        if (finishEdit()) {
+            m_entered = false;
+        } else {
+            // Left by the mouse with a refused text: back into the editor to correct it.
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && isEnabled())
+                    setFocus(Qt::OtherFocusReason);
+            });
+        }
     }
     QLineEdit::focusOutEvent(e);
+}
+
+bool TZREditEh::focusNextPrevChild(bool next)
+{
+    // Tab leaves the editor only with a text that can be written.
+    if (hasFocus() && !finishEdit())
+        return true;
+    return QLineEdit::focusNextPrevChild(next);
 }
 
 void TZREditEh::setReadOnlyEdit(bool on)
@@ -623,9 +727,48 @@ bool TZREditEh::event(QEvent *e)
 
 void TZREditEh::keyPressEvent(QKeyEvent *e)
 {
+    if (isNavKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !finishEdit()) {
+        e->accept();                             // the refused text stays to be corrected
+        return;
+    }
     if (navigate(this, e))
         return;
+    if (!m_mask.isEmpty() && !isReadOnly() && e->text().size() == 1 && !hasSelectedText()
+        && isMaskLiteral(e->text().at(0))) {
+        // A separator typed as on paper ("22 03 456789"): the mask shows it already,
+        // so it moves the cursor past it rather than leaving a blank in the number.
+        const QChar c = e->text().at(0);
+        const int pos = cursorPosition();
+        e->accept();
+        if (pos > 0 && pos - 1 < m_inputAt.size() && !m_inputAt[pos - 1] && m_mask[pos - 1] == c)
+            return;                              // just passed over it
+        for (int j = pos; j < m_inputAt.size() && j < m_mask.size(); ++j)
+            if (!m_inputAt[j] && m_mask[j] == c) {
+                setCursorPosition(j + 1);
+                return;
+            }
+        PlayTone(400, 200, 20);                  // no such separator ahead
+        return;
+    }
+    const QString before = displayText();
+    const int cursor = cursorPosition();
     QLineEdit::keyPressEvent(e);
+    // A character the mask has no room or no place for is not dropped silently.
+    if (!m_mask.isEmpty() && !isReadOnly() && !e->text().isEmpty() && e->text().at(0).isPrint()
+        && displayText() == before && cursorPosition() == cursor)
+        PlayTone(400, 200, 20);
+}
+
+void TZREditEh::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    // A click past the typed characters puts the cursor after them (at the first
+    // position of an empty field), so that typing fills the mask from its start.
+    if (!m_mask.isEmpty() && e->button() == Qt::LeftButton && !hasSelectedText()) {
+        const int end = typedEnd();
+        if (cursorPosition() > end)
+            setCursorPosition(end);
+    }
 }
 
 void TZREditEh::showField()
@@ -1037,23 +1180,56 @@ TZRComboBase::TZRComboBase(QWidget *parent) : QComboBox(parent)
     });
 }
 
+bool TZRComboBase::isListOpen() const
+{
+    return view() && view()->isVisible();
+}
+
 void TZRComboBase::showPopup()
 {
     if (DropDownWidth > 0)
         view()->setMinimumWidth(DropDownWidth);
-    m_open = true;
+    view()->removeEventFilter(this);
+    view()->installEventFilter(this);
     QComboBox::showPopup();
 }
 
 void TZRComboBase::hidePopup()
 {
     QComboBox::hidePopup();
-    m_open = false;
+}
+
+bool TZRComboBase::escClosesList(QEvent *e)
+{
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (k->key() != Qt::Key_Escape || !isListOpen())
+        return false;
+    // The override claims the key for the list; the press then closes it.
+    k->accept();
+    if (e->type() == QEvent::KeyPress)
+        hidePopup();
+    return true;
+}
+
+bool TZRComboBase::event(QEvent *e)
+{
+    if (escClosesList(e))
+        return true;
+    return QComboBox::event(e);
+}
+
+bool TZRComboBase::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == view() && escClosesList(e))
+        return true;
+    return QComboBox::eventFilter(o, e);
 }
 
 void TZRComboBase::keyPressEvent(QKeyEvent *e)
 {
-    if (!m_open && navigate(this, e))
+    if (!isListOpen() && navigate(this, e))
         return;
     if (m_readOnly && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
         e->accept();

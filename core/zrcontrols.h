@@ -153,56 +153,77 @@ protected:
     bool m_readOnly = false;
 };
 
+// What a masked text must be beyond what its mask's characters allow.
+enum class TextRule : quint8 {
+    Mask,        // the mask alone: its required positions typed, at least MaskMinimum
+    Whole,       // every position of the mask (a number of fixed length)
+    Snils,       // eleven digits; wrong check digits are warned about, not refused
+    Inn,         // 10 or 12 digits; wrong check digits are warned about
+    InnPerson,   // a person's INN: 12 digits; wrong check digits are warned about
+};
+
 // Text editor. Without a mask it takes at most as many characters as its text field
 // holds. With a mask the field gets the typed characters with the separators between
-// them (nothing after the last typed one), null when nothing is typed; an incomplete
-// value is never written: leaving the editor refuses it with a message naming the
-// field and shows the field's value again.
+// them (nothing after the last typed one), null when nothing is typed. A value the
+// mask or the rule refuses is never written: leaving the editor refuses it with a
+// message naming the field, the typed text stays in the editor to be corrected and
+// the field keeps its value.
 class TZREditEh : public QLineEdit, public ZRCaptioned {
     Q_OBJECT
 public:
     explicit TZREditEh(QWidget *parent = nullptr);
     // Edit mask in the platform's notation ("9" optional digit, "0" digit,
     // "l" optional letter, "L" letter, other characters literal); empty for none.
+    // The SNILS mask "999-999-999 99" brings the SNILS rule, the registration number
+    // "999-999-999999" the whole-number rule; any other mask the mask rule.
     void setEditMask(const QString &mask);
     QString editMask() const { return m_mask; }
     void setReadOnlyEdit(bool on) override;
 
-    // The fewest characters a complete masked value has; -1 takes it from the mask:
-    // every position of a mask with separators (SNILS, registration numbers,
-    // document numbers), one of a mask of bare positions, which only limits the
-    // length (INN of 10 or 12 digits). Hierarchical codes whose levels stop at any
-    // place (OKVED: 01, 01.1, 01.11) set it to their shortest code.
-    int MaskMinimum = -1;
+    TextRule Rule = TextRule::Mask;
+    // The fewest characters a value has under the mask rule: a mask of optional
+    // positions takes from one up to all of them ("a mask of n nines takes up to n
+    // digits"). Hierarchical codes whose levels stop at any place (OKVED: 01, 01.1,
+    // 01.11) set it to their shortest code.
+    int MaskMinimum = 1;
     // The value the masked text stands for (null when nothing is typed); the text
     // itself without a mask.
     QVariant editValue() const;
-    // True when the text can be written: no mask, nothing typed, or the typed
-    // characters fill the mask's positions from the first one on, at least
-    // MaskMinimum of them.
-    bool isComplete() const;
-    // The name the refusal message gives the field: the caption, else the field's
-    // label or name.
+    // Why the text cannot be written (empty when it can: no mask, nothing typed, or
+    // the typed characters stand from the first position on without a gap and meet
+    // the mask and the rule).
+    QString refusal() const;
+    bool isComplete() const { return refusal().isEmpty(); }
+    // What is wrong with a value that may still be written (a SNILS or INN whose
+    // check digits disagree); empty when nothing is.
+    QString warning() const;
+    // The name the messages give the field: the caption, else the editor's hint,
+    // else the field's label or name.
     QString fieldTitle() const;
     // The checks of leaving the editor; false when its text was refused (the message
-    // shown, the field's value back in the editor).
+    // shown, the typed text kept in the editor, the field's value unchanged).
     bool finishEdit();
 
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
     void showField() override;
 
 private:
     void writeText();
     void applyLengthLimit();
+    int typedEnd() const;         // the position after the last typed character
+    bool isMaskLiteral(QChar c) const;
     QString m_mask;
     QList<bool> m_inputAt;        // per position of the mask: true where the user types
+    QList<bool> m_requiredAt;     // per position: true where a character must be typed
     bool m_inExit = false;
     bool m_entered = false;       // the field's value when the user entered the editor:
-    QVariant m_entryValue;        // a refused text brings it back
+    QVariant m_entryValue;        // a refused text leaves the field with it
 };
 
 // Date editor with a calendar drop-down (dd.mm.yyyy).
@@ -289,12 +310,17 @@ class TZRComboBase : public QComboBox, public ZRCaptioned {
 public:
     explicit TZRComboBase(QWidget *parent = nullptr);
     QAction *DropDownButton() const { return m_dropButton; }
-    bool isListOpen() const { return m_open; }
+    bool isListOpen() const;
     void showPopup() override;
     void hidePopup() override;
     int DropDownWidth = 0;
 
 protected:
+    // Esc while the list is open closes the list and nothing else: it never reaches
+    // the window's own Esc (the card's cancel), whether it comes to the list or to
+    // the box.
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -303,8 +329,8 @@ protected:
     void showField() override;
 
 private:
+    bool escClosesList(QEvent *e);
     QAction *m_dropButton = nullptr;
-    bool m_open = false;
 };
 
 class TZRComboBoxEh : public TZRComboBase {

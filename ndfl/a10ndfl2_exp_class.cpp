@@ -2,6 +2,7 @@
 
 #include "core/taxxml.h"
 #include "core/zr_dm.h"
+#include "core/zrchecks.h"
 #include "core/zrfuncs.h"
 #include "ndfl/a10ndfl2_dm.h"
 #include "ndfl/andfl2_dm.h"
@@ -434,8 +435,13 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
                 if (!digits(c.kudl.trimmed(), 2, 2))
                     person << QStringLiteral("КодУдЛичн \"%1\": нужно 2 цифры кода документа").arg(c.kudl.trimmed());
                 taxcheck::Required(person, QStringLiteral("СерНомДок"), QStringLiteral("Документ"), c.nudl, 25);
-                if (!c.inn.trimmed().isEmpty())
+                if (!c.inn.trimmed().isEmpty()) {
+                    const qsizetype found = person.size();
                     taxcheck::InnPerson(person, c.inn);
+                    if (person.size() == found)
+                        if (const QString wrong = InnProblem(c.inn.trimmed(), InnKind::Person); !wrong.isEmpty())
+                            person << wrong;
+                }
                 const TNameValues parts = SplitAddressText(c.adrrf);
                 bool anyPart = false;
                 for (const auto &pa : kAddressParts)

@@ -1,5 +1,6 @@
 #include "personified/pfr700.h"
 
+#include "core/zrchecks.h"
 #include "core/zrfuncs.h"
 #include "platform/xml/linewriter.h"
 
@@ -539,6 +540,8 @@ QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm,
                         + QStringLiteral(" (%1)").arg(where);
     if (!reSnils.match(nst.trimmed()).hasMatch())
         out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(nst), who);
+    else if (const QString wrong = SnilsProblem(nst.trimmed()); !wrong.isEmpty())
+        out.Add(wrong, who);
     if (fm.trimmed().isEmpty())
         out.Add(QStringLiteral("не указана фамилия"), who);
     if (im.trimmed().isEmpty())

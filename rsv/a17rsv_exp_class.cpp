@@ -2,6 +2,7 @@
 
 #include "core/taxxml.h"
 #include "core/zr_dm.h"
+#include "core/zrchecks.h"
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
@@ -286,8 +287,12 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
         const QString nst = t(cNst), inn = t(cInn), gra = t(cGra), kudl = t(cKudl), nudl = t(cNudl);
         if (SnilsText(nst).isEmpty())
             out.Add(QStringLiteral("СНИЛС \"%1\": нужны 11 цифр").arg(nst), whom);
+        else if (const QString wrong = SnilsProblem(SnilsText(nst)); !wrong.isEmpty())
+            out.Add(wrong, whom);
         if (!inn.isEmpty() && !matches(inn, "[0-9]{12}"))
             out.Add(QStringLiteral("ИНН \"%1\": нужны 12 цифр").arg(inn), whom);
+        else if (const QString wrong = InnProblem(inn, InnKind::Person); !wrong.isEmpty())
+            out.Add(wrong, whom);
         if (!dateInRange(p.row.value(cDr)))
             out.Add(QStringLiteral("Дата рождения не указана"), whom);
         if (!matches(gra, "[0-9]{3}"))

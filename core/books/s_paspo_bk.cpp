@@ -44,6 +44,7 @@ TS_PASPO_bk::TS_PASPO_bk(QWidget *parent) : Tzr_bk(parent)
     tSUDL_G = new TDBText(p);
     tSUDL_G->setGeometry(x + 156, 58, 70, 20);
     eNUDL = placed(new TZREditEh(p), x + 230, 58, 130);
+    eNUDL->setToolTip(QStringLiteral("Серия и номер документа"));
     dDUDL = placed(new TZRDateTimeEditEh(p), x + 367, 58, 95, QStringLiteral("когда выдано"), 0);
     dDUDL->Caption()->setCaptionWidth(6);
     dDUDL->setToolTip(QStringLiteral("когда выдано"));
@@ -105,6 +106,7 @@ void TS_PASPO_bk::FormShow()
     SetupTextEdit(eKODIN, QStringLiteral("KODIN"), DataSource, true, QStringLiteral("999"));
     SetupTextEdit(eADRIN, QStringLiteral("ADRIN"), DataSource, true, QString());
     SetupTextEdit(eINN, QStringLiteral("INN"), DataSource, true, QStringLiteral("999999999999"));
+    eINN->Rule = TextRule::InnPerson;
     SetupNumberEdit(eSPN, QStringLiteral("SPN"), DataSource, true, 4, 0);
     SetupTextEdit(eNST, QStringLiteral("NST"), DataSource, true, QStringLiteral("999-999-999 99"));
     FieldDataLink::refreshAll(this);

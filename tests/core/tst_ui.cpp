@@ -127,6 +127,7 @@ public:
         eINN = make("eINN", QStringLiteral("ИНН"));
         eTLF = make("eTLF", QStringLiteral("Телефон"));
         eOKVED->MaskMinimum = 2;
+        eINN->Rule = TextRule::Inn;
     }
     TZREditEh *eNST, *eRPFR, *eOKVED, *eINN, *eTLF;
 
@@ -161,6 +162,9 @@ private slots:
     void numberEditExit();
     void maskedEditStoresTheValue_data();
     void maskedEditStoresTheValue();
+    void maskTakesWhatItsCharactersAllow_data();
+    void maskTakesWhatItsCharactersAllow();
+    void maskedFieldTakesDigitsFromItsStart();
     void textEditTakesTheFieldsWidth();
     void controlsShowAndWrite();
     void arrowsAndEnterMoveFocus();
@@ -350,23 +354,37 @@ void TestUi::maskedEditStoresTheValue_data()
     QTest::addColumn<QString>("leave");      // "down": the next editor; "save": the save key
     QTest::addColumn<QVariant>("stored");    // in the database afterwards
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("said");       // part of the one message shown; empty: none
     const QVariant none;
-    QTest::newRow("SNILS complete") << "eNST" << "12345678901" << "down" << QVariant("123-456-789 01") << false;
-    QTest::newRow("SNILS cleared") << "eNST" << "" << "down" << none << false;
-    QTest::newRow("SNILS incomplete") << "eNST" << "123" << "down" << QVariant("111-222-333 44") << true;
-    QTest::newRow("SNILS incomplete, saved") << "eNST" << "1234567890" << "save" << QVariant("111-222-333 44") << true;
+    QTest::newRow("SNILS complete") << "eNST" << "12345678964" << "down" << QVariant("123-456-789 64") << false << "";
+    QTest::newRow("SNILS cleared") << "eNST" << "" << "down" << none << false << "";
+    QTest::newRow("SNILS incomplete") << "eNST" << "123" << "down" << QVariant("111-222-333 44") << true
+                                      << "Поле «СНИЛС» заполнено не полностью: в СНИЛС 11 цифр";
+    QTest::newRow("SNILS of ten digits, saved") << "eNST" << "1234567890" << "save" << QVariant("111-222-333 44")
+                                                << true << "Поле «СНИЛС» заполнено не полностью: в СНИЛС 11 цифр";
+    QTest::newRow("SNILS with wrong check digits, warned and kept")
+        << "eNST" << "13820567154" << "down" << QVariant("138-205-671 54") << false
+        << "СНИЛС 138-205-671 54 неверен: не сходится контрольное число";
+    QTest::newRow("SNILS with wrong check digits, saved") << "eNST" << "13820567154" << "save"
+                                                          << QVariant("138-205-671 54") << false << "контрольное число";
     QTest::newRow("registration number complete") << "eRPFR" << "087123456789" << "down"
-                                                  << QVariant("087-123-456789") << false;
+                                                  << QVariant("087-123-456789") << false << "";
     QTest::newRow("registration number incomplete") << "eRPFR" << "087123" << "down"
-                                                    << QVariant("087-001-000001") << true;
-    QTest::newRow("registration number cleared, saved") << "eRPFR" << "" << "save" << none << false;
-    QTest::newRow("OKVED class and subclass") << "eOKVED" << "6201" << "down" << QVariant("62.01") << false;
-    QTest::newRow("OKVED full") << "eOKVED" << "620101" << "save" << QVariant("62.01.01") << false;
-    QTest::newRow("OKVED class") << "eOKVED" << "62" << "down" << QVariant("62") << false;
-    QTest::newRow("OKVED one digit") << "eOKVED" << "6" << "down" << QVariant("01.11") << true;
-    QTest::newRow("OKVED cleared") << "eOKVED" << "" << "down" << none << false;
-    QTest::newRow("INN of 12 digits") << "eINN" << "500100732259" << "down" << QVariant("500100732259") << false;
-    QTest::newRow("INN cleared") << "eINN" << "" << "save" << none << false;
+                                                    << QVariant("087-001-000001") << true
+                                                    << "Поле «Рег.номер ПФР» заполнено не полностью";
+    QTest::newRow("registration number cleared, saved") << "eRPFR" << "" << "save" << none << false << "";
+    QTest::newRow("OKVED class and subclass") << "eOKVED" << "6201" << "down" << QVariant("62.01") << false << "";
+    QTest::newRow("OKVED full") << "eOKVED" << "620101" << "save" << QVariant("62.01.01") << false << "";
+    QTest::newRow("OKVED class") << "eOKVED" << "62" << "down" << QVariant("62") << false << "";
+    QTest::newRow("OKVED one digit") << "eOKVED" << "6" << "down" << QVariant("01.11") << true << "Поле «ОКВЭД»";
+    QTest::newRow("OKVED cleared") << "eOKVED" << "" << "down" << none << false << "";
+    QTest::newRow("INN of 12 digits") << "eINN" << "500100732259" << "down" << QVariant("500100732259") << false << "";
+    QTest::newRow("INN of 10 digits") << "eINN" << "7707083893" << "down" << QVariant("7707083893") << false << "";
+    QTest::newRow("INN of 11 digits") << "eINN" << "77070838931" << "down" << QVariant("7701234567") << true
+                                      << "Поле «ИНН» заполнено не полностью: в ИНН 10 или 12 цифр";
+    QTest::newRow("INN with a wrong check digit") << "eINN" << "7707083890" << "save" << QVariant("7707083890")
+                                                  << false << "ИНН 7707083890 неверен: не сходятся контрольные цифры";
+    QTest::newRow("INN cleared") << "eINN" << "" << "save" << none << false << "";
 }
 
 void TestUi::maskedEditStoresTheValue()
@@ -376,6 +394,7 @@ void TestUi::maskedEditStoresTheValue()
     QFETCH(QString, leave);
     QFETCH(QVariant, stored);
     QFETCH(bool, refused);
+    QFETCH(QString, said);
     const QString field = editor.mid(1);
     Tzr_dlgAnswers answers;
     auto ds = openCodes();
@@ -389,33 +408,137 @@ void TestUi::maskedEditStoresTheValue()
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, typed);
+    const QString shown = e->displayText();
     if (leave == "down")
         QTest::keyClick(e, Qt::Key_Down);
     else
         QTest::keyClick(e, Qt::Key_Return, Qt::ControlModifier);
 
+    // Said once, naming the field by its caption, or not at all.
+    QCOMPARE(answers.Seen.size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) {
+        const QString text = answers.Seen[0].Text1 + QLatin1Char(' ') + answers.Seen[0].Text2;
+        QVERIFY2(text.contains(said), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("«%1»").arg(e->Caption()->Caption())), qPrintable(text));
+    }
     if (refused) {
-        // Said once, naming the field; the field and the editor keep the old value.
-        QCOMPARE(answers.Seen.size(), 1);
-        QVERIFY2(answers.Seen[0].Text2.contains(e->Caption()->Caption()), qPrintable(answers.Seen[0].Text2));
+        // The field keeps its value; the editor keeps what was typed, and the focus,
+        // so that it can be corrected; a refused save leaves the card open.
         QCOMPARE(ds->value(field), before);
-        QCOMPARE(e->editValue(), before);
-        QVERIFY(card.isVisible());                          // a refused save leaves the card open
-        QCOMPARE(leave == "down", QApplication::focusWidget() != e);
+        QCOMPARE(e->displayText(), shown);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        QVERIFY(card.isVisible());
+        QTest::keyClick(e, Qt::Key_Escape);
     } else {
-        QCOMPARE(answers.Seen.size(), 0);
         QCOMPARE(ds->value(field).isNull(), stored.isNull());
         if (!stored.isNull())
             QCOMPARE(ds->value(field).toString(), stored.toString());
+        if (card.isVisible())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     }
-    if (card.isVisible())
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(!card.isVisible());
-    QCOMPARE(answers.Seen.size(), refused ? 1 : 0);
+    QCOMPARE(answers.Seen.size(), said.isEmpty() ? 0 : 1);   // nothing said twice
     const QVariant inDb = m_db->selectValue(QStringLiteral("select %1 from T_CODES where NMR = 1").arg(field));
     QCOMPARE(inDb.isNull(), stored.isNull());
     if (!stored.isNull())
         QCOMPARE(inDb.toString(), stored.toString());
+}
+
+void TestUi::maskTakesWhatItsCharactersAllow_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("value");     // written into the field; null: nothing
+    QTest::addColumn<QString>("refusal");    // part of the refusal; empty: taken
+    const QVariant none;
+    QTest::newRow("passport with blanks") << "99 99 9999999" << "" << "22 03 456789" << QVariant("22 03 456789") << "";
+    QTest::newRow("passport digits only") << "99 99 9999999" << "" << "2203456789" << QVariant("22 03 456789") << "";
+    QTest::newRow("passport of seven digits") << "99 99 9999999" << "" << "22034567890" << QVariant("22 03 4567890")
+                                              << "";
+    QTest::newRow("military card") << "ll 9999999" << "" << "АБ 1234567" << QVariant("АБ 1234567") << "";
+    QTest::newRow("military card, short number") << "ll 9999999" << "" << "АБ 123456" << QVariant("АБ 123456") << "";
+    QTest::newRow("OKPO of eight digits") << "9999999999" << "ОКПО" << "12345678" << QVariant("12345678") << "";
+    QTest::newRow("OKPO of ten digits") << "9999999999" << "ОКПО" << "1234567890" << QVariant("1234567890") << "";
+    QTest::newRow("OKOPF of five digits") << "99999" << "ОКОПФ" << "12300" << QVariant("12300") << "";
+    QTest::newRow("citizenship") << "999" << "Гражд" << "643" << QVariant("643") << "";
+    QTest::newRow("nothing typed") << "999" << "Гражд" << "" << none << "";
+    QTest::newRow("letters into digits") << "999" << "Гражд" << "6a4" << QVariant("64") << "";
+    QTest::newRow("SNILS of ten digits") << "999-999-999 99" << "СНИЛС" << "1234567896" << none
+                                         << "Поле «СНИЛС» заполнено не полностью: в СНИЛС 11 цифр";
+    QTest::newRow("a required digit missing") << "000" << "Код" << "12" << none
+                                              << "Поле «Код» заполнено не полностью: 000";
+}
+
+void TestUi::maskTakesWhatItsCharactersAllow()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, caption);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, value);
+    QFETCH(QString, refusal);
+    Tzr_dlgAnswers answers;
+    auto t = memRow();
+    QWidget w;
+    auto *e = new TZREditEh(&w);
+    e->setGeometry(160, 10, 200, 20);
+    e->Caption()->CaptionField = false;
+    e->Caption()->setCaption(caption);
+    auto *next = new QLineEdit(&w);
+    next->setGeometry(160, 40, 200, 20);
+    DataSource src(t.get());
+    e->setDataSource(&src);
+    e->setDataField(QStringLiteral("NAM"));
+    e->setEditMask(mask);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    e->home(false);
+    typeText(e, typed);
+    const QString shown = e->displayText(), why = e->refusal();
+    QVERIFY2(e->finishEdit() == refusal.isEmpty(), qPrintable(shown + QLatin1Char('|') + why));
+    QCOMPARE(answers.Seen.size(), refusal.isEmpty() ? 0 : 1);
+    if (refusal.isEmpty()) {
+        QCOMPARE(e->editValue(), value);
+        QCOMPARE(t->value(QStringLiteral("NAM")), value);
+    } else {
+        QVERIFY2(answers.Seen[0].Text2.contains(refusal), qPrintable(answers.Seen[0].Text2));
+        QCOMPARE(t->value(QStringLiteral("NAM")).toString(), QStringLiteral("Иванов"));   // the field's old value
+        QVERIFY(!e->editValue().isNull());                                                // the typed text stays
+    }
+}
+
+void TestUi::maskedFieldTakesDigitsFromItsStart()
+{
+    auto t = memRow();
+    t->setValue(QStringLiteral("NAM"), QVariant());
+    QWidget w;
+    auto *e = new TZREditEh(&w);
+    e->setGeometry(10, 10, 200, 20);
+    DataSource src(t.get());
+    e->setDataSource(&src);
+    e->setDataField(QStringLiteral("NAM"));
+    e->setEditMask(QStringLiteral("99 99 9999999"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // A click in the middle of the empty field.
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
+    QCOMPARE(e->cursorPosition(), 0);
+    QTest::keyClicks(e, QStringLiteral("2203456789"));
+    QCOMPARE(e->editValue().toString(), QStringLiteral("22 03 456789"));
+    // A click past the typed digits comes back to their end.
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+    QCOMPARE(e->cursorPosition(), 12);
+    // Digits past the end of the mask are not dropped silently: the warning sounds.
+    QTest::keyClicks(e, QStringLiteral("1"));
+    const int tones = PlayedTones();
+    QTest::keyClicks(e, QStringLiteral("9"));
+    QCOMPARE(e->editValue().toString(), QStringLiteral("22 03 4567891"));
+    QCOMPARE(PlayedTones(), tones + 1);
+    QTest::keyClicks(e, QStringLiteral("9"));
+    QCOMPARE(PlayedTones(), tones + 2);
 }
 
 void TestUi::textEditTakesTheFieldsWidth()

@@ -18,7 +18,7 @@ Ndfl2Certificate certificate(int spn, int sta, const QString &fm, const QString 
     c.fm = fm;
     c.im = im;
     c.ot = ot;
-    c.inn = QStringLiteral("771234567890");
+    c.inn = QStringLiteral("771234567859");
     c.dr = QDate(1980, 5, 6);
     c.gra = QStringLiteral("643");
     c.kudl = QStringLiteral("21");

@@ -58,7 +58,7 @@ qint64 makePerson(const QString &fm, const QString &im, const QString &ot = QStr
 {
     const qint64 ins = db().nextId();
     db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, ADR_P) values "
-                                "(:I, :F, :M, :O, '770100000001', '1980-05-06', '643', '21', '45 01 123456', "
+                                "(:I, :F, :M, :O, '770100000079', '1980-05-06', '643', '21', '45 01 123456', "
                                 "'101000,77,,Москва г,,Тверская ул,1,,5')"),
                  {{"I", ins}, {"F", fm}, {"M", im}, {"O", ot}});
     return ins;
@@ -697,7 +697,7 @@ void TestNdfl2Windows::newCertificateTakesPersonFromBook()
     const qint64 nma = makeCertificate(nmr, a, 13);
     QCOMPARE(scalar("select FM || '|' || IM || '|' || OT || '|' || INN || '|' || KUDL || '|' || ADRRF from A10NDFL2A where NMA = :A",
                     {{"A", nma}}).toString(),
-             QStringLiteral("Андреев|Андрей|Андреевич|770100000001|21|101000,77,,Москва г,,Тверская ул,1,,5"));
+             QStringLiteral("Андреев|Андрей|Андреевич|770100000079|21|101000,77,,Москва г,,Тверская ул,1,,5"));
     // A document number of 25 characters (as wide as the book and the file allow)
     // is taken whole, never cut.
     const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));

@@ -288,6 +288,8 @@ void TestNdfl2Xml::refusals_data()
     QTest::newRow("document code") << "kudl=2" << "КодУдЛичн" << ivanov;
     QTest::newRow("document number") << "nudl=" << "СерНомДок" << ivanov;
     QTest::newRow("person inn") << "pinn=7712" << "ИННФЛ" << ivanov;
+    QTest::newRow("person inn check digits") << "pinn=771234567858"
+                                             << "ИНН 771234567858 неверен: не сходятся контрольные цифры" << ivanov;
     QTest::newRow("number") << "spn=0" << "НомСпр" << "НомСпр 0, Иванов";
     QTest::newRow("region") << "adrrf=101000,,,Москва г,,,,," << "КодРегион" << ivanov;
     QTest::newRow("index") << "adrrf=1010,77,,,,,,," << "Индекс" << ivanov;
@@ -432,7 +434,7 @@ void inRegisterWindow(qint64 nmr, const std::function<void(TA10NDFL2_doc *)> &ac
 void TestNdfl2Xml::formingRefusedNamesThePerson()
 {
     const qint64 nmr = makeRegister();
-    const qint64 good = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567890"));
+    const qint64 good = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567859"));
     const qint64 bad = makePerson(QStringLiteral("Борисов"), QStringLiteral("771234567891"));
     makeCertificate(nmr, good, 13);
     makeCertificate(nmr, bad, 13, false);   // no incomes
@@ -452,7 +454,7 @@ void TestNdfl2Xml::formingRefusedNamesThePerson()
 void TestNdfl2Xml::exportThroughRegisterWindow()
 {
     const qint64 nmr = makeRegister();
-    makeCertificate(nmr, makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567890")), 13);
+    makeCertificate(nmr, makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567859")), 13);
     makeCertificate(nmr, makePerson(QStringLiteral("Борисов"), QString()), 35);
     formBySql(nmr);
     const QString path = outDir() + QStringLiteral("/NO_NDFL2_7700_7701_7701234560770101001_20170301_"
@@ -543,10 +545,10 @@ void TestNdfl2Xml::loaderAccepts_data()
         "               <СвСумВыч КодВычет=\"504\" СумВычет=\"50.25\"/>\r\n"
         "            </СвСумДох>\r\n");
     QTest::newRow("two rate blocks")
-        << file504(document(1, QStringLiteral("Иванов"), QStringLiteral("771234567890"),
+        << file504(document(1, QStringLiteral("Иванов"), QStringLiteral("771234567859"),
                             {QStringLiteral("13|") + incomeWithDeductions, QStringLiteral("30|")}))
         << 2 << 4
-        << QStringList{" [+] 771234567890    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,",
+        << QStringList{" [+] 771234567859    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,",
                        "Обработано сведений о доходах: 1", "Добавлено сведений о доходах: 2",
                        "Добавлено новых работников [+]: 1"};
     QTest::newRow("repeated rate block leaves none of its rows")
@@ -610,15 +612,15 @@ void TestNdfl2Xml::loaderUpdatesOnlyWhenAsked()
     QFETCH(bool, update);
     // Found by INN though the surname differs in case only (no mark) and the
     // document differs; a second person without INN found by name takes the INN.
-    const qint64 a = makePerson(QStringLiteral("ИВАНОВ"), QStringLiteral("771234567890"), QStringLiteral("00 00 000000"));
+    const qint64 a = makePerson(QStringLiteral("ИВАНОВ"), QStringLiteral("771234567859"), QStringLiteral("00 00 000000"));
     const qint64 b = makePerson(QStringLiteral("Петров"), QString());
     Tzr_dlgAnswers answers;
     QStringList log;
-    QVERIFY(load(file504(document(1, QStringLiteral("Иванов"), QStringLiteral("771234567890"), {QStringLiteral("13|")})
+    QVERIFY(load(file504(document(1, QStringLiteral("Иванов"), QStringLiteral("771234567859"), {QStringLiteral("13|")})
                          + document(2, QStringLiteral("Петров"), QStringLiteral("771234567891"), {QStringLiteral("13|")})),
                  update, log, answers));
     const QString mark = update ? QStringLiteral(" [*]") : QStringLiteral(" [#]");
-    QVERIFY2(log.contains(QStringLiteral("     771234567890    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456")
+    QVERIFY2(log.contains(QStringLiteral("     771234567859    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456")
                           + mark + QStringLiteral("; 101000,77,,Москва г,,,,,; ")),
              qPrintable(joined(log)));
     QVERIFY2(log.contains(QStringLiteral("     771234567891 [*]; Петров; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; "
@@ -736,7 +738,7 @@ void TestNdfl2Xml::loadThroughImportWindow()
 void TestNdfl2Xml::roundTrip()
 {
     const qint64 nmr = makeRegister();
-    const qint64 p1 = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567890"));
+    const qint64 p1 = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567859"));
     const qint64 p2 = makePerson(QStringLiteral("Борисов \"Б&Б\""), QString());
     const qint64 a1 = makeCertificate(nmr, p1, 13);
     makeCertificate(nmr, p1, 35);
@@ -801,7 +803,7 @@ void TestNdfl2Xml::mutantsNeverCrashOrHalfLoad()
     // fixed seed: each mutant is either refused leaving every count as it was, or
     // loaded whole.
     const QByteArray base = file504(
-        document(1, QStringLiteral("Иванов"), QStringLiteral("771234567890"), {QStringLiteral("13|"), QStringLiteral("30|")})
+        document(1, QStringLiteral("Иванов"), QStringLiteral("771234567859"), {QStringLiteral("13|"), QStringLiteral("30|")})
         + document(2, QStringLiteral("Петров &amp; сын"), QString(), {QStringLiteral("13|")})
         + document(3, QStringLiteral("Сидоров"), QString(), {QStringLiteral("35|")}));
     QVERIFY(!ParseNdfl2File(base, QStringLiteral("base")).Documents.isEmpty());

@@ -249,6 +249,8 @@ void TestPersonifiedOutput::refusalsNameWhom_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("line");
     QTest::newRow("snils") << "nst" << "112-233-44595" << "Петрова Анна (пачка 10014): СНИЛС \"112-233-44595\"";
+    QTest::newRow("snils check digits") << "nst" << "112-233-445 00"
+                                        << "Петрова Анна (пачка 10014): СНИЛС 112-233-445 00 неверен: не сходится контрольное число";
     QTest::newRow("surname") << "fm" << "" << "Анна (пачка 10014): не указана фамилия";
     QTest::newRow("long name") << "im" << QString(41, QChar(0x0430)) << "длиннее 40 знаков";
     QTest::newRow("rpfr path") << "rpfr" << "../087-105-012345" << "Регистрационный номер в ПФР \"../087-105-012345\"";

@@ -9,6 +9,7 @@
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrchecks.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "personified/a02szvk_bk.h"
@@ -54,7 +55,10 @@ int serial = 0;
 qint64 employee(const QString &fm, const QVariant &dr = QDate(1960, 5, 1))
 {
     const qint64 ins = db().nextId();
-    const QString nst = QStringLiteral("112-233-%1 %2").arg(100 + (++serial % 900)).arg(10 + serial % 90);
+    // A distinct SNILS with its right check digits: the export refuses any other.
+    const int third = 100 + (++serial % 900);
+    const int control = SnilsControlNumber(QStringLiteral("112233%1").arg(third));
+    const QString nst = QStringLiteral("112-233-%1 %2").arg(third).arg(control, 2, 10, QLatin1Char('0'));
     db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, :F, 'Пётр', 'Ильич', :D, :S)",
                  {{"I", ins}, {"F", fm}, {"D", dr}, {"S", nst}});
     return ins;

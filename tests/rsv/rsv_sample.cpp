@@ -59,7 +59,7 @@ QVariantMap tariff(const char *tar, const char *base, const char *pension, const
 RsvPerson person(int npp)
 {
     RsvPerson p;
-    put(p.row, {{"NM3", 9000 + npp}, {"NPP", npp}, {"INN", QStringLiteral("771234567890")},
+    put(p.row, {{"NM3", 9000 + npp}, {"NPP", npp}, {"INN", QStringLiteral("771234567859")},
                 {"NST", QStringLiteral("112-233-445 95")}, {"DR", QDate(1980, 5, 17)}, {"GRA", QStringLiteral("643")},
                 {"MG", QStringLiteral("m")}, {"KUDL", QStringLiteral("21")}, {"NUDL", QStringLiteral("45 03 123456")},
                 {"OPS", QStringLiteral("1")}, {"OMS", QStringLiteral("1")}, {"OSS", QStringLiteral("1")},
@@ -136,7 +136,7 @@ RsvFileData organisation()
     petrova.categories.clear();
     petrova.categories << category("НР", {{"VP2", money("-500.00")}, {"OP2", money("-500.00")}, {"SV2", money("-110.00")}});
     RsvPerson sidorov = person(3);
-    put(sidorov.row, {{"FM", QStringLiteral("Сидоров")}, {"IM", QStringLiteral("Петр")}, {"NST", QStringLiteral("987-654-321 01")}});
+    put(sidorov.row, {{"FM", QStringLiteral("Сидоров")}, {"IM", QStringLiteral("Петр")}, {"NST", QStringLiteral("987-654-321 83")}});
     sidorov.categories.clear();
     d.persons << ivanov << petrova << sidorov;
     return d;

@@ -132,7 +132,7 @@ void TestRsvFile::initTestCase()
         addEmployee(i + 1, QString::fromUtf8(names[i][0]), QString::fromUtf8(names[i][1]), QString::fromUtf8(names[i][2]));
         set(QStringLiteral("PASPO"), QStringLiteral("INS"), i + 1,
             {{"DR", QDate(1970 + i, 1, 2)}, {"MG", i == 2 ? "g" : "m"}, {"GRA", "643"}, {"KUDL", "21"},
-             {"NUDL", QStringLiteral("45 0%1 123456").arg(i)}, {"NST", QStringLiteral("112-233-445 9%1").arg(i)}});
+             {"NUDL", QStringLiteral("45 0%1 123456").arg(i)}, {"NST", QStringLiteral("112-233-44%1 9%1").arg(i)}});
     }
     ARSV_dm = new TARSV_dm(qApp);
     A17RSV_dm = new TA17RSV_dm(qApp);
@@ -223,6 +223,12 @@ void TestRsvFile::refusals_data()
     QTest::newRow("appendix 5 share") << h("P5P0403", QStringLiteral("1000.00")) << QStringLiteral("больше 999.99");
     QTest::newRow("SNILS of 10") << p(1, "NST", QStringLiteral("123-456-789 6")) << QStringLiteral("Работник 2 Петрова А.: СНИЛС");
     QTest::newRow("INN of 10") << p(1, "INN", QStringLiteral("7712345678")) << QStringLiteral("ИНН \"7712345678\"");
+    QTest::newRow("SNILS check digits") << p(2, "NST", QStringLiteral("987-654-321 84"))
+                                        << QStringLiteral("Работник 3 Сидоров П.И.: СНИЛС 987-654-321-84 неверен: "
+                                                          "не сходится контрольное число");
+    QTest::newRow("INN check digits") << p(1, "INN", QStringLiteral("771234567858"))
+                                      << QStringLiteral("Работник 2 Петрова А.: ИНН 771234567858 неверен: "
+                                                        "не сходятся контрольные цифры");
     QTest::newRow("no birth date") << p(2, "DR", QVariant()) << QStringLiteral("Работник 3 Сидоров П.И.: Дата рождения");
     QTest::newRow("birth 1899") << p(2, "DR", QDate(1899, 12, 31)) << QStringLiteral("Дата рождения");
     QTest::newRow("citizenship") << p(2, "GRA", QString()) << QStringLiteral("Гражданство");
@@ -501,7 +507,7 @@ void TestRsvFile::formedReportFileIsValid()
         if (e == QStringLiteral("ПревРасхОСС"))
             QCOMPARE(a.value(QStringLiteral("ПревРасхСВ2М")).toString(), QStringLiteral("1500.00"));
         if (e == QStringLiteral("ДанФЛПолуч"))
-            QVERIFY(a.value(QStringLiteral("СНИЛС")).toString().contains(QRegularExpression(QStringLiteral("^112-233-445-9[0-2]$"))));
+            QVERIFY(a.value(QStringLiteral("СНИЛС")).toString().contains(QRegularExpression(QStringLiteral("^112-233-44([0-2])-9\\1$"))));
     }
     QCOMPARE(persons, 3);
     QCOMPARE(tariffs, 2);
@@ -565,7 +571,7 @@ void TestRsvFile::printTakesTempFileAway()
         all = texts.join(QLatin1Char('|'));
     });
     doc.PrintForm();
-    for (const char *expected : {"ООО \"Вертан & Ко\"", "Сидоров", "112-233-445-90", "2200.00", "НР"})
+    for (const char *expected : {"ООО \"Вертан & Ко\"", "Сидоров", "112-233-440-90", "2200.00", "НР"})
         QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!QFile::exists(path));
     doc.close();
@@ -640,7 +646,7 @@ void TestRsvFile::sectionThreeAddsWholeIdentity()
     QCOMPARE(db().selectValue(QStringLiteral("select FM || '|' || DR || '|' || MG || '|' || GRA || '|' || KUDL || '|' || NST "
                                              "|| '|' || OPS || OMS || OSS from A17RSVR3 where NM3 = :M"),
                               {{"M", nm3}}).toString(),
-             QStringLiteral("Петрова|1972-01-02|g|643|21|112-233-445 92|111"));
+             QStringLiteral("Петрова|1972-01-02|g|643|21|112-233-442 92|111"));
     // Through the window: Ins on a grey employee adds them; the line is no longer grey.
     TA17RSV_R3_doc doc;
     doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);

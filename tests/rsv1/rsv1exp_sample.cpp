@@ -251,7 +251,7 @@ rsv1xml::ExportData report(int form)
     a.periods = {service(QDate(form, 4, 1), QDate(form, 6, 30))};
     p62.persons = {a};
     pfr700::Szv6Pack p61 = szvPack(K::Szv61, 12, "2", QStringLiteral("3"), QStringLiteral("2013"));
-    pfr700::Szv6Person b = szvPerson(QStringLiteral("087-654-321 00"), QStringLiteral("Петрова"),
+    pfr700::Szv6Person b = szvPerson(QStringLiteral("087-654-321 02"), QStringLiteral("Петрова"),
                                      QStringLiteral("Мария"), QString());
     pfr700::Szv6Service s = service(QDate(2013, 7, 1), QDate(2013, 9, 30));
     s.p14 = QStringLiteral("РКС");
@@ -303,7 +303,7 @@ rsv1xml::ExportData report(int form)
     comp.p13b = 5;
     main.components = {comp};
     x.periods = {main};
-    rsv1xml::R6Person y = r6Person(QStringLiteral("087-654-321 00"), QStringLiteral("Петрова"),
+    rsv1xml::R6Person y = r6Person(QStringLiteral("087-654-321 02"), QStringLiteral("Петрова"),
                                    QStringLiteral("Мария"), QString());
     y.svn = d("0");
     y.str = QStringLiteral("u");
@@ -318,7 +318,7 @@ rsv1xml::ExportData report(int form)
     k6.per = QStringLiteral("3");
     k6.ops = d("90000");
     k6.stn = d("19800");
-    rsv1xml::R6Person z = r6Person(QStringLiteral("087-654-321 00"), QStringLiteral("Петрова"),
+    rsv1xml::R6Person z = r6Person(QStringLiteral("087-654-321 02"), QStringLiteral("Петрова"),
                                    QStringLiteral("Мария"), QString());
     z.categories = {category(QStringLiteral("НР"), 1, true)};
     z.periods = {service(QDate(2014, 1, 1), QDate(2014, 3, 31))};

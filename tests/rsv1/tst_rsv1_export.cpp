@@ -129,6 +129,8 @@ void TestRsv1Export::refusals_data()
                                       << "Иванов Иванович (пачка 11): не указано имя";
     QTest::newRow("snils") << Change([](ExportData &d) { d.section6[1].persons[0].nst = QStringLiteral("08765432100"); })
                            << "Петрова Мария (раздел 6, пачка 15): СНИЛС \"08765432100\" неверен";
+    QTest::newRow("snils-check-digits") << Change([](ExportData &d) { d.section6[1].persons[0].nst = QStringLiteral("087-654-321 05"); })
+                                        << "Петрова Мария (раздел 6, пачка 15): СНИЛС 087-654-321 05 неверен: не сходится контрольное число";
     QTest::newRow("p345a-empty") << Change([](ExportData &d) { d.calc.header.remove(QStringLiteral("P345A")); })
                                  << "Раздел 3.3: не указана дата записи в реестре (строка 345)";
     QTest::newRow("p351a-empty") << Change([](ExportData &d) { d.calc.header.remove(QStringLiteral("P351A")); })

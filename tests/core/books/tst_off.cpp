@@ -8,6 +8,7 @@
 #include "core/books/adr_bk.h"
 #include "core/books/s_off_bk.h"
 #include "core/dm.h"
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
@@ -105,7 +106,7 @@ private slots:
             {"eOKVED", "620110", "OKVED", "62.01.10"},
             {"eOKVED2", "620200", "OKVED2", "62.02.00"},
             {"eOKPO", "12345678", "OKPO", "12345678"},
-            {"eOKOPF", "12", "OKOPF", "12"},
+            {"eOKOPF", "12300", "OKOPF", "12300"},
             {"eOKFS", "16", "OKFS", "16"},
             {"eTLF", "+7 495 1234567", "TLF", "+7 495 1234567"},
             {"eFMO", "Петров", "FMO", "Петров"},
@@ -186,11 +187,12 @@ private slots:
 
     void masksAndListsRefuseWhatDoesNotFit()
     {
+        Tzr_dlgAnswers answers;
         QString inn, lic, otv;
         showCard([&](TS_OFF_bk *bk) {
             retype(bk->eINN, "12ab34");
             inn = bk->eINN->text();
-            bk->cLIC->setFocus();
+            bk->cLIC->setFocus();                           // four digits make no INN: refused
             QTest::keyClick(bk->cLIC, Qt::Key_Delete);
             bk->cOTV->setFocus();
             QTest::keyClick(bk->cOTV, Qt::Key_Delete);
@@ -199,6 +201,8 @@ private slots:
             key(bk, Qt::Key_Escape);
         });
         QCOMPARE(inn, QStringLiteral("1234"));
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.contains("Поле «ИНН» заполнено не полностью"), qPrintable(answers.Seen[0].Text2));
         QCOMPARE(lic, QStringLiteral("ul"));
         QCOMPARE(otv, QStringLiteral("1"));
     }

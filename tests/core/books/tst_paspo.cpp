@@ -353,12 +353,14 @@ private slots:
         Tzr_dlgAnswers answers;
         auto *fm = book();
         fm->Prms->SetValue("INS", 101);
-        bool keptOld = false;
+        QString keptTyped;
+        bool keptFocus = false;
         when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
         when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
             retype(bk->eNST, "123");
-            key(bk->eNST, Qt::Key_Up);                       // leaves it for the number
-            keptOld = bk->eNST->editValue().isNull();
+            key(bk->eNST, Qt::Key_Up);                       // refused: stays to be corrected
+            keptTyped = bk->eNST->editValue().toString();
+            keptFocus = QApplication::focusWidget() == bk->eNST;
             retype(bk->eNST, "11223344595");
             key(bk->eNST, Qt::Key_Up);
             key(bk, Qt::Key_Return, Qt::ControlModifier);
@@ -367,9 +369,117 @@ private slots:
         fm->exec();
         delete fm;
         QCOMPARE(answers.Seen.size(), 1);
-        QVERIFY2(answers.Seen[0].Text2.contains("СНИЛС"), qPrintable(answers.Seen[0].Text2));
-        QVERIFY(keptOld);
+        QVERIFY2(answers.Seen[0].Text2.contains("Поле «СНИЛС»"), qPrintable(answers.Seen[0].Text2));
+        QCOMPARE(keptTyped, QStringLiteral("123"));
+        QVERIFY(keptFocus);
         QCOMPARE(column(101, "NST").toString(), QStringLiteral("112-233-445 95"));
+    }
+
+    // Numbers typed as a user has them on paper; a SNILS or INN whose check digits
+    // disagree is warned about at entry and still saved.
+    void documentAndNumbersTaken_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("passport series and number") << "eNUDL" << "22 03 456789" << "NUDL" << "22 03 456789" << "";
+        QTest::newRow("SNILS") << "eNST" << "13820567153" << "NST" << "138-205-671 53" << "";
+        QTest::newRow("SNILS with wrong check digits") << "eNST" << "13820567154" << "NST" << "138-205-671 54"
+                                                       << "СНИЛС 138-205-671 54 неверен: не сходится контрольное число";
+        QTest::newRow("INN") << "eINN" << "500100732259" << "INN" << "500100732259" << "";
+        QTest::newRow("INN with wrong check digits") << "eINN" << "500100732258" << "INN" << "500100732258"
+                                                     << "ИНН 500100732258 неверен: не сходятся контрольные цифры";
+    }
+    void documentAndNumbersTaken()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, warning);
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 102);
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            auto *e = bk->findChild<TZREditEh *>(editor);
+            retype(e, typed);
+            key(e, Qt::Key_Down);
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QCOMPARE(answers.Seen.size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty())
+            QVERIFY2(answers.Seen[0].Text2.contains(warning), qPrintable(answers.Seen[0].Text2));
+        QCOMPARE(column(102, field).toString(), stored);
+    }
+
+    void documentNumberRefusalNamesTheField()
+    {
+        // A gap in the series: the message names the field by what it holds.
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 102);
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->eNUDL, "2 03 456789");
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+            key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.startsWith("Поле «Серия и номер документа» заполнено не полностью"),
+                 qPrintable(answers.Seen[0].Text2));
+        QVERIFY(column(102, "NUDL").isNull() || column(102, "NUDL").toString().isEmpty());
+    }
+
+    // Esc with the document type's list open closes the list only: the new employee's
+    // card stays with what was typed.
+    void escClosesAnOpenListOnly_data()
+    {
+        QTest::addColumn<bool>("toPopup");
+        QTest::newRow("Esc in the list") << true;
+        QTest::newRow("Esc to the card") << false;
+    }
+    void escClosesAnOpenListOnly()
+    {
+        QFETCH(bool, toPopup);
+        const int before = employees();
+        auto *fm = book();
+        bool openBefore = false, listClosed = false, cardOpen = false;
+        QString name;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Insert); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->eFM, "Новиков");
+            bk->cKUDL->setFocus();
+            QTest::keyClick(bk->cKUDL, Qt::Key_Insert);    // opens the list
+            openBefore = bk->cKUDL->view()->isVisible();
+            if (toPopup)
+                QTest::keyClick(bk->cKUDL->view(), Qt::Key_Escape);
+            else
+                key(bk, Qt::Key_Escape);
+            settle();
+            listClosed = !bk->cKUDL->view()->isVisible() && !bk->cKUDL->isListOpen();
+            cardOpen = bk->isVisible();
+            name = bk->eFM->text();
+            if (bk->isVisible())
+                key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QVERIFY(openBefore);
+        QVERIFY(listClosed);
+        QVERIFY(cardOpen);
+        QCOMPARE(name, QStringLiteral("Новиков"));
+        QCOMPARE(employees(), before + 1);
+        QCOMPARE(scalar("select cast(count(*) as integer) from PASPO where FM = :FM", {{"FM", "Новиков"}}).toInt(), 1);
     }
 
     void certificateNumberZeroIsStoredAsNone()
