@@ -261,7 +261,7 @@ private slots:
                  QStringLiteral("12:13303:2:szv-6-1:1 13:13304:2:szv-6-4:1 14:14302:3:rsv-1-6:2"));
         QCOMPARE(scalar("select list(NMP || ' ' || NST, '|') from (select * from A10ADV62B where NMR = :N order by NMP)", k)
                      .toString(),
-                 QStringLiteral("13303 087-654-321 00|13304 112-233-445 95"));
+                 QStringLiteral("13303 087-654-321 02|13304 112-233-445 95"));
         // Each SZV-6 record with its one insurance period.
         QCOMPARE(count("select count(*) from A10ADV62C C join A10ADV62B B on B.NMB = C.NMB where B.NMR = :N", k), 2);
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N", k), 2);
