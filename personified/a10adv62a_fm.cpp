@@ -1,4 +1,5 @@
 #include "personified/a10adv62a_fm.h"
+#include "personified/list_helpers.h"
 
 #include "core/books/v_per2_fm.h"
 #include "core/mainwindow.h"
@@ -342,12 +343,7 @@ void TA10ADV62A_bk::BookOpenInsert()
     l->setValue(QStringLiteral("NMP"), nmp);
     // The period's year and months, which the list reads from the period book, for
     // the caption and the row's texts until the list is read again.
-    Query q(zr_dm->db, QStringLiteral("select GOD, MS1, MS2, PER from V_PER where NMP = :NMP"));
-    q.setParam(QStringLiteral("NMP"), nmp);
-    q.open();
-    if (q.next())
-        for (const char *f : {"GOD", "MS1", "MS2", "PER"})
-            l->setValue(QLatin1String(f), q.value(QLatin1String(f)));
+    TakePeriodFromBook(*l, nmp);
     setWindowTitle(QStringLiteral("  ") + text(l, "PER_G"));
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/books/oper_fm.h"
 #include "core/zr_dlg.h"
+#include "core/zr_dm.h"
 #include "core/zrforms.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 
 QVariant PickListCode(const QString &opr)
@@ -34,4 +36,14 @@ void ReopenMenu(int modifier, int key, int downs)
     SendKeyStrokes(key, 1);
     SendKeyUp(modifier);
     SendKeyStrokes(Qt::Key_Down, downs);
+}
+
+void TakePeriodFromBook(DataSet &row, const QVariant &nmp)
+{
+    Query q(zr_dm->db, QStringLiteral("select GOD, MS1, MS2, PER from V_PER where NMP = :NMP"));
+    q.setParam(QStringLiteral("NMP"), nmp);
+    q.open();
+    if (q.next())
+        for (const char *f : {"GOD", "MS1", "MS2", "PER"})
+            row.setValue(QLatin1String(f), q.value(QLatin1String(f)));
 }

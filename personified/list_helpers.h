@@ -18,3 +18,7 @@ void RereadKeepingRow(DataSet &list, DBGrid *grid, const QString &key);
 // Reopens the drop-down menu a command came from: the modifier with the key, then
 // Down `downs` times (synthetic key presses).
 void ReopenMenu(int modifier, int key, int downs);
+
+// Writes into `row` the year and months of period `nmp` as the period book has them
+// (GOD, MS1, MS2, PER): a new period row is titled with them before it is written.
+void TakePeriodFromBook(DataSet &row, const QVariant &nmp);

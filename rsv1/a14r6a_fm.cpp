@@ -11,6 +11,7 @@
 #include "personified/a10adv62d_fm.h"
 #include "personified/apu_restr.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "personified/period_records.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -297,14 +298,8 @@ void TA14R6A_bk::BookOpenInsert()
         return;
     // The period's year and months as the list will show them once the row is
     // written: the card is titled with them from the start.
-    if (DataSet->fieldByName(QStringLiteral("GOD"))->asString().trimmed().isEmpty()) {
-        Query per(zr_dm->db, QStringLiteral("select GOD, MS1, MS2, PER from V_PER where NMP = :NMP"));
-        per.setParam(QStringLiteral("NMP"), nmp);
-        per.open();
-        if (per.next())
-            for (const char *f : {"GOD", "MS1", "MS2", "PER"})
-                DataSet->setValue(QLatin1String(f), per.value(QLatin1String(f)));
-    }
+    if (DataSet->fieldByName(QStringLiteral("GOD"))->asString().trimmed().isEmpty())
+        TakePeriodFromBook(*DataSet, nmp);
     setWindowTitle(QStringLiteral("  ") + text(DataSet, "PER_G"));
     ShowPayments();
     if (eSTU->isVisible())
