@@ -54,7 +54,9 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 # Every benchmark executable (not the *_autogen folders beside them); fails when one fails.
+# "make build" and "make test" do not build them.
 bench: build
+	@cmake --build $(BUILD) --target vertan_benches -j $(JOBS)
 	@set -e; for b in $(BUILD)/bench/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
 	done

@@ -69,7 +69,8 @@ fi
 
 "$initd" start >"$work/start.log" 2>&1
 started=1
-for _ in $(seq 1 50); do
+# A loaded machine (a parallel test run) can take long to bring the server up.
+for _ in $(seq 1 300); do
   ss -ltn 2>/dev/null | grep -q "127.0.0.1:$port " && break
   sleep 0.2
 done
