@@ -1,6 +1,7 @@
 #include "rsv1/rsv1_forms.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +36,19 @@ Rsv1Form Rsv1FormForPeriod(const QVariant &nmp)
     return Rsv1FormFor(2000 + code / 1000, code % 10);
 }
 
+int Rsv1FormYear(Rsv1Form form)
+{
+    switch (form) {
+    case Rsv1Form::A10: return 2010;
+    case Rsv1Form::A12: return 2012;
+    case Rsv1Form::A13: return 2013;
+    case Rsv1Form::A14: return 2014;
+    case Rsv1Form::A15: return 2015;
+    case Rsv1Form::None: break;
+    }
+    return 0;
+}
+
 void RegisterRsv1Form(Rsv1Form form, const Rsv1FormEntry &entry)
 {
     Rsv1FormEntry &e = forms()[int(form)];
@@ -52,6 +66,15 @@ const Rsv1FormEntry *FindRsv1Form(Rsv1Form form)
 {
     auto it = forms().constFind(int(form));
     return it == forms().constEnd() ? nullptr : &*it;
+}
+
+QList<Rsv1Form> RegisteredRsv1Forms()
+{
+    QList<Rsv1Form> out;
+    for (auto it = forms().constBegin(); it != forms().constEnd(); ++it)
+        out.append(Rsv1Form(it.key()));
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void ClearRsv1Forms()

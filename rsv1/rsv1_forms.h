@@ -12,6 +12,7 @@
 //   2015          first         A14
 //   2015          second-fourth A15
 //   2016 and on   any           A15
+#include <QList>
 #include <QVariant>
 #include <functional>
 
@@ -25,6 +26,8 @@ enum class Rsv1Form { None, A10, A12, A13, A14, A15 };
 Rsv1Form Rsv1FormFor(int year, int period);
 // By a period code: year (NMP / 1000 + 2000), period (NMP % 10). Null: None.
 Rsv1Form Rsv1FormForPeriod(const QVariant &nmp);
+// The year a form is named by (A14: 2014), the key of its tables; None: 0.
+int Rsv1FormYear(Rsv1Form form);
 
 struct Rsv1FormEntry {
     // The report window of report `nmr` (the register row current), shown modally.
@@ -44,4 +47,6 @@ struct Rsv1FormEntry {
 // gives one (a later part adds the report window to an entry that has the card).
 void RegisterRsv1Form(Rsv1Form form, const Rsv1FormEntry &entry);
 const Rsv1FormEntry *FindRsv1Form(Rsv1Form form);
+// The forms registered so far, oldest first.
+QList<Rsv1Form> RegisteredRsv1Forms();
 void ClearRsv1Forms();

@@ -10,6 +10,7 @@
 #include "platform/ui/guards.h"
 
 #include <QLabel>
+#include <map>
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14/a14rsv1_tables.h"
@@ -91,12 +92,14 @@ CardTable buildCard(const rsv1::CardCaptions &c)
     };
 }
 
-// One table per form, built once.
+// One table per form, built once from the form's own captions.
 const CardTable &cardOf(const rsv1::Rsv1Year &year)
 {
-    static const CardTable y2014 = buildCard(rsv1::Year2014().card);
-    static const CardTable y2015 = buildCard(rsv1::Year2015().card);
-    return year.form == 2014 ? y2014 : y2015;
+    static std::map<int, CardTable> tables;   // a map keeps the tables where they are
+    auto it = tables.find(year.form);
+    if (it == tables.end())
+        it = tables.emplace(year.form, buildCard(year.card)).first;
+    return it->second;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "rsv1/rsv1_dataset.h"
 #include "rsv1/a14/a14rsv1_year.h"
 
+#include <stdexcept>
+
 TA14RSV1_dm *A14RSV1_dm = nullptr;
 
 using namespace rsv1;
@@ -179,16 +181,29 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
         ds->afterDelete = [this](DataSet &) { ForgetReportRows(); };
     }
 
-    qA14RSV1_DOC = NewDataSet(this, "qA14RSV1_DOC", QStringLiteral("select * from A14RSV1_DOC(:NMR_)"), QString(),
-                               QString(), {});
-    qA15RSV1_DOC = NewDataSet(this, "qA15RSV1_DOC", QStringLiteral("select * from A15RSV1_DOC(:NMR_)"), QString(),
-                               QString(), {});
-    for (auto [ds, form] : {std::pair{qA14RSV1_DOC, 2014}, std::pair{qA15RSV1_DOC, 2015}}) {
+    // One section list per form, read through the form's own procedure (a name of
+    // the program's, not an input).
+    for (const rsv1::Rsv1Year *year : rsv1::Rsv1Years()) {
+        const QByteArray name = QByteArray("q") + year->listProcedure;
+        DataSet *ds = NewDataSet(this, name.constData(),
+                                 QStringLiteral("select * from %1(:NMR_)").arg(QLatin1String(year->listProcedure)),
+                                 QString(), QString(), {});
         addTexts(*ds, {QStringLiteral("RAZ_G")}, 150);
         addTexts(*ds, {QStringLiteral("TAR_G")}, 4);
         addTexts(*ds, {QStringLiteral("TAR_S")}, 1);
+        const int form = year->form;
         ds->onCalcFields = [this, form](DataSet &d) { SectionListCalcFields(d, form); };
+        m_lists.insert(form, ds);
     }
+    qA14RSV1_DOC = SectionList(2014);
+    qA15RSV1_DOC = SectionList(2015);
+}
+
+DataSet *TA14RSV1_dm::SectionList(int form) const
+{
+    if (DataSet *ds = m_lists.value(form))
+        return ds;
+    throw std::logic_error("RSV-1 form " + std::to_string(form) + " has no section list");
 }
 
 TA14RSV1_dm::~TA14RSV1_dm()

@@ -43,6 +43,9 @@ public:
     void qA14RSV1ECalcFields(DataSet &ds);
     void qA14RSV1FCalcFields(DataSet &ds);
     void SectionListCalcFields(DataSet &ds, int form);
+    // The section list of a form (2014: qA14RSV1_DOC, 2015: qA15RSV1_DOC);
+    // std::logic_error naming the form when it has none.
+    DataSet *SectionList(int form) const;
 
     // The header's calculated values of report nmr as the header row shows them
     // (section 1, 2.2, 2.3, shares, texts and flags), from the database.
@@ -63,6 +66,7 @@ private:
     void Evaluate(const QVariantMap &header, QVariantMap &out);
     QHash<qint64, ReportRows> m_rows;
     QHash<qint64, QVariantMap> m_values;
+    QHash<int, DataSet *> m_lists;   // the section lists by form
 };
 
 extern TA14RSV1_dm *A14RSV1_dm;

@@ -66,7 +66,7 @@ TA14RSV1_doc::TA14RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2014(
 
 TA14RSV1_doc::TA14RSV1_doc(QWidget *owner, const rsv1::Rsv1Year &year) : TCustom_fm(owner), m_year(year)
 {
-    setObjectName(year.form == 2014 ? QStringLiteral("A14RSV1_doc") : QStringLiteral("A15RSV1_doc"));
+    setObjectName(QStringLiteral("A%1RSV1_doc").arg(year.form % 100));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu},
@@ -118,7 +118,7 @@ QVariant TA14RSV1_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_"
 
 ::DataSet *TA14RSV1_doc::List() const
 {
-    return m_year.form == 2014 ? rdm()->qA14RSV1_DOC : rdm()->qA15RSV1_DOC;
+    return rdm()->SectionList(m_year.form);
 }
 
 TA14RSV1_pp *TA14RSV1_doc::NewPrint() { return new TA14RSV1_pp(this); }

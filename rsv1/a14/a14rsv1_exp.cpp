@@ -11,10 +11,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <stdexcept>
 
 TA14RSV1_exp::TA14RSV1_exp(QWidget *parent, int form) : TExport_bk(parent), Form(form)
 {
-    setObjectName(form == 2014 ? QStringLiteral("A14RSV1_exp") : QStringLiteral("A15RSV1_exp"));
+    setObjectName(QStringLiteral("A%1RSV1_exp").arg(form % 100));
     resize(394, 199 + 40);
     eEOtchDir->setGeometry(8, 24, 366, 40);
     lName->setText(QStringLiteral("Имя файла [РСВ-1]:"));
@@ -76,8 +77,10 @@ void ShowRsv1Export(QWidget *control, int form)
     if (form == 2014) {
         TA14RSV1_exp *bk = nullptr;
         ShowBook(bk, 0, control, nullptr);
-    } else {
+    } else if (form == 2015) {
         TA15RSV1_exp *bk = nullptr;
         ShowBook(bk, 0, control, nullptr);
+    } else {
+        throw std::logic_error("RSV-1 form " + std::to_string(form) + " has no export dialog");
     }
 }

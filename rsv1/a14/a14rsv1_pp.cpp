@@ -5,6 +5,7 @@
 #include "personified/a10adv62_dm.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 
@@ -42,30 +43,22 @@ QStringList BoxChars(const QString &text, int boxes, BoxFill fill)
     return TextChars(text, boxes, true);
 }
 
-const PrintForm &Print2014()
-{
-    static const PrintForm f{2014, "p_a14rsv1"};
-    return f;
-}
-
-const PrintForm &Print2015()
-{
-    static const PrintForm f{2015, "p_a15rsv1"};
-    return f;
-}
-
 }
 
 using namespace rsv1;
 
-TA14RSV1_pp::TA14RSV1_pp(QWidget *owner, const PrintForm &form) : Tzr_pp(owner), m_form(form)
+TA14RSV1_pp::TA14RSV1_pp(QWidget *owner) : TA14RSV1_pp(owner, Year2014()) {}
+
+TA14RSV1_pp::TA14RSV1_pp(QWidget *owner, const Rsv1Year &year) : Tzr_pp(owner), m_year(year)
 {
-    setObjectName(QStringLiteral("A%1RSV1_pp").arg(form.form % 100));
+    setObjectName(QStringLiteral("A%1RSV1_pp").arg(year.form % 100));
 }
+
+TA15RSV1_pp::TA15RSV1_pp(QWidget *owner) : TA14RSV1_pp(owner, Year2015()) {}
 
 void TA14RSV1_pp::SetupReport()
 {
-    if (ReportName != QLatin1String(m_form.templateName))
+    if (ReportName != QLatin1String(m_year.printTemplate))
         return;
     ::DataSet *reg = ARSV1_dm->qARSV1;
     ::DataSet *body = A14RSV1_dm->qA14RSV1;

@@ -3,7 +3,7 @@
 // form) or "p_a15rsv1" (2015 form) over the report datasets the report window has
 // opened, with the title page's box variables set from the register and report rows.
 // The box variables are one table for both forms; what a form has of its own is the
-// template it fills.
+// template it fills, named by the form's year table.
 #include "core/zr_pp.h"
 
 #include <QList>
@@ -13,6 +13,8 @@
 class DataSet;
 
 namespace rsv1 {
+
+struct Rsv1Year;
 
 // How a value is spread over its boxes.
 enum class BoxFill {
@@ -37,36 +39,28 @@ const QList<BoxVariable> &TitleBoxes();
 // The boxes of one value's text (a null value is an empty text).
 QStringList BoxChars(const QString &text, int boxes, BoxFill fill);
 
-// The print of one form: the template its preparation fills.
-struct PrintForm {
-    int form;                  // 2014 or 2015
-    const char *templateName;  // the template the box variables are set for
-};
-const PrintForm &Print2014();
-const PrintForm &Print2015();
-
 }
 
 class TA14RSV1_pp : public Tzr_pp {
     Q_OBJECT
 public:
-    explicit TA14RSV1_pp(QWidget *owner = nullptr) : TA14RSV1_pp(owner, rsv1::Print2014()) {}
+    explicit TA14RSV1_pp(QWidget *owner = nullptr);
     // With the form's template name the twelve box variables are set from the current
     // rows of the register (ARSV1_dm->qARSV1) and the report (A14RSV1_dm->qA14RSV1);
     // with any other name none.
     void SetupReport() override;
 
 protected:
-    TA14RSV1_pp(QWidget *owner, const rsv1::PrintForm &form);
+    TA14RSV1_pp(QWidget *owner, const rsv1::Rsv1Year &year);
 
 private:
-    const rsv1::PrintForm &m_form;
+    const rsv1::Rsv1Year &m_year;
 };
 
 class TA15RSV1_pp : public TA14RSV1_pp {
     Q_OBJECT
 public:
-    explicit TA15RSV1_pp(QWidget *owner = nullptr) : TA14RSV1_pp(owner, rsv1::Print2015()) {}
+    explicit TA15RSV1_pp(QWidget *owner = nullptr);
 };
 
 // The datasets a report's printed form reads, opened for report `nmr` while the scope

@@ -13,6 +13,7 @@
 #include "platform/db/dberror.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <stdexcept>
 
 namespace rsv1 {
 
@@ -65,7 +67,7 @@ struct CardPage {
 };
 
 struct SectionCard {
-    const char *objectName;
+    QByteArray objectName;          // "A14RSV1_21_bk": the form, the section
     int form;
     CardRow row;
     const char *namePrefix;         // editor names: prefix + code + column name
@@ -95,29 +97,21 @@ QString S(const char *s) { return QString::fromUtf8(s); }
 
 // ---- the forms' data ------------------------------------------------------------------
 
-const QList<CardColumn> &Columns1(int form)
+QList<CardColumn> Columns1(const Rsv1Year &year)
 {
-    static const QList<CardColumn> y2014 = {
-        {"PS", "PS", "за периоды, \nначиная с \n2014 г.", 12},
-        {"ST", "ST", "страховая \nчасть", 12},
-        {"NK", "NK", "накопительна\nя часть", 12},
-        {"D1", "D1", "пп.1\nп.1 ст.27", 12},
-        {"D2", "D2", "пп.2-18\nп.1. ст.27", 12},
-        {"MS", "MS", "Страховые \nвзносы на \nобязательное \nмедицинское \nстрахование", 12}};
-    static const QList<CardColumn> y2015 = [] {
-        QList<CardColumn> c = y2014;
-        c[3].heading = "п.1 ч.1\nст.30";
-        c[4].heading = "п.2-18 ч.1. \nст.30";
-        return c;
-    }();
-    return form == 2015 ? y2015 : y2014;
+    return {{"PS", "PS", "за периоды, \nначиная с \n2014 г.", 12},
+            {"ST", "ST", "страховая \nчасть", 12},
+            {"NK", "NK", "накопительна\nя часть", 12},
+            {"D1", "D1", year.sec12.articleD1, 12},
+            {"D2", "D2", year.sec12.articleD2, 12},
+            {"MS", "MS", "Страховые \nвзносы на \nобязательное \nмедицинское \nстрахование", 12}};
 }
 
 const char *const Months3 = "     в том числе\n     за последние\n     три месяца\n     отчетного периода";
 
-QList<CardLine> Section1Lines(int form)
+QList<CardLine> Section1Lines(const Rsv1Year &year)
 {
-    QList<CardLine> l = {
+    return {
         {.code = "100", .line = "100",
          .caption = " Остаток страховых взносов, \n подлежащих уплате на начало РП\n (+) задолженность, (-) переплата",
          .cells = "nnnnnn"},
@@ -126,10 +120,10 @@ QList<CardLine> Section1Lines(int form)
         {.code = "112", .line = "112", .caption = "2 месяц", .cells = "cxxccc"},
         {.code = "113", .line = "113", .caption = "3 месяц", .cells = "cxxccc"},
         {.code = "114", .line = "114", .caption = "     Итого за последние 3 месяца", .cells = "cxxccc"},
-        {.code = "120", .line = "120", .caption = " Доначислено СВ с начала РП", .cells = "cccccc"},
+        {.code = "120", .line = "120", .caption = year.sec12.caption120, .cells = "cccccc"},
         {.code = "121", .line = "121", .caption = "   в т.ч. с превыш предельную базу", .cells = "ccxxxx"},
         {.code = "130", .line = "130", .caption = " Всего к уплате", .cells = "cccccc"},
-        {.line = "14N", .caption = " Уплачено на начало отчетного периода", .cells = "eeeeee"},
+        {.line = "14N", .caption = " Уплачено на начало отчетного периода", .cells = year.sec12.cells14N},
         {.code = "140", .line = "140", .caption = " Уплачено СВ с начала РП, всего", .cells = "cccccc"},
         {.code = "141", .line = "141", .caption = "1 месяц", .cells = "neeeee", .shared = Months3, .span = 3},
         {.code = "142", .line = "142", .caption = "2 месяц", .cells = "eeeeee"},
@@ -138,11 +132,6 @@ QList<CardLine> Section1Lines(int form)
         {.code = "150", .line = "150",
          .caption = " Остаток страховых взносов, \n подлежащих уплате на конец ОП\n (+) задолженность, (-) переплата",
          .cells = "cccccc"}};
-    if (form == 2015) {
-        l[6].caption = " Перерасчитано СВ с начала РП";
-        l[9].cells = "nnnnnn";
-    }
-    return l;
 }
 
 // Sections 2.1 to 2.4: the opening amount, the year-to-date total and the months.
@@ -157,7 +146,7 @@ const char *const AmountCells = "eceee";     // opening, total, months
 const char *const ComputedCells = "-cccc";
 const char *const PersonCells = "-kkkk";    // a typed total and months
 
-QList<CardLine> Section21Lines(int form)
+QList<CardLine> Section21Lines(const Rsv1Year &year)
 {
     QList<CardLine> l = {
         {.caption = "На обязательное пенсионное страхование"},
@@ -186,18 +175,8 @@ QList<CardLine> Section21Lines(int form)
         {.code = "210", .line = "210", .caption = " Сумма выплат и иных вознаграждений (ст.7)*", .cells = AmountCells},
         {.code = "211", .line = "211", .caption = " Cуммы, не подлежащие обложению (ч.1,2 ст.9)*", .cells = AmountCells},
         {.code = "212", .line = "212", .caption = " Сумма расходов, принимаемых к вычету (ч.7 ст.8)*", .cells = AmountCells}};
-    if (form == 2015) {
-        // The medical rows are numbered anew on the form; the fields keep their names.
-        l += QList<CardLine>{{.code = "213", .line = "214", .caption = " База для начисления страховых взносов на ОМС", .cells = ComputedCells},
-              {.code = "214", .line = "215", .caption = " Начислено страховых взносов на ОМС", .cells = ComputedCells},
-              {.code = "215", .line = "216", .caption = " Количество физлиц, с выплат которым начислены СВ",
-               .cells = PersonCells}};
-    } else {
-        l += QList<CardLine>{{.code = "213", .line = "213", .caption = " Суммы,превышающие предельную величину базы \n(ст.8)*",
-               .cells = AmountCells},
-              {.code = "214", .line = "214", .caption = " База для начисления страховых взносов на ОМС", .cells = ComputedCells},
-              {.code = "215", .line = "215", .caption = " Начислено страховых взносов на ОМС", .cells = ComputedCells}};
-    }
+    for (const MedicalLine &m : year.sec12.medical21)
+        l.append(CardLine{.code = m.code, .line = m.line, .caption = m.caption, .cells = m.cells});
     return l;
 }
 
@@ -267,31 +246,37 @@ const char *const Law = "Расчет страховых взносов по д�
                         "страховых взносов,";
 const char *const Footnote = "* Федеральный закон от 24 июля 2009 г. №212-ФЗ";
 
-SectionCard section1(int form)
+// The card's object name: "A" and the form's year in two digits, "RSV1_", the section.
+QByteArray cardName(const Rsv1Year &year, const char *raz)
 {
-    return {.objectName = form == 2015 ? "A15RSV1_10_bk" : "A14RSV1_10_bk", .form = form, .row = CardRow::Report,
-            .namePrefix = "e", .columns = Columns1(form),
+    return "A" + QByteArray::number(year.form % 100) + "RSV1_" + raz + "_bk";
+}
+
+SectionCard section1(const Rsv1Year &year)
+{
+    return {.objectName = cardName(year, "10"), .form = year.form, .row = CardRow::Report,
+            .namePrefix = "e", .columns = Columns1(year),
             .groups = {{0, 5, 0, "Страховые взносы на обязательное пенсионное страхование"},
                        {1, 2, 1, "за периоды 2010-2013 гг."},
                        {3, 2, 1, "по дополнительному тарифу"}},
             .numbered = true, .captionHeading = "Наименование\nпоказателя", .codeHeading = "Код\nстр",
-            .lines = Section1Lines(form)};
+            .lines = Section1Lines(year)};
 }
 
 // The constraints are those of the table each card writes: 2.1 rows of both forms
 // go to A14RSV1A, the 2.2 and 2.3 cards save the report row of A14RSV1.
-SectionCard section21(int form)
+SectionCard section21(const Rsv1Year &year)
 {
-    return {.objectName = form == 2015 ? "A15RSV1_21_bk" : "A14RSV1_21_bk", .form = form, .row = CardRow::Tariff,
+    return {.objectName = cardName(year, "21"), .form = year.form, .row = CardRow::Tariff,
             .namePrefix = "eP", .columns = Section2Columns, .groups = Section2Groups,
             .captionHeading = "Наименование показателя", .codeHeading = "Код \nстр", .footnote = Footnote,
-            .lines = Section21Lines(form), .duplicate = "UNQ$A14RSV1A", .besideWindow = true,
+            .lines = Section21Lines(year), .duplicate = "UNQ$A14RSV1A", .besideWindow = true,
             .captionWidth = 420};
 }
 
-SectionCard section22(int form, bool second)
+SectionCard section22(const Rsv1Year &year, bool second)
 {
-    SectionCard c{.objectName = "", .form = form, .row = CardRow::Report, .namePrefix = "eP",
+    SectionCard c{.objectName = cardName(year, second ? "23" : "22"), .form = year.form, .row = CardRow::Report, .namePrefix = "eP",
                   .columns = Section2Columns, .groups = Section2Groups,
                   .captionHeading = "Наименование показателя", .codeHeading = "Код \nстр",
                   .lines = Section22Lines(second ? 230 : 220), .duplicate = "UNQ$A14RSV1", .besideWindow = true,
@@ -300,14 +285,12 @@ SectionCard section22(int form, bool second)
                 second ? S("указанных в части 2 статьи 58.3 Федерального закона от 24 июля 2009 г. № 212-ФЗ**")
                        : S("указанных в части 1 статьи 58.3 Федерального закона от 24 июля 2009 г. № 212-ФЗ*")};
     c.rates = {second ? CardRate{"lPP2", "PP2_G", "234", 0} : CardRate{"lPP1", "PP1_G", "224", 0}};
-    c.objectName = form == 2015 ? (second ? "A15RSV1_23_bk" : "A15RSV1_22_bk")
-                                : (second ? "A14RSV1_23_bk" : "A14RSV1_22_bk");
     return c;
 }
 
-SectionCard section24(int form)
+SectionCard section24(const Rsv1Year &year)
 {
-    SectionCard c{.objectName = form == 2015 ? "A15RSV1_24_bk" : "A14RSV1_24_bk", .form = form,
+    SectionCard c{.objectName = cardName(year, "24"), .form = year.form,
                   .row = CardRow::Basis, .namePrefix = "eP", .columns = Section2Columns, .groups = Section2Groups,
                   .captionHeading = "Наименование показателя", .codeHeading = "Код \nстр", .footnote = Footnote,
                   .lines = Section24Lines(), .pages = Pages24, .duplicate = "UNQ$A14RSV1B", .besideWindow = true,
@@ -315,8 +298,7 @@ SectionCard section24(int form)
     c.titles = {S(Law), S("указанных в части 2.1 статьи 58.3 Федерального закона от 24 июля 2009 г. № 212-ФЗ**")};
     c.rates = {{"lO40", "O40_G", "244", 0}, {"lV34", "V34_G", "250", 1}, {"lV33", "V33_G", "256", 2},
                {"lV32", "V32_G", "262", 3}, {"lV31", "V31_G", "268", 4}};
-    c.osnItems = form == 2015 ? QStringList{S("1 - п.1 ч.1 ст.30"), S("2 - п.2-18 ч.1 ст.30")}
-                              : QStringList{S("1 - пп.1 п.1 ст.27"), S("2 - пп.2-18 п.1 ст.27")};
+    c.osnItems = year.sec12.osnItems24;
     return c;
 }
 
@@ -324,13 +306,13 @@ const QHash<QString, SectionCard> &cards()
 {
     static const QHash<QString, SectionCard> all = [] {
         QHash<QString, SectionCard> h;
-        for (int form : {2014, 2015}) {
-            const QString y = QString::number(form) + QLatin1Char('/');
-            h.insert(y + QStringLiteral("10"), section1(form));
-            h.insert(y + QStringLiteral("21"), section21(form));
-            h.insert(y + QStringLiteral("22"), section22(form, false));
-            h.insert(y + QStringLiteral("23"), section22(form, true));
-            h.insert(y + QStringLiteral("24"), section24(form));
+        for (const Rsv1Year *year : Rsv1Years()) {
+            const QString y = QString::number(year->form) + QLatin1Char('/');
+            h.insert(y + QStringLiteral("10"), section1(*year));
+            h.insert(y + QStringLiteral("21"), section21(*year));
+            h.insert(y + QStringLiteral("22"), section22(*year, false));
+            h.insert(y + QStringLiteral("23"), section22(*year, true));
+            h.insert(y + QStringLiteral("24"), section24(*year));
         }
         return h;
     }();
@@ -339,7 +321,9 @@ const QHash<QString, SectionCard> &cards()
 
 const SectionCard &cardOf(int form, const char *raz)
 {
-    return *FindSectionCard(form, QLatin1String(raz));
+    if (const SectionCard *c = FindSectionCard(form, QLatin1String(raz)))
+        return *c;
+    throw std::logic_error("RSV-1 form " + std::to_string(form) + " has no card of section " + raz);
 }
 
 // ---- the engine -----------------------------------------------------------------------
@@ -607,7 +591,7 @@ void TA14RSV1_sec_bk::FormShow()
 {
     DataSet = rowOf(Card.row);
     Formed = reportFormed();
-    ::DataSet *list = Card.form == 2015 ? A14RSV1_dm->qA15RSV1_DOC : A14RSV1_dm->qA14RSV1_DOC;
+    ::DataSet *list = A14RSV1_dm->SectionList(Card.form);
     setWindowTitle(QStringLiteral("  ")
                    + (list->isActive() && !list->isEmpty() ? list->fieldByName(QStringLiteral("RAZ_G"))->asString().trimmed()
                                                             : QString()));

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <stdexcept>
 
 namespace rsv1xml {
 
@@ -86,9 +87,18 @@ const CalcYear &Year2015()
     return y;
 }
 
+const QList<const CalcYear *> &CalcYears()
+{
+    static const QList<const CalcYear *> all{&Year2014(), &Year2015()};
+    return all;
+}
+
 const CalcYear &CalcYearOf(int form)
 {
-    return form == 2014 ? Year2014() : Year2015();
+    for (const CalcYear *y : CalcYears())
+        if (y->form == form)
+            return *y;
+    throw std::logic_error("RSV-1 form " + std::to_string(form) + " has no calculation document");
 }
 
 namespace {

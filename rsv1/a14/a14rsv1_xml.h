@@ -53,6 +53,9 @@ struct CalcYear {
 
 const CalcYear &Year2014();
 const CalcYear &Year2015();
+// Every form whose calculation document is written, oldest first.
+const QList<const CalcYear *> &CalcYears();
+// The form's document; std::logic_error naming the form when it has none.
 const CalcYear &CalcYearOf(int form);
 
 // --- section 6 ----------------------------------------------------------------------

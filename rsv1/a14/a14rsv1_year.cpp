@@ -1,5 +1,7 @@
 #include "rsv1/a14/a14rsv1_year.h"
 
+#include <stdexcept>
+
 namespace rsv1 {
 
 namespace {
@@ -121,6 +123,36 @@ SectionEditorsOfYear editors2015()
     return e;
 }
 
+Section12OfYear section12of2014()
+{
+    Section12OfYear c;
+    c.articleD1 = "пп.1\nп.1 ст.27";
+    c.articleD2 = "пп.2-18\nп.1. ст.27";
+    c.caption120 = " Доначислено СВ с начала РП";
+    c.cells14N = "eeeeee";
+    c.medical21 = {{"213", "213", " Суммы,превышающие предельную величину базы \n(ст.8)*", "eceee"},
+                   {"214", "214", " База для начисления страховых взносов на ОМС", "-cccc"},
+                   {"215", "215", " Начислено страховых взносов на ОМС", "-cccc"}};
+    c.osnItems24 = QStringList{QStringLiteral("1 - пп.1 п.1 ст.27"), QStringLiteral("2 - пп.2-18 п.1 ст.27")};
+    return c;
+}
+
+Section12OfYear section12of2015()
+{
+    Section12OfYear c = section12of2014();
+    c.articleD1 = "п.1 ч.1\nст.30";
+    c.articleD2 = "п.2-18 ч.1. \nст.30";
+    c.caption120 = " Перерасчитано СВ с начала РП";
+    // The opening paid amounts may be below 0.
+    c.cells14N = "nnnnnn";
+    // The medical rows are numbered anew on the form; the fields keep their names.
+    c.medical21 = {{"213", "214", " База для начисления страховых взносов на ОМС", "-cccc"},
+                   {"214", "215", " Начислено страховых взносов на ОМС", "-cccc"},
+                   {"215", "216", " Количество физлиц, с выплат которым начислены СВ", "-kkkk"}};
+    c.osnItems24 = QStringList{QStringLiteral("1 - п.1 ч.1 ст.30"), QStringLiteral("2 - п.2-18 ч.1 ст.30")};
+    return c;
+}
+
 } // namespace
 
 const Rsv1Year &Year2014()
@@ -131,6 +163,7 @@ const Rsv1Year &Year2014()
         r.card = {"корр", "тип", "Среднесписочная численность", "с приложением документов на ", "листах",
                   "Отчеты подтверждает", "[ФИО]", "Документ, подтвержд.полномочия", "серия", "выдан: когда", "кем"};
         r.editors = editors2014();
+        r.sec12 = section12of2014();
         // Line 213 carries its year-to-date total in the 2014 form.
         r.carry.roll21 << QStringLiteral("P213");
         return r;
@@ -146,6 +179,7 @@ const Rsv1Year &Year2015()
         r.card = {"Корр.", nullptr, "Среднесписочная", "Листов приложений", nullptr, "Отчет подтверждает", "[ФИО]",
                   "Документ представителя", "Серия", "выдан", "Кем выдан"};
         r.editors = editors2015();
+        r.sec12 = section12of2015();
         // The 2015 form starts line 213 afresh each quarter and counts line 216 anew.
         r.carry.zeroN21 << QStringLiteral("P213");
         r.carry.zeroG21 << QStringLiteral("P216");
@@ -154,9 +188,18 @@ const Rsv1Year &Year2015()
     return y;
 }
 
+const QList<const Rsv1Year *> &Rsv1Years()
+{
+    static const QList<const Rsv1Year *> all{&Year2014(), &Year2015()};
+    return all;
+}
+
 const Rsv1Year &YearOfForm(int form)
 {
-    return form == 2014 ? Year2014() : Year2015();
+    for (const Rsv1Year *y : Rsv1Years())
+        if (y->form == form)
+            return *y;
+    throw std::logic_error("RSV-1 form " + std::to_string(form) + " has no year table");
 }
 
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What differs between the 2014 and the 2015 form of the calculation, as data read by
 // one engine per role: the section list of the report window (codes, captions and the
-// flag that marks a section as holding data) and the rules by which a new quarter
-// carries the previous quarter's report over.
+// flag that marks a section as holding data), the rules by which a new quarter
+// carries the previous quarter's report over, the card captions, the section editors
+// and the printed form's template. A form without its table is a programming error:
+// looking it up throws, naming the form, rather than lending it another year's data.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,22 @@ struct SectionEditorsOfYear {
     bool refuseFormed = false;
 };
 
+// A line of the 2.1 card's medical part: the code the form shows, the stored line
+// its fields are named by, the caption and the cells (as the cards read them).
+struct MedicalLine {
+    const char *code, *line, *caption, *cells;
+};
+
+// What the cards of sections 1 and 2 show differently.
+struct Section12OfYear {
+    const char *articleD1 = nullptr;   // section 1: the headings of the two
+    const char *articleD2 = nullptr;   // additional-tariff columns
+    const char *caption120 = nullptr;  // section 1, line 120
+    const char *cells14N = nullptr;    // section 1, "paid at the start of the period"
+    QList<MedicalLine> medical21;      // 2.1: the lines after 212
+    QStringList osnItems24;            // 2.4: the basis list
+};
+
 struct Rsv1Year {
     int form = 0;                          // 2014 or 2015
     const char *listProcedure = nullptr;   // the section list's procedure
@@ -55,13 +73,16 @@ struct Rsv1Year {
     QList<SectionCaption> sections;
     CarryRules carry;
     SectionEditorsOfYear editors;
+    Section12OfYear sec12;
     // The section list's title of a section code (empty when the form has none).
     QString SectionTitle(const QString &raz) const;
 };
 
 const Rsv1Year &Year2014();
 const Rsv1Year &Year2015();
-// The form's data by its year (2014 or 2015); the 2015 form for any other.
+// Every form that has its table, oldest first.
+const QList<const Rsv1Year *> &Rsv1Years();
+// The form's data by its year; std::logic_error naming the form when it has none.
 const Rsv1Year &YearOfForm(int form);
 
 }

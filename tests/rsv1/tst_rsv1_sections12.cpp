@@ -2,7 +2,9 @@
 // report window opens them (through the section-editor table) over a report made by
 // the new-report procedure: a new 2.1 or 2.4 row completed or dropped, the duplicate
 // refusals, the editors' bounds, the 2015 field map, the totals that follow what is
-// typed, a formed report read only.
+// typed, a formed report read only. Every registered form has its whole table (year
+// data, calculation document, section list, printed template, section editors and
+// cards); a form without one fails at once, naming itself.
 #include "core/books/oper_fm.h"
 #include "core/books/v_tar_fm.h"
 #include "core/dm.h"
@@ -15,18 +17,25 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_exp.h"
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 #include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_xml.h"
+#include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1.h"
+#include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/typing.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
+#include <stdexcept>
 
 using testkit::when;
 
@@ -87,6 +96,9 @@ private slots:
     void reportRowDuplicate();
     void formedReadOnly_data();
     void formedReadOnly();
+    void everyFormHasItsTables();
+    void formWithoutTableRaises_data();
+    void formWithoutTableRaises();
 
 private:
     // A report of `form` made as "Создать" makes it: register row, header, the
@@ -536,6 +548,102 @@ void TestRsv1Sections12::formedReadOnly()
         bk->aCancel->trigger();
     });
     openCard(form, raz);
+}
+
+// Walks the form registry as the family leaves it: each registered form has every
+// table a report of it reads, and the tables agree with one another.
+void TestRsv1Sections12::everyFormHasItsTables()
+{
+    const QList<Rsv1Form> registered = RegisteredRsv1Forms();
+    QVERIFY(!registered.isEmpty());
+    QSet<int> registeredYears;
+    QSet<QString> templates;
+    for (Rsv1Form f : registered) {
+        const int form = Rsv1FormYear(f);
+        const QByteArray which = "form " + QByteArray::number(form);
+        registeredYears.insert(form);
+        const Rsv1FormEntry *entry = FindRsv1Form(f);
+        QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->NewReport, which);
+
+        const rsv1::Rsv1Year &year = rsv1::YearOfForm(form);
+        QCOMPARE(year.form, form);
+        QVERIFY2(year.card.kor && year.card.otv && !year.sections.isEmpty(), which);
+        const rsv1xml::CalcYear &calc = rsv1xml::CalcYearOf(form);
+        QCOMPARE(calc.form, form);
+        QVERIFY2(calc.document && calc.section3 && calc.section4 && calc.pensionGroup, which);
+
+        // The section list is read through the form's own procedure.
+        QCOMPARE(A14RSV1_dm->SectionList(form)->objectName(), QLatin1String("q") + QLatin1String(year.listProcedure));
+
+        // One template per form, present among the program's reports: a table copied
+        // from the earlier year without its own name would print the earlier form.
+        QVERIFY2(year.printTemplate, which);
+        const QString tpl = QLatin1String(year.printTemplate);
+        QVERIFY2(!templates.contains(tpl), qPrintable(tpl));
+        templates.insert(tpl);
+        QVERIFY2(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + tpl + QStringLiteral(".xml")),
+                 qPrintable(tpl));
+
+        // Every section of the list opens something: 2.5 and 6 the report window opens
+        // itself, 1 and 2 their cards, the others their editors.
+        QStringList section3;
+        for (const rsv1::SectionCaption &c : year.sections) {
+            const QString raz = QLatin1String(c.raz);
+            if (raz.startsWith(QLatin1Char('3')))
+                section3 << raz;
+            if (raz == QLatin1String("25") || raz == QLatin1String("60"))
+                continue;
+            QVERIFY2(rsv1::FindSectionEditor(form, raz), qPrintable(which + " section " + raz.toLatin1()));
+            if (raz.startsWith(QLatin1Char('1')) || raz.startsWith(QLatin1Char('2')))
+                QVERIFY2(rsv1::FindSectionCard(form, raz), qPrintable(which + " card " + raz.toLatin1()));
+        }
+        // The calculation document writes the parts of section 3 the list shows, and
+        // the editors serve sections the list has.
+        QCOMPARE(calc.section3Parts, section3);
+        for (const QString &raz : year.editors.codes)
+            QVERIFY2(!year.SectionTitle(raz).isEmpty(), qPrintable(which + " editor " + raz.toLatin1()));
+        const rsv1::Section12OfYear &c12 = year.sec12;
+        QVERIFY2(c12.articleD1 && c12.articleD2 && c12.caption120 && c12.cells14N, which);
+        QCOMPARE(c12.medical21.size(), 3);
+        QCOMPARE(c12.osnItems24.size(), 2);
+    }
+    // And no table waits for a form that was never registered.
+    for (const rsv1::Rsv1Year *year : rsv1::Rsv1Years())
+        QVERIFY2(registeredYears.contains(year->form), qPrintable(QString::number(year->form)));
+    for (const rsv1xml::CalcYear *calc : rsv1xml::CalcYears())
+        QVERIFY2(registeredYears.contains(calc->form), qPrintable(QString::number(calc->form)));
+}
+
+void TestRsv1Sections12::formWithoutTableRaises_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("form");
+    for (const char *table : {"year", "calculation", "section list", "export"}) {
+        QTest::addRow("%s 2013", table) << QString::fromLatin1(table) << Rsv1FormYear(Rsv1Form::A13);
+        QTest::addRow("%s 2016", table) << QString::fromLatin1(table) << 2016;
+    }
+}
+
+// A form without its table is refused where it is looked up, with its name, and never
+// served another year's data.
+void TestRsv1Sections12::formWithoutTableRaises()
+{
+    QFETCH(QString, table);
+    QFETCH(int, form);
+    QString message;
+    try {
+        if (table == QLatin1String("year"))
+            rsv1::YearOfForm(form);
+        else if (table == QLatin1String("calculation"))
+            rsv1xml::CalcYearOf(form);
+        else if (table == QLatin1String("section list"))
+            A14RSV1_dm->SectionList(form);
+        else
+            ShowRsv1Export(&m_window, form);
+    } catch (const std::logic_error &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(message.contains(QStringLiteral("RSV-1 form %1 ").arg(form)), qPrintable(message));
 }
 
 QTEST_MAIN(TestRsv1Sections12)
