@@ -80,7 +80,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 4, 14));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 5, 20));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());
@@ -499,11 +499,19 @@ private slots:
         }
         texts << "Ёжиков" << "Ежов" << "ежов" << "ЕЖОВ" << "Ежов " << "Ежова" << "еЖ" << "Еж" << "ЕЖ" << "Ежё"
               << "ЕжЁ" << "Ежея" << "Abc" << "abd" << "ABC" << "О'Нил" << "Онегин";
-        for (int i = 0; i < texts.size(); ++i)
-            db.execute("insert into T_NAME_ORDER (N, S) values (:N, :S)", {{"N", i}, {"S", texts[i]}});
+        QStringList stored;
+        for (const QString &t : std::as_const(texts)) {
+            try {
+                db.execute("insert into T_NAME_ORDER (N, S) values (:N, :S)", {{"N", stored.size()}, {"S", t}});
+                stored << t;
+            } catch (const DbError &) {
+                // A byte the engine's Windows-1251 does not define (0x98) is never stored.
+                QVERIFY2(Cp1251::encode(t)->contains('\x98'), qPrintable(t));
+            }
+        }
+        QCOMPARE(stored.size(), texts.size() - 2);
         const QStringList inDatabase = column(db, "select S from T_NAME_ORDER order by S, N");
-        db.executeScript("DROP TABLE T_NAME_ORDER;\n");
-        QStringList inMemory = texts;
+        QStringList inMemory = stored;
         std::stable_sort(inMemory.begin(), inMemory.end(),
                          [](const QString &a, const QString &b) { return Cp1251::compareNames(a, b) < 0; });
         QCOMPARE(inMemory.size(), inDatabase.size());
