@@ -6,6 +6,7 @@
 #include "core/zrfuncs.h"
 #include "ndfl/a10ndfl2_dm.h"
 #include "ndfl/andfl2_dm.h"
+#include "platform/common/codepage.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -607,7 +608,11 @@ Ndfl2FileData TA10NDFL2_exp_class::Load(qint64 nmr)
     }
     if (Ndfl2FormatFor(d.god).writer == 501) {
         std::stable_sort(certs.begin(), certs.end(), [](const Ndfl2Certificate &a, const Ndfl2Certificate &b) {
-            return std::tie(a.spn, a.fm, a.im, a.ot, a.sta, a.nma) < std::tie(b.spn, b.fm, b.im, b.ot, b.sta, b.nma);
+            if (a.spn != b.spn)
+                return a.spn < b.spn;
+            if (const int c = Cp1251::compareFullNames(a.fm, a.im, a.ot, b.fm, b.im, b.ot))
+                return c < 0;
+            return std::tie(a.sta, a.nma) < std::tie(b.sta, b.nma);
         });
         for (Ndfl2Certificate &c : certs)
             d.documents.append({c.ins, c.spn, {std::move(c)}});

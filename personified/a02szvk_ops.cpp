@@ -2,6 +2,7 @@
 
 #include "core/zr_dm.h"
 #include "personified/avertan_form.h"
+#include "platform/common/codepage.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -309,10 +310,12 @@ QVector<Document> LoadDocuments(Database &db, qint64 nmr)
 void SortForPacks(QVector<Document> &docs)
 {
     std::stable_sort(docs.begin(), docs.end(), [](const Document &a, const Document &b) {
-        const auto key = [](const Document &d) {
-            return std::make_tuple(d.sve, marks(d.features), d.fm, d.im, d.ot, d.ins);
-        };
-        return key(a) < key(b);
+        const auto key = [](const Document &d) { return std::make_tuple(d.sve, marks(d.features)); };
+        if (key(a) != key(b))
+            return key(a) < key(b);
+        if (const int c = Cp1251::compareFullNames(a.fm, a.im, a.ot, b.fm, b.im, b.ot))
+            return c < 0;
+        return a.ins < b.ins;
     });
 }
 

@@ -4,9 +4,9 @@ CREATE SEQUENCE PASPO_SPN;
 
 CREATE TABLE PASPO (
   INS    INTEGER NOT NULL,
-  FM     VARCHAR(25)  DEFAULT '',
-  IM     VARCHAR(25)  DEFAULT '',
-  OT     VARCHAR(25)  DEFAULT '',
+  FM     D_FIO       DEFAULT '',
+  IM     D_FIO       DEFAULT '',
+  OT     D_FIO       DEFAULT '',
   DR     DATE,
   MG     VARCHAR(1)   DEFAULT '',
   GRA    VARCHAR(3)   DEFAULT '',

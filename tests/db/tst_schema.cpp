@@ -1,6 +1,7 @@
 // The core's database objects, on a database made fresh from db/schema (and the
 // address classifier from db/kladr): seed rows, the list procedures and their
 // filters, the key procedures of new employees and the duplicate refusals.
+#include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -79,7 +80,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 4, 14));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 5, 20));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());
@@ -454,6 +455,72 @@ private slots:
         for (int i = 0; i < 2; ++i)
             db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Без номера', null)");
         QCOMPARE(count(db, "select 1 from PASPO where SPN is null"), before + 2);
+    }
+
+    // Names are listed in the order of the Russian alphabet whatever the code page's
+    // byte order: "Ё" after "Е" and before "Ж" (the bytes put it before "А").
+    void namesInAlphabetOrder_data()
+    {
+        QTest::addColumn<QStringList>("entered");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList alphabet = {"Гончарук", "Ежов", "Ёжиков", "Жуков", "Ястребов"};
+        QTest::newRow("surnames") << QStringList{"Ястребов", "Ёжиков", "Жуков", "Ежов", "Гончарук"} << alphabet;
+        QTest::newRow("reversed") << QStringList{"Ястребов", "Жуков", "Ёжиков", "Ежов", "Гончарук"} << alphabet;
+        QTest::newRow("Е and Ё words") << QStringList{"Ёлкин", "Ефимов", "Елкин", "Еёлкин"}
+                                         << QStringList{"Еёлкин", "Елкин", "Ефимов", "Ёлкин"};
+        QTest::newRow("case counts after the letters")
+            << QStringList{"ЕЖОВА", "Ежов", "ежов", "Ежов-Б", "Ежов Б"}
+            << QStringList{"ежов", "Ежов", "Ежов Б", "Ежов-Б", "ЕЖОВА"};
+    }
+
+    void namesInAlphabetOrder()
+    {
+        QFETCH(QStringList, entered);
+        QFETCH(QStringList, listed);
+        Database &db = *m_db;
+        for (const QString &fm : entered)
+            db.execute("insert into PASPO (INS, FM, IM) values (gen_id(NMR_ID, 1), :FM, 'Алфавит')", {{"FM", fm}});
+        const QStringList got = column(db, "select FM from PASPO_SEL(null) where IM = 'Алфавит'");
+        db.execute("delete from PASPO where IM = 'Алфавит'");
+        QCOMPARE(got, listed);
+    }
+
+    // The program's own sorts of names (Cp1251::compareNames) agree with the
+    // database's for every character of the code page and for names.
+    void namesSortedInMemoryAsInTheDatabase()
+    {
+        Database &db = *m_db;
+        db.executeScript("CREATE TABLE T_NAME_ORDER (N INTEGER, S D_FIO);\n");
+        QStringList texts;
+        for (int b = 0x20; b < 0x100; ++b) {
+            const QString c = Cp1251::decode(QByteArray(1, char(b)));
+            if (Cp1251::encode(c) == QByteArray(1, char(b)))
+                texts << c << QStringLiteral("Е") + c + QStringLiteral("ж");
+        }
+        texts << "Ёжиков" << "Ежов" << "ежов" << "ЕЖОВ" << "Ежов " << "Ежова" << "еЖ" << "Еж" << "ЕЖ" << "Ежё"
+              << "ЕжЁ" << "Ежея" << "Abc" << "abd" << "ABC" << "О'Нил" << "Онегин";
+        QStringList stored;
+        for (const QString &t : std::as_const(texts)) {
+            try {
+                db.execute("insert into T_NAME_ORDER (N, S) values (:N, :S)", {{"N", stored.size()}, {"S", t}});
+                stored << t;
+            } catch (const DbError &) {
+                // A byte the engine's Windows-1251 does not define (0x98) is never stored.
+                QVERIFY2(Cp1251::encode(t)->contains('\x98'), qPrintable(t));
+            }
+        }
+        QCOMPARE(stored.size(), texts.size() - 2);
+        const QStringList inDatabase = column(db, "select S from T_NAME_ORDER order by S, N");
+        QStringList inMemory = stored;
+        std::stable_sort(inMemory.begin(), inMemory.end(),
+                         [](const QString &a, const QString &b) { return Cp1251::compareNames(a, b) < 0; });
+        QCOMPARE(inMemory.size(), inDatabase.size());
+        for (int i = 0; i < inMemory.size(); ++i)
+            QVERIFY2(inMemory[i] == inDatabase[i], qPrintable(QStringLiteral("%1: \"%2\" in memory, \"%3\" in the database")
+                                                                  .arg(i).arg(inMemory[i], inDatabase[i])));
+        // Name by name: the first name decides before the patronymic is looked at.
+        QCOMPARE(Cp1251::compareFullNames("Ежов", "иван", "Я", "Ежов", "Иван", "А"), -1);
+        QCOMPARE(Cp1251::compareFullNames("Ежов", "Иван", "Б", "Ежов", "Иван", "а"), 1);
     }
 
     // The address classifier: children one level below a parent, one object, streets.

@@ -25,6 +25,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
+#include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
@@ -223,6 +224,7 @@ private slots:
     void unformAndFormAgain();
     void formingRefusedWithoutPersons();
     void formingFailureWritesNothing();
+    void formingNumbersInAlphabetOrder();
     void exportRefusedNamingThePerson_data();
     void exportRefusedNamingThePerson();
     void printedForm();
@@ -654,6 +656,43 @@ void TestSzvmWindows::formingRefusedWithoutPersons()
     });
     mf.aEntExecute();
     QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QString());
+}
+
+// Forming numbers the persons in the order of the Russian alphabet, "Ё" after "Е"
+// (the code page's byte order put "Ёжиков" before "Гончарук").
+void TestSzvmWindows::formingNumbersInAlphabetOrder()
+{
+    const QStringList entered = {"Ястребов", "Ёжиков", "Жуков", "Ежов", "Гончарук"};
+    QList<int> ins;
+    for (const QString &fm : entered) {
+        ins << 11 + int(ins.size());
+        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, NST) values (:INS, :FM, 'Иван', '112-233-445 95')"),
+                     {{"INS", ins.last()}, {"FM", fm}});
+    }
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", ins);
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormExecute();
+        QVERIFY(doc->Formed);
+        doc->close();
+    });
+    mf.aEntExecute();
+    QStringList numbered;
+    Query q(db(), QStringLiteral("select P.FM, A.NPP from A16SZVMA A join PASPO P on P.INS = A.INS "
+                                 "where A.NMR = :N order by A.NPP"));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    while (q.next()) {
+        QCOMPARE(q.value(1).toInt(), int(numbered.size()) + 1);
+        numbered << q.value(0).toString();
+    }
+    q.close();
+    db().execute(QStringLiteral("delete from ASZVM where NMR = :N"), {{"N", nmr}});
+    db().execute(QStringLiteral("delete from PASPO where INS between 11 and 15"));
+    QCOMPARE(numbered, (QStringList{"Гончарук", "Ежов", "Ёжиков", "Жуков", "Ястребов"}));
 }
 
 void TestSzvmWindows::formingFailureWritesNothing()
