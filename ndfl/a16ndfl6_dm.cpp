@@ -44,7 +44,11 @@ TA16NDFL6_dm::TA16NDFL6_dm(QObject *owner) : TBase_dm(owner)
     qA16NDFL6->setSelectSql(QStringLiteral("select * from A16NDFL6_REF(:NMR_)"));
     qA16NDFL6->setRefreshSql(QStringLiteral("select * from A16NDFL6_REF(:NMR)"));
     qA16NDFL6->setTable({"A16NDFL6", {"NMR"}, BodyColumns()});
-    connect(qA16NDFL6, &DataSet::fieldChanged, this, [this](Field *f) { BodyFieldChanged(f->name()); });
+    // A new or reread row reports no single field (null): nothing to compute then.
+    connect(qA16NDFL6, &DataSet::fieldChanged, this, [this](Field *f) {
+        if (f)
+            BodyFieldChanged(f->name());
+    });
 
     qA16NDFL6A = new DataSet(db, this);
     qA16NDFL6A->setObjectName(QStringLiteral("qA16NDFL6A"));

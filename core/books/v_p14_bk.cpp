@@ -48,6 +48,13 @@ TV_P14_bk::TV_P14_bk(QWidget *parent) : Tzr_bk(parent)
     connect(eP14, &QLineEdit::textChanged, this, [this] { UpdateEditors(); });
 }
 
+// The code editor's text still changes while the card's editors are taken apart (its
+// data link lets go of the field): by then no card is left to update.
+TV_P14_bk::~TV_P14_bk()
+{
+    disconnect(eP14, nullptr, this, nullptr);
+}
+
 void TV_P14_bk::FormShow()
 {
     setWindowTitle(QStringLiteral("  Карточка территориальных условий"));

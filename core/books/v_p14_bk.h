@@ -13,6 +13,7 @@ class TV_P14_bk : public Tzr_bk {
     Q_OBJECT
 public:
     explicit TV_P14_bk(QWidget *parent = nullptr);
+    ~TV_P14_bk() override;
 
     TZREditEh *eNAM = nullptr, *eP14 = nullptr;
     TZRNumberEditEh *eP14A = nullptr;
