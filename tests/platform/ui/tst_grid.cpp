@@ -70,6 +70,8 @@ private:
     std::unique_ptr<::DataSet> openPersons();
     // Columns as the SZV-M report window and the classifier books lay them out.
     static void addPersonColumns(DBGrid &g);
+    // The font of the current row of valuesAndTitlesFit_data.
+    static QFont fontOfRow();
 };
 
 void TestGrid::initTestCase()
@@ -120,18 +122,23 @@ void TestGrid::valuesAndTitlesFit_data()
     QTest::newRow("serif 9 px") << "DejaVu Serif" << 9 << false;
 }
 
-void TestGrid::valuesAndTitlesFit()
+QFont TestGrid::fontOfRow()
 {
     QFETCH(QString, family);
     QFETCH(int, pixels);
     QFETCH(bool, bold);
-    auto ds = openPersons();
-    DataSource src(ds.get());
-    DBGrid grid;
     QFont f(family);
     f.setPixelSize(pixels);
     f.setBold(bold);
-    grid.setFont(f);
+    return f;
+}
+
+void TestGrid::valuesAndTitlesFit()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setFont(fontOfRow());
     grid.setDataSource(&src);
     addPersonColumns(grid);
     grid.resize(1600, 300);
@@ -181,16 +188,10 @@ void TestGrid::freeNumberColumnKeepsItsValues_data()
 // sideways; with room again it stretches over what is left.
 void TestGrid::freeNumberColumnKeepsItsValues()
 {
-    QFETCH(QString, family);
-    QFETCH(int, pixels);
-    QFETCH(bool, bold);
     auto ds = openPersons();
     DataSource src(ds.get());
     DBGrid grid;
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    grid.setFont(f);
+    grid.setFont(fontOfRow());
     grid.setDataSource(&src);
     AddGridColumn(&grid, 0, QStringLiteral("NPP"), 0, 2, QStringLiteral("Пачка"), QStringLiteral("# "));
     AddGridColumn(&grid, 0, QStringLiteral("KUT"), 46, 0, QStringLiteral("Тип"), QString());
