@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -812,9 +813,34 @@ TZRDateTimeEditEh::TZRDateTimeEditEh(QWidget *parent) : QLineEdit(parent)
     lay->addWidget(m_calendar);
     connect(m_calendar, &QCalendarWidget::activated, this, &TZRDateTimeEditEh::takeCalendarDate);
     connect(m_calendar, &QCalendarWidget::clicked, this, &TZRDateTimeEditEh::takeCalendarDate);
+    fitWholeDate();
 }
 
 TZRDateTimeEditEh::~TZRDateTimeEditEh() = default;
+
+int TZRDateTimeEditEh::wholeDateWidth() const
+{
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, fontMetrics().horizontalAdvance(QLatin1Char(c)));
+    const int text = 8 * digit + 2 * fontMetrics().horizontalAdvance(QLatin1Char('.'));
+    // The frame and the contents margins of the style, the line edit's own margin of
+    // 2 pixels on each side and the cursor, the calendar button and any other edit
+    // button (each a 16-pixel icon with 6 pixels around it and a quarter of the icon
+    // apart) and a pixel to spare.
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    opt.rect = QRect(0, 0, 200, std::max(height(), 20));
+    const int frame = 200 - style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).width();
+    const QMargins m = textMargins();
+    const int buttons = 1 + int(EditButtons.size());
+    return text + frame + m.left() + m.right() + 2 * 2 + 1 + buttons * (16 + 6 + 16 / 4) + 1;
+}
+
+void TZRDateTimeEditEh::fitWholeDate()
+{
+    setMinimumWidth(wholeDateWidth());
+}
 
 QDate TZRDateTimeEditEh::date() const
 {
@@ -879,6 +905,11 @@ bool TZRDateTimeEditEh::event(QEvent *e)
 {
     if (buttonOwnsKey(e, m_calendarButton))
         return false;
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::ActionAdded) {
+        const bool done = QLineEdit::event(e);
+        fitWholeDate();
+        return done;
+    }
     return QLineEdit::event(e);
 }
 

@@ -226,11 +226,14 @@ private:
     QVariant m_entryValue;        // a refused text leaves the field with it
 };
 
-// Date editor with a calendar drop-down (dd.mm.yyyy).
+// Date editor with a calendar drop-down (dd.mm.yyyy). It is never narrower than a
+// whole date needs in its font beside the calendar button, whatever width a card
+// gives it.
 class TZRDateTimeEditEh : public QLineEdit, public ZRCaptioned {
     Q_OBJECT
 public:
     explicit TZRDateTimeEditEh(QWidget *parent = nullptr);
+    int wholeDateWidth() const;
     ~TZRDateTimeEditEh() override;
     QDate date() const;                      // invalid when empty or incomplete
     void setDate(const QDate &d);            // shows it (does not write the field)
@@ -251,6 +254,7 @@ protected:
 private:
     void commitText();
     void takeCalendarDate(const QDate &d);
+    void fitWholeDate();
     QAction *m_calendarButton = nullptr;
     QFrame *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -181,18 +182,61 @@ QString DBGrid::sampleText(const Column &c) const
     }
 }
 
-int DBGrid::fittedWidth(const Column &c) const
+int DBGrid::freeMinimum(const Column &c) const
 {
-    if (c.width <= 0)
-        return 0;
-    int w = int(std::ceil(c.width * widthScale()));
+    int w = 0;
     const QString sample = sampleText(c);
     if (!sample.isEmpty())
-        w = std::max(w, fontMetrics().horizontalAdvance(sample) + cellPadding(this));
+        w = fontMetrics().horizontalAdvance(sample) + cellPadding(this);
     const GridHeader::Levels l = GridHeader::splitTitle(c.title);
     if (!l.lower.isEmpty())
         w = std::max(w, header()->fontMetrics().horizontalAdvance(l.lower) + headerPadding(header()));
     return w;
+}
+
+int DBGrid::fittedWidth(const Column &c) const
+{
+    if (c.width <= 0)
+        return 0;
+    return std::max(int(std::ceil(c.width * widthScale())), freeMinimum(c));
+}
+
+void DBGrid::fitFreeColumns()
+{
+    GridHeader *h = header();
+    const QList<Column> vis = visibleColumns();
+    if (!m_model || h->count() != vis.size())
+        return;
+    int fixed = 0, free = 0, need = 0;
+    for (int i = 0; i < vis.size(); ++i) {
+        if (vis[i].width > 0) {
+            fixed += h->sectionSize(i);
+        } else {
+            ++free;
+            need = std::max(need, freeMinimum(vis[i]));
+        }
+    }
+    if (free == 0)
+        return;
+    // The header shares what is left equally among the free columns.
+    const bool room = viewport()->width() - fixed >= free * need;
+    for (int i = 0; i < vis.size(); ++i) {
+        if (vis[i].width > 0)
+            continue;
+        if (room) {
+            h->setSectionResizeMode(i, QHeaderView::Stretch);
+        } else {
+            h->setSectionResizeMode(i, QHeaderView::Fixed);
+            h->resizeSection(i, freeMinimum(vis[i]));
+        }
+    }
+}
+
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (!m_laying)
+        fitFreeColumns();
 }
 
 void DBGrid::layoutColumns()
@@ -233,6 +277,7 @@ void DBGrid::layoutColumns()
         if (grow >= 0 && have < need)
             h->resizeSection(grow, h->sectionSize(grow) + need - have);
     }
+    fitFreeColumns();
     h->updateGeometry();
     updateGeometries();
     m_laying = false;

@@ -53,6 +53,9 @@ public:
 
     // The width the column gets in the grid's present font (0: free, it stretches).
     int fittedWidth(const Column &c) const;
+    // The least width a free column keeps however little the fixed ones leave: its
+    // sample value and the lower level of its title (0 when neither is known).
+    int freeMinimum(const Column &c) const;
     // A text as wide as the widest value of the column's type, empty when the type
     // gives none (long texts, columns without a field).
     QString sampleText(const Column &c) const;
@@ -77,8 +80,12 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Free columns stretch over what the fixed ones leave; where that is less than
+    // one of them needs, they keep their need and the grid scrolls sideways.
+    void fitFreeColumns();
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 using testkit::typeText;
@@ -180,6 +181,8 @@ private slots:
     void pickerButtonAndReadOnly();
     void gridShowsFormattedRows();
     void gridOutlivesItsDataSource();
+    void dateEditShowsWholeDate_data();
+    void dateEditShowsWholeDate();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -1000,6 +1003,61 @@ void TestUi::gridOutlivesItsDataSource()
     src.reset();
     QCOMPARE(grid.dataSource(), nullptr);
     grid.repaint();
+}
+
+void TestUi::dateEditShowsWholeDate_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("buttons");
+    QTest::newRow("sans 11 px") << "DejaVu Sans" << 11 << false << 0;
+    QTest::newRow("sans 12 px, clearing button") << "DejaVu Sans" << 12 << false << 1;
+    QTest::newRow("sans 16 px bold") << "DejaVu Sans" << 16 << true << 0;
+    QTest::newRow("mono 13 px") << "DejaVu Sans Mono" << 13 << false << 0;
+    QTest::newRow("serif 9 px") << "DejaVu Serif" << 9 << false << 0;
+}
+
+// A date editor placed at a card's narrow width keeps every digit in view, the
+// first as well as the last, beside its buttons.
+void TestUi::dateEditShowsWholeDate()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(int, buttons);
+    QWidget card;
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    card.setFont(f);
+    card.resize(400, 100);
+    auto *e = new TZRDateTimeEditEh(&card);
+    for (int i = 0; i < buttons; ++i)
+        e->addEditButton(ZRCaptioned::Minus);
+    e->setGeometry(10, 10, 73, 20);
+    e->setDate(QDate(1984, 3, 14));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QCOMPARE(e->text(), QStringLiteral("14.03.1984"));
+    QVERIFY(e->width() >= 73);
+
+    // Unscrolled, the cursor after the last digit stands a whole text's advance
+    // right of the cursor before the first.
+    const auto cursor = [e] { return e->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    e->setFocus();
+    e->setCursorPosition(0);
+    const int first = cursor().center().x();
+    e->setCursorPosition(10);
+    const int last = cursor().center().x();
+    const int advance = QFontMetrics(e->font()).horizontalAdvance(e->text());
+    QVERIFY2(last - first >= advance - 1,
+             qPrintable(QStringLiteral("%1 of %2 pixels in view").arg(last - first).arg(advance)));
+    // The cursor after the last digit is clear of the buttons.
+    const QList<QToolButton *> icons = e->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(icons.size(), 1 + buttons);
+    for (const QToolButton *b : icons)
+        QVERIFY(cursor().right() <= b->geometry().left());
 }
 
 QTEST_MAIN(TestUi)

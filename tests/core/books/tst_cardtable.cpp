@@ -98,7 +98,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CardTableError, card.Editor<TZREditEh>("cLIC"));
         QCOMPARE(eORG->parentWidget(), card.pBlank);
         QCOMPARE(eORG->geometry(), QRect(150, 32, 300, 20));
-        QCOMPARE(dDAT->geometry(), QRect(150, 110, 100, 20));
+        // A date editor is as wide as the table says or as a whole date needs.
+        QCOMPARE(dDAT->geometry(), QRect(150, 110, std::max(100, dDAT->wholeDateWidth()), 20));
         QCOMPARE(eORG->Caption()->Caption(), QStringLiteral("Наименование"));
         QCOMPARE(eORG->Caption()->geometry().left(), 150 - 140);
         QVERIFY(!eORG->Caption()->CheckBox()->isVisible());

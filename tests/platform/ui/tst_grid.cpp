@@ -57,6 +57,8 @@ private slots:
     void initTestCase();
     void valuesAndTitlesFit_data();
     void valuesAndTitlesFit();
+    void freeNumberColumnKeepsItsValues_data();
+    void freeNumberColumnKeepsItsValues();
     void titlesSplitIntoTwoLevels();
     void widthsFollowTheFont();
     void picturesOfTheList();
@@ -68,6 +70,8 @@ private:
     std::unique_ptr<::DataSet> openPersons();
     // Columns as the SZV-M report window and the classifier books lay them out.
     static void addPersonColumns(DBGrid &g);
+    // The font of the current row of valuesAndTitlesFit_data.
+    static QFont fontOfRow();
 };
 
 void TestGrid::initTestCase()
@@ -118,18 +122,23 @@ void TestGrid::valuesAndTitlesFit_data()
     QTest::newRow("serif 9 px") << "DejaVu Serif" << 9 << false;
 }
 
-void TestGrid::valuesAndTitlesFit()
+QFont TestGrid::fontOfRow()
 {
     QFETCH(QString, family);
     QFETCH(int, pixels);
     QFETCH(bool, bold);
-    auto ds = openPersons();
-    DataSource src(ds.get());
-    DBGrid grid;
     QFont f(family);
     f.setPixelSize(pixels);
     f.setBold(bold);
-    grid.setFont(f);
+    return f;
+}
+
+void TestGrid::valuesAndTitlesFit()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setFont(fontOfRow());
     grid.setDataSource(&src);
     addPersonColumns(grid);
     grid.resize(1600, 300);
@@ -167,6 +176,51 @@ void TestGrid::valuesAndTitlesFit()
             QVERIFY2(hfm.horizontalAdvance(l.upper) <= h->bandRect(c).width() - 2 * hm, qPrintable(l.upper));
     }
     QVERIFY(h->height() >= 2 * hfm.height());
+}
+
+void TestGrid::freeNumberColumnKeepsItsValues_data()
+{
+    valuesAndTitlesFit_data();
+}
+
+// A free number column (the batch list's batch numbers) beside fixed columns that
+// take the whole width in a larger font: its values stay whole, the grid scrolls
+// sideways; with room again it stretches over what is left.
+void TestGrid::freeNumberColumnKeepsItsValues()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setFont(fontOfRow());
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("NPP"), 0, 2, QStringLiteral("Пачка"), QStringLiteral("# "));
+    AddGridColumn(&grid, 0, QStringLiteral("KUT"), 46, 0, QStringLiteral("Тип"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("SPN"), 53, 2, QStringLiteral("Кол-во"), QStringLiteral("# "));
+    AddGridColumn(&grid, 0, QStringLiteral("AMT"), 80, 2, QStringLiteral("Выплаты|всего"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("AMT"), 80, 2, QStringLiteral("Выплаты|база ОПС"), QString());
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid.resize(260, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    const QFontMetrics fm(grid.font());
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const auto room = [&](int row) {
+        return grid.visualRect(grid.model()->index(row, 0)).width() - 2 * textMargin;
+    };
+    QCOMPARE(grid.cellText(1, 0), QStringLiteral("99999 "));
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        QVERIFY2(fm.horizontalAdvance(grid.cellText(r, 0)) <= room(r),
+                 qPrintable(QStringLiteral("\"%1\": %2 > %3").arg(grid.cellText(r, 0))
+                                .arg(fm.horizontalAdvance(grid.cellText(r, 0))).arg(room(r))));
+    QCOMPARE(grid.columnWidth(0), grid.freeMinimum(grid.columns().at(0)));
+
+    grid.resize(1600, 200);
+    QTRY_VERIFY(grid.columnWidth(0) > grid.freeMinimum(grid.columns().at(0)));
+    int all = 0;
+    for (int c = 0; c < grid.visibleColumns().size(); ++c)
+        all += grid.columnWidth(c);
+    QCOMPARE(all, grid.viewport()->width());
 }
 
 void TestGrid::titlesSplitIntoTwoLevels()
