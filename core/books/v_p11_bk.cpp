@@ -99,6 +99,14 @@ TV_P11_bk::TV_P11_bk(QWidget *parent) : Tzr_bk(parent)
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateEditors(); });
 }
 
+// The code editors' texts still change while the card's editors are taken apart (their
+// data links let go of the fields): by then no card is left to update.
+TV_P11_bk::~TV_P11_bk()
+{
+    for (TZREditEh *e : {eP11, eP12, eP13})
+        disconnect(e, nullptr, this, nullptr);
+}
+
 void TV_P11_bk::FormShow()
 {
     setWindowTitle(QStringLiteral("  Карточка льготных условий стажа"));

@@ -15,6 +15,7 @@ class TV_P11_bk : public Tzr_bk {
     Q_OBJECT
 public:
     explicit TV_P11_bk(QWidget *parent = nullptr);
+    ~TV_P11_bk() override;
 
     TZREditEh *eNAM = nullptr, *eP11 = nullptr, *eP11A = nullptr, *eP12 = nullptr, *eP13 = nullptr;
     TZRComboBoxEh *cP12V = nullptr, *cP13V = nullptr;
