@@ -14,6 +14,11 @@ port=3050
 
 skip() { echo "SKIP: $*"; exit 77; }
 
+# The lock folder a test run gives its embedded tests is not the server's: a server
+# started with it (inherited through the init script) cannot write there and never
+# comes up.
+unset FIREBIRD_LOCK
+
 [ "$(id -u)" -eq 0 ] || skip "server mode needs root (package install, security database, service start)"
 bash "$src/scripts/install-deps" --server >/dev/null || skip "firebird3.0-server could not be installed"
 [ -x "$initd" ] && [ -f "$conf" ] && [ -f "$secdb" ] || skip "no Firebird 3 server installation found"
@@ -69,8 +74,7 @@ fi
 
 "$initd" start >"$work/start.log" 2>&1
 started=1
-# A loaded machine (a parallel test run) can take long to bring the server up.
-for _ in $(seq 1 300); do
+for _ in $(seq 1 50); do
   ss -ltn 2>/dev/null | grep -q "127.0.0.1:$port " && break
   sleep 0.2
 done
