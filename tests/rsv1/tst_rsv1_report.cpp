@@ -46,7 +46,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -249,32 +248,6 @@ struct Fixture {
     DataSet *list() const { return w->List(); }
     bool line(const QString &raz) const { return list()->locate(QStringLiteral("RAZ"), raz); }
 };
-
-// Clicks the item of the next pop-up menu with the mouse, as a user does (the item's
-// command then runs inside the menu's own loop).
-void clickPopupItem(const QString &itemText)
-{
-    auto *timer = new QTimer(qApp);
-    QElapsedTimer since;
-    since.start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, since, itemText] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && since.elapsed() < testkit::stepTimeout())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QVERIFY2(menu, qPrintable(QStringLiteral("no pop-up menu for \"%1\"").arg(itemText)));
-        for (QAction *a : menu->actions())
-            if (a->text() == itemText) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                return;
-            }
-        menu->close();
-        QFAIL(qPrintable(QStringLiteral("the pop-up menu has no \"%1\"").arg(itemText)));
-    });
-    timer->start();
-}
 
 // Closes a menu from inside its own showing, every time after the first: the window
 // system closes a pop-up that opens while the active window changes under it (the
@@ -936,7 +909,7 @@ void TestRsv1Report::menuReopensAfterItsCommand()
         auto *tb = w->findChild<QToolButton *>(button);
         QVERIFY(tb && tb->menu());
         tb->menu()->installEventFilter(&closer);
-        clickPopupItem(item);
+        testkit::clickPopupItem(item);
         // A menu loop that never ends never gives control back: end the run instead.
         QTimer watchdog;
         watchdog.setSingleShot(true);

@@ -182,13 +182,15 @@ int stepTimeout() { return driver().timeout; }
 void closePopups(bool on) { driver().closePopups = on; }
 void activateOnStep(bool on) { driver().activate = on; }
 
-void pickFromPopup(const QString &itemText)
+namespace {
+// Waits for the next pop-up menu and hands its item of that text to `choose`.
+void onPopupItem(const QString &itemText, std::function<void(QMenu *, QAction *)> choose)
 {
     auto *timer = new QTimer(qApp);
     QElapsedTimer since;
     since.start();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, since, itemText] {
+    QObject::connect(timer, &QTimer::timeout, [timer, since, itemText, choose] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu && since.elapsed() < driver().timeout)
             return;
@@ -205,11 +207,25 @@ void pickFromPopup(const QString &itemText)
             fail(QStringLiteral("the pop-up menu has no \"%1\"").arg(itemText));
             return;
         }
-        QAction *item = *it;
+        choose(menu, *it);
+    });
+    timer->start();
+}
+}
+
+void pickFromPopup(const QString &itemText)
+{
+    onPopupItem(itemText, [](QMenu *menu, QAction *item) {
         menu->close();
         item->trigger();
     });
-    timer->start();
+}
+
+void clickPopupItem(const QString &itemText)
+{
+    onPopupItem(itemText, [](QMenu *menu, QAction *item) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
 }
 
 void settle()

@@ -75,6 +75,9 @@ void activateOnStep(bool on);
 // button's drop-down opened by a key runs its own event loop): queue it before the
 // key. A menu without the item, or none within stepTimeout(), fails the running test.
 void pickFromPopup(const QString &itemText);
+// The same with a mouse click on the item, as a user chooses it: the item's command then
+// runs inside the menu's own loop.
+void clickPopupItem(const QString &itemText);
 
 // Lets queued events run (posted keys, deferred deletes, a window's delayed close).
 void settle();
