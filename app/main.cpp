@@ -3,6 +3,7 @@
 #include "core/books/z_service.h"
 #include "core/main_fm.h"
 #include "core/zrapplication.h"
+#include "fss/fss.h"
 #include "ndfl/ndfl.h"
 #include "personified/personified.h"
 #include "rsv1/rsv1.h"
@@ -19,6 +20,7 @@ static void RegisterParts()
     RegisterPersonifiedFamily();
     RegisterRsv1Family();
     RegisterRsvFamily();
+    RegisterFssFamily();
 }
 
 int main(int argc, char **argv)
