@@ -384,7 +384,7 @@ QList<CalcField> ChildCalcFields(ChildCalc calc)
     case ChildCalc::Persons2015: return {fio};
     case ChildCalc::Patents: return periods;
     case ChildCalc::Leased: {
-        QList<CalcField> f{{QStringLiteral("OKVED_X"), FieldType::String, 4}};
+        QList<CalcField> f{{QStringLiteral("OKVED_X"), FieldType::String, 8}};
         for (int i = 5; i <= 15; ++i)
             f.append({QStringLiteral("T61P%1_G").arg(i, 2, 10, QLatin1Char('0')), FieldType::String, 18});
         return f;
@@ -432,8 +432,9 @@ Values CalcChildRow(ChildCalc calc, const Values &row)
         }
         break;
     case ChildCalc::Leased:
-        // The table's own code is four characters ("52.11." -> "52.1"), as the file wants it.
-        out.insert(QStringLiteral("OKVED_X"), OkvedText(t("OKVED")).left(4));
+        // The whole code, as the year row's ("52.11." -> "52.11"): four characters would
+        // cut "52.11" to "52.1" in the file.
+        out.insert(QStringLiteral("OKVED_X"), OkvedText(t("OKVED")));
         for (int i = 5; i <= 15; ++i) {
             const QString f = QStringLiteral("T61P%1").arg(i, 2, 10, QLatin1Char('0'));
             out.insert(f + QStringLiteral("_G"), moneyText(row.value(f)));
@@ -460,7 +461,8 @@ Context LoadContext(Database &db, const Year &y, const QVariant &nmr)
     for (const Child &c : y.children) {
         if (c.role == QLatin1String("A"))
             continue;
-        counts += QStringLiteral(", (select count(*) from %1 where NMR = R.NMR)").arg(c.table);
+        // Whether the report has a row is all the marks need.
+        counts += QStringLiteral(", iif(exists(select 1 from %1 where NMR = R.NMR), 1, 0)").arg(c.table);
         roles.append(c.role);
     }
     Query head(db, QStringLiteral("select R.DAT, R.NMP") + counts + QStringLiteral(" from AFSS4 R where R.NMR = :NMR"));

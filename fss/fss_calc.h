@@ -28,8 +28,9 @@ struct Order {
 };
 
 // What the year row's calculation reads besides the row: the register row's date and
-// period code, the number of rows of each child table (by role) and the payment
-// orders of tables 1 and 7 in the report's order (month, date, key).
+// period code, whether each child table (by role) has rows (a count; the database
+// fills in 1 for "some") and the payment orders of tables 1 and 7 in the report's
+// order (month, date, key).
 struct Context {
     QVariant registerDate;
     int nmp = 0;

@@ -381,7 +381,8 @@ void TestFssCalc::childRows()
     QCOMPARE(patent.value("SUM3_G").toString(), QStringLiteral(" "));
     QCOMPARE(patent.value("PER_G").toString(), QStringLiteral("01.01.14-    .   .    "));
     const Values leased = fss::CalcChildRow(fss::ChildCalc::Leased, {{"OKVED", QStringLiteral("52.11.")}, {"T61P05", 3}});
-    QCOMPARE(leased.value("OKVED_X").toString(), QStringLiteral("52.1"));
+    // The whole code, as the year row has it (not cut to "52.1").
+    QCOMPARE(leased.value("OKVED_X").toString(), QStringLiteral("52.11"));
     QCOMPARE(leased.value("T61P05_G").toString(), QStringLiteral("3-00 "));
     const Values ord = fss::CalcChildRow(fss::ChildCalc::Orders, {{"MES", QStringLiteral("2")}, {"DAT", QDate(2014, 2, 3)},
                                                                   {"DOK", QStringLiteral("20")}, {"SMM", dec("1234.5")}});
