@@ -3,7 +3,7 @@
 // inventory of the report's packs) and one file per pack, SZV-6-2 packs first,
 // then SZV-6-1, then SZV-6-4, each written by the 07.00 writer. All files of a run
 // take their names together when every one is complete, or none does.
-#include "personified/pfr700.h"
+#include "core/pfr700/pfr700.h"
 
 #include <QStringList>
 

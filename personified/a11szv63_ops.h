@@ -9,7 +9,7 @@
 // document per record of the batch (a cancelling batch's records carry no amounts).
 // The data are read in three statements; nothing is written while the Fund's checks
 // find a problem, and every file takes its name only when all are complete.
-#include "personified/pfr700.h"
+#include "core/pfr700/pfr700.h"
 
 #include <QStringList>
 

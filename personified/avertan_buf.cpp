@@ -3,7 +3,7 @@
 #include "core/prms.h"
 #include "core/zr_dm.h"
 #include "personified/a11szv63_load.h"
-#include "personified/pfr700_load.h"
+#include "core/pfr700/pfr700_load.h"
 
 TAVERTAN_buf::TAVERTAN_buf(QWidget *owner)
     : TPfr700_buf(owner, QStringLiteral("AVERTAN_buf"), pfr700::ScanFamily::Adv62, QStringLiteral(" АДВ-6-2"))

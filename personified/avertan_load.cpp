@@ -1,7 +1,7 @@
 #include "personified/avertan_load.h"
 
 #include "core/zr_dm.h"
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"

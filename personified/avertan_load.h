@@ -8,8 +8,8 @@
 // naming the file, its line and the text, and nothing is written. A record that
 // cannot be saved (the same person twice for a period, a correction without its
 // corrected period) is left out whole with its reason in the log.
-#include "personified/pfr700_load.h"
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_load.h"
+#include "core/pfr700/pfr700_read.h"
 
 #include <QDate>
 #include <QHash>

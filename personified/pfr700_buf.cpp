@@ -7,7 +7,7 @@
 #include "core/zrfuncs.h"
 #include "core/zrlog.h"
 #include "personified/avertan_dialogs.h"
-#include "personified/pfr700_load.h"
+#include "core/pfr700/pfr700_load.h"
 #include "platform/db/database.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"

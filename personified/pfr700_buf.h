@@ -8,7 +8,7 @@
 //    formed report, then shows the log.
 // A family derives both, naming its pack window, the packs' period and its load.
 #include "core/custom_imp.h"
-#include "personified/pfr700_scan.h"
+#include "core/pfr700/pfr700_scan.h"
 
 class DBGrid;
 class MemTable;

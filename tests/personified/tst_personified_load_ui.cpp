@@ -19,7 +19,7 @@
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_read.h"
 #include "platform/common/codepage.h"
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"

@@ -12,7 +12,7 @@
 #include "szv63_sample.h"
 
 #include "personified/a10adv62_xml.h"
-#include "personified/pfr700_scan.h"
+#include "core/pfr700/pfr700_scan.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "rsv1/a14/a14rsv1_xml.h"

@@ -1,8 +1,8 @@
-#include "personified/pfr700_scan.h"
+#include "core/pfr700/pfr700_scan.h"
 
 #include "core/zr_dm.h"
-#include "personified/pfr700_load.h"
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_load.h"
+#include "core/pfr700/pfr700_read.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 

@@ -1,4 +1,4 @@
-#include "personified/pfr700.h"
+#include "core/pfr700/pfr700.h"
 
 #include "core/zrchecks.h"
 #include "core/zrfuncs.h"

@@ -1,4 +1,4 @@
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_read.h"
 
 #include <QVector>
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
-#include "personified/pfr700_load.h"
+#include "core/pfr700/pfr700_load.h"
 
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_read.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
