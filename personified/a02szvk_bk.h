@@ -2,7 +2,7 @@
 // The SZV-K report card: the ADV-6-2 card over the SZV-K report row, with the year
 // of the documents ("Год", the register row's GODP) where the others show their
 // period; a new report takes the work date's year and asks for no period.
-#include "personified/a10adv62_bk.h"
+#include "personified/adv62/a10adv62_bk.h"
 
 class TA02SZVK_bk : public TA10ADV62_bk {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // The SZV-6-3 report card: the ADV-6-2 card over the SZV-6-3 report row. A new
 // report takes a yearly period of its own family without upper bound; a copy
 // brings the source's records along, outside any batch.
-#include "personified/a10adv62_bk.h"
+#include "personified/adv62/a10adv62_bk.h"
 
 class TA11SZV63_bk : public TA10ADV62_bk {
     Q_OBJECT

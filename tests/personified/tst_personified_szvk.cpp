@@ -20,7 +20,7 @@
 #include "personified/a02szvka_fm.h"
 #include "personified/a02szvkb_dok.h"
 #include "personified/a02szvkc_bk.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/a11szv63_dm.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"

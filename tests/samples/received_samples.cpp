@@ -11,7 +11,7 @@
 #include "rsv1exp_sample.h"
 #include "szv63_sample.h"
 
-#include "personified/a10adv62_xml.h"
+#include "personified/adv62/a10adv62_xml.h"
 #include "core/pfr700/pfr700_scan.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"

@@ -1,9 +1,9 @@
-#include "personified/a10adv62d_fm.h"
+#include "personified/adv62/a10adv62d_fm.h"
 
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
-#include "personified/a10adv62_dm.h"
-#include "personified/a10adv62a_doc.h"
+#include "personified/adv62/a10adv62_dm.h"
+#include "personified/adv62/a10adv62a_doc.h"
 #include "personified/period_records.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"

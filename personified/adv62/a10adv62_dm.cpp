@@ -1,8 +1,8 @@
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
-#include "personified/a10adv62_calc.h"
+#include "personified/adv62/a10adv62_calc.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

@@ -4,7 +4,7 @@
 // then writes nothing), checks the folder, asks before replacing files of the same
 // names and writes the inventory and every pack file in one run.
 #include "core/export_bk.h"
-#include "personified/a10adv62_xml.h"
+#include "personified/adv62/a10adv62_xml.h"
 
 class TA10ADV62_exp : public TExport_bk {
     Q_OBJECT

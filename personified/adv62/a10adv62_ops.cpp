@@ -1,6 +1,6 @@
-#include "personified/a10adv62_ops.h"
+#include "personified/adv62/a10adv62_ops.h"
 
-#include "personified/a10adv62_calc.h"
+#include "personified/adv62/a10adv62_calc.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 

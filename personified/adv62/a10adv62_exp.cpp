@@ -1,8 +1,8 @@
-#include "personified/a10adv62_exp.h"
+#include "personified/adv62/a10adv62_exp.h"
 
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/guards.h"

@@ -1,4 +1,4 @@
-#include "personified/a10adv62c_fm.h"
+#include "personified/adv62/a10adv62c_fm.h"
 
 #include "core/books/v_p00_fm.h"
 #include "core/books/v_p11_fm.h"
@@ -9,8 +9,8 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
-#include "personified/a10adv62_calc.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_calc.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"

@@ -1,6 +1,6 @@
-#include "personified/a10adv62_pp.h"
+#include "personified/adv62/a10adv62_pp.h"
 
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"

@@ -1,4 +1,4 @@
-#include "personified/a10adv62_form.h"
+#include "personified/adv62/a10adv62_form.h"
 
 #include "personified/avertan_form.h"
 #include "platform/db/database.h"

@@ -1,4 +1,4 @@
-#include "personified/a10adv62_bk.h"
+#include "personified/adv62/a10adv62_bk.h"
 
 #include "core/books/v_per_fm.h"
 #include "core/cardtable.h"
@@ -8,7 +8,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

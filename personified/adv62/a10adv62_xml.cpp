@@ -1,4 +1,4 @@
-#include "personified/a10adv62_xml.h"
+#include "personified/adv62/a10adv62_xml.h"
 
 #include "core/zrexport.h"
 #include "platform/db/database.h"
