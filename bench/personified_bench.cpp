@@ -15,7 +15,7 @@
 #include "personified/adv62/a10adv62_xml.h"
 #include "personified/adv62/a10adv62_ops.h"
 #include "personified/adv62/a10adv62a_doc.h"
-#include "personified/a11szv63_ops.h"
+#include "personified/szv63/a11szv63_ops.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

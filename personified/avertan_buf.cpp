@@ -2,7 +2,7 @@
 
 #include "core/prms.h"
 #include "core/zr_dm.h"
-#include "personified/a11szv63_load.h"
+#include "personified/szv63/a11szv63_load.h"
 #include "core/pfr700/pfr700_load.h"
 
 TAVERTAN_buf::TAVERTAN_buf(QWidget *owner)

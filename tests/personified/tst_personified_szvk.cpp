@@ -21,7 +21,7 @@
 #include "personified/a02szvkb_dok.h"
 #include "personified/a02szvkc_bk.h"
 #include "personified/adv62/a10adv62_dm.h"
-#include "personified/a11szv63_dm.h"
+#include "personified/szv63/a11szv63_dm.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"

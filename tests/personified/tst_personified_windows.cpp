@@ -16,7 +16,7 @@
 #include "personified/adv62/a10adv62_exp.h"
 #include "personified/adv62/a10adv62_form.h"
 #include "personified/adv62/a10adv62_pp.h"
-#include "personified/a11szv63_bk.h"
+#include "personified/szv63/a11szv63_bk.h"
 #include "personified/adv62/a10adv62a_fm.h"
 #include "personified/adv62/a10adv62d_fm.h"
 #include "personified/apu_restr.h"

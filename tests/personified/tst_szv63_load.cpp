@@ -9,7 +9,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
-#include "personified/a11szv63_load.h"
+#include "personified/szv63/a11szv63_load.h"
 #include "personified/avertan_buf.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"

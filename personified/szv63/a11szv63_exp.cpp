@@ -1,7 +1,7 @@
-#include "personified/a11szv63_exp.h"
+#include "personified/szv63/a11szv63_exp.h"
 
 #include "core/zr_dm.h"
-#include "personified/a11szv63_dm.h"
+#include "personified/szv63/a11szv63_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 

@@ -1,4 +1,4 @@
-#include "personified/a11szv63_dm.h"
+#include "personified/szv63/a11szv63_dm.h"
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"

@@ -4,7 +4,7 @@
 // folder and writes one file per batch in one run; a report without batches says
 // "Нет данных".
 #include "core/export_bk.h"
-#include "personified/a11szv63_ops.h"
+#include "personified/szv63/a11szv63_ops.h"
 
 class TA11SZV63_exp : public TExport_bk {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "personified/a11szv63_ops.h"
+#include "personified/szv63/a11szv63_ops.h"
 
 #include "personified/avertan_form.h"
 #include "platform/db/database.h"

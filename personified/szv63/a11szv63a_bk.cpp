@@ -1,4 +1,4 @@
-#include "personified/a11szv63a_bk.h"
+#include "personified/szv63/a11szv63a_bk.h"
 
 #include "core/books/v_kat_fm.h"
 #include "core/zr_dlg.h"
@@ -6,7 +6,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
-#include "personified/a11szv63_dm.h"
+#include "personified/szv63/a11szv63_dm.h"
 #include "personified/avertan_dm.h"
 #include "personified/list_helpers.h"
 #include "platform/db/dataset.h"

@@ -1,7 +1,7 @@
-#include "personified/a11szv63_bk.h"
+#include "personified/szv63/a11szv63_bk.h"
 
 #include "core/zrforms.h"
-#include "personified/a11szv63_dm.h"
+#include "personified/szv63/a11szv63_dm.h"
 
 TA11SZV63_bk::TA11SZV63_bk(QWidget *parent) : TA10ADV62_bk(parent)
 {

@@ -1,4 +1,4 @@
-#include "personified/a11szv63_load.h"
+#include "personified/szv63/a11szv63_load.h"
 
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
