@@ -1,4 +1,4 @@
-#include "personified/a02szvk_ops.h"
+#include "personified/szvk/a02szvk_ops.h"
 
 #include "core/zr_dm.h"
 #include "personified/avertan_form.h"

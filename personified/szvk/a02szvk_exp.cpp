@@ -1,7 +1,7 @@
-#include "personified/a02szvk_exp.h"
+#include "personified/szvk/a02szvk_exp.h"
 
 #include "core/zr_dm.h"
-#include "personified/a02szvk_dm.h"
+#include "personified/szvk/a02szvk_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 

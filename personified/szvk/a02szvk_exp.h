@@ -3,7 +3,7 @@
 // lists what the Fund would refuse (and then writes nothing), checks the folder and
 // writes one file per pack, all or none; a report without packs says "Нет данных".
 #include "core/export_bk.h"
-#include "personified/a02szvk_ops.h"
+#include "personified/szvk/a02szvk_ops.h"
 
 class TA02SZVK_exp : public TExport_bk {
     Q_OBJECT

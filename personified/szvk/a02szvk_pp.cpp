@@ -1,8 +1,8 @@
-#include "personified/a02szvk_pp.h"
+#include "personified/szvk/a02szvk_pp.h"
 
 #include "core/zr_dlg.h"
-#include "personified/a02szvk_calc.h"
-#include "personified/a02szvk_dm.h"
+#include "personified/szvk/a02szvk_calc.h"
+#include "personified/szvk/a02szvk_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 

@@ -1,8 +1,8 @@
-#include "personified/a02szvk_dm.h"
+#include "personified/szvk/a02szvk_dm.h"
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
-#include "personified/a02szvk_calc.h"
+#include "personified/szvk/a02szvk_calc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"

@@ -9,7 +9,7 @@
 //    refuses one, none;
 //  - its files for the Pension Fund: one 07.00 file per pack (the inventory and one
 //    document per employee), after the Fund's checks find nothing to refuse.
-#include "personified/a02szvk_calc.h"
+#include "personified/szvk/a02szvk_calc.h"
 #include "core/pfr700/pfr700.h"
 
 #include <QStringList>

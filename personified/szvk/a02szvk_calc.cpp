@@ -1,4 +1,4 @@
-#include "personified/a02szvk_calc.h"
+#include "personified/szvk/a02szvk_calc.h"
 
 #include "core/zrfuncs.h"
 
