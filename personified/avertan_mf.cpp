@@ -15,7 +15,7 @@
 #include "personified/szv63/a11szv63_bk.h"
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/szv63/a11szv63_doc.h"
-#include "personified/avertan_buf.h"
+#include "personified/load/avertan_buf.h"
 #include "personified/avertan_dm.h"
 #include "personified/period_records.h"
 #include "platform/db/dataset.h"

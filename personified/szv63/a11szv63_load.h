@@ -7,7 +7,7 @@
 // text, and nothing is written. A record that cannot be saved (the same person twice
 // for a category and contract) is left out with its reason in the log
 // (temp/apersv.log).
-#include "personified/avertan_load.h"
+#include "personified/load/avertan_load.h"
 
 namespace avertan {
 

@@ -6,7 +6,7 @@
 #include "pfr700load_kit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "personified/avertan_load.h"
+#include "personified/load/avertan_load.h"
 #include "core/pfr700/pfr700_read.h"
 #include "core/pfr700/pfr700_scan.h"
 #include "platform/common/codepage.h"

@@ -15,7 +15,7 @@
 #include "core/zrcontrols.h"
 #include "personified/adv62/a10adv62_exp.h"
 #include "personified/adv62/a10adv62a_fm.h"
-#include "personified/avertan_buf.h"
+#include "personified/load/avertan_buf.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"

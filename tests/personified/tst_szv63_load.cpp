@@ -10,7 +10,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "personified/szv63/a11szv63_load.h"
-#include "personified/avertan_buf.h"
+#include "personified/load/avertan_buf.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"

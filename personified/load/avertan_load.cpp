@@ -1,4 +1,4 @@
-#include "personified/avertan_load.h"
+#include "personified/load/avertan_load.h"
 
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"

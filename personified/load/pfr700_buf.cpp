@@ -1,4 +1,4 @@
-#include "personified/pfr700_buf.h"
+#include "personified/load/pfr700_buf.h"
 
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"

@@ -1,4 +1,4 @@
-#include "personified/avertan_buf.h"
+#include "personified/load/avertan_buf.h"
 
 #include "core/prms.h"
 #include "core/zr_dm.h"

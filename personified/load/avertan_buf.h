@@ -3,7 +3,7 @@
 // windows over ADV-6-2 inventories, loading SZV-6-1/6-2 and SZV-6-4 packs into a new
 // formed ADV-6-2 report, and over the years of SZV-6-3 packs, loading them into a new
 // formed SZV-6-3 report.
-#include "personified/pfr700_buf.h"
+#include "personified/load/pfr700_buf.h"
 
 class TAVERTAN_buf : public TPfr700_buf {
     Q_OBJECT
