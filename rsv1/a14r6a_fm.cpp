@@ -9,7 +9,7 @@
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62d_fm.h"
-#include "personified/apu_restr.h"
+#include "personified/journal/apu_restr.h"
 #include "personified/avertan_dm.h"
 #include "personified/list_helpers.h"
 #include "personified/period_records.h"

@@ -15,7 +15,7 @@
 #include "personified/adv62/a10adv62_form.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/adv62/a10adv62d_fm.h"
-#include "personified/apu_restr.h"
+#include "personified/journal/apu_restr.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/period_records.h"
 #include "platform/ui/guards.h"

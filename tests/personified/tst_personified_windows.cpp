@@ -19,7 +19,7 @@
 #include "personified/szv63/a11szv63_bk.h"
 #include "personified/adv62/a10adv62a_fm.h"
 #include "personified/adv62/a10adv62d_fm.h"
-#include "personified/apu_restr.h"
+#include "personified/journal/apu_restr.h"
 #include "platform/report/report.h"
 #include "personified/period_records.h"
 #include "core/books/v_per2_fm.h"

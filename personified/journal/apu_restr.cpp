@@ -1,4 +1,4 @@
-#include "personified/apu_restr.h"
+#include "personified/journal/apu_restr.h"
 
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
