@@ -7,7 +7,7 @@
 //     QT_QPA_PLATFORM=offscreen bench_section6_bench
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

@@ -6,8 +6,8 @@
 //     QT_QPA_PLATFORM=offscreen bench_szvk_bench
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "personified/a02szvk_dm.h"
-#include "personified/a02szvka_fm.h"
+#include "personified/szvk/a02szvk_dm.h"
+#include "personified/szvk/a02szvka_fm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
