@@ -13,6 +13,20 @@ void addFields(DataSet &ds, const QList<fss::CalcField> &fields)
     ds.addCalcField(QStringLiteral("_data_"), FieldType::Boolean);
 }
 
+// A new row starts with the columns' defaults of the schema: texts empty, numbers 0,
+// dates empty.
+void startWithDefaults(DataSet &ds, const QList<fss::Column> &cols)
+{
+    ds.onNewRecord = [cols](DataSet &d) {
+        for (const fss::Column &c : cols) {
+            if (c.kind == fss::Kind::Text)
+                d.setValue(c.name, QString());
+            else if (c.kind != fss::Kind::Date)
+                d.setValue(c.name, 0);
+        }
+    };
+}
+
 QStringList written(const QList<fss::Column> &cols, const QString &key)
 {
     QStringList names = fss::Names(cols);
@@ -44,6 +58,7 @@ TFss4_dm::TFss4_dm(const fss::Year &year, QObject *owner) : TBase_dm(owner), m_y
     qYear->setTable({table, {QStringLiteral("NMR")}, written(year.columns, QStringLiteral("NMR"))});
     addFields(*qYear, fss::YearCalcFields(year));
     qYear->onCalcFields = [this](DataSet &ds) { calcYear(ds); };
+    startWithDefaults(*qYear, year.columns);
     RegisterReportDataSet(QStringLiteral("frx") + name, qYear);
 
     for (const fss::Child &c : year.children) {
@@ -71,6 +86,7 @@ DataSet *TFss4_dm::makeChild(const fss::Child &child, const QString &suffix, con
     ds->setRefreshSql(QStringLiteral("select * from %1_REF(:%2)").arg(child.table, child.key));
     ds->setTable({child.table, {child.key}, written(child.columns, child.key)});
     addFields(*ds, fss::ChildCalcFields(child.calc));
+    startWithDefaults(*ds, child.columns);
     const fss::ChildCalc calc = child.calc;
     const QStringList names = fss::Names(child.columns);
     ds->onCalcFields = [this, calc, names](DataSet &d) {

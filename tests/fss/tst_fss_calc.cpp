@@ -2,6 +2,7 @@
 // the pinned figures of each edition on year rows in memory, the editions'
 // differences on one input, and the same figures read back from the database
 // whatever the report's other datasets do.
+#include "core/zr_dm.h"
 #include "fss/a14/a14fss4_dm.h"
 #include "fss/a16/a16fss4_dm.h"
 #include "fss/fss_calc.h"
@@ -488,6 +489,22 @@ void TestFssCalc::readBackGivesTheSameFigures()
     QVERIFY(dm.qDOC->locate(QStringLiteral("RAZ"), QStringLiteral("70")));
     QCOMPARE(dm.qDOC->value("TAR_G").toString(), QStringLiteral("*"));
     QCOMPARE(dm.qDOC->value("RAZ_G").toString(), fss::ListLine(y, QStringLiteral("70"), nmp).title);
+    // The datasets write their tables: the year row's cells, a new order of table 1,
+    // which the re-read year row counts in month 3.
+    q->edit();
+    q->setValue(QStringLiteral("KL2"), 7);
+    q->post();
+    QCOMPARE(count(QStringLiteral("select KL2 from %1 where NMR = :N").arg(y.table), {{"N", nmr}}), 7);
+    dm.qA1->append();
+    dm.qA1->setValue(QStringLiteral("NMA"), zr_dm->NextId());
+    dm.qA1->setValue(QStringLiteral("NMR"), nmr);
+    dm.qA1->setValue(QStringLiteral("TBL"), QStringLiteral("1"));
+    dm.qA1->setValue(QStringLiteral("MES"), QStringLiteral("3"));
+    dm.qA1->setValue(QStringLiteral("SMM"), dec("1.50"));
+    dm.qA1->post();
+    QCOMPARE(dm.qA1->value("MES_G").toString(), QStringLiteral("3 мес"));
+    q->refresh();
+    QCOMPARE(text(q->value("T10P16M3")), QStringLiteral("1.50"));
     dm.CloseReport();
     db().execute(QStringLiteral("delete from AFSS4 where NMR = :N"), {{"N", nmr}});
 }
