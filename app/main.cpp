@@ -3,7 +3,7 @@
 #include "core/books/z_service.h"
 #include "core/main_fm.h"
 #include "core/zrapplication.h"
-#include "fss/fss.h"
+#include "fss4/fss.h"
 #include "ndfl/ndfl.h"
 #include "personified/personified.h"
 #include "rsv1/rsv1.h"

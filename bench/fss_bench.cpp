@@ -6,8 +6,8 @@
 //     QT_QPA_PLATFORM=offscreen bench_fss_bench
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "fss/a14/a14fss4_dm.h"
-#include "fss/afss4_dm.h"
+#include "fss4/a14/a14fss4_dm.h"
+#include "fss4/afss4_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"

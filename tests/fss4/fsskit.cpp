@@ -1,0 +1,79 @@
+#include "fsskit.h"
+
+#include "core/zr_dm.h"
+#include "fss4/afss4_dm.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+
+namespace fsskit {
+
+Database &db()
+{
+    return zr_dm->db;
+}
+
+int count(const QString &sql, const QVariantMap &params)
+{
+    return db().selectValue(sql, params).toInt();
+}
+
+int quarter(int year, int q)
+{
+    return (year - 2000) * 1000 + 200 + q;
+}
+
+qint64 newReport(int nmp, const QDate &dat)
+{
+    const qint64 nmr = zr_dm->NextId();
+    TAFSS4_dm::CreateReport(db(), nmr, dat, nmp);
+    return nmr;
+}
+
+void set(const QString &table, const QString &key, qint64 id, const QVariantMap &values)
+{
+    QStringList parts;
+    QVariantMap params = values;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        parts << it.key() + QStringLiteral(" = :") + it.key();
+    params.insert(QStringLiteral("K_"), id);
+    db().execute(QStringLiteral("update %1 set %2 where %3 = :K_").arg(table, parts.join(QStringLiteral(", ")), key), params);
+}
+
+qint64 addOrder(const QString &table, qint64 nmr, const QString &tbl, const QString &mes, const QDate &dat,
+                const QString &dok, const QString &smm)
+{
+    const qint64 nma = zr_dm->NextId();
+    db().execute(QStringLiteral("insert into %1 (NMA, NMR, TBL, MES, DAT, DOK, SMM) values (:A, :R, :T, :M, :D, :K, :S)").arg(table),
+                 {{"A", nma}, {"R", nmr}, {"T", tbl}, {"M", mes}, {"D", dat}, {"K", dok}, {"S", dec(smm.toLatin1().constData())}});
+    return nma;
+}
+
+int rowsOf(qint64 nmr)
+{
+    int n = 0;
+    for (const char *t : {"AFSS4", "A12FSS4", "A12FSS4A", "A12FSS4B", "A14FSS4", "A14FSS4A", "A14FSS4B", "A14FSS4C",
+                          "A15FSS4", "A15FSS4A", "A15FSS4B", "A15FSS4C", "A15FSS4D"})
+        n += count(QStringLiteral("select count(*) from %1 where NMR = :N").arg(QLatin1String(t)), {{"N", nmr}});
+    return n;
+}
+
+fss::Values zeroRow(const fss::Year &y)
+{
+    fss::Values v;
+    for (const fss::Column &c : y.columns) {
+        if (c.kind == fss::Kind::Text)
+            v.insert(c.name, QString());
+        else if (c.kind == fss::Kind::Date)
+            v.insert(c.name, QVariant());
+        else
+            v.insert(c.name, Decimal().toVariant());
+    }
+    return v;
+}
+
+QVariant dec(const char *text)
+{
+    return Decimal::parse(QLatin1String(text))->toVariant();
+}
+
+}
