@@ -1,0 +1,17 @@
+#include "rsv1/a13/a13rsv1.h"
+
+#include "rsv1/a13/a13rsv1_bk.h"
+#include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_sec_bk.h"
+#include "rsv1/rsv1_forms.h"
+
+void RegisterA13Rsv1Form()
+{
+    // No procedure of its own for "Создать": the card writes the new report with its
+    // first tariff row.
+    RegisterRsv1Form(Rsv1Form::A13, {.ShowCard = ShowA13Rsv1Card,
+                                     .ReportDataSet = [] { return A13RSV1_dm->qA13RSV1; }});
+    RegisterA13Rsv1Window();
+    rsv1::a13::RegisterSectionCards();
+}
