@@ -16,6 +16,8 @@
 #include "rsv1/a13/a13rsv1_calc.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_pp.h"
+#include "core/zrboxes.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
 #include "core/books/v_tar_fm.h"
 #include "rsv1/arsv1_pch.h"
@@ -28,6 +30,8 @@
 #include "testkit/program.h"
 #include "testkit/testkit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -336,6 +340,9 @@ private slots:
     void tariffDeletedNeverTheLast();
     void formedRefusesChanges();
     void formAndUnform();
+    void titleBoxes();
+    void printedFormPages();
+    void failedPrintRestoresRegisterList();
 
 private:
     MenuProbe m_menu;
@@ -746,6 +753,7 @@ void TestRsv1A13::formAndUnform()
                                 {{"N", nmr}}).toString();
     };
     Window f(nmr);
+    const auto printer = TA13RSV1_doc::Printer();
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 0; };
     {
         Tzr_dlgAnswers answers;
@@ -775,7 +783,81 @@ void TestRsv1A13::formAndUnform()
     }
     QCOMPARE(state(), QStringLiteral(":0:0"));
     QVERIFY(!f.w->Formed);
-    TA13RSV1_doc::Printer() = nullptr;
+    TA13RSV1_doc::Printer() = printer;
+}
+
+void TestRsv1A13::titleBoxes()
+{
+    QStringList inn;
+    for (const rsv1::BoxVariable &b : rsv1::a13::TitleBoxes())
+        if (QLatin1String(b.name) == QLatin1String("aINN"))
+            inn = rsv1::BoxChars(QStringLiteral("7701234567"), b.boxes, b.fill);
+    QCOMPARE(inn.size(), 12);
+    QCOMPARE(inn.mid(8), (QStringList{"6", "7", "-", "-"}));
+}
+
+namespace {
+void installTemplate()
+{
+    const QString tpl = Tzr_pp::TemplatePath(QStringLiteral("p_a13rsv1"));
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a13rsv1.xml"), tpl));
+}
+}
+
+// The form over stored reports: a part whose mark is empty prints no sheet; each
+// tariff has its own; forming stores the count the form prepares.
+void TestRsv1A13::printedFormPages()
+{
+    installTemplate();
+    const qint64 bare = storeReport(header(QString()), {row21(QString())}, {});
+    const qint64 full = reportWithRows();
+    // The form reads the register row of its report, as the report window has it.
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), bare));
+    const int barePages = PrintA13Rsv1(nullptr, bare, false);
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), full));
+    const int fullPages = PrintA13Rsv1(nullptr, full, false);
+    // Title, section 1, the tariff, 2.2 and 2.3.
+    QCOMPARE(barePages, 4);
+    // One more tariff, section 3, 4 and 5.
+    QCOMPARE(fullPages, 8);
+    Window f(full);
+    when<TARSV1_pch>([](TARSV1_pch *d) {
+        d->ePCH1->setText(QStringLiteral("12"));
+        d->aSave->trigger();
+    });
+    f.w->FormReport();
+    QCOMPARE(db().selectValue(QStringLiteral("select ST1 from A13RSV1 where NMR = :N"), {{"N", full}}).toInt(), fullPages);
+    QVERIFY(f.w->windowTitle().contains(QStringLiteral("00012")));
+}
+
+void TestRsv1A13::failedPrintRestoresRegisterList()
+{
+    const QString tpl = Tzr_pp::TemplatePath(QStringLiteral("p_a13rsv1"));
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    {
+        QFile broken(tpl);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<report><page><band dataset=");
+    }
+    const qint64 nmr = reportWithRows();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
+    int pages = -1;
+    Tzr_dlgAnswers answers;
+    try {
+        pages = PrintA13Rsv1(nullptr, nmr, false);
+    } catch (const std::exception &) {
+    }
+    QVERIFY(pages <= 0);
+    QCOMPARE(answers.Seen.size(), 1);   // the template's fault, said
+    QCOMPARE(A13RSV1_dm->qA13RSV1F->param(QStringLiteral("REP_")).toString(), QString());
+    installTemplate();
 }
 
 QTEST_MAIN(TestRsv1A13)
