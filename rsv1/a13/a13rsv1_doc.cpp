@@ -35,14 +35,6 @@ Database &db() { return zr_dm->db; }
 
 QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(field)).toString(); }
 
-bool locateRow(::DataSet *ds, const QString &key, const QVariant &value)
-{
-    if (ds->locate(key, value))
-        return true;
-    ds->reopen();
-    return ds->locate(key, value);
-}
-
 } // namespace
 
 void rsv1::a13::FormReport(qint64 nmr, int pch1, int pages)
@@ -258,10 +250,7 @@ void TA13RSV1_doc::Reread()
 
 bool TA13RSV1_doc::RefusedFormed()
 {
-    if (!Formed)
-        return false;
-    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
-    return true;
+    return rsv1::RefusedFormed(Formed, g);
 }
 
 void TA13RSV1_doc::aEntExecute()
@@ -277,7 +266,7 @@ void TA13RSV1_doc::aEntExecute()
         const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Form, raz);
         if (!editor)
             return;
-        if (raz == QLatin1String("21") && !locateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (raz == QLatin1String("21") && !rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         (*editor)({this, g, l->value(QStringLiteral("NMR"))});
     });
@@ -321,7 +310,7 @@ void TA13RSV1_doc::aDelExecute()
                                           {{QStringLiteral("NMR"), Nmr()}}).toInt();
         if (rows <= 1)
             return;
-        if (!locateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (!rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
@@ -332,10 +321,7 @@ void TA13RSV1_doc::aDelExecute()
 
 void TA13RSV1_doc::ReopenMenu(int modifier, int key, int downs)
 {
-    SendKeyDown(modifier);
-    SendKeyStrokes(key, 1);
-    SendKeyUp(modifier);
-    SendKeyStrokes(Qt::Key_Down, downs);
+    rsv1::ReopenWindowMenu(modifier, key, downs);
 }
 
 int TA13RSV1_doc::CountPages()

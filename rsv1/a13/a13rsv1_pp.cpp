@@ -1,6 +1,5 @@
 #include "rsv1/a13/a13rsv1_pp.h"
 
-#include "core/zrfuncs.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/arsv1_dm.h"
@@ -41,12 +40,7 @@ void TA13RSV1_pp::SetupReport()
 {
     if (ReportName != QLatin1String("p_a13rsv1"))
         return;
-    ::DataSet *reg = ARSV1_dm->qARSV1;
-    ::DataSet *body = A13RSV1_dm->qA13RSV1;
-    for (const BoxVariable &b : a13::TitleBoxes()) {
-        const QVariant v = (b.registerRow ? reg : body)->value(QLatin1String(b.field));
-        Script->set(QLatin1String(b.name), BoxChars(VarText(v), b.boxes, b.fill));
-    }
+    SetBoxVariables(Script, a13::TitleBoxes(), ARSV1_dm->qARSV1, A13RSV1_dm->qA13RSV1);
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "rsv1/a13/a13rsv1_sec_bk.h"
 
-#include "core/books/v_tar_fm.h"
 #include "core/cardtable.h"
 #include "core/rowsframe.h"
 #include "core/zr_dlg.h"
@@ -14,6 +13,7 @@
 #include "rsv1/arsv1_dm.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QLabel>
 
 namespace {
@@ -234,7 +234,11 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const QString &raz, QWidget *parent) : Tzr_bk(p
         l->setGeometry(at);
         l->setWordWrap(true);
     }
-    resize(920, lay.bottom + 80);
+    // The caption column, then the widest table's cells and the margins.
+    int columns = cards().value(raz).columns.size();
+    if (cards().contains(raz + QLatin1Char('p')))
+        columns = std::max(columns, int(cards().value(raz + QLatin1Char('p')).columns.size()));
+    resize(std::max(500, 300 + 50 + columns * 114 + 40), lay.bottom + 80);
 }
 
 TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;
@@ -261,13 +265,8 @@ bool TA13RSV1_sec_bk::ChooseTariff()
 {
     if (Formed)
         return false;
-    auto *picker = new TV_TAR_fm(this);
-    picker->Prms->SetValue(QStringLiteral("GOD_"), reg()->fieldByName(QStringLiteral("GOD"))->asString());
-    picker->Prms->SetValue(QStringLiteral("STS_"), QString());
-    picker->Prms->SetValue(QStringLiteral("TAR"), DataSet->value(QStringLiteral("TAR")));
-    picker->exec();
-    const QVariant tar = picker->Prms->GetValue(QStringLiteral("TAR"));
-    delete picker;
+    const QVariant tar = rsv1::PickTariff(this, reg()->fieldByName(QStringLiteral("GOD"))->asString(),
+                                          DataSet->value(QStringLiteral("TAR")));
     if (tar.isNull())
         return false;
     if (!DataSet->isEditing())
