@@ -8,7 +8,7 @@
 class TARSV1_mf : public TModule_mf {
     Q_OBJECT
 public:
-    // Re-creates the family's data modules (the register's, the 2014-2015 form's, the
+    // Re-creates the family's data modules (the register's, the 2013 form's, the 2014-2015 form's, the
     // personified register and ADV-6-2 modules it shares, section 6).
     explicit TARSV1_mf(QWidget *owner = nullptr);
     ~TARSV1_mf() override;

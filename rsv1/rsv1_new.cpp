@@ -66,6 +66,11 @@ void addSection6Register(qint64 nmr, int period, const QDate &date)
 
 } // namespace
 
+void CopyChildRows(const QString &table, const QStringList &columns, qint64 source, qint64 target)
+{
+    copyChildren(table, columns, {}, source, target);
+}
+
 void AddDefaultRows(qint64 nmr, int period, const QDate &date)
 {
     db().execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')"),

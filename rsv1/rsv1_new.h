@@ -9,6 +9,7 @@
 // same quarter under family 3); the previous quarter is P - 1, its section 6 rows
 // P - 101.
 #include <QDate>
+#include <QStringList>
 #include <QVariant>
 
 class QWidget;
@@ -17,6 +18,10 @@ namespace rsv1 {
 
 struct Rsv1Year;
 
+// insert into `table` (key, NMR, the rest of `columns`) the rows of report `source`
+// under new keys and report `target`; the source rows are read by the insert's own
+// select, which the new rows never match.
+void CopyChildRows(const QString &table, const QStringList &columns, qint64 source, qint64 target);
 // A new empty report `nmr` (register and header rows written): a 2.1 row with
 // tariff "01", a 2.4 row with basis "1" and assessment "s", the section 6 register
 // row and an empty pack header.

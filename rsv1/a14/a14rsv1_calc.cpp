@@ -67,20 +67,6 @@ void baseAndContribution(const QVariantMap &m, QVariantMap &out, const QString &
     putCumulative(out, contrib, RuleC(diff(QStringLiteral("N"), false), bm[0], bm[1], bm[2], rate));
 }
 
-bool differsFromZero(const QVariant &v)
-{
-    const Amount a = AmountOf(v);
-    return !a || !a->isZero();
-}
-
-bool anyDiffers(const QVariantMap &m, const QStringList &names)
-{
-    for (const QString &n : names)
-        if (differsFromZero(m.value(n)))
-            return true;
-    return false;
-}
-
 QStringList withMonths(const QString &line, QChar first)
 {
     return {line + first, line + Months[0], line + Months[1], line + Months[2]};
@@ -92,6 +78,20 @@ QString flag(bool on)
 }
 
 } // namespace
+
+bool DiffersFromZero(const QVariant &v)
+{
+    const Amount a = AmountOf(v);
+    return !a || !a->isZero();
+}
+
+bool AnyDiffers(const QVariantMap &m, const QStringList &names)
+{
+    for (const QString &n : names)
+        if (DiffersFromZero(m.value(n)))
+            return true;
+    return false;
+}
 
 Amount AmountOf(const QVariant &v)
 {
@@ -281,7 +281,13 @@ void CalcHeader(const QVariantMap &h, const QList<QVariantMap> &rows21, const QL
         put(out, QStringLiteral("P150") + c, Minus(due, p140));
     }
 
-    // Section 3 shares.
+    Section3Shares(h, out);
+}
+
+void Section3Shares(const QVariantMap &h, QVariantMap &out)
+{
+    const QStringList periodSuffix = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"),
+                                      QStringLiteral("M3")};
     for (const QString &s : periodSuffix) {
         put(out, QStringLiteral("P323") + s, Share(get(h, QStringLiteral("P322") + s), get(h, QStringLiteral("P321") + s)));
         put(out, QStringLiteral("P333") + s, Share(get(h, QStringLiteral("P332") + s), get(h, QStringLiteral("P331") + s)));
@@ -306,7 +312,7 @@ QString BoxNumberText(const QVariant &v, int width)
 
 QString TariffRatesText(const QVariant &ops, const QVariant &pmx, const QVariant &oms)
 {
-    if (differsFromZero(pmx) && !pmx.isNull())
+    if (DiffersFromZero(pmx) && !pmx.isNull())
         return FormatNumberPlain(ops, 1) + QLatin1Char('(') + FormatNumberPlain(pmx, 1) + QStringLiteral(") ") +
                FormatNumberDot(oms, 1, QLatin1Char(' '));
     return FormatNumberDot(ops, 1, QLatin1Char(' ')) + QLatin1Char(' ') + FormatNumberDot(oms, 1, QLatin1Char(' '));
@@ -336,7 +342,7 @@ void Texts24(const QVariantMap &row, QVariantMap &out)
         stored += withMonths(QLatin1String(c.free), QLatin1Char('N'));
         stored += withMonths(QLatin1String(c.persons), QLatin1Char('G'));
     }
-    if (anyDiffers(row, stored)) {
+    if (AnyDiffers(row, stored)) {
         out.insert(QStringLiteral("OSN_P"), row.value(QStringLiteral("OSN")).toString());
         const QString sat = row.value(QStringLiteral("SAT")).toString();
         if (sat == QLatin1String("s")) {
@@ -356,7 +362,7 @@ void Texts24(const QVariantMap &row, QVariantMap &out)
                    FormatNumberDot(row.value(QLatin1String(c.rate)), 1, QLatin1Char(' ')));
 }
 
-void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVariant &registerDate, QVariantMap &out)
+void TitleTexts(const QVariantMap &row, QVariantMap &out)
 {
     auto s = [&row](const char *f) { return row.value(QLatin1String(f)).toString(); };
     auto trimmed = [&row](const char *f) { return row.value(QLatin1String(f)).toString().trimmed(); };
@@ -372,7 +378,7 @@ void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVari
                 otv += QLatin1Char(' ') + trimmed("URIM");
             if (!trimmed("URUS").isEmpty())
                 otv += QLatin1Char(' ') + trimmed("URUS");
-            if (differsFromZero(row.value(QStringLiteral("UDOK"))))
+            if (DiffersFromZero(row.value(QStringLiteral("UDOK"))))
                 otv += QStringLiteral(" №") + FormatNumberDash(row.value(QStringLiteral("UDOK")), 0, QStringLiteral(" "));
             const QDate udat = row.value(QStringLiteral("UDAT")).toDate();
             if (udat.isValid())
@@ -390,6 +396,11 @@ void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVari
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             tlf += c;
     out.insert(QStringLiteral("TLF_P"), tlf);
+}
+
+void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVariant &registerDate, QVariantMap &out)
+{
+    TitleTexts(row, out);
     out.insert(QStringLiteral("KL1_P"), BoxNumberText(row.value(QStringLiteral("KL1")), 6));
     out.insert(QStringLiteral("KL2_P"), BoxNumberText(row.value(QStringLiteral("KL2")), 6));
     out.insert(QStringLiteral("ST1_P"), BoxNumberText(row.value(QStringLiteral("ST1")), 6));
@@ -411,13 +422,13 @@ void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVari
     both("60", counts.periods6 > 0);
     both("50", counts.students > 0 || counts.entries > 0);
     both("40", counts.section4 > 0);
-    both("36", anyDiffers(row, {QStringLiteral("P371A"), QStringLiteral("P371B"), QStringLiteral("P372A"),
+    both("36", AnyDiffers(row, {QStringLiteral("P371A"), QStringLiteral("P371B"), QStringLiteral("P372A"),
                                 QStringLiteral("P372B"), QStringLiteral("P373A"), QStringLiteral("P373B"),
                                 QStringLiteral("P374A"), QStringLiteral("P374B")}));
-    both("35", anyDiffers(row, {QStringLiteral("P361"), QStringLiteral("P362")}));
+    both("35", AnyDiffers(row, {QStringLiteral("P361"), QStringLiteral("P362")}));
     both("34", counts.section34 > 0 || row.value(QStringLiteral("P351A")).toDate().isValid() ||
-                   differsFromZero(row.value(QStringLiteral("P351B"))));
-    both("33", anyDiffers(row, {QStringLiteral("P341A"), QStringLiteral("P341B"), QStringLiteral("P342A"),
+                   DiffersFromZero(row.value(QStringLiteral("P351B"))));
+    both("33", AnyDiffers(row, {QStringLiteral("P341A"), QStringLiteral("P341B"), QStringLiteral("P342A"),
                                 QStringLiteral("P342B"), QStringLiteral("P344A"), QStringLiteral("P344B"),
                                 QStringLiteral("P345B")}) ||
                    row.value(QStringLiteral("P345A")).toDate().isValid());
@@ -426,8 +437,8 @@ void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVari
         l32 += withMonths(QLatin1String(l), QLatin1Char('G'));
     for (const char *l : {"P321", "P322"})
         l31 += withMonths(QLatin1String(l), QLatin1Char('G'));
-    both("32", anyDiffers(row, l32));
-    both("31", anyDiffers(row, l31));
+    both("32", AnyDiffers(row, l32));
+    both("31", AnyDiffers(row, l31));
     both("25", counts.packs > 0);
     QStringList l23, l22;
     for (const char *l : {"P230", "P231"})
@@ -436,8 +447,8 @@ void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVari
     for (const char *l : {"P220", "P221"})
         l22 += withMonths(QLatin1String(l), QLatin1Char('N'));
     l22 += withMonths(QStringLiteral("P225"), QLatin1Char('G'));
-    both("23", anyDiffers(row, l23));
-    both("22", anyDiffers(row, l22));
+    both("23", AnyDiffers(row, l23));
+    both("22", AnyDiffers(row, l22));
     QStringList l10;
     for (const char *l : {"P100", "P120", "P14N", "P141", "P142", "P143", "P150"})
         for (const QString &c : Cols6)
@@ -446,7 +457,7 @@ void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVari
         for (const QString &c : Cols4)
             l10 << QLatin1String(l) + c;
     l10 << QStringLiteral("P121PS") << QStringLiteral("P121ST");
-    out.insert(QStringLiteral("R10_S"), flag(anyDiffers(row, l10)));
+    out.insert(QStringLiteral("R10_S"), flag(AnyDiffers(row, l10)));
     out.insert(QStringLiteral("PP1_G"), FormatNumberDot(row.value(QStringLiteral("PP1")), 1, QLatin1Char(' ')));
     out.insert(QStringLiteral("PP2_G"), FormatNumberDot(row.value(QStringLiteral("PP2")), 1, QLatin1Char(' ')));
 }

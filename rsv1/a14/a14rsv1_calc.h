@@ -22,6 +22,10 @@ using Amount = std::optional<Decimal>;
 Amount AmountOf(const QVariant &v);
 QVariant ToVariant(const Amount &a);
 
+// A value that is not 0 (a null is not 0 either), and whether any of `names` is one.
+bool DiffersFromZero(const QVariant &v);
+bool AnyDiffers(const QVariantMap &m, const QStringList &names);
+
 // Rule T pieces: null when any operand is null.
 Amount Plus(const Amount &a, const Amount &b);
 Amount Minus(const Amount &a, const Amount &b);
@@ -71,6 +75,12 @@ struct ReportCounts {
 // DAT_P_* when DATP is 1).
 void HeaderTexts(const QVariantMap &row, const ReportCounts &counts, const QVariant &registerDate,
                  QVariantMap &out);
+
+// The title page's texts every form shares: LIKV_P, ORG_P, OTV_P, ORGO_P, TLF_P.
+void TitleTexts(const QVariantMap &row, QVariantMap &out);
+// The shares of section 3 every form shares: P323, P333, P336 (G, M1-M3), P343A/B,
+// P375A/B, P363.
+void Section3Shares(const QVariantMap &header, QVariantMap &out);
 
 // KL1_P and the like: the number right-aligned in `width`, or a dash there when the
 // value is 0 or null.

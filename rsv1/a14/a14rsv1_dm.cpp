@@ -17,18 +17,6 @@ using namespace rsv1;
 
 namespace {
 
-void addAmounts(DataSet &ds, const QStringList &names, int decimals = 2)
-{
-    for (const QString &n : names)
-        TBase_dm::AddCalcField(ds, n, TBase_dm::ftBCD, decimals);
-}
-
-void addTexts(DataSet &ds, const QStringList &names, int size)
-{
-    for (const QString &n : names)
-        TBase_dm::AddCalcField(ds, n, TBase_dm::ftString, size);
-}
-
 QStringList expand(std::initializer_list<const char *> lines, const QStringList &suffixes)
 {
     QStringList out;
@@ -50,26 +38,6 @@ void store(DataSet &ds, const QVariantMap &out)
             f->setValue(it.value());
 }
 
-QList<QVariantMap> readRows(const QString &sql, qint64 nmr)
-{
-    Query q(zr_dm->db, sql);
-    q.setParam(QStringLiteral("NMR_"), nmr);
-    q.open();
-    QList<QVariantMap> rows;
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < q.columnCount(); ++i)
-            m.insert(q.columns()[size_t(i)].name, q.value(i));
-        rows.append(m);
-    }
-    return rows;
-}
-
-int countRows(const QString &sql, qint64 nmr)
-{
-    return zr_dm->db.selectValue(sql, {{QStringLiteral("NMR_"), nmr}}).toInt();
-}
-
 const char *const MonthNames[] = {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль",
                                   "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
@@ -80,30 +48,30 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     // The header.
     qA14RSV1 = NewDataSet(this, "qA14RSV1", QStringLiteral("select * from A14RSV1_REF(:NMR_)"),
                            QStringLiteral("select * from A14RSV1_REF(:NMR)"), QStringLiteral("A14RSV1"), HeaderColumns());
-    addAmounts(*qA14RSV1, expand({"P110", "P111", "P112", "P113", "P114"}, C4));
-    addAmounts(*qA14RSV1, {QStringLiteral("P120PS"), QStringLiteral("P120ST"), QStringLiteral("P120NK"),
+    AddAmountFields(*qA14RSV1, expand({"P110", "P111", "P112", "P113", "P114"}, C4));
+    AddAmountFields(*qA14RSV1, {QStringLiteral("P120PS"), QStringLiteral("P120ST"), QStringLiteral("P120NK"),
                            QStringLiteral("P120D1"), QStringLiteral("P120D2"), QStringLiteral("P120MS"),
                            QStringLiteral("P121PS"), QStringLiteral("P121ST")});
-    addAmounts(*qA14RSV1, expand({"P130", "P140", "P144", "P150"}, Section1Columns()));
-    addAmounts(*qA14RSV1, expand({"P220", "P221", "P230", "P231"}, G) + expand({"P223", "P224", "P233", "P234"}, GM));
-    addAmounts(*qA14RSV1, expand({"P323", "P333", "P336"}, GM) +
+    AddAmountFields(*qA14RSV1, expand({"P130", "P140", "P144", "P150"}, Section1Columns()));
+    AddAmountFields(*qA14RSV1, expand({"P220", "P221", "P230", "P231"}, G) + expand({"P223", "P224", "P233", "P234"}, GM));
+    AddAmountFields(*qA14RSV1, expand({"P323", "P333", "P336"}, GM) +
                               QStringList{QStringLiteral("P343A"), QStringLiteral("P343B"), QStringLiteral("P363"),
                                           QStringLiteral("P375A"), QStringLiteral("P375B")}, 5);
-    addTexts(*qA14RSV1, {QStringLiteral("LIKV_P")}, 1);
-    addTexts(*qA14RSV1, {QStringLiteral("ORG_P"), QStringLiteral("ORGO_P")}, 120);
-    addTexts(*qA14RSV1, {QStringLiteral("TLF_P")}, 15);
-    addTexts(*qA14RSV1, {QStringLiteral("KL1_P"), QStringLiteral("KL2_P"), QStringLiteral("ST1_P")}, 6);
-    addTexts(*qA14RSV1, {QStringLiteral("ST2_P")}, 3);
-    addTexts(*qA14RSV1, {QStringLiteral("OTV_P")}, 240);
-    addTexts(*qA14RSV1, {QStringLiteral("DAT_P_D1"), QStringLiteral("DAT_P_D2"), QStringLiteral("DAT_P_M1"),
+    AddTextFields(*qA14RSV1, {QStringLiteral("LIKV_P")}, 1);
+    AddTextFields(*qA14RSV1, {QStringLiteral("ORG_P"), QStringLiteral("ORGO_P")}, 120);
+    AddTextFields(*qA14RSV1, {QStringLiteral("TLF_P")}, 15);
+    AddTextFields(*qA14RSV1, {QStringLiteral("KL1_P"), QStringLiteral("KL2_P"), QStringLiteral("ST1_P")}, 6);
+    AddTextFields(*qA14RSV1, {QStringLiteral("ST2_P")}, 3);
+    AddTextFields(*qA14RSV1, {QStringLiteral("OTV_P")}, 240);
+    AddTextFields(*qA14RSV1, {QStringLiteral("DAT_P_D1"), QStringLiteral("DAT_P_D2"), QStringLiteral("DAT_P_M1"),
                          QStringLiteral("DAT_P_M2"), QStringLiteral("DAT_P_Y1"), QStringLiteral("DAT_P_Y2"),
                          QStringLiteral("DAT_P_Y3"), QStringLiteral("DAT_P_Y4")}, 1);
-    addTexts(*qA14RSV1, {QStringLiteral("DAT_P_G")}, 10);
-    addTexts(*qA14RSV1, {QStringLiteral("PP1_G"), QStringLiteral("PP2_G")}, 18);
+    AddTextFields(*qA14RSV1, {QStringLiteral("DAT_P_G")}, 10);
+    AddTextFields(*qA14RSV1, {QStringLiteral("PP1_G"), QStringLiteral("PP2_G")}, 18);
     QStringList flags{QStringLiteral("R10_S")};
     for (const char *s : {"22", "23", "25", "31", "32", "33", "34", "35", "36", "40", "50", "60"})
         flags << QStringLiteral("R%1_S").arg(QLatin1String(s)) << QStringLiteral("R%1_P").arg(QLatin1String(s));
-    addTexts(*qA14RSV1, flags, 1);
+    AddTextFields(*qA14RSV1, flags, 1);
     qA14RSV1->onCalcFields = [this](DataSet &ds) { qA14RSV1CalcFields(ds); };
     // What the header computes from its report's rows is read again once it is
     // opened or refreshed.
@@ -114,9 +82,9 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     // 2.1.
     qA14RSV1A = NewDataSet(this, "qA14RSV1A", QStringLiteral("select * from A14RSV1A_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1A_REF(:NMA)"), QStringLiteral("A14RSV1A"), Columns21());
-    addAmounts(*qA14RSV1A, expand({"P200", "P201", "P202", "P203", "P210", "P211", "P212", "P213"}, G) +
+    AddAmountFields(*qA14RSV1A, expand({"P200", "P201", "P202", "P203", "P210", "P211", "P212", "P213"}, G) +
                                expand({"P204", "P205", "P206", "P214", "P215"}, GM));
-    addTexts(*qA14RSV1A, {QStringLiteral("KAT_G")}, 100);
+    AddTextFields(*qA14RSV1A, {QStringLiteral("KAT_G")}, 100);
     qA14RSV1A->onCalcFields = [this](DataSet &ds) { qA14RSV1ACalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1A"), qA14RSV1A);
 
@@ -132,26 +100,26 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
             for (const QString &s : GM)
                 amounts << QLatin1String(c.base) + s << QLatin1String(c.contrib) + s;
         }
-        addAmounts(*ds, amounts);
-        addTexts(*ds, {QStringLiteral("O40_G"), QStringLiteral("V34_G"), QStringLiteral("V33_G"),
+        AddAmountFields(*ds, amounts);
+        AddTextFields(*ds, {QStringLiteral("O40_G"), QStringLiteral("V34_G"), QStringLiteral("V33_G"),
                        QStringLiteral("V32_G"), QStringLiteral("V31_G")}, 18);
-        addTexts(*ds, {QStringLiteral("OSN_P"), QStringLiteral("S_P"), QStringLiteral("A_P"), QStringLiteral("SA_P")}, 1);
-        addTexts(*ds, {QStringLiteral("SAT_G")}, 100);
+        AddTextFields(*ds, {QStringLiteral("OSN_P"), QStringLiteral("S_P"), QStringLiteral("A_P"), QStringLiteral("SA_P")}, 1);
+        AddTextFields(*ds, {QStringLiteral("SAT_G")}, 100);
         ds->onCalcFields = [this](DataSet &d) { qA14RSV1BCalcFields(d); };
     }
     RegisterReportDataSet(QStringLiteral("frxA14RSV1B"), qP_A14RSV1B);
 
     qA14RSV1C = NewDataSet(this, "qA14RSV1C", QStringLiteral("select * from A14RSV1C_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1C_REF(:NMC)"), QStringLiteral("A14RSV1C"), Columns34());
-    addTexts(*qA14RSV1C, {QStringLiteral("NAM_G")}, 280);
-    addTexts(*qA14RSV1C, {QStringLiteral("DXD_G"), QStringLiteral("PRC_G")}, 18);
+    AddTextFields(*qA14RSV1C, {QStringLiteral("NAM_G")}, 280);
+    AddTextFields(*qA14RSV1C, {QStringLiteral("DXD_G"), QStringLiteral("PRC_G")}, 18);
     qA14RSV1C->onCalcFields = [this](DataSet &ds) { qA14RSV1CCalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1C"), qA14RSV1C);
 
     qA14RSV1D = NewDataSet(this, "qA14RSV1D", QStringLiteral("select * from A14RSV1D_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1D_REF(:NMD)"), QStringLiteral("A14RSV1D"), Columns4());
-    addTexts(*qA14RSV1D, {QStringLiteral("PER_G"), QStringLiteral("MES_G")}, 10);
-    addTexts(*qA14RSV1D, {QStringLiteral("OPS_G"), QStringLiteral("PMX_G"), QStringLiteral("STR_G"), QStringLiteral("SMX_G"),
+    AddTextFields(*qA14RSV1D, {QStringLiteral("PER_G"), QStringLiteral("MES_G")}, 10);
+    AddTextFields(*qA14RSV1D, {QStringLiteral("OPS_G"), QStringLiteral("PMX_G"), QStringLiteral("STR_G"), QStringLiteral("SMX_G"),
                           QStringLiteral("NAK_G"), QStringLiteral("D10_G"), QStringLiteral("D20_G"), QStringLiteral("D21_G"),
                           QStringLiteral("OMS_G")}, 18);
     qA14RSV1D->onCalcFields = [this](DataSet &ds) { qA14RSV1DCalcFields(ds); };
@@ -159,11 +127,11 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
 
     qA14RSV1E = NewDataSet(this, "qA14RSV1E", QStringLiteral("select * from A14RSV1E_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1E_REF(:NME)"), QStringLiteral("A14RSV1E"), Columns5());
-    addAmounts(*qA14RSV1E, {QStringLiteral("SUMG")});
-    addTexts(*qA14RSV1E, {QStringLiteral("FIOS_G")}, 30);
-    addTexts(*qA14RSV1E, {QStringLiteral("FIO_G")}, 80);
-    addTexts(*qA14RSV1E, {QStringLiteral("DOK1_G"), QStringLiteral("DOK2_G"), QStringLiteral("DOK1_P"), QStringLiteral("DOK2_P")}, 26);
-    addTexts(*qA14RSV1E, {QStringLiteral("SUMG_G"), QStringLiteral("SUM1_G"), QStringLiteral("SUM2_G"), QStringLiteral("SUM3_G")}, 18);
+    AddAmountFields(*qA14RSV1E, {QStringLiteral("SUMG")});
+    AddTextFields(*qA14RSV1E, {QStringLiteral("FIOS_G")}, 30);
+    AddTextFields(*qA14RSV1E, {QStringLiteral("FIO_G")}, 80);
+    AddTextFields(*qA14RSV1E, {QStringLiteral("DOK1_G"), QStringLiteral("DOK2_G"), QStringLiteral("DOK1_P"), QStringLiteral("DOK2_P")}, 26);
+    AddTextFields(*qA14RSV1E, {QStringLiteral("SUMG_G"), QStringLiteral("SUM1_G"), QStringLiteral("SUM2_G"), QStringLiteral("SUM3_G")}, 18);
     qA14RSV1E->onCalcFields = [this](DataSet &ds) { qA14RSV1ECalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1E"), qA14RSV1E);
 
@@ -171,7 +139,7 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
                             QStringLiteral("select * from A14RSV1F_REF(:NMF)"), QStringLiteral("A14RSV1F"),
                             Columns5Register());
     qA14RSV1F->setParam(QStringLiteral("REP_"), QString());
-    addTexts(*qA14RSV1F, {QStringLiteral("DOK_G")}, 26);
+    AddTextFields(*qA14RSV1F, {QStringLiteral("DOK_G")}, 26);
     qA14RSV1F->onCalcFields = [this](DataSet &ds) { qA14RSV1FCalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1F"), qA14RSV1F);
 
@@ -188,9 +156,9 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
         DataSet *ds = NewDataSet(this, name.constData(),
                                  QStringLiteral("select * from %1(:NMR_)").arg(QLatin1String(year->listProcedure)),
                                  QString(), QString(), {});
-        addTexts(*ds, {QStringLiteral("RAZ_G")}, 150);
-        addTexts(*ds, {QStringLiteral("TAR_G")}, 4);
-        addTexts(*ds, {QStringLiteral("TAR_S")}, 1);
+        AddTextFields(*ds, {QStringLiteral("RAZ_G")}, 150);
+        AddTextFields(*ds, {QStringLiteral("TAR_G")}, 4);
+        AddTextFields(*ds, {QStringLiteral("TAR_S")}, 1);
         const int form = year->form;
         ds->onCalcFields = [this, form](DataSet &d) { SectionListCalcFields(d, form); };
         m_lists.insert(form, ds);
@@ -232,15 +200,15 @@ const TA14RSV1_dm::ReportRows &TA14RSV1_dm::Rows(qint64 nmr)
     if (it != m_rows.end())
         return *it;
     ReportRows r;
-    r.rows21 = readRows(QStringLiteral("select * from A14RSV1A_SEL(:NMR_)"), nmr);
-    r.rows24 = readRows(QStringLiteral("select * from A14RSV1B_SEL(:NMR_)"), nmr);
-    r.rows4 = readRows(QStringLiteral("select * from A14RSV1D_SEL(:NMR_)"), nmr);
-    r.counts.periods6 = countRows(QStringLiteral("select count(*) from A10ADV62A where NMR = :NMR_"), nmr);
-    r.counts.packs = countRows(QStringLiteral("select count(*) from A10ADV62D where NMR = :NMR_"), nmr);
-    r.counts.students = countRows(QStringLiteral("select count(*) from A14RSV1E where NMR = :NMR_"), nmr);
-    r.counts.entries = countRows(QStringLiteral("select count(*) from A14RSV1F where NMR = :NMR_"), nmr);
+    r.rows21 = ReadReportRows(QStringLiteral("select * from A14RSV1A_SEL(:NMR_)"), nmr);
+    r.rows24 = ReadReportRows(QStringLiteral("select * from A14RSV1B_SEL(:NMR_)"), nmr);
+    r.rows4 = ReadReportRows(QStringLiteral("select * from A14RSV1D_SEL(:NMR_)"), nmr);
+    r.counts.periods6 = CountReportRows(QStringLiteral("select count(*) from A10ADV62A where NMR = :NMR_"), nmr);
+    r.counts.packs = CountReportRows(QStringLiteral("select count(*) from A10ADV62D where NMR = :NMR_"), nmr);
+    r.counts.students = CountReportRows(QStringLiteral("select count(*) from A14RSV1E where NMR = :NMR_"), nmr);
+    r.counts.entries = CountReportRows(QStringLiteral("select count(*) from A14RSV1F where NMR = :NMR_"), nmr);
     r.counts.section4 = r.rows4.size();
-    r.counts.section34 = countRows(QStringLiteral("select count(*) from A14RSV1C where NMR = :NMR_"), nmr);
+    r.counts.section34 = CountReportRows(QStringLiteral("select count(*) from A14RSV1C where NMR = :NMR_"), nmr);
     r.registerDate = zr_dm->db.selectValue(QStringLiteral("select DAT from ARSV1 where NMR = :NMR_"),
                                            {{QStringLiteral("NMR_"), nmr}});
     return *m_rows.insert(nmr, r);
@@ -260,7 +228,7 @@ QVariantMap TA14RSV1_dm::ReportValues(qint64 nmr)
 {
     if (auto it = m_values.constFind(nmr); it != m_values.constEnd())
         return *it;
-    const QList<QVariantMap> h = readRows(QStringLiteral("select * from A14RSV1_REF(:NMR_)"), nmr);
+    const QList<QVariantMap> h = ReadReportRows(QStringLiteral("select * from A14RSV1_REF(:NMR_)"), nmr);
     QVariantMap out;
     if (!h.isEmpty())
         Evaluate(h.first(), out);
@@ -303,53 +271,24 @@ void TA14RSV1_dm::qA14RSV1BCalcFields(DataSet &ds)
 
 void TA14RSV1_dm::qA14RSV1CCalcFields(DataSet &ds)
 {
-    QString code = ds.fieldByName(QStringLiteral("OKVED"))->asString().trimmed();
-    if (code.endsWith(QLatin1Char('.')))
-        code.chop(1);
-    ds.setValue(QStringLiteral("NAM_G"), ds.fieldByName(QStringLiteral("NAM"))->asString() +
-                                             QStringLiteral(" (код ОКВЭД ") + code + QLatin1Char(')'));
-    ds.setValue(QStringLiteral("DXD_G"), FormatNumberDash(ds.value(QStringLiteral("DXD")), 0, QStringLiteral(" ")));
-    ds.setValue(QStringLiteral("PRC_G"), FormatNumberDot(ds.value(QStringLiteral("PRC")), 5, QLatin1Char(' ')));
+    ActivityTexts(ds);
 }
 
 void TA14RSV1_dm::qA14RSV1DCalcFields(DataSet &ds)
 {
-    const QString mes = ds.fieldByName(QStringLiteral("MES"))->asString();
-    ds.setValue(QStringLiteral("PER_G"), ds.fieldByName(QStringLiteral("GOD"))->asString() + QLatin1Char('-') + mes);
-    bool ok = false;
-    const int m = mes.toInt(&ok);
-    ds.setValue(QStringLiteral("MES_G"), ok && mes.size() == 2 && m >= 1 && m <= 12
-                                             ? QString::fromUtf8(MonthNames[m - 1]) : QString());
-    for (const char *f : {"OPS", "PMX", "STR", "SMX", "NAK", "D10", "D20", "D21", "OMS"})
-        ds.setValue(QLatin1String(f) + QStringLiteral("_G"),
-                    FormatNumberDash(ds.value(QLatin1String(f)), 2, QStringLiteral(" ")));
+    Section4Texts(ds, {QStringLiteral("OPS"), QStringLiteral("PMX"), QStringLiteral("STR"), QStringLiteral("SMX"),
+                       QStringLiteral("NAK"), QStringLiteral("D10"), QStringLiteral("D20"), QStringLiteral("D21"),
+                       QStringLiteral("OMS")});
 }
 
 void TA14RSV1_dm::qA14RSV1ECalcFields(DataSet &ds)
 {
-    auto s = [&ds](const char *f) { return ds.fieldByName(QLatin1String(f))->asString(); };
-    ds.setValue(QStringLiteral("FIOS_G"), s("FM").trimmed() + QLatin1Char(' ') + s("IM").left(1) + QLatin1Char('.') +
-                                              s("OT").left(1) + QLatin1Char('.'));
-    ds.setValue(QStringLiteral("FIO_G"), s("FM").trimmed() + QLatin1Char(' ') + s("IM").trimmed() + QLatin1Char(' ') +
-                                             s("OT").trimmed());
-    for (const char *n : {"1", "2"}) {
-        const QVariant dat = ds.value(QStringLiteral("DAT") + QLatin1String(n));
-        const QVariant dok = ds.value(QStringLiteral("DOK") + QLatin1String(n));
-        ds.setValue(QStringLiteral("DOK%1_G").arg(QLatin1String(n)), DateNumberText(dat, dok, 8, QStringLiteral("dd.mm.yy")));
-        ds.setValue(QStringLiteral("DOK%1_P").arg(QLatin1String(n)), NumberDateText(dok, dat, 8, QStringLiteral("dd.mm.yy")));
-    }
-    QVariantMap out;
-    Calc5(RowValues(ds), out);
-    store(ds, out);
-    for (const char *f : {"SUMG", "SUM1", "SUM2", "SUM3"})
-        ds.setValue(QLatin1String(f) + QStringLiteral("_G"),
-                    FormatNumberDash(ds.value(QLatin1String(f)), 2, QStringLiteral(" ")));
+    StudentTexts(ds);
 }
 
 void TA14RSV1_dm::qA14RSV1FCalcFields(DataSet &ds)
 {
-    ds.setValue(QStringLiteral("DOK_G"),
-                DateNumberText(ds.value(QStringLiteral("DAT")), ds.value(QStringLiteral("DOK")), 8, QStringLiteral("dd.mm.yy")));
+    EntryTexts(ds);
 }
 
 void TA14RSV1_dm::SectionListCalcFields(DataSet &ds, int form)
@@ -378,4 +317,91 @@ void TA14RSV1_dm::SectionListCalcFields(DataSet &ds, int form)
     ds.setValue(QStringLiteral("RAZ_G"), razG);
     ds.setValue(QStringLiteral("TAR_G"), tarG);
     ds.setValue(QStringLiteral("TAR_S"), tarS);
+}
+
+void rsv1::StoreCalculated(DataSet &ds, const QVariantMap &out)
+{
+    store(ds, out);
+}
+
+void rsv1::ActivityTexts(DataSet &ds)
+{
+    QString code = ds.fieldByName(QStringLiteral("OKVED"))->asString().trimmed();
+    if (code.endsWith(QLatin1Char('.')))
+        code.chop(1);
+    ds.setValue(QStringLiteral("NAM_G"), ds.fieldByName(QStringLiteral("NAM"))->asString() +
+                                             QStringLiteral(" (код ОКВЭД ") + code + QLatin1Char(')'));
+    ds.setValue(QStringLiteral("DXD_G"), FormatNumberDash(ds.value(QStringLiteral("DXD")), 0, QStringLiteral(" ")));
+    ds.setValue(QStringLiteral("PRC_G"), FormatNumberDot(ds.value(QStringLiteral("PRC")), 5, QLatin1Char(' ')));
+}
+
+void rsv1::Section4Texts(DataSet &ds, const QStringList &amounts)
+{
+    const QString mes = ds.fieldByName(QStringLiteral("MES"))->asString();
+    ds.setValue(QStringLiteral("PER_G"), ds.fieldByName(QStringLiteral("GOD"))->asString() + QLatin1Char('-') + mes);
+    bool ok = false;
+    const int m = mes.toInt(&ok);
+    ds.setValue(QStringLiteral("MES_G"), ok && mes.size() == 2 && m >= 1 && m <= 12
+                                             ? QString::fromUtf8(MonthNames[m - 1]) : QString());
+    for (const QString &f : amounts)
+        ds.setValue(f + QStringLiteral("_G"), FormatNumberDash(ds.value(f), 2, QStringLiteral(" ")));
+}
+
+void rsv1::StudentTexts(DataSet &ds)
+{
+    auto s = [&ds](const char *f) { return ds.fieldByName(QLatin1String(f))->asString(); };
+    ds.setValue(QStringLiteral("FIOS_G"), s("FM").trimmed() + QLatin1Char(' ') + s("IM").left(1) + QLatin1Char('.') +
+                                              s("OT").left(1) + QLatin1Char('.'));
+    ds.setValue(QStringLiteral("FIO_G"), s("FM").trimmed() + QLatin1Char(' ') + s("IM").trimmed() + QLatin1Char(' ') +
+                                             s("OT").trimmed());
+    for (const char *n : {"1", "2"}) {
+        const QVariant dat = ds.value(QStringLiteral("DAT") + QLatin1String(n));
+        const QVariant dok = ds.value(QStringLiteral("DOK") + QLatin1String(n));
+        ds.setValue(QStringLiteral("DOK%1_G").arg(QLatin1String(n)), DateNumberText(dat, dok, 8, QStringLiteral("dd.mm.yy")));
+        ds.setValue(QStringLiteral("DOK%1_P").arg(QLatin1String(n)), NumberDateText(dok, dat, 8, QStringLiteral("dd.mm.yy")));
+    }
+    QVariantMap out;
+    Calc5(TA14RSV1_dm::RowValues(ds), out);
+    store(ds, out);
+    for (const char *f : {"SUMG", "SUM1", "SUM2", "SUM3"})
+        ds.setValue(QLatin1String(f) + QStringLiteral("_G"),
+                    FormatNumberDash(ds.value(QLatin1String(f)), 2, QStringLiteral(" ")));
+}
+
+void rsv1::EntryTexts(DataSet &ds)
+{
+    ds.setValue(QStringLiteral("DOK_G"),
+                DateNumberText(ds.value(QStringLiteral("DAT")), ds.value(QStringLiteral("DOK")), 8, QStringLiteral("dd.mm.yy")));
+}
+
+void rsv1::AddAmountFields(DataSet &ds, const QStringList &names, int decimals)
+{
+    for (const QString &n : names)
+        TBase_dm::AddCalcField(ds, n, TBase_dm::ftBCD, decimals);
+}
+
+void rsv1::AddTextFields(DataSet &ds, const QStringList &names, int size)
+{
+    for (const QString &n : names)
+        TBase_dm::AddCalcField(ds, n, TBase_dm::ftString, size);
+}
+
+QList<QVariantMap> rsv1::ReadReportRows(const QString &sql, qint64 nmr)
+{
+    Query q(zr_dm->db, sql);
+    q.setParam(QStringLiteral("NMR_"), nmr);
+    q.open();
+    QList<QVariantMap> rows;
+    while (q.next()) {
+        QVariantMap m;
+        for (int i = 0; i < q.columnCount(); ++i)
+            m.insert(q.columns()[size_t(i)].name, q.value(i));
+        rows.append(m);
+    }
+    return rows;
+}
+
+int rsv1::CountReportRows(const QString &sql, qint64 nmr)
+{
+    return zr_dm->db.selectValue(sql, {{QStringLiteral("NMR_"), nmr}}).toInt();
 }

@@ -70,3 +70,24 @@ private:
 };
 
 extern TA14RSV1_dm *A14RSV1_dm;
+
+// The row texts every form's lists share (the current row of `ds`).
+namespace rsv1 {
+// Calculated fields: decimals (amounts, shares) and texts of `size` characters.
+void AddAmountFields(DataSet &ds, const QStringList &names, int decimals = 2);
+void AddTextFields(DataSet &ds, const QStringList &names, int size);
+// The rows a select with the parameter :NMR_ gives for report `nmr`, by field name;
+// the count a "select count(*)" with :NMR_ gives.
+QList<QVariantMap> ReadReportRows(const QString &sql, qint64 nmr);
+int CountReportRows(const QString &sql, qint64 nmr);
+// Writes the values into the calculated fields of the same name.
+void StoreCalculated(DataSet &ds, const QVariantMap &out);
+// An activity of section 3.4 (2013: 3.5): NAM_G, DXD_G, PRC_G.
+void ActivityTexts(DataSet &ds);
+// A line of section 4: PER_G, MES_G and "<amount>_G" of each amount.
+void Section4Texts(DataSet &ds, const QStringList &amounts);
+// A student of section 5: FIOS_G, FIO_G, DOK1/2_G and _P, SUMG and its texts.
+void StudentTexts(DataSet &ds);
+// A register entry of section 5: DOK_G.
+void EntryTexts(DataSet &ds);
+}

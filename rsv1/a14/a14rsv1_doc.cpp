@@ -50,16 +50,6 @@ QList<::DataSet *> reportSets()
     return {d->qA14RSV1F, d->qA14RSV1E, d->qA14RSV1D, d->qA14RSV1C, d->qA14RSV1B, d->qA14RSV1A, d->qA14RSV1};
 }
 
-// Positions a section's dataset on a row of the list; a row written since the dataset
-// was read (from another workstation) is found after reading it again.
-bool locateRow(::DataSet *ds, const QString &key, const QVariant &value)
-{
-    if (ds->locate(key, value))
-        return true;
-    ds->reopen();
-    return ds->locate(key, value);
-}
-
 } // namespace
 
 TA14RSV1_doc::TA14RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2014()) {}
@@ -260,10 +250,7 @@ void TA14RSV1_doc::Reread()
 
 bool TA14RSV1_doc::RefusedFormed()
 {
-    if (!Formed)
-        return false;
-    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
-    return true;
+    return rsv1::RefusedFormed(Formed, g);
 }
 
 void TA14RSV1_doc::OpenLine()
@@ -288,9 +275,9 @@ void TA14RSV1_doc::OpenLine()
     const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_year.form, raz);
     if (!editor)
         return;
-    if (raz == QLatin1String("21") && !locateRow(rdm()->qA14RSV1A, QStringLiteral("NMA"), nma))
+    if (raz == QLatin1String("21") && !rsv1::LocateRow(rdm()->qA14RSV1A, QStringLiteral("NMA"), nma))
         return;
-    if (raz == QLatin1String("24") && !locateRow(rdm()->qA14RSV1B, QStringLiteral("NMB"), nma))
+    if (raz == QLatin1String("24") && !rsv1::LocateRow(rdm()->qA14RSV1B, QStringLiteral("NMB"), nma))
         return;
     (*editor)(call);
 }
@@ -360,7 +347,7 @@ void TA14RSV1_doc::aDelExecute()
             {{QStringLiteral("NMR"), l->value(QStringLiteral("NMR"))}}).toInt();
         if (rows <= 1)
             return;
-        if (!locateRow(ds, is21 ? QStringLiteral("NMA") : QStringLiteral("NMB"), l->value(QStringLiteral("NMA"))))
+        if (!rsv1::LocateRow(ds, is21 ? QStringLiteral("NMA") : QStringLiteral("NMB"), l->value(QStringLiteral("NMA"))))
             return;
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
@@ -371,10 +358,7 @@ void TA14RSV1_doc::aDelExecute()
 
 void TA14RSV1_doc::ReopenMenu(int modifier, int key, int downs)
 {
-    SendKeyDown(modifier);
-    SendKeyStrokes(key, 1);
-    SendKeyUp(modifier);
-    SendKeyStrokes(Qt::Key_Down, downs);
+    rsv1::ReopenWindowMenu(modifier, key, downs);
 }
 
 std::unique_ptr<TA14RSV1_pp> TA14RSV1_doc::FormPrint()

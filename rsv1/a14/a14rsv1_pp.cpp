@@ -45,6 +45,15 @@ QStringList BoxChars(const QString &text, int boxes, BoxFill fill)
 
 }
 
+void rsv1::SetBoxVariables(report::Variables *script, const QList<BoxVariable> &boxes, const DataSet *reg,
+                           const DataSet *body)
+{
+    for (const BoxVariable &b : boxes) {
+        const QVariant v = (b.registerRow ? reg : body)->value(QLatin1String(b.field));
+        script->set(QLatin1String(b.name), BoxChars(VarText(v), b.boxes, b.fill));
+    }
+}
+
 using namespace rsv1;
 
 TA14RSV1_pp::TA14RSV1_pp(QWidget *owner) : TA14RSV1_pp(owner, Year2014()) {}
@@ -60,12 +69,7 @@ void TA14RSV1_pp::SetupReport()
 {
     if (ReportName != QLatin1String(m_year.printTemplate))
         return;
-    ::DataSet *reg = ARSV1_dm->qARSV1;
-    ::DataSet *body = A14RSV1_dm->qA14RSV1;
-    for (const BoxVariable &b : TitleBoxes()) {
-        const QVariant v = (b.registerRow ? reg : body)->value(QLatin1String(b.field));
-        Script->set(QLatin1String(b.name), BoxChars(VarText(v), b.boxes, b.fill));
-    }
+    SetBoxVariables(Script, TitleBoxes(), ARSV1_dm->qARSV1, A14RSV1_dm->qA14RSV1);
 }
 
 namespace {

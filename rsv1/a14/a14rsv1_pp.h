@@ -39,6 +39,10 @@ const QList<BoxVariable> &TitleBoxes();
 // The boxes of one value's text (a null value is an empty text).
 QStringList BoxChars(const QString &text, int boxes, BoxFill fill);
 
+// Sets the script variables of `boxes` from the register row and the report row.
+void SetBoxVariables(report::Variables *script, const QList<BoxVariable> &boxes, const DataSet *reg,
+                     const DataSet *body);
+
 }
 
 class TA14RSV1_pp : public Tzr_pp {

@@ -1,7 +1,6 @@
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 
 #include "core/books/oper_fm.h"
-#include "core/books/v_tar_fm.h"
 #include "core/cardtable.h"
 #include "core/prms.h"
 #include "core/zr_dlg.h"
@@ -692,13 +691,8 @@ bool TA14RSV1_21_bk::eTAREditButtons0Click()
 {
     if (Formed)
         return false;
-    auto *picker = new TV_TAR_fm(this);
-    picker->Prms->SetValue(QStringLiteral("GOD_"), reg()->fieldByName(QStringLiteral("GOD"))->asString());
-    picker->Prms->SetValue(QStringLiteral("STS_"), QString());
-    picker->Prms->SetValue(QStringLiteral("TAR"), DataSet->value(QStringLiteral("TAR")));
-    picker->exec();
-    const QVariant tar = picker->Prms->GetValue(QStringLiteral("TAR"));
-    delete picker;
+    const QVariant tar = PickTariff(this, reg()->fieldByName(QStringLiteral("GOD"))->asString(),
+                                    DataSet->value(QStringLiteral("TAR")));
     if (tar.isNull())
         return false;
     if (!DataSet->isEditing())

@@ -1,5 +1,10 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 
+#include "core/books/v_tar_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zrfuncs.h"
+#include "platform/db/dataset.h"
+
 #include <QHash>
 #include <QPointer>
 
@@ -28,6 +33,40 @@ const SectionEditor *FindSectionEditor(int form, const QString &raz)
 {
     auto it = editors().constFind(keyOf(form, raz));
     return it == editors().constEnd() ? nullptr : &it.value();
+}
+
+bool LocateRow(DataSet *ds, const QString &key, const QVariant &value)
+{
+    if (ds->locate(key, value))
+        return true;
+    ds->reopen();
+    return ds->locate(key, value);
+}
+
+void ReopenWindowMenu(int modifier, int key, int downs)
+{
+    SendKeyDown(modifier);
+    SendKeyStrokes(key, 1);
+    SendKeyUp(modifier);
+    SendKeyStrokes(Qt::Key_Down, downs);
+}
+
+bool RefusedFormed(bool formed, QWidget *over)
+{
+    if (!formed)
+        return false;
+    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), over);
+    return true;
+}
+
+QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current)
+{
+    TV_TAR_fm picker(owner);
+    picker.Prms->SetValue(QStringLiteral("GOD_"), year);
+    picker.Prms->SetValue(QStringLiteral("STS_"), QString());
+    picker.Prms->SetValue(QStringLiteral("TAR"), current);
+    picker.exec();
+    return picker.Prms->GetValue(QStringLiteral("TAR"));
 }
 
 QWidget *CurrentReportWindow() { return current(); }

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 
+class DataSet;
 class QWidget;
 
 namespace rsv1 {
@@ -27,6 +28,17 @@ using SectionEditor = std::function<void(const SectionCall &)>;
 void RegisterSectionEditor(int form, const QString &raz, SectionEditor editor);
 // Null when the form has no editor for the code.
 const SectionEditor *FindSectionEditor(int form, const QString &raz);
+
+// What every form's report window and section cards share.
+// Positions `ds` on the row whose `key` is `value`; a row written since the dataset
+// was read (from another workstation) is found after reading it again.
+bool LocateRow(DataSet *ds, const QString &key, const QVariant &value);
+// Opens a menu of the window again after its command, by the keys that drop it down.
+void ReopenWindowMenu(int modifier, int key, int downs);
+// A formed report answers a change with "= Запрет =" / "Период закрыт": true then.
+bool RefusedFormed(bool formed, QWidget *over);
+// The tariff list of `year` with `current` chosen; the code chosen, null for none.
+QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current);
 
 // The report window being shown (null when none).
 QWidget *CurrentReportWindow();

@@ -911,7 +911,9 @@ void TstService::versionCheckStoresTheLatestVersion()
     q.close();
     QCOMPARE(server.requests, 1);
     QCOMPARE(server.requestLine,
-             "GET /ver/vertan.ver?v=20190601&d=" + dins.toString("yyyyMMddhhmmsszzz").toLatin1() + " HTTP/1.1");
+             "GET /ver/vertan.ver?v=" +
+                 QDate::fromString(zr_dm->VersionText, QStringLiteral("dd.MM.yyyy")).toString("yyyyMMdd").toLatin1() +
+                 "&d=" + dins.toString("yyyyMMddhhmmsszzz").toLatin1() + " HTTP/1.1");
 }
 
 void TstService::versionCheckSilentOrForeignServer_data()

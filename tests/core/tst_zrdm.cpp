@@ -93,9 +93,11 @@ void TstZrDm::cleanup()
 {
     m_dm.reset();
     Database &db = orgDatabase();
-    db.execute("update S_OFF set PRG = 'vertan', VER = date '2019-06-01'");
+    // Back to the version the program expects.
+    const QDate ver = QDate::fromString(Tzr_dm().VersionText, QStringLiteral("dd.MM.yyyy"));
+    db.execute("update S_OFF set PRG = 'vertan', VER = :V", {{"V", ver}});
     if (db.selectValue("select count(*) from S_OFF").toInt() == 0)
-        db.execute("insert into S_OFF (LIC, OTV, PRG, VER) values ('ul', '1', 'vertan', date '2019-06-01')");
+        db.execute("insert into S_OFF (LIC, OTV, PRG, VER) values ('ul', '1', 'vertan', :V)", {{"V", ver}});
     SetProgramDir(QString());
 }
 

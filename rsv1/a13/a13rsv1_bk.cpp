@@ -1,0 +1,227 @@
+#include "rsv1/a13/a13rsv1_bk.h"
+
+#include "core/cardtable.h"
+#include "core/dm.h"
+#include "core/prms.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/ui/guards.h"
+#include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/rsv1_new.h"
+
+#include <QLabel>
+
+namespace {
+
+::DataSet *reg() { return ARSV1_dm->qARSV1; }
+::DataSet *report() { return A13RSV1_dm->qA13RSV1; }
+
+enum Source { Report = 0, Register = 1 };
+
+const CardTable &card()
+{
+    static const CardTable t = [] {
+        const int L = 190;
+        const CardEditable notFormed = EditableUnless("formed");
+        auto text = [&](const char *name, int x, int y, int w, const char *caption, int cw, const char *field,
+                        CardEditable e) {
+            return CardEditor{.kind = CardKind::Text, .name = name, .at = {x, y, w, 22}, .caption = caption,
+                              .captionWidth = cw, .field = field, .editable = e};
+        };
+        auto number = [&](const char *name, int x, int y, const char *caption, int cw, const char *field, int len,
+                          CardEditable e) {
+            return CardEditor{.kind = CardKind::Number, .name = name, .at = {x, y, 70, 22}, .caption = caption,
+                              .captionWidth = cw, .field = field, .editable = e, .length = len};
+        };
+        return CardTable{
+            {.kind = CardKind::Date, .name = "dDAT", .at = {60, 8, 100, 22}, .caption = "Дата", .captionWidth = 50,
+             .field = "DAT", .source = Register, .editable = notFormed},
+            {.kind = CardKind::Label, .name = "tPER", .at = {180, 8, 100, 22}, .field = "PER_G", .source = Register,
+             .style = "color: blue"},
+            {.kind = CardKind::Number, .name = "eKOR", .at = {330, 8, 50, 22}, .caption = "корр", .captionWidth = 40,
+             .field = "KOR", .source = Register, .editable = notFormed, .length = 3},
+            {.kind = CardKind::Check, .name = "cSTR", .at = {620, 8, 150, 22}, .caption = "Принято в ПФР",
+             .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
+            number("eKL1", L, 40, "Застрахованных лиц", 180, "KL1", 6, notFormed),
+            number("eKL2", 470, 40, "Среднесписочная численность", 180, "KL2", 6, notFormed),
+            number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
+            number("eST2", 470, 70, "с приложением документов на ", 180, "ST2", 6, notFormed),
+            {.kind = CardKind::Check, .name = "cLIKV", .at = {620, 40, 150, 22},
+             .caption = "Прекращение деятельности", .field = "LIKV", .editable = notFormed, .checked = "l",
+             .unchecked = " "},
+            {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 110, 170, 22}, .caption = "Организация",
+             .captionWidth = 180, .field = "LIC", .editable = NotEditable,
+             .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
+            text("eORG", L, 138, 500, "Наименование", 180, "ORG", NotEditable),
+            text("eFML", L, 166, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
+            text("eIML", 370, 166, 140, "Имя", 0, "IML", NotEditable),
+            text("eOTL", 530, 166, 140, "Отчество", 0, "OTL", NotEditable),
+            text("eOGRN", L, 194, 130, "ОГРН(ИП)", 180, "OGRN", NotEditable),
+            text("eINN", 400, 194, 110, "ИНН", 40, "INN", NotEditable),
+            text("eKPP", 580, 194, 90, "КПП", 40, "KPP", NotEditable),
+            text("eRPFR", L, 222, 130, "Регистр.номер в ПФР", 180, "RPFR", NotEditable),
+            text("eOKATO", 400, 222, 110, "ОКАТО", 50, "OKATO", NotEditable),
+            text("eOKVED", 580, 222, 90, "ОКВЭД", 50, "OKVED", NotEditable),
+            text("eADR", L, 250, 500, "Адрес", 180, "ADR", NotEditable),
+            {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 288, 170, 22}, .caption = "Отчеты подтверждает",
+             .captionWidth = 180, .field = "OTV", .editable = notFormed,
+             .items = {"Руководитель", "Представитель", "Правопреемник"}, .keys = {"1", "2", "3"}},
+            text("eTLF", 450, 288, 130, "Телефон", 70, "TLF", notFormed),
+            text("eFMO", L, 316, 140, "[ФИО]", 180, "FMO", notFormed),
+            text("eIMO", 370, 316, 140, "Имя", 0, "IMO", notFormed),
+            text("eOTO", 530, 316, 140, "Отчество", 0, "OTO", notFormed),
+            text("eORGO", L, 344, 500, "Организация представителя", 180, "ORGO", notFormed),
+            text("eUNAM", L, 372, 500, "Документ, подтвержд.полномочия", 180, "UNAM", notFormed),
+            text("eURIM", L, 400, 80, "серия", 180, "URIM", notFormed),
+            text("eURUS", 280, 400, 80, nullptr, 0, "URUS", notFormed),
+            number("eUDOK", 420, 400, "№", 30, "UDOK", 8, notFormed),
+            {.kind = CardKind::Date, .name = "dUDAT", .at = {580, 400, 100, 22}, .caption = "выдан: когда",
+             .captionWidth = 90, .field = "UDAT", .editable = notFormed},
+            text("eUKEM", L, 428, 500, "кем", 180, "UKEM", notFormed),
+            {.kind = CardKind::Text, .name = "ePRM", .at = {L, 468, 500, 22}, .caption = "Примечание",
+             .captionWidth = 180, .field = "PRM", .source = Register},
+        };
+    }();
+    return t;
+}
+
+Database &db()
+{
+    return zr_dm->db;
+}
+
+} // namespace
+
+const QStringList &rsv1::a13::OrganisationFields()
+{
+    static const QStringList f = {QStringLiteral("LIC"),   QStringLiteral("ORG"),   QStringLiteral("FML"),
+                                  QStringLiteral("IML"),   QStringLiteral("OTL"),   QStringLiteral("INN"),
+                                  QStringLiteral("KPP"),   QStringLiteral("OGRN"),  QStringLiteral("RPFR"),
+                                  QStringLiteral("OKATO"), QStringLiteral("OKVED"), QStringLiteral("ADR"),
+                                  QStringLiteral("TLF"),   QStringLiteral("OTV"),   QStringLiteral("FMO"),
+                                  QStringLiteral("IMO"),   QStringLiteral("OTO")};
+    return f;
+}
+
+void rsv1::a13::AddDefaultRows(qint64 nmr)
+{
+    db().execute(QStringLiteral("insert into A13RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')"),
+                 {{QStringLiteral("NMR"), nmr}});
+}
+
+void rsv1::a13::CopyReportRows(qint64 source, qint64 target)
+{
+    // The persons first read, then each copied with its certificates under its new key.
+    QList<qint64> persons;
+    {
+        Query q(db(), QStringLiteral("select NMB from A13RSV1B where NMR = :NMR order by NMB"));
+        q.setParam(QStringLiteral("NMR"), source);
+        q.open();
+        while (q.next())
+            persons << q.value(0).toLongLong();
+    }
+    rsv1::CopyChildRows(QStringLiteral("A13RSV1A"), Columns(QStringLiteral("A13RSV1A")), source, target);
+    const QStringList personCols = Columns(QStringLiteral("A13RSV1B")).mid(2);
+    for (qint64 nmb : persons) {
+        const qint64 key = zr_dm->NextId();
+        db().execute(QStringLiteral("insert into A13RSV1B (NMB, NMR, %1) select :NEWB, :NEW, %1 from A13RSV1B "
+                                    "where NMB = :OLDB")
+                         .arg(personCols.join(QStringLiteral(", "))),
+                     {{QStringLiteral("NEWB"), key}, {QStringLiteral("NEW"), target}, {QStringLiteral("OLDB"), nmb}});
+        db().execute(QStringLiteral("insert into A13RSV1BA (NBA, NMB, DAT1, DAT2) select gen_id(NMR_ID, 1), :NEWB, "
+                                    "DAT1, DAT2 from A13RSV1BA where NMB = :OLDB order by NBA"),
+                     {{QStringLiteral("NEWB"), key}, {QStringLiteral("OLDB"), nmb}});
+    }
+    for (const char *t : {"A13RSV1C", "A13RSV1D", "A13RSV1E", "A13RSV1F"})
+        rsv1::CopyChildRows(QLatin1String(t), Columns(QLatin1String(t)), source, target);
+}
+
+TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : Tzr_bk(parent)
+{
+    setObjectName(QStringLiteral("A13RSV1_bk"));
+    resize(800, 560);
+    RegisterSource = new ::DataSource(nullptr, this);
+    CreateEditors(card());
+    auto *tail = new QLabel(QStringLiteral("листах"), pBlank);
+    tail->setObjectName(QStringLiteral("lST2"));
+    const QWidget *st2 = Editor<TZRNumberEditEh>("eST2");
+    tail->setGeometry(st2->geometry().right() + 6, st2->y(), 60, st2->height());
+}
+
+TA13RSV1_bk::~TA13RSV1_bk() = default;
+
+void TA13RSV1_bk::FormShow()
+{
+    RegisterSource->setDataSet(reg());
+    DataSet = report();
+    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    setWindowTitle(QStringLiteral("  Реквизиты отчета"));
+    Buttons = bbSave;
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
+        Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
+    }
+    Tzr_bk::FormShow();
+}
+
+void TA13RSV1_bk::BookOpenInsert()
+{
+    // Once per showing: after a refused write only "Сохранить" writes again.
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    ::DataSet &off = dm->qS_OFF;
+    if (!off.isActive())
+        off.open();
+    for (const QString &f : rsv1::a13::OrganisationFields())
+        report()->setValue(f, off.fieldByName(f)->asString());
+    if (WriteNewReport())
+        Editor<TZRDateTimeEditEh>("dDAT")->setFocus();
+}
+
+bool TA13RSV1_bk::WriteNewReport()
+{
+    const QString kind = Prms ? Prms->GetValue(QStringLiteral("_ins")).toString() : QString();
+    const QVariant source = Prms ? Prms->GetValue(QStringLiteral("NMR")) : QVariant();
+    ::DataSet *h = report();
+    ::DataSet *r = reg();
+    const bool ok = WriteNewRows({r, h}, [&] {
+        const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
+        if (kind == QLatin1String("new")) {
+            rsv1::a13::AddDefaultRows(nmr);
+        } else if (kind == QLatin1String("cpy")) {
+            WaitCursorScope wait;
+            rsv1::a13::CopyReportRows(source.toLongLong(), nmr);
+        }
+    }, QStringLiteral("UNQ$A13RSV1"));
+    if (ok) {
+        A13RSV1_dm->ForgetReportRows();
+        h->refresh();
+    }
+    return ok;
+}
+
+void TA13RSV1_bk::BookSave()
+{
+    SaveReportCard(reg(), report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
+}
+
+void TA13RSV1_bk::BookCancel()
+{
+    Tzr_bk::BookCancel();
+    if (reg()->isEditing())
+        reg()->cancel();
+}
+
+int ShowA13Rsv1Card(QWidget *control, TPrms *bag)
+{
+    TA13RSV1_bk *bk = nullptr;
+    return ShowBook(bk, 0, control, bag);
+}

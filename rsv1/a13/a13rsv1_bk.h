@@ -1,0 +1,46 @@
+#pragma once
+// The card of an RSV-1 report of the 2013 form ("  Реквизиты отчета"): the register
+// row's date, correction number, acceptance and note with the report's title page.
+// Opened on a new report or a copy it takes the organisation's details and writes,
+// in one transaction, the register row, the report row and either the first tariff
+// row "01" (new) or a copy of every row of the source report (the 3.1 persons with
+// their certificates); a failure leaves nothing and says why ("Повтор" for a second
+// report row). Esc keeps a report already written and drops the card's edits.
+#include "core/zr_bk.h"
+
+class QLabel;
+
+class TA13RSV1_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    explicit TA13RSV1_bk(QWidget *parent = nullptr);
+    ~TA13RSV1_bk() override;
+
+    ::DataSource *RegisterSource = nullptr;   // over qARSV1; owned
+    bool Formed = false;
+
+    void BookOpenInsert() override;
+    void BookSave() override;
+    void BookCancel() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    bool WriteNewReport();
+    bool m_setUp = false;
+    bool m_prepared = false;
+};
+
+// Shows the card over `control` (bag null: the report as it stands).
+int ShowA13Rsv1Card(QWidget *control, TPrms *bag);
+
+namespace rsv1::a13 {
+// The organisation's details a 2013 report takes from the organisation record.
+const QStringList &OrganisationFields();
+// A new report `nmr` (register and report rows written): the tariff row "01".
+void AddDefaultRows(qint64 nmr);
+// Every row of `source` under report `target`: 2.1, the 3.1 persons each with its
+// certificates, 3.5, 4 and 5. The source's rows are read before anything is written.
+void CopyReportRows(qint64 source, qint64 target);
+}

@@ -1,0 +1,322 @@
+#include "rsv1/a13/a13rsv1_calc.h"
+
+#include "core/zrfuncs.h"
+
+namespace rsv1::a13 {
+
+namespace {
+
+const QStringList Months = {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+// Section 1 columns: insurance and funded parts, the two additional tariffs, medical.
+const QStringList Cols = {QStringLiteral("PST"), QStringLiteral("PNK"), QStringLiteral("PD1"), QStringLiteral("PD2"),
+                          QStringLiteral("FMS")};
+
+Amount get(const QVariantMap &m, const QString &name)
+{
+    return AmountOf(m.value(name));
+}
+
+void put(QVariantMap &out, const QString &name, const Amount &a)
+{
+    out.insert(name, ToVariant(a));
+}
+
+Decimal dec(const QVariantMap &m, const QString &name)
+{
+    return AmountOf(m.value(name)).value_or(Decimal());
+}
+
+// line + "G" = N + M1 + M2 + M3.
+Amount total(const QVariantMap &m, const QString &line)
+{
+    Amount s = get(m, line + QLatin1Char('N'));
+    for (const QString &k : Months)
+        s = Plus(s, get(m, line + k));
+    return s;
+}
+
+// `first` less each of `minus`, all with the same suffix; `src` holds the values.
+Amount difference(const QVariantMap &src, const QString &first, const QStringList &minus, const QString &suffix)
+{
+    Amount v = get(src, first + suffix);
+    for (const QString &l : minus)
+        v = Minus(v, get(src, l + suffix));
+    return v;
+}
+
+void putCumulative(QVariantMap &out, const QString &line, const Cumulative &c)
+{
+    out.insert(line + QLatin1Char('G'), c.g.toVariant());
+    out.insert(line + QStringLiteral("M1"), c.m1.toVariant());
+    out.insert(line + QStringLiteral("M2"), c.m2.toVariant());
+    out.insert(line + QStringLiteral("M3"), c.m3.toVariant());
+}
+
+// Two products rounded together; a null anywhere makes the sum null, whose
+// contribution is 0.
+Decimal contribution2(const Amount &b1, const Amount &r1, const Amount &b2, const Amount &r2)
+{
+    if (!b1 || !r1 || !b2 || !r2)
+        return RoundVar(Decimal(), 2);
+    return RoundVar((*b1 * *r1 + *b2 * *r2) * Decimal(1, 2), 2);
+}
+
+// A line computed from payments less other lines (G over the G totals of `all`,
+// the months over the stored months) and its contribution by rule C at `rate`.
+void baseAndContribution(const QVariantMap &row, const QVariantMap &all, QVariantMap &out, const QString &pay,
+                         const QStringList &minus, const QString &base, const QString &contrib, const Amount &rate)
+{
+    put(out, base + QLatin1Char('G'), difference(all, pay, minus, QStringLiteral("G")));
+    Amount bm[3];
+    for (int k = 0; k < 3; ++k) {
+        bm[k] = difference(row, pay, minus, Months[k]);
+        put(out, base + Months[k], bm[k]);
+    }
+    putCumulative(out, contrib,
+                  RuleC(difference(row, pay, minus, QStringLiteral("N")), bm[0], bm[1], bm[2], rate));
+}
+
+QVariantMap merged(const QVariantMap &a, const QVariantMap &b)
+{
+    QVariantMap m = a;
+    for (auto it = b.constBegin(); it != b.constEnd(); ++it)
+        m.insert(it.key(), it.value());
+    return m;
+}
+
+QStringList withSuffixes(std::initializer_list<const char *> lines, std::initializer_list<const char *> suffixes)
+{
+    QStringList out;
+    for (const char *l : lines)
+        for (const char *s : suffixes)
+            out << QLatin1String(l) + QLatin1String(s);
+    return out;
+}
+
+QString mark(bool on)
+{
+    return on ? QStringLiteral("*") : QString();
+}
+
+} // namespace
+
+Decimal Rate22()
+{
+    return Decimal(40, 1);
+}
+
+Decimal Rate23()
+{
+    return Decimal(20, 1);
+}
+
+Cumulative RuleC2(const Amount &bn1, const Amount bm1[3], const Amount &rate1, const Amount &bn2,
+                  const Amount bm2[3], const Amount &rate2)
+{
+    Cumulative c;
+    c.c0 = contribution2(bn1, rate1, bn2, rate2);
+    Amount b1 = bn1, b2 = bn2;
+    Decimal before = c.c0;
+    Decimal *months[3] = {&c.m1, &c.m2, &c.m3};
+    for (int k = 0; k < 3; ++k) {
+        b1 = Plus(b1, bm1[k]);
+        b2 = Plus(b2, bm2[k]);
+        *months[k] = contribution2(b1, rate1, b2, rate2) - before;
+        before += *months[k];
+    }
+    c.g = before;
+    return c;
+}
+
+void Calc21(const QVariantMap &row, QVariantMap &out)
+{
+    for (const char *l : {"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232",
+                          "P233", "P271", "P272", "P273", "P274"})
+        put(out, QLatin1String(l) + QLatin1Char('G'), total(row, QLatin1String(l)));
+    const QVariantMap all = merged(row, out);
+
+    // Bases: persons born 1966 or earlier with the temporarily staying foreigners,
+    // and persons born 1967 or later.
+    const QStringList minus1 = {QStringLiteral("P211"), QStringLiteral("P213"), QStringLiteral("P221"),
+                                QStringLiteral("P223"), QStringLiteral("P231"), QStringLiteral("P233")};
+    const QStringList minus2 = {QStringLiteral("P212"), QStringLiteral("P222"), QStringLiteral("P232")};
+    auto b1 = [&](const QVariantMap &m, const QString &suffix) {
+        Amount v = Plus(get(m, QStringLiteral("P201") + suffix), get(m, QStringLiteral("P203") + suffix));
+        for (const QString &l : minus1)
+            v = Minus(v, get(m, l + suffix));
+        return v;
+    };
+    put(out, QStringLiteral("P240G"), b1(all, QStringLiteral("G")));
+    put(out, QStringLiteral("P241G"), difference(all, QStringLiteral("P202"), minus2, QStringLiteral("G")));
+    Amount m240[3], m241[3];
+    for (int k = 0; k < 3; ++k) {
+        m240[k] = b1(row, Months[k]);
+        m241[k] = difference(row, QStringLiteral("P202"), minus2, Months[k]);
+        put(out, QStringLiteral("P240") + Months[k], m240[k]);
+        put(out, QStringLiteral("P241") + Months[k], m241[k]);
+    }
+    const Amount bn1 = b1(row, QStringLiteral("N"));
+    const Amount bn2 = difference(row, QStringLiteral("P202"), minus2, QStringLiteral("N"));
+    putCumulative(out, QStringLiteral("P250"),
+                  RuleC2(bn1, m240, get(row, QStringLiteral("S66")), bn2, m241, get(row, QStringLiteral("S67"))));
+    putCumulative(out, QStringLiteral("P251"), RuleC(bn2, m241[0], m241[1], m241[2], get(row, QStringLiteral("N67"))));
+
+    // Above the limit.
+    const QStringList above = {QStringLiteral("P231"), QStringLiteral("P232"), QStringLiteral("P233")};
+    auto limitSum = [&](const QString &suffix) {
+        Amount v = get(row, above[0] + suffix);
+        for (int i = 1; i < above.size(); ++i)
+            v = Plus(v, get(row, above[i] + suffix));
+        return v;
+    };
+    putCumulative(out, QStringLiteral("P252"),
+                  RuleC(limitSum(QStringLiteral("N")), limitSum(Months[0]), limitSum(Months[1]), limitSum(Months[2]),
+                        get(row, QStringLiteral("SMX"))));
+
+    // Medical insurance.
+    baseAndContribution(row, merged(row, out), out, QStringLiteral("P271"),
+                        {QStringLiteral("P272"), QStringLiteral("P273"), QStringLiteral("P274")},
+                        QStringLiteral("P275"), QStringLiteral("P276"), get(row, QStringLiteral("FMS")));
+}
+
+QString TariffRatesText(const QVariantMap &row)
+{
+    const QVariant s66 = row.value(QStringLiteral("S66")), s67 = row.value(QStringLiteral("S67")),
+                   n67 = row.value(QStringLiteral("N67")), smx = row.value(QStringLiteral("SMX")),
+                   fms = row.value(QStringLiteral("FMS"));
+    const QString funded = QLatin1Char(':') + FormatNumberDot(n67, 1, QLatin1Char(' ')) + QLatin1Char(' ') +
+                           FormatNumberDot(fms, 1, QLatin1Char(' '));
+    const Amount limit = AmountOf(smx);
+    if (limit && limit->isZero())
+        return FormatNumberDot(s66, 1, QLatin1Char(' ')) + QLatin1Char(' ') + FormatNumberPlain(s67, 1) + funded;
+    const QString above = QLatin1Char('(') + FormatNumberPlain(smx, 1) + QLatin1Char(')');
+    return FormatNumberPlain(s66, 1) + above + QLatin1Char(' ') + FormatNumberPlain(s67, 1) + above + funded;
+}
+
+void CalcHeader(const QVariantMap &h, const QList<QVariantMap> &rows21, const QList<QVariantMap> &rows4,
+                QVariantMap &out)
+{
+    // 2.2 and 2.3: payments, not subject, deductible, base, contribution.
+    for (const auto &[pay, free, costs, base, contrib, rate] :
+         {std::tuple{"P280", "P281", "P282", "P283", "P284", Rate22()},
+          std::tuple{"P290", "P291", "P292", "P293", "P294", Rate23()}}) {
+        for (const char *l : {pay, free, costs})
+            put(out, QLatin1String(l) + QLatin1Char('G'), total(h, QLatin1String(l)));
+        baseAndContribution(h, merged(h, out), out, QLatin1String(pay), {QLatin1String(free), QLatin1String(costs)},
+                            QLatin1String(base), QLatin1String(contrib), rate);
+    }
+
+    // Section 1, lines 110-113: G into 110, month k into 11k.
+    const QStringList lines = {QStringLiteral("P110"), QStringLiteral("P111"), QStringLiteral("P112"),
+                               QStringLiteral("P113")};
+    const QStringList period = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+    Decimal acc[4][5];   // [line][PST, PNK, PD1, PD2, FMS]
+    for (const QVariantMap &r : rows21) {
+        QVariantMap c;
+        Calc21(r, c);
+        for (int i = 0; i < 4; ++i) {
+            acc[i][0] += dec(c, QStringLiteral("P250") + period[i]) + dec(c, QStringLiteral("P252") + period[i]);
+            acc[i][1] += dec(c, QStringLiteral("P251") + period[i]);
+            acc[i][4] += dec(c, QStringLiteral("P276") + period[i]);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        acc[i][2] = dec(out, QStringLiteral("P284") + period[i]);
+        acc[i][3] = dec(out, QStringLiteral("P294") + period[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 5; ++j)
+            put(out, lines[i] + Cols[j], acc[i][j]);
+    for (int j = 0; j < 5; ++j)
+        put(out, QStringLiteral("P114") + Cols[j], acc[1][j] + acc[2][j] + acc[3][j]);
+
+    // Lines 120 and 121: the additional charges of section 4.
+    Decimal r120[5], r121;
+    for (const QVariantMap &r : rows4) {
+        for (int j = 0; j < 5; ++j)
+            r120[j] += dec(r, Cols[j]);
+        r121 += dec(r, QStringLiteral("PMX"));
+    }
+    for (int j = 0; j < 5; ++j)
+        put(out, QStringLiteral("P120") + Cols[j], r120[j]);
+    put(out, QStringLiteral("P121PST"), r121);
+
+    // 130 payable, 144 and 140 paid, 150 balance.
+    for (int j = 0; j < 5; ++j) {
+        const QString c = Cols[j];
+        const Amount due = Plus(Plus(get(h, QStringLiteral("P100") + c), acc[0][j]), r120[j]);
+        put(out, QStringLiteral("P130") + c, due);
+        const Amount p144 = Plus(Plus(get(h, QStringLiteral("P141") + c), get(h, QStringLiteral("P142") + c)),
+                                 get(h, QStringLiteral("P143") + c));
+        put(out, QStringLiteral("P144") + c, p144);
+        const Amount p140 = Plus(get(h, QStringLiteral("P14N") + c), p144);
+        put(out, QStringLiteral("P140") + c, p140);
+        put(out, QStringLiteral("P150") + c, Minus(due, p140));
+    }
+
+    Section3Shares(h, out);
+    for (const char *y : {"A", "B"})
+        put(out, QStringLiteral("P383") + QLatin1String(y),
+            Share(get(h, QStringLiteral("P382") + QLatin1String(y)), get(h, QStringLiteral("P381") + QLatin1String(y))));
+}
+
+void HeaderTexts(const QVariantMap &row, const Counts &counts, QVariantMap &out)
+{
+    TitleTexts(row, out);
+    out.insert(QStringLiteral("KL1_P"), BoxNumberText(row.value(QStringLiteral("KL1")), 6));
+    out.insert(QStringLiteral("KL2_P"), BoxNumberText(row.value(QStringLiteral("KL2")), 6));
+    out.insert(QStringLiteral("ST1_P"), BoxNumberText(row.value(QStringLiteral("ST1")), 3));
+    out.insert(QStringLiteral("ST2_P"), BoxNumberText(row.value(QStringLiteral("ST2")), 3));
+
+    const auto isDate = [&row](const char *f) { return row.value(QLatin1String(f)).toDate().isValid(); };
+    out.insert(QStringLiteral("R50_P"), mark(counts.students > 0 || counts.entries > 0));
+    out.insert(QStringLiteral("R40_P"), mark(counts.section4 > 0));
+    out.insert(QStringLiteral("R38_P"),
+               mark(AnyDiffers(row, withSuffixes({"P381", "P382", "P384"}, {"A", "B"})) || isDate("P385A") ||
+                    DiffersFromZero(row.value(QStringLiteral("P385B")))));
+    out.insert(QStringLiteral("R37_P"), mark(AnyDiffers(row, withSuffixes({"P371", "P372", "P373", "P374"}, {"A", "B"}))));
+    out.insert(QStringLiteral("R36_P"), mark(AnyDiffers(row, {QStringLiteral("P361"), QStringLiteral("P362")})));
+    out.insert(QStringLiteral("R35_P"), mark(counts.activities35 > 0 || isDate("P351A") ||
+                                             DiffersFromZero(row.value(QStringLiteral("P351B")))));
+    out.insert(QStringLiteral("R34_P"),
+               mark(AnyDiffers(row, withSuffixes({"P341", "P342", "P344"}, {"A", "B"})) || isDate("P345A") ||
+                    DiffersFromZero(row.value(QStringLiteral("P345B")))));
+    out.insert(QStringLiteral("R33_P"),
+               mark(AnyDiffers(row, withSuffixes({"P331", "P332", "P334", "P335"}, {"G", "M1", "M2", "M3"}))));
+    out.insert(QStringLiteral("R32_P"), mark(AnyDiffers(row, withSuffixes({"P321", "P322"}, {"G", "M1", "M2", "M3"}))));
+    out.insert(QStringLiteral("R31_P"), mark(counts.persons31 > 0));
+    // The additional tariffs' sections are always part of the form.
+    out.insert(QStringLiteral("R23_P"), mark(true));
+    out.insert(QStringLiteral("R22_P"), mark(true));
+}
+
+const QList<Section> &Sections()
+{
+    static const QList<Section> s = {
+        {"10", "  1.   Расчет по начисленным и уплаченным страховым взносам", "*"},
+        {"21", "  2.1 Расчет страховых взносов по тарифу", nullptr},
+        {"22", "  2.2 Расчет страховых взносов по дополнительному тарифу, установленному в ч.1 ст.58 №212-ФЗ", "R22_P"},
+        {"23", "  2.3 Расчет страховых взносов по дополнительному тарифу, установленному в ч.2 ст.58 №212-ФЗ", "R23_P"},
+        {"31", "  3.1 Сведения, необходимые для применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R31_P"},
+        {"32", "  3.2 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R32_P"},
+        {"33", "  3.3 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R33_P"},
+        {"34", "  3.4 Расчет условий на право применения тарифа, установленного п.6 ч.1 ст.58 №212-ФЗ", "R34_P"},
+        {"35", "  3.5 Расчет условий на право применения тарифа, установленного п.7 ч.1 ст.58 №212-ФЗ", "R35_P"},
+        {"36", "  3.6 Расчет условий на право применения тарифа, установленного п.8 ч.1 ст.58 №212-ФЗ", "R36_P"},
+        {"37", "  3.7 Расчет условий на право применения тарифа, установленного п.11 ч.1 ст.58 №212-ФЗ", "R37_P"},
+        {"38", "  3.8 Расчет условий на право применения тарифа, установленного п.13 ч.1 ст.58 №212-ФЗ", "R38_P"},
+        {"40", "  4.   Суммы доначисленных страховых взносов", "R40_P"},
+        {"50", "  5.   Сведения, необходимые для применения положений п.1 ч.3 ст.9 №212-ФЗ", "R50_P"},
+    };
+    return s;
+}
+
+QString SectionTitle(const QString &raz)
+{
+    for (const Section &s : Sections())
+        if (raz == QLatin1String(s.raz))
+            return QString::fromUtf8(s.caption);
+    return {};
+}
+
+}

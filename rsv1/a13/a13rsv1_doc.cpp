@@ -1,0 +1,396 @@
+#include "rsv1/a13/a13rsv1_doc.h"
+
+#include "core/mainwindow.h"
+#include "core/windowframe.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
+#include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/arsv1_pch.h"
+#include "rsv1/rsv1_forms.h"
+
+#include <QAction>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Form = 2013;
+
+::DataSet *reg() { return ARSV1_dm->qARSV1; }
+TA13RSV1_dm *rdm() { return A13RSV1_dm; }
+Database &db() { return zr_dm->db; }
+
+QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(field)).toString(); }
+
+} // namespace
+
+void rsv1::a13::FormReport(qint64 nmr, int pch1, int pages)
+{
+    if (pages <= 0)
+        throw std::runtime_error("no pages");
+    WriteScope scope(db());
+    db().execute(QStringLiteral("update A13RSV1 set ST1 = :ST1 where NMR = :NMR"),
+                 {{QStringLiteral("ST1"), pages}, {QStringLiteral("NMR"), nmr}});
+    db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = 0 where NMR = :NMR"),
+                 {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
+    scope.commit();
+}
+
+void rsv1::a13::UnformReport(qint64 nmr)
+{
+    WriteScope scope(db());
+    db().execute(QStringLiteral("update A13RSV1 set ST1 = 0 where NMR = :NMR"), {{QStringLiteral("NMR"), nmr}});
+    db().execute(QStringLiteral("update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"),
+                 {{QStringLiteral("NMR"), nmr}});
+    scope.commit();
+}
+
+std::function<int(QWidget *, bool)> &TA13RSV1_doc::Printer()
+{
+    static std::function<int(QWidget *, bool)> p;
+    return p;
+}
+
+std::function<void(QWidget *)> &TA13RSV1_doc::Exporter()
+{
+    static std::function<void(QWidget *)> e;
+    return e;
+}
+
+TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TCustom_fm(owner)
+{
+    setObjectName(QStringLiteral("A13RSV1_doc"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu}},
+                            .footer = WindowFrameSpec::NoFooter,
+                            .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Del", &lDel}, {"   ~"}, {"o-отчет"}},
+                            .rightHints = {{"  ^"}, {"p  "}}});
+    pmGrid = new QMenu(this);
+    pmPrn = new QMenu(this);
+    pmMnu = new QMenu(this);
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu})
+        *a = NewWindowAction(this);
+    miReport = pmPrn->addAction(QStringLiteral("Форма РСВ-1 ПФР"));
+    miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
+    miExport = pmMnu->addAction(QStringLiteral("Выгрузить  [*.xml ]"));
+    connect(miReport, &QAction::triggered, this, [this] { PrintForm(); });
+    connect(miForm, &QAction::triggered, this, [this] { FormReport(); });
+    connect(miExport, &QAction::triggered, this, [this] { ExportReport(); });
+    tbPrn->setMenu(pmPrn);
+    tbMnu->setMenu(pmMnu);
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
+        if (aEnt->isEnabled())
+            aEntExecute();
+    });
+}
+
+TA13RSV1_doc::~TA13RSV1_doc()
+{
+    if (rsv1::CurrentReportWindow() == this)
+        rsv1::SetCurrentReportWindow(nullptr);
+}
+
+QList<QAction *> TA13RSV1_doc::Actions() const
+{
+    return {aEsc, aEnt, aIns, aDel, aPrn, aMnu};
+}
+
+QVariant TA13RSV1_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_")); }
+
+::DataSet *TA13RSV1_doc::List() const { return rdm()->qA13RSV1_DOC; }
+
+void TA13RSV1_doc::showEvent(QShowEvent *e)
+{
+    if (!m_shown) {
+        m_shown = true;
+        rsv1::SetCurrentReportWindow(this);
+        FormShow();
+    }
+    TCustom_fm::showEvent(e);
+}
+
+void TA13RSV1_doc::hideEvent(QHideEvent *e)
+{
+    if (m_shown && !e->spontaneous()) {
+        m_shown = false;
+        FormClose();
+        if (rsv1::CurrentReportWindow() == this)
+            rsv1::SetCurrentReportWindow(nullptr);
+    }
+    TCustom_fm::hideEvent(e);
+}
+
+void TA13RSV1_doc::FormShow()
+{
+    ++m_guard;
+    Formed = text(reg(), "STS") == QLatin1String("*");
+    if (IMainWindow *main = MainWindow()) {
+        const QRect m = main->ClientGeometry();
+        setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
+    }
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setTag(1);
+    // A section without data in grey (2.1 lines always hold their tariff).
+    g->setRowColor([this](int row) {
+        const QString raz = g->rowValue(row, QStringLiteral("RAZ")).toString();
+        return raz != QLatin1String("21") && g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*")
+                   ? QColor(128, 128, 128)
+                   : QColor();
+    });
+    g->columns().clear();
+    AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
+    AddGridColumn(g, 0, QStringLiteral("TAR_G"), 65, 1, QStringLiteral("Тариф"), QString());
+
+    pmGrid->clear();
+    auto dropDown = [this](QToolButton *b) {
+        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
+    };
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
+    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aMnu, dropDown(tbMnu), tbMnu, QStringLiteral("Отчет"));
+    --m_guard;
+    RefreshState();
+
+    // The child rows first, the report row after them, the list last.
+    QList<::DataSet *> sets = rdm()->ChildDataSets();
+    sets << rdm()->qA13RSV1;
+    for (::DataSet *ds : sets) {
+        ds->close();
+        if (ds == rdm()->qA13RSV1BA)
+            continue;   // follows the current 3.1 person
+        ds->setParam(QStringLiteral("NMR_"), Nmr());
+        if (ds == rdm()->qA13RSV1F)
+            ds->setParam(QStringLiteral("REP_"), QString());
+        ds->open();
+    }
+    rdm()->qA13RSV1BA->open();
+    ::DataSet *l = List();
+    l->close();
+    l->setParam(QStringLiteral("NMR_"), Nmr());
+    l->open();
+    DataSet = l;
+    DataSource->setDataSet(l);
+    g->setDataSource(DataSource);
+}
+
+void TA13RSV1_doc::FormClose()
+{
+    if (!A13RSV1_dm)
+        return;
+    List()->close();
+    rdm()->qA13RSV1->close();
+    for (::DataSet *ds : rdm()->ChildDataSets())
+        ds->close();
+}
+
+void TA13RSV1_doc::RefreshState()
+{
+    if (m_guard > 0)
+        return;
+    ++m_guard;
+    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G") +
+                      QStringLiteral("  ") + text(reg(), "PCH_G");
+    if (text(reg(), "STR") == QLatin1String("*"))
+        caption += QStringLiteral("  [Принято]");
+    setWindowTitle(caption);
+    if (Formed) {
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
+    } else {
+        UnlockAction(aIns, lIns);
+        UnlockAction(aDel, lDel);
+    }
+    miReport->setEnabled(Formed);
+    miExport->setEnabled(Formed);
+    miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
+    --m_guard;
+}
+
+void TA13RSV1_doc::Run(const std::function<void()> &command)
+{
+    RunWithActionsDisabled(this, Actions(), p2, command);
+}
+
+void TA13RSV1_doc::Reread()
+{
+    ::DataSet *l = List();
+    DisabledControlsScope quiet(*l);
+    const int row = l->isEmpty() ? -1 : l->recNo();
+    const QVariant raz = l->isEmpty() ? QVariant() : l->value(QStringLiteral("RAZ"));
+    const QVariant nma = l->isEmpty() ? QVariant() : l->value(QStringLiteral("NMA"));
+    rdm()->ForgetReportRows();
+    rdm()->qA13RSV1->refresh();
+    l->close();
+    l->open();
+    if (raz.isValid() && !l->locate(QStringLiteral("RAZ;NMA"), {raz, nma}) && row >= 0)
+        l->setRecNo(row);
+}
+
+bool TA13RSV1_doc::RefusedFormed()
+{
+    return rsv1::RefusedFormed(Formed, g);
+}
+
+void TA13RSV1_doc::aEntExecute()
+{
+    ::DataSet *l = List();
+    if (l->isEmpty())
+        return;
+    Run([this, l] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        ScopeExit reread([this] { Reread(); });
+        const QString raz = text(l, "RAZ");
+        const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Form, raz);
+        if (!editor)
+            return;
+        if (raz == QLatin1String("21") && !rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+            return;
+        (*editor)({this, g, l->value(QStringLiteral("NMR"))});
+    });
+}
+
+void TA13RSV1_doc::aInsExecute()
+{
+    if (RefusedFormed())
+        return;
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Form, QStringLiteral("21"));
+    if (!editor)
+        return;
+    Run([this, editor] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        ScopeExit reread([this] { Reread(); });
+        ::DataSet *ds = rdm()->qA13RSV1A;
+        // The card writes the row once a tariff is chosen; otherwise it is dropped.
+        EditScope pending(*ds);
+        ds->append();
+        ClearDataFields(*ds);
+        ds->setValue(QStringLiteral("NMA"), zr_dm->NextId());
+        ds->setValue(QStringLiteral("NMR"), Nmr());
+        (*editor)({this, g, Nmr()});
+    });
+}
+
+void TA13RSV1_doc::aDelExecute()
+{
+    ::DataSet *l = List();
+    if (l->isEmpty() || text(l, "RAZ") != QLatin1String("21"))
+        return;
+    if (RefusedFormed())
+        return;
+    Run([this, l] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        // The only tariff stays; counted in the database, as another workstation may
+        // have added or removed one.
+        const int rows = db().selectValue(QStringLiteral("select count(*) from A13RSV1A where NMR = :NMR"),
+                                          {{QStringLiteral("NMR"), Nmr()}}).toInt();
+        if (rows <= 1)
+            return;
+        if (!rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+            return;
+        if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
+            return;
+        rdm()->qA13RSV1A->remove();
+        Reread();
+    });
+}
+
+void TA13RSV1_doc::ReopenMenu(int modifier, int key, int downs)
+{
+    rsv1::ReopenWindowMenu(modifier, key, downs);
+}
+
+int TA13RSV1_doc::CountPages()
+{
+    return Printer() ? Printer()(this, false) : 0;
+}
+
+void TA13RSV1_doc::PrintForm()
+{
+    if (Formed && Printer())
+        Run([this] { Printer()(this, true); });
+    ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);
+}
+
+void TA13RSV1_doc::FormReport()
+{
+    Run([this] {
+        if (g->selectionModel())
+            g->selectionModel()->clearSelection();
+        const qint64 nmr = Nmr().toLongLong();
+        ::DataSet *r = reg();
+        if (Formed) {
+            if (text(r, "STR") == QLatin1String("*")) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
+                return;
+            }
+            if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            WaitCursorScope wait;
+            rsv1::a13::UnformReport(nmr);
+            Formed = false;
+        } else {
+            TPrms bag;
+            TARSV1_pch *dlg = nullptr;
+            if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
+                return;
+            const int pch1 = bag.GetValue(QStringLiteral("PCH1")).toInt();
+            int pages = 0;
+            {
+                WaitCursorScope wait;
+                pages = CountPages();
+            }
+            // Without its template the form has no pages: nothing is formed.
+            if (pages <= 0) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Форма РСВ-1 ПФР не подготовлена"), g);
+                return;
+            }
+            rsv1::a13::FormReport(nmr, pch1, pages);
+            Formed = true;
+        }
+        r->refresh();
+        Reread();
+    });
+    RefreshState();
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 1);
+}
+
+void TA13RSV1_doc::ExportReport()
+{
+    if (Formed && Exporter())
+        Run([this] { Exporter()(g); });
+    ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
+}
+
+void RegisterA13Rsv1Window()
+{
+    RegisterRsv1Form(Rsv1Form::A13, {.OpenReport = [](QWidget *owner, const QVariant &nmr) {
+                                         TA13RSV1_doc w(owner);
+                                         w.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+                                         w.exec();
+                                     }});
+}

@@ -1,0 +1,864 @@
+// The RSV-1 calculation of the 2013 form: the 2.1 contributions (two products
+// rounded together), 2.2 and 2.3 at their fixed rates, section 1, the shares, texts
+// and marks, on rows in memory and read back through the data module; the section
+// list; a new report and a copy through the module window and the card, and a copy
+// that fails midway leaving nothing.
+#include "core/books/v_per_fm.h"
+#include "core/dm.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/memtable.h"
+#include "rsv1/a13/a13rsv1_bk.h"
+#include "rsv1/a13/a13rsv1_calc.h"
+#include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_pp.h"
+#include "core/zrboxes.h"
+#include "rsv1/a13/a13rsv1_sec_bk.h"
+#include "core/books/v_tar_fm.h"
+#include "rsv1/arsv1_pch.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/arsv1_mf.h"
+#include "rsv1/rsv1.h"
+#include "rsv1/rsv1_forms.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+QVariant dec(const QString &text)
+{
+    return Decimal::parse(text)->toVariant();
+}
+
+QString text(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    const auto a = Decimal::fromVariant(v);
+    return a ? a->toString(a->scale() > 2 ? 5 : 2, QLatin1Char('.')) : QStringLiteral("null");
+}
+
+const QStringList NM = {QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+const QStringList GM = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+
+// "P201N=5.75 S66=22" -> the map; every amount not named is 0.
+QVariantMap values(const QString &spec)
+{
+    QVariantMap m;
+    for (const QString &pair : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0), v = pair.section(QLatin1Char('='), 1);
+        m.insert(name, v.startsWith(QLatin1Char('"')) ? QVariant(v.mid(1, v.size() - 2)) : dec(v));
+    }
+    return m;
+}
+
+QVariantMap row21(const QString &spec)
+{
+    QVariantMap r;
+    for (const char *l : {"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232",
+                          "P233", "P271", "P272", "P273", "P274"})
+        for (const QString &s : NM)
+            r.insert(QLatin1String(l) + s, dec(QStringLiteral("0")));
+    r.insert(QStringLiteral("TAR"), QStringLiteral("01"));
+    // The 2013 rates of tariff "01".
+    const QVariantMap rates = values(QStringLiteral("S66=22 S67=16 N67=6 SMX=10 FMS=5.1"));
+    r.insert(rates);
+    r.insert(values(spec));
+    return r;
+}
+
+QVariantMap header(const QString &spec)
+{
+    QVariantMap h;
+    for (const char *l : {"P100", "P14N", "P141", "P142", "P143", "P145"})
+        for (const char *x : {"PST", "PNK", "PD1", "PD2", "FMS"})
+            h.insert(QLatin1String(l) + QLatin1String(x), dec(QStringLiteral("0")));
+    for (const char *l : {"P280", "P281", "P282", "P290", "P291", "P292"})
+        for (const QString &s : NM)
+            h.insert(QLatin1String(l) + s, dec(QStringLiteral("0")));
+    for (const char *l : {"P285", "P295", "P321", "P322", "P331", "P332", "P334", "P335"})
+        for (const QString &s : GM)
+            h.insert(QLatin1String(l) + s, 0);
+    for (const char *f : {"P341A", "P341B", "P342A", "P342B", "P344A", "P344B", "P345B", "P351B", "P361", "P362",
+                          "P371A", "P371B", "P372A", "P372B", "P373A", "P373B", "P374A", "P374B", "P381A", "P381B",
+                          "P382A", "P382B", "P384A", "P384B", "P385B", "KL1", "KL2", "ST1", "ST2", "UDOK"})
+        h.insert(QLatin1String(f), 0);
+    for (const char *f : {"P345A", "P351A", "P385A", "UDAT"})
+        h.insert(QLatin1String(f), QVariant(QMetaType(QMetaType::QDate)));
+    h.insert(values(spec));
+    return h;
+}
+
+QVariantMap row4(const QString &spec)
+{
+    QVariantMap r = values(QStringLiteral("PST=0 PMX=0 PNK=0 PD1=0 PD2=0 FMS=0"));
+    r.insert(QStringLiteral("GOD"), QStringLiteral("2012"));
+    r.insert(QStringLiteral("MES"), QStringLiteral("11"));
+    r.insert(QStringLiteral("OSN"), QStringLiteral("1"));
+    r.insert(values(spec));
+    return r;
+}
+
+// Each "NAME=value" of `expected` against `out`.
+void compareAll(const QVariantMap &out, const QString &expected)
+{
+    for (const QString &pair : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0), want = pair.section(QLatin1Char('='), 1);
+        QVERIFY2(out.contains(name), qPrintable(name));
+        QCOMPARE(name + QLatin1Char('=') + text(out.value(name)), name + QLatin1Char('=') + want);
+    }
+}
+
+qint64 registerRow(int nmp, int kor = 0)
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, '2013-07-10', :P, :K)"),
+                 {{"N", nmr}, {"P", nmp}, {"K", kor}});
+    return nmr;
+}
+
+void insertRow(const QString &table, const QString &key, const QVariantMap &values)
+{
+    const QStringList columns = rsv1::a13::Columns(table);
+    QStringList cols, params;
+    QVariantMap bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (columns.contains(it.key())) {
+            cols << it.key();
+            params << QLatin1Char(':') + it.key();
+            bound.insert(it.key(), it.value());
+        }
+    cols << key;
+    params << QStringLiteral("gen_id(NMR_ID, 1)");
+    db().execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                 bound);
+}
+
+// A 2013 report of the second quarter with the rows given; its key.
+qint64 storeReport(const QVariantMap &h, const QList<QVariantMap> &rows21, const QList<QVariantMap> &rows4)
+{
+    const qint64 nmr = registerRow(13402, int(db().nextId() % 30000));
+    QVariantMap r = h;
+    r.insert(QStringLiteral("NMR"), nmr);
+    const QStringList columns = rsv1::a13::Columns(QStringLiteral("A13RSV1"));
+    QStringList cols, params;
+    QVariantMap bound;
+    for (auto it = r.cbegin(); it != r.cend(); ++it)
+        if (columns.contains(it.key())) {
+            cols << it.key();
+            params << QLatin1Char(':') + it.key();
+            bound.insert(it.key(), it.value());
+        }
+    db().execute(QStringLiteral("insert into A13RSV1 (%1) values (%2)")
+                     .arg(cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                 bound);
+    int n = 0;
+    for (QVariantMap row : rows21) {
+        row.insert(QStringLiteral("NMR"), nmr);
+        row.insert(QStringLiteral("TAR"), QStringLiteral("%1").arg(++n, 2, 10, QLatin1Char('0')));
+        insertRow(QStringLiteral("A13RSV1A"), QStringLiteral("NMA"), row);
+    }
+    n = 0;
+    for (QVariantMap row : rows4) {
+        row.insert(QStringLiteral("NMR"), nmr);
+        row.insert(QStringLiteral("MES"), QStringLiteral("%1").arg(++n, 2, 10, QLatin1Char('0')));
+        insertRow(QStringLiteral("A13RSV1D"), QStringLiteral("NMD"), row);
+    }
+    return nmr;
+}
+
+int employee(const QString &fm)
+{
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, :F, 'Иван', 'Петрович')"),
+                 {{"I", ins}, {"F", fm}});
+    return ins;
+}
+
+// A report with several rows in every table, the 3.1 persons with certificates.
+qint64 reportWithRows()
+{
+    const qint64 nmr = storeReport(header(QStringLiteral("KL1=7 P361=3 P362=1")),
+                                   {row21(QStringLiteral("P201M1=100.00")), row21(QStringLiteral("P202M2=50.00"))},
+                                   {row4(QStringLiteral("PST=10.00")), row4(QStringLiteral("PMX=2.00"))});
+    int day = 1;
+    for (const char *fm : {"Абрамов", "Борисов"}) {
+        const int ins = employee(QString::fromUtf8(fm));
+        const qint64 nmb = db().nextId();
+        db().execute(QStringLiteral("insert into A13RSV1B (NMB, NMR, INS, FM, SUMN, SUM1) values (:B, :N, :I, :F, 10, 1.5)"),
+                     {{"B", nmb}, {"N", nmr}, {"I", ins}, {"F", QString::fromUtf8(fm)}});
+        for (int k = 0; k < 2; ++k)
+            db().execute(QStringLiteral("insert into A13RSV1BA (NBA, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, :D1, :D2)"),
+                         {{"B", nmb}, {"D1", QDate(2012, 1, day)}, {"D2", QDate(2014, 1, day)}});
+        ++day;
+    }
+    db().execute(QStringLiteral("insert into A13RSV1C (NMC, NMR, OKVED, NAM, DXD, PRC) values (gen_id(NMR_ID, 1), :N, '62.01.', 'Программы', 900, 90)"),
+                 {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A13RSV1E (NME, NMR, INS, FM, SUMN) values (gen_id(NMR_ID, 1), :N, 1, 'Студент', 5)"),
+                 {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A13RSV1F (NMF, NMR, DOK) values (gen_id(NMR_ID, 1), :N, 77)"), {{"N", nmr}});
+    return nmr;
+}
+
+// What a report holds, table by table, without keys.
+QStringList rowsOf(qint64 nmr)
+{
+    const QVariantMap n{{"N", nmr}};
+    auto list = [&](const char *sql) { return db().selectValue(QString::fromUtf8(sql), n).toString(); };
+    return {list("select list(TAR || ':' || P201M1 || ':' || P202M2, ',') from (select * from A13RSV1A where NMR = :N order by TAR)"),
+            list("select list(FM || ':' || SUMN || ':' || SUM1, ',') from (select * from A13RSV1B where NMR = :N order by FM)"),
+            list("select list(FM || ':' || DAT1, ',') from (select B.FM, C.DAT1 from A13RSV1B B join A13RSV1BA C "
+                 "on C.NMB = B.NMB where B.NMR = :N order by B.FM, C.DAT1)"),
+            list("select list(OKVED || ':' || DXD, ',') from A13RSV1C where NMR = :N"),
+            list("select list(MES || ':' || PST || ':' || PMX, ',') from (select * from A13RSV1D where NMR = :N order by MES)"),
+            list("select list(FM || ':' || SUMN, ',') from A13RSV1E where NMR = :N"),
+            list("select list(DOK, ',') from A13RSV1F where NMR = :N")};
+}
+
+QString tableCounts()
+{
+    QStringList out;
+    for (const char *t : {"ARSV1", "A13RSV1", "A13RSV1A", "A13RSV1B", "A13RSV1BA", "A13RSV1C", "A13RSV1D", "A13RSV1E",
+                          "A13RSV1F"})
+        out << QStringLiteral("%1 %2").arg(QLatin1String(t))
+                   .arg(db().selectValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+    return out.join(QStringLiteral(", "));
+}
+
+class MenuProbe : public IMainWindow {
+public:
+    QDate CurrentWorkDate() const override { return QDate(2013, 10, 12); }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int) override {}
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+void choosePeriod(int nmp)
+{
+    when<TV_PER_fm>([nmp](TV_PER_fm *p) {
+        QVERIFY(p->qPer->locate(QStringLiteral("NMP"), nmp));
+        p->Choose();
+    });
+}
+
+bool isCard(QWidget *w)
+{
+    return qobject_cast<TA13RSV1_bk *>(w) != nullptr;
+}
+
+bool isSectionCard(QWidget *w)
+{
+    return qobject_cast<TA13RSV1_sec_bk *>(w) != nullptr;
+}
+
+// The module window on a report and the report's window shown on it (not modal: the
+// test drives it and closes it).
+struct Window {
+    TARSV1_mf mf;
+    std::unique_ptr<TA13RSV1_doc> w;
+    explicit Window(qint64 nmr)
+    {
+        mf.OpenRegister();
+        if (!ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr))
+            qFatal("no register row");
+        w = std::make_unique<TA13RSV1_doc>(&mf);
+        w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        w->show();
+    }
+    ~Window() { w->close(); }
+    bool line(const QString &raz) const { return w->List()->locate(QStringLiteral("RAZ"), raz); }
+    QStringList lines() const
+    {
+        QStringList out;
+        DataSet *l = w->List();
+        for (l->first(); !l->eof(); l->next())
+            out << l->value(QStringLiteral("RAZ")).toString();
+        return out;
+    }
+};
+
+int tariffs(qint64 nmr)
+{
+    return db().selectValue(QStringLiteral("select count(*) from A13RSV1A where NMR = :N"), {{"N", nmr}}).toInt();
+}
+
+// Answers the tariff picker with `choice` (empty: Esc).
+void pickTariff(const QString &choice)
+{
+    when<TV_TAR_fm>([choice](TV_TAR_fm *fm) {
+        QCOMPARE(fm->Prms->GetValue(QStringLiteral("GOD_")).toString(), QStringLiteral("2013"));
+        if (choice.isEmpty()) {
+            QTest::keyClick(fm, Qt::Key_Escape);
+            return;
+        }
+        QVERIFY(fm->DataSet->locate(QStringLiteral("TAR"), choice));
+        fm->Choose();
+    });
+}
+
+} // namespace
+
+class TestRsv1A13 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void tariffRow_data();
+    void tariffRow();
+    void reportRow_data();
+    void reportRow();
+    void fromDatabase();
+    void sectionList();
+    void newReportThroughRegister();
+    void copyEveryRowOnce();
+    void copyFailureLeavesNothing();
+    void windowLinesOpenTheirCards();
+    void newTariffThroughCard();
+    void tariffDeletedNeverTheLast();
+    void formedRefusesChanges();
+    void formAndUnform();
+    void titleBoxes();
+    void printedFormPages();
+    void failedPrintRestoresRegisterList();
+
+private:
+    MenuProbe m_menu;
+};
+
+void TestRsv1A13::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("rsv1_a13"));
+    db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
+                                "KPP = '770101001', RPFR = '087-123-456789', OGRN = '1027700000001', "
+                                "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,'"));
+    dm->qS_OFF.open();
+    SetMainWindow(&m_menu);
+    // A certificate dated 01.01.1999 cannot be written: a copy fails midway.
+    db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_FAIL 'refused for the test';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_TEST_FAIL FOR A13RSV1BA BEFORE INSERT AS BEGIN "
+                                      "IF (NEW.DAT1 = DATE '1999-01-01') THEN EXCEPTION E_TEST_FAIL; END^\n"
+                                      "SET TERM ; ^\n"));
+    RegisterRsv1Family();
+    ARSV1_dm = new TARSV1_dm(qApp);
+    A13RSV1_dm = new TA13RSV1_dm(qApp);
+}
+
+void TestRsv1A13::init()
+{
+    db().execute(QStringLiteral("delete from ARSV1"));
+    db().execute(QStringLiteral("delete from PASPO"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+}
+
+void TestRsv1A13::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestRsv1A13::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
+    delete A13RSV1_dm;
+    delete A14RSV1_dm;
+    delete ARSV1_dm;
+    testkit::tearDownProgram();
+}
+
+void TestRsv1A13::tariffRow_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two bases rounded together, months by growth")
+        << "P201N=1000.00 P202N=500.00 P201M1=333.33 P201M2=333.33 P201M3=333.33 P202M1=100.01 P202M2=100.01 P202M3=100.01"
+        << "P240M1=333.33 P240G=1999.99 P241G=800.03 P250M1=89.33 P250M2=89.34 P250M3=89.33 P250G=568.00 "
+           "P251M1=6.00 P251M2=6.00 P251M3=6.00 P251G=48.00";
+    QTest::newRow("one base, months by growth") << "P201M1=100.03 P201M2=100.03 P201M3=100.03"
+                                                << "P250M1=22.01 P250M2=22.00 P250M3=22.01 P250G=66.02";
+    QTest::newRow("tie: 5.75 at 22 %") << "P201N=5.75" << "P250G=1.27 P250M1=0.00";
+    QTest::newRow("tie: 4.75 at 6 %") << "P202N=4.75" << "P251G=0.29 P250G=0.76";
+    QTest::newRow("tie: 1.45 above the limit at 10 %") << "P231M1=1.45" << "P252M1=0.15 P252G=0.15 P240M1=-1.45";
+    QTest::newRow("tie: 25.00 at 5.1 %") << "P271N=25.00" << "P276G=1.28 P275G=25.00";
+    QTest::newRow("tie: 1.47 at 22 % with 0.01 at 16 %, rounded together") << "P201N=1.47 P202N=0.01" << "P250G=0.33";
+    QTest::newRow("foreigners count with the older, deductions subtract")
+        << "P203M1=200.00 P213M1=50.00 P221M1=25.00 P212M2=10.00 P202M2=110.00"
+        << "P240M1=125.00 P241M2=100.00 P250M1=27.50 P250M2=16.00 P251M2=6.00 P203G=200.00";
+    QTest::newRow("a null amount: its sums null, contributions 0") << "P201N=null"
+                                                                     << "P240G=null P250G=0.00 P250M1=0.00";
+}
+
+void TestRsv1A13::tariffRow()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, expected);
+    QVariantMap r = row21(QString(row).replace(QStringLiteral("=null"), QStringLiteral("=0")));
+    if (row.contains(QStringLiteral("=null")))
+        r.insert(row.section(QLatin1Char('='), 0, 0), QVariant());
+    QVariantMap out;
+    rsv1::a13::Calc21(r, out);
+    compareAll(out, expected);
+}
+
+void TestRsv1A13::reportRow_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QStringList>("rows21");
+    QTest::addColumn<QStringList>("rows4");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing: 110-114 zero, 2.2/2.3 marked")
+        << "" << QStringList{} << QStringList{}
+        << "P110PST=0.00 P114FMS=0.00 P110PD1=0.00 P120PST=0.00 R22_P=* R23_P=* R31_P= R40_P= R50_P=";
+    QTest::newRow("two tariffs add into section 1, section 4 into 120/121")
+        << "P100PST=50.00 P14NPST=200.00 P141PST=80.00"
+        << QStringList{"P201M1=100.00 P231M2=10.00", "P201M1=200.00 P202M3=100.00"}
+        << QStringList{"PST=10.00 PMX=3.00 FMS=1.00", "PST=5.00 PD1=2.00"}
+        << "P111PST=66.00 P112PST=-1.20 P113PST=16.00 P110PST=80.80 P110PNK=6.00 P113PNK=6.00 "
+           "P114PST=80.80 P120PST=15.00 P121PST=3.00 P120PD1=2.00 P120FMS=1.00 P130PST=145.80 P144PST=80.00 "
+           "P110FMS=0.00 "
+           "P140PST=280.00 P150PST=-134.20 R40_P=*";
+    QTest::newRow("2.2 at 4 % and 2.3 at 2 %, ties")
+        << "P280M1=0.13 P290M1=7.25" << QStringList{} << QStringList{}
+        << "P283M1=0.13 P284M1=0.01 P284G=0.01 P294M1=0.15 P294G=0.15 P290G=7.25 P111PD1=0.01 P111PD2=0.15 "
+           "P110PD2=0.15 P114PD2=0.15 P110PST=0.00";
+    QTest::newRow("negative opening: -0.125 rounds away from zero") << "P290N=-6.25" << QStringList{} << QStringList{}
+                                                                     << "P294G=-0.13 P110PD2=-0.13";
+    QTest::newRow("2.2: deductions and not-subject lower the base")
+        << "P280N=1000.00 P281N=100.00 P282N=400.00 P280M2=100.00 P281M2=20.00" << QStringList{} << QStringList{}
+        << "P280G=1100.00 P281G=120.00 P283G=580.00 P283M2=80.00 P284G=23.20 P284M2=3.20";
+    QTest::newRow("shares and marks of section 3")
+        << "P361=3 P362=1 P381A=0 P382A=500 P321M1=4 P322M1=1 P371B=8 P372B=1 P373B=1 P374B=1"
+        << QStringList{} << QStringList{}
+        << "P363=33.33333 P383A=0.00000 R38_P=* R36_P=* P323M1=25.00000 R32_P=* P375B=37.50000 R37_P=* R33_P= "
+           "R34_P= R35_P=";
+}
+
+void TestRsv1A13::reportRow()
+{
+    QFETCH(QString, head);
+    QFETCH(QStringList, rows21);
+    QFETCH(QStringList, rows4);
+    QFETCH(QString, expected);
+    QList<QVariantMap> r21, r4;
+    for (const QString &s : rows21)
+        r21 << row21(s);
+    for (const QString &s : rows4)
+        r4 << row4(s);
+    const QVariantMap h = header(head);
+    QVariantMap out;
+    rsv1::a13::CalcHeader(h, r21, r4, out);
+    rsv1::a13::Counts counts;
+    counts.section4 = r4.size();
+    rsv1::a13::HeaderTexts(h, counts, out);
+    compareAll(out, expected);
+
+    // The same through the data module over a stored report, with the child
+    // datasets open on another report.
+    const qint64 other = storeReport(header(QString()), {row21(QStringLiteral("P201M1=999.00"))}, {});
+    const qint64 nmr = storeReport(h, r21, r4);
+    A13RSV1_dm->qA13RSV1A->close();
+    A13RSV1_dm->qA13RSV1A->setParam(QStringLiteral("NMR_"), other);
+    A13RSV1_dm->qA13RSV1A->open();
+    DataSet *q = A13RSV1_dm->qA13RSV1;
+    q->close();
+    q->setParam(QStringLiteral("NMR_"), nmr);
+    q->open();
+    compareAll(TA14RSV1_dm::RowValues(*q), expected);
+    QCOMPARE(A13RSV1_dm->qA13RSV1A->param(QStringLiteral("NMR_")).toLongLong(), other);
+    q->close();
+    A13RSV1_dm->qA13RSV1A->close();
+}
+
+// The texts and rates as stored reports read them.
+void TestRsv1A13::fromDatabase()
+{
+    const qint64 nmr = reportWithRows();
+    db().execute(QStringLiteral("update A13RSV1 set KL1 = 0, ST1 = 12, TLF = '8(495)123-45-67', OTV = '2', "
+                                "UNAM = 'Доверенность', UDOK = 15, ORGO = 'ООО Агент' where NMR = :N"),
+                 {{"N", nmr}});
+    DataSet *a = A13RSV1_dm->qA13RSV1A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->open();
+    QCOMPARE(a->value(QStringLiteral("KAT_G")).toString(), QStringLiteral("22.0(10.0) 16.0(10.0):6.0  5.1 "));
+    a->close();
+    DataSet *q = A13RSV1_dm->qA13RSV1;
+    q->setParam(QStringLiteral("NMR_"), nmr);
+    q->open();
+    compareAll(TA14RSV1_dm::RowValues(*q), QStringLiteral("TLF_P=84951234567 R31_P=* R35_P=* R40_P=* R50_P=* "
+                                                          "P363=33.33333 P120PST=10.00 P121PST=2.00"));
+    QCOMPARE(q->value(QStringLiteral("KL1_P")).toString(), QStringLiteral("     -"));
+    QCOMPARE(q->value(QStringLiteral("ST1_P")).toString(), QStringLiteral(" 12"));
+    QCOMPARE(q->value(QStringLiteral("OTV_P")).toString(), QStringLiteral("Доверенность №15 "));
+    QCOMPARE(q->value(QStringLiteral("ORGO_P")).toString(), QStringLiteral("ООО Агент"));
+    // Not a legal entity: the person's three names, as stored.
+    QCOMPARE(q->value(QStringLiteral("ORG_P")).toString(), QStringLiteral("  "));
+    q->close();
+    DataSet *c = A13RSV1_dm->qA13RSV1C;
+    c->setParam(QStringLiteral("NMR_"), nmr);
+    c->open();
+    QCOMPARE(c->value(QStringLiteral("NAM_G")).toString(), QStringLiteral("Программы (код ОКВЭД 62.01)"));
+    c->close();
+    DataSet *b = A13RSV1_dm->qA13RSV1B;
+    b->setParam(QStringLiteral("NMR_"), nmr);
+    b->open();
+    QCOMPARE(b->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Абрамов  "));
+    QCOMPARE(b->value(QStringLiteral("DT1_G")).toString(), QStringLiteral("01.01.12"));
+    QCOMPARE(b->value(QStringLiteral("KSP")).toInt(), 2);
+    QCOMPARE(text(b->value(QStringLiteral("SUMG"))), QStringLiteral("11.50"));
+    // The certificate list follows the current person.
+    A13RSV1_dm->qA13RSV1BA->open();
+    QCOMPARE(A13RSV1_dm->qA13RSV1BA->recordCount(), 2);
+    b->close();
+}
+
+// The section list: codes, captions and marks; deleting a 2.1 line deletes its
+// tariff row.
+void TestRsv1A13::sectionList()
+{
+    const qint64 nmr = storeReport(header(QStringLiteral("P361=1")), {row21(QString()), row21(QString())}, {});
+    DataSet *l = A13RSV1_dm->qA13RSV1_DOC;
+    l->setParam(QStringLiteral("NMR_"), nmr);
+    l->open();
+    QStringList seen;
+    for (l->first(); !l->eof(); l->next())
+        seen << l->value(QStringLiteral("RAZ")).toString() + QLatin1Char(':') + l->value(QStringLiteral("TAR_G")).toString();
+    QCOMPARE(seen.join(QLatin1Char(' ')),
+             QStringLiteral("10:* 21:01 21:02 22:* 23:* 31: 32: 33: 34: 35: 36:* 37: 38: 40: 50:"));
+    QVERIFY(l->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    QCOMPARE(l->value(QStringLiteral("RAZ_G")).toString(), QStringLiteral("  2.1 Расчет страховых взносов по тарифу"));
+    l->remove();
+    QCOMPARE(db().selectValue(QStringLiteral("select list(TAR) from A13RSV1A where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("01"));
+    l->close();
+}
+
+// "Создать" with a 2013 period opens the 2013 card; saved, the report has its
+// organisation's details and one tariff row "01".
+void TestRsv1A13::newReportThroughRegister()
+{
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    choosePeriod(13402);
+    testkit::whenModal(isCard, [](QWidget *w) {
+        auto *bk = static_cast<TA13RSV1_bk *>(w);
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
+        QCOMPARE(bk->Editor<TZREditEh>("eORG")->text(), QStringLiteral("ООО Вертан"));
+        QCOMPARE(bk->Editor<TZREditEh>("eOKATO")->text(), QStringLiteral("45286555000"));
+        // Written when the card opened; the count entered is saved with the card.
+        DataSet *h = A13RSV1_dm->qA13RSV1;
+        h->edit();
+        h->setValue(QStringLiteral("KL1"), 5);
+        bk->aSave->trigger();
+    });
+    mf.aInsExecute();
+    const qint64 nmr = db().selectValue(QStringLiteral("select NMR from ARSV1 where NMP = 13402")).toLongLong();
+    QVERIFY(nmr);
+    const QVariantMap n{{"N", nmr}};
+    QCOMPARE(db().selectValue(QStringLiteral("select list(TAR) from A13RSV1A where NMR = :N"), n).toString(),
+             QStringLiteral("01"));
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG || '|' || OGRN || '|' || ADR || '|' || KL1 from A13RSV1 where NMR = :N"), n)
+                 .toString(),
+             QStringLiteral("ООО Вертан|1027700000001|101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,|5"));
+}
+
+// Several rows in every table: exactly as many copies, certificates with their
+// persons, the source untouched.
+void TestRsv1A13::copyEveryRowOnce()
+{
+    const qint64 source = reportWithRows();
+    const QStringList sourceRows = rowsOf(source);
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), source));
+    testkit::whenModal(isCard, [](QWidget *w) { static_cast<TA13RSV1_bk *>(w)->aSave->trigger(); });
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    mf.aCpyExecute();
+    const qint64 nmr =
+        db().selectValue(QStringLiteral("select NMR from ARSV1 where NMR <> :S"), {{"S", source}}).toLongLong();
+    QVERIFY(nmr);
+    QCOMPARE(rowsOf(nmr), sourceRows);
+    QCOMPARE(rowsOf(source), sourceRows);
+    QCOMPARE(db().selectValue(QStringLiteral("select KL1 from A13RSV1 where NMR = :N"), {{"N", nmr}}).toInt(), 7);
+}
+
+// A copy that fails at its last certificate leaves nothing of the copy, and says so.
+void TestRsv1A13::copyFailureLeavesNothing()
+{
+    const qint64 source = reportWithRows();
+    db().execute(QStringLiteral("update A13RSV1BA set DAT1 = DATE '1999-01-01' where NBA = (select max(NBA) from A13RSV1BA)"));
+    const QString before = tableCounts();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), source));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal(isCard, [&](QWidget *w) {
+        QVERIFY(answers.Seen.size() >= 2);
+        static_cast<TA13RSV1_bk *>(w)->aCancel->trigger();
+    });
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(tableCounts(), before);
+}
+
+// "Выбрать" on a 2013 report opens its window: every section, a line per tariff;
+// Enter opens the line's card on its own row.
+void TestRsv1A13::windowLinesOpenTheirCards()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString()), row21(QString())}, {});
+    {
+        TARSV1_mf mf;
+        mf.OpenRegister();
+        QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
+        QString opened;
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA13RSV1_doc *>(w); }, [&](QWidget *w) {
+            opened = w->objectName();
+            w->close();
+        });
+        mf.aEntExecute();
+        QCOMPARE(opened, QStringLiteral("A13RSV1_doc"));
+    }
+    Window f(nmr);
+    QCOMPARE(f.lines().join(QLatin1Char(' ')), QStringLiteral("10 21 21 22 23 31 32 33 34 35 36 37 38 40 50"));
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    testkit::whenModal(isSectionCard, [](QWidget *w) {
+        auto *bk = static_cast<TA13RSV1_sec_bk *>(w);
+        QCOMPARE(bk->Raz, QStringLiteral("21"));
+        QCOMPARE(bk->DataSet->value(QStringLiteral("TAR")).toString(), QStringLiteral("02"));
+        QCOMPARE(bk->findChild<QWidget *>(QStringLiteral("eP250G"))->isEnabled(), true);
+        bk->DataSet->edit();
+        bk->DataSet->setValue(QStringLiteral("P201M1"), dec(QStringLiteral("100.00")));
+        // The contribution follows what is typed.
+        QCOMPARE(text(bk->DataSet->value(QStringLiteral("P250M1"))), QStringLiteral("22.00"));
+        bk->aSave->trigger();
+    });
+    f.w->aEntExecute();
+    QCOMPARE(db().selectValue(QStringLiteral("select P201M1 from A13RSV1A where NMR = :N and TAR = '02'"), {{"N", nmr}})
+                 .toString(),
+             QStringLiteral("100.00"));
+    // Section 1 shows what the tariff rows accrue, read anew after the card.
+    QCOMPARE(text(A13RSV1_dm->qA13RSV1->value(QStringLiteral("P111PST"))), QStringLiteral("22.00"));
+    QVERIFY(f.line(QStringLiteral("10")));
+    testkit::whenModal(isSectionCard, [](QWidget *w) {
+        auto *bk = static_cast<TA13RSV1_sec_bk *>(w);
+        QCOMPARE(bk->Raz, QStringLiteral("10"));
+        QVERIFY(bk->windowTitle().contains(QStringLiteral("1.   Расчет по начисленным")));
+        QVERIFY(bk->findChild<QWidget *>(QStringLiteral("eP100PST")));
+        bk->aCancel->trigger();
+    });
+    f.w->aEntExecute();
+}
+
+// Ins: the tariff is asked for at once; without one no row is left, a tariff the
+// report has says "Повтор" and leaves none, a new one is written.
+void TestRsv1A13::newTariffThroughCard()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    Window f(nmr);
+    pickTariff(QString());
+    f.w->aInsExecute();
+    QCOMPARE(tariffs(nmr), 1);
+    {
+        Tzr_dlgAnswers answers;
+        pickTariff(QStringLiteral("01"));
+        f.w->aInsExecute();
+        QCOMPARE(tariffs(nmr), 1);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Повтор"));
+    }
+    pickTariff(QStringLiteral("03"));
+    testkit::whenModal(isSectionCard, [](QWidget *w) { static_cast<TA13RSV1_sec_bk *>(w)->aSave->trigger(); });
+    f.w->aInsExecute();
+    QCOMPARE(db().selectValue(QStringLiteral("select list(TAR) from (select TAR from A13RSV1A where NMR = :N order by TAR)"),
+                              {{"N", nmr}}).toString(),
+             QStringLiteral("01,03"));
+    QCOMPARE(f.lines().count(QStringLiteral("21")), 2);
+}
+
+void TestRsv1A13::tariffDeletedNeverTheLast()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString()), row21(QString())}, {});
+    Window f(nmr);
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    f.w->aDelExecute();
+    QCOMPARE(db().selectValue(QStringLiteral("select list(TAR) from A13RSV1A where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("01"));
+    QVERIFY(f.line(QStringLiteral("21")));
+    f.w->aDelExecute();
+    QCOMPARE(tariffs(nmr), 1);
+    QCOMPARE(answers.Seen.size(), 1);
+}
+
+void TestRsv1A13::formedRefusesChanges()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString()), row21(QString())}, {});
+    db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 5 where NMR = :N"), {{"N", nmr}});
+    Window f(nmr);
+    Tzr_dlgAnswers answers;
+    f.w->aInsExecute();
+    QVERIFY(f.line(QStringLiteral("21")));
+    f.w->aDelExecute();
+    QCOMPARE(answers.Seen.size(), 2);
+    for (const Tzr_dlgSeen &seen : answers.Seen) {
+        QCOMPARE(seen.Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(seen.Text3, QStringLiteral("Период закрыт"));
+    }
+    QCOMPARE(tariffs(nmr), 2);
+    // The cards open read only, with "Закрыть".
+    testkit::whenModal(isSectionCard, [](QWidget *w) {
+        auto *bk = static_cast<TA13RSV1_sec_bk *>(w);
+        QVERIFY(bk->Formed);
+        QCOMPARE(bk->bCancel->text(), QStringLiteral("Закрыть"));
+        bk->aCancel->trigger();
+    });
+    f.w->aEntExecute();
+}
+
+// Forming takes the pack number and the page count with the register row in one
+// write; without pages (no template) nothing is formed; unforming undoes it.
+void TestRsv1A13::formAndUnform()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    auto state = [nmr] {
+        return db().selectValue(QStringLiteral("select R.STS || ':' || R.PCH || ':' || A.ST1 from ARSV1 R join A13RSV1 A "
+                                               "on A.NMR = R.NMR where R.NMR = :N"),
+                                {{"N", nmr}}).toString();
+    };
+    Window f(nmr);
+    const auto printer = TA13RSV1_doc::Printer();
+    TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 0; };
+    {
+        Tzr_dlgAnswers answers;
+        when<TARSV1_pch>([](TARSV1_pch *d) {
+            d->ePCH1->setText(QStringLiteral("7"));
+            d->aSave->trigger();
+        });
+        f.w->FormReport();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(state(), QStringLiteral(":0:0"));
+        QVERIFY(!f.w->Formed);
+    }
+    TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
+    when<TARSV1_pch>([](TARSV1_pch *d) {
+        d->ePCH1->setText(QStringLiteral("7"));
+        d->aSave->trigger();
+    });
+    f.w->FormReport();
+    QCOMPARE(state(), QStringLiteral("*:7:4"));
+    QVERIFY(f.w->Formed);
+    QVERIFY(f.w->windowTitle().contains(QStringLiteral("00007")));
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        f.w->FormReport();
+    }
+    QCOMPARE(state(), QStringLiteral(":0:0"));
+    QVERIFY(!f.w->Formed);
+    TA13RSV1_doc::Printer() = printer;
+}
+
+void TestRsv1A13::titleBoxes()
+{
+    QStringList inn;
+    for (const rsv1::BoxVariable &b : rsv1::a13::TitleBoxes())
+        if (QLatin1String(b.name) == QLatin1String("aINN"))
+            inn = rsv1::BoxChars(QStringLiteral("7701234567"), b.boxes, b.fill);
+    QCOMPARE(inn.size(), 12);
+    QCOMPARE(inn.mid(8), (QStringList{"6", "7", "-", "-"}));
+}
+
+namespace {
+void installTemplate()
+{
+    const QString tpl = Tzr_pp::TemplatePath(QStringLiteral("p_a13rsv1"));
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a13rsv1.xml"), tpl));
+}
+}
+
+// The form over stored reports: a part whose mark is empty prints no sheet; each
+// tariff has its own; forming stores the count the form prepares.
+void TestRsv1A13::printedFormPages()
+{
+    installTemplate();
+    const qint64 bare = storeReport(header(QString()), {row21(QString())}, {});
+    const qint64 full = reportWithRows();
+    // The form reads the register row of its report, as the report window has it.
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), bare));
+    const int barePages = PrintA13Rsv1(nullptr, bare, false);
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), full));
+    const int fullPages = PrintA13Rsv1(nullptr, full, false);
+    // Title, section 1, the tariff, 2.2 and 2.3.
+    QCOMPARE(barePages, 4);
+    // One more tariff, section 3, 4 and 5.
+    QCOMPARE(fullPages, 8);
+    Window f(full);
+    when<TARSV1_pch>([](TARSV1_pch *d) {
+        d->ePCH1->setText(QStringLiteral("12"));
+        d->aSave->trigger();
+    });
+    f.w->FormReport();
+    QCOMPARE(db().selectValue(QStringLiteral("select ST1 from A13RSV1 where NMR = :N"), {{"N", full}}).toInt(), fullPages);
+    QVERIFY(f.w->windowTitle().contains(QStringLiteral("00012")));
+}
+
+void TestRsv1A13::failedPrintRestoresRegisterList()
+{
+    const QString tpl = Tzr_pp::TemplatePath(QStringLiteral("p_a13rsv1"));
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    {
+        QFile broken(tpl);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<report><page><band dataset=");
+    }
+    const qint64 nmr = reportWithRows();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
+    int pages = -1;
+    Tzr_dlgAnswers answers;
+    try {
+        pages = PrintA13Rsv1(nullptr, nmr, false);
+    } catch (const std::exception &) {
+    }
+    QVERIFY(pages <= 0);
+    QCOMPARE(answers.Seen.size(), 1);   // the template's fault, said
+    QCOMPARE(A13RSV1_dm->qA13RSV1F->param(QStringLiteral("REP_")).toString(), QString());
+    installTemplate();
+}
+
+QTEST_MAIN(TestRsv1A13)
+#include "tst_rsv1_a13.moc"
