@@ -563,7 +563,8 @@ void TestRsv1Sections12::everyFormHasItsTables()
         const QByteArray which = "form " + QByteArray::number(form);
         registeredYears.insert(form);
         const Rsv1FormEntry *entry = FindRsv1Form(f);
-        QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->NewReport, which);
+        QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->NewReport && entry->ShowExport,
+                 which);
 
         const rsv1::Rsv1Year &year = rsv1::YearOfForm(form);
         QCOMPARE(year.form, form);
