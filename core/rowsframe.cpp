@@ -119,13 +119,8 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     QFont title = g->horizontalHeader()->font();
     title.setPointSize(7);
     g->horizontalHeader()->setFont(title);
-    for (const RowsColumn &c : m_spec.columns) {
-        // The grid draws two title levels: the deeper ones share the lower one.
-        QStringList levels = c.title.split(QLatin1Char('|'));
-        if (levels.size() > 2)
-            levels = QStringList{levels.first(), levels.mid(1).join(QLatin1Char(' '))};
-        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, levels.join(QLatin1Char('|')), QString());
-    }
+    for (const RowsColumn &c : m_spec.columns)
+        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, QString());
     g->installEventFilter(this);
     root->addWidget(g, 1);
 
