@@ -242,6 +242,48 @@ void TModule_mf::RunOnReport(::DataSet *report, const QVariant &nmr, const std::
     body();
 }
 
+void TModule_mf::NewReportWithCard(const Values &registerValues,
+                                   const std::function<void(::DataSet &report)> &reportValues, const ReportCard &card)
+{
+    ::DataSet *q = Register();
+    q->insert();
+    ClearDataFields(*q);
+    const qint64 nmr = zr_dm->NextId();
+    q->setValue(QStringLiteral("NMR"), nmr);
+    q->setValue(QStringLiteral("DAT"), WorkDate());
+    for (const auto &[field, value] : registerValues)
+        q->setValue(field, value);
+    RunOnReport(nmr, [&] {
+        ::DataSet *rep = ReportDataSet;
+        rep->insert();
+        ClearDataFields(*rep);
+        rep->setValue(QStringLiteral("NMR"), nmr);
+        if (reportValues)
+            reportValues(*rep);
+        TPrms bag;
+        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
+        card(g, &bag);
+    });
+}
+
+void TModule_mf::OpenCardOf(const ReportCard &card)
+{
+    RunOnReport(Register()->value(QStringLiteral("NMR")), [&] { card(g, nullptr); });
+}
+
+void TModule_mf::CopyReportWithCard(const ReportCard &card)
+{
+    const QVariant source = Register()->value(QStringLiteral("NMR"));
+    TPrms bag;
+    const qint64 nmr = CopyRegisterRow(bag);
+    // The report row: the source's under the new key.
+    RunOnReport(source, [&] {
+        CopyRowAsNew(*ReportDataSet);
+        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
+        card(g, &bag);
+    });
+}
+
 qint64 TModule_mf::CopyRegisterRow(TPrms &bag)
 {
     ::DataSet *q = Register();

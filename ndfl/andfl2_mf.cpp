@@ -16,12 +16,7 @@
 
 TANDFL2_mf::TANDFL2_mf(QWidget *owner) : TModule_mf(owner, {.Load = true})
 {
-    delete A10NDFL2_dm;
-    A10NDFL2_dm = nullptr;
-    delete ANDFL2_dm;
-    ANDFL2_dm = nullptr;
-    ANDFL2_dm = new TANDFL2_dm(qApp);
-    A10NDFL2_dm = new TA10NDFL2_dm(qApp);
+    RenewDataModules(ANDFL2_dm, A10NDFL2_dm);
     ReportDataSet = A10NDFL2_dm->qA10NDFL2;
     setObjectName(QStringLiteral("ANDFL2_mf"));
 }
@@ -54,44 +49,23 @@ void TANDFL2_mf::OpenReport()
 
 void TANDFL2_mf::NewReport()
 {
-    ::DataSet *q = Register();
-    q->insert();
-    ClearDataFields(*q);
-    const qint64 nmr = zr_dm->NextId();
-    q->setValue(QStringLiteral("NMR"), nmr);
-    q->setValue(QStringLiteral("DAT"), WorkDate());
-    q->setValue(QStringLiteral("NMP"), QVariant());
-    q->setValue(QStringLiteral("SPP"), QStringLiteral("1"));
-    q->setValue(QStringLiteral("KOR"), 0);
-    RunOnReport(nmr, [this, nmr] {
-        ReportDataSet->insert();
-        ClearDataFields(*ReportDataSet);
-        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
-        // The card asks for the period, numbers the register and writes both rows;
-        // without a period nothing is written.
-        TPrms bag;
-        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
-        ShowNdfl2Card(g, &bag);
-    });
+    // The card asks for the period, numbers the register and writes both rows;
+    // without a period nothing is written.
+    NewReportWithCard({{QStringLiteral("NMP"), QVariant()}, {QStringLiteral("SPP"), QStringLiteral("1")},
+                       {QStringLiteral("KOR"), 0}},
+                      nullptr, ShowNdfl2Card);
 }
 
 void TANDFL2_mf::OpenCard()
 {
-    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowNdfl2Card(g, nullptr); });
+    OpenCardOf(ShowNdfl2Card);
 }
 
 void TANDFL2_mf::CopyReport()
 {
-    const QVariant source = Register()->value(QStringLiteral("NMR"));
-    TPrms bag;
-    const qint64 nmr = CopyRegisterRow(bag);
-    // The header: the source's under the new key; the card renumbers the register and
-    // writes it with the header and every certificate in one transaction.
-    RunOnReport(source, [&] {
-        CopyRowAsNew(*ReportDataSet);
-        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
-        ShowNdfl2Card(g, &bag);
-    });
+    // The card renumbers the register and writes it with the header and every
+    // certificate in one transaction.
+    CopyReportWithCard(ShowNdfl2Card);
 }
 
 void TANDFL2_mf::LoadFiles()
