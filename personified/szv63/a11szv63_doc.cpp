@@ -4,6 +4,7 @@
 #include "core/books/v_kat_fm.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -469,24 +470,9 @@ TA11SZV63A_fm::TA11SZV63A_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A11SZV63A_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    tb1 = new QToolBar(this);
-    tbIns = NewToolButton(tb1, "tbIns");
-    tbOpe = NewToolButton(tb1, "tbOpe");
-    tbDel = NewToolButton(tb1, "tbDel");
-    root->addWidget(tb1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    for (const char *t : {"  Ins", " Bs", " Del"})
-        bottom->addWidget(new QLabel(QString::fromUtf8(t), p2));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}},
+                            .leftHints = {{"  Ins"}, {" Bs"}, {" Del"}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRight})
         *a = NewWindowAction(this);
