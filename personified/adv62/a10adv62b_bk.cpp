@@ -462,10 +462,7 @@ QList<QAction *> TA10ADV62B_fm::Actions() const
 
 void TA10ADV62B_fm::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 

@@ -12,6 +12,7 @@
 #include "personified/adv62/a10adv62_calc.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -63,10 +64,7 @@ QList<QAction *> TA10ADV62C_fm::Actions() const
 
 void TA10ADV62C_fm::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 

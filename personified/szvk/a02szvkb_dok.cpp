@@ -135,10 +135,7 @@ TSzvkHeaderList::TSzvkHeaderList(QWidget *owner) : TCustom_fm(owner) {}
 
 void TSzvkHeaderList::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 
@@ -264,22 +261,15 @@ void TA02SZVKB_dok::FormShow()
                   + DateVarText(a->value(QStringLiteral("DR")), QStringLiteral("dd.mm.yyyy"), true));
     lNST->setText(a->value(QStringLiteral("NST")).toString().trimmed());
 
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    g->columns().clear();
-    struct C { int tag; const char *field; const char *title; int align; int width; const char *format; };
-    static const C cols[] = {
+    SetUpListGrid(g, {
         {0, "P15", "Вид деятель- ности", 0, 76, ""}, {0, "ORG", "Организация", 0, 0, ""},
         {0, "DAT1", "Трудовая деятельность|с", 1, 74, ""}, {0, "PER", "Трудовая деятельность| ", 1, 15, ""},
         {0, "DAT2", "Трудовая деятельность|по", 1, 74, ""}, {1, "Y", "Общий трудовой стаж|лет", 2, 49, "# "},
         {1, "M", "Общий трудовой стаж|мес", 2, 49, "# "}, {1, "D", "Общий трудовой стаж|дни", 2, 50, "# "},
         {1, "TU_G", "Особенности учета|ТУ", 1, 35, ""}, {1, "OU_G", "Особенности учета|ОУ", 1, 35, ""},
         {1, "IS_G", "Особенности учета|ИС", 1, 35, ""}, {1, "DD_G", "Особенности учета|ДД", 1, 35, ""},
-        {1, "VL_G", "Особенности учета|ВЛ", 1, 35, ""}};
-    for (const C &c : cols)
-        AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title),
-                      QString::fromUtf8(c.format));
+        {1, "VL_G", "Особенности учета|ВЛ", 1, 35, ""}}, false);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
