@@ -114,8 +114,8 @@ void RunListCommand(QWidget *w, DBGrid *g, const QList<QAction *> &actions, QWid
 void ReopenWith(DataSet &ds, const ListParams &params)
 {
     ds.close();
-    for (const auto &[name, value] : params)
-        ds.setParam(name, value);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds.setParam(it.key(), it.value());
     ds.open();
 }
 
@@ -150,4 +150,12 @@ void LockNewAndDelete(bool formed, QAction *ins, QLabel *insHint, QAction *del, 
         UnlockAction(ins, insHint);
         UnlockAction(del, delHint);
     }
+}
+
+bool OneRecord(DataSet &list, const std::function<void()> &several)
+{
+    const int records = list.value(QStringLiteral("KSV")).toInt();
+    if (records > 1)
+        several();
+    return records == 1;
 }

@@ -69,7 +69,7 @@ void ReopenMenu(int modifier, int key, int downs);
 void TakePeriodFromBook(DataSet &row, const QVariant &nmp);
 
 // Parameters of a dataset or a window, by name.
-using ListParams = QList<std::pair<QString, QVariant>>;
+using ListParams = QVariantMap;
 
 // Reads `ds` anew with these parameters.
 void ReopenWith(DataSet &ds, const ListParams &params);
@@ -79,8 +79,8 @@ template <class Fm>
 void ShowWithParams(QWidget *owner, const ListParams &params)
 {
     Fm fm(owner);
-    for (const auto &[name, value] : params)
-        fm.Prms->SetValue(name, value);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        fm.Prms->SetValue(it.key(), it.value());
     fm.exec();
 }
 
@@ -114,3 +114,8 @@ void BindListCommands(W *w)
 // A formed report's list: "Создать" and "Удалить" with their key hints locked (they
 // stay off whatever has the focus); unformed, unlocked again.
 void LockNewAndDelete(bool formed, QAction *ins, QLabel *insHint, QAction *del, QLabel *delHint);
+
+// A command on one record of the current person: true when the person has exactly one
+// (KSV); with several, `several` runs instead (the person's records window); with
+// none, nothing.
+bool OneRecord(DataSet &list, const std::function<void()> &several);

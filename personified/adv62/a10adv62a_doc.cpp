@@ -254,8 +254,7 @@ void TA10ADV62A_doc::aInsExecute()
         return aEntExecute();
     Run([this, l] {
         ::DataSet *b = records();
-        OpenScope open(*b, {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                            {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*b, PersonParams());
         b->append();
         ClearDataFields(*b);
         b->setValue(QStringLiteral("NMB"), zr_dm->NextId());
@@ -274,14 +273,10 @@ void TA10ADV62A_doc::aOpeExecute()
     ::DataSet *l = list();
     if (l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
-        OpenScope open(*records(), {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                                    {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*records(), PersonParams());
         if (records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")))) {
             ShowFooter(true);
             ShowRecordEditor(g);
@@ -299,17 +294,13 @@ void TA10ADV62A_doc::aDelExecute()
         ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
         return;
     }
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         ShowFooter(true);
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
-        OpenScope open(*records(), {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                                    {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*records(), PersonParams());
         if (records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB"))))
             records()->remove();
         Reread();
@@ -321,15 +312,11 @@ void TA10ADV62A_doc::aStgExecute()
     ::DataSet *l = list();
     if (l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         ShowFooter(true);
-        OpenScope open(*records(), {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                                    {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*records(), PersonParams());
         records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")));
         ShowWorkPeriods(this, l->value(QStringLiteral("NMB")));
         Reread();

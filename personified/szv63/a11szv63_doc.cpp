@@ -276,10 +276,7 @@ void TA11SZV63_doc::aOpeExecute()
     ::DataSet *l = List();
     if (l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         OpenRecords();
@@ -300,10 +297,7 @@ void TA11SZV63_doc::aDelExecute()
     ::DataSet *l = List();
     if (!aDel->isEnabled() || Formed || l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         ShowFooter(true);
