@@ -8,6 +8,7 @@
 #include "core/zricons.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
@@ -264,6 +265,16 @@ void TModule_mf::NewReportWithCard(const Values &registerValues,
         bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
         card(g, &bag);
     });
+}
+
+void TModule_mf::AddFileColumns(int fileWidth, const QString &uniqueField)
+{
+    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
+    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), fileWidth, 0, QStringLiteral("Файл"), QString());
+    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
+    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
+    AddGridColumn(g, 3, uniqueField, 0, 0, QStringLiteral("Уникальный номер файла"), QString());
+    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
 }
 
 void TModule_mf::OpenCardOf(const ReportCard &card)

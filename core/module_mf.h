@@ -175,6 +175,11 @@ protected:
     // "Копия": the register row and the report row copied under a new key, then the
     // card with "_ins" "cpy", which writes them with the report's rows.
     void CopyReportWithCard(const ReportCard &card);
+    // The columns of a register whose reports go to the tax office as files: the
+    // acceptance tick (STR, shown as a check box) and "Файл" (FNM1_G, `fileWidth`) on
+    // the first page, then "Примечание", "Имя файла" and "Уникальный номер файла"
+    // (`uniqueField`) on a page each.
+    void AddFileColumns(int fileWidth, const QString &uniqueField);
     // "= Запрет =" / "Сформирован отчет" over the grid.
     void RefuseFormed();
     // Re-reads the register, the current report staying current.

@@ -9,7 +9,6 @@
 #include "ndfl/andfl2_buf.h"
 #include "ndfl/andfl2_dm.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
@@ -34,12 +33,7 @@ void TANDFL2_mf::AddColumns()
     AddGridColumn(g, 0, QStringLiteral("OKATO"), 88, 1, QStringLiteral("ОКТМО"), QString());
     AddGridColumn(g, 0, QStringLiteral("SPP"), 16, 1, QStringLiteral("П"), QString());
     AddGridColumn(g, 0, QStringLiteral("PER_G"), 104, 0, QStringLiteral("Период"), QString());
-    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
-    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), 74, 0, QStringLiteral("Файл"), QString());
-    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
-    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
-    AddGridColumn(g, 3, QStringLiteral("FNM3_G"), 0, 0, QStringLiteral("Уникальный номер файла"), QString());
-    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+    AddFileColumns(74, QStringLiteral("FNM3_G"));
 }
 
 void TANDFL2_mf::OpenReport()

@@ -8,7 +8,6 @@
 #include "ndfl/a16szvm_doc.h"
 #include "ndfl/aszvm_dm.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
@@ -33,12 +32,7 @@ void TASZVM_mf::AddColumns()
     AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 1, QStringLiteral("Дата"), QString());
     AddGridColumn(g, 0, QStringLiteral("PER_G"), 76, 2, QStringLiteral("Период"), QString());
     AddGridColumn(g, 0, QStringLiteral("SVE_G"), 50, 1, QStringLiteral("Тип"), QString());
-    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
-    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), 74, 0, QStringLiteral("Файл"), QString());
-    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
-    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
-    AddGridColumn(g, 3, QStringLiteral("GUID_G"), 0, 0, QStringLiteral("Уникальный номер файла"), QString());
-    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+    AddFileColumns(74, QStringLiteral("GUID_G"));
 }
 
 void TASZVM_mf::OpenReport()
