@@ -8,6 +8,7 @@
 #include "core/zricons.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
@@ -240,6 +241,58 @@ void TModule_mf::RunOnReport(::DataSet *report, const QVariant &nmr, const std::
     EditScope registerRow(*Register());
     EditScope reportRow(*report);
     body();
+}
+
+void TModule_mf::NewReportWithCard(const Values &registerValues,
+                                   const std::function<void(::DataSet &report)> &reportValues, const ReportCard &card)
+{
+    ::DataSet *q = Register();
+    q->insert();
+    ClearDataFields(*q);
+    const qint64 nmr = zr_dm->NextId();
+    q->setValue(QStringLiteral("NMR"), nmr);
+    q->setValue(QStringLiteral("DAT"), WorkDate());
+    for (const auto &[field, value] : registerValues)
+        q->setValue(field, value);
+    RunOnReport(nmr, [&] {
+        ::DataSet *rep = ReportDataSet;
+        rep->insert();
+        ClearDataFields(*rep);
+        rep->setValue(QStringLiteral("NMR"), nmr);
+        if (reportValues)
+            reportValues(*rep);
+        TPrms bag;
+        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
+        card(g, &bag);
+    });
+}
+
+void TModule_mf::AddFileColumns(int fileWidth, const QString &uniqueField)
+{
+    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
+    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), fileWidth, 0, QStringLiteral("Файл"), QString());
+    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
+    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
+    AddGridColumn(g, 3, uniqueField, 0, 0, QStringLiteral("Уникальный номер файла"), QString());
+    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+}
+
+void TModule_mf::OpenCardOf(const ReportCard &card)
+{
+    RunOnReport(Register()->value(QStringLiteral("NMR")), [&] { card(g, nullptr); });
+}
+
+void TModule_mf::CopyReportWithCard(const ReportCard &card)
+{
+    const QVariant source = Register()->value(QStringLiteral("NMR"));
+    TPrms bag;
+    const qint64 nmr = CopyRegisterRow(bag);
+    // The report row: the source's under the new key.
+    RunOnReport(source, [&] {
+        CopyRowAsNew(*ReportDataSet);
+        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
+        card(g, &bag);
+    });
 }
 
 qint64 TModule_mf::CopyRegisterRow(TPrms &bag)

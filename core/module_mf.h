@@ -29,15 +29,33 @@
 // period) and has the columns NMR (the key), STS and STR ("*": formed, accepted).
 #include "core/custom_fm.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QList>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <utility>
 
 class DBGrid;
 class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class TPrms;
+
+// Re-creates a family's register and report data modules: the report's goes first
+// and comes last, as it reads the register's.
+template <class Register, class Report>
+void RenewDataModules(Register *&reg, Report *&report)
+{
+    delete report;
+    report = nullptr;
+    delete reg;
+    reg = nullptr;
+    reg = new Register(qApp);
+    report = new Report(qApp);
+}
 
 struct TModuleOptions {
     // "Загрузить  [*.xml ]" (Alt+X, tool button tbImp, hints "  ~" "x-загрузить  "),
@@ -143,6 +161,25 @@ protected:
     // the work date, unformed, unaccepted and without note; `bag` gets "_ins" "cpy"
     // and "NMR" the source's key for the card. Returns the new key.
     qint64 CopyRegisterRow(TPrms &bag);
+    // The commands of a family whose report has one card, shown as card(control,
+    // bag) with bag null to edit the report as it is.
+    using ReportCard = std::function<void(QWidget *control, TPrms *bag)>;
+    using Values = QList<std::pair<QString, QVariant>>;
+    // "Создать": a register row under a new key with the work date and `registerValues`,
+    // a report row under the same key with what `reportValues` sets, then the card
+    // with "_ins" "new", which writes both or nothing.
+    void NewReportWithCard(const Values &registerValues, const std::function<void(::DataSet &report)> &reportValues,
+                           const ReportCard &card);
+    // "Открыть": the card over the current report.
+    void OpenCardOf(const ReportCard &card);
+    // "Копия": the register row and the report row copied under a new key, then the
+    // card with "_ins" "cpy", which writes them with the report's rows.
+    void CopyReportWithCard(const ReportCard &card);
+    // The columns of a register whose reports go to the tax office as files: the
+    // acceptance tick (STR, shown as a check box) and "Файл" (FNM1_G, `fileWidth`) on
+    // the first page, then "Примечание", "Имя файла" and "Уникальный номер файла"
+    // (`uniqueField`) on a page each.
+    void AddFileColumns(int fileWidth, const QString &uniqueField);
     // "= Запрет =" / "Сформирован отчет" over the grid.
     void RefuseFormed();
     // Re-reads the register, the current report staying current.

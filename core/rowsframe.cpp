@@ -11,6 +11,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
 
 #include <QAction>
 #include <QEvent>
@@ -108,7 +109,19 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     tbDel = tool("tbDel");
     if (m_spec.sums)
         tbSum = tool("tbSum");
-    root->addWidget(tb);
+    if (m_spec.title) {
+        auto *top = new QHBoxLayout;
+        lTitle = new QLabel(QString::fromUtf8(m_spec.title), this);
+        top->addWidget(lTitle);
+        if (m_spec.toolsAtRight)
+            top->addStretch(1);
+        top->addWidget(tb);
+        if (!m_spec.toolsAtRight)
+            top->addStretch(1);
+        root->addLayout(top);
+    } else {
+        root->addWidget(tb);
+    }
 
     g = new DBGrid(this);
     g->setObjectName(QStringLiteral("g"));
@@ -116,16 +129,13 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont title = g->horizontalHeader()->font();
-    title.setPointSize(7);
-    g->horizontalHeader()->setFont(title);
-    for (const RowsColumn &c : m_spec.columns) {
-        // The grid draws two title levels: the deeper ones share the lower one.
-        QStringList levels = c.title.split(QLatin1Char('|'));
-        if (levels.size() > 2)
-            levels = QStringList{levels.first(), levels.mid(1).join(QLatin1Char(' '))};
-        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, levels.join(QLatin1Char('|')), QString());
+    if (m_spec.titlePointSize > 0) {
+        QFont title = g->horizontalHeader()->font();
+        title.setPointSize(m_spec.titlePointSize);
+        g->horizontalHeader()->setFont(title);
     }
+    for (const RowsColumn &c : m_spec.columns)
+        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, QString());
     g->installEventFilter(this);
     root->addWidget(g, 1);
 
@@ -138,10 +148,13 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
         return l;
     };
     lIns = label(QStringLiteral("  Ins"));
-    label(QStringLiteral(" Bs"));
+    lOpe = label(QStringLiteral(" Bs"));
     lDel = label(QStringLiteral(" Del"));
-    for (const QString &t : m_spec.keyLabels)
-        label(t);
+    for (const QString &t : m_spec.keyLabels) {
+        QLabel *l = label(t);
+        if (m_spec.totalsAlways)
+            setTag(l, 1);
+    }
     bottom->addStretch(1);
     root->addWidget(p2);
 
@@ -161,6 +174,11 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
         BindAction(pm, QKeySequence(Qt::ALT | Qt::Key_S), aSum, [this] { aSumExecute(); }, tbSum, QStringLiteral("Сумма"));
     BindAction(pm, QKeySequence(Qt::CTRL | Qt::Key_A), aAll, [this] { aAllExecute(); }, nullptr,
                QStringLiteral("Выделить все"));
+    if (m_spec.totalsAlways) {
+        // Not switched with the others: they work on a formed report too.
+        setTag(aSum, 1);
+        setTag(aAll, 1);
+    }
 
     Rows = m_spec.dataSet();
     m_source = new ::DataSource(nullptr, this);
@@ -173,7 +191,26 @@ TRowsFrame::~TRowsFrame() = default;
 
 QList<QAction *> TRowsFrame::Actions() const
 {
-    return {aIns, aOpe, aDel, aSum, aAll};
+    return QList<QAction *>{aIns, aOpe, aDel, aSum, aAll} + m_extra;
+}
+
+QAction *TRowsFrame::AddCommand(const char *button, QToolButton **keep, const QKeySequence &key,
+                                const QString &caption, const std::function<void()> &run)
+{
+    auto *b = new QToolButton(tb);
+    b->setObjectName(QLatin1String(button));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tb->addWidget(b);
+    if (keep)
+        *keep = b;
+    auto *a = new QAction(this);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    g->addAction(a);
+    BindAction(pm, key, a, run, b, caption);
+    m_extra << a;
+    if (!g->hasFocus())
+        DisableActions({a}, nullptr);
+    return a;
 }
 
 bool TRowsFrame::eventFilter(QObject *o, QEvent *e)
@@ -192,9 +229,13 @@ void TRowsFrame::SetReadOnly(bool formed)
     if (formed) {
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
+        if (m_spec.lockOpen)
+            LockAction(aOpe, lOpe);
     } else {
         UnlockAction(aIns, lIns);
         UnlockAction(aDel, lDel);
+        if (m_spec.lockOpen)
+            UnlockAction(aOpe, lOpe);
     }
     if (!g->hasFocus())
         DisableActions(Actions(), p2);
@@ -203,7 +244,7 @@ void TRowsFrame::SetReadOnly(bool formed)
 void TRowsFrame::SetReport(const QVariant &nmr)
 {
     Rows->close();
-    Rows->setParam(QStringLiteral("NMR_"), nmr);
+    Rows->setParam(QLatin1String(m_spec.parent) + QLatin1Char('_'), nmr);
 }
 
 void TRowsFrame::Refresh()
@@ -216,7 +257,11 @@ void TRowsFrame::Refresh()
 void TRowsFrame::Run(const std::function<void()> &command)
 {
     const bool focused = g->hasFocus();
-    RunWithActionsDisabled(window(), Actions(), p2, command);
+    RunWithActionsDisabled(window(), Actions(), p2, [&] {
+        command();
+        if (Changed)
+            Changed();
+    });
     if (!focused && !g->hasFocus())
         DisableActions(Actions(), p2);
 }
@@ -232,7 +277,7 @@ bool TRowsFrame::Refused()
 
 void TRowsFrame::ShowCard()
 {
-    ShowBookForm(m_spec.card(), m_spec.align, g, nullptr);
+    ShowBookForm(m_spec.card(), m_spec.cardAlign >= 0 ? quint8(m_spec.cardAlign) : m_spec.align, g, nullptr);
     if (Rows->isEditing())
         Rows->cancel();
     Refresh();
@@ -243,20 +288,29 @@ void TRowsFrame::aInsExecute()
     if (Refused())
         return;
     g->clearSelection();
-    Run([this] {
+    Run([this] { InsertRow(nullptr); });
+}
+
+void TRowsFrame::InsertRow(const std::function<void(::DataSet &)> &values)
+{
+    const QString parent = QLatin1String(m_spec.parent);
+    if (m_spec.append)
+        Rows->append();
+    else
         Rows->insert();
-        ClearDataFields(*Rows);
-        Rows->setValue(QLatin1String(m_spec.key), zr_dm->NextId());
-        Rows->setValue(QStringLiteral("NMR"), Rows->param(QStringLiteral("NMR_")));
-        if (m_spec.defaults)
-            m_spec.defaults(*Rows);
-        ShowCard();
-    });
+    ClearDataFields(*Rows);
+    Rows->setValue(QLatin1String(m_spec.key), zr_dm->NextId());
+    Rows->setValue(parent, Rows->param(parent + QLatin1Char('_')));
+    if (m_spec.defaults)
+        m_spec.defaults(*Rows);
+    if (values)
+        values(*Rows);
+    ShowCard();
 }
 
 void TRowsFrame::aOpeExecute()
 {
-    if (Rows->isEmpty())
+    if (Rows->isEmpty() || (m_formed && m_spec.lockOpen))
         return;
     g->clearSelection();
     Run([this] { ShowCard(); });
@@ -271,14 +325,29 @@ void TRowsFrame::aDelExecute()
         const QString question = marked.isEmpty() ? QStringLiteral("Удалить") : QStringLiteral("Удалить \"выделенные\"");
         if (!AskYesNo(QString(), question, QString(), 1, m_spec.align, g))
             return;
+        if (m_spec.allOrNone && !marked.isEmpty()) {
+            // All the marked rows or none: a row the database refuses keeps every one.
+            const int f = Rows->fieldByName(QLatin1String(m_spec.key))->index();
+            QList<qint64> keys;
+            for (int row : marked)
+                keys << Rows->valueAt(row, f).toLongLong();
+            try {
+                DeleteRowsAllOrNone(zr_dm->db, Rows->table().table, QLatin1String(m_spec.key), keys);
+            } catch (const std::exception &) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Строки не удалены"), g);
+            }
+            g->clearSelection();
+            Refresh();
+            return;
+        }
         // Each row goes in its own statement: what the database lets go is deleted,
         // what it keeps stays and is named once.
         const int kept = RemoveRowsKeepingRefused(*Rows, marked.isEmpty() ? QList<int>{Rows->recNo()} : marked);
         g->clearSelection();
-        if (kept) {
-            Refresh();
+        // Read again: the database may take other rows with the deleted ones.
+        Refresh();
+        if (kept)
             ShowError(QStringLiteral("Запрет"));
-        }
     });
 }
 

@@ -10,7 +10,9 @@
 //   f->SetReadOnly(formed); f->SetReport(nmr); f->Refresh();
 //
 // Delete of the marked rows removes each in its own statement: every row the database
-// lets go is deleted, and when any stayed the error box "Запрет" says so once.
+// lets go is deleted, and when any stayed the error box "Запрет" says so once. With
+// `allOrNone` the marked rows go in one transaction or none does ("= Запрет =" /
+// "Строки не удалены").
 //
 // TSums_bk is the totals window of such a list: the sums of some fields over every
 // row of the dataset, whatever is marked; the list keeps its row.
@@ -57,6 +59,17 @@ struct RowsFrameSpec {
     // A formed report answers new and delete with "= Запрет =" / "Период закрыт"
     // (otherwise they only stay locked).
     bool refuseFormed = false;
+    const char *parent = "NMR";                  // the owner's key field; its parameter adds "_"
+    const char *title = nullptr;                 // a caption at the left of the tool bar
+    bool toolsAtRight = false;                   // with a title: the tool bar at the right edge
+    int titlePointSize = 7;                      // of the grid's titles; 0: the grid's font
+    int cardAlign = -1;                          // the row card's placement; -1: `align`
+    bool lockOpen = false;                       // a formed report does not open its rows either
+    // The totals, "Выделить все" and the key labels after " Del" work whatever has the
+    // focus, on a formed report too.
+    bool totalsAlways = false;
+    bool allOrNone = false;                      // delete of marked rows: all or none
+    bool append = false;                         // a new row goes after the last one
 };
 
 class TRowsFrame : public QWidget {
@@ -67,18 +80,22 @@ public:
 
     DBGrid *g = nullptr;
     QWidget *p2 = nullptr;
-    QLabel *lIns = nullptr, *lDel = nullptr;
+    QLabel *lTitle = nullptr, *lIns = nullptr, *lOpe = nullptr, *lDel = nullptr;
     QToolBar *tb = nullptr;
     QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbSum = nullptr;
     QMenu *pm = nullptr;
     QAction *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aSum = nullptr, *aAll = nullptr;
     ::DataSet *Rows = nullptr;
+    // Run after every command of the list that may change its rows (the owner's totals).
+    std::function<void()> Changed;
 
     void SetReadOnly(bool formed);
-    void SetReport(const QVariant &nmr);   // the dataset's NMR_
+    void SetReport(const QVariant &nmr);   // the dataset's owner parameter (NMR_)
     void Refresh();                        // read again, keeping the row
+    // The list's actions: those of the frame and those added with AddCommand.
+    QList<QAction *> Actions() const;
 
-    void aInsExecute();
+    virtual void aInsExecute();
     void aOpeExecute();
     void aDelExecute();
     void aSumExecute();
@@ -87,13 +104,20 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    // A command of the list's own on a tool button appended to the bar (text only),
+    // the pop-up menu and a key; switched with the others.
+    QAction *AddCommand(const char *button, QToolButton **keep, const QKeySequence &key, const QString &caption,
+                        const std::function<void()> &run);
+    // Runs a command with the actions off, then Changed.
+    void Run(const std::function<void()> &command);
+    // A new row: key, owner and defaults set, `values` after them; then its card.
+    void InsertRow(const std::function<void(::DataSet &)> &values);
+    void ShowCard();
 
 private:
-    QList<QAction *> Actions() const;
-    void Run(const std::function<void()> &command);
     bool Refused();
-    void ShowCard();
     RowsFrameSpec m_spec;
+    QList<QAction *> m_extra;
     ::DataSource *m_source = nullptr;
     bool m_formed = false;
 };

@@ -1,5 +1,6 @@
 #include "core/windowframe.h"
 
+#include "core/zricons.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
@@ -30,19 +31,31 @@ WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
     WindowFrame f;
     f.root = new QVBoxLayout(w);
     f.root->setContentsMargins(0, 0, 0, 0);
-    f.root->setSpacing(0);
+    f.root->setSpacing(spec.spacing);
+    for (QWidget *a : spec.above)
+        f.root->addWidget(a);
 
-    f.p1 = new QWidget(w);
-    auto *top = new QHBoxLayout(f.p1);
-    top->setContentsMargins(2, 2, 2, 2);
-    f.tb1 = new QToolBar(f.p1);
+    // The tool bars: in the top panel, or a bar of their own above the grid.
+    QWidget *bars = w;
+    QHBoxLayout *top = nullptr;
+    if (spec.topPanel) {
+        f.p1 = new QWidget(w);
+        bars = f.p1;
+        top = new QHBoxLayout(f.p1);
+        top->setContentsMargins(2, 2, 2, 2);
+    } else if (!spec.rightTools.empty() || spec.filter) {
+        top = new QHBoxLayout;
+    }
+    f.tb1 = new QToolBar(bars);
     if (!spec.rightTools.empty())
-        f.tb2 = new QToolBar(f.p1);
+        f.tb2 = new QToolBar(bars);
     const auto addTools = [&spec](QToolBar *bar, const std::vector<FrameTool> &tools) {
         for (const FrameTool &t : tools) {
             QToolButton *b = NewToolButton(bar, t.name);
             if (spec.textOnly)
                 b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            if (t.picture >= 0)
+                SetToolButtonPicture(b, t.picture);
             if (t.keep)
                 *t.keep = b;
         }
@@ -50,16 +63,23 @@ WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
     addTools(f.tb1, spec.tools);
     if (f.tb2)
         addTools(f.tb2, spec.rightTools);
-    top->addWidget(f.tb1);
-    if (spec.filter) {
-        f.lFilter = new QLabel(f.p1);
-        f.lFilter->setObjectName(QStringLiteral("lFilter"));
-        top->addWidget(f.lFilter);
+    if (!top) {
+        f.root->addWidget(f.tb1);
+    } else {
+        top->addWidget(f.tb1);
+        if (spec.filter) {
+            f.lFilter = new QLabel(bars);
+            f.lFilter->setObjectName(QStringLiteral("lFilter"));
+            top->addWidget(f.lFilter);
+        }
+        top->addStretch(1);
+        if (f.tb2)
+            top->addWidget(f.tb2);
+        if (f.p1)
+            f.root->addWidget(f.p1);
+        else
+            f.root->addLayout(top);
     }
-    top->addStretch(1);
-    if (f.tb2)
-        top->addWidget(f.tb2);
-    f.root->addWidget(f.p1);
 
     f.g = new DBGrid(w);
     f.g->setObjectName(QStringLiteral("g"));
@@ -81,7 +101,8 @@ WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
 
     f.p2 = new QWidget(w);
     f.bottom = new QHBoxLayout(f.p2);
-    f.bottom->setContentsMargins(4, 2, 4, 2);
+    if (spec.hintMargins)
+        f.bottom->setContentsMargins(*spec.hintMargins);
     const auto addHints = [&f](const std::vector<FrameHint> &hints) {
         for (const FrameHint &h : hints) {
             auto *l = new QLabel(h.text, f.p2);

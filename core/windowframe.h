@@ -9,9 +9,12 @@
 //                             .leftHints = {{"  Ins", &lIns}, {" Del", &lDel}},
 //                             .rightHints = {{"p  "}}});
 //
+// A window whose tool bar stands straight above its grid sets `topPanel` false: no
+// `p1`, tb1 alone spans the window (with tb2 the two share a row, stretch between).
 // The window's members of those names are set when it has them.
 #include <QMargins>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class DBGrid;
@@ -32,6 +35,7 @@ QToolButton *NewToolButton(QToolBar *bar, const char *name);
 struct FrameTool {
     const char *name;
     QToolButton **keep;
+    int picture = -1;   // its picture (SetToolButtonPicture); none: -1
 };
 // A key hint of the bottom panel, and the member that keeps it (none: not kept).
 struct FrameHint {
@@ -40,6 +44,9 @@ struct FrameHint {
 };
 
 struct WindowFrameSpec {
+    std::vector<QWidget *> above;       // the window's own widgets above the tool bar
+    int spacing = 0;                    // between the window's rows
+    bool topPanel = true;               // tb1 (and tb2) in the panel p1
     std::vector<FrameTool> tools;       // on tb1
     std::vector<FrameTool> rightTools;  // on tb2; no tb2 when empty
     bool textOnly = false;              // the tool buttons show their text only
@@ -48,6 +55,8 @@ struct WindowFrameSpec {
     QMargins footerMargins;             // of the footer panel
     int footerStretch = 0;              // of lFIO_G in the footer panel
     std::vector<FrameHint> leftHints, rightHints;
+    // Of the bottom panel's layout; none: the style's.
+    std::optional<QMargins> hintMargins = QMargins(4, 2, 4, 2);
 };
 
 struct WindowFrame {
@@ -69,7 +78,8 @@ template <class W>
 WindowFrame BuildWindowFrame(W *w, const WindowFrameSpec &spec)
 {
     const WindowFrame f = BuildFrame(w, spec);
-    w->p1 = f.p1;
+    if constexpr (requires { w->p1; })
+        w->p1 = f.p1;
     w->tb1 = f.tb1;
     w->g = f.g;
     w->p2 = f.p2;

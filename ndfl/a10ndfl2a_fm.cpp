@@ -31,42 +31,11 @@ TA10NDFL2A_fm::TA10NDFL2A_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A10NDFL2A_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto *top = new QHBoxLayout;
-    tb1 = new QToolBar(this);
-    tb2 = new QToolBar(this);
-    auto tool = [](QToolBar *bar, const char *name, int picture) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(QLatin1String(name));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        SetToolButtonPicture(b, picture);
-        bar->addWidget(b);
-        return b;
-    };
-    tbIns = tool(tb1, "tbIns", 10);
-    tbOpe = tool(tb1, "tbOpe", 11);
-    tbDel = tool(tb1, "tbDel", 12);
-    tbLeft = tool(tb2, "tbLeft", 17);
-    tbRight = tool(tb2, "tbRight", 18);
-    top->addWidget(tb1);
-    top->addStretch(1);
-    top->addWidget(tb2);
-    root->addLayout(top);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    lIns = new QLabel(QStringLiteral("  Ins"), p2);
-    bottom->addWidget(lIns);
-    bottom->addWidget(new QLabel(QStringLiteral(" Bs"), p2));
-    lDel = new QLabel(QStringLiteral(" Del"), p2);
-    bottom->addWidget(lDel);
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbIns", &tbIns, 10}, {"tbOpe", &tbOpe, 11}, {"tbDel", &tbDel, 12}},
+                            .rightTools = {{"tbLeft", &tbLeft, 17}, {"tbRight", &tbRight, 18}},
+                            .textOnly = true,
+                            .leftHints = {{"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRigh})
         *a = NewWindowAction(this);

@@ -1,49 +1,25 @@
 #pragma once
 // The two line tables of a 2-NDFL certificate card: the incomes by month and code
 // with the deductions attached to each (F2), and the deduction table (F3). After
-// every change of a line the owning card recomputes the certificate's totals.
-#include <QList>
-#include <QVariant>
-#include <QWidget>
-#include <functional>
+// every change of a line the owning card recomputes the certificate's totals
+// (Changed). A formed certificate's lines are neither added, opened nor deleted.
+#include "core/rowsframe.h"
 
-class DBGrid;
-class DataSet;
-class DataSource;
-class QAction;
-class QLabel;
-class QMenu;
-class QToolBar;
-class QToolButton;
-
-class TA10NDFL2B_frame : public QWidget {
+class TA10NDFL2B_frame : public TRowsFrame {
     Q_OBJECT
 public:
     explicit TA10NDFL2B_frame(QWidget *parent = nullptr) : TA10NDFL2B_frame(parent, true) {}
     ~TA10NDFL2B_frame() override;
 
-    DBGrid *g = nullptr;
-    QLabel *lTitle = nullptr, *lIns = nullptr, *lDel = nullptr;
-    QWidget *p2 = nullptr;
-    QToolBar *tb1 = nullptr;
-    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbVch = nullptr;
-    QMenu *pmGrid = nullptr;
-    QAction *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aVch = nullptr;
-    ::DataSet *Lines = nullptr;
-    ::DataSource *Source = nullptr;
+    QToolButton *tbVch = nullptr;
+    QAction *aVch = nullptr;       // income table only
+    ::DataSet *Lines = nullptr;    // the lines (Rows)
     bool ReadOnly = false;
-    // The owning card's totals, run after every change of a line.
-    std::function<void()> Changed;
 
-    QList<QAction *> Actions() const;
-    void SetCertificate(const QVariant &nma);
-    void Refresh();
+    void SetCertificate(const QVariant &nma) { SetReport(nma); }
     void SetReadOnly(bool on);
-
-    void aInsExecute();
-    void aOpeExecute();
-    void aDelExecute();
-    void aVchExecute();   // income table only
+    void aInsExecute() override;   // an income: the month after the last one
+    void aVchExecute();   // a deduction attached to the current income
 
     // The month of a new income: one after the highest month of the incomes, at most
     // 12, "01" for the first.
@@ -51,12 +27,8 @@ public:
 
 protected:
     TA10NDFL2B_frame(QWidget *parent, bool incomes);
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void RunCommand(const std::function<void()> &command);
-    void ShowCard();
-    void AppendLine(const QString &dxv, const QVariant &nbb, const QString &mes, const QString &kod);
     bool m_incomes = true;
 };
 

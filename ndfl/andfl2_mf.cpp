@@ -9,19 +9,13 @@
 #include "ndfl/andfl2_buf.h"
 #include "ndfl/andfl2_dm.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
 
 TANDFL2_mf::TANDFL2_mf(QWidget *owner) : TModule_mf(owner, {.Load = true})
 {
-    delete A10NDFL2_dm;
-    A10NDFL2_dm = nullptr;
-    delete ANDFL2_dm;
-    ANDFL2_dm = nullptr;
-    ANDFL2_dm = new TANDFL2_dm(qApp);
-    A10NDFL2_dm = new TA10NDFL2_dm(qApp);
+    RenewDataModules(ANDFL2_dm, A10NDFL2_dm);
     ReportDataSet = A10NDFL2_dm->qA10NDFL2;
     setObjectName(QStringLiteral("ANDFL2_mf"));
 }
@@ -39,12 +33,7 @@ void TANDFL2_mf::AddColumns()
     AddGridColumn(g, 0, QStringLiteral("OKATO"), 88, 1, QStringLiteral("ОКТМО"), QString());
     AddGridColumn(g, 0, QStringLiteral("SPP"), 16, 1, QStringLiteral("П"), QString());
     AddGridColumn(g, 0, QStringLiteral("PER_G"), 104, 0, QStringLiteral("Период"), QString());
-    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
-    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), 74, 0, QStringLiteral("Файл"), QString());
-    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
-    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
-    AddGridColumn(g, 3, QStringLiteral("FNM3_G"), 0, 0, QStringLiteral("Уникальный номер файла"), QString());
-    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+    AddFileColumns(74, QStringLiteral("FNM3_G"));
 }
 
 void TANDFL2_mf::OpenReport()
@@ -54,44 +43,23 @@ void TANDFL2_mf::OpenReport()
 
 void TANDFL2_mf::NewReport()
 {
-    ::DataSet *q = Register();
-    q->insert();
-    ClearDataFields(*q);
-    const qint64 nmr = zr_dm->NextId();
-    q->setValue(QStringLiteral("NMR"), nmr);
-    q->setValue(QStringLiteral("DAT"), WorkDate());
-    q->setValue(QStringLiteral("NMP"), QVariant());
-    q->setValue(QStringLiteral("SPP"), QStringLiteral("1"));
-    q->setValue(QStringLiteral("KOR"), 0);
-    RunOnReport(nmr, [this, nmr] {
-        ReportDataSet->insert();
-        ClearDataFields(*ReportDataSet);
-        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
-        // The card asks for the period, numbers the register and writes both rows;
-        // without a period nothing is written.
-        TPrms bag;
-        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
-        ShowNdfl2Card(g, &bag);
-    });
+    // The card asks for the period, numbers the register and writes both rows;
+    // without a period nothing is written.
+    NewReportWithCard({{QStringLiteral("NMP"), QVariant()}, {QStringLiteral("SPP"), QStringLiteral("1")},
+                       {QStringLiteral("KOR"), 0}},
+                      nullptr, ShowNdfl2Card);
 }
 
 void TANDFL2_mf::OpenCard()
 {
-    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowNdfl2Card(g, nullptr); });
+    OpenCardOf(ShowNdfl2Card);
 }
 
 void TANDFL2_mf::CopyReport()
 {
-    const QVariant source = Register()->value(QStringLiteral("NMR"));
-    TPrms bag;
-    const qint64 nmr = CopyRegisterRow(bag);
-    // The header: the source's under the new key; the card renumbers the register and
-    // writes it with the header and every certificate in one transaction.
-    RunOnReport(source, [&] {
-        CopyRowAsNew(*ReportDataSet);
-        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
-        ShowNdfl2Card(g, &bag);
-    });
+    // The card renumbers the register and writes it with the header and every
+    // certificate in one transaction.
+    CopyReportWithCard(ShowNdfl2Card);
 }
 
 void TANDFL2_mf::LoadFiles()

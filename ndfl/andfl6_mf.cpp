@@ -9,19 +9,13 @@
 #include "ndfl/a16ndfl6_dm.h"
 #include "ndfl/andfl6_dm.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
 
 TANDFL6_mf::TANDFL6_mf(QWidget *owner) : TModule_mf(owner)
 {
-    delete A16NDFL6_dm;
-    A16NDFL6_dm = nullptr;
-    delete ANDFL6_dm;
-    ANDFL6_dm = nullptr;
-    ANDFL6_dm = new TANDFL6_dm(qApp);
-    A16NDFL6_dm = new TA16NDFL6_dm(qApp);
+    RenewDataModules(ANDFL6_dm, A16NDFL6_dm);
     ReportDataSet = A16NDFL6_dm->qA16NDFL6;
 
     setObjectName(QStringLiteral("ANDFL6_mf"));
@@ -39,12 +33,7 @@ void TANDFL6_mf::AddColumns()
     AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 1, QStringLiteral("Дата"), QString());
     AddGridColumn(g, 0, QStringLiteral("OKTMO"), 88, 1, QStringLiteral("ОКТМО"), QString());
     AddGridColumn(g, 0, QStringLiteral("PER_G"), 104, 0, QStringLiteral("Период"), QString());
-    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
-    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), 74, 0, QStringLiteral("Файл"), QString());
-    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
-    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
-    AddGridColumn(g, 3, QStringLiteral("FNM3_G"), 0, 0, QStringLiteral("Уникальный номер файла"), QString());
-    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+    AddFileColumns(74, QStringLiteral("FNM3_G"));
 }
 
 void TANDFL6_mf::OpenReport()
@@ -54,52 +43,32 @@ void TANDFL6_mf::OpenReport()
 
 void TANDFL6_mf::NewReport()
 {
-    ::DataSet *q = Register();
-    q->insert();
-    ClearDataFields(*q);
-    const qint64 nmr = zr_dm->NextId();
-    q->setValue(QStringLiteral("NMR"), nmr);
-    q->setValue(QStringLiteral("DAT"), WorkDate());
-    q->setValue(QStringLiteral("NMP"), QVariant());
-    q->setValue(QStringLiteral("KOR"), 0);
-
-    RunOnReport(nmr, [this, nmr] {
-        ::DataSet *rep = ReportDataSet;
-        rep->insert();
-        ClearDataFields(*rep);
-        rep->setValue(QStringLiteral("NMR"), nmr);
-        ::DataSet &off = dm->qS_OFF;
-        if (!off.isActive())
-            off.open();
-        rep->setValue(QStringLiteral("MESTO"), off.fieldByName(QStringLiteral("LIC"))->asString() == QLatin1String("ul")
-                                                   ? QStringLiteral("214")
-                                                   : QStringLiteral("120"));
-        // The card copies the organisation's details, asks for the period, numbers
-        // the correction and writes both rows; without a period nothing is written.
-        TPrms bag;
-        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
-        ShowNdfl6Card(g, &bag);
-    });
+    // The card copies the organisation's details, asks for the period, numbers the
+    // correction and writes both rows; without a period nothing is written.
+    NewReportWithCard({{QStringLiteral("NMP"), QVariant()}, {QStringLiteral("KOR"), 0}},
+                      [](::DataSet &rep) {
+                          ::DataSet &off = dm->qS_OFF;
+                          if (!off.isActive())
+                              off.open();
+                          rep.setValue(QStringLiteral("MESTO"),
+                                       off.fieldByName(QStringLiteral("LIC"))->asString() == QLatin1String("ul")
+                                           ? QStringLiteral("214")
+                                           : QStringLiteral("120"));
+                      },
+                      ShowNdfl6Card);
 }
 
 void TANDFL6_mf::OpenCard()
 {
-    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowNdfl6Card(g, nullptr); });
+    OpenCardOf(ShowNdfl6Card);
 }
 
 void TANDFL6_mf::CopyReport()
 {
-    const QVariant source = Register()->value(QStringLiteral("NMR"));
-    TPrms bag;
-    const qint64 nmr = CopyRegisterRow(bag);
-    // The report row: the source's under the new key. The card refreshes the
-    // organisation's details, numbers the correction and writes the register row, the report row and
-    // the source's section 2 rows in one transaction.
-    RunOnReport(source, [&] {
-        CopyRowAsNew(*ReportDataSet);
-        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
-        ShowNdfl6Card(g, &bag);
-    });
+    // The card refreshes the organisation's details, numbers the correction and
+    // writes the register row, the report row and the source's section 2 rows in one
+    // transaction.
+    CopyReportWithCard(ShowNdfl6Card);
 }
 
 void RegisterNdfl6Family()

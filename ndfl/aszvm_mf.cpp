@@ -8,19 +8,13 @@
 #include "ndfl/a16szvm_doc.h"
 #include "ndfl/aszvm_dm.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
 
 TASZVM_mf::TASZVM_mf(QWidget *owner) : TModule_mf(owner)
 {
-    delete A16SZVM_dm;
-    A16SZVM_dm = nullptr;
-    delete ASZVM_dm;
-    ASZVM_dm = nullptr;
-    ASZVM_dm = new TASZVM_dm(qApp);
-    A16SZVM_dm = new TA16SZVM_dm(qApp);
+    RenewDataModules(ASZVM_dm, A16SZVM_dm);
     ReportDataSet = A16SZVM_dm->qA16SZVM;
 
     setObjectName(QStringLiteral("ASZVM_mf"));
@@ -38,12 +32,7 @@ void TASZVM_mf::AddColumns()
     AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 1, QStringLiteral("Дата"), QString());
     AddGridColumn(g, 0, QStringLiteral("PER_G"), 76, 2, QStringLiteral("Период"), QString());
     AddGridColumn(g, 0, QStringLiteral("SVE_G"), 50, 1, QStringLiteral("Тип"), QString());
-    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
-    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), 74, 0, QStringLiteral("Файл"), QString());
-    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
-    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
-    AddGridColumn(g, 3, QStringLiteral("GUID_G"), 0, 0, QStringLiteral("Уникальный номер файла"), QString());
-    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+    AddFileColumns(74, QStringLiteral("GUID_G"));
 }
 
 void TASZVM_mf::OpenReport()
@@ -58,47 +47,23 @@ void TASZVM_mf::OpenReport()
 
 void TASZVM_mf::NewReport()
 {
-    ::DataSet *q = Register();
-    q->insert();
-    ClearDataFields(*q);
-    const qint64 nmr = zr_dm->NextId();
-    const QDate work = WorkDate();
-    q->setValue(QStringLiteral("NMR"), nmr);
-    q->setValue(QStringLiteral("DAT"), work);
-    q->setValue(QStringLiteral("GOD"), work.toString(QStringLiteral("yyyy")));
-    q->setValue(QStringLiteral("SVE"), QStringLiteral("1"));
-
-    RunOnReport(nmr, [this, nmr] {
-        ::DataSet *rep = ReportDataSet;
-        rep->insert();
-        ClearDataFields(*rep);
-        rep->setValue(QStringLiteral("NMR"), nmr);
-        // The card copies the organisation's details, asks for the month and posts
-        // both rows; without a month both inserts are cancelled.
-        TPrms bag;
-        bag.SetValue(QStringLiteral("_ins"), QStringLiteral("new"));
-        ShowSzvmCard(g, &bag);
-    });
+    // The card copies the organisation's details, asks for the month and posts both
+    // rows; without a month both inserts are cancelled.
+    NewReportWithCard({{QStringLiteral("GOD"), WorkDate().toString(QStringLiteral("yyyy"))},
+                       {QStringLiteral("SVE"), QStringLiteral("1")}},
+                      nullptr, ShowSzvmCard);
 }
 
 void TASZVM_mf::OpenCard()
 {
-    RunOnReport(Register()->value(QStringLiteral("NMR")), [this] { ShowSzvmCard(g, nullptr); });
+    OpenCardOf(ShowSzvmCard);
 }
 
 void TASZVM_mf::CopyReport()
 {
-    const QVariant source = Register()->value(QStringLiteral("NMR"));
-    TPrms bag;
-    const qint64 nmr = CopyRegisterRow(bag);
-    // The report row: the source's under the new key. The card refreshes the
-    // organisation's details, asks for the month and writes the register row, the
-    // report row and the source's persons in one transaction.
-    RunOnReport(source, [&] {
-        CopyRowAsNew(*ReportDataSet);
-        ReportDataSet->setValue(QStringLiteral("NMR"), nmr);
-        ShowSzvmCard(g, &bag);
-    });
+    // The card refreshes the organisation's details, asks for the month and writes
+    // the register row, the report row and the source's persons in one transaction.
+    CopyReportWithCard(ShowSzvmCard);
 }
 
 void RegisterSzvmFamily()

@@ -1,12 +1,57 @@
 #pragma once
 // Small pieces the family's list windows and record cards share.
 #include "core/windowframe.h"
+#include "core/zrfuncs.h"
 
+#include <QKeySequence>
+
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 class DataSet;
 class DBGrid;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// A column of a list grid: its page (tag), field, title (levels split at "|"),
+// alignment (0 left, 1 centre, 2 right), width (0 free) and display format.
+struct ListColumn {
+    int tag;
+    const char *field;
+    const char *title;
+    int align;
+    int width;
+    const char *format = "";
+};
+
+// The grid of a report or list window: read only, whole rows, the scroll bar always
+// there when `scrollBar`, and these columns in place of any it had.
+void SetUpListGrid(DBGrid *g, std::initializer_list<ListColumn> columns, bool scrollBar = true);
+
+// The grid's pop-up menu on the right button, and a double click doing what Enter
+// does while `enter` is enabled.
+void ConnectListGrid(QWidget *w, DBGrid *g, QMenu *menu, QAction *enter, const std::function<void()> &onEnter);
+
+// Drops the menu of tool button `b` down below the window's top panel `p1`.
+std::function<void()> DropDownOf(QWidget *w, QWidget *p1, QToolBar *tb1, QToolButton *b);
+
+// The footer of a list of persons: "  surname name patronymic, date of birth" of the
+// current row (the date blank when missing: `blankDate`, or the program's blank date),
+// blue while a window of that person is open.
+void ShowPersonFooter(QLabel *footer, DataSet &list, bool highlighted, const QString &blankDate = QString());
+
+// A list window's command: the grid's marks cleared, the actions and key hints off
+// while it runs, then `after` (the footer shown anew).
+void RunListCommand(QWidget *w, DBGrid *g, const QList<QAction *> &actions, QWidget *p2,
+                    const std::function<void()> &command, const std::function<void()> &after);
 
 // The code chosen in the choice list `opr` ("SVE", "SV2", "DGV"); null when none.
 QVariant PickListCode(const QString &opr);
@@ -22,3 +67,55 @@ void ReopenMenu(int modifier, int key, int downs);
 // Writes into `row` the year and months of period `nmp` as the period book has them
 // (GOD, MS1, MS2, PER): a new period row is titled with them before it is written.
 void TakePeriodFromBook(DataSet &row, const QVariant &nmp);
+
+// Parameters of a dataset or a window, by name.
+using ListParams = QVariantMap;
+
+// Reads `ds` anew with these parameters.
+void ReopenWith(DataSet &ds, const ListParams &params);
+
+// Shows window Fm modally over `owner` with these parameters in its Prms.
+template <class Fm>
+void ShowWithParams(QWidget *owner, const ListParams &params)
+{
+    Fm fm(owner);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        fm.Prms->SetValue(it.key(), it.value());
+    fm.exec();
+}
+
+// Runs `f` the first time only (a window's set-up on its first show).
+void RunOnce(bool &done, const std::function<void()> &f);
+
+// Lays window `w` over the main window's client area, `top` below its top and
+// `lessHeight` shorter, 2 pixels in from the left and 3 from the right.
+void FitToMainWindow(QWidget *w, int top, int lessHeight);
+
+// On hiding a list window: the list stops telling `w` of its moves and is closed.
+void CloseListOf(QObject *w, DataSet *list);
+
+// Binds a list window's Esc (closing it), Enter, Ins, Backspace and Del to its
+// commands "Выбрать", "Создать", "Открыть" and "Удалить", on the grid's pop-up menu
+// and the tool buttons tbIns, tbOpe and tbDel.
+template <class W>
+void BindListCommands(W *w)
+{
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), w->aEsc, [w] { w->close(); }, nullptr, QString());
+    BindAction(w->pmGrid, QKeySequence(Qt::Key_Return), w->aEnt, [w] { w->aEntExecute(); }, nullptr,
+               QStringLiteral("Выбрать"));
+    BindAction(w->pmGrid, QKeySequence(Qt::Key_Insert), w->aIns, [w] { w->aInsExecute(); }, w->tbIns,
+               QStringLiteral("Создать"));
+    BindAction(w->pmGrid, QKeySequence(Qt::Key_Backspace), w->aOpe, [w] { w->aOpeExecute(); }, w->tbOpe,
+               QStringLiteral("Открыть"));
+    BindAction(w->pmGrid, QKeySequence(Qt::Key_Delete), w->aDel, [w] { w->aDelExecute(); }, w->tbDel,
+               QStringLiteral("Удалить"));
+}
+
+// A formed report's list: "Создать" and "Удалить" with their key hints locked (they
+// stay off whatever has the focus); unformed, unlocked again.
+void LockNewAndDelete(bool formed, QAction *ins, QLabel *insHint, QAction *del, QLabel *delHint);
+
+// A command on one record of the current person: true when the person has exactly one
+// (KSV); with several, `several` runs instead (the person's records window); with
+// none, nothing.
+bool OneRecord(DataSet &list, const std::function<void()> &several);

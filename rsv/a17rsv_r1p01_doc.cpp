@@ -33,34 +33,9 @@ TA17RSV_R1P01_doc::TA17RSV_R1P01_doc(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A17RSV_R1P01_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    tb1 = new QToolBar(this);
-    auto tool = [this](const char *name, int picture) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        SetToolButtonPicture(b, picture);
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns", 10);
-    tbOpe = tool("tbOpe", 11);
-    tbDel = tool("tbDel", 12);
-    root->addWidget(tb1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    lIns = new QLabel(QStringLiteral("  Ins"), p2);
-    lBs = new QLabel(QStringLiteral(" Ent:Bs"), p2);
-    lDel = new QLabel(QStringLiteral(" Del"), p2);
-    for (QLabel *l : {lIns, lBs, lDel})
-        bottom->addWidget(l);
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbIns", &tbIns, 10}, {"tbOpe", &tbOpe, 11}, {"tbDel", &tbDel, 12}},
+                            .leftHints = {{"  Ins", &lIns}, {" Ent:Bs", &lBs}, {" Del", &lDel}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aAll})
         *a = NewWindowAction(this);

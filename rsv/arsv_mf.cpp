@@ -10,7 +10,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/guards.h"
 #include "rsv/a17rsv_dm.h"
 #include "rsv/arsv_dm.h"
@@ -48,12 +47,7 @@ void TARSV_mf::AddColumns()
 {
     AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 1, QStringLiteral("Дата"), QString());
     AddGridColumn(g, 0, QStringLiteral("PER_G"), 104, 0, QStringLiteral("Период"), QString());
-    AddGridColumn(g, 0, QStringLiteral("STR"), 16, 1, QString(), QString());
-    AddGridColumn(g, 0, QStringLiteral("FNM1_G"), 94, 0, QStringLiteral("Файл"), QString());
-    AddGridColumn(g, 1, QStringLiteral("PRM"), 0, 0, QStringLiteral("Примечание"), QString());
-    AddGridColumn(g, 2, QStringLiteral("FNM2_G"), 0, 0, QStringLiteral("Имя файла"), QString());
-    AddGridColumn(g, 3, QStringLiteral("FNM3_G"), 0, 0, QStringLiteral("Уникальный номер файла"), QString());
-    ShowColumnAsCheckBox(g, QStringLiteral("STR"));
+    AddFileColumns(94, QStringLiteral("FNM3_G"));
 }
 
 void TARSV_mf::OpenReport()

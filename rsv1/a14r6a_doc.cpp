@@ -14,6 +14,7 @@
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -106,32 +107,21 @@ QVariant TA14R6A_doc::Nmp() const { return list()->param(QStringLiteral("NMP_"))
 
 void TA14R6A_doc::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 
 void TA14R6A_doc::hideEvent(QHideEvent *e)
 {
-    if (A14R6_dm && !e->spontaneous()) {
-        disconnect(list(), &::DataSet::scrolled, this, nullptr);
-        list()->close();
-    }
+    if (A14R6_dm && !e->spontaneous())
+        CloseListOf(this, list());
     TCustom_fm::hideEvent(e);
 }
 
 void TA14R6A_doc::FormShow()
 {
     setWindowTitle(QString());
-    if (IMainWindow *main = MainWindow()) {
-        const QRect m = main->ClientGeometry();
-        setGeometry(m.left() + 2, m.top() + 60, m.width() - 5, m.height() - 110);
-    }
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FitToMainWindow(this, 60, 110);
     // Employees without a person row in grey, persons with dismissal information in fuchsia.
     g->setRowColor([this](int row) {
         if (isNull(g->rowValue(row, QStringLiteral("NMB"))))
@@ -140,9 +130,7 @@ void TA14R6A_doc::FormShow()
             return QColor(Qt::magenta);
         return QColor();
     });
-    g->columns().clear();
-    struct C { int tag; const char *field; const char *title; int align; int width; };
-    static const C cols[] = {
+    SetUpListGrid(g, {
         {0, "FIO_G", "ФИО", 0, 0}, {0, "SVE_G", "Тип", 0, 46}, {0, "KAT_G", "Катег", 0, 46}, {0, "KUT_G", "УТ", 0, 46},
         {0, "DAT1", "Страховой стаж|с", 1, 74}, {0, "STG", "Страховой стаж| ", 1, 15},
         {0, "DAT2", "Страховой стаж|по", 1, 74},
@@ -155,25 +143,11 @@ void TA14R6A_doc::FormShow()
         {4, "SVD_G", "СВ доначислено|до превыш", 2, 80}, {4, "SMD_G", "СВ доначислено|с превыш", 2, 80},
         {4, "D1D_G", "СВ [ДТ] доначислено|пп.1", 2, 80}, {4, "D2D_G", "СВ [ДТ] доначислено|пп.2-18", 2, 80},
         {5, "EXT", "", 1, 16}, {5, "", "", 0, 128}, {5, "NST", "Работник|СНИЛС", 1, 102},
-        {5, "DR_G", "Работник|ДатаРожд", 1, 74}};
-    for (const C &c : cols)
-        AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title), QString());
+        {5, "DR_G", "Работник|ДатаРожд", 1, 74}});
 
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEntExecute();
-    });
-    auto dropDown = [this](QToolButton *b) {
-        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
-    };
-    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
-    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    ConnectListGrid(this, g, pmGrid, aEnt, [this] { aEntExecute(); });
+    auto dropDown = [this](QToolButton *b) { return DropDownOf(this, p1, tb1, b); };
+    BindListCommands(this);
     BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Сведения"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), nullptr, QStringLiteral("Справочники"));
@@ -201,13 +175,7 @@ void TA14R6A_doc::FormShow()
     setWindowTitle(QStringLiteral("  ") + PeriodText.toString() + QStringLiteral("  ") + FormText.toString()
                    + QStringLiteral(" [6.3]  ") + (own ? QStringLiteral("  ИСХД") : QStringLiteral("  КОРР/ОТМН"))
                    + QStringLiteral("  ") + PackText.toString());
-    if (Formed) {
-        LockAction(aIns, lIns);
-        LockAction(aDel, lDel);
-    } else {
-        UnlockAction(aIns, lIns);
-        UnlockAction(aDel, lDel);
-    }
+    LockNewAndDelete(Formed, aIns, lIns, aDel, lDel);
     lFilter->clear();
     const QVariant nmf = l->param(QStringLiteral("NMF_"));
     if (isNull(nmf)) {
@@ -224,27 +192,12 @@ void TA14R6A_doc::FormShow()
 
 void TA14R6A_doc::ShowFooter(bool highlighted)
 {
-    ::DataSet *l = list();
-    QString text;
-    if (l->isActive() && !l->isEmpty()) {
-        const QDate dr = l->value(QStringLiteral("DR")).toDate();
-        text = QStringLiteral("  ") + l->value(QStringLiteral("FM")).toString().trimmed() + QLatin1Char(' ')
-               + l->value(QStringLiteral("IM")).toString().trimmed() + QLatin1Char(' ')
-               + l->value(QStringLiteral("OT")).toString().trimmed() + QStringLiteral(", ")
-               + DateVarText(dr.isValid() ? QVariant(dr) : QVariant(), QStringLiteral("dd.mm.yyyy"), true);
-    }
-    lFIO_G->setText(text);
-    lFIO_G->setStyleSheet(highlighted ? QStringLiteral("color: blue") : QString());
+    ShowPersonFooter(lFIO_G, *list(), highlighted);
 }
 
 void TA14R6A_doc::Run(const std::function<void()> &command)
 {
-    if (g->selectionModel())
-        g->selectionModel()->clearSelection();
-    RunWithActionsDisabled(this, Actions(), p2, [this, command] {
-        command();
-        ShowFooter(false);
-    });
+    RunListCommand(this, g, Actions(), p2, command, [this] { ShowFooter(false); });
 }
 
 void TA14R6A_doc::Reread()

@@ -148,13 +148,7 @@ void TA14R6A_fm::FormShow()
     if (text(Register, "STR") == QLatin1String("*"))
         caption += QStringLiteral("  [Принято]");
     setWindowTitle(caption);
-    if (Formed) {
-        LockAction(aIns, lIns);
-        LockAction(aDel, lDel);
-    } else {
-        UnlockAction(aIns, lIns);
-        UnlockAction(aDel, lDel);
-    }
+    LockNewAndDelete(Formed, aIns, lIns, aDel, lDel);
 }
 
 void TA14R6A_fm::Run(const std::function<void()> &command)

@@ -3,6 +3,7 @@
 #include "rsv1/a13/a13rsv1.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_doc.h"
+#include "rsv1/a14/a14rsv1_exp.h"
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 #include "rsv1/a14/a14rsv1_sec345.h"
 #include "rsv1/a14r6a_fm.h"
@@ -33,6 +34,8 @@ void RegisterRsv1Family()
                                      .NewReport = rsv1::CreateRsv1Report2015});
     // The report windows of both forms and the 2014 form's card.
     RegisterRsv1ReportWindows();
+    // The export dialogs of both forms.
+    RegisterRsv1Exports();
     // The cards of sections 1 and 2 of both forms, opened from the report windows.
     rsv1::RegisterSection12Cards();
     // The editors of sections 3 to 5 of both forms.

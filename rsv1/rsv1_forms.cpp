@@ -60,6 +60,8 @@ void RegisterRsv1Form(Rsv1Form form, const Rsv1FormEntry &entry)
         e.ReportDataSet = entry.ReportDataSet;
     if (entry.NewReport)
         e.NewReport = entry.NewReport;
+    if (entry.ShowExport)
+        e.ShowExport = entry.ShowExport;
 }
 
 const Rsv1FormEntry *FindRsv1Form(Rsv1Form form)

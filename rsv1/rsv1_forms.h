@@ -1,7 +1,7 @@
 #pragma once
 // The yearly RSV-1 forms and what opens each: a report's year and period choose the
 // form; each form registers its report window, its card, its report row dataset and
-// (2014 and later) its new-report procedure. What a form has not registered opens
+// (2014 and later) its new-report procedure and export dialog. What a form has not registered opens
 // nothing: the module window's command then does nothing for the report.
 //
 //   report year   period        form
@@ -41,6 +41,9 @@ struct Rsv1FormEntry {
     // "Создать" of a 2014 or later form: the register row of the new report is
     // current and in insert state.
     std::function<void(QWidget *control, int period, qint64 newKey)> NewReport;
+    // The export dialog of a formed report of the form (the register row current),
+    // shown over `control`.
+    std::function<void(QWidget *control)> ShowExport;
 };
 
 // Registering again replaces the form's entry field by field where the new entry

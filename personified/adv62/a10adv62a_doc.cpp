@@ -125,39 +125,26 @@ QVariant TA10ADV62A_doc::Nmp() const { return list()->param(QStringLiteral("NMP_
 
 void TA10ADV62A_doc::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 
 void TA10ADV62A_doc::hideEvent(QHideEvent *e)
 {
-    if (A10ADV62_dm && !e->spontaneous()) {
-        disconnect(list(), &::DataSet::scrolled, this, nullptr);
-        list()->close();
-    }
+    if (A10ADV62_dm && !e->spontaneous())
+        CloseListOf(this, list());
     TCustom_fm::hideEvent(e);
 }
 
 void TA10ADV62A_doc::FormShow()
 {
     setWindowTitle(QString());
-    if (IMainWindow *main = MainWindow()) {
-        const QRect m = main->ClientGeometry();
-        setGeometry(m.left() + 2, m.top() + 60, m.width() - 5, m.height() - 110);
-    }
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FitToMainWindow(this, 60, 110);
     // Employees without a record in the period in grey.
     g->setRowColor([this](int row) {
         return g->rowValue(row, QStringLiteral("KSV")).toInt() < 1 ? QColor(Qt::gray) : QColor();
     });
-    g->columns().clear();
-    struct C { int tag; const char *field; const char *title; int align; int width; };
-    static const C cols[] = {
+    SetUpListGrid(g, {
         {0, "FIO_G", "ФИО", 0, 0}, {0, "SVE_G", "Тип", 0, 46}, {0, "KAT_G", "Катег", 0, 46},
         {0, "DGV_GS", "ГПД", 0, 32}, {0, "DAT1", "Страховой стаж|с", 1, 74}, {0, "STG", "Страховой стаж| ", 1, 15},
         {0, "DAT2", "Страховой стаж|по", 1, 74},
@@ -168,25 +155,11 @@ void TA10ADV62A_doc::FormShow()
         {3, "", "", 0, 80}, {3, "VKV_G", "Сумма выплат", 2, 80},
         {3, "PKV_G", "в т.ч. для начисления СВ|до превыш", 2, 80}, {3, "MKV_G", "в т.ч. для начисления СВ|с превыш", 2, 80},
         {4, "", "", 0, 161}, {4, "DAK_G", "Суммы для СВ [ДТ]|пп.1", 2, 80}, {4, "DBK_G", "Суммы для СВ [ДТ]|пп.2-18", 2, 80},
-        {5, "", "", 0, 145}, {5, "NST", "Работник|СНИЛС", 1, 102}, {5, "DR_G", "Работник|ДатаРожд", 1, 74}};
-    for (const C &c : cols)
-        AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title), QString());
+        {5, "", "", 0, 145}, {5, "NST", "Работник|СНИЛС", 1, 102}, {5, "DR_G", "Работник|ДатаРожд", 1, 74}});
 
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEntExecute();
-    });
-    auto dropDown = [this](QToolButton *b) {
-        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
-    };
-    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
-    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    ConnectListGrid(this, g, pmGrid, aEnt, [this] { aEntExecute(); });
+    auto dropDown = [this](QToolButton *b) { return DropDownOf(this, p1, tb1, b); };
+    BindListCommands(this);
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_Q), aStg, [this] { aStgExecute(); }, tbStg, QStringLiteral("Стаж"));
@@ -213,13 +186,7 @@ void TA10ADV62A_doc::FormShow()
 
     setWindowTitle(QStringLiteral("  ") + PeriodText.toString() + QStringLiteral("  ") + FormText.toString()
                    + QStringLiteral("  ") + PackText.toString());
-    if (Formed) {
-        LockAction(aIns, lIns);
-        LockAction(aDel, lDel);
-    } else {
-        UnlockAction(aIns, lIns);
-        UnlockAction(aDel, lDel);
-    }
+    LockNewAndDelete(Formed, aIns, lIns, aDel, lDel);
     for (QAction *m : {miFill, miDistribute, miAdditional, miAddress})
         m->setEnabled(!Formed);
     lFilter->clear();
@@ -239,27 +206,12 @@ void TA10ADV62A_doc::FormShow()
 
 void TA10ADV62A_doc::ShowFooter(bool highlighted)
 {
-    ::DataSet *l = list();
-    QString text;
-    if (l->isActive() && !l->isEmpty()) {
-        const QDate dr = l->value(QStringLiteral("DR")).toDate();
-        text = QStringLiteral("  ") + l->value(QStringLiteral("FM")).toString().trimmed() + QLatin1Char(' ')
-               + l->value(QStringLiteral("IM")).toString().trimmed() + QLatin1Char(' ')
-               + l->value(QStringLiteral("OT")).toString().trimmed() + QStringLiteral(", ")
-               + (dr.isValid() ? dr.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("  .  .    "));
-    }
-    lFIO_G->setText(text);
-    lFIO_G->setStyleSheet(highlighted ? QStringLiteral("color: blue") : QString());
+    ShowPersonFooter(lFIO_G, *list(), highlighted, QStringLiteral("  .  .    "));
 }
 
 void TA10ADV62A_doc::Run(const std::function<void()> &command)
 {
-    if (g->selectionModel())
-        g->selectionModel()->clearSelection();
-    RunWithActionsDisabled(this, Actions(), p2, [this, command] {
-        command();
-        ShowFooter(false);
-    });
+    RunListCommand(this, g, Actions(), p2, command, [this] { ShowFooter(false); });
 }
 
 void TA10ADV62A_doc::Reread()
@@ -267,14 +219,15 @@ void TA10ADV62A_doc::Reread()
     RereadKeepingRow(*list(), g, QStringLiteral("INS"));
 }
 
+ListParams TA10ADV62A_doc::PersonParams() const
+{
+    return {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
+            {QStringLiteral("INS_"), list()->value(QStringLiteral("INS"))}};
+}
+
 void TA10ADV62A_doc::OpenRecords()
 {
-    ::DataSet *b = records();
-    b->close();
-    b->setParam(QStringLiteral("NMR_"), Nmr());
-    b->setParam(QStringLiteral("NMP_"), Nmp());
-    b->setParam(QStringLiteral("INS_"), list()->value(QStringLiteral("INS")));
-    b->open();
+    ReopenWith(*records(), PersonParams());
 }
 
 void TA10ADV62A_doc::aEntExecute()
@@ -283,11 +236,7 @@ void TA10ADV62A_doc::aEntExecute()
         return;
     Run([this] {
         ShowFooter(true);
-        TA10ADV62B_fm fm(this);
-        fm.Prms->SetValue(QStringLiteral("NMR_"), Nmr());
-        fm.Prms->SetValue(QStringLiteral("NMP_"), Nmp());
-        fm.Prms->SetValue(QStringLiteral("INS_"), list()->value(QStringLiteral("INS")));
-        fm.exec();
+        ShowWithParams<TA10ADV62B_fm>(this, PersonParams());
         Reread();
     });
 }
@@ -305,8 +254,7 @@ void TA10ADV62A_doc::aInsExecute()
         return aEntExecute();
     Run([this, l] {
         ::DataSet *b = records();
-        OpenScope open(*b, {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                            {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*b, PersonParams());
         b->append();
         ClearDataFields(*b);
         b->setValue(QStringLiteral("NMB"), zr_dm->NextId());
@@ -325,14 +273,10 @@ void TA10ADV62A_doc::aOpeExecute()
     ::DataSet *l = list();
     if (l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
-        OpenScope open(*records(), {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                                    {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*records(), PersonParams());
         if (records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")))) {
             ShowFooter(true);
             ShowRecordEditor(g);
@@ -350,17 +294,13 @@ void TA10ADV62A_doc::aDelExecute()
         ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
         return;
     }
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         ShowFooter(true);
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
-        OpenScope open(*records(), {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                                    {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*records(), PersonParams());
         if (records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB"))))
             records()->remove();
         Reread();
@@ -372,15 +312,11 @@ void TA10ADV62A_doc::aStgExecute()
     ::DataSet *l = list();
     if (l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         ShowFooter(true);
-        OpenScope open(*records(), {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("NMP_"), Nmp()},
-                                    {QStringLiteral("INS_"), l->value(QStringLiteral("INS"))}});
+        OpenScope open(*records(), PersonParams());
         records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")));
         ShowWorkPeriods(this, l->value(QStringLiteral("NMB")));
         Reread();

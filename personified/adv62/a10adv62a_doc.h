@@ -5,6 +5,7 @@
 // the accepted records, distribute the paid contributions, the additional amounts
 // and the address flag, each in one transaction.
 #include "core/custom_fm.h"
+#include "personified/list_helpers.h"
 #include "core/zr_bk.h"
 
 #include <QVariant>
@@ -75,6 +76,8 @@ private:
     // Runs a command over the whole period; a failure leaves it as it was and says so.
     bool RunPeriodCommand(const std::function<void()> &command);
     void OpenRecords();
+    // The current person's parameters for the records dataset and window.
+    ListParams PersonParams() const;
     bool m_shown = false;
 };
 

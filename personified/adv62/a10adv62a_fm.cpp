@@ -180,13 +180,7 @@ void TA10ADV62A_fm::UpdateState()
     if (text(r, "STR") == QLatin1String("*"))
         caption += QStringLiteral("  [Принято]");
     setWindowTitle(caption);
-    if (Formed) {
-        LockAction(aIns, lIns);
-        LockAction(aDel, lDel);
-    } else {
-        UnlockAction(aIns, lIns);
-        UnlockAction(aDel, lDel);
-    }
+    LockNewAndDelete(Formed, aIns, lIns, aDel, lDel);
     miPrn->setEnabled(Formed);
     miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
     miExp->setEnabled(Formed);

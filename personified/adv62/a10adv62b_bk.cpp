@@ -2,6 +2,7 @@
 
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -445,33 +446,10 @@ TA10ADV62B_fm::TA10ADV62B_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A10ADV62B_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    tb1 = new QToolBar(this);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbOpe = tool("tbOpe");
-    tbDel = tool("tbDel");
-    tbStg = tool("tbStg");
-    tbLeft = tool("tbLeft");
-    tbRigh = tool("tbRigh");
-    root->addWidget(tb1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    for (const char *t : {"  Ent", "  Ins", " Bs", " Del", "  ~", "q-стаж"})
-        bottom->addWidget(new QLabel(QString::fromUtf8(t), p2));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbStg", &tbStg},
+                                      {"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
+                            .leftHints = {{"  Ent"}, {"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"q-стаж"}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aStg, &aLeft, &aRigh})
         *a = NewWindowAction(this);
@@ -484,10 +462,7 @@ QList<QAction *> TA10ADV62B_fm::Actions() const
 
 void TA10ADV62B_fm::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 

@@ -12,6 +12,7 @@
 #include "personified/adv62/a10adv62_calc.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -47,33 +48,10 @@ TA10ADV62C_fm::TA10ADV62C_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A10ADV62C_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    tb1 = new QToolBar(this);
-    auto tool = [this](const char *name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(QLatin1String(name));
-        tb1->addWidget(b);
-        return b;
-    };
-    tbIns = tool("tbIns");
-    tbOpe = tool("tbOpe");
-    tbDel = tool("tbDel");
-    tbDop = tool("tbDop");
-    tbLeft = tool("tbLeft");
-    tbRigh = tool("tbRigh");
-    root->addWidget(tb1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    for (const char *t : {"  Ins", " Bs", " Del", "  ~", "v-ДопСвед"})
-        bottom->addWidget(new QLabel(QString::fromUtf8(t), p2));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbDop", &tbDop},
+                                      {"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
+                            .leftHints = {{"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"v-ДопСвед"}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh})
         *a = NewWindowAction(this);
@@ -86,10 +64,7 @@ QList<QAction *> TA10ADV62C_fm::Actions() const
 
 void TA10ADV62C_fm::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 

@@ -4,6 +4,7 @@
 #include "core/books/v_kat_fm.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -113,58 +114,34 @@ QVariant TA11SZV63_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_
 
 void TA11SZV63_doc::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 
 void TA11SZV63_doc::hideEvent(QHideEvent *e)
 {
-    if (A11SZV63_dm && !e->spontaneous()) {
-        disconnect(List(), &::DataSet::scrolled, this, nullptr);
-        List()->close();
-    }
+    if (A11SZV63_dm && !e->spontaneous())
+        CloseListOf(this, List());
     TCustom_fm::hideEvent(e);
 }
 
 void TA11SZV63_doc::FormShow()
 {
     Formed = formed();
-    if (IMainWindow *main = MainWindow()) {
-        const QRect m = main->ClientGeometry();
-        setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
-    }
-    setupGrid(g);
+    FitToMainWindow(this, 50, 90);
     // Employees without records in grey.
     g->setRowColor([this](int row) {
         return g->rowValue(row, QStringLiteral("KSV")).toInt() < 1 ? QColor(Qt::gray) : QColor();
     });
-    struct C { int tag; const char *field; const char *title; int align; int width; };
-    static const C cols[] = {
+    SetUpListGrid(g, {
         {0, "FIO_G", "ФИО", 0, 0}, {0, "SVE_G", "Тип", 0, 46}, {0, "KAT_G", "Катег", 0, 46},
         {0, "DGV_GS", "ГПД", 0, 32}, {0, "VPL_G", "Выплаты|всего", 2, 80}, {0, "SOP_G", "Выплаты|база ОПС", 2, 80},
         {0, "", "", 2, 102}, {1, "", "", 2, 177},
-        {2, "NST", "Работник|СНИЛС", 1, 102}, {2, "DR_G", "Работник|ДатаРожд", 1, 74}};
-    for (const C &c : cols)
-        AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title), QString());
+        {2, "NST", "Работник|СНИЛС", 1, 102}, {2, "DR_G", "Работник|ДатаРожд", 1, 74}});
 
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEntExecute();
-    });
-    auto dropDown = [this](QToolButton *b) {
-        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
-    };
-    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
-    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+    ConnectListGrid(this, g, pmGrid, aEnt, [this] { aEntExecute(); });
+    auto dropDown = [this](QToolButton *b) { return DropDownOf(this, p1, tb1, b); };
+    BindListCommands(this);
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Отчет"));
@@ -224,13 +201,7 @@ void TA11SZV63_doc::UpdateState()
     if (r->value(QStringLiteral("STR")).toString() == QLatin1String("*"))
         caption += QStringLiteral("  [Принято]");
     setWindowTitle(caption);
-    if (Formed) {
-        LockAction(aIns, lIns);
-        LockAction(aDel, lDel);
-    } else {
-        UnlockAction(aIns, lIns);
-        UnlockAction(aDel, lDel);
-    }
+    LockNewAndDelete(Formed, aIns, lIns, aDel, lDel);
     if (isNull(Prms->GetValue(QStringLiteral("NMB_")))) {
         miPrnForms->setEnabled(Formed);
         miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
@@ -241,25 +212,12 @@ void TA11SZV63_doc::UpdateState()
 
 void TA11SZV63_doc::ShowFooter(bool highlighted)
 {
-    ::DataSet *l = List();
-    QString text;
-    if (l->isActive() && !l->isEmpty())
-        text = QStringLiteral("  ") + l->value(QStringLiteral("FM")).toString().trimmed() + QLatin1Char(' ')
-               + l->value(QStringLiteral("IM")).toString().trimmed() + QLatin1Char(' ')
-               + l->value(QStringLiteral("OT")).toString().trimmed() + QStringLiteral(", ")
-               + DateVarText(l->value(QStringLiteral("DR")), QStringLiteral("dd.mm.yyyy"), true);
-    lFIO_G->setText(text);
-    lFIO_G->setStyleSheet(highlighted ? QStringLiteral("color: blue") : QString());
+    ShowPersonFooter(lFIO_G, *List(), highlighted);
 }
 
 void TA11SZV63_doc::Run(const std::function<void()> &command)
 {
-    if (g->selectionModel())
-        g->selectionModel()->clearSelection();
-    RunWithActionsDisabled(this, Actions(), p2, [this, command] {
-        command();
-        ShowFooter(false);
-    });
+    RunListCommand(this, g, Actions(), p2, command, [this] { ShowFooter(false); });
 }
 
 void TA11SZV63_doc::Reread()
@@ -267,13 +225,14 @@ void TA11SZV63_doc::Reread()
     RereadKeepingRow(*List(), g, QStringLiteral("INS"));
 }
 
+ListParams TA11SZV63_doc::PersonParams() const
+{
+    return {{QStringLiteral("NMR_"), Nmr()}, {QStringLiteral("INS_"), List()->value(QStringLiteral("INS"))}};
+}
+
 void TA11SZV63_doc::OpenRecords()
 {
-    ::DataSet *a = records();
-    a->close();
-    a->setParam(QStringLiteral("NMR_"), Nmr());
-    a->setParam(QStringLiteral("INS_"), List()->value(QStringLiteral("INS")));
-    a->open();
+    ReopenWith(*records(), PersonParams());
 }
 
 void TA11SZV63_doc::aEntExecute()
@@ -282,10 +241,7 @@ void TA11SZV63_doc::aEntExecute()
         return;
     Run([this] {
         ShowFooter(true);
-        TA11SZV63A_fm fm(this);
-        fm.Prms->SetValue(QStringLiteral("NMR_"), Nmr());
-        fm.Prms->SetValue(QStringLiteral("INS_"), List()->value(QStringLiteral("INS")));
-        fm.exec();
+        ShowWithParams<TA11SZV63A_fm>(this, PersonParams());
         Reread();
     });
 }
@@ -320,10 +276,7 @@ void TA11SZV63_doc::aOpeExecute()
     ::DataSet *l = List();
     if (l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         OpenRecords();
@@ -344,10 +297,7 @@ void TA11SZV63_doc::aDelExecute()
     ::DataSet *l = List();
     if (!aDel->isEnabled() || Formed || l->isEmpty())
         return;
-    const int ksv = l->value(QStringLiteral("KSV")).toInt();
-    if (ksv > 1)
-        return aEntExecute();
-    if (ksv < 1)
+    if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
         ShowFooter(true);
@@ -469,24 +419,9 @@ TA11SZV63A_fm::TA11SZV63A_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("A11SZV63A_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    tb1 = new QToolBar(this);
-    tbIns = NewToolButton(tb1, "tbIns");
-    tbOpe = NewToolButton(tb1, "tbOpe");
-    tbDel = NewToolButton(tb1, "tbDel");
-    root->addWidget(tb1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    for (const char *t : {"  Ins", " Bs", " Del"})
-        bottom->addWidget(new QLabel(QString::fromUtf8(t), p2));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}},
+                            .leftHints = {{"  Ins"}, {" Bs"}, {" Del"}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRight})
         *a = NewWindowAction(this);
@@ -499,10 +434,7 @@ QList<QAction *> TA11SZV63A_fm::Actions() const
 
 void TA11SZV63A_fm::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 
@@ -521,17 +453,12 @@ void TA11SZV63A_fm::FormShow()
         const QRect r = o->geometry();
         setGeometry(r.left() + r.width() - 640 - 10, r.top() + 40, 640, std::max(300, r.height() - 90));
     }
-    setupGrid(g);
-    struct C { int tag; const char *field; const char *title; int align; int width; const char *format; };
-    static const C cols[] = {
+    SetUpListGrid(g, {
         {0, "SVE_G", "Тип", 0, 46, ""}, {0, "KAT_G", "Катег", 0, 46, ""}, {0, "DGV_GS", "ГПД", 0, 32, ""},
         {0, "VPL_G", "Выплаты|всего", 2, 80, ""}, {0, "SOP_G", "Выплаты|база ОПС", 2, 80, ""},
         {0, "", "", 1, 0, ""}, {1, "", "", 2, 210, ""},
         {2, "PCH", "Пачка", 2, 53, "# "}, {2, "NZL", "п/п", 2, 53, "# "}, {2, "NST", "СНИЛС", 1, 102, ""},
-        {3, "FIO_G", "ФИО", 0, 210, ""}};
-    for (const C &c : cols)
-        AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title),
-                      QString::fromUtf8(c.format));
+        {3, "FIO_G", "ФИО", 0, 210, ""}});
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
@@ -639,10 +566,7 @@ TA11SZV63B_fm::TA11SZV63B_fm(QWidget *owner) : TCustom_fm(owner)
 
 void TA11SZV63B_fm::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 

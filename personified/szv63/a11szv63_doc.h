@@ -5,6 +5,7 @@
 // transaction each; a report without records is not formed ("Нет данных"), an
 // accepted one is not unformed ("Принято в ПФР").
 #include "core/custom_fm.h"
+#include "personified/list_helpers.h"
 
 #include <QVariant>
 
@@ -62,6 +63,8 @@ private:
     void ShowFooter(bool highlighted);
     void Reread();
     void OpenRecords();
+    // The current person's parameters for the records dataset and window.
+    ListParams PersonParams() const;
     bool m_shown = false;
     int m_updating = 0;
 };

@@ -116,10 +116,7 @@ QList<QAction *> TA02SZVKA_fm::Actions() const
 
 void TA02SZVKA_fm::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 
@@ -134,20 +131,12 @@ void TA02SZVKA_fm::FormShow()
 {
     Formed = Register->value(QStringLiteral("STS")).toString() == QLatin1String("*");
     setWindowTitle(QString());
-    if (IMainWindow *main = MainWindow()) {
-        const QRect m = main->ClientGeometry();
-        setGeometry(m.left() + 2, m.top() + 45, m.width() - 5, m.height() - 70);
-    }
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    g->columns().clear();
+    FitToMainWindow(this, 45, 70);
     // Employees without a document in grey.
     g->setRowColor([this](int row) {
         return isNull(g->rowValue(row, QStringLiteral("NMA"))) ? QColor(Qt::gray) : QColor();
     });
-    struct C { int tag; const char *field; const char *title; int align; int width; const char *format; };
-    static const C cols[] = {
+    SetUpListGrid(g, {
         {0, "FIO_G", "ФИО", 0, 0, ""}, {0, "SVE_G", "Тип", 0, 46, ""},
         {0, "P14_G", "Территор условия 31.12.2001", 0, 70, ""},
         {1, "DAT1", "Трудовая деятельность|с", 1, 74, ""}, {1, "PER", "Трудовая деятельность| ", 1, 15, ""},
@@ -157,25 +146,10 @@ void TA02SZVKA_fm::FormShow()
         {1, "IS_G", "Особенности учета|ИС", 1, 35, ""}, {1, "DD_G", "Особенности учета|ДД", 1, 35, ""},
         {1, "VL_G", "Особенности учета|ВЛ", 1, 35, ""},
         {2, "", "", 0, 165, ""}, {2, "PCH", "Пачка", 1, 75, ""}, {2, "NZL", "п/п", 1, 74, ""},
-        {2, "NST", "Работник|СНИЛС", 1, 102, ""}, {2, "DR_G", "Работник|ДатаРожд", 1, 76, ""}};
-    for (const C &c : cols)
-        AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title),
-                      QString::fromUtf8(c.format));
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEntExecute();
-    });
-    auto dropDown = [this](QToolButton *b) {
-        return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
-    };
-    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
-    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
+        {2, "NST", "Работник|СНИЛС", 1, 102, ""}, {2, "DR_G", "Работник|ДатаРожд", 1, 76, ""}});
+    ConnectListGrid(this, g, pmGrid, aEnt, [this] { aEntExecute(); });
+    auto dropDown = [this](QToolButton *b) { return DropDownOf(this, p1, tb1, b); };
+    BindListCommands(this);
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), tbRab, QStringLiteral("Работник"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), tbSve, QStringLiteral("Отчет"));
@@ -275,13 +249,7 @@ void TA02SZVKA_fm::UpdateState()
                    + r->value(QStringLiteral("FRM_G")).toString() + QStringLiteral("  ")
                    + r->value(QStringLiteral("PER_G")).toString() + QStringLiteral("  ")
                    + r->value(QStringLiteral("PCH_G")).toString());
-    if (Formed) {
-        LockAction(aIns, lIns);
-        LockAction(aDel, lDel);
-    } else {
-        UnlockAction(aIns, lIns);
-        UnlockAction(aDel, lDel);
-    }
+    LockNewAndDelete(Formed, aIns, lIns, aDel, lDel);
     miPrn->setEnabled(Formed);
     miExp->setEnabled(Formed);
     miForm->setText(Formed ? QStringLiteral("Расформировать") : QStringLiteral("Сформировать"));
@@ -289,24 +257,12 @@ void TA02SZVKA_fm::UpdateState()
 
 void TA02SZVKA_fm::ShowFooter(bool highlighted)
 {
-    QString text;
-    if (mDoc->isActive() && !mDoc->isEmpty())
-        text = QStringLiteral("  ") + mDoc->value(QStringLiteral("FM")).toString().trimmed() + QLatin1Char(' ')
-               + mDoc->value(QStringLiteral("IM")).toString().trimmed() + QLatin1Char(' ')
-               + mDoc->value(QStringLiteral("OT")).toString().trimmed() + QStringLiteral(", ")
-               + DateVarText(mDoc->value(QStringLiteral("DR")), QStringLiteral("dd.mm.yyyy"), true);
-    lFIO_G->setText(text);
-    lFIO_G->setStyleSheet(highlighted ? QStringLiteral("color: blue") : QString());
+    ShowPersonFooter(lFIO_G, *mDoc, highlighted);
 }
 
 void TA02SZVKA_fm::Run(const std::function<void()> &command)
 {
-    if (g->selectionModel())
-        g->selectionModel()->clearSelection();
-    RunWithActionsDisabled(this, Actions(), p2, [this, command] {
-        command();
-        ShowFooter(false);
-    });
+    RunListCommand(this, g, Actions(), p2, command, [this] { ShowFooter(false); });
 }
 
 QVariant TA02SZVKA_fm::CurrentIns() const

@@ -1,6 +1,7 @@
 #include "personified/szvk/a02szvkb_dok.h"
 
 #include "core/books/v_p00_fm.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/markedrows.h"
 #include "core/zr_dm.h"
@@ -134,10 +135,7 @@ TSzvkHeaderList::TSzvkHeaderList(QWidget *owner) : TCustom_fm(owner) {}
 
 void TSzvkHeaderList::showEvent(QShowEvent *e)
 {
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    RunOnce(m_shown, [this] { FormShow(); });
     TCustom_fm::showEvent(e);
 }
 
@@ -208,9 +206,6 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TSzvkHeaderL
         add(f, FieldType::String, 1);
     mOrg->createDataSet();
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(2);
     auto *head = new QWidget(this);
     auto *hl = new QHBoxLayout(head);
     cSVE = new TZRComboBoxEh(head);
@@ -226,25 +221,14 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TSzvkHeaderL
     hl->addWidget(cSVE);
     hl->addWidget(eP14);
     hl->addWidget(eP14A);
-    root->addWidget(head);
     lFIO = new QLabel(this);
     lNST = new QLabel(this);
-    root->addWidget(lFIO);
-    root->addWidget(lNST);
-    tb1 = new QToolBar(this);
-    tbIns = NewToolButton(tb1, "tbIns");
-    tbOpe = NewToolButton(tb1, "tbOpe");
-    tbDel = NewToolButton(tb1, "tbDel");
-    root->addWidget(tb1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    for (const char *t : {"  Ent", "  Ins", " Bs", " Del", "  ~", "b-шапка"})
-        bottom->addWidget(new QLabel(QString::fromUtf8(t), p2));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.above = {head, lFIO, lNST},
+                            .spacing = 2,
+                            .topPanel = false,
+                            .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}},
+                            .leftHints = {{"  Ent"}, {"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"b-шапка"}},
+                            .hintMargins = std::nullopt});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aOgl, &aEsc, &aEnt, &aIns, &aOpe, &aDel, &aAll})
         *a = NewWindowAction(this);
@@ -277,22 +261,15 @@ void TA02SZVKB_dok::FormShow()
                   + DateVarText(a->value(QStringLiteral("DR")), QStringLiteral("dd.mm.yyyy"), true));
     lNST->setText(a->value(QStringLiteral("NST")).toString().trimmed());
 
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    g->columns().clear();
-    struct C { int tag; const char *field; const char *title; int align; int width; const char *format; };
-    static const C cols[] = {
+    SetUpListGrid(g, {
         {0, "P15", "Вид деятель- ности", 0, 76, ""}, {0, "ORG", "Организация", 0, 0, ""},
         {0, "DAT1", "Трудовая деятельность|с", 1, 74, ""}, {0, "PER", "Трудовая деятельность| ", 1, 15, ""},
         {0, "DAT2", "Трудовая деятельность|по", 1, 74, ""}, {1, "Y", "Общий трудовой стаж|лет", 2, 49, "# "},
         {1, "M", "Общий трудовой стаж|мес", 2, 49, "# "}, {1, "D", "Общий трудовой стаж|дни", 2, 50, "# "},
         {1, "TU_G", "Особенности учета|ТУ", 1, 35, ""}, {1, "OU_G", "Особенности учета|ОУ", 1, 35, ""},
         {1, "IS_G", "Особенности учета|ИС", 1, 35, ""}, {1, "DD_G", "Особенности учета|ДД", 1, 35, ""},
-        {1, "VL_G", "Особенности учета|ВЛ", 1, 35, ""}};
-    for (const C &c : cols)
-        AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title),
-                      QString::fromUtf8(c.format));
+        {1, "VL_G", "Особенности учета|ВЛ", 1, 35, ""}}, false);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
@@ -473,9 +450,6 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TSzvkHeaderList(owner)
     setObjectName(QStringLiteral("A02SZVKC_dok"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     OrgSource = new ::DataSource(nullptr, this);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(2);
     eP15 = new TZREditEh(this);
     eP15->setObjectName(QStringLiteral("eP15"));
     eP15->Caption()->setCaption(QStringLiteral("Вид деятельности"));
@@ -483,25 +457,13 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TSzvkHeaderList(owner)
     eORG = new TZREditEh(this);
     eORG->setObjectName(QStringLiteral("eORG"));
     eORG->Caption()->setCaption(QStringLiteral("Наименование организации"));
-    root->addWidget(eP15);
-    root->addWidget(eORG);
-    tb1 = new QToolBar(this);
-    tbIns = NewToolButton(tb1, "tbIns");
-    tbOpe = NewToolButton(tb1, "tbOpe");
-    tbDel = NewToolButton(tb1, "tbDel");
-    tbDop = NewToolButton(tb1, "tbDop");
-    tbLeft = NewToolButton(tb1, "tbLeft");
-    tbRigh = NewToolButton(tb1, "tbRigh");
-    root->addWidget(tb1);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    for (const char *t : {"  Ins", " Bs", " Del", "  ~", "v-ДопСвед", "  ~", "b-шапка"})
-        bottom->addWidget(new QLabel(QString::fromUtf8(t), p2));
-    bottom->addStretch(1);
-    root->addWidget(p2);
+    BuildWindowFrame(this, {.above = {eP15, eORG},
+                            .spacing = 2,
+                            .topPanel = false,
+                            .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbDop", &tbDop},
+                                      {"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
+                            .leftHints = {{"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"v-ДопСвед"}, {"  ~"}, {"b-шапка"}},
+                            .hintMargins = std::nullopt});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aOgl, &aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh, &aAll})
         *a = NewWindowAction(this);

@@ -261,21 +261,24 @@ void DBGrid::layoutColumns()
             h->setSectionResizeMode(i, QHeaderView::Stretch);
         }
     }
-    // An upper title wider than the columns under it widens the last fixed one of them.
-    for (int i = 0; i < vis.size(); ++i) {
-        const GridHeader::Levels l = GridHeader::splitTitle(vis[i].title);
-        const auto [first, last] = h->band(i);
-        if (!l.twoLevel || first != i)
-            continue;
-        int have = 0, grow = -1;
-        for (int j = first; j <= last; ++j) {
-            have += h->sectionSize(j);
-            if (widths[j] > 0)
-                grow = j;
+    // An upper title wider than the columns under it widens the last fixed one of them;
+    // the deepest levels first, so that a band widened below is measured above.
+    for (int level = h->depth() - 2; level >= 0; --level) {
+        for (int i = 0; i < vis.size(); ++i) {
+            const GridHeader::Levels l = GridHeader::splitTitle(vis[i].title);
+            const auto [first, last] = h->band(i, level);
+            if (l.all.size() <= level + 1 || first != i)
+                continue;
+            int have = 0, grow = -1;
+            for (int j = first; j <= last; ++j) {
+                have += h->sectionSize(j);
+                if (widths[j] > 0)
+                    grow = j;
+            }
+            const int need = h->fontMetrics().horizontalAdvance(l.all.at(level)) + headerPadding(h);
+            if (grow >= 0 && have < need)
+                h->resizeSection(grow, h->sectionSize(grow) + need - have);
         }
-        const int need = h->fontMetrics().horizontalAdvance(l.upper) + headerPadding(h);
-        if (grow >= 0 && have < need)
-            h->resizeSection(grow, h->sectionSize(grow) + need - have);
     }
     fitFreeColumns();
     h->updateGeometry();

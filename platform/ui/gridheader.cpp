@@ -13,14 +13,11 @@ GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 GridHeader::Levels GridHeader::splitTitle(const QString &title)
 {
     Levels l;
-    const qsizetype bar = title.indexOf(QLatin1Char('|'));
-    if (bar < 0) {
-        l.lower = title;
-        return l;
-    }
-    l.upper = title.left(bar);
-    l.lower = title.mid(bar + 1);
-    l.twoLevel = true;
+    l.all = title.split(QLatin1Char('|'));
+    l.lower = l.all.last();
+    l.twoLevel = l.all.size() > 1;
+    if (l.twoLevel)
+        l.upper = l.all.first();
     return l;
 }
 
@@ -31,20 +28,29 @@ QString GridHeader::title(int logicalIndex) const
 
 bool GridHeader::hasTwoLevels() const
 {
-    for (int i = 0; i < count(); ++i)
-        if (!isSectionHidden(i) && title(i).contains(QLatin1Char('|')))
-            return true;
-    return false;
+    return depth() > 1;
 }
 
-std::pair<int, int> GridHeader::band(int section) const
+int GridHeader::depth() const
 {
-    const Levels own = splitTitle(title(section));
-    if (!own.twoLevel)
+    int deepest = 1;
+    for (int i = 0; i < count(); ++i)
+        if (!isSectionHidden(i))
+            deepest = std::max(deepest, int(title(i).count(QLatin1Char('|'))) + 1);
+    return deepest;
+}
+
+std::pair<int, int> GridHeader::band(int section, int level) const
+{
+    const QStringList own = splitTitle(title(section)).all;
+    if (level >= own.size() - 1)
         return {section, section};
-    auto sameUpper = [&](int logical) {
-        const Levels l = splitTitle(title(logical));
-        return l.twoLevel && l.upper == own.upper;
+    // A neighbour shares the band when its title agrees down to this level and goes
+    // on below it.
+    const QStringList prefix = own.mid(0, level + 1);
+    auto same = [&](int logical) {
+        const QStringList l = splitTitle(title(logical)).all;
+        return l.size() > level + 1 && l.mid(0, level + 1) == prefix;
     };
     const int visual = visualIndex(section);
     int first = section, last = section;
@@ -52,7 +58,7 @@ std::pair<int, int> GridHeader::band(int section) const
         const int li = logicalIndex(v);
         if (isSectionHidden(li))
             continue;
-        if (!sameUpper(li))
+        if (!same(li))
             break;
         first = li;
     }
@@ -60,19 +66,30 @@ std::pair<int, int> GridHeader::band(int section) const
         const int li = logicalIndex(v);
         if (isSectionHidden(li))
             continue;
-        if (!sameUpper(li))
+        if (!same(li))
             break;
         last = li;
     }
     return {first, last};
 }
 
-QRect GridHeader::bandRect(int logicalIndex) const
+std::pair<int, int> GridHeader::levelSpan(int top, int height, int level, int levels) const
 {
-    const auto [first, last] = band(logicalIndex);
+    const int rows = std::max(depth(), levels);
+    const int line = height / rows;
+    if (level >= levels - 1)
+        return {top + level * line, height - level * line};
+    return {top + level * line, line};
+}
+
+QRect GridHeader::bandRect(int logicalIndex, int level) const
+{
+    const auto [first, last] = band(logicalIndex, level);
     const int left = sectionViewportPosition(first);
     const int right = sectionViewportPosition(last) + sectionSize(last);
-    return QRect(left, 0, right - left, viewport()->height() / 2);
+    const int levels = int(splitTitle(title(logicalIndex)).all.size());
+    const auto [top, height] = levelSpan(0, viewport()->height(), std::min(level, levels - 1), levels);
+    return QRect(left, top, right - left, height);
 }
 
 int GridHeader::lineHeight() const
@@ -87,7 +104,7 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
     if (l.twoLevel)
         s.setWidth(fontMetrics().horizontalAdvance(l.lower) + 2 * margin);
-    s.setHeight(std::max(s.height(), hasTwoLevels() ? 2 * lineHeight() : lineHeight()));
+    s.setHeight(std::max(s.height(), depth() * lineHeight()));
     return s;
 }
 
@@ -113,16 +130,22 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
     }
-    const int upperHeight = rect.height() / 2;
-    // The upper band is drawn whole but clipped to this section, so every section
-    // paints its own slice of the shared band and partial repaints stay consistent.
-    QRect upper = bandRect(logicalIndex);
-    upper.setTop(rect.top());
-    upper.setHeight(upperHeight);
-    painter->save();
-    painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), upperHeight), Qt::IntersectClip);
-    drawCell(painter, upper, l.upper, logicalIndex);
-    painter->restore();
-    drawCell(painter, QRect(rect.left(), rect.top() + upperHeight, rect.width(), rect.height() - upperHeight),
-             l.lower, logicalIndex);
+    const int levels = int(l.all.size());
+    for (int level = 0; level < levels; ++level) {
+        const auto [top, height] = levelSpan(rect.top(), rect.height(), level, levels);
+        const QRect line(rect.left(), top, rect.width(), height);
+        if (level == levels - 1) {
+            drawCell(painter, line, l.lower, logicalIndex);
+            break;
+        }
+        // A band is drawn whole but clipped to this section, so every section paints
+        // its own slice of the shared band and partial repaints stay consistent.
+        QRect whole = bandRect(logicalIndex, level);
+        whole.setTop(top);
+        whole.setHeight(height);
+        painter->save();
+        painter->setClipRect(line, Qt::IntersectClip);
+        drawCell(painter, whole, l.all.at(level), logicalIndex);
+        painter->restore();
+    }
 }

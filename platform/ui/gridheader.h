@@ -1,10 +1,12 @@
 #pragma once
-// The title row of a DBGrid. A title "upper|lower" is drawn on two levels: the lower
-// text over its own column, the upper text over a band that neighbouring columns with
-// the same upper text share. As soon as one title has two levels the row is two lines
-// high, and a title without "|" fills both lines of its column.
+// The title row of a DBGrid. A title "upper|...|lower" is drawn on as many levels as
+// it has: the last (lowest) text over its own column, every text above it over a band
+// that neighbouring columns sharing that text and all the texts above it share. The
+// row is as many lines high as the deepest title; a title's lowest text fills the
+// lines below its upper levels, so a title without "|" fills the whole row.
 #include <QHeaderView>
 #include <QString>
+#include <QStringList>
 
 class GridHeader : public QHeaderView {
     Q_OBJECT
@@ -12,22 +14,27 @@ public:
     explicit GridHeader(QWidget *parent = nullptr);
 
     struct Levels {
-        QString upper;      // empty for a single-level title
-        QString lower;      // the whole title when it has one level
-        bool twoLevel = false;
+        QStringList all;    // every level, the top one first
+        QString upper;      // the top level; empty for a single-level title
+        QString lower;      // the lowest level: the whole title when it has one level
+        bool twoLevel = false;   // two levels or more
     };
     static Levels splitTitle(const QString &title);
 
     // The title of a section as the model gives it.
     QString title(int logicalIndex) const;
-    // True when at least one title has two levels.
+    // True when at least one title has two levels or more.
     bool hasTwoLevels() const;
-    // First and last logical index of the band the section's upper text spans (the
-    // neighbours in visual order with the same upper text, hidden sections skipped);
-    // the section alone when its title has one level.
-    std::pair<int, int> band(int logicalIndex) const;
-    // The band's rectangle on the header's viewport (upper half of the row).
-    QRect bandRect(int logicalIndex) const;
+    // The number of levels of the deepest visible title (1 without any "|").
+    int depth() const;
+    // First and last logical index of the band the section's text of `level` spans
+    // (the neighbours in visual order whose titles agree with it down to that level,
+    // hidden sections skipped); the section alone at its lowest level. Level 0 is the
+    // top one.
+    std::pair<int, int> band(int logicalIndex, int level = 0) const;
+    // The band's rectangle on the header's viewport: the line of `level`, or for the
+    // section's lowest level every line from there to the bottom.
+    QRect bandRect(int logicalIndex, int level = 0) const;
 
     // Height of one title line: the font's line plus the style's margins.
     int lineHeight() const;
@@ -38,4 +45,7 @@ protected:
 
 private:
     void drawCell(QPainter *painter, const QRect &rect, const QString &text, int logicalIndex) const;
+    // The top and height of `level` of a title of `levels` levels in a row of
+    // `height` pixels starting at `top`.
+    std::pair<int, int> levelSpan(int top, int height, int level, int levels) const;
 };

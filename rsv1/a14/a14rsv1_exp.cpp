@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/guards.h"
 #include "rsv1/arsv1_dm.h"
+#include "rsv1/rsv1_forms.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,15 +73,29 @@ QString TA14RSV1_exp::RefusalHeadline() const
     return QStringLiteral("Файлы не созданы: данные не пройдут проверку ПФР");
 }
 
+namespace {
+template <class B>
+void showExport(QWidget *control)
+{
+    B *bk = nullptr;
+    ShowBook(bk, 0, control, nullptr);
+}
+}
+
+void RegisterRsv1Exports()
+{
+    RegisterRsv1Form(Rsv1Form::A14, {.ShowExport = showExport<TA14RSV1_exp>});
+    RegisterRsv1Form(Rsv1Form::A15, {.ShowExport = showExport<TA15RSV1_exp>});
+}
+
 void ShowRsv1Export(QWidget *control, int form)
 {
-    if (form == 2014) {
-        TA14RSV1_exp *bk = nullptr;
-        ShowBook(bk, 0, control, nullptr);
-    } else if (form == 2015) {
-        TA15RSV1_exp *bk = nullptr;
-        ShowBook(bk, 0, control, nullptr);
-    } else {
-        throw std::logic_error("RSV-1 form " + std::to_string(form) + " has no export dialog");
-    }
+    for (Rsv1Form f : RegisteredRsv1Forms())
+        if (Rsv1FormYear(f) == form) {
+            if (const Rsv1FormEntry *entry = FindRsv1Form(f); entry->ShowExport) {
+                entry->ShowExport(control);
+                return;
+            }
+        }
+    throw std::logic_error("RSV-1 form " + std::to_string(form) + " has no export dialog");
 }

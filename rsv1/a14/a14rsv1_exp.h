@@ -34,6 +34,8 @@ public:
     explicit TA15RSV1_exp(QWidget *parent = nullptr) : TA14RSV1_exp(parent, 2015) {}
 };
 
-// Shows the export dialog of the form (2014 or 2015) for the register's current
+// Registers each form's dialog with its form.
+void RegisterRsv1Exports();
+// Shows the export dialog the form registered for the register's current
 // report over `control`.
 void ShowRsv1Export(QWidget *control, int form);

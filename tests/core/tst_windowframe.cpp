@@ -102,6 +102,41 @@ private slots:
         QCOMPARE(footer->stretch(0), 1);
         QCOMPARE(Items(w.p2->layout()), QStringList({"  Ins", "|"}));
     }
+
+    // A tool bar straight above the grid: no top panel; alone it is a row of the
+    // window, with a right bar the two share a row with a stretch between. Hints
+    // may keep the style's margins.
+    void toolBarWithoutTopPanel()
+    {
+        FullWindow w;
+        const WindowFrame f = BuildWindowFrame(&w, {.topPanel = false,
+                                                    .tools = {{"tbIns", &w.tbIns, 10}, {"tbDel", &w.tbDel}},
+                                                    .leftHints = {{"  Ins", &w.lIns}},
+                                                    .hintMargins = std::nullopt});
+        QCOMPARE(w.p1, nullptr);
+        QCOMPARE(w.tb2, nullptr);
+        QCOMPARE(w.tb1->parentWidget(), &w);
+        w.tb1->setObjectName(QStringLiteral("tb1"));
+        QCOMPARE(Items(f.root), QStringList({"tb1", "g", "?"}));
+        QCOMPARE(Buttons(w.tb1), QStringList({"tbIns", "tbDel"}));
+        QVERIFY(!w.tbIns->icon().isNull());
+        QVERIFY(w.tbDel->icon().isNull());
+        QVERIFY(w.p2->layout()->contentsMargins() != QMargins(4, 2, 4, 2));
+
+        FullWindow two;
+        const WindowFrame t = BuildWindowFrame(&two, {.topPanel = false,
+                                                      .tools = {{"tbIns", &two.tbIns}},
+                                                      .rightTools = {{"tbLeft", &two.tbLeft}}});
+        QCOMPARE(two.p1, nullptr);
+        QVERIFY(two.tb2);
+        QCOMPARE(t.root->count(), 3);
+        QLayout *row = t.root->itemAt(0)->layout();
+        QVERIFY(row);
+        two.tb1->setObjectName(QStringLiteral("tb1"));
+        two.tb2->setObjectName(QStringLiteral("tb2"));
+        QCOMPARE(Items(row), QStringList({"tb1", "|", "tb2"}));
+        QCOMPARE(row->contentsMargins(), QMargins(0, 0, 0, 0));
+    }
 };
 
 QTEST_MAIN(TestWindowFrame)

@@ -116,6 +116,8 @@ void TestRsv1ExportUi::initTestCase()
 {
     testkit::setUpProgram(QStringLiteral("rsv1_export"));
     ARSV1_dm = new TARSV1_dm(qApp);
+    // Each form's dialog is found through the form registry.
+    RegisterRsv1Exports();
 }
 
 void TestRsv1ExportUi::init()

@@ -572,7 +572,8 @@ void TestRsv1Sections12::everyFormHasItsTables()
             templates.insert(QStringLiteral("p_a13rsv1"));
             continue;
         }
-        QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->NewReport, which);
+        QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->NewReport && entry->ShowExport,
+                 which);
 
         const rsv1::Rsv1Year &year = rsv1::YearOfForm(form);
         QCOMPARE(year.form, form);

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -60,6 +61,8 @@ private slots:
     void freeNumberColumnKeepsItsValues_data();
     void freeNumberColumnKeepsItsValues();
     void titlesSplitIntoTwoLevels();
+    void fourLevelTitlesFit_data();
+    void fourLevelTitlesFit();
     void widthsFollowTheFont();
     void picturesOfTheList();
     void pictureSurvivesBinding();
@@ -262,6 +265,73 @@ void TestGrid::titlesSplitIntoTwoLevels()
     QVERIFY(QTest::qWaitForWindowExposed(&single));
     QVERIFY(!single.header()->hasTwoLevels());
     QVERIFY(single.header()->height() < 2 * single.header()->lineHeight());
+}
+
+void TestGrid::fourLevelTitlesFit_data()
+{
+    valuesAndTitlesFit_data();
+}
+
+// Titles of three and four levels (the sums of a report's section split by fund,
+// period and part) beside a two-level and a one-level one: every level is drawn on
+// its own line, whole, over the band of the columns that share it and the levels
+// above it.
+void TestGrid::fourLevelTitlesFit()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setFont(fontOfRow());
+    grid.setDataSource(&src);
+    const QString ops = QStringLiteral("Суммы перерасчета страховых взносов|на ОПС|");
+    AddGridColumn(&grid, 0, QStringLiteral("DR"), 70, 1, QStringLiteral("Год"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("AMT"), 60, 2, ops + QStringLiteral("за периоды c 2014 г.|всего"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("AMT"), 60, 2, ops + QStringLiteral("за периоды c 2014 г.|в т.ч. с превышения"),
+                  QString());
+    AddGridColumn(&grid, 0, QStringLiteral("AMT"), 60, 2, ops + QStringLiteral("накопительная часть"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("AMT"), 60, 2, QStringLiteral("Суммы перерасчета страховых взносов|на ОМС"),
+                  QString());
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 0, 0, QStringLiteral("Сведения|ФИО"), QString());
+    grid.resize(1600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    GridHeader *h = grid.header();
+    const QFontMetrics hfm(h->font());
+    const int hm = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    QCOMPARE(h->depth(), 4);
+    QVERIFY(h->height() >= 4 * hfm.height());
+    // The bands: the fund over four columns, the period over two; the lowest levels
+    // and a single title stand alone; "Сведения" is no part of the sums' band.
+    QCOMPARE(h->band(1, 0), std::make_pair(1, 4));
+    QCOMPARE(h->band(1, 1), std::make_pair(1, 3));
+    QCOMPARE(h->band(2, 2), std::make_pair(1, 2));
+    QCOMPARE(h->band(3, 2), std::make_pair(3, 3));
+    QCOMPARE(h->band(0, 0), std::make_pair(0, 0));
+    QCOMPARE(h->band(5, 0), std::make_pair(5, 5));
+
+    const QImage picture = h->grab().toImage();
+    for (int c = 0; c < grid.visibleColumns().size(); ++c) {
+        const QStringList levels = GridHeader::splitTitle(grid.visibleColumns()[c].title).all;
+        int below = 0;
+        for (int level = 0; level < levels.size(); ++level) {
+            const QRect r = h->bandRect(c, level);
+            const QString which = QStringLiteral("%1 level %2 \"%3\"").arg(c).arg(level).arg(levels[level]);
+            // Whole, on its own line under the one above.
+            QVERIFY2(hfm.horizontalAdvance(levels[level]) <= r.width() - 2 * hm, qPrintable(which));
+            QVERIFY2(r.height() >= hfm.height(), qPrintable(which));
+            QCOMPARE(r.top(), below);
+            below = r.bottom() + 1;
+            // Drawn: dark text pixels inside its line.
+            bool ink = false;
+            for (int y = r.top() + 2; y < r.bottom() - 1 && !ink; ++y)
+                for (int x = r.left() + 2; x < r.right() - 1 && !ink; ++x)
+                    ink = qGray(picture.pixel(x, y)) < 96;
+            QVERIFY2(ink, qPrintable(which));
+        }
+        // The lowest level fills the row down to its bottom.
+        QCOMPARE(below, h->viewport()->height());
+    }
 }
 
 void TestGrid::widthsFollowTheFont()
