@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/taxprint/taxprint.h"
 #include "platform/xml/linewriter.h"
@@ -635,6 +636,10 @@ void TestRsvFile::printedFormWhole()
                                  "Приложение 1 к разделу 1", "Приложение 2 к разделу 1", "Приложение 3 к разделу 1",
                                  "Приложение 5 к разделу 1", "Приложение 7 к разделу 1", "Раздел 3", "Раздел 3",
                                  "Раздел 3"}));
+    // No value runs out of its box.
+    for (const report::PreparedPage &page : pages)
+        for (const report::PageItem &item : page.items)
+            QVERIFY2(report::textFits(item), qPrintable(item.text));
     // Every sheet carries its number.
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY(pageTexts(pages[i]).join(QString()).contains(QStringLiteral("Стр.%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
