@@ -7,6 +7,7 @@
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/avertan_dm.h"
+#include "platform/report/render.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -377,9 +378,17 @@ void TestRsv1Print::pagesWithAndWithoutSection6()
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
     QCOMPARE(with, without + 2);   // 2.5 (the pack list) and section 6
     const QString last = pageText(pp.frxReport.pages().last());
+    // Section 6 on the person's own sheet: the person, the pack's period and kind, and
+    // the form's tables, empty ones with dashes.
     QVERIFY(last.contains(QStringLiteral("Раздел 6.")));
-    QVERIFY(last.contains(QStringLiteral("Шестаков Иван Иванович")));
-    QVERIFY(last.contains(QStringLiteral("112-233-445 95")));
+    QVERIFY(last.contains(QStringLiteral("|Фамилия|Шестаков|Имя|Иван|Отчество|Иванович|СНИЛС|112-233-445 95|")));
+    QVERIFY(last.contains(QStringLiteral("|исходная|X|")));
+    for (const char *part : {"6.4. ", "6.5. ", "6.7. ", "6.8. "})
+        QVERIFY2(last.contains(QLatin1String("|") + QString::fromUtf8(part)), part);
+    QVERIFY(last.contains(QStringLiteral("База, превышающая предельную величину|-|-|-|-|-|-|-|")));
+    for (const report::PreparedPage &page : pp.frxReport.pages())
+        for (const report::PageItem &it : page.items)
+            QVERIFY2(report::textFits(it), qPrintable(it.text));
     // Page numbers in the boxes of every sheet.
     QVERIFY(last.contains(QStringLiteral("|0|0|%1").arg(with)));
 }
@@ -419,6 +428,9 @@ void TestRsv1Print::figuresOnThePages()
             QVERIFY2(text.contains(QString::fromUtf8(figure)), figure);
         QVERIFY(text.contains(QStringLiteral("Раздел 4.")));
         QVERIFY(text.contains(QStringLiteral("Раздел 5.")));
+        // Subsection 2.1 of 2014 ends at line 215: the head count line is the 2015 form's.
+        QVERIFY(text.contains(QStringLiteral("|215|")));
+        QVERIFY(!text.contains(QStringLiteral("|216|")));
     }
     // The print's scope is over: its datasets closed, the registry list open as a list.
     QCOMPARE(A14RSV1_dm->qA14RSV1F->param(QStringLiteral("REP_")).toString(), QString());
