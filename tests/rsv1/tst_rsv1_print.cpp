@@ -234,6 +234,7 @@ private slots:
     void figuresOnThePages();
     void form2015Prepares();
     void packFormsThroughAdv62();
+    void packStatementsThroughAdv62_data();
     void packStatementsThroughAdv62();
 };
 
@@ -246,7 +247,7 @@ void TestRsv1Print::initTestCase()
     A10ADV62_dm = new TA10ADV62_dm(qApp);
     A14R6_dm = new TA14R6_dm(qApp);
     // The real templates of the source tree, where the program looks for them.
-    for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62"}) {
+    for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62", "p_a13adv62"}) {
         const QString tpl = Tzr_pp::TemplatePath(QLatin1String(name));
         QDir().mkpath(QFileInfo(tpl).path());
         QFile::remove(tpl);
@@ -499,8 +500,19 @@ void TestRsv1Print::packFormsThroughAdv62()
 // SZV-6-2 list in the pack's order with sums and period, the SZV-6-1 and SZV-6-4
 // statements with their periods by start, each additional line under its own
 // period, and the SZV-6-4 quarter sums added exactly.
+// The same packs under an RSV-1 report's pack print and under the ADV-6-2 inventory
+// of 2013 (the 2010-2012 inventories have no SZV-6-4 packs and print the others the
+// same way).
+void TestRsv1Print::packStatementsThroughAdv62_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("RSV-1 packs") << "p_a14adv62";
+    QTest::newRow("ADV-6-2 of 2013") << "p_a13adv62";
+}
+
 void TestRsv1Print::packStatementsThroughAdv62()
 {
+    QFETCH(QString, name);
     const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
     addPackStatements(nmr);
     openSection6Register(nmr);
@@ -511,7 +523,7 @@ void TestRsv1Print::packStatementsThroughAdv62()
     QCOMPARE(d->qP_A13SZV64C1->recordCount(), 3);
 
     TA10ADV62_pp pp;
-    QCOMPARE(prepare(pp, "p_a14adv62"), 7);   // the inventory, then each pack's sheet and its statements
+    QCOMPARE(prepare(pp, qPrintable(name)), 7);   // the inventory, then each pack's sheet and its statements
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
     QStringList pages;
     for (const report::PreparedPage &p : pp.frxReport.pages())
