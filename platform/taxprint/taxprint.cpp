@@ -212,7 +212,7 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
         throw TaxPrintError(QStringLiteral("В файле %1 не указана форма (КНД)").arg(xmlFile));
     const QString templ = QDir(m_forms).filePath(knd + QStringLiteral(".xml"));
     if (!QFile::exists(templ))
-        throw TaxPrintError(QStringLiteral("Нет шаблона формы %1: %2").arg(knd, templ));
+        throw TaxPrintError(QStringLiteral("Файл отчета не найден. %1").arg(templ));
 
     auto form = std::make_unique<report::Report>();
     try {

@@ -589,7 +589,12 @@ void TestRsvFile::printTakesTempFileAway()
     // Without a template the component fails; the file it was given is gone all the same.
     const QString forms = ProgramFile(QStringLiteral("forms"));
     QFile::remove(QDir(forms).filePath(QStringLiteral("1151111.xml")));
-    QVERIFY_THROWS_EXCEPTION(taxprint::TaxPrintError, doc.PrintForm());
+    try {
+        doc.PrintForm();
+        QFAIL("printed without a template");
+    } catch (const taxprint::TaxPrintError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Файл отчета не найден. ") + QDir(forms).filePath(QStringLiteral("1151111.xml")));
+    }
     QVERIFY(!QFile::exists(path));
     // With the program's template: pages prepared from the file while it exists.
     QDir().mkpath(forms);

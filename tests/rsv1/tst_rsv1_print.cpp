@@ -530,6 +530,11 @@ void TestRsv1Print::packStatementsThroughAdv62()
         pages << pageText(p);
     const auto at = [](const QString &page, const char *text) { return page.indexOf(QString::fromUtf8(text)); };
 
+    // The inventory names the packs' kinds and contracts in words.
+    QVERIFY2(pages[0].contains(QStringLiteral("|43|КОРР|НР|трудовой|1|")), qPrintable(pages[0]));
+    for (const report::PageItem &it : pp.frxReport.pages().first().items)
+        QVERIFY2(report::textFits(it), qPrintable(it.text));
+
     // SZV-6-2: pack 41's sheet, then its two persons in the pack's order.
     QVERIFY(pages[1].contains(QStringLiteral("СЗВ-6-2)")) && pages[1].contains(QStringLiteral("|41|")));
     const QString s62 = pages[2];
