@@ -4,6 +4,7 @@
 //
 //     QT_QPA_PLATFORM=offscreen bench_rsv1print_bench [--benchmark_filter=...]
 #include "core/appinfo.h"
+#include "pdf_floor.h"
 #include "core/zr_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
@@ -18,9 +19,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -107,49 +105,18 @@ void BM_PrepareForm(benchmark::State &state)
 // The same texts at the same places, drawn straight with QPdfWriter.
 void BM_QPdfWriterAlone(benchmark::State &state)
 {
-    struct T {
-        QPointF at;   // mm
-        QString text;
-        bool bold;
-        double size;
-    };
-    QVector<QVector<T>> pages;
+    benchfloor::PlainPages pages;
     {
         Rsv1PrintData data(g_nmr);
         TA14RSV1_pp pp;
         pp.ReportName = QStringLiteral("p_a14rsv1");
         pp.ShowPreview = false;
         pp.FormShow();
-        for (const report::PreparedPage &p : pp.frxReport.pages()) {
-            QVector<T> texts;
-            for (const report::PageItem &it : p.items)
-                if (it.kind == report::PageItem::Text && !it.text.isEmpty())
-                    texts.append({it.rect.topLeft(), it.text, it.font.bold, it.font.size});
-            pages.append(texts);
-        }
+        pages = benchfloor::plainTexts(pp.frxReport.pages());
     }
     const QString path = g_dir->filePath(QStringLiteral("plain.pdf"));
-    for (auto _ : state) {
-        QFile::remove(path);
-        QPdfWriter w(path);
-        w.setResolution(600);
-        w.setPageSize(QPageSize(QPageSize::A4));
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&w);
-        QFont font(QStringLiteral("DejaVu Serif"));
-        const double k = 600 / 25.4;
-        for (int i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                w.newPage();
-            for (const T &t : pages[i]) {
-                font.setPointSizeF(t.size > 0 ? t.size : 8);
-                font.setBold(t.bold);
-                p.setFont(font);
-                p.drawText(QPointF(t.at.x() * k, t.at.y() * k + font.pointSizeF() * 600 / 72.0), t.text);
-            }
-        }
-        p.end();
-    }
+    for (auto _ : state)
+        benchfloor::drawPlain(pages, path, QStringLiteral("DejaVu Serif"));
     state.counters["pages"] = pages.size();
 }
 

@@ -126,6 +126,34 @@ QStringList wrapLines(const QString &text, const FontSpec &f, double widthMm)
     return out;
 }
 
+bool textFits(const PageItem &item)
+{
+    if (item.kind != PageItem::Text || item.text.isEmpty())
+        return true;
+    const double w = item.rect.width(), h = item.rect.height();
+    QStringList lines;
+    if (item.wrap) {
+        lines = wrapLines(item.text, item.font, w);
+        // A word broken by characters does not fit either.
+        const QStringList words = QString(item.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(QLatin1Char(' '));
+        const QFontMetricsF &fm = measureMetrics(item.font);
+        for (const QString &word : words)
+            if (fm.horizontalAdvance(word) * 25.4 / MeasureDpi > w - 2 * TextPadMm + 1e-6)
+                return false;
+    } else {
+        lines = item.text.split(QLatin1Char('\n'));
+        const QFontMetricsF &fm = measureMetrics(item.font);
+        // A centred line is placed on the box's middle, without the inner margins.
+        const double room = item.halign == HAlign::Center ? w : w - 2 * TextPadMm;
+        for (const QString &line : lines)
+            if (fm.horizontalAdvance(line) * 25.4 / MeasureDpi > room + 1e-6)
+                return false;
+    }
+    // A line may reach a little past the box (the font's line gap below the last line).
+    const double lineH = lineHeightMm(item.font);
+    return lines.size() * lineH <= h + 0.15 * lineH;
+}
+
 // ---------------------------------------------------------------- painting
 
 void paintPage(QPainter &p, const PreparedPage &page, double dpi, QPointF origin)

@@ -18,6 +18,10 @@ double lineHeightMm(const FontSpec &f);
 // Splits the text into the lines it takes in a box of that width (word wrap; a word
 // longer than the width is broken), keeping its own line breaks.
 QStringList wrapLines(const QString &text, const FontSpec &f, double widthMm);
+// True when a text item's text, as it is drawn, stays inside its box: without wrap
+// every line no wider than the box, and the lines (wrapped when it wraps) no taller
+// than the box. Other items always fit.
+bool textFits(const PageItem &item);
 
 // Paints the page on a device of dpi dots per inch (both directions), the paper's
 // top left at `origin` (device pixels).

@@ -58,8 +58,79 @@ void showPreview(report::Report &form, const QString &)
 
 } // namespace
 
+namespace {
+
+// The rows of one dataset: every occurrence of its element in the file, each with
+// the occurrence of its parent element. Tied to the dataset of the parent element,
+// it holds only the children of the parent's current row and follows that row as
+// it moves, so a band over persons reads each person's own months.
+class ElementTable : public MemTable {
+public:
+    struct Occurrence {
+        int id = 0;                         // the element's place in the file
+        int parent = 0;                     // its parent element's place
+        QHash<QString, QString> values;
+    };
+
+    void tieTo(ElementTable *master)
+    {
+        m_master = master;
+        connect(master, &DataSet::scrolled, this, [this] { follow(); });
+    }
+    void add(Occurrence o)
+    {
+        m_byParent[o.parent].append(int(m_all.size()));
+        m_all.append(std::move(o));
+    }
+    // The element's place of the current row; 0 without one.
+    int currentId() const
+    {
+        const int r = recNo();
+        return isActive() && r >= 0 && r < m_shown.size() ? m_shown[r] : 0;
+    }
+
+protected:
+    void fetchAll() override
+    {
+        m_shown.clear();
+        m_loadedFor = m_master ? m_master->currentId() : 0;
+        if (!m_master) {
+            for (qsizetype i = 0; i < m_all.size(); ++i)
+                load(m_all[i]);
+            return;
+        }
+        for (int i : m_byParent.value(m_loadedFor))
+            load(m_all[i]);
+    }
+
+private:
+    void load(const Occurrence &o)
+    {
+        Row row = newRow();
+        for (int f = 0; f < fieldCount(); ++f)
+            row.v[f] = o.values.value(field(f)->name());
+        appendFetched(std::move(row));
+        m_shown.append(o.id);
+    }
+    void follow()
+    {
+        if (!isActive() || m_master->currentId() == m_loadedFor)
+            return;
+        close();
+        open();
+    }
+
+    ElementTable *m_master = nullptr;
+    QList<Occurrence> m_all;
+    QHash<int, QList<int>> m_byParent;
+    QList<int> m_shown;
+    int m_loadedFor = 0;
+};
+
+} // namespace
+
 struct TaxDocPrinter::Data {
-    std::vector<std::unique_ptr<MemTable>> tables;
+    std::vector<std::unique_ptr<ElementTable>> tables;
 };
 
 TaxDocPrinter::TaxDocPrinter() : m_data(std::make_unique<Data>()) {}
@@ -81,15 +152,23 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
     if (!f.open(QIODevice::ReadOnly))
         throw TaxPrintError(QStringLiteral("Файл %1 не прочитан: %2").arg(xmlFile, f.errorString()));
 
-    // Each element's attributes as a row of the dataset of its parent and name.
+    // Each element's attributes as a row of the dataset of its parent and name, with
+    // the element's place in the file and its parent's (the dataset of the parent
+    // element is its master).
     struct Table {
         QStringList fields;
-        QList<QHash<QString, QString>> rows;
+        QString master;
+        QList<ElementTable::Occurrence> rows;
+    };
+    struct Open {
+        QString name, ds;
+        int id;
     };
     QHash<QString, Table> tables;
     QStringList order;
     QString knd;
-    QStringList stack;
+    QList<Open> stack;
+    int places = 0;
     // The tax service's files are Windows-1251: decoded here, as the parser's own
     // code page support depends on how Qt was built.
     const QByteArray bytes = f.readAll();
@@ -99,22 +178,29 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
-            const QString name = xml.name().toString();
-            const QString ds = stack.isEmpty() ? name : stack.last() + QLatin1Char('_') + name;
-            stack << name;
-            if (!tables.contains(ds))
+            // A point in an element's name ("РасчСВ_ОСС.ВНМ") would end the dataset's
+            // name in an expression: it reads as "_" there.
+            const QString name = xml.name().toString().replace(QLatin1Char('.'), QLatin1Char('_'));
+            const QString ds = stack.isEmpty() ? name : stack.last().name + QLatin1Char('_') + name;
+            if (!tables.contains(ds)) {
                 order << ds;
+                if (!stack.isEmpty())
+                    tables[ds].master = stack.last().ds;
+            }
             Table &t = tables[ds];
-            QHash<QString, QString> row;
+            ElementTable::Occurrence row;
+            row.id = ++places;
+            row.parent = stack.isEmpty() ? 0 : stack.last().id;
             for (const QXmlStreamAttribute &a : xml.attributes()) {
                 const QString an = a.qualifiedName().toString();
                 if (!t.fields.contains(an))
                     t.fields << an;
-                row.insert(an, a.value().toString());
+                row.values.insert(an, a.value().toString());
             }
-            t.rows << row;
             if (name == QStringLiteral("Документ"))
-                knd = row.value(QStringLiteral("КНД"));
+                knd = row.values.value(QStringLiteral("КНД"));
+            t.rows << row;
+            stack << Open{name, ds, row.id};
         } else if (xml.isEndElement()) {
             stack.removeLast();
         }
@@ -126,7 +212,7 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
         throw TaxPrintError(QStringLiteral("В файле %1 не указана форма (КНД)").arg(xmlFile));
     const QString templ = QDir(m_forms).filePath(knd + QStringLiteral(".xml"));
     if (!QFile::exists(templ))
-        throw TaxPrintError(QStringLiteral("Нет шаблона формы %1: %2").arg(knd, templ));
+        throw TaxPrintError(QStringLiteral("Файл отчета не найден. %1").arg(templ));
 
     auto form = std::make_unique<report::Report>();
     try {
@@ -139,7 +225,7 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
     // reads as empty.
     QFile tf(templ);
     if (tf.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression ref(QStringLiteral("(\\w+)\\.\"(\\w+)\""),
+        static const QRegularExpression ref(QStringLiteral("(\\w+)\\.\"([^\"]+)\""),
                                             QRegularExpression::UseUnicodePropertiesOption);
         const QString text = QString::fromUtf8(tf.readAll());
         for (auto it = ref.globalMatch(text); it.hasNext();) {
@@ -153,20 +239,20 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
         }
     }
     m_data->tables.clear();
+    QHash<QString, ElementTable *> made;
     for (const QString &ds : order) {
-        const Table &t = tables.value(ds);
-        auto mt = std::make_unique<MemTable>();
+        Table &t = tables[ds];
+        auto mt = std::make_unique<ElementTable>();
         for (const QString &field : t.fields)
             mt->addField(field, FieldType::String, 1000);
+        for (ElementTable::Occurrence &row : t.rows)
+            mt->add(std::move(row));
+        // Parents come before their children in the file: the master is made already.
+        if (ElementTable *master = made.value(t.master))
+            mt->tieTo(master);
         mt->createDataSet();
-        for (const auto &row : t.rows) {
-            mt->append();
-            for (const QString &field : t.fields)
-                mt->setValue(field, row.value(field));
-            mt->post();
-        }
-        mt->first();
         form->setDataset(ds, mt.get());
+        made.insert(ds, mt.get());
         m_data->tables.push_back(std::move(mt));
     }
     if (!form->prepare())

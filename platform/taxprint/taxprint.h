@@ -8,7 +8,13 @@
 // parent: the element's attributes are its fields, one row per occurrence. A dataset
 // is named by the parent's name, "_" and the element's name ("Документ_СвНП",
 // "НПФЛ_ФИО", "Подписант_ФИО", "ОбобщПоказ_СумСтавка", "ДохНал_СумДата"); the root
-// "Файл" is the dataset "Файл".
+// "Файл" is the dataset "Файл". A point in an element's name reads as "_"
+// ("ОбязПлатСВ_РасчСВ_ОСС_ВНМ").
+//
+// Each dataset is a detail of the dataset of its parent element: it holds only the
+// children of the parent's current row. A band over "РасчетСВ_ПерсСвСтрахЛиц" thus
+// reads, inside it, that person's "ДанФЛПолуч_ФИО" and "СвВыпл_СвВыплМК" rows; outside
+// any band the parents stand on their first rows.
 //
 //     taxprint::TaxDocPrinter p;
 //     p.SetFormsFolder(programDir + "/forms");

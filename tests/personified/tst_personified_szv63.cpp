@@ -23,6 +23,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
@@ -454,13 +456,14 @@ void TestSzv63::formBatchWindowAndUnformThroughTheWindow()
     doc.exec();
 }
 
-// Both templates prepared headless over the formed report: no error; the forms give
-// a sheet per batch.
+// Both templates prepared headless over the formed report: no error; each batch's
+// inventory sheet is followed by the SZV-6-3 form of each of its records, with the
+// record's payments in their months' rows and the year's totals.
 void TestSzv63::templatesPrepare_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pages");
-    QTest::newRow("inventory and forms") << "p_a11szv63" << 3;
+    QTest::newRow("inventory and forms") << "p_a11szv63" << 6;
     QTest::newRow("statement") << "p_a11szv63v" << 1;
 }
 
@@ -490,6 +493,29 @@ void TestSzv63::templatesPrepare()
     pp.FormShow();
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
     QCOMPARE(pp.PageCount(), pages);
+    if (name == QStringLiteral("p_a11szv63")) {
+        QStringList heads;
+        for (const report::PreparedPage &page : pp.frxReport.pages()) {
+            QStringList t;
+            for (const report::PageItem &it : page.items)
+                if (!it.text.isEmpty())
+                    t << it.text;
+            heads << (t.contains(QStringLiteral("Форма СЗВ-6-3")) ? QStringLiteral("СЗВ-6-3 ") + t.value(t.indexOf("Фамилия") + 1)
+                                                                : t.value(1));
+            if (t.contains(QStringLiteral("Иванов"))) {
+                QCOMPARE(t.mid(t.indexOf("Март"), 3), (QStringList{"Март", "1234,50", "1000,00"}));
+                QCOMPARE(t.mid(t.indexOf("Июль"), 3), (QStringList{"Июль", "200,00", "200,00"}));
+                QCOMPARE(t.mid(t.indexOf("Июнь"), 4), (QStringList{"Июнь", "0,00", "0,00", "Июль"}));
+                QCOMPARE(t.mid(t.indexOf("Итого"), 3), (QStringList{"Итого", "1434,50", "1200,00"}));
+                QCOMPARE(t.value(t.indexOf("Код категории застрахованного лица") + 1), QStringLiteral("НР"));
+            }
+            for (const report::PageItem &it : page.items)
+                QVERIFY2(report::textFits(it), qPrintable(it.text));
+        }
+        QCOMPARE(heads, (QStringList{"ОПИСЬ СВЕДЕНИЙ О СУММЕ ВЫПЛАТ И ВОЗНАГРАЖДЕНИЙ", "СЗВ-6-3 Иванов",
+                                     "ОПИСЬ СВЕДЕНИЙ О СУММЕ ВЫПЛАТ И ВОЗНАГРАЖДЕНИЙ", "СЗВ-6-3 Петрова",
+                                     "ОПИСЬ СВЕДЕНИЙ О СУММЕ ВЫПЛАТ И ВОЗНАГРАЖДЕНИЙ", "СЗВ-6-3 Сидоров"}));
+    }
     for (DataSet *ds : {d->qP_A11SZV63V_KAT, d->qP_A11SZV63V, d->qP_A11SZV63, d->qP_A11ADV64})
         ds->close();
 }

@@ -25,6 +25,8 @@
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/avertan_mf.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -625,6 +627,19 @@ void TestSzvk::printPreparesEveryPack()
                                                A02SZVK_dm->mP_OU->value("D").toString()),
              QStringLiteral("27-1 3 6 0"));
     QCOMPARE(A02SZVK_dm->mP_TU->recordCount(), 2);
+    // The form prints those totals as values under their kinds, the empty row with a
+    // dash; every text within its box (the title whole).
+    QStringList last;
+    for (const report::PageItem &it : pp.frxReport.pages().last().items)
+        if (!it.text.isEmpty())
+            last << it.text;
+    const int ou = last.indexOf(QStringLiteral("Особые условия труда"));
+    QCOMPARE(last.mid(ou, 10), (QStringList{"Особые условия труда", "27-1", "3", "6", "0",
+                                            "Особые условия труда", "-", "0", "0", "0"}));
+    QVERIFY(last.contains(QStringLiteral("Общий трудовой стаж")));
+    for (const report::PreparedPage &page : pp.frxReport.pages())
+        for (const report::PageItem &it : page.items)
+            QVERIFY2(report::textFits(it), qPrintable(it.text));
 }
 
 // A print whose template is missing says so and shows no empty preview.

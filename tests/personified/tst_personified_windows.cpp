@@ -1066,6 +1066,26 @@ void TestPersonified::templatesPrepare()
     pp->FormShow();
     QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
     QVERIFY(pp->PageCount() >= 1);
+    if (name == QLatin1String("p_a10adv62u")) {
+        // Each row closes with its opening debt plus accrued less paid, to the kopeck.
+        QStringList texts;
+        for (const report::PageItem &it : pp->frxReport.pages().first().items)
+            texts << it.text;
+        const QString page = texts.join(QLatin1Char('|'));
+        DataSet *u = dm->qP_A10ADV62U;
+        QVERIFY(u->recordCount() >= 1);
+        for (u->first(); !u->eof(); u->next()) {
+            const auto money = [u](const char *f) { return u->fieldByName(QLatin1String(f))->asDecimal(); };
+            const QString close = ((money("STS") + money("STN")) - money("STU")).toString(2, QLatin1Char(','));
+            const QString closeNk = ((money("NKS") + money("NKN")) - money("NKU")).toString(2, QLatin1Char(','));
+            QStringList cells;
+            for (const char *f : {"STS", "STN", "STU", "NKS", "NKN", "NKU"})
+                cells << money(f).toString(2, QLatin1Char(','));
+            const QString row = QLatin1Char('|') + (cells << close << closeNk).join(QLatin1Char('|')) + QLatin1Char('|');
+            QVERIFY2(page.contains(row), qPrintable(row + " in " + page));
+        }
+        QVERIFY(page.contains(QStringLiteral("|100,00|")));
+    }
     QStringList got;
     for (const QString &n : {"DT1_", "DT2_", "DT3_", "VED_", "P_SZV61", "P_SZV62", "P_SZV64"}) {
         const report::Variables::Entry *e = pp->Variables->find(n);

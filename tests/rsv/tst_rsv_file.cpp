@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/taxprint/taxprint.h"
 #include "platform/xml/linewriter.h"
@@ -73,6 +74,40 @@ QString write(const QTemporaryDir &dir, const RsvFileData &d, const QString &nam
     return exp.FilePath();
 }
 
+// The texts of a prepared page, in the order the page holds them.
+QStringList pageTexts(const report::PreparedPage &page)
+{
+    QStringList out;
+    for (const report::PageItem &item : page.items)
+        if (item.kind == report::PageItem::Text && !item.text.isEmpty())
+            out << item.text;
+    return out;
+}
+
+// The cells of the table row whose line code is the n-th text `code` on the page
+// (n from 0), left to right, the code's own cell first; empty cells left out.
+QStringList rowOf(const report::PreparedPage &page, const QString &code, int n = 0)
+{
+    const report::PageItem *at = nullptr;
+    for (const report::PageItem &item : page.items)
+        if (item.kind == report::PageItem::Text && item.text == code && n-- == 0) {
+            at = &item;
+            break;
+        }
+    if (!at)
+        return {};
+    QList<const report::PageItem *> cells;
+    for (const report::PageItem &item : page.items)
+        if (item.kind == report::PageItem::Text && !item.text.isEmpty() && qAbs(item.rect.top() - at->rect.top()) < 0.01
+            && item.rect.left() >= at->rect.left() - 0.01)
+            cells << &item;
+    std::sort(cells.begin(), cells.end(), [](auto *a, auto *b) { return a->rect.left() < b->rect.left(); });
+    QStringList out;
+    for (const report::PageItem *c : cells)
+        out << c->text;
+    return out;
+}
+
 const QDate Work(2017, 4, 15);
 
 class MainProbe : public IMainWindow {
@@ -109,6 +144,7 @@ private slots:
     void formedReportFileIsValid();
     void tariffWithSubsectionsOrNothing();
     void printTakesTempFileAway();
+    void printedFormWhole();
     void reportWindowTariffsAndForming();
     void sectionThreeAddsWholeIdentity();
     void titleCardOfFormedReport();
@@ -553,7 +589,12 @@ void TestRsvFile::printTakesTempFileAway()
     // Without a template the component fails; the file it was given is gone all the same.
     const QString forms = ProgramFile(QStringLiteral("forms"));
     QFile::remove(QDir(forms).filePath(QStringLiteral("1151111.xml")));
-    QVERIFY_THROWS_EXCEPTION(taxprint::TaxPrintError, doc.PrintForm());
+    try {
+        doc.PrintForm();
+        QFAIL("printed without a template");
+    } catch (const taxprint::TaxPrintError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Файл отчета не найден. ") + QDir(forms).filePath(QStringLiteral("1151111.xml")));
+    }
     QVERIFY(!QFile::exists(path));
     // With the program's template: pages prepared from the file while it exists.
     QDir().mkpath(forms);
@@ -575,6 +616,97 @@ void TestRsvFile::printTakesTempFileAway()
         QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!QFile::exists(path));
     doc.close();
+}
+
+// The form of a report with two tariffs, Appendices 2, 3, 5 and 7 and three persons,
+// prepared from its file: the title page, Section 1, one Appendix 1 sheet per tariff
+// with that tariff's lines, Appendix 2, the filled appendices only, and one Section 3
+// sheet per person holding that person's identity and months only.
+void TestRsvFile::printedFormWhole()
+{
+    QTemporaryDir dir;
+    TA17RSV_exp_class(dir.path(), QLatin1String(rsvsample::NameOrganisation), rsvsample::organisation()).Run();
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
+    const auto form = printer.Prepare(QDir(dir.path()).filePath(QLatin1String(rsvsample::NameOrganisation) + ".xml"));
+    QVERIFY2(form->errors().isEmpty(), qPrintable(form->errors().join('\n')));
+    const auto &pages = form->pages();
+    QStringList heads;
+    for (const report::PreparedPage &page : pages) {
+        const QStringList t = pageTexts(page);
+        const QString head = t.value(t.indexOf(QRegularExpression(QStringLiteral("(Расчет по|Раздел|Приложение).*"))));
+        heads << head.section(QLatin1Char('.'), 0, 0);
+    }
+    QCOMPARE(heads, (QStringList{"Расчет по страховым взносам", "Раздел 1", "Приложение 1 к разделу 1",
+                                 "Приложение 1 к разделу 1", "Приложение 2 к разделу 1", "Приложение 3 к разделу 1",
+                                 "Приложение 5 к разделу 1", "Приложение 7 к разделу 1", "Раздел 3", "Раздел 3",
+                                 "Раздел 3"}));
+    // No value runs out of its box.
+    for (const report::PreparedPage &page : pages)
+        for (const report::PageItem &item : page.items)
+            QVERIFY2(report::textFits(item), qPrintable(item.text));
+    // Every sheet carries its number.
+    for (int i = 0; i < pages.size(); ++i)
+        QVERIFY(pageTexts(pages[i]).join(QString()).contains(QStringLiteral("Стр.%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
+
+    // Section 1: the payable amounts and the social insurance lines with their months.
+    QCOMPARE(rowOf(pages[1], "030"), (QStringList{"030", "26400.00"}));
+    QCOMPARE(rowOf(pages[1], "053"), (QStringList{"053", "1020.00"}));
+    QCOMPARE(rowOf(pages[1], "113"), (QStringList{"113", "580.00"}));
+    QCOMPARE(rowOf(pages[1], "122"), (QStringList{"122", "580.00"}));
+    QCOMPARE(rowOf(pages[1], "070"), (QStringList{"070", "-"}));
+
+    // Appendix 1 per tariff: 1.1 line 060 and 1.2 line 060 (the second "060").
+    QCOMPARE(rowOf(pages[2], "001"), (QStringList{"001", "0", "1"}));
+    QCOMPARE(rowOf(pages[2], "060"), (QStringList{"060", "4400.00", "4400.00", "4400.00", "4400.00", "4400.00"}));
+    QCOMPARE(rowOf(pages[2], "060", 1), (QStringList{"060", "1020.00", "1020.00", "1020.00", "1020.00", "1020.00"}));
+    QCOMPARE(rowOf(pages[2], "010"), (QStringList{"010", "2", "2", "2", "2", "2"}));
+    QCOMPARE(rowOf(pages[3], "001"), (QStringList{"001", "0", "6"}));
+    QCOMPARE(rowOf(pages[3], "060"), (QStringList{"060", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+    QCOMPARE(rowOf(pages[3], "045"), (QStringList{"045", "-", "-", "-", "-", "-"}));
+
+    // Appendix 2: contributions, expenses, and line 090 as sign over amount.
+    QCOMPARE(rowOf(pages[4], "060"), (QStringList{"060", "580.00", "580.00", "580.00", "580.00", "580.00"}));
+    QCOMPARE(rowOf(pages[4], "070"), (QStringList{"070", "1160.00", "1160.00", "0.00", "1160.00", "0.00"}));
+    QCOMPARE(rowOf(pages[4], "090"), (QStringList{"090", "1", "1", "1", "2", "1"}));
+    QCOMPARE(rowOf(pages[5], "010"), (QStringList{"010", "1", "5", "1160.00"}));
+    QCOMPARE(rowOf(pages[6], "040"), (QStringList{"040", "95.00", "95.83"}));
+    QCOMPARE(rowOf(pages[7], "050"), (QStringList{"050", "80.00"}));
+
+    // Section 3: each person's sheet with the person and the person's months only.
+    struct Person {
+        QString surname, number;
+        QList<QStringList> months;
+        QStringList extra;
+    };
+    const QList<Person> persons = {
+        {"Иванов", "1",
+         {{"04", "НР", "10000.00", "10000.00", "0.00", "2200.00"},
+          {"05", "НР", "10000.00", "10000.00", "0.00", "2200.00"},
+          {"06", "ВЖНР", "10000.00", "10000.00", "1000.00", "2200.00"}},
+         {"04", "21", "10000.00", "900.00"}},
+        {"Петрова", "2", {{"05", "НР", "-500.00", "-500.00", "0.00", "-110.00"}}, {"-", "-", "-", "-"}},
+        {"Сидоров", "3", {{"-", "-", "-", "-", "-", "-"}}, {"-", "-", "-", "-"}},
+    };
+    for (int i = 0; i < persons.size(); ++i) {
+        const report::PreparedPage &page = pages[8 + i];
+        const Person &p = persons[i];
+        QCOMPARE(rowOf(page, "080").value(1), p.surname);
+        const QStringList texts = pageTexts(page);
+        QCOMPARE(texts.value(texts.indexOf(QStringLiteral("Порядковый номер (040)")) + 1), p.number);
+        // The month rows lie between the column headings of 3.2.1 and its total.
+        const int from = texts.indexOf(QStringLiteral("Сумма исчисленных страховых взносов (240)")) + 1;
+        const int to = texts.indexOf(QStringLiteral("Всего за последние три месяца"));
+        QStringList expected;
+        for (const QStringList &m : p.months)
+            expected << m;
+        QCOMPARE(texts.mid(from, to - from), expected);
+        const int extra = texts.indexOf(QStringLiteral("Сумма исчисленных страховых взносов (280)")) + 1;
+        QCOMPARE(texts.mid(extra, 4), p.extra);
+        for (const Person &other : persons)
+            if (other.surname != p.surname)
+                QVERIFY(!texts.contains(other.surname));
+    }
 }
 
 namespace {

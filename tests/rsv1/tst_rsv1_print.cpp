@@ -7,6 +7,7 @@
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/avertan_dm.h"
+#include "platform/report/render.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -233,6 +234,7 @@ private slots:
     void figuresOnThePages();
     void form2015Prepares();
     void packFormsThroughAdv62();
+    void packStatementsThroughAdv62_data();
     void packStatementsThroughAdv62();
 };
 
@@ -245,7 +247,7 @@ void TestRsv1Print::initTestCase()
     A10ADV62_dm = new TA10ADV62_dm(qApp);
     A14R6_dm = new TA14R6_dm(qApp);
     // The real templates of the source tree, where the program looks for them.
-    for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62"}) {
+    for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62", "p_a13adv62"}) {
         const QString tpl = Tzr_pp::TemplatePath(QLatin1String(name));
         QDir().mkpath(QFileInfo(tpl).path());
         QFile::remove(tpl);
@@ -377,9 +379,17 @@ void TestRsv1Print::pagesWithAndWithoutSection6()
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
     QCOMPARE(with, without + 2);   // 2.5 (the pack list) and section 6
     const QString last = pageText(pp.frxReport.pages().last());
+    // Section 6 on the person's own sheet: the person, the pack's period and kind, and
+    // the form's tables, empty ones with dashes.
     QVERIFY(last.contains(QStringLiteral("Раздел 6.")));
-    QVERIFY(last.contains(QStringLiteral("Шестаков Иван Иванович")));
-    QVERIFY(last.contains(QStringLiteral("112-233-445 95")));
+    QVERIFY(last.contains(QStringLiteral("|Фамилия|Шестаков|Имя|Иван|Отчество|Иванович|СНИЛС|112-233-445 95|")));
+    QVERIFY(last.contains(QStringLiteral("|исходная|X|")));
+    for (const char *part : {"6.4. ", "6.5. ", "6.7. ", "6.8. "})
+        QVERIFY2(last.contains(QLatin1String("|") + QString::fromUtf8(part)), part);
+    QVERIFY(last.contains(QStringLiteral("База, превышающая предельную величину|-|-|-|-|-|-|-|")));
+    for (const report::PreparedPage &page : pp.frxReport.pages())
+        for (const report::PageItem &it : page.items)
+            QVERIFY2(report::textFits(it), qPrintable(it.text));
     // Page numbers in the boxes of every sheet.
     QVERIFY(last.contains(QStringLiteral("|0|0|%1").arg(with)));
 }
@@ -419,6 +429,9 @@ void TestRsv1Print::figuresOnThePages()
             QVERIFY2(text.contains(QString::fromUtf8(figure)), figure);
         QVERIFY(text.contains(QStringLiteral("Раздел 4.")));
         QVERIFY(text.contains(QStringLiteral("Раздел 5.")));
+        // Subsection 2.1 of 2014 ends at line 215: the head count line is the 2015 form's.
+        QVERIFY(text.contains(QStringLiteral("|215|")));
+        QVERIFY(!text.contains(QStringLiteral("|216|")));
     }
     // The print's scope is over: its datasets closed, the registry list open as a list.
     QCOMPARE(A14RSV1_dm->qA14RSV1F->param(QStringLiteral("REP_")).toString(), QString());
@@ -487,8 +500,19 @@ void TestRsv1Print::packFormsThroughAdv62()
 // SZV-6-2 list in the pack's order with sums and period, the SZV-6-1 and SZV-6-4
 // statements with their periods by start, each additional line under its own
 // period, and the SZV-6-4 quarter sums added exactly.
+// The same packs under an RSV-1 report's pack print and under the ADV-6-2 inventory
+// of 2013 (the 2010-2012 inventories have no SZV-6-4 packs and print the others the
+// same way).
+void TestRsv1Print::packStatementsThroughAdv62_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("RSV-1 packs") << "p_a14adv62";
+    QTest::newRow("ADV-6-2 of 2013") << "p_a13adv62";
+}
+
 void TestRsv1Print::packStatementsThroughAdv62()
 {
+    QFETCH(QString, name);
     const qint64 nmr = newReport(Q1_2014, 0, QStringLiteral("770123456789"));
     addPackStatements(nmr);
     openSection6Register(nmr);
@@ -499,12 +523,17 @@ void TestRsv1Print::packStatementsThroughAdv62()
     QCOMPARE(d->qP_A13SZV64C1->recordCount(), 3);
 
     TA10ADV62_pp pp;
-    QCOMPARE(prepare(pp, "p_a14adv62"), 7);   // the inventory, then each pack's sheet and its statements
+    QCOMPARE(prepare(pp, qPrintable(name)), 7);   // the inventory, then each pack's sheet and its statements
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
     QStringList pages;
     for (const report::PreparedPage &p : pp.frxReport.pages())
         pages << pageText(p);
     const auto at = [](const QString &page, const char *text) { return page.indexOf(QString::fromUtf8(text)); };
+
+    // The inventory names the packs' kinds and contracts in words.
+    QVERIFY2(pages[0].contains(QStringLiteral("|43|КОРР|НР|трудовой|1|")), qPrintable(pages[0]));
+    for (const report::PageItem &it : pp.frxReport.pages().first().items)
+        QVERIFY2(report::textFits(it), qPrintable(it.text));
 
     // SZV-6-2: pack 41's sheet, then its two persons in the pack's order.
     QVERIFY(pages[1].contains(QStringLiteral("СЗВ-6-2)")) && pages[1].contains(QStringLiteral("|41|")));

@@ -101,6 +101,10 @@ private slots:
     void badTemplate();
     void runtimeErrorsNameTheLine();
     void previewNavigation();
+    void textFitsItsBox_data();
+    void textFitsItsBox();
+    void templateLabelsFitTheirBoxes_data();
+    void templateLabelsFitTheirBoxes();
 };
 
 void TestReport::initTestCase()
@@ -553,6 +557,110 @@ void TestReport::previewNavigation()
         for (int x = title.left(); x < title.right() && !ink; ++x)
             ink = qGray(img.pixel(x, y)) < 100;
     QVERIFY(ink);
+}
+
+
+void TestReport::textFitsItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("w");
+    QTest::addColumn<double>("h");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("short line") << "Код" << 20.0 << 5.0 << false << true;
+    QTest::newRow("line past the right edge") << "Номер контактного телефона" << 20.0 << 5.0 << false << false;
+    QTest::newRow("wrapped in two lines") << "Номер контактного телефона" << 40.0 << 9.0 << true << true;
+    QTest::newRow("wrapped below the bottom") << "Номер контактного телефона" << 40.0 << 4.0 << true << false;
+    QTest::newRow("a word wider than the box") << "Ф.И.О.работника-совместителя" << 15.0 << 30.0 << true << false;
+    QTest::newRow("two lines of their own") << "1\n2" << 20.0 << 4.0 << false << false;
+    QTest::newRow("empty") << "" << 1.0 << 1.0 << false << true;
+}
+
+void TestReport::textFitsItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(double, w);
+    QFETCH(double, h);
+    QFETCH(bool, wrap);
+    QFETCH(bool, fits);
+    PageItem it;
+    it.rect = QRectF(10, 10, w, h);
+    it.text = text;
+    it.font.size = 9;
+    it.wrap = wrap;
+    QCOMPARE(textFits(it), fits);
+}
+
+namespace {
+
+// Evaluates texts that read nothing.
+struct NoValues : EvalContext {
+    Value name(const QString &n) override { throw ExprError(n); }
+    Value field(const QString &d, const QString &f) override { throw ExprError(d + f); }
+};
+
+void collectTexts(const QVector<ObjectDef> &objects, QList<const ObjectDef *> &out)
+{
+    for (const ObjectDef &o : objects)
+        if (o.kind == ObjectDef::Text && o.text.isConstant())
+            out << &o;
+}
+
+void collectTexts(const BandP &b, QList<const ObjectDef *> &out)
+{
+    if (!b)
+        return;
+    collectTexts(b->objects, out);
+    collectTexts(b->header, out);
+    collectTexts(b->footer, out);
+    for (const BandP &d : b->details)
+        collectTexts(d, out);
+}
+
+} // namespace
+
+// Every printed form's own captions stay inside their boxes in the font that prints
+// them: a caption running out of its box overlaps the value or column beside it.
+void TestReport::templateLabelsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *folder : {"reports", "forms"}) {
+        const QDir dir(QStringLiteral(VERTAN_SOURCE_DIR "/") + QLatin1String(folder));
+        for (const QString &f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(QLatin1String(folder) + '/' + f)) << dir.filePath(f);
+    }
+}
+
+void TestReport::templateLabelsFitTheirBoxes()
+{
+    QFETCH(QString, path);
+    const TemplateDef def = loadTemplateFile(path);
+    QList<const ObjectDef *> texts;
+    for (const PageDef &page : def.pages) {
+        collectTexts(page.objects, texts);
+        collectTexts(page.pageHeader, texts);
+        collectTexts(page.pageFooter, texts);
+        for (const BandP &b : page.bands)
+            collectTexts(b, texts);
+    }
+    QVERIFY(!texts.isEmpty());
+    QStringList over;
+    NoValues none;
+    for (const ObjectDef *o : texts) {
+        PageItem it;
+        it.rect = QRectF(o->x, o->y, o->w, o->h);
+        it.text = o->text.evaluate(none);
+        it.font = o->font;
+        it.halign = o->halign;
+        it.wrap = o->wrap || o->stretch;
+        if (o->stretch)
+            it.rect.setHeight(1000);
+        if (!textFits(it))
+            over << QStringLiteral("строка %1: %2").arg(o->line).arg(it.text.left(40));
+    }
+    for (const QString &o : over)
+        qWarning("%s", qPrintable(o));
+    QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 captions overrun their boxes").arg(over.size())));
 }
 
 QTEST_MAIN(TestReport)
