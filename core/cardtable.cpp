@@ -5,7 +5,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/common/formats.h"
-#include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldlink.h"
 
 #include <QAbstractButton>
@@ -14,7 +13,6 @@
 #include <QSet>
 #include <QStyle>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -291,18 +289,6 @@ QHash<int, int> stretch(QList<int> marks, const QList<Span> &spans)
     return at;
 }
 
-double letterScale(const QWidget *w)
-{
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const double ours = QFontMetricsF(w->font()).horizontalAdvance(letters) / letters.size();
-    return std::max(1.0, ours / DBGrid::DesignedLetterWidth);
-}
-
-int scaled(const QWidget *w, int designWidth)
-{
-    return int(std::ceil(designWidth * letterScale(w)));
-}
-
 int advance(const QWidget *w, const QString &text)
 {
     return w->fontMetrics().horizontalAdvance(text);
@@ -316,7 +302,7 @@ int lineEditExtra(const QLineEdit *e)
 
 int lineEditHeight(const QWidget *e)
 {
-    return e->fontMetrics().height() + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) + 2;
+    return e->fontMetrics().height() + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
 }
 
 QString maskSample(const QString &mask)
@@ -352,11 +338,11 @@ QString numberSample(const TZRNumberEditEh *e)
     return s;
 }
 
-// The width a widget's text or value needs (0: none beyond its design, scaled).
-int neededWidth(QWidget *w, const QRect &design)
+// The width a widget's text or value needs (0: none beyond its design).
+int neededWidth(QWidget *w)
 {
     if (auto *e = qobject_cast<TZRDateTimeEditEh *>(w))
-        return std::max({e->wholeDateWidth(), e->minimumWidth(), advance(e, e->text()) + lineEditExtra(e)});
+        return std::max(e->wholeDateWidth(), e->minimumWidth());
     if (auto *e = qobject_cast<TZRNumberEditEh *>(w))
         return std::max(advance(e, numberSample(e)), advance(e, e->text())) + lineEditExtra(e);
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
@@ -368,21 +354,18 @@ int neededWidth(QWidget *w, const QRect &design)
         else if (e->maxLength() <= 14)
             sample = QString(e->maxLength(), QLatin1Char('0'));
         if (sample.isEmpty())
-            return scaled(e, design.width());
+            return 0;    // names and notes: as wide as the card makes them
         return std::max(advance(e, sample), advance(e, e->text())) + lineEditExtra(e);
     }
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->sizeHint().width();
     if (auto *l = qobject_cast<QLabel *>(w)) {
-        if (l->wordWrap())
-            return scaled(l, design.width());
-        const int text = l->sizeHint().width();
-        return qobject_cast<TDBText *>(w) ? std::max(text, scaled(l, design.width())) : text;
+        return l->wordWrap() ? 0 : l->sizeHint().width();
     }
     if (qobject_cast<QAbstractButton *>(w))
         return w->sizeHint().width();
     if (qobject_cast<QAbstractScrollArea *>(w))
-        return scaled(w, design.width());
+        return 0;
     if (w->layout())
         return w->minimumSizeHint().width();
     return 0;
@@ -463,7 +446,7 @@ QSize FitToFont(QWidget *blank)
             it.needW = r.width() + grow.width();
             it.needH = r.height() + grow.height();
         } else {
-            it.needW = neededWidth(w, r);
+            it.needW = neededWidth(w);
             it.needH = neededHeight(w);
         }
         it.left = r.left();

@@ -147,6 +147,9 @@ void Tzr_bk::FitLayout()
     m_fittedSize.setWidth(std::max(m_fittedSize.width(), title + kTitleBarRoom));
     resize(m_fittedSize);
     setFixedSize(m_fittedSize);
+    if (const QVariant control = property("zrPlaceControl");
+        control.isValid() && pos() == property("zrPlacedAt").toPoint())
+        PlaceOverControl(this, qobject_cast<QWidget *>(control.value<QObject *>()), property("zrPlaceAlign").toInt());
 }
 
 void Tzr_bk::showButtons()

@@ -14,6 +14,8 @@
 #include "personified/adv62/a10adv62b_bk.h"
 #include "personified/adv62/a10adv62c_fm.h"
 #include "personified/avertan_dm.h"
+#include "personified/szv63/a11szv63_dm.h"
+#include "personified/szv63/a11szv63a_bk.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -162,6 +164,37 @@ Shown adv62Period()
     c->setParam(QStringLiteral("NMB_"), a.nmb);
     c->open();
     return {std::make_unique<TA10ADV62C_bk>(), &Adv62::drop};
+}
+
+// The amounts of an SZV-6-3 record of 2012 with sums in every month.
+Shown szv63Amounts()
+{
+    AVERTAN_dm = new TAVERTAN_dm(nullptr);
+    A11SZV63_dm = new TA11SZV63_dm(nullptr);
+    const qint64 nmr = db().nextId(), ins = db().nextId(), nma = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-6-3', 12501)", {{"N", nmr}});
+    db().execute("insert into A11SZV63 (NMR, LIC, ORG, INN, KPP, RPFR) values (:N, 'ul', 'ООО', '7701234564', "
+                 "'770101001', '087-105-012345')", {{"N", nmr}});
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Иванов', 'Пётр', 'Ильич', '1970-05-01', "
+                 "'112-233-445 95')", {{"I", ins}});
+    db().execute("insert into A11SZV63A (NMA, NMR, INS, KAT, DGV, SVE, V01, S01, V12, S12) values "
+                 "(:A, :N, :I, 'НР', 't', '3', 9999999.99, 1234567.89, 8888888.88, 7777777.77)",
+                 {{"A", nma}, {"N", nmr}, {"I", ins}});
+    DataSet *r = AVERTAN_dm->qAVERTAN;
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    r->locate(QStringLiteral("NMR"), nmr);
+    DataSet *a = A11SZV63_dm->qA11SZV63A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->setParam(QStringLiteral("INS_"), ins);
+    a->open();
+    a->locate(QStringLiteral("NMA"), nma);
+    return {std::make_unique<TA11SZV63A_bk>(), [] {
+                delete A11SZV63_dm;
+                A11SZV63_dm = nullptr;
+                delete AVERTAN_dm;
+                AVERTAN_dm = nullptr;
+            }};
 }
 
 // --- what a laid-out card must be --------------------------------------------------
@@ -343,6 +376,7 @@ private slots:
             {"ADV-6-2 record 2011", [] { return adv62Record(11303); }},
             {"ADV-6-2 record 2013", [] { return adv62Record(13301); }},
             {"ADV-6-2 period of work", adv62Period},
+            {"SZV-6-3 amounts", szv63Amounts},
         };
         const struct {
             const char *name, *family;
