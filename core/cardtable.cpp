@@ -4,9 +4,15 @@
 #include "core/zrcontrols.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/common/formats.h"
 #include "platform/ui/fieldlink.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
 #include <QSet>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +35,7 @@ QString kindName(CardKind k)
     case CardKind::Combo: return QStringLiteral("список");
     case CardKind::Check: return QStringLiteral("флажок");
     case CardKind::Label: return QStringLiteral("надпись");
+    case CardKind::Title: return QStringLiteral("заголовок");
     }
     return QString();
 }
@@ -42,6 +49,7 @@ QWidget *makeEditor(CardKind k, QWidget *parent)
     case CardKind::Combo: return new TZRComboBoxEh(parent);
     case CardKind::Check: return new TZRCheckBoxEh(parent);
     case CardKind::Label: return new TDBText(parent);
+    case CardKind::Title: return new QLabel(parent);
     }
     return nullptr;
 }
@@ -77,6 +85,7 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
         };
         wrong(has(e.mask) && e.kind != CardKind::Text, "маска");
         wrong(has(e.caption) && e.kind == CardKind::Label, "подпись");
+        wrong(has(e.field) && e.kind == CardKind::Title, "поле");
         wrong((!e.items.isEmpty() || !e.keys.isEmpty()) && e.kind != CardKind::Combo, "элементы списка");
         wrong((e.decimals != 0 || e.negative) && e.kind != CardKind::Number, "знаки после запятой");
         wrong(e.length != 0 && e.kind != CardKind::Text && e.kind != CardKind::Number, "длина");
@@ -109,6 +118,10 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
             cap->place();
         } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
             b->setText(text(e.caption));
+        } else if (e.kind == CardKind::Title) {
+            auto *l = static_cast<QLabel *>(w);
+            l->setText(text(e.caption));
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         }
         if (e.kind == CardKind::Text || e.kind == CardKind::Number) {
             auto *c = dynamic_cast<ZRCaptioned *>(w);
@@ -221,6 +234,8 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
         case CardKind::Label:
             SetupDBText(static_cast<TDBText *>(r.w), field, r.source);
             break;
+        case CardKind::Title:
+            break;
         }
     }
 }
@@ -234,4 +249,265 @@ void FollowComputedFields(Tzr_bk *card)
             if (Field *f = link->field(); f && f->isCalculated())
                 FieldDataLink::refreshAll(link->parent());
     });
+}
+
+// --- layout for the font in use ---------------------------------------------------------
+
+namespace {
+
+const char *const kDesign = "zrDesign";
+const char *const kFitted = "zrFitted";
+const char *const kDesignCaption = "zrDesignCaption";
+const char *const kFittedCaption = "zrFittedCaption";
+
+// The caption's room the design gave above an edit anchored at its top.
+constexpr int kTopCaptionRoom = 13 + 6;
+
+// A stretch of design coordinates [from, to] that must come to measure `need`.
+struct Span {
+    int from, to, need;
+};
+
+// The place each design coordinate of `marks` takes once every span has its need:
+// the stretches between marks keep their design lengths unless a span needs more,
+// which moves every later mark on by as much. Coordinates before 0 move to 0.
+QHash<int, int> stretch(QList<int> marks, const QList<Span> &spans)
+{
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    QHash<int, QList<const Span *>> ending;
+    for (const Span &s : spans)
+        if (s.to > s.from && s.need > 0)
+            ending[s.to].append(&s);
+    QHash<int, int> at;
+    for (int i = 0; i < marks.size(); ++i) {
+        int p = i == 0 ? std::max(marks[0], 0) : at[marks[i - 1]] + (marks[i] - marks[i - 1]);
+        for (const Span *s : ending.value(marks[i]))
+            p = std::max(p, at[s->from] + s->need);
+        at[marks[i]] = p;
+    }
+    return at;
+}
+
+int advance(const QWidget *w, const QString &text)
+{
+    return w->fontMetrics().horizontalAdvance(text);
+}
+
+// What a line edit takes beside its text: the frame, the margins, its buttons.
+int lineEditExtra(const QLineEdit *e)
+{
+    return e->sizeHint().width() - 17 * advance(e, QStringLiteral("x")) + 1;
+}
+
+int lineEditHeight(const QWidget *e)
+{
+    return e->fontMetrics().height() + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+}
+
+QString maskSample(const QString &mask)
+{
+    QString s;
+    for (QChar c : mask) {
+        switch (c.unicode()) {
+        case '9': case '0': s += QLatin1Char('0'); break;
+        case 'l': case 'L': case 'a': case 'A': s += QChar(0x0416); break;   // Ж, a wide letter
+        default: s += c;
+        }
+    }
+    return s;
+}
+
+QString numberSample(const TZRNumberEditEh *e)
+{
+    const int n = e->maxLength(), d = e->decimalPlaces();
+    if (n <= 0 || n > 30)
+        return {};
+    const int whole = d > 0 ? n - d - 1 : n;
+    QString s = QString(std::max(whole, 1), QLatin1Char('9'));
+    if (d > 0)
+        s += QLatin1Char(',') + QString(d, QLatin1Char('9'));
+    if (!e->DisplayFormat.isEmpty()) {
+        if (const auto v = Decimal::parse(QString(s).replace(QLatin1Char(','), QLatin1Char('.')))) {
+            const QString shown = Fmt::pattern(e->MinValue && *e->MinValue < Decimal() ? -*v : *v, e->DisplayFormat,
+                                               TZRNumberEditEh::DecimalSeparator);
+            if (advance(e, shown) > advance(e, s))
+                return shown;
+        }
+    }
+    return s;
+}
+
+// The width a widget's text or value needs (0: none beyond its design).
+int neededWidth(QWidget *w)
+{
+    if (auto *e = qobject_cast<TZRDateTimeEditEh *>(w))
+        return std::max(e->wholeDateWidth(), e->minimumWidth());
+    if (auto *e = qobject_cast<TZRNumberEditEh *>(w))
+        return std::max(advance(e, numberSample(e)), advance(e, e->text())) + lineEditExtra(e);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        QString sample;
+        if (auto *t = qobject_cast<TZREditEh *>(w); t && !t->editMask().isEmpty())
+            sample = maskSample(t->editMask());
+        else if (e->maxLength() <= 4)
+            sample = QString(e->maxLength(), QChar(0x0416));
+        else if (e->maxLength() <= 14)
+            sample = QString(e->maxLength(), QLatin1Char('0'));
+        if (sample.isEmpty())
+            return 0;    // names and notes: as wide as the card makes them
+        return std::max(advance(e, sample), advance(e, e->text())) + lineEditExtra(e);
+    }
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->sizeHint().width();
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        return l->wordWrap() ? 0 : l->sizeHint().width();
+    }
+    if (qobject_cast<QAbstractButton *>(w))
+        return w->sizeHint().width();
+    if (qobject_cast<QAbstractScrollArea *>(w))
+        return 0;
+    if (w->layout())
+        return w->minimumSizeHint().width();
+    return 0;
+}
+
+int neededHeight(QWidget *w)
+{
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+        return lineEditHeight(w);
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->wordWrap() ? 0 : l->fontMetrics().height();
+    if (qobject_cast<QAbstractButton *>(w))
+        return w->sizeHint().height();
+    if (w->layout())
+        return w->minimumSizeHint().height();
+    return 0;
+}
+
+// The geometry the card gave `w`: what it has now, unless it still stands where the
+// last fit put it.
+QRect designOf(QWidget *w)
+{
+    const QVariant fitted = w->property(kFitted);
+    if (fitted.isValid() && fitted.toRect() == w->geometry())
+        return w->property(kDesign).toRect();
+    w->setProperty(kDesign, w->geometry());
+    return w->geometry();
+}
+
+int designCaptionWidth(TZRCaption *c)
+{
+    const QVariant fitted = c->property(kFittedCaption);
+    if (fitted.isValid() && fitted.toInt() == c->CaptionWidth())
+        return c->property(kDesignCaption).toInt();
+    c->setProperty(kDesignCaption, c->CaptionWidth());
+    return c->CaptionWidth();
+}
+
+// A plain panel whose children are placed by hand: laid out as a card of its own.
+bool isHandPlacedPanel(const QWidget *w)
+{
+    if (w->layout() || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QLabel *>(w))
+        return false;
+    return !w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+} // namespace
+
+QSize FitToFont(QWidget *blank)
+{
+    const QVariant fittedSize = blank->property(kFitted);
+    QSize design = blank->size();
+    if (fittedSize.isValid() && fittedSize.toSize() == blank->size())
+        design = blank->property(kDesign).toSize();
+    blank->setProperty(kDesign, design);
+
+    struct Item {
+        QWidget *w;
+        QRect at;                      // the design's place
+        int left = 0, right = 0;       // the stretch it takes: its caption's room and its own
+        int needW = 0, needH = 0;
+        TZRCaption *caption = nullptr;
+        int captionWidth = 0, captionNeed = 0;
+    };
+    QList<Item> items;
+    for (QWidget *w : blank->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || qobject_cast<TZRCaption *>(w) || qobject_cast<TZRCheckCtrls *>(w))
+            continue;
+        Item it{w, designOf(w)};
+        const QRect &r = it.at;
+        if (r.width() <= 0 || r.height() <= 0)
+            continue;
+        if (isHandPlacedPanel(w)) {
+            w->resize(r.size());
+            const QSize grow = FitToFont(w);
+            it.needW = r.width() + grow.width();
+            it.needH = r.height() + grow.height();
+        } else {
+            it.needW = neededWidth(w);
+            it.needH = neededHeight(w);
+        }
+        it.left = r.left();
+        it.right = r.left() + r.width();
+        if (auto *c = dynamic_cast<ZRCaptioned *>(w); c && c->Caption() && !c->Caption()->isLaidOut()) {
+            it.caption = c->Caption();
+            it.captionWidth = designCaptionWidth(it.caption);
+            it.captionNeed = it.caption->neededWidth();
+            if (it.captionNeed > 0 && it.caption->Anchor() == TZRCaption::AnchorLeft)
+                it.left = r.left() - it.captionWidth;
+        }
+        items.append(it);
+    }
+    // A widget that overlaps the next one of its row in the design (an editor whose
+    // minimum width is more than the place it was given) ends where that one
+    // begins; its need still holds, so the next one moves right of it.
+    for (Item &a : items)
+        for (const Item &b : std::as_const(items))
+            if (a.left < b.left && b.left < a.right && a.at.top() < b.at.bottom() && b.at.top() < a.at.bottom())
+                a.right = std::max(a.at.left() + 1, b.left - 2);
+
+    QList<int> xs{0, design.width()}, ys{0, design.height()};
+    QList<Span> xSpans, ySpans;
+    for (const Item &it : std::as_const(items)) {
+        const QRect &r = it.at;
+        xs << r.left() << it.right << it.left;
+        ys << r.top() << r.top() + r.height();
+        xSpans.append({r.left(), it.right, it.needW});
+        ySpans.append({r.top(), r.top() + r.height(), it.needH});
+        if (it.captionNeed <= 0)
+            continue;
+        if (it.caption->Anchor() == TZRCaption::AnchorLeft) {
+            xSpans.append({it.left, r.left(), it.captionNeed});
+            ySpans.append({r.top(), r.top() + r.height(), it.caption->fontMetrics().height() + 1});
+        } else if (it.caption->Anchor() == TZRCaption::AnchorTop) {
+            ys << r.top() - kTopCaptionRoom;
+            ySpans.append({r.top() - kTopCaptionRoom, r.top(), it.caption->fontMetrics().height() + 6});
+            xSpans.append({r.left(), it.right, advance(it.caption, it.caption->Caption())});
+        }
+    }
+
+    const QHash<int, int> x = stretch(xs, xSpans), y = stretch(ys, ySpans);
+    for (const Item &it : std::as_const(items)) {
+        const QRect &r = it.at;
+        const QRect to(QPoint(x[r.left()], y[r.top()]), QPoint(x[it.right] - 1, y[r.top() + r.height()] - 1));
+        it.w->setGeometry(to);
+        it.w->setProperty(kFitted, it.w->geometry());
+        if (it.caption) {
+            const int cw = it.left < r.left() ? to.left() - x[it.left] : it.captionWidth;
+            it.caption->setCaptionWidth(cw);
+            it.caption->setProperty(kFittedCaption, cw);
+        }
+    }
+    // The blank holds whatever stood out of it in the design as well.
+    int right = x[design.width()], bottom = y[design.height()];
+    for (const Item &it : std::as_const(items)) {
+        right = std::max(right, x[it.right] + 2);
+        bottom = std::max(bottom, y[it.at.top() + it.at.height()] + 2);
+    }
+    const QSize grow(right - design.width(), bottom - design.height());
+    blank->resize(design + grow);
+    blank->setProperty(kFitted, blank->size());
+    return grow;
 }

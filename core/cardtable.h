@@ -34,7 +34,8 @@ enum class CardKind : quint8 {
     Number,   // TZRNumberEditEh
     Combo,    // TZRComboBoxEh (items shown, keys stored)
     Check,    // TZRCheckBoxEh (the caption is its own text)
-    Label     // TDBText: shows the field, takes no input and no tab stop
+    Label,    // TDBText: shows the field, takes no input and no tab stop
+    Title     // QLabel: a fixed text (a column's heading), bound to nothing
 };
 
 // Whether an editor takes input: always, never, or by a condition of the card
@@ -54,7 +55,7 @@ struct CardEditor {
     CardKind kind = CardKind::Text;
     const char *name = nullptr;            // the object name, unique on the card
     QRect at;                              // geometry on pBlank
-    const char *caption = nullptr;         // beside the editor; a check box's own text
+    const char *caption = nullptr;         // beside the editor; a check box's or title's own text
     int captionWidth = 0;                  // the room left of the editor for the caption
     const char *field = nullptr;           // none: bound to nothing
     int source = 0;                        // index into CardBinding::sources
@@ -94,6 +95,18 @@ public:
 private:
     QString m_message;
 };
+
+// Lays the editors of a card (the widgets placed by hand on `blank`) out for the
+// fonts they have: a caption gets the width its text needs, an editor the width its
+// widest formatted value needs (a code or amount by its length, a date whole, a
+// list its longest item), a label its text, every widget the height its font
+// needs. What has to grow pushes what stands right of it (or below it) further
+// right (down), the same for every row, so columns stay aligned and nothing that
+// was apart comes to overlap; the blank grows by as much. The places the card gave
+// are kept as its design: a later call lays them out afresh for new fonts, and a
+// widget the card moved itself since takes its new place as its design. Returns how
+// much wider and taller the blank's contents became.
+QSize FitToFont(QWidget *blank);
 
 class Tzr_bk;
 // Keeps the card's editors of computed fields showing what the edited row computes

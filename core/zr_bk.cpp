@@ -1,5 +1,7 @@
 #include "core/zr_bk.h"
 
+#include "core/cardtable.h"
+
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QPushButton>
 
 namespace {
@@ -19,6 +22,8 @@ namespace {
 constexpr int kMargin = 6;
 constexpr int kBottomHeight = 40;
 constexpr int kSideWidth = 169;
+// What a title bar takes beside its text: the icon and the close button with margins.
+constexpr int kTitleBarRoom = 96;
 
 QPushButton *makeButton(QWidget *parent, int left)
 {
@@ -118,6 +123,33 @@ void Tzr_bk::FormShow()
             break;
         }
     }
+}
+
+void Tzr_bk::showEvent(QShowEvent *e)
+{
+    Tzr_fm::showEvent(e);
+    // The show handlers have set the editors up (fonts, lengths, masks, texts).
+    if (!e->spontaneous())
+        FitLayout();
+}
+
+void Tzr_bk::FitLayout()
+{
+    if (pBlank->layout())
+        return;
+    if (!m_designSize.isValid() || size() != m_fittedSize)
+        m_designSize = size();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_fittedSize = m_designSize + FitToFont(pBlank);
+    // Wide enough for the whole title beside the title bar's icon and buttons.
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
+    m_fittedSize.setWidth(std::max(m_fittedSize.width(), title + kTitleBarRoom));
+    resize(m_fittedSize);
+    setFixedSize(m_fittedSize);
+    if (const QVariant control = property("zrPlaceControl");
+        control.isValid() && pos() == property("zrPlacedAt").toPoint())
+        PlaceOverControl(this, qobject_cast<QWidget *>(control.value<QObject *>()), property("zrPlaceAlign").toInt());
 }
 
 void Tzr_bk::showButtons()

@@ -15,6 +15,7 @@
 #include "core/zr_fm.h"
 
 #include <QList>
+#include <QSize>
 #include <functional>
 
 class DataSet;
@@ -81,6 +82,11 @@ public:
         CardTableFault(name, QStringLiteral("нет редактора такого вида"));
     }
 
+    // Lays the editors out for their fonts (core/cardtable.h, FitToFont) and sizes the
+    // card to them. Runs after every show handler; a card whose captions or
+    // editors change later calls it again.
+    void FitLayout();
+
     void aPreviewExecute();
     void aNastrExecute();
     void aSaveExecute();
@@ -91,6 +97,7 @@ protected:
     void FormActivate() override;
     void FormClose() override;
     void reject() override;                 // the title bar's close: Cancel
+    void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -98,5 +105,6 @@ private:
     QWidget *editorNamed(const char *name) const;
     [[noreturn]] void CardTableFault(const char *editor, const QString &what) const;
     void runGuarded(void (Tzr_bk::*op)());
+    QSize m_designSize, m_fittedSize;     // the card's size as made and as laid out for its fonts
     void showButtons();
 };

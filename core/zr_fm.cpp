@@ -7,14 +7,38 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <algorithm>
+#include <optional>
 
 QColor ReadOnlyColor()
 {
     return QApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 
+namespace {
+
+std::optional<QFont> &fontInPlace(bool mono)
+{
+    static std::optional<QFont> sans, fixed;
+    return mono ? fixed : sans;
+}
+
+QFont sized(const QFont &face, int pointSize, int base)
+{
+    QFont f = face;
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, (f.pixelSize() * pointSize + base / 2) / base));
+    else
+        f.setPointSizeF(f.pointSizeF() * pointSize / base);
+    return f;
+}
+
+} // namespace
+
 QFont ZRSansFont(int pointSize)
 {
+    if (const auto &f = fontInPlace(false))
+        return sized(*f, pointSize, 8);
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     f.setPointSize(pointSize);
     return f;
@@ -22,9 +46,18 @@ QFont ZRSansFont(int pointSize)
 
 QFont ZRMonoFont(int pointSize)
 {
+    if (const auto &f = fontInPlace(true))
+        return sized(*f, pointSize, 9);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSize(pointSize);
     return f;
+}
+
+void SetZRFonts(const QFont &sans, const QFont &mono)
+{
+    const bool none = sans == QFont() && mono == QFont();
+    fontInPlace(false) = none ? std::nullopt : std::optional<QFont>(sans);
+    fontInPlace(true) = none ? std::nullopt : std::optional<QFont>(mono);
 }
 
 namespace {

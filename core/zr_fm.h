@@ -27,6 +27,10 @@ QColor ReadOnlyColor();
 // (texts, dates and lists in editors).
 QFont ZRSansFont(int pointSize = 8);
 QFont ZRMonoFont(int pointSize = 9);
+// Puts other faces in place of the system's for the windows made from now on: `sans`
+// stands for the sans face at 8 points, `mono` for the monospace face at 9 points
+// (other sizes scale from them). Default fonts again when both are QFont().
+void SetZRFonts(const QFont &sans, const QFont &mono);
 
 class Tzr_fm : public QDialog {
     Q_OBJECT

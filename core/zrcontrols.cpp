@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFrame>
@@ -249,7 +250,36 @@ TZRCaption::~TZRCaption()
 void TZRCaption::setCaption(const QString &text)
 {
     m_caption = text;
+    updateGeometry();
+    place();
     update();
+}
+
+void TZRCaption::setLaidOut(bool on)
+{
+    m_laidOut = on;
+    syncWithEdit();
+}
+
+int TZRCaption::neededWidth() const
+{
+    if (m_caption.isEmpty())
+        return 0;
+    return QFontMetrics(font()).horizontalAdvance(m_caption) + 6 + 1 + (boxWanted() ? 12 : 0);
+}
+
+QSize TZRCaption::sizeHint() const
+{
+    return {neededWidth(), QFontMetrics(font()).height() + 2};
+}
+
+void AddCaptioned(QBoxLayout *layout, QWidget *edit, int stretch)
+{
+    if (auto *c = dynamic_cast<ZRCaptioned *>(edit)) {
+        c->Caption()->setLaidOut(true);
+        layout->addWidget(c->Caption(), 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    layout->addWidget(edit, stretch);
 }
 
 void TZRCaption::setCaptionWidth(int w)
@@ -288,13 +318,29 @@ void TZRCaption::setCheckedVisible(bool on)
     syncWithEdit();
 }
 
+bool TZRCaption::boxWanted() const
+{
+    return m_checkedVisible && !m_laidOut && !m_caption.isEmpty();
+}
+
 void TZRCaption::place()
 {
     if (!m_edit)
         return;
+    if (m_box)
+        m_box->setVisible(!m_edit->isHidden() && boxWanted());
+    if (m_laidOut)
+        return;
     const QRect r = m_edit->geometry();
-    if (m_anchor == AnchorLeft) {
-        setGeometry(r.left() - m_captionWidth, r.top(), std::max(0, m_captionWidth - 6), r.height());
+    const int box = boxWanted() ? 12 : 0;
+    if (m_anchor == AnchorLeft && m_caption.isEmpty()) {
+        setGeometry(r.left(), r.top(), 0, r.height());
+    } else if (m_anchor == AnchorLeft) {
+        // The check box first, then the text right-aligned up to 6 pixels before the edit.
+        setGeometry(r.left() - m_captionWidth + box, r.top(), std::max(0, m_captionWidth - 6 - box), r.height());
+        if (m_box)
+            m_box->setGeometry(r.left() - m_captionWidth, r.top(), 12, r.height());
+        return;
     } else if (m_anchor == AnchorTop) {
         const int h = QFontMetrics(font()).height();
         setGeometry(r.left(), r.top() - h - 6, r.width(), h);
@@ -317,7 +363,7 @@ void TZRCaption::syncWithEdit()
     const bool shown = !m_edit->isHidden();
     setVisible(shown);
     if (m_box)
-        m_box->setVisible(shown && m_checkedVisible);
+        m_box->setVisible(shown && boxWanted());
     const bool en = m_edit->isEnabled();
     if (m_box)
         m_box->setEnabled(en);

@@ -96,8 +96,17 @@ public:
     TZRCheckCtrls *CheckBox() const { return m_box; }
     QWidget *Edit() const { return m_edit; }
 
-    // Places caption and check box by the edit's bounds.
+    // Places caption and check box by the edit's bounds. A caption without text
+    // (and without its check box) takes no room, so it lies over nothing.
     void place();
+    // The caption stands in a layout (before its edit) instead of beside the edit:
+    // the layout places it and gives it the width its text needs.
+    void setLaidOut(bool on);
+    bool isLaidOut() const { return m_laidOut; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The width the caption's text needs beside its edit (its check box included).
+    int neededWidth() const;
     // The enabling check box (runs on box changes and when the edit becomes enabled).
     void checkChanged(bool byClick);
     // Follows the edit's visibility, parent and enabled state.
@@ -118,7 +127,13 @@ private:
     AlignmentKind m_alignment = AlignLeft;
     bool m_checkedVisible = true;
     bool m_inCheck = false;
+    bool m_laidOut = false;
+    bool boxWanted() const;
 };
+
+class QBoxLayout;
+// Adds a captioned editor to a row or column of a layout, its caption before it.
+void AddCaptioned(QBoxLayout *layout, QWidget *edit, int stretch = 0);
 
 // Shared part of the captioned edits: the caption, the field link, read-only state
 // and the extra edit buttons.

@@ -398,21 +398,21 @@ TANDFL2_imp::TANDFL2_imp(QWidget *parent) : Tzr_bk(parent)
     cSTR = new TZRCheckBoxEh(pBlank);
     cSTR->setObjectName(QStringLiteral("cSTR"));
     cSTR->setText(QStringLiteral("Принято в ИФНС"));
-    cSTR->setGeometry(88, 12, 117, 17);
+    cSTR->setGeometry(60, 12, 125, 20);
     auto *lDat = new QLabel(QStringLiteral("Дата"), pBlank);
-    lDat->setGeometry(211 - 34, 14, 32, 17);
+    lDat->setGeometry(190, 12, 32, 20);
     dDAT = new TZRDateTimeEditEh(pBlank);
     dDAT->setObjectName(QStringLiteral("dDAT"));
-    dDAT->setGeometry(211, 12, 92, 20);
+    dDAT->setGeometry(224, 12, 92, 20);
     auto *l1 = new QLabel(QStringLiteral("Данные по работникам в справочнике:"), pBlank);
-    l1->move(59, 38);
+    l1->setGeometry(59, 38, 250, 17);
     auto *lPsp = new QLabel(QStringLiteral("существующие"), pBlank);
     lPsp->setGeometry(23, 61, 160, 20);
     cPsp = new TZRComboBoxEh(pBlank);
     cPsp->setObjectName(QStringLiteral("cPsp"));
     cPsp->setGeometry(183, 61, 120, 20);
     auto *l2 = new QLabel(QStringLiteral("новые добавляются автоматически"), pBlank);
-    l2->move(87, 92);
+    l2->setGeometry(87, 92, 220, 17);
 }
 
 void TANDFL2_imp::FormShow()

@@ -57,10 +57,14 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
         names.append(b);
         return names.last().constData();
     };
+    // The columns' headings above the month rows.
+    for (int c = 0; c < columns.size(); ++c)
+        t.append({.kind = CardKind::Title, .name = keep("h" + QByteArray(columns[c].first)),
+                  .at = {120 + c * 110, 34, 100, 22}, .caption = columns[c].second});
     for (int m = 1; m <= 3; ++m) {
         for (int c = 0; c < columns.size(); ++c) {
             const QByteArray field = QByteArray(columns[c].first) + QByteArray::number(m);
-            CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 8 + m * 28, 100, 22},
+            CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 32 + m * 28, 100, 22},
                          .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2};
             if (c == 0) {
                 e.caption = monthCaptions[m - 1];
@@ -71,7 +75,7 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
     }
     for (int c = 0; c < columns.size(); ++c) {
         const QByteArray field = QByteArray(columns[c].first) + 'K';
-        CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 120, 100, 22},
+        CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 144, 100, 22},
                      .field = keep(field), .editable = NotEditable, .length = 10, .decimals = 2};
         if (c == 0) {
             e.caption = "Всего за ОП";
@@ -79,17 +83,17 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
         }
         t.append(e);
     }
-    t.append({.kind = CardKind::Combo, .name = "cAVT", .at = {120, 156, 100, 22}, .caption = "Расчет",
+    t.append({.kind = CardKind::Combo, .name = "cAVT", .at = {120, 180, 100, 22}, .caption = "Расчет",
               .captionWidth = 110, .field = "AVT", .editable = notFormed, .items = {" а - автом", " р - вручн"},
               .keys = {"a", ""}});
     for (int m = 1; m <= 3; ++m) {
         const QByteArray field = QByteArray(contribution) + QByteArray::number(m);
-        t.append({.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + (m - 1) * 110, 190, 100, 22},
+        t.append({.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + (m - 1) * 110, 214, 100, 22},
                   .caption = m == 1 ? "Страховые взносы" : nullptr, .captionWidth = m == 1 ? 110 : 0,
                   .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2});
     }
     // The total is the sum of the months as stored, never a product of its own.
-    t.append({.kind = CardKind::Number, .name = keep(QByteArray("e") + contributionTotal), .at = {450, 190, 100, 22},
+    t.append({.kind = CardKind::Number, .name = keep(QByteArray("e") + contributionTotal), .at = {450, 214, 100, 22},
               .field = contributionTotal, .editable = NotEditable, .length = 10, .decimals = 2});
     return t;
 }
@@ -399,7 +403,7 @@ TA17RSV_R3B_frame::TA17RSV_R3B_frame(QWidget *parent) : TA17RSV_R3row_frame(rsvr
 TA17RSV_R3row_bk::TA17RSV_R3row_bk(const rsvr3::RowKind &kind, QWidget *parent) : Tzr_bk(parent), Kind(kind)
 {
     setObjectName(QLatin1String(kind.objectName));
-    resize(580, 270);
+    resize(580, 294);
     CreateEditors(cardOf(kind));
     cAVT = Editor<TZRComboBoxEh>("cAVT");
     for (const QString &f : kind.contributions)

@@ -74,13 +74,15 @@ TA10ADV62B_bk::TA10ADV62B_bk(QWidget *parent) : Tzr_bk(parent)
         l->setGeometry(x, y, w, 20);
         return l;
     };
-    label(QStringLiteral("Сумма выплат"), 100, 4, 90);
-    label(QStringLiteral("в т.ч. для начисления СВ"), 190, 4, 170);
-    label(QStringLiteral("до превыш"), 190, 20);
-    label(QStringLiteral("с превыш"), 275, 20);
-    label(QStringLiteral("Суммы для СВ [ДТ]"), 360, 4, 170);
-    label(QStringLiteral("пп.1"), 360, 20);
-    label(QStringLiteral("пп.2-18"), 445, 20);
+    // Two rows of headings over the columns: the upper one spans two columns.
+    const auto heading = [&](const QString &text, int x, int y, int w = 80) { label(text, x, y, w)->resize(w, 18); };
+    heading(QStringLiteral("Сумма выплат"), 100, 2, 90);
+    heading(QStringLiteral("в т.ч. для начисления СВ"), 190, 2, 170);
+    heading(QStringLiteral("до превыш"), 190, 20);
+    heading(QStringLiteral("с превыш"), 275, 20);
+    heading(QStringLiteral("Суммы для СВ [ДТ]"), 360, 2, 170);
+    heading(QStringLiteral("пп.1"), 360, 20);
+    heading(QStringLiteral("пп.2-18"), 445, 20);
     const QString rows[4] = {QStringLiteral("Всего за ОП"), QStringLiteral("в т.ч. 1 мес"), QStringLiteral("2 мес"),
                              QStringLiteral("3 мес")};
     for (int r = 0; r < 4; ++r) {
@@ -428,6 +430,7 @@ void TA10ADV62B_bk::BookOpenInsert()
     if (sve == QLatin1String("3"))
         b->setValue(QStringLiteral("AVT"), QStringLiteral("a"));
     ArrangeByType();
+    FitLayout();    // the row captions follow the record's type
     CalcRecordContributions();
 }
 

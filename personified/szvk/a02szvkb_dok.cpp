@@ -214,12 +214,16 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TSzvkHeaderL
     cSVE->KeyItems = {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")};
     eP14 = new TZREditEh(head);
     eP14->setObjectName(QStringLiteral("eP14"));
+    // One caption for the code and its coefficient; neither takes its field's name.
+    eP14->Caption()->CaptionField = false;
     eP14->Caption()->setCaption(QStringLiteral("Территориальные условия на 31.12.2001 (код, коэфф):"));
     eP14->addEditButton(ZRCaptioned::Ellipsis);
     eP14A = new TZRNumberEditEh(head);
     eP14A->setObjectName(QStringLiteral("eP14A"));
+    eP14A->Caption()->CaptionField = false;
+    cSVE->Caption()->CaptionField = false;
     hl->addWidget(cSVE);
-    hl->addWidget(eP14);
+    AddCaptioned(hl, eP14);
     hl->addWidget(eP14A);
     lFIO = new QLabel(this);
     lNST = new QLabel(this);
@@ -452,12 +456,23 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TSzvkHeaderList(owner)
     OrgSource = new ::DataSource(nullptr, this);
     eP15 = new TZREditEh(this);
     eP15->setObjectName(QStringLiteral("eP15"));
+    eP15->Caption()->CaptionField = false;
     eP15->Caption()->setCaption(QStringLiteral("Вид деятельности"));
     eP15->addEditButton(ZRCaptioned::Ellipsis);
     eORG = new TZREditEh(this);
     eORG->setObjectName(QStringLiteral("eORG"));
+    eORG->Caption()->CaptionField = false;
     eORG->Caption()->setCaption(QStringLiteral("Наименование организации"));
-    BuildWindowFrame(this, {.above = {eP15, eORG},
+    // Each editor on a line of its own, its caption in front of it.
+    std::vector<QWidget *> above;
+    for (TZREditEh *e : {eP15, eORG}) {
+        auto *line = new QWidget(this);
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        AddCaptioned(row, e, 1);
+        above.push_back(line);
+    }
+    BuildWindowFrame(this, {.above = above,
                             .spacing = 2,
                             .topPanel = false,
                             .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbDop", &tbDop},

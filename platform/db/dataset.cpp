@@ -894,7 +894,9 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
 {
     if (row < 0 || size_t(row) >= m_rows.size() || fieldIndex < 0 || size_t(fieldIndex) >= m_fields.size())
         return {};
-    if (row == m_cur && isEditing())
+    // A row being inserted is not among the rows yet: the current row keeps its own
+    // values until the new one is posted.
+    if (row == m_cur && m_state == Edit)
         return m_editBuf[size_t(fieldIndex)];
     return m_rows[size_t(row)].v[fieldIndex];
 }
@@ -905,7 +907,7 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
         return {};
     auto *self = const_cast<DataSet *>(this);
     const QVariant *saved = self->m_peek;
-    self->m_peek = (row == m_cur && isEditing()) ? m_editBuf.data() : m_rows[size_t(row)].v;
+    self->m_peek = (row == m_cur && m_state == Edit) ? m_editBuf.data() : m_rows[size_t(row)].v;
     QString t;
     try {
         t = m_fields[size_t(fieldIndex)]->displayText();

@@ -655,9 +655,21 @@ void TestUi::captionFollowsEdit()
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     TZRCaption *cap = edit->Caption();
     QCOMPARE(cap->parentWidget(), &host);
-    QCOMPARE(cap->geometry(), QRect(50, 50, 144, 20));      // left of the edit, 6 free
+    // Without text the caption takes no room: nothing beside the edit is covered.
+    QCOMPARE(cap->geometry(), QRect(200, 50, 0, 20));
+    QVERIFY(!cap->CheckBox()->isVisible());
+    cap->CaptionField = false;
+    cap->setCaption(QStringLiteral("Сумма"));
+    // Left of the edit, 6 free, its check box first.
+    QCOMPARE(cap->geometry(), QRect(62, 50, 132, 20));
+    QCOMPARE(cap->CheckBox()->x(), 50);
+    QCOMPARE(cap->CheckBox()->width(), 12);
+    QVERIFY(cap->CheckBox()->isVisible());
     cap->setCaptionWidth(100);
+    QCOMPARE(cap->geometry(), QRect(112, 50, 82, 20));
+    cap->setCheckedVisible(false);
     QCOMPARE(cap->geometry(), QRect(100, 50, 94, 20));
+    cap->setCheckedVisible(true);
     cap->setAnchor(TZRCaption::AnchorTop);
     QCOMPARE(cap->x(), 200);
     QCOMPARE(cap->width(), 100);

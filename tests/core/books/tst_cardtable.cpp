@@ -97,7 +97,12 @@ private slots:
         auto *cSTR = card.Editor<TZRCheckBoxEh>("cSTR");
         QVERIFY_THROWS_EXCEPTION(CardTableError, card.Editor<TZREditEh>("cLIC"));
         QCOMPARE(eORG->parentWidget(), card.pBlank);
-        QCOMPARE(eORG->geometry(), QRect(150, 32, 300, 20));
+        // Where the table puts them, as wide as it says or as their values need (the
+        // list's longest item may widen what stands below it).
+        QCOMPARE(eORG->pos(), QPoint(150, 32));
+        QCOMPARE(eORG->height(), 20);
+        QVERIFY(eORG->width() >= 300);
+        QVERIFY(cLIC->width() >= 200);
         // A date editor is as wide as the table says or as a whole date needs.
         QCOMPARE(dDAT->geometry(), QRect(150, 110, std::max(100, dDAT->wholeDateWidth()), 20));
         QCOMPARE(eORG->Caption()->Caption(), QStringLiteral("Наименование"));

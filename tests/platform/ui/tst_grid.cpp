@@ -67,6 +67,7 @@ private slots:
     void picturesOfTheList();
     void pictureSurvivesBinding();
     void maximisedWindowsFillTheirArea();
+    void newRowNotDrawnOverTheCurrent();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -425,6 +426,46 @@ void TestGrid::maximisedWindowsFillTheirArea()
     MaximizeWindow(child);
     QVERIFY(sub->isMaximized());
     QCOMPARE(sub->geometry(), area.viewport()->rect());
+}
+
+// While a new row is typed the grid keeps showing the current row as it is; the new
+// row appears among the others once posted. An edited row shows what is typed.
+void TestGrid::newRowNotDrawnOverTheCurrent()
+{
+    auto ds = openPersons();
+    ds->setTable({"T_PERSON", {"NMR"}, {"FIO", "NPP"}});
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 200, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("NPP"), 60, 2, QStringLiteral("п/п"), QString());
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    ds->setRecNo(1);
+
+    ds->insert();
+    ds->setValue(QStringLiteral("NMR"), 4);
+    ds->setValue(QStringLiteral("FIO"), QStringLiteral("Новиков Н. Н."));
+    ds->setValue(QStringLiteral("NPP"), 7);
+    grid.repaint();
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(grid.cellText(1, 0), QStringLiteral("Ли А. Б."));
+    QCOMPARE(grid.cellText(1, 1), QStringLiteral("99999"));
+    ds->post();
+    QCOMPARE(grid.model()->rowCount(), 4);
+    QStringList names;
+    for (int r = 0; r < 4; ++r)
+        names << grid.cellText(r, 0);
+    QVERIFY2(names.contains(QStringLiteral("Новиков Н. Н.")) && names.contains(QStringLiteral("Ли А. Б.")),
+             qPrintable(names.join(QStringLiteral(", "))));
+
+    ds->locate(QStringLiteral("NMR"), 2);
+    ds->edit();
+    ds->setValue(QStringLiteral("FIO"), QStringLiteral("Ли-Ким А. Б."));
+    QCOMPARE(grid.cellText(ds->recNo(), 0), QStringLiteral("Ли-Ким А. Б."));
+    ds->cancel();
+    m_db->execute(QStringLiteral("delete from T_PERSON where NMR = 4"));
 }
 
 QTEST_MAIN(TestGrid)
