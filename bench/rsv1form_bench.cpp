@@ -5,6 +5,7 @@
 // tree has it, else a stand-in with the title and the section 6 pack list.
 //
 //     QT_QPA_PLATFORM=offscreen bench_rsv1form_bench
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/zr_dm.h"
@@ -54,7 +55,7 @@ void setUp()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     QDir(g_dir->path()).mkpath(QStringLiteral("reports"));
     const QString source = QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a14rsv1.xml");

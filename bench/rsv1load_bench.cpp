@@ -5,6 +5,7 @@
 // scan of its folder beside `xmllint --noout` over the folder's files (same run).
 //
 //     QT_QPA_PLATFORM=offscreen bench_rsv1load_bench
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/pfr700_read.h"
@@ -45,7 +46,7 @@ QString importDir() { return g_dir->filePath(QStringLiteral("buffer")); }
 void setUp()
 {
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);

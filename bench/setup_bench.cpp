@@ -3,6 +3,7 @@
 // file in the same run.
 //
 //     bench_setup_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "setup/installer.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -51,7 +52,7 @@ void setUp()
     writeFile(copy() + QStringLiteral("/reports/p_a16szvm.xml"), QByteArray(200 << 10, 'q'));
     QDir().mkpath(copy() + QStringLiteral("/data"));
     Database::prepareEmbedded();
-    Database::createFromScripts(liveDb(), QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(liveDb());
     Database db;
     db.attach(liveDb());
     db.executeScript(QStringLiteral("CREATE TABLE T_PAD (B BLOB SUB_TYPE 0);"));
