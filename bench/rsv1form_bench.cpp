@@ -10,7 +10,7 @@
 #include "core/dm.h"
 #include "core/zr_dm.h"
 #include "core/zr_pp.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

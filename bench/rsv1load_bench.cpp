@@ -8,7 +8,7 @@
 #include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_read.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "rsv1/a14/a14rsv1_xml.h"

@@ -6,7 +6,7 @@
 #include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

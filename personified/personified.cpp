@@ -1,6 +1,6 @@
 #include "personified/personified.h"
 
-#include "personified/a10adv62a_doc.h"
+#include "personified/adv62/a10adv62a_doc.h"
 #include "personified/avertan_mf.h"
 
 void RegisterPersonifiedFamily()

@@ -2,7 +2,7 @@
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "rsv1/a14/a14rsv1_calc.h"

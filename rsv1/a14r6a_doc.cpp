@@ -12,7 +12,7 @@
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"

@@ -4,7 +4,7 @@
 // the persons of a period, "Создать" / "Открыть" the period card, "Пачки" and
 // "Журнал" the packs and the journal of copies of the report.
 #include "core/custom_fm.h"
-#include "personified/a10adv62a_fm.h"
+#include "personified/adv62/a10adv62a_fm.h"
 
 #include <QVariant>
 

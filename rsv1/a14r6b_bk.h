@@ -4,7 +4,7 @@
 // the person's rows: sums by category (6.4/6.5), sums for additional tariffs (6.7)
 // and periods of work (6.8), each with its card.
 #include "core/zr_bk.h"
-#include "personified/a10adv62c_fm.h"
+#include "personified/adv62/a10adv62c_fm.h"
 #include "platform/common/decimal.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of "Загрузить" in the RSV-1 register: the shared scan and pack windows
 // over RSV-1 calculations, loading section 6 packs into a new formed RSV-1 report.
-#include "personified/pfr700_buf.h"
+#include "personified/load/pfr700_buf.h"
 #include "rsv1/arsv1_load.h"
 
 class TARSV1_buf : public TPfr700_buf {

@@ -1,9 +1,9 @@
 #include "rsv1/arsv1_load.h"
 
 #include "core/zr_dm.h"
-#include "personified/avertan_load.h"
-#include "personified/pfr700_load.h"
-#include "personified/pfr700_read.h"
+#include "personified/load/avertan_load.h"
+#include "core/pfr700/pfr700_load.h"
+#include "core/pfr700/pfr700_read.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"

@@ -14,8 +14,8 @@
 // written. A person that cannot be saved (the same person twice for the period, a
 // correction without its corrected period) is left out whole and logged. A load that
 // saves no one's records keeps nothing and says so at the end of its log.
-#include "personified/pfr700_load.h"
-#include "personified/pfr700_scan.h"
+#include "core/pfr700/pfr700_load.h"
+#include "core/pfr700/pfr700_scan.h"
 
 #include <QDate>
 #include <QList>

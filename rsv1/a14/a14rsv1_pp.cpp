@@ -2,7 +2,7 @@
 
 #include "core/zrboxes.h"
 #include "core/zrfuncs.h"
-#include "personified/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_year.h"

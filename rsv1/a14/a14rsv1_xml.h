@@ -8,7 +8,7 @@
 // database in a few statements, so a fixture in memory and a stored report are
 // written by the same code. Every text passes the frame's filter (trimmed, markup
 // characters as entities; upper case first where the element is a name).
-#include "personified/pfr700.h"
+#include "core/pfr700/pfr700.h"
 
 #include <QList>
 #include <QStringList>

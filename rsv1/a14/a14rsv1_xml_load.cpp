@@ -3,7 +3,7 @@
 // and the section 6 packs with their persons, in a few statements per table.
 #include "rsv1/a14/a14rsv1_xml.h"
 
-#include "personified/a10adv62_xml.h"
+#include "personified/adv62/a10adv62_xml.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "rsv1/a14/a14rsv1_calc.h"

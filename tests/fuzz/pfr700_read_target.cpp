@@ -2,7 +2,7 @@
 // XML tokenizer -> header, section 6, SZV-6 or SZV-6-3 records, nothing written. A file that is not what
 // the format says must end in Pfr700ReadError; anything else (a crash, another
 // exception, a sanitizer report, a hang) is a fault.
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_read.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 //   10015 SZV-6-1 initial ВЖНР (periods of work with codes and a component);
 //   2013, 3rd quarter: 10021 SZV-6-4 initial (amounts 12.5, -0.5 and null),
 //   10022 SZV-6-4 cancelling of the 1st quarter 2013.
-#include "personified/a10adv62_xml.h"
+#include "personified/adv62/a10adv62_xml.h"
 
 namespace adv62sample {
 

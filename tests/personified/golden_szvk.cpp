@@ -6,7 +6,7 @@
 // days) and a cancelling pack, of an organisation whose name holds "&" and a
 // quotation mark (both deleted). The Fund publishes no schema of these documents: the
 // files are compared byte for byte and parsed.
-#include "personified/a02szvk_ops.h"
+#include "personified/szvk/a02szvk_ops.h"
 #include "testkit/goldenxml.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "personified/avertan_dialogs.h"
-#include "personified/pfr700_buf.h"
+#include "personified/load/pfr700_buf.h"
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"

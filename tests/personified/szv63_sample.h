@@ -3,7 +3,7 @@
 // initial records (payments in March and July only, and a record without payments)
 // and a cancelling batch of civil-law contracts, of an organisation whose name holds
 // "&"; made on 14 February of the next year.
-#include "personified/a11szv63_ops.h"
+#include "personified/szv63/a11szv63_ops.h"
 
 namespace szv63sample {
 

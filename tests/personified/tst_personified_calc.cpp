@@ -1,6 +1,6 @@
 // Calculations of ADV-6-2 records: contributions with the rates of the category
 // book, the distribution of a payment, the dates of a new period of work.
-#include "personified/a10adv62_calc.h"
+#include "personified/adv62/a10adv62_calc.h"
 #include "platform/db/query.h"
 #include "testkit/testkit.h"
 

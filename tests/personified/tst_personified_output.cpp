@@ -7,9 +7,9 @@
 // continuation period: another SZV-6-2 batch), Сидоров initial with a special
 // conditions code (an SZV-6-1 batch).
 #include "adv62_sample.h"
-#include "personified/a10adv62_form.h"
-#include "personified/a10adv62_xml.h"
-#include "personified/apu_restr.h"
+#include "personified/adv62/a10adv62_form.h"
+#include "personified/adv62/a10adv62_xml.h"
+#include "personified/journal/apu_restr.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"

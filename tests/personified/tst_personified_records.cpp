@@ -8,7 +8,7 @@
 //       periods 11303 (corrected) with its own record of Алексеев, and 12301
 //       (own) with Гаврилов, Дмитриев, Егоров accruing 100.00 each and the
 //       period paying 150.00 / 0.00
-#include "personified/a10adv62_ops.h"
+#include "personified/adv62/a10adv62_ops.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"

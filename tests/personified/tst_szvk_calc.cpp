@@ -1,7 +1,7 @@
 // The SZV-K computations over periods of work before 2002, as tables of cases: the
 // seniority from the sums of the periods' dates, the summary mark of a set of
 // periods, the feature marks of period lines and the duration texts.
-#include "personified/a02szvk_calc.h"
+#include "personified/szvk/a02szvk_calc.h"
 
 #include <QTest>
 

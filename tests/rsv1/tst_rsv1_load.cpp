@@ -4,7 +4,7 @@
 // the RSV-1 07.00 writer's own files (export, then load) and packs written here.
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "personified/pfr700_read.h"
+#include "core/pfr700/pfr700_read.h"
 #include "personified/pfr700load_kit.h"
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"

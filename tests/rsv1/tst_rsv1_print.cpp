@@ -4,8 +4,8 @@
 // data), and the personal-record packs printed through the ADV-6-2 preparation.
 #include "core/dm.h"
 #include "core/zr_dm.h"
-#include "personified/a10adv62_dm.h"
-#include "personified/a10adv62_pp.h"
+#include "personified/adv62/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_pp.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

@@ -16,7 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
-#include "personified/a10adv62d_fm.h"
+#include "personified/adv62/a10adv62d_fm.h"
 #include "rsv1/a14/a14rsv1_bk.h"
 #include "rsv1/a14/a14rsv1_doc.h"
 #include "rsv1/a14/a14rsv1_dm.h"

@@ -11,8 +11,8 @@
 #include "rsv1exp_sample.h"
 #include "szv63_sample.h"
 
-#include "personified/a10adv62_xml.h"
-#include "personified/pfr700_scan.h"
+#include "personified/adv62/a10adv62_xml.h"
+#include "core/pfr700/pfr700_scan.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "rsv1/a14/a14rsv1_xml.h"

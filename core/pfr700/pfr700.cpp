@@ -1,0 +1,609 @@
+#include "core/pfr700/pfr700.h"
+
+#include "core/zrchecks.h"
+#include "core/zrfuncs.h"
+#include "platform/xml/linewriter.h"
+
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace pfr700 {
+
+namespace {
+
+const QString Root = QStringLiteral("ФайлПФР");
+const QString Pack = QStringLiteral("ПачкаВходящихДокументов");
+
+QString deleteMarkup(const QString &v)
+{
+    QString out;
+    out.reserve(v.size());
+    for (QChar c : v)
+        if (c != QLatin1Char('&') && c != QLatin1Char('<') && c != QLatin1Char('>') && c != QLatin1Char('"'))
+            out.append(c);
+    return out;
+}
+
+Decimal dec(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return Decimal();
+    if (const std::optional<Decimal> d = Decimal::fromVariant(v))
+        return *d;
+    return Decimal();
+}
+
+bool nonZero(const QVariant &a, const QVariant &b)
+{
+    return !dec(a).isZero() || !dec(b).isZero();
+}
+
+QString docName(Szv6Kind k)
+{
+    return k == Szv6Kind::Szv64 ? QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ")
+                                : QStringLiteral("СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
+}
+
+QString typeText(const QString &sve)
+{
+    if (sve == QLatin1String("1"))
+        return QStringLiteral("ОТМЕНЯЮЩАЯ");
+    if (sve == QLatin1String("2"))
+        return QStringLiteral("КОРРЕКТИРУЮЩАЯ");
+    if (sve == QLatin1String("3"))
+        return QStringLiteral("ИСХОДНАЯ");
+    return QString();
+}
+
+QString contractText(const QString &dgv)
+{
+    if (dgv == QLatin1String("t"))
+        return QStringLiteral("ТРУДОВОЙ");
+    if (dgv == QLatin1String("g"))
+        return QStringLiteral("ГРАЖДАНСКО-ПРАВОВОЙ");
+    return QString();
+}
+
+bool corrective(const QString &sve)
+{
+    return sve == QLatin1String("1") || sve == QLatin1String("2");
+}
+
+void contributions(Writer &w, const QString &element, const QVariant &accrued, const QVariant &paid)
+{
+    w.Open(element);
+    w.Element(QStringLiteral("Начислено"), Amount(accrued));
+    w.Element(QStringLiteral("Уплачено"), Amount(paid));
+    w.Close();
+}
+
+void paymentRow(Writer &w, int month, const QVariant &all, const QVariant &below, const QVariant &above)
+{
+    w.Open(QStringLiteral("СуммаВыплатИвознагражденийВпользуЗЛ"));
+    w.Element(QStringLiteral("ТипСтроки"), month > 0 ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
+    if (month > 0)
+        w.Element(QStringLiteral("Месяц"), QString::number(month));
+    w.Element(QStringLiteral("СуммаВыплатВсего"), Amount(all));
+    w.Element(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносыНеПревышающие"), Amount(below));
+    w.Element(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносыПревышающие"), Amount(above));
+    w.Close();
+}
+
+void extraTariffRow(Writer &w, int month, const QVariant &a, const QVariant &b)
+{
+    w.Open(QStringLiteral("СуммаВыплатИвознагражденийПоДопТарифу"));
+    w.Element(QStringLiteral("ТипСтроки"), month > 0 ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
+    if (month > 0)
+        w.Element(QStringLiteral("Месяц"), QString::number(month));
+    w.Element(QStringLiteral("СуммаВыплатПоДопТарифу27-1"), Amount(a));
+    w.Element(QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"), Amount(b));
+    w.Close();
+}
+
+QVariant sum3(const QVariant (&m)[3])
+{
+    return QVariant::fromValue(dec(m[0]) + dec(m[1]) + dec(m[2]));
+}
+
+void geography(Writer &w, const QString &element, const QString &text)
+{
+    const TNameValues s = SplitSocrName(text);
+    w.Open(element);
+    w.Element(QStringLiteral("ГеографическоеНазвание"), w.Upper(s.value(QStringLiteral("Name"))));
+    w.Element(QStringLiteral("Сокращение"), w.Upper(s.value(QStringLiteral("Socr"))));
+    w.Close();
+}
+
+void numbering(Writer &w, const QString &element, const QString &abbreviation, const QString &number)
+{
+    w.Open(element);
+    w.Element(QStringLiteral("Сокращение"), abbreviation);
+    // The whole part: a house "12 А" is "12 А", not "12".
+    w.Element(QStringLiteral("Номер"), w.Upper(number));
+    w.Close();
+}
+
+void address(Writer &w, const Szv6Report &r, const QString &adr)
+{
+    const TNameValues a = SplitAddressText(adr);
+    auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
+    const QString ind = part("Ind"), reg = part("Reg"), rai = part("Rai"), gor = part("Gor"), pun = part("Pun"),
+                  uli = part("Uli"), dom = part("Dom"), kor = part("Kor"), kva = part("Kva");
+    if (ind.isEmpty() && reg.isEmpty() && rai.isEmpty() && gor.isEmpty() && pun.isEmpty() && uli.isEmpty()
+        && dom.isEmpty() && kor.isEmpty() && kva.isEmpty())
+        return;
+    w.Open(QStringLiteral("АдресЗЛ"));
+    w.Element(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
+    // The schema wants six digits: an empty index is left out.
+    if (!ind.isEmpty())
+        w.Element(QStringLiteral("Индекс"), w.Text(ind));
+    w.Open(QStringLiteral("РоссийскийАдрес"));
+    w.Element(QStringLiteral("СостояниеАдреса"), QStringLiteral("ПРАВИЛЬНЫЙ"));
+    if (!reg.isEmpty())
+        geography(w, QStringLiteral("Регион"), r.regions.value(reg).trimmed());
+    if (!rai.isEmpty())
+        geography(w, QStringLiteral("Район"), rai);
+    if (!gor.isEmpty())
+        geography(w, QStringLiteral("Город"), gor);
+    if (!pun.isEmpty())
+        geography(w, QStringLiteral("НаселенныйПункт"), pun);
+    if (!uli.isEmpty())
+        geography(w, QStringLiteral("Улица"), uli);
+    if (!dom.isEmpty())
+        numbering(w, QStringLiteral("Дом"), QStringLiteral("Д"), dom);
+    if (!kor.isEmpty())
+        numbering(w, QStringLiteral("Корпус"), QStringLiteral("КОРП"), kor);
+    if (!kva.isEmpty())
+        numbering(w, QStringLiteral("Квартира"), QStringLiteral("КВ"), kva);
+    w.Close();
+    w.Close();
+}
+
+void work(Writer &w, const QString &unit, const QVariant &a, const QVariant &b)
+{
+    if (unit == QLatin1String("d")) {
+        w.Open(QStringLiteral("ВыработкаКалендарная"));
+        w.Element(QStringLiteral("ВсеМесяцы"), Count(a));
+        w.Element(QStringLiteral("ВсеДни"), Count(b));
+        w.Close();
+    } else if (unit == QLatin1String("m")) {
+        w.Open(QStringLiteral("ВыработкаВчасах"));
+        w.Element(QStringLiteral("Часы"), Count(a));
+        w.Element(QStringLiteral("Минуты"), Count(b));
+        w.Close();
+    }
+}
+
+void privileged(Writer &w, const Szv6Service &s, int number)
+{
+    w.Open(QStringLiteral("ЛьготныйСтаж"));
+    w.Element(QStringLiteral("НомерСтроки"), QString::number(number));
+    w.Open(QStringLiteral("ОсобенностиУчета"));
+    if (!s.p14.trimmed().isEmpty()) {
+        w.Open(QStringLiteral("ТерриториальныеУсловия"));
+        w.Element(QStringLiteral("ОснованиеТУ"), w.Upper(s.p14));
+        w.Element(QStringLiteral("Коэффициент"), Amount(s.p14a));
+        w.Close();
+    }
+    if (!s.p11.trimmed().isEmpty()) {
+        w.Open(QStringLiteral("ОсобыеУсловияТруда"));
+        w.Element(QStringLiteral("ОснованиеОУТ"), w.Upper(s.p11));
+        w.Element(QStringLiteral("ПозицияСписка"), w.Upper(s.p11a));
+        w.Close();
+    }
+    if (!s.p12.trimmed().isEmpty()) {
+        w.Open(QStringLiteral("ИсчисляемыйСтаж"));
+        w.Element(QStringLiteral("ОснованиеИС"), w.Upper(s.p12));
+        work(w, s.p12v, s.p12a, s.p12b);
+        w.Close();
+    }
+    if (!s.p10.trimmed().isEmpty())
+        w.Element(QStringLiteral("ДекретДети"), w.Upper(s.p10));
+    if (!s.p13.trimmed().isEmpty()) {
+        w.Open(QStringLiteral("ВыслугаЛет"));
+        w.Element(QStringLiteral("ОснованиеВЛ"), w.Upper(s.p13));
+        work(w, s.p13v, s.p13a, s.p13b);
+        w.Element(QStringLiteral("ДоляСтавки"), Amount(s.p13c));
+        w.Close();
+    }
+    w.Close();
+    w.Close();
+}
+
+void servicePeriod(Writer &w, int number, const QDate &d1, const QDate &d2, const Szv6Service *s)
+{
+    w.Open(QStringLiteral("СтажевыйПериод"));
+    w.Element(QStringLiteral("НомерСтроки"), QString::number(number));
+    w.Element(QStringLiteral("ДатаНачалаПериода"), Date(d1));
+    w.Element(QStringLiteral("ДатаКонцаПериода"), Date(d2));
+    if (s && (!s->components.isEmpty() || s->hasCodes())) {
+        w.Element(QStringLiteral("КоличествоЛьготныхСоставляющих"), QString::number(s->components.size() + 1));
+        privileged(w, *s, 1);
+        for (int i = 0; i < s->components.size(); ++i)
+            privileged(w, s->components.at(i), i + 2);
+    }
+    w.Close();
+}
+
+void description(Writer &w, const Szv6Report &r, const Szv6Pack &p)
+{
+    const bool k64 = p.kind == Szv6Kind::Szv64;
+    w.Open(k64 ? QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ_И_ПО_СТРАХОВЫМ_ВЗНОСАМ")
+               : QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ"));
+    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.Element(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
+    WritePackCompiler(w, r);
+    w.Open(QStringLiteral("НомерПачки"));
+    w.Element(QStringLiteral("Основной"), QString::number(p.pch));
+    w.Close();
+    w.Open(QStringLiteral("СоставДокументов"));
+    w.Element(QStringLiteral("Количество"), QStringLiteral("1"));
+    w.Open(QStringLiteral("НаличиеДокументов"));
+    w.Element(QStringLiteral("ТипДокумента"), docName(p.kind));
+    w.Element(QStringLiteral("Количество"), QString::number(p.persons.size()));
+    w.Close();
+    w.Close();
+    w.Element(QStringLiteral("ДатаСоставления"), Date(r.date));
+    if (!typeText(p.sve).isEmpty())
+        w.Element(QStringLiteral("ТипСведений"), typeText(p.sve));
+    w.Element(QStringLiteral("КодКатегории"), w.Text(p.kat));
+    w.Period(QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+    if (corrective(p.sve))
+        w.Period(QStringLiteral("КорректируемыйОтчетныйПериод"), p.quarter, p.year);
+    bool sums = true;
+    if (k64) {
+        if (!contractText(p.dgv).isEmpty())
+            w.Element(QStringLiteral("ТипДоговора"), contractText(p.dgv));
+        // The schema requires the quarter row, a cancelling pack's too.
+        paymentRow(w, 0, p.vpl, p.ops, p.omx);
+        sums = r.szv64SumsAlways || p.sve == QLatin1String("2") || p.sve == QLatin1String("3");
+    } else if (p.kind == Szv6Kind::Szv62) {
+        sums = p.sve != QLatin1String("1");
+    }
+    if (sums) {
+        contributions(w, QStringLiteral("СуммаВзносовНаСтраховую"), p.stn, p.stu);
+        contributions(w, QStringLiteral("СуммаВзносовНаНакопительную"), p.nkn, p.nku);
+    }
+    w.Close();
+}
+
+void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person &s, int number)
+{
+    const bool k64 = p.kind == Szv6Kind::Szv64, k62 = p.kind == Szv6Kind::Szv62;
+    w.Open(docName(p.kind));
+    w.Element(QStringLiteral("НомерВпачке"), QString::number(number));
+    if (!k64)
+        w.Element(QStringLiteral("ВидФормы"), k62 ? QStringLiteral("СЗВ-6-2") : QStringLiteral("СЗВ-6-1"));
+    if (!typeText(p.sve).isEmpty())
+        w.Element(QStringLiteral("ТипСведений"), typeText(p.sve));
+    w.Element(QStringLiteral("РегистрационныйНомер"), w.Text(r.rpfr));
+    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(r.org));
+    w.Insurer(r.inn, r.kpp);
+    w.Element(QStringLiteral("КодКатегории"), w.Text(p.kat));
+    w.Period(QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+    if (corrective(p.sve))
+        w.Period(QStringLiteral("КорректируемыйОтчетныйПериод"), p.quarter, p.year);
+    w.Element(QStringLiteral("СтраховойНомер"), w.Text(s.nst));
+    w.Open(QStringLiteral("ФИО"));
+    w.Element(QStringLiteral("Фамилия"), w.Upper(s.fm));
+    w.Element(QStringLiteral("Имя"), w.Upper(s.im));
+    w.Element(QStringLiteral("Отчество"), w.Upper(s.ot));
+    w.Close();
+    if (!k64)
+        address(w, r, s.adr);
+    bool sums = true;
+    if (k64) {
+        if (!contractText(p.dgv).isEmpty())
+            w.Element(QStringLiteral("ТипДоговора"), contractText(p.dgv));
+        const int first = 3 * p.quarter.toInt() - 2;
+        for (int m = 0; m < 3; ++m)
+            paymentRow(w, first + m, s.vm[m], s.pm[m], s.mm[m]);
+        paymentRow(w, 0, sum3(s.vm), sum3(s.pm), sum3(s.mm));
+        for (int m = 0; m < 3; ++m)
+            extraTariffRow(w, first + m, s.da[m], s.db[m]);
+        extraTariffRow(w, 0, sum3(s.da), sum3(s.db));
+    } else if (k62) {
+        sums = p.sve != QLatin1String("1");
+    }
+    if (sums) {
+        contributions(w, QStringLiteral("СуммаВзносовНаСтраховую"), s.stn, s.stu);
+        if (nonZero(s.nkn, s.nku))
+            contributions(w, QStringLiteral("СуммаВзносовНаНакопительную"), s.nkn, s.nku);
+    }
+    if (!k64)
+        w.Element(QStringLiteral("ДатаЗаполнения"), Date(r.date));
+    if (k62) {
+        // One period: the first start and the last end of the main periods.
+        QDate d1, d2;
+        for (const Szv6Service &x : s.periods) {
+            if (x.dat1.isValid() && (!d1.isValid() || x.dat1 < d1))
+                d1 = x.dat1;
+            if (x.dat2.isValid() && (!d2.isValid() || x.dat2 > d2))
+                d2 = x.dat2;
+        }
+        if (d1.isValid() && d2.isValid())
+            servicePeriod(w, 1, d1, d2, nullptr);
+    } else {
+        WriteServicePeriods(w, s.periods);
+    }
+    if (k64)
+        w.Element(QStringLiteral("ДатаЗаполнения"), Date(r.date));
+    w.Close();
+}
+
+} // namespace
+
+void WriteServicePeriods(Writer &w, const QVector<Szv6Service> &periods)
+{
+    for (int i = 0; i < periods.size(); ++i)
+        servicePeriod(w, i + 1, periods.at(i).dat1, periods.at(i).dat2, &periods.at(i));
+}
+
+QString FileName(const QString &year, const QString &rpfr, qint64 pack)
+{
+    return QStringLiteral("PFR-700-Y-") + year + QStringLiteral("-ORG-") + rpfr + QStringLiteral("-DCK-")
+           + QStringLiteral("%1").arg(pack, 5, 10, QLatin1Char('0')) + QStringLiteral("-DPT-000000-DCK-00000.xml");
+}
+
+QString Amount(const Decimal &v)
+{
+    return v.toString(2, QLatin1Char('.'));
+}
+
+QString Amount(const QVariant &v)
+{
+    return Amount(dec(v));
+}
+
+QString Count(const QVariant &v)
+{
+    return dec(v).toString(0, QLatin1Char('.'));
+}
+
+QString Date(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+// --- Writer -------------------------------------------------------------------------
+
+Writer::Writer(QIODevice &out, FrameOptions options)
+    : m_w(std::make_unique<XmlLineWriter>(&out, XmlLineWriter::Encoding::Windows1251, 3)),
+      m_options(std::move(options))
+{
+}
+
+Writer::~Writer() = default;
+
+XmlLineWriter &Writer::Lines()
+{
+    return *m_w;
+}
+
+void Writer::Begin(const QString &fileName)
+{
+    m_w->clearStack();
+    m_w->writeLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\" ?>"));
+    m_w->openTag(Root);
+    m_w->writeAttribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace), true);
+    m_w->closeStartTag();
+    Element(QStringLiteral("ИмяФайла"), Upper(fileName));
+    Open(QStringLiteral("ЗаголовокФайла"));
+    Element(QStringLiteral("ВерсияФормата"), QStringLiteral("07.00"));
+    Element(QStringLiteral("ТипФайла"), QStringLiteral("ВНЕШНИЙ"));
+    Open(QStringLiteral("ПрограммаПодготовкиДанных"));
+    Element(QStringLiteral("НазваниеПрограммы"), QStringLiteral("ZR ВЕРТАН"));
+    Element(QStringLiteral("Версия"), QStringLiteral("2.00"));
+    Close();
+    Element(QStringLiteral("ИсточникДанных"), QStringLiteral("СТРАХОВАТЕЛЬ"));
+    Close();
+    m_w->openTag(Pack);
+    if (m_options.singleRequest) {
+        m_w->writeAttribute(QStringLiteral("Окружение"), QStringLiteral("Единичный запрос"), true);
+    } else {
+        m_w->writeAttribute(QStringLiteral("Окружение"), QStringLiteral("В составе файла"), true);
+        m_w->writeAttribute(QStringLiteral("Стадия"), m_options.stage, true);
+    }
+    m_w->closeStartTag();
+}
+
+void Writer::End()
+{
+    Close(); // the pack
+    Close(); // the root
+    m_w->flush();
+}
+
+void Writer::Open(const QString &name)
+{
+    m_w->openTag(name);
+    m_w->closeStartTag();
+}
+
+void Writer::Close()
+{
+    m_w->closeTag();
+}
+
+void Writer::Element(const QString &name, const QString &value)
+{
+    m_w->writeElement(name, value, true);
+}
+
+QString Writer::Text(const QString &v) const
+{
+    const QString t = v.trimmed();
+    return m_options.text == TextMode::Delete ? deleteMarkup(t) : XmlLineWriter::escapeEntities(t);
+}
+
+QString Writer::Upper(const QString &v) const
+{
+    return Text(v.trimmed().toUpper());
+}
+
+void Writer::Insurer(const QString &inn, const QString &kpp)
+{
+    Open(QStringLiteral("НалоговыйНомер"));
+    Element(QStringLiteral("ИНН"), Text(inn));
+    Element(QStringLiteral("КПП"), Text(kpp));
+    Close();
+}
+
+QString Writer::PeriodName(const QString &quarter, const QString &year)
+{
+    const QString q = quarter.trimmed();
+    if (year == QLatin1String("2010")) {
+        if (q == QLatin1String("1"))
+            return QStringLiteral("С 01.01.2010 ПО 30.06.2010");
+        if (q == QLatin1String("2"))
+            return QStringLiteral("С 01.07.2010 ПО 31.12.2010");
+        return QString();
+    }
+    if (year.toInt() >= 2014) {
+        static const char *const codes[] = {"3", "6", "9", "0"};
+        static const char *const ends[] = {"31.03.", "30.06.", "30.09.", "31.12."};
+        for (int i = 0; i < 4; ++i)
+            if (q == QLatin1String(codes[i]))
+                return QStringLiteral("С 01.01.") + year + QStringLiteral(" ПО ") + QLatin1String(ends[i]) + year;
+        return QString();
+    }
+    static const char *const from[] = {"01.01.", "01.04.", "01.07.", "01.10."};
+    static const char *const to[] = {"31.03.", "30.06.", "30.09.", "31.12."};
+    const int n = q.toInt();
+    if (n < 1 || n > 4 || q.size() != 1)
+        return QString();
+    return QStringLiteral("С ") + QLatin1String(from[n - 1]) + year + QStringLiteral(" ПО ")
+           + QLatin1String(to[n - 1]) + year;
+}
+
+void Writer::Period(const QString &element, const QString &quarter, const QString &year)
+{
+    Open(element);
+    Element(QStringLiteral("Квартал"), Text(quarter));
+    Element(QStringLiteral("Год"), Text(year));
+    // The schema refuses an empty name: a period without one is written without it.
+    const QString name = PeriodName(quarter, year);
+    if (!name.isEmpty())
+        Element(QStringLiteral("Название"), name);
+    Close();
+}
+
+// --- SZV-6 packs --------------------------------------------------------------------
+
+bool Szv6Service::hasCodes() const
+{
+    return !p14.trimmed().isEmpty() || !p11.trimmed().isEmpty() || !p12.trimmed().isEmpty()
+           || !p10.trimmed().isEmpty() || !p13.trimmed().isEmpty();
+}
+
+QString PackFileName(const Szv6Report &r, qint64 pch)
+{
+    return FileName(r.year, r.rpfr.trimmed(), pch);
+}
+
+void WritePackCompiler(Writer &w, const Szv6Report &r)
+{
+    w.Open(QStringLiteral("СоставительПачки"));
+    w.Insurer(r.inn, r.kpp);
+    w.Element(QStringLiteral("НаименованиеОрганизации"), w.Upper(r.org));
+    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(r.org));
+    w.Element(QStringLiteral("РегистрационныйНомер"), w.Upper(r.rpfr));
+    w.Close();
+}
+
+void WriteSzv6Pack(Writer &w, const Szv6Report &r, const Szv6Pack &pack)
+{
+    description(w, r, pack);
+    int number = 1;
+    for (const Szv6Person &p : pack.persons)
+        record(w, r, pack, p, ++number);
+}
+
+void WriteSzv6PackFile(QIODevice &out, const Szv6Report &r, const Szv6Pack &pack)
+{
+    Writer w(out);
+    w.Begin(PackFileName(r, pack.pch));
+    WriteSzv6Pack(w, r, pack);
+    w.End();
+}
+
+QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm, const QString &im, const QString &ot,
+                          const QString &where)
+{
+    static const QRegularExpression reSnils(QStringLiteral("^\\d{3}-\\d{3}-\\d{3} \\d{2}$"));
+    QStringList name;
+    for (const QString &n : {fm, im, ot})
+        if (!n.trimmed().isEmpty())
+            name << n.trimmed();
+    const QString who = (name.isEmpty() ? QStringLiteral("(без имени)") : name.join(QLatin1Char(' ')))
+                        + QStringLiteral(" (%1)").arg(where);
+    if (!reSnils.match(nst.trimmed()).hasMatch())
+        out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(nst), who);
+    else if (const QString wrong = SnilsProblem(nst.trimmed()); !wrong.isEmpty())
+        out.Add(wrong, who);
+    if (fm.trimmed().isEmpty())
+        out.Add(QStringLiteral("не указана фамилия"), who);
+    if (im.trimmed().isEmpty())
+        out.Add(QStringLiteral("не указано имя"), who);
+    for (const QString &n : {fm, im, ot})
+        if (n.trimmed().size() > 40)
+            out.Add(QStringLiteral("\"%1\" длиннее 40 знаков").arg(n.trimmed()), who);
+    return who;
+}
+
+void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, const QString &org,
+                        const QString &rpfr)
+{
+    static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
+    static const QRegularExpression reInn(QStringLiteral("^(\\d{10}|\\d{12})$"));
+    static const QRegularExpression reKpp(QStringLiteral("^(\\d{9}|\\d{12})?$"));
+    if (!reRpfr.match(rpfr.trimmed()).hasMatch())
+        out << QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(rpfr);
+    if (!reInn.match(inn.trimmed()).hasMatch())
+        out << QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(inn);
+    if (!reKpp.match(kpp.trimmed()).hasMatch())
+        out << QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(kpp);
+    const QString name = org.trimmed();
+    if (name.isEmpty())
+        out << QStringLiteral("Не указано наименование организации");
+    else if (name.size() > 50)
+        out << QStringLiteral("Наименование организации длиннее 50 знаков (краткое наименование)");
+}
+
+TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
+{
+    TRefusals out;
+    AddInsurerProblems(out, r.inn, r.kpp, r.org, r.rpfr);
+    const auto qualifier = [](qint64 pch) { return QStringLiteral("Пачка %1").arg(pch); };
+    for (const Szv6Pack &p : packs) {
+        if (p.pch < 1 || p.pch > 99999)
+            out.Add(QStringLiteral("номер пачки вне 1-99999"), qualifier(p.pch));
+        if (p.persons.size() > 200)
+            out.Add(QStringLiteral("в пачке больше 200 человек"), qualifier(p.pch));
+        if (typeText(p.sve).isEmpty())
+            out.Add(QStringLiteral("тип сведений \"%1\" неверен").arg(p.sve), qualifier(p.pch));
+        if (p.kind == Szv6Kind::Szv64 && contractText(p.dgv).isEmpty())
+            out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
+        for (const Szv6Person &s : p.persons) {
+            const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
+            for (const Szv6Service &m : s.periods) {
+                QVector<const Szv6Service *> all{&m};
+                for (const Szv6Service &c : m.components)
+                    all << &c;
+                for (const Szv6Service *x : all) {
+                    if (x->p14.trimmed().isEmpty())
+                        continue;
+                    const Decimal k = dec(x->p14a);
+                    if (k < Decimal() || k > Decimal::fromInt(1))
+                        out.Add(QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-1.00")
+                                    .arg(Amount(k), x->p14.trimmed().toUpper()),
+                                who);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace pfr700

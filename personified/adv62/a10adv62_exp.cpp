@@ -1,0 +1,71 @@
+#include "personified/adv62/a10adv62_exp.h"
+
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/guards.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+TA10ADV62_exp::TA10ADV62_exp(QWidget *parent) : TExport_bk(parent)
+{
+    setObjectName(QStringLiteral("A10ADV62_exp"));
+    lName->setText(QStringLiteral("Имя файла [опись]:"));
+    ManyFiles = true;
+}
+
+::DataSet *TA10ADV62_exp::ReportRow()
+{
+    return A10ADV62_dm->qA10ADV62;
+}
+
+QString TA10ADV62_exp::ReportFileName()
+{
+    ::DataSet *reg = AVERTAN_dm->qAVERTAN;
+    QString name = pfr700::FileName(reg->fieldByName(QStringLiteral("GOD"))->asString().trimmed(),
+                                    DataSet->fieldByName(QStringLiteral("RPFR"))->asString().trimmed(),
+                                    reg->value(QStringLiteral("PCH1")).toLongLong());
+    name.chop(4);   // ".xml"
+    return name;
+}
+
+QString TA10ADV62_exp::FileNameText() const
+{
+    // The name whole: a blank inside it would read as part of the name.
+    return FileName + QStringLiteral(".xml");
+}
+
+TRefusals TA10ADV62_exp::RefusalsBeforeWriting()
+{
+    {
+        WaitCursorScope wait;
+        m_data = adv62::LoadExport(zr_dm->db, AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong());
+    }
+    TRefusals problems = pfr700::Szv6Problems(m_data.report, m_data.packs);
+    adv62::AddNumberClashes(problems, m_data);
+    return problems;
+}
+
+bool TA10ADV62_exp::ConfirmReplace(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : adv62::FileNames(m_data))
+        if (QFileInfo::exists(dir.filePath(name)))
+            return AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
+    return true;
+}
+
+TRefusals TA10ADV62_exp::WriteFile(const QString &folder)
+{
+    adv62::WriteFiles(folder, m_data);
+    return {};
+}
+
+QString TA10ADV62_exp::RefusalHeadline() const
+{
+    return QStringLiteral("Файлы не созданы: данные не пройдут проверку ПФР");
+}

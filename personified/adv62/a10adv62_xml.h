@@ -1,0 +1,57 @@
+#pragma once
+// The files of a formed ADV-6-2 report: the inventory (its own pack and the
+// inventory of the report's packs) and one file per pack, SZV-6-2 packs first,
+// then SZV-6-1, then SZV-6-4, each written by the 07.00 writer. All files of a run
+// take their names together when every one is complete, or none does.
+#include "core/pfr700/pfr700.h"
+
+#include <QStringList>
+
+class Database;
+
+namespace adv62 {
+
+struct ExportData {
+    pfr700::Szv6Report report;
+    qint64 pch1 = 0;                   // the inventory's own number
+    int kp1 = 0, kp2 = 0;              // initial and corrective packs
+    QVector<pfr700::Szv6Pack> packs;   // in the order their files are written
+};
+
+// Reads report `nmr` (register row, requisites, packs, persons and their periods of
+// work) in a few statements; the region names once.
+ExportData LoadExport(Database &db, qint64 nmr);
+
+// One row of the inventory.
+struct InventoryRow {
+    enum Kind { Pack, Category, Insurer };
+    Kind kind = Pack;
+    int number = 0;
+    QString kat;
+    Decimal sums[4];    // initial: STN, STU, NKN, NKU; corrective: SDN, NDN, SDU, NDU
+    qint64 kzl = 0;
+    qint64 pch = 0;
+};
+
+// The rows of the initial (`corrective` false) or corrective packs: pack rows by
+// category (categories in the order of their first pack), a row after each category, the insurer's row last (numbered one past
+// the last category row's number + 1). In 2010 and 2011 the insurer's sums are
+// rounded to whole roubles.
+QVector<InventoryRow> InventoryRows(const ExportData &d, bool corrective);
+
+QString InventoryFileName(const ExportData &d);
+void WriteInventory(QIODevice &out, const ExportData &d);
+
+// The names of the files a run writes, the inventory first, then the packs in the
+// order they are written.
+QStringList FileNames(const ExportData &d);
+
+// Adds what keeps the files from standing side by side: a pack numbered as the
+// inventory, or two packs of one number, would write one name twice.
+void AddNumberClashes(TRefusals &out, const ExportData &d);
+
+// Writes every file into `folder` (it must exist); returns their paths, the
+// inventory first. Nothing appears under a final name unless all are complete.
+QStringList WriteFiles(const QString &folder, const ExportData &d);
+
+} // namespace adv62

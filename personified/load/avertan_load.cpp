@@ -1,0 +1,296 @@
+#include "personified/load/avertan_load.h"
+
+#include "core/zr_dm.h"
+#include "core/pfr700/pfr700_read.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+#include <QHash>
+#include <memory>
+
+namespace avertan {
+
+using namespace pfr700;
+
+namespace {
+
+Database &db()
+{
+    return zr_dm->db;
+}
+
+QString formCode(const QString &formKind)
+{
+    const QString k = formKind.trimmed();
+    if (k == QStringLiteral("СЗВ-6-1"))
+        return QStringLiteral("szv-6-1");
+    if (k == QStringLiteral("СЗВ-6-2"))
+        return QStringLiteral("szv-6-2");
+    if (k == QStringLiteral("СЗВ-6-4"))
+        return QStringLiteral("szv-6-4");
+    return QString();
+}
+
+} // namespace
+
+Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees, bool update)
+    : m_nmr(nmr), m_nmp(nmp), m_update(update), m_emp(employees)
+{
+    // The region book once per load, its names compared without regard to case
+    // (Cyrillic included).
+    Query r(db(), QStringLiteral("select REG, NAM from S_REG where REG is not null"));
+    r.open(&db().writeTransaction());
+    while (r.next()) {
+        const QString key = r.value(1).toString().trimmed().toUpper();
+        if (!m_regions.contains(key))
+            m_regions.insert(key, r.value(0).toString());
+    }
+    m_insRecord = std::make_unique<Query>(
+        db(), QStringLiteral(
+                  "insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, PM1, MM1, DA1, DB1, VM2, PM2, MM2, "
+                  "DA2, DB2, VM3, PM3, MM3, DA3, DB3, STN, STU, NKN, NKU, NMD, NZL, NST, FM, IM, OT, ADR) values "
+                  "(:NMB, :NMR, :NMP, :INS, :KAT, :DGV, :SVE, :VM1, :PM1, :MM1, :DA1, :DB1, :VM2, :PM2, :MM2, :DA2, "
+                  ":DB2, :VM3, :PM3, :MM3, :DA3, :DB3, :STN, :STU, :NKN, :NKU, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADR)"));
+    m_insPeriod = std::make_unique<Query>(
+        db(), QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, DAT1, DAT2, P10, N11, P11, P11A, P12, P12A, P12B, "
+                             "P13, P13A, P13B, P13C, N14, P14, P14A) values (:NMC, :NMB, null, :DAT1, :DAT2, :P10, "
+                             "null, :P11, :P11A, :P12, 0, 0, '', 0, 0, 0, null, :P14, :P14A)"));
+}
+
+Adv62PackLoader::~Adv62PackLoader() = default;
+
+void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind)
+{
+    LoadCounters c;
+    log << QStringLiteral("Файл: ") + path;
+    if (pack.header.kind != DocKind::Szv61 && pack.header.kind != DocKind::Szv64) {
+        log << CountLines(c, m_update);
+        return;
+    }
+    const FileHeader &h = pack.header;
+    const QString sve = RecordType(h.kindText);
+    const QVariant nmp = periodOf(sve, h.corrYear, h.corrQuarter);
+    if (nmp.isNull()) {
+        log << QStringLiteral(" [-] пачка без отчетного периода не загружена") << QString() << CountLines(c, m_update);
+        return;
+    }
+    const qint64 nmd = db().nextId();
+    db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, KAT, SVE, DGV, PCH, FRM, KZL) "
+                                "values (:NMD, :NMR, :NMP, :KAT, :SVE, :DGV, :PCH, '', 0)"),
+                 {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
+                  {QStringLiteral("KAT"), h.category}, {QStringLiteral("SVE"), sve},
+                  {QStringLiteral("DGV"), ContractCode(h.contract)}, {QStringLiteral("PCH"), h.packNumber}});
+    EnsureLoadedPeriodRow(m_nmr, nmp);
+    QString formKind = startKind;
+    Decimal vpl, ops, omx, stn, stu, nkn, nku;
+    for (const Adv62Person &p : pack.persons) {
+        if (!p.formKind.isEmpty())
+            formKind = p.formKind;
+        if (record(p, nmd, c, log)) {
+            for (int m = 0; m < 3; ++m) {
+                vpl += p.vm[m];
+                ops += p.pm[m];
+                omx += p.mm[m];
+            }
+            stn += p.stn;
+            stu += p.stu;
+            nkn += p.nkn;
+            nku += p.nku;
+        }
+        log << QString();
+    }
+    db().execute(QStringLiteral("update A10ADV62D set FRM = :FRM, KZL = :KZL, VPL = :VPL, OPS = :OPS, OMX = :OMX, "
+                                "STN = :STN, STU = :STU, NKN = :NKN, NKU = :NKU where NMD = :NMD"),
+                 {{QStringLiteral("FRM"), formCode(formKind)}, {QStringLiteral("KZL"), c.added},
+                  {QStringLiteral("VPL"), MoneyParam(vpl)}, {QStringLiteral("OPS"), MoneyParam(ops)},
+                  {QStringLiteral("OMX"), MoneyParam(omx)}, {QStringLiteral("STN"), MoneyParam(stn)},
+                  {QStringLiteral("STU"), MoneyParam(stu)}, {QStringLiteral("NKN"), MoneyParam(nkn)},
+                  {QStringLiteral("NKU"), MoneyParam(nku)}, {QStringLiteral("NMD"), nmd}});
+    log << CountLines(c, m_update);
+}
+
+// The report's own period for an initial record; the corrected period (family
+// "3") otherwise; null when the period list has none.
+QVariant Adv62PackLoader::periodOf(const QString &sve, const QString &year, const QString &quarter)
+{
+    if (sve == QLatin1String("3"))
+        return m_nmp;
+    const QString key = year.trimmed() + QLatin1Char('|') + quarter.trimmed();
+    auto it = m_periods.constFind(key);
+    if (it != m_periods.cend())
+        return *it;
+    const QVariant v = db().selectValue(
+        QStringLiteral("select first 1 NMP from V_PER where FON = '3' and GOD = :GOD and PER = :PER order by NMP"),
+        {{QStringLiteral("GOD"), year.trimmed()}, {QStringLiteral("PER"), quarter.trimmed()}});
+    m_periods.insert(key, v);
+    return v;
+}
+
+QString Adv62PackLoader::address(const Adv62Address &a) const
+{
+    const QString region =
+        m_regions.value((a.regionName + QLatin1Char(' ') + a.regionAbbr).trimmed().toUpper());
+    const QStringList parts{a.index, region, a.district, a.city, a.locality, a.street, a.house, a.building, a.flat};
+    return parts.join(QLatin1Char(',')).left(240);
+}
+
+// The record with its insurance periods, saved whole or not at all; true when saved.
+bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, QStringList &out)
+{
+    ++c.processed;
+    QString line;
+    const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+    const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
+    const QString sve = RecordType(p.kindText);
+    const QVariant nmp = periodOf(sve, p.corrYear, p.corrQuarter);
+    if (nmp.isNull()) {
+        out << failed + QStringLiteral(" нет корректируемого отчетного периода");
+        return false;
+    }
+    SavepointScope sp(db());
+    try {
+        const qint64 nmb = db().nextId();
+        Query &q = *m_insRecord;
+        q.setParams({{QStringLiteral("NMB"), nmb}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
+                     {QStringLiteral("INS"), ins}, {QStringLiteral("KAT"), p.category},
+                     {QStringLiteral("DGV"), ContractCode(p.contract)}, {QStringLiteral("SVE"), sve},
+                     {QStringLiteral("STN"), MoneyParam(p.stn)}, {QStringLiteral("STU"), MoneyParam(p.stu)},
+                     {QStringLiteral("NKN"), MoneyParam(p.nkn)}, {QStringLiteral("NKU"), MoneyParam(p.nku)},
+                     {QStringLiteral("NMD"), nmd}, {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst},
+                     {QStringLiteral("FM"), p.fm}, {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot},
+                     {QStringLiteral("ADR"), p.hasAddress ? address(p.address) : QString()}});
+        for (int m = 0; m < 3; ++m) {
+            const QString n = QString::number(m + 1);
+            q.setParam(QStringLiteral("VM") + n, MoneyParam(p.vm[m]));
+            q.setParam(QStringLiteral("PM") + n, MoneyParam(p.pm[m]));
+            q.setParam(QStringLiteral("MM") + n, MoneyParam(p.mm[m]));
+            q.setParam(QStringLiteral("DA") + n, MoneyParam(p.da[m]));
+            q.setParam(QStringLiteral("DB") + n, MoneyParam(p.db[m]));
+        }
+        q.execute(&db().writeTransaction());
+        for (const WorkPeriod &w : p.periods) {
+            Query &k = *m_insPeriod;
+            k.setParams(WorkPeriodParams(w));
+            k.setParams({{QStringLiteral("NMC"), db().nextId()}, {QStringLiteral("NMB"), nmb}});
+            k.execute(&db().writeTransaction());
+        }
+        sp.release();
+    } catch (const DbError &e) {
+        if (IsDuplicateOf(e, QStringLiteral("UNQ$A10ADV62B")))
+            out << failed + QStringLiteral(" уже есть сведения по работнику");
+        else
+            out << failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);
+        return false;
+    }
+    ++c.added;
+    out << line;
+    return true;
+}
+
+void EnsureLoadedPeriodRow(qint64 nmr, const QVariant &nmp)
+{
+    const QVariantMap p{{QStringLiteral("NMR"), nmr}, {QStringLiteral("NMP"), nmp}};
+    if (db().selectValue(QStringLiteral("select count(*) from A10ADV62A where NMR = :NMR and NMP = :NMP"), p).toInt() == 0)
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :NMR, :NMP)"), p);
+}
+
+qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &o)
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
+                                "values (:NMR, :DAT, :FRM, :NMP, '', :STR, '', null, null)"),
+                 {{QStringLiteral("NMR"), nmr}, {QStringLiteral("DAT"), o.date.isValid() ? QVariant(o.date) : QVariant()},
+                  {QStringLiteral("FRM"), form == LoadedForm::Adv62 ? QStringLiteral("adv-6-2") : QStringLiteral("szv-6-3")},
+                  {QStringLiteral("NMP"), nmp}, {QStringLiteral("STR"), o.accepted}});
+    // The report's own row holds the insurer's details as they stand, as a new report
+    // of the form takes them (an empty header would be refused by its export).
+    const QStringList fields{QStringLiteral("LIC"), QStringLiteral("ORG"), QStringLiteral("FML"), QStringLiteral("IML"),
+                             QStringLiteral("OTL"), QStringLiteral("INN"), QStringLiteral("KPP"), QStringLiteral("RPFR"),
+                             QStringLiteral("OKPO")};
+    QVariantMap params{{QStringLiteral("NMR"), nmr}};
+    Query off(db(), QStringLiteral("select first 1 %1 from S_OFF").arg(fields.join(QStringLiteral(", "))));
+    off.open(&db().writeTransaction());
+    const bool found = off.next();
+    for (int i = 0; i < fields.size(); ++i)
+        params.insert(fields.at(i), found ? off.value(i).toString() : QString());
+    off.close();
+    const QString table = form == LoadedForm::Adv62 ? QStringLiteral("A10ADV62") : QStringLiteral("A11SZV63");
+    db().execute(QStringLiteral("insert into %1 (NMR, %2) values (:NMR, :%3)")
+                     .arg(table, fields.join(QStringLiteral(", ")), fields.join(QStringLiteral(", :"))),
+                 params);
+    return nmr;
+}
+
+void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStringList &found, QStringList &log,
+                       const std::function<void(const QString &)> &loadFile)
+{
+    const QDir d(dir);
+    for (const QString &name : names) {
+        const QString path = ReceivedFilePath(d, name, found);
+        if (path.isEmpty()) {
+            log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString() << QString();
+            continue;
+        }
+        try {
+            loadFile(path);
+        } catch (...) {
+            RethrowAsLoadError(path);
+        }
+    }
+}
+
+void FinishLoadedReport(LoadedForm form, qint64 nmr)
+{
+    Query q(db(), form == LoadedForm::Adv62 ? QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR")
+                                            : QStringLiteral("select min(PCH), max(PCH) from A11SZV63B where NMR = :NMR"));
+    q.setParam(QStringLiteral("NMR"), nmr);
+    q.open(&db().writeTransaction());
+    QVariant p1, p2;
+    if (q.next()) {
+        p1 = q.value(0);
+        p2 = q.value(1);
+    }
+    q.close();
+    if (form == LoadedForm::Adv62) {
+        // The inventory is a file of its own beside the packs: its number is one no
+        // pack of the report has, the one before the first pack as forming numbers
+        // them, else the one after the last.
+        if (!p1.isNull()) {
+            const qint64 first = p1.toLongLong(), last = p2.toLongLong();
+            p1 = first > 1 ? first - 1 : last + 1;
+            p2 = qMax(last, p1.toLongLong());
+        }
+        // The counts of initial and other packs the inventory and its print give.
+        db().execute(QStringLiteral("update A10ADV62 set KP1 = (select count(*) from A10ADV62D where NMR = :NMR and SVE = '3'), "
+                                    "KP2 = (select count(*) from A10ADV62D where NMR = :NMR and SVE <> '3') where NMR = :NMR"),
+                     {{QStringLiteral("NMR"), nmr}});
+    }
+    db().execute(QStringLiteral("update AVERTAN set PCH1 = :P1, PCH2 = :P2, STS = '*' where NMR = :NMR"),
+                 {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2}, {QStringLiteral("NMR"), nmr}});
+}
+
+Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, const QStringList &found, int nmp,
+                               const Adv62LoadOptions &o)
+{
+    Adv62LoadResult res;
+    {
+        WriteScope scope(db());
+        res.nmr = NewLoadedReport(LoadedForm::Adv62, nmp, o);
+        EmployeeMatcher employees(db(), o.update);
+        Adv62PackLoader loader(res.nmr, nmp, employees, o.update);
+        QStringList log;
+        LoadReceivedFiles(dir, names, found, log, [&](const QString &path) {
+            loader.loadPack(ReadAdv62Pack(ReadReceivedFile(path), path), path, log);
+        });
+        // Formed last, when everything else stands.
+        FinishLoadedReport(LoadedForm::Adv62, res.nmr);
+        scope.commit();
+        res.log = log.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    WriteLoadLog(res.log);
+    return res;
+}
+
+}

@@ -1,0 +1,36 @@
+#include "personified/szv63/a11szv63_exp.h"
+
+#include "core/zr_dm.h"
+#include "personified/szv63/a11szv63_dm.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/dataset.h"
+
+TA11SZV63_exp::TA11SZV63_exp(QWidget *parent) : TExport_bk(parent)
+{
+    setObjectName(QStringLiteral("A11SZV63_exp"));
+    ManyFiles = true;
+}
+
+::DataSet *TA11SZV63_exp::ReportRow()
+{
+    return A11SZV63_dm->qA11SZV63;
+}
+
+bool TA11SZV63_exp::HasData()
+{
+    m_data = szv63::LoadExport(zr_dm->db, AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong());
+    return !m_data.batches.isEmpty();
+}
+
+TRefusals TA11SZV63_exp::WriteFile(const QString &folder)
+{
+    TRefusals problems = szv63::Problems(m_data);
+    if (problems.isEmpty())
+        szv63::WriteFiles(folder, m_data);
+    return problems;
+}
+
+QString TA11SZV63_exp::RefusalHeadline() const
+{
+    return QStringLiteral("Файлы не созданы: данные не пройдут проверку ПФР");
+}
