@@ -911,7 +911,7 @@ void TstService::versionCheckStoresTheLatestVersion()
     q.close();
     QCOMPARE(server.requests, 1);
     QCOMPARE(server.requestLine,
-             "GET /ver/vertan.ver?v=20190520&d=" + dins.toString("yyyyMMddhhmmsszzz").toLatin1() + " HTTP/1.1");
+             "GET /ver/vertan.ver?v=20190521&d=" + dins.toString("yyyyMMddhhmmsszzz").toLatin1() + " HTTP/1.1");
 }
 
 void TstService::versionCheckSilentOrForeignServer_data()

@@ -93,9 +93,9 @@ void TstZrDm::cleanup()
 {
     m_dm.reset();
     Database &db = orgDatabase();
-    db.execute("update S_OFF set PRG = 'vertan', VER = date '2019-05-20'");
+    db.execute("update S_OFF set PRG = 'vertan', VER = date '2019-05-21'");
     if (db.selectValue("select count(*) from S_OFF").toInt() == 0)
-        db.execute("insert into S_OFF (LIC, OTV, PRG, VER) values ('ul', '1', 'vertan', date '2019-05-20')");
+        db.execute("insert into S_OFF (LIC, OTV, PRG, VER) values ('ul', '1', 'vertan', date '2019-05-21')");
     SetProgramDir(QString());
 }
 
