@@ -151,10 +151,10 @@ void BM_BareUpdate(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_InsertSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InsertSelect)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -136,10 +136,10 @@ void BM_Import(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

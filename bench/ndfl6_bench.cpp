@@ -105,10 +105,10 @@ void BM_XmllintParse(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -177,9 +177,9 @@ void BM_RawInserts(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CarryOver)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CarryOver)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -145,8 +145,8 @@ void BM_PackProceduresAndStatus(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FormReport)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PackProceduresAndStatus)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PackProceduresAndStatus)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

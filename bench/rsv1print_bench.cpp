@@ -154,8 +154,8 @@ void BM_QPdfWriterAlone(benchmark::State &state)
     state.counters["pages"] = pages.size();
 }
 
-BENCHMARK(BM_PrepareForm)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrepareForm)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

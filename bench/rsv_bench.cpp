@@ -251,18 +251,18 @@ void BM_NumberUpdate(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NumberUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Section3List)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Section3ListRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CategoryRowsWithRates)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CategoryRowsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TitleRefresh)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_TitleRaw)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FormAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NumberUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Section3List)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Section3ListRaw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CategoryRowsWithRates)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CategoryRowsPlain)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TitleRefresh)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TitleRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FormAccepted)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

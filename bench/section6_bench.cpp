@@ -116,9 +116,9 @@ void BM_RefreshCurrentRow(benchmark::State &state)
     l->close();
 }
 
-BENCHMARK(BM_OpenPersonList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawPersonList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RefreshCurrentRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenPersonList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RawPersonList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RefreshCurrentRow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -128,11 +128,11 @@ void BM_PlainCp(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UpdateNoScript)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UpdateNoScript)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

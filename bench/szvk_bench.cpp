@@ -106,8 +106,8 @@ void BM_RawSelects(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FillReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawSelects)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillReportList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RawSelects)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

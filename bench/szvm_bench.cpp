@@ -164,12 +164,12 @@ void BM_XmllintParse(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FormAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RereadList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FormAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RereadList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
