@@ -53,13 +53,13 @@ test-asan: deps
 	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# Every benchmark executable (not the *_autogen folders beside them); fails when one fails.
-# "make build" and "make test" do not build them.
+# Every benchmark executable, offscreen as the tests (bench/run); fails when one fails.
+# BENCH=<family> runs one: `make bench BENCH=szvm`. "make build" and "make test" do
+# not build them.
+BENCH ?=
 bench: build
 	@cmake --build $(BUILD) --target vertan_benches -j $(JOBS)
-	@set -e; for b in $(BUILD)/bench/bench_*; do \
-	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
-	done
+	@bash bench/run $(BUILD) $(BENCH)
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,7 @@
 // machine).
 //
 //     bench_ndfl2_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "ndfl/a10ndfl2_dm.h"
@@ -45,7 +46,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -150,10 +151,10 @@ void BM_BareUpdate(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_InsertSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InsertSelect)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 // produced file, in the same run.
 //
 //     bench_ndfl2file_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "ndfl/a10ndfl2_exp_class.h"
@@ -33,7 +34,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -135,10 +136,10 @@ void BM_Import(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 // file produced (same run, same machine).
 //
 //     bench_ndfl6_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "ndfl/a16ndfl6_dm.h"
@@ -32,7 +33,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -104,10 +105,10 @@ void BM_XmllintParse(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -8,6 +8,7 @@
 // 100,000 records (payments in four months each; 500 batches, a file each).
 //
 //     QT_QPA_PLATFORM=offscreen bench_personified_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -43,7 +44,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -225,17 +226,24 @@ void BM_FormReport100k(benchmark::State &state)
     }
 }
 
-// The reference: one UPDATE touching the same rows, committed.
-void BM_RawUpdate100k(benchmark::State &state)
+// The reference of a forming: one UPDATE touching the same rows of `table`,
+// committed (their NZL put back unmeasured).
+void rawUpdate(benchmark::State &state, const char *table, qint64 nmr)
 {
+    const QString t = QLatin1String(table);
     for (auto _ : state) {
-        Query q(zr_dm->db, QStringLiteral("update A10ADV62B set NZL = 1 where NMR = :N"));
-        q.setParam(QStringLiteral("N"), g_out);
+        Query q(zr_dm->db, QStringLiteral("update %1 set NZL = 1 where NMR = :N").arg(t));
+        q.setParam(QStringLiteral("N"), nmr);
         q.execute();
         state.PauseTiming();
-        zr_dm->db.execute(QStringLiteral("update A10ADV62B set NZL = null where NMR = :N"), {{"N", g_out}});
+        zr_dm->db.execute(QStringLiteral("update %1 set NZL = null where NMR = :N").arg(t), {{"N", nmr}});
         state.ResumeTiming();
     }
+}
+
+void BM_RawUpdate100k(benchmark::State &state)
+{
+    rawUpdate(state, "A10ADV62B", g_out);
 }
 
 QString exportDir()
@@ -297,6 +305,11 @@ void BM_FormSzv63_100k(benchmark::State &state)
     }
 }
 
+void BM_RawUpdateSzv63_100k(benchmark::State &state)
+{
+    rawUpdate(state, "A11SZV63A", g_szv63);
+}
+
 // SZV-6-3: reading the formed report (three statements) and writing its 500 files.
 void BM_ExportSzv63_100k(benchmark::State &state)
 {
@@ -313,18 +326,19 @@ void BM_XmllintSzv63_100k(benchmark::State &state)
     xmllintFiles(state, szv63Dir());
 }
 
-BENCHMARK(BM_FormReport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintFiles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FormSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Distribute)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawStatementAndUpdates)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenRecordsWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenListDataSet)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawDocSel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FormReport100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XmllintFiles100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FormSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawUpdateSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XmllintSzv63_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Distribute)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawStatementAndUpdates)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenRecordsWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenListDataSet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RawDocSel)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -136,9 +136,9 @@ void BM_QPdfWriterAlone(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PrepareAndExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrepareAndExportPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

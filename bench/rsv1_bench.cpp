@@ -4,6 +4,7 @@
 // statements in one transaction (same run, same machine).
 //
 //     QT_QPA_PLATFORM=offscreen bench_rsv1_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
@@ -34,7 +35,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     db().attach(path);
@@ -176,9 +177,9 @@ void BM_RawInserts(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CarryOver)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CarryOver)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -123,8 +123,8 @@ void BM_XmllintFiles10k(benchmark::State &state)
     state.counters["files"] = double(files.size());
 }
 
-BENCHMARK(BM_Export10k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintFiles10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintFiles10k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // tree has it, else a stand-in with the title and the section 6 pack list.
 //
 //     QT_QPA_PLATFORM=offscreen bench_rsv1form_bench
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/zr_dm.h"
@@ -54,7 +55,7 @@ void setUp()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     QDir(g_dir->path()).mkpath(QStringLiteral("reports"));
     const QString source = QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a14rsv1.xml");
@@ -144,8 +145,8 @@ void BM_PackProceduresAndStatus(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FormReport)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PackProceduresAndStatus)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PackProceduresAndStatus)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

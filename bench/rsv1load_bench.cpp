@@ -5,6 +5,7 @@
 // scan of its folder beside `xmllint --noout` over the folder's files (same run).
 //
 //     QT_QPA_PLATFORM=offscreen bench_rsv1load_bench
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
@@ -45,7 +46,7 @@ QString importDir() { return g_dir->filePath(QStringLiteral("buffer")); }
 void setUp()
 {
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -235,11 +236,11 @@ void BM_PreparedInserts10k(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_XmllintPack10k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadPack10k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StreamOnly10k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XmllintPack10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReadPack10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StreamOnly10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PreparedInserts10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadPack10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,6 +3,7 @@
 // QPdfWriter alone drawing the same texts at the same places (same run, same machine).
 //
 //     QT_QPA_PLATFORM=offscreen bench_rsv1print_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "pdf_floor.h"
 #include "core/zr_dm.h"
@@ -35,7 +36,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     QDir().mkpath(g_dir->filePath(QStringLiteral("reports")));
     QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a14rsv1.xml"), Tzr_pp::TemplatePath(QStringLiteral("p_a14rsv1")));
@@ -120,8 +121,8 @@ void BM_QPdfWriterAlone(benchmark::State &state)
     state.counters["pages"] = pages.size();
 }
 
-BENCHMARK(BM_PrepareForm)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrepareForm)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

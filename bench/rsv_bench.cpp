@@ -6,6 +6,7 @@
 // raw select of the tariff rows and the five counts.
 //
 //     bench_rsv_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
@@ -33,7 +34,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -250,18 +251,18 @@ void BM_NumberUpdate(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NumberUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Section3List)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Section3ListRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CategoryRowsWithRates)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CategoryRowsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TitleRefresh)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_TitleRaw)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FormAccepted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_NumberUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Section3List)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Section3ListRaw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EmployeeList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CategoryRowsWithRates)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CategoryRowsPlain)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TitleRefresh)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TitleRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FormAccepted)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 // the whole list.
 //
 //     QT_QPA_PLATFORM=offscreen bench_section6_bench
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -31,7 +32,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -115,9 +116,9 @@ void BM_RefreshCurrentRow(benchmark::State &state)
     l->close();
 }
 
-BENCHMARK(BM_OpenPersonList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawPersonList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RefreshCurrentRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenPersonList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RawPersonList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RefreshCurrentRow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

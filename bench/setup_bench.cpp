@@ -3,6 +3,7 @@
 // file in the same run.
 //
 //     bench_setup_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "setup/installer.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -51,7 +52,7 @@ void setUp()
     writeFile(copy() + QStringLiteral("/reports/p_a16szvm.xml"), QByteArray(200 << 10, 'q'));
     QDir().mkpath(copy() + QStringLiteral("/data"));
     Database::prepareEmbedded();
-    Database::createFromScripts(liveDb(), QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(liveDb());
     Database db;
     db.attach(liveDb());
     db.executeScript(QStringLiteral("CREATE TABLE T_PAD (B BLOB SUB_TYPE 0);"));
@@ -127,11 +128,11 @@ void BM_PlainCp(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UpdateNoScript)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UpdateNoScript)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainCp)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -4,6 +4,7 @@
 // same run. Target: the window within 3 times the raw selects.
 //
 //     QT_QPA_PLATFORM=offscreen bench_szvk_bench
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/szvk/a02szvk_dm.h"
@@ -29,7 +30,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -105,8 +106,8 @@ void BM_RawSelects(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FillReportList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawSelects)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillReportList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RawSelects)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

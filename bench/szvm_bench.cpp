@@ -2,6 +2,7 @@
 // xmllint needs just to parse the file produced (same run, same machine).
 //
 //     bench_szvm_bench [--benchmark_filter=...]
+#include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "ndfl/a16szvm_dm.h"
@@ -43,7 +44,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
-    Database::createFromScripts(path, QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    benchkit::schemaDatabase(path);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -163,12 +164,12 @@ void BM_XmllintParse(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FormAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RereadList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Form)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FormAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RereadList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XmllintParse)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,7 @@
 #include "platform/db/datasource.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
@@ -177,11 +178,7 @@ QVariant coerceToFieldType(const QVariant &v, FieldType t, int size)
 }
 
 // ---------------------------------------------------------------------------
-QVariant Field::value() const
-{
-    const QVariant *b = m_ds->activeBuffer();
-    return b ? b[m_index] : QVariant();
-}
+QVariant Field::value() const { return m_ds->activeValue(m_index); }
 
 bool Field::isNull() const { return isNullValue(value()); }
 
@@ -220,7 +217,7 @@ QVariant Field::oldValue() const
 {
     if (m_ds->state() == DataSet::Insert || m_ds->recNo() < 0)
         return {};
-    return m_ds->m_rows[size_t(m_ds->recNo())].v[m_index];
+    return m_ds->cell(m_ds->m_rows[size_t(m_ds->recNo())], m_index);
 }
 
 QString Field::asString() const
@@ -583,11 +580,77 @@ void DataSet::releaseRows()
     m_blockUsed = 0;
     m_stride = 0;
     m_texts.clear();
+    m_msgBlocks.clear();
+    m_msgNext = nullptr;
+    m_msgFree = 0;
+    m_msgBlockBytes = 0;
+}
+
+// A copy of a fetched message behind one state byte per field (all "not yet").
+unsigned char *DataSet::keepMessage(const unsigned char *msg)
+{
+    const size_t need = (m_msgHead + m_layout.length() + 7) & ~size_t(7);
+    if (need > m_msgFree) {
+        m_msgBlockBytes = m_msgBlocks.empty() ? kFirstBlockBytes : qMin(m_msgBlockBytes * 2, kLastBlockBytes);
+        m_msgBlockBytes = qMax(m_msgBlockBytes, need);
+        m_msgBlocks.emplace_back(new unsigned char[m_msgBlockBytes]);
+        m_msgNext = m_msgBlocks.back().get();
+        m_msgFree = m_msgBlockBytes;
+    }
+    unsigned char *p = m_msgNext;
+    std::memset(p, 0, m_msgHead);
+    std::memcpy(p + m_msgHead, msg, m_layout.length());
+    m_msgNext += need;
+    m_msgFree -= need;
+    return p;
+}
+
+const QVariant &DataSet::cell(const Row &r, int i) const
+{
+    if (r.msg && !r.msg[i]) {
+        auto *self = const_cast<DataSet *>(this);
+        if (i < m_layout.count()) {
+            r.v[i] = m_layout.decode(i, r.msg + m_msgHead, &self->m_texts);
+            r.msg[i] = 1;
+        } else {
+            calcRow(r);
+        }
+    }
+    return r.v[i];
+}
+
+// The calculated fields of a fetched row, the first time one of them is read. While
+// another row is being calculated, they read as null and stay to be calculated.
+void DataSet::calcRow(const Row &r) const
+{
+    if (m_calcBuf)
+        return;
+    for (size_t i = size_t(m_layout.count()); i < m_fields.size(); ++i)
+        r.msg[i] = 1;
+    auto *self = const_cast<DataSet *>(this);
+    self->m_calcRow = &r;
+    try {
+        self->calcBuffer(r.v);
+    } catch (...) {
+        self->m_calcRow = nullptr;
+        throw;
+    }
+    self->m_calcRow = nullptr;
+}
+
+void DataSet::materialize(Row &r)
+{
+    if (!r.msg)
+        return;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        cell(r, int(i));
+    r.msg = nullptr;
 }
 
 void DataSet::appendFetched(Row &&r)
 {
-    calcBuffer(r.v);
+    if (!r.msg)
+        calcBuffer(r.v);
     m_rows.push_back(r);
 }
 
@@ -613,17 +676,19 @@ void DataSet::calcBuffer(QVariant *buf)
     m_calcBuf = nullptr;
 }
 
-const QVariant *DataSet::activeBuffer() const
+QVariant DataSet::activeValue(int i) const
 {
     if (m_calcBuf)
-        return m_calcBuf;
+        return m_calcRow ? cell(*m_calcRow, i) : m_calcBuf[i];
+    if (m_peekRow)
+        return cell(*m_peekRow, i);
     if (m_peek)
-        return m_peek;
+        return m_peek[i];
     if (m_state == Edit || m_state == Insert)
-        return m_editBuf.data();
+        return m_editBuf[size_t(i)];
     if (m_cur >= 0 && size_t(m_cur) < m_rows.size())
-        return m_rows[size_t(m_cur)].v;
-    return nullptr;
+        return cell(m_rows[size_t(m_cur)], i);
+    return {};
 }
 
 void DataSet::fetchAll()
@@ -637,9 +702,21 @@ void DataSet::fetchAll()
     m_lastMaster = mp.values();
     q.open();
     rebuildFields(q.columns());
+    // The messages are kept as fetched; only blobs, which need the transaction, are
+    // read now.
+    m_layout = q.layout();
+    m_msgHead = (m_fields.size() + 7) & ~size_t(7);
+    std::vector<int> blobs;
+    for (int i = 0; i < m_layout.count(); ++i)
+        if (m_layout.isBlob(i))
+            blobs.push_back(i);
     while (q.next()) {
         Row r = newRow();
-        q.readRow(r.v, &m_texts);
+        r.msg = keepMessage(q.message());
+        for (int i : blobs) {
+            r.v[i] = q.value(i);
+            r.msg[i] = 1;
+        }
         appendFetched(std::move(r));
     }
     q.close();
@@ -851,7 +928,7 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, bool cas
     for (size_t r = 0; r < m_rows.size(); ++r) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {
-            const QVariant &have = m_rows[r].v[idx[k]];
+            const QVariant &have = cell(m_rows[r], idx[k]);
             const QVariant &want = values[int(k)];
             if (partialKey && want.metaType().id() == QMetaType::QString && !isNullValue(have)) {
                 match = have.toString().startsWith(want.toString(),
@@ -883,9 +960,9 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, c
     for (const Row &r : m_rows) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k)
-            match = compareValues(r.v[idx[k]], values.value(int(k))) == 0;
+            match = compareValues(cell(r, idx[k]), values.value(int(k))) == 0;
         if (match)
-            return r.v[res];
+            return cell(r, res);
     }
     return {};
 }
@@ -898,7 +975,7 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     // values until the new one is posted.
     if (row == m_cur && m_state == Edit)
         return m_editBuf[size_t(fieldIndex)];
-    return m_rows[size_t(row)].v[fieldIndex];
+    return cell(m_rows[size_t(row)], fieldIndex);
 }
 
 QString DataSet::displayTextAt(int row, int fieldIndex) const
@@ -907,15 +984,24 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
         return {};
     auto *self = const_cast<DataSet *>(this);
     const QVariant *saved = self->m_peek;
-    self->m_peek = (row == m_cur && m_state == Edit) ? m_editBuf.data() : m_rows[size_t(row)].v;
+    const Row *savedRow = self->m_peekRow;
+    if (row == m_cur && m_state == Edit) {
+        self->m_peek = m_editBuf.data();
+        self->m_peekRow = nullptr;
+    } else {
+        self->m_peek = nullptr;
+        self->m_peekRow = &m_rows[size_t(row)];
+    }
     QString t;
     try {
         t = m_fields[size_t(fieldIndex)]->displayText();
     } catch (...) {
         self->m_peek = saved;
+        self->m_peekRow = savedRow;
         throw;
     }
     self->m_peek = saved;
+    self->m_peekRow = savedRow;
     return t;
 }
 
@@ -956,6 +1042,7 @@ void DataSet::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
+    materialize(m_rows[size_t(m_cur)]);
     const QVariant *cur = m_rows[size_t(m_cur)].v;
     m_editBuf.assign(cur, cur + m_fields.size());
     setState(Edit);
@@ -1048,6 +1135,7 @@ void DataSet::eraseRow(int at)
 {
     notify([&] { emit rowAboutToBeRemoved(at); });
     std::fill(m_rows[size_t(at)].v, m_rows[size_t(at)].v + m_stride, QVariant());   // the slot stays unused
+    m_rows[size_t(at)].msg = nullptr;
     m_rows.erase(m_rows.begin() + at);
     m_cur = m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1);
     m_bof = m_cur <= 0;
@@ -1073,6 +1161,7 @@ void DataSet::reloadLostRow()
     const bool wasEditing = isEditing();
     m_editBuf.clear();
     m_state = Browse;
+    materialize(m_rows[size_t(m_cur)]);
     QVariant *row = m_rows[size_t(m_cur)].v;
     std::vector<QVariant> buf(row, row + m_fields.size());
     bool found = false;
@@ -1105,6 +1194,7 @@ void DataSet::refresh()
     if (!isActive() || m_cur < 0 || !canRefresh())
         return;
     checkBrowseMode();
+    materialize(m_rows[size_t(m_cur)]);
     QVariant *row = m_rows[size_t(m_cur)].v;
     std::vector<QVariant> buf(row, row + m_fields.size());
     if (!readRefresh(buf.data(), buf.data(),
@@ -1205,6 +1295,7 @@ void DataSet::applyUpdate()
 {
     if (m_updateSql.isEmpty())
         throw DbError(QStringLiteral("No update statement"));
+    materialize(m_rows[size_t(m_cur)]);
     const QVariant *old = m_rows[size_t(m_cur)].v;
     // The update finds its row by the old key; a changed key would not be written.
     for (const QString &k : m_tableDecl.keys) {
@@ -1240,6 +1331,7 @@ void DataSet::applyDelete()
 {
     if (m_deleteSql.isEmpty())
         throw DbError(QStringLiteral("No delete statement"));
+    materialize(m_rows[size_t(m_cur)]);
     const QVariant *cur = m_rows[size_t(m_cur)].v;
     bool lost = false;
     try {
@@ -1272,7 +1364,7 @@ void DataSet::sortBy(const QString &fields, const QList<bool> &descending)
     const Bookmark keep = bookmark();
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row &a, const Row &b) {
         for (size_t k = 0; k < idx.size(); ++k) {
-            int c = compareValues(a.v[idx[k]], b.v[idx[k]]);
+            int c = compareValues(cell(a, idx[k]), cell(b, idx[k]));
             if (descending.value(int(k), false))
                 c = -c;
             if (c != 0)
@@ -1291,8 +1383,13 @@ void DataSet::sortBy(const QString &fields, const QList<bool> &descending)
 
 void DataSet::recalcAll()
 {
-    for (Row &r : m_rows)
-        calcBuffer(r.v);
+    // A fetched row not yet calculated is calculated when read, as at open.
+    for (Row &r : m_rows) {
+        if (r.msg)
+            std::fill(r.msg + m_layout.count(), r.msg + m_fields.size(), 0);
+        else
+            calcBuffer(r.v);
+    }
     if (isEditing())
         calcBuffer(m_editBuf.data());
     notify([&] { emit dataSetChanged(); });

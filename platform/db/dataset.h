@@ -19,8 +19,10 @@
 //     ds.open();
 //     ds.edit(); ds.setValue("FM", "Иванов"); ds.post();   // committed now
 //
-// Calculated fields (addCalcField before open) are filled by onCalcFields for every
-// row as it is read, and again for the edited row after each field change.
+// A fetched row keeps the client's row message as the server sent it; a value is
+// decoded from it when first read (a grid reads only the rows it shows), and the
+// calculated fields (addCalcField before open) are filled by onCalcFields when one of
+// them is first read for that row; again for the edited row after each field change.
 #include "platform/db/query.h"
 #include <QDate>
 #include <QDateTime>
@@ -257,10 +259,14 @@ protected:
     virtual bool canRefresh() const;
 
     // A cached row: its values live in blocks shared by many rows (one allocation
-    // per block, not per row); v points at fieldCount() of them.
+    // per block, not per row); v points at fieldCount() of them. A fetched row also
+    // has msg: a byte per field (non-zero once v holds that field's value; for the
+    // calculated fields, once they were calculated), then the row's message. Once
+    // every value is in v (the row was edited or read again), msg is null.
     struct Row {
         Bookmark id = 0;
         QVariant *v = nullptr;
+        unsigned char *msg = nullptr;
     };
     Field *addField(const QString &name, FieldType type, int size, Field::Kind kind);
     void clearFields();
@@ -277,7 +283,12 @@ protected:
 
 private:
     friend class Field;
-    const QVariant *activeBuffer() const;   // nullptr: no row
+    QVariant activeValue(int i) const;      // field i of the active row; null: no row
+    // Field i of row r, decoded or calculated first when it is not yet.
+    const QVariant &cell(const Row &r, int i) const;
+    void calcRow(const Row &r) const;
+    void materialize(Row &r);               // every value into v; msg null after
+    unsigned char *keepMessage(const unsigned char *msg);
     void checkTable();
     void masterChanged();
     bool readRefresh(const QVariant *key, QVariant *out, Transaction &tra);
@@ -300,7 +311,9 @@ private:
     int m_cur = -1;
     bool m_eof = true, m_bof = true;
     std::vector<QVariant> m_editBuf;
-    const QVariant *m_peek = nullptr;       // a row read without moving
+    const QVariant *m_peek = nullptr;       // the edit buffer read without moving
+    const Row *m_peekRow = nullptr;         // a cached row read without moving
+    const Row *m_calcRow = nullptr;         // the cached row onCalcFields fills
     QVariant *m_calcBuf = nullptr;          // the row onCalcFields fills
     // Row values in blocks that grow with the dataset (few, large blocks for a big
     // result, each mapped and faulted in at once).
@@ -319,6 +332,14 @@ private:
     size_t m_stride = 0;                    // values per row in the blocks
     size_t m_blockRows = 0;                 // rows per block
     TextBlocks m_texts;                     // the fetched rows' strings
+    // The fetched rows' messages, in blocks as the values; their layout, and where a
+    // row's message starts after its state bytes.
+    std::vector<std::unique_ptr<unsigned char[]>> m_msgBlocks;
+    unsigned char *m_msgNext = nullptr;
+    size_t m_msgFree = 0;
+    size_t m_msgBlockBytes = 0;
+    size_t m_msgHead = 0;
+    MessageLayout m_layout;
     QHash<QString, int> m_sizeOverrides;
     QVariantList m_lastMaster;
     int m_disable = 0;

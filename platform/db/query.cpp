@@ -192,7 +192,7 @@ void Query::resetStatement()
         m_stmt = nullptr;
     }
     m_columns.clear();
-    m_out.clear();
+    m_layout = MessageLayout();
     m_outBuf.clear();
     m_hasRow = false;
 }
@@ -274,10 +274,10 @@ void Query::ensurePrepared(Transaction &tra)
     const unsigned cnt = m_outMeta->getCount(&st);
     check(st);
     m_columns.clear();
-    m_out.clear();
+    m_layout = MessageLayout();
     m_columns.reserve(cnt);
     for (unsigned i = 0; i < cnt; ++i) {
-        OutColumn oc;
+        MessageLayout::Column oc;
         oc.type = m_outMeta->getType(&st, i) & ~1u;
         oc.offset = m_outMeta->getOffset(&st, i);
         oc.nullOffset = m_outMeta->getNullOffset(&st, i);
@@ -297,12 +297,13 @@ void Query::ensurePrepared(Transaction &tra)
             ci.size = int(oc.length) / charsPerByte(oc.charset);
         else if (ci.type == FieldType::Decimal)
             ci.size = -oc.scale;
-        m_out.push_back(oc);
+        m_layout.m_cols.push_back(oc);
         m_columns.push_back(ci);
     }
     const unsigned len = m_outMeta->getMessageLength(&st);
     check(st);
     m_outBuf.assign(len, 0);
+    m_layout.m_length = len;
 }
 
 namespace {
@@ -595,14 +596,14 @@ int Query::columnIndex(const QString &name) const
 
 bool Query::isNull(int column) const
 {
-    if (!m_hasRow || column < 0 || column >= int(m_out.size()))
+    if (!m_hasRow || column < 0 || column >= m_layout.count())
         return true;
-    return *reinterpret_cast<const short *>(m_outBuf.data() + m_out[size_t(column)].nullOffset) != 0;
+    return m_layout.isNull(column, m_outBuf.data());
 }
 
 QVariant Query::value(int column) const
 {
-    if (column < 0 || column >= int(m_out.size()))
+    if (column < 0 || column >= m_layout.count())
         throw DbError(QStringLiteral("No column %1 in the result").arg(column));
     if (!m_hasRow)
         return {};
@@ -619,15 +620,17 @@ QVariant Query::value(const QString &name) const
 
 void Query::readRow(QVariant *out, TextBlocks *texts) const
 {
-    for (size_t i = 0; i < m_out.size(); ++i)
-        out[i] = readColumn(int(i), texts);
+    for (int i = 0; i < m_layout.count(); ++i)
+        out[i] = readColumn(i, texts);
 }
 
-QVariant Query::readColumn(int i, TextBlocks *texts) const
+bool MessageLayout::isBlob(int i) const { return m_cols[size_t(i)].type == SQL_BLOB; }
+
+QVariant MessageLayout::decode(int i, const unsigned char *msg, TextBlocks *texts) const
 {
-    const OutColumn &c = m_out[size_t(i)];
-    const unsigned char *p = m_outBuf.data() + c.offset;
-    if (*reinterpret_cast<const short *>(m_outBuf.data() + c.nullOffset))
+    const Column &c = m_cols[size_t(i)];
+    const unsigned char *p = msg + c.offset;
+    if (isNull(i, msg))
         return {};
     switch (c.type) {
     case SQL_TEXT: {
@@ -690,35 +693,41 @@ QVariant Query::readColumn(int i, TextBlocks *texts) const
         return QDateTime(kFbEpoch.addDays(ts.timestamp_date),
                          QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
     }
-    case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, p, sizeof id);
-        if (!m_tra || !m_tra->isActive())
-            throw DbError(QStringLiteral("The transaction of a blob has ended"));
-        fbapi::Status st;
-        IBlob *blob = m_db.handle()->openBlob(&st, m_tra->handle(), &id, 0, nullptr);
-        st.check();
-        QByteArray data;
-        char buf[32768];
-        for (;;) {
-            unsigned got = 0;
-            const int r = blob->getSegment(&st, sizeof buf, buf, &got);
-            if (st.failed()) {
-                DbError e = st.error();
-                fbapi::Status s2;
-                blob->close(&s2);
-                throw e;
-            }
-            if (r == IStatus::RESULT_NO_DATA)
-                break;
-            data.append(buf, got);
-        }
-        blob->close(&st);
-        if (c.subType == 1)
-            return QString::fromUtf8(data);
-        return data;
-    }
     default:
         return {};
     }
+}
+
+QVariant Query::readColumn(int i, TextBlocks *texts) const
+{
+    if (!m_layout.isBlob(i) || m_layout.isNull(i, m_outBuf.data()))
+        return m_layout.decode(i, m_outBuf.data(), texts);
+    const MessageLayout::Column &c = m_layout.m_cols[size_t(i)];
+    const unsigned char *p = m_outBuf.data() + c.offset;
+    ISC_QUAD id;
+    std::memcpy(&id, p, sizeof id);
+    if (!m_tra || !m_tra->isActive())
+        throw DbError(QStringLiteral("The transaction of a blob has ended"));
+    fbapi::Status st;
+    IBlob *blob = m_db.handle()->openBlob(&st, m_tra->handle(), &id, 0, nullptr);
+    st.check();
+    QByteArray data;
+    char buf[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof buf, buf, &got);
+        if (st.failed()) {
+            DbError e = st.error();
+            fbapi::Status s2;
+            blob->close(&s2);
+            throw e;
+        }
+        if (r == IStatus::RESULT_NO_DATA)
+            break;
+        data.append(buf, got);
+    }
+    blob->close(&st);
+    if (c.subType == 1)
+        return QString::fromUtf8(data);
+    return data;
 }

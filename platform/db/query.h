@@ -69,6 +69,27 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
+// Where each column of a select's row message lies, and how it reads as a value:
+// readers that keep the client's row messages (DataSet) decode a value only when it
+// is asked for, as value() would give it. A blob column holds only the blob's id,
+// readable while the cursor's transaction lasts: such a column is decoded at once.
+class MessageLayout {
+public:
+    struct Column { unsigned type, offset, nullOffset, length; int scale; unsigned charset; unsigned subType; };
+    int count() const { return int(m_cols.size()); }
+    size_t length() const { return m_length; }
+    bool isBlob(int i) const;
+    bool isNull(int i, const unsigned char *msg) const
+    { return *reinterpret_cast<const short *>(msg + m_cols[size_t(i)].nullOffset) != 0; }
+    // Column i of msg (not a blob); with texts, a string is kept in its shared blocks.
+    QVariant decode(int i, const unsigned char *msg, TextBlocks *texts = nullptr) const;
+
+private:
+    friend class Query;
+    std::vector<Column> m_cols;
+    size_t m_length = 0;
+};
+
 class Query {
 public:
     explicit Query(Database &db, const QString &sql = {});
@@ -116,6 +137,10 @@ public:
     // Fills out with the current row's values (one per column); for bulk readers.
     // With texts, the row's strings are kept in its shared blocks.
     void readRow(QVariant *out, TextBlocks *texts = nullptr) const;
+    // The current row's message as fetched, laid out as layout() says (valid after
+    // prepare-on-use); for readers that keep messages and decode later.
+    const unsigned char *message() const { return m_outBuf.data(); }
+    const MessageLayout &layout() const { return m_layout; }
 
     Database &database() const { return m_db; }
 
@@ -138,8 +163,7 @@ private:
     Firebird::IMessageMetadata *m_inMeta = nullptr;
     Firebird::IMessageMetadata *m_outMeta = nullptr;
     std::vector<ColumnInfo> m_columns;
-    struct OutColumn { unsigned type, offset, nullOffset, length; int scale; unsigned charset; unsigned subType; };
-    std::vector<OutColumn> m_out;
+    MessageLayout m_layout;
     std::vector<unsigned char> m_outBuf;
     bool m_hasRow = false;
     qint64 m_rowsAffected = -1;

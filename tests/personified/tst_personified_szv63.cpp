@@ -88,6 +88,7 @@ private slots:
     void formAndUnform();
     void formingFailureLeavesNothing();
     void batchesHoldAtMost200();
+    void numberedByNameAndFormedAgain();
     void exportThroughDialog_data();
     void exportThroughDialog();
     void listTexts();
@@ -210,6 +211,69 @@ void TestSzv63::batchesHoldAtMost200()
     QCOMPARE(count("select KZL from A11SZV63B where NMR = :N and PCH = 20", {{"N", nmr}}), 200);
     QCOMPARE(count("select KZL from A11SZV63B where NMR = :N and PCH = 21", {{"N", nmr}}), 1);
     QCOMPARE(count("select max(NZL) from A11SZV63A where NMR = :N", {{"N", nmr}}), 200);
+}
+
+// Records are numbered in the alphabet order of the employees' current names ("Ё"
+// after "Е", case only breaking ties), equal names by employee key; forming again
+// gives the same batches, numbers, counts and sums; a forming that fails leaves the
+// formed report as it was; a report without records gets no batch.
+void TestSzv63::numberedByNameAndFormedAgain()
+{
+    db().execute("delete from A11SZV63A where NMR = :N", {{"N", nmr}});
+    const qint64 abr1 = employee(QStringLiteral("Абрамов"), QString());
+    const qint64 abr2 = employee(QStringLiteral("Абрамов"), QString());
+    const qint64 renamed = employee(QStringLiteral("Аааев"), QString());
+    for (qint64 ins : {employee(QStringLiteral("Жуков"), QString()), renamed, employee(QStringLiteral("ёлкин"), QString()),
+                       abr2, employee(QStringLiteral("Елкин"), QString()), employee(QStringLiteral("Ежов"), QString()),
+                       abr1})
+        record(nmr, ins, "3", "t", {{"V01", 100}, {"S01", 40}});
+    record(nmr, sidorov, "2", "t", {{"V12", 10}});
+    db().execute("update PASPO set FM = 'Ёжиков' where INS = :I", {{"I", renamed}});
+    const auto numbered = [&] {
+        Query q(db(), QStringLiteral("select B.PCH, A.NZL, A.FM, A.INS from A11SZV63A A join A11SZV63B B on B.NMB = A.NMB "
+                                     "where A.NMR = :N order by B.PCH, A.NZL"));
+        q.setParam(QStringLiteral("N"), nmr);
+        q.open();
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1/%2 %3%4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                  q.value(3).toLongLong() == abr1 ? QStringLiteral(" 1") :
+                                                  q.value(3).toLongLong() == abr2 ? QStringLiteral(" 2") : QString());
+        return rows;
+    };
+    const QStringList expected{"10000/1 Абрамов 1", "10000/2 Абрамов 2", "10000/3 Ежов", "10000/4 Елкин",
+                               "10000/5 Ёжиков", "10000/6 ёлкин", "10000/7 Жуков", "10001/1 Сидоров"};
+    QCOMPARE(szv63::FormReport(db(), nmr, 10000), 10001);
+    QCOMPARE(numbered(), expected);
+    const QString sums = QStringLiteral("select list(PCH || ':' || KZL || ':' || VPL || ':' || SOP, ' ') from "
+                                        "(select PCH, KZL, VPL, SOP from A11SZV63B where NMR = :N order by PCH)");
+    QCOMPARE(scalar(sums, {{"N", nmr}}).toString(), QStringLiteral("10000:7:700.00:280.00 10001:1:10.00:0.00"));
+
+    QCOMPARE(szv63::FormReport(db(), nmr, 10000), 10001);
+    QCOMPARE(numbered(), expected);
+    QCOMPARE(scalar(sums, {{"N", nmr}}).toString(), QStringLiteral("10000:7:700.00:280.00 10001:1:10.00:0.00"));
+    QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10001 batches=2 numbered=8"));
+
+    // The second batch would be 100000: refused, the report stays formed as it was.
+    db().execute("update PASPO set FM = 'Яшин' where INS = :I", {{"I", abr1}});
+    QVERIFY_THROWS_EXCEPTION(DbError, szv63::FormReport(db(), nmr, 99999));
+    QCOMPARE(numbered(), expected);
+    QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10001 batches=2 numbered=8"));
+
+    const qint64 empty = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-6-3', :P)",
+                 {{"N", empty}, {"P", Year2012}});
+    {
+        WriteScope scope(db());
+        Query cre(db(), QStringLiteral("select PCH2 from A11SZV63B_CRE(:N, 10)"));
+        cre.setParam(QStringLiteral("N"), empty);
+        cre.open();
+        QVERIFY(cre.next());
+        QVERIFY(cre.value(0).isNull());
+        cre.close();
+        scope.commit();
+    }
+    QCOMPARE(count("select count(*) from A11SZV63B where NMR = :N", {{"N", empty}}), 0);
 }
 
 // The dialog writes one file per batch, whose names differ only in the batch's

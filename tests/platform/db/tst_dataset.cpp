@@ -101,6 +101,10 @@ private slots:
     void memTableSort_data();
     void memTableSort();
     void modelFollowsDataSet();
+    void valuesDecodedWhenRead_data();
+    void valuesDecodedWhenRead();
+    void calcFieldsCalculatedWhenRead();
+    void undecodedRowsEditedAndRefreshed();
 };
 
 void TestDataSet::initTestCase()
@@ -275,10 +279,11 @@ void TestDataSet::calcFieldsFollowEdits()
             d.setValue(QStringLiteral("SUMA_G"), QVariant::fromValue(RoundVar(s->asDecimal() * *Decimal::parse("0.22"))));
     };
     ds->open();
-    QCOMPARE(calls, ds->recordCount());   // once per row as it is read
+    QCOMPARE(calls, 0);   // calculated when first read, not at open
     QVERIFY(ds->locate(QStringLiteral("INS"), 10));
     QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Иванов Пётр"));
     QCOMPARE(ds->fieldByName(QStringLiteral("SUMA_G"))->asDecimal().toString(), QStringLiteral("22.02"));
+    QCOMPARE(calls, 1);   // once for the row, however many of its fields are read
     ds->edit();
     ds->setValue(QStringLiteral("IM"), QStringLiteral("Павел"));
     QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Иванов Павел"));
@@ -728,6 +733,151 @@ void TestDataSet::modelFollowsDataSet()
     QCOMPARE(changed.size(), 0);
     ds->enableControls();
     QCOMPARE(reset.size(), 1);
+}
+
+// Every column type through a dataset that keeps the fetched messages: each value,
+// read in any order after every row was fetched (and the client's buffer reused),
+// is what the statement itself reads; nulls stay null, not zero or empty.
+void TestDataSet::valuesDecodedWhenRead_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("values") << QStringLiteral("ID > 0");
+    QTest::newRow("nulls") << QStringLiteral("ID < 0");
+    QTest::newRow("both, many blocks") << QStringLiteral("1 = 1");
+}
+
+void TestDataSet::valuesDecodedWhenRead()
+{
+    QFETCH(QString, where);
+    static bool made = false;
+    if (!made) {
+        m_db.executeScript(QStringLiteral(R"SQL(
+create table ALLT (ID integer not null primary key, SM smallint, BI bigint, N2 numeric(18,2),
+  N3 numeric(9,3), N1 numeric(4,1), DB double precision, FL float, DT date, TM time, TS timestamp,
+  BO boolean, CH char(5), VC varchar(30), OC char(4) character set octets, MT blob sub_type 1,
+  BB blob sub_type 0);
+set term ^ ;
+execute block as declare i integer = 1; begin
+  while (i <= 3000) do begin
+    insert into ALLT values (:i, -:i, 9000000000000 + :i, :i * 100 + 0.05, -:i - 0.125, 12.5,
+      :i / 3.0e0, 0.5, dateadd(:i day to date '1899-12-30'), time '23:59:59.999',
+      timestamp '2019-03-31 02:30:00.123', mod(:i, 2) = 0, 'аб', 'Ёлка ' || :i, x'00FF0A20',
+      'текст ' || :i, x'0001');
+    insert into ALLT (ID) values (-:i);
+    i = i + 1;
+  end
+end^
+set term ; ^
+)SQL"));
+        made = true;
+    }
+    const QString sql = QStringLiteral("select * from ALLT where %1 order by ID desc").arg(where);
+    DataSet ds(m_db);
+    ds.setSelectSql(sql);
+    ds.open();
+    Query q(m_db, sql);
+    q.open();
+    std::vector<std::vector<QVariant>> want;
+    while (q.next()) {
+        std::vector<QVariant> row(size_t(q.columnCount()));
+        q.readRow(row.data());
+        want.push_back(std::move(row));
+    }
+    QCOMPARE(ds.recordCount(), int(want.size()));
+    QVERIFY(ds.recordCount() > 0);
+    // Last row first, columns backwards, then through the fields while walking.
+    for (int r = ds.recordCount() - 1; r >= 0; --r)
+        for (int c = ds.fieldCount() - 1; c >= 0; --c) {
+            const QVariant got = ds.valueAt(r, c), &w = want[size_t(r)][size_t(c)];
+            QVERIFY2(got == w && got.metaType() == w.metaType() && got.isValid() == w.isValid(),
+                     qPrintable(QStringLiteral("row %1 %2: %3 against %4").arg(r).arg(ds.field(c)->name(),
+                                got.toString(), w.toString())));
+        }
+    int r = 0;
+    for (ds.first(); !ds.eof(); ds.next(), ++r)
+        for (int c = 0; c < ds.fieldCount(); ++c)
+            QCOMPARE(ds.field(c)->value(), want[size_t(r)][size_t(c)]);
+}
+
+// Calculated fields of a list are calculated for a row when one of them is first read
+// (a grid shows a few rows of thousands), once, and from that row's own values.
+void TestDataSet::calcFieldsCalculatedWhenRead()
+{
+    auto ds = emp();
+    ds->addCalcField(QStringLiteral("FIO_G"), FieldType::String, 60);
+    QList<int> calculated;
+    ds->onCalcFields = [&calculated](DataSet &d) {
+        calculated << d.value(QStringLiteral("INS")).toInt();
+        d.setValue(QStringLiteral("FIO_G"), d.value(QStringLiteral("FM")).toString() + QLatin1Char('/')
+                                                 + d.value(QStringLiteral("KAT")).toString());
+    };
+    ds->open();
+    QVERIFY(ds->recordCount() >= 4);
+    const int fio = ds->fieldByName(QStringLiteral("FIO_G"))->index();
+    QCOMPARE(ds->valueAt(2, fio).toString(), QStringLiteral("Сидоров/01"));
+    QCOMPARE(ds->displayTextAt(1, fio), QStringLiteral("Петрова/02"));
+    QCOMPARE(ds->valueAt(2, fio).toString(), QStringLiteral("Сидоров/01"));
+    QCOMPARE(calculated, (QList<int>{12, 11}));
+    // The current row (the first) read through its field.
+    const QString kat = ds->valueAt(0, ds->fieldByName(QStringLiteral("KAT"))->index()).toString();
+    QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Иванов/") + kat);
+    QCOMPARE(calculated, (QList<int>{12, 11, 10}));
+    // Sorting on a calculated field calculates what it compares.
+    ds->sortBy(QStringLiteral("FIO_G"), {true});
+    QCOMPARE(calculated.size(), ds->recordCount());
+    QStringList order;
+    for (ds->first(); !ds->eof(); ds->next())
+        order << ds->value(QStringLiteral("FIO_G")).toString();
+    QStringList sorted = order;
+    std::sort(sorted.begin(), sorted.end(), std::greater<QString>());
+    QCOMPARE(order, sorted);
+    // Recalculation: again when read.
+    calculated.clear();
+    ds->recalcAll();
+    QCOMPARE(ds->valueAt(0, fio).toString(), order.first());
+    QCOMPARE(calculated.size(), 1);
+}
+
+// Rows none of whose values were read yet: edited, posted, refreshed, deleted and
+// located, each keeps or gets the values the database holds.
+void TestDataSet::undecodedRowsEditedAndRefreshed()
+{
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (160, 2, 'Нетронутый', "
+                                 "'Яков', '05', 60.60)"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (161, 2, 'Соседний', "
+                                 "null, null, null)"));
+    auto ds = emp(2);
+    ds->addCalcField(QStringLiteral("FIO_G"), FieldType::String, 60);
+    ds->onCalcFields = [](DataSet &d) {
+        d.setValue(QStringLiteral("FIO_G"), d.value(QStringLiteral("FM")).toString() + QLatin1Char(' ')
+                                                 + d.value(QStringLiteral("IM")).toString());
+    };
+    ds->open();
+    // Located by key without reading any field of the current row first.
+    QVERIFY(ds->locate(QStringLiteral("INS"), 160));
+    ds->edit();
+    QCOMPARE(ds->fieldByName(QStringLiteral("SUMA"))->oldValue().value<Decimal>().toString(), QStringLiteral("60.60"));
+    QCOMPARE(ds->value(QStringLiteral("KAT")).toString(), QStringLiteral("05"));
+    ds->setValue(QStringLiteral("IM"), QStringLiteral("Ян"));
+    ds->post();
+    QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Нетронутый Ян"));
+    QCOMPARE(ds->value(QStringLiteral("DEPT_NAM")).toString(), QStringLiteral("Цех"));
+    QCOMPARE(count(m_db, QStringLiteral("INS = 160 and IM = 'Ян' and KAT = '05' and SUMA = 60.60")), 1);
+    // Changed by someone else, read again through the refresh statement.
+    m_db.execute(QStringLiteral("update EMP set FM = 'Соседов', SUMA = 7.5 where INS = 161"));
+    QVERIFY(ds->locate(QStringLiteral("INS"), 161));
+    ds->refresh();
+    QCOMPARE(ds->value(QStringLiteral("FM")).toString(), QStringLiteral("Соседов"));
+    QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Соседов "));
+    QVERIFY(ds->fieldByName(QStringLiteral("IM"))->isNull());
+    QCOMPARE(ds->fieldByName(QStringLiteral("SUMA"))->asDecimal().toString(), QStringLiteral("7.50"));
+    // Deleted unread; the rows around it keep their own values.
+    ds->remove();
+    QCOMPARE(count(m_db, QStringLiteral("INS = 161")), 0);
+    QVERIFY(!ds->locate(QStringLiteral("INS"), 161));
+    QVERIFY(ds->locate(QStringLiteral("INS"), 160));
+    QCOMPARE(ds->value(QStringLiteral("IM")).toString(), QStringLiteral("Ян"));
+    m_db.execute(QStringLiteral("delete from EMP where INS = 160"));
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)
