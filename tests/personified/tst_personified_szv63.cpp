@@ -25,6 +25,7 @@
 #include "platform/db/query.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -508,5 +509,5 @@ void TestSzv63::templateMissingSaysSo()
     QCOMPARE(pp.PageCount(), 0);
 }
 
-QTEST_MAIN(TestSzv63)
+TESTKIT_MAIN(TestSzv63)
 #include "tst_personified_szv63.moc"

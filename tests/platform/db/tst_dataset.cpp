@@ -3,6 +3,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -730,5 +731,5 @@ void TestDataSet::modelFollowsDataSet()
     QCOMPARE(reset.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestDataSet)
+TESTKIT_GUILESS_MAIN(TestDataSet)
 #include "tst_dataset.moc"

@@ -6,6 +6,7 @@
 #include "platform/report/previewwidget.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "zipentry.h"
 
@@ -555,5 +556,5 @@ void TestReport::previewNavigation()
     QVERIFY(ink);
 }
 
-QTEST_MAIN(TestReport)
+TESTKIT_MAIN(TestReport)
 #include "tst_report.moc"

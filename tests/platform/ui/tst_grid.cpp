@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
 #include "platform/ui/windowstate.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -357,5 +358,5 @@ void TestGrid::maximisedWindowsFillTheirArea()
     QCOMPARE(sub->geometry(), area.viewport()->rect());
 }
 
-QTEST_MAIN(TestGrid)
+TESTKIT_MAIN(TestGrid)
 #include "tst_grid.moc"
