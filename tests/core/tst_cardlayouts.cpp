@@ -19,6 +19,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "testkit/suite.h"
 #include "testkit/program.h"
 
 #include <QAbstractButton>
@@ -415,5 +416,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCardLayouts)
+TESTKIT_MAIN(TestCardLayouts)
 #include "tst_cardlayouts.moc"

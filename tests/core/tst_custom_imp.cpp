@@ -101,5 +101,6 @@ void TestCustomImp::dates()
         QVERIFY_THROWS_EXCEPTION(ImportConvertError, imp.StrToDate(text));
 }
 
-QTEST_MAIN(TestCustomImp)
+TESTKIT_MAIN(TestCustomImp)
 #include "tst_custom_imp.moc"
+#include "testkit/suite.h"

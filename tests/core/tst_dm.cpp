@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDate>
@@ -467,5 +468,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDm)
+TESTKIT_MAIN(TestDm)
 #include "tst_dm.moc"

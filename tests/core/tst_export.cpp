@@ -210,5 +210,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExport)
+TESTKIT_MAIN(TestExport)
 #include "tst_export.moc"
+#include "testkit/suite.h"

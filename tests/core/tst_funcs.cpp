@@ -557,5 +557,6 @@ void TestFuncs::connectionModuleHoldsAmountInWords()
     SetProgramDir(QString());
 }
 
-QTEST_MAIN(TestFuncs)
+TESTKIT_MAIN(TestFuncs)
 #include "tst_funcs.moc"
+#include "testkit/suite.h"

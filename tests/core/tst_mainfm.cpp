@@ -10,6 +10,7 @@
 #include "core/zr_dm.h"
 #include "core/zrapplication.h"
 #include "platform/ui/tags.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -667,5 +668,5 @@ void TstMainFm::terminationSignalEndsTheProgram()
     db.detach();
 }
 
-QTEST_MAIN(TstMainFm)
+TESTKIT_MAIN(TstMainFm)
 #include "tst_mainfm.moc"

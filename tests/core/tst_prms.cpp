@@ -135,5 +135,6 @@ void TstPrms::addAndGetItem()
     QCOMPARE(item->Value.toInt(), 3);
 }
 
-QTEST_GUILESS_MAIN(TstPrms)
+TESTKIT_GUILESS_MAIN(TstPrms)
 #include "tst_prms.moc"
+#include "testkit/suite.h"

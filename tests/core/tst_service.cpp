@@ -17,6 +17,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrfileutils.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -991,5 +992,5 @@ void TstService::versionCheckEndsBeforeFileWork()
     QFile::remove(target);
 }
 
-QTEST_MAIN(TstService)
+TESTKIT_MAIN(TstService)
 #include "tst_service.moc"

@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
@@ -1072,5 +1073,5 @@ void TestUi::dateEditShowsWholeDate()
         QVERIFY(cursor().right() <= b->geometry().left());
 }
 
-QTEST_MAIN(TestUi)
+TESTKIT_MAIN(TestUi)
 #include "tst_ui.moc"

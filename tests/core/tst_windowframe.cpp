@@ -139,5 +139,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowFrame)
+TESTKIT_MAIN(TestWindowFrame)
 #include "tst_windowframe.moc"
+#include "testkit/suite.h"

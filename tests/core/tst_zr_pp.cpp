@@ -9,6 +9,7 @@
 #include "core/zr_pp.h"
 #include "platform/db/database.h"
 #include "platform/report/previewwidget.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -478,5 +479,5 @@ void TestZrPp::serverTimeOfTheShowing()
     QVERIFY(pp.frxReport.errors().isEmpty());
 }
 
-QTEST_MAIN(TestZrPp)
+TESTKIT_MAIN(TestZrPp)
 #include "tst_zr_pp.moc"

@@ -121,5 +121,6 @@ void TestZrChecks::ogrn()
     }
 }
 
-QTEST_MAIN(TestZrChecks)
+TESTKIT_MAIN(TestZrChecks)
 #include "tst_zrchecks.moc"
+#include "testkit/suite.h"

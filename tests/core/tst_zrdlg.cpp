@@ -493,5 +493,6 @@ void TstZrDlg::keysFollowTheFocusAtDelivery()
     QCOMPARE(edit->text(), QString());
 }
 
-QTEST_MAIN(TstZrDlg)
+TESTKIT_MAIN(TstZrDlg)
 #include "tst_zrdlg.moc"
+#include "testkit/suite.h"

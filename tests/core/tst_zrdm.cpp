@@ -6,6 +6,7 @@
 #include "core/zrapplication.h"
 #include "core/zr_dm.h"
 #include "core/zrlog.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QtTest>
@@ -533,10 +534,11 @@ void TstZrDm::uncaughtExceptionOfAnEventHandler()
         QCOMPARE(log[5], QString("lock conflict on no wait transaction"));
 }
 
-int main(int argc, char **argv)
+static int runZrDm(int argc, char **argv)
 {
     TZRApplication app(argc, argv);
     TstZrDm test;
     return QTest::qExec(&test, argc, argv);
 }
+TESTKIT_CUSTOM_MAIN(runZrDm)
 #include "tst_zrdm.moc"

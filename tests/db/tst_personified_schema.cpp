@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDate>
@@ -572,5 +573,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPersonifiedSchema)
+TESTKIT_GUILESS_MAIN(TestPersonifiedSchema)
 #include "tst_personified_schema.moc"

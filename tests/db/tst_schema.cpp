@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDate>
@@ -568,5 +569,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchema)
+TESTKIT_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"

@@ -30,6 +30,7 @@
 #include "platform/ui/guards.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -901,5 +902,5 @@ void TestNdfl2Windows::registerCountAndPdf()
     }
 }
 
-QTEST_MAIN(TestNdfl2Windows)
+TESTKIT_MAIN(TestNdfl2Windows)
 #include "tst_ndfl2_windows.moc"

@@ -27,6 +27,7 @@
 #include "platform/db/query.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -859,5 +860,5 @@ void TestNdfl2Xml::mutantsNeverCrashOrHalfLoad()
     QVERIFY(refused > 0);
 }
 
-QTEST_MAIN(TestNdfl2Xml)
+TESTKIT_MAIN(TestNdfl2Xml)
 #include "tst_ndfl2_xml.moc"

@@ -27,6 +27,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
@@ -706,5 +707,5 @@ void TestNdfl6Windows::taxLine040FollowsIncomeAndDeductions()
              QStringLiteral("10000.00/1003.84/1169/30"));
 }
 
-QTEST_MAIN(TestNdfl6Windows)
+TESTKIT_MAIN(TestNdfl6Windows)
 #include "tst_ndfl6_windows.moc"

@@ -6,6 +6,7 @@
 #include "ndfl6_sample.h"
 #include "platform/common/decimal.h"
 #include "platform/xml/linewriter.h"
+#include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
 
 #include <QBuffer>
@@ -264,5 +265,5 @@ void TestNdfl6Xml::failedWriteKeepsExistingFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-QTEST_MAIN(TestNdfl6Xml)
+TESTKIT_MAIN(TestNdfl6Xml)
 #include "tst_ndfl6_xml.moc"

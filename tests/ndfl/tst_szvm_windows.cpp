@@ -32,6 +32,7 @@
 #include "platform/ui/tags.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -1041,5 +1042,5 @@ void TestSzvmWindows::failedCommandLeavesRegisterAsItWas()
     QCOMPARE(count("select count(*) from A16SZVM"), 1);
 }
 
-QTEST_MAIN(TestSzvmWindows)
+TESTKIT_MAIN(TestSzvmWindows)
 #include "tst_szvm_windows.moc"

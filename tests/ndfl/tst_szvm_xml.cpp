@@ -6,6 +6,7 @@
 
 #include "ndfl/a16szvm_exp_class.h"
 #include "platform/xml/linewriter.h"
+#include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
 
 #include <QBuffer>
@@ -288,5 +289,5 @@ void TestSzvmXml::schemaCheckerRefuses()
     QVERIFY2(!other.join('\n').contains("schema cannot be loaded"), qPrintable(other.join('\n')));
 }
 
-QTEST_GUILESS_MAIN(TestSzvmXml)
+TESTKIT_GUILESS_MAIN(TestSzvmXml)
 #include "tst_szvm_xml.moc"

@@ -2,6 +2,7 @@
 // book, the distribution of a payment, the dates of a new period of work.
 #include "personified/adv62/a10adv62_calc.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QTest>
@@ -211,5 +212,5 @@ void TestPersonifiedCalc::workPeriodCheck()
     QCOMPARE(CheckWorkPeriod(start, end, NewWorkPeriod(2011, 7, 9, {})), wrong);
 }
 
-QTEST_GUILESS_MAIN(TestPersonifiedCalc)
+TESTKIT_GUILESS_MAIN(TestPersonifiedCalc)
 #include "tst_personified_calc.moc"

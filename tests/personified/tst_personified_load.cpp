@@ -13,6 +13,7 @@
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -419,5 +420,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPersonifiedLoad)
+TESTKIT_MAIN(TestPersonifiedLoad)
 #include "tst_personified_load.moc"

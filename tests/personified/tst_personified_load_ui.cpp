@@ -26,6 +26,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
@@ -434,5 +435,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPersonifiedLoadUi)
+TESTKIT_MAIN(TestPersonifiedLoadUi)
 #include "tst_personified_load_ui.moc"

@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -413,5 +414,5 @@ void TestPersonifiedOutput::journalMarksAndPrintRows()
     restr::SetAllMarks(*db, nmr, QVariant(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPersonifiedOutput)
+TESTKIT_GUILESS_MAIN(TestPersonifiedOutput)
 #include "tst_personified_output.moc"

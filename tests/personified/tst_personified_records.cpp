@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDate>
@@ -295,5 +296,5 @@ void TestPersonifiedRecords::additionalAndAddress()
     QCOMPARE(rows(*db, "select NMB from A10ADV62B where NMR = :N and NMP = 12301 and ADV = 'a'", {{"N", r2}}).size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPersonifiedRecords)
+TESTKIT_GUILESS_MAIN(TestPersonifiedRecords)
 #include "tst_personified_records.moc"

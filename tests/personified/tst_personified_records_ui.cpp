@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -403,5 +404,5 @@ void TestRecordsUi::recordsWindow()
     QCOMPARE(testkit::failedSteps(), 0);
 }
 
-QTEST_MAIN(TestRecordsUi)
+TESTKIT_MAIN(TestRecordsUi)
 #include "tst_personified_records_ui.moc"

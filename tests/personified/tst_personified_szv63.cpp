@@ -27,6 +27,7 @@
 #include "platform/report/report.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -598,5 +599,5 @@ void TestSzv63::templateMissingSaysSo()
     QCOMPARE(pp.PageCount(), 0);
 }
 
-QTEST_MAIN(TestSzv63)
+TESTKIT_MAIN(TestSzv63)
 #include "tst_personified_szv63.moc"

@@ -35,6 +35,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QBuffer>
@@ -728,5 +729,5 @@ void TestSzvk::copyTakesDocumentsOrganisationsAndLines()
     QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10000 packs=1 numbered=2"));
 }
 
-QTEST_MAIN(TestSzvk)
+TESTKIT_MAIN(TestSzvk)
 #include "tst_personified_szvk.moc"

@@ -33,6 +33,7 @@
 #include "platform/ui/tags.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
@@ -1231,6 +1232,6 @@ void TestPersonified::journalAndBatchListWindows()
     QCOMPARE(opened.packText.toString(), QStringLiteral("10300"));
 }
 
-QTEST_MAIN(TestPersonified)
+TESTKIT_MAIN(TestPersonified)
 #include "tst_personified_windows.moc"
 

@@ -23,6 +23,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSzv63Load)
+TESTKIT_MAIN(TestSzv63Load)
 #include "tst_szv63_load.moc"

@@ -224,5 +224,6 @@ void TestSzvkCalc::printTotals()
     QCOMPARE(got, rows);
 }
 
-QTEST_MAIN(TestSzvkCalc)
+TESTKIT_MAIN(TestSzvkCalc)
 #include "tst_szvk_calc.moc"
+#include "testkit/suite.h"

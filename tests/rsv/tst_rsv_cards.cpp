@@ -25,6 +25,7 @@
 #include "rsvkit.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/typing.h"
 
 #include <QLabel>
@@ -726,5 +727,5 @@ void TestRsvCards::appendix1Subsections()
              value);
 }
 
-QTEST_MAIN(TestRsvCards)
+TESTKIT_MAIN(TestRsvCards)
 #include "tst_rsv_cards.moc"

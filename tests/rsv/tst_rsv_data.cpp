@@ -16,6 +16,7 @@
 #include "rsv/arsv_dm.h"
 #include "rsvkit.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 
 #include <QTest>
 #include <memory>
@@ -628,5 +629,5 @@ void TestRsvData::section3Rates()
     QCOMPARE(text(b, "STA_G"), QStringLiteral(" "));
 }
 
-QTEST_MAIN(TestRsvData)
+TESTKIT_MAIN(TestRsvData)
 #include "tst_rsv_data.moc"

@@ -33,6 +33,7 @@
 #include "rsvkit.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
@@ -894,5 +895,5 @@ void TestRsvFile::titleCardOffersThePayersPlaces()
     QVERIFY2(names.contains(payerElement), qPrintable(names.join(QLatin1Char(' '))));
 }
 
-QTEST_MAIN(TestRsvFile)
+TESTKIT_MAIN(TestRsvFile)
 #include "tst_rsv_file.moc"

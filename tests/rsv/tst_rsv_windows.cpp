@@ -19,6 +19,7 @@
 #include "rsvkit.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 
 #include <QAction>
 #include <QLabel>
@@ -602,5 +603,5 @@ void TestRsvWindows::pickerChoiceIsOwnedByCaller()
     QCOMPARE(destroyed, 1);
 }
 
-QTEST_MAIN(TestRsvWindows)
+TESTKIT_MAIN(TestRsvWindows)
 #include "tst_rsv_windows.moc"

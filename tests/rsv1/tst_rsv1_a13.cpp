@@ -26,6 +26,7 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/suite.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
@@ -860,5 +861,5 @@ void TestRsv1A13::failedPrintRestoresRegisterList()
     installTemplate();
 }
 
-QTEST_MAIN(TestRsv1A13)
+TESTKIT_MAIN(TestRsv1A13)
 #include "tst_rsv1_a13.moc"

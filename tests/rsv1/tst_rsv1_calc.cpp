@@ -12,6 +12,7 @@
 #include "rsv1/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 
 #include <QTest>
 
@@ -626,5 +627,5 @@ void TestRsv1Calc::section6Fields()
     delete A14R6_dm;
 }
 
-QTEST_MAIN(TestRsv1Calc)
+TESTKIT_MAIN(TestRsv1Calc)
 #include "tst_rsv1_calc.moc"

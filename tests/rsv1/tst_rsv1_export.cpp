@@ -4,6 +4,7 @@
 // file under an official name and older files as they were).
 #include "rsv1exp_sample.h"
 
+#include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
 
 #include <QBuffer>
@@ -383,5 +384,5 @@ void TestRsv1Export::fileNames()
     QVERIFY(calcText(d).contains(QStringLiteral("<ИмяФайла>PFR-700-Y-2014-ORG-087-102-123456-DCK-00007-DPT-000000-DCK-00000.XML</ИмяФайла>")));
 }
 
-QTEST_GUILESS_MAIN(TestRsv1Export)
+TESTKIT_GUILESS_MAIN(TestRsv1Export)
 #include "tst_rsv1_export.moc"

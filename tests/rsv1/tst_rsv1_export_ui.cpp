@@ -13,6 +13,7 @@
 #include "rsv1/arsv1_dm.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -248,5 +249,5 @@ void TestRsv1ExportUi::shortFolderRefused()
     QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Неправильно указан каталог"));
 }
 
-QTEST_MAIN(TestRsv1ExportUi)
+TESTKIT_MAIN(TestRsv1ExportUi)
 #include "tst_rsv1_export_ui.moc"

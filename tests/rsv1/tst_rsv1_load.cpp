@@ -14,6 +14,7 @@
 #include "rsv1exp_sample.h"
 #include "rsv1load_sample.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
 
@@ -608,5 +609,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRsv1Load)
+TESTKIT_MAIN(TestRsv1Load)
 #include "tst_rsv1_load.moc"

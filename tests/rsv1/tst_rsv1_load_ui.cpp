@@ -26,6 +26,7 @@
 #include "rsv1load_sample.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
@@ -487,5 +488,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRsv1LoadUi)
+TESTKIT_MAIN(TestRsv1LoadUi)
 #include "tst_rsv1_load_ui.moc"

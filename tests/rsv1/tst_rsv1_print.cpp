@@ -16,6 +16,7 @@
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_new.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -606,5 +607,5 @@ void TestRsv1Print::packStatementsThroughAdv62()
     AVERTAN_dm->qAVERTAN->close();
 }
 
-QTEST_MAIN(TestRsv1Print)
+TESTKIT_MAIN(TestRsv1Print)
 #include "tst_rsv1_print.moc"

@@ -32,6 +32,7 @@
 #include "rsv1/rsv1_forms.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include "core/zrcontrols.h"
@@ -939,5 +940,5 @@ void TestRsv1Report::menuReopensAfterItsCommand()
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
 }
 
-QTEST_MAIN(TestRsv1Report)
+TESTKIT_MAIN(TestRsv1Report)
 #include "tst_rsv1_report.moc"

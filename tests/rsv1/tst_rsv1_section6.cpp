@@ -27,6 +27,7 @@
 #include "rsv1/a14r6b_bk.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/typing.h"
 
 #include <QApplication>
@@ -707,5 +708,5 @@ void TestSection6::deletedPersonTakesItsRows()
         QCOMPARE(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0);
 }
 
-QTEST_MAIN(TestSection6)
+TESTKIT_MAIN(TestSection6)
 #include "tst_rsv1_section6.moc"

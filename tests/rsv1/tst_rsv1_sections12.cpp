@@ -28,6 +28,7 @@
 #include "rsv1/rsv1_new.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/typing.h"
 
 #include <QFile>
@@ -656,5 +657,5 @@ void TestRsv1Sections12::formWithoutTableRaises()
     QVERIFY2(message.contains(QStringLiteral("RSV-1 form %1 ").arg(form)), qPrintable(message));
 }
 
-QTEST_MAIN(TestRsv1Sections12)
+TESTKIT_MAIN(TestRsv1Sections12)
 #include "tst_rsv1_sections12.moc"

@@ -24,6 +24,7 @@
 #include "rsv1/rsv1_new.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
@@ -604,5 +605,5 @@ void TestRsv1Sections345::bounds()
     QCOMPARE(seenEditable, editable);
 }
 
-QTEST_MAIN(TestRsv1Sections345)
+TESTKIT_MAIN(TestRsv1Sections345)
 #include "tst_rsv1_sections345.moc"

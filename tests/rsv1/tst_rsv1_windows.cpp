@@ -29,6 +29,7 @@
 #include "rsv1/rsv1_new.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include "core/zrcontrols.h"
@@ -986,5 +987,5 @@ void TestRsv1Windows::copy2014FailureLeavesNothing()
     QCOMPARE(tableCounts(), before);
 }
 
-QTEST_MAIN(TestRsv1Windows)
+TESTKIT_MAIN(TestRsv1Windows)
 #include "tst_rsv1_windows.moc"

@@ -6,6 +6,7 @@
 #include "setup/desktopentry.h"
 #include "setup/installer.h"
 #include "setup/setupini.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -527,5 +528,5 @@ void TestSetup::shortcutPlaceNamed()
     QCOMPARE(memo.mid(memo.size() - expected.size()), expected);
 }
 
-QTEST_GUILESS_MAIN(TestSetup)
+TESTKIT_GUILESS_MAIN(TestSetup)
 #include "tst_setup.moc"

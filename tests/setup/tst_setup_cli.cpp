@@ -5,6 +5,7 @@
 #include "core/zr_dm.h"
 #include "setup/desktopentry.h"
 #include "setup/installer.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include "platform/db/database.h"
@@ -196,5 +197,5 @@ void TestSetupCli::distVersionAndFirstStart()
     QVERIFY(selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
 }
 
-QTEST_MAIN(TestSetupCli)
+TESTKIT_MAIN(TestSetupCli)
 #include "tst_setup_cli.moc"

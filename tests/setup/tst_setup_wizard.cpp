@@ -4,6 +4,7 @@
 
 #include "core/zr_dlg.h"
 #include "setup/main_fm.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
@@ -126,5 +127,5 @@ void TestSetupWizard::update()
     QVERIFY(w.mProgress->toPlainText().trimmed().startsWith(QStringLiteral("· Создание архивной копии программы ...")));
 }
 
-QTEST_MAIN(TestSetupWizard)
+TESTKIT_MAIN(TestSetupWizard)
 #include "tst_setup_wizard.moc"

@@ -1,6 +1,19 @@
 #pragma once
-// Several test classes in one executable, run in turn by one main() (they share
-// what main() sets up, e.g. one database: creating one takes a while).
+// Several test classes in one executable.
+//
+// A family's executable (tests/<family>/CMakeLists.txt, vertan_test): each test file
+// ends with
+//
+//     TESTKIT_MAIN(TestRsv1Calc)            // a QApplication, as QTEST_MAIN
+//     TESTKIT_GUILESS_MAIN(TestSchema)      // a QCoreApplication, as QTEST_GUILESS_MAIN
+//     TESTKIT_CUSTOM_MAIN(runZrDm)          // int runZrDm(int argc, char **argv)
+//
+// and the executable's main() (library vertan_testkit_main) runs the class named by
+// its file: `test_rsv1 tst_rsv1_calc [Qt Test options]` runs that class alone, as its
+// own executable did; `test_rsv1 [options]` runs every class in turn, each in a
+// process of its own; `test_rsv1 --list` names them.
+//
+// Classes sharing one process (e.g. one database: creating one takes a while):
 //
 //     TESTKIT_REGISTER(TestLists)                  // at the end of each class's file
 //
@@ -11,7 +24,9 @@
 //         testkit::tearDownProgram();
 //         return failed;
 //     }
+#include <QApplication>
 #include <QObject>
+#include <QTest>
 #include <functional>
 
 namespace testkit {
@@ -24,4 +39,25 @@ void registerTest(std::function<QObject *()> make);
 // test functions that failed.
 int runRegistered(int argc, char **argv);
 
+// The entry of a test file in its family's executable: the file's name without folder
+// and extension (tst_rsv1_calc) and the main() of the file's class.
+using TestMain = int (*)(int argc, char **argv);
+bool registerMain(const char *file, TestMain run);
+
+// The main() of a family's executable (see above).
+int runFamily(int argc, char **argv);
+
 }
+
+#define TESTKIT_MAIN_OF(Application, Class) \
+    static const bool Class##_main = testkit::registerMain(__FILE__, [](int argc, char **argv) { \
+        Application app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        Class tc; \
+        return QTest::qExec(&tc, argc, argv); \
+    });
+#define TESTKIT_MAIN(Class) TESTKIT_MAIN_OF(QApplication, Class)
+#define TESTKIT_GUILESS_MAIN(Class) TESTKIT_MAIN_OF(QCoreApplication, Class)
+
+#define TESTKIT_CUSTOM_MAIN(function) \
+    static const bool function##_main = testkit::registerMain(__FILE__, function);

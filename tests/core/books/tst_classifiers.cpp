@@ -4,6 +4,7 @@
 // year filter and columns of the rate lists and the seniority code lists by year.
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/typing.h"
 
 #include "core/books/s_okved_fm.h"
@@ -809,5 +810,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClassifiers)
+TESTKIT_MAIN(TestClassifiers)
 #include "tst_classifiers.moc"

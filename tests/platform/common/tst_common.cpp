@@ -243,5 +243,6 @@ void TestCommon::numbers()
     QLocale::setDefault(QLocale::c());
 }
 
-QTEST_GUILESS_MAIN(TestCommon)
+TESTKIT_GUILESS_MAIN(TestCommon)
 #include "tst_common.moc"
+#include "testkit/suite.h"

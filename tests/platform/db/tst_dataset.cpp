@@ -3,6 +3,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -880,5 +881,5 @@ void TestDataSet::undecodedRowsEditedAndRefreshed()
     m_db.execute(QStringLiteral("delete from EMP where INS = 160"));
 }
 
-QTEST_GUILESS_MAIN(TestDataSet)
+TESTKIT_GUILESS_MAIN(TestDataSet)
 #include "tst_dataset.moc"

@@ -2,6 +2,7 @@
 // write scopes. Runs against a fresh embedded database made from SQL text here.
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include <QDate>
 #include <QDir>
@@ -381,5 +382,5 @@ void TestDbSession::embeddedLockFolder()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDbSession)
+TESTKIT_GUILESS_MAIN(TestDbSession)
 #include "tst_dbsession.moc"

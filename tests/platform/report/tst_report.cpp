@@ -6,6 +6,7 @@
 #include "platform/report/previewwidget.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "zipentry.h"
 
@@ -663,5 +664,5 @@ void TestReport::templateLabelsFitTheirBoxes()
     QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 captions overrun their boxes").arg(over.size())));
 }
 
-QTEST_MAIN(TestReport)
+TESTKIT_MAIN(TestReport)
 #include "tst_report.moc"

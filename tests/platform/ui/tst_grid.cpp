@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
 #include "platform/ui/windowstate.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -468,5 +469,5 @@ void TestGrid::newRowNotDrawnOverTheCurrent()
     m_db->execute(QStringLiteral("delete from T_PERSON where NMR = 4"));
 }
 
-QTEST_MAIN(TestGrid)
+TESTKIT_MAIN(TestGrid)
 #include "tst_grid.moc"

@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -284,5 +285,5 @@ void TestGuards::commandRunnerEnablesActionsOnAnyException()
     QVERIFY(hint->isEnabled());
 }
 
-QTEST_MAIN(TestGuards)
+TESTKIT_MAIN(TestGuards)
 #include "tst_guards.moc"

@@ -228,5 +228,6 @@ void TestTokenizer::walk()
     }());
 }
 
-QTEST_MAIN(TestTokenizer)
+TESTKIT_MAIN(TestTokenizer)
 #include "tst_tokenizer.moc"
+#include "testkit/suite.h"
