@@ -3,6 +3,7 @@
 #include "rsv1/a13/a13rsv1_bk.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
 #include "rsv1/rsv1_forms.h"
@@ -17,5 +18,6 @@ void RegisterA13Rsv1Form()
     TA13RSV1_doc::Printer() = [](QWidget *owner, bool preview) {
         return PrintA13Rsv1(owner, static_cast<TA13RSV1_doc *>(owner)->Nmr(), preview);
     };
+    TA13RSV1_doc::Exporter() = [](QWidget *owner) { ShowA13Rsv1Export(owner); };
     rsv1::a13::RegisterSectionCards();
 }
