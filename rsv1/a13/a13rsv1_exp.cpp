@@ -124,7 +124,7 @@ Decimal dec(const QVariant &v)
 
 QString share(const QVariant &v)
 {
-    return dec(v).toString(5, QLatin1Char('.'));
+    return rsv1xml::ShareText(v);
 }
 
 bool isMark(const QVariantMap &h, const QString &field)
@@ -167,14 +167,6 @@ private:
             w.Element(S(names[i]), excessOnly && i > 0 ? pfr700::Amount(Decimal())
                                                        : pfr700::Amount(hv(p + QLatin1String(cols[i]))));
     }
-    void sumsRow(const QVariantMap &row, const QString &code, const QString &f)
-    {
-        w.Element(QStringLiteral("КодСтроки"), code);
-        w.Open(QStringLiteral("РасчетСумм"));
-        sums(row.value(f + QLatin1Char('G')), row.value(f + QStringLiteral("M1")), row.value(f + QStringLiteral("M2")),
-             row.value(f + QStringLiteral("M3")));
-        w.Close();
-    }
     void sums(const QVariant &g, const QVariant &m1, const QVariant &m2, const QVariant &m3)
     {
         w.Element(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), pfr700::Amount(g));
@@ -182,34 +174,17 @@ private:
         w.Element(QStringLiteral("СуммаПоследние2месяц"), pfr700::Amount(m2));
         w.Element(QStringLiteral("СуммаПоследние3месяц"), pfr700::Amount(m3));
     }
-    void countRow(const QVariantMap &row, const QString &code, const QString &f)
-    {
-        w.Element(QStringLiteral("КодСтроки"), code);
-        w.Element(QStringLiteral("КоличествоЗЛ_Всего"), pfr700::Count(row.value(f + QLatin1Char('G'))));
-        w.Element(QStringLiteral("КоличествоЗЛ_1месяц"), pfr700::Count(row.value(f + QStringLiteral("M1"))));
-        w.Element(QStringLiteral("КоличествоЗЛ_2месяц"), pfr700::Count(row.value(f + QStringLiteral("M2"))));
-        w.Element(QStringLiteral("КоличествоЗЛ_3месяц"), pfr700::Count(row.value(f + QStringLiteral("M3"))));
-    }
-    void shareRow(const QString &code)
-    {
-        const QString f = QLatin1Char('P') + code;
-        w.Element(QStringLiteral("КодСтроки"), code);
-        w.Element(QStringLiteral("УдельныйВес_Всего"), share(hv(f + QLatin1Char('G'))));
-        w.Element(QStringLiteral("УдельныйВес_1месяц"), share(hv(f + QStringLiteral("M1"))));
-        w.Element(QStringLiteral("УдельныйВес_2месяц"), share(hv(f + QStringLiteral("M2"))));
-        w.Element(QStringLiteral("УдельныйВес_3месяц"), share(hv(f + QStringLiteral("M3"))));
-    }
     // A line element of sums, counts or shares of `row`.
     void line(const QVariantMap &row, const QString &element, const QString &code, char kind)
     {
         w.Open(element);
         const QString f = QLatin1Char('P') + code;
         if (kind == 'c')
-            countRow(row, code, f);
+            rsv1xml::WriteCountRow(w, row, code, f);
         else if (kind == 's')
-            shareRow(code);
+            rsv1xml::WriteShareRow(w, row, code);
         else
-            sumsRow(row, code, f);
+            rsv1xml::WriteSumRow(w, row, code, f);
         w.Close();
     }
     void fio(const QVariantMap &r, const QString &element)
