@@ -86,8 +86,10 @@ INSERT INTO V_PER (NMP, FON, GOD, MS1, MS2, PER) VALUES (10301, '3', '2010', '01
 INSERT INTO V_PER (NMP, FON, GOD, MS1, MS2, PER) VALUES (10302, '3', '2010', '07', '12', '2');
 EXECUTE PROCEDURE V_PER_FILL ('3', 2011, 2013, 'Q', '1 2 3 4 ');
 EXECUTE PROCEDURE V_PER_FILL ('3', 2014, 2016, 'Q', '3 6 9 0 ');
-/* RSV-1: reporting period codes 3, 6, 9, 0; the months of the quarter. */
-EXECUTE PROCEDURE V_PER_FILL ('4', 2010, 2016, 'Q', '3 6 9 0 ');
+/* RSV-1: reporting period codes, the months of the quarter. The forms up to
+   2013 code the year 12 (the Fund's types take 3, 6, 9, 12); from 2014 it is 0. */
+EXECUTE PROCEDURE V_PER_FILL ('4', 2010, 2013, 'Q', '3 6 9 12');
+EXECUTE PROCEDURE V_PER_FILL ('4', 2014, 2016, 'Q', '3 6 9 0 ');
 /* SZV-6-3: the calendar year. */
 EXECUTE PROCEDURE V_PER_FILL ('5', 2010, 2013, 'Y', '0 ');
 /* 6-NDFL and the tax-service RSV: tax period codes 21, 31, 33, 34. */

@@ -118,7 +118,7 @@ Decimal dec(const QVariant &v)
 
 QString share(const QVariant &v)
 {
-    return dec(v).toString(5, QLatin1Char('.'));
+    return ShareText(v);
 }
 
 QString typeText(const QString &sve)
@@ -179,34 +179,9 @@ private:
         w.Element(QStringLiteral("СтраховыеВзносыОМС"), Amount(hv(p + QStringLiteral("MS"))));
     }
 
-    // A line of the form over "P" + line + G, M1, M2, M3 of `row`.
-    void sumsRow(const QVariantMap &row, const QString &code, const QString &field)
-    {
-        w.Element(QStringLiteral("КодСтроки"), code);
-        w.Open(QStringLiteral("РасчетСумм"));
-        w.Element(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), Amount(row.value(field + QLatin1Char('G'))));
-        w.Element(QStringLiteral("СуммаПоследние1месяц"), Amount(row.value(field + QStringLiteral("M1"))));
-        w.Element(QStringLiteral("СуммаПоследние2месяц"), Amount(row.value(field + QStringLiteral("M2"))));
-        w.Element(QStringLiteral("СуммаПоследние3месяц"), Amount(row.value(field + QStringLiteral("M3"))));
-        w.Close();
-    }
-    void countRow(const QVariantMap &row, const QString &code, const QString &field)
-    {
-        w.Element(QStringLiteral("КодСтроки"), code);
-        w.Element(QStringLiteral("КоличествоЗЛ_Всего"), Count(row.value(field + QLatin1Char('G'))));
-        w.Element(QStringLiteral("КоличествоЗЛ_1месяц"), Count(row.value(field + QStringLiteral("M1"))));
-        w.Element(QStringLiteral("КоличествоЗЛ_2месяц"), Count(row.value(field + QStringLiteral("M2"))));
-        w.Element(QStringLiteral("КоличествоЗЛ_3месяц"), Count(row.value(field + QStringLiteral("M3"))));
-    }
-    void shareRow(const QString &code)
-    {
-        const QString f = QLatin1Char('P') + code;
-        w.Element(QStringLiteral("КодСтроки"), code);
-        w.Element(QStringLiteral("УдельныйВес_Всего"), share(hv(f + QLatin1Char('G'))));
-        w.Element(QStringLiteral("УдельныйВес_1месяц"), share(hv(f + QStringLiteral("M1"))));
-        w.Element(QStringLiteral("УдельныйВес_2месяц"), share(hv(f + QStringLiteral("M2"))));
-        w.Element(QStringLiteral("УдельныйВес_3месяц"), share(hv(f + QStringLiteral("M3"))));
-    }
+    void sumsRow(const QVariantMap &row, const QString &code, const QString &field) { WriteSumRow(w, row, code, field); }
+    void countRow(const QVariantMap &row, const QString &code, const QString &field) { WriteCountRow(w, row, code, field); }
+    void shareRow(const QString &code) { WriteShareRow(w, h, code); }
     // A group holding one sum or count line of `row`.
     void line(const QVariantMap &row, const QString &element, int code, bool count = false, int field = 0)
     {
@@ -812,6 +787,41 @@ int Section6Month(const QString &per, int m)
     if (p == QLatin1String("0"))
         return 9 + m;
     return 0;
+}
+
+void WriteSumRow(Writer &w, const QVariantMap &row, const QString &code, const QString &field)
+{
+    w.Element(QStringLiteral("КодСтроки"), code);
+    w.Open(QStringLiteral("РасчетСумм"));
+    w.Element(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), Amount(row.value(field + QLatin1Char('G'))));
+    w.Element(QStringLiteral("СуммаПоследние1месяц"), Amount(row.value(field + QStringLiteral("M1"))));
+    w.Element(QStringLiteral("СуммаПоследние2месяц"), Amount(row.value(field + QStringLiteral("M2"))));
+    w.Element(QStringLiteral("СуммаПоследние3месяц"), Amount(row.value(field + QStringLiteral("M3"))));
+    w.Close();
+}
+
+void WriteCountRow(Writer &w, const QVariantMap &row, const QString &code, const QString &field)
+{
+    w.Element(QStringLiteral("КодСтроки"), code);
+    w.Element(QStringLiteral("КоличествоЗЛ_Всего"), Count(row.value(field + QLatin1Char('G'))));
+    w.Element(QStringLiteral("КоличествоЗЛ_1месяц"), Count(row.value(field + QStringLiteral("M1"))));
+    w.Element(QStringLiteral("КоличествоЗЛ_2месяц"), Count(row.value(field + QStringLiteral("M2"))));
+    w.Element(QStringLiteral("КоличествоЗЛ_3месяц"), Count(row.value(field + QStringLiteral("M3"))));
+}
+
+void WriteShareRow(Writer &w, const QVariantMap &row, const QString &code)
+{
+    const QString f = QLatin1Char('P') + code;
+    w.Element(QStringLiteral("КодСтроки"), code);
+    w.Element(QStringLiteral("УдельныйВес_Всего"), ShareText(row.value(f + QLatin1Char('G'))));
+    w.Element(QStringLiteral("УдельныйВес_1месяц"), ShareText(row.value(f + QStringLiteral("M1"))));
+    w.Element(QStringLiteral("УдельныйВес_2месяц"), ShareText(row.value(f + QStringLiteral("M2"))));
+    w.Element(QStringLiteral("УдельныйВес_3месяц"), ShareText(row.value(f + QStringLiteral("M3"))));
+}
+
+QString ShareText(const QVariant &v)
+{
+    return dec(v).toString(5, QLatin1Char('.'));
 }
 
 QString CalcFileName(const ExportData &d)

@@ -121,6 +121,14 @@ struct ExportData {
 // Reads the formed report `nmr` of the form (2014 or 2015).
 ExportData LoadExport(Database &db, qint64 nmr, int form);
 
+// Lines of the calculation documents over "P" + line + G, M1, M2, M3 of `row`: the
+// code and `РасчетСумм` with the four amounts, the four counts, the four shares.
+void WriteSumRow(pfr700::Writer &w, const QVariantMap &row, const QString &code, const QString &field);
+void WriteCountRow(pfr700::Writer &w, const QVariantMap &row, const QString &code, const QString &field);
+void WriteShareRow(pfr700::Writer &w, const QVariantMap &row, const QString &code);
+// Five decimals with a point; null counts 0.
+QString ShareText(const QVariant &v);
+
 QString CalcFileName(const ExportData &d);
 QString PackFileName(const ExportData &d, qint64 pch);
 

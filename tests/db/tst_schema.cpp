@@ -133,7 +133,10 @@ private slots:
         QTest::newRow("ADV-6-2 4th quarter 2013") << "3" << "2013" << "4" << 13304 << "10" << "12";
         QTest::newRow("section 6 3rd quarter 2015") << "3" << "2015" << "9" << 15303 << "07" << "09";
         QTest::newRow("RSV-1 2nd quarter 2014") << "4" << "2014" << "6" << 14402 << "04" << "06";
-        QTest::newRow("RSV-1 year 2010") << "4" << "2010" << "0" << 10404 << "10" << "12";
+        // Up to 2013 the Fund's types code the year 12; from 2014 it is 0.
+        QTest::newRow("RSV-1 year 2010") << "4" << "2010" << "12" << 10404 << "10" << "12";
+        QTest::newRow("RSV-1 year 2013") << "4" << "2013" << "12" << 13404 << "10" << "12";
+        QTest::newRow("RSV-1 year 2014") << "4" << "2014" << "0" << 14404 << "10" << "12";
         QTest::newRow("SZV-6-3 2012") << "5" << "2012" << "0" << 12501 << "01" << "12";
         QTest::newRow("6-NDFL 1st quarter 2016") << "6" << "2016" << "21" << 16601 << "01" << "03";
         QTest::newRow("tax RSV year 2019") << "7" << "2019" << "34" << 19704 << "01" << "12";

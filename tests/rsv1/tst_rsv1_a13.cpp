@@ -9,6 +9,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "platform/common/codepage.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
@@ -16,6 +17,7 @@
 #include "rsv1/a13/a13rsv1_calc.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "core/zrboxes.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
@@ -29,9 +31,13 @@
 #include "testkit/suite.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/goldenxml.h"
 #include "testkit/testkit.h"
+#include "testkit/xsdcheck.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
@@ -152,10 +158,11 @@ void insertRow(const QString &table, const QString &key, const QVariantMap &valu
                  bound);
 }
 
-// A 2013 report of the second quarter with the rows given; its key.
-qint64 storeReport(const QVariantMap &h, const QList<QVariantMap> &rows21, const QList<QVariantMap> &rows4)
+// A 2013 report (by default of the second quarter) with the rows given; its key.
+qint64 storeReport(const QVariantMap &h, const QList<QVariantMap> &rows21, const QList<QVariantMap> &rows4,
+                   int nmp = 13402, int kor = -1)
 {
-    const qint64 nmr = registerRow(13402, int(db().nextId() % 30000));
+    const qint64 nmr = registerRow(nmp, kor >= 0 ? kor : int(db().nextId() % 30000));
     QVariantMap r = h;
     r.insert(QStringLiteral("NMR"), nmr);
     const QStringList columns = rsv1::a13::Columns(QStringLiteral("A13RSV1"));
@@ -344,6 +351,10 @@ private slots:
     void titleBoxes();
     void printedFormPages();
     void failedPrintRestoresRegisterList();
+    void exportGoldenAndTypes();
+    void exportRefusals_data();
+    void exportRefusals();
+    void exportThroughWindow();
 
 private:
     MenuProbe m_menu;
@@ -859,6 +870,213 @@ void TestRsv1A13::failedPrintRestoresRegisterList()
     QCOMPARE(answers.Seen.size(), 1);   // the template's fault, said
     QCOMPARE(A13RSV1_dm->qA13RSV1F->param(QStringLiteral("REP_")).toString(), QString());
     installTemplate();
+}
+
+namespace {
+
+const char *const Doc13 =
+    "РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_СВ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ_НАЧИНАЯ_С_2013_ГОДА";
+
+// A formed report of the fourth quarter of 2013 (pack 7, correction 0) with a row in
+// every list and a name full of markup characters.
+qint64 exportFixture()
+{
+    const qint64 nmr = storeReport(
+        header(QStringLiteral("KL1=7 KL2=6 ST1=4 P361=3 P362=1 P371A=250 P371B=250 P381A=0 P382A=500 "
+                              "P341A=250 P341B=250 P100PST=-125.50 P141PST=10.00")),
+        {row21(QStringLiteral("P201N=1000.00 P202N=500.00 P201M1=333.33 P201M2=333.33 P201M3=333.33 P202M1=100.01 "
+                              "P202M2=100.01 P202M3=100.01"))},
+        {row4(QStringLiteral("PST=10.00 PMX=2.00"))}, 13404, 0);
+    db().execute(QStringLiteral(
+                     "update A13RSV1 set RPFR = '087-123-456789', LIC = 'ul', ORG = :ORG, INN = '7701234567', "
+                     "KPP = '770101001', OGRN = '1027700000001', OKATO = '45286555000', OKVED = '62.01.', "
+                     "TLF = '8(495)123-45-67', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,,5', OTV = '1', "
+                     "FMO = 'Петров', IMO = 'Петр', OTO = '', P345A = '2013-02-01', P345B = 11, "
+                     "P351A = '2013-03-01', P351B = 12, P385A = '2013-05-01', P385B = 13 where NMR = :N"),
+                 {{"N", nmr}, {"ORG", QStringLiteral("ООО \"Рога & <Копыта>\"")}});
+    db().execute(QStringLiteral("update A13RSV1D set MES = '03' where NMR = :N"), {{"N", nmr}});
+    const qint64 nmb = db().nextId();
+    db().execute(QStringLiteral("insert into A13RSV1B (NMB, NMR, INS, FM, IM, OT, SUMN, SUM1, SUM2, SUM3) "
+                                "values (:B, :N, :I, 'Абрамов', 'Иван', '', 10, 1.5, 2, 3)"),
+                 {{"B", nmb}, {"N", nmr}, {"I", employee(QStringLiteral("Абрамов"))}});
+    db().execute(QStringLiteral("insert into A13RSV1BA (NBA, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, '2012-01-05', null)"),
+                 {{"B", nmb}});
+    db().execute(QStringLiteral("insert into A13RSV1BA (NBA, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, '2013-01-05', '2014-01-05')"),
+                 {{"B", nmb}});
+    db().execute(QStringLiteral("insert into A13RSV1C (NMC, NMR, OKVED, NAM, DXD, PRC) values "
+                                "(gen_id(NMR_ID, 1), :N, '62.01.', 'Программы', 900, 90)"),
+                 {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A13RSV1E (NME, NMR, INS, FM, IM, SUMN, SUM1, DOK2, DAT2) values "
+                                "(gen_id(NMR_ID, 1), :N, 1, 'Студентов', 'Олег', 5, 1, 44, '2013-09-01')"),
+                 {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A13RSV1F (NMF, NMR, DAT, DOK) values (gen_id(NMR_ID, 1), :N, '2013-04-01', 77)"),
+                 {{"N", nmr}});
+    db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 7 where NMR = :N"), {{"N", nmr}});
+    A13RSV1_dm->ForgetReportRows();
+    return nmr;
+}
+
+// A schema declaring the 2013 document with the Fund's type, over copies of the
+// types in `dir`: ASCII names, and the one element name with a trailing blank
+// mended so libxml2 accepts the schema.
+QString documentSchema(const QString &dir)
+{
+    const QString types = xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/Типы.XSD"));
+    const QString rsv = xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/ТипыРСВ.XSD"));
+    QFile t(xsdcheck::resolvePath(types)), r(xsdcheck::resolvePath(rsv));
+    if (!t.open(QIODevice::ReadOnly) || !r.open(QIODevice::ReadOnly))
+        return QString();
+    const auto cp = [](const char *utf8) { return *Cp1251::encode(QString::fromUtf8(utf8)); };
+    QByteArray rsvText = r.readAll();
+    rsvText.replace(cp("schemaLocation=\"Типы.XSD\""), "schemaLocation=\"types.xsd\"");
+    rsvText.replace(cp("name=\"НомерЗаписиВреестре \""), cp("name=\"НомерЗаписиВреестре\""));
+    const auto save = [&dir](const char *name, const QByteArray &bytes) {
+        QFile f(QDir(dir).filePath(QLatin1String(name)));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QByteArray doc = QStringLiteral(
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<xsd:schema targetNamespace=\"http://schema.pfr.ru\" elementFormDefault=\"qualified\" "
+                               "xmlns=\"http://schema.pfr.ru\" xmlns:pfr=\"http://schema.pfr.ru\" "
+                               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+                               "<xsd:include schemaLocation=\"rsv.xsd\"/>\n"
+                               "<xsd:element name=\"%1\" type=\"pfr:Тип%1\"/>\n"
+                               "</xsd:schema>\n")
+                               .arg(QString::fromUtf8(Doc13))
+                               .toUtf8();
+    if (!save("types.xsd", t.readAll()) || !save("rsv.xsd", rsvText) || !save("doc.xsd", doc))
+        return QString();
+    return QDir(dir).filePath(QStringLiteral("doc.xsd"));
+}
+
+} // namespace
+
+// The file of a formed report byte for byte as the golden file, its document valid
+// against the Fund's 2013 type; markup characters escaped, period 12 of the seed.
+void TestRsv1A13::exportGoldenAndTypes()
+{
+    const qint64 nmr = exportFixture();
+    const rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(db(), nmr);
+    QCOMPARE(d.per, QStringLiteral("12"));
+    QVERIFY2(rsv1::a13xml::Problems13(d).isEmpty(), qPrintable(rsv1::a13xml::Problems13(d).Text()));
+    QTemporaryDir dir;
+    const QString path = rsv1::a13xml::WriteFile13(dir.path(), d);
+    QCOMPARE(QFileInfo(path).fileName(),
+             QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray actual = f.readAll();
+    const QString golden = QStringLiteral(VERTAN_SOURCE_DIR "/tests/rsv1/golden/rsv1_2013_calculation.xml");
+    QFile g(golden);
+    if (!g.open(QIODevice::ReadOnly)) {
+        QFile out(golden + QStringLiteral(".actual"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+        QFAIL("no golden file: the written file is left beside it as .actual");
+    }
+    const QString diff = testkit::firstDifference(g.readAll(), actual);
+    if (!diff.isEmpty()) {
+        QFile out(golden + QStringLiteral(".actual"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+    }
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QTemporaryDir schemas;
+    const QString xsd = documentSchema(schemas.path());
+    QVERIFY(!xsd.isEmpty());
+    const QStringList errors = xsdcheck::validateElement(path, QString::fromUtf8(Doc13), xsd);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    // The same document with the period code "0" the list once gave is refused.
+    QByteArray zero = actual;
+    const auto cp = [](const char *utf8) { return *Cp1251::encode(QString::fromUtf8(utf8)); };
+    zero.replace(cp("<КодОтчетногоПериода>12<"), cp("<КодОтчетногоПериода>0<"));
+    QVERIFY(zero != actual);
+    QFile z(QDir(schemas.path()).filePath(QStringLiteral("zero.xml")));
+    QVERIFY(z.open(QIODevice::WriteOnly));
+    z.write(zero);
+    z.close();
+    QVERIFY(!xsdcheck::validateElement(z.fileName(), QString::fromUtf8(Doc13), xsd).isEmpty());
+}
+
+void TestRsv1A13::exportRefusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("period 0 of an old list") << "update V_PER set PER = '0' where NMP = 13404"
+                                             << "код отчетного периода \"0\"";
+    QTest::newRow("no pages") << "update A13RSV1 set ST1 = 0" << "не указано количество страниц";
+    QTest::newRow("no tariff") << "delete from A13RSV1A" << "нет ни одного тарифа";
+    QTest::newRow("OKVED untrimmed") << "update A13RSV1 set OKVED = ' 62.01'" << "код по ОКВЭД";
+    QTest::newRow("person without certificate") << "delete from A13RSV1BA" << "нет справки";
+    QTest::newRow("3.5 without register date") << "update A13RSV1 set P351A = null" << "Раздел 3.5";
+    QTest::newRow("3.5 without activities") << "delete from A13RSV1C" << "нет видов деятельности";
+    QTest::newRow("section 4 before 2010") << "update A13RSV1D set GOD = '2009'" << "раньше 2010";
+    QTest::newRow("student without register entry") << "delete from A13RSV1F" << "нет записи в реестре";
+    QTest::newRow("representative without date") << "update A13RSV1 set OTV = '2'" << "дата выдачи документа";
+    QTest::newRow("no confirming name") << "update A13RSV1 set FMO = ''" << "подтверждающего";
+    QTest::newRow("payer name empty") << "update A13RSV1 set ORG = ''" << "наименование плательщика";
+    QTest::newRow("registration number") << "update A13RSV1 set RPFR = '087-123-45678'" << "регистрационный номер";
+    QTest::newRow("INN") << "update A13RSV1 set INN = '77012345'" << "ИНН";
+    QTest::newRow("KPP") << "update A13RSV1 set KPP = '77010100'" << "КПП";
+    QTest::newRow("OKATO") << "update A13RSV1 set OKATO = '4528A'" << "ОКАТО";
+    // The database holds Windows-1251 only: a text from elsewhere is put into the data read.
+    QTest::newRow("outside Windows-1251") << "header:ORG_P=ООО Ω" << "знак \"Ω\" в поле ORG_P";
+}
+
+// Each reason the Fund's types would refuse is named; the dialog writes nothing then.
+void TestRsv1A13::exportRefusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 nmr = exportFixture();
+    if (!change.startsWith(QLatin1String("header:")))
+        db().execute(change);
+    rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(db(), nmr);
+    if (change.startsWith(QLatin1String("header:")))
+        d.header.insert(change.mid(7).section(QLatin1Char('='), 0, 0), change.section(QLatin1Char('='), 1));
+    const TRefusals r = rsv1::a13xml::Problems13(d);
+    db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 13404"));
+    QVERIFY2(r.Text().contains(reason), qPrintable(r.Text()));
+}
+
+// "Выгрузить" of the report window opens the dialog, which writes the file and says
+// "Файл создан"; with a refusal it lists the reasons and writes nothing.
+void TestRsv1A13::exportThroughWindow()
+{
+    const qint64 nmr = exportFixture();
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml");
+    {
+        db().execute(QStringLiteral("update A13RSV1 set ST1 = 0 where NMR = :N"), {{"N", nmr}});
+        Window f(nmr);
+        QVERIFY(f.w->miExport->isEnabled());
+        Tzr_dlgAnswers answers;
+        when<TA13RSV1_exp>([&](TA13RSV1_exp *exp) {
+            QCOMPARE(exp->lName->text(), QStringLiteral("Имя файла:"));
+            QVERIFY(exp->lFileName->text().remove(QLatin1Char(' ')) == name);
+            exp->eEOtchDir->setText(dir.path());
+            exp->aSave->trigger();
+            exp->aCancel->trigger();
+        });
+        f.w->miExport->trigger();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+        QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("не указано количество страниц")),
+                 qPrintable(answers.Seen[0].Text3));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+    db().execute(QStringLiteral("update A13RSV1 set ST1 = 4 where NMR = :N"), {{"N", nmr}});
+    A13RSV1_dm->ForgetReportRows();
+    Window f(nmr);
+    Tzr_dlgAnswers answers;
+    when<TA13RSV1_exp>([&](TA13RSV1_exp *exp) {
+        exp->eEOtchDir->setText(dir.path());
+        exp->aSave->trigger();
+    });
+    f.w->miExport->trigger();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
 
 TESTKIT_MAIN(TestRsv1A13)

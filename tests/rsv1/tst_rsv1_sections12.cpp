@@ -567,7 +567,7 @@ void TestRsv1Sections12::everyFormHasItsTables()
         if (f == Rsv1Form::A13) {
             // The 2013 form has its own tables and data module; its card writes a new
             // report, so it has no procedure of its own for "Создать".
-            QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet, which);
+            QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->ShowExport, which);
             QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a13rsv1.xml")));
             QVERIFY(!templates.contains(QStringLiteral("p_a13rsv1")));
             templates.insert(QStringLiteral("p_a13rsv1"));

@@ -1,0 +1,909 @@
+#include "rsv1/a13/a13rsv1_exp.h"
+
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "core/zrfuncs.h"
+#include "platform/common/codepage.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/guards.h"
+#include "rsv1/a13/a13rsv1_calc.h"
+#include "rsv1/a14/a14rsv1_calc.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/arsv1_dm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace rsv1::a13xml {
+
+using rsv1xml::OmsRow;
+using rsv1xml::Section1Group;
+
+const Year2013Xml &Year2013()
+{
+    static const Year2013Xml y{
+        "РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_СВ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ_НАЧИНАЯ_С_2013_ГОДА",
+        {
+            {"ОстатокЗадолженностиНаНачалоРасчетногоПериода2013", "100", Section1Group::Full},
+            {"НачисленоСначалаРасчетногоПериода2013", "110", Section1Group::Full, true},
+            // 120 with the part above the base limit (121) beside it.
+            {"ДоначисленоСначалаРасчетногоПериода2013", "120", Section1Group::Excess},
+            {"ВсегоКуплате2013", "130", Section1Group::Full},
+            {"УплаченоСначалаРасчетногоПериода2013", "140", Section1Group::Full, true},
+            {"ВтомЧислеЗаПредыдущиеРасчетныеПериоды2013", "145", Section1Group::Full},
+            {"ОстатокЗадолженностиНаКонецРасчетногоПериода2013", "150", Section1Group::Full},
+        },
+        {QStringLiteral("ВсегоСначалаРасчетногоПериода2013"), QStringLiteral("ПоследниеТриМесяца1с2013"),
+         QStringLiteral("ПоследниеТриМесяца2с2013"), QStringLiteral("ПоследниеТриМесяца3с2013"),
+         QStringLiteral("ПоследниеТриМесяцаИтого2013")},
+        {
+            {"ВыплатыИвознаграждения_1966старше", "201", "P201"},
+            {"ВыплатыИвознаграждения_1967моложе", "202", "P202"},
+            {"ВыплатыИвознаграждения_ВременноИГ", "203", "P203"},
+            {"НеПодлежащиеОбложению_1966старше", "211", "P211"},
+            {"НеПодлежащиеОбложению_1967моложе", "212", "P212"},
+            {"НеПодлежащиеОбложению_ВременноИГ", "213", "P213"},
+            {"СуммаРасходовПринимаемыхКвычету_1966старше", "221", "P221"},
+            {"СуммаРасходовПринимаемыхКвычету_1967моложе", "222", "P222"},
+            {"СуммаРасходовПринимаемыхКвычету_ВременноИГ", "223", "P223"},
+            {"ПревышающиеПредельнуюВеличинуБазы_1966старше", "231", "P231"},
+            {"ПревышающиеПредельнуюВеличинуБазы_1967моложе", "232", "P232"},
+            {"ПревышающиеПредельнуюВеличинуБазы_ВременноИГ", "233", "P233"},
+            {"БазаДляНачисленияСтраховыхВзносовНаОПСстраховая", "240", "P240"},
+            {"БазаДляНачисленияСтраховыхВзносовНаОПСнакопительная", "241", "P241"},
+            {"НачисленоНаОПСстраховая", "250", "P250"},
+            {"НачисленоНаОПСнакопительная", "251", "P251"},
+            {"НачисленоНаОПСсСуммПревышающих", "252", "P252"},
+            {"КоличествоФЛпоТарифу", "260", "P260", true},
+            {"КоличествоФЛпоКоторымБазаПревысилаПредел", "261", "P261", true},
+        },
+        {
+            {"СуммаВыплатИвознаграждений", "271", "P271"},
+            {"НеПодлежащиеОбложению", "272", "P272"},
+            {"СуммаРасходовПринимаемыхКвычету", "273", "P273"},
+            {"ПревышающиеПредельнуюВеличинуБазы", "274", "P274"},
+            {"БазаДляНачисленияСтраховыхВзносовНаОМС", "275", "P275"},
+            {"НачисленоНаОМС", "276", "P276"},
+        },
+        {
+            {"СуммаВыплатИвознаграждений", "0", nullptr},
+            {"НеПодлежащиеОбложению", "1", nullptr},
+            {"СуммаРасходовПринимаемыхКвычету", "2", nullptr},
+            {"БазаДляНачисленияСтраховыхВзносовПоДопТарифу", "3", nullptr},
+            {"НачисленоПоДопТарифу", "4", nullptr},
+            {"КоличествоФЛПоКоторымСВначисленыПоДопТарифу", "5", nullptr, true},
+        },
+        {
+            {"Раздел3_4_ДляОрганизацийИТ", "R34_P",
+             {{"СуммаДоходовПоНКвсего", "341", PairLine::Amount},
+              {"СуммаДоходовИТизНих", "342", PairLine::Amount},
+              {"ДоляДоходовИТ", "343", PairLine::Share},
+              {"ЧисленностьРаботниковИТ", "344", PairLine::Persons},
+              {"СведенияОвыпискеИзРеестраИТорганизаций", "345", PairLine::Register}}},
+            {"Раздел3_7_ДляНекоммерческихОрганизацийПрименяющихУСН", "R37_P",
+             {{"СуммаДоходовВсего", "371", PairLine::Income},
+              {"СуммаДоходовВвидеЦелевыхПоступлений", "372", PairLine::Income},
+              {"СуммаДоходовВвидеГрантов", "373", PairLine::Income},
+              {"СуммаДоходовОтОсуществленияОпределенныхВЭД", "374", PairLine::Income},
+              {"ДоляДоходов", "375", PairLine::Share}}},
+            {"Раздел3_8_ДляОрганизацийОказывающихИнжиниринговыеУслуги", "R38_P",
+             {{"СуммаДоходовПоНКвсего", "381", PairLine::Income},
+              {"СуммаДоходовОтИнжинирингаИзНих", "382", PairLine::Income},
+              {"ДоляДоходовИнжиниринг", "383", PairLine::Share},
+              {"СредняяЧисленностьРаботниковИнжиниринг", "384", PairLine::Persons},
+              {"СведенияОполученииЗаключенияПоТВОЭЗ", "385", PairLine::Register}}},
+        },
+    };
+    return y;
+}
+
+namespace {
+
+using pfr700::Writer;
+
+QString S(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString str(const QVariantMap &m, const char *field)
+{
+    return m.value(QLatin1String(field)).toString();
+}
+
+Decimal dec(const QVariant &v)
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(v);
+    return d ? *d : Decimal();
+}
+
+QString share(const QVariant &v)
+{
+    return rsv1xml::ShareText(v);
+}
+
+bool isMark(const QVariantMap &h, const QString &field)
+{
+    return h.value(field).toString() == QLatin1String("*");
+}
+
+// The OKVED code as written: one trailing point cut.
+QString okvedText(const QString &okved)
+{
+    return okved.endsWith(QLatin1Char('.')) ? okved.chopped(1) : okved;
+}
+
+// The sections 3.1-3.8 in their order with their marks.
+const char *const Section3Marks[] = {"R31_P", "R32_P", "R33_P", "R34_P", "R35_P", "R36_P", "R37_P", "R38_P"};
+
+class DocWriter {
+public:
+    DocWriter(Writer &w, const Export13 &d) : w(w), d(d), y(Year2013()), h(d.header) {}
+    void Document();
+
+private:
+    Writer &w;
+    const Export13 &d;
+    const Year2013Xml &y;
+    const QVariantMap &h;
+
+    QVariant hv(const QString &f) const { return h.value(f); }
+    void text(const QString &name, const QString &value) { w.Element(name, w.Text(value)); }
+    void upper(const QString &name, const QString &value) { w.Element(name, w.Upper(value)); }
+
+    void contributionRow(const QString &code, bool excessOnly = false)
+    {
+        const QString p = QLatin1Char('P') + code;
+        w.Element(QStringLiteral("КодСтроки"), code);
+        static const char *const names[] = {"ОПСстраховаяЧасть", "ОПСнакопительнаяЧасть", "ОПСстраховаяЧастьПоДопТар1",
+                                            "ОПСстраховаяЧастьПоДопТар2", "СтраховыеВзносыОМС"};
+        static const char *const cols[] = {"PST", "PNK", "PD1", "PD2", "FMS"};
+        for (int i = 0; i < 5; ++i)
+            w.Element(S(names[i]), excessOnly && i > 0 ? pfr700::Amount(Decimal())
+                                                       : pfr700::Amount(hv(p + QLatin1String(cols[i]))));
+    }
+    void sums(const QVariant &g, const QVariant &m1, const QVariant &m2, const QVariant &m3)
+    {
+        w.Element(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), pfr700::Amount(g));
+        w.Element(QStringLiteral("СуммаПоследние1месяц"), pfr700::Amount(m1));
+        w.Element(QStringLiteral("СуммаПоследние2месяц"), pfr700::Amount(m2));
+        w.Element(QStringLiteral("СуммаПоследние3месяц"), pfr700::Amount(m3));
+    }
+    // A line element of sums, counts or shares of `row`.
+    void line(const QVariantMap &row, const QString &element, const QString &code, char kind)
+    {
+        w.Open(element);
+        const QString f = QLatin1Char('P') + code;
+        if (kind == 'c')
+            rsv1xml::WriteCountRow(w, row, code, f);
+        else if (kind == 's')
+            rsv1xml::WriteShareRow(w, row, code);
+        else
+            rsv1xml::WriteSumRow(w, row, code, f);
+        w.Close();
+    }
+    void fio(const QVariantMap &r, const QString &element)
+    {
+        w.Open(element);
+        upper(QStringLiteral("Фамилия"), str(r, "FM"));
+        upper(QStringLiteral("Имя"), str(r, "IM"));
+        if (!str(r, "OT").trimmed().isEmpty())
+            upper(QStringLiteral("Отчество"), str(r, "OT"));
+        w.Close();
+    }
+    void totals(const QString &element, const Decimal t[4])
+    {
+        w.Open(element);
+        sums(t[0].toVariant(), t[1].toVariant(), t[2].toVariant(), t[3].toVariant());
+        w.Close();
+    }
+    void personSums(const QVariantMap &r, Decimal t[4])
+    {
+        w.Open(QStringLiteral("СуммыВыплатИвознаграждений"));
+        sums(r.value(QStringLiteral("SUMG")), r.value(QStringLiteral("SUM1")), r.value(QStringLiteral("SUM2")),
+             r.value(QStringLiteral("SUM3")));
+        int i = 0;
+        for (const char *f : {"SUMG", "SUM1", "SUM2", "SUM3"})
+            t[i++] += dec(r.value(QLatin1String(f)));
+        w.Close();
+    }
+
+    void head();
+    void address();
+    void addressPart(const QString &element, const QString &part);
+    void section1();
+    void section2();
+    void section3();
+    void section31();
+    void section35();
+    void section36();
+    void pairSection(const PairSection &s);
+    void section4();
+    void section5();
+    void closing();
+};
+
+void DocWriter::head()
+{
+    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    text(QStringLiteral("РегистрационныйНомерПФР"), d.rpfr);
+    w.Element(QStringLiteral("НомерКорректировки"), QStringLiteral("%1").arg(d.kor, 3, 10, QLatin1Char('0')));
+    text(QStringLiteral("КодОтчетногоПериода"), d.per);
+    text(QStringLiteral("КалендарныйГод"), d.god);
+    if (str(h, "LIKV") == QLatin1String("l"))
+        text(QStringLiteral("ПрекращениеДеятельности"), str(h, "LIKV_P"));
+    const auto optional = [this](const char *element, const char *field) {
+        if (!str(h, field).trimmed().isEmpty())
+            text(S(element), str(h, field));
+    };
+    if (str(h, "LIC") == QLatin1String("ul")) {
+        upper(QStringLiteral("НаименованиеОрганизации"), str(h, "ORG_P"));
+        text(QStringLiteral("ИНН"), str(h, "INN"));
+        optional("КПП", "KPP");
+        optional("ОГРН", "OGRN");
+    } else {
+        w.Open(QStringLiteral("ФИОфизическогоЛица"));
+        upper(QStringLiteral("Фамилия"), str(h, "FML"));
+        upper(QStringLiteral("Имя"), str(h, "IML"));
+        if (!str(h, "OTL").trimmed().isEmpty())
+            upper(QStringLiteral("Отчество"), str(h, "OTL"));
+        w.Close();
+        text(QStringLiteral("ИНН"), str(h, "INN"));
+        optional("ОГРНИП", "OGRN");
+    }
+    optional("КодПоОКАТО", "OKATO");
+    if (str(h, "OKVED").trimmed() != QLatin1String(".  ."))
+        text(QStringLiteral("КодПоОКВЭД"), okvedText(str(h, "OKVED")));
+    optional("Телефон", "TLF_P");
+    address();
+    w.Element(QStringLiteral("КоличествоЗЛ"), pfr700::Count(hv(QStringLiteral("KL1"))));
+    w.Element(QStringLiteral("СреднесписочнаяЧисленность"), pfr700::Count(hv(QStringLiteral("KL2"))));
+    w.Element(QStringLiteral("КоличествоСтраниц"), pfr700::Count(hv(QStringLiteral("ST1"))));
+    if (!dec(hv(QStringLiteral("ST2"))).isZero())
+        w.Element(QStringLiteral("КоличествоЛистовПриложения"), pfr700::Count(hv(QStringLiteral("ST2"))));
+}
+
+void DocWriter::addressPart(const QString &element, const QString &part)
+{
+    const TNameValues sn = SplitSocrName(part.trimmed());
+    w.Open(element);
+    upper(QStringLiteral("ГеографическоеНазвание"), sn.value(QStringLiteral("Name")));
+    upper(QStringLiteral("Сокращение"), sn.value(QStringLiteral("Socr")));
+    w.Close();
+}
+
+void DocWriter::address()
+{
+    const TNameValues a = SplitAddressText(hv(QStringLiteral("ADR")));
+    const auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
+    w.Open(QStringLiteral("АдресРегистрации"));
+    w.Element(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
+    text(QStringLiteral("Индекс"), part("Ind"));
+    w.Open(QStringLiteral("РоссийскийАдрес"));
+    if (!part("Reg").isEmpty())
+        addressPart(QStringLiteral("Регион"), d.regions.value(part("Reg")));
+    const char *const places[][2] = {{"Rai", "Район"}, {"Gor", "Город"}, {"Pun", "НаселенныйПункт"}, {"Uli", "Улица"}};
+    for (const auto &p : places)
+        if (!part(p[0]).isEmpty())
+            addressPart(S(p[1]), part(p[0]));
+    const char *const numbers[][3] = {{"Dom", "Дом", "Д"}, {"Kor", "Корпус", "КОРП"}, {"Kva", "Квартира", "КВ"}};
+    for (const auto &n : numbers) {
+        if (part(n[0]).isEmpty())
+            continue;
+        w.Open(S(n[1]));
+        w.Element(QStringLiteral("Сокращение"), S(n[2]));
+        // "12 А" is house 12: the number is the part before the last blank.
+        upper(QStringLiteral("Номер"), SplitSocrName(part(n[0])).value(QStringLiteral("Name")));
+        w.Close();
+    }
+    w.Close();
+    w.Close();
+}
+
+void DocWriter::section1()
+{
+    w.Open(QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным"));
+    for (const Section1Group &g : y.section1) {
+        w.Open(S(g.element));
+        const int code = QString::fromLatin1(g.code).toInt();
+        if (g.months) {
+            for (int i = 0; i < 5; ++i) {
+                w.Open(y.section1Months.at(i));
+                contributionRow(QString::number(code + i));
+                w.Close();
+            }
+        } else if (g.row == Section1Group::Excess) {
+            w.Open(y.section1Months.at(0));
+            contributionRow(QString::number(code));
+            w.Close();
+            w.Open(QStringLiteral("СсуммПревышающихПредельнуюВеличинуБазы"));
+            contributionRow(QString::number(code + 1), true);
+            w.Close();
+        } else {
+            contributionRow(QString::number(code));
+        }
+        w.Close();
+    }
+    w.Close();
+}
+
+void DocWriter::section2()
+{
+    w.Open(QStringLiteral("Раздел2РасчетПоТарифуДопТарифу"));
+    for (const QVariantMap &r : d.rows21) {
+        w.Open(QStringLiteral("Раздел2_1_РасчетСВпоТарифу"));
+        text(QStringLiteral("КодТарифа"), str(r, "TAR"));
+        w.Open(QStringLiteral("НаОбязательноеПенсионноеСтрахование"));
+        for (const OmsRow &l : y.pension)
+            line(r, S(l.element), QLatin1String(l.code), l.count ? 'c' : 'a');
+        w.Close();
+        w.Open(QStringLiteral("НаОбязательноеМедицинскоеСтрахование"));
+        for (const OmsRow &l : y.medical)
+            line(r, S(l.element), QLatin1String(l.code), 'a');
+        w.Close();
+        w.Close();
+    }
+    const char *const extra[][3] = {{"R22_P", "Раздел2_2_РасчетСВпоДопТарифуЧ_1", "280"},
+                                    {"R23_P", "Раздел2_3_РасчетСВпоДопТарифуЧ_2", "290"}};
+    for (const auto &e : extra) {
+        if (!isMark(h, QLatin1String(e[0])))
+            continue;
+        w.Open(S(e[1]));
+        for (const OmsRow &l : y.extra)
+            line(h, S(l.element), QString::number(QString::fromLatin1(e[2]).toInt() + QString::fromLatin1(l.code).toInt()),
+                 l.count ? 'c' : 'a');
+        w.Close();
+    }
+    w.Close();
+}
+
+void DocWriter::section31()
+{
+    w.Open(QStringLiteral("Раздел3_1_СведенияДляПримененияПониженногоТарифа"));
+    w.Element(QStringLiteral("КоличествоРаботниковИнвалидов"), QString::number(d.persons.size()));
+    Decimal t[4];
+    int n = 0;
+    for (const Person31 &p : d.persons) {
+        w.Open(QStringLiteral("СведенияОработникеИнвалиде"));
+        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        fio(p.row, QStringLiteral("ФИО"));
+        for (const QVariantMap &c : p.certificates) {
+            w.Open(QStringLiteral("СведенияИзСправки"));
+            w.Element(QStringLiteral("ДатаВыдачиСправки"), pfr700::Date(c.value(QStringLiteral("DAT1")).toDate()));
+            if (c.value(QStringLiteral("DAT2")).toDate().isValid())
+                w.Element(QStringLiteral("ДатаОкончанияДействия"), pfr700::Date(c.value(QStringLiteral("DAT2")).toDate()));
+            w.Close();
+        }
+        personSums(p.row, t);
+        w.Close();
+    }
+    totals(QStringLiteral("ИтогоВыплат"), t);
+    w.Close();
+}
+
+void DocWriter::pairSection(const PairSection &s)
+{
+    w.Open(S(s.element));
+    for (const PairLine &l : s.lines) {
+        const QString code = QLatin1String(l.code), f = QLatin1Char('P') + code;
+        const QVariant a = hv(f + QLatin1Char('A')), b = hv(f + QLatin1Char('B'));
+        w.Open(S(l.element));
+        w.Element(QStringLiteral("КодСтроки"), code);
+        switch (l.kind) {
+        case PairLine::Amount:
+            w.Element(QStringLiteral("СуммаДоходаПоПредшествующему"), pfr700::Amount(a));
+            w.Element(QStringLiteral("СуммаДоходаПоТекущему"), pfr700::Amount(b));
+            break;
+        case PairLine::Income:
+            w.Element(QStringLiteral("СуммаДоходаПоПредшествующему"), pfr700::Count(a));
+            w.Element(QStringLiteral("СуммаДоходаПоТекущему"), pfr700::Count(b));
+            break;
+        case PairLine::Persons:
+            w.Element(QStringLiteral("КоличествоЗЛпоПредшествующему"), pfr700::Count(a));
+            w.Element(QStringLiteral("КоличествоЗЛпоТекущему"), pfr700::Count(b));
+            break;
+        case PairLine::Share:
+            w.Element(QStringLiteral("ДоляДоходаПоПредшествующему"), share(a));
+            w.Element(QStringLiteral("ДоляДоходаПоТекущему"), share(b));
+            break;
+        case PairLine::Register:
+            w.Element(code == QLatin1String("385") ? QStringLiteral("ДатаПолученияПоложЗаключения")
+                                                   : QStringLiteral("ДатаЗаписиВреестре"),
+                      pfr700::Date(a.toDate()));
+            text(code == QLatin1String("385") ? QStringLiteral("НомерЗаключения") : QStringLiteral("НомерЗаписиВреестре"),
+                 b.toString());
+            break;
+        }
+        w.Close();
+    }
+    w.Close();
+}
+
+void DocWriter::section35()
+{
+    w.Open(QStringLiteral("Раздел3_5_ДляОрганизацийСМИ"));
+    Decimal total;
+    int n = 0;
+    for (const QVariantMap &r : d.activities) {
+        w.Open(QStringLiteral("СведенияПоВидуДеятельности"));
+        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        upper(QStringLiteral("НаименованиеВидаЭД"), str(r, "NAM"));
+        text(QStringLiteral("КодПоОКВЭД"), okvedText(str(r, "OKVED").trimmed()));
+        w.Element(QStringLiteral("ДоходыПоВидуЭД"), pfr700::Count(r.value(QStringLiteral("DXD"))));
+        total += dec(r.value(QStringLiteral("DXD")));
+        w.Element(QStringLiteral("ДоляДохода"), share(r.value(QStringLiteral("PRC"))));
+        w.Close();
+    }
+    w.Element(QStringLiteral("ИтогоПоВсемВидамДеятельности"), pfr700::Count(total.toVariant()));
+    w.Open(QStringLiteral("СведенияИзРеестраСМИ"));
+    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("351"));
+    w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(hv(QStringLiteral("P351A")).toDate()));
+    text(QStringLiteral("НомерЗаписиВреестре"), hv(QStringLiteral("P351B")).toString());
+    w.Close();
+    w.Close();
+}
+
+void DocWriter::section36()
+{
+    w.Open(QStringLiteral("Раздел3_6_ДляОрганизацийПрименяющихУСН"));
+    const char *const lines[][2] = {{"СуммаДоходаПоСтатье346_15НКвсего", "361"}, {"СуммаДоходаПоСтатье58ИзНих", "362"}};
+    for (const auto &l : lines) {
+        w.Open(S(l[0]));
+        w.Element(QStringLiteral("КодСтроки"), QLatin1String(l[1]));
+        w.Element(QStringLiteral("СуммаДохода"), pfr700::Count(hv(QStringLiteral("P") + QLatin1String(l[1]))));
+        w.Close();
+    }
+    w.Open(QStringLiteral("ДоляДоходаПоСтатье58"));
+    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("363"));
+    w.Element(QStringLiteral("ДоляДохода"), share(hv(QStringLiteral("P363"))));
+    w.Close();
+    w.Close();
+}
+
+void DocWriter::section3()
+{
+    bool any = false;
+    for (const char *m : Section3Marks)
+        any = any || isMark(h, QLatin1String(m));
+    if (!any)
+        return;
+    w.Open(QStringLiteral("Раздел3РасчетНаПравоПримененияПониженногоТарифа"));
+    if (isMark(h, QStringLiteral("R31_P")))
+        section31();
+    if (isMark(h, QStringLiteral("R32_P"))) {
+        w.Open(QStringLiteral("Раздел3_2_ДляОбщественныхОрганизацийИнвалидов"));
+        line(h, QStringLiteral("ЧисленностьЧленовОрганизации"), QStringLiteral("321"), 'c');
+        line(h, QStringLiteral("ЧисленностьИнвалидов"), QStringLiteral("322"), 'c');
+        line(h, QStringLiteral("УдельныйВесЧисленности"), QStringLiteral("323"), 's');
+        w.Close();
+    }
+    if (isMark(h, QStringLiteral("R33_P"))) {
+        w.Open(QStringLiteral("Раздел3_3_ДляОрганизацийУставныйКапиталСостоитИзВкладовОбщОргИнвалидов"));
+        line(h, QStringLiteral("СреднесписочнаяЧисленность"), QStringLiteral("331"), 'c');
+        line(h, QStringLiteral("СреднесписочнаяЧисленностьИнвалидов"), QStringLiteral("332"), 'c');
+        line(h, QStringLiteral("УдельныйВесЧисленности"), QStringLiteral("333"), 's');
+        line(h, QStringLiteral("ФондОплатыТруда"), QStringLiteral("334"), 'a');
+        line(h, QStringLiteral("ЗарплатаИнвалидов"), QStringLiteral("335"), 'a');
+        line(h, QStringLiteral("УдельныйВесЗарплатыИнвалидов"), QStringLiteral("336"), 's');
+        w.Close();
+    }
+    const auto pair = [this](int i) {
+        const PairSection &s = y.pairSections.at(i);
+        if (isMark(h, QLatin1String(s.mark)))
+            pairSection(s);
+    };
+    pair(0);
+    if (isMark(h, QStringLiteral("R35_P")))
+        section35();
+    if (isMark(h, QStringLiteral("R36_P")))
+        section36();
+    pair(1);
+    pair(2);
+    w.Close();
+}
+
+const char *const Section4Amounts[][2] = {{"PST", "ОПСстраховаяЧасть"},
+                                         {"PMX", "ОПСстраховаяЧастьСвышеПределаБазы"},
+                                         {"PNK", "ОПСнакопительнаяЧасть"},
+                                         {"PD1", "ОПСстраховаяЧастьПоДопТар1"},
+                                         {"PD2", "ОПСстраховаяЧастьПоДопТар2"},
+                                         {"FMS", "СтраховыеВзносыОМС"}};
+
+void DocWriter::section4()
+{
+    if (!isMark(h, QStringLiteral("R40_P")))
+        return;
+    w.Open(QStringLiteral("Раздел4СуммыДоначисленныхСтраховыхВзносов"));
+    Decimal t[6];
+    int n = 0;
+    for (const QVariantMap &r : d.rows4) {
+        w.Open(QStringLiteral("СуммаДоначисленныхВзносовЗаПериод"));
+        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        text(QStringLiteral("ОснованиеДляДоначисленияСВ"), str(r, "OSN"));
+        text(QStringLiteral("Год"), str(r, "GOD"));
+        w.Element(QStringLiteral("Месяц"), QString::number(str(r, "MES").trimmed().toInt()));
+        w.Open(QStringLiteral("СуммаДоначисленныхСтраховыхВзносов"));
+        for (int i = 0; i < 6; ++i) {
+            const QVariant v = r.value(QLatin1String(Section4Amounts[i][0]));
+            w.Element(S(Section4Amounts[i][1]), pfr700::Amount(v));
+            t[i] += dec(v);
+        }
+        w.Close();
+        w.Close();
+    }
+    w.Open(QStringLiteral("ИтогоДоначислено"));
+    for (int i = 0; i < 6; ++i)
+        w.Element(S(Section4Amounts[i][1]), pfr700::Amount(t[i]));
+    w.Close();
+    w.Close();
+}
+
+void DocWriter::section5()
+{
+    if (!isMark(h, QStringLiteral("R50_P")))
+        return;
+    w.Open(QStringLiteral("Раздел5СведенияОВыплатахВпользуОбучающихся"));
+    w.Element(QStringLiteral("КоличествоОбучающихся"), QString::number(d.students.size()));
+    Decimal t[4];
+    int n = 0;
+    for (const QVariantMap &r : d.students) {
+        w.Open(QStringLiteral("СведенияОбОбучающемся"));
+        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        fio(r, QStringLiteral("ФИО"));
+        const char *const docs[][3] = {
+            {"DOK1", "DAT1", "ОчленствеВстудОтряде"},
+            {"DOK2", "DAT2", "ОбОчномОбучении"},
+        };
+        for (const auto &k : docs) {
+            const QVariant num = r.value(QLatin1String(k[0])), date = r.value(QLatin1String(k[1]));
+            if (!dec(num).isZero())
+                w.Element(QStringLiteral("НомерСправки") + S(k[2]), pfr700::Count(num));
+            if (date.toDate().isValid())
+                w.Element(QStringLiteral("ДатаВыдачиСправки") + S(k[2]), pfr700::Date(date.toDate()));
+        }
+        personSums(r, t);
+        w.Close();
+    }
+    totals(QStringLiteral("ИтогоВыплат"), t);
+    w.Open(QStringLiteral("СведенияИзРеестраМДОО"));
+    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("501"));
+    for (const QVariantMap &e : d.entries) {
+        w.Open(QStringLiteral("РеквизитыЗаписиВреестре"));
+        w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(e.value(QStringLiteral("DAT")).toDate()));
+        text(QStringLiteral("НомерЗаписиВреестре"), str(e, "DOK"));
+        w.Close();
+    }
+    w.Close();
+    w.Close();
+}
+
+void DocWriter::closing()
+{
+    text(QStringLiteral("ЛицоПодтверждающееСведения"), str(h, "OTV"));
+    w.Open(QStringLiteral("ФИОлицаПодтверждающегоСведения"));
+    upper(QStringLiteral("Фамилия"), str(h, "FMO"));
+    upper(QStringLiteral("Имя"), str(h, "IMO"));
+    upper(QStringLiteral("Отчество"), str(h, "OTO"));
+    w.Close();
+    if (str(h, "OTV") == QLatin1String("2")) {
+        if (!str(h, "ORGO").trimmed().isEmpty())
+            text(QStringLiteral("НаименованиеОрганизацииПредставителя"), str(h, "ORGO"));
+        w.Open(QStringLiteral("ДокументПодтверждающийПолномочияПредставителя"));
+        upper(QStringLiteral("НаименованиеУдостоверяющего"), str(h, "UNAM"));
+        upper(QStringLiteral("СерияРимскиеЦифры"), str(h, "URIM"));
+        upper(QStringLiteral("СерияРусскиеБуквы"), str(h, "URUS"));
+        w.Element(QStringLiteral("НомерУдостоверяющего"), pfr700::Count(hv(QStringLiteral("UDOK"))));
+        w.Element(QStringLiteral("ДатаВыдачи"), pfr700::Date(hv(QStringLiteral("UDAT")).toDate()));
+        upper(QStringLiteral("КемВыдан"), str(h, "UKEM"));
+        w.Close();
+    }
+    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(d.date));
+}
+
+void DocWriter::Document()
+{
+    w.Open(S(y.document));
+    head();
+    section1();
+    section2();
+    section3();
+    section4();
+    section5();
+    closing();
+    w.Close();
+}
+
+} // namespace
+
+Export13 Load13(Database &db, qint64 nmr)
+{
+    Export13 d;
+    d.nmr = nmr;
+    const QList<QVariantMap> reg =
+        ReadReportRows(QStringLiteral("select V.GOD, V.PER, A.KOR, A.PCH, A.DAT from ARSV1 A "
+                                      "left join V_PER V on V.NMP = A.NMP where A.NMR = :NMR_"),
+                       nmr);
+    if (!reg.isEmpty()) {
+        const QVariantMap &r = reg.first();
+        d.god = r.value(QStringLiteral("GOD")).toString();
+        d.per = r.value(QStringLiteral("PER")).toString().trimmed();
+        d.kor = r.value(QStringLiteral("KOR")).toInt();
+        d.pch = r.value(QStringLiteral("PCH")).toLongLong();
+        d.date = r.value(QStringLiteral("DAT")).toDate();
+    }
+    const QList<QVariantMap> h = ReadReportRows(QStringLiteral("select * from A13RSV1_REF(:NMR_)"), nmr);
+    if (!h.isEmpty())
+        d.header = h.first();
+    d.rpfr = d.header.value(QStringLiteral("RPFR")).toString().trimmed();
+    for (QVariantMap r : ReadReportRows(QStringLiteral("select * from A13RSV1A_SEL(:NMR_)"), nmr)) {
+        QVariantMap out;
+        a13::Calc21(r, out);
+        r.insert(out);
+        d.rows21 << r;
+    }
+    d.rows4 = ReadReportRows(QStringLiteral("select * from A13RSV1D_SEL(:NMR_)"), nmr);
+    QVariantMap calc;
+    a13::CalcHeader(d.header, d.rows21, d.rows4, calc);
+    d.activities = ReadReportRows(QStringLiteral("select * from A13RSV1C_SEL(:NMR_)"), nmr);
+    for (QVariantMap r : ReadReportRows(QStringLiteral("select * from A13RSV1E_SEL(:NMR_)"), nmr)) {
+        QVariantMap out;
+        Calc5(r, out);
+        r.insert(out);
+        d.students << r;
+    }
+    d.entries = ReadReportRows(QStringLiteral("select * from A13RSV1F where NMR = :NMR_ order by DAT, NMF"), nmr);
+    // The persons with their certificates, in the order the list shows them.
+    QHash<qint64, int> byKey;
+    for (const QVariantMap &r :
+         ReadReportRows(QStringLiteral("select * from A13RSV1B_SEL(:NMR_)"), nmr)) {
+        Person31 p;
+        p.row = r;
+        QVariantMap out;
+        Calc5(r, out);
+        p.row.insert(out);
+        byKey.insert(r.value(QStringLiteral("NMB")).toLongLong(), d.persons.size());
+        d.persons << p;
+    }
+    for (const QVariantMap &c :
+         ReadReportRows(QStringLiteral("select c.NMB, c.DAT1, c.DAT2 from A13RSV1BA c join A13RSV1B b on b.NMB = c.NMB "
+                                       "where b.NMR = :NMR_ order by c.DAT1, c.NBA"),
+                        nmr)) {
+        const auto it = byKey.constFind(c.value(QStringLiteral("NMB")).toLongLong());
+        if (it != byKey.constEnd())
+            d.persons[*it].certificates << c;
+    }
+    a13::Counts counts;
+    counts.persons31 = int(d.persons.size());
+    counts.activities35 = int(d.activities.size());
+    counts.section4 = int(d.rows4.size());
+    counts.students = int(d.students.size());
+    counts.entries = int(d.entries.size());
+    a13::HeaderTexts(d.header, counts, calc);
+    d.header.insert(calc);
+    const QString regCode = SplitAddressText(d.header.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg")).trimmed();
+    if (!regCode.isEmpty()) {
+        const QString name = db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = :REG"),
+                                            {{QStringLiteral("REG"), regCode}})
+                                 .toString()
+                                 .trimmed();
+        d.regions.insert(regCode, name);
+    }
+    return d;
+}
+
+QString FileName13(const Export13 &d)
+{
+    return pfr700::FileName(d.god, d.rpfr, d.pch);
+}
+
+void Write13(QIODevice &out, const Export13 &d)
+{
+    pfr700::FrameOptions o;
+    o.singleRequest = true;
+    Writer w(out, o);
+    w.Begin(FileName13(d));
+    DocWriter(w, d).Document();
+    w.End();
+}
+
+namespace {
+
+bool matches(const char *pattern, const QString &s)
+{
+    return QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern))).match(s).hasMatch();
+}
+
+// Every text value of the rows that reaches the file: a character Windows-1251
+// lacks is named with its field; a null that would be written as text is refused.
+void addTextProblems(TRefusals &out, const QVariantMap &row, const QString &where)
+{
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        if (it.value().typeId() != QMetaType::QString)
+            continue;
+        const QString s = it.value().toString();
+        const int bad = Cp1251::firstUnmappable(s);
+        if (bad >= 0)
+            out.Add(QStringLiteral("знак \"%1\" в поле %2 не записывается в кодировке Windows-1251")
+                        .arg(s.mid(bad, 1), it.key()),
+                    where);
+    }
+}
+
+} // namespace
+
+TRefusals Problems13(const Export13 &d)
+{
+    const QVariantMap &h = d.header;
+    TRefusals out;
+    const QString calc = QStringLiteral("Расчет");
+    if (h.isEmpty()) {
+        out.Add(QStringLiteral("отчет не найден"), calc);
+        return out;
+    }
+    if (!QStringList{QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("12")}.contains(d.per))
+        out.Add(QStringLiteral("код отчетного периода \"%1\" неверен (нужно 3, 6, 9 или 12)").arg(d.per), calc);
+    if (!matches("\\d{3}-\\d{3}-\\d{6}", d.rpfr))
+        out.Add(QStringLiteral("регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), calc);
+    if (d.pch < 1 || d.pch > 99999)
+        out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.pch), calc);
+    if (dec(h.value(QStringLiteral("ST1"))).isZero())
+        out.Add(QStringLiteral("не указано количество страниц"), calc);
+    if (d.rows21.isEmpty())
+        out.Add(QStringLiteral("нет ни одного тарифа"), QStringLiteral("Раздел 2.1"));
+    const bool ul = str(h, "LIC") == QLatin1String("ul");
+    const QString inn = str(h, "INN").trimmed(), kpp = str(h, "KPP").trimmed(), ogrn = str(h, "OGRN").trimmed(),
+                  okato = str(h, "OKATO").trimmed();
+    if (!matches("\\d{10}|\\d{12}|\\d{10}--", inn))
+        out.Add(QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(inn), calc);
+    if (ul && !kpp.isEmpty() && !matches("\\d{9}", kpp))
+        out.Add(QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(kpp), calc);
+    if (!ogrn.isEmpty() && !matches(ul ? "\\d{13}|\\d{15}|\\d{13}--" : "\\d{15}", ogrn))
+        out.Add(QStringLiteral("ОГРН \"%1\" неверен (нужно %2 цифр)").arg(ogrn, ul ? QStringLiteral("13") : QStringLiteral("15")),
+                calc);
+    if (!okato.isEmpty() && !matches("\\d{1,11}", okato))
+        out.Add(QStringLiteral("код по ОКАТО \"%1\" неверен (до 11 цифр)").arg(okato), calc);
+    const QString okved = str(h, "OKVED");
+    if (okved.trimmed() != QLatin1String(".  .") && !okved.trimmed().isEmpty()
+        && !matches("\\d{2}(\\.\\d{1,2}(\\.\\d{1,2})?)?", okvedText(okved)))
+        out.Add(QStringLiteral("код по ОКВЭД \"%1\" неверен (нужно 99.99.99)").arg(okved), calc);
+    if (ul ? str(h, "ORG_P").trimmed().isEmpty()
+           : (str(h, "FML").trimmed().isEmpty() || str(h, "IML").trimmed().isEmpty()))
+        out.Add(QStringLiteral("не указано наименование плательщика"), calc);
+    if (str(h, "TLF_P").trimmed().size() > 40)
+        out.Add(QStringLiteral("телефон длиннее 40 знаков"), calc);
+    if (str(h, "FMO").trimmed().isEmpty() || str(h, "IMO").trimmed().isEmpty())
+        out.Add(QStringLiteral("не указаны фамилия и имя подтверждающего сведения"), calc);
+    if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}.contains(str(h, "OTV")))
+        out.Add(QStringLiteral("не указано, кто подтверждает сведения"), calc);
+    if (str(h, "OTV") == QLatin1String("2") && !h.value(QStringLiteral("UDAT")).toDate().isValid())
+        out.Add(QStringLiteral("не указана дата выдачи документа представителя"), calc);
+
+    for (const Person31 &p : d.persons)
+        if (p.certificates.isEmpty())
+            out.Add(QStringLiteral("нет справки об инвалидности"),
+                    QStringLiteral("Раздел 3.1, %1 %2").arg(str(p.row, "FM").trimmed(), str(p.row, "IM").trimmed()));
+    const char *const registers[][3] = {{"R34_P", "P345A", "3.4"}, {"R35_P", "P351A", "3.5"}, {"R38_P", "P385A", "3.8"}};
+    for (const auto &r : registers)
+        if (isMark(h, QLatin1String(r[0])) && !h.value(QLatin1String(r[1])).toDate().isValid())
+            out.Add(QStringLiteral("не указана дата записи в реестре"), QStringLiteral("Раздел ") + QLatin1String(r[2]));
+    if (isMark(h, QStringLiteral("R35_P")) && d.activities.isEmpty())
+        out.Add(QStringLiteral("нет видов деятельности"), QStringLiteral("Раздел 3.5"));
+    for (const QVariantMap &r : d.activities)
+        if (!matches("\\d{2}(\\.\\d{1,2}(\\.\\d{1,2})?)?", okvedText(str(r, "OKVED").trimmed())))
+            out.Add(QStringLiteral("код по ОКВЭД \"%1\" неверен").arg(str(r, "OKVED")), QStringLiteral("Раздел 3.5"));
+    for (const QVariantMap &r : d.rows4) {
+        const int god = str(r, "GOD").trimmed().toInt();
+        if (god < 2010)
+            out.Add(QStringLiteral("год \"%1\" пуст или раньше 2010").arg(str(r, "GOD").trimmed()), QStringLiteral("Раздел 4"));
+        const int mes = str(r, "MES").trimmed().toInt();
+        if (mes < 1 || mes > 12)
+            out.Add(QStringLiteral("месяц \"%1\" вне 1-12").arg(str(r, "MES").trimmed()), QStringLiteral("Раздел 4"));
+        if (!QStringList{QStringLiteral("1"), QStringLiteral("2")}.contains(str(r, "OSN").trimmed()))
+            out.Add(QStringLiteral("основание \"%1\" неверно (1 или 2)").arg(str(r, "OSN")), QStringLiteral("Раздел 4"));
+    }
+    if (!d.students.isEmpty() && d.entries.isEmpty())
+        out.Add(QStringLiteral("нет записи в реестре МДОО"), QStringLiteral("Раздел 5"));
+    if (d.students.isEmpty() && !d.entries.isEmpty())
+        out.Add(QStringLiteral("нет обучающихся"), QStringLiteral("Раздел 5"));
+
+    // Values written as their own text: a null would read as a text.
+    const QStringList asText{QStringLiteral("OTV"), QStringLiteral("OKVED"), QStringLiteral("LIC"), QStringLiteral("ORGO")};
+    for (const QString &f : asText)
+        if (h.value(f).isNull())
+            out.Add(QStringLiteral("поле %1 пусто (null)").arg(f), calc);
+    for (const QVariantMap &r : d.rows21)
+        if (r.value(QStringLiteral("TAR")).isNull())
+            out.Add(QStringLiteral("поле TAR пусто (null)"), QStringLiteral("Раздел 2.1"));
+    for (const QVariantMap &r : d.entries)
+        if (r.value(QStringLiteral("DOK")).isNull())
+            out.Add(QStringLiteral("поле DOK пусто (null)"), QStringLiteral("Раздел 5"));
+
+    addTextProblems(out, h, calc);
+    for (const QVariantMap &r : d.rows21)
+        addTextProblems(out, r, QStringLiteral("Раздел 2.1"));
+    for (const Person31 &p : d.persons)
+        addTextProblems(out, p.row, QStringLiteral("Раздел 3.1"));
+    for (const QVariantMap &r : d.activities)
+        addTextProblems(out, r, QStringLiteral("Раздел 3.5"));
+    for (const QVariantMap &r : d.students)
+        addTextProblems(out, r, QStringLiteral("Раздел 5"));
+    for (const QVariantMap &r : d.entries)
+        addTextProblems(out, r, QStringLiteral("Раздел 5"));
+    return out;
+}
+
+QString WriteFile13(const QString &folder, const Export13 &d)
+{
+    const QString path = QDir(folder).filePath(FileName13(d));
+    WriteFileWhole(path, [&d](QIODevice &out) { Write13(out, d); });
+    return path;
+}
+
+} // namespace rsv1::a13xml
+
+// --- the dialog ---------------------------------------------------------------------
+
+TA13RSV1_exp::TA13RSV1_exp(QWidget *parent) : TExport_bk(parent)
+{
+    setObjectName(QStringLiteral("A13RSV1_exp"));
+    resize(394, 199 + 40);
+    eEOtchDir->setGeometry(8, 24, 366, 40);
+    lName->setText(QStringLiteral("Имя файла:"));
+    lFileName->setGeometry(8, 94, 366, 43);
+}
+
+::DataSet *TA13RSV1_exp::ReportRow()
+{
+    return nullptr;   // the dialog changes no row
+}
+
+QString TA13RSV1_exp::ReportFileName()
+{
+    ::DataSet *reg = ARSV1_dm->qARSV1;
+    const QString rpfr = zr_dm->db
+                             .selectValue(QStringLiteral("select RPFR from A13RSV1 where NMR = :NMR_"),
+                                          {{QStringLiteral("NMR_"), reg->value(QStringLiteral("NMR"))}})
+                             .toString()
+                             .trimmed();
+    // Without ".xml": the label adds it.
+    return pfr700::FileName(reg->fieldByName(QStringLiteral("GOD"))->asString().trimmed(), rpfr,
+                            reg->value(QStringLiteral("PCH")).toLongLong())
+        .chopped(4);
+}
+
+TRefusals TA13RSV1_exp::RefusalsBeforeWriting()
+{
+    {
+        WaitCursorScope wait;
+        m_data = rsv1::a13xml::Load13(zr_dm->db, ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong());
+    }
+    return rsv1::a13xml::Problems13(m_data);
+}
+
+bool TA13RSV1_exp::ConfirmReplace(const QString &folder)
+{
+    return !QFileInfo::exists(QDir(folder).filePath(rsv1::a13xml::FileName13(m_data)))
+           || AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
+}
+
+TRefusals TA13RSV1_exp::WriteFile(const QString &folder)
+{
+    rsv1::a13xml::WriteFile13(folder, m_data);
+    return {};
+}
+
+QString TA13RSV1_exp::RefusalHeadline() const
+{
+    return QStringLiteral("Файл не создан: данные не пройдут проверку ПФР");
+}
+
+void ShowA13Rsv1Export(QWidget *control)
+{
+    TA13RSV1_exp *bk = nullptr;
+    ShowBook(bk, 0, control, nullptr);
+}
