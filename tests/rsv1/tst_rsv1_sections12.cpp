@@ -629,8 +629,10 @@ void TestRsv1Sections12::formWithoutTableRaises_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("form");
+    // The 2013 form has its own tables beside these engines (and its export dialog).
     for (const char *table : {"year", "calculation", "section list", "export"}) {
-        QTest::addRow("%s 2013", table) << QString::fromLatin1(table) << Rsv1FormYear(Rsv1Form::A13);
+        if (QLatin1String(table) != QLatin1String("export"))
+            QTest::addRow("%s 2013", table) << QString::fromLatin1(table) << Rsv1FormYear(Rsv1Form::A13);
         QTest::addRow("%s 2016", table) << QString::fromLatin1(table) << 2016;
     }
 }
