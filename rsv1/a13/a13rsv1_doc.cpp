@@ -210,11 +210,7 @@ void TA13RSV1_doc::RefreshState()
     if (m_guard > 0)
         return;
     ++m_guard;
-    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G") +
-                      QStringLiteral("  ") + text(reg(), "PCH_G");
-    if (text(reg(), "STR") == QLatin1String("*"))
-        caption += QStringLiteral("  [Принято]");
-    setWindowTitle(caption);
+    setWindowTitle(rsv1::ReportWindowCaption(reg()));
     if (Formed) {
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
@@ -235,17 +231,10 @@ void TA13RSV1_doc::Run(const std::function<void()> &command)
 
 void TA13RSV1_doc::Reread()
 {
-    ::DataSet *l = List();
-    DisabledControlsScope quiet(*l);
-    const int row = l->isEmpty() ? -1 : l->recNo();
-    const QVariant raz = l->isEmpty() ? QVariant() : l->value(QStringLiteral("RAZ"));
-    const QVariant nma = l->isEmpty() ? QVariant() : l->value(QStringLiteral("NMA"));
-    rdm()->ForgetReportRows();
-    rdm()->qA13RSV1->refresh();
-    l->close();
-    l->open();
-    if (raz.isValid() && !l->locate(QStringLiteral("RAZ;NMA"), {raz, nma}) && row >= 0)
-        l->setRecNo(row);
+    rsv1::RereadSectionList(List(), [this] {
+        rdm()->ForgetReportRows();
+        rdm()->qA13RSV1->refresh();
+    });
 }
 
 bool TA13RSV1_doc::RefusedFormed()

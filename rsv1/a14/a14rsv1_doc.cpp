@@ -205,11 +205,7 @@ void TA14RSV1_doc::RefreshState()
     if (m_guard > 0)
         return;
     ++m_guard;
-    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G")
-                      + QStringLiteral("  ") + text(reg(), "PCH_G");
-    if (text(reg(), "STR") == QLatin1String("*"))
-        caption += QStringLiteral("  [Принято]");
-    setWindowTitle(caption);
+    setWindowTitle(rsv1::ReportWindowCaption(reg()));
     if (Formed) {
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
@@ -231,21 +227,10 @@ void TA14RSV1_doc::Run(const std::function<void()> &command)
 
 void TA14RSV1_doc::Reread()
 {
-    ::DataSet *l = List();
-    DisabledControlsScope quiet(*l);
-    const int row = l->isEmpty() ? -1 : l->recNo();
-    const QVariant raz = l->isEmpty() ? QVariant() : l->value(QStringLiteral("RAZ"));
-    const QVariant nma = l->isEmpty() ? QVariant() : l->value(QStringLiteral("NMA"));
-    // The list's marks come from the report's figures, which forming, unforming and
-    // the section windows change in the database: they are read anew with the list.
-    rdm()->ForgetReportRows();
-    rdm()->qA14RSV1->refresh();
-    l->close();
-    l->open();
-    // The same line again: by its section and row, else by its place (the list is
-    // read anew, so a bookmark of the old rows would not hold).
-    if (raz.isValid() && !l->locate(QStringLiteral("RAZ;NMA"), {raz, nma}) && row >= 0)
-        l->setRecNo(row);
+    rsv1::RereadSectionList(List(), [this] {
+        rdm()->ForgetReportRows();
+        rdm()->qA14RSV1->refresh();
+    });
 }
 
 bool TA14RSV1_doc::RefusedFormed()

@@ -4,6 +4,7 @@
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/guards.h"
 
 #include <QHash>
 #include <QPointer>
@@ -57,6 +58,29 @@ bool RefusedFormed(bool formed, QWidget *over)
         return false;
     ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), over);
     return true;
+}
+
+QString ReportWindowCaption(DataSet *reg)
+{
+    const auto text = [reg](const char *field) { return reg->value(QLatin1String(field)).toString(); };
+    QString caption = QStringLiteral("  ") + text("DAT_G") + QStringLiteral("  ") + text("PER_G")
+                      + QStringLiteral("  ") + text("PCH_G");
+    if (text("STR") == QLatin1String("*"))
+        caption += QStringLiteral("  [Принято]");
+    return caption;
+}
+
+void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport)
+{
+    DisabledControlsScope quiet(*list);
+    const int row = list->isEmpty() ? -1 : list->recNo();
+    const QVariant raz = list->isEmpty() ? QVariant() : list->value(QStringLiteral("RAZ"));
+    const QVariant nma = list->isEmpty() ? QVariant() : list->value(QStringLiteral("NMA"));
+    refreshReport();
+    list->close();
+    list->open();
+    if (raz.isValid() && !list->locate(QStringLiteral("RAZ;NMA"), {raz, nma}) && row >= 0)
+        list->setRecNo(row);
 }
 
 QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current)

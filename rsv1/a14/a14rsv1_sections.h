@@ -37,6 +37,14 @@ bool LocateRow(DataSet *ds, const QString &key, const QVariant &value);
 void ReopenWindowMenu(int modifier, int key, int downs);
 // A formed report answers a change with "= Запрет =" / "Период закрыт": true then.
 bool RefusedFormed(bool formed, QWidget *over);
+// The report window's title from its register row: date, period, pack number and
+// "[Принято]" once the Fund has accepted the report.
+QString ReportWindowCaption(DataSet *reg);
+// Reads the section list anew after `refreshReport` (the list's marks come from the
+// report's figures, which forming, unforming and the section windows change in the
+// database) and stands on the same line again: by its section and row, else by its
+// place (a bookmark of the old rows would not hold).
+void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport);
 // The tariff list of `year` with `current` chosen; the code chosen, null for none.
 QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current);
 
