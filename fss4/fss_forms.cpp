@@ -14,6 +14,12 @@ QHash<int, FssEditionEntry> &editions()
     return e;
 }
 
+QHash<QPair<int, QString>, FssTableEditor> &tableEditors()
+{
+    static QHash<QPair<int, QString>, FssTableEditor> e;
+    return e;
+}
+
 }
 
 FssEdition FssEditionFor(int year)
@@ -71,6 +77,20 @@ void RegisterFssEdition(FssEdition edition, const FssEditionEntry &entry)
         e.NewReport = entry.NewReport;
     if (entry.CopyReport)
         e.CopyReport = entry.CopyReport;
+    if (entry.Print)
+        e.Print = entry.Print;
+    if (entry.ShowExport)
+        e.ShowExport = entry.ShowExport;
+}
+
+void RegisterFssTableEditor(FssEdition edition, const QString &code, const FssTableEditor &editor)
+{
+    tableEditors().insert({int(edition), code}, editor);
+}
+
+FssTableEditor FindFssTableEditor(FssEdition edition, const QString &code)
+{
+    return tableEditors().value({int(edition), code});
 }
 
 const FssEditionEntry *FindFssEdition(FssEdition edition)
@@ -91,4 +111,5 @@ QList<FssEdition> RegisteredFssEditions()
 void ClearFssEditions()
 {
     editions().clear();
+    tableEditors().clear();
 }

@@ -42,7 +42,22 @@ struct FssEditionEntry {
     std::function<void(QWidget *control, int nmp, qint64 nmr)> NewReport;
     // "Копия" of the current register row, after the user agreed.
     std::function<void(QWidget *control)> CopyReport;
+    // The printed form of report `nmr` on template `templateName` (chosen by the
+    // report's period): its boxes filled, shown when `preview`, else only prepared.
+    // Returns the page count; 0 when the template cannot be read.
+    std::function<int(QWidget *owner, const QVariant &nmr, const QString &templateName, bool preview)> Print;
+    // The export dialog of a formed report (the register row current).
+    std::function<void(QWidget *control)> ShowExport;
 };
+
+// The editor of one table of an edition's report, by the code the report window's
+// list shows ("10", "31", "45", ...), shown modally over `owner` on the report's
+// data module; the window re-reads the year row and its list after it returns.
+using FssTableEditor = std::function<void(QWidget *owner, TFss4_dm *dm, const QString &code)>;
+// Registering a code again replaces its editor.
+void RegisterFssTableEditor(FssEdition edition, const QString &code, const FssTableEditor &editor);
+// Null when the edition has no editor for the code: the window opens nothing.
+FssTableEditor FindFssTableEditor(FssEdition edition, const QString &code);
 
 // Registering again fills the entry's fields that the new entry gives.
 void RegisterFssEdition(FssEdition edition, const FssEditionEntry &entry);
