@@ -194,7 +194,7 @@ TA13RSV1_31_bk::TA13RSV1_31_bk(const rsv1::a13::Persons31 &p, QWidget *parent)
     if (!p.certificates)
         return;
     Certificates = new TRowsFrame(rsv1::a13::CertificateList(p.certificates, p.rows), pBlank);
-    Certificates->setGeometry(8, 110, 240, 170);
+    Certificates->setGeometry(8, 110, 420, 170);
     // Reached by F2 only, not by Tab.
     Certificates->g->setFocusPolicy(Qt::ClickFocus);
     resize(width(), height() + 180);
