@@ -208,7 +208,11 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             colX << cx;
             colW << w;
             cx += w + Gap;
-            headLines = std::max<int>(headLines, int(col.caption.size()) + (col.number.isEmpty() ? 0 : 1));
+            // A caption wider than its column wraps over more lines.
+            int lines = col.number.isEmpty() ? 0 : 1;
+            for (const QString &s : col.caption)
+                lines += std::max(1, (int(s.size()) * 8 + w - 1) / w);
+            headLines = std::max(headLines, lines);
         }
         for (int i = 0; i < b.columns.size(); ++i) {
             QStringList head = b.columns[i].caption;
