@@ -133,6 +133,10 @@ QStringList blankFaults(QWidget *window, QWidget *blank)
             texts.append({l, QRect(r.left() + left, r.top(), width, r.height())});
         } else if (isEditor(w)) {
             editors.append({w, r});
+            // A caption is words, never the name of the field the editor shows.
+            if (auto *c = dynamic_cast<ZRCaptioned *>(w); c && c->Caption() && !c->dataField().isEmpty()
+                && c->Caption()->Caption().trimmed().compare(c->dataField(), Qt::CaseInsensitive) == 0)
+                faults << QStringLiteral("%1: its caption is the field name \"%2\"").arg(nameOf(w), c->dataField());
             if (auto *e = qobject_cast<QLineEdit *>(w)) {
                 fillWidest(e);
                 if (const QString cut = valueCut(e); !cut.isEmpty())
