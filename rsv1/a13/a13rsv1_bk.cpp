@@ -20,7 +20,6 @@
 namespace {
 
 ::DataSet *reg() { return ARSV1_dm->qARSV1; }
-::DataSet *report() { return A13RSV1_dm->qA13RSV1; }
 
 enum Source { Report = 0, Register = 1 };
 
@@ -142,12 +141,34 @@ void rsv1::a13::CopyReportRows(qint64 source, qint64 target)
         rsv1::CopyChildRows(QLatin1String(t), Columns(QLatin1String(t)), source, target);
 }
 
-TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : Tzr_bk(parent)
+namespace {
+
+const Rsv1ReportCardForm &form2013()
 {
-    setObjectName(QStringLiteral("A13RSV1_bk"));
+    static const Rsv1ReportCardForm f{
+        .objectName = "A13RSV1_bk",
+        .card = &card(),
+        .report = [] { return A13RSV1_dm->qA13RSV1; },
+        .organisationFields = &rsv1::a13::OrganisationFields(),
+        .uniqueConstraint = "UNQ$A13RSV1",
+        .newReportValues = {},
+        .addDefaultRows = rsv1::a13::AddDefaultRows,
+        .copyRows = rsv1::a13::CopyReportRows,
+        .forgetRows = [] { A13RSV1_dm->ForgetReportRows(); },
+    };
+    return f;
+}
+
+} // namespace
+
+TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : TA13RSV1_bk(form2013(), parent) {}
+
+TA13RSV1_bk::TA13RSV1_bk(const Rsv1ReportCardForm &form, QWidget *parent) : Tzr_bk(parent), m_form(form)
+{
+    setObjectName(QLatin1String(form.objectName));
     resize(800, 560);
     RegisterSource = new ::DataSource(nullptr, this);
-    CreateEditors(card());
+    CreateEditors(*form.card);
     auto *tail = new QLabel(QStringLiteral("листах"), pBlank);
     tail->setObjectName(QStringLiteral("lST2"));
     const QWidget *st2 = Editor<TZRNumberEditEh>("eST2");
@@ -159,13 +180,13 @@ TA13RSV1_bk::~TA13RSV1_bk() = default;
 void TA13RSV1_bk::FormShow()
 {
     RegisterSource->setDataSet(reg());
-    DataSet = report();
+    DataSet = m_form.report();
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
     if (!m_setUp) {
         m_setUp = true;
-        SetupEditors(card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
+        SetupEditors(*m_form.card, {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
         Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
     }
     Tzr_bk::FormShow();
@@ -180,8 +201,10 @@ void TA13RSV1_bk::BookOpenInsert()
     ::DataSet &off = dm->qS_OFF;
     if (!off.isActive())
         off.open();
-    for (const QString &f : rsv1::a13::OrganisationFields())
-        report()->setValue(f, off.fieldByName(f)->asString());
+    for (const QString &f : *m_form.organisationFields)
+        m_form.report()->setValue(f, off.fieldByName(f)->asString());
+    if (m_form.newReportValues && Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("new"))
+        m_form.newReportValues(m_form.report());
     if (WriteNewReport())
         Editor<TZRDateTimeEditEh>("dDAT")->setFocus();
 }
@@ -190,19 +213,19 @@ bool TA13RSV1_bk::WriteNewReport()
 {
     const QString kind = Prms ? Prms->GetValue(QStringLiteral("_ins")).toString() : QString();
     const QVariant source = Prms ? Prms->GetValue(QStringLiteral("NMR")) : QVariant();
-    ::DataSet *h = report();
+    ::DataSet *h = m_form.report();
     ::DataSet *r = reg();
     const bool ok = WriteNewRows({r, h}, [&] {
         const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
         if (kind == QLatin1String("new")) {
-            rsv1::a13::AddDefaultRows(nmr);
+            m_form.addDefaultRows(nmr);
         } else if (kind == QLatin1String("cpy")) {
             WaitCursorScope wait;
-            rsv1::a13::CopyReportRows(source.toLongLong(), nmr);
+            m_form.copyRows(source.toLongLong(), nmr);
         }
-    }, QStringLiteral("UNQ$A13RSV1"));
+    }, QLatin1String(m_form.uniqueConstraint));
     if (ok) {
-        A13RSV1_dm->ForgetReportRows();
+        m_form.forgetRows();
         h->refresh();
     }
     return ok;
@@ -210,7 +233,7 @@ bool TA13RSV1_bk::WriteNewReport()
 
 void TA13RSV1_bk::BookSave()
 {
-    SaveReportCard(reg(), report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
+    SaveReportCard(reg(), m_form.report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
 }
 
 void TA13RSV1_bk::BookCancel()

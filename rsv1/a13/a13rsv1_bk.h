@@ -8,12 +8,37 @@
 // report row). Esc keeps a report already written and drops the card's edits.
 #include "core/zr_bk.h"
 
+#include <QStringList>
+#include <functional>
+
 class QLabel;
+struct CardEditor;
+using CardTable = QList<CardEditor>;
+
+// What a report card of the 2010-2013 forms is made of: its editors, its report row,
+// the organisation's details it takes, the name of the constraint that refuses a
+// second report row, and what a new report or a copy writes with the card (in its
+// transaction).
+struct Rsv1ReportCardForm {
+    const char *objectName;
+    const CardTable *card;
+    std::function<::DataSet *()> report;
+    const QStringList *organisationFields;
+    const char *uniqueConstraint;
+    // Values of a new report's row set before it is written (none: nothing).
+    std::function<void(::DataSet *report)> newReportValues;
+    std::function<void(qint64 nmr)> addDefaultRows;
+    std::function<void(qint64 source, qint64 target)> copyRows;
+    // After the report's rows were written: what the data module read is stale.
+    std::function<void()> forgetRows;
+};
 
 class TA13RSV1_bk : public Tzr_bk {
     Q_OBJECT
 public:
     explicit TA13RSV1_bk(QWidget *parent = nullptr);
+    // The card of another form of these years.
+    TA13RSV1_bk(const Rsv1ReportCardForm &form, QWidget *parent);
     ~TA13RSV1_bk() override;
 
     ::DataSource *RegisterSource = nullptr;   // over qARSV1; owned
@@ -28,6 +53,7 @@ protected:
 
 private:
     bool WriteNewReport();
+    const Rsv1ReportCardForm &m_form;
     bool m_setUp = false;
     bool m_prepared = false;
 };

@@ -70,9 +70,63 @@ std::function<void(QWidget *)> &TA13RSV1_doc::Exporter()
     return e;
 }
 
-TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TCustom_fm(owner)
+namespace {
+
+const Rsv1ReportWindowForm &form2013()
 {
-    setObjectName(QStringLiteral("A13RSV1_doc"));
+    static const Rsv1ReportWindowForm f{
+        .objectName = "A13RSV1_doc",
+        .form = Form,
+        .tariffRaz = "21",
+        .tariffColumn = "TAR_G",
+        .list = [] { return rdm()->qA13RSV1_DOC; },
+        .report = [] { return rdm()->qA13RSV1; },
+        .tariffs = [] { return rdm()->qA13RSV1A; },
+        .open = [](const QVariant &nmr) {
+            QList<::DataSet *> sets = rdm()->ChildDataSets();
+            sets << rdm()->qA13RSV1;
+            for (::DataSet *ds : sets) {
+                ds->close();
+                if (ds == rdm()->qA13RSV1BA)
+                    continue;   // follows the current 3.1 person
+                ds->setParam(QStringLiteral("NMR_"), nmr);
+                if (ds == rdm()->qA13RSV1F)
+                    ds->setParam(QStringLiteral("REP_"), QString());
+                ds->open();
+            }
+            rdm()->qA13RSV1BA->open();
+        },
+        .close = [] {
+            if (!A13RSV1_dm)
+                return;
+            rdm()->qA13RSV1_DOC->close();
+            rdm()->qA13RSV1->close();
+            for (::DataSet *ds : rdm()->ChildDataSets())
+                ds->close();
+        },
+        .forgetRows = [] { rdm()->ForgetReportRows(); },
+        // 2.1 lines always hold their tariff.
+        .grey = [](DBGrid *g, int row) {
+            return g->rowValue(row, QStringLiteral("RAZ")).toString() != QLatin1String("21") &&
+                   g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*");
+        },
+        .countTariffs = "select count(*) from A13RSV1A where NMR = :NMR",
+        .newTariffValues = {},
+        .formReport = rsv1::a13::FormReport,
+        .unformReport = rsv1::a13::UnformReport,
+        .printer = &TA13RSV1_doc::Printer(),
+        .exporter = &TA13RSV1_doc::Exporter(),
+    };
+    return f;
+}
+
+} // namespace
+
+TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TA13RSV1_doc(form2013(), owner) {}
+
+TA13RSV1_doc::TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner) : TCustom_fm(owner), m_form(form)
+{
+    setObjectName(QLatin1String(form.objectName));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu}},
@@ -114,7 +168,7 @@ QList<QAction *> TA13RSV1_doc::Actions() const
 
 QVariant TA13RSV1_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_")); }
 
-::DataSet *TA13RSV1_doc::List() const { return rdm()->qA13RSV1_DOC; }
+::DataSet *TA13RSV1_doc::List() const { return m_form.list(); }
 
 void TA13RSV1_doc::showEvent(QShowEvent *e)
 {
@@ -149,16 +203,11 @@ void TA13RSV1_doc::FormShow()
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setTag(1);
-    // A section without data in grey (2.1 lines always hold their tariff).
-    g->setRowColor([this](int row) {
-        const QString raz = g->rowValue(row, QStringLiteral("RAZ")).toString();
-        return raz != QLatin1String("21") && g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*")
-                   ? QColor(128, 128, 128)
-                   : QColor();
-    });
+    // A section without data in grey.
+    g->setRowColor([this](int row) { return m_form.grey(g, row) ? QColor(128, 128, 128) : QColor(); });
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
-    AddGridColumn(g, 0, QStringLiteral("TAR_G"), 65, 1, QStringLiteral("Тариф"), QString());
+    AddGridColumn(g, 0, QLatin1String(m_form.tariffColumn), 65, 1, QStringLiteral("Тариф"), QString());
 
     pmGrid->clear();
     auto dropDown = [this](QToolButton *b) {
@@ -174,18 +223,7 @@ void TA13RSV1_doc::FormShow()
     RefreshState();
 
     // The child rows first, the report row after them, the list last.
-    QList<::DataSet *> sets = rdm()->ChildDataSets();
-    sets << rdm()->qA13RSV1;
-    for (::DataSet *ds : sets) {
-        ds->close();
-        if (ds == rdm()->qA13RSV1BA)
-            continue;   // follows the current 3.1 person
-        ds->setParam(QStringLiteral("NMR_"), Nmr());
-        if (ds == rdm()->qA13RSV1F)
-            ds->setParam(QStringLiteral("REP_"), QString());
-        ds->open();
-    }
-    rdm()->qA13RSV1BA->open();
+    m_form.open(Nmr());
     ::DataSet *l = List();
     l->close();
     l->setParam(QStringLiteral("NMR_"), Nmr());
@@ -197,12 +235,7 @@ void TA13RSV1_doc::FormShow()
 
 void TA13RSV1_doc::FormClose()
 {
-    if (!A13RSV1_dm)
-        return;
-    List()->close();
-    rdm()->qA13RSV1->close();
-    for (::DataSet *ds : rdm()->ChildDataSets())
-        ds->close();
+    m_form.close();
 }
 
 void TA13RSV1_doc::RefreshState()
@@ -232,8 +265,8 @@ void TA13RSV1_doc::Run(const std::function<void()> &command)
 void TA13RSV1_doc::Reread()
 {
     rsv1::RereadSectionList(List(), [this] {
-        rdm()->ForgetReportRows();
-        rdm()->qA13RSV1->refresh();
+        m_form.forgetRows();
+        m_form.report()->refresh();
     });
 }
 
@@ -252,10 +285,11 @@ void TA13RSV1_doc::aEntExecute()
             g->selectionModel()->clearSelection();
         ScopeExit reread([this] { Reread(); });
         const QString raz = text(l, "RAZ");
-        const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Form, raz);
+        const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, raz);
         if (!editor)
             return;
-        if (raz == QLatin1String("21") && !rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (raz == QLatin1String(m_form.tariffRaz) &&
+            !rsv1::LocateRow(m_form.tariffs(), QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         (*editor)({this, g, l->value(QStringLiteral("NMR"))});
     });
@@ -265,20 +299,22 @@ void TA13RSV1_doc::aInsExecute()
 {
     if (RefusedFormed())
         return;
-    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Form, QStringLiteral("21"));
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, QLatin1String(m_form.tariffRaz));
     if (!editor)
         return;
     Run([this, editor] {
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         ScopeExit reread([this] { Reread(); });
-        ::DataSet *ds = rdm()->qA13RSV1A;
+        ::DataSet *ds = m_form.tariffs();
         // The card writes the row once a tariff is chosen; otherwise it is dropped.
         EditScope pending(*ds);
         ds->append();
         ClearDataFields(*ds);
         ds->setValue(QStringLiteral("NMA"), zr_dm->NextId());
         ds->setValue(QStringLiteral("NMR"), Nmr());
+        if (m_form.newTariffValues)
+            m_form.newTariffValues(ds);
         (*editor)({this, g, Nmr()});
     });
 }
@@ -286,7 +322,7 @@ void TA13RSV1_doc::aInsExecute()
 void TA13RSV1_doc::aDelExecute()
 {
     ::DataSet *l = List();
-    if (l->isEmpty() || text(l, "RAZ") != QLatin1String("21"))
+    if (l->isEmpty() || text(l, "RAZ") != QLatin1String(m_form.tariffRaz))
         return;
     if (RefusedFormed())
         return;
@@ -295,15 +331,14 @@ void TA13RSV1_doc::aDelExecute()
             g->selectionModel()->clearSelection();
         // The only tariff stays; counted in the database, as another workstation may
         // have added or removed one.
-        const int rows = db().selectValue(QStringLiteral("select count(*) from A13RSV1A where NMR = :NMR"),
-                                          {{QStringLiteral("NMR"), Nmr()}}).toInt();
+        const int rows = db().selectValue(QLatin1String(m_form.countTariffs), {{QStringLiteral("NMR"), Nmr()}}).toInt();
         if (rows <= 1)
             return;
-        if (!rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (!rsv1::LocateRow(m_form.tariffs(), QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
-        rdm()->qA13RSV1A->remove();
+        m_form.tariffs()->remove();
         Reread();
     });
 }
@@ -315,13 +350,13 @@ void TA13RSV1_doc::ReopenMenu(int modifier, int key, int downs)
 
 int TA13RSV1_doc::CountPages()
 {
-    return Printer() ? Printer()(this, false) : 0;
+    return *m_form.printer ? (*m_form.printer)(this, false) : 0;
 }
 
 void TA13RSV1_doc::PrintForm()
 {
-    if (Formed && Printer())
-        Run([this] { Printer()(this, true); });
+    if (Formed && *m_form.printer)
+        Run([this] { (*m_form.printer)(this, true); });
     ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
@@ -340,7 +375,7 @@ void TA13RSV1_doc::FormReport()
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
                 return;
             WaitCursorScope wait;
-            rsv1::a13::UnformReport(nmr);
+            m_form.unformReport(nmr);
             Formed = false;
         } else {
             TPrms bag;
@@ -358,7 +393,7 @@ void TA13RSV1_doc::FormReport()
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Форма РСВ-1 ПФР не подготовлена"), g);
                 return;
             }
-            rsv1::a13::FormReport(nmr, pch1, pages);
+            m_form.formReport(nmr, pch1, pages);
             Formed = true;
         }
         r->refresh();
@@ -370,8 +405,8 @@ void TA13RSV1_doc::FormReport()
 
 void TA13RSV1_doc::ExportReport()
 {
-    if (Formed && Exporter())
-        Run([this] { Exporter()(g); });
+    if (Formed && *m_form.exporter)
+        Run([this] { (*m_form.exporter)(g); });
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

@@ -18,18 +18,8 @@
 
 namespace {
 
-// A line of a card: the code shown, the field stem ("P" + line + column) and one
-// cell kind per column: e amount, n amount that may be below 0, k count, d date,
-// c calculated amount, s calculated share, x none.
-struct Line {
-    const char *code, *line, *caption, *cells;
-};
-
-struct Card {
-    bool tariffRow = false;          // 2.1: the tariff row, else the report row
-    QStringList columns, headings;   // field suffixes and their headings
-    QList<Line> lines;
-};
+using Line = rsv1::a13::CardLine;
+using Card = rsv1::a13::SectionCard;
 
 QStringList names(std::initializer_list<const char *> ls)
 {
@@ -147,23 +137,34 @@ QHash<QString, Card> buildCards()
     return c;
 }
 
-const QHash<QString, Card> &cards()
+const rsv1::a13::SectionCardForm &form2013()
 {
-    static const QHash<QString, Card> c = buildCards();
-    return c;
+    static const rsv1::a13::SectionCardForm f{
+        .objectPrefix = "A13RSV1_",
+        .cards = buildCards(),
+        .dataSet = [](const QString &raz) {
+            return raz == QLatin1String("21") ? A13RSV1_dm->qA13RSV1A : A13RSV1_dm->qA13RSV1;
+        },
+        .title = rsv1::a13::SectionTitle,
+        .decimals = 2,
+        .uniqueTariff = "UNQ$A13RSV1A",
+        .locked = {},
+    };
+    return f;
 }
 
 ::DataSet *reg() { return ARSV1_dm->qARSV1; }
 
 // The editors of a card's lines at `y`, with their column headings; returns the
 // bottom.
-int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &card, int y)
+int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &card, int y, int decimals)
 {
     const int captionWidth = 300, cell = 110;
     for (int j = 0; j < card.columns.size(); ++j)
         labels.append({QRect(captionWidth + 50 + j * (cell + 4), y, cell, 36), card.headings[j]});
     y += 40;
     const CardEditable entered = EditableUnless("formed");
+    const CardEditable unlocked = EditableUnless("locked");
     for (const Line &l : card.lines) {
         labels.append({QRect(4, y, 40, 22), QString::fromUtf8(l.code)});
         labels.append({QRect(46, y, captionWidth, 22), QString::fromUtf8(l.caption)});
@@ -179,9 +180,9 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &car
                 continue;
             }
             CardEditor e{.kind = CardKind::Number, .name = KeptName("e" + field), .at = at, .field = KeptName(field),
-                         .editable = (k == 'c' || k == 's') ? NotEditable : entered,
-                         .length = k == 'k' ? 10 : 15, .decimals = k == 'k' ? 0 : k == 's' ? 5 : 2,
-                         .negative = k == 'n' || k == 'c'};
+                         .editable = (k == 'c' || k == 's') ? NotEditable : k == 'l' ? unlocked : entered,
+                         .length = k == 'k' ? 10 : 15, .decimals = k == 'k' ? 0 : k == 's' ? 5 : decimals,
+                         .negative = k == 'n' || k == 'c' || k == 'l'};
             t.append(e);
         }
         y += 24;
@@ -196,38 +197,43 @@ struct Layout {
     int bottom = 0;
 };
 
-const Layout &layoutOf(const QString &raz)
+const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &raz)
 {
     static QHash<QString, Layout> all;
-    auto it = all.find(raz);
+    const QString key = QLatin1String(form.objectPrefix) + raz;
+    auto it = all.find(key);
     if (it != all.end())
         return *it;
+    const QHash<QString, Card> &cards = form.cards;
     Layout lay;
     int y = 8;
-    if (raz == QLatin1String("21")) {
+    if (cards.value(raz).tariffRow) {
         lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Тариф",
                           .captionWidth = 60, .field = "TAR", .editable = NotEditable, .picker = "tar"});
         lay.table.append({.kind = CardKind::Label, .name = "tKAT", .at = {190, y, 300, 22}, .field = "KAT_G",
                           .style = "color: blue"});
         y += 30;
     }
-    y = addLines(lay.table, lay.labels, cards().value(raz), y);
-    if (cards().contains(raz + QLatin1Char('p')))
-        y = addLines(lay.table, lay.labels, cards().value(raz + QLatin1Char('p')), y + 8);
-    for (const Line &l : cards().value(raz).lines)
-        if (QByteArray(l.cells).contains('n'))
-            for (const QString &c : cards().value(raz).columns)
+    y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals);
+    if (cards.contains(raz + QLatin1Char('p')))
+        y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals);
+    for (const Line &l : cards.value(raz).lines)
+        if (QByteArray(l.cells).contains('n') || QByteArray(l.cells).contains('l'))
+            for (const QString &c : cards.value(raz).columns)
                 lay.negatives.append("eP" + QByteArray(l.line) + c.toLatin1());
     lay.bottom = y;
-    return *all.insert(raz, lay);
+    return *all.insert(key, lay);
 }
 
 } // namespace
 
-TA13RSV1_sec_bk::TA13RSV1_sec_bk(const QString &raz, QWidget *parent) : Tzr_bk(parent), Raz(raz)
+TA13RSV1_sec_bk::TA13RSV1_sec_bk(const QString &raz, QWidget *parent) : TA13RSV1_sec_bk(form2013(), raz, parent) {}
+
+TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const QString &raz, QWidget *parent)
+    : Tzr_bk(parent), Raz(raz), m_form(form)
 {
-    setObjectName(QStringLiteral("A13RSV1_%1_bk").arg(raz));
-    const Layout &lay = layoutOf(raz);
+    setObjectName(QStringLiteral("%1%2_bk").arg(QLatin1String(form.objectPrefix), raz));
+    const Layout &lay = layoutOf(form, raz);
     CreateEditors(lay.table);
     for (const auto &[at, caption] : lay.labels) {
         auto *l = new QLabel(caption, pBlank);
@@ -235,9 +241,9 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const QString &raz, QWidget *parent) : Tzr_bk(p
         l->setWordWrap(true);
     }
     // The caption column, then the widest table's cells and the margins.
-    int columns = cards().value(raz).columns.size();
-    if (cards().contains(raz + QLatin1Char('p')))
-        columns = std::max(columns, int(cards().value(raz + QLatin1Char('p')).columns.size()));
+    int columns = form.cards.value(raz).columns.size();
+    if (form.cards.contains(raz + QLatin1Char('p')))
+        columns = std::max(columns, int(form.cards.value(raz + QLatin1Char('p')).columns.size()));
     resize(std::max(500, 300 + 50 + columns * 114 + 40), lay.bottom + 80);
 }
 
@@ -245,15 +251,17 @@ TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;
 
 void TA13RSV1_sec_bk::FormShow()
 {
-    DataSet = cards().value(Raz).tariffRow ? A13RSV1_dm->qA13RSV1A : A13RSV1_dm->qA13RSV1;
+    DataSet = m_form.dataSet(Raz);
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
-    setWindowTitle(rsv1::a13::SectionTitle(Raz).trimmed().prepend(QStringLiteral("  ")));
+    setWindowTitle(m_form.title(Raz).trimmed().prepend(QStringLiteral("  ")));
     Buttons = Formed ? quint8(bbClose) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
-        SetupEditors(layoutOf(Raz).table, {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}},
-                                            .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }}}});
-        for (const QByteArray &n : layoutOf(Raz).negatives)
+        const bool locked = Formed || (m_form.locked && m_form.locked());
+        SetupEditors(layoutOf(m_form, Raz).table,
+                     {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}, {"locked", locked}},
+                      .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }}}});
+        for (const QByteArray &n : layoutOf(m_form, Raz).negatives)
             if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
                 e->MinValue = Decimal::fromInt(-99999999);
         FollowComputedFields(this);
@@ -276,7 +284,8 @@ bool TA13RSV1_sec_bk::ChooseTariff()
         DataSet->post();
         return true;
     } catch (const DbError &e) {
-        ShowError(e.violates(QStringLiteral("UNQ$A13RSV1A")) ? QStringLiteral("Повтор") : e.text());
+        ShowError(m_form.uniqueTariff && e.violates(QLatin1String(m_form.uniqueTariff)) ? QStringLiteral("Повтор")
+                                                                                       : e.text());
         return false;
     }
 }
@@ -285,7 +294,7 @@ void TA13RSV1_sec_bk::BookOpenInsert()
 {
     // A new 2.1 row is written with its tariff or not at all: without one the card
     // goes (in code, not by a key that could reach another window).
-    if (!cards().value(Raz).tariffRow || m_asked)
+    if (!m_form.cards.value(Raz).tariffRow || m_asked)
         return;
     m_asked = true;
     if (!ChooseTariff())
@@ -297,8 +306,10 @@ void TA13RSV1_sec_bk::BookSave()
     try {
         Tzr_bk::BookSave();
     } catch (const DbError &e) {
-        ShowError(cards().value(Raz).tariffRow && e.violates(QStringLiteral("UNQ$A13RSV1A")) ? QStringLiteral("Повтор")
-                                                                                           : e.text());
+        ShowError(m_form.cards.value(Raz).tariffRow && m_form.uniqueTariff &&
+                          e.violates(QLatin1String(m_form.uniqueTariff))
+                      ? QStringLiteral("Повтор")
+                      : e.text());
     }
 }
 

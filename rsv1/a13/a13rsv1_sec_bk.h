@@ -11,10 +11,47 @@
 // report has that tariff already).
 #include "core/zr_bk.h"
 
+#include <QHash>
+#include <QStringList>
+#include <functional>
+
+namespace rsv1::a13 {
+
+// A line of a card: the code shown, the field stem ("P" + line + column) and one
+// cell kind per column: e amount, n amount that may be below 0, k count, d date,
+// c calculated amount, s calculated share, x none; l an amount that may be below 0,
+// entered unless the card's condition "locked" holds.
+struct CardLine {
+    const char *code, *line, *caption, *cells;
+};
+
+struct SectionCard {
+    bool tariffRow = false;          // a tariff row, else the report row
+    QStringList columns, headings;   // field suffixes and their headings
+    QList<CardLine> lines;
+};
+
+// The section cards of one form: the cards by section code (code + "p": a second
+// table under the first), where each card's row is, its title, the amounts' decimals,
+// the constraint that refuses a tariff twice and what locks the "l" cells.
+struct SectionCardForm {
+    const char *objectPrefix;
+    QHash<QString, SectionCard> cards;
+    std::function<::DataSet *(const QString &raz)> dataSet;
+    std::function<QString(const QString &raz)> title;
+    int decimals = 2;
+    const char *uniqueTariff = nullptr;
+    std::function<bool()> locked;
+};
+
+}
+
 class TA13RSV1_sec_bk : public Tzr_bk {
     Q_OBJECT
 public:
     TA13RSV1_sec_bk(const QString &raz, QWidget *parent = nullptr);
+    // A card of another form of these years.
+    TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const QString &raz, QWidget *parent);
     ~TA13RSV1_sec_bk() override;
 
     bool Formed = false;
@@ -30,6 +67,7 @@ protected:
     void FormShow() override;
 
 private:
+    const rsv1::a13::SectionCardForm &m_form;
     bool m_setUp = false;
     bool m_asked = false;
 };
