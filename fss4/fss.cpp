@@ -7,6 +7,7 @@
 #include "fss4/afss4_mf.h"
 #include "fss4/fss_doc.h"
 #include "fss4/fss_forms.h"
+#include "fss4/fss_pp.h"
 
 void RegisterFssFamily()
 {
@@ -18,4 +19,5 @@ void RegisterFssFamily()
     RegisterFssEdition(FssEdition::A15, {.DataModule = [] { return static_cast<TFss4_dm *>(A15FSS4_dm); }});
     RegisterFssEdition(FssEdition::A16, {.DataModule = [] { return static_cast<TFss4_dm *>(A16FSS4_dm); }});
     RegisterFssReportWindows();
+    RegisterFssPrints();
 }

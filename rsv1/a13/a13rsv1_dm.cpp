@@ -240,22 +240,39 @@ const TA13RSV1_dm::ReportRows &TA13RSV1_dm::Rows(qint64 nmr)
         return *it;
     ReportRows r;
     r.rows21 = ReadReportRows(QStringLiteral("select * from A13RSV1A_SEL(:NMR_)"), nmr);
-    r.rows4 = ReadReportRows(QStringLiteral("select * from A13RSV1D_SEL(:NMR_)"), nmr);
-    r.persons31 = CountReportRows(QStringLiteral("select count(*) from A13RSV1B where NMR = :NMR_"), nmr);
-    r.activities35 = CountReportRows(QStringLiteral("select count(*) from A13RSV1C where NMR = :NMR_"), nmr);
-    r.students = CountReportRows(QStringLiteral("select count(*) from A13RSV1E where NMR = :NMR_"), nmr);
-    r.entries = CountReportRows(QStringLiteral("select count(*) from A13RSV1F where NMR = :NMR_"), nmr);
+    // Section 4 adds only its sums to section 1 and its count to the marks: summed
+    // by the database (exact, as the columns are), with the counts of the other
+    // lists, in one statement; a report of thousands of rows is not fetched row by row.
+    const QList<QVariantMap> agg = ReadReportRows(
+        QStringLiteral("select count(*) as N4, coalesce(sum(PST), 0) as PST, coalesce(sum(PMX), 0) as PMX, "
+                       "coalesce(sum(PNK), 0) as PNK, coalesce(sum(PD1), 0) as PD1, coalesce(sum(PD2), 0) as PD2, "
+                       "coalesce(sum(FMS), 0) as FMS, "
+                       "(select count(*) from A13RSV1B where NMR = :NMR_) as N31, "
+                       "(select count(*) from A13RSV1C where NMR = :NMR_) as N35, "
+                       "(select count(*) from A13RSV1E where NMR = :NMR_) as N5E, "
+                       "(select count(*) from A13RSV1F where NMR = :NMR_) as N5F "
+                       "from A13RSV1D where NMR = :NMR_"),
+        nmr);
+    if (!agg.isEmpty()) {
+        const QVariantMap &a = agg.first();
+        r.sums4 = {a};
+        r.section4 = a.value(QStringLiteral("N4")).toInt();
+        r.persons31 = a.value(QStringLiteral("N31")).toInt();
+        r.activities35 = a.value(QStringLiteral("N35")).toInt();
+        r.students = a.value(QStringLiteral("N5E")).toInt();
+        r.entries = a.value(QStringLiteral("N5F")).toInt();
+    }
     return *m_rows.insert(nmr, r);
 }
 
 void TA13RSV1_dm::Evaluate(const QVariantMap &row, QVariantMap &out)
 {
     const ReportRows &r = Rows(row.value(QStringLiteral("NMR")).toLongLong());
-    a13::CalcHeader(row, r.rows21, r.rows4, out);
+    a13::CalcHeader(row, r.rows21, r.sums4, out);
     a13::Counts c;
     c.persons31 = r.persons31;
     c.activities35 = r.activities35;
-    c.section4 = r.rows4.size();
+    c.section4 = r.section4;
     c.students = r.students;
     c.entries = r.entries;
     a13::HeaderTexts(row, c, out);

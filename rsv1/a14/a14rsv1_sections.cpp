@@ -2,6 +2,7 @@
 
 #include "core/books/v_tar_fm.h"
 #include "core/report_rows.h"
+#include "core/zr_bk.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "platform/db/dataset.h"
@@ -48,6 +49,13 @@ bool LocateRow(DataSet *ds, const QString &key, const QVariant &value)
 void ReopenWindowMenu(int modifier, int key, int downs)
 {
     reportrows::ReopenWindowMenu(modifier, key, downs);
+}
+
+void AbandonNewRow(Tzr_bk *card)
+{
+    if (card->DataSet && card->DataSet->isEditing())
+        card->DataSet->cancel();
+    QMetaObject::invokeMethod(card, [card] { card->done(Tzr_bk::mrCancel); }, Qt::QueuedConnection);
 }
 
 bool RefusedFormed(bool formed, QWidget *over)
