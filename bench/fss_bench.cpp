@@ -208,40 +208,6 @@ void BM_RawInserts(benchmark::State &state)
     state.counters["rows"] = 2 * kRows;
 }
 
-void BM_YearRowWithFigures(benchmark::State &state)
-{
-    TA14FSS4_dm dm;
-    DataSet *q = dm.qYear;
-    q->setParam(QStringLiteral("NMR_"), g_nmr);
-    q->open();
-    for (auto _ : state) {
-        q->refresh();
-        benchmark::DoNotOptimize(q->value(QStringLiteral("T10P16")));
-    }
-    if (q->value(QStringLiteral("T10P16KV")).toString() != QStringLiteral("10025.00"))
-        state.SkipWithError(qPrintable(QStringLiteral("T10P16KV ") + q->value(QStringLiteral("T10P16KV")).toString()));
-    q->close();
-}
-
-// The floor: the row and its 200 orders selected through the client API.
-void BM_RawRowAndOrders(benchmark::State &state)
-{
-    for (auto _ : state) {
-        Query row(db(), QStringLiteral("select * from A14FSS4_REF(:N)"));
-        row.setParam(QStringLiteral("N"), g_nmr);
-        row.open();
-        row.next();
-        benchmark::DoNotOptimize(row.value(0));
-        Query orders(db(), QStringLiteral("select * from A14FSS4A where NMR = :N"));
-        orders.setParam(QStringLiteral("N"), g_nmr);
-        orders.open();
-        int n = 0;
-        while (orders.next())
-            ++n;
-        benchmark::DoNotOptimize(n);
-    }
-}
-
 // The form prepared as the report window prints it and exported to PDF.
 QVector<report::PreparedPage> prepareForm(bool *clean)
 {
