@@ -55,9 +55,13 @@ QFont ZRMonoFont(int pointSize)
 
 int TitleBarWidth(const QString &title)
 {
-    // The icon and the close button with their margins.
-    constexpr int barRoom = 96;
-    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + barRoom;
+    // Window managers draw the title bold, beside the icon and the minimise, maximise
+    // and close buttons; a title measured in the plain font with room for one button
+    // was still cut ("Отчетн… ериоды").
+    constexpr int barRoom = 120;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + barRoom;
 }
 
 void SetZRFonts(const QFont &sans, const QFont &mono)
