@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/guards.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_new.h"
 
@@ -20,7 +21,6 @@
 namespace {
 
 ::DataSet *reg() { return ARSV1_dm->qARSV1; }
-::DataSet *report() { return A13RSV1_dm->qA13RSV1; }
 
 enum Source { Report = 0, Register = 1 };
 
@@ -111,23 +111,43 @@ const QStringList &rsv1::a13::OrganisationFields()
 
 void rsv1::a13::AddDefaultRows(qint64 nmr)
 {
-    db().execute(QStringLiteral("insert into A13RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')"),
-                 {{QStringLiteral("NMR"), nmr}});
+    AddDefaultRows(Year2013(), nmr);
 }
 
 void rsv1::a13::CopyReportRows(qint64 source, qint64 target)
 {
+    CopyReportRows(Year2013(), source, target);
+}
+
+void rsv1::a13::AddDefaultRows(const FormYear &year, qint64 nmr)
+{
+    db().execute(QStringLiteral("insert into %1 (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')")
+                     .arg(year.table(QStringLiteral("A"))),
+                 {{QStringLiteral("NMR"), nmr}});
+}
+
+void rsv1::a13::CopyReportRows(const FormYear &year, qint64 source, qint64 target)
+{
+    const auto columns = [&year](const QString &t) { return year.columns.value(t); };
+    const QString tA = year.table(QStringLiteral("A")), tB = year.table(QStringLiteral("B"));
+    if (!year.certificates) {
+        // Nothing of a copied row refers to another row: each table as it is.
+        for (const QString &l : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                                 QStringLiteral("E"), QStringLiteral("F")})
+            rsv1::CopyChildRows(year.table(l), columns(year.table(l)), source, target);
+        return;
+    }
     // The persons first read, then each copied with its certificates under its new key.
     QList<qint64> persons;
     {
-        Query q(db(), QStringLiteral("select NMB from A13RSV1B where NMR = :NMR order by NMB"));
+        Query q(db(), QStringLiteral("select NMB from %1 where NMR = :NMR order by NMB").arg(tB));
         q.setParam(QStringLiteral("NMR"), source);
         q.open();
         while (q.next())
             persons << q.value(0).toLongLong();
     }
-    rsv1::CopyChildRows(QStringLiteral("A13RSV1A"), Columns(QStringLiteral("A13RSV1A")), source, target);
-    const QStringList personCols = Columns(QStringLiteral("A13RSV1B")).mid(2);
+    rsv1::CopyChildRows(tA, columns(tA), source, target);
+    const QStringList personCols = columns(tB).mid(2);
     for (qint64 nmb : persons) {
         const qint64 key = zr_dm->NextId();
         db().execute(QStringLiteral("insert into A13RSV1B (NMB, NMR, %1) select :NEWB, :NEW, %1 from A13RSV1B "
@@ -138,13 +158,15 @@ void rsv1::a13::CopyReportRows(qint64 source, qint64 target)
                                     "DAT1, DAT2 from A13RSV1BA where NMB = :OLDB order by NBA"),
                      {{QStringLiteral("NEWB"), key}, {QStringLiteral("OLDB"), nmb}});
     }
-    for (const char *t : {"A13RSV1C", "A13RSV1D", "A13RSV1E", "A13RSV1F"})
-        rsv1::CopyChildRows(QLatin1String(t), Columns(QLatin1String(t)), source, target);
+    for (const QString &l : {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F")})
+        rsv1::CopyChildRows(year.table(l), columns(year.table(l)), source, target);
 }
 
-TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : Tzr_bk(parent)
+TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : TA13RSV1_bk(rsv1::a13::Year2013(), parent) {}
+
+TA13RSV1_bk::TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent) : Tzr_bk(parent), Year(year)
 {
-    setObjectName(QStringLiteral("A13RSV1_bk"));
+    setObjectName(year.prefix + QStringLiteral("_bk"));
     resize(800, 560);
     RegisterSource = new ::DataSource(nullptr, this);
     CreateEditors(card());
@@ -159,7 +181,7 @@ TA13RSV1_bk::~TA13RSV1_bk() = default;
 void TA13RSV1_bk::FormShow()
 {
     RegisterSource->setDataSet(reg());
-    DataSet = report();
+    DataSet = Year.dm()->qA13RSV1;
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
@@ -181,7 +203,7 @@ void TA13RSV1_bk::BookOpenInsert()
     if (!off.isActive())
         off.open();
     for (const QString &f : rsv1::a13::OrganisationFields())
-        report()->setValue(f, off.fieldByName(f)->asString());
+        Year.dm()->qA13RSV1->setValue(f, off.fieldByName(f)->asString());
     if (WriteNewReport())
         Editor<TZRDateTimeEditEh>("dDAT")->setFocus();
 }
@@ -190,19 +212,19 @@ bool TA13RSV1_bk::WriteNewReport()
 {
     const QString kind = Prms ? Prms->GetValue(QStringLiteral("_ins")).toString() : QString();
     const QVariant source = Prms ? Prms->GetValue(QStringLiteral("NMR")) : QVariant();
-    ::DataSet *h = report();
+    ::DataSet *h = Year.dm()->qA13RSV1;
     ::DataSet *r = reg();
     const bool ok = WriteNewRows({r, h}, [&] {
         const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
         if (kind == QLatin1String("new")) {
-            rsv1::a13::AddDefaultRows(nmr);
+            rsv1::a13::AddDefaultRows(Year, nmr);
         } else if (kind == QLatin1String("cpy")) {
             WaitCursorScope wait;
-            rsv1::a13::CopyReportRows(source.toLongLong(), nmr);
+            rsv1::a13::CopyReportRows(Year, source.toLongLong(), nmr);
         }
-    }, QStringLiteral("UNQ$A13RSV1"));
+    }, Year.uniqueName());
     if (ok) {
-        A13RSV1_dm->ForgetReportRows();
+        Year.dm()->ForgetReportRows();
         h->refresh();
     }
     return ok;
@@ -210,7 +232,7 @@ bool TA13RSV1_bk::WriteNewReport()
 
 void TA13RSV1_bk::BookSave()
 {
-    SaveReportCard(reg(), report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
+    SaveReportCard(reg(), Year.dm()->qA13RSV1, Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
 }
 
 void TA13RSV1_bk::BookCancel()

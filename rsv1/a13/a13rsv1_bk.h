@@ -10,11 +10,17 @@
 
 class QLabel;
 
+namespace rsv1::a13 {
+struct FormYear;
+}
+
 class TA13RSV1_bk : public Tzr_bk {
     Q_OBJECT
 public:
     explicit TA13RSV1_bk(QWidget *parent = nullptr);
     ~TA13RSV1_bk() override;
+
+    const rsv1::a13::FormYear &Year;
 
     ::DataSource *RegisterSource = nullptr;   // over qARSV1; owned
     bool Formed = false;
@@ -25,6 +31,10 @@ public:
 
 protected:
     void FormShow() override;
+
+protected:
+    // The card of another form of the family, over that form's tables.
+    TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent);
 
 private:
     bool WriteNewReport();
@@ -43,4 +53,8 @@ void AddDefaultRows(qint64 nmr);
 // Every row of `source` under report `target`: 2.1, the 3.1 persons each with its
 // certificates, 3.5, 4 and 5. The source's rows are read before anything is written.
 void CopyReportRows(qint64 source, qint64 target);
+// The same for a form of the family by its table (without certificates each table
+// is copied as it is).
+void AddDefaultRows(const FormYear &year, qint64 nmr);
+void CopyReportRows(const FormYear &year, qint64 source, qint64 target);
 }

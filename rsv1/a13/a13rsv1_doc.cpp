@@ -12,12 +12,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1_forms.h"
 
 #include <QAction>
+#include <QHash>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
@@ -27,10 +29,7 @@
 
 namespace {
 
-constexpr int Form = 2013;
-
 ::DataSet *reg() { return ARSV1_dm->qARSV1; }
-TA13RSV1_dm *rdm() { return A13RSV1_dm; }
 Database &db() { return zr_dm->db; }
 
 QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(field)).toString(); }
@@ -39,40 +38,52 @@ QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(
 
 void rsv1::a13::FormReport(qint64 nmr, int pch1, int pages)
 {
+    FormReport(Year2013(), nmr, pch1, pages);
+}
+
+void rsv1::a13::UnformReport(qint64 nmr)
+{
+    UnformReport(Year2013(), nmr);
+}
+
+void rsv1::a13::FormReport(const FormYear &year, qint64 nmr, int pch1, int pages)
+{
     if (pages <= 0)
         throw std::runtime_error("no pages");
     WriteScope scope(db());
-    db().execute(QStringLiteral("update A13RSV1 set ST1 = :ST1 where NMR = :NMR"),
+    db().execute(QStringLiteral("update %1 set ST1 = :ST1 where NMR = :NMR").arg(year.table()),
                  {{QStringLiteral("ST1"), pages}, {QStringLiteral("NMR"), nmr}});
     db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = 0 where NMR = :NMR"),
                  {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
 
-void rsv1::a13::UnformReport(qint64 nmr)
+void rsv1::a13::UnformReport(const FormYear &year, qint64 nmr)
 {
     WriteScope scope(db());
-    db().execute(QStringLiteral("update A13RSV1 set ST1 = 0 where NMR = :NMR"), {{QStringLiteral("NMR"), nmr}});
+    db().execute(QStringLiteral("update %1 set ST1 = 0 where NMR = :NMR").arg(year.table()), {{QStringLiteral("NMR"), nmr}});
     db().execute(QStringLiteral("update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"),
                  {{QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
 
-std::function<int(QWidget *, bool)> &TA13RSV1_doc::Printer()
+std::function<int(QWidget *, bool)> &TA13RSV1_doc::Printer(int year)
 {
-    static std::function<int(QWidget *, bool)> p;
-    return p;
+    static QHash<int, std::function<int(QWidget *, bool)>> p;
+    return p[year];
 }
 
-std::function<void(QWidget *)> &TA13RSV1_doc::Exporter()
+std::function<void(QWidget *)> &TA13RSV1_doc::Exporter(int year)
 {
-    static std::function<void(QWidget *)> e;
-    return e;
+    static QHash<int, std::function<void(QWidget *)>> e;
+    return e[year];
 }
 
-TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TCustom_fm(owner)
+TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TA13RSV1_doc(rsv1::a13::Year2013(), owner) {}
+
+TA13RSV1_doc::TA13RSV1_doc(const rsv1::a13::FormYear &year, QWidget *owner) : TCustom_fm(owner), Year(year)
 {
-    setObjectName(QStringLiteral("A13RSV1_doc"));
+    setObjectName(year.prefix + QStringLiteral("_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu}},
@@ -114,7 +125,7 @@ QList<QAction *> TA13RSV1_doc::Actions() const
 
 QVariant TA13RSV1_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_")); }
 
-::DataSet *TA13RSV1_doc::List() const { return rdm()->qA13RSV1_DOC; }
+::DataSet *TA13RSV1_doc::List() const { return Year.dm()->qA13RSV1_DOC; }
 
 void TA13RSV1_doc::showEvent(QShowEvent *e)
 {
@@ -149,10 +160,10 @@ void TA13RSV1_doc::FormShow()
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setTag(1);
-    // A section without data in grey (2.1 lines always hold their tariff).
+    // A section without data in grey (tariff lines always hold their tariff).
     g->setRowColor([this](int row) {
         const QString raz = g->rowValue(row, QStringLiteral("RAZ")).toString();
-        return raz != QLatin1String("21") && g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*")
+        return raz != Year.tariffRaz && g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*")
                    ? QColor(128, 128, 128)
                    : QColor();
     });
@@ -174,18 +185,19 @@ void TA13RSV1_doc::FormShow()
     RefreshState();
 
     // The child rows first, the report row after them, the list last.
-    QList<::DataSet *> sets = rdm()->ChildDataSets();
-    sets << rdm()->qA13RSV1;
+    QList<::DataSet *> sets = Year.dm()->ChildDataSets();
+    sets << Year.dm()->qA13RSV1;
     for (::DataSet *ds : sets) {
         ds->close();
-        if (ds == rdm()->qA13RSV1BA)
+        if (ds == Year.dm()->qA13RSV1BA && ds)
             continue;   // follows the current 3.1 person
         ds->setParam(QStringLiteral("NMR_"), Nmr());
-        if (ds == rdm()->qA13RSV1F)
+        if (ds == Year.dm()->qA13RSV1F)
             ds->setParam(QStringLiteral("REP_"), QString());
         ds->open();
     }
-    rdm()->qA13RSV1BA->open();
+    if (Year.dm()->qA13RSV1BA)
+        Year.dm()->qA13RSV1BA->open();
     ::DataSet *l = List();
     l->close();
     l->setParam(QStringLiteral("NMR_"), Nmr());
@@ -197,11 +209,11 @@ void TA13RSV1_doc::FormShow()
 
 void TA13RSV1_doc::FormClose()
 {
-    if (!A13RSV1_dm)
+    if (!Year.dm())
         return;
     List()->close();
-    rdm()->qA13RSV1->close();
-    for (::DataSet *ds : rdm()->ChildDataSets())
+    Year.dm()->qA13RSV1->close();
+    for (::DataSet *ds : Year.dm()->ChildDataSets())
         ds->close();
 }
 
@@ -232,8 +244,8 @@ void TA13RSV1_doc::Run(const std::function<void()> &command)
 void TA13RSV1_doc::Reread()
 {
     rsv1::RereadSectionList(List(), [this] {
-        rdm()->ForgetReportRows();
-        rdm()->qA13RSV1->refresh();
+        Year.dm()->ForgetReportRows();
+        Year.dm()->qA13RSV1->refresh();
     });
 }
 
@@ -252,10 +264,10 @@ void TA13RSV1_doc::aEntExecute()
             g->selectionModel()->clearSelection();
         ScopeExit reread([this] { Reread(); });
         const QString raz = text(l, "RAZ");
-        const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Form, raz);
+        const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Year.year, raz);
         if (!editor)
             return;
-        if (raz == QLatin1String("21") && !rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (raz == Year.tariffRaz && !rsv1::LocateRow(Year.dm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         (*editor)({this, g, l->value(QStringLiteral("NMR"))});
     });
@@ -265,14 +277,14 @@ void TA13RSV1_doc::aInsExecute()
 {
     if (RefusedFormed())
         return;
-    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Form, QStringLiteral("21"));
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Year.year, Year.tariffRaz);
     if (!editor)
         return;
     Run([this, editor] {
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         ScopeExit reread([this] { Reread(); });
-        ::DataSet *ds = rdm()->qA13RSV1A;
+        ::DataSet *ds = Year.dm()->qA13RSV1A;
         // The card writes the row once a tariff is chosen; otherwise it is dropped.
         EditScope pending(*ds);
         ds->append();
@@ -286,7 +298,7 @@ void TA13RSV1_doc::aInsExecute()
 void TA13RSV1_doc::aDelExecute()
 {
     ::DataSet *l = List();
-    if (l->isEmpty() || text(l, "RAZ") != QLatin1String("21"))
+    if (l->isEmpty() || text(l, "RAZ") != Year.tariffRaz)
         return;
     if (RefusedFormed())
         return;
@@ -295,15 +307,15 @@ void TA13RSV1_doc::aDelExecute()
             g->selectionModel()->clearSelection();
         // The only tariff stays; counted in the database, as another workstation may
         // have added or removed one.
-        const int rows = db().selectValue(QStringLiteral("select count(*) from A13RSV1A where NMR = :NMR"),
+        const int rows = db().selectValue(QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(Year.table(QStringLiteral("A"))),
                                           {{QStringLiteral("NMR"), Nmr()}}).toInt();
         if (rows <= 1)
             return;
-        if (!rsv1::LocateRow(rdm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (!rsv1::LocateRow(Year.dm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
-        rdm()->qA13RSV1A->remove();
+        Year.dm()->qA13RSV1A->remove();
         Reread();
     });
 }
@@ -315,13 +327,13 @@ void TA13RSV1_doc::ReopenMenu(int modifier, int key, int downs)
 
 int TA13RSV1_doc::CountPages()
 {
-    return Printer() ? Printer()(this, false) : 0;
+    return Printer(Year.year) ? Printer(Year.year)(this, false) : 0;
 }
 
 void TA13RSV1_doc::PrintForm()
 {
-    if (Formed && Printer())
-        Run([this] { Printer()(this, true); });
+    if (Formed && Printer(Year.year))
+        Run([this] { Printer(Year.year)(this, true); });
     ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
@@ -340,7 +352,7 @@ void TA13RSV1_doc::FormReport()
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
                 return;
             WaitCursorScope wait;
-            rsv1::a13::UnformReport(nmr);
+            rsv1::a13::UnformReport(Year, nmr);
             Formed = false;
         } else {
             TPrms bag;
@@ -358,7 +370,7 @@ void TA13RSV1_doc::FormReport()
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Форма РСВ-1 ПФР не подготовлена"), g);
                 return;
             }
-            rsv1::a13::FormReport(nmr, pch1, pages);
+            rsv1::a13::FormReport(Year, nmr, pch1, pages);
             Formed = true;
         }
         r->refresh();
@@ -370,16 +382,21 @@ void TA13RSV1_doc::FormReport()
 
 void TA13RSV1_doc::ExportReport()
 {
-    if (Formed && Exporter())
-        Run([this] { Exporter()(g); });
+    if (Formed && Exporter(Year.year))
+        Run([this] { Exporter(Year.year)(g); });
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
 void RegisterA13Rsv1Window()
 {
-    RegisterRsv1Form(Rsv1Form::A13, {.OpenReport = [](QWidget *owner, const QVariant &nmr) {
-                                         TA13RSV1_doc w(owner);
-                                         w.Prms->SetValue(QStringLiteral("NMR_"), nmr);
-                                         w.exec();
-                                     }});
+    rsv1::a13::RegisterReportWindow(Rsv1Form::A13, rsv1::a13::Year2013());
+}
+
+void rsv1::a13::RegisterReportWindow(Rsv1Form form, const FormYear &year)
+{
+    RegisterRsv1Form(form, {.OpenReport = [&year](QWidget *owner, const QVariant &nmr) {
+                                TA13RSV1_doc w(year, owner);
+                                w.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+                                w.exec();
+                            }});
 }

@@ -19,12 +19,21 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+enum class Rsv1Form;
+
+namespace rsv1::a13 {
+struct FormYear;
+}
+
 class TA13RSV1_doc : public TCustom_fm {
     Q_OBJECT
 public:
     explicit TA13RSV1_doc(QWidget *owner = nullptr);
+    // The window of another form of the family, by that form's table.
+    TA13RSV1_doc(const rsv1::a13::FormYear &year, QWidget *owner);
     ~TA13RSV1_doc() override;
 
+    const rsv1::a13::FormYear &Year;
     bool Formed = false;
 
     QWidget *p1 = nullptr, *p2 = nullptr;
@@ -51,10 +60,10 @@ public:
     // template is missing).
     int CountPages();
 
-    // What the print and export commands run; the form's print preparation and
-    // export dialog plug in here.
-    static std::function<int(QWidget *owner, bool preview)> &Printer();
-    static std::function<void(QWidget *owner)> &Exporter();
+    // What the print and export commands of a form's windows run (by the form's
+    // year); the form's print preparation and export dialog plug in here.
+    static std::function<int(QWidget *owner, bool preview)> &Printer(int year = 2013);
+    static std::function<void(QWidget *owner)> &Exporter(int year = 2013);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -76,6 +85,10 @@ namespace rsv1::a13 {
 // row formed with the pack number. Refused (nothing written) with 0 pages.
 void FormReport(qint64 nmr, int pch1, int pages);
 void UnformReport(qint64 nmr);
+void FormReport(const FormYear &year, qint64 nmr, int pch1, int pages);
+void UnformReport(const FormYear &year, qint64 nmr);
+// Makes "Выбрать" of the module window open the window of `form` by its table.
+void RegisterReportWindow(Rsv1Form form, const FormYear &year);
 }
 
 // Makes "Выбрать" of the module window open this window for 2013 reports.

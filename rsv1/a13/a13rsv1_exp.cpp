@@ -1,5 +1,7 @@
 #include "rsv1/a13/a13rsv1_exp.h"
 
+#include "rsv1/a13/a13rsv1_year.h"
+
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -648,7 +650,7 @@ Export13 Load13(Database &db, qint64 nmr)
     }
     d.rows4 = ReadReportRows(QStringLiteral("select * from A13RSV1D_SEL(:NMR_)"), nmr);
     QVariantMap calc;
-    a13::CalcHeader(d.header, d.rows21, d.rows4, calc);
+    a13::CalcHeader(a13::Year2013(), d.header, d.rows21, d.rows4, calc);
     d.activities = ReadReportRows(QStringLiteral("select * from A13RSV1C_SEL(:NMR_)"), nmr);
     for (QVariantMap r : ReadReportRows(QStringLiteral("select * from A13RSV1E_SEL(:NMR_)"), nmr)) {
         QVariantMap out;
@@ -683,7 +685,7 @@ Export13 Load13(Database &db, qint64 nmr)
     counts.section4 = int(d.rows4.size());
     counts.students = int(d.students.size());
     counts.entries = int(d.entries.size());
-    a13::HeaderTexts(d.header, counts, calc);
+    a13::HeaderTexts(a13::Year2013(), d.header, counts, calc);
     d.header.insert(calc);
     const QString regCode = SplitAddressText(d.header.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg")).trimmed();
     if (!regCode.isEmpty()) {

@@ -11,13 +11,20 @@
 // report has that tariff already).
 #include "core/zr_bk.h"
 
+namespace rsv1::a13 {
+struct FormYear;
+}
+
 class TA13RSV1_sec_bk : public Tzr_bk {
     Q_OBJECT
 public:
     TA13RSV1_sec_bk(const QString &raz, QWidget *parent = nullptr);
+    // A card of another form of the family, drawn from that form's table.
+    TA13RSV1_sec_bk(const rsv1::a13::FormYear &year, const QString &raz, QWidget *parent = nullptr);
     ~TA13RSV1_sec_bk() override;
 
     bool Formed = false;
+    const rsv1::a13::FormYear &Year;
     const QString Raz;
 
     void BookOpenInsert() override;
@@ -37,6 +44,6 @@ private:
 namespace rsv1::a13 {
 // The section codes that have a card, in list order.
 QStringList CardSections();
-// Registers the cards with the report window.
-void RegisterSectionCards();
+// Registers a form's cards with its report window.
+void RegisterSectionCards(const FormYear &year);
 }

@@ -21,6 +21,7 @@
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "core/zrboxes.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "core/books/v_tar_fm.h"
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -483,10 +484,10 @@ void TestRsv1A13::reportRow()
         r4 << row4(s);
     const QVariantMap h = header(head);
     QVariantMap out;
-    rsv1::a13::CalcHeader(h, r21, r4, out);
+    rsv1::a13::CalcHeader(rsv1::a13::Year2013(), h, r21, r4, out);
     rsv1::a13::Counts counts;
     counts.section4 = r4.size();
-    rsv1::a13::HeaderTexts(h, counts, out);
+    rsv1::a13::HeaderTexts(rsv1::a13::Year2013(), h, counts, out);
     compareAll(out, expected);
 
     // The same through the data module over a stored report, with the child
