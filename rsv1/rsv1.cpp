@@ -1,5 +1,6 @@
 #include "rsv1/rsv1.h"
 
+#include "rsv1/a12/a12rsv1.h"
 #include "rsv1/a13/a13rsv1.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_doc.h"
@@ -21,6 +22,8 @@ void RegisterRsv1Family()
     // Section 6 of the reports: reached from the personified-accounting register and
     // its pack list, and from the report windows through ShowSection6Periods.
     RegisterSection6Windows();
+    // The 2012 form: its card, data, report window and section cards.
+    RegisterA12Rsv1Form();
     // The 2013 form: its card, data and report window.
     RegisterA13Rsv1Form();
     // The 2014 form: its data and new-report procedure; its report window and card

@@ -1,6 +1,7 @@
 #include "rsv1/a13/a13rsv1_year.h"
 
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_exp.h"
 #include "core/rowsframe.h"
 
 namespace rsv1::a13 {
@@ -225,6 +226,7 @@ const rsv1::a13::FormYear &rsv1::a13::Year2013()
         y.cards = buildCards();
         y.cardSections = names({"10", "21", "22", "23", "32", "33", "34", "36", "37", "38"});
         y.templateName = QStringLiteral("p_a13rsv1");
+        y.xml = &rsv1::a13xml::Year2013();
         y.dataModule = [] { return A13RSV1_dm; };
         return y;
     }();

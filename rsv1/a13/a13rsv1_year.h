@@ -15,6 +15,10 @@
 
 class TA13RSV1_dm;
 
+namespace rsv1::a13xml {
+struct Year2013Xml;
+}
+
 namespace rsv1::a13 {
 
 // A line of the section list: its code, caption and the mark field of the report
@@ -62,6 +66,7 @@ struct FormYear {
     QHash<QString, SectionCard> cards;       // by section code (+ "p": its count lines)
     QStringList cardSections;                // the codes that open a card, in list order
     QString templateName;
+    const rsv1::a13xml::Year2013Xml *xml = nullptr;   // the document of the Fund's file
     std::function<TA13RSV1_dm *()> dataModule;
 
     QString table(const QString &letter = QString()) const { return prefix + letter; }

@@ -35,6 +35,7 @@
 #include "testkit/goldenxml.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
+#include "rsv1exp_sample.h"
 
 #include <QDir>
 #include <QFile>
@@ -917,39 +918,6 @@ qint64 exportFixture()
     return nmr;
 }
 
-// A schema declaring the 2013 document with the Fund's type, over copies of the
-// types in `dir`: ASCII names, and the one element name with a trailing blank
-// mended so libxml2 accepts the schema.
-QString documentSchema(const QString &dir)
-{
-    const QString types = xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/Типы.XSD"));
-    const QString rsv = xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/ТипыРСВ.XSD"));
-    QFile t(xsdcheck::resolvePath(types)), r(xsdcheck::resolvePath(rsv));
-    if (!t.open(QIODevice::ReadOnly) || !r.open(QIODevice::ReadOnly))
-        return QString();
-    const auto cp = [](const char *utf8) { return *Cp1251::encode(QString::fromUtf8(utf8)); };
-    QByteArray rsvText = r.readAll();
-    rsvText.replace(cp("schemaLocation=\"Типы.XSD\""), "schemaLocation=\"types.xsd\"");
-    rsvText.replace(cp("name=\"НомерЗаписиВреестре \""), cp("name=\"НомерЗаписиВреестре\""));
-    const auto save = [&dir](const char *name, const QByteArray &bytes) {
-        QFile f(QDir(dir).filePath(QLatin1String(name)));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    };
-    const QByteArray doc = QStringLiteral(
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<xsd:schema targetNamespace=\"http://schema.pfr.ru\" elementFormDefault=\"qualified\" "
-                               "xmlns=\"http://schema.pfr.ru\" xmlns:pfr=\"http://schema.pfr.ru\" "
-                               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
-                               "<xsd:include schemaLocation=\"rsv.xsd\"/>\n"
-                               "<xsd:element name=\"%1\" type=\"pfr:Тип%1\"/>\n"
-                               "</xsd:schema>\n")
-                               .arg(QString::fromUtf8(Doc13))
-                               .toUtf8();
-    if (!save("types.xsd", t.readAll()) || !save("rsv.xsd", rsvText) || !save("doc.xsd", doc))
-        return QString();
-    return QDir(dir).filePath(QStringLiteral("doc.xsd"));
-}
-
 } // namespace
 
 // The file of a formed report byte for byte as the golden file, its document valid
@@ -983,7 +951,7 @@ void TestRsv1A13::exportGoldenAndTypes()
     }
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QTemporaryDir schemas;
-    const QString xsd = documentSchema(schemas.path());
+    const QString xsd = rsv1sample::documentSchema(schemas.path(), QString::fromUtf8(Doc13));
     QVERIFY(!xsd.isEmpty());
     const QStringList errors = xsdcheck::validateElement(path, QString::fromUtf8(Doc13), xsd);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
