@@ -16,12 +16,6 @@ namespace rsv1sample {
 
 rsv1xml::ExportData report(int form);
 
-// A schema declaring `document` (of 2010-2013) with the Fund's type of that name,
-// over copies of ТипыРСВ.XSD and Типы.XSD in `dir`: ASCII file names, and the one
-// element name with a trailing blank mended so libxml2 accepts the schema. Its
-// path; empty when the types cannot be read.
-QString documentSchema(const QString &dir, const QString &document);
-
 inline constexpr const char *CalcXsd2014 = "PFR_07.00/CheckPfr/РСВ2014.xsd";
 inline constexpr const char *CalcXsd2015 = "PFR_07.00/CheckPfr/РСВ2015.xsd";
 inline constexpr const char *Section6Xsd = "PFR_07.00/CheckPfr/РСВ2014_Раздел6.XSD";

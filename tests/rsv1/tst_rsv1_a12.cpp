@@ -35,7 +35,7 @@
 #include "testkit/xsdcheck.h"
 #include "testkit/goldenxml.h"
 #include "platform/common/codepage.h"
-#include "rsv1exp_sample.h"
+#include "rsv1doc_schema.h"
 
 #include <QDir>
 #include <QFile>

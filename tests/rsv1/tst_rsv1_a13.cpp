@@ -35,7 +35,7 @@
 #include "testkit/goldenxml.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
-#include "rsv1exp_sample.h"
+#include "rsv1doc_schema.h"
 
 #include <QDir>
 #include <QFile>
