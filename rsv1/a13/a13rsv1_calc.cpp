@@ -75,14 +75,6 @@ void baseAndContribution(const QVariantMap &row, const QVariantMap &all, QVarian
                   RuleC(difference(row, pay, minus, QStringLiteral("N")), bm[0], bm[1], bm[2], rate));
 }
 
-QVariantMap merged(const QVariantMap &a, const QVariantMap &b)
-{
-    QVariantMap m = a;
-    for (auto it = b.constBegin(); it != b.constEnd(); ++it)
-        m.insert(it.key(), it.value());
-    return m;
-}
-
 QStringList withSuffixes(std::initializer_list<const char *> lines, std::initializer_list<const char *> suffixes)
 {
     QStringList out;
@@ -132,7 +124,9 @@ void Calc21(const QVariantMap &row, QVariantMap &out)
     for (const char *l : {"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232",
                           "P233", "P271", "P272", "P273", "P274"})
         put(out, QLatin1String(l) + QLatin1Char('G'), total(row, QLatin1String(l)));
-    const QVariantMap all = merged(row, out);
+    // The year's totals (G) of the stored lines are computed, never stored: they are
+    // read from what is computed here, not from a copy of the row beside it.
+    const QVariantMap &all = out;
 
     // Bases: persons born 1966 or earlier with the temporarily staying foreigners,
     // and persons born 1967 or later.
@@ -173,7 +167,7 @@ void Calc21(const QVariantMap &row, QVariantMap &out)
                         get(row, QStringLiteral("SMX"))));
 
     // Medical insurance.
-    baseAndContribution(row, merged(row, out), out, QStringLiteral("P271"),
+    baseAndContribution(row, out, out, QStringLiteral("P271"),
                         {QStringLiteral("P272"), QStringLiteral("P273"), QStringLiteral("P274")},
                         QStringLiteral("P275"), QStringLiteral("P276"), get(row, QStringLiteral("FMS")));
 }
@@ -202,7 +196,7 @@ void CalcHeader(const FormYear &y, const QVariantMap &h, const QList<QVariantMap
               std::tuple{"P290", "P291", "P292", "P293", "P294", Rate23()}}) {
             for (const char *l : {pay, free, costs})
                 put(out, QLatin1String(l) + QLatin1Char('G'), total(h, QLatin1String(l)));
-            baseAndContribution(h, merged(h, out), out, QLatin1String(pay), {QLatin1String(free), QLatin1String(costs)},
+            baseAndContribution(h, out, out, QLatin1String(pay), {QLatin1String(free), QLatin1String(costs)},
                                 QLatin1String(base), QLatin1String(contrib), rate);
         }
 
