@@ -231,7 +231,8 @@ private:
 
     void error(int line, const QString &msg)
     {
-        const QString text = QStringLiteral("%1, строка %2: %3").arg(m_r.m_def.file).arg(line).arg(msg);
+        const QString file = m_pd && !m_pd->file.isEmpty() ? m_pd->file : m_r.m_def.file;
+        const QString text = QStringLiteral("%1, строка %2: %3").arg(file).arg(line).arg(msg);
         if (!m_r.m_errors.contains(text) && m_r.m_errors.size() < 100)
             m_r.m_errors.append(text);
     }

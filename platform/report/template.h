@@ -75,6 +75,7 @@ struct BandDef {
 
 struct PageDef {
     int line = 0;
+    QString file;                              // the shared page file it came from; empty: the template
     double width = 210, height = 297;
     double left = 10, top = 10, right = 10, bottom = 10;
     FontSpec font;

@@ -20,19 +20,47 @@ public:
     }
 };
 
+// A name of a shared page file: letters, digits, "_" and "-", so that an include
+// can only read a file of the template's own pages folder.
+bool plainPageName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 100)
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')))
+            return false;
+    return true;
+}
+
 class Loader {
 public:
-    Loader(QXmlStreamReader &xml, const QString &file) : m_xml(xml), m_file(file) {}
+    // `chain`: the files being read, the template first and then the page files that
+    // include one another down to this one (an include of one of them is a loop).
+    Loader(QXmlStreamReader &xml, const QString &file, QStringList chain = {})
+        : m_xml(xml), m_file(file), m_chain(std::move(chain))
+    {
+        m_chain.append(QFileInfo(file).absoluteFilePath());
+    }
 
     TemplateDef run()
     {
         TemplateDef t;
         t.file = m_file;
+        readInto(t, QStringLiteral("report"));
+        if (t.pages.isEmpty())
+            fail(QStringLiteral("в шаблоне нет ни одной страницы <page>"));
+        return t;
+    }
+
+private:
+    // The root element `root` and its children: variables, pages and includes.
+    void readInto(TemplateDef &t, const QString &root)
+    {
         while (!m_xml.atEnd() && !m_xml.isStartElement())
             m_xml.readNext();
         checkXml();
-        if (m_xml.name() != QLatin1String("report"))
-            fail(QStringLiteral("корневой элемент должен быть <report>, а не <%1>").arg(m_xml.name()));
+        if (m_xml.name() != root)
+            fail(QStringLiteral("корневой элемент должен быть <%1>, а не <%2>").arg(root, m_xml.name()));
         allow({});
         while (nextChild()) {
             const auto n = m_xml.name();
@@ -56,17 +84,38 @@ public:
                 skipElement();
             } else if (n == QLatin1String("page")) {
                 t.pages.append(page());
+                t.pages.last().file = m_chain.size() > 1 ? m_file : QString();
+            } else if (n == QLatin1String("include")) {
+                include(t);
             } else {
                 unknownElement();
             }
         }
         checkXml();
-        if (t.pages.isEmpty())
-            fail(QStringLiteral("в шаблоне нет ни одной страницы <page>"));
-        return t;
     }
 
-private:
+    // <include pages="NAME"/>: the pages (and variables) of "pages/NAME.xml" beside
+    // the template, in this place.
+    void include(TemplateDef &t)
+    {
+        allow({"pages"});
+        const QString name = required("pages");
+        if (!plainPageName(name))
+            fail(QStringLiteral("имя страниц \"%1\": только буквы, цифры, _ и -").arg(name));
+        if (m_chain.size() == 1 && m_file.isEmpty())
+            fail(QStringLiteral("шаблон без файла не может включать страницы"));
+        const QFileInfo top(m_chain.first());
+        const QString path = top.dir().filePath(QStringLiteral("pages/") + name + QStringLiteral(".xml"));
+        if (m_chain.contains(QFileInfo(path).absoluteFilePath()))
+            fail(QStringLiteral("страницы %1 включают сами себя").arg(name));
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("страницы %1 не открываются (%2): %3").arg(name, path, f.errorString()));
+        skipElement();
+        QXmlStreamReader r(&f);
+        Loader(r, path, m_chain).readInto(t, QStringLiteral("pages"));
+    }
+
     int lineNo() const { return int(m_xml.lineNumber()); }
     [[noreturn]] void fail(const QString &msg) const { throw TemplateError(m_file, lineNo(), msg); }
     void checkXml() const
@@ -383,6 +432,7 @@ private:
 
     QXmlStreamReader &m_xml;
     QString m_file;
+    QStringList m_chain;
 };
 
 } // namespace

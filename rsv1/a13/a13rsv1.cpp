@@ -4,6 +4,7 @@
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_doc.h"
 #include "rsv1/a13/a13rsv1_exp.h"
+#include "rsv1/a13/a13rsv1_lists.h"
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
 #include "rsv1/a13/a13rsv1_year.h"
@@ -22,4 +23,5 @@ void RegisterA13Rsv1Form()
     };
     TA13RSV1_doc::Exporter() = [](QWidget *owner) { ShowA13Rsv1Export(owner); };
     rsv1::a13::RegisterSectionCards(rsv1::a13::Year2013());
+    rsv1::a13::RegisterSectionLists();
 }

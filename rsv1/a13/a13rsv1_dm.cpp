@@ -219,23 +219,42 @@ const TA13RSV1_dm::ReportRows &TA13RSV1_dm::Rows(qint64 nmr)
     ReportRows r;
     const QString P = Year.prefix;
     r.rows21 = ReadReportRows(QStringLiteral("select * from %1A_SEL(:NMR_)").arg(P), nmr);
-    r.rows4 = ReadReportRows(QStringLiteral("select * from %1D_SEL(:NMR_)").arg(P), nmr);
-    const QString count = QStringLiteral("select count(*) from %1%2 where NMR = :NMR_");
-    r.persons31 = CountReportRows(count.arg(P, QStringLiteral("B")), nmr);
-    r.activities35 = CountReportRows(count.arg(P, QStringLiteral("C")), nmr);
-    r.students = CountReportRows(count.arg(P, QStringLiteral("E")), nmr);
-    r.entries = CountReportRows(count.arg(P, QStringLiteral("F")), nmr);
+    // Section 4 adds only its sums to section 1 and its count to the marks: summed
+    // by the database (exact, as the columns are), with the counts of the other
+    // lists, in one statement; a report of thousands of rows is not fetched row by row.
+    // The amounts summed are the form's own columns (its table), never user input.
+    QStringList sums;
+    for (const QString &a : Year.section4)
+        sums << QStringLiteral("coalesce(sum(%1), 0) as %1").arg(a);
+    const QList<QVariantMap> agg = ReadReportRows(
+        QStringLiteral("select count(*) as N4, %2, "
+                       "(select count(*) from %1B where NMR = :NMR_) as N31, "
+                       "(select count(*) from %1C where NMR = :NMR_) as N35, "
+                       "(select count(*) from %1E where NMR = :NMR_) as N5E, "
+                       "(select count(*) from %1F where NMR = :NMR_) as N5F "
+                       "from %1D where NMR = :NMR_")
+            .arg(P, sums.join(QStringLiteral(", "))),
+        nmr);
+    if (!agg.isEmpty()) {
+        const QVariantMap &a = agg.first();
+        r.sums4 = {a};
+        r.section4 = a.value(QStringLiteral("N4")).toInt();
+        r.persons31 = a.value(QStringLiteral("N31")).toInt();
+        r.activities35 = a.value(QStringLiteral("N35")).toInt();
+        r.students = a.value(QStringLiteral("N5E")).toInt();
+        r.entries = a.value(QStringLiteral("N5F")).toInt();
+    }
     return *m_rows.insert(nmr, r);
 }
 
 void TA13RSV1_dm::Evaluate(const QVariantMap &row, QVariantMap &out)
 {
     const ReportRows &r = Rows(row.value(QStringLiteral("NMR")).toLongLong());
-    a13::CalcHeader(Year, row, r.rows21, r.rows4, out);
+    a13::CalcHeader(Year, row, r.rows21, r.sums4, out);
     a13::Counts c;
     c.persons31 = r.persons31;
     c.activities35 = r.activities35;
-    c.section4 = r.rows4.size();
+    c.section4 = r.section4;
     c.students = r.students;
     c.entries = r.entries;
     a13::HeaderTexts(Year, row, c, out);

@@ -64,8 +64,9 @@ public:
 
 private:
     struct ReportRows {
-        QList<QVariantMap> rows21, rows4;
-        int persons31 = 0, activities35 = 0, students = 0, entries = 0;
+        QList<QVariantMap> rows21;
+        QList<QVariantMap> sums4;   // section 4 as one row of its sums
+        int section4 = 0, persons31 = 0, activities35 = 0, students = 0, entries = 0;
     };
     const ReportRows &Rows(qint64 nmr);
     void Evaluate(const QVariantMap &row, QVariantMap &out);

@@ -166,11 +166,8 @@ void TA13RSV1_sec_bk::BookOpenInsert()
     if (!Year.cards.value(Raz).tariffRow || m_asked)
         return;
     m_asked = true;
-    if (!ChooseTariff()) {
-        if (DataSet->isEditing())
-            DataSet->cancel();
-        QMetaObject::invokeMethod(this, [this] { done(mrCancel); }, Qt::QueuedConnection);
-    }
+    if (!ChooseTariff())
+        rsv1::AbandonNewRow(this);
 }
 
 void TA13RSV1_sec_bk::BookSave()

@@ -232,3 +232,8 @@ const rsv1::a13::FormYear &rsv1::a13::Year2013()
     }();
     return y;
 }
+
+QString rsv1::a13::SectionTitle(const QString &raz)
+{
+    return Year2013().sectionTitle(raz);
+}

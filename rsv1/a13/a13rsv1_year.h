@@ -77,6 +77,8 @@ struct FormYear {
 };
 
 const FormYear &Year2013();
+// The 2013 section list's caption of a code.
+QString SectionTitle(const QString &raz);
 
 QStringList Names(std::initializer_list<const char *> ls);
 // Each line with each suffix, line by line.

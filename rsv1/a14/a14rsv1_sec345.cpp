@@ -282,7 +282,7 @@ void TA14RSV1_3_bk::FormShow()
 
 TA14RSV1_row_bk::TA14RSV1_row_bk(RowCardSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std::move(spec))
 {
-    setObjectName(m_spec.student ? QStringLiteral("A14RSV1_50E_bk") : QStringLiteral("A14RSV1_row_bk"));
+    setObjectName(m_spec.name ? QLatin1String(m_spec.name) : QStringLiteral("A14RSV1_row_bk"));
     int right = 0, bottom = 0;
     for (const CardEditor &e : m_spec.table) {
         right = std::max(right, e.at.right());
@@ -341,7 +341,7 @@ void TA14RSV1_row_bk::BookOpenInsert()
         return;
     m_asked = true;
     if (!ChooseStudent())
-        SendKeyStrokes(Qt::Key_Escape, 1);
+        rsv1::AbandonNewRow(this);
 }
 
 bool TA14RSV1_row_bk::ChooseStudent()
@@ -352,8 +352,10 @@ bool TA14RSV1_row_bk::ChooseStudent()
         if (ins.isNull())
             return false;
         const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
-        const QVariant found = db.selectValue(QStringLiteral("select first 1 NME from A14RSV1E where NMR = :NMR and INS = :INS"),
-                                              {{QStringLiteral("NMR"), nmr}, {QStringLiteral("INS"), ins}});
+        // The table is the card's own (a name of the program's); the values are bound.
+        const QVariant found =
+            db.selectValue(QStringLiteral("select first 1 1 from %1 where NMR = :NMR and INS = :INS").arg(DataSet->table().table),
+                           {{QStringLiteral("NMR"), nmr}, {QStringLiteral("INS"), ins}});
         if (!found.isNull()) {
             ShowError(QStringLiteral("Повтор"));
             continue;
@@ -381,7 +383,8 @@ void TA14RSV1_row_bk::BookSave()
     try {
         Tzr_bk::BookSave();
     } catch (const DbError &e) {
-        ShowError(!m_spec.duplicate.isEmpty() && e.violates(m_spec.duplicate) ? QStringLiteral("Повтор") : e.text());
+        ShowError(m_spec.unique && e.violates(QStringLiteral("UNQ$") + DataSet->table().table) ? QStringLiteral("Повтор")
+                                                                                              : e.text());
     }
 }
 
@@ -396,111 +399,17 @@ CardEditor number(const char *name, QRect at, const char *caption, int captionWi
             .field = field, .editable = notFormed, .length = length, .decimals = decimals};
 }
 
-RowCardSpec activityCard()
-{
-    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
-            .caption = QStringLiteral("  Карточка дохода по виду экономической деятельности"),
-            .table = {{.kind = CardKind::Text, .name = "eOKVED", .at = {80, 8, 110, 22}, .caption = "ОКВЭД",
-                       .captionWidth = 70, .field = "OKVED", .editable = notFormed, .mask = "99.99.99", .picker = "okved"},
-                      {.kind = CardKind::Text, .name = "eNAM", .at = {80, 36, 420, 22}, .field = "NAM", .editable = notFormed,
-                       .length = 250},
-                      number("eDXD", {80, 64, 110, 22}, "Доход", 70, "DXD", 9),
-                      number("ePRC", {260, 64, 90, 22}, "доля", 50, "PRC", 9, 5)},
-            .duplicate = QStringLiteral("UNQ$A14RSV1C")};
-}
-
-// The amounts of a section 4 row in the order of the card and the totals, in groups
-// under their headings.
-struct Amount4 {
-    const char *field, *caption, *heading;
-};
-const Amount4 amounts4[] = {{"OPS", "всего", "СВ на ОПС с 2014 г"},
-                            {"PMX", "в т.ч. с превышения", nullptr},
-                            {"STR", "Страховая часть: всего", "СВ на ОПС за 2010-2013 гг"},
-                            {"SMX", "в т.ч. с превышения", nullptr},
-                            {"NAK", "Накопительная часть", nullptr},
-                            {"D10", "ч.1 ст.58.3", "СВ [ДТ] на ОПС"},
-                            {"D20", "ч.2 ст.58.3", nullptr},
-                            {"D21", "ч.2.1 ст.58.3", nullptr},
-                            {"OMS", "всего", "СВ на ОМС"}};
-
-RowCardSpec section4Card(const rsv1::SectionEditorsOfYear &y)
-{
-    QStringList months, monthKeys;
-    const char *names[] = {" янв ", " фев ", " мар ", " апр ", " май ", " июн ", " июл ", " авг ", " сен ", " окт ", " ноя ", " дек "};
-    for (int m = 1; m <= 12; ++m) {
-        monthKeys << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-        months << QString::fromUtf8(names[m - 1]);
-    }
-    CardTable t = {
-        {.kind = CardKind::Combo, .name = "cOSN", .at = {140, 8, 300, 22}, .caption = "Основание", .captionWidth = 130,
-         .field = "OSN", .editable = notFormed, .items = y.basisItems4, .keys = y.basisKeys4},
-        {.kind = CardKind::Combo, .name = "cDOP", .at = {140, 36, 300, 22}, .caption = "Код основания", .captionWidth = 130,
-         .field = "DOP", .editable = notFormed,
-         .items = {QString(), QStringLiteral("1 - пп.1 п.1 ст.27"), QStringLiteral("2 - пп.2-18 п.1 ст.27")},
-         .keys = {QString(), QStringLiteral("1"), QStringLiteral("2")}},
-        {.kind = CardKind::Text, .name = "eGOD", .at = {140, 64, 50, 22}, .caption = "Период", .captionWidth = 130,
-         .field = "GOD", .editable = notFormed, .mask = "9999"},
-        {.kind = CardKind::Combo, .name = "cMES", .at = {196, 64, 70, 22}, .field = "MES", .editable = notFormed,
-         .items = months, .keys = monthKeys},
-    };
-    QList<QPair<QRect, QString>> labels;
-    int yy = 100;
-    for (const Amount4 &a : amounts4) {
-        if (a.heading) {
-            labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
-            yy += 18;
-        }
-        t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, 11, 2);
-        yy += 28;
-    }
-    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1D; },
-            .caption = QStringLiteral("  Доначисленные страховые взносы"),
-            .table = t,
-            .labels = labels,
-            .duplicate = QStringLiteral("UNQ$A14RSV1D")};
-}
-
-RowCardSpec studentCard()
-{
-    const CardEditable never = NotEditable;
-    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
-            .caption = QStringLiteral("  Карточка обучающегося"),
-            .table = {{.kind = CardKind::Text, .name = "eFM", .at = {120, 8, 160, 22}, .caption = "ФИО", .captionWidth = 110,
-                       .field = "FM", .editable = never},
-                      {.kind = CardKind::Text, .name = "eIM", .at = {286, 8, 130, 22}, .field = "IM", .editable = never},
-                      {.kind = CardKind::Text, .name = "eOT", .at = {422, 8, 150, 22}, .field = "OT", .editable = never},
-                      number("eDOK1", {300, 40, 90, 22}, "Справка о членстве в студенческом отряде", 290, "DOK1", 8),
-                      {.kind = CardKind::Date, .name = "dDAT1", .at = {430, 40, 100, 22}, .caption = "от",
-                       .captionWidth = 30, .field = "DAT1", .editable = notFormed},
-                      number("eDOK2", {300, 68, 90, 22}, "Справка об очной форме обучения", 290, "DOK2", 8),
-                      {.kind = CardKind::Date, .name = "dDAT2", .at = {430, 68, 100, 22}, .caption = "от",
-                       .captionWidth = 30, .field = "DAT2", .editable = notFormed},
-                      number("eSUMN", {8, 124, 110, 22}, nullptr, 0, "SUMN", 11, 2),
-                      {.kind = CardKind::Number, .name = "eSUMG", .at = {124, 124, 110, 22}, .field = "SUMG",
-                       .editable = never, .length = 11, .decimals = 2},
-                      number("eSUM1", {240, 124, 100, 22}, nullptr, 0, "SUM1", 10, 2),
-                      number("eSUM2", {346, 124, 100, 22}, nullptr, 0, "SUM2", 10, 2),
-                      number("eSUM3", {452, 124, 100, 22}, nullptr, 0, "SUM3", 10, 2)},
-            .labels = {{QRect(8, 84, 200, 16), QStringLiteral("Суммы выплат")},
-                       {QRect(8, 104, 110, 16), QStringLiteral("на начало ТП")},
-                       {QRect(124, 104, 110, 16), QStringLiteral("Всего с начала РП")},
-                       {QRect(240, 104, 100, 16), QStringLiteral("1 месяц")},
-                       {QRect(346, 104, 100, 16), QStringLiteral("2 месяц")},
-                       {QRect(452, 104, 100, 16), QStringLiteral("3 месяц")}},
-            .duplicate = QStringLiteral("UNQ$A14RSV1E"),
-            .student = true};
-}
-
-RowCardSpec registryCard()
-{
-    return {.dataSet = [] { return A14RSV1_dm->qA14RSV1F; },
-            .caption = QStringLiteral("  Карточка записи в реестре"),
-            .table = {number("eDOK", {140, 8, 90, 22}, "Запись в реестре", 130, "DOK", 8),
-                      {.kind = CardKind::Date, .name = "dDAT", .at = {270, 8, 100, 22}, .caption = "от", .captionWidth = 30,
-                       .field = "DAT", .editable = notFormed}},
-            .requiredDate = "dDAT"};
-}
+// The amounts of a 2014 and 2015 section 4 row in the order of the card and the
+// totals, in groups under their headings.
+const QList<rsv1::Section4Amount> amounts4 = {{"OPS", "всего", "СВ на ОПС с 2014 г"},
+                                              {"PMX", "в т.ч. с превышения", nullptr},
+                                              {"STR", "Страховая часть: всего", "СВ на ОПС за 2010-2013 гг"},
+                                              {"SMX", "в т.ч. с превышения", nullptr},
+                                              {"NAK", "Накопительная часть", nullptr},
+                                              {"D10", "ч.1 ст.58.3", "СВ [ДТ] на ОПС"},
+                                              {"D20", "ч.2 ст.58.3", nullptr},
+                                              {"D21", "ч.2.1 ст.58.3", nullptr},
+                                              {"OMS", "всего", "СВ на ОМС"}};
 
 QList<RowsColumn> section4Columns(const rsv1::SectionEditorsOfYear &y)
 {
@@ -524,50 +433,160 @@ QList<RowsColumn> section4Columns(const rsv1::SectionEditorsOfYear &y)
 
 } // namespace
 
-QList<RowsFrameSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QString &raz)
+namespace rsv1 {
+
+QStringList MonthKeys()
 {
-    const rsv1::SectionEditorsOfYear &y = year.editors;
-    const QStringList sumLabels{QStringLiteral("   ~"), QStringLiteral("s-сумма")};
-    if (raz == QLatin1String("34"))
-        return {{.name = "A14RSV1_34_frame",
-                 .dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
-                 .key = "NMC",
-                 .columns = {{"OKVED", QStringLiteral("ОКВЭД"), 0, 60},
-                             {"NAM", QStringLiteral("Наименование"), 0, 0},
-                             {"DXD_G", QStringLiteral("Доход"), 2, 74},
-                             {"PRC_G", QStringLiteral("Доля"), 2, 71}},
-                 .keyLabels = {QStringLiteral("  ~"), QStringLiteral("b-шапка")},
-                 .card = [] { return new TA14RSV1_row_bk(activityCard()); },
-                 .sums = [] {
-                     return new TSums_bk({.dataSet = [] { return A14RSV1_dm->qA14RSV1C; },
-                                          .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
-                                          .hundred = "PRC"});
-                 },
-                 .refuseFormed = y.refuseFormed}};
-    if (raz == QLatin1String("40"))
-        return {{.name = "A14RSV1_40_frame",
-                 .dataSet = [] { return A14RSV1_dm->qA14RSV1D; },
-                 .key = "NMD",
-                 .columns = section4Columns(y),
-                 .keyLabels = sumLabels,
-                 .defaults = [](::DataSet &d) {
-                     d.setValue(QStringLiteral("OSN"), QStringLiteral("1"));
-                     d.setValue(QStringLiteral("MES"), QStringLiteral("01"));
-                 },
-                 .card = [y] { return new TA14RSV1_row_bk(section4Card(y)); },
-                 .sums = [] {
-                     SumsSpec s{.dataSet = [] { return A14RSV1_dm->qA14RSV1D; }};
-                     for (const Amount4 &a : amounts4)
-                         s.boxes.append({a.field, a.caption, 11, 2, a.heading});
-                     return new TSums_bk(s);
-                 },
-                 .refuseFormed = y.refuseFormed}};
-    // "50"
+    QStringList keys;
+    for (int m = 1; m <= 12; ++m)
+        keys << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    return keys;
+}
+
+QStringList MonthItems()
+{
+    QStringList items;
+    for (const char *n : {" янв ", " фев ", " мар ", " апр ", " май ", " июн ", " июл ", " авг ", " сен ", " окт ", " ноя ",
+                          " дек "})
+        items << QString::fromUtf8(n);
+    return items;
+}
+
+RowCardSpec ActivityCard(const RowsOf &rows)
+{
+    return {.dataSet = rows,
+            .caption = QStringLiteral("  Карточка дохода по виду экономической деятельности"),
+            .table = {{.kind = CardKind::Text, .name = "eOKVED", .at = {80, 8, 110, 22}, .caption = "ОКВЭД",
+                       .captionWidth = 70, .field = "OKVED", .editable = notFormed, .mask = "99.99.99", .picker = "okved"},
+                      {.kind = CardKind::Text, .name = "eNAM", .at = {80, 36, 420, 22}, .field = "NAM", .editable = notFormed,
+                       .length = 250},
+                      number("eDXD", {80, 64, 110, 22}, "Доход", 70, "DXD", 9),
+                      number("ePRC", {260, 64, 90, 22}, "доля", 50, "PRC", 9, 5)},
+            .unique = true};
+}
+
+RowCardSpec Section4Card(const Section4Form &f)
+{
+    CardTable t = {{.kind = CardKind::Combo, .name = "cOSN", .at = {140, 8, 300, 22}, .caption = "Основание",
+                    .captionWidth = 130, .field = "OSN", .editable = notFormed, .items = f.basisItems, .keys = f.basisKeys}};
+    int yy = 36;
+    if (f.dop) {
+        t << CardEditor{.kind = CardKind::Combo, .name = "cDOP", .at = {140, yy, 300, 22}, .caption = "Код основания",
+                        .captionWidth = 130, .field = "DOP", .editable = notFormed,
+                        .items = {QString(), QStringLiteral("1 - пп.1 п.1 ст.27"), QStringLiteral("2 - пп.2-18 п.1 ст.27")},
+                        .keys = {QString(), QStringLiteral("1"), QStringLiteral("2")}};
+        yy += 28;
+    }
+    t << CardEditor{.kind = CardKind::Text, .name = "eGOD", .at = {140, yy, 50, 22}, .caption = "Период",
+                    .captionWidth = 130, .field = "GOD", .editable = notFormed, .mask = "9999"}
+      << CardEditor{.kind = CardKind::Combo, .name = "cMES", .at = {196, yy, 70, 22}, .field = "MES",
+                    .editable = notFormed, .items = MonthItems(), .keys = MonthKeys()};
+    QList<QPair<QRect, QString>> labels;
+    yy += 36;
+    for (const Section4Amount &a : f.amounts) {
+        if (a.heading) {
+            labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
+            yy += 18;
+        }
+        t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, 11, 2);
+        yy += 28;
+    }
+    return {.dataSet = f.rows,
+            .caption = QStringLiteral("  Доначисленные страховые взносы"),
+            .table = t,
+            .labels = labels,
+            .unique = true};
+}
+
+RowCardSpec StudentCard(const RowsOf &rows)
+{
+    const CardEditable never = NotEditable;
+    return {.dataSet = rows,
+            .caption = QStringLiteral("  Карточка обучающегося"),
+            .table = {{.kind = CardKind::Text, .name = "eFM", .at = {120, 8, 160, 22}, .caption = "ФИО", .captionWidth = 110,
+                       .field = "FM", .editable = never},
+                      {.kind = CardKind::Text, .name = "eIM", .at = {286, 8, 130, 22}, .field = "IM", .editable = never},
+                      {.kind = CardKind::Text, .name = "eOT", .at = {422, 8, 150, 22}, .field = "OT", .editable = never},
+                      number("eDOK1", {300, 40, 90, 22}, "Справка о членстве в студенческом отряде", 290, "DOK1", 8),
+                      {.kind = CardKind::Date, .name = "dDAT1", .at = {430, 40, 100, 22}, .caption = "от",
+                       .captionWidth = 30, .field = "DAT1", .editable = notFormed},
+                      number("eDOK2", {300, 68, 90, 22}, "Справка об очной форме обучения", 290, "DOK2", 8),
+                      {.kind = CardKind::Date, .name = "dDAT2", .at = {430, 68, 100, 22}, .caption = "от",
+                       .captionWidth = 30, .field = "DAT2", .editable = notFormed},
+                      number("eSUMN", {8, 124, 110, 22}, nullptr, 0, "SUMN", 11, 2),
+                      {.kind = CardKind::Number, .name = "eSUMG", .at = {124, 124, 110, 22}, .field = "SUMG",
+                       .editable = never, .length = 11, .decimals = 2},
+                      number("eSUM1", {240, 124, 100, 22}, nullptr, 0, "SUM1", 10, 2),
+                      number("eSUM2", {346, 124, 100, 22}, nullptr, 0, "SUM2", 10, 2),
+                      number("eSUM3", {452, 124, 100, 22}, nullptr, 0, "SUM3", 10, 2)},
+            .labels = {{QRect(8, 84, 200, 16), QStringLiteral("Суммы выплат")},
+                       {QRect(8, 104, 110, 16), QStringLiteral("на начало ТП")},
+                       {QRect(124, 104, 110, 16), QStringLiteral("Всего с начала РП")},
+                       {QRect(240, 104, 100, 16), QStringLiteral("1 месяц")},
+                       {QRect(346, 104, 100, 16), QStringLiteral("2 месяц")},
+                       {QRect(452, 104, 100, 16), QStringLiteral("3 месяц")}},
+            .unique = true,
+            .student = true,
+            .name = "A14RSV1_50E_bk"};
+}
+
+RowCardSpec RegistryCard(const RowsOf &rows)
+{
+    return {.dataSet = rows,
+            .caption = QStringLiteral("  Карточка записи в реестре"),
+            .table = {number("eDOK", {140, 8, 90, 22}, "Запись в реестре", 130, "DOK", 8),
+                      {.kind = CardKind::Date, .name = "dDAT", .at = {270, 8, 100, 22}, .caption = "от", .captionWidth = 30,
+                       .field = "DAT", .editable = notFormed}},
+            .requiredDate = "dDAT"};
+}
+
+RowsFrameSpec ActivityList(const char *name, const RowsOf &rows, bool refuseFormed)
+{
+    return {.name = name,
+            .dataSet = rows,
+            .key = "NMC",
+            .columns = {{"OKVED", QStringLiteral("ОКВЭД"), 0, 60},
+                        {"NAM", QStringLiteral("Наименование"), 0, 0},
+                        {"DXD_G", QStringLiteral("Доход"), 2, 74},
+                        {"PRC_G", QStringLiteral("Доля"), 2, 71}},
+            .keyLabels = {QStringLiteral("  ~"), QStringLiteral("b-шапка")},
+            .card = [rows] { return new TA14RSV1_row_bk(ActivityCard(rows)); },
+            .sums = [rows] {
+                return new TSums_bk({.dataSet = rows, .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
+                                     .hundred = "PRC"});
+            },
+            .refuseFormed = refuseFormed};
+}
+
+RowsFrameSpec Section4List(const char *name, const Section4Form &f, bool refuseFormed)
+{
+    return {.name = name,
+            .dataSet = f.rows,
+            .key = "NMD",
+            .columns = f.columns,
+            .keyLabels = {QStringLiteral("   ~"), QStringLiteral("s-сумма")},
+            .defaults = [](::DataSet &d) {
+                d.setValue(QStringLiteral("OSN"), QStringLiteral("1"));
+                d.setValue(QStringLiteral("MES"), QStringLiteral("01"));
+            },
+            .card = [f] { return new TA14RSV1_row_bk(Section4Card(f)); },
+            .sums = [f] {
+                SumsSpec s{.dataSet = f.rows};
+                for (const Section4Amount &a : f.amounts)
+                    s.boxes.append({a.field, a.caption, 11, 2, a.heading});
+                return new TSums_bk(s);
+            },
+            .refuseFormed = refuseFormed};
+}
+
+QList<RowsFrameSpec> StudentLists(const char *students, const char *entries, const RowsOf &studentRows,
+                                  const RowsOf &entryRows, bool refuseFormed)
+{
     const QString pays = QStringLiteral("Суммы выплат и иных вознаграждений в пользу обучающегося|");
     const QString last = pays + QStringLiteral("в том числе за последние три месяца отчетного периода|");
     const QString doc = QStringLiteral("Сведения из справки (номер,дата)*|");
-    return {{.name = "A14RSV1_50E_frame",
-             .dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
+    return {{.name = students,
+             .dataSet = studentRows,
              .key = "NME",
              .columns = {{"FIO_G", QStringLiteral("ФИО обучающегося"), 0, 0},
                          {"DOK1_P", doc + QStringLiteral("подтверждающие членство в студенческом отряде"), 2, 115},
@@ -577,34 +596,71 @@ QList<RowsFrameSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const Q
                          {"SUM2_G", last + QStringLiteral("2 месяц"), 2, 78},
                          {"SUM3_G", last + QStringLiteral("3 месяц"), 2, 78}},
              .keyLabels = {QStringLiteral(" Tb"), QStringLiteral("   ~"), QStringLiteral("s-сумма")},
-             .card = [] { return new TA14RSV1_row_bk(studentCard()); },
-             .sums = [] {
-                 return new TSums_bk({.dataSet = [] { return A14RSV1_dm->qA14RSV1E; },
+             .card = [studentRows] { return new TA14RSV1_row_bk(StudentCard(studentRows)); },
+             .sums = [studentRows] {
+                 return new TSums_bk({.dataSet = studentRows,
                                       .boxes = {{"SUMG", "Всего с начала РП", 11, 2}, {"SUM1", "1 месяц", 11, 2},
                                                 {"SUM2", "2 месяц", 11, 2}, {"SUM3", "3 месяц", 11, 2}}});
              },
-             .refuseFormed = y.refuseFormed},
-            {.name = "A14RSV1_50F_frame",
-             .dataSet = [] { return A14RSV1_dm->qA14RSV1F; },
+             .refuseFormed = refuseFormed},
+            {.name = entries,
+             .dataSet = entryRows,
              .key = "NMF",
              .columns = {{"DOK_G", QStringLiteral("Запись в реестре"), 0, 0}},
              .keyLabels = {QStringLiteral(" Tb")},
-             .card = [] { return new TA14RSV1_row_bk(registryCard()); },
+             .card = [entryRows] { return new TA14RSV1_row_bk(RegistryCard(entryRows)); },
              .align = 1,
-             .refuseFormed = y.refuseFormed}};
+             .refuseFormed = refuseFormed}};
+}
+
+} // namespace rsv1
+
+QList<RowsFrameSpec> TA14RSV1_list_fm::Lists(const rsv1::Rsv1Year &year, const QString &raz)
+{
+    const rsv1::SectionEditorsOfYear &y = year.editors;
+    if (raz == QLatin1String("34"))
+        return {rsv1::ActivityList("A14RSV1_34_frame", [] { return A14RSV1_dm->qA14RSV1C; }, y.refuseFormed)};
+    if (raz == QLatin1String("40"))
+        return {rsv1::Section4List("A14RSV1_40_frame",
+                                   {.rows = [] { return A14RSV1_dm->qA14RSV1D; },
+                                    .basisKeys = y.basisKeys4,
+                                    .basisItems = y.basisItems4,
+                                    .dop = true,
+                                    .amounts = amounts4,
+                                    .columns = section4Columns(y)},
+                                   y.refuseFormed)};
+    // "50"
+    return rsv1::StudentLists("A14RSV1_50E_frame", "A14RSV1_50F_frame", [] { return A14RSV1_dm->qA14RSV1E; },
+                              [] { return A14RSV1_dm->qA14RSV1F; }, y.refuseFormed);
+}
+
+ListWindowSpec TA14RSV1_list_fm::Spec(int form, const QString &raz)
+{
+    ListWindowSpec s{.name = QStringLiteral("A14RSV1_%1_fm").arg(raz),
+                     .title = trimmedTitle(form, raz),
+                     .width = raz == QLatin1String("40") ? rsv1::YearOfForm(form).editors.width4 : 775,
+                     .lists = Lists(rsv1::YearOfForm(form), raz)};
+    if (raz == QLatin1String("34"))
+        s.header = [] { return A14RSV1_dm->qA14RSV1; };
+    return s;
 }
 
 // --- section window -------------------------------------------------------------------------
 
 TA14RSV1_list_fm::TA14RSV1_list_fm(int form, const QString &raz, const QVariant &nmr, QWidget *owner)
-    : Tzr_fm(owner), m_form(form), m_raz(raz), m_nmr(nmr)
+    : TA14RSV1_list_fm(Spec(form, raz), nmr, owner)
 {
-    setObjectName(QStringLiteral("A14RSV1_%1_fm").arg(raz));
+}
+
+TA14RSV1_list_fm::TA14RSV1_list_fm(ListWindowSpec spec, const QVariant &nmr, QWidget *owner)
+    : Tzr_fm(owner), m_spec(std::move(spec)), m_nmr(nmr)
+{
+    setObjectName(m_spec.name);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);
     setSizeGripEnabled(true);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
-    if (raz == QLatin1String("34")) {
+    if (m_spec.header) {
         auto *head = new QHBoxLayout;
         eP351B = new TZRNumberEditEh(this);
         eP351B->setObjectName(QStringLiteral("eP351B"));
@@ -618,9 +674,8 @@ TA14RSV1_list_fm::TA14RSV1_list_fm(int form, const QString &raz, const QVariant 
         root->addLayout(head);
         m_header = new ::DataSource(nullptr, this);
     }
-    const QList<RowsFrameSpec> lists = Lists(rsv1::YearOfForm(form), raz);
-    for (int i = 0; i < lists.size(); ++i) {
-        auto *frame = new TRowsFrame(lists[i], this);
+    for (int i = 0; i < m_spec.lists.size(); ++i) {
+        auto *frame = new TRowsFrame(m_spec.lists[i], this);
         Frames << frame;
         if (i == 0) {
             root->addWidget(frame, 3);
@@ -644,8 +699,8 @@ void TA14RSV1_list_fm::FormShow()
         return;
     m_shown = true;
     const bool formed = ReportFormed();
-    setWindowTitle(trimmedTitle(m_form, m_raz));
-    const int width = m_raz == QLatin1String("40") ? rsv1::YearOfForm(m_form).editors.width4 : 775;
+    setWindowTitle(m_spec.title);
+    const int width = m_spec.width;
     if (QWidget *report = rsv1::CurrentReportWindow()) {
         const QRect r = report->geometry();
         setGeometry(r.left() + r.width() - width - 11, r.top() + 25, width, r.height() - 50);
@@ -653,7 +708,7 @@ void TA14RSV1_list_fm::FormShow()
         resize(width, 500);
     }
     if (m_header) {
-        ::DataSet *head = A14RSV1_dm->qA14RSV1;
+        ::DataSet *head = m_spec.header();
         m_header->setDataSet(head);
         SetupNumberEdit(eP351B, QStringLiteral("P351B"), m_header, !formed, 8, 0);
         SetupDateEdit(dP351A, QStringLiteral("P351A"), m_header, !formed);
@@ -691,11 +746,11 @@ void TA14RSV1_list_fm::reject()
 
 void TA14RSV1_list_fm::FormClose()
 {
-    // The header fields of 3.4 are kept when the list closes.
-    if (m_header && A14RSV1_dm->qA14RSV1->isEditing()) {
+    // The header fields of the media registry are kept when the list closes.
+    if (m_header && m_spec.header()->isEditing()) {
         try {
             ZRFinishEditing(this);
-            A14RSV1_dm->qA14RSV1->post();
+            m_spec.header()->post();
         } catch (const std::exception &e) {
             ShowError(dbText(e), &e);
         }

@@ -7,6 +7,10 @@
 // width, how a formed report answers "Создать" and "Удалить") is read from its
 // Rsv1Year.
 //
+// The list windows, row cards and lists are data: a form of another year (2013 and
+// earlier, with tables of their own) builds its windows from the same builders with
+// its own datasets (rsv1::ActivityList, Section4List, StudentLists and ListWindowSpec).
+//
 // A formed report (the register row's STS "*") keeps its rows: the lists lock new and
 // delete, the cards open read only with only "Закрыть"; totals still work.
 #include "core/cardtable.h"
@@ -59,9 +63,54 @@ struct RowCardSpec {
     QString caption;
     CardTable table;
     QList<QPair<QRect, QString>> labels;     // headings on the card
-    QString duplicate;                       // the table's unique constraint ("Повтор")
+    // The table's rows are unique: a save the database refuses by the constraint
+    // "UNQ$" + the table's name (compared whole) says "Повтор".
+    bool unique = false;
     const char *requiredDate = nullptr;      // an editor that must hold a date
     bool student = false;                    // a new row starts with the employee picker
+    const char *name = nullptr;              // the card's object name; null: by its role
+};
+
+namespace rsv1 {
+using RowsOf = std::function<::DataSet *()>;
+
+// A section 4 list of a form: its rows, the bases of the additional charge, whether
+// it has the basis code DOP, the amounts (card, totals) and the grid's columns.
+struct Section4Amount {
+    const char *field, *caption, *heading;   // heading: a line above the group it starts
+};
+struct Section4Form {
+    RowsOf rows;
+    QStringList basisKeys, basisItems;
+    bool dop = false;
+    QList<Section4Amount> amounts;
+    QList<RowsColumn> columns;
+};
+
+RowCardSpec ActivityCard(const RowsOf &rows);
+RowCardSpec StudentCard(const RowsOf &rows);
+RowCardSpec RegistryCard(const RowsOf &rows);
+RowCardSpec Section4Card(const Section4Form &f);
+// The month combo's keys "01" ... "12" and their texts.
+QStringList MonthKeys();
+QStringList MonthItems();
+
+// The lists of a section window: the activities (3.4 of 2014, 3.5 of 2013), section 4,
+// the students and the registry entries of section 5.
+RowsFrameSpec ActivityList(const char *name, const RowsOf &rows, bool refuseFormed);
+RowsFrameSpec Section4List(const char *name, const Section4Form &f, bool refuseFormed);
+QList<RowsFrameSpec> StudentLists(const char *students, const char *entries, const RowsOf &studentRows,
+                                  const RowsOf &entryRows, bool refuseFormed);
+}
+
+// A section window: its name, caption and width, its lists (one; or the students over
+// the registry entries) and the report row whose media registry entry (P351B, P351A)
+// it edits above the list, when it has one.
+struct ListWindowSpec {
+    QString name, title;
+    int width = 775;
+    QList<RowsFrameSpec> lists;
+    std::function<::DataSet *()> header;
 };
 
 // A row card of 3.4, 4 or 5.
@@ -93,6 +142,7 @@ class TA14RSV1_list_fm : public Tzr_fm {
     Q_OBJECT
 public:
     TA14RSV1_list_fm(int form, const QString &raz, const QVariant &nmr, QWidget *owner = nullptr);
+    TA14RSV1_list_fm(ListWindowSpec spec, const QVariant &nmr, QWidget *owner = nullptr);
 
     QList<TRowsFrame *> Frames;
     TZRNumberEditEh *eP351B = nullptr;
@@ -100,6 +150,8 @@ public:
 
     // The lists of a section as the year's form has them.
     static QList<RowsFrameSpec> Lists(const rsv1::Rsv1Year &year, const QString &raz);
+    // The window of a section of the 2014 or the 2015 form.
+    static ListWindowSpec Spec(int form, const QString &raz);
 
 protected:
     void FormShow() override;
@@ -107,8 +159,7 @@ protected:
     void reject() override;
 
 private:
-    int m_form;
-    QString m_raz;
+    ListWindowSpec m_spec;
     QVariant m_nmr;
     ::DataSource *m_header = nullptr;
     bool m_shown = false;

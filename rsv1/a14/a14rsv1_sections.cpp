@@ -1,6 +1,7 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 
 #include "core/books/v_tar_fm.h"
+#include "core/zr_bk.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "platform/db/dataset.h"
@@ -50,6 +51,13 @@ void ReopenWindowMenu(int modifier, int key, int downs)
     SendKeyStrokes(key, 1);
     SendKeyUp(modifier);
     SendKeyStrokes(Qt::Key_Down, downs);
+}
+
+void AbandonNewRow(Tzr_bk *card)
+{
+    if (card->DataSet && card->DataSet->isEditing())
+        card->DataSet->cancel();
+    QMetaObject::invokeMethod(card, [card] { card->done(Tzr_bk::mrCancel); }, Qt::QueuedConnection);
 }
 
 bool RefusedFormed(bool formed, QWidget *over)

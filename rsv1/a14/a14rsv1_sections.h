@@ -13,6 +13,7 @@
 
 class DataSet;
 class QWidget;
+class Tzr_bk;
 
 namespace rsv1 {
 
@@ -47,6 +48,11 @@ QString ReportWindowCaption(DataSet *reg);
 void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport);
 // The tariff list of `year` with `current` chosen; the code chosen, null for none.
 QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current);
+
+// A section card opened on a new row that is not to be kept (nothing chosen for it):
+// its insert is cancelled and the card closes with Cancel, from code; a key sent
+// for it could reach whatever window holds the focus by then.
+void AbandonNewRow(Tzr_bk *card);
 
 // The report window being shown (null when none).
 QWidget *CurrentReportWindow();

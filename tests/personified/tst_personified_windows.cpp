@@ -1016,10 +1016,7 @@ void TestPersonified::templatesPrepare()
 {
     QFETCH(QString, name);
     QFETCH(QString, variables);
-    const QString tpl = Tzr_pp::TemplatePath(name);
-    QDir().mkpath(QFileInfo(tpl).path());
-    QFile::remove(tpl);
-    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + name + QStringLiteral(".xml"), tpl));
+    testkit::installTemplate(name);
 
     const int a = employee(QStringLiteral("Шаблонов"), QDate(1970, 1, 1));
     const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);

@@ -2,22 +2,29 @@
 // rounded together), 2.2 and 2.3 at their fixed rates, section 1, the shares, texts
 // and marks, on rows in memory and read back through the data module; the section
 // list; a new report and a copy through the module window and the card, and a copy
-// that fails midway leaving nothing.
+// that fails midway leaving nothing; the lists of 3.1 (persons with certificates),
+// 3.5, 4 and 5 through the report window.
+#include "core/books/s_paspo_fm.h"
 #include "core/books/v_per_fm.h"
+#include "core/rowsframe.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrforms.h"
 #include "platform/common/codepage.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
+#include "platform/ui/dbgrid.h"
 #include "rsv1/a13/a13rsv1_bk.h"
 #include "rsv1/a13/a13rsv1_calc.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_doc.h"
 #include "rsv1/a13/a13rsv1_exp.h"
+#include "rsv1/a13/a13rsv1_lists.h"
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "core/zrboxes.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
@@ -34,6 +41,7 @@
 #include "testkit/program.h"
 #include "testkit/goldenxml.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 #include "rsv1doc_schema.h"
 
@@ -326,6 +334,46 @@ void pickTariff(const QString &choice)
     });
 }
 
+void pickEmployee(int ins)
+{
+    when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins));
+        w->Choose();
+    });
+}
+
+// Types `text` into an amount editor of the card as a user does; Tab stores it.
+void typeAmount(Tzr_bk *bk, const char *name, const QString &text)
+{
+    auto *e = bk->Editor<TZRNumberEditEh>(name);
+    testkit::activate(bk);
+    e->setFocus();
+    e->selectAll();
+    testkit::key(bk, Qt::Key_Backspace);
+    testkit::typeText(e, text);
+    testkit::key(bk, Qt::Key_Tab);
+}
+
+// Enter on the report window's line `raz`; `act` runs on the list window it opens,
+// which is closed after it.
+void withList(Window &f, const QString &raz, const std::function<void(TA14RSV1_list_fm *)> &act)
+{
+    QVERIFY(f.line(raz));
+    bool seen = false;
+    when<TA14RSV1_list_fm>([&](TA14RSV1_list_fm *w) {
+        seen = true;
+        act(w);
+        w->done(QDialog::Rejected);
+    });
+    f.w->aEntExecute();
+    QVERIFY(seen);
+}
+
+QString said(const Tzr_dlgSeen &s)
+{
+    return QStringList{s.Text1, s.Text2, s.Text3}.join(QLatin1Char('/'));
+}
+
 } // namespace
 
 class TestRsv1A13 : public QObject {
@@ -357,6 +405,15 @@ private slots:
     void exportRefusals_data();
     void exportRefusals();
     void exportThroughWindow();
+    void listWindows_data();
+    void listWindows();
+    void personsWithCertificates();
+    void personChosenTwice();
+    void listsOfFormedReport_data();
+    void listsOfFormedReport();
+    void section4And5();
+    void hundredPercentMark_data();
+    void hundredPercentMark();
 
 private:
     MenuProbe m_menu;
@@ -375,6 +432,9 @@ void TestRsv1A13::initTestCase()
                                       "SET TERM ^ ;\n"
                                       "CREATE TRIGGER T_TEST_FAIL FOR A13RSV1BA BEFORE INSERT AS BEGIN "
                                       "IF (NEW.DAT1 = DATE '1999-01-01') THEN EXCEPTION E_TEST_FAIL; END^\n"
+                                      // A section 4 row of 13.00 roubles cannot be deleted.
+                                      "CREATE TRIGGER T_TEST_KEEP FOR A13RSV1D BEFORE DELETE AS BEGIN "
+                                      "IF (OLD.PST = 13) THEN EXCEPTION E_TEST_FAIL; END^\n"
                                       "SET TERM ; ^\n"));
     RegisterRsv1Family();
     ARSV1_dm = new TARSV1_dm(qApp);
@@ -1046,6 +1106,300 @@ void TestRsv1A13::exportThroughWindow()
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void TestRsv1A13::listWindows_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("3.1") << "31" << 1 << "  3.1 Сведения, необходимые для применения тарифа";
+    QTest::newRow("3.5") << "35" << 1 << "  3.5 Расчет условий";
+    QTest::newRow("4") << "40" << 1 << "  4.   Суммы доначисленных страховых взносов";
+    QTest::newRow("5") << "50" << 2 << "  5.   Сведения, необходимые";
+}
+
+// Enter on a list section of the report window opens its list window over the
+// report's rows.
+void TestRsv1A13::listWindows()
+{
+    QFETCH(QString, raz);
+    QFETCH(int, frames);
+    QFETCH(QString, caption);
+    const qint64 nmr = reportWithRows();
+    Window f(nmr);
+    withList(f, raz, [&](TA14RSV1_list_fm *w) {
+        QCOMPARE(w->objectName(), QStringLiteral("A13RSV1_%1_fm").arg(raz));
+        QVERIFY2(w->windowTitle().startsWith(caption), qPrintable(w->windowTitle()));
+        QCOMPARE(w->width(), 775);
+        QCOMPARE(w->Frames.size(), frames);
+        QVERIFY(w->Frames.first()->Rows->recordCount() >= 1);
+        QCOMPARE(w->eP351B != nullptr, raz == QLatin1String("35"));
+    });
+}
+
+// A person: the employee picker first; F2 saves the new person and moves to the
+// certificates, a certificate without its date says "Укажите дату", Esc in the
+// certificates returns to the card; the list shows the latest certificate; the
+// totals in kopecks.
+void TestRsv1A13::personsWithCertificates()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    const int ann = employee(QStringLiteral("Аннина"));
+    Window f(nmr);
+    QStringList seen;
+    withList(f, QStringLiteral("31"), [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *list = w->Frames.first();
+        when<TA13RSV1_31_bk>([](TA13RSV1_31_bk *bk) { bk->BookOpenInsert(); });
+        pickEmployee(ann);
+        when<TA13RSV1_31_bk>([&](TA13RSV1_31_bk *bk) {
+            QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
+            typeAmount(bk, "eSUMN", QStringLiteral("1000,01"));
+            typeAmount(bk, "eSUM1", QStringLiteral("100,10"));
+            QWidget *before = QApplication::focusWidget();
+            QTest::keyClick(bk, Qt::Key_F2);
+            // Saved before its certificates are entered.
+            QCOMPARE(db().selectValue(QStringLiteral("select count(*) from A13RSV1B where NMR = :N"), {{"N", nmr}}).toInt(), 1);
+            QVERIFY(bk->Certificates->g->hasFocus());
+            Tzr_dlgAnswers answers;
+            when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *c) {
+                QCOMPARE(c->windowTitle(), QStringLiteral("  Сведения из справки МСЭ, справки ВТЭК"));
+                c->aSaveExecute();
+                QVERIFY(c->isVisible());
+                c->DataSet->setValue(QStringLiteral("DAT1"), QDate(2012, 3, 4));
+                c->DataSet->setValue(QStringLiteral("DAT2"), QDate(2014, 3, 4));
+                c->aSaveExecute();
+            });
+            QTest::keyClick(bk->Certificates->g, Qt::Key_Insert);
+            for (const Tzr_dlgSeen &a : answers.Seen)
+                seen << said(a);
+            QCOMPARE(bk->Certificates->Rows->recordCount(), 1);
+            // Esc in the certificates: back where F2 was pressed, the card stays.
+            testkit::activate(bk);
+            QVERIFY(bk->Certificates->g->hasFocus());
+            QTest::keyClick(bk->Certificates->g, Qt::Key_Escape);
+            QVERIFY(bk->isVisible());
+            QCOMPARE(QApplication::focusWidget(), before);
+            typeAmount(bk, "eSUM2", QStringLiteral("0,20"));
+            bk->aSaveExecute();
+        });
+        list->aInsExecute();
+        QCOMPARE(list->Rows->recordCount(), 1);
+        QCOMPARE(list->Rows->value(QStringLiteral("SPR")).toString(), QStringLiteral("-"));
+        QCOMPARE(list->Rows->value(QStringLiteral("DT1_G")).toString(), QStringLiteral("04.03.12"));
+        when<TSums_bk>([&](TSums_bk *s) {
+            seen << s->Box("SUMN")->text() + QLatin1Char(' ') + s->Box("SUMG")->text() + QLatin1Char(' ') +
+                        s->Box("SUM1")->text();
+            s->aCancelExecute();
+        });
+        list->aSumExecute();
+    });
+    QCOMPARE(seen, (QStringList{QStringLiteral("/Укажите дату/"), QStringLiteral("1000,01 1100,31 100,10")}));
+    QCOMPARE(db().selectValue(QStringLiteral("select SUMN || ':' || SUM1 || ':' || SUM2 from A13RSV1B where NMR = :N"),
+                              {{"N", nmr}}).toString(),
+             QStringLiteral("1000.01:100.10:0.20"));
+    QCOMPARE(db().selectValue(QStringLiteral("select list(C.DAT1) from A13RSV1BA C join A13RSV1B B on B.NMB = C.NMB "
+                                             "where B.NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("2012-03-04"));
+}
+
+// An employee already in 3.1 says "Повтор" and the picker comes back; nothing chosen
+// then closes the card in code and leaves no row; the list stays open.
+void TestRsv1A13::personChosenTwice()
+{
+    const qint64 nmr = reportWithRows();
+    const int ins = db().selectValue(QStringLiteral("select first 1 INS from A13RSV1B where NMR = :N"), {{"N", nmr}}).toInt();
+    Window f(nmr);
+    withList(f, QStringLiteral("31"), [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *list = w->Frames.first();
+        Tzr_dlgAnswers answers;
+        bool closed = false;
+        when<TA13RSV1_31_bk>([&](TA13RSV1_31_bk *bk) {
+            connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
+            bk->BookOpenInsert();
+        });
+        pickEmployee(ins);
+        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
+        list->aInsExecute();
+        QVERIFY(closed);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(said(answers.Seen[0]), QStringLiteral("/Повтор/"));
+        QCOMPARE(list->Rows->recordCount(), 2);
+        testkit::settle();
+        QVERIFY(w->isVisible());
+    });
+    QCOMPARE(db().selectValue(QStringLiteral("select count(*) from A13RSV1B where NMR = :N"), {{"N", nmr}}).toInt(), 2);
+}
+
+void TestRsv1A13::listsOfFormedReport_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("3.1") << "31" << "A13RSV1B";
+    QTest::newRow("3.5") << "35" << "A13RSV1C";
+    QTest::newRow("4") << "40" << "A13RSV1D";
+    QTest::newRow("5 students") << "50" << "A13RSV1E";
+}
+
+// A formed report: Ins and Del say "= Запрет =" / "Период закрыт" and change nothing;
+// the row card opens read only with "Закрыть"; the totals still work.
+void TestRsv1A13::listsOfFormedReport()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, table);
+    const qint64 nmr = reportWithRows();
+    db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 5 where NMR = :N"), {{"N", nmr}});
+    const QString rows = QStringLiteral("select count(*) from %1 where NMR = :N").arg(table);
+    const int before = db().selectValue(rows, {{"N", nmr}}).toInt();
+    Window f(nmr);
+    withList(f, raz, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *list = w->Frames.first();
+        QVERIFY(!list->aIns->isEnabled());
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        list->aInsExecute();
+        list->aDelExecute();
+        QCOMPARE(answers.Seen.size(), 2);
+        for (const Tzr_dlgSeen &a : answers.Seen)
+            QCOMPARE(said(a), QStringLiteral("/= Запрет =/Период закрыт"));
+        when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) {
+            QVERIFY(!bk->bSave->isVisible());
+            QCOMPARE(bk->aCancel->text(), QStringLiteral("Закрыть"));
+            for (TZRNumberEditEh *e : bk->findChildren<TZRNumberEditEh *>())
+                QVERIFY2(e->isReadOnlyEdit(), qPrintable(e->objectName()));
+            // The person's certificates refuse new ones too.
+            if (auto *p = qobject_cast<TA13RSV1_31_bk *>(bk)) {
+                Tzr_dlgAnswers inner;
+                p->Certificates->aInsExecute();
+                QCOMPARE(inner.Seen.size(), 1);
+                QCOMPARE(p->Certificates->Rows->recordCount(), 2);
+            }
+            bk->aCancelExecute();
+        });
+        list->aOpeExecute();
+        if (list->aSum) {
+            when<TSums_bk>([](TSums_bk *s) { s->aCancelExecute(); });
+            list->aSumExecute();
+        }
+    });
+    QCOMPARE(db().selectValue(rows, {{"N", nmr}}).toInt(), before);
+}
+
+// Section 4: a new row starts with basis "1" and month "01"; the same basis and
+// month again is "Повтор" by the table's own constraint, named whole; several marked
+// rows of which the database keeps one: the others go, "Запрет" once. Section 5: a
+// registry entry needs its date.
+void TestRsv1A13::section4And5()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    for (const char *pst : {"11", "13", "17"})
+        db().execute(QStringLiteral("insert into A13RSV1D (NMD, NMR, GOD, MES, OSN, PST) values (gen_id(NMR_ID, 1), :N, "
+                                    "'2012', :M, '2', :P)"),
+                     {{"N", nmr}, {"M", QString::fromLatin1(pst)}, {"P", QString::fromLatin1(pst)}});
+    Window f(nmr);
+    QStringList seen;
+    withList(f, QStringLiteral("40"), [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *list = w->Frames.first();
+        for (int k = 0; k < 2; ++k) {
+            Tzr_dlgAnswers answers;
+            when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+                auto *osn = bk->Editor<TZRComboBoxEh>("cOSN");
+                QCOMPARE(osn->count(), 2);
+                QCOMPARE(osn->currentText(), QStringLiteral(" 1 - по актам проверок"));
+                QCOMPARE(bk->DataSet->value(QStringLiteral("MES")).toString(), QStringLiteral("01"));
+                QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("cDOP")));
+                bk->DataSet->setValue(QStringLiteral("GOD"), QStringLiteral("2012"));
+                typeAmount(bk, "ePD2", QStringLiteral("5,55"));
+                bk->aSaveExecute();
+                if (bk->isVisible())
+                    bk->aCancelExecute();
+            });
+            list->aInsExecute();
+            for (const Tzr_dlgSeen &a : answers.Seen)
+                seen << said(a);
+        }
+        list->aAllExecute();
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        list->aDelExecute();
+        for (const Tzr_dlgSeen &a : answers.Seen)
+            seen << said(a);
+        QCOMPARE(list->Rows->recordCount(), 1);
+    });
+    QCOMPARE(seen, (QStringList{QStringLiteral("/Повтор/"), QStringLiteral("/Удалить \"выделенные\"/"),
+                                QStringLiteral("/Запрет/")}));
+    QCOMPARE(db().selectValue(QStringLiteral("select list(PST) from A13RSV1D where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("13.00"));
+    db().execute(QStringLiteral("insert into A13RSV1D (NMD, NMR, GOD, MES, OSN) values (gen_id(NMR_ID, 1), :N, '2012', '01', '1')"),
+                 {{"N", nmr}});
+    try {
+        db().execute(QStringLiteral("insert into A13RSV1D (NMD, NMR, GOD, MES, OSN) values (gen_id(NMR_ID, 1), :N, '2012', '01', '1')"),
+                     {{"N", nmr}});
+        QFAIL("a second row of the same basis and month was written");
+    } catch (const DbError &e) {
+        QVERIFY(e.violates(QStringLiteral("UNQ$A13RSV1D")));
+        QVERIFY(!e.violates(QStringLiteral("UNQ$A13RSV1")));
+    }
+    db().execute(QStringLiteral("update A13RSV1D set PST = 0 where NMR = :N"), {{"N", nmr}});
+
+    withList(f, QStringLiteral("50"), [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *entries = w->Frames.last();
+        testkit::activate(w);
+        entries->g->setFocus();
+        Tzr_dlgAnswers answers;
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            typeAmount(bk, "eDOK", QStringLiteral("12"));
+            bk->aSaveExecute();
+            QVERIFY(bk->isVisible());
+            bk->DataSet->setValue(QStringLiteral("DAT"), QDate(2013, 2, 3));
+            bk->aSaveExecute();
+        });
+        QTest::keyClick(entries->g, Qt::Key_Insert);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(said(answers.Seen[0]), QStringLiteral("/Укажите дату/"));
+    });
+    QCOMPARE(db().selectValue(QStringLiteral("select DOK from A13RSV1F where NMR = :N"), {{"N", nmr}}).toInt(), 12);
+}
+
+void TestRsv1A13::hundredPercentMark_data()
+{
+    QTest::addColumn<QStringList>("shares");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("thirds: 99.99999") << QStringList{"33.33333", "33.33333", "33.33333"} << true;
+    QTest::newRow("99.99999") << QStringList{"99.99999"} << true;
+    QTest::newRow("100.000004 counts as 100") << QStringList{"50.000002", "50.000002"} << false;
+    QTest::newRow("99.999996 counts as 100") << QStringList{"99.999996"} << false;
+    QTest::newRow("100") << QStringList{"33.33333", "33.33333", "33.33334"} << false;
+    QTest::newRow("no rows") << QStringList{} << true;
+}
+
+// The totals of the 3.5 activities: the shares' sum rounded to five decimals must be
+// 100, else "# 100 %"; exact sums, whatever the rows hold.
+void TestRsv1A13::hundredPercentMark()
+{
+    QFETCH(QStringList, shares);
+    QFETCH(bool, shown);
+    MemTable rows;
+    rows.addField(QStringLiteral("DXD"), FieldType::Integer);
+    rows.addField(QStringLiteral("PRC"), FieldType::Decimal, 6);
+    rows.open();
+    for (const QString &s : shares) {
+        rows.append();
+        rows.setValue(QStringLiteral("DXD"), 1);
+        rows.setValue(QStringLiteral("PRC"), dec(s));
+        rows.post();
+    }
+    // The 3.5 totals over these rows.
+    auto *sums = new TSums_bk({.dataSet = [&rows] { return static_cast<DataSet *>(&rows); },
+                               .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
+                               .hundred = "PRC"});
+    bool seenShown = !shown;
+    when<TSums_bk>([&](TSums_bk *s) {
+        seenShown = !s->lHundred->isHidden();
+        s->aCancelExecute();
+    });
+    ShowBookForm(sums, 0, nullptr, nullptr);
+    QCOMPARE(seenShown, shown);
 }
 
 TESTKIT_MAIN(TestRsv1A13)

@@ -248,13 +248,8 @@ void TestRsv1Print::initTestCase()
     A10ADV62_dm = new TA10ADV62_dm(qApp);
     A14R6_dm = new TA14R6_dm(qApp);
     // The real templates of the source tree, where the program looks for them.
-    for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62", "p_a13adv62"}) {
-        const QString tpl = Tzr_pp::TemplatePath(QLatin1String(name));
-        QDir().mkpath(QFileInfo(tpl).path());
-        QFile::remove(tpl);
-        QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + QLatin1String(name) + QStringLiteral(".xml"),
-                            tpl));
-    }
+    for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62", "p_a13adv62"})
+        testkit::installTemplate(QLatin1String(name));
 }
 
 void TestRsv1Print::init()

@@ -14,3 +14,11 @@ void setUpProgram(const QString &name);
 void tearDownProgram();
 
 }
+
+namespace testkit {
+
+// The source tree's template reports/<name>.xml in the program's reports folder, with
+// the shared page files of reports/pages/ it may include (replacing earlier copies).
+void installTemplate(const QString &name);
+
+}

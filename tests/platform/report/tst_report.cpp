@@ -101,6 +101,9 @@ private slots:
     void badTemplate_data();
     void badTemplate();
     void runtimeErrorsNameTheLine();
+    void includedPages();
+    void badInclude_data();
+    void badInclude();
     void previewNavigation();
     void textFitsItsBox_data();
     void textFitsItsBox();
@@ -526,6 +529,92 @@ void TestReport::runtimeErrorsNameTheLine()
     // The rest of the page is still printed.
     QCOMPARE(r.pageCount(), 1);
     QVERIFY(findText(r.pages()[0], QStringLiteral("ok")));
+}
+
+namespace {
+
+// A template folder with its shared pages: "head" (a variable, a page reading the
+// including template's variable, and a nested include of "tail") and "tail".
+QString writeIncludeFolder(const QString &root)
+{
+    const QString dir = QDir(root).filePath(QStringLiteral("inc"));
+    QDir().mkpath(dir + QStringLiteral("/pages"));
+    writeFile(dir, QStringLiteral("pages/head.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pages>\n<variable name='HEADV' value=\"'из страниц'\"/>\n"
+              "<page><title height='6'><text w='80' h='5'>Таблица [NUM] [HEADV]</text></title></page>\n"
+              "<include pages='tail'/>\n</pages>\n");
+    writeFile(dir, QStringLiteral("pages/tail.xml"),
+              "<pages>\n<page>\n<title height='6'>\n<text w='80' h='5'>хвост</text>\n"
+              "<text y='6' w='80' h='5'>[NOSUCH]</text>\n</title>\n</page>\n</pages>\n");
+    return dir;
+}
+
+}
+
+// Shared page files take the place of their <include> among the pages, nested ones
+// too, read the including template's variables, and a mistake in one is reported
+// with that file's name and line.
+void TestReport::includedPages()
+{
+    const QString dir = writeIncludeFolder(m_dir.path());
+    const QString path = writeFile(dir, QStringLiteral("p_inc.xml"),
+                                   "<report>\n<variable name='NUM' value=\"'7'\"/>\n"
+                                   "<page><title height='6'><text w='80' h='5'>титул</text></title></page>\n"
+                                   "<include pages='head'/>\n"
+                                   "<page><title height='6'><text w='80' h='5'>конец</text></title></page>\n</report>\n");
+    Report r;
+    r.loadFromFile(path);
+    QVERIFY(!r.prepare());
+    QCOMPARE(r.pageCount(), 4);
+    QVERIFY(findText(r.pages()[0], QStringLiteral("титул")));
+    QVERIFY(findText(r.pages()[1], QStringLiteral("Таблица 7 из страниц")));
+    QVERIFY(findText(r.pages()[2], QStringLiteral("хвост")));
+    QVERIFY(findText(r.pages()[3], QStringLiteral("конец")));
+    QCOMPARE(r.errors().size(), 1);
+    QVERIFY2(r.errors()[0].startsWith(QDir(dir).filePath(QStringLiteral("pages/tail.xml")) + QStringLiteral(", строка 5: ")),
+             qPrintable(r.errors()[0]));
+}
+
+void TestReport::badInclude_data()
+{
+    QTest::addColumn<QByteArray>("page");      // the shared page file "loop"
+    QTest::addColumn<QByteArray>("include");   // the template's include
+    QTest::addColumn<QString>("file");         // the file the refusal names
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    const QByteArray loop = "<pages>\n<include pages='loop'/>\n</pages>\n";
+    QTest::newRow("folder outside") << loop << QByteArray("<include pages='../p_x'/>") << "p_bad.xml" << 3 << "только буквы";
+    QTest::newRow("missing") << loop << QByteArray("<include pages='nosuch'/>") << "p_bad.xml" << 3 << "не открываются";
+    QTest::newRow("no name") << loop << QByteArray("<include/>") << "p_bad.xml" << 3 << "pages";
+    QTest::newRow("includes itself") << loop << QByteArray("<include pages='loop'/>") << "pages/loop.xml" << 2 << "сами себя";
+    QTest::newRow("bad page in it") << QByteArray("<pages>\n<page>\n<boxes/>\n</page>\n</pages>\n")
+                                     << QByteArray("<include pages='loop'/>") << "pages/loop.xml" << 3 << "boxes";
+    QTest::newRow("report root") << QByteArray("<report>\n</report>\n") << QByteArray("<include pages='loop'/>") << "pages/loop.xml"
+                                 << 1 << "<pages>";
+}
+
+void TestReport::badInclude()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, include);
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    const QString dir = QDir(m_dir.path()).filePath(QStringLiteral("badinc"));
+    QDir().mkpath(dir + QStringLiteral("/pages"));
+    writeFile(dir, QStringLiteral("pages/loop.xml"), page);
+    const QString path = writeFile(dir, QStringLiteral("p_bad.xml"),
+                                   "<report>\n<page><title height='6'/></page>\n" + include + "\n</report>\n");
+    Report r;
+    try {
+        r.loadFromFile(path);
+        QFAIL("a bad include was accepted");
+    } catch (const TemplateError &e) {
+        QCOMPARE(e.file(), QDir(dir).filePath(file));
+        QCOMPARE(e.line(), line);
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+    QVERIFY(!r.hasTemplate());
 }
 
 void TestReport::previewNavigation()

@@ -1,0 +1,373 @@
+// The printed 4-FSS forms: the boxes each edition's preparation sets from the
+// register and year rows, and the eight templates prepared offscreen over a report
+// with every table filled, read back from their PDF.
+#include "core/zr_dm.h"
+#include "core/zr_pp.h"
+#include "fss4/a12/a12fss4_dm.h"
+#include "fss4/a14/a14fss4_dm.h"
+#include "fss4/a15/a15fss4_dm.h"
+#include "fss4/a16/a16fss4_dm.h"
+#include "fss4/afss4_dm.h"
+#include "fss4/fss_forms.h"
+#include "fss4/fss_pp.h"
+#include "fsskit.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/report/exporter.h"
+#include "platform/report/value.h"
+#include "testkit/program.h"
+#include "testkit/suite.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace fsskit;
+
+namespace {
+
+const char *Absent = "-";
+
+void ensureDataModules()
+{
+    if (!AFSS4_dm)
+        AFSS4_dm = new TAFSS4_dm(qApp);
+    if (!A12FSS4_dm)
+        A12FSS4_dm = new TA12FSS4_dm(qApp);
+    if (!A14FSS4_dm)
+        A14FSS4_dm = new TA14FSS4_dm(qApp);
+    if (!A15FSS4_dm)
+        A15FSS4_dm = new TA15FSS4_dm(qApp);
+    if (!A16FSS4_dm)
+        A16FSS4_dm = new TA16FSS4_dm(qApp);
+}
+
+TFss4_dm *moduleOf(FssEdition e)
+{
+    return FindFssEdition(e)->DataModule();
+}
+
+// "A=1;B=x" as a map; "" values stay empty texts.
+QVariantMap fields(const QString &spec)
+{
+    QVariantMap m;
+    for (const QString &kv : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = int(kv.indexOf(QLatin1Char('=')));
+        m.insert(kv.left(eq), kv.mid(eq + 1));
+    }
+    return m;
+}
+
+// A report of period nmp with its title page: the register row's and year row's fields.
+qint64 titledReport(int nmp, const QVariantMap &reg, const QVariantMap &year)
+{
+    const qint64 nmr = newReport(nmp);
+    const fss::Year &y = FssYearOf(FssEditionForPeriod(nmp));
+    QVariantMap title{{"INN", "770123456789"}, {"KPP", "770101001"}, {"OGRN", "1027700000001"}, {"RFSS", "7701000001"},
+                      {"RFSSKP", "77011"}, {"OKVED", "85.11"}, {"ORG", "ООО Печать"}, {"LIC", "ul"},
+                      {"ADR", "101000,77,Центральный,Москва г,Зеленоград,Тверская ул,1,2,3"}, {"TLF", "4951234567"},
+                      {"KL1", 12}, {"ST2", 2}, {"FMO", "Петров"}, {"IMO", "Петр"}, {"OTO", "Петрович"}, {"OTV", "1"}};
+    if (y.column(QStringLiteral("OKATO")))
+        title.insert(QStringLiteral("OKATO"), QStringLiteral("45286585000"));
+    for (auto it = year.constBegin(); it != year.constEnd(); ++it)
+        title.insert(it.key(), it.value());
+    set(y.table, QStringLiteral("NMR"), nmr, title);
+    if (!reg.isEmpty())
+        set(QStringLiteral("AFSS4"), QStringLiteral("NMR"), nmr, reg);
+    return nmr;
+}
+
+// The variables the edition's preparation sets for template `templ` of report nmr.
+QHash<QString, QVariant> preparedVariables(qint64 nmr, const QString &templ)
+{
+    const FssEdition e = FssEditionForPeriod(db().selectValue(QStringLiteral("select NMP from AFSS4 where NMR = :N"), {{"N", nmr}}));
+    TFss4_dm *dm = moduleOf(e);
+    dm->OpenReport(nmr);
+    TFss4_pp pp(e, nullptr);
+    pp.Nmr = nmr;
+    pp.ReportName = templ;
+    pp.Script->clear();
+    pp.SetupReport();
+    dm->CloseReport();
+    QHash<QString, QVariant> out;
+    for (const QString &name : pp.Script->names()) {
+        const report::Value v = pp.Script->find(name)->value;
+        if (v.kind == report::Value::Array) {
+            QStringList items;
+            for (const report::Value &i : v.items)
+                items << i.toDisplay();
+            out.insert(name, items.join(QLatin1Char('|')));
+        } else {
+            out.insert(name, v.toDisplay());
+        }
+    }
+    return out;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess pt;
+    pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pt.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(pt.readAllStandardOutput());
+}
+
+QString stripped(QString s)
+{
+    return s.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Every table of the report filled: each stored cell of the year row a value of its
+// kind, 30 rows of table 3.1, 5 patents, 4 rows of table 6.1, two orders of tables 1
+// and 7.
+void fillTables(qint64 nmr, const fss::Year &y)
+{
+    QVariantMap cells;
+    int i = 0;
+    for (const fss::Column &c : y.columns) {
+        if (!c.name.startsWith(QLatin1Char('T')) || c.name.size() < 4 || c.name[3] != QLatin1Char('P'))
+            continue;
+        ++i;
+        switch (c.kind) {
+        case fss::Kind::Money: cells.insert(c.name, dec((QByteArray::number(1000 + i * 7) + ".25").constData())); break;
+        case fss::Kind::Amount: cells.insert(c.name, dec("12.50")); break;
+        case fss::Kind::Integer: cells.insert(c.name, 10 + i % 40); break;
+        case fss::Kind::Small: cells.insert(c.name, 2); break;
+        case fss::Kind::Rate: cells.insert(c.name, dec("0.20")); break;
+        case fss::Kind::Date: cells.insert(c.name, QDate(2014, 1, 15)); break;
+        case fss::Kind::Text: cells.insert(c.name, QStringLiteral("A123")); break;
+        }
+    }
+    set(y.table, QStringLiteral("NMR"), nmr, cells);
+    const fss::Child *orders = y.child(QStringLiteral("A"));
+    for (const char *tbl : {"1", "7"}) {
+        addOrder(orders->table, nmr, QLatin1String(tbl), QStringLiteral("1"), QDate(2014, 2, 5), QStringLiteral("10%1").arg(QLatin1String(tbl)), "500.00");
+        addOrder(orders->table, nmr, QLatin1String(tbl), QStringLiteral("3"), QDate(2014, 3, 25), QStringLiteral("20%1").arg(QLatin1String(tbl)), "700.00");
+    }
+    auto insert = [&](const fss::Child &c, const QVariantMap &row) {
+        QVariantMap r = row;
+        r.insert(c.key, zr_dm->NextId());
+        r.insert(QStringLiteral("NMR"), nmr);
+        QStringList names, params;
+        for (auto it = r.constBegin(); it != r.constEnd(); ++it) {
+            names << it.key();
+            params << QLatin1Char(':') + it.key();
+        }
+        db().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(c.table, names.join(','), params.join(',')), r);
+    };
+    if (const fss::Child *b = y.child(QStringLiteral("B"))) {
+        for (int n = 1; n <= 30; ++n) {
+            QVariantMap row{{"INS", n}, {"FM", QStringLiteral("Сидоров%1").arg(n)}, {"IM", "Иван"}, {"OT", "Ильич"}};
+            if (b->calc == fss::ChildCalc::Persons2014)
+                row.insert({{"DAT1", QDate(2013, 1, 1)}, {"DAT2", QDate(2015, 1, 1)}, {"SUMN", dec("100.00")},
+                            {"SUM1", dec("10.00")}, {"SUM2", dec("20.00")}, {"SUM3", dec("30.00")}});
+            else
+                row.insert({{"INN", "500100732259"}, {"NST", "112-233-445 95"}, {"GRA", "860"}});
+            insert(*b, row);
+        }
+    }
+    if (const fss::Child *c = y.child(QStringLiteral("C")))
+        for (int n = 1; n <= 5; ++n)
+            insert(*c, {{"DOK", QStringLiteral("7700140%1").arg(n)}, {"PAT", "12"}, {"DAT1", QDate(2014, 1, 1)},
+                        {"DAT2", QDate(2014, 12, 31)}, {"SUMN", dec("50.00")}, {"SUM1", dec("5.00")}, {"SUM2", dec("6.00")},
+                        {"SUM3", dec("7.00")}});
+    if (const fss::Child *d = y.child(QStringLiteral("D")))
+        for (int n = 1; n <= 4; ++n)
+            insert(*d, {{"RFSS", QStringLiteral("780000000%1").arg(n)}, {"INN", QStringLiteral("78010000%1").arg(n)},
+                        {"OKVED", "45.21"}, {"T61P05", 3}, {"T61P06", dec("900.00")}, {"T61P07", dec("0.00")},
+                        {"T61P08", dec("300.00")}, {"T61P14", dec("0.20")}, {"T61P15", dec("0.20")}});
+}
+
+}
+
+class TestFssPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void variables_data();
+    void variables();
+    void templates_data();
+    void templates();
+    void missingTemplateCountsNothing();
+};
+
+void TestFssPrint::initTestCase()
+{
+    ensureDataModules();
+    for (const char *t : {"p_a12fss4", "p_a13fss4", "p_a14fss4", "p_a15fss4", "p_a16fss4", "p_a16fss4_3", "p_a17fss4", "p_a17fss4_3"})
+        testkit::installTemplate(QLatin1String(t));
+    Tzr_pp::OpenFile = [](const QString &) { return true; };
+}
+
+void TestFssPrint::init()
+{
+    db().execute(QStringLiteral("delete from AFSS4"));
+}
+
+void TestFssPrint::variables_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<QString>("reg");        // register row fields
+    QTest::addColumn<QString>("year");       // year row fields
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");   // boxes joined by "|", a text, or "-" when not set
+
+    QTest::newRow("period, no application") << 14202 << "p_a14fss4" << "" << "" << "aPER" << "0|6";
+    QTest::newRow("no application: empty boxes") << 14202 << "p_a14fss4" << "" << "" << "aDOT" << "|";
+    QTest::newRow("application: no period") << 14202 << "p_a14fss4" << "DOT=5" << "" << "aPER" << "|";
+    QTest::newRow("application number") << 14202 << "p_a14fss4" << "DOT=5" << "" << "aDOT" << "0|5";
+    QTest::newRow("first report") << 14202 << "p_a14fss4" << "" << "" << "aKOR" << "0|0|0";
+    QTest::newRow("correction 1") << 15202 << "p_a15fss4" << "KOR=1" << "" << "aKOR" << "0|0|1";
+    QTest::newRow("INN of ten digits") << 16203 << "p_a16fss4_3" << "" << "INN=7701234567" << "aINN" << "0|0|7|7|0|1|2|3|4|5|6|7";
+    QTest::newRow("empty INN") << 14201 << "p_a14fss4" << "" << "INN=" << "aINN" << "0|0|0|0|0|0|0|0|0|0|0|0";
+    QTest::newRow("short KPP") << 14201 << "p_a14fss4" << "" << "KPP=7701" << "aKPP" << "7|7|0|1|||||";
+    QTest::newRow("OGRN of 13") << 15201 << "p_a15fss4" << "" << "" << "aOGRN" << "0|0|1|0|2|7|7|0|0|0|0|0|0|0|1";
+    QTest::newRow("year") << 14201 << "p_a14fss4" << "" << "" << "aGOD" << "2|0|1|4";
+    QTest::newRow("count boxes") << 14201 << "p_a14fss4" << "" << "" << "aKL1" << " | | | |1|2";
+    QTest::newRow("2014 unmarked: table 1 OKVED empty") << 14201 << "p_a14fss4" << "" << "" << "aT10OKVED" << "|||||||";
+    QTest::newRow("2014 unmarked: table 6 OKVED") << 14201 << "p_a14fss4" << "" << "" << "aT60OKVED" << "8|5|.|1|1|||";
+    QTest::newRow("2014 table 4.4 marked") << 14201 << "p_a14fss4" << "" << "T44P01B=100" << "aT10OKVED" << "8|5|.|1|1|||";
+    QTest::newRow("2015 only 4.2 marked") << 15201 << "p_a15fss4" << "" << "T42P01A=100" << "aT10OKVED" << "8|5|.|1|1|||";
+    QTest::newRow("2016 only 4.2 marked") << 16201 << "p_a16fss4" << "" << "T42P02B=100" << "aT10OKVED" << "8|5|.|1|1|||";
+    QTest::newRow("2016 table 4 marks nothing") << 16201 << "p_a16fss4" << "" << "T40P01A=100" << "aT10OKVED" << "|||||||";
+    QTest::newRow("13201: OKATO") << 13201 << "p_a12fss4" << "" << "" << "aOKATO" << "4|5|2|8|6|5|8|5|0|0|0";
+    QTest::newRow("13201: OKVED") << 13201 << "p_a12fss4" << "" << "" << "aOKVED" << "8|5|.|1|1|||";
+    QTest::newRow("13201: no table 1 OKVED") << 13201 << "p_a12fss4" << "" << "" << "aT10OKVED" << Absent;
+    QTest::newRow("13201: no table 6 OKVED") << 13201 << "p_a12fss4" << "" << "" << "aT60OKVED" << Absent;
+    QTest::newRow("13202: OKATO") << 13202 << "p_a13fss4" << "" << "" << "aOKATO" << "4|5|2|8|6|5|8|5|0|0|0";
+    QTest::newRow("13202: no OKVED") << 13202 << "p_a13fss4" << "" << "" << "aOKVED" << Absent;
+    QTest::newRow("13202: table 1 OKVED") << 13202 << "p_a13fss4" << "" << "T43P01=5" << "aT10OKVED" << "8|5|.|1|1|||";
+    QTest::newRow("13202: table 6 OKVED") << 13202 << "p_a13fss4" << "" << "" << "aT60OKVED" << "8|5|.|1|1|||";
+    QTest::newRow("2016 city alone") << 16201 << "p_a16fss4" << "" << "ADR=101000,77,,Москва г,,Тверская ул,1,,"
+                                     << "cGor" << "Москва г";
+    QTest::newRow("2016 city and settlement") << 16201 << "p_a16fss4" << "" << "" << "cGor" << "Москва г, Зеленоград";
+    QTest::newRow("2016 settlement alone") << 17203 << "p_a17fss4_3" << "" << "ADR=101000,77,,,Зеленоград,,1,,"
+                                           << "cGor" << "Зеленоград";
+    QTest::newRow("2016 region alone") << 16201 << "p_a16fss4" << "" << "" << "cReg" << "Москва г";
+    QTest::newRow("2016 district apart") << 16201 << "p_a16fss4" << "" << "" << "cRai" << "Центральный";
+    QTest::newRow("2016 no settlement line") << 16201 << "p_a16fss4" << "" << "" << "cPun" << Absent;
+    QTest::newRow("2015 region and district") << 15201 << "p_a15fss4" << "" << "" << "cReg" << "Москва г, Центральный";
+    QTest::newRow("2015 region alone") << 15201 << "p_a15fss4" << "" << "ADR=101000,77,,Москва г,,,1,," << "cReg" << "Москва г";
+    QTest::newRow("2015 no district line") << 15201 << "p_a15fss4" << "" << "" << "cRai" << Absent;
+    QTest::newRow("2014 address parts") << 14201 << "p_a14fss4" << "" << "" << "cPun" << "Зеленоград";
+    QTest::newRow("unknown region code") << 14201 << "p_a14fss4" << "" << "ADR=101000,Q1,,Город,,,1,," << "cReg" << "";
+    // A region code is a value, never SQL.
+    QTest::newRow("quote in the region code") << 14201 << "p_a14fss4" << "" << "ADR=101000,7' or '1'='1,,Город,,,1,,"
+                                              << "cReg" << "";
+    QTest::newRow("2015 subdivision number") << 15201 << "p_a15fss4" << "" << "RFSSDK=7701999999" << "aRFSS"
+                                             << "7|7|0|1|9|9|9|9|9|9";
+    QTest::newRow("2016 no subdivision number") << 16201 << "p_a16fss4" << "" << "" << "aRFSS" << "7|7|0|1|0|0|0|0|0|1";
+    QTest::newRow("2016 no aRFSSDK") << 16201 << "p_a16fss4" << "" << "RFSSDK=7701999999" << "aRFSSDK" << Absent;
+    QTest::newRow("2014 numbers apart") << 14201 << "p_a14fss4" << "" << "RFSSDK=7701999999" << "aRFSS" << "7|7|0|1|0|0|0|0|0|1";
+    QTest::newRow("2014 subdivision boxes") << 14201 << "p_a14fss4" << "" << "RFSSDK=7701999999" << "aRFSSDK" << "7|7|0|1|9|9|9|9|9|9";
+    QTest::newRow("another edition's template") << 14201 << "p_a15fss4" << "" << "" << "aINN" << Absent;
+    QTest::newRow("2012 template on a 2014 report") << 14201 << "p_a12fss4" << "" << "" << "aGOD" << Absent;
+}
+
+void TestFssPrint::variables()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, templ);
+    QFETCH(QString, reg);
+    QFETCH(QString, year);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    const qint64 nmr = titledReport(nmp, fields(reg), fields(year));
+    const auto vars = preparedVariables(nmr, templ);
+    if (expected == QLatin1String(Absent)) {
+        QVERIFY2(!vars.contains(name), qPrintable(vars.value(name).toString()));
+        return;
+    }
+    QVERIFY(vars.contains(name));
+    if (name.startsWith(QLatin1Char('a')))
+        QCOMPARE(vars.value(name).toString().split(QLatin1Char('|')), expected.split(QLatin1Char('|')));
+    else
+        QCOMPARE(vars.value(name).toString(), expected);
+}
+
+void TestFssPrint::templates_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<QStringList>("totals");    // year-row fields whose amounts the form prints
+    QTest::addColumn<QString>("orders");        // the field of a paid line's first-month orders
+    QTest::addColumn<QString>("person");        // a list row's text
+    const QStringList to2014{"T10P08", "T20P12C", "T30P04G", "T50P703", "T60P03G", "T70P08", "T80P10B"};
+    const QStringList from2015{"T10P08", "T20P15C", "T30P04G", "T50P905", "T60P03G", "T70P08", "T80P10B"};
+    const QStringList y2017{"T60P03G", "T60ITGG", "T70P08", "T70P18", "T80P10B"};
+    QTest::newRow("2013 first quarter") << 13201 << "p_a12fss4" << to2014 << "T10P16P1" << "Сидоров30ИванИльич";
+    QTest::newRow("2013 half-year") << 13202 << "p_a13fss4" << to2014 << "T70P12P1" << "Сидоров1ИванИльич";
+    QTest::newRow("2014") << 14201 << "p_a14fss4" << to2014 << "T10P16P1" << "77001405";
+    QTest::newRow("2015") << 15203 << "p_a15fss4" << from2015 << "T70P16P3" << "Сидоров17ИванИльич";
+    QTest::newRow("2016 half-year") << 16202 << "p_a16fss4" << from2015 << "T10P16P3" << "Сидоров2ИванИльич";
+    QTest::newRow("2016 nine months") << 16203 << "p_a16fss4_3" << from2015 << "T10P16P1" << "7800000004";
+    QTest::newRow("2017 half-year") << 17202 << "p_a17fss4" << y2017 << "T70P16P1" << "Петров";
+    QTest::newRow("2017 nine months") << 17203 << "p_a17fss4_3" << y2017 << "T70P16P3" << "7800000002";
+}
+
+void TestFssPrint::templates()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, templ);
+    QFETCH(QStringList, totals);
+    QFETCH(QString, orders);
+    QFETCH(QString, person);
+    const FssEdition e = FssEditionForPeriod(nmp);
+    const qint64 nmr = titledReport(nmp, {}, {});
+    fillTables(nmr, FssYearOf(e));
+
+    TFss4_dm *dm = moduleOf(e);
+    dm->OpenReport(nmr);
+    TFss4_pp pp(e, nullptr);
+    pp.Nmr = nmr;
+    pp.ReportName = templ;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    const int pages = pp.PageCount();
+    QVERIFY(pages > 1);
+    const QString dir = testkit::tempDir() + QStringLiteral("/fssprint_") + templ;
+    const QString pdf = report::exportToFolder(pp.frxReport.pages(), report::ExportKind::Pdf, dir);
+    const QString text = stripped(pdfText(pdf));
+    QVERIFY(!text.isEmpty());
+    // The title page's boxes: INN, period, year.
+    QVERIFY(text.contains(QStringLiteral("ИНН770123456789")));
+    QVERIFY(text.contains(QStringLiteral("Отчетныйпериод(код)%1").arg(nmp % 10 * 3, 2, 10, QLatin1Char('0'))));
+    QVERIFY(text.contains(QStringLiteral("Год20%1").arg(nmp / 1000)));
+    for (const QString &f : totals) {
+        const QString amount = stripped(report::formatValue(report::Value::fromVariant(dm->qYear->value(f)), QStringLiteral("# ##0.00")));
+        QVERIFY2(!amount.isEmpty() && amount != QLatin1String("0,00"), qPrintable(f));
+        QVERIFY2(text.contains(amount), qPrintable(f + QStringLiteral(" ") + amount));
+    }
+    const QString paid = stripped(dm->qYear->value(orders).toString());
+    QVERIFY2(!paid.isEmpty() && text.contains(paid), qPrintable(orders + QStringLiteral(": ") + paid));
+    QVERIFY2(text.contains(person), qPrintable(person));
+    dm->CloseReport();
+
+    // The registered print of the edition counts the same pages from the report as
+    // the database holds it, and puts the datasets back as they were.
+    QCOMPARE(FindFssEdition(e)->Print(nullptr, nmr, templ, false), pages);
+    QVERIFY(!dm->qYear->isActive());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+}
+
+// A form whose template is not installed counts no pages and shows nothing.
+void TestFssPrint::missingTemplateCountsNothing()
+{
+    const qint64 nmr = titledReport(14201, {}, {});
+    QCOMPARE(FindFssEdition(FssEdition::A14)->Print(nullptr, nmr, QStringLiteral("p_a14fss4_none"), false), 0);
+    QCOMPARE(FindFssEdition(FssEdition::A14)->Print(nullptr, nmr, QStringLiteral("p_a14fss4_none"), true), 0);
+}
+
+TESTKIT_REGISTER(TestFssPrint)
+#include "tst_fss_print.moc"
