@@ -5,6 +5,13 @@
 // months of a report with 2,000 foreign citizens, 500 patents and 500 table 6.1 rows,
 // prepared and exported to PDF, beside QPdfWriter alone drawing the same texts at the
 // same places.
+// The table editors: adding a payment order to table 1 of a report that holds 1,000
+// (the list re-read and line 16 recomputed on the open year row) beside a raw fetch
+// of those 1,000 orders; opening the 3.1 list of 10,000 rows with its display fields
+// beside a raw fetch of the same procedure.
+// same places. And the carry-over and the copy of a 2014 report with 5,000 table 3.1
+// rows and 5,000 patents, each beside inserting the same rows with prepared client-API
+// statements in one transaction.
 //
 //     QT_QPA_PLATFORM=offscreen bench_fss_bench
 #include "core/appinfo.h"
@@ -14,6 +21,8 @@
 #include "fss4/afss4_dm.h"
 #include "fss4/fss_forms.h"
 #include "fss4/fss_pp.h"
+#include "fss4/fss_report.h"
+#include "platform/common/decimal.h"
 #include "pdf_floor.h"
 #include "platform/report/exporter.h"
 #include "platform/db/database.h"
@@ -31,7 +40,10 @@ namespace {
 
 QTemporaryDir *g_dir = nullptr;
 qint64 g_nmr = 0;
+qint64 g_big = 0;   // 1,000 orders of table 1 and 10,000 rows of table 3.1
 qint64 g_form = 0;   // the 2016 nine-month report
+qint64 g_accepted = 0;    // an accepted first quarter with the big lists
+constexpr int kRows = 5000;   // table 3.1 rows and patents each
 
 Database &db()
 {
@@ -64,6 +76,18 @@ void setUpDatabase()
         "  i = i + 1; end end").arg(g_nmr));
     fill.execute();
 
+    g_accepted = db().nextId();
+    TAFSS4_dm::CreateReport(db(), g_accepted, QDate(2014, 4, 10), 14201);
+    db().execute(QStringLiteral("update AFSS4 set STS = '*', STR = '*' where NMR = :N"), {{QStringLiteral("N"), g_accepted}});
+    Query big(db());
+    big.prepareRaw(QStringLiteral(
+        "execute block as declare i integer = 1; begin "
+        "while (i <= %2) do begin "
+        "  insert into A14FSS4B (NMB, NMR, INS, FM, SUMN, SUM1, SUM2, SUM3) values (gen_id(NMR_ID, 1), %1, :i, 'Фамилия', 1000, 10, 20, 30); "
+        "  insert into A14FSS4C (NMC, NMR, DOK, PAT, SUMN, SUM1, SUM2, SUM3) values (gen_id(NMR_ID, 1), %1, :i, '01', 500, 1, 2, 3); "
+        "  i = i + 1; end end").arg(g_accepted).arg(kRows));
+    big.execute();
+
     // The printed form's report, its template and shared pages in the program folder.
     const QString src = QStringLiteral(VERTAN_SOURCE_DIR "/reports/");
     QDir().mkpath(g_dir->filePath(QStringLiteral("reports/pages")));
@@ -93,6 +117,117 @@ void setUpDatabase()
     rows.execute();
     RegisterFssEdition(FssEdition::A16, {.DataModule = [] { return static_cast<TFss4_dm *>(A16FSS4_dm); }});
     A16FSS4_dm = new TA16FSS4_dm(qApp);
+
+    g_big = db().nextId();
+    TAFSS4_dm::CreateReport(db(), g_big, QDate(2014, 4, 10), 14201);
+    Query orders(db());
+    orders.prepareRaw(QStringLiteral(
+        "execute block as declare i integer = 1; begin "
+        "while (i <= 1000) do begin "
+        "  insert into A14FSS4A (NMA, NMR, TBL, MES, DAT, DOK, SMM) values (gen_id(NMR_ID, 1), %1, '1', mod(:i, 3) + 1, "
+        "    dateadd(mod(:i, 90) day to date '2014-01-01'), :i, 1.25); "
+        "  i = i + 1; end "
+        "i = 1; "
+        "while (i <= 10000) do begin "
+        "  insert into A14FSS4B (NMB, NMR, INS, FM, IM, OT, DAT1, SUMN, SUM1, SUM2, SUM3) values (gen_id(NMR_ID, 1), %1, :i, "
+        "    'Фамилия', 'Имя', 'Отчество', date '2013-05-01', 1000, 100, 200, 300); "
+        "  i = i + 1; end end").arg(g_big));
+    orders.execute();
+}
+
+void dropReport(qint64 nmr)
+{
+    db().execute(QStringLiteral("delete from AFSS4 where NMR = :N"), {{QStringLiteral("N"), nmr}});
+}
+
+void checkRows(benchmark::State &state, qint64 nmr)
+{
+    const int n = db().selectValue(QStringLiteral("select (select count(*) from A14FSS4B where NMR = :N) + "
+                                                  "(select count(*) from A14FSS4C where NMR = :N) from RDB$DATABASE"),
+                                   {{QStringLiteral("N"), nmr}}).toInt();
+    if (n != 2 * kRows)
+        state.SkipWithError("rows missing");
+}
+
+// A second quarter started from the accepted first: register row, carried year row,
+// 5,000 persons and 5,000 patents with their sums rolled, one transaction.
+void BM_CarryOver(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const qint64 nmr = db().nextId();
+        TAFSS4_dm::CreateReport(db(), nmr, QDate(2014, 7, 10), 14202,
+                                [nmr] { fss::CarryOver(db(), FssEdition::A14, g_accepted, nmr); });
+        state.PauseTiming();
+        checkRows(state, nmr);
+        dropReport(nmr);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = 2 * kRows;
+}
+
+void BM_Copy(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const qint64 nmr = db().nextId();
+        fss::CopyReport(db(), g_accepted, nmr, QDate(2014, 7, 10));
+        state.PauseTiming();
+        checkRows(state, nmr);
+        dropReport(nmr);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = 2 * kRows;
+}
+
+// The floor: the same register row, year row and 10,000 list rows, read once and
+// inserted with prepared statements in one transaction.
+void BM_RawInserts(benchmark::State &state)
+{
+    struct Row {
+        QVariant a, b, c;
+    };
+    std::vector<Row> persons, patents;
+    {
+        Query q(db(), QStringLiteral("select INS, FM, SUMN + SUM1 + SUM2 + SUM3 from A14FSS4B where NMR = :N order by NMB"));
+        q.setParam(QStringLiteral("N"), g_accepted);
+        q.open();
+        while (q.next())
+            persons.push_back({q.value(0), q.value(1), q.value(2)});
+        Query c(db(), QStringLiteral("select DOK, PAT, SUMN + SUM1 + SUM2 + SUM3 from A14FSS4C where NMR = :N order by NMC"));
+        c.setParam(QStringLiteral("N"), g_accepted);
+        c.open();
+        while (c.next())
+            patents.push_back({c.value(0), c.value(1), c.value(2)});
+    }
+    const QVariant zero = Decimal().toVariant();
+    for (auto _ : state) {
+        WriteScope scope(db());
+        const qint64 nmr = db().nextId();
+        db().execute(QStringLiteral("insert into AFSS4 (NMR, DAT, NMP, KOR) values (:N, '2014-07-10', 14202, 0)"),
+                     {{QStringLiteral("N"), nmr}});
+        db().execute(QStringLiteral("insert into A14FSS4 (NMR, ORG) values (:N, 'Бенч')"), {{QStringLiteral("N"), nmr}});
+        qint64 key = db().selectValue(QStringLiteral("select gen_id(NMR_ID, %1) from RDB$DATABASE").arg(2 * kRows))
+                         .toLongLong() - 2 * kRows;
+        Query b(db(), QStringLiteral("insert into A14FSS4B (NMB, NMR, INS, FM, SUMN, SUM1, SUM2, SUM3) "
+                                     "values (:K, :N, :A, :B, :C, :Z, :Z, :Z)"));
+        Query c(db(), QStringLiteral("insert into A14FSS4C (NMC, NMR, DOK, PAT, SUMN, SUM1, SUM2, SUM3) "
+                                     "values (:K, :N, :A, :B, :C, :Z, :Z, :Z)"));
+        for (const auto &[q, rows] : {std::pair{&b, &persons}, std::pair{&c, &patents}})
+            for (const Row &r : *rows) {
+                q->setParam(QStringLiteral("K"), ++key);
+                q->setParam(QStringLiteral("N"), nmr);
+                q->setParam(QStringLiteral("A"), r.a);
+                q->setParam(QStringLiteral("B"), r.b);
+                q->setParam(QStringLiteral("C"), r.c);
+                q->setParam(QStringLiteral("Z"), zero);
+                q->execute();
+            }
+        scope.commit();
+        state.PauseTiming();
+        checkRows(state, nmr);
+        dropReport(nmr);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = 2 * kRows;
 }
 
 // The form prepared as the report window prints it and exported to PDF.
@@ -167,10 +302,98 @@ void BM_RawRowAndOrders(benchmark::State &state)
     }
 }
 
+// A new order of table 1 as the order card posts it, then what the editor does after
+// the card: the order list read again and the year row recomputed (not posted).
+void BM_AddOrderTo1000(benchmark::State &state)
+{
+    TA14FSS4_dm dm;
+    dm.OpenReport(g_big);
+    DataSet *orders = dm.qA1;
+    for (auto _ : state) {
+        orders->append();
+        orders->setValue(QStringLiteral("NMA"), zr_dm->NextId());
+        orders->setValue(QStringLiteral("NMR"), g_big);
+        orders->setValue(QStringLiteral("TBL"), QStringLiteral("1"));
+        orders->setValue(QStringLiteral("MES"), QStringLiteral("2"));
+        orders->setValue(QStringLiteral("DAT"), QDate(2014, 2, 10));
+        orders->setValue(QStringLiteral("SMM"), 1);
+        orders->post();
+        orders->reopen();
+        dm.qYear->recalcAll();
+        benchmark::DoNotOptimize(dm.qYear->value(QStringLiteral("T10P16")));
+        state.PauseTiming();
+        db().execute(QStringLiteral("delete from A14FSS4A where NMR = :N and SMM = 1"), {{QStringLiteral("N"), g_big}});
+        state.ResumeTiming();
+    }
+    if (orders->recordCount() != 1001)
+        state.SkipWithError("the list did not hold the new order");
+}
+
+void BM_RawFetch1000Orders(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Query q(db(), QStringLiteral("select * from A14FSS4A_SEL(:N, '1')"));
+        q.setParam(QStringLiteral("N"), g_big);
+        q.open();
+        int n = 0;
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.value(6));
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// The 3.1 list opened as its window opens it: every row fetched, the display fields
+// computed for the rows a screen shows (the grid reads only those).
+void BM_OpenPersonsList10000(benchmark::State &state)
+{
+    TA14FSS4_dm dm;
+    DataSet *rows = dm.qB;
+    rows->setParam(QStringLiteral("NMR_"), g_big);
+    rows->open();
+    const int fio = rows->fieldByName(QStringLiteral("FIO_G"))->index();
+    const int sumg = rows->fieldByName(QStringLiteral("SUMG_G"))->index();
+    for (auto _ : state) {
+        rows->close();
+        rows->open();
+        const int n = std::min(rows->recordCount(), 50);
+        for (int i = 0; i < n; ++i) {
+            benchmark::DoNotOptimize(rows->valueAt(i, fio));
+            benchmark::DoNotOptimize(rows->valueAt(i, sumg));
+        }
+    }
+    if (rows->recordCount() != 10000)
+        state.SkipWithError("not 10,000 rows");
+}
+
+void BM_RawFetchPersons10000(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Query q(db(), QStringLiteral("select * from A14FSS4B_SEL(:N)"));
+        q.setParam(QStringLiteral("N"), g_big);
+        q.open();
+        int n = 0;
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.value(3));
+            benchmark::DoNotOptimize(q.value(8));
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_AddOrderTo1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RawFetch1000Orders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenPersonsList10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RawFetchPersons10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_YearRowWithFigures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RawRowAndOrders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CarryOver)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Form2016PreparedToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Form2016QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
 

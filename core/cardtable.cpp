@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace {
@@ -338,6 +339,25 @@ QString numberSample(const TZRNumberEditEh *e)
     return s;
 }
 
+// The characters of the longest name a card shows whole ("Константинопольская-Щедрина").
+constexpr int kLongestShownName = 28;
+
+// A list as wide as its longest item: the size hint a shown list keeps from its first
+// show knows nothing of the items or the font it was given since.
+int comboWidth(QComboBox *c)
+{
+    int text = 0;
+    for (int i = 0; i < c->count(); ++i)
+        text = std::max(text, advance(c, c->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    const QSize content(text, c->fontMetrics().height());
+    return std::max(c->sizeHint().width(),
+                    c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, c).width());
+}
+
 // The width a widget's text or value needs (0: none beyond its design).
 int neededWidth(QWidget *w)
 {
@@ -353,12 +373,18 @@ int neededWidth(QWidget *w)
             sample = QString(e->maxLength(), QChar(0x0416));
         else if (e->maxLength() <= 14)
             sample = QString(e->maxLength(), QLatin1Char('0'));
-        if (sample.isEmpty())
-            return 0;    // names and notes: as wide as the card makes them
+        if (sample.isEmpty()) {
+            // Names and notes: as wide as the card makes them, or as their value
+            // needs up to a long surname's width, so a name shows whole.
+            if (e->text().isEmpty())
+                return 0;
+            const int most = advance(e, QString(kLongestShownName, QChar(0x043E)));
+            return std::min(advance(e, e->text()), most) + lineEditExtra(e);
+        }
         return std::max(advance(e, sample), advance(e, e->text())) + lineEditExtra(e);
     }
     if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->sizeHint().width();
+        return comboWidth(c);
     if (auto *l = qobject_cast<QLabel *>(w)) {
         return l->wordWrap() ? 0 : l->sizeHint().width();
     }

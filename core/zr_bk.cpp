@@ -22,13 +22,14 @@ namespace {
 constexpr int kMargin = 6;
 constexpr int kBottomHeight = 40;
 constexpr int kSideWidth = 169;
-// What a title bar takes beside its text: the icon and the close button with margins.
-constexpr int kTitleBarRoom = 96;
+// The design's button: 81 pixels wide, 7 apart; a caption that needs more widens it.
+constexpr int kButtonWidth = 81;
+constexpr int kButtonGap = 7;
 
 QPushButton *makeButton(QWidget *parent, int left)
 {
     auto *b = new QPushButton(parent);
-    b->setGeometry(left, 7, 81, 27);
+    b->setGeometry(left, 7, kButtonWidth, 27);
     b->setAutoDefault(false);
     return b;
 }
@@ -94,8 +95,8 @@ void Tzr_bk::resizeEvent(QResizeEvent *e)
 {
     Tzr_fm::resizeEvent(e);
     pBottom->setGeometry(0, height() - kBottomHeight, width(), kBottomHeight);
-    pLeft->setGeometry(0, 0, kSideWidth, kBottomHeight);
-    pRight->setGeometry(width() - kSideWidth, 0, kSideWidth, kBottomHeight);
+    pLeft->setGeometry(0, 0, m_leftWidth, kBottomHeight);
+    pRight->setGeometry(width() - m_rightWidth, 0, m_rightWidth, kBottomHeight);
     pBlank->setGeometry(kMargin, kMargin, width() - 2 * kMargin, height() - kBottomHeight - kMargin);
 }
 
@@ -135,16 +136,21 @@ void Tzr_bk::showEvent(QShowEvent *e)
 
 void Tzr_bk::FitLayout()
 {
-    if (pBlank->layout())
+    placeButtons();   // a show handler may have renamed a button ("Загрузить")
+    if (pBlank->layout()) {
+        if (width() < ButtonsWidth()) {
+            setMinimumSize(0, 0);
+            setFixedSize(ButtonsWidth(), height());
+        }
         return;
+    }
     if (!m_designSize.isValid() || size() != m_fittedSize)
         m_designSize = size();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_fittedSize = m_designSize + FitToFont(pBlank);
     // Wide enough for the whole title beside the title bar's icon and buttons.
-    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
-    m_fittedSize.setWidth(std::max(m_fittedSize.width(), title + kTitleBarRoom));
+    m_fittedSize.setWidth(std::max({m_fittedSize.width(), TitleBarWidth(windowTitle()), ButtonsWidth()}));
     resize(m_fittedSize);
     setFixedSize(m_fittedSize);
     if (const QVariant control = property("zrPlaceControl");
@@ -168,8 +174,33 @@ void Tzr_bk::showButtons()
         aCancel->setText(QStringLiteral("Закрыть"));
         aCancel->setToolTip(QStringLiteral("Закрыть"));
     }
-    bNastr->move(print ? 88 : 0, 7);
-    bSave->move(cancel ? 0 : 88, 7);
+    placeButtons();
+}
+
+void Tzr_bk::placeButtons()
+{
+    const bool print = bPreview->isVisibleTo(this), nastr = bNastr->isVisibleTo(this);
+    const bool save = bSave->isVisibleTo(this), cancel = bCancel->isVisibleTo(this);
+    // Each button as wide as its caption needs in the font in use: "Печать" and
+    // "Настройки" from the left edge, "Сохранить" and "Отмена" up to the right one.
+    for (QPushButton *b : {bPreview, bNastr, bSave, bCancel})
+        b->resize(std::max(kButtonWidth, b->sizeHint().width()), b->height());
+    const auto side = [](QPushButton *a, bool aShown, QPushButton *b, bool bShown) {
+        return (aShown ? a->width() : 0) + (aShown && bShown ? kButtonGap : 0) + (bShown ? b->width() : 0);
+    };
+    m_leftWidth = std::max(kSideWidth, side(bPreview, print, bNastr, nastr));
+    m_rightWidth = std::max(kSideWidth, side(bSave, save, bCancel, cancel));
+    bPreview->move(0, 7);
+    bNastr->move(print ? bPreview->width() + kButtonGap : 0, 7);
+    bCancel->move(m_rightWidth - bCancel->width(), 7);
+    bSave->move(cancel ? bCancel->x() - kButtonGap - bSave->width() : m_rightWidth - bSave->width(), 7);
+    pLeft->setGeometry(0, 0, m_leftWidth, kBottomHeight);
+    pRight->setGeometry(width() - m_rightWidth, 0, m_rightWidth, kBottomHeight);
+}
+
+int Tzr_bk::ButtonsWidth() const
+{
+    return m_leftWidth + kButtonGap + m_rightWidth + kButtonGap;
 }
 
 void Tzr_bk::FormActivate()

@@ -106,5 +106,9 @@ private:
     [[noreturn]] void CardTableFault(const char *editor, const QString &what) const;
     void runGuarded(void (Tzr_bk::*op)());
     QSize m_designSize, m_fittedSize;     // the card's size as made and as laid out for its fonts
+    int m_leftWidth = 169, m_rightWidth = 169;   // the bottom panel's two button groups
     void showButtons();
+    void placeButtons();
+    // What the bottom panel's buttons take side by side, with room between the groups.
+    int ButtonsWidth() const;
 };

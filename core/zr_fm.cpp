@@ -53,6 +53,13 @@ QFont ZRMonoFont(int pointSize)
     return f;
 }
 
+int TitleBarWidth(const QString &title)
+{
+    // The icon and the close button with their margins.
+    constexpr int barRoom = 96;
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + barRoom;
+}
+
 void SetZRFonts(const QFont &sans, const QFont &mono)
 {
     const bool none = sans == QFont() && mono == QFont();

@@ -31,6 +31,9 @@ QFont ZRMonoFont(int pointSize = 9);
 // stands for the sans face at 8 points, `mono` for the monospace face at 9 points
 // (other sizes scale from them). Default fonts again when both are QFont().
 void SetZRFonts(const QFont &sans, const QFont &mono);
+// The width a window needs to show `title` whole in its title bar, beside the bar's
+// icon and buttons.
+int TitleBarWidth(const QString &title);
 
 class Tzr_fm : public QDialog {
     Q_OBJECT

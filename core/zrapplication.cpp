@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -23,6 +24,33 @@
 TZRApplication::TZRApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     InstallTerminationSignals();
+    InstallBlankWindowTitles(this);
+}
+
+namespace {
+class BlankWindowTitles : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Show && e->type() != QEvent::WindowTitleChange)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w->isWindow() && w->windowTitle().isEmpty() && w->windowHandle()
+            && w->windowHandle()->title().isEmpty())
+            w->windowHandle()->setTitle(QStringLiteral(" "));
+        return false;
+    }
+};
+}
+
+void InstallBlankWindowTitles(QApplication *app)
+{
+    static const char *const kInstalled = "zrBlankWindowTitles";
+    if (app->property(kInstalled).toBool())
+        return;
+    app->setProperty(kInstalled, true);
+    app->installEventFilter(new BlankWindowTitles(app));
 }
 
 namespace {

@@ -29,6 +29,12 @@ void SetApplicationHint(QWidget *mainWindow, const QString &hint);
 // after every attachment, and checked again each time the event loop goes idle.
 void InstallTerminationSignals();
 
+// A window without a title of its own shows a blank title bar: the windowing system
+// would otherwise put the program's name there ("vertan"), which no window is called.
+// The widget keeps its empty title; only what the title bar shows is a blank. The
+// program's application object installs it; a test may install it on its own.
+void InstallBlankWindowTitles(QApplication *app);
+
 // The signal handling's idle check (public for tests): true when all three signals
 // lead to the program's handler; otherwise puts it back and returns false.
 bool EnsureTerminationHandlers();

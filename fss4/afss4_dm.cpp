@@ -57,7 +57,8 @@ void TAFSS4_dm::qAFSS4CalcFields(DataSet &ds)
     ds.setValue(QStringLiteral("FNM_G"), text("STS") == QLatin1String("*") ? QLatin1Char(' ') + text("FNM") : QString());
 }
 
-int TAFSS4_dm::CreateReport(Database &db, qint64 nmr, const QDate &date, int nmp)
+int TAFSS4_dm::CreateReport(Database &db, qint64 nmr, const QDate &date, int nmp,
+                            const std::function<void()> &more)
 {
     for (int attempt = 0;; ++attempt) {
         try {
@@ -65,6 +66,8 @@ int TAFSS4_dm::CreateReport(Database &db, qint64 nmr, const QDate &date, int nmp
             const int kor = db.selectValue(QStringLiteral("select KOR from AFSS4_NEW(:NMR_, :DAT_, :NMP_)"),
                                            {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("DAT_"), date},
                                             {QStringLiteral("NMP_"), nmp}}).toInt();
+            if (more)
+                more();
             w.commit();
             return kor;
         } catch (const DbError &e) {

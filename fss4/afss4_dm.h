@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QVariant>
+#include <functional>
 
 class Database;
 
@@ -28,8 +29,11 @@ public:
     // Writes a new report of period `nmp` under key `nmr` in one transaction: the
     // register row with the period's next correction number and the empty year row
     // of its edition (AFSS4_NEW). A number another workstation took meanwhile is
-    // refused by UNQ$AFSS4 and the next one taken. Returns the correction number.
-    static int CreateReport(Database &db, qint64 nmr, const QDate &date, int nmp);
+    // refused by UNQ$AFSS4 and the next one taken. `more` runs in the same
+    // transaction after the two rows (the carry-over of a later quarter). Returns the
+    // correction number.
+    static int CreateReport(Database &db, qint64 nmr, const QDate &date, int nmp,
+                            const std::function<void()> &more = {});
 };
 
 extern TAFSS4_dm *AFSS4_dm;

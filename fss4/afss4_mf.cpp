@@ -12,6 +12,9 @@
 #include "fss4/a16/a16fss4_dm.h"
 #include "fss4/afss4_dm.h"
 #include "fss4/fss_forms.h"
+#include "fss4/fss_report.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/guards.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
@@ -88,8 +91,22 @@ void TAFSS4_mf::NewReport()
                  QStringLiteral("в программе недоступна"), g);
         return;
     }
+    // A later quarter of the 2014 form and on starts from the accepted report of the
+    // quarter before, written with the register row in one transaction.
+    const FssEdition form = FssEditionForPeriod(nmp);
+    const QVariant previous = form == FssEdition::A12 ? QVariant() : fss::PreviousReport(zr_dm->db, nmp.toInt());
     const qint64 nmr = zr_dm->NextId();
-    TAFSS4_dm::CreateReport(zr_dm->db, nmr, WorkDate(), nmp.toInt());
+    try {
+        WaitCursorScope wait;
+        TAFSS4_dm::CreateReport(zr_dm->db, nmr, WorkDate(), nmp.toInt(), [&] {
+            if (!previous.isNull())
+                fss::CarryOver(zr_dm->db, form, previous.toLongLong(), nmr);
+        });
+    } catch (const DbError &e) {
+        // Nothing was written.
+        ShowError(fss::WriteRefusal(e, form));
+        return;
+    }
     Register()->reopen();
     Register()->locate(QStringLiteral("NMR"), nmr);
     const FssEditionEntry *edition = editionOf(*Register());

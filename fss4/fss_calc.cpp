@@ -419,11 +419,11 @@ Values CalcChildRow(ChildCalc calc, const Values &row)
             out.insert(QStringLiteral("PER_G"), d1 + QLatin1Char('-') + d2);
             out.insert(QStringLiteral("DAT1_G"), d1);
             out.insert(QStringLiteral("DAT2_G"), d2);
+            // An emptied amount counts as 0 (it is stored so).
             Num total = Decimal();
-            for (const char *f : {"SUMN", "SUM1", "SUM2", "SUM3"}) {
-                const Num v = num(row.value(QLatin1String(f)));
-                total = total && v ? Num(*total + *v) : std::nullopt;
-            }
+            for (const char *f : {"SUMN", "SUM1", "SUM2", "SUM3"})
+                if (const Num v = num(row.value(QLatin1String(f))))
+                    total = *total + *v;
             const QVariant sumg = total ? total->rescaled(2).toVariant() : QVariant();
             out.insert(QStringLiteral("SUMG"), sumg);
             out.insert(QStringLiteral("SUMG_G"), moneyText(sumg));

@@ -1,6 +1,7 @@
 #include "fss4/fss_dm.h"
 
 #include "core/zr_dm.h"
+#include "fss4/fss_report.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 
@@ -159,14 +160,5 @@ void TFss4_dm::CloseReport()
 
 fss::Values TFss4_dm::Figures(const QVariant &nmr)
 {
-    Query q(zr_dm->db, QStringLiteral("select * from %1_REF(:NMR)").arg(m_year.table));
-    q.setParam(QStringLiteral("NMR"), nmr);
-    q.open();
-    if (!q.next())
-        return {};
-    fss::Values stored;
-    for (const fss::Column &c : m_year.columns)
-        stored.insert(c.name, q.value(c.name));
-    q.close();
-    return fss::CalcYearRow(m_year, stored, fss::LoadContext(zr_dm->db, m_year, nmr));
+    return fss::Figures(zr_dm->db, m_year, nmr);
 }

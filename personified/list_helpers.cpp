@@ -1,16 +1,22 @@
 #include "personified/list_helpers.h"
 
 #include "core/books/oper_fm.h"
+#include "core/books/s_paspo_bk.h"
+#include "core/dm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/guards.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "core/zrfuncs.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
@@ -158,4 +164,137 @@ bool OneRecord(DataSet &list, const std::function<void()> &several)
     if (records > 1)
         several();
     return records == 1;
+}
+
+void ShowEmployeeCard(DBGrid *grid, const QVariant &ins)
+{
+    ::DataSet &paspo = dm->qPASPO;
+    OpenScope open(paspo, {{QStringLiteral("STS_"), QVariant()}});
+    if (paspo.locate(QStringLiteral("INS"), ins)) {
+        TS_PASPO_bk *bk = nullptr;
+        ShowBook(bk, 0, grid, nullptr);
+    }
+}
+
+TPeriodPersons_doc::TPeriodPersons_doc(QWidget *owner, const Spec &spec) : TCustom_fm(owner), m_spec(spec)
+{
+}
+
+QList<QAction *> TPeriodPersons_doc::Actions() const
+{
+    return {aEsc, aEnt, aIns, aOpe, aDel, aRab, aSve, aSpr, aLeft, aRigh};
+}
+
+QVariant TPeriodPersons_doc::Nmr() const { return List()->param(QStringLiteral("NMR_")); }
+QVariant TPeriodPersons_doc::Nmp() const { return List()->param(QStringLiteral("NMP_")); }
+
+void TPeriodPersons_doc::SetTexts(const QVariant &year, const QVariant &periodText, const QVariant &formText,
+                                  const QVariant &packText)
+{
+    Year = year;
+    PeriodText = periodText;
+    FormText = formText;
+    PackText = packText;
+}
+
+void TPeriodPersons_doc::showEvent(QShowEvent *e)
+{
+    RunOnce(m_shown, [this] { FormShow(); });
+    TCustom_fm::showEvent(e);
+}
+
+void TPeriodPersons_doc::hideEvent(QHideEvent *e)
+{
+    if (!e->spontaneous())
+        if (::DataSet *l = List())
+            CloseListOf(this, l);
+    TCustom_fm::hideEvent(e);
+}
+
+void TPeriodPersons_doc::BuildSharedMenus(const std::function<void()> &beforeCard)
+{
+    lFilter->setStyleSheet(QStringLiteral("color: blue"));
+    pmGrid = new QMenu(this);
+    pmRab = new QMenu(this);
+    pmSve = new QMenu(this);
+    pmSpr = new QMenu(this);
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aRab, &aSve, &aSpr, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
+    if (beforeCard)
+        beforeCard();
+    miCard = pmRab->addAction(QStringLiteral("Карточка"));
+    connect(miCard, &QAction::triggered, this, [this] { CardExecute(); });
+    tbRab->setMenu(pmRab);
+    tbSve->setMenu(pmSve);
+    tbSpr->setMenu(pmSpr);
+}
+
+void TPeriodPersons_doc::FitWindow()
+{
+    setWindowTitle(QString());
+    FitToMainWindow(this, 60, 110);
+}
+
+std::function<void()> TPeriodPersons_doc::DropDown(QToolButton *b) { return DropDownOf(this, p1, tb1, b); }
+
+void TPeriodPersons_doc::BindKeys(const std::function<void()> &beforeRab, const std::function<void()> &afterRab)
+{
+    ConnectListGrid(this, g, pmGrid, aEnt, [this] { aEntExecute(); });
+    BindListCommands(this);
+    if (beforeRab)
+        beforeRab();
+    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, DropDown(tbRab), nullptr, QStringLiteral("Работник"));
+    if (afterRab)
+        afterRab();
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, DropDown(tbSve), nullptr, QStringLiteral("Сведения"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, DropDown(tbSpr), nullptr, QStringLiteral("Справочники"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
+    for (auto [b, a] : {std::pair{tbRab, aRab}, std::pair{tbSve, aSve}, std::pair{tbSpr, aSpr}}) {
+        b->setText(a->text());
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+void TPeriodPersons_doc::OpenList()
+{
+    Formed = AVERTAN_dm->qAVERTAN->value(QStringLiteral("STS")).toString() == QLatin1String("*");
+    ::DataSet *l = List();
+    connect(l, &::DataSet::scrolled, this, [this] { ShowFooter(false); });
+    l->close();
+    for (const char *p : {"NMR_", "NMP_", m_spec.packParam})
+        l->setParam(QLatin1String(p), Prms->GetValue(QLatin1String(p)));
+    l->open();
+    DataSet = l;
+    DataSource->setDataSet(l);
+    g->setDataSource(DataSource);
+}
+
+void TPeriodPersons_doc::ShowFooter(bool highlighted)
+{
+    ShowPersonFooter(lFIO_G, *List(), highlighted, m_spec.blankDate);
+}
+
+void TPeriodPersons_doc::Run(const std::function<void()> &command)
+{
+    RunListCommand(this, g, Actions(), p2, command, [this] { ShowFooter(false); });
+}
+
+void TPeriodPersons_doc::Reread()
+{
+    RereadKeepingRow(*List(), m_spec.rereadMovesGrid ? g : nullptr, QStringLiteral("INS"));
+}
+
+bool TPeriodPersons_doc::CardRefused() { return List()->isEmpty(); }
+
+void TPeriodPersons_doc::CardExecute()
+{
+    if (CardRefused())
+        return;
+    Run([this] {
+        ShowEmployeeCard(g, List()->value(QStringLiteral("INS")));
+        Reread();
+    });
+    SendKeyStrokes(Qt::Key_F2, 1);
+    SendKeyStrokes(Qt::Key_Down, m_spec.cardItem);
 }

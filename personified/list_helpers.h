@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces the family's list windows and record cards share.
+#include "core/custom_fm.h"
 #include "core/windowframe.h"
 #include "core/zrfuncs.h"
 
@@ -68,6 +69,10 @@ void ReopenMenu(int modifier, int key, int downs);
 // (GOD, MS1, MS2, PER): a new period row is titled with them before it is written.
 void TakePeriodFromBook(DataSet &row, const QVariant &nmp);
 
+// The person book's card of the employee with insurance number `ins` (all statuses),
+// over `grid`; nothing when the book has no such employee.
+void ShowEmployeeCard(DBGrid *grid, const QVariant &ins);
+
 // Parameters of a dataset or a window, by name.
 using ListParams = QVariantMap;
 
@@ -119,3 +124,82 @@ void LockNewAndDelete(bool formed, QAction *ins, QLabel *insHint, QAction *del, 
 // (KSV); with several, `several` runs instead (the person's records window); with
 // none, nothing.
 bool OneRecord(DataSet &list, const std::function<void()> &several);
+
+// The persons of one period (or one pack) of a report, a row per employee offered:
+// the base of the ADV-6-2 records window and the RSV-1 section 6 persons window. It
+// keeps what they share: the tool bar's "Работник", "Сведения" and "Справочники"
+// menus and the page keys, the list opened with the window's bag, the person
+// footer, commands run with the actions off, and the employee's card.
+class TPeriodPersons_doc : public TCustom_fm {
+    Q_OBJECT
+public:
+    QVariant Year, PeriodText, FormText, PackText;
+    bool Formed = false;
+
+    QWidget *p1 = nullptr, *p2 = nullptr;
+    QToolBar *tb1 = nullptr, *tb2 = nullptr;
+    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbRab = nullptr, *tbSve = nullptr,
+                *tbSpr = nullptr, *tbLeft = nullptr, *tbRigh = nullptr;
+    QMenu *pmGrid = nullptr, *pmRab = nullptr, *pmSve = nullptr, *pmSpr = nullptr;
+    DBGrid *g = nullptr;
+    QLabel *lFilter = nullptr, *lFIO_G = nullptr, *lEnt = nullptr, *lIns = nullptr, *lDel = nullptr;
+    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr,
+            *aRab = nullptr, *aSve = nullptr, *aSpr = nullptr, *aLeft = nullptr, *aRigh = nullptr;
+    QAction *miCard = nullptr;
+    // Every action of the window: off while a command runs.
+    virtual QList<QAction *> Actions() const;
+
+    virtual void aEntExecute() = 0;
+    virtual void aInsExecute() = 0;
+    virtual void aOpeExecute() = 0;
+    virtual void aDelExecute() = 0;
+    // The employee's card (the person book) on the current row, then the list read
+    // anew and the "Работник" menu dropped down again on "Карточка".
+    void CardExecute();
+
+    QVariant Nmr() const;
+    QVariant Nmp() const;
+
+protected:
+    struct Spec {
+        const char *packParam;   // the bag's parameter naming one pack of the period
+        int cardItem;            // the place of "Карточка" in the "Работник" menu
+        QString blankDate;       // the footer's missing date of birth
+        bool rereadMovesGrid;    // a re-read list moves the grid's current row too
+    };
+    TPeriodPersons_doc(QWidget *owner, const Spec &spec);
+    // The list of persons; null once its data module is gone.
+    virtual ::DataSet *List() const = 0;
+    // Sets up the list on its first show.
+    virtual void FormShow() = 0;
+    // True (nothing done) where the card has no row to act on.
+    virtual bool CardRefused();
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+    // A new window's texts (CreateForPack).
+    void SetTexts(const QVariant &year, const QVariant &periodText, const QVariant &formText,
+                  const QVariant &packText);
+    // After the frame is built: the filter label in blue, the grid's and the shared
+    // menus with their tool buttons, the shared actions and "Карточка".
+    void BuildSharedMenus(const std::function<void()> &beforeCard = {});
+    // On the first show: the window laid over the main window's client area.
+    void FitWindow();
+    // The keys: Esc, Enter, Ins, Backspace, Del, F2 ("Работник"), Alt+O ("Сведения"),
+    // Alt+S ("Справочники"), Left and Right; `beforeRab` and `afterRab` bind the
+    // window's own at their places in the grid's menu.
+    void BindKeys(const std::function<void()> &beforeRab = {}, const std::function<void()> &afterRab = {});
+    // Drops the menu of tool button `b` down below the top panel.
+    std::function<void()> DropDown(QToolButton *b);
+    // Formed (the register row's status), then the list opened with the bag's report,
+    // period and pack, and bound to the grid; the footer follows the list.
+    void OpenList();
+    void ShowFooter(bool highlighted);
+    void Run(const std::function<void()> &command);
+    // The list read anew, the employee staying current.
+    void Reread();
+
+private:
+    Spec m_spec;
+    bool m_shown = false;
+};

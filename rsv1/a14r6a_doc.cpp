@@ -48,14 +48,12 @@ TA14R6A_doc *TA14R6A_doc::CreateForPack(QWidget *owner, const QVariant &year, co
                                         const QVariant &formText, const QVariant &packText)
 {
     auto *w = new TA14R6A_doc(owner);
-    w->Year = year;
-    w->PeriodText = periodText;
-    w->FormText = formText;
-    w->PackText = packText;
+    w->SetTexts(year, periodText, formText, packText);
     return w;
 }
 
-TA14R6A_doc::TA14R6A_doc(QWidget *owner) : TCustom_fm(owner)
+TA14R6A_doc::TA14R6A_doc(QWidget *owner)
+    : TPeriodPersons_doc(owner, {.packParam = "NMF_", .cardItem = 1, .blankDate = QString(), .rereadMovesGrid = false})
 {
     setObjectName(QStringLiteral("A14R6A_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);
@@ -69,17 +67,8 @@ TA14R6A_doc::TA14R6A_doc(QWidget *owner) : TCustom_fm(owner)
                             .leftHints = {{"  Ent:Bs", &lEnt}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"   ~"},
                                           {"o-сведения"}, {"   ~"}, {"s-справочники"}},
                             .rightHints = {{"F2-работник   "}, {"ФИО   ", &lFio}}});
-    lFilter->setStyleSheet(QStringLiteral("color: blue"));
     lFio->setStyleSheet(QStringLiteral("color: blue"));
-
-    pmGrid = new QMenu(this);
-    pmRab = new QMenu(this);
-    pmSve = new QMenu(this);
-    pmSpr = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aRab, &aSve, &aSpr, &aLeft, &aRigh})
-        *a = NewWindowAction(this);
-    miCard = pmRab->addAction(QStringLiteral("Карточка"));
-    connect(miCard, &QAction::triggered, this, [this] { CardExecute(); });
+    BuildSharedMenus();
     miFill = pmSve->addAction(QStringLiteral("Заполнить [принятые]"));
     miAdditional = pmSve->addAction(QStringLiteral("Доначислено/доуплачено"));
     miFill->setEnabled(false);
@@ -92,36 +81,13 @@ TA14R6A_doc::TA14R6A_doc(QWidget *owner) : TCustom_fm(owner)
             [this] { BookExecute(3); });
     connect(pmSpr->addAction(QStringLiteral("Территориальные условия")), &QAction::triggered, this,
             [this] { BookExecute(4); });
-    tbRab->setMenu(pmRab);
-    tbSve->setMenu(pmSve);
-    tbSpr->setMenu(pmSpr);
 }
 
-QList<QAction *> TA14R6A_doc::Actions() const
-{
-    return {aEsc, aEnt, aIns, aOpe, aDel, aRab, aSve, aSpr, aLeft, aRigh};
-}
-
-QVariant TA14R6A_doc::Nmr() const { return list()->param(QStringLiteral("NMR_")); }
-QVariant TA14R6A_doc::Nmp() const { return list()->param(QStringLiteral("NMP_")); }
-
-void TA14R6A_doc::showEvent(QShowEvent *e)
-{
-    RunOnce(m_shown, [this] { FormShow(); });
-    TCustom_fm::showEvent(e);
-}
-
-void TA14R6A_doc::hideEvent(QHideEvent *e)
-{
-    if (A14R6_dm && !e->spontaneous())
-        CloseListOf(this, list());
-    TCustom_fm::hideEvent(e);
-}
+::DataSet *TA14R6A_doc::List() const { return A14R6_dm ? list() : nullptr; }
 
 void TA14R6A_doc::FormShow()
 {
-    setWindowTitle(QString());
-    FitToMainWindow(this, 60, 110);
+    FitWindow();
     // Employees without a person row in grey, persons with dismissal information in fuchsia.
     g->setRowColor([this](int row) {
         if (isNull(g->rowValue(row, QStringLiteral("NMB"))))
@@ -145,29 +111,9 @@ void TA14R6A_doc::FormShow()
         {5, "EXT", "", 1, 16}, {5, "", "", 0, 128}, {5, "NST", "Работник|СНИЛС", 1, 102},
         {5, "DR_G", "Работник|ДатаРожд", 1, 74}});
 
-    ConnectListGrid(this, g, pmGrid, aEnt, [this] { aEntExecute(); });
-    auto dropDown = [this](QToolButton *b) { return DropDownOf(this, p1, tb1, b); };
-    BindListCommands(this);
-    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Сведения"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), nullptr, QStringLiteral("Справочники"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
-    for (auto [b, a] : {std::pair{tbRab, aRab}, std::pair{tbSve, aSve}, std::pair{tbSpr, aSpr}}) {
-        b->setText(a->text());
-        b->setPopupMode(QToolButton::InstantPopup);
-    }
-
-    Formed = reg()->value(QStringLiteral("STS")).toString() == QLatin1String("*");
+    BindKeys();
+    OpenList();
     ::DataSet *l = list();
-    connect(l, &::DataSet::scrolled, this, [this] { ShowFooter(false); });
-    l->close();
-    for (const char *p : {"NMR_", "NMP_", "NMF_"})
-        l->setParam(QLatin1String(p), Prms->GetValue(QLatin1String(p)));
-    l->open();
-    DataSet = l;
-    DataSource->setDataSet(l);
-    g->setDataSource(DataSource);
 
     const bool own = A10ADV62_dm->qA10ADV62A->isActive() && !A10ADV62_dm->qA10ADV62A->isEmpty()
                          ? A10ADV62_dm->qA10ADV62A->value(QStringLiteral("NMP")) == reg()->value(QStringLiteral("NMP"))
@@ -188,26 +134,6 @@ void TA14R6A_doc::FormShow()
         LockAction(aEnt, lEnt);
     }
     ShowFooter(false);
-}
-
-void TA14R6A_doc::ShowFooter(bool highlighted)
-{
-    ShowPersonFooter(lFIO_G, *list(), highlighted);
-}
-
-void TA14R6A_doc::Run(const std::function<void()> &command)
-{
-    RunListCommand(this, g, Actions(), p2, command, [this] { ShowFooter(false); });
-}
-
-void TA14R6A_doc::Reread()
-{
-    ::DataSet *l = list();
-    const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
-    l->close();
-    l->open();
-    if (!isNull(ins))
-        l->locate(QStringLiteral("INS"), ins);
 }
 
 void TA14R6A_doc::RefreshRow()
@@ -317,24 +243,7 @@ void TA14R6A_doc::aDelExecute()
     });
 }
 
-void TA14R6A_doc::CardExecute()
-{
-    if (Refused(false))
-        return;
-    Run([this] {
-        ::DataSet &paspo = dm->qPASPO;
-        {
-            OpenScope open(paspo, {{QStringLiteral("STS_"), QVariant()}});
-            if (paspo.locate(QStringLiteral("INS"), list()->value(QStringLiteral("INS")))) {
-                TS_PASPO_bk *bk = nullptr;
-                ShowBook(bk, 0, g, nullptr);
-            }
-        }
-        Reread();
-    });
-    SendKeyStrokes(Qt::Key_F2, 1);
-    SendKeyStrokes(Qt::Key_Down, 1);
-}
+bool TA14R6A_doc::CardRefused() { return Refused(false); }
 
 void TA14R6A_doc::BookExecute(int tag)
 {

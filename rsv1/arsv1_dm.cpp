@@ -1,5 +1,6 @@
 #include "rsv1/arsv1_dm.h"
 
+#include "core/report_rows.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
@@ -98,11 +99,7 @@ void TARSV1_dm::PostNewRow(DataSet &reg)
 
 QVariant TARSV1_dm::PreviousAccepted(int nmp)
 {
-    const QVariant v = zr_dm->db.selectValue(
-        QStringLiteral("select first 1 NMR from ARSV1 where NMP = :NMP and STR = '*' "
-                       "order by KOR desc, DAT desc nulls last, NMR desc"),
-        {{QStringLiteral("NMP"), nmp - 1}});
-    return v.isValid() ? v : QVariant();
+    return reportrows::PreviousAccepted(zr_dm->db, QStringLiteral("ARSV1"), nmp);
 }
 
 int TARSV1_dm::ProposedPack(const QList<PackRow> &rows, const QString &year)

@@ -12,6 +12,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
+#include "rsv1/a10/a10rsv1_dm.h"
 #include "rsv1/a12/a12rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -71,8 +72,10 @@ TARSV1_mf::TARSV1_mf(QWidget *owner) : TModule_mf(owner, options())
     delete A14RSV1_dm;
     delete A13RSV1_dm;
     delete A12RSV1_dm;
+    delete A10RSV1_dm;
     delete ARSV1_dm;
     recreate(ARSV1_dm);
+    recreate(A10RSV1_dm);
     recreate(A12RSV1_dm);
     recreate(A13RSV1_dm);
     recreate(A14RSV1_dm);

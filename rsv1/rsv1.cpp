@@ -1,5 +1,6 @@
 #include "rsv1/rsv1.h"
 
+#include "rsv1/a10/a10rsv1.h"
 #include "rsv1/a12/a12rsv1.h"
 #include "rsv1/a13/a13rsv1.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -22,6 +23,8 @@ void RegisterRsv1Family()
     // Section 6 of the reports: reached from the personified-accounting register and
     // its pack list, and from the report windows through ShowSection6Periods.
     RegisterSection6Windows();
+    // The 2010 form (2010 and 2011): its card, data and report window.
+    RegisterA10Rsv1Form();
     // The 2012 form: its card, data, report window and section cards.
     RegisterA12Rsv1Form();
     // The 2013 form: its card, data and report window.

@@ -2,6 +2,7 @@
 
 #include "core/dm.h"
 #include "core/prms.h"
+#include "core/report_rows.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
@@ -19,27 +20,17 @@ namespace rsv1 {
 
 namespace {
 
-using Overrides = QHash<QString, QString>;
+using Overrides = reportrows::Overrides;
 
 Database &db()
 {
     return zr_dm->db;
 }
 
-// insert into T (key, NMR, cols) select gen_id, :NEW, <col or override> from T
-// where NMR = :OLD. The select reads the source rows, which the new key never
-// matches.
 void copyChildren(const QString &table, const QStringList &columns, const Overrides &overrides, qint64 old,
                   qint64 nmr)
 {
-    const QStringList rest = columns.mid(2);
-    QStringList exprs;
-    for (const QString &c : rest)
-        exprs << overrides.value(c, c);
-    db().execute(QStringLiteral("insert into %1 (%2, NMR, %3) select gen_id(NMR_ID, 1), :NEW, %4 from %1 "
-                                "where NMR = :OLD order by %2")
-                     .arg(table, columns.first(), rest.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", "))),
-                 {{QStringLiteral("NEW"), nmr}, {QStringLiteral("OLD"), old}});
+    reportrows::CopyRows(db(), table, columns, overrides, old, nmr);
 }
 
 // The line's year-to-date total becomes its opening amount; the months 0.

@@ -145,6 +145,8 @@ QWidget *TList_fm::MainFrame()
 void TList_fm::PlaceWindow(const QString &caption, int width, int height)
 {
     setWindowTitle(caption);
+    // The width the list was designed with, or what its whole caption needs.
+    width = std::max(width, TitleBarWidth(caption));
     QRect frame;
     int clientHeight = 0;
     if (QWidget *m = MainFrame()) {

@@ -48,14 +48,13 @@ std::unique_ptr<TA10ADV62A_doc> TA10ADV62A_doc::CreateForPack(QWidget *owner, co
                                                               const QVariant &packText)
 {
     auto w = std::make_unique<TA10ADV62A_doc>(owner);
-    w->Year = year;
-    w->PeriodText = periodText;
-    w->FormText = formText;
-    w->PackText = packText;
+    w->SetTexts(year, periodText, formText, packText);
     return w;
 }
 
-TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
+TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner)
+    : TPeriodPersons_doc(owner, {.packParam = "NMD_", .cardItem = 3, .blankDate = QStringLiteral("  .  .    "),
+                                 .rereadMovesGrid = true})
 {
     setObjectName(QStringLiteral("A10ADV62A_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -67,15 +66,9 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
                             .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"q-стаж"},
                                           {"o-сведения"}, {"s-справочники"}},
                             .rightHints = {{"F2-работник   "}, {"p  "}, {"ФИО   "}}});
-    lFilter->setStyleSheet(QStringLiteral("color: blue"));
-
-    pmGrid = new QMenu(this);
     pmPrn = new QMenu(this);
-    pmRab = new QMenu(this);
-    pmSve = new QMenu(this);
-    pmSpr = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aPrn, &aRab, &aStg, &aSve, &aSpr, &aLeft, &aRigh})
-        *a = NewWindowAction(this);
+    aPrn = NewWindowAction(this);
+    aStg = NewWindowAction(this);
     // The statements of the period ("o" reporting, "i" final), of a month, and of the
     // current employee.
     const auto printItem = [this](QMenu *menu, const QString &text, int tag) {
@@ -91,10 +84,10 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
         for (int m = 1; m <= 3; ++m)
             printItem(sub, QStringLiteral(" %1 месяц").arg(m), tag + 1 + m);
     }
-    printItem(pmRab, QStringLiteral("Страховые взносы [отчетные]"), 110);
-    printItem(pmRab, QStringLiteral("Страховые взносы [итоговые]"), 120);
-    miCard = pmRab->addAction(QStringLiteral("Карточка"));
-    connect(miCard, &QAction::triggered, this, [this] { CardExecute(); });
+    BuildSharedMenus([&] {
+        printItem(pmRab, QStringLiteral("Страховые взносы [отчетные]"), 110);
+        printItem(pmRab, QStringLiteral("Страховые взносы [итоговые]"), 120);
+    });
     miFill = pmSve->addAction(QStringLiteral("Заполнить [принятые]"));
     miDistribute = pmSve->addAction(QStringLiteral("Распределить уплату"));
     miAdditional = pmSve->addAction(QStringLiteral("Доначислено/доуплачено"));
@@ -110,9 +103,6 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner) : TCustom_fm(owner)
     connect(pmSpr->addAction(QStringLiteral("Территориальные условия")), &QAction::triggered, this,
             [this] { BookExecute(3); });
     tbPrn->setMenu(pmPrn);
-    tbRab->setMenu(pmRab);
-    tbSve->setMenu(pmSve);
-    tbSpr->setMenu(pmSpr);
 }
 
 QList<QAction *> TA10ADV62A_doc::Actions() const
@@ -120,26 +110,11 @@ QList<QAction *> TA10ADV62A_doc::Actions() const
     return {aEsc, aEnt, aIns, aOpe, aDel, aPrn, aRab, aStg, aSve, aSpr, aLeft, aRigh};
 }
 
-QVariant TA10ADV62A_doc::Nmr() const { return list()->param(QStringLiteral("NMR_")); }
-QVariant TA10ADV62A_doc::Nmp() const { return list()->param(QStringLiteral("NMP_")); }
-
-void TA10ADV62A_doc::showEvent(QShowEvent *e)
-{
-    RunOnce(m_shown, [this] { FormShow(); });
-    TCustom_fm::showEvent(e);
-}
-
-void TA10ADV62A_doc::hideEvent(QHideEvent *e)
-{
-    if (A10ADV62_dm && !e->spontaneous())
-        CloseListOf(this, list());
-    TCustom_fm::hideEvent(e);
-}
+::DataSet *TA10ADV62A_doc::List() const { return A10ADV62_dm ? list() : nullptr; }
 
 void TA10ADV62A_doc::FormShow()
 {
-    setWindowTitle(QString());
-    FitToMainWindow(this, 60, 110);
+    FitWindow();
     // Employees without a record in the period in grey.
     g->setRowColor([this](int row) {
         return g->rowValue(row, QStringLiteral("KSV")).toInt() < 1 ? QColor(Qt::gray) : QColor();
@@ -157,32 +132,13 @@ void TA10ADV62A_doc::FormShow()
         {4, "", "", 0, 161}, {4, "DAK_G", "Суммы для СВ [ДТ]|пп.1", 2, 80}, {4, "DBK_G", "Суммы для СВ [ДТ]|пп.2-18", 2, 80},
         {5, "", "", 0, 145}, {5, "NST", "Работник|СНИЛС", 1, 102}, {5, "DR_G", "Работник|ДатаРожд", 1, 74}});
 
-    ConnectListGrid(this, g, pmGrid, aEnt, [this] { aEntExecute(); });
-    auto dropDown = [this](QToolButton *b) { return DropDownOf(this, p1, tb1, b); };
-    BindListCommands(this);
-    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_Q), aStg, [this] { aStgExecute(); }, tbStg, QStringLiteral("Стаж"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Сведения"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), nullptr, QStringLiteral("Справочники"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
+    BindKeys([this] {
+        BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, DropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
+    }, [this] {
+        BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_Q), aStg, [this] { aStgExecute(); }, tbStg, QStringLiteral("Стаж"));
+    });
     tbPrn->setPopupMode(QToolButton::InstantPopup);
-    for (auto [b, a] : {std::pair{tbRab, aRab}, std::pair{tbSve, aSve}, std::pair{tbSpr, aSpr}}) {
-        b->setText(a->text());
-        b->setPopupMode(QToolButton::InstantPopup);
-    }
-
-    Formed = reg()->value(QStringLiteral("STS")).toString() == QLatin1String("*");
-    ::DataSet *l = list();
-    connect(l, &::DataSet::scrolled, this, [this] { ShowFooter(false); });
-    l->close();
-    for (const char *p : {"NMR_", "NMP_", "NMD_"})
-        l->setParam(QLatin1String(p), Prms->GetValue(QLatin1String(p)));
-    l->open();
-    DataSet = l;
-    DataSource->setDataSet(l);
-    g->setDataSource(DataSource);
+    OpenList();
 
     setWindowTitle(QStringLiteral("  ") + PeriodText.toString() + QStringLiteral("  ") + FormText.toString()
                    + QStringLiteral("  ") + PackText.toString());
@@ -202,21 +158,6 @@ void TA10ADV62A_doc::FormShow()
         LockAction(aEnt, lEnt);
     }
     ShowFooter(false);
-}
-
-void TA10ADV62A_doc::ShowFooter(bool highlighted)
-{
-    ShowPersonFooter(lFIO_G, *list(), highlighted, QStringLiteral("  .  .    "));
-}
-
-void TA10ADV62A_doc::Run(const std::function<void()> &command)
-{
-    RunListCommand(this, g, Actions(), p2, command, [this] { ShowFooter(false); });
-}
-
-void TA10ADV62A_doc::Reread()
-{
-    RereadKeepingRow(*list(), g, QStringLiteral("INS"));
 }
 
 ListParams TA10ADV62A_doc::PersonParams() const
@@ -321,25 +262,6 @@ void TA10ADV62A_doc::aStgExecute()
         ShowWorkPeriods(this, l->value(QStringLiteral("NMB")));
         Reread();
     });
-}
-
-void TA10ADV62A_doc::CardExecute()
-{
-    if (list()->isEmpty())
-        return;
-    Run([this] {
-        ::DataSet &paspo = dm->qPASPO;
-        {
-            OpenScope open(paspo, {{QStringLiteral("STS_"), QVariant()}});
-            if (paspo.locate(QStringLiteral("INS"), list()->value(QStringLiteral("INS")))) {
-                TS_PASPO_bk *bk = nullptr;
-                ShowBook(bk, 0, g, nullptr);
-            }
-        }
-        Reread();
-    });
-    SendKeyStrokes(Qt::Key_F2, 1);
-    SendKeyStrokes(Qt::Key_Down, 3);
 }
 
 void TA10ADV62A_doc::BookExecute(int tag)

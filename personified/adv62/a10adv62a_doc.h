@@ -4,21 +4,15 @@
 // records, their periods of work, and the commands over the whole period: fill from
 // the accepted records, distribute the paid contributions, the additional amounts
 // and the address flag, each in one transaction.
-#include "core/custom_fm.h"
 #include "personified/list_helpers.h"
 #include "core/zr_bk.h"
 
 #include <QVariant>
 #include <memory>
 
-class DBGrid;
-class QLabel;
-class QMenu;
-class QToolBar;
-class QToolButton;
 class TZRComboBoxEh;
 
-class TA10ADV62A_doc : public TCustom_fm {
+class TA10ADV62A_doc : public TPeriodPersons_doc {
     Q_OBJECT
 public:
     // Year, period, form and batch texts as the caller shows them; bag NMR_, NMP_
@@ -28,29 +22,17 @@ public:
                                          const QVariant &formText, const QVariant &packText);
     explicit TA10ADV62A_doc(QWidget *owner = nullptr);
 
-    QVariant Year, PeriodText, FormText, PackText;
-    bool Formed = false;
+    QToolButton *tbPrn = nullptr, *tbStg = nullptr;
+    QMenu *pmPrn = nullptr;
+    QAction *aPrn = nullptr, *aStg = nullptr;
+    QAction *miFill = nullptr, *miDistribute = nullptr, *miAdditional = nullptr, *miAddress = nullptr;
+    QList<QAction *> Actions() const override;
 
-    QWidget *p1 = nullptr, *p2 = nullptr;
-    QToolBar *tb1 = nullptr, *tb2 = nullptr;
-    QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbPrn = nullptr, *tbRab = nullptr, *tbStg = nullptr,
-                *tbSve = nullptr, *tbSpr = nullptr, *tbLeft = nullptr, *tbRigh = nullptr;
-    QMenu *pmGrid = nullptr, *pmPrn = nullptr, *pmRab = nullptr, *pmSve = nullptr, *pmSpr = nullptr;
-    DBGrid *g = nullptr;
-    QLabel *lFilter = nullptr, *lFIO_G = nullptr, *lEnt = nullptr, *lIns = nullptr, *lDel = nullptr;
-    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aPrn = nullptr,
-            *aRab = nullptr, *aStg = nullptr, *aSve = nullptr, *aSpr = nullptr, *aLeft = nullptr,
-            *aRigh = nullptr;
-    QAction *miFill = nullptr, *miDistribute = nullptr, *miAdditional = nullptr, *miAddress = nullptr,
-            *miCard = nullptr;
-    QList<QAction *> Actions() const;
-
-    void aEntExecute();
-    void aInsExecute();
-    void aOpeExecute();
-    void aDelExecute();
+    void aEntExecute() override;
+    void aInsExecute() override;
+    void aOpeExecute() override;
+    void aDelExecute() override;
     void aStgExecute();
-    void CardExecute();
     void BookExecute(int tag);
     // Print items: 10/20 the period's contributions statement (reporting/final),
     // 31-34/41-44 the payments statement (whole period, month 1-3), 110/120 the
@@ -61,24 +43,16 @@ public:
     void SetAdditionalContributions();
     void SetRecordAddressFlag();
 
-    QVariant Nmr() const;
-    QVariant Nmp() const;
-
 protected:
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
+    ::DataSet *List() const override;
+    void FormShow() override;
 
 private:
-    void FormShow();
-    void Run(const std::function<void()> &command);
-    void ShowFooter(bool highlighted);
-    void Reread();
     // Runs a command over the whole period; a failure leaves it as it was and says so.
     bool RunPeriodCommand(const std::function<void()> &command);
     void OpenRecords();
     // The current person's parameters for the records dataset and window.
     ListParams PersonParams() const;
-    bool m_shown = false;
 };
 
 // "Доначислено/доуплачено": rows of the period computed (key "1") or cleared ("0").

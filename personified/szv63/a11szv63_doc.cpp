@@ -387,14 +387,7 @@ void TA11SZV63_doc::CardExecute()
 {
     if (!List()->isEmpty()) {
         Run([this] {
-            ::DataSet &paspo = dm->qPASPO;
-            {
-                OpenScope open(paspo, {{QStringLiteral("STS_"), QVariant()}});
-                if (paspo.locate(QStringLiteral("INS"), List()->value(QStringLiteral("INS")))) {
-                    TS_PASPO_bk *bk = nullptr;
-                    ShowBook(bk, 0, g, nullptr);
-                }
-            }
+            ShowEmployeeCard(g, List()->value(QStringLiteral("INS")));
             Reread();
         });
     }

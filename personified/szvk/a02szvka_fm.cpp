@@ -422,14 +422,7 @@ void TA02SZVKA_fm::CardExecute()
 {
     if (!mDoc->isEmpty()) {
         Run([this] {
-            ::DataSet &paspo = dm->qPASPO;
-            {
-                OpenScope open(paspo, {{QStringLiteral("STS_"), QVariant()}});
-                if (paspo.locate(QStringLiteral("INS"), CurrentIns())) {
-                    TS_PASPO_bk *bk = nullptr;
-                    ShowBook(bk, 0, g, nullptr);
-                }
-            }
+            ShowEmployeeCard(g, CurrentIns());
             FillList(CurrentIns());
         });
     }

@@ -162,14 +162,34 @@ void rsv1::a13::CopyReportRows(const FormYear &year, qint64 source, qint64 targe
         rsv1::CopyChildRows(year.table(l), columns(year.table(l)), source, target);
 }
 
+Rsv1ReportCardForm rsv1::a13::ReportCardForm(const FormYear &year)
+{
+    return {
+        .objectName = year.prefix + QStringLiteral("_bk"),
+        .card = &card(),
+        .report = [&year] { return year.dm()->qA13RSV1; },
+        .organisationFields = &OrganisationFields(),
+        .uniqueConstraint = year.uniqueName(),
+        .newReportValues = {},
+        .addDefaultRows = [&year](qint64 nmr) { AddDefaultRows(year, nmr); },
+        .copyRows = [&year](qint64 source, qint64 target) { CopyReportRows(year, source, target); },
+        .forgetRows = [&year] { year.dm()->ForgetReportRows(); },
+    };
+}
+
 TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : TA13RSV1_bk(rsv1::a13::Year2013(), parent) {}
 
-TA13RSV1_bk::TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent) : Tzr_bk(parent), Year(year)
+TA13RSV1_bk::TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent)
+    : TA13RSV1_bk(rsv1::a13::ReportCardForm(year), parent)
 {
-    setObjectName(year.prefix + QStringLiteral("_bk"));
+}
+
+TA13RSV1_bk::TA13RSV1_bk(const Rsv1ReportCardForm &form, QWidget *parent) : Tzr_bk(parent), m_form(form)
+{
+    setObjectName(form.objectName);
     resize(800, 560);
     RegisterSource = new ::DataSource(nullptr, this);
-    CreateEditors(card());
+    CreateEditors(*form.card);
     auto *tail = new QLabel(QStringLiteral("листах"), pBlank);
     tail->setObjectName(QStringLiteral("lST2"));
     const QWidget *st2 = Editor<TZRNumberEditEh>("eST2");
@@ -181,13 +201,13 @@ TA13RSV1_bk::~TA13RSV1_bk() = default;
 void TA13RSV1_bk::FormShow()
 {
     RegisterSource->setDataSet(reg());
-    DataSet = Year.dm()->qA13RSV1;
+    DataSet = m_form.report();
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
     if (!m_setUp) {
         m_setUp = true;
-        SetupEditors(card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
+        SetupEditors(*m_form.card, {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
         Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
     }
     Tzr_bk::FormShow();
@@ -202,8 +222,10 @@ void TA13RSV1_bk::BookOpenInsert()
     ::DataSet &off = dm->qS_OFF;
     if (!off.isActive())
         off.open();
-    for (const QString &f : rsv1::a13::OrganisationFields())
-        Year.dm()->qA13RSV1->setValue(f, off.fieldByName(f)->asString());
+    for (const QString &f : *m_form.organisationFields)
+        m_form.report()->setValue(f, off.fieldByName(f)->asString());
+    if (m_form.newReportValues && Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("new"))
+        m_form.newReportValues(m_form.report());
     if (WriteNewReport())
         Editor<TZRDateTimeEditEh>("dDAT")->setFocus();
 }
@@ -212,19 +234,19 @@ bool TA13RSV1_bk::WriteNewReport()
 {
     const QString kind = Prms ? Prms->GetValue(QStringLiteral("_ins")).toString() : QString();
     const QVariant source = Prms ? Prms->GetValue(QStringLiteral("NMR")) : QVariant();
-    ::DataSet *h = Year.dm()->qA13RSV1;
+    ::DataSet *h = m_form.report();
     ::DataSet *r = reg();
     const bool ok = WriteNewRows({r, h}, [&] {
         const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
         if (kind == QLatin1String("new")) {
-            rsv1::a13::AddDefaultRows(Year, nmr);
+            m_form.addDefaultRows(nmr);
         } else if (kind == QLatin1String("cpy")) {
             WaitCursorScope wait;
-            rsv1::a13::CopyReportRows(Year, source.toLongLong(), nmr);
+            m_form.copyRows(source.toLongLong(), nmr);
         }
-    }, Year.uniqueName());
+    }, m_form.uniqueConstraint);
     if (ok) {
-        Year.dm()->ForgetReportRows();
+        m_form.forgetRows();
         h->refresh();
     }
     return ok;
@@ -232,7 +254,7 @@ bool TA13RSV1_bk::WriteNewReport()
 
 void TA13RSV1_bk::BookSave()
 {
-    SaveReportCard(reg(), Year.dm()->qA13RSV1, Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
+    SaveReportCard(reg(), m_form.report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
 }
 
 void TA13RSV1_bk::BookCancel()

@@ -8,7 +8,30 @@
 // report row). Esc keeps a report already written and drops the card's edits.
 #include "core/zr_bk.h"
 
+#include <QStringList>
+#include <functional>
+
 class QLabel;
+struct CardEditor;
+using CardTable = QList<CardEditor>;
+
+// What a report card of the 2010-2013 forms is made of: its editors, its report row,
+// the organisation's details it takes, the name of the constraint that refuses a
+// second report row, and what a new report or a copy writes with the card (in its
+// transaction).
+struct Rsv1ReportCardForm {
+    QString objectName;
+    const CardTable *card;
+    std::function<::DataSet *()> report;
+    const QStringList *organisationFields;
+    QString uniqueConstraint;
+    // Values of a new report's row set before it is written (none: nothing).
+    std::function<void(::DataSet *report)> newReportValues;
+    std::function<void(qint64 nmr)> addDefaultRows;
+    std::function<void(qint64 source, qint64 target)> copyRows;
+    // After the report's rows were written: what the data module read is stale.
+    std::function<void()> forgetRows;
+};
 
 namespace rsv1::a13 {
 struct FormYear;
@@ -18,9 +41,9 @@ class TA13RSV1_bk : public Tzr_bk {
     Q_OBJECT
 public:
     explicit TA13RSV1_bk(QWidget *parent = nullptr);
+    // The card of another form of these years, by its hooks (the 2010 form).
+    TA13RSV1_bk(const Rsv1ReportCardForm &form, QWidget *parent);
     ~TA13RSV1_bk() override;
-
-    const rsv1::a13::FormYear &Year;
 
     ::DataSource *RegisterSource = nullptr;   // over qARSV1; owned
     bool Formed = false;
@@ -33,11 +56,12 @@ protected:
     void FormShow() override;
 
 protected:
-    // The card of another form of the family, over that form's tables.
+    // The card of another form of the family, over that form's table.
     TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent);
 
 private:
     bool WriteNewReport();
+    const Rsv1ReportCardForm m_form;
     bool m_setUp = false;
     bool m_prepared = false;
 };
@@ -57,4 +81,6 @@ void CopyReportRows(qint64 source, qint64 target);
 // is copied as it is).
 void AddDefaultRows(const FormYear &year, qint64 nmr);
 void CopyReportRows(const FormYear &year, qint64 source, qint64 target);
+// The card's hooks read from a form's table.
+Rsv1ReportCardForm ReportCardForm(const FormYear &year);
 }

@@ -53,11 +53,11 @@ void putCumulative(QVariantMap &out, const QString &line, const Cumulative &c)
 
 // Two products rounded together; a null anywhere makes the sum null, whose
 // contribution is 0.
-Decimal contribution2(const Amount &b1, const Amount &r1, const Amount &b2, const Amount &r2)
+Decimal contribution2(const Amount &b1, const Amount &r1, const Amount &b2, const Amount &r2, int digits)
 {
     if (!b1 || !r1 || !b2 || !r2)
-        return RoundVar(Decimal(), 2);
-    return RoundVar((*b1 * *r1 + *b2 * *r2) * Decimal(1, 2), 2);
+        return RoundVar(Decimal(), digits);
+    return RoundVar((*b1 * *r1 + *b2 * *r2) * Decimal(1, 2), digits);
 }
 
 // A line computed from payments less other lines (G over the G totals of `all`,
@@ -102,17 +102,17 @@ Decimal Rate23()
 }
 
 Cumulative RuleC2(const Amount &bn1, const Amount bm1[3], const Amount &rate1, const Amount &bn2,
-                  const Amount bm2[3], const Amount &rate2)
+                  const Amount bm2[3], const Amount &rate2, int digits)
 {
     Cumulative c;
-    c.c0 = contribution2(bn1, rate1, bn2, rate2);
+    c.c0 = contribution2(bn1, rate1, bn2, rate2, digits);
     Amount b1 = bn1, b2 = bn2;
     Decimal before = c.c0;
     Decimal *months[3] = {&c.m1, &c.m2, &c.m3};
     for (int k = 0; k < 3; ++k) {
         b1 = Plus(b1, bm1[k]);
         b2 = Plus(b2, bm2[k]);
-        *months[k] = contribution2(b1, rate1, b2, rate2) - before;
+        *months[k] = contribution2(b1, rate1, b2, rate2, digits) - before;
         before += *months[k];
     }
     c.g = before;

@@ -18,9 +18,9 @@ Decimal Rate22();
 Decimal Rate23();
 
 // Rule C over two bases at two rates whose products are rounded together:
-// C(k) = RoundVar((B1 + months of base 1) × r1 / 100 + (B2 + months of base 2) × r2 / 100).
+// C(k) = RoundVar((B1 + months of base 1) × r1 / 100 + (B2 + months of base 2) × r2 / 100, digits).
 Cumulative RuleC2(const Amount &bn1, const Amount bm1[3], const Amount &rate1, const Amount &bn2,
-                  const Amount bm2[3], const Amount &rate2);
+                  const Amount bm2[3], const Amount &rate2, int digits = 2);
 
 // Section 2.1 row: P201G ... P233G, P240, P241, P250-P252 and P271G ... P276.
 void Calc21(const QVariantMap &row, QVariantMap &out);

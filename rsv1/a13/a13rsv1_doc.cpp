@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -69,21 +70,77 @@ void rsv1::a13::UnformReport(const FormYear &year, qint64 nmr)
 
 std::function<int(QWidget *, bool)> &TA13RSV1_doc::Printer(int year)
 {
-    static QHash<int, std::function<int(QWidget *, bool)>> p;
+    // By year in a map: a form's window keeps the address of its year's entry.
+    static std::map<int, std::function<int(QWidget *, bool)>> p;
     return p[year];
 }
 
 std::function<void(QWidget *)> &TA13RSV1_doc::Exporter(int year)
 {
-    static QHash<int, std::function<void(QWidget *)>> e;
+    static std::map<int, std::function<void(QWidget *)>> e;
     return e[year];
+}
+
+Rsv1ReportWindowForm rsv1::a13::ReportWindowForm(const FormYear &year)
+{
+    return {
+        .objectName = year.prefix + QStringLiteral("_doc"),
+        .form = year.year,
+        .tariffRaz = year.tariffRaz,
+        .tariffColumn = QStringLiteral("TAR_G"),
+        .list = [&year] { return year.dm()->qA13RSV1_DOC; },
+        .report = [&year] { return year.dm()->qA13RSV1; },
+        .tariffs = [&year] { return year.dm()->qA13RSV1A; },
+        .open = [&year](const QVariant &nmr) {
+            TA13RSV1_dm *d = year.dm();
+            QList<::DataSet *> sets = d->ChildDataSets();
+            sets << d->qA13RSV1;
+            for (::DataSet *ds : sets) {
+                ds->close();
+                if (ds == d->qA13RSV1BA && ds)
+                    continue;   // follows the current 3.1 person
+                ds->setParam(QStringLiteral("NMR_"), nmr);
+                if (ds == d->qA13RSV1F)
+                    ds->setParam(QStringLiteral("REP_"), QString());
+                ds->open();
+            }
+            if (d->qA13RSV1BA)
+                d->qA13RSV1BA->open();
+        },
+        .close = [&year] {
+            TA13RSV1_dm *d = year.dm();
+            if (!d)
+                return;
+            d->qA13RSV1_DOC->close();
+            d->qA13RSV1->close();
+            for (::DataSet *ds : d->ChildDataSets())
+                ds->close();
+        },
+        .forgetRows = [&year] { year.dm()->ForgetReportRows(); },
+        // Tariff lines always hold their tariff.
+        .grey = [&year](DBGrid *g, int row) {
+            return g->rowValue(row, QStringLiteral("RAZ")).toString() != year.tariffRaz &&
+                   g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*");
+        },
+        .countTariffs = QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(year.table(QStringLiteral("A"))),
+        .newTariffValues = {},
+        .formReport = [&year](qint64 nmr, int pch1, int pages) { FormReport(year, nmr, pch1, pages); },
+        .unformReport = [&year](qint64 nmr) { UnformReport(year, nmr); },
+        .printer = &TA13RSV1_doc::Printer(year.year),
+        .exporter = &TA13RSV1_doc::Exporter(year.year),
+    };
 }
 
 TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TA13RSV1_doc(rsv1::a13::Year2013(), owner) {}
 
-TA13RSV1_doc::TA13RSV1_doc(const rsv1::a13::FormYear &year, QWidget *owner) : TCustom_fm(owner), Year(year)
+TA13RSV1_doc::TA13RSV1_doc(const rsv1::a13::FormYear &year, QWidget *owner)
+    : TA13RSV1_doc(rsv1::a13::ReportWindowForm(year), owner)
 {
-    setObjectName(year.prefix + QStringLiteral("_doc"));
+}
+
+TA13RSV1_doc::TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner) : TCustom_fm(owner), m_form(form)
+{
+    setObjectName(form.objectName);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu}},
@@ -125,7 +182,7 @@ QList<QAction *> TA13RSV1_doc::Actions() const
 
 QVariant TA13RSV1_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_")); }
 
-::DataSet *TA13RSV1_doc::List() const { return Year.dm()->qA13RSV1_DOC; }
+::DataSet *TA13RSV1_doc::List() const { return m_form.list(); }
 
 void TA13RSV1_doc::showEvent(QShowEvent *e)
 {
@@ -160,16 +217,11 @@ void TA13RSV1_doc::FormShow()
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setTag(1);
-    // A section without data in grey (tariff lines always hold their tariff).
-    g->setRowColor([this](int row) {
-        const QString raz = g->rowValue(row, QStringLiteral("RAZ")).toString();
-        return raz != Year.tariffRaz && g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*")
-                   ? QColor(128, 128, 128)
-                   : QColor();
-    });
+    // A section without data in grey.
+    g->setRowColor([this](int row) { return m_form.grey(g, row) ? QColor(128, 128, 128) : QColor(); });
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
-    AddGridColumn(g, 0, QStringLiteral("TAR_G"), 65, 1, QStringLiteral("Тариф"), QString());
+    AddGridColumn(g, 0, m_form.tariffColumn, 65, 1, QStringLiteral("Тариф"), QString());
 
     pmGrid->clear();
     auto dropDown = [this](QToolButton *b) {
@@ -185,19 +237,7 @@ void TA13RSV1_doc::FormShow()
     RefreshState();
 
     // The child rows first, the report row after them, the list last.
-    QList<::DataSet *> sets = Year.dm()->ChildDataSets();
-    sets << Year.dm()->qA13RSV1;
-    for (::DataSet *ds : sets) {
-        ds->close();
-        if (ds == Year.dm()->qA13RSV1BA && ds)
-            continue;   // follows the current 3.1 person
-        ds->setParam(QStringLiteral("NMR_"), Nmr());
-        if (ds == Year.dm()->qA13RSV1F)
-            ds->setParam(QStringLiteral("REP_"), QString());
-        ds->open();
-    }
-    if (Year.dm()->qA13RSV1BA)
-        Year.dm()->qA13RSV1BA->open();
+    m_form.open(Nmr());
     ::DataSet *l = List();
     l->close();
     l->setParam(QStringLiteral("NMR_"), Nmr());
@@ -209,12 +249,7 @@ void TA13RSV1_doc::FormShow()
 
 void TA13RSV1_doc::FormClose()
 {
-    if (!Year.dm())
-        return;
-    List()->close();
-    Year.dm()->qA13RSV1->close();
-    for (::DataSet *ds : Year.dm()->ChildDataSets())
-        ds->close();
+    m_form.close();
 }
 
 void TA13RSV1_doc::RefreshState()
@@ -244,8 +279,8 @@ void TA13RSV1_doc::Run(const std::function<void()> &command)
 void TA13RSV1_doc::Reread()
 {
     rsv1::RereadSectionList(List(), [this] {
-        Year.dm()->ForgetReportRows();
-        Year.dm()->qA13RSV1->refresh();
+        m_form.forgetRows();
+        m_form.report()->refresh();
     });
 }
 
@@ -264,10 +299,11 @@ void TA13RSV1_doc::aEntExecute()
             g->selectionModel()->clearSelection();
         ScopeExit reread([this] { Reread(); });
         const QString raz = text(l, "RAZ");
-        const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Year.year, raz);
+        const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, raz);
         if (!editor)
             return;
-        if (raz == Year.tariffRaz && !rsv1::LocateRow(Year.dm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (raz == m_form.tariffRaz &&
+            !rsv1::LocateRow(m_form.tariffs(), QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         (*editor)({this, g, l->value(QStringLiteral("NMR"))});
     });
@@ -277,20 +313,22 @@ void TA13RSV1_doc::aInsExecute()
 {
     if (RefusedFormed())
         return;
-    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(Year.year, Year.tariffRaz);
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, m_form.tariffRaz);
     if (!editor)
         return;
     Run([this, editor] {
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         ScopeExit reread([this] { Reread(); });
-        ::DataSet *ds = Year.dm()->qA13RSV1A;
+        ::DataSet *ds = m_form.tariffs();
         // The card writes the row once a tariff is chosen; otherwise it is dropped.
         EditScope pending(*ds);
         ds->append();
         ClearDataFields(*ds);
         ds->setValue(QStringLiteral("NMA"), zr_dm->NextId());
         ds->setValue(QStringLiteral("NMR"), Nmr());
+        if (m_form.newTariffValues)
+            m_form.newTariffValues(ds);
         (*editor)({this, g, Nmr()});
     });
 }
@@ -298,7 +336,7 @@ void TA13RSV1_doc::aInsExecute()
 void TA13RSV1_doc::aDelExecute()
 {
     ::DataSet *l = List();
-    if (l->isEmpty() || text(l, "RAZ") != Year.tariffRaz)
+    if (l->isEmpty() || text(l, "RAZ") != m_form.tariffRaz)
         return;
     if (RefusedFormed())
         return;
@@ -307,15 +345,14 @@ void TA13RSV1_doc::aDelExecute()
             g->selectionModel()->clearSelection();
         // The only tariff stays; counted in the database, as another workstation may
         // have added or removed one.
-        const int rows = db().selectValue(QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(Year.table(QStringLiteral("A"))),
-                                          {{QStringLiteral("NMR"), Nmr()}}).toInt();
+        const int rows = db().selectValue(m_form.countTariffs, {{QStringLiteral("NMR"), Nmr()}}).toInt();
         if (rows <= 1)
             return;
-        if (!rsv1::LocateRow(Year.dm()->qA13RSV1A, QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
+        if (!rsv1::LocateRow(m_form.tariffs(), QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
-        Year.dm()->qA13RSV1A->remove();
+        m_form.tariffs()->remove();
         Reread();
     });
 }
@@ -327,13 +364,13 @@ void TA13RSV1_doc::ReopenMenu(int modifier, int key, int downs)
 
 int TA13RSV1_doc::CountPages()
 {
-    return Printer(Year.year) ? Printer(Year.year)(this, false) : 0;
+    return *m_form.printer ? (*m_form.printer)(this, false) : 0;
 }
 
 void TA13RSV1_doc::PrintForm()
 {
-    if (Formed && Printer(Year.year))
-        Run([this] { Printer(Year.year)(this, true); });
+    if (Formed && *m_form.printer)
+        Run([this] { (*m_form.printer)(this, true); });
     ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
@@ -352,7 +389,7 @@ void TA13RSV1_doc::FormReport()
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
                 return;
             WaitCursorScope wait;
-            rsv1::a13::UnformReport(Year, nmr);
+            m_form.unformReport(nmr);
             Formed = false;
         } else {
             TPrms bag;
@@ -370,7 +407,7 @@ void TA13RSV1_doc::FormReport()
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Форма РСВ-1 ПФР не подготовлена"), g);
                 return;
             }
-            rsv1::a13::FormReport(Year, nmr, pch1, pages);
+            m_form.formReport(nmr, pch1, pages);
             Formed = true;
         }
         r->refresh();
@@ -382,8 +419,8 @@ void TA13RSV1_doc::FormReport()
 
 void TA13RSV1_doc::ExportReport()
 {
-    if (Formed && Exporter(Year.year))
-        Run([this] { Exporter(Year.year)(g); });
+    if (Formed && *m_form.exporter)
+        Run([this] { (*m_form.exporter)(g); });
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <functional>
 
+class DataSet;
+
 class DBGrid;
 class QLabel;
 class QMenu;
@@ -25,15 +27,42 @@ namespace rsv1::a13 {
 struct FormYear;
 }
 
+// What a report window of the 2010-2013 forms works on: its section list and report
+// row, the list's code of a tariff line and the tariff rows' list, how the report's
+// rows open and close, which lines are grey, and its forming, print and export.
+struct Rsv1ReportWindowForm {
+    QString objectName;
+    int form;                       // the year its section editors are registered under
+    QString tariffRaz;             // the section list's code of a tariff line
+    QString tariffColumn;           // the list's column shown under "Тариф"
+    std::function<::DataSet *()> list, report, tariffs;
+    // Opens the report's rows for report nmr, the report row after its children; closes
+    // them with the section list (nothing when the data module is gone).
+    std::function<void(const QVariant &nmr)> open;
+    std::function<void()> close;
+    std::function<void()> forgetRows;
+    // A line of a section without data.
+    std::function<bool(DBGrid *g, int row)> grey;
+    // The report's tariff rows as the database counts them (parameter NMR).
+    QString countTariffs;
+    // Values of a tariff row added by Ins beside its key and report.
+    std::function<void(::DataSet *tariffs)> newTariffValues;
+    std::function<void(qint64 nmr, int pch1, int pages)> formReport;
+    std::function<void(qint64 nmr)> unformReport;
+    std::function<int(QWidget *owner, bool preview)> *printer;
+    std::function<void(QWidget *owner)> *exporter;
+};
+
 class TA13RSV1_doc : public TCustom_fm {
     Q_OBJECT
 public:
     explicit TA13RSV1_doc(QWidget *owner = nullptr);
     // The window of another form of the family, by that form's table.
     TA13RSV1_doc(const rsv1::a13::FormYear &year, QWidget *owner);
+    // The window of a form by its hooks (the 2010 form).
+    TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner);
     ~TA13RSV1_doc() override;
 
-    const rsv1::a13::FormYear &Year;
     bool Formed = false;
 
     QWidget *p1 = nullptr, *p2 = nullptr;
@@ -76,6 +105,7 @@ private:
     void Reread();
     bool RefusedFormed();
     void ReopenMenu(int modifier, int key, int downs);
+    const Rsv1ReportWindowForm m_form;
     int m_guard = 0;
     bool m_shown = false;
 };
@@ -89,6 +119,8 @@ void FormReport(const FormYear &year, qint64 nmr, int pch1, int pages);
 void UnformReport(const FormYear &year, qint64 nmr);
 // Makes "Выбрать" of the module window open the window of `form` by its table.
 void RegisterReportWindow(Rsv1Form form, const FormYear &year);
+// The window's hooks read from a form's table.
+Rsv1ReportWindowForm ReportWindowForm(const FormYear &year);
 }
 
 // Makes "Выбрать" of the module window open this window for 2013 reports.

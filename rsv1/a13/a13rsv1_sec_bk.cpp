@@ -23,18 +23,22 @@ using rsv1::a13::SectionCard;
 
 namespace {
 
+using Line = rsv1::a13::CardLine;
+using Card = rsv1::a13::SectionCard;
+
 ::DataSet *reg() { return ARSV1_dm->qARSV1; }
 
 // The editors of a card's lines at `y`, with their column headings; returns the
 // bottom.
-int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const SectionCard &card, int y)
+int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &card, int y, int decimals)
 {
     const int captionWidth = 300, cell = 110;
     for (int j = 0; j < card.columns.size(); ++j)
         labels.append({QRect(captionWidth + 50 + j * (cell + 4), y, cell, 36), card.headings[j]});
     y += 40;
     const CardEditable entered = EditableUnless("formed");
-    for (const CardLine &l : card.lines) {
+    const CardEditable unlocked = EditableUnless("locked");
+    for (const Line &l : card.lines) {
         labels.append({QRect(4, y, 40, 22), QString::fromUtf8(l.code)});
         labels.append({QRect(46, y, captionWidth, 22), QString::fromUtf8(l.caption)});
         for (int j = 0; j < card.columns.size(); ++j) {
@@ -50,9 +54,9 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const SectionCa
                 continue;
             }
             CardEditor e{.kind = CardKind::Number, .name = KeptName("e" + field), .at = at, .field = KeptName(field),
-                         .editable = (k == 'c' || k == 's') ? NotEditable : entered,
-                         .length = k == 'k' ? 10 : 15, .decimals = k == 'k' ? 0 : k == 's' ? 5 : 2,
-                         .negative = k == 'n' || k == 'c'};
+                         .editable = (k == 'c' || k == 's') ? NotEditable : k == 'l' ? unlocked : entered,
+                         .length = k == 'k' ? 10 : 15, .decimals = k == 'k' ? 0 : k == 's' ? 5 : decimals,
+                         .negative = k == 'n' || k == 'c' || k == 'l'};
             t.append(e);
         }
         y += 24;
@@ -67,28 +71,29 @@ struct Layout {
     int bottom = 0;
 };
 
-const Layout &layoutOf(const FormYear &year, const QString &raz)
+const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &raz)
 {
     static QHash<QString, Layout> all;
-    const QString key = QString::number(year.year) + raz;
+    const QString key = form.objectPrefix + raz;
     auto it = all.find(key);
     if (it != all.end())
         return *it;
+    const QHash<QString, Card> &cards = form.cards;
     Layout lay;
     int y = 8;
-    if (year.cards.value(raz).tariffRow) {
+    if (cards.value(raz).tariffRow) {
         lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Тариф",
                           .captionWidth = 60, .field = "TAR", .editable = NotEditable, .picker = "tar"});
         lay.table.append({.kind = CardKind::Label, .name = "tKAT", .at = {190, y, 300, 22}, .field = "KAT_G",
                           .style = "color: blue"});
         y += 30;
     }
-    y = addLines(lay.table, lay.labels, year.cards.value(raz), y);
-    if (year.cards.contains(raz + QLatin1Char('p')))
-        y = addLines(lay.table, lay.labels, year.cards.value(raz + QLatin1Char('p')), y + 8);
-    for (const CardLine &l : year.cards.value(raz).lines)
-        if (QByteArray(l.cells).contains('n'))
-            for (const QString &c : year.cards.value(raz).columns)
+    y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals);
+    if (cards.contains(raz + QLatin1Char('p')))
+        y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals);
+    for (const Line &l : cards.value(raz).lines)
+        if (QByteArray(l.cells).contains('n') || QByteArray(l.cells).contains('l'))
+            for (const QString &c : cards.value(raz).columns)
                 lay.negatives.append("eP" + QByteArray(l.line) + c.toLatin1());
     lay.bottom = y;
     return *all.insert(key, lay);
@@ -96,16 +101,37 @@ const Layout &layoutOf(const FormYear &year, const QString &raz)
 
 } // namespace
 
+rsv1::a13::SectionCardForm rsv1::a13::SectionCardsOf(const FormYear &year)
+{
+    return {
+        .objectPrefix = year.prefix + QLatin1Char('_'),
+        .cards = year.cards,
+        .dataSet = [&year](const QString &raz) {
+            return year.cards.value(raz).tariffRow ? year.dm()->qA13RSV1A : year.dm()->qA13RSV1;
+        },
+        .title = [&year](const QString &raz) { return year.sectionTitle(raz); },
+        .decimals = 2,
+        .uniqueTariff = year.uniqueName(QStringLiteral("A")),
+        .locked = {},
+        .year = year.year,
+    };
+}
+
 TA13RSV1_sec_bk::TA13RSV1_sec_bk(const QString &raz, QWidget *parent)
     : TA13RSV1_sec_bk(rsv1::a13::Year2013(), raz, parent)
 {
 }
 
 TA13RSV1_sec_bk::TA13RSV1_sec_bk(const FormYear &year, const QString &raz, QWidget *parent)
-    : Tzr_bk(parent), Year(year), Raz(raz)
+    : TA13RSV1_sec_bk(rsv1::a13::SectionCardsOf(year), raz, parent)
 {
-    setObjectName(QStringLiteral("%1_%2_bk").arg(year.prefix, raz));
-    const Layout &lay = layoutOf(year, raz);
+}
+
+TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const QString &raz, QWidget *parent)
+    : Tzr_bk(parent), Year(form), Raz(raz)
+{
+    setObjectName(QStringLiteral("%1%2_bk").arg(form.objectPrefix, raz));
+    const Layout &lay = layoutOf(form, raz);
     CreateEditors(lay.table);
     for (const auto &[at, caption] : lay.labels) {
         auto *l = new QLabel(caption, pBlank);
@@ -113,9 +139,9 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const FormYear &year, const QString &raz, QWidg
         l->setWordWrap(true);
     }
     // The caption column, then the widest table's cells and the margins.
-    int columns = Year.cards.value(raz).columns.size();
-    if (Year.cards.contains(raz + QLatin1Char('p')))
-        columns = std::max(columns, int(Year.cards.value(raz + QLatin1Char('p')).columns.size()));
+    int columns = form.cards.value(raz).columns.size();
+    if (form.cards.contains(raz + QLatin1Char('p')))
+        columns = std::max(columns, int(form.cards.value(raz + QLatin1Char('p')).columns.size()));
     resize(std::max(500, 300 + 50 + columns * 114 + 40), lay.bottom + 80);
 }
 
@@ -123,14 +149,16 @@ TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;
 
 void TA13RSV1_sec_bk::FormShow()
 {
-    DataSet = Year.cards.value(Raz).tariffRow ? Year.dm()->qA13RSV1A : Year.dm()->qA13RSV1;
+    DataSet = Year.dataSet(Raz);
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
-    setWindowTitle(Year.sectionTitle(Raz).trimmed().prepend(QStringLiteral("  ")));
+    setWindowTitle(Year.title(Raz).trimmed().prepend(QStringLiteral("  ")));
     Buttons = Formed ? quint8(bbClose) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
-        SetupEditors(layoutOf(Year, Raz).table, {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}},
-                                            .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }}}});
+        const bool locked = Formed || (Year.locked && Year.locked());
+        SetupEditors(layoutOf(Year, Raz).table,
+                     {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}, {"locked", locked}},
+                      .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }}}});
         for (const QByteArray &n : layoutOf(Year, Raz).negatives)
             if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
                 e->MinValue = Decimal::fromInt(-99999999);
@@ -154,7 +182,8 @@ bool TA13RSV1_sec_bk::ChooseTariff()
         DataSet->post();
         return true;
     } catch (const DbError &e) {
-        ShowError(e.violates(Year.uniqueName(QStringLiteral("A"))) ? QStringLiteral("Повтор") : e.text());
+        ShowError(!Year.uniqueTariff.isEmpty() && e.violates(Year.uniqueTariff) ? QStringLiteral("Повтор")
+                                                                                       : e.text());
         return false;
     }
 }
@@ -175,8 +204,10 @@ void TA13RSV1_sec_bk::BookSave()
     try {
         Tzr_bk::BookSave();
     } catch (const DbError &e) {
-        ShowError(Year.cards.value(Raz).tariffRow && e.violates(Year.uniqueName(QStringLiteral("A"))) ? QStringLiteral("Повтор")
-                                                                                           : e.text());
+        ShowError(Year.cards.value(Raz).tariffRow && !Year.uniqueTariff.isEmpty() &&
+                          e.violates(Year.uniqueTariff)
+                      ? QStringLiteral("Повтор")
+                      : e.text());
     }
 }
 

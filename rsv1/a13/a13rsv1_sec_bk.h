@@ -10,9 +10,32 @@
 // with it; without a choice the card closes and no row is left ("Повтор" when the
 // report has that tariff already).
 #include "core/zr_bk.h"
+#include "rsv1/a13/a13rsv1_year.h"
+
+#include <QHash>
+#include <QStringList>
+#include <functional>
 
 namespace rsv1::a13 {
-struct FormYear;
+
+// The section cards of one form: the cards by section code (code + "p": a second
+// table under the first), where each card's row is, its title, the amounts' decimals,
+// the constraint that refuses a tariff twice (empty: none), what locks the "l" cells
+// and the form's year.
+struct SectionCardForm {
+    QString objectPrefix;
+    QHash<QString, SectionCard> cards;
+    std::function<::DataSet *(const QString &raz)> dataSet;
+    std::function<QString(const QString &raz)> title;
+    int decimals = 2;
+    QString uniqueTariff;
+    std::function<bool()> locked;
+    int year = 0;
+};
+
+// The section cards' hooks read from a form's table.
+SectionCardForm SectionCardsOf(const FormYear &year);
+
 }
 
 class TA13RSV1_sec_bk : public Tzr_bk {
@@ -21,10 +44,13 @@ public:
     TA13RSV1_sec_bk(const QString &raz, QWidget *parent = nullptr);
     // A card of another form of the family, drawn from that form's table.
     TA13RSV1_sec_bk(const rsv1::a13::FormYear &year, const QString &raz, QWidget *parent = nullptr);
+    // A card of a form by its hooks (the 2010 form).
+    TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const QString &raz, QWidget *parent);
     ~TA13RSV1_sec_bk() override;
 
     bool Formed = false;
-    const rsv1::a13::FormYear &Year;
+    // The form the card belongs to: its cards, rows and year.
+    const rsv1::a13::SectionCardForm Year;
     const QString Raz;
 
     void BookOpenInsert() override;

@@ -117,24 +117,25 @@ Amount Minus(const Amount &a, const Amount &b)
     return *a - *b;
 }
 
-Decimal Contribution(const Amount &base, const Amount &rate)
+Decimal Contribution(const Amount &base, const Amount &rate, int digits)
 {
     if (!base || !rate)
-        return RoundVar(Decimal(), 2);
+        return RoundVar(Decimal(), digits);
     // × rate × 0.01 is exact at six decimals for two-decimal bases and rates.
-    return RoundVar((*base * *rate) * Decimal(1, 2), 2);
+    return RoundVar((*base * *rate) * Decimal(1, 2), digits);
 }
 
-Cumulative RuleC(const Amount &bn, const Amount &bm1, const Amount &bm2, const Amount &bm3, const Amount &rate)
+Cumulative RuleC(const Amount &bn, const Amount &bm1, const Amount &bm2, const Amount &bm3, const Amount &rate,
+                 int digits)
 {
     Cumulative c;
-    c.c0 = Contribution(bn, rate);
+    c.c0 = Contribution(bn, rate, digits);
     const Amount b1 = Plus(bn, bm1);
     const Amount b2 = Plus(b1, bm2);
     const Amount b3 = Plus(b2, bm3);
-    c.m1 = Contribution(b1, rate) - c.c0;
-    c.m2 = Contribution(b2, rate) - c.c0 - c.m1;
-    c.m3 = Contribution(b3, rate) - c.c0 - c.m1 - c.m2;
+    c.m1 = Contribution(b1, rate, digits) - c.c0;
+    c.m2 = Contribution(b2, rate, digits) - c.c0 - c.m1;
+    c.m3 = Contribution(b3, rate, digits) - c.c0 - c.m1 - c.m2;
     c.g = c.c0 + c.m1 + c.m2 + c.m3;
     return c;
 }

@@ -30,8 +30,9 @@ bool AnyDiffers(const QVariantMap &m, const QStringList &names);
 Amount Plus(const Amount &a, const Amount &b);
 Amount Minus(const Amount &a, const Amount &b);
 
-// RoundVar(base × rate / 100, 2); a null base or rate gives 0.
-Decimal Contribution(const Amount &base, const Amount &rate);
+// RoundVar(base × rate / 100, digits); a null base or rate gives 0. Contributions
+// are kopecks (2 digits) from 2012 on, whole roubles (0) in the 2010 form.
+Decimal Contribution(const Amount &base, const Amount &rate, int digits = 2);
 
 // Rule C: the contribution of the months of a quarter as the growth of the rounded
 // contribution on the year-to-date base.
@@ -39,7 +40,7 @@ struct Cumulative {
     Decimal c0, m1, m2, m3, g;
 };
 Cumulative RuleC(const Amount &bn, const Amount &bm1, const Amount &bm2, const Amount &bm3,
-                 const Amount &rate);
+                 const Amount &rate, int digits = 2);
 
 // x / y × 100 rounded half away from zero to 5 decimals; 0 when y is 0 or null (or x
 // is null).

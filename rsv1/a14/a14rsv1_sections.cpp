@@ -1,6 +1,7 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 
 #include "core/books/v_tar_fm.h"
+#include "core/report_rows.h"
 #include "core/zr_bk.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
@@ -47,10 +48,7 @@ bool LocateRow(DataSet *ds, const QString &key, const QVariant &value)
 
 void ReopenWindowMenu(int modifier, int key, int downs)
 {
-    SendKeyDown(modifier);
-    SendKeyStrokes(key, 1);
-    SendKeyUp(modifier);
-    SendKeyStrokes(Qt::Key_Down, downs);
+    reportrows::ReopenWindowMenu(modifier, key, downs);
 }
 
 void AbandonNewRow(Tzr_bk *card)
@@ -80,15 +78,7 @@ QString ReportWindowCaption(DataSet *reg)
 
 void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport)
 {
-    DisabledControlsScope quiet(*list);
-    const int row = list->isEmpty() ? -1 : list->recNo();
-    const QVariant raz = list->isEmpty() ? QVariant() : list->value(QStringLiteral("RAZ"));
-    const QVariant nma = list->isEmpty() ? QVariant() : list->value(QStringLiteral("NMA"));
-    refreshReport();
-    list->close();
-    list->open();
-    if (raz.isValid() && !list->locate(QStringLiteral("RAZ;NMA"), {raz, nma}) && row >= 0)
-        list->setRecNo(row);
+    reportrows::RereadListOnLine(list, QStringLiteral("RAZ;NMA"), refreshReport);
 }
 
 QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current)

@@ -1,8 +1,9 @@
-// Cards laid out for the font in use: every card of the list below, made through
-// its show handler on a fresh database in each of the five fonts of the grid test,
-// offscreen. No caption or label runs over another widget, every caption, label,
-// list item and widest value fits, no editor overlaps another, and the centre of
-// every editor belongs to that editor (a click there reaches it).
+// Cards and dialogs laid out for the font in use: every window of the list below,
+// made through its show handler on a fresh database in each of the five fonts of the
+// grid test, offscreen. No caption or label runs over another widget, every caption,
+// label, list item and widest value fits, no editor overlaps another, the centre of
+// every editor belongs to that editor (a click there reaches it), and every button
+// shows its whole caption.
 #include "core/books/s_paspo_bk.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -10,15 +11,27 @@
 #include "core/zr_dm.h"
 #include "core/zr_fm.h"
 #include "core/zrcontrols.h"
+#include "ndfl/andfl2_buf.h"
+#include "ndfl/andfl2_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62b_bk.h"
 #include "personified/adv62/a10adv62c_fm.h"
+#include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/szv63/a11szv63a_bk.h"
+#include "personified/szvk/a02szvk_dm.h"
+#include "personified/szvk/a02szvkb_dok.h"
+#include "personified/szvk/a02szvkc_bk.h"
+#include "rsv/a17rsv_dm.h"
+#include "rsv/a17rsv_r1_bk.h"
+#include "rsv/a17rsv_r3_bk.h"
+#include "rsv/arsv_dm.h"
+#include "rsv/rsvkit.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "testkit/layout.h"
 #include "testkit/suite.h"
 #include "testkit/program.h"
 
@@ -36,11 +49,27 @@ namespace {
 
 Database &db() { return zr_dm->db; }
 
-// A card made and shown by a factory; the factory's data lives as long as the card.
+// A card or window made by a factory, its editors' panel, and what drops the
+// factory's data once the window is gone.
 struct Shown {
-    std::unique_ptr<Tzr_bk> card;
+    std::unique_ptr<QWidget> card;
+    QWidget *blank = nullptr;
     std::function<void()> cleanup;
 };
+// Deletes the data modules a factory made, the last made first.
+template <class... Module>
+void dropModules(Module *&...module)
+{
+    ((delete module, module = nullptr), ...);
+}
+
+template <class W>
+Shown card(std::function<void()> cleanup = {})
+{
+    auto w = std::make_unique<W>();
+    QWidget *blank = w->pBlank;
+    return {std::move(w), blank, std::move(cleanup)};
+}
 using Factory = std::function<Shown()>;
 
 // --- the cards ---------------------------------------------------------------------
@@ -88,8 +117,7 @@ Shown tableCardShown()
 {
     dm->qS_OFF.close();
     dm->qS_OFF.open();
-    Shown s{std::make_unique<TableCard>(), {}};
-    return s;
+    return card<TableCard>();
 }
 
 Shown employeeCard()
@@ -102,10 +130,10 @@ Shown employeeCard()
     dm->qPASPO.open();
     if (!dm->qPASPO.locate(QStringLiteral("INS"), ins))
         qWarning("the employee is not in the list");
-    return {std::make_unique<TS_PASPO_bk>(), [ins] {
-                dm->qPASPO.close();
-                db().execute("delete from PASPO where INS = :I", {{"I", ins}});
-            }};
+    return card<TS_PASPO_bk>([ins] {
+        dm->qPASPO.close();
+        db().execute("delete from PASPO where INS = :I", {{"I", ins}});
+    });
 }
 
 // An ADV-6-2 report of period `nmp` with one initial record of one employee.
@@ -143,17 +171,14 @@ struct Adv62 {
 
     static void drop()
     {
-        delete A10ADV62_dm;
-        A10ADV62_dm = nullptr;
-        delete AVERTAN_dm;
-        AVERTAN_dm = nullptr;
+        dropModules(A10ADV62_dm, AVERTAN_dm);
     }
 };
 
 Shown adv62Record(int nmp)
 {
     Adv62 a(nmp);
-    return {std::make_unique<TA10ADV62B_bk>(), &Adv62::drop};
+    return card<TA10ADV62B_bk>(&Adv62::drop);
 }
 
 Shown adv62Period()
@@ -164,7 +189,7 @@ Shown adv62Period()
     DataSet *c = A10ADV62_dm->qA10ADV62C;
     c->setParam(QStringLiteral("NMB_"), a.nmb);
     c->open();
-    return {std::make_unique<TA10ADV62C_bk>(), &Adv62::drop};
+    return card<TA10ADV62C_bk>(&Adv62::drop);
 }
 
 // The amounts of an SZV-6-3 record of 2012 with sums in every month.
@@ -190,164 +215,165 @@ Shown szv63Amounts()
     a->setParam(QStringLiteral("INS_"), ins);
     a->open();
     a->locate(QStringLiteral("NMA"), nma);
-    return {std::make_unique<TA11SZV63A_bk>(), [] {
-                delete A11SZV63_dm;
-                A11SZV63_dm = nullptr;
-                delete AVERTAN_dm;
-                AVERTAN_dm = nullptr;
-            }};
+    return card<TA11SZV63A_bk>([] {
+        dropModules(A11SZV63_dm, AVERTAN_dm);
+    });
 }
 
-// --- what a laid-out card must be --------------------------------------------------
+// An SZV-K report with one employee's document, one organisation and one period
+// line with every code, and an additional line of that period; qA02SZVKA stands on
+// the document, qA02SZVKB on the organisation, qA02SZVKC on the line (or the
+// additional one).
+struct Szvk {
+    qint64 nmr = 0, nma = 0, nmb = 0, nmc = 0, ncc = 0;
 
-bool isEditor(const QWidget *w)
-{
-    if (qobject_cast<const QLineEdit *>(w))
-        return !qobject_cast<const QComboBox *>(w->parentWidget());
-    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w);
-}
-
-QRect on(const QWidget *w, const QWidget *blank)
-{
-    return QRect(w->mapTo(blank, QPoint(0, 0)), w->size());
-}
-
-QString nameOf(const QWidget *w)
-{
-    if (!w->objectName().isEmpty())
-        return w->objectName();
-    if (auto *l = qobject_cast<const QLabel *>(w))
-        return QStringLiteral("«%1»").arg(l->text());
-    if (auto *c = qobject_cast<const TZRCaption *>(w))
-        return QStringLiteral("«%1»").arg(c->Caption());
-    return QString::fromLatin1(w->metaObject()->className());
-}
-
-// The widest value an editor takes, put into it: digits in every place of a masked
-// text or an amount, a whole date.
-void fillWidest(QLineEdit *e)
-{
-    if (auto *n = qobject_cast<TZRNumberEditEh *>(e)) {
-        const int d = n->decimalPlaces(), whole = d > 0 ? n->maxLength() - d - 1 : n->maxLength();
-        e->setText(QString(whole, QLatin1Char('8')) + (d > 0 ? QStringLiteral(",") + QString(d, QLatin1Char('8'))
-                                                                : QString()));
-    } else if (qobject_cast<TZRDateTimeEditEh *>(e)) {
-        e->setText(QStringLiteral("28.08.2888"));
-    } else if (auto *t = qobject_cast<TZREditEh *>(e); t && !t->editMask().isEmpty()) {
-        e->setText(QString(t->editMask().size(), QLatin1Char('8')));
+    explicit Szvk(bool additional)
+    {
+        AVERTAN_dm = new TAVERTAN_dm(nullptr);
+        A02SZVK_dm = new TA02SZVK_dm(nullptr);
+        nmr = db().nextId();
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-k', 2001)", {{"N", nmr}});
+        db().execute("insert into A02SZVK (NMR, LIC, ORG) values (:N, 'ul', 'ООО')", {{"N", nmr}});
+        const qint64 ins = db().nextId();
+        db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Константинопольская', "
+                     "'Александра', 'Владимировна', '1955-04-12', '112-233-445 95')", {{"I", ins}});
+        nma = db().nextId();
+        db().execute("insert into A02SZVKA (NMA, NMR, INS, SVE, NST, FM, IM, OT, DR, P14, P14A) select :A, :N, INS, "
+                     "'3', NST, FM, IM, OT, DR, 'РКС', 1.5 from PASPO where INS = :I",
+                     {{"A", nma}, {"N", nmr}, {"I", ins}});
+        nmb = db().nextId();
+        db().execute("insert into A02SZVKB (NMB, NMA, ORG, P15) values (:B, :A, 'Завод имени Лихачёва', 'РАБОТА')",
+                     {{"B", nmb}, {"A", nma}});
+        nmc = db().nextId();
+        db().execute("insert into A02SZVKC (NMC, NMB, DAT1, DAT2, P14, P14A, P11, P11A, P12, P12A, P12B, P12C, P10, "
+                     "P13, P13V, P13A, P13B, P13C, P13D, P13E, DLG) values (:C, :B, '1980-01-01', '1999-12-31', 'МКС', "
+                     "1.7, '27-1', '1010100а-1753а', 'ЛЕТРАБ', 12, 11, 30, 'ДЕТИ', 'ВЫСЛ', 'd', 12, 11, 30, 1234, "
+                     "1.25, 'Слесарь-инструментальщик')", {{"C", nmc}, {"B", nmb}});
+        ncc = db().nextId();
+        db().execute("insert into A02SZVKC (NMC, NMB, NCC, P11, P11A) values (:C, :B, :P, '27-2', '2290000а-1753')",
+                     {{"C", ncc}, {"B", nmb}, {"P", nmc}});
+        DataSet *r = AVERTAN_dm->qAVERTAN;
+        r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        r->open();
+        r->locate(QStringLiteral("NMR"), nmr);
+        DataSet *a = A02SZVK_dm->qA02SZVKA;
+        a->setParam(QStringLiteral("NMR_"), nmr);
+        a->setParam(QStringLiteral("NMD_"), QVariant());
+        a->open();
+        a->locate(QStringLiteral("NMA"), nma);
+        DataSet *b = A02SZVK_dm->qA02SZVKB;
+        b->setParam(QStringLiteral("NMA_"), nma);
+        b->open();
+        b->locate(QStringLiteral("NMB"), nmb);
+        DataSet *c = A02SZVK_dm->qA02SZVKC;
+        c->setParam(QStringLiteral("NMB_"), nmb);
+        c->open();
+        c->locate(QStringLiteral("NMC"), additional ? ncc : nmc);
     }
+
+    static void drop()
+    {
+        dropModules(A02SZVK_dm, AVERTAN_dm);
+    }
+};
+
+Shown szvkPeriod(bool additional)
+{
+    Szvk s(additional);
+    return card<TA02SZVKC_bk>(&Szvk::drop);
 }
 
-// Whether the whole text of `e` is in view: unscrolled, the cursor after the last
-// character stands the text's advance right of the cursor before the first, and
-// clear of the editor's buttons.
-QString valueCut(QLineEdit *e)
+// The report window the SZV-K windows take their places and sizes from.
+QWidget *szvkOwner()
 {
-    const auto cursor = [e](int at) {
-        e->setCursorPosition(at);
-        e->repaint();
-        return e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    };
-    const QString text = e->displayText();
-    if (text.isEmpty())
-        return {};
-    const int first = cursor(0).center().x();
-    const QRect last = cursor(int(text.size()));
-    const int advance = e->fontMetrics().horizontalAdvance(text);
-    cursor(0);
-    if (last.center().x() - first < advance - 1)
-        return QStringLiteral("%1 shows %2 of %3 pixels of \"%4\"")
-            .arg(nameOf(e)).arg(last.center().x() - first).arg(advance).arg(text);
-    for (const QToolButton *b : e->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-        if (b->isVisible() && last.right() > b->geometry().left())
-            return QStringLiteral("%1: \"%2\" runs under its button").arg(nameOf(e), text);
-    return {};
+    static QWidget *owner = [] {
+        auto *w = new QWidget;
+        w->setGeometry(20, 20, 800, 600);
+        return w;
+    }();
+    return owner;
 }
 
-QString itemCut(QComboBox *c)
+// The document window: its header stands above the organisation list.
+Shown szvkDocument()
 {
-    QStyleOptionComboBox opt;
-    opt.initFrom(c);
-    opt.editable = c->isEditable();
-    opt.frame = c->hasFrame();
-    opt.subControls = QStyle::SC_All;
-    const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
-    for (int i = 0; i < c->count(); ++i)
-        if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > room)
-            return QStringLiteral("%1: item \"%2\" is cut").arg(nameOf(c), c->itemText(i));
-    return {};
+    Szvk s(false);
+    auto w = std::make_unique<TA02SZVKB_dok>(szvkOwner(), s.nma);
+    QWidget *blank = w.get();
+    return {std::move(w), blank, &Szvk::drop};
 }
 
-// Everything wrong with the card's layout, one line each.
-QStringList layoutFaults(Tzr_bk *card)
+// The organisation window: kind of activity and name above the period lines.
+Shown szvkOrganisation()
 {
-    QStringList faults;
-    QWidget *blank = card->pBlank;
-    struct Box {
-        const QWidget *w;
-        QRect r;
-    };
-    QList<Box> texts, editors;
-    for (QWidget *w : blank->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(card) || w->isWindow())
-            continue;
-        const QRect r = on(w, blank);
-        if (auto *c = qobject_cast<TZRCaption *>(w)) {
-            if (c->Caption().isEmpty() || c->isLaidOut())
-                continue;
-            const int adv = c->fontMetrics().horizontalAdvance(c->Caption());
-            if (adv > r.width())
-                faults << QStringLiteral("caption %1: %2 of %3 pixels").arg(nameOf(c)).arg(r.width()).arg(adv);
-            // Drawn right-aligned beside the edit, above it left-aligned.
-            texts.append({c, c->Anchor() == TZRCaption::AnchorLeft
-                                 ? QRect(r.right() - std::min(adv, r.width()) + 1, r.top(), std::min(adv, r.width()),
-                                         r.height())
-                                 : QRect(r.topLeft(), QSize(std::min(adv, r.width()), r.height()))});
-        } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && !l->wordWrap()) {
-            const int adv = l->fontMetrics().horizontalAdvance(l->text());
-            const QRect room = l->contentsRect();
-            if (adv > room.width())
-                faults << QStringLiteral("label %1: %2 of %3 pixels").arg(nameOf(l)).arg(room.width()).arg(adv);
-            const int width = std::min(adv, room.width());
-            const int left = l->alignment() & Qt::AlignRight    ? room.right() - width + 1
-                             : l->alignment() & Qt::AlignHCenter ? room.left() + (room.width() - width) / 2
-                                                                  : room.left();
-            texts.append({l, QRect(r.left() + left, r.top(), width, r.height())});
-        } else if (isEditor(w)) {
-            editors.append({w, r});
-            if (auto *e = qobject_cast<QLineEdit *>(w)) {
-                fillWidest(e);
-                if (const QString cut = valueCut(e); !cut.isEmpty())
-                    faults << cut;
-            } else if (auto *c = qobject_cast<QComboBox *>(w)) {
-                if (const QString cut = itemCut(c); !cut.isEmpty())
-                    faults << cut;
-            } else if (w->sizeHint().width() > w->width()) {
-                faults << QStringLiteral("%1: %2 of %3 pixels").arg(nameOf(w)).arg(w->width()).arg(w->sizeHint().width());
-            }
+    Szvk s(false);
+    auto w = std::make_unique<TA02SZVKC_dok>(szvkOwner());
+    QWidget *blank = w.get();
+    return {std::move(w), blank, &Szvk::drop};
+}
+
+// The personified register's batch number at forming, over an ADV-6-2 report.
+Shown firstBatchNumber()
+{
+    Adv62 a(13301);
+    return card<TAVERTAN_pch>(&Adv62::drop);
+}
+
+// A tax RSV report of the first quarter of 2017 with one Section 3 person, one row
+// of each of the person's lists; the title row, the first tariff and the rows open.
+struct Rsv {
+    qint64 nmr = 0, nm3 = 0;
+
+    Rsv()
+    {
+        ARSV_dm = new TARSV_dm(nullptr);
+        A17RSV_dm = new TA17RSV_dm(nullptr);
+        nmr = rsvkit::newReport(rsvkit::quarter(2017, 1), QDate(2017, 4, 15));
+        const int ins = int(db().nextId());
+        rsvkit::addEmployee(ins, QStringLiteral("Константинопольская"), QStringLiteral("Александра"),
+                            QStringLiteral("Владимировна"));
+        nm3 = rsvkit::addPerson(nmr, ins);
+        rsvkit::addCategory(nm3, QStringLiteral("НР"), {{"VP1", 9999999.99}, {"OP1", 8888888.88}});
+        rsvkit::addAdditional(nm3, QStringLiteral("21"), {{"DP1", 9999999.99}});
+        rsvkit::openRegisterOn(nmr);
+        DataSet *t = A17RSV_dm->qA17RSV;
+        t->setParam(QStringLiteral("NMR_"), nmr);
+        t->open();
+        DataSet *a = A17RSV_dm->qA17RSVA;
+        a->setParam(QStringLiteral("NMR_"), nmr);
+        a->open();
+        DataSet *d = A17RSV_dm->qA17RSVA_DOC;
+        d->setParam(QStringLiteral("NMA_"), a->value(QStringLiteral("NMA")));
+        d->open();
+        DataSet *p = A17RSV_dm->qA17RSVR3;
+        p->setParam(QStringLiteral("NMR_"), nmr);
+        p->open();
+        p->locate(QStringLiteral("NM3"), nm3);
+        for (DataSet *rows : {A17RSV_dm->qA17RSVR3A, A17RSV_dm->qA17RSVR3B}) {
+            rows->setParam(QStringLiteral("NM3_"), nm3);
+            rows->open();
         }
     }
-    for (const Box &e : editors) {
-        if (!blank->rect().contains(e.r))
-            faults << QStringLiteral("%1 stands out of the card").arg(nameOf(e.w));
-        QWidget *hit = blank->childAt(e.r.center());
-        if (hit != e.w && !e.w->isAncestorOf(hit))
-            faults << QStringLiteral("a click on %1 reaches %2").arg(nameOf(e.w), hit ? nameOf(hit) : QStringLiteral("nothing"));
-        for (const Box &o : editors)
-            if (o.w != e.w && o.w < e.w && o.r.intersects(e.r))
-                faults << QStringLiteral("%1 overlaps %2").arg(nameOf(e.w), nameOf(o.w));
+
+    static void drop()
+    {
+        dropModules(A17RSV_dm, ARSV_dm);
     }
-    for (const Box &t : texts) {
-        if (!blank->rect().contains(t.r))
-            faults << QStringLiteral("%1 stands out of the card").arg(nameOf(t.w));
-        for (const Box &e : editors)
-            if (t.r.intersects(e.r))
-                faults << QStringLiteral("%1 runs over %2").arg(nameOf(t.w), nameOf(e.w));
-        for (const Box &o : texts)
-            if (o.w < t.w && o.r.intersects(t.r))
-                faults << QStringLiteral("%1 runs over %2").arg(nameOf(t.w), nameOf(o.w));
-    }
-    return faults;
+};
+
+template <class Card>
+Shown rsvCard()
+{
+    Rsv r;
+    return card<Card>(&Rsv::drop);
+}
+
+Shown ndfl2LoadOptions()
+{
+    ANDFL2_dm = new TANDFL2_dm(nullptr);
+    return card<TANDFL2_imp>([] {
+        dropModules(ANDFL2_dm);
+    });
 }
 
 } // namespace
@@ -360,13 +386,11 @@ class TestCardLayouts : public QObject {
 private slots:
     void initTestCase() { testkit::setUpProgram(QStringLiteral("cardlayouts")); }
     void cleanupTestCase() { testkit::tearDownProgram(); }
-    void cleanup() { SetZRFonts(QFont(), QFont()); }
+    void cleanup() { testkit::useFont(nullptr); }
 
     void cardsFitTheFont_data()
     {
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("pixels");
-        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("font");
         QTest::addColumn<Factory>("make");
         const struct {
             const char *name;
@@ -378,36 +402,41 @@ private slots:
             {"ADV-6-2 record 2013", [] { return adv62Record(13301); }},
             {"ADV-6-2 period of work", adv62Period},
             {"SZV-6-3 amounts", szv63Amounts},
+            {"SZV-K period", [] { return szvkPeriod(false); }},
+            {"SZV-K additional line", [] { return szvkPeriod(true); }},
+            {"SZV-K document", szvkDocument},
+            {"SZV-K organisation", szvkOrganisation},
+            {"personified load options", [] { return card<TAVERTAN_imp>(); }},
+            {"personified first batch number", firstBatchNumber},
+            {"tax RSV section 1", rsvCard<TA17RSV_R1_bk>},
+            {"tax RSV appendix 1.1", rsvCard<TA17RSV_R1P01P_bk>},
+            {"tax RSV appendix 1.2", rsvCard<TA17RSV_R1P01M_bk>},
+            {"tax RSV appendix 2", rsvCard<TA17RSV_R1P02_bk>},
+            {"tax RSV appendix 3", rsvCard<TA17RSV_R1P03_bk>},
+            {"tax RSV appendix 5", rsvCard<TA17RSV_R1P05_bk>},
+            {"tax RSV appendix 6", rsvCard<TA17RSV_R1P06_bk>},
+            {"tax RSV appendix 7", rsvCard<TA17RSV_R1P07_bk>},
+            {"tax RSV section 3 person", rsvCard<TA17RSV_R3_bk>},
+            {"tax RSV section 3 category row", rsvCard<TA17RSV_R3A_bk>},
+            {"tax RSV section 3 additional row", rsvCard<TA17RSV_R3B_bk>},
+            {"2-NDFL load options", ndfl2LoadOptions},
         };
-        const struct {
-            const char *name, *family;
-            int pixels;
-            bool bold;
-        } fonts[] = {{"sans 11 px", "DejaVu Sans", 11, false},
-                     {"sans 12 px", "DejaVu Sans", 12, false},
-                     {"sans 16 px bold", "DejaVu Sans", 16, true},
-                     {"mono 13 px", "DejaVu Sans Mono", 13, false},
-                     {"serif 9 px", "DejaVu Serif", 9, false}};
+        const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
         for (const auto &c : cards)
-            for (const auto &f : fonts)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(f.name))))
-                    << QString::fromLatin1(f.family) << f.pixels << f.bold << c.make;
+            for (int f = 0; f < fonts.size(); ++f)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(fonts[f].name))))
+                    << f << c.make;
     }
 
     void cardsFitTheFont()
     {
-        QFETCH(QString, family);
-        QFETCH(int, pixels);
-        QFETCH(bool, bold);
+        QFETCH(int, font);
         QFETCH(Factory, make);
-        QFont f(family);
-        f.setPixelSize(pixels);
-        f.setBold(bold);
-        SetZRFonts(f, f);
+        testkit::useFont(&testkit::layoutFonts().at(font));
         Shown s = make();
         s.card->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.card.get()));
-        const QStringList faults = layoutFaults(s.card.get());
+        const QStringList faults = testkit::layoutFaults(s.card.get(), s.blank);
         s.card->hide();
         s.card.reset();
         if (s.cleanup)

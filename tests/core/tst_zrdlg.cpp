@@ -2,6 +2,7 @@
 // the test answers, the placing rule and the synthetic key presses.
 #include "core/appinfo.h"
 #include "core/zr_dlg.h"
+#include "core/zrapplication.h"
 #include "core/zrlog.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <stdexcept>
@@ -82,6 +84,7 @@ private slots:
     void keyStrokes_data();
     void keyStrokes();
     void keysFollowTheFocusAtDelivery();
+    void untitledWindowsShowABlankTitle();
 
 private:
     QTemporaryDir m_dir;
@@ -491,6 +494,32 @@ void TstZrDlg::keysFollowTheFocusAtDelivery()
     SendKeyStrokes(Qt::Key_Escape, 1);   // sent while the edit has the focus
     QCOMPARE(d.ShowModal(), int(Tzr_dlg::mrNo));
     QCOMPARE(edit->text(), QString());
+}
+
+// The windowing system shows the program's name for a window without a title; a
+// message box without a heading and a window whose title is cleared show a blank.
+void TstZrDlg::untitledWindowsShowABlankTitle()
+{
+    InstallBlankWindowTitles(qApp);
+    QString shown = QStringLiteral("(not shown)"), own = QStringLiteral("(not shown)");
+    whenShown([&](Tzr_dlg *d) {
+        shown = d->windowHandle()->title();
+        own = d->windowTitle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    ShowInfo(QString(), QStringLiteral("Нет данных"), QString());
+    QCOMPARE(shown, QStringLiteral(" "));
+    QCOMPARE(own, QString());
+
+    QDialog titled;
+    titled.setWindowTitle(QStringLiteral("  Настройки программы"));
+    titled.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&titled));
+    QCOMPARE(titled.windowHandle()->title(), QStringLiteral("  Настройки программы"));
+    titled.setWindowTitle(QString());
+    QCOMPARE(titled.windowHandle()->title(), QStringLiteral(" "));
+    titled.setWindowTitle(QStringLiteral("Отчеты"));
+    QCOMPARE(titled.windowHandle()->title(), QStringLiteral("Отчеты"));
 }
 
 TESTKIT_MAIN(TstZrDlg)

@@ -8,6 +8,7 @@
 #include "fss4/afss4_dm.h"
 #include "fss4/afss4_mf.h"
 #include "fss4/fss.h"
+#include "fss4/fss_bk.h"
 #include "fss4/fss_forms.h"
 #include "fsskit.h"
 #include "platform/db/database.h"
@@ -47,6 +48,13 @@ void pickPeriod(int nmp)
         QVERIFY(p->qPer->locate(QStringLiteral("NMP"), nmp));
         p->Choose();
     });
+}
+
+// The card a new report opens on, closed as it is.
+void closeCard()
+{
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); },
+                       [](QWidget *w) { testkit::key(w, Qt::Key_Escape); });
 }
 
 int allRows()
@@ -140,6 +148,7 @@ void TestFssWindows::createNumbersCorrections()
     mf.OpenRegister();
     DataSet *q = AFSS4_dm->qAFSS4;
     pickPeriod(quarter(2014, 1));
+    closeCard();
     mf.aInsExecute();
     QCOMPARE(q->recordCount(), 1);
     QCOMPARE(q->value("KOR").toInt(), 0);
@@ -148,6 +157,7 @@ void TestFssWindows::createNumbersCorrections()
     const qint64 nmr = q->value("NMR").toLongLong();
     QCOMPARE(count(QStringLiteral("select count(*) from A14FSS4 where NMR = :N and SH1 = '071' and DATP = 1"), {{"N", nmr}}), 1);
     pickPeriod(quarter(2014, 1));
+    closeCard();
     mf.aInsExecute();
     QCOMPARE(q->recordCount(), 2);
     QVERIFY(q->value("NMR").toLongLong() != nmr);

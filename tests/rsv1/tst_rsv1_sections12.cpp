@@ -566,6 +566,12 @@ void TestRsv1Sections12::everyFormHasItsTables()
         const QByteArray which = "form " + QByteArray::number(form);
         registeredYears.insert(form);
         const Rsv1FormEntry *entry = FindRsv1Form(f);
+        if (f == Rsv1Form::A10) {
+            // The 2010 form has its own tables and data module, as the 2013 form, and
+            // its card writes a new report; its printed form and export are to come.
+            QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet, which);
+            continue;
+        }
         if (f == Rsv1Form::A13 || f == Rsv1Form::A12) {
             // The 2012 and 2013 forms have their own tables and data module; the card
             // writes a new report, so they have no procedure of their own for

@@ -13,6 +13,7 @@
 #include "core/books/v_p00_fm.h"
 #include "core/books/v_p11_bk.h"
 #include "core/books/v_p11_fm.h"
+#include "core/zr_fm.h"
 #include "core/books/v_p14_bk.h"
 #include "core/books/v_p14_fm.h"
 #include "core/books/v_tar_fm.h"
@@ -615,7 +616,8 @@ private slots:
         delete fm;
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownTitles, QStringList{codeTitle});
-        QCOMPARE(width, 180);
+        // The list's own width, or wider where its whole caption needs more.
+        QCOMPARE(width, std::max(180, TitleBarWidth(caption)));
     }
 
     // The present code is made current without regard to case; null or a code not in

@@ -8,6 +8,7 @@
 #include "core/books/oper_fm.h"
 #include "core/books/v_per2_fm.h"
 #include "core/books/v_per_fm.h"
+#include "core/zr_fm.h"
 #include "core/zrforms.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
@@ -66,6 +67,8 @@ private slots:
         when<TV_PER_fm>([&](TV_PER_fm *w) {
             texts = columnTexts(w, 0);
             QCOMPARE(w->windowTitle(), QStringLiteral("  Отчетные периоды"));
+            // The whole title beside the title bar's icon and button.
+            QVERIFY(w->width() >= TitleBarWidth(w->windowTitle()));
             key(w, Qt::Key_Escape);
         });
         fm->exec();
@@ -283,7 +286,8 @@ private slots:
         fm->exec();
         QCOMPARE(shown, texts);
         QCOMPARE(title, caption);
-        QCOMPARE(shownWidth, width);
+        // The list's own width, or wider where its whole title needs more.
+        QCOMPARE(shownWidth, std::max(width, TitleBarWidth(caption)));
         QVERIFY(!headerShown);
         if (codes.isEmpty())
             QVERIFY(prms->GetValue("T").isNull());

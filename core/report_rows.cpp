@@ -1,0 +1,60 @@
+#include "core/report_rows.h"
+
+#include "core/zrfuncs.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/guards.h"
+
+namespace reportrows {
+
+void CopyRows(Database &db, const QString &table, const QStringList &columns, const Overrides &overrides,
+              qint64 source, qint64 target, const QVariantMap &params)
+{
+    const QStringList rest = columns.mid(2);
+    QStringList exprs;
+    for (const QString &c : rest)
+        exprs << overrides.value(c, c);
+    QVariantMap bound = params;
+    bound.insert(QStringLiteral("NEW"), target);
+    bound.insert(QStringLiteral("OLD"), source);
+    db.execute(QStringLiteral("insert into %1 (%2, NMR, %3) select gen_id(NMR_ID, 1), :NEW, %4 from %1 "
+                              "where NMR = :OLD order by %2")
+                   .arg(table, columns.first(), rest.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", "))),
+               bound);
+}
+
+QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp)
+{
+    if (nmp % 10 < 2)
+        return {};
+    const QVariant v = db.selectValue(QStringLiteral("select first 1 NMR from %1 where NMP = :NMP and STR = '*' "
+                                                     "order by KOR desc, DAT desc nulls last, NMR desc")
+                                          .arg(registerTable),
+                                      {{QStringLiteral("NMP"), nmp - 1}});
+    return v.isValid() ? v : QVariant();
+}
+
+void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport)
+{
+    DisabledControlsScope quiet(*list);
+    const int row = list->isEmpty() ? -1 : list->recNo();
+    QVariantList values;
+    if (!list->isEmpty())
+        for (const QString &k : keys.split(QLatin1Char(';')))
+            values << list->value(k);
+    refreshReport();
+    list->close();
+    list->open();
+    if (!values.isEmpty() && !list->locate(keys, values) && row >= 0)
+        list->setRecNo(row);
+}
+
+void ReopenWindowMenu(int modifier, int key, int downs)
+{
+    SendKeyDown(modifier);
+    SendKeyStrokes(key, 1);
+    SendKeyUp(modifier);
+    SendKeyStrokes(Qt::Key_Down, downs);
+}
+
+}

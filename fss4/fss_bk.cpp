@@ -1,0 +1,202 @@
+#include "fss4/fss_bk.h"
+
+#include "core/cardtable.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "fss4/afss4_dm.h"
+#include "fss4/fss_dm.h"
+#include "fss4/fss_report.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/guards.h"
+
+#include <map>
+
+namespace {
+
+::DataSet *fssRegister() { return AFSS4_dm->qAFSS4; }
+
+TFss4_dm *fssModule(FssEdition e)
+{
+    const FssEditionEntry *entry = FindFssEdition(e);
+    return entry && entry->DataModule ? entry->DataModule() : nullptr;
+}
+
+enum Source { YearRow = 0, RegisterRow = 1 };
+
+// The card's table for an edition and the "Шифр" codes it offers (none: hidden).
+CardTable buildFssCard(FssEdition edition, const QStringList &codes)
+{
+    const int L = 190;
+    const CardEditable unformed = EditableUnless("formed");
+    const bool a12 = edition == FssEdition::A12;
+    auto text = [](const char *name, int x, int y, int w, const char *caption, int cw, const char *field,
+                   CardEditable e) {
+        return CardEditor{.kind = CardKind::Text, .name = name, .at = {x, y, w, 22}, .caption = caption,
+                          .captionWidth = cw, .field = field, .editable = e};
+    };
+    auto number = [](const char *name, int x, int y, const char *caption, int cw, const char *field, int len,
+                     CardEditable e) {
+        return CardEditor{.kind = CardKind::Number, .name = name, .at = {x, y, 70, 22}, .caption = caption,
+                          .captionWidth = cw, .field = field, .editable = e, .length = len};
+    };
+    auto code = [&](const char *name, int x, const char *caption, int cw, const char *field, QStringList items) {
+        return CardEditor{.kind = CardKind::Combo, .name = name, .at = {x, 300, 50, 22}, .caption = caption,
+                          .captionWidth = cw, .field = field, .editable = unformed, .items = items, .keys = items};
+    };
+    CardTable t{
+        {.kind = CardKind::Date, .name = "dDAT", .at = {60, 8, 100, 22}, .caption = "Дата", .captionWidth = 50,
+         .field = "DAT", .source = RegisterRow, .editable = unformed},
+        {.kind = CardKind::Label, .name = "tPER", .at = {170, 8, 110, 22}, .field = "PER_G", .source = RegisterRow,
+         .style = "color: blue"},
+        {.kind = CardKind::Number, .name = "eKOR", .at = {330, 8, 40, 22}, .caption = "корр", .captionWidth = 40,
+         .field = "KOR", .source = RegisterRow, .editable = unformed, .length = 3},
+        {.kind = CardKind::Number, .name = "eDOT", .at = {470, 8, 30, 22}, .caption = "обращение",
+         .captionWidth = 80, .field = "DOT", .source = RegisterRow, .editable = unformed, .length = 2},
+        {.kind = CardKind::Check, .name = "cSTR", .at = {530, 8, 150, 22}, .caption = "Принято в ФСС",
+         .field = "STR", .source = RegisterRow, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
+        {.kind = CardKind::Title, .name = "lKL", .at = {10, 40, 170, 22},
+         .caption = edition == FssEdition::A16 ? "Среднеспис численность" : "Численность работников"},
+        number("eKL1", L, 40, "Работников", 0, "KL1", 6, unformed),
+        number("eKL2", 330, 40, "из них: женщин", 110, "KL2", 6, unformed),
+        number("eKL3", 520, 40, "инвалидов", 70, "KL3", 6, unformed),
+        number("eKL4", 720, 40, "занятых с опасными", 130, "KL4", 6, unformed),
+        number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
+        number("eST2", 470, 70, "с приложением документов на ", 200, "ST2", 6, unformed),
+        {.kind = CardKind::Title, .name = "lST2", .at = {545, 70, 60, 22}, .caption = "листах"},
+        {.kind = CardKind::Check, .name = "cLIKV", .at = {620, 70, 200, 22}, .caption = "Прекращение деятельности",
+         .field = "LIKV", .editable = unformed, .checked = "l", .unchecked = " "},
+        {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 104, 170, 22}, .caption = "Организация",
+         .captionWidth = 180, .field = "LIC", .editable = NotEditable,
+         .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
+        text("eORG", L, 132, 560, "Наименование", 180, "ORG", NotEditable),
+        text("eFML", L, 160, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
+        text("eIML", 340, 160, 140, nullptr, 0, "IML", NotEditable),
+        text("eOTL", 490, 160, 140, nullptr, 0, "OTL", NotEditable),
+        text("eOGRN", L, 188, 130, "ОГРН(ИП)", 180, "OGRN", NotEditable),
+        text("eINN", 380, 188, 110, "ИНН", 40, "INN", NotEditable),
+        text("eKPP", 540, 188, 90, "КПП", 40, "KPP", NotEditable),
+        text("eRFSS", L, 216, 100, "Регистр.номер в ФСС", 180, "RFSS", NotEditable),
+        text("eRFSSDK", 310, 216, 100, "/", 14, "RFSSDK", NotEditable),
+        text("eRFSSKP", 450, 216, 60, "КП", 30, "RFSSKP", NotEditable),
+    };
+    if (a12)
+        t += text("eOKATO", 580, 216, 100, "ОКАТО", 60, "OKATO", NotEditable);
+    t += text("eOKVED", L, 244, 80, "ОКВЭД", 180, "OKVED", NotEditable);
+    t += text("eADR", L, 272, 560, "Адрес", 180, "ADR", NotEditable);
+    if (!codes.isEmpty()) {
+        t += code("cSH1", L, "Шифр", 180, "SH1", codes);
+        t += code("cSH2", 250, nullptr, 0, "SH2", {"00", "01", "02", "03"});
+        t += code("cSH3", 310, nullptr, 0, "SH3", {"00", "01"});
+    }
+    t += {
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 334, 170, 22}, .caption = "Отчеты подтверждает",
+         .captionWidth = 180, .field = "OTV", .editable = unformed,
+         .items = {"Руководитель", "Представитель", "Правопреемник"}, .keys = {"1", "2", "3"}},
+        text("eTLF", 450, 334, 130, "Телефон", 70, "TLF", unformed),
+        text("eFMO", L, 362, 140, "[ФИО]", 180, "FMO", unformed),
+        text("eIMO", 340, 362, 140, nullptr, 0, "IMO", unformed),
+        text("eOTO", 490, 362, 140, nullptr, 0, "OTO", unformed),
+        text("eUNAM", L, 390, 500, "Документ, подтвержд.полномочия", 180, "UNAM", unformed),
+        text("eURIM", L, 418, 80, "серия", 180, "URIM", unformed),
+        text("eURUS", 280, 418, 80, nullptr, 0, "URUS", unformed),
+        number("eUDOK", 400, 418, "№", 30, "UDOK", 8, unformed),
+        {.kind = CardKind::Date, .name = "dUDAT", .at = {580, 418, 100, 22}, .caption = "выдан: когда",
+         .captionWidth = 90, .field = "UDAT", .editable = unformed},
+        text("eUKEM", L, 446, 500, "кем", 180, "UKEM", unformed),
+        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 484, 500, 22}, .caption = "Примечание",
+         .captionWidth = 180, .field = "PRM", .source = RegisterRow},
+    };
+    if (!a12)
+        t += CardEditor{.kind = CardKind::Check, .name = "cDATP", .at = {L, 514, 300, 22},
+                        .caption = "Дата подписи в печатной форме", .field = "DATP", .checked = "1", .unchecked = "0"};
+    return t;
+}
+
+// One table per edition and list of codes, built once; a map keeps them in place.
+const CardTable &fssCardOf(FssEdition edition, const QStringList &codes)
+{
+    static std::map<std::pair<int, QString>, CardTable> tables;
+    const auto key = std::make_pair(int(edition), codes.join(QLatin1Char(' ')));
+    auto it = tables.find(key);
+    if (it == tables.end())
+        it = tables.emplace(key, buildFssCard(edition, codes)).first;
+    return it->second;
+}
+
+QStringList codesOfCurrent(FssEdition edition)
+{
+    return fss::InsurerCodes(edition, fssRegister()->value(QStringLiteral("NMP")).toInt());
+}
+
+}
+
+TFss4_bk::TFss4_bk(QWidget *parent, FssEdition edition) : Tzr_bk(parent), m_edition(edition)
+{
+    setObjectName(QStringLiteral("%1FSS4_bk").arg(FssEditionName(edition)));
+    resize(880, 590);
+    RegisterSource = new ::DataSource(nullptr, this);
+    CreateEditors(fssCardOf(edition, codesOfCurrent(edition)));
+}
+
+TFss4_bk::~TFss4_bk() = default;
+
+void TFss4_bk::FormShow()
+{
+    RegisterSource->setDataSet(fssRegister());
+    DataSet = fssModule(m_edition)->qYear;
+    Formed = fssRegister()->value(QStringLiteral("STS")).toString() == QLatin1String("*");
+    setWindowTitle(QStringLiteral("  Реквизиты отчета"));
+    Buttons = bbSave;
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(fssCardOf(m_edition, codesOfCurrent(m_edition)),
+                     {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
+        // The correction number reads as the file writes it: "000", "001" ...
+        Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
+    }
+    Tzr_bk::FormShow();
+}
+
+void TFss4_bk::BookSave()
+{
+    SaveReportCard(fssRegister(), DataSet, Editor<TZRDateTimeEditEh>("dDAT"), [] { return false; },
+                   QStringLiteral("Принято в ФСС  \"   .   .   \"  ?"));
+}
+
+void TFss4_bk::FormClose()
+{
+    // The register row's changes go with the card, not with the first Esc, which may
+    // only close a list.
+    if (fssRegister()->isEditing())
+        fssRegister()->cancel();
+    Tzr_bk::FormClose();
+}
+
+int ShowFssCard(FssEdition edition, QWidget *control)
+{
+    TFss4_dm *dm = fssModule(edition);
+    ::DataSet *reg = fssRegister();
+    if (!dm || reg->isEmpty())
+        return Tzr_bk::mrCancel;
+    ::DataSet *year = dm->qYear;
+    year->close();
+    year->setParam(QStringLiteral("NMR_"), reg->value(QStringLiteral("NMR")));
+    year->open();
+    // What the card left unsaved is dropped, also when it failed.
+    ScopeExit drop([year, reg] {
+        if (year->isEditing())
+            year->cancel();
+        if (reg->isEditing())
+            reg->cancel();
+        year->close();
+    });
+    switch (edition) {
+    case FssEdition::A12: { TA12FSS4_bk *bk = nullptr; return ShowBook(bk, 0, control, nullptr); }
+    case FssEdition::A14: { TA14FSS4_bk *bk = nullptr; return ShowBook(bk, 0, control, nullptr); }
+    case FssEdition::A15: { TA15FSS4_bk *bk = nullptr; return ShowBook(bk, 0, control, nullptr); }
+    case FssEdition::A16: { TA16FSS4_bk *bk = nullptr; return ShowBook(bk, 0, control, nullptr); }
+    case FssEdition::None: break;
+    }
+    return Tzr_bk::mrCancel;
+}

@@ -1,0 +1,341 @@
+#include "fss4/fss_table_bk.h"
+
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "fss4/afss4_dm.h"
+#include "fss4/fss_dm.h"
+#include "fss4/fss_lists.h"
+#include "platform/common/decimal.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+bool FssReportFormed()
+{
+    if (!AFSS4_dm || !AFSS4_dm->qAFSS4->isActive() || AFSS4_dm->qAFSS4->isEmpty())
+        return false;
+    return AFSS4_dm->qAFSS4->value(QStringLiteral("STS")).toString() == QLatin1String("*");
+}
+
+// --- payment orders ---------------------------------------------------------------------
+
+RowsFrameSpec TFss4_orders_frame::Spec(TFss4_dm *dm, const QString &tbl, const QString &name)
+{
+    ::DataSet *orders = tbl == QLatin1String("7") ? dm->qA7 : dm->qA1;
+    return {.name = KeptName(name.toLatin1()),
+            .dataSet = [orders] { return orders; },
+            .key = "NMA",
+            .columns = {{"MES", QStringLiteral("мес"), 1, 25},
+                        {"DOK_G", QStringLiteral("дата, №"), 0, 130},
+                        {"SMM_G", QStringLiteral("сумма"), 2, 84}},
+            .defaults = [](::DataSet &d) {
+                d.setValue(QStringLiteral("TBL"), d.param(QStringLiteral("TBL_")));
+                d.setValue(QStringLiteral("MES"), QStringLiteral("1"));
+            },
+            .card = [orders] { return new TFss4_order_bk(orders); },
+            .align = 1,
+            .refuseFormed = true,
+            .title = "F2:  Платежные поручения",
+            // Several marked orders go in one transaction or none does.
+            .allOrNone = true};
+}
+
+TFss4_orders_frame::TFss4_orders_frame(TFss4_dm *dm, const QString &tbl, const QString &name, QWidget *parent)
+    : TRowsFrame(Spec(dm, tbl, name), parent)
+{
+    if (lTitle) {
+        lTitle->setTextFormat(Qt::RichText);
+        lTitle->setText(QStringLiteral("<span style=\"color:blue\">F2:</span>  Платежные поручения"));
+    }
+    g->setFocusPolicy(Qt::ClickFocus);
+}
+
+CardTable TFss4_order_bk::Table()
+{
+    const CardEditable notFormed = EditableUnless("formed");
+    return {{.kind = CardKind::Combo, .name = "cMES", .at = {8, 26, 80, 22}, .field = "MES", .editable = notFormed,
+             .items = {QStringLiteral(" 1 мес "), QStringLiteral(" 2 мес "), QStringLiteral(" 3 мес ")},
+             .keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+            {.kind = CardKind::Date, .name = "dDAT", .at = {96, 26, 100, 22}, .field = "DAT", .editable = notFormed},
+            {.kind = CardKind::Text, .name = "eDOK", .at = {204, 26, 100, 22}, .field = "DOK", .editable = notFormed, .length = 10},
+            {.kind = CardKind::Number, .name = "eSMM", .at = {312, 26, 110, 22}, .field = "SMM", .editable = notFormed,
+             .length = 11, .decimals = 2}};
+}
+
+TFss4_order_bk::TFss4_order_bk(::DataSet *orders, QWidget *parent) : Tzr_bk(parent), m_orders(orders)
+{
+    setObjectName(QStringLiteral("Fss4_order_bk"));
+    const QList<QPair<int, const char *>> labels{{8, "Месяц"}, {96, "Дата"}, {204, "№"}, {312, "Сумма"}};
+    for (const auto &[x, text] : labels)
+        (new QLabel(QString::fromUtf8(text), pBlank))->setGeometry(x, 6, 100, 16);
+    resize(450, 120);
+    CreateEditors(Table());
+}
+
+void TFss4_order_bk::FormShow()
+{
+    const bool formed = FssReportFormed();
+    DataSet = m_orders;
+    setWindowTitle(QStringLiteral("  Платежное поручение"));
+    Buttons = formed ? quint8(bbCancel | bbClose) : quint8(bbSave);
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(Table(), {.sources = {Tzr_bk::DataSource}, .conditions = {{QStringLiteral("formed"), formed}}});
+        NoDeleteKeyDown(Editor<TZRComboBoxEh>("cMES"));
+    }
+    Tzr_bk::FormShow();
+    if (formed)
+        bCancel->setFocus();
+}
+
+void TFss4_order_bk::BookSave()
+{
+    if (!ZRFinishEditing(this))
+        return;
+    auto *d = Editor<TZRDateTimeEditEh>("dDAT");
+    if (DataSet->value(QStringLiteral("DAT")).isNull()) {
+        ShowError(QStringLiteral("Дата  \"   .   .   \"  ?"));
+        d->setFocus();
+        return;
+    }
+    Tzr_bk::BookSave();
+}
+
+// --- the table editor -------------------------------------------------------------------
+
+namespace {
+
+constexpr int LineHeight = 14, Gap = 6, CodeWidth = 40, OrdersHeight = 130;
+
+int cellWidth(const fss::TableCell &c)
+{
+    if (c.kind == fss::CellKind::Date)
+        return 96;
+    return std::max(48, c.length * 8 + 16);
+}
+
+int labelWidth(const fss::TableDesc &d, const fss::TableBlock &b)
+{
+    if (b.codesOnly)
+        return 0;
+    int chars = 0;
+    for (const fss::TableLine &l : b.lines)
+        for (const QString &s : l.label)
+            chars = std::max<int>(chars, int(s.size()));
+    return std::min(d.sideBySide ? 300 : 560, chars * 6 + 10);
+}
+
+}
+
+CardTable TFss4_table_bk::Table(const fss::TableDesc &desc, const QHash<QString, QRect> &at)
+{
+    CardTable t;
+    const CardEditable notFormed = EditableUnless("formed");
+    for (const fss::TableCell &c : desc.cells()) {
+        CardEditor e{.kind = CardKind::Number,
+                     .name = KeptName(("e" + c.field).toLatin1()),
+                     .at = at.value(c.field, QRect(0, 0, cellWidth(c), 22)),
+                     .field = KeptName(c.field.toLatin1()),
+                     .editable = c.computed ? NotEditable : notFormed};
+        switch (c.kind) {
+        case fss::CellKind::Number:
+            e.length = c.length;
+            e.decimals = c.decimals;
+            e.negative = c.negative;
+            break;
+        case fss::CellKind::Date: e.kind = CardKind::Date; break;
+        case fss::CellKind::Text:
+            e.kind = CardKind::Text;
+            e.length = c.length;
+            break;
+        }
+        t << e;
+    }
+    return t;
+}
+
+void TFss4_table_bk::SetBounds(Tzr_bk *card, const fss::TableDesc &desc)
+{
+    for (const fss::TableCell &c : desc.cells())
+        if (c.kind == fss::CellKind::Number && c.negative)
+            card->Editor<TZRNumberEditEh>(KeptName(("e" + c.field).toLatin1()))->MinValue = Decimal::fromInt(-99999999);
+}
+
+TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget *parent)
+    : Tzr_bk(parent), Desc(desc), m_dm(dm)
+{
+    setObjectName(desc.cls.mid(1));
+    auto label = [this](const QStringList &lines, QRect r, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+        auto *l = new QLabel(lines.join(QLatin1Char('\n')), pBlank);
+        l->setGeometry(r);
+        l->setAlignment(align);
+        return l;
+    };
+    int y = 8, right = 400;
+    if (!desc.heading.isEmpty()) {
+        label(desc.heading, QRect(8, y, 900, int(desc.heading.size()) * LineHeight + 2));
+        y += int(desc.heading.size()) * LineHeight + Gap;
+    }
+    int x0 = 8, top = y, bottom = y;
+    for (const fss::TableBlock &b : desc.blocks) {
+        if (!desc.sideBySide)
+            x0 = 8;
+        int by = desc.sideBySide ? top : bottom;
+        if (!b.heading.isEmpty()) {
+            label(b.heading, QRect(x0, by, 600, int(b.heading.size()) * LineHeight + 2));
+            by += int(b.heading.size()) * LineHeight + 2;
+        }
+        const int lw = labelWidth(desc, b);
+        // Each column as wide as its widest cell and heading line.
+        QList<int> colX, colW;
+        int cx = x0 + lw + CodeWidth + Gap;
+        int headLines = 0;
+        for (const fss::TableColumn &col : b.columns) {
+            int w = 60;
+            for (const fss::TableLine &l : b.lines)
+                for (const fss::TableCell &c : l.cells)
+                    if (c.column == col.id)
+                        w = std::max(w, cellWidth(c));
+            for (const QString &s : col.caption)
+                w = std::max(w, std::min<int>(int(s.size()) * 6, 200));
+            colX << cx;
+            colW << w;
+            cx += w + Gap;
+            // A caption wider than its column wraps over more lines.
+            int lines = col.number.isEmpty() ? 0 : 1;
+            for (const QString &s : col.caption)
+                lines += std::max(1, (int(s.size()) * 8 + w - 1) / w);
+            headLines = std::max(headLines, lines);
+        }
+        for (int i = 0; i < b.columns.size(); ++i) {
+            QStringList head = b.columns[i].caption;
+            if (!b.columns[i].number.isEmpty())
+                head << b.columns[i].number;
+            auto *h = label(head, QRect(colX[i], by, colW[i], headLines * LineHeight + 2), Qt::AlignHCenter | Qt::AlignBottom);
+            h->setWordWrap(true);
+        }
+        by += headLines * LineHeight + Gap;
+        for (const fss::TableLine &l : b.lines) {
+            const int h = std::max(22, int(l.label.size()) * LineHeight + 2);
+            if (lw > 0)
+                label(l.label, QRect(x0, by, lw, h));
+            label({l.code}, QRect(x0 + lw, by + 3, CodeWidth, LineHeight), Qt::AlignHCenter | Qt::AlignTop);
+            for (const fss::TableCell &c : l.cells) {
+                const int i = int(std::find_if(b.columns.begin(), b.columns.end(),
+                                               [&c](const fss::TableColumn &col) { return col.id == c.column; }) -
+                                  b.columns.begin());
+                if (i < b.columns.size())
+                    m_at.insert(c.field, QRect(colX[i], by, std::min(colW[i], cellWidth(c)), 22));
+            }
+            by += h + 4;
+            if (!desc.orders.isEmpty() && l.code == desc.ordersLine) {
+                label({desc.ordersHeading}, QRect(colX.value(0), by, 300, LineHeight));
+                by += LineHeight + 2;
+                Orders = new TFss4_orders_frame(dm, desc.orders, desc.cls.mid(1, desc.cls.size() - 4) + QStringLiteral("A_frame"),
+                                                pBlank);
+                Orders->setGeometry(colX.value(0), by, std::max(300, cx - colX.value(0)), OrdersHeight);
+                by += OrdersHeight + 4;
+            }
+        }
+        if (!desc.sideBySide && !desc.notes.isEmpty() && &b == &desc.blocks.last()) {
+            label(desc.notes, QRect(cx + Gap, by - int(b.lines.size()) * 26, 220, int(desc.notes.size()) * LineHeight + 2));
+            cx += 230;
+        }
+        bottom = std::max(bottom, by);
+        right = std::max(right, cx);
+        x0 = cx + 2 * Gap;
+    }
+    resize(right + 20, bottom + 60);
+    CreateEditors(Table(desc, m_at));
+
+    aF2 = new QAction(this);
+    aF2->setShortcut(QKeySequence(Qt::Key_F2));
+    aF2->setShortcutContext(Qt::WindowShortcut);
+    connect(aF2, &QAction::triggered, this, [this] { aF2Execute(); });
+    addAction(aF2);
+    aF2->setEnabled(Orders != nullptr);
+}
+
+void TFss4_table_bk::FormShow()
+{
+    Formed = FssReportFormed();
+    DataSet = m_dm->qYear;
+    const QString title = m_dm->qDOC->isActive() && !m_dm->qDOC->isEmpty()
+                              ? m_dm->qDOC->value(QStringLiteral("RAZ_G")).toString().trimmed()
+                              : QString();
+    setWindowTitle(QStringLiteral("  ") + title);
+    Buttons = Formed ? quint8(bbCancel | bbClose) : quint8(bbSave);
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupEditors(Table(Desc, m_at), {.sources = {Tzr_bk::DataSource}, .conditions = {{QStringLiteral("formed"), Formed}}});
+        SetBounds(this, Desc);
+        FollowComputedFields(this);
+        if (Orders) {
+            Orders->SetReadOnly(Formed);
+            const QVariant nmr = m_dm->qYear->isActive() && !m_dm->qYear->isEmpty() ? m_dm->qYear->value(QStringLiteral("NMR"))
+                                                                                      : QVariant();
+            Orders->SetReport(nmr);
+            Orders->Refresh();
+            // A change of the orders shows in the payment line at once; the year row
+            // is recomputed, not posted, so Esc still discards the cells typed.
+            Orders->Changed = [this] { m_dm->qYear->recalcAll(); };
+        }
+    }
+    Tzr_bk::FormShow();
+    if (Formed)
+        bCancel->setFocus();
+}
+
+void TFss4_table_bk::aF2Execute()
+{
+    if (!Orders)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus != Orders->g)
+        m_remembered = focus;
+    Orders->g->setFocus();
+}
+
+void TFss4_table_bk::BookCancel()
+{
+    if (Orders && Orders->g->hasFocus()) {
+        QWidget *back = m_remembered;
+        if (!back) {
+            // Line 1's cell when F2 was never pressed.
+            const QList<fss::TableCell> cells = Desc.cells();
+            if (!cells.isEmpty())
+                back = pBlank->findChild<QWidget *>(QStringLiteral("e") + cells.first().field);
+        }
+        if (back)
+            back->setFocus();
+        return;
+    }
+    Tzr_bk::BookCancel();
+}
+
+// --- registration -------------------------------------------------------------------------
+
+void RegisterFssTableEditors()
+{
+    for (FssEdition e : {FssEdition::A12, FssEdition::A14, FssEdition::A15, FssEdition::A16}) {
+        for (const fss::TableDesc &d : fss::FssTables(e)) {
+            RegisterFssTableEditor(e, d.code, [e, code = d.code](QWidget *owner, TFss4_dm *dm, const QString &) {
+                int nmp = 0;
+                if (AFSS4_dm && AFSS4_dm->qAFSS4->isActive() && !AFSS4_dm->qAFSS4->isEmpty())
+                    nmp = AFSS4_dm->qAFSS4->value(QStringLiteral("NMP")).toInt();
+                const fss::TableDesc *desc = fss::FindFssTable(e, code, nmp);
+                if (!desc)
+                    return;
+                ShowBookForm(new TFss4_table_bk(dm, *desc), 0, owner, nullptr);
+            });
+        }
+        RegisterFssLists(e);
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The table editor of every single-valued 4-FSS table, drawn from the table's
+// description (fss4/fss_tables.h): the lines with their labels and codes, the column
+// captions, one edit per cell in the description's tab order. Entered cells are
+// editable while the report is not formed; computed cells are calculated fields of
+// the report's data module and follow what is typed. A formed report (the register
+// row's STS "*") opens every cell read only with "Закрыть" alone.
+//
+// Tables 1 and 7 (and the 2017 table 2) carry the payment orders of their payment
+// line in a list (TFss4_orders_frame): F2 moves the focus to it, Esc there returns
+// to the cell that had it. A change of the orders recomputes the line on the open
+// editor without posting the year row, so Esc still discards every unsaved cell.
+//
+// A value that does not fit a cell is refused by the core's number edit with a
+// message, never cut: one rule for every edition.
+#include "core/cardtable.h"
+#include "core/rowsframe.h"
+#include "core/zr_bk.h"
+#include "fss4/fss_forms.h"
+#include "fss4/fss_tables.h"
+
+#include <QPointer>
+
+class TFss4_dm;
+
+// Whether the current report (the register row) is formed.
+bool FssReportFormed();
+
+// The payment orders of table `tbl` ("1" or "7") of the report.
+class TFss4_orders_frame : public TRowsFrame {
+    Q_OBJECT
+public:
+    TFss4_orders_frame(TFss4_dm *dm, const QString &tbl, const QString &name, QWidget *parent = nullptr);
+    static RowsFrameSpec Spec(TFss4_dm *dm, const QString &tbl, const QString &name);
+};
+
+// The card of one payment order.
+class TFss4_order_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    TFss4_order_bk(::DataSet *orders, QWidget *parent = nullptr);
+    static CardTable Table();
+    void BookSave() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    ::DataSet *m_orders;
+    bool m_setUp = false;
+};
+
+class TFss4_table_bk : public Tzr_bk {
+    Q_OBJECT
+public:
+    TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget *parent = nullptr);
+
+    const fss::TableDesc &Desc;
+    bool Formed = false;
+    TFss4_orders_frame *Orders = nullptr;
+    QAction *aF2 = nullptr;
+
+    // The cells as the card's editors ("e" + field), in tab order.
+    static CardTable Table(const fss::TableDesc &desc, const QHash<QString, QRect> &at = {});
+    // The minimum of a cell: -99999999 for one taking negative amounts, else 0.
+    static void SetBounds(Tzr_bk *card, const fss::TableDesc &desc);
+
+    void aF2Execute();
+    void BookCancel() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    TFss4_dm *m_dm;
+    QHash<QString, QRect> m_at;
+    QPointer<QWidget> m_remembered;
+    bool m_setUp = false;
+};
+
+// Registers an editor for every (edition, table) description and the lists of tables
+// 3.1, 4.3/4.5 and 6.1.
+void RegisterFssTableEditors();

@@ -1,0 +1,79 @@
+#include "rsv1/a10/a10rsv1_doc.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+#include "rsv1/a10/a10rsv1_dm.h"
+#include "rsv1/rsv1_forms.h"
+
+namespace {
+
+TA10RSV1_dm *a10dm() { return A10RSV1_dm; }
+
+const Rsv1ReportWindowForm &windowForm2010()
+{
+    static const Rsv1ReportWindowForm f{
+        .objectName = "A10RSV1_doc",
+        .form = 2010,
+        .tariffRaz = "2",
+        .tariffColumn = "TAR",
+        .list = [] { return a10dm()->qA10RSV1_DOC; },
+        .report = [] { return a10dm()->qA10RSV1; },
+        .tariffs = [] { return a10dm()->qA10RSV1A2; },
+        .open = [](const QVariant &nmr) {
+            QList<::DataSet *> sets = a10dm()->ChildDataSets();
+            sets << a10dm()->qA10RSV1;
+            for (::DataSet *ds : sets) {
+                ds->close();
+                ds->setParam(QStringLiteral("NMR_"), nmr);
+                ds->open();
+            }
+        },
+        .close = [] {
+            if (!A10RSV1_dm)
+                return;
+            a10dm()->qA10RSV1_DOC->close();
+            a10dm()->qA10RSV1->close();
+            for (::DataSet *ds : a10dm()->ChildDataSets())
+                ds->close();
+        },
+        .forgetRows = [] { a10dm()->ForgetReportRows(); },
+        // Tariff lines show their tariff; a section 3 line without one is grey.
+        .grey = [](DBGrid *g, int row) {
+            const QString raz = g->rowValue(row, QStringLiteral("RAZ")).toString();
+            return (raz == QLatin1String("31") || raz == QLatin1String("32")) &&
+                   g->rowValue(row, QStringLiteral("TAR")).toString().isEmpty();
+        },
+        .countTariffs = "select count(*) from A10RSV1A where NMR = :NMR and RAZ = '2'",
+        .newTariffValues = [](::DataSet *ds) { ds->setValue(QStringLiteral("RAZ"), QStringLiteral("2")); },
+        .formReport = rsv1::a10::FormReport,
+        .unformReport = rsv1::a10::UnformReport,
+        .printer = &TA10RSV1_doc::Printer(),
+        .exporter = &TA10RSV1_doc::Exporter(),
+    };
+    return f;
+}
+
+} // namespace
+
+std::function<int(QWidget *, bool)> &TA10RSV1_doc::Printer()
+{
+    static std::function<int(QWidget *, bool)> p;
+    return p;
+}
+
+std::function<void(QWidget *)> &TA10RSV1_doc::Exporter()
+{
+    static std::function<void(QWidget *)> e;
+    return e;
+}
+
+TA10RSV1_doc::TA10RSV1_doc(QWidget *owner) : TA13RSV1_doc(windowForm2010(), owner) {}
+
+void RegisterA10Rsv1Window()
+{
+    RegisterRsv1Form(Rsv1Form::A10, {.OpenReport = [](QWidget *owner, const QVariant &nmr) {
+                                         TA10RSV1_doc w(owner);
+                                         w.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+                                         w.exec();
+                                     }});
+}

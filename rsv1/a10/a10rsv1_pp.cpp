@@ -1,0 +1,75 @@
+#include "rsv1/a10/a10rsv1_pp.h"
+
+#include "platform/db/dataset.h"
+#include "rsv1/a10/a10rsv1_dm.h"
+#include "rsv1/arsv1_dm.h"
+
+#include <QFile>
+
+using namespace rsv1;
+
+const QList<BoxVariable> &rsv1::a10::TitleBoxes()
+{
+    static const QList<BoxVariable> boxes{
+        {"aGOD", true, "GOD", 4, BoxFill::Left},
+        {"aPER", true, "PER", 2, BoxFill::Left},
+        {"aKOR", true, "KOR", 3, BoxFill::RightZeros},
+        {"aRPFR", false, "RPFR", 14, BoxFill::Left},
+        {"aRFMS", false, "RFMS", 15, BoxFill::Left},
+        // Zeros in front would make another number of a ten-digit INN or a
+        // thirteen-digit OGRN: the boxes after the number are dashed.
+        {"aINN", false, "INN", 12, BoxFill::DashRight},
+        {"aKPP", false, "KPP", 9, BoxFill::Left},
+        {"aOGRN", false, "OGRN", 15, BoxFill::DashRight},
+        {"aTLF", false, "TLF", 15, BoxFill::Left},
+        {"aOKATO", false, "OKATO", 11, BoxFill::Left},
+        {"aOKVED", false, "OKVED", 8, BoxFill::Left},
+        {"aOKPO", false, "OKPO", 10, BoxFill::Left},
+        {"aOKOPF", false, "OKOPF", 2, BoxFill::Left},
+        {"aOKFS", false, "OKFS", 2, BoxFill::Left},
+        {"aKL1", false, "KL1", 6, BoxFill::RightZeros},
+        {"aKL2", false, "KL2", 6, BoxFill::RightZeros},
+        {"aTAR", false, "TAR", 2, BoxFill::Left},
+        {"aST1", false, "ST1", 3, BoxFill::RightZeros},
+        {"aST2", false, "ST2", 3, BoxFill::RightZeros},
+    };
+    return boxes;
+}
+
+TA10RSV1_pp::TA10RSV1_pp(QWidget *owner) : Tzr_pp(owner)
+{
+    setObjectName(QStringLiteral("A10RSV1_pp"));
+    ReportName = QStringLiteral("p_a10rsv1");
+}
+
+void TA10RSV1_pp::SetupReport()
+{
+    if (ReportName != QLatin1String("p_a10rsv1"))
+        return;
+    SetBoxVariables(Script, a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
+}
+
+int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
+{
+    if (!QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
+        return 0;
+    TA10RSV1_dm *dm = A10RSV1_dm;
+    // The report as the database has it now.
+    dm->ForgetReportRows();
+    QList<DataSet *> sets = dm->ChildDataSets();
+    sets << dm->qA10RSV1;
+    for (DataSet *ds : sets) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), nmr);
+        ds->open();
+        ds->first();
+    }
+    TA10RSV1_pp pp(owner);
+    if (!preview) {
+        pp.ShowPreview = false;
+        pp.FormShow();
+        return pp.PageCount();
+    }
+    pp.exec();
+    return pp.PageCount();
+}

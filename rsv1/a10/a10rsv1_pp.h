@@ -1,0 +1,24 @@
+#pragma once
+// The printed form of an RSV-1 report of the 2010 form: the template "p_a10rsv1" over
+// the report row, section 2, both section 3 tables and the 4.1 persons, with the
+// title page's boxes set from the register and report rows (one table of box
+// variables).
+#include "core/zr_pp.h"
+#include "rsv1/a14/a14rsv1_pp.h"
+
+namespace rsv1::a10 {
+// The boxed fields of the title page, in the order they are set.
+const QList<rsv1::BoxVariable> &TitleBoxes();
+}
+
+class TA10RSV1_pp : public Tzr_pp {
+    Q_OBJECT
+public:
+    explicit TA10RSV1_pp(QWidget *owner = nullptr);
+    void SetupReport() override;
+};
+
+// The page count of report `nmr`'s form prepared without showing it (preview false),
+// or the form shown (preview true, the count of its pages returned). 0 when the
+// template is missing.
+int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview);

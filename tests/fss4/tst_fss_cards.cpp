@@ -1,0 +1,494 @@
+// The 4-FSS report card and report window offscreen, through the module window: a
+// new first quarter's card with the organisation's details and default codes, a later
+// quarter carried over and its card cancelled, a copy and a refused copy, the card's
+// editors formed and unformed, its codes by edition and period, the empty date, Esc
+// with a list open; the window's table codes going to the registered editors, its
+// caption, forming on the printing template, a missing template and unforming an
+// accepted report refused.
+#include "core/books/v_per_fm.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "fss4/afss4_dm.h"
+#include "fss4/afss4_mf.h"
+#include "fss4/fss.h"
+#include "fss4/fss_bk.h"
+#include "fss4/fss_doc.h"
+#include "fss4/fss_dm.h"
+#include "fss4/fss_forms.h"
+#include "fss4/fss_report.h"
+#include "fsskit.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+#include "testkit/modal.h"
+#include "testkit/suite.h"
+#include "testkit/typing.h"
+
+#include <QTest>
+
+using namespace fsskit;
+using testkit::when;
+
+namespace {
+
+class CardsMain : public IMainWindow {
+public:
+    QDate CurrentWorkDate() const override { return QDate(2014, 7, 10); }
+    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
+    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int) override {}
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+void choosePeriod(int nmp)
+{
+    when<TV_PER_fm>([nmp](TV_PER_fm *p) {
+        QVERIFY(p->qPer->locate(QStringLiteral("NMP"), nmp));
+        p->Choose();
+    });
+}
+
+QVariant value(const QString &sql, qint64 nmr)
+{
+    return db().selectValue(sql, {{"N", nmr}});
+}
+
+// The register shown, so that its keys reach it.
+void showRegister(TAFSS4_mf &mf)
+{
+    mf.OpenRegister();
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mf));
+}
+
+// Whether a card's editor takes input.
+bool takesInput(QWidget *w)
+{
+    if (auto *c = qobject_cast<TZRCheckBoxEh *>(w))
+        return c->isEnabled() && !c->ReadOnly;
+    if (auto *e = dynamic_cast<ZRCaptioned *>(w))
+        return !e->isReadOnlyEdit() && w->isEnabled();
+    return false;
+}
+
+QStringList inputEditors(Tzr_bk *bk)
+{
+    QStringList out;
+    for (QWidget *w : bk->pBlank->findChildren<QWidget *>()) {
+        const QString n = w->objectName();
+        if (n.size() > 1 && QStringLiteral("edc").contains(n.at(0)) && n.at(1).isUpper() && takesInput(w))
+            out << n;
+    }
+    out.sort();
+    return out;
+}
+
+qint64 quarterWithFigures(int year, bool accepted)
+{
+    const qint64 q1 = newReport(quarter(year, 1), QDate(year, 4, 5));
+    set(FssYearOf(FssEditionFor(year)).table, "NMR", q1,
+        {{"T10P02N", dec("0")}, {"T10P02M1", dec("100")}, {"T10P02M2", dec("200")}, {"T10P02M3", dec("300")}, {"KL1", 4}});
+    if (accepted)
+        set("AFSS4", "NMR", q1, {{"STS", "*"}, {"STR", "*"}});
+    return q1;
+}
+
+}
+
+class TestFssCards : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void newFirstQuarterCard();
+    void carriedQuarterCancelKeepsCarried();
+    void copyThenCardAndRefusedCopy();
+    void cardEditors_data();
+    void cardEditors();
+    void cardCodesByEditionAndPeriod();
+    void emptyDateRefusedThenSaved();
+    void escClosesListThenCard();
+    void windowDispatchesCodes_data();
+    void windowDispatchesCodes();
+    void formingOnThePrintingTemplate();
+    void missingTemplateFormsNothing();
+
+private:
+    CardsMain m_main;
+};
+
+void TestFssCards::initTestCase()
+{
+    SetMainWindow(&m_main);
+    db().executeScript(QStringLiteral("SET TERM ^ ;\n"
+                                      "CREATE TRIGGER T_FSS_DUP FOR AFSS4 AFTER INSERT AS BEGIN "
+                                      "IF (NEW.FNM = 'dup') THEN INSERT INTO A14FSS4 (NMR) VALUES (NEW.NMR); END^\n"
+                                      "SET TERM ; ^\n"));
+    db().execute(QStringLiteral("update S_OFF set ORG = 'ООО \"Ромашка\"', INN = '7701234567', RFSS = '7701234567', "
+                                "RFSSDK = '', TLF = '4951234567'"));
+}
+
+void TestFssCards::init()
+{
+    db().execute(QStringLiteral("delete from AFSS4"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+}
+
+void TestFssCards::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestFssCards::cleanupTestCase()
+{
+    db().execute(QStringLiteral("delete from AFSS4"));
+    db().executeScript(QStringLiteral("DROP TRIGGER T_FSS_DUP;\n"));
+    ClearFssEditions();
+    RegisterFssFamily();
+    SetMainWindow(nullptr);
+}
+
+// Ins with the first quarter of 2014: the card on the written report, with the
+// organisation's details and "071", "00", "00".
+void TestFssCards::newFirstQuarterCard()
+{
+    TAFSS4_mf mf;
+    showRegister(mf);
+    choosePeriod(quarter(2014, 1));
+    when<TA14FSS4_bk>([](TA14FSS4_bk *bk) {
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
+        QCOMPARE(bk->Editor<TZREditEh>("eORG")->text(), QStringLiteral("ООО \"Ромашка\""));
+        QCOMPARE(bk->Editor<TZRComboBoxEh>("cSH1")->currentText(), QStringLiteral("071"));
+        QCOMPARE(bk->Editor<TZRComboBoxEh>("cSH2")->currentText(), QStringLiteral("00"));
+        QCOMPARE(bk->Editor<TZRComboBoxEh>("cSH3")->currentText(), QStringLiteral("00"));
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Insert);
+    QCOMPARE(count("select count(*) from AFSS4"), 1);
+    QCOMPARE(count("select count(*) from A14FSS4 where SH1 = '071' and ORG = 'ООО \"Ромашка\"'"), 1);
+}
+
+// The carried report is written whole before its card; the card's cancel drops only
+// what the user typed there.
+void TestFssCards::carriedQuarterCancelKeepsCarried()
+{
+    quarterWithFigures(2014, true);
+    TAFSS4_mf mf;
+    showRegister(mf);
+    choosePeriod(quarter(2014, 2));
+    when<TA14FSS4_bk>([](TA14FSS4_bk *bk) {
+        auto *kl1 = bk->Editor<TZRNumberEditEh>("eKL1");
+        QCOMPARE(kl1->text().trimmed(), QStringLiteral("0"));
+        kl1->setFocus();
+        testkit::typeText(kl1, QStringLiteral("25"));
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Insert);
+    const qint64 q2 = AFSS4_dm->qAFSS4->value("NMR").toLongLong();
+    QCOMPARE(value("select NMP from AFSS4 where NMR = :N", q2).toInt(), quarter(2014, 2));
+    QCOMPARE(value("select T10P02N from A14FSS4 where NMR = :N", q2).toString(), QStringLiteral("600.00"));
+    QCOMPARE(value("select T10P02M1 + T10P02M2 + T10P02M3 from A14FSS4 where NMR = :N", q2).toString(), QStringLiteral("0.00"));
+    QCOMPARE(value("select KL1 from A14FSS4 where NMR = :N", q2).toInt(), 0);
+}
+
+// Alt+C writes the copy whole, then shows its card; a copy the database refuses
+// leaves nothing and says "Повтор".
+void TestFssCards::copyThenCardAndRefusedCopy()
+{
+    const qint64 src = quarterWithFigures(2014, true);
+    addOrder("A14FSS4A", src, "1", "1", QDate(2014, 2, 1), "1", "5.00");
+    TAFSS4_mf mf;
+    showRegister(mf);
+    QVERIFY(AFSS4_dm->qAFSS4->locate("NMR", src));
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        when<TA14FSS4_bk>([src](TA14FSS4_bk *bk) {
+            QVERIFY(AFSS4_dm->qAFSS4->value("NMR").toLongLong() != src);
+            QCOMPARE(bk->Editor<TZRNumberEditEh>("eKOR")->text().trimmed(), QStringLiteral("001"));
+            QVERIFY(takesInput(bk->Editor<TZRDateTimeEditEh>("dDAT")));   // the copy is not formed
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        testkit::key(mf.g, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Копировать"));
+    }
+    QCOMPARE(count("select count(*) from AFSS4"), 2);
+    QCOMPARE(count("select count(*) from A14FSS4A"), 2);
+    QCOMPARE(count("select count(*) from AFSS4 where STS = '' and STR = '' and KOR = 1"), 1);
+
+    set("AFSS4", "NMR", src, {{"FNM", "dup"}});
+    QVERIFY(AFSS4_dm->qAFSS4->locate("NMR", src));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::key(mf.g, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[1].Text1 + answers.Seen[1].Text2 + answers.Seen[1].Text3, QStringLiteral("Повтор"));
+    QCOMPARE(count("select count(*) from AFSS4"), 2);
+    QCOMPARE(count("select count(*) from A14FSS4"), 2);
+    QCOMPARE(count("select count(*) from A14FSS4A"), 2);
+}
+
+void TestFssCards::cardEditors_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("formed");
+    QTest::addColumn<QString>("editable");
+    const QString unformed = "cLIKV cOTV cSH1 cSH2 cSH3 dDAT dUDAT eDOT eFMO eIMO eKL1 eKL2 eKL3 eKL4 eKOR eOTO eST2 "
+                             "eTLF eUDOK eUKEM eUNAM eURIM eURUS ePRM";
+    QTest::newRow("2013 unformed") << 2013 << false << unformed;
+    QTest::newRow("2013 formed") << 2013 << true << "cSTR ePRM";
+    QTest::newRow("2014 unformed") << 2014 << false << unformed + " cDATP";
+    QTest::newRow("2014 formed") << 2014 << true << "cDATP cSTR ePRM";
+    QTest::newRow("2015 formed") << 2015 << true << "cDATP cSTR ePRM";
+    QTest::newRow("2016 unformed") << 2016 << false << unformed + " cDATP";
+    QTest::newRow("2017 unformed") << 2017 << false << QString(unformed + " cDATP").remove(" cSH1 cSH2 cSH3");
+}
+
+// Which editors take input, formed and not, per edition; the saved acceptance.
+void TestFssCards::cardEditors()
+{
+    QFETCH(int, year);
+    QFETCH(bool, formed);
+    QFETCH(QString, editable);
+    const qint64 nmr = newReport(quarter(year, 2), QDate(year, 7, 1));
+    if (formed)
+        set("AFSS4", "NMR", nmr, {{"STS", "*"}});
+    TAFSS4_mf mf;
+    showRegister(mf);
+    QVERIFY(AFSS4_dm->qAFSS4->locate("NMR", nmr));
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [editable, formed](QWidget *w) {
+        auto *bk = static_cast<TFss4_bk *>(w);
+        QStringList want = editable.split(' ');
+        want.sort();
+        QCOMPARE(inputEditors(bk), want);
+        if (formed) {
+            bk->Editor<TZRCheckBoxEh>("cSTR")->click();
+            bk->aSave->trigger();
+        } else {
+            testkit::key(bk, Qt::Key_Escape);
+        }
+    });
+    testkit::key(mf.g, Qt::Key_Backspace);
+    QCOMPARE(value("select STR from AFSS4 where NMR = :N", nmr).toString(), formed ? QStringLiteral("*") : QString());
+}
+
+void TestFssCards::cardCodesByEditionAndPeriod()
+{
+    const QList<std::pair<int, int>> cases{{13201, 15}, {13202, 16}, {14203, 16}, {15202, 13}, {16204, 14}, {17202, 0}};
+    for (const auto &[nmp, codes] : cases) {
+        db().execute(QStringLiteral("delete from AFSS4"));
+        newReport(nmp);
+        TAFSS4_mf mf;
+        showRegister(mf);
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [codes, nmp](QWidget *w) {
+            auto *sh1 = w->findChild<TZRComboBoxEh *>(QStringLiteral("cSH1"));
+            if (codes == 0) {
+                QVERIFY2(!sh1, qPrintable(QString::number(nmp)));
+                QVERIFY(!w->findChild<TZRComboBoxEh *>(QStringLiteral("cSH2")));
+            } else {
+                QVERIFY(sh1);
+                QCOMPARE(sh1->count(), codes);
+                QCOMPARE(sh1->findText(QStringLiteral("171")) >= 0, nmp >= 13202);
+            }
+            testkit::key(w, Qt::Key_Escape);
+        });
+        testkit::key(mf.g, Qt::Key_Backspace);
+        testkit::settle();
+    }
+}
+
+void TestFssCards::emptyDateRefusedThenSaved()
+{
+    const qint64 nmr = newReport(quarter(2016, 1), QDate(2016, 4, 1));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    Tzr_dlgAnswers answers;
+    when<TA16FSS4_bk>([&answers](TA16FSS4_bk *bk) {
+        AFSS4_dm->qAFSS4->edit();
+        AFSS4_dm->qAFSS4->setValue("DAT", QVariant());
+        bk->aSave->trigger();
+        QVERIFY(bk->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text1 + answers.Seen[0].Text2 + answers.Seen[0].Text3,
+                 QStringLiteral("Принято в ФСС  \"   .   .   \"  ?"));
+        AFSS4_dm->qAFSS4->setValue("DAT", QDate(2016, 4, 20));
+        bk->aSave->trigger();
+    });
+    testkit::key(mf.g, Qt::Key_Backspace);
+    QCOMPARE(value("select DAT from AFSS4 where NMR = :N", nmr).toDate(), QDate(2016, 4, 20));
+}
+
+// Esc with a list open closes the list only; the register row's changes stay until
+// the card closes, and go with it.
+void TestFssCards::escClosesListThenCard()
+{
+    const qint64 nmr = newReport(quarter(2015, 2), QDate(2015, 7, 1));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    when<TA15FSS4_bk>([](TA15FSS4_bk *bk) {
+        auto *prm = bk->Editor<TZREditEh>("ePRM");
+        prm->setFocus();
+        testkit::typeText(prm, QStringLiteral("заметка"));
+        auto *otv = bk->Editor<TZRComboBoxEh>("cOTV");
+        otv->setFocus();
+        QTest::keyClick(otv, Qt::Key_Insert);   // opens the list
+        QVERIFY(otv->view()->isVisible());
+        testkit::key(bk, Qt::Key_Escape);
+        testkit::settle();
+        QVERIFY(!otv->view()->isVisible() && !otv->isListOpen());
+        QVERIFY(bk->isVisible());
+        QCOMPARE(AFSS4_dm->qAFSS4->value("PRM").toString(), QStringLiteral("заметка"));
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Backspace);
+    QCOMPARE(value("select PRM from AFSS4 where NMR = :N", nmr).toString(), QString());
+    QCOMPARE(AFSS4_dm->qAFSS4->value("PRM").toString(), QString());
+}
+
+void TestFssCards::windowDispatchesCodes_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2013") << 13203;
+    QTest::newRow("2014") << 14202;
+    QTest::newRow("2015") << 15202;
+    QTest::newRow("17203") << 17203;
+}
+
+// Enter on every line of the list: the editor registered for the edition and code
+// runs for the codes the edition has tables for, nothing else; the year row and the
+// marks are read again after it.
+void TestFssCards::windowDispatchesCodes()
+{
+    QFETCH(int, nmp);
+    const FssEdition e = FssEditionForPeriod(nmp);
+    const QString table = FssYearOf(e).table;
+    QStringList called;
+    for (const char *code : {"10", "20", "30", "31", "40", "41", "42", "43", "44", "45", "50", "60", "61", "70", "80", "90", "A0"})
+        RegisterFssTableEditor(e, QLatin1String(code), [&called, table](QWidget *, TFss4_dm *dm, const QString &c) {
+            called << c;
+            if (c == QLatin1String("20"))
+                db().execute(QStringLiteral("update %1 set T20P01C = 123 where NMR = :N").arg(table),
+                             {{"N", dm->qYear->value("NMR")}});
+        });
+    const qint64 nmr = newReport(nmp);
+    set("AFSS4", "NMR", nmr, {{"STR", "*"}});
+    TAFSS4_mf mf;
+    showRegister(mf);
+    QStringList listed;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        QVERIFY(doc->windowTitle().endsWith(QStringLiteral("  [Принято]")));
+        TFss4_dm *dm = FindFssEdition(e)->DataModule();
+        QVERIFY(dm->qYear->isActive());
+        QVERIFY(dm->qA1->isActive());
+        for (dm->qDOC->first(); !dm->qDOC->eof(); dm->qDOC->next()) {
+            const QString code = dm->qDOC->value("RAZ").toString().trimmed();
+            listed << code;
+            testkit::key(doc->g, Qt::Key_Return);
+            QCOMPARE(dm->qDOC->value("RAZ").toString().trimmed(), code);   // back on its line
+            if (code == QLatin1String("20"))
+                QCOMPARE(dm->qYear->value("T20P01C").toString(), QStringLiteral("123.00"));
+        }
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+    QVERIFY(!listed.isEmpty());
+    QStringList want;
+    for (const QString &code : listed)
+        if (!fss::TableEditorName(e, code, nmp).isEmpty())
+            want << code;
+    QCOMPARE(called, want);
+    ClearFssEditions();
+    RegisterFssFamily();
+}
+
+// Forming counts the pages on the template the report prints on, names the file and
+// marks the report in one go; an accepted report is not unformed; unforming clears
+// the mark and the page count.
+void TestFssCards::formingOnThePrintingTemplate()
+{
+    QStringList templates;
+    RegisterFssEdition(FssEdition::A16, {.Print = [&templates](QWidget *, const QVariant &, const QString &name, bool preview) {
+                                             templates << name + (preview ? "+" : "");
+                                             return 3;
+                                         }});
+    db().execute("update S_OFF set RFSSDK = '7701234568'");
+    const qint64 nmr = newReport(17203, QDate(2017, 10, 5));
+    db().execute("update S_OFF set RFSSDK = ''");
+    TAFSS4_mf mf;
+    showRegister(mf);
+    Tzr_dlgAnswers answers;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA16FSS4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        QVERIFY(!doc->miPrint->isEnabled());
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormOrUnform();
+        QVERIFY(doc->Formed);
+        QCOMPARE(doc->miForm->text(), QStringLiteral("Расформировать"));
+        QVERIFY(doc->windowTitle().endsWith(QStringLiteral("  7701234568_2017_09")));
+        doc->PrintReport();
+        set("AFSS4", "NMR", nmr, {{"STR", "*"}});
+        AFSS4_dm->qAFSS4->refresh();
+        doc->FormOrUnform();
+        QVERIFY(doc->Formed);
+        QCOMPARE(answers.Seen.last().Text2 + "/" + answers.Seen.last().Text3, QStringLiteral("= Запрет =/Принято в ФСС"));
+        set("AFSS4", "NMR", nmr, {{"STR", ""}});
+        AFSS4_dm->qAFSS4->refresh();
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormOrUnform();
+        QVERIFY(!doc->Formed);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+    QCOMPARE(templates, QStringList({"p_a17fss4_3", "p_a17fss4_3+"}));
+    QCOMPARE(value("select STS || '/' || FNM from AFSS4 where NMR = :N", nmr).toString(), QStringLiteral("/7701234568_2017_09"));
+    QCOMPARE(value("select ST1 from A15FSS4 where NMR = :N", nmr).toInt(), 0);
+    ClearFssEditions();
+    RegisterFssFamily();
+}
+
+// With no printed form (or its template unreadable) forming says so with the
+// template's name and forms nothing.
+void TestFssCards::missingTemplateFormsNothing()
+{
+    // A printed form whose template cannot be read prepares no page.
+    QStringList asked;
+    RegisterFssEdition(FssEdition::A12, {.Print = [&asked](QWidget *, const QVariant &, const QString &name, bool) {
+                                             asked << name;
+                                             return 0;
+                                         }});
+    const qint64 nmr = newReport(13201, QDate(2013, 4, 5));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    Tzr_dlgAnswers answers;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA12FSS4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormOrUnform();
+        QVERIFY(!doc->Formed);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Файл отчета не найден."));
+    QCOMPARE(answers.Seen[1].Text3, QStringLiteral("p_a12fss4"));
+    QCOMPARE(value("select STS || FNM from AFSS4 where NMR = :N", nmr).toString(), QString());
+    QCOMPARE(value("select ST1 from A12FSS4 where NMR = :N", nmr).toInt(), 0);
+    QCOMPARE(asked, QStringList{"p_a12fss4"});
+    ClearFssEditions();
+    RegisterFssFamily();
+}
+
+TESTKIT_REGISTER(TestFssCards)
+#include "tst_fss_cards.moc"

@@ -1,0 +1,254 @@
+#include "testkit/layout.h"
+
+#include "core/zr_fm.h"
+#include "core/zrcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/gridheader.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QToolButton>
+
+namespace testkit {
+
+namespace {
+
+bool isEditor(const QWidget *w)
+{
+    if (qobject_cast<const QLineEdit *>(w))
+        return !qobject_cast<const QComboBox *>(w->parentWidget());
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w);
+}
+
+QRect on(const QWidget *w, const QWidget *blank)
+{
+    return QRect(w->mapTo(blank, QPoint(0, 0)), w->size());
+}
+
+QString nameOf(const QWidget *w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return QStringLiteral("«%1»").arg(l->text());
+    if (auto *c = qobject_cast<const TZRCaption *>(w))
+        return QStringLiteral("«%1»").arg(c->Caption());
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// The widest value an editor takes, put into it: digits in every place of a masked
+// text or an amount, a whole date.
+void fillWidest(QLineEdit *e)
+{
+    if (auto *n = qobject_cast<TZRNumberEditEh *>(e)) {
+        const int d = n->decimalPlaces(), whole = d > 0 ? n->maxLength() - d - 1 : n->maxLength();
+        e->setText(QString(whole, QLatin1Char('8')) + (d > 0 ? QStringLiteral(",") + QString(d, QLatin1Char('8'))
+                                                                : QString()));
+    } else if (qobject_cast<TZRDateTimeEditEh *>(e)) {
+        e->setText(QStringLiteral("28.08.2888"));
+    } else if (auto *t = qobject_cast<TZREditEh *>(e); t && !t->editMask().isEmpty()) {
+        e->setText(QString(t->editMask().size(), QLatin1Char('8')));
+    }
+}
+
+// Whether the whole text of `e` is in view: unscrolled, the cursor after the last
+// character stands the text's advance right of the cursor before the first, and
+// clear of the editor's buttons.
+QString valueCut(QLineEdit *e)
+{
+    const auto cursor = [e](int at) {
+        e->setCursorPosition(at);
+        e->repaint();
+        return e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    const QString text = e->displayText();
+    if (text.isEmpty())
+        return {};
+    const int first = cursor(0).center().x();
+    const QRect last = cursor(int(text.size()));
+    const int advance = e->fontMetrics().horizontalAdvance(text);
+    cursor(0);
+    if (last.center().x() - first < advance - 1)
+        return QStringLiteral("%1 shows %2 of %3 pixels of \"%4\"")
+            .arg(nameOf(e)).arg(last.center().x() - first).arg(advance).arg(text);
+    for (const QToolButton *b : e->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible() && last.right() > b->geometry().left())
+            return QStringLiteral("%1: \"%2\" runs under its button").arg(nameOf(e), text);
+    return {};
+}
+
+QString itemCut(QComboBox *c)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+    for (int i = 0; i < c->count(); ++i)
+        if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > room)
+            return QStringLiteral("%1: item \"%2\" is cut").arg(nameOf(c), c->itemText(i));
+    return {};
+}
+
+QStringList blankFaults(QWidget *window, QWidget *blank)
+{
+    QStringList faults;
+    struct Box {
+        const QWidget *w;
+        QRect r;
+    };
+    QList<Box> texts, editors;
+    for (QWidget *w : blank->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        const QRect r = on(w, blank);
+        if (auto *c = qobject_cast<TZRCaption *>(w)) {
+            if (c->Caption().isEmpty() || c->isLaidOut())
+                continue;
+            const int adv = c->fontMetrics().horizontalAdvance(c->Caption());
+            if (adv > r.width())
+                faults << QStringLiteral("caption %1: %2 of %3 pixels").arg(nameOf(c)).arg(r.width()).arg(adv);
+            // Drawn right-aligned beside the edit, above it left-aligned.
+            texts.append({c, c->Anchor() == TZRCaption::AnchorLeft
+                                 ? QRect(r.right() - std::min(adv, r.width()) + 1, r.top(), std::min(adv, r.width()),
+                                         r.height())
+                                 : QRect(r.topLeft(), QSize(std::min(adv, r.width()), r.height()))});
+        } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && !l->wordWrap()) {
+            const int adv = l->fontMetrics().horizontalAdvance(l->text());
+            const QRect room = l->contentsRect();
+            if (adv > room.width())
+                faults << QStringLiteral("label %1: %2 of %3 pixels").arg(nameOf(l)).arg(room.width()).arg(adv);
+            const int width = std::min(adv, room.width());
+            const int left = l->alignment() & Qt::AlignRight    ? room.right() - width + 1
+                             : l->alignment() & Qt::AlignHCenter ? room.left() + (room.width() - width) / 2
+                                                                  : room.left();
+            texts.append({l, QRect(r.left() + left, r.top(), width, r.height())});
+        } else if (isEditor(w)) {
+            editors.append({w, r});
+            // A caption is words, never the name of the field the editor shows.
+            if (auto *c = dynamic_cast<ZRCaptioned *>(w); c && c->Caption() && !c->dataField().isEmpty()
+                && c->Caption()->Caption().trimmed().compare(c->dataField(), Qt::CaseInsensitive) == 0)
+                faults << QStringLiteral("%1: its caption is the field name \"%2\"").arg(nameOf(w), c->dataField());
+            if (auto *e = qobject_cast<QLineEdit *>(w)) {
+                fillWidest(e);
+                if (const QString cut = valueCut(e); !cut.isEmpty())
+                    faults << cut;
+            } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+                if (const QString cut = itemCut(c); !cut.isEmpty())
+                    faults << cut;
+            } else if (w->sizeHint().width() > w->width()) {
+                faults << QStringLiteral("%1: %2 of %3 pixels").arg(nameOf(w)).arg(w->width()).arg(w->sizeHint().width());
+            }
+        }
+    }
+    for (const Box &e : editors) {
+        if (!blank->rect().contains(e.r))
+            faults << QStringLiteral("%1 stands out of the card").arg(nameOf(e.w));
+        QWidget *hit = blank->childAt(e.r.center());
+        if (hit != e.w && !e.w->isAncestorOf(hit))
+            faults << QStringLiteral("a click on %1 reaches %2").arg(nameOf(e.w), hit ? nameOf(hit) : QStringLiteral("nothing"));
+        for (const Box &o : editors)
+            if (o.w != e.w && o.w < e.w && o.r.intersects(e.r))
+                faults << QStringLiteral("%1 overlaps %2").arg(nameOf(e.w), nameOf(o.w));
+    }
+    for (const Box &t : texts) {
+        if (!blank->rect().contains(t.r))
+            faults << QStringLiteral("%1 stands out of the card").arg(nameOf(t.w));
+        for (const Box &e : editors)
+            if (t.r.intersects(e.r))
+                faults << QStringLiteral("%1 runs over %2").arg(nameOf(t.w), nameOf(e.w));
+        for (const Box &o : texts)
+            if (o.w < t.w && o.r.intersects(t.r))
+                faults << QStringLiteral("%1 runs over %2").arg(nameOf(t.w), nameOf(o.w));
+    }
+    return faults;
+}
+
+// The window's push buttons (the bottom panel of a card or dialog): each shows its
+// whole caption, inside the window, none over another.
+QStringList buttonFaults(QWidget *window)
+{
+    QStringList faults;
+    QList<QPushButton *> shown;
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->isVisibleTo(window) && b->window() == window)
+            shown << b;
+    for (QPushButton *b : shown) {
+        const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+        if (b->sizeHint().width() > b->width())
+            faults << QStringLiteral("button \"%1\": %2 of %3 pixels").arg(b->text()).arg(b->width()).arg(b->sizeHint().width());
+        if (!window->rect().contains(r))
+            faults << QStringLiteral("button \"%1\" stands out of the window").arg(b->text());
+        for (QPushButton *o : shown)
+            if (o < b && r.intersects(QRect(o->mapTo(window, QPoint(0, 0)), o->size())))
+                faults << QStringLiteral("button \"%1\" overlaps \"%2\"").arg(b->text(), o->text());
+    }
+    return faults;
+}
+
+// The window's grids: every level of every column title fits its column, the upper
+// one its band.
+QStringList gridFaults(QWidget *window)
+{
+    QStringList faults;
+    for (DBGrid *g : window->findChildren<DBGrid *>()) {
+        if (!g->isVisibleTo(window) || !g->header() || g->header()->isHidden())
+            continue;
+        GridHeader *h = g->header();
+        const QFontMetrics fm(h->font());
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        const QList<DBGrid::Column> vis = g->visibleColumns();
+        for (int c = 0; c < vis.size(); ++c) {
+            const GridHeader::Levels l = GridHeader::splitTitle(vis[c].title);
+            if (fm.horizontalAdvance(l.lower) > h->sectionSize(c) - 2 * margin)
+                faults << QStringLiteral("grid %1: title \"%2\" in %3 pixels").arg(g->objectName(), l.lower)
+                              .arg(h->sectionSize(c));
+            if (l.twoLevel && fm.horizontalAdvance(l.upper) > h->bandRect(c).width() - 2 * margin)
+                faults << QStringLiteral("grid %1: title \"%2\" in %3 pixels").arg(g->objectName(), l.upper)
+                              .arg(h->bandRect(c).width());
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+const QList<LayoutFont> &layoutFonts()
+{
+    static const QList<LayoutFont> fonts = {{"sans 11 px", "DejaVu Sans", 11, false},
+                                            {"sans 12 px", "DejaVu Sans", 12, false},
+                                            {"sans 16 px bold", "DejaVu Sans", 16, true},
+                                            {"mono 13 px", "DejaVu Sans Mono", 13, false},
+                                            {"serif 9 px", "DejaVu Serif", 9, false}};
+    return fonts;
+}
+
+void useFont(const LayoutFont *font)
+{
+    static const QFont original = QApplication::font();
+    if (!font) {
+        SetZRFonts(QFont(), QFont());
+        QApplication::setFont(original);
+        return;
+    }
+    QFont f(QString::fromLatin1(font->family));
+    f.setPixelSize(font->pixels);
+    f.setBold(font->bold);
+    SetZRFonts(f, f);
+    QApplication::setFont(f);
+}
+
+QStringList layoutFaults(QWidget *window, QWidget *blank)
+{
+    return blankFaults(window, blank) + buttonFaults(window) + gridFaults(window);
+}
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Windows laid out for the font in use: the five fonts the grid and card tests lay
+// windows out in, and what a laid-out window must be (testkit::layoutFaults).
+#include <QList>
+#include <QStringList>
+
+class QWidget;
+
+namespace testkit {
+
+struct LayoutFont {
+    const char *name, *family;
+    int pixels;
+    bool bold;
+};
+
+// Sans 11 and 12 px, sans 16 px bold, mono 13 px, serif 9 px.
+const QList<LayoutFont> &layoutFonts();
+// The font as the program's fonts (the editors') and as the application's (captions
+// and buttons the program does not set up); useFont(nullptr) puts the defaults back.
+void useFont(const LayoutFont *font);
+
+// Everything wrong with the layout of `window`, one line each: its captions, labels
+// and editors placed on `blank` (the window's own editor panel) and the buttons of
+// the window. No caption or label runs over another widget, every caption, label,
+// list item and widest value fits, no editor overlaps another, the centre of every
+// editor belongs to that editor (a click there reaches it), every button shows its
+// whole caption, and every grid's column titles fit their columns.
+QStringList layoutFaults(QWidget *window, QWidget *blank);
+
+}
