@@ -13,6 +13,7 @@
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/a10/a10rsv1_dm.h"
+#include "rsv1/a12/a12rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14r6_dm.h"
@@ -70,10 +71,12 @@ TARSV1_mf::TARSV1_mf(QWidget *owner) : TModule_mf(owner, options())
     delete AVERTAN_dm;
     delete A14RSV1_dm;
     delete A13RSV1_dm;
+    delete A12RSV1_dm;
     delete A10RSV1_dm;
     delete ARSV1_dm;
     recreate(ARSV1_dm);
     recreate(A10RSV1_dm);
+    recreate(A12RSV1_dm);
     recreate(A13RSV1_dm);
     recreate(A14RSV1_dm);
     recreate(AVERTAN_dm);

@@ -1,6 +1,7 @@
 #include "rsv1/rsv1.h"
 
 #include "rsv1/a10/a10rsv1.h"
+#include "rsv1/a12/a12rsv1.h"
 #include "rsv1/a13/a13rsv1.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_doc.h"
@@ -24,6 +25,8 @@ void RegisterRsv1Family()
     RegisterSection6Windows();
     // The 2010 form (2010 and 2011): its card, data and report window.
     RegisterA10Rsv1Form();
+    // The 2012 form: its card, data, report window and section cards.
+    RegisterA12Rsv1Form();
     // The 2013 form: its card, data and report window.
     RegisterA13Rsv1Form();
     // The 2014 form: its data and new-report procedure; its report window and card

@@ -125,6 +125,7 @@ const rsv1::a13::SectionCardForm &sectionForm2010()
         .uniqueTariff = "UNQ$A10RSV1A",
         // The balance at the start of 2010 is the debt of section 5, not line 100.
         .locked = [] { return ARSV1_dm->qARSV1->fieldByName(QStringLiteral("GOD"))->asString() == QLatin1String("2010"); },
+        .year = 2010,
     };
     return f;
 }

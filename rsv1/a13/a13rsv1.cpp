@@ -7,6 +7,7 @@
 #include "rsv1/a13/a13rsv1_lists.h"
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/rsv1_forms.h"
 
 void RegisterA13Rsv1Form()
@@ -21,6 +22,6 @@ void RegisterA13Rsv1Form()
         return PrintA13Rsv1(owner, static_cast<TA13RSV1_doc *>(owner)->Nmr(), preview);
     };
     TA13RSV1_doc::Exporter() = [](QWidget *owner) { ShowA13Rsv1Export(owner); };
-    rsv1::a13::RegisterSectionCards();
+    rsv1::a13::RegisterSectionCards(rsv1::a13::Year2013());
     rsv1::a13::RegisterSectionLists();
 }

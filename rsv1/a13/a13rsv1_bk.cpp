@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/guards.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_new.h"
 
@@ -110,23 +111,43 @@ const QStringList &rsv1::a13::OrganisationFields()
 
 void rsv1::a13::AddDefaultRows(qint64 nmr)
 {
-    db().execute(QStringLiteral("insert into A13RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')"),
-                 {{QStringLiteral("NMR"), nmr}});
+    AddDefaultRows(Year2013(), nmr);
 }
 
 void rsv1::a13::CopyReportRows(qint64 source, qint64 target)
 {
+    CopyReportRows(Year2013(), source, target);
+}
+
+void rsv1::a13::AddDefaultRows(const FormYear &year, qint64 nmr)
+{
+    db().execute(QStringLiteral("insert into %1 (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')")
+                     .arg(year.table(QStringLiteral("A"))),
+                 {{QStringLiteral("NMR"), nmr}});
+}
+
+void rsv1::a13::CopyReportRows(const FormYear &year, qint64 source, qint64 target)
+{
+    const auto columns = [&year](const QString &t) { return year.columns.value(t); };
+    const QString tA = year.table(QStringLiteral("A")), tB = year.table(QStringLiteral("B"));
+    if (!year.certificates) {
+        // Nothing of a copied row refers to another row: each table as it is.
+        for (const QString &l : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                                 QStringLiteral("E"), QStringLiteral("F")})
+            rsv1::CopyChildRows(year.table(l), columns(year.table(l)), source, target);
+        return;
+    }
     // The persons first read, then each copied with its certificates under its new key.
     QList<qint64> persons;
     {
-        Query q(db(), QStringLiteral("select NMB from A13RSV1B where NMR = :NMR order by NMB"));
+        Query q(db(), QStringLiteral("select NMB from %1 where NMR = :NMR order by NMB").arg(tB));
         q.setParam(QStringLiteral("NMR"), source);
         q.open();
         while (q.next())
             persons << q.value(0).toLongLong();
     }
-    rsv1::CopyChildRows(QStringLiteral("A13RSV1A"), Columns(QStringLiteral("A13RSV1A")), source, target);
-    const QStringList personCols = Columns(QStringLiteral("A13RSV1B")).mid(2);
+    rsv1::CopyChildRows(tA, columns(tA), source, target);
+    const QStringList personCols = columns(tB).mid(2);
     for (qint64 nmb : persons) {
         const qint64 key = zr_dm->NextId();
         db().execute(QStringLiteral("insert into A13RSV1B (NMB, NMR, %1) select :NEWB, :NEW, %1 from A13RSV1B "
@@ -137,35 +158,35 @@ void rsv1::a13::CopyReportRows(qint64 source, qint64 target)
                                     "DAT1, DAT2 from A13RSV1BA where NMB = :OLDB order by NBA"),
                      {{QStringLiteral("NEWB"), key}, {QStringLiteral("OLDB"), nmb}});
     }
-    for (const char *t : {"A13RSV1C", "A13RSV1D", "A13RSV1E", "A13RSV1F"})
-        rsv1::CopyChildRows(QLatin1String(t), Columns(QLatin1String(t)), source, target);
+    for (const QString &l : {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F")})
+        rsv1::CopyChildRows(year.table(l), columns(year.table(l)), source, target);
 }
 
-namespace {
-
-const Rsv1ReportCardForm &form2013()
+Rsv1ReportCardForm rsv1::a13::ReportCardForm(const FormYear &year)
 {
-    static const Rsv1ReportCardForm f{
-        .objectName = "A13RSV1_bk",
+    return {
+        .objectName = year.prefix + QStringLiteral("_bk"),
         .card = &card(),
-        .report = [] { return A13RSV1_dm->qA13RSV1; },
-        .organisationFields = &rsv1::a13::OrganisationFields(),
-        .uniqueConstraint = "UNQ$A13RSV1",
+        .report = [&year] { return year.dm()->qA13RSV1; },
+        .organisationFields = &OrganisationFields(),
+        .uniqueConstraint = year.uniqueName(),
         .newReportValues = {},
-        .addDefaultRows = rsv1::a13::AddDefaultRows,
-        .copyRows = rsv1::a13::CopyReportRows,
-        .forgetRows = [] { A13RSV1_dm->ForgetReportRows(); },
+        .addDefaultRows = [&year](qint64 nmr) { AddDefaultRows(year, nmr); },
+        .copyRows = [&year](qint64 source, qint64 target) { CopyReportRows(year, source, target); },
+        .forgetRows = [&year] { year.dm()->ForgetReportRows(); },
     };
-    return f;
 }
 
-} // namespace
+TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : TA13RSV1_bk(rsv1::a13::Year2013(), parent) {}
 
-TA13RSV1_bk::TA13RSV1_bk(QWidget *parent) : TA13RSV1_bk(form2013(), parent) {}
+TA13RSV1_bk::TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent)
+    : TA13RSV1_bk(rsv1::a13::ReportCardForm(year), parent)
+{
+}
 
 TA13RSV1_bk::TA13RSV1_bk(const Rsv1ReportCardForm &form, QWidget *parent) : Tzr_bk(parent), m_form(form)
 {
-    setObjectName(QLatin1String(form.objectName));
+    setObjectName(form.objectName);
     resize(800, 560);
     RegisterSource = new ::DataSource(nullptr, this);
     CreateEditors(*form.card);
@@ -223,7 +244,7 @@ bool TA13RSV1_bk::WriteNewReport()
             WaitCursorScope wait;
             m_form.copyRows(source.toLongLong(), nmr);
         }
-    }, QLatin1String(m_form.uniqueConstraint));
+    }, m_form.uniqueConstraint);
     if (ok) {
         m_form.forgetRows();
         h->refresh();

@@ -20,11 +20,11 @@ using CardTable = QList<CardEditor>;
 // second report row, and what a new report or a copy writes with the card (in its
 // transaction).
 struct Rsv1ReportCardForm {
-    const char *objectName;
+    QString objectName;
     const CardTable *card;
     std::function<::DataSet *()> report;
     const QStringList *organisationFields;
-    const char *uniqueConstraint;
+    QString uniqueConstraint;
     // Values of a new report's row set before it is written (none: nothing).
     std::function<void(::DataSet *report)> newReportValues;
     std::function<void(qint64 nmr)> addDefaultRows;
@@ -33,11 +33,15 @@ struct Rsv1ReportCardForm {
     std::function<void()> forgetRows;
 };
 
+namespace rsv1::a13 {
+struct FormYear;
+}
+
 class TA13RSV1_bk : public Tzr_bk {
     Q_OBJECT
 public:
     explicit TA13RSV1_bk(QWidget *parent = nullptr);
-    // The card of another form of these years.
+    // The card of another form of these years, by its hooks (the 2010 form).
     TA13RSV1_bk(const Rsv1ReportCardForm &form, QWidget *parent);
     ~TA13RSV1_bk() override;
 
@@ -51,9 +55,13 @@ public:
 protected:
     void FormShow() override;
 
+protected:
+    // The card of another form of the family, over that form's table.
+    TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent);
+
 private:
     bool WriteNewReport();
-    const Rsv1ReportCardForm &m_form;
+    const Rsv1ReportCardForm m_form;
     bool m_setUp = false;
     bool m_prepared = false;
 };
@@ -69,4 +77,10 @@ void AddDefaultRows(qint64 nmr);
 // Every row of `source` under report `target`: 2.1, the 3.1 persons each with its
 // certificates, 3.5, 4 and 5. The source's rows are read before anything is written.
 void CopyReportRows(qint64 source, qint64 target);
+// The same for a form of the family by its table (without certificates each table
+// is copied as it is).
+void AddDefaultRows(const FormYear &year, qint64 nmr);
+void CopyReportRows(const FormYear &year, qint64 source, qint64 target);
+// The card's hooks read from a form's table.
+Rsv1ReportCardForm ReportCardForm(const FormYear &year);
 }

@@ -1,5 +1,7 @@
 #include "rsv1/a13/a13rsv1_calc.h"
 
+#include "rsv1/a13/a13rsv1_year.h"
+
 #include "core/zrfuncs.h"
 
 namespace rsv1::a13 {
@@ -7,9 +9,6 @@ namespace rsv1::a13 {
 namespace {
 
 const QStringList Months = {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
-// Section 1 columns: insurance and funded parts, the two additional tariffs, medical.
-const QStringList Cols = {QStringLiteral("PST"), QStringLiteral("PNK"), QStringLiteral("PD1"), QStringLiteral("PD2"),
-                          QStringLiteral("FMS")};
 
 Amount get(const QVariantMap &m, const QString &name)
 {
@@ -76,14 +75,6 @@ void baseAndContribution(const QVariantMap &row, const QVariantMap &all, QVarian
                   RuleC(difference(row, pay, minus, QStringLiteral("N")), bm[0], bm[1], bm[2], rate));
 }
 
-QVariantMap merged(const QVariantMap &a, const QVariantMap &b)
-{
-    QVariantMap m = a;
-    for (auto it = b.constBegin(); it != b.constEnd(); ++it)
-        m.insert(it.key(), it.value());
-    return m;
-}
-
 QStringList withSuffixes(std::initializer_list<const char *> lines, std::initializer_list<const char *> suffixes)
 {
     QStringList out;
@@ -133,7 +124,9 @@ void Calc21(const QVariantMap &row, QVariantMap &out)
     for (const char *l : {"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232",
                           "P233", "P271", "P272", "P273", "P274"})
         put(out, QLatin1String(l) + QLatin1Char('G'), total(row, QLatin1String(l)));
-    const QVariantMap all = merged(row, out);
+    // The year's totals (G) of the stored lines are computed, never stored: they are
+    // read from what is computed here, not from a copy of the row beside it.
+    const QVariantMap &all = out;
 
     // Bases: persons born 1966 or earlier with the temporarily staying foreigners,
     // and persons born 1967 or later.
@@ -174,7 +167,7 @@ void Calc21(const QVariantMap &row, QVariantMap &out)
                         get(row, QStringLiteral("SMX"))));
 
     // Medical insurance.
-    baseAndContribution(row, merged(row, out), out, QStringLiteral("P271"),
+    baseAndContribution(row, out, out, QStringLiteral("P271"),
                         {QStringLiteral("P272"), QStringLiteral("P273"), QStringLiteral("P274")},
                         QStringLiteral("P275"), QStringLiteral("P276"), get(row, QStringLiteral("FMS")));
 }
@@ -193,57 +186,66 @@ QString TariffRatesText(const QVariantMap &row)
     return FormatNumberPlain(s66, 1) + above + QLatin1Char(' ') + FormatNumberPlain(s67, 1) + above + funded;
 }
 
-void CalcHeader(const QVariantMap &h, const QList<QVariantMap> &rows21, const QList<QVariantMap> &rows4,
-                QVariantMap &out)
+void CalcHeader(const FormYear &y, const QVariantMap &h, const QList<QVariantMap> &rows21,
+                const QList<QVariantMap> &rows4, QVariantMap &out)
 {
     // 2.2 and 2.3: payments, not subject, deductible, base, contribution.
-    for (const auto &[pay, free, costs, base, contrib, rate] :
-         {std::tuple{"P280", "P281", "P282", "P283", "P284", Rate22()},
-          std::tuple{"P290", "P291", "P292", "P293", "P294", Rate23()}}) {
-        for (const char *l : {pay, free, costs})
-            put(out, QLatin1String(l) + QLatin1Char('G'), total(h, QLatin1String(l)));
-        baseAndContribution(h, merged(h, out), out, QLatin1String(pay), {QLatin1String(free), QLatin1String(costs)},
-                            QLatin1String(base), QLatin1String(contrib), rate);
-    }
+    if (y.extraTariffs)
+        for (const auto &[pay, free, costs, base, contrib, rate] :
+             {std::tuple{"P280", "P281", "P282", "P283", "P284", Rate22()},
+              std::tuple{"P290", "P291", "P292", "P293", "P294", Rate23()}}) {
+            for (const char *l : {pay, free, costs})
+                put(out, QLatin1String(l) + QLatin1Char('G'), total(h, QLatin1String(l)));
+            baseAndContribution(h, out, out, QLatin1String(pay), {QLatin1String(free), QLatin1String(costs)},
+                                QLatin1String(base), QLatin1String(contrib), rate);
+        }
 
-    // Section 1, lines 110-113: G into 110, month k into 11k.
+    // Section 1, lines 110-113: G into 110, month k into 11k. The columns: the
+    // insurance part, the funded part, the additional tariffs 2.2 and 2.3 where the
+    // form has them, the medical insurance last.
+    const QStringList &cols = y.section1;
+    const int n = int(cols.size()), medical = n - 1;
     const QStringList lines = {QStringLiteral("P110"), QStringLiteral("P111"), QStringLiteral("P112"),
                                QStringLiteral("P113")};
     const QStringList period = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
-    Decimal acc[4][5];   // [line][PST, PNK, PD1, PD2, FMS]
+    QList<QList<Decimal>> acc(4, QList<Decimal>(n));   // [line][column]
     for (const QVariantMap &r : rows21) {
         QVariantMap c;
         Calc21(r, c);
         for (int i = 0; i < 4; ++i) {
             acc[i][0] += dec(c, QStringLiteral("P250") + period[i]) + dec(c, QStringLiteral("P252") + period[i]);
             acc[i][1] += dec(c, QStringLiteral("P251") + period[i]);
-            acc[i][4] += dec(c, QStringLiteral("P276") + period[i]);
+            acc[i][medical] += dec(c, QStringLiteral("P276") + period[i]);
         }
     }
-    for (int i = 0; i < 4; ++i) {
-        acc[i][2] = dec(out, QStringLiteral("P284") + period[i]);
-        acc[i][3] = dec(out, QStringLiteral("P294") + period[i]);
-    }
+    if (y.extraTariffs)
+        for (int i = 0; i < 4; ++i) {
+            acc[i][2] = dec(out, QStringLiteral("P284") + period[i]);
+            acc[i][3] = dec(out, QStringLiteral("P294") + period[i]);
+        }
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 5; ++j)
-            put(out, lines[i] + Cols[j], acc[i][j]);
-    for (int j = 0; j < 5; ++j)
-        put(out, QStringLiteral("P114") + Cols[j], acc[1][j] + acc[2][j] + acc[3][j]);
+        for (int j = 0; j < n; ++j)
+            put(out, lines[i] + cols[j], acc[i][j]);
+    for (int j = 0; j < n; ++j)
+        put(out, QStringLiteral("P114") + cols[j], acc[1][j] + acc[2][j] + acc[3][j]);
 
-    // Lines 120 and 121: the additional charges of section 4.
-    Decimal r120[5], r121;
+    // Line 120 (and 121): the additional charges of section 4.
+    QList<Decimal> r120(n);
+    Decimal r121;
     for (const QVariantMap &r : rows4) {
-        for (int j = 0; j < 5; ++j)
-            r120[j] += dec(r, Cols[j]);
-        r121 += dec(r, QStringLiteral("PMX"));
+        for (int j = 0; j < n; ++j)
+            r120[j] += dec(r, cols[j]);
+        if (!y.section4AboveLimit.isEmpty())
+            r121 += dec(r, y.section4AboveLimit);
     }
-    for (int j = 0; j < 5; ++j)
-        put(out, QStringLiteral("P120") + Cols[j], r120[j]);
-    put(out, QStringLiteral("P121PST"), r121);
+    for (int j = 0; j < n; ++j)
+        put(out, QStringLiteral("P120") + cols[j], r120[j]);
+    if (!y.section4AboveLimit.isEmpty())
+        put(out, QStringLiteral("P121") + cols[0], r121);
 
     // 130 payable, 144 and 140 paid, 150 balance.
-    for (int j = 0; j < 5; ++j) {
-        const QString c = Cols[j];
+    for (int j = 0; j < n; ++j) {
+        const QString c = cols[j];
         const Amount due = Plus(Plus(get(h, QStringLiteral("P100") + c), acc[0][j]), r120[j]);
         put(out, QStringLiteral("P130") + c, due);
         const Amount p144 = Plus(Plus(get(h, QStringLiteral("P141") + c), get(h, QStringLiteral("P142") + c)),
@@ -260,63 +262,46 @@ void CalcHeader(const QVariantMap &h, const QList<QVariantMap> &rows21, const QL
             Share(get(h, QStringLiteral("P382") + QLatin1String(y)), get(h, QStringLiteral("P381") + QLatin1String(y))));
 }
 
-void HeaderTexts(const QVariantMap &row, const Counts &counts, QVariantMap &out)
+void HeaderTexts(const FormYear &y, const QVariantMap &row, const Counts &counts, QVariantMap &out)
 {
     TitleTexts(row, out);
-    out.insert(QStringLiteral("KL1_P"), BoxNumberText(row.value(QStringLiteral("KL1")), 6));
-    out.insert(QStringLiteral("KL2_P"), BoxNumberText(row.value(QStringLiteral("KL2")), 6));
-    out.insert(QStringLiteral("ST1_P"), BoxNumberText(row.value(QStringLiteral("ST1")), 3));
-    out.insert(QStringLiteral("ST2_P"), BoxNumberText(row.value(QStringLiteral("ST2")), 3));
+    // Counts in boxes: a form that prints a count of 0 as "0" dashes only an empty one.
+    const auto count = [&row, &y](const char *field, int width) {
+        const QVariant v = row.value(QLatin1String(field));
+        const Amount a = AmountOf(v);
+        if (y.zeroCountShown && a)
+            return QString::number(a->toInt64Rounded()).rightJustified(width, QLatin1Char(' '));
+        return BoxNumberText(v, width);
+    };
+    out.insert(QStringLiteral("KL1_P"), count("KL1", 6));
+    out.insert(QStringLiteral("KL2_P"), count("KL2", 6));
+    out.insert(QStringLiteral("ST1_P"), count("ST1", 3));
+    out.insert(QStringLiteral("ST2_P"), count("ST2", 3));
 
-    const auto isDate = [&row](const char *f) { return row.value(QLatin1String(f)).toDate().isValid(); };
+    // The register entry of 3.4, 3.5 or 3.8 (line 345, 351, 385): its date or number.
+    const auto entry = [&row, &y](const char *line) {
+        return row.value(QLatin1String(line) + y.registerDate).toDate().isValid() ||
+               DiffersFromZero(row.value(QLatin1String(line) + y.registerNumber));
+    };
     out.insert(QStringLiteral("R50_P"), mark(counts.students > 0 || counts.entries > 0));
     out.insert(QStringLiteral("R40_P"), mark(counts.section4 > 0));
     out.insert(QStringLiteral("R38_P"),
-               mark(AnyDiffers(row, withSuffixes({"P381", "P382", "P384"}, {"A", "B"})) || isDate("P385A") ||
-                    DiffersFromZero(row.value(QStringLiteral("P385B")))));
+               mark(AnyDiffers(row, withSuffixes({"P381", "P382", "P384"}, {"A", "B"})) || entry("P385")));
     out.insert(QStringLiteral("R37_P"), mark(AnyDiffers(row, withSuffixes({"P371", "P372", "P373", "P374"}, {"A", "B"}))));
     out.insert(QStringLiteral("R36_P"), mark(AnyDiffers(row, {QStringLiteral("P361"), QStringLiteral("P362")})));
-    out.insert(QStringLiteral("R35_P"), mark(counts.activities35 > 0 || isDate("P351A") ||
-                                             DiffersFromZero(row.value(QStringLiteral("P351B")))));
+    out.insert(QStringLiteral("R35_P"), mark(counts.activities35 > 0 || entry("P351")));
     out.insert(QStringLiteral("R34_P"),
-               mark(AnyDiffers(row, withSuffixes({"P341", "P342", "P344"}, {"A", "B"})) || isDate("P345A") ||
-                    DiffersFromZero(row.value(QStringLiteral("P345B")))));
+               mark(AnyDiffers(row, withSuffixes({"P341", "P342", "P344"}, {"A", "B"})) || entry("P345")));
     out.insert(QStringLiteral("R33_P"),
                mark(AnyDiffers(row, withSuffixes({"P331", "P332", "P334", "P335"}, {"G", "M1", "M2", "M3"}))));
     out.insert(QStringLiteral("R32_P"), mark(AnyDiffers(row, withSuffixes({"P321", "P322"}, {"G", "M1", "M2", "M3"}))));
     out.insert(QStringLiteral("R31_P"), mark(counts.persons31 > 0));
-    // The additional tariffs' sections are always part of the form.
-    out.insert(QStringLiteral("R23_P"), mark(true));
-    out.insert(QStringLiteral("R22_P"), mark(true));
+    // The additional tariffs' sections are always part of a form that has them.
+    if (y.extraTariffs) {
+        out.insert(QStringLiteral("R23_P"), mark(true));
+        out.insert(QStringLiteral("R22_P"), mark(true));
+    }
 }
 
-const QList<Section> &Sections()
-{
-    static const QList<Section> s = {
-        {"10", "  1.   Расчет по начисленным и уплаченным страховым взносам", "*"},
-        {"21", "  2.1 Расчет страховых взносов по тарифу", nullptr},
-        {"22", "  2.2 Расчет страховых взносов по дополнительному тарифу, установленному в ч.1 ст.58 №212-ФЗ", "R22_P"},
-        {"23", "  2.3 Расчет страховых взносов по дополнительному тарифу, установленному в ч.2 ст.58 №212-ФЗ", "R23_P"},
-        {"31", "  3.1 Сведения, необходимые для применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R31_P"},
-        {"32", "  3.2 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R32_P"},
-        {"33", "  3.3 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R33_P"},
-        {"34", "  3.4 Расчет условий на право применения тарифа, установленного п.6 ч.1 ст.58 №212-ФЗ", "R34_P"},
-        {"35", "  3.5 Расчет условий на право применения тарифа, установленного п.7 ч.1 ст.58 №212-ФЗ", "R35_P"},
-        {"36", "  3.6 Расчет условий на право применения тарифа, установленного п.8 ч.1 ст.58 №212-ФЗ", "R36_P"},
-        {"37", "  3.7 Расчет условий на право применения тарифа, установленного п.11 ч.1 ст.58 №212-ФЗ", "R37_P"},
-        {"38", "  3.8 Расчет условий на право применения тарифа, установленного п.13 ч.1 ст.58 №212-ФЗ", "R38_P"},
-        {"40", "  4.   Суммы доначисленных страховых взносов", "R40_P"},
-        {"50", "  5.   Сведения, необходимые для применения положений п.1 ч.3 ст.9 №212-ФЗ", "R50_P"},
-    };
-    return s;
-}
-
-QString SectionTitle(const QString &raz)
-{
-    for (const Section &s : Sections())
-        if (raz == QLatin1String(s.raz))
-            return QString::fromUtf8(s.caption);
-    return {};
-}
 
 }

@@ -11,6 +11,8 @@
 
 namespace rsv1::a13 {
 
+struct FormYear;
+
 // The fixed rates of 2.2 and 2.3 in per cent.
 Decimal Rate22();
 Decimal Rate23();
@@ -28,7 +30,7 @@ QString TariffRatesText(const QVariantMap &row);
 
 // Sections 2.2, 2.3, 1 and the shares of section 3 of the report row, from its own
 // values and its 2.1 rows (stored values with their rates) and section 4 rows.
-void CalcHeader(const QVariantMap &header, const QList<QVariantMap> &rows21, const QList<QVariantMap> &rows4,
+void CalcHeader(const FormYear &year, const QVariantMap &header, const QList<QVariantMap> &rows21, const QList<QVariantMap> &rows4,
                 QVariantMap &out);
 
 // The rows of the report's lists the marks count.
@@ -36,15 +38,6 @@ struct Counts {
     int persons31 = 0, activities35 = 0, section4 = 0, students = 0, entries = 0;
 };
 // Title page texts, box numbers and the section marks R22_P ... R50_P.
-void HeaderTexts(const QVariantMap &row, const Counts &counts, QVariantMap &out);
-
-// The section list: the caption of a section code, empty for a code the form lacks;
-// the mark field of the report row that the list shows beside it ("*" for
-// section 1, null for 2.1 whose line shows its tariff).
-struct Section {
-    const char *raz, *caption, *mark;
-};
-const QList<Section> &Sections();
-QString SectionTitle(const QString &raz);
+void HeaderTexts(const FormYear &year, const QVariantMap &row, const Counts &counts, QVariantMap &out);
 
 }

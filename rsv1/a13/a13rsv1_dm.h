@@ -22,6 +22,7 @@ class DataSet;
 class DataSource;
 
 namespace rsv1::a13 {
+struct FormYear;
 // The stored columns of a 2013 table ("A13RSV1", "A13RSV1A" ... "A13RSV1F"), key first.
 const QStringList &Columns(const QString &table);
 }
@@ -30,13 +31,18 @@ class TA13RSV1_dm : public TBase_dm {
     Q_OBJECT
 public:
     explicit TA13RSV1_dm(QObject *owner = nullptr);
+    // The module of another form of the family: its tables, datasets and
+    // calculations by the form's table (the members keep their 2013 names).
+    TA13RSV1_dm(const rsv1::a13::FormYear &year, QObject *owner);
     ~TA13RSV1_dm() override;
+
+    const rsv1::a13::FormYear &Year;
 
     DataSet *qA13RSV1 = nullptr;      // A13RSV1_REF(:NMR_)
     DataSet *qA13RSV1A = nullptr;     // A13RSV1A_SEL(:NMR_), rates S66, S67, N67, SMX, FMS
     DataSet *qA13RSV1B = nullptr;     // A13RSV1B_SEL(:NMR_)
-    DataSet *qA13RSV1BA = nullptr;    // A13RSV1BA_SEL(:MAS_NMB), detail of dsRSV1B
-    DataSet *qA13RSV1BA_P = nullptr;  // A13RSV1BA_P(:NMR_)
+    DataSet *qA13RSV1BA = nullptr;    // A13RSV1BA_SEL(:MAS_NMB), detail of dsRSV1B; null without certificates
+    DataSet *qA13RSV1BA_P = nullptr;  // A13RSV1BA_P(:NMR_); null without certificates
     DataSet *qA13RSV1C = nullptr;
     DataSet *qA13RSV1D = nullptr;
     DataSet *qA13RSV1E = nullptr;

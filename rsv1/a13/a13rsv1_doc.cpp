@@ -12,25 +12,25 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1_forms.h"
 
 #include <QAction>
+#include <QHash>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <map>
 #include <stdexcept>
 
 namespace {
 
-constexpr int Form = 2013;
-
 ::DataSet *reg() { return ARSV1_dm->qARSV1; }
-TA13RSV1_dm *rdm() { return A13RSV1_dm; }
 Database &db() { return zr_dm->db; }
 
 QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(field)).toString(); }
@@ -39,94 +39,108 @@ QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(
 
 void rsv1::a13::FormReport(qint64 nmr, int pch1, int pages)
 {
+    FormReport(Year2013(), nmr, pch1, pages);
+}
+
+void rsv1::a13::UnformReport(qint64 nmr)
+{
+    UnformReport(Year2013(), nmr);
+}
+
+void rsv1::a13::FormReport(const FormYear &year, qint64 nmr, int pch1, int pages)
+{
     if (pages <= 0)
         throw std::runtime_error("no pages");
     WriteScope scope(db());
-    db().execute(QStringLiteral("update A13RSV1 set ST1 = :ST1 where NMR = :NMR"),
+    db().execute(QStringLiteral("update %1 set ST1 = :ST1 where NMR = :NMR").arg(year.table()),
                  {{QStringLiteral("ST1"), pages}, {QStringLiteral("NMR"), nmr}});
     db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = 0 where NMR = :NMR"),
                  {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
 
-void rsv1::a13::UnformReport(qint64 nmr)
+void rsv1::a13::UnformReport(const FormYear &year, qint64 nmr)
 {
     WriteScope scope(db());
-    db().execute(QStringLiteral("update A13RSV1 set ST1 = 0 where NMR = :NMR"), {{QStringLiteral("NMR"), nmr}});
+    db().execute(QStringLiteral("update %1 set ST1 = 0 where NMR = :NMR").arg(year.table()), {{QStringLiteral("NMR"), nmr}});
     db().execute(QStringLiteral("update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"),
                  {{QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
 
-std::function<int(QWidget *, bool)> &TA13RSV1_doc::Printer()
+std::function<int(QWidget *, bool)> &TA13RSV1_doc::Printer(int year)
 {
-    static std::function<int(QWidget *, bool)> p;
-    return p;
+    // By year in a map: a form's window keeps the address of its year's entry.
+    static std::map<int, std::function<int(QWidget *, bool)>> p;
+    return p[year];
 }
 
-std::function<void(QWidget *)> &TA13RSV1_doc::Exporter()
+std::function<void(QWidget *)> &TA13RSV1_doc::Exporter(int year)
 {
-    static std::function<void(QWidget *)> e;
-    return e;
+    static std::map<int, std::function<void(QWidget *)>> e;
+    return e[year];
 }
 
-namespace {
-
-const Rsv1ReportWindowForm &form2013()
+Rsv1ReportWindowForm rsv1::a13::ReportWindowForm(const FormYear &year)
 {
-    static const Rsv1ReportWindowForm f{
-        .objectName = "A13RSV1_doc",
-        .form = Form,
-        .tariffRaz = "21",
-        .tariffColumn = "TAR_G",
-        .list = [] { return rdm()->qA13RSV1_DOC; },
-        .report = [] { return rdm()->qA13RSV1; },
-        .tariffs = [] { return rdm()->qA13RSV1A; },
-        .open = [](const QVariant &nmr) {
-            QList<::DataSet *> sets = rdm()->ChildDataSets();
-            sets << rdm()->qA13RSV1;
+    return {
+        .objectName = year.prefix + QStringLiteral("_doc"),
+        .form = year.year,
+        .tariffRaz = year.tariffRaz,
+        .tariffColumn = QStringLiteral("TAR_G"),
+        .list = [&year] { return year.dm()->qA13RSV1_DOC; },
+        .report = [&year] { return year.dm()->qA13RSV1; },
+        .tariffs = [&year] { return year.dm()->qA13RSV1A; },
+        .open = [&year](const QVariant &nmr) {
+            TA13RSV1_dm *d = year.dm();
+            QList<::DataSet *> sets = d->ChildDataSets();
+            sets << d->qA13RSV1;
             for (::DataSet *ds : sets) {
                 ds->close();
-                if (ds == rdm()->qA13RSV1BA)
+                if (ds == d->qA13RSV1BA && ds)
                     continue;   // follows the current 3.1 person
                 ds->setParam(QStringLiteral("NMR_"), nmr);
-                if (ds == rdm()->qA13RSV1F)
+                if (ds == d->qA13RSV1F)
                     ds->setParam(QStringLiteral("REP_"), QString());
                 ds->open();
             }
-            rdm()->qA13RSV1BA->open();
+            if (d->qA13RSV1BA)
+                d->qA13RSV1BA->open();
         },
-        .close = [] {
-            if (!A13RSV1_dm)
+        .close = [&year] {
+            TA13RSV1_dm *d = year.dm();
+            if (!d)
                 return;
-            rdm()->qA13RSV1_DOC->close();
-            rdm()->qA13RSV1->close();
-            for (::DataSet *ds : rdm()->ChildDataSets())
+            d->qA13RSV1_DOC->close();
+            d->qA13RSV1->close();
+            for (::DataSet *ds : d->ChildDataSets())
                 ds->close();
         },
-        .forgetRows = [] { rdm()->ForgetReportRows(); },
-        // 2.1 lines always hold their tariff.
-        .grey = [](DBGrid *g, int row) {
-            return g->rowValue(row, QStringLiteral("RAZ")).toString() != QLatin1String("21") &&
+        .forgetRows = [&year] { year.dm()->ForgetReportRows(); },
+        // Tariff lines always hold their tariff.
+        .grey = [&year](DBGrid *g, int row) {
+            return g->rowValue(row, QStringLiteral("RAZ")).toString() != year.tariffRaz &&
                    g->rowValue(row, QStringLiteral("TAR_G")).toString() != QLatin1String("*");
         },
-        .countTariffs = "select count(*) from A13RSV1A where NMR = :NMR",
+        .countTariffs = QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(year.table(QStringLiteral("A"))),
         .newTariffValues = {},
-        .formReport = rsv1::a13::FormReport,
-        .unformReport = rsv1::a13::UnformReport,
-        .printer = &TA13RSV1_doc::Printer(),
-        .exporter = &TA13RSV1_doc::Exporter(),
+        .formReport = [&year](qint64 nmr, int pch1, int pages) { FormReport(year, nmr, pch1, pages); },
+        .unformReport = [&year](qint64 nmr) { UnformReport(year, nmr); },
+        .printer = &TA13RSV1_doc::Printer(year.year),
+        .exporter = &TA13RSV1_doc::Exporter(year.year),
     };
-    return f;
 }
 
-} // namespace
+TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TA13RSV1_doc(rsv1::a13::Year2013(), owner) {}
 
-TA13RSV1_doc::TA13RSV1_doc(QWidget *owner) : TA13RSV1_doc(form2013(), owner) {}
+TA13RSV1_doc::TA13RSV1_doc(const rsv1::a13::FormYear &year, QWidget *owner)
+    : TA13RSV1_doc(rsv1::a13::ReportWindowForm(year), owner)
+{
+}
 
 TA13RSV1_doc::TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner) : TCustom_fm(owner), m_form(form)
 {
-    setObjectName(QLatin1String(form.objectName));
+    setObjectName(form.objectName);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu}},
@@ -207,7 +221,7 @@ void TA13RSV1_doc::FormShow()
     g->setRowColor([this](int row) { return m_form.grey(g, row) ? QColor(128, 128, 128) : QColor(); });
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
-    AddGridColumn(g, 0, QLatin1String(m_form.tariffColumn), 65, 1, QStringLiteral("Тариф"), QString());
+    AddGridColumn(g, 0, m_form.tariffColumn, 65, 1, QStringLiteral("Тариф"), QString());
 
     pmGrid->clear();
     auto dropDown = [this](QToolButton *b) {
@@ -288,7 +302,7 @@ void TA13RSV1_doc::aEntExecute()
         const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, raz);
         if (!editor)
             return;
-        if (raz == QLatin1String(m_form.tariffRaz) &&
+        if (raz == m_form.tariffRaz &&
             !rsv1::LocateRow(m_form.tariffs(), QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             return;
         (*editor)({this, g, l->value(QStringLiteral("NMR"))});
@@ -299,7 +313,7 @@ void TA13RSV1_doc::aInsExecute()
 {
     if (RefusedFormed())
         return;
-    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, QLatin1String(m_form.tariffRaz));
+    const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, m_form.tariffRaz);
     if (!editor)
         return;
     Run([this, editor] {
@@ -322,7 +336,7 @@ void TA13RSV1_doc::aInsExecute()
 void TA13RSV1_doc::aDelExecute()
 {
     ::DataSet *l = List();
-    if (l->isEmpty() || text(l, "RAZ") != QLatin1String(m_form.tariffRaz))
+    if (l->isEmpty() || text(l, "RAZ") != m_form.tariffRaz)
         return;
     if (RefusedFormed())
         return;
@@ -331,7 +345,7 @@ void TA13RSV1_doc::aDelExecute()
             g->selectionModel()->clearSelection();
         // The only tariff stays; counted in the database, as another workstation may
         // have added or removed one.
-        const int rows = db().selectValue(QLatin1String(m_form.countTariffs), {{QStringLiteral("NMR"), Nmr()}}).toInt();
+        const int rows = db().selectValue(m_form.countTariffs, {{QStringLiteral("NMR"), Nmr()}}).toInt();
         if (rows <= 1)
             return;
         if (!rsv1::LocateRow(m_form.tariffs(), QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
@@ -412,9 +426,14 @@ void TA13RSV1_doc::ExportReport()
 
 void RegisterA13Rsv1Window()
 {
-    RegisterRsv1Form(Rsv1Form::A13, {.OpenReport = [](QWidget *owner, const QVariant &nmr) {
-                                         TA13RSV1_doc w(owner);
-                                         w.Prms->SetValue(QStringLiteral("NMR_"), nmr);
-                                         w.exec();
-                                     }});
+    rsv1::a13::RegisterReportWindow(Rsv1Form::A13, rsv1::a13::Year2013());
+}
+
+void rsv1::a13::RegisterReportWindow(Rsv1Form form, const FormYear &year)
+{
+    RegisterRsv1Form(form, {.OpenReport = [&year](QWidget *owner, const QVariant &nmr) {
+                                TA13RSV1_doc w(year, owner);
+                                w.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+                                w.exec();
+                            }});
 }

@@ -21,14 +21,20 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+enum class Rsv1Form;
+
+namespace rsv1::a13 {
+struct FormYear;
+}
+
 // What a report window of the 2010-2013 forms works on: its section list and report
 // row, the list's code of a tariff line and the tariff rows' list, how the report's
 // rows open and close, which lines are grey, and its forming, print and export.
 struct Rsv1ReportWindowForm {
-    const char *objectName;
+    QString objectName;
     int form;                       // the year its section editors are registered under
-    const char *tariffRaz;          // the section list's code of a tariff line
-    const char *tariffColumn;       // the list's column shown under "Тариф"
+    QString tariffRaz;             // the section list's code of a tariff line
+    QString tariffColumn;           // the list's column shown under "Тариф"
     std::function<::DataSet *()> list, report, tariffs;
     // Opens the report's rows for report nmr, the report row after its children; closes
     // them with the section list (nothing when the data module is gone).
@@ -38,7 +44,7 @@ struct Rsv1ReportWindowForm {
     // A line of a section without data.
     std::function<bool(DBGrid *g, int row)> grey;
     // The report's tariff rows as the database counts them (parameter NMR).
-    const char *countTariffs;
+    QString countTariffs;
     // Values of a tariff row added by Ins beside its key and report.
     std::function<void(::DataSet *tariffs)> newTariffValues;
     std::function<void(qint64 nmr, int pch1, int pages)> formReport;
@@ -51,7 +57,9 @@ class TA13RSV1_doc : public TCustom_fm {
     Q_OBJECT
 public:
     explicit TA13RSV1_doc(QWidget *owner = nullptr);
-    // The window of another form of these years.
+    // The window of another form of the family, by that form's table.
+    TA13RSV1_doc(const rsv1::a13::FormYear &year, QWidget *owner);
+    // The window of a form by its hooks (the 2010 form).
     TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner);
     ~TA13RSV1_doc() override;
 
@@ -81,10 +89,10 @@ public:
     // template is missing).
     int CountPages();
 
-    // What the print and export commands run; the form's print preparation and
-    // export dialog plug in here.
-    static std::function<int(QWidget *owner, bool preview)> &Printer();
-    static std::function<void(QWidget *owner)> &Exporter();
+    // What the print and export commands of a form's windows run (by the form's
+    // year); the form's print preparation and export dialog plug in here.
+    static std::function<int(QWidget *owner, bool preview)> &Printer(int year = 2013);
+    static std::function<void(QWidget *owner)> &Exporter(int year = 2013);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -97,7 +105,7 @@ private:
     void Reread();
     bool RefusedFormed();
     void ReopenMenu(int modifier, int key, int downs);
-    const Rsv1ReportWindowForm &m_form;
+    const Rsv1ReportWindowForm m_form;
     int m_guard = 0;
     bool m_shown = false;
 };
@@ -107,6 +115,12 @@ namespace rsv1::a13 {
 // row formed with the pack number. Refused (nothing written) with 0 pages.
 void FormReport(qint64 nmr, int pch1, int pages);
 void UnformReport(qint64 nmr);
+void FormReport(const FormYear &year, qint64 nmr, int pch1, int pages);
+void UnformReport(const FormYear &year, qint64 nmr);
+// Makes "Выбрать" of the module window open the window of `form` by its table.
+void RegisterReportWindow(Rsv1Form form, const FormYear &year);
+// The window's hooks read from a form's table.
+Rsv1ReportWindowForm ReportWindowForm(const FormYear &year);
 }
 
 // Makes "Выбрать" of the module window open this window for 2013 reports.

@@ -1,5 +1,7 @@
 #include "rsv1/a13/a13rsv1_exp.h"
 
+#include "rsv1/a13/a13rsv1_year.h"
+
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -98,6 +100,21 @@ const Year2013Xml &Year2013()
               {"СредняяЧисленностьРаботниковИнжиниринг", "384", PairLine::Persons},
               {"СведенияОполученииЗаключенияПоТВОЭЗ", "385", PairLine::Register}}},
         },
+        {QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
+         QStringLiteral("ОПСстраховаяЧастьПоДопТар1"), QStringLiteral("ОПСстраховаяЧастьПоДопТар2"),
+         QStringLiteral("СтраховыеВзносыОМС")},
+        "Раздел2РасчетПоТарифуДопТарифу",
+        "Раздел2_1_РасчетСВпоТарифу",
+        "Раздел3_1_СведенияДляПримененияПониженногоТарифа",
+        "Раздел 2.1",
+        {{"PST", "ОПСстраховаяЧасть"},
+         {"PMX", "ОПСстраховаяЧастьСвышеПределаБазы"},
+         {"PNK", "ОПСнакопительнаяЧасть"},
+         {"PD1", "ОПСстраховаяЧастьПоДопТар1"},
+         {"PD2", "ОПСстраховаяЧастьПоДопТар2"},
+         {"FMS", "СтраховыеВзносыОМС"}},
+        true,
+        "СуммаДоначисленныхСтраховыхВзносов",
     };
     return y;
 }
@@ -141,14 +158,20 @@ QString okvedText(const QString &okved)
 // The sections 3.1-3.8 in their order with their marks.
 const char *const Section3Marks[] = {"R31_P", "R32_P", "R33_P", "R34_P", "R35_P", "R36_P", "R37_P", "R38_P"};
 
+const a13::FormYear &formOf(const Export13 &d)
+{
+    return d.form ? *d.form : a13::Year2013();
+}
+
 class DocWriter {
 public:
-    DocWriter(Writer &w, const Export13 &d) : w(w), d(d), y(Year2013()), h(d.header) {}
+    DocWriter(Writer &w, const Export13 &d) : w(w), d(d), f(formOf(d)), y(*f.xml), h(d.header) {}
     void Document();
 
 private:
     Writer &w;
     const Export13 &d;
+    const a13::FormYear &f;
     const Year2013Xml &y;
     const QVariantMap &h;
 
@@ -160,12 +183,9 @@ private:
     {
         const QString p = QLatin1Char('P') + code;
         w.Element(QStringLiteral("КодСтроки"), code);
-        static const char *const names[] = {"ОПСстраховаяЧасть", "ОПСнакопительнаяЧасть", "ОПСстраховаяЧастьПоДопТар1",
-                                            "ОПСстраховаяЧастьПоДопТар2", "СтраховыеВзносыОМС"};
-        static const char *const cols[] = {"PST", "PNK", "PD1", "PD2", "FMS"};
-        for (int i = 0; i < 5; ++i)
-            w.Element(S(names[i]), excessOnly && i > 0 ? pfr700::Amount(Decimal())
-                                                       : pfr700::Amount(hv(p + QLatin1String(cols[i]))));
+        for (int i = 0; i < f.section1.size(); ++i)
+            w.Element(y.section1Amounts.at(i), excessOnly && i > 0 ? pfr700::Amount(Decimal())
+                                                                   : pfr700::Amount(hv(p + f.section1.at(i))));
     }
     void sums(const QVariant &g, const QVariant &m1, const QVariant &m2, const QVariant &m3)
     {
@@ -334,9 +354,10 @@ void DocWriter::section1()
 
 void DocWriter::section2()
 {
-    w.Open(QStringLiteral("Раздел2РасчетПоТарифуДопТарифу"));
+    if (y.section2Group)
+        w.Open(S(y.section2Group));
     for (const QVariantMap &r : d.rows21) {
-        w.Open(QStringLiteral("Раздел2_1_РасчетСВпоТарифу"));
+        w.Open(S(y.tariffElement));
         text(QStringLiteral("КодТарифа"), str(r, "TAR"));
         w.Open(QStringLiteral("НаОбязательноеПенсионноеСтрахование"));
         for (const OmsRow &l : y.pension)
@@ -359,12 +380,13 @@ void DocWriter::section2()
                  l.count ? 'c' : 'a');
         w.Close();
     }
-    w.Close();
+    if (y.section2Group)
+        w.Close();
 }
 
 void DocWriter::section31()
 {
-    w.Open(QStringLiteral("Раздел3_1_СведенияДляПримененияПониженногоТарифа"));
+    w.Open(S(y.section31));
     w.Element(QStringLiteral("КоличествоРаботниковИнвалидов"), QString::number(d.persons.size()));
     Decimal t[4];
     int n = 0;
@@ -372,11 +394,16 @@ void DocWriter::section31()
         w.Open(QStringLiteral("СведенияОработникеИнвалиде"));
         w.Element(QStringLiteral("НомерПП"), QString::number(++n));
         fio(p.row, QStringLiteral("ФИО"));
-        for (const QVariantMap &c : p.certificates) {
-            w.Open(QStringLiteral("СведенияИзСправки"));
+        const auto dates = [this](const QVariantMap &c) {
             w.Element(QStringLiteral("ДатаВыдачиСправки"), pfr700::Date(c.value(QStringLiteral("DAT1")).toDate()));
             if (c.value(QStringLiteral("DAT2")).toDate().isValid())
                 w.Element(QStringLiteral("ДатаОкончанияДействия"), pfr700::Date(c.value(QStringLiteral("DAT2")).toDate()));
+        };
+        if (!f.certificates)
+            dates(p.row);
+        for (const QVariantMap &c : p.certificates) {
+            w.Open(QStringLiteral("СведенияИзСправки"));
+            dates(c);
             w.Close();
         }
         personSums(p.row, t);
@@ -391,7 +418,10 @@ void DocWriter::pairSection(const PairSection &s)
     w.Open(S(s.element));
     for (const PairLine &l : s.lines) {
         const QString code = QLatin1String(l.code), f = QLatin1Char('P') + code;
-        const QVariant a = hv(f + QLatin1Char('A')), b = hv(f + QLatin1Char('B'));
+        // The register entry: its date and number under the form's names.
+        const bool entry = l.kind == PairLine::Register;
+        const QVariant a = hv(f + (entry ? this->f.registerDate : QStringLiteral("A"))),
+                       b = hv(f + (entry ? this->f.registerNumber : QStringLiteral("B")));
         w.Open(S(l.element));
         w.Element(QStringLiteral("КодСтроки"), code);
         switch (l.kind) {
@@ -442,8 +472,8 @@ void DocWriter::section35()
     w.Element(QStringLiteral("ИтогоПоВсемВидамДеятельности"), pfr700::Count(total.toVariant()));
     w.Open(QStringLiteral("СведенияИзРеестраСМИ"));
     w.Element(QStringLiteral("КодСтроки"), QStringLiteral("351"));
-    w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(hv(QStringLiteral("P351A")).toDate()));
-    text(QStringLiteral("НомерЗаписиВреестре"), hv(QStringLiteral("P351B")).toString());
+    w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(hv(QStringLiteral("P351") + f.registerDate).toDate()));
+    text(QStringLiteral("НомерЗаписиВреестре"), hv(QStringLiteral("P351") + f.registerNumber).toString());
     w.Close();
     w.Close();
 }
@@ -507,38 +537,35 @@ void DocWriter::section3()
     w.Close();
 }
 
-const char *const Section4Amounts[][2] = {{"PST", "ОПСстраховаяЧасть"},
-                                         {"PMX", "ОПСстраховаяЧастьСвышеПределаБазы"},
-                                         {"PNK", "ОПСнакопительнаяЧасть"},
-                                         {"PD1", "ОПСстраховаяЧастьПоДопТар1"},
-                                         {"PD2", "ОПСстраховаяЧастьПоДопТар2"},
-                                         {"FMS", "СтраховыеВзносыОМС"}};
-
 void DocWriter::section4()
 {
     if (!isMark(h, QStringLiteral("R40_P")))
         return;
     w.Open(QStringLiteral("Раздел4СуммыДоначисленныхСтраховыхВзносов"));
-    Decimal t[6];
+    const auto &amounts = y.section4Amounts;
+    QList<Decimal> t(amounts.size());
     int n = 0;
     for (const QVariantMap &r : d.rows4) {
         w.Open(QStringLiteral("СуммаДоначисленныхВзносовЗаПериод"));
         w.Element(QStringLiteral("НомерПП"), QString::number(++n));
-        text(QStringLiteral("ОснованиеДляДоначисленияСВ"), str(r, "OSN"));
+        if (y.section4Basis)
+            text(QStringLiteral("ОснованиеДляДоначисленияСВ"), str(r, "OSN"));
         text(QStringLiteral("Год"), str(r, "GOD"));
         w.Element(QStringLiteral("Месяц"), QString::number(str(r, "MES").trimmed().toInt()));
-        w.Open(QStringLiteral("СуммаДоначисленныхСтраховыхВзносов"));
-        for (int i = 0; i < 6; ++i) {
-            const QVariant v = r.value(QLatin1String(Section4Amounts[i][0]));
-            w.Element(S(Section4Amounts[i][1]), pfr700::Amount(v));
+        if (y.section4Group)
+            w.Open(S(y.section4Group));
+        for (int i = 0; i < amounts.size(); ++i) {
+            const QVariant v = r.value(QLatin1String(amounts[i].first));
+            w.Element(S(amounts[i].second), pfr700::Amount(v));
             t[i] += dec(v);
         }
-        w.Close();
+        if (y.section4Group)
+            w.Close();
         w.Close();
     }
     w.Open(QStringLiteral("ИтогоДоначислено"));
-    for (int i = 0; i < 6; ++i)
-        w.Element(S(Section4Amounts[i][1]), pfr700::Amount(t[i]));
+    for (int i = 0; i < amounts.size(); ++i)
+        w.Element(S(amounts[i].second), pfr700::Amount(t[i]));
     w.Close();
     w.Close();
 }
@@ -622,8 +649,15 @@ void DocWriter::Document()
 
 Export13 Load13(Database &db, qint64 nmr)
 {
+    return Load13(db, nmr, a13::Year2013());
+}
+
+Export13 Load13(Database &db, qint64 nmr, const a13::FormYear &year)
+{
     Export13 d;
+    d.form = &year;
     d.nmr = nmr;
+    const QString P = year.prefix;
     const QList<QVariantMap> reg =
         ReadReportRows(QStringLiteral("select V.GOD, V.PER, A.KOR, A.PCH, A.DAT from ARSV1 A "
                                       "left join V_PER V on V.NMP = A.NMP where A.NMR = :NMR_"),
@@ -636,31 +670,31 @@ Export13 Load13(Database &db, qint64 nmr)
         d.pch = r.value(QStringLiteral("PCH")).toLongLong();
         d.date = r.value(QStringLiteral("DAT")).toDate();
     }
-    const QList<QVariantMap> h = ReadReportRows(QStringLiteral("select * from A13RSV1_REF(:NMR_)"), nmr);
+    const QList<QVariantMap> h = ReadReportRows(QStringLiteral("select * from %1_REF(:NMR_)").arg(P), nmr);
     if (!h.isEmpty())
         d.header = h.first();
     d.rpfr = d.header.value(QStringLiteral("RPFR")).toString().trimmed();
-    for (QVariantMap r : ReadReportRows(QStringLiteral("select * from A13RSV1A_SEL(:NMR_)"), nmr)) {
+    for (QVariantMap r : ReadReportRows(QStringLiteral("select * from %1A_SEL(:NMR_)").arg(P), nmr)) {
         QVariantMap out;
         a13::Calc21(r, out);
         r.insert(out);
         d.rows21 << r;
     }
-    d.rows4 = ReadReportRows(QStringLiteral("select * from A13RSV1D_SEL(:NMR_)"), nmr);
+    d.rows4 = ReadReportRows(QStringLiteral("select * from %1D_SEL(:NMR_)").arg(P), nmr);
     QVariantMap calc;
-    a13::CalcHeader(d.header, d.rows21, d.rows4, calc);
-    d.activities = ReadReportRows(QStringLiteral("select * from A13RSV1C_SEL(:NMR_)"), nmr);
-    for (QVariantMap r : ReadReportRows(QStringLiteral("select * from A13RSV1E_SEL(:NMR_)"), nmr)) {
+    a13::CalcHeader(year, d.header, d.rows21, d.rows4, calc);
+    d.activities = ReadReportRows(QStringLiteral("select * from %1C_SEL(:NMR_)").arg(P), nmr);
+    for (QVariantMap r : ReadReportRows(QStringLiteral("select * from %1E_SEL(:NMR_)").arg(P), nmr)) {
         QVariantMap out;
         Calc5(r, out);
         r.insert(out);
         d.students << r;
     }
-    d.entries = ReadReportRows(QStringLiteral("select * from A13RSV1F where NMR = :NMR_ order by DAT, NMF"), nmr);
+    d.entries = ReadReportRows(QStringLiteral("select * from %1F where NMR = :NMR_ order by DAT, NMF").arg(P), nmr);
     // The persons with their certificates, in the order the list shows them.
     QHash<qint64, int> byKey;
     for (const QVariantMap &r :
-         ReadReportRows(QStringLiteral("select * from A13RSV1B_SEL(:NMR_)"), nmr)) {
+         ReadReportRows(QStringLiteral("select * from %1B_SEL(:NMR_)").arg(P), nmr)) {
         Person31 p;
         p.row = r;
         QVariantMap out;
@@ -669,21 +703,22 @@ Export13 Load13(Database &db, qint64 nmr)
         byKey.insert(r.value(QStringLiteral("NMB")).toLongLong(), d.persons.size());
         d.persons << p;
     }
-    for (const QVariantMap &c :
-         ReadReportRows(QStringLiteral("select c.NMB, c.DAT1, c.DAT2 from A13RSV1BA c join A13RSV1B b on b.NMB = c.NMB "
-                                       "where b.NMR = :NMR_ order by c.DAT1, c.NBA"),
-                        nmr)) {
-        const auto it = byKey.constFind(c.value(QStringLiteral("NMB")).toLongLong());
-        if (it != byKey.constEnd())
-            d.persons[*it].certificates << c;
-    }
+    if (year.certificates)
+        for (const QVariantMap &c :
+             ReadReportRows(QStringLiteral("select c.NMB, c.DAT1, c.DAT2 from A13RSV1BA c join A13RSV1B b on b.NMB = c.NMB "
+                                           "where b.NMR = :NMR_ order by c.DAT1, c.NBA"),
+                            nmr)) {
+            const auto it = byKey.constFind(c.value(QStringLiteral("NMB")).toLongLong());
+            if (it != byKey.constEnd())
+                d.persons[*it].certificates << c;
+        }
     a13::Counts counts;
     counts.persons31 = int(d.persons.size());
     counts.activities35 = int(d.activities.size());
     counts.section4 = int(d.rows4.size());
     counts.students = int(d.students.size());
     counts.entries = int(d.entries.size());
-    a13::HeaderTexts(d.header, counts, calc);
+    a13::HeaderTexts(year, d.header, counts, calc);
     d.header.insert(calc);
     const QString regCode = SplitAddressText(d.header.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg")).trimmed();
     if (!regCode.isEmpty()) {
@@ -739,6 +774,8 @@ void addTextProblems(TRefusals &out, const QVariantMap &row, const QString &wher
 TRefusals Problems13(const Export13 &d)
 {
     const QVariantMap &h = d.header;
+    const a13::FormYear &form = formOf(d);
+    const QString tariffs = QString::fromUtf8(form.xml->tariffSection);
     TRefusals out;
     const QString calc = QStringLiteral("Расчет");
     if (h.isEmpty()) {
@@ -754,7 +791,7 @@ TRefusals Problems13(const Export13 &d)
     if (dec(h.value(QStringLiteral("ST1"))).isZero())
         out.Add(QStringLiteral("не указано количество страниц"), calc);
     if (d.rows21.isEmpty())
-        out.Add(QStringLiteral("нет ни одного тарифа"), QStringLiteral("Раздел 2.1"));
+        out.Add(QStringLiteral("нет ни одного тарифа"), tariffs);
     const bool ul = str(h, "LIC") == QLatin1String("ul");
     const QString inn = str(h, "INN").trimmed(), kpp = str(h, "KPP").trimmed(), ogrn = str(h, "OGRN").trimmed(),
                   okato = str(h, "OKATO").trimmed();
@@ -783,13 +820,16 @@ TRefusals Problems13(const Export13 &d)
     if (str(h, "OTV") == QLatin1String("2") && !h.value(QStringLiteral("UDAT")).toDate().isValid())
         out.Add(QStringLiteral("не указана дата выдачи документа представителя"), calc);
 
-    for (const Person31 &p : d.persons)
-        if (p.certificates.isEmpty())
-            out.Add(QStringLiteral("нет справки об инвалидности"),
-                    QStringLiteral("Раздел 3.1, %1 %2").arg(str(p.row, "FM").trimmed(), str(p.row, "IM").trimmed()));
-    const char *const registers[][3] = {{"R34_P", "P345A", "3.4"}, {"R35_P", "P351A", "3.5"}, {"R38_P", "P385A", "3.8"}};
+    for (const Person31 &p : d.persons) {
+        const QString who = QStringLiteral("Раздел 3.1, %1 %2").arg(str(p.row, "FM").trimmed(), str(p.row, "IM").trimmed());
+        if (form.certificates && p.certificates.isEmpty())
+            out.Add(QStringLiteral("нет справки об инвалидности"), who);
+        if (!form.certificates && !p.row.value(QStringLiteral("DAT1")).toDate().isValid())
+            out.Add(QStringLiteral("не указана дата выдачи справки"), who);
+    }
+    const char *const registers[][3] = {{"R34_P", "P345", "3.4"}, {"R35_P", "P351", "3.5"}, {"R38_P", "P385", "3.8"}};
     for (const auto &r : registers)
-        if (isMark(h, QLatin1String(r[0])) && !h.value(QLatin1String(r[1])).toDate().isValid())
+        if (isMark(h, QLatin1String(r[0])) && !h.value(QLatin1String(r[1]) + form.registerDate).toDate().isValid())
             out.Add(QStringLiteral("не указана дата записи в реестре"), QStringLiteral("Раздел ") + QLatin1String(r[2]));
     if (isMark(h, QStringLiteral("R35_P")) && d.activities.isEmpty())
         out.Add(QStringLiteral("нет видов деятельности"), QStringLiteral("Раздел 3.5"));
@@ -803,7 +843,7 @@ TRefusals Problems13(const Export13 &d)
         const int mes = str(r, "MES").trimmed().toInt();
         if (mes < 1 || mes > 12)
             out.Add(QStringLiteral("месяц \"%1\" вне 1-12").arg(str(r, "MES").trimmed()), QStringLiteral("Раздел 4"));
-        if (!QStringList{QStringLiteral("1"), QStringLiteral("2")}.contains(str(r, "OSN").trimmed()))
+        if (form.xml->section4Basis && !QStringList{QStringLiteral("1"), QStringLiteral("2")}.contains(str(r, "OSN").trimmed()))
             out.Add(QStringLiteral("основание \"%1\" неверно (1 или 2)").arg(str(r, "OSN")), QStringLiteral("Раздел 4"));
     }
     if (!d.students.isEmpty() && d.entries.isEmpty())
@@ -818,14 +858,14 @@ TRefusals Problems13(const Export13 &d)
             out.Add(QStringLiteral("поле %1 пусто (null)").arg(f), calc);
     for (const QVariantMap &r : d.rows21)
         if (r.value(QStringLiteral("TAR")).isNull())
-            out.Add(QStringLiteral("поле TAR пусто (null)"), QStringLiteral("Раздел 2.1"));
+            out.Add(QStringLiteral("поле TAR пусто (null)"), tariffs);
     for (const QVariantMap &r : d.entries)
         if (r.value(QStringLiteral("DOK")).isNull())
             out.Add(QStringLiteral("поле DOK пусто (null)"), QStringLiteral("Раздел 5"));
 
     addTextProblems(out, h, calc);
     for (const QVariantMap &r : d.rows21)
-        addTextProblems(out, r, QStringLiteral("Раздел 2.1"));
+        addTextProblems(out, r, tariffs);
     for (const Person31 &p : d.persons)
         addTextProblems(out, p.row, QStringLiteral("Раздел 3.1"));
     for (const QVariantMap &r : d.activities)
@@ -848,9 +888,11 @@ QString WriteFile13(const QString &folder, const Export13 &d)
 
 // --- the dialog ---------------------------------------------------------------------
 
-TA13RSV1_exp::TA13RSV1_exp(QWidget *parent) : TExport_bk(parent)
+TA13RSV1_exp::TA13RSV1_exp(QWidget *parent) : TA13RSV1_exp(rsv1::a13::Year2013(), parent) {}
+
+TA13RSV1_exp::TA13RSV1_exp(const rsv1::a13::FormYear &year, QWidget *parent) : TExport_bk(parent), Year(year)
 {
-    setObjectName(QStringLiteral("A13RSV1_exp"));
+    setObjectName(year.prefix + QStringLiteral("_exp"));
     resize(394, 199 + 40);
     eEOtchDir->setGeometry(8, 24, 366, 40);
     lName->setText(QStringLiteral("Имя файла:"));
@@ -866,7 +908,7 @@ QString TA13RSV1_exp::ReportFileName()
 {
     ::DataSet *reg = ARSV1_dm->qARSV1;
     const QString rpfr = zr_dm->db
-                             .selectValue(QStringLiteral("select RPFR from A13RSV1 where NMR = :NMR_"),
+                             .selectValue(QStringLiteral("select RPFR from %1 where NMR = :NMR_").arg(Year.table()),
                                           {{QStringLiteral("NMR_"), reg->value(QStringLiteral("NMR"))}})
                              .toString()
                              .trimmed();
@@ -880,7 +922,7 @@ TRefusals TA13RSV1_exp::RefusalsBeforeWriting()
 {
     {
         WaitCursorScope wait;
-        m_data = rsv1::a13xml::Load13(zr_dm->db, ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong());
+        m_data = rsv1::a13xml::Load13(zr_dm->db, ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong(), Year);
     }
     return rsv1::a13xml::Problems13(m_data);
 }

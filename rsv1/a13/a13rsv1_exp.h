@@ -20,6 +20,10 @@
 
 class Database;
 
+namespace rsv1::a13 {
+struct FormYear;
+}
+
 namespace rsv1::a13xml {
 
 // A line of section 3.4, 3.7 or 3.8: two values (previous and current period).
@@ -36,7 +40,8 @@ struct PairSection {
     QList<PairLine> lines;
 };
 
-// The 2013 document's names and lines.
+// A form's document: its names and lines (the 2013 document, and another form of
+// the family as its differences).
 struct Year2013Xml {
     const char *document;
     QList<rsv1xml::Section1Group> section1;
@@ -44,6 +49,20 @@ struct Year2013Xml {
     QList<rsv1xml::OmsRow> pension, medical;   // 2.1 lines
     QList<rsv1xml::OmsRow> extra;     // 2.2 and 2.3 lines (codes counted from 280 / 290)
     QList<PairSection> pairSections;
+    // A section 1 line: its amounts' element names, one per column of the form's
+    // section 1 (rsv1::a13::FormYear::section1), in that order.
+    QStringList section1Amounts;
+    // Section 2: the enclosing element (null: the tariffs stand in the document) and
+    // each tariff's element.
+    const char *section2Group;
+    const char *tariffElement;
+    const char *section31;            // the 3.1 element
+    const char *tariffSection;        // where a refusal of a tariff row points
+    // Section 4: each amount's field and element; the base of an additional charge
+    // and the amounts' own group where the form has them.
+    QList<QPair<const char *, const char *>> section4Amounts;
+    bool section4Basis;
+    const char *section4Group;        // null: the amounts stand in the row
 };
 const Year2013Xml &Year2013();
 
@@ -53,18 +72,20 @@ struct Person31 {
 };
 
 struct Export13 {
+    const rsv1::a13::FormYear *form = nullptr;   // null: the 2013 form
     qint64 nmr = 0, pch = 0;
     int kor = 0;
     QString god, per, rpfr;
     QDate date;                       // the register row's DAT
     QVariantMap header;               // A13RSV1 with its calculated values
     QList<QVariantMap> rows21, activities, rows4, students, entries;
-    QList<Person31> persons;
+    QList<Person31> persons;          // with their certificates, or carrying the dates themselves
     QHash<QString, QString> regions;  // region code -> S_REG name
 };
 
-// Reads the formed report `nmr` of the 2013 form.
+// Reads the formed report `nmr` of the 2013 form (or of the form `year`).
 Export13 Load13(Database &db, qint64 nmr);
+Export13 Load13(Database &db, qint64 nmr, const rsv1::a13::FormYear &year);
 
 QString FileName13(const Export13 &d);
 void Write13(QIODevice &out, const Export13 &d);
@@ -80,8 +101,11 @@ class TA13RSV1_exp : public TExport_bk {
     Q_OBJECT
 public:
     explicit TA13RSV1_exp(QWidget *parent = nullptr);
+    const rsv1::a13::FormYear &Year;
 
 protected:
+    // The dialog of another form of the family.
+    TA13RSV1_exp(const rsv1::a13::FormYear &year, QWidget *parent);
     ::DataSet *ReportRow() override;
     QString ReportFileName() override;
     TRefusals RefusalsBeforeWriting() override;

@@ -1,5 +1,7 @@
 #include "rsv1/a13/a13rsv1_lists.h"
 
+#include "rsv1/a13/a13rsv1_year.h"
+
 #include "core/cardtable.h"
 #include "core/rowsframe.h"
 #include "core/zr_dlg.h"

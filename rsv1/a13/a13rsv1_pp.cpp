@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 
 #include <QFile>
@@ -30,24 +31,26 @@ const QList<BoxVariable> &rsv1::a13::TitleBoxes()
     return boxes;
 }
 
-TA13RSV1_pp::TA13RSV1_pp(QWidget *owner) : Tzr_pp(owner)
+TA13RSV1_pp::TA13RSV1_pp(QWidget *owner) : TA13RSV1_pp(a13::Year2013(), owner) {}
+
+TA13RSV1_pp::TA13RSV1_pp(const a13::FormYear &year, QWidget *owner) : Tzr_pp(owner), Year(year)
 {
-    setObjectName(QStringLiteral("A13RSV1_pp"));
-    ReportName = QStringLiteral("p_a13rsv1");
+    setObjectName(year.prefix + QStringLiteral("_pp"));
+    ReportName = year.templateName;
 }
 
 void TA13RSV1_pp::SetupReport()
 {
-    if (ReportName != QLatin1String("p_a13rsv1"))
+    if (ReportName != Year.templateName)
         return;
-    SetBoxVariables(Script, a13::TitleBoxes(), ARSV1_dm->qARSV1, A13RSV1_dm->qA13RSV1);
+    SetBoxVariables(Script, a13::TitleBoxes(), ARSV1_dm->qARSV1, Year.dm()->qA13RSV1);
 }
 
 namespace {
 
-void registerList(const QString &rep)
+void registerList(const a13::FormYear &year, const QString &rep)
 {
-    DataSet *f = A13RSV1_dm->qA13RSV1F;
+    DataSet *f = year.dm()->qA13RSV1F;
     f->close();
     f->setParam(QStringLiteral("REP_"), rep);
     f->open();
@@ -55,39 +58,46 @@ void registerList(const QString &rep)
 
 }
 
-A13Rsv1PrintData::A13Rsv1PrintData(const QVariant &nmr)
+A13Rsv1PrintData::A13Rsv1PrintData(const QVariant &nmr) : A13Rsv1PrintData(a13::Year2013(), nmr) {}
+
+A13Rsv1PrintData::A13Rsv1PrintData(const a13::FormYear &year, const QVariant &nmr) : m_year(year)
 {
-    TA13RSV1_dm *dm = A13RSV1_dm;
+    TA13RSV1_dm *dm = year.dm();
     // The report as the database has it now: the page count stored at forming and
     // every later print prepare the same form.
     dm->ForgetReportRows();
-    for (DataSet *ds : {dm->qA13RSV1A, dm->qA13RSV1BA_P, dm->qA13RSV1C, dm->qA13RSV1D, dm->qA13RSV1E,
-                        dm->qA13RSV1}) {
+    for (DataSet *ds : {dm->qA13RSV1A, year.certificates ? dm->qA13RSV1BA_P : dm->qA13RSV1B, dm->qA13RSV1C,
+                        dm->qA13RSV1D, dm->qA13RSV1E, dm->qA13RSV1}) {
         ds->close();
         ds->setParam(QStringLiteral("NMR_"), nmr);
         ds->open();
         ds->first();
     }
     dm->qA13RSV1F->setParam(QStringLiteral("NMR_"), nmr);
-    registerList(QStringLiteral("1"));
+    registerList(year, QStringLiteral("1"));
 }
 
 A13Rsv1PrintData::~A13Rsv1PrintData()
 {
     // A print that failed halfway must not leave the register list on its print rows.
     try {
-        if (A13RSV1_dm)
-            registerList(QString());
+        if (m_year.dm())
+            registerList(m_year, QString());
     } catch (...) {
     }
 }
 
 int PrintA13Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
 {
-    if (!QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a13rsv1"))))
+    return a13::PrintForm(a13::Year2013(), owner, nmr, preview);
+}
+
+int rsv1::a13::PrintForm(const FormYear &year, QWidget *owner, const QVariant &nmr, bool preview)
+{
+    if (!QFile::exists(Tzr_pp::TemplatePath(year.templateName)))
         return 0;
-    A13Rsv1PrintData data(nmr);
-    TA13RSV1_pp pp(owner);
+    A13Rsv1PrintData data(year, nmr);
+    TA13RSV1_pp pp(year, owner);
     if (!preview) {
         pp.ShowPreview = false;
         pp.FormShow();

@@ -13,23 +13,34 @@
 class DataSet;
 
 namespace rsv1::a13 {
-// The boxed fields of the title page, in the order they are set.
+struct FormYear;
+// The boxed fields of the title page, in the order they are set (the same on
+// every form of the family).
 const QList<rsv1::BoxVariable> &TitleBoxes();
+// The printed form of a form of the family, as PrintA13Rsv1.
+int PrintForm(const FormYear &year, QWidget *owner, const QVariant &nmr, bool preview);
 }
 
 class TA13RSV1_pp : public Tzr_pp {
     Q_OBJECT
 public:
     explicit TA13RSV1_pp(QWidget *owner = nullptr);
+    TA13RSV1_pp(const rsv1::a13::FormYear &year, QWidget *owner);
     void SetupReport() override;
+
+    const rsv1::a13::FormYear &Year;
 };
 
 class A13Rsv1PrintData {
 public:
     explicit A13Rsv1PrintData(const QVariant &nmr);
+    A13Rsv1PrintData(const rsv1::a13::FormYear &year, const QVariant &nmr);
     ~A13Rsv1PrintData();
     A13Rsv1PrintData(const A13Rsv1PrintData &) = delete;
     A13Rsv1PrintData &operator=(const A13Rsv1PrintData &) = delete;
+
+private:
+    const rsv1::a13::FormYear &m_year;
 };
 
 // The page count of report `nmr`'s form prepared without showing it (preview false),

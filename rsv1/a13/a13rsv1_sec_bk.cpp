@@ -9,6 +9,7 @@
 #include "platform/db/dberror.h"
 #include "rsv1/a13/a13rsv1_calc.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/arsv1_dm.h"
 
@@ -16,142 +17,14 @@
 #include <algorithm>
 #include <QLabel>
 
+using rsv1::a13::CardLine;
+using rsv1::a13::FormYear;
+using rsv1::a13::SectionCard;
+
 namespace {
 
 using Line = rsv1::a13::CardLine;
 using Card = rsv1::a13::SectionCard;
-
-QStringList names(std::initializer_list<const char *> ls)
-{
-    QStringList out;
-    for (const char *l : ls)
-        out << QString::fromUtf8(l);
-    return out;
-}
-
-const QStringList Year = names({"N", "M1", "M2", "M3", "G"});
-const QStringList YearHeads = names({"с начала РП\nдо посл. 3 мес.", "1 месяц", "2 месяц", "3 месяц", "с начала РП,\nвсего"});
-const QStringList Counts = names({"G", "M1", "M2", "M3"});
-const QStringList CountHeads = names({"с начала РП", "1 месяц", "2 месяц", "3 месяц"});
-const QStringList Periods = names({"A", "B"});
-const QStringList PeriodHeads = names({"предшествующий\nпериод", "текущий\nпериод"});
-
-QHash<QString, Card> buildCards()
-{
-    QHash<QString, Card> c;
-    c.insert(QStringLiteral("10"),
-             {false, names({"PST", "PNK", "PD1", "PD2", "FMS"}),
-              names({"страховая\nчасть", "накопительная\nчасть", "доп. тариф\nч.1 ст.58", "доп. тариф\nч.2 ст.58",
-                     "ОМС"}),
-              {{"100", "100", "Остаток на начало РП\n(+) задолженность, (-) переплата", "nnnnn"},
-               {"110", "110", "Начислено с начала РП, всего", "ccccc"},
-               {"111", "111", "   1 месяц", "ccccc"},
-               {"112", "112", "   2 месяц", "ccccc"},
-               {"113", "113", "   3 месяц", "ccccc"},
-               {"114", "114", "   Итого за последние 3 месяца", "ccccc"},
-               {"120", "120", "Доначислено с начала РП", "ccccc"},
-               {"121", "121", "   в т.ч. с сумм превыш. предельную базу", "cxxxx"},
-               {"130", "130", "Всего к уплате", "ccccc"},
-               {"", "14N", "Уплачено до последних 3 месяцев", "eeeee"},
-               {"140", "140", "Уплачено с начала РП, всего", "ccccc"},
-               {"141", "141", "   1 месяц", "eeeee"},
-               {"142", "142", "   2 месяц", "eeeee"},
-               {"143", "143", "   3 месяц", "eeeee"},
-               {"144", "144", "   Итого за последние 3 месяца", "ccccc"},
-               {"145", "145", "Из уплаченного за прошлые периоды", "nnnnn"},
-               {"150", "150", "Остаток на конец отчетного периода", "ccccc"}}});
-    Card t21{true, Year, YearHeads, {}};
-    for (const Line &l : {Line{"201", "201", "Выплаты: 1966 г.р. и старше", "eeeec"},
-                          Line{"202", "202", "Выплаты: 1967 г.р. и моложе", "eeeec"},
-                          Line{"203", "203", "Выплаты: временно пребывающим", "eeeec"},
-                          Line{"211", "211", "Не подлежит: 1966 г.р. и старше", "eeeec"},
-                          Line{"212", "212", "Не подлежит: 1967 г.р. и моложе", "eeeec"},
-                          Line{"213", "213", "Не подлежит: временно пребывающим", "eeeec"},
-                          Line{"221", "221", "Расходы: 1966 г.р. и старше", "eeeec"},
-                          Line{"222", "222", "Расходы: 1967 г.р. и моложе", "eeeec"},
-                          Line{"223", "223", "Расходы: временно пребывающим", "eeeec"},
-                          Line{"231", "231", "Свыше базы: 1966 г.р. и старше", "eeeec"},
-                          Line{"232", "232", "Свыше базы: 1967 г.р. и моложе", "eeeec"},
-                          Line{"233", "233", "Свыше базы: временно пребывающим", "eeeec"},
-                          Line{"240", "240", "База: 1966 г.р. и старше", "xcccc"},
-                          Line{"241", "241", "База: 1967 г.р. и моложе", "xcccc"},
-                          Line{"250", "250", "Страховая часть", "xcccc"},
-                          Line{"251", "251", "Накопительная часть", "xcccc"},
-                          Line{"252", "252", "С сумм свыше базы", "xcccc"},
-                          Line{"260", "260", "Количество физлиц", "xkkkk"},
-                          Line{"261", "261", "   из них свыше базы", "xkkkk"},
-                          Line{"271", "271", "ОМС: выплаты", "eeeec"},
-                          Line{"272", "272", "ОМС: не подлежит", "eeeec"},
-                          Line{"273", "273", "ОМС: расходы", "eeeec"},
-                          Line{"274", "274", "ОМС: свыше базы", "eeeec"},
-                          Line{"275", "275", "ОМС: база", "xcccc"},
-                          Line{"276", "276", "ОМС: начислено", "xcccc"}})
-        t21.lines.append(l);
-    c.insert(QStringLiteral("21"), t21);
-    for (const auto &[raz, l0, rate] : {std::tuple{"22", 280, "4,0"}, std::tuple{"23", 290, "2,0"}}) {
-        Card t{false, Year, YearHeads, {}};
-        auto code = [&](int d) { return KeptName(QByteArray::number(l0 + d)); };
-        t.lines = {{code(0), code(0), "Выплаты и иные вознаграждения", "eeeec"},
-                   {code(1), code(1), "Не подлежащие обложению", "eeeec"},
-                   {code(2), code(2), "Расходы, принимаемые к вычету", "eeeec"},
-                   {code(3), code(3), "База для начисления", "xcccc"},
-                   {code(4), code(4), KeptName(QByteArray("Начислено по тарифу ") + rate + " %"), "xcccc"}};
-        c.insert(QLatin1String(raz), t);
-        // The person counts have a column of their own layout: G and the months.
-        Card persons{false, Counts, CountHeads, {{code(5), code(5), "Количество физлиц", "kkkk"}}};
-        c.insert(QLatin1String(raz) + QLatin1Char('p'), persons);
-    }
-    c.insert(QStringLiteral("32"), {false, Counts, CountHeads,
-                                    {{"321", "321", "Численность членов организации", "kkkk"},
-                                     {"322", "322", "   в т.ч. инвалидов", "kkkk"},
-                                     {"323", "323", "Доля инвалидов, %", "ssss"}}});
-    c.insert(QStringLiteral("33"), {false, Counts, CountHeads,
-                                    {{"331", "331", "Среднесписочная численность", "kkkk"},
-                                     {"332", "332", "   в т.ч. инвалидов", "kkkk"},
-                                     {"333", "333", "Доля инвалидов, %", "ssss"},
-                                     {"334", "334", "Фонд оплаты труда", "kkkk"},
-                                     {"335", "335", "   в т.ч. оплата труда инвалидов", "eeee"},
-                                     {"336", "336", "Доля в фонде оплаты труда, %", "ssss"}}});
-    c.insert(QStringLiteral("34"), {false, Periods, PeriodHeads,
-                                    {{"1", "341", "Сумма доходов", "kk"},
-                                     {"2", "342", "   в т.ч. от деятельности в области ИТ", "kk"},
-                                     {"3", "343", "Доля доходов, %", "ss"},
-                                     {"4", "344", "Среднесписочная численность", "kk"},
-                                     {"5", "345", "Дата и номер записи в реестре", "dk"}}});
-    c.insert(QStringLiteral("36"), {false, names({""}), names({"сумма"}),
-                                    {{"1", "361", "Сумма доходов", "k"},
-                                     {"2", "362", "   в т.ч. доходы по ст.58", "k"},
-                                     {"3", "363", "Доля доходов, %", "s"}}});
-    c.insert(QStringLiteral("37"), {false, Periods, PeriodHeads,
-                                    {{"1", "371", "Сумма доходов", "kk"},
-                                     {"2", "372", "   целевые поступления", "kk"},
-                                     {"3", "373", "   гранты", "kk"},
-                                     {"4", "374", "   доходы от видов деятельности", "kk"},
-                                     {"5", "375", "Доля доходов, %", "ss"}}});
-    c.insert(QStringLiteral("38"), {false, Periods, PeriodHeads,
-                                    {{"1", "381", "Сумма доходов", "kk"},
-                                     {"2", "382", "   в т.ч. от инжиниринговых услуг", "kk"},
-                                     {"3", "383", "Доля доходов, %", "ss"},
-                                     {"4", "384", "Среднесписочная численность", "kk"},
-                                     {"5", "385", "Дата и номер положительного заключения", "dk"}}});
-    return c;
-}
-
-const rsv1::a13::SectionCardForm &form2013()
-{
-    static const rsv1::a13::SectionCardForm f{
-        .objectPrefix = "A13RSV1_",
-        .cards = buildCards(),
-        .dataSet = [](const QString &raz) {
-            return raz == QLatin1String("21") ? A13RSV1_dm->qA13RSV1A : A13RSV1_dm->qA13RSV1;
-        },
-        .title = rsv1::a13::SectionTitle,
-        .decimals = 2,
-        .uniqueTariff = "UNQ$A13RSV1A",
-        .locked = {},
-    };
-    return f;
-}
 
 ::DataSet *reg() { return ARSV1_dm->qARSV1; }
 
@@ -172,7 +45,8 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &car
             const char k = l.cells[j];
             if (k == 'x')
                 continue;
-            const QByteArray field = QByteArray("P") + l.line + card.columns[j].toLatin1();
+            const QByteArray suffix = l.suffixes ? QByteArray(1, l.suffixes[j]) : card.columns[j].toLatin1();
+            const QByteArray field = QByteArray("P") + l.line + suffix;
             const QRect at(captionWidth + 50 + j * (cell + 4), y, cell, 22);
             if (k == 'd') {
                 t.append({.kind = CardKind::Date, .name = KeptName("d" + field), .at = at,
@@ -200,7 +74,7 @@ struct Layout {
 const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &raz)
 {
     static QHash<QString, Layout> all;
-    const QString key = QLatin1String(form.objectPrefix) + raz;
+    const QString key = form.objectPrefix + raz;
     auto it = all.find(key);
     if (it != all.end())
         return *it;
@@ -227,12 +101,36 @@ const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &ra
 
 } // namespace
 
-TA13RSV1_sec_bk::TA13RSV1_sec_bk(const QString &raz, QWidget *parent) : TA13RSV1_sec_bk(form2013(), raz, parent) {}
+rsv1::a13::SectionCardForm rsv1::a13::SectionCardsOf(const FormYear &year)
+{
+    return {
+        .objectPrefix = year.prefix + QLatin1Char('_'),
+        .cards = year.cards,
+        .dataSet = [&year](const QString &raz) {
+            return year.cards.value(raz).tariffRow ? year.dm()->qA13RSV1A : year.dm()->qA13RSV1;
+        },
+        .title = [&year](const QString &raz) { return year.sectionTitle(raz); },
+        .decimals = 2,
+        .uniqueTariff = year.uniqueName(QStringLiteral("A")),
+        .locked = {},
+        .year = year.year,
+    };
+}
+
+TA13RSV1_sec_bk::TA13RSV1_sec_bk(const QString &raz, QWidget *parent)
+    : TA13RSV1_sec_bk(rsv1::a13::Year2013(), raz, parent)
+{
+}
+
+TA13RSV1_sec_bk::TA13RSV1_sec_bk(const FormYear &year, const QString &raz, QWidget *parent)
+    : TA13RSV1_sec_bk(rsv1::a13::SectionCardsOf(year), raz, parent)
+{
+}
 
 TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const QString &raz, QWidget *parent)
-    : Tzr_bk(parent), Raz(raz), m_form(form)
+    : Tzr_bk(parent), Year(form), Raz(raz)
 {
-    setObjectName(QStringLiteral("%1%2_bk").arg(QLatin1String(form.objectPrefix), raz));
+    setObjectName(QStringLiteral("%1%2_bk").arg(form.objectPrefix, raz));
     const Layout &lay = layoutOf(form, raz);
     CreateEditors(lay.table);
     for (const auto &[at, caption] : lay.labels) {
@@ -251,17 +149,17 @@ TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;
 
 void TA13RSV1_sec_bk::FormShow()
 {
-    DataSet = m_form.dataSet(Raz);
+    DataSet = Year.dataSet(Raz);
     Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
-    setWindowTitle(m_form.title(Raz).trimmed().prepend(QStringLiteral("  ")));
+    setWindowTitle(Year.title(Raz).trimmed().prepend(QStringLiteral("  ")));
     Buttons = Formed ? quint8(bbClose) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
-        const bool locked = Formed || (m_form.locked && m_form.locked());
-        SetupEditors(layoutOf(m_form, Raz).table,
+        const bool locked = Formed || (Year.locked && Year.locked());
+        SetupEditors(layoutOf(Year, Raz).table,
                      {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}, {"locked", locked}},
                       .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }}}});
-        for (const QByteArray &n : layoutOf(m_form, Raz).negatives)
+        for (const QByteArray &n : layoutOf(Year, Raz).negatives)
             if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
                 e->MinValue = Decimal::fromInt(-99999999);
         FollowComputedFields(this);
@@ -284,7 +182,7 @@ bool TA13RSV1_sec_bk::ChooseTariff()
         DataSet->post();
         return true;
     } catch (const DbError &e) {
-        ShowError(m_form.uniqueTariff && e.violates(QLatin1String(m_form.uniqueTariff)) ? QStringLiteral("Повтор")
+        ShowError(!Year.uniqueTariff.isEmpty() && e.violates(Year.uniqueTariff) ? QStringLiteral("Повтор")
                                                                                        : e.text());
         return false;
     }
@@ -294,7 +192,7 @@ void TA13RSV1_sec_bk::BookOpenInsert()
 {
     // A new 2.1 row is written with its tariff or not at all: without one the card
     // goes (in code, not by a key that could reach another window).
-    if (!m_form.cards.value(Raz).tariffRow || m_asked)
+    if (!Year.cards.value(Raz).tariffRow || m_asked)
         return;
     m_asked = true;
     if (!ChooseTariff())
@@ -306,8 +204,8 @@ void TA13RSV1_sec_bk::BookSave()
     try {
         Tzr_bk::BookSave();
     } catch (const DbError &e) {
-        ShowError(m_form.cards.value(Raz).tariffRow && m_form.uniqueTariff &&
-                          e.violates(QLatin1String(m_form.uniqueTariff))
+        ShowError(Year.cards.value(Raz).tariffRow && !Year.uniqueTariff.isEmpty() &&
+                          e.violates(Year.uniqueTariff)
                       ? QStringLiteral("Повтор")
                       : e.text());
     }
@@ -315,13 +213,13 @@ void TA13RSV1_sec_bk::BookSave()
 
 QStringList rsv1::a13::CardSections()
 {
-    return names({"10", "21", "22", "23", "32", "33", "34", "36", "37", "38"});
+    return Year2013().cardSections;
 }
 
-void rsv1::a13::RegisterSectionCards()
+void rsv1::a13::RegisterSectionCards(const FormYear &year)
 {
-    for (const QString &raz : CardSections())
-        rsv1::RegisterSectionEditor(2013, raz, [raz](const rsv1::SectionCall &call) {
-            ShowBookForm(new TA13RSV1_sec_bk(raz), 0, call.over, nullptr);
+    for (const QString &raz : year.cardSections)
+        rsv1::RegisterSectionEditor(year.year, raz, [&year, raz](const rsv1::SectionCall &call) {
+            ShowBookForm(new TA13RSV1_sec_bk(year, raz), 0, call.over, nullptr);
         });
 }

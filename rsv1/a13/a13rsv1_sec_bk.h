@@ -10,6 +10,7 @@
 // with it; without a choice the card closes and no row is left ("Повтор" when the
 // report has that tariff already).
 #include "core/zr_bk.h"
+#include "rsv1/a13/a13rsv1_year.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,32 +18,23 @@
 
 namespace rsv1::a13 {
 
-// A line of a card: the code shown, the field stem ("P" + line + column) and one
-// cell kind per column: e amount, n amount that may be below 0, k count, d date,
-// c calculated amount, s calculated share, x none; l an amount that may be below 0,
-// entered unless the card's condition "locked" holds.
-struct CardLine {
-    const char *code, *line, *caption, *cells;
-};
-
-struct SectionCard {
-    bool tariffRow = false;          // a tariff row, else the report row
-    QStringList columns, headings;   // field suffixes and their headings
-    QList<CardLine> lines;
-};
-
 // The section cards of one form: the cards by section code (code + "p": a second
 // table under the first), where each card's row is, its title, the amounts' decimals,
-// the constraint that refuses a tariff twice and what locks the "l" cells.
+// the constraint that refuses a tariff twice (empty: none), what locks the "l" cells
+// and the form's year.
 struct SectionCardForm {
-    const char *objectPrefix;
+    QString objectPrefix;
     QHash<QString, SectionCard> cards;
     std::function<::DataSet *(const QString &raz)> dataSet;
     std::function<QString(const QString &raz)> title;
     int decimals = 2;
-    const char *uniqueTariff = nullptr;
+    QString uniqueTariff;
     std::function<bool()> locked;
+    int year = 0;
 };
+
+// The section cards' hooks read from a form's table.
+SectionCardForm SectionCardsOf(const FormYear &year);
 
 }
 
@@ -50,11 +42,15 @@ class TA13RSV1_sec_bk : public Tzr_bk {
     Q_OBJECT
 public:
     TA13RSV1_sec_bk(const QString &raz, QWidget *parent = nullptr);
-    // A card of another form of these years.
+    // A card of another form of the family, drawn from that form's table.
+    TA13RSV1_sec_bk(const rsv1::a13::FormYear &year, const QString &raz, QWidget *parent = nullptr);
+    // A card of a form by its hooks (the 2010 form).
     TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const QString &raz, QWidget *parent);
     ~TA13RSV1_sec_bk() override;
 
     bool Formed = false;
+    // The form the card belongs to: its cards, rows and year.
+    const rsv1::a13::SectionCardForm Year;
     const QString Raz;
 
     void BookOpenInsert() override;
@@ -67,7 +63,6 @@ protected:
     void FormShow() override;
 
 private:
-    const rsv1::a13::SectionCardForm &m_form;
     bool m_setUp = false;
     bool m_asked = false;
 };
@@ -75,6 +70,6 @@ private:
 namespace rsv1::a13 {
 // The section codes that have a card, in list order.
 QStringList CardSections();
-// Registers the cards with the report window.
-void RegisterSectionCards();
+// Registers a form's cards with its report window.
+void RegisterSectionCards(const FormYear &year);
 }

@@ -28,6 +28,7 @@
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "core/zrboxes.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "core/books/v_tar_fm.h"
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -42,6 +43,7 @@
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
+#include "rsv1doc_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -543,10 +545,10 @@ void TestRsv1A13::reportRow()
         r4 << row4(s);
     const QVariantMap h = header(head);
     QVariantMap out;
-    rsv1::a13::CalcHeader(h, r21, r4, out);
+    rsv1::a13::CalcHeader(rsv1::a13::Year2013(), h, r21, r4, out);
     rsv1::a13::Counts counts;
     counts.section4 = r4.size();
-    rsv1::a13::HeaderTexts(h, counts, out);
+    rsv1::a13::HeaderTexts(rsv1::a13::Year2013(), h, counts, out);
     compareAll(out, expected);
 
     // The same through the data module over a stored report, with the child
@@ -976,39 +978,6 @@ qint64 exportFixture()
     return nmr;
 }
 
-// A schema declaring the 2013 document with the Fund's type, over copies of the
-// types in `dir`: ASCII names, and the one element name with a trailing blank
-// mended so libxml2 accepts the schema.
-QString documentSchema(const QString &dir)
-{
-    const QString types = xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/Типы.XSD"));
-    const QString rsv = xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/ТипыРСВ.XSD"));
-    QFile t(xsdcheck::resolvePath(types)), r(xsdcheck::resolvePath(rsv));
-    if (!t.open(QIODevice::ReadOnly) || !r.open(QIODevice::ReadOnly))
-        return QString();
-    const auto cp = [](const char *utf8) { return *Cp1251::encode(QString::fromUtf8(utf8)); };
-    QByteArray rsvText = r.readAll();
-    rsvText.replace(cp("schemaLocation=\"Типы.XSD\""), "schemaLocation=\"types.xsd\"");
-    rsvText.replace(cp("name=\"НомерЗаписиВреестре \""), cp("name=\"НомерЗаписиВреестре\""));
-    const auto save = [&dir](const char *name, const QByteArray &bytes) {
-        QFile f(QDir(dir).filePath(QLatin1String(name)));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    };
-    const QByteArray doc = QStringLiteral(
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<xsd:schema targetNamespace=\"http://schema.pfr.ru\" elementFormDefault=\"qualified\" "
-                               "xmlns=\"http://schema.pfr.ru\" xmlns:pfr=\"http://schema.pfr.ru\" "
-                               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
-                               "<xsd:include schemaLocation=\"rsv.xsd\"/>\n"
-                               "<xsd:element name=\"%1\" type=\"pfr:Тип%1\"/>\n"
-                               "</xsd:schema>\n")
-                               .arg(QString::fromUtf8(Doc13))
-                               .toUtf8();
-    if (!save("types.xsd", t.readAll()) || !save("rsv.xsd", rsvText) || !save("doc.xsd", doc))
-        return QString();
-    return QDir(dir).filePath(QStringLiteral("doc.xsd"));
-}
-
 } // namespace
 
 // The file of a formed report byte for byte as the golden file, its document valid
@@ -1042,7 +1011,7 @@ void TestRsv1A13::exportGoldenAndTypes()
     }
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QTemporaryDir schemas;
-    const QString xsd = documentSchema(schemas.path());
+    const QString xsd = rsv1sample::documentSchema(schemas.path(), QString::fromUtf8(Doc13));
     QVERIFY(!xsd.isEmpty());
     const QStringList errors = xsdcheck::validateElement(path, QString::fromUtf8(Doc13), xsd);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));

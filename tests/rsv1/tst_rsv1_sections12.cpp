@@ -16,6 +16,8 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "rsv1/a12/a12rsv1_year.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_exp.h"
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
@@ -570,13 +572,23 @@ void TestRsv1Sections12::everyFormHasItsTables()
             QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet, which);
             continue;
         }
-        if (f == Rsv1Form::A13) {
-            // The 2013 form has its own tables and data module; its card writes a new
-            // report, so it has no procedure of its own for "Создать".
+        if (f == Rsv1Form::A13 || f == Rsv1Form::A12) {
+            // The 2012 and 2013 forms have their own tables and data module; the card
+            // writes a new report, so they have no procedure of their own for
+            // "Создать". Each has its template, its document and a card or editor
+            // registered for every section with a card.
+            const rsv1::a13::FormYear &y = f == Rsv1Form::A13 ? rsv1::a13::Year2013() : rsv1::a12::Year2012();
+            QCOMPARE(y.year, form);
             QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->ShowExport, which);
-            QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a13rsv1.xml")));
-            QVERIFY(!templates.contains(QStringLiteral("p_a13rsv1")));
-            templates.insert(QStringLiteral("p_a13rsv1"));
+            QVERIFY2(y.xml && y.dataModule, which);
+            QVERIFY2(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + y.templateName + QStringLiteral(".xml")),
+                     which);
+            QVERIFY(!templates.contains(y.templateName));
+            templates.insert(y.templateName);
+            for (const QString &raz : y.cardSections) {
+                QVERIFY2(!y.sectionTitle(raz).isEmpty(), qPrintable(which + " card " + raz.toLatin1()));
+                QVERIFY2(rsv1::FindSectionEditor(form, raz), qPrintable(which + " section " + raz.toLatin1()));
+            }
             continue;
         }
         QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->NewReport && entry->ShowExport,

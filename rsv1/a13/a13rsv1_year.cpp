@@ -1,0 +1,239 @@
+#include "rsv1/a13/a13rsv1_year.h"
+
+#include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_exp.h"
+#include "core/rowsframe.h"
+
+namespace rsv1::a13 {
+
+QStringList Names(std::initializer_list<const char *> ls)
+{
+    QStringList out;
+    for (const char *l : ls)
+        out << QString::fromUtf8(l);
+    return out;
+}
+
+QStringList Expand(std::initializer_list<const char *> lines, const QStringList &suffixes)
+{
+    QStringList out;
+    for (const char *l : lines)
+        for (const QString &s : suffixes)
+            out << QLatin1String(l) + s;
+    return out;
+}
+
+QString FormYear::sectionTitle(const QString &raz) const
+{
+    for (const Section &s : sections)
+        if (raz == QLatin1String(s.raz))
+            return QString::fromUtf8(s.caption);
+    return {};
+}
+
+}
+
+namespace {
+
+using namespace rsv1::a13;
+const auto &names = Names;
+const auto &expand = Expand;
+
+const QStringList Y = {QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+const QStringList Z = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+const QStringList X = {QStringLiteral("PST"), QStringLiteral("PNK"), QStringLiteral("PD1"), QStringLiteral("PD2"),
+                       QStringLiteral("FMS")};
+
+QHash<QString, QStringList> buildColumns()
+{
+    QHash<QString, QStringList> t;
+    t.insert(QStringLiteral("A13RSV1"),
+             names({"NMR", "LIKV", "KL1", "KL2", "ST1", "ST2", "LIC", "ORG", "FML", "IML", "OTL", "OGRN", "INN", "KPP",
+                    "RPFR", "OKATO", "OKVED", "ADR", "TLF", "OTV", "FMO", "IMO", "OTO", "ORGO", "UNAM", "URIM", "URUS",
+                    "UDOK", "UDAT", "UKEM"}) +
+                 expand({"P100", "P14N", "P141", "P142", "P143", "P145"}, X) + expand({"P280", "P281", "P282"}, Y) +
+                 expand({"P285"}, Z) + expand({"P290", "P291", "P292"}, Y) + expand({"P295"}, Z) +
+                 expand({"P321", "P322", "P331", "P332", "P334", "P335"}, Z) +
+                 names({"P341A", "P341B", "P342A", "P342B", "P344A", "P344B", "P345A", "P345B", "P351A", "P351B",
+                        "P361", "P362", "P371A", "P371B", "P372A", "P372B", "P373A", "P373B", "P374A", "P374B",
+                        "P381A", "P381B", "P382A", "P382B", "P384A", "P384B", "P385A", "P385B"}));
+    t.insert(QStringLiteral("A13RSV1A"),
+             names({"NMA", "NMR", "TAR"}) +
+                 expand({"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232", "P233"}, Y) +
+                 expand({"P260", "P261"}, Z) + expand({"P271", "P272", "P273", "P274"}, Y));
+    t.insert(QStringLiteral("A13RSV1B"), names({"NMB", "NMR", "INS", "FM", "IM", "OT", "SUMN", "SUM1", "SUM2", "SUM3"}));
+    t.insert(QStringLiteral("A13RSV1BA"), names({"NBA", "NMB", "DAT1", "DAT2"}));
+    t.insert(QStringLiteral("A13RSV1C"), names({"NMC", "NMR", "OKVED", "NAM", "DXD", "PRC"}));
+    t.insert(QStringLiteral("A13RSV1D"),
+             names({"NMD", "NMR", "GOD", "MES", "OSN", "PST", "PMX", "PNK", "PD1", "PD2", "FMS"}));
+    t.insert(QStringLiteral("A13RSV1E"), names({"NME", "NMR", "INS", "FM", "IM", "OT", "DAT1", "DOK1", "DAT2", "DOK2",
+                                                "SUMN", "SUM1", "SUM2", "SUM3"}));
+    t.insert(QStringLiteral("A13RSV1F"), names({"NMF", "NMR", "DAT", "DOK"}));
+    return t;
+}
+
+
+const QStringList YearCols = names({"N", "M1", "M2", "M3", "G"});
+const QStringList YearHeads = names({"с начала РП\nдо посл. 3 мес.", "1 месяц", "2 месяц", "3 месяц", "с начала РП,\nвсего"});
+const QStringList Counts = names({"G", "M1", "M2", "M3"});
+const QStringList CountHeads = names({"с начала РП", "1 месяц", "2 месяц", "3 месяц"});
+const QStringList Periods = names({"A", "B"});
+const QStringList PeriodHeads = names({"предшествующий\nпериод", "текущий\nпериод"});
+
+QHash<QString, SectionCard> buildCards()
+{
+    QHash<QString, SectionCard> c;
+    c.insert(QStringLiteral("10"),
+             {false, names({"PST", "PNK", "PD1", "PD2", "FMS"}),
+              names({"страховая\nчасть", "накопительная\nчасть", "доп. тариф\nч.1 ст.58", "доп. тариф\nч.2 ст.58",
+                     "ОМС"}),
+              {{"100", "100", "Остаток на начало РП\n(+) задолженность, (-) переплата", "nnnnn"},
+               {"110", "110", "Начислено с начала РП, всего", "ccccc"},
+               {"111", "111", "   1 месяц", "ccccc"},
+               {"112", "112", "   2 месяц", "ccccc"},
+               {"113", "113", "   3 месяц", "ccccc"},
+               {"114", "114", "   Итого за последние 3 месяца", "ccccc"},
+               {"120", "120", "Доначислено с начала РП", "ccccc"},
+               {"121", "121", "   в т.ч. с сумм превыш. предельную базу", "cxxxx"},
+               {"130", "130", "Всего к уплате", "ccccc"},
+               {"", "14N", "Уплачено до последних 3 месяцев", "eeeee"},
+               {"140", "140", "Уплачено с начала РП, всего", "ccccc"},
+               {"141", "141", "   1 месяц", "eeeee"},
+               {"142", "142", "   2 месяц", "eeeee"},
+               {"143", "143", "   3 месяц", "eeeee"},
+               {"144", "144", "   Итого за последние 3 месяца", "ccccc"},
+               {"145", "145", "Из уплаченного за прошлые периоды", "nnnnn"},
+               {"150", "150", "Остаток на конец отчетного периода", "ccccc"}}});
+    SectionCard t21{true, YearCols, YearHeads, {}};
+    for (const CardLine &l : {CardLine{"201", "201", "Выплаты: 1966 г.р. и старше", "eeeec"},
+                          CardLine{"202", "202", "Выплаты: 1967 г.р. и моложе", "eeeec"},
+                          CardLine{"203", "203", "Выплаты: временно пребывающим", "eeeec"},
+                          CardLine{"211", "211", "Не подлежит: 1966 г.р. и старше", "eeeec"},
+                          CardLine{"212", "212", "Не подлежит: 1967 г.р. и моложе", "eeeec"},
+                          CardLine{"213", "213", "Не подлежит: временно пребывающим", "eeeec"},
+                          CardLine{"221", "221", "Расходы: 1966 г.р. и старше", "eeeec"},
+                          CardLine{"222", "222", "Расходы: 1967 г.р. и моложе", "eeeec"},
+                          CardLine{"223", "223", "Расходы: временно пребывающим", "eeeec"},
+                          CardLine{"231", "231", "Свыше базы: 1966 г.р. и старше", "eeeec"},
+                          CardLine{"232", "232", "Свыше базы: 1967 г.р. и моложе", "eeeec"},
+                          CardLine{"233", "233", "Свыше базы: временно пребывающим", "eeeec"},
+                          CardLine{"240", "240", "База: 1966 г.р. и старше", "xcccc"},
+                          CardLine{"241", "241", "База: 1967 г.р. и моложе", "xcccc"},
+                          CardLine{"250", "250", "Страховая часть", "xcccc"},
+                          CardLine{"251", "251", "Накопительная часть", "xcccc"},
+                          CardLine{"252", "252", "С сумм свыше базы", "xcccc"},
+                          CardLine{"260", "260", "Количество физлиц", "xkkkk"},
+                          CardLine{"261", "261", "   из них свыше базы", "xkkkk"},
+                          CardLine{"271", "271", "ОМС: выплаты", "eeeec"},
+                          CardLine{"272", "272", "ОМС: не подлежит", "eeeec"},
+                          CardLine{"273", "273", "ОМС: расходы", "eeeec"},
+                          CardLine{"274", "274", "ОМС: свыше базы", "eeeec"},
+                          CardLine{"275", "275", "ОМС: база", "xcccc"},
+                          CardLine{"276", "276", "ОМС: начислено", "xcccc"}})
+        t21.lines.append(l);
+    c.insert(QStringLiteral("21"), t21);
+    for (const auto &[raz, l0, rate] : {std::tuple{"22", 280, "4,0"}, std::tuple{"23", 290, "2,0"}}) {
+        SectionCard t{false, YearCols, YearHeads, {}};
+        auto code = [&](int d) { return KeptName(QByteArray::number(l0 + d)); };
+        t.lines = {{code(0), code(0), "Выплаты и иные вознаграждения", "eeeec"},
+                   {code(1), code(1), "Не подлежащие обложению", "eeeec"},
+                   {code(2), code(2), "Расходы, принимаемые к вычету", "eeeec"},
+                   {code(3), code(3), "База для начисления", "xcccc"},
+                   {code(4), code(4), KeptName(QByteArray("Начислено по тарифу ") + rate + " %"), "xcccc"}};
+        c.insert(QLatin1String(raz), t);
+        // The person counts have a column of their own layout: G and the months.
+        SectionCard persons{false, Counts, CountHeads, {{code(5), code(5), "Количество физлиц", "kkkk"}}};
+        c.insert(QLatin1String(raz) + QLatin1Char('p'), persons);
+    }
+    c.insert(QStringLiteral("32"), {false, Counts, CountHeads,
+                                    {{"321", "321", "Численность членов организации", "kkkk"},
+                                     {"322", "322", "   в т.ч. инвалидов", "kkkk"},
+                                     {"323", "323", "Доля инвалидов, %", "ssss"}}});
+    c.insert(QStringLiteral("33"), {false, Counts, CountHeads,
+                                    {{"331", "331", "Среднесписочная численность", "kkkk"},
+                                     {"332", "332", "   в т.ч. инвалидов", "kkkk"},
+                                     {"333", "333", "Доля инвалидов, %", "ssss"},
+                                     {"334", "334", "Фонд оплаты труда", "kkkk"},
+                                     {"335", "335", "   в т.ч. оплата труда инвалидов", "eeee"},
+                                     {"336", "336", "Доля в фонде оплаты труда, %", "ssss"}}});
+    c.insert(QStringLiteral("34"), {false, Periods, PeriodHeads,
+                                    {{"1", "341", "Сумма доходов", "kk"},
+                                     {"2", "342", "   в т.ч. от деятельности в области ИТ", "kk"},
+                                     {"3", "343", "Доля доходов, %", "ss"},
+                                     {"4", "344", "Среднесписочная численность", "kk"},
+                                     {"5", "345", "Дата и номер записи в реестре", "dk"}}});
+    c.insert(QStringLiteral("36"), {false, names({""}), names({"сумма"}),
+                                    {{"1", "361", "Сумма доходов", "k"},
+                                     {"2", "362", "   в т.ч. доходы по ст.58", "k"},
+                                     {"3", "363", "Доля доходов, %", "s"}}});
+    c.insert(QStringLiteral("37"), {false, Periods, PeriodHeads,
+                                    {{"1", "371", "Сумма доходов", "kk"},
+                                     {"2", "372", "   целевые поступления", "kk"},
+                                     {"3", "373", "   гранты", "kk"},
+                                     {"4", "374", "   доходы от видов деятельности", "kk"},
+                                     {"5", "375", "Доля доходов, %", "ss"}}});
+    c.insert(QStringLiteral("38"), {false, Periods, PeriodHeads,
+                                    {{"1", "381", "Сумма доходов", "kk"},
+                                     {"2", "382", "   в т.ч. от инжиниринговых услуг", "kk"},
+                                     {"3", "383", "Доля доходов, %", "ss"},
+                                     {"4", "384", "Среднесписочная численность", "kk"},
+                                     {"5", "385", "Дата и номер положительного заключения", "dk"}}});
+    return c;
+}
+
+const QHash<QString, SectionCard> &cards()
+{
+    static const QHash<QString, SectionCard> c = buildCards();
+    return c;
+}
+
+
+} // namespace
+
+const rsv1::a13::FormYear &rsv1::a13::Year2013()
+{
+    static const FormYear y = [] {
+        FormYear y;
+        y.year = 2013;
+        y.prefix = QStringLiteral("A13RSV1");
+        y.tariffRaz = QStringLiteral("21");
+        y.section1 = X;
+        y.section4 = names({"PST", "PMX", "PNK", "PD1", "PD2", "FMS"});
+        y.section4AboveLimit = QStringLiteral("PMX");
+        y.extraTariffs = true;
+        y.certificates = true;
+        y.registerDate = QStringLiteral("A");
+        y.registerNumber = QStringLiteral("B");
+        y.personDate1 = QStringLiteral("DT1_G");
+        y.personDate2 = QStringLiteral("DT2_G");
+        y.columns = buildColumns();
+        y.sections = {
+        {"10", "  1.   Расчет по начисленным и уплаченным страховым взносам", "*"},
+        {"21", "  2.1 Расчет страховых взносов по тарифу", nullptr},
+        {"22", "  2.2 Расчет страховых взносов по дополнительному тарифу, установленному в ч.1 ст.58 №212-ФЗ", "R22_P"},
+        {"23", "  2.3 Расчет страховых взносов по дополнительному тарифу, установленному в ч.2 ст.58 №212-ФЗ", "R23_P"},
+        {"31", "  3.1 Сведения, необходимые для применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R31_P"},
+        {"32", "  3.2 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R32_P"},
+        {"33", "  3.3 Расчет условий на право применения тарифа, установленного п.3 ч.1 ст.58 №212-ФЗ", "R33_P"},
+        {"34", "  3.4 Расчет условий на право применения тарифа, установленного п.6 ч.1 ст.58 №212-ФЗ", "R34_P"},
+        {"35", "  3.5 Расчет условий на право применения тарифа, установленного п.7 ч.1 ст.58 №212-ФЗ", "R35_P"},
+        {"36", "  3.6 Расчет условий на право применения тарифа, установленного п.8 ч.1 ст.58 №212-ФЗ", "R36_P"},
+        {"37", "  3.7 Расчет условий на право применения тарифа, установленного п.11 ч.1 ст.58 №212-ФЗ", "R37_P"},
+        {"38", "  3.8 Расчет условий на право применения тарифа, установленного п.13 ч.1 ст.58 №212-ФЗ", "R38_P"},
+        {"40", "  4.   Суммы доначисленных страховых взносов", "R40_P"},
+        {"50", "  5.   Сведения, необходимые для применения положений п.1 ч.3 ст.9 №212-ФЗ", "R50_P"},
+    };;
+        y.cards = buildCards();
+        y.cardSections = names({"10", "21", "22", "23", "32", "33", "34", "36", "37", "38"});
+        y.templateName = QStringLiteral("p_a13rsv1");
+        y.xml = &rsv1::a13xml::Year2013();
+        y.dataModule = [] { return A13RSV1_dm; };
+        return y;
+    }();
+    return y;
+}
+
+QString rsv1::a13::SectionTitle(const QString &raz)
+{
+    return Year2013().sectionTitle(raz);
+}

@@ -1,0 +1,898 @@
+// The RSV-1 form of 2012: its calculations on rows in memory and read back from the
+// database (section 1 in three columns, no 2.2 and 2.3, the register entries as
+// date and number), the section list, the registry's dispatch by year, the new
+// report and the copy through the card (the 3.1 persons with their certificate's
+// dates), its window with the tariff lines "20" and their cards, forming and the
+// printed form.
+#include "core/books/v_per_fm.h"
+#include "core/books/v_tar_fm.h"
+#include "core/dm.h"
+#include "core/mainwindow.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zr_pp.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "rsv1/a12/a12rsv1_bk.h"
+#include "rsv1/a12/a12rsv1_dm.h"
+#include "rsv1/a12/a12rsv1_exp.h"
+#include "rsv1/a12/a12rsv1_year.h"
+#include "rsv1/a13/a13rsv1_calc.h"
+#include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_pp.h"
+#include "rsv1/a13/a13rsv1_sec_bk.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/arsv1_mf.h"
+#include "rsv1/arsv1_pch.h"
+#include "rsv1/rsv1.h"
+#include "rsv1/rsv1_forms.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/suite.h"
+#include "testkit/testkit.h"
+#include "testkit/xsdcheck.h"
+#include "testkit/goldenxml.h"
+#include "platform/common/codepage.h"
+#include "rsv1doc_schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testkit::when;
+
+namespace {
+
+Database &a12db() { return zr_dm->db; }
+
+const rsv1::a13::FormYear &Y12() { return rsv1::a12::Year2012(); }
+
+QVariant a12dec(const QString &text)
+{
+    return Decimal::parse(text)->toVariant();
+}
+
+QString a12text(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    const auto a = Decimal::fromVariant(v);
+    return a ? a->toString(a->scale() > 2 ? 5 : 2, QLatin1Char('.')) : QStringLiteral("null");
+}
+
+// "P201N=5.75 S66=22" -> the map.
+QVariantMap a12values(const QString &spec)
+{
+    QVariantMap m;
+    for (const QString &pair : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0), v = pair.section(QLatin1Char('='), 1);
+        m.insert(name, v.startsWith(QLatin1Char('"')) ? QVariant(v.mid(1, v.size() - 2)) : a12dec(v));
+    }
+    return m;
+}
+
+// Every stored column of a 2012 table at 0 (dates null, texts empty), then `spec`.
+QVariantMap a12row(const QString &table, const QString &spec)
+{
+    QVariantMap r;
+    for (const QString &c : Y12().columns.value(table)) {
+        if (c.startsWith(QLatin1Char('P')) || c.startsWith(QLatin1String("SUM")) || c.startsWith(QLatin1String("KL")) ||
+            c.startsWith(QLatin1String("ST")) || c == QLatin1String("NAK") || c == QLatin1String("FMS") ||
+            c == QLatin1String("UDOK"))
+            r.insert(c, c.endsWith(QLatin1Char('D')) && c.startsWith(QLatin1Char('P')) && c.size() == 5
+                            ? QVariant(QMetaType(QMetaType::QDate))
+                            : a12dec(QStringLiteral("0")));
+    }
+    r.insert(a12values(spec));
+    return r;
+}
+
+QVariantMap a12tariff(const QString &spec)
+{
+    QVariantMap r = a12row(QStringLiteral("A12RSV1A"), QString());
+    r.insert(QStringLiteral("TAR"), QStringLiteral("01"));
+    // The 2012 rates of tariff "01" (V_TAR).
+    r.insert(a12values(QStringLiteral("S66=22 S67=16 N67=6 SMX=10 FMS=5.1")));
+    r.insert(a12values(spec));
+    return r;
+}
+
+void a12compareAll(const QVariantMap &out, const QString &expected)
+{
+    for (const QString &pair : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0), want = pair.section(QLatin1Char('='), 1);
+        if (want == QLatin1String("absent")) {
+            QVERIFY2(!out.contains(name), qPrintable(name));
+            continue;
+        }
+        QVERIFY2(out.contains(name), qPrintable(name));
+        QCOMPARE(name + QLatin1Char('=') + a12text(out.value(name)), name + QLatin1Char('=') + want);
+    }
+}
+
+qint64 a12registerRow(int nmp, int kor = 0)
+{
+    const qint64 nmr = a12db().nextId();
+    a12db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, '2012-07-10', :P, :K)"),
+                    {{"N", nmr}, {"P", nmp}, {"K", kor}});
+    return nmr;
+}
+
+void a12insert(const QString &table, const QVariantMap &values, const QString &key = QString())
+{
+    const QStringList columns = Y12().columns.value(table);
+    QStringList cols, params;
+    QVariantMap bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (columns.contains(it.key())) {
+            cols << it.key();
+            params << QLatin1Char(':') + it.key();
+            bound.insert(it.key(), it.value());
+        }
+    if (!key.isEmpty()) {
+        cols << key;
+        params << QStringLiteral("gen_id(NMR_ID, 1)");
+    }
+    a12db().execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                        .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                    bound);
+}
+
+// A 2012 report (second quarter) with the tariff rows (coded 01, 02, ...) and the
+// section 4 rows (months 01, 02, ...) given; its key.
+qint64 a12report(const QString &head, const QStringList &tariffs, const QStringList &rows4 = {}, int nmp = 12402)
+{
+    const qint64 nmr = a12registerRow(nmp, int(a12db().nextId() % 30000));
+    QVariantMap h = a12row(QStringLiteral("A12RSV1"), head);
+    h.insert(QStringLiteral("NMR"), nmr);
+    a12insert(QStringLiteral("A12RSV1"), h);
+    int n = 0;
+    for (const QString &spec : tariffs) {
+        QVariantMap r = a12row(QStringLiteral("A12RSV1A"), spec);
+        r.insert(QStringLiteral("NMR"), nmr);
+        r.insert(QStringLiteral("TAR"), QStringLiteral("%1").arg(++n, 2, 10, QLatin1Char('0')));
+        a12insert(QStringLiteral("A12RSV1A"), r, QStringLiteral("NMA"));
+    }
+    n = 0;
+    for (const QString &spec : rows4) {
+        QVariantMap r = a12row(QStringLiteral("A12RSV1D"), spec);
+        r.insert(QStringLiteral("NMR"), nmr);
+        r.insert(QStringLiteral("GOD"), QStringLiteral("2011"));
+        r.insert(QStringLiteral("MES"), QStringLiteral("%1").arg(++n, 2, 10, QLatin1Char('0')));
+        a12insert(QStringLiteral("A12RSV1D"), r, QStringLiteral("NMD"));
+    }
+    return nmr;
+}
+
+// A report with several rows in every table; two 3.1 persons with their dates.
+qint64 a12reportWithRows()
+{
+    const qint64 nmr = a12report(QStringLiteral("KL1=7 P351N=12"), {QStringLiteral("P201M1=100.00"), QStringLiteral("P202M2=50.00")},
+                                 {QStringLiteral("STR=10.00"), QStringLiteral("NAK=2.00")});
+    int day = 1;
+    for (const char *fm : {"Абрамов", "Борисов"}) {
+        a12db().execute(QStringLiteral("insert into A12RSV1B (NMB, NMR, INS, FM, DAT1, DAT2, SUMN, SUM1) values "
+                                       "(gen_id(NMR_ID, 1), :N, :I, :F, :D1, :D2, 10, 1.5)"),
+                        {{"N", nmr}, {"I", day}, {"F", QString::fromUtf8(fm)}, {"D1", QDate(2012, 1, day)},
+                         {"D2", day == 1 ? QVariant(QDate(2014, 1, 1)) : QVariant(QMetaType(QMetaType::QDate))}});
+        ++day;
+    }
+    a12db().execute(QStringLiteral("insert into A12RSV1C (NMC, NMR, OKVED, NAM, DXD, PRC) values "
+                                   "(gen_id(NMR_ID, 1), :N, '62.01.', 'Программы', 900, 90)"), {{"N", nmr}});
+    a12db().execute(QStringLiteral("insert into A12RSV1E (NME, NMR, INS, FM, SUMN) values (gen_id(NMR_ID, 1), :N, 1, 'Студент', 5)"),
+                    {{"N", nmr}});
+    a12db().execute(QStringLiteral("insert into A12RSV1F (NMF, NMR, DOK) values (gen_id(NMR_ID, 1), :N, 77)"), {{"N", nmr}});
+    return nmr;
+}
+
+// What a report holds, table by table, without keys.
+QStringList a12rowsOf(qint64 nmr)
+{
+    const QVariantMap n{{"N", nmr}};
+    auto list = [&](const char *sql) { return a12db().selectValue(QString::fromUtf8(sql), n).toString(); };
+    return {list("select list(TAR || ':' || P201M1 || ':' || P202M2, ',') from (select * from A12RSV1A where NMR = :N order by TAR)"),
+            list("select list(FM || ':' || DAT1 || ':' || coalesce(DAT2, '-') || ':' || SUMN, ',') from "
+                 "(select * from A12RSV1B where NMR = :N order by FM)"),
+            list("select list(OKVED || ':' || DXD, ',') from A12RSV1C where NMR = :N"),
+            list("select list(GOD || MES || ':' || STR || ':' || NAK, ',') from (select * from A12RSV1D where NMR = :N order by MES)"),
+            list("select list(FM || ':' || SUMN, ',') from A12RSV1E where NMR = :N"),
+            list("select list(DOK, ',') from A12RSV1F where NMR = :N")};
+}
+
+QString a12tableCounts()
+{
+    QStringList out;
+    for (const char *t : {"ARSV1", "A12RSV1", "A12RSV1A", "A12RSV1B", "A12RSV1C", "A12RSV1D", "A12RSV1E", "A12RSV1F"})
+        out << QStringLiteral("%1 %2").arg(QLatin1String(t))
+                   .arg(a12db().selectValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
+    return out.join(QStringLiteral(", "));
+}
+
+class A12MenuProbe : public IMainWindow {
+public:
+    QDate CurrentWorkDate() const override { return QDate(2012, 10, 12); }
+    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
+    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
+    QWidget *ClientPanel() const override { return nullptr; }
+    void ModuleClosed(int) override {}
+    void FocusMenuItem(int) override {}
+    void ReopenMenuItem(int, int) override {}
+};
+
+bool isA12Card(QWidget *w)
+{
+    return qobject_cast<TA12RSV1_bk *>(w) != nullptr;
+}
+
+bool isA12SectionCard(QWidget *w)
+{
+    auto *bk = qobject_cast<TA13RSV1_sec_bk *>(w);
+    return bk && bk->Year.year == 2012;
+}
+
+// The module window on a report and the 2012 window shown on it.
+struct A12Window {
+    TARSV1_mf mf;
+    std::unique_ptr<TA13RSV1_doc> w;
+    explicit A12Window(qint64 nmr)
+    {
+        mf.OpenRegister();
+        if (!ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr))
+            qFatal("no register row");
+        w = std::make_unique<TA13RSV1_doc>(Y12(), &mf);
+        w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        w->show();
+    }
+    ~A12Window() { w->close(); }
+    bool line(const QString &raz) const { return w->List()->locate(QStringLiteral("RAZ"), raz); }
+    QStringList lines() const
+    {
+        QStringList out;
+        DataSet *l = w->List();
+        for (l->first(); !l->eof(); l->next())
+            out << l->value(QStringLiteral("RAZ")).toString();
+        return out;
+    }
+};
+
+int a12tariffs(qint64 nmr)
+{
+    return a12db().selectValue(QStringLiteral("select count(*) from A12RSV1A where NMR = :N"), {{"N", nmr}}).toInt();
+}
+
+} // namespace
+
+class TestRsv1A12 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void tariffRow_data();
+    void tariffRow();
+    void reportRow_data();
+    void reportRow();
+    void fromDatabase();
+    void sectionList();
+    void dispatchByYear();
+    void newReportThroughRegister();
+    void copyEveryRowOnce();
+    void copyFailureLeavesNothing();
+    void windowLinesOpenTheirCards();
+    void tariffDeletedNeverTheLast();
+    void formAndUnform();
+    void exportGoldenAndTypes();
+    void exportRefusals_data();
+    void exportRefusals();
+    void exportThroughWindow();
+
+private:
+    A12MenuProbe m_menu;
+};
+
+void TestRsv1A12::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("rsv1_a12"));
+    a12db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
+                                   "KPP = '770101001', RPFR = '087-123-456789', OGRN = '1027700000001', "
+                                   "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,'"));
+    dm->qS_OFF.open();
+    SetMainWindow(&m_menu);
+    // A register entry numbered 999 cannot be written: a copy fails at its last table.
+    a12db().executeScript(QStringLiteral("CREATE EXCEPTION E_TEST_FAIL 'refused for the test';\n"
+                                         "SET TERM ^ ;\n"
+                                         "CREATE TRIGGER T_TEST_FAIL FOR A12RSV1F BEFORE INSERT AS BEGIN "
+                                         "IF (NEW.DOK = 999) THEN EXCEPTION E_TEST_FAIL; END^\n"
+                                         "SET TERM ; ^\n"));
+    RegisterRsv1Family();
+    ARSV1_dm = new TARSV1_dm(qApp);
+    A12RSV1_dm = new TA12RSV1_dm(qApp);
+}
+
+void TestRsv1A12::init()
+{
+    a12db().execute(QStringLiteral("delete from ARSV1"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+}
+
+void TestRsv1A12::cleanup()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+void TestRsv1A12::cleanupTestCase()
+{
+    SetMainWindow(nullptr);
+    delete A12RSV1_dm;
+    delete A13RSV1_dm;
+    delete A14RSV1_dm;
+    delete ARSV1_dm;
+    testkit::tearDownProgram();
+}
+
+// Section 2 of one tariff: the 2013 rule, exact in Decimal.
+void TestRsv1A12::tariffRow_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("months by growth of the year's base")
+        << "P201M1=100.03 P201M2=100.03 P201M3=100.03 S67=0"
+        << "P240M1=100.03 P240G=300.09 P250M1=22.01 P250M2=22.00 P250M3=22.01 P250G=66.02";
+    QTest::newRow("tie: 5.75 at 22 %") << "P201N=5.75" << "P250G=1.27 P250M1=0.00";
+    QTest::newRow("tie: 4.75 at 6 %") << "P202N=4.75" << "P251G=0.29 P241G=4.75";
+    QTest::newRow("-0.125 rounds away from zero") << "P272N=2.50 FMS=5" << "P275G=-2.50 P276G=-0.13";
+    QTest::newRow("above the limit, medical") << "P231M1=1.45 P271M2=25.00" << "P252M1=0.15 P252G=0.15 P276M2=1.28";
+}
+
+void TestRsv1A12::tariffRow()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, expected);
+    QVariantMap out;
+    rsv1::a13::Calc21(a12tariff(row), out);
+    a12compareAll(out, expected);
+}
+
+// The report row: section 1 in three columns from the tariff rows and section 4,
+// the marks with the register entries as date and number, no 2.2 and 2.3.
+void TestRsv1A12::reportRow_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("rows4");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no tariff rows: 110-114 zero, 130 = 100 + 120")
+        << "P100STR=50.00 P100NAK=-5.00 P100FMS=1.00" << QStringList{} << QStringList{"STR=10.00 NAK=2.00 FMS=0.50"}
+        << "P110STR=0.00 P110NAK=0.00 P110FMS=0.00 P114STR=0.00 P114FMS=0.00 P120STR=10.00 P120NAK=2.00 "
+           "P120FMS=0.50 P130STR=60.00 P130NAK=-3.00 P130FMS=1.50 R40_P=* "
+           "P110PST=absent P110PD1=absent P121STR=absent R22_P=absent R23_P=absent";
+    QTest::newRow("two tariffs add into section 1")
+        << "P14NSTR=200.00 P141STR=80.00 P143FMS=1.00"
+        << QStringList{"P201M1=100.00 P231M2=10.00", "P201M1=200.00 P202M3=100.00 P271M1=100.00"} << QStringList{}
+        << "P111STR=66.00 P112STR=-1.20 P113STR=16.00 P110STR=80.80 P110NAK=6.00 P113NAK=6.00 P111FMS=5.10 "
+           "P114STR=80.80 P130STR=80.80 P144STR=80.00 P140STR=280.00 P150STR=-199.20 P150FMS=4.10 R40_P=";
+    QTest::newRow("register entries by date or number")
+        << "P345N=5 P385D=2012-03-01 P362=1 P361=3" << QStringList{} << QStringList{}
+        << "R34_P=* R38_P=* R35_P= R36_P=* P363=33.33333";
+}
+
+void TestRsv1A12::reportRow()
+{
+    QFETCH(QString, head);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, rows4);
+    QFETCH(QString, expected);
+    QList<QVariantMap> r21, r4;
+    for (const QString &s : rows)
+        r21 << a12tariff(s);
+    for (const QString &s : rows4)
+        r4 << a12row(QStringLiteral("A12RSV1D"), s);
+    QVariantMap h = a12row(QStringLiteral("A12RSV1"), QString(head).remove(QStringLiteral("P385D=2012-03-01")));
+    if (head.contains(QStringLiteral("P385D")))
+        h.insert(QStringLiteral("P385D"), QDate(2012, 3, 1));
+    QVariantMap out;
+    rsv1::a13::CalcHeader(Y12(), h, r21, r4, out);
+    rsv1::a13::Counts counts;
+    counts.section4 = r4.size();
+    rsv1::a13::HeaderTexts(Y12(), h, counts, out);
+    a12compareAll(out, expected);
+
+    // The same through the 2012 data module over a stored report.
+    const qint64 nmr = a12report(QString(head).remove(QStringLiteral("P385D=2012-03-01")), rows, rows4);
+    if (head.contains(QStringLiteral("P385D")))
+        a12db().execute(QStringLiteral("update A12RSV1 set P385D = DATE '2012-03-01' where NMR = :N"), {{"N", nmr}});
+    DataSet *q = A12RSV1_dm->qA12RSV1;
+    q->close();
+    q->setParam(QStringLiteral("NMR_"), nmr);
+    q->open();
+    a12compareAll(TA14RSV1_dm::RowValues(*q), QString(expected).replace(QRegularExpression(QStringLiteral("\\S+=absent")),
+                                                                        QString()));
+    for (const char *f : {"P110PST", "P121STR", "R22_P", "P284G"})
+        QVERIFY2(!q->findField(QLatin1String(f)), f);
+    q->close();
+}
+
+// Texts, rates and the persons' dates as a stored report reads them; a posted
+// tariff row never writes its rates and gets them back when re-read.
+void TestRsv1A12::fromDatabase()
+{
+    const qint64 nmr = a12reportWithRows();
+    a12db().execute(QStringLiteral("update A12RSV1 set KL1 = 0, KL2 = 0, TLF = '8(495)123-45-67' where NMR = :N"), {{"N", nmr}});
+    DataSet *a = A12RSV1_dm->qA12RSV1A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->open();
+    QCOMPARE(a->value(QStringLiteral("KAT_G")).toString(), QStringLiteral("22.0(10.0) 16.0(10.0):6.0  5.1 "));
+    a->edit();
+    a->setValue(QStringLiteral("P201M1"), a12dec(QStringLiteral("50.00")));
+    a->post();
+    QCOMPARE(a12text(a->value(QStringLiteral("S66"))), QStringLiteral("22.00"));
+    QCOMPARE(a12text(a->value(QStringLiteral("P250M1"))), QStringLiteral("11.00"));
+    a->close();
+    DataSet *q = A12RSV1_dm->qA12RSV1;
+    q->setParam(QStringLiteral("NMR_"), nmr);
+    q->open();
+    a12compareAll(TA14RSV1_dm::RowValues(*q),
+                  QStringLiteral("TLF_P=84951234567 R31_P=* R35_P=* R40_P=* R50_P=* P120STR=10.00 P120NAK=2.00"));
+    // A count of 0 prints as "0", a null count as "-", both in six boxes.
+    QCOMPARE(q->value(QStringLiteral("KL1_P")).toString(), QStringLiteral("     0"));
+    QVariantMap out, row = TA14RSV1_dm::RowValues(*q);
+    row.insert(QStringLiteral("KL1"), QVariant());
+    rsv1::a13::HeaderTexts(Y12(), row, {}, out);
+    QCOMPARE(out.value(QStringLiteral("KL1_P")).toString(), QStringLiteral("     -"));
+    q->close();
+    DataSet *b = A12RSV1_dm->qA12RSV1B;
+    b->setParam(QStringLiteral("NMR_"), nmr);
+    b->open();
+    QCOMPARE(b->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Абрамов  "));
+    QCOMPARE(b->value(QStringLiteral("DAT1_G")).toString(), QStringLiteral("01.01.12"));
+    QCOMPARE(b->value(QStringLiteral("PER_G")).toString(), QStringLiteral("01.01.12-01.01.14"));
+    QCOMPARE(a12text(b->value(QStringLiteral("SUMG"))), QStringLiteral("11.50"));
+    b->close();
+    DataSet *d = A12RSV1_dm->qA12RSV1D;
+    d->setParam(QStringLiteral("NMR_"), nmr);
+    d->open();
+    QCOMPARE(d->value(QStringLiteral("PER_G")).toString(), QStringLiteral("2011-01"));
+    QCOMPARE(d->value(QStringLiteral("MES_G")).toString(), QStringLiteral("Январь"));
+    QCOMPARE(d->value(QStringLiteral("STR_G")).toString(), QStringLiteral("10-00 "));
+    d->close();
+}
+
+// The section list: 1, a line "20" per tariff, 3.1-3.8, 4, 5 with the 2012
+// captions; deleting a tariff line deletes its tariff row.
+void TestRsv1A12::sectionList()
+{
+    const qint64 nmr = a12report(QStringLiteral("P361=1"), {QString(), QString()});
+    DataSet *l = A12RSV1_dm->qA12RSV1_DOC;
+    l->setParam(QStringLiteral("NMR_"), nmr);
+    l->open();
+    QStringList seen;
+    for (l->first(); !l->eof(); l->next())
+        seen << l->value(QStringLiteral("RAZ")).toString() + QLatin1Char(':') + l->value(QStringLiteral("TAR_G")).toString();
+    QCOMPARE(seen.join(QLatin1Char(' ')),
+             QStringLiteral("10:* 20:01 20:02 31: 32: 33: 34: 35: 36:* 37: 38: 40: 50:"));
+    QVERIFY(l->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    QCOMPARE(l->value(QStringLiteral("RAZ_G")).toString(), QStringLiteral("  2.   Расчет страховых взносов по тарифу"));
+    l->remove();
+    QCOMPARE(a12db().selectValue(QStringLiteral("select list(TAR) from A12RSV1A where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("01"));
+    QVERIFY(l->locate(QStringLiteral("RAZ"), QStringLiteral("40")));
+    QCOMPARE(l->value(QStringLiteral("RAZ_G")).toString(), QStringLiteral("  4.   Суммы доначисленных страховых взносов"));
+    l->close();
+}
+
+// A 2012 period chooses the 2012 form, which has its card, window and report row;
+// "Выбрать" opens the 2012 window.
+void TestRsv1A12::dispatchByYear()
+{
+    QCOMPARE(Rsv1FormForPeriod(12403), Rsv1Form::A12);
+    const Rsv1FormEntry *e = FindRsv1Form(Rsv1Form::A12);
+    QVERIFY(e && e->ShowCard && e->OpenReport && e->ReportDataSet);
+    QCOMPARE(e->ReportDataSet(), A12RSV1_dm->qA12RSV1);
+    const qint64 nmr = a12report(QString(), {QString()});
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
+    QString opened;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA13RSV1_doc *>(w); }, [&](QWidget *w) {
+        opened = w->objectName();
+        w->close();
+    });
+    mf.aEntExecute();
+    QCOMPARE(opened, QStringLiteral("A12RSV1_doc"));
+}
+
+// "Создать" with a 2012 period: the 2012 card; saved, the report has its
+// organisation's details and one tariff row "01".
+void TestRsv1A12::newReportThroughRegister()
+{
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    when<TV_PER_fm>([](TV_PER_fm *p) {
+        QVERIFY(p->qPer->locate(QStringLiteral("NMP"), 12403));
+        p->Choose();
+    });
+    testkit::whenModal(isA12Card, [](QWidget *w) {
+        auto *bk = static_cast<TA12RSV1_bk *>(w);
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
+        QCOMPARE(bk->Editor<TZREditEh>("eORG")->text(), QStringLiteral("ООО Вертан"));
+        DataSet *h = A12RSV1_dm->qA12RSV1;
+        h->edit();
+        h->setValue(QStringLiteral("KL1"), 5);
+        bk->aSave->trigger();
+    });
+    mf.aInsExecute();
+    const qint64 nmr = a12db().selectValue(QStringLiteral("select NMR from ARSV1 where NMP = 12403")).toLongLong();
+    QVERIFY(nmr);
+    const QVariantMap n{{"N", nmr}};
+    QCOMPARE(a12db().selectValue(QStringLiteral("select list(TAR) from A12RSV1A where NMR = :N"), n).toString(),
+             QStringLiteral("01"));
+    QCOMPARE(a12db().selectValue(QStringLiteral("select ORG || '|' || OKVED || '|' || KL1 from A12RSV1 where NMR = :N"), n)
+                 .toString(),
+             QStringLiteral("ООО Вертан|62.01|5"));
+}
+
+// "Копия": every row of every table once, the persons with their dates, the
+// source untouched.
+void TestRsv1A12::copyEveryRowOnce()
+{
+    const qint64 source = a12reportWithRows();
+    const QStringList sourceRows = a12rowsOf(source);
+    QVERIFY(sourceRows[1].contains(QStringLiteral("Борисов:2012-01-02:-")));
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), source));
+    testkit::whenModal(isA12Card, [](QWidget *w) { static_cast<TA12RSV1_bk *>(w)->aSave->trigger(); });
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    mf.aCpyExecute();
+    const qint64 nmr =
+        a12db().selectValue(QStringLiteral("select NMR from ARSV1 where NMR <> :S"), {{"S", source}}).toLongLong();
+    QVERIFY(nmr);
+    QCOMPARE(a12rowsOf(nmr), sourceRows);
+    QCOMPARE(a12rowsOf(source), sourceRows);
+}
+
+// A copy refused at its last table leaves nothing of the copy.
+void TestRsv1A12::copyFailureLeavesNothing()
+{
+    const qint64 source = a12reportWithRows();
+    a12db().execute(QStringLiteral("update A12RSV1F set DOK = 999 where NMR = :N"), {{"N", source}});
+    const QString before = a12tableCounts();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), source));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::whenModal(isA12Card, [&](QWidget *w) {
+        QVERIFY(answers.Seen.size() >= 2);
+        static_cast<TA12RSV1_bk *>(w)->aCancel->trigger();
+    });
+    mf.aCpyExecute();
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(a12tableCounts(), before);
+}
+
+// The window: a line "20" per tariff; Enter on it opens the section 2 card on its
+// row (260 entered in every column, no 261), on "10" the three-column section 1.
+void TestRsv1A12::windowLinesOpenTheirCards()
+{
+    const qint64 nmr = a12report(QString(), {QString(), QString()});
+    A12Window f(nmr);
+    QCOMPARE(f.lines().join(QLatin1Char(' ')), QStringLiteral("10 20 20 31 32 33 34 35 36 37 38 40 50"));
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    testkit::whenModal(isA12SectionCard, [](QWidget *w) {
+        auto *bk = static_cast<TA13RSV1_sec_bk *>(w);
+        QCOMPARE(bk->Raz, QStringLiteral("20"));
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  2.   Расчет страховых взносов по тарифу"));
+        QCOMPARE(bk->DataSet->value(QStringLiteral("TAR")).toString(), QStringLiteral("02"));
+        QVERIFY(bk->findChild<QWidget *>(QStringLiteral("eP260G")));
+        QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("eP261G")));
+        bk->DataSet->edit();
+        bk->DataSet->setValue(QStringLiteral("P201M1"), a12dec(QStringLiteral("100.00")));
+        QCOMPARE(a12text(bk->DataSet->value(QStringLiteral("P250M1"))), QStringLiteral("22.00"));
+        bk->aSave->trigger();
+    });
+    f.w->aEntExecute();
+    QCOMPARE(a12db().selectValue(QStringLiteral("select P201M1 from A12RSV1A where NMR = :N and TAR = '02'"), {{"N", nmr}})
+                 .toString(),
+             QStringLiteral("100.00"));
+    QCOMPARE(a12text(A12RSV1_dm->qA12RSV1->value(QStringLiteral("P111STR"))), QStringLiteral("22.00"));
+    QVERIFY(f.line(QStringLiteral("10")));
+    testkit::whenModal(isA12SectionCard, [](QWidget *w) {
+        auto *bk = static_cast<TA13RSV1_sec_bk *>(w);
+        QCOMPARE(bk->Raz, QStringLiteral("10"));
+        for (const char *e : {"eP100STR", "eP100NAK", "eP100FMS", "eP150FMS"})
+            QVERIFY2(bk->findChild<QWidget *>(QLatin1String(e)), e);
+        QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("eP100PST")));
+        QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("eP121STR")));
+        bk->aCancel->trigger();
+    });
+    f.w->aEntExecute();
+    QVERIFY(f.line(QStringLiteral("34")));
+    testkit::whenModal(isA12SectionCard, [](QWidget *w) {
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("dP345D")));
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("eP345N")));
+        static_cast<TA13RSV1_sec_bk *>(w)->aCancel->trigger();
+    });
+    f.w->aEntExecute();
+}
+
+// Del acts on the tariff lines "20" alone and never on the last one.
+void TestRsv1A12::tariffDeletedNeverTheLast()
+{
+    const qint64 nmr = a12report(QString(), {QString(), QString()});
+    A12Window f(nmr);
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    QVERIFY(f.line(QStringLiteral("10")));
+    f.w->aDelExecute();
+    QCOMPARE(answers.Seen.size(), 0);
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    f.w->aDelExecute();
+    QCOMPARE(a12db().selectValue(QStringLiteral("select list(TAR) from A12RSV1A where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("01"));
+    QVERIFY(f.line(QStringLiteral("20")));
+    f.w->aDelExecute();
+    QCOMPARE(a12tariffs(nmr), 1);
+    QCOMPARE(answers.Seen.size(), 1);
+}
+
+// The printed form "p_a12rsv1": a part whose mark is empty prints no sheet, each
+// tariff has its own, no 2.2 and 2.3. Forming stores the count it prepares with the
+// pack number in one transaction; unforming undoes it.
+void TestRsv1A12::formAndUnform()
+{
+    const QString tpl = Tzr_pp::TemplatePath(QStringLiteral("p_a12rsv1"));
+    QDir().mkpath(QFileInfo(tpl).path());
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a12rsv1.xml"), tpl));
+    const qint64 bare = a12report(QString(), {QString()});
+    const qint64 nmr = a12reportWithRows();
+    {
+        TARSV1_mf mf;
+        mf.OpenRegister();
+        QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), bare));
+        // Title, section 1, the tariff.
+        QCOMPARE(rsv1::a13::PrintForm(Y12(), nullptr, bare, false), 3);
+        QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
+        // One more tariff, section 3, 4 and 5.
+        QCOMPARE(rsv1::a13::PrintForm(Y12(), nullptr, nmr, false), 7);
+    }
+    auto state = [nmr] {
+        return a12db().selectValue(QStringLiteral("select R.STS || ':' || R.PCH || ':' || A.ST1 from ARSV1 R join A12RSV1 A "
+                                                  "on A.NMR = R.NMR where R.NMR = :N"),
+                                   {{"N", nmr}}).toString();
+    };
+    A12Window f(nmr);
+    when<TARSV1_pch>([](TARSV1_pch *d) {
+        d->ePCH1->setText(QStringLiteral("7"));
+        d->aSave->trigger();
+    });
+    f.w->FormReport();
+    QVERIFY(f.w->Formed);
+    QCOMPARE(state(), QStringLiteral("*:7:7"));
+    QVERIFY(f.w->windowTitle().contains(QStringLiteral("00007")));
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        f.w->FormReport();
+    }
+    QCOMPARE(state(), QStringLiteral(":0:0"));
+    QVERIFY(!f.w->Formed);
+}
+
+namespace {
+
+const char *const Doc12 =
+    "РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_СВ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ_НАЧИНАЯ_С_2012_ГОДА";
+
+// A formed report of the fourth quarter of 2012 (pack 7, correction 0) with two
+// tariffs, a row in every list and a name full of markup characters.
+qint64 a12exportFixture()
+{
+    const qint64 nmr = a12report(
+        QStringLiteral("KL1=7 KL2=6 ST1=4 P361=3 P362=1 P371A=250 P371B=250 P381A=0 P382A=500 P341A=250 P341B=250 "
+                       "P100STR=-125.50 P141STR=10.00"),
+        {QStringLiteral("P201N=1000.00 P202N=500.00 P201M1=333.33 P201M2=333.33 P201M3=333.33 P260G=2 P260M1=1"),
+         QStringLiteral("P202M3=100.00 P271M3=100.00")},
+        {QStringLiteral("STR=10.00 NAK=2.00")}, 12404);
+    a12db().execute(QStringLiteral(
+                        "update A12RSV1 set RPFR = '087-123-456789', LIC = 'ul', ORG = :ORG, INN = '7701234567', "
+                        "KPP = '770101001', OGRN = '1027700000001', OKATO = '45286555000', OKVED = '62.01.', "
+                        "TLF = '8(495)123-45-67', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,,5', OTV = '1', "
+                        "FMO = 'Петров', IMO = 'Петр', OTO = '', P345D = '2012-02-01', P345N = 11, "
+                        "P351D = '2012-03-01', P351N = 12, P385D = '2012-05-01', P385N = 13 where NMR = :N"),
+                    {{"N", nmr}, {"ORG", QStringLiteral("ООО \"Рога & <Копыта>\"")}});
+    a12db().execute(QStringLiteral("update ARSV1 set KOR = 0 where NMR = :N"), {{"N", nmr}});
+    a12db().execute(QStringLiteral("insert into A12RSV1B (NMB, NMR, INS, FM, IM, OT, DAT1, DAT2, SUMN, SUM1, SUM2, SUM3) "
+                                   "values (gen_id(NMR_ID, 1), :N, 1, 'Абрамов', 'Иван', '', '2012-01-05', null, 10, 1.5, 2, 3)"),
+                    {{"N", nmr}});
+    a12db().execute(QStringLiteral("insert into A12RSV1B (NMB, NMR, INS, FM, IM, OT, DAT1, DAT2, SUMN) "
+                                   "values (gen_id(NMR_ID, 1), :N, 2, 'Борисов', 'Олег', 'Ильич', '2011-03-01', '2013-03-01', 4)"),
+                    {{"N", nmr}});
+    a12db().execute(QStringLiteral("insert into A12RSV1C (NMC, NMR, OKVED, NAM, DXD, PRC) values "
+                                   "(gen_id(NMR_ID, 1), :N, '62.01.', 'Программы', 900, 90)"),
+                    {{"N", nmr}});
+    a12db().execute(QStringLiteral("insert into A12RSV1E (NME, NMR, INS, FM, IM, SUMN, SUM1, DOK2, DAT2) values "
+                                   "(gen_id(NMR_ID, 1), :N, 1, 'Студентов', 'Олег', 5, 1, 44, '2012-09-01')"),
+                    {{"N", nmr}});
+    a12db().execute(QStringLiteral("insert into A12RSV1F (NMF, NMR, DAT, DOK) values (gen_id(NMR_ID, 1), :N, '2012-04-01', 77)"),
+                    {{"N", nmr}});
+    a12db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 7 where NMR = :N"), {{"N", nmr}});
+    A12RSV1_dm->ForgetReportRows();
+    return nmr;
+}
+
+// The element names of `path`'s document, children of `parent` in order.
+QStringList a12children(const QString &path, const QString &parent)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = Cp1251::decode(f.readAll());
+    QStringList out;
+    int depth = -1;
+    QRegularExpression tag(QStringLiteral("<(/?)([^ >/?!]+)[^>]*?(/?)>"));
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const bool close = !m.captured(1).isEmpty(), empty = !m.captured(3).isEmpty();
+        const QString name = m.captured(2);
+        if (close) {
+            if (depth > 0)
+                --depth;
+            else if (depth == 0)
+                depth = -1;
+            continue;
+        }
+        if (depth == 0)
+            out << name;
+        if (depth >= 0 && !empty)
+            ++depth;
+        if (depth < 0 && name == parent)
+            depth = 0;
+    }
+    return out;
+}
+
+} // namespace
+
+// The file of a formed report byte for byte as the golden file, its document valid
+// against the Fund's 2012 type: two tariffs, two section 2 elements between
+// sections 1 and 3, section 1 lines of a code and three amounts.
+void TestRsv1A12::exportGoldenAndTypes()
+{
+    const qint64 nmr = a12exportFixture();
+    const rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(a12db(), nmr, Y12());
+    QCOMPARE(d.per, QStringLiteral("12"));
+    QVERIFY2(rsv1::a13xml::Problems13(d).isEmpty(), qPrintable(rsv1::a13xml::Problems13(d).Text()));
+    QTemporaryDir dir;
+    const QString path = rsv1::a13xml::WriteFile13(dir.path(), d);
+    QCOMPARE(QFileInfo(path).fileName(),
+             QStringLiteral("PFR-700-Y-2012-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray actual = f.readAll();
+    f.close();
+    const QString golden = QStringLiteral(VERTAN_SOURCE_DIR "/tests/rsv1/golden/rsv1_2012_calculation.xml");
+    QFile g(golden);
+    if (!g.open(QIODevice::ReadOnly)) {
+        QFile out(golden + QStringLiteral(".actual"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+        QFAIL("no golden file: the written file is left beside it as .actual");
+    }
+    const QString diff = testkit::firstDifference(g.readAll(), actual);
+    if (!diff.isEmpty()) {
+        QFile out(golden + QStringLiteral(".actual"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+    }
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QTemporaryDir schemas;
+    const QString xsd = rsv1sample::documentSchema(schemas.path(), QString::fromUtf8(Doc12));
+    QVERIFY(!xsd.isEmpty());
+    const QStringList errors = xsdcheck::validateElement(path, QString::fromUtf8(Doc12), xsd);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+
+    const QStringList top = a12children(path, QString::fromUtf8(Doc12));
+    const int s1 = int(top.indexOf(QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным")));
+    QVERIFY(s1 > 0);
+    QCOMPARE(top.mid(s1 + 1, 3), (QStringList{QStringLiteral("Раздел2РасчетПоТарифу"), QStringLiteral("Раздел2РасчетПоТарифу"),
+                                             QStringLiteral("Раздел3РасчетНаПравоПримененияПониженногоТарифа")}));
+    QCOMPARE(a12children(path, QStringLiteral("ДоначисленоСначалаРасчетногоПериода2012")),
+             (QStringList{QStringLiteral("КодСтроки"), QStringLiteral("ОПСстраховаяЧасть"),
+                          QStringLiteral("ОПСнакопительнаяЧасть"), QStringLiteral("СтраховыеВзносыОМС")}));
+    const QString text = Cp1251::decode(actual);
+    for (const char *absent : {"Раздел2РасчетПоТарифуДопТарифу", "Раздел2_2_", "Раздел2_3_", "СведенияИзСправки",
+                               "ОПСстраховаяЧастьПоДопТар1", "КоличествоФЛпоТарифу", "ОснованиеДляДоначисленияСВ"})
+        QVERIFY2(!text.contains(QString::fromUtf8(absent)), absent);
+}
+
+void TestRsv1A12::exportRefusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("period 0 of an old list") << "update V_PER set PER = '0' where NMP = 12404"
+                                             << "код отчетного периода \"0\"";
+    QTest::newRow("no pages") << "update A12RSV1 set ST1 = 0" << "не указано количество страниц";
+    QTest::newRow("no tariff") << "delete from A12RSV1A" << "нет ни одного тарифа";
+    QTest::newRow("OKVED untrimmed") << "update A12RSV1 set OKVED = ' 62.01'" << "код по ОКВЭД";
+    QTest::newRow("person without certificate date") << "update A12RSV1B set DAT1 = null where FM = 'Борисов'"
+                                                     << "Раздел 3.1, Борисов Олег: не указана дата выдачи справки";
+    QTest::newRow("3.4 without register date") << "update A12RSV1 set P345D = null" << "Раздел 3.4";
+    QTest::newRow("3.5 without register date") << "update A12RSV1 set P351D = null" << "Раздел 3.5";
+    QTest::newRow("3.8 without register date") << "update A12RSV1 set P385D = null" << "Раздел 3.8";
+    QTest::newRow("section 4 year empty") << "update A12RSV1D set GOD = ''" << "пуст или раньше 2010";
+    QTest::newRow("section 4 before 2010") << "update A12RSV1D set GOD = '2009'" << "раньше 2010";
+    QTest::newRow("student without register entry") << "delete from A12RSV1F" << "нет записи в реестре";
+    QTest::newRow("tariff without code") << "update A12RSV1A set TAR = null where TAR = '02'" << "поле TAR пусто";
+    QTest::newRow("registration number") << "update A12RSV1 set RPFR = '087-123-45678'" << "регистрационный номер";
+    QTest::newRow("INN") << "update A12RSV1 set INN = '77012345'" << "ИНН";
+    QTest::newRow("KPP") << "update A12RSV1 set KPP = '77010100'" << "КПП";
+    QTest::newRow("OGRN") << "update A12RSV1 set OGRN = '10277'" << "ОГРН";
+}
+
+// Each reason the Fund's types would refuse is named, where it is.
+void TestRsv1A12::exportRefusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 nmr = a12exportFixture();
+    a12db().execute(change);
+    const rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(a12db(), nmr, Y12());
+    const TRefusals r = rsv1::a13xml::Problems13(d);
+    a12db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 12404"));
+    QVERIFY2(r.Text().contains(reason), qPrintable(r.Text()));
+}
+
+// "Выгрузить" of the 2012 window opens the 2012 dialog: with a refusal nothing is
+// written; then the file is written and "Файл создан" said.
+void TestRsv1A12::exportThroughWindow()
+{
+    const qint64 nmr = a12exportFixture();
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("PFR-700-Y-2012-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml");
+    {
+        a12db().execute(QStringLiteral("update A12RSV1B set DAT1 = null where NMR = :N"), {{"N", nmr}});
+        A12Window f(nmr);
+        QVERIFY(f.w->miExport->isEnabled());
+        Tzr_dlgAnswers answers;
+        when<TA12RSV1_exp>([&](TA12RSV1_exp *exp) {
+            QCOMPARE(exp->lName->text(), QStringLiteral("Имя файла:"));
+            QCOMPARE(exp->lFileName->text().remove(QLatin1Char(' ')), name);
+            exp->eEOtchDir->setText(dir.path());
+            exp->aSave->trigger();
+            exp->aCancel->trigger();
+        });
+        f.w->miExport->trigger();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+        QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("дата выдачи справки")), qPrintable(answers.Seen[0].Text3));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+    a12db().execute(QStringLiteral("update A12RSV1B set DAT1 = '2012-01-05' where NMR = :N"), {{"N", nmr}});
+    A12RSV1_dm->ForgetReportRows();
+    A12Window f(nmr);
+    Tzr_dlgAnswers answers;
+    when<TA12RSV1_exp>([&](TA12RSV1_exp *exp) {
+        exp->eEOtchDir->setText(dir.path());
+        exp->aSave->trigger();
+    });
+    f.w->miExport->trigger();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+}
+
+TESTKIT_MAIN(TestRsv1A12)
+#include "tst_rsv1_a12.moc"
