@@ -186,6 +186,8 @@ void TestAdv62Print::inventoryAndPacks()
     for (int i = 0; i < 3; ++i) {
         const QString sheet = pages.at(1 + 2 * i), statement = pages.at(2 + 2 * i);
         QVERIFY2(sheet.contains(QStringLiteral("Номер пачки|%1|").arg(sheets[i].pch)), qPrintable(sheet));
+        // The reporting period is the report's; a corrected one has its own boxes.
+        QVERIFY2(sheet.contains(QStringLiteral("Отчетный период|3 2013|")), qPrintable(sheet));
         QVERIFY2(sheet.contains(QString::fromUtf8(sheets[i].marks).replace(QStringLiteral("||"), QStringLiteral("|"))),
                  qPrintable(sheet));
         QVERIFY2(statement.contains(QStringLiteral("пачки %1 (СЗВ-6-4)").arg(sheets[i].pch)), qPrintable(statement));
