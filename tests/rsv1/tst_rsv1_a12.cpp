@@ -1030,7 +1030,7 @@ void TestRsv1A12::listWindows()
     });
 }
 
-// A 3.1 person: the employee picker first; the card carries the certificate's dates
+// A 3.1 person: the employee picker first (nothing chosen: no card, no row); the card carries the certificate's dates
 // (there is no certificate list: F2 does nothing), a person without the first date
 // says "Укажите дату" and stays unsaved, Esc leaves no row; then a person with the
 // date typed is saved, and the totals have no column "at the start".
@@ -1042,6 +1042,16 @@ void TestRsv1A12::personWithDatesOnCard()
     QStringList seen;
     a12withList(f, QStringLiteral("31"), [&](TA14RSV1_list_fm *w) {
         TRowsFrame *list = w->Frames.first();
+        // Nothing chosen in the picker: the card closes itself, no row is left.
+        bool closed = false;
+        when<TA13RSV1_31_bk>([&closed](TA13RSV1_31_bk *bk) {
+            QObject::connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
+            bk->BookOpenInsert();
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
+        list->aInsExecute();
+        QVERIFY(closed);
+        QCOMPARE(list->Rows->recordCount(), 0);
         for (int pass = 0; pass < 2; ++pass) {
             when<TA13RSV1_31_bk>([](TA13RSV1_31_bk *bk) { bk->BookOpenInsert(); });
             a12pickEmployee(ann);
