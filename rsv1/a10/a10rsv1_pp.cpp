@@ -1,7 +1,11 @@
 #include "rsv1/a10/a10rsv1_pp.h"
 
+#include "core/zr_dm.h"
+#include "core/zrfuncs.h"
 #include "platform/db/dataset.h"
+#include "platform/report/report.h"
 #include "rsv1/a10/a10rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/arsv1_dm.h"
 
 #include <QFile>
@@ -47,6 +51,22 @@ void TA10RSV1_pp::SetupReport()
     if (ReportName != QLatin1String("p_a10rsv1"))
         return;
     SetBoxVariables(Script, a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
+    const QVariant adr = A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR"));
+    for (const auto &[name, text] : a10::AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
+        Script->set(name, text);
+}
+
+QList<QPair<QString, QString>> rsv1::a10::AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions)
+{
+    const TNameValues parts = SplitAddressText(adr);
+    QList<QPair<QString, QString>> out;
+    for (const char *p : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"}) {
+        const QString part = parts.value(QLatin1String(p));
+        // The region prints by its name; a code without one prints nothing.
+        out.append({QLatin1Char('c') + QLatin1String(p),
+                    qstrcmp(p, "Reg") == 0 ? regions.value(part.trimmed()) : part});
+    }
+    return out;
 }
 
 int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)

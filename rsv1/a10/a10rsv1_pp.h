@@ -2,13 +2,20 @@
 // The printed form of an RSV-1 report of the 2010 form: the template "p_a10rsv1" over
 // the report row, section 2, both section 3 tables and the 4.1 persons, with the
 // title page's boxes set from the register and report rows (one table of box
-// variables).
+// variables) and the parts of the address.
 #include "core/zr_pp.h"
 #include "rsv1/a14/a14rsv1_pp.h"
+
+#include <QHash>
+#include <QPair>
+#include <QVariant>
 
 namespace rsv1::a10 {
 // The boxed fields of the title page, in the order they are set.
 const QList<rsv1::BoxVariable> &TitleBoxes();
+// The title's address variables cInd, cReg, ... cKva of the address text `adr`, in
+// that order: each part as split, the region by its name in `regions` (by code).
+QList<QPair<QString, QString>> AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions);
 }
 
 class TA10RSV1_pp : public Tzr_pp {

@@ -126,6 +126,7 @@ const rsv1::a13::SectionCardForm &sectionForm2010()
         // The balance at the start of 2010 is the debt of section 5, not line 100.
         .locked = [] { return ARSV1_dm->qARSV1->fieldByName(QStringLiteral("GOD"))->asString() == QLatin1String("2010"); },
         .year = 2010,
+        .clearTariff = true,
     };
     return f;
 }

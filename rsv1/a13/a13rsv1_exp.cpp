@@ -235,7 +235,6 @@ private:
 
     void head();
     void address();
-    void addressPart(const QString &element, const QString &part);
     void section1();
     void section2();
     void section3();
@@ -288,41 +287,9 @@ void DocWriter::head()
         w.Element(QStringLiteral("КоличествоЛистовПриложения"), pfr700::Count(hv(QStringLiteral("ST2"))));
 }
 
-void DocWriter::addressPart(const QString &element, const QString &part)
-{
-    const TNameValues sn = SplitSocrName(part.trimmed());
-    w.Open(element);
-    upper(QStringLiteral("ГеографическоеНазвание"), sn.value(QStringLiteral("Name")));
-    upper(QStringLiteral("Сокращение"), sn.value(QStringLiteral("Socr")));
-    w.Close();
-}
-
 void DocWriter::address()
 {
-    const TNameValues a = SplitAddressText(hv(QStringLiteral("ADR")));
-    const auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
-    w.Open(QStringLiteral("АдресРегистрации"));
-    w.Element(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
-    text(QStringLiteral("Индекс"), part("Ind"));
-    w.Open(QStringLiteral("РоссийскийАдрес"));
-    if (!part("Reg").isEmpty())
-        addressPart(QStringLiteral("Регион"), d.regions.value(part("Reg")));
-    const char *const places[][2] = {{"Rai", "Район"}, {"Gor", "Город"}, {"Pun", "НаселенныйПункт"}, {"Uli", "Улица"}};
-    for (const auto &p : places)
-        if (!part(p[0]).isEmpty())
-            addressPart(S(p[1]), part(p[0]));
-    const char *const numbers[][3] = {{"Dom", "Дом", "Д"}, {"Kor", "Корпус", "КОРП"}, {"Kva", "Квартира", "КВ"}};
-    for (const auto &n : numbers) {
-        if (part(n[0]).isEmpty())
-            continue;
-        w.Open(S(n[1]));
-        w.Element(QStringLiteral("Сокращение"), S(n[2]));
-        // "12 А" is house 12: the number is the part before the last blank.
-        upper(QStringLiteral("Номер"), SplitSocrName(part(n[0])).value(QStringLiteral("Name")));
-        w.Close();
-    }
-    w.Close();
-    w.Close();
+    WriteAddress(w, hv(QStringLiteral("ADR")), d.regions);
 }
 
 void DocWriter::section1()
@@ -611,25 +578,7 @@ void DocWriter::section5()
 
 void DocWriter::closing()
 {
-    text(QStringLiteral("ЛицоПодтверждающееСведения"), str(h, "OTV"));
-    w.Open(QStringLiteral("ФИОлицаПодтверждающегоСведения"));
-    upper(QStringLiteral("Фамилия"), str(h, "FMO"));
-    upper(QStringLiteral("Имя"), str(h, "IMO"));
-    upper(QStringLiteral("Отчество"), str(h, "OTO"));
-    w.Close();
-    if (str(h, "OTV") == QLatin1String("2")) {
-        if (!str(h, "ORGO").trimmed().isEmpty())
-            text(QStringLiteral("НаименованиеОрганизацииПредставителя"), str(h, "ORGO"));
-        w.Open(QStringLiteral("ДокументПодтверждающийПолномочияПредставителя"));
-        upper(QStringLiteral("НаименованиеУдостоверяющего"), str(h, "UNAM"));
-        upper(QStringLiteral("СерияРимскиеЦифры"), str(h, "URIM"));
-        upper(QStringLiteral("СерияРусскиеБуквы"), str(h, "URUS"));
-        w.Element(QStringLiteral("НомерУдостоверяющего"), pfr700::Count(hv(QStringLiteral("UDOK"))));
-        w.Element(QStringLiteral("ДатаВыдачи"), pfr700::Date(hv(QStringLiteral("UDAT")).toDate()));
-        upper(QStringLiteral("КемВыдан"), str(h, "UKEM"));
-        w.Close();
-    }
-    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(d.date));
+    WriteClosing(w, h, d.date);
 }
 
 void DocWriter::Document()
@@ -646,6 +595,88 @@ void DocWriter::Document()
 }
 
 } // namespace
+
+namespace {
+
+void writeAddressPart(pfr700::Writer &w, const QString &element, const QString &part)
+{
+    const TNameValues sn = SplitSocrName(part.trimmed());
+    w.Open(element);
+    w.Element(QStringLiteral("ГеографическоеНазвание"), w.Upper(sn.value(QStringLiteral("Name"))));
+    w.Element(QStringLiteral("Сокращение"), w.Upper(sn.value(QStringLiteral("Socr"))));
+    w.Close();
+}
+
+} // namespace
+
+void WriteAddress(pfr700::Writer &w, const QVariant &adr, const QHash<QString, QString> &regions)
+{
+    const TNameValues a = SplitAddressText(adr);
+    const auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
+    w.Open(QStringLiteral("АдресРегистрации"));
+    w.Element(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
+    w.Element(QStringLiteral("Индекс"), w.Text(part("Ind")));
+    w.Open(QStringLiteral("РоссийскийАдрес"));
+    if (!part("Reg").isEmpty())
+        writeAddressPart(w, QStringLiteral("Регион"), regions.value(part("Reg")));
+    const char *const places[][2] = {{"Rai", "Район"}, {"Gor", "Город"}, {"Pun", "НаселенныйПункт"}, {"Uli", "Улица"}};
+    for (const auto &p : places)
+        if (!part(p[0]).isEmpty())
+            writeAddressPart(w, S(p[1]), part(p[0]));
+    const char *const numbers[][3] = {{"Dom", "Дом", "Д"}, {"Kor", "Корпус", "КОРП"}, {"Kva", "Квартира", "КВ"}};
+    for (const auto &n : numbers) {
+        if (part(n[0]).isEmpty())
+            continue;
+        w.Open(S(n[1]));
+        w.Element(QStringLiteral("Сокращение"), S(n[2]));
+        // "12 А" is house 12: the number is the part before the last blank.
+        w.Element(QStringLiteral("Номер"), w.Upper(SplitSocrName(part(n[0])).value(QStringLiteral("Name"))));
+        w.Close();
+    }
+    w.Close();
+    w.Close();
+}
+
+void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled)
+{
+    const auto text = [&w, &h](const char *element, const char *field) {
+        w.Element(S(element), w.Text(str(h, field)));
+    };
+    const auto upper = [&w, &h](const char *element, const char *field) {
+        w.Element(S(element), w.Upper(str(h, field)));
+    };
+    text("ЛицоПодтверждающееСведения", "OTV");
+    w.Open(QStringLiteral("ФИОлицаПодтверждающегоСведения"));
+    upper("Фамилия", "FMO");
+    upper("Имя", "IMO");
+    upper("Отчество", "OTO");
+    w.Close();
+    if (str(h, "OTV") == QLatin1String("2")) {
+        if (!str(h, "ORGO").trimmed().isEmpty())
+            text("НаименованиеОрганизацииПредставителя", "ORGO");
+        w.Open(QStringLiteral("ДокументПодтверждающийПолномочияПредставителя"));
+        upper("НаименованиеУдостоверяющего", "UNAM");
+        upper("СерияРимскиеЦифры", "URIM");
+        upper("СерияРусскиеБуквы", "URUS");
+        w.Element(QStringLiteral("НомерУдостоверяющего"), pfr700::Count(h.value(QStringLiteral("UDOK"))));
+        w.Element(QStringLiteral("ДатаВыдачи"), pfr700::Date(h.value(QStringLiteral("UDAT")).toDate()));
+        upper("КемВыдан", "UKEM");
+        w.Close();
+    }
+    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(filled));
+}
+
+QHash<QString, QString> RegionNames(Database &db, const QVariant &adr)
+{
+    QHash<QString, QString> names;
+    const QString regCode = SplitAddressText(adr).value(QStringLiteral("Reg")).trimmed();
+    if (!regCode.isEmpty())
+        names.insert(regCode, db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = :REG"),
+                                             {{QStringLiteral("REG"), regCode}})
+                                  .toString()
+                                  .trimmed());
+    return names;
+}
 
 Export13 Load13(Database &db, qint64 nmr)
 {
@@ -720,14 +751,7 @@ Export13 Load13(Database &db, qint64 nmr, const a13::FormYear &year)
     counts.entries = int(d.entries.size());
     a13::HeaderTexts(year, d.header, counts, calc);
     d.header.insert(calc);
-    const QString regCode = SplitAddressText(d.header.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg")).trimmed();
-    if (!regCode.isEmpty()) {
-        const QString name = db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = :REG"),
-                                            {{QStringLiteral("REG"), regCode}})
-                                 .toString()
-                                 .trimmed();
-        d.regions.insert(regCode, name);
-    }
+    d.regions = RegionNames(db, d.header.value(QStringLiteral("ADR")));
     return d;
 }
 
@@ -753,9 +777,11 @@ bool matches(const char *pattern, const QString &s)
     return QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1String(pattern))).match(s).hasMatch();
 }
 
+} // namespace
+
 // Every text value of the rows that reaches the file: a character Windows-1251
 // lacks is named with its field; a null that would be written as text is refused.
-void addTextProblems(TRefusals &out, const QVariantMap &row, const QString &where)
+void AddTextProblems(TRefusals &out, const QVariantMap &row, const QString &where)
 {
     for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
         if (it.value().typeId() != QMetaType::QString)
@@ -768,8 +794,6 @@ void addTextProblems(TRefusals &out, const QVariantMap &row, const QString &wher
                     where);
     }
 }
-
-} // namespace
 
 TRefusals Problems13(const Export13 &d)
 {
@@ -863,18 +887,32 @@ TRefusals Problems13(const Export13 &d)
         if (r.value(QStringLiteral("DOK")).isNull())
             out.Add(QStringLiteral("поле DOK пусто (null)"), QStringLiteral("Раздел 5"));
 
-    addTextProblems(out, h, calc);
+    AddTextProblems(out, h, calc);
     for (const QVariantMap &r : d.rows21)
-        addTextProblems(out, r, tariffs);
+        AddTextProblems(out, r, tariffs);
     for (const Person31 &p : d.persons)
-        addTextProblems(out, p.row, QStringLiteral("Раздел 3.1"));
+        AddTextProblems(out, p.row, QStringLiteral("Раздел 3.1"));
     for (const QVariantMap &r : d.activities)
-        addTextProblems(out, r, QStringLiteral("Раздел 3.5"));
+        AddTextProblems(out, r, QStringLiteral("Раздел 3.5"));
     for (const QVariantMap &r : d.students)
-        addTextProblems(out, r, QStringLiteral("Раздел 5"));
+        AddTextProblems(out, r, QStringLiteral("Раздел 5"));
     for (const QVariantMap &r : d.entries)
-        addTextProblems(out, r, QStringLiteral("Раздел 5"));
+        AddTextProblems(out, r, QStringLiteral("Раздел 5"));
     return out;
+}
+
+QString CurrentFileStem(const QString &reportTable)
+{
+    ::DataSet *reg = ARSV1_dm->qARSV1;
+    const QString rpfr = zr_dm->db
+                             .selectValue(QStringLiteral("select RPFR from %1 where NMR = :NMR_").arg(reportTable),
+                                          {{QStringLiteral("NMR_"), reg->value(QStringLiteral("NMR"))}})
+                             .toString()
+                             .trimmed();
+    // Without ".xml": the label adds it.
+    return pfr700::FileName(reg->fieldByName(QStringLiteral("GOD"))->asString().trimmed(), rpfr,
+                            reg->value(QStringLiteral("PCH")).toLongLong())
+        .chopped(4);
 }
 
 QString WriteFile13(const QString &folder, const Export13 &d)
@@ -888,60 +926,76 @@ QString WriteFile13(const QString &folder, const Export13 &d)
 
 // --- the dialog ---------------------------------------------------------------------
 
-TA13RSV1_exp::TA13RSV1_exp(QWidget *parent) : TA13RSV1_exp(rsv1::a13::Year2013(), parent) {}
-
-TA13RSV1_exp::TA13RSV1_exp(const rsv1::a13::FormYear &year, QWidget *parent) : TExport_bk(parent), Year(year)
+TRsv1File_exp::TRsv1File_exp(const QString &reportTable, QWidget *parent) : TExport_bk(parent), m_table(reportTable)
 {
-    setObjectName(year.prefix + QStringLiteral("_exp"));
+    setObjectName(reportTable + QStringLiteral("_exp"));
     resize(394, 199 + 40);
     eEOtchDir->setGeometry(8, 24, 366, 40);
     lName->setText(QStringLiteral("Имя файла:"));
     lFileName->setGeometry(8, 94, 366, 43);
 }
 
-::DataSet *TA13RSV1_exp::ReportRow()
+::DataSet *TRsv1File_exp::ReportRow()
 {
     return nullptr;   // the dialog changes no row
 }
 
-QString TA13RSV1_exp::ReportFileName()
+QString TRsv1File_exp::ReportFileName()
 {
-    ::DataSet *reg = ARSV1_dm->qARSV1;
-    const QString rpfr = zr_dm->db
-                             .selectValue(QStringLiteral("select RPFR from %1 where NMR = :NMR_").arg(Year.table()),
-                                          {{QStringLiteral("NMR_"), reg->value(QStringLiteral("NMR"))}})
-                             .toString()
-                             .trimmed();
-    // Without ".xml": the label adds it.
-    return pfr700::FileName(reg->fieldByName(QStringLiteral("GOD"))->asString().trimmed(), rpfr,
-                            reg->value(QStringLiteral("PCH")).toLongLong())
-        .chopped(4);
+    return rsv1::a13xml::CurrentFileStem(m_table);
 }
 
-TRefusals TA13RSV1_exp::RefusalsBeforeWriting()
+TRefusals TRsv1File_exp::RefusalsBeforeWriting()
 {
     {
         WaitCursorScope wait;
-        m_data = rsv1::a13xml::Load13(zr_dm->db, ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong(), Year);
+        Load(ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong());
     }
-    return rsv1::a13xml::Problems13(m_data);
+    return Problems();
 }
 
-bool TA13RSV1_exp::ConfirmReplace(const QString &folder)
+bool TRsv1File_exp::ConfirmReplace(const QString &folder)
 {
-    return !QFileInfo::exists(QDir(folder).filePath(rsv1::a13xml::FileName13(m_data)))
+    return !QFileInfo::exists(QDir(folder).filePath(LoadedFileName()))
            || AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
 }
 
-TRefusals TA13RSV1_exp::WriteFile(const QString &folder)
+TRefusals TRsv1File_exp::WriteFile(const QString &folder)
 {
-    rsv1::a13xml::WriteFile13(folder, m_data);
+    Write(folder);
     return {};
 }
 
-QString TA13RSV1_exp::RefusalHeadline() const
+QString TRsv1File_exp::RefusalHeadline() const
 {
     return QStringLiteral("Файл не создан: данные не пройдут проверку ПФР");
+}
+
+TA13RSV1_exp::TA13RSV1_exp(QWidget *parent) : TA13RSV1_exp(rsv1::a13::Year2013(), parent) {}
+
+TA13RSV1_exp::TA13RSV1_exp(const rsv1::a13::FormYear &year, QWidget *parent)
+    : TRsv1File_exp(year.table(), parent), Year(year)
+{
+}
+
+void TA13RSV1_exp::Load(qint64 nmr)
+{
+    m_data = rsv1::a13xml::Load13(zr_dm->db, nmr, Year);
+}
+
+TRefusals TA13RSV1_exp::Problems() const
+{
+    return rsv1::a13xml::Problems13(m_data);
+}
+
+QString TA13RSV1_exp::LoadedFileName() const
+{
+    return rsv1::a13xml::FileName13(m_data);
+}
+
+void TA13RSV1_exp::Write(const QString &folder) const
+{
+    rsv1::a13xml::WriteFile13(folder, m_data);
 }
 
 void ShowA13Rsv1Export(QWidget *control)

@@ -83,6 +83,22 @@ struct Export13 {
     QHash<QString, QString> regions;  // region code -> S_REG name
 };
 
+// The registration address (`АдресРегистрации`) of the address text `adr`, its
+// region named from `regions` (RegionNames); shared by every document of 2010-2013.
+void WriteAddress(pfr700::Writer &w, const QVariant &adr, const QHash<QString, QString> &regions);
+// Who confirms the report (OTV, FMO, IMO, OTO), a representative's organisation and
+// authority document, the date `filled`: the closing elements of every document of
+// 2010-2013.
+void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled);
+// The S_REG name of the region code of the address text `adr`, by code.
+QHash<QString, QString> RegionNames(Database &db, const QVariant &adr);
+
+// A character Windows-1251 lacks in any text value of `row`, named with its field.
+void AddTextProblems(TRefusals &out, const QVariantMap &row, const QString &where);
+// The name of the file of the register's current report (its report row in
+// `reportTable`), without ".xml".
+QString CurrentFileStem(const QString &reportTable);
+
 // Reads the formed report `nmr` of the 2013 form (or of the form `year`).
 Export13 Load13(Database &db, qint64 nmr);
 Export13 Load13(Database &db, qint64 nmr, const rsv1::a13::FormYear &year);
@@ -96,8 +112,36 @@ QString WriteFile13(const QString &folder, const Export13 &d);
 
 } // namespace rsv1::a13xml
 
-// The export dialog of a formed 2013 report ("Имя файла:", one file).
-class TA13RSV1_exp : public TExport_bk {
+// The export dialog of a formed report of the 2010-2013 forms ("Имя файла:", one
+// file): the report is read when "Создать" is pressed, what the Fund would refuse is
+// listed and nothing written, an existing file is replaced only after "Заменить
+// файл". A form says which table its report row is in and how its file is read,
+// checked, named and written.
+class TRsv1File_exp : public TExport_bk {
+    Q_OBJECT
+public:
+    TRsv1File_exp(const QString &reportTable, QWidget *parent);
+
+protected:
+    ::DataSet *ReportRow() override;
+    QString ReportFileName() override;
+    TRefusals RefusalsBeforeWriting() override;
+    bool ConfirmReplace(const QString &folder) override;
+    TRefusals WriteFile(const QString &folder) override;
+    QString RefusalHeadline() const override;
+
+    // Reads report `nmr`; what its file would be refused for; the file's name; writes it.
+    virtual void Load(qint64 nmr) = 0;
+    virtual TRefusals Problems() const = 0;
+    virtual QString LoadedFileName() const = 0;
+    virtual void Write(const QString &folder) const = 0;
+
+private:
+    QString m_table;
+};
+
+// The export dialog of a formed 2013 report.
+class TA13RSV1_exp : public TRsv1File_exp {
     Q_OBJECT
 public:
     explicit TA13RSV1_exp(QWidget *parent = nullptr);
@@ -106,12 +150,10 @@ public:
 protected:
     // The dialog of another form of the family.
     TA13RSV1_exp(const rsv1::a13::FormYear &year, QWidget *parent);
-    ::DataSet *ReportRow() override;
-    QString ReportFileName() override;
-    TRefusals RefusalsBeforeWriting() override;
-    bool ConfirmReplace(const QString &folder) override;
-    TRefusals WriteFile(const QString &folder) override;
-    QString RefusalHeadline() const override;
+    void Load(qint64 nmr) override;
+    TRefusals Problems() const override;
+    QString LoadedFileName() const override;
+    void Write(const QString &folder) const override;
 
 private:
     rsv1::a13xml::Export13 m_data;

@@ -68,6 +68,7 @@ struct Layout {
     CardTable table;
     QList<QPair<QRect, QString>> labels;
     QList<QByteArray> negatives;
+    QList<QByteArray> inputs;   // a tariff row's entered amounts
     int bottom = 0;
 };
 
@@ -83,7 +84,10 @@ const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &ra
     int y = 8;
     if (cards.value(raz).tariffRow) {
         lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Тариф",
-                          .captionWidth = 60, .field = "TAR", .editable = NotEditable, .picker = "tar"});
+                          .captionWidth = 60, .field = "TAR",
+                          // Its buttons (Ins, Del) work while the report is open.
+                          .editable = form.clearTariff ? EditableUnless("formed") : NotEditable, .picker = "tar",
+                          .clear = form.clearTariff ? "untar" : nullptr});
         lay.table.append({.kind = CardKind::Label, .name = "tKAT", .at = {190, y, 300, 22}, .field = "KAT_G",
                           .style = "color: blue"});
         y += 30;
@@ -95,6 +99,10 @@ const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &ra
         if (QByteArray(l.cells).contains('n') || QByteArray(l.cells).contains('l'))
             for (const QString &c : cards.value(raz).columns)
                 lay.negatives.append("eP" + QByteArray(l.line) + c.toLatin1());
+    if (cards.value(raz).tariffRow)
+        for (const CardEditor &e : lay.table)
+            if (e.kind == CardKind::Number && e.editable.kind == CardEditable::Unless)
+                lay.inputs.append(e.name);
     lay.bottom = y;
     return *all.insert(key, lay);
 }
@@ -158,13 +166,54 @@ void TA13RSV1_sec_bk::FormShow()
         const bool locked = Formed || (Year.locked && Year.locked());
         SetupEditors(layoutOf(Year, Raz).table,
                      {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}, {"locked", locked}},
-                      .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }}}});
+                      .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }},
+                                   {QStringLiteral("untar"), [this] { ClearTariff(); }}}});
         for (const QByteArray &n : layoutOf(Year, Raz).negatives)
             if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
                 e->MinValue = Decimal::fromInt(-99999999);
         FollowComputedFields(this);
     }
     Tzr_bk::FormShow();
+    if (Year.clearTariff)
+        EnableTariffInputs();
+}
+
+void TA13RSV1_sec_bk::EnableTariffInputs()
+{
+    const QList<QByteArray> &inputs = layoutOf(Year, Raz).inputs;
+    if (inputs.isEmpty())
+        return;
+    const bool open = !Formed && !DataSet->value(QStringLiteral("TAR")).toString().trimmed().isEmpty();
+    for (const QByteArray &n : inputs)
+        if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
+            open ? EnableNumberEdit(e) : DisableNumberEdit(e);
+    if (Formed)
+        return;
+    QWidget *first = open ? findChild<QWidget *>(QString::fromLatin1(inputs.first())) : Editor<QWidget>("eTAR");
+    if (first)
+        first->setFocus();
+}
+
+bool TA13RSV1_sec_bk::ClearTariff()
+{
+    if (Formed || DataSet->value(QStringLiteral("TAR")).toString().trimmed().isEmpty())
+        return false;
+    if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, this))
+        return false;
+    if (!DataSet->isEditing())
+        DataSet->edit();
+    DataSet->setValue(QStringLiteral("TAR"), QString());
+    for (const QByteArray &n : layoutOf(Year, Raz).inputs)
+        if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
+            DataSet->setValue(e->dataField(), 0);
+    try {
+        DataSet->post();
+    } catch (const DbError &e) {
+        ShowError(e.text());
+        return false;
+    }
+    EnableTariffInputs();
+    return true;
 }
 
 bool TA13RSV1_sec_bk::ChooseTariff()
@@ -180,6 +229,8 @@ bool TA13RSV1_sec_bk::ChooseTariff()
     DataSet->setValue(QStringLiteral("TAR"), tar);
     try {
         DataSet->post();
+        if (Year.clearTariff)
+            EnableTariffInputs();
         return true;
     } catch (const DbError &e) {
         ShowError(!Year.uniqueTariff.isEmpty() && e.violates(Year.uniqueTariff) ? QStringLiteral("Повтор")

@@ -31,6 +31,9 @@ struct SectionCardForm {
     QString uniqueTariff;
     std::function<bool()> locked;
     int year = 0;
+    // A tariff row's tariff can be cleared (Del, after "Удалить"): its entered amounts
+    // go to 0 with it, and they are locked while the row has no tariff.
+    bool clearTariff = false;
 };
 
 // The section cards' hooks read from a form's table.
@@ -58,11 +61,16 @@ public:
     // The tariff picker of 2.1: the chosen code is written at once with the row;
     // false when nothing was chosen or the write was refused.
     bool ChooseTariff();
+    // Clearing the tariff (forms with clearTariff): asked first, then the tariff and
+    // the entered amounts are written empty and 0 at once; false when not done.
+    bool ClearTariff();
 
 protected:
     void FormShow() override;
 
 private:
+    // The entered amounts of a tariff row open only while it has a tariff.
+    void EnableTariffInputs();
     bool m_setUp = false;
     bool m_asked = false;
 };

@@ -4,7 +4,10 @@
 // rows in memory and read back through the data module; the three lists over one
 // table and the section list; a new report's rows, a copy, forming and unforming,
 // and failures midway that leave nothing.
+#include "core/books/s_paspo_fm.h"
 #include "core/books/v_per_fm.h"
+#include "core/books/v_tar_fm.h"
+#include "core/rowsframe.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
@@ -14,10 +17,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "rsv1/a10/a10rsv1_calc.h"
+#include "rsv1/a10/a10rsv1_41.h"
 #include "rsv1/a10/a10rsv1_bk.h"
 #include "rsv1/a10/a10rsv1_dm.h"
 #include "rsv1/a10/a10rsv1_doc.h"
+#include "rsv1/a10/a10rsv1_exp.h"
 #include "rsv1/a10/a10rsv1_pp.h"
+#include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/a10/a10rsv1_sec_bk.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/arsv1_dm.h"
@@ -29,11 +35,18 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/goldenxml.h"
+#include "testkit/xsdcheck.h"
+#include "platform/common/codepage.h"
+#include "rsv1doc_schema.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using testkit::when;
@@ -253,6 +266,14 @@ private slots:
     void titleBoxes_data();
     void titleBoxes();
     void formThroughWindowWithThePrintedForm();
+    void newTariffLine();
+    void tariffClearedAfterAsking();
+    void personsList();
+    void addressOnTheTitle();
+    void exportGoldenAndTypes();
+    void exportRefusals_data();
+    void exportRefusals();
+    void exportThroughWindow();
 
 private:
     A10MainWindow m_main;
@@ -269,6 +290,8 @@ void TestRsv1A10::initTestCase()
         "CREATE TRIGGER T_TEST_FAIL_B FOR A10RSV1B BEFORE INSERT AS BEGIN "
         "IF (NEW.FM = 'Отказ' AND EXISTS (SELECT 1 FROM A10RSV1B B WHERE B.FM = 'Отказ')) "
         "THEN EXCEPTION E_TEST_FAIL; END^\n"
+        "CREATE TRIGGER T_TEST_FAIL_D FOR A10RSV1B BEFORE DELETE AS BEGIN "
+        "IF (OLD.FM = 'Стоп') THEN EXCEPTION E_TEST_FAIL; END^\n"
         "CREATE TRIGGER T_TEST_FAIL_R FOR ARSV1 BEFORE UPDATE AS BEGIN "
         "IF (NEW.PCH = 999) THEN EXCEPTION E_TEST_FAIL; END^\n"
         "SET TERM ; ^\n"));
@@ -285,6 +308,8 @@ void TestRsv1A10::initTestCase()
 
 void TestRsv1A10::init()
 {
+    // A person the database keeps from deletion lets go before the clean-up.
+    a10db().execute(QStringLiteral("update A10RSV1B set FM = 'Снят' where FM = 'Стоп'"));
     a10db().execute(QStringLiteral("delete from ARSV1"));
     A10RSV1_dm->ForgetReportRows();
 }
@@ -833,6 +858,443 @@ void TestRsv1A10::formThroughWindowWithThePrintedForm()
     }
     QCOMPARE(column(state, nmr), QStringList{"00:0::0"});
     QVERIFY(!f.w->Formed);
+}
+
+namespace {
+
+int a10employee(const QString &fm)
+{
+    const int ins = int(a10db().nextId());
+    a10db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, :F, 'Иван', 'Петрович')"),
+                    {{"I", ins}, {"F", fm}});
+    return ins;
+}
+
+void a10pickEmployee(int ins)
+{
+    when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins));
+        w->Choose();
+    });
+}
+
+QString a10said(const Tzr_dlgSeen &s)
+{
+    return QStringList{s.Text1, s.Text2, s.Text3}.join(QLatin1Char('/'));
+}
+
+// The card of the window's current line, `act` run on it.
+void a10withCard(A10Window &f, const std::function<void(TA10RSV1_sec_bk *)> &act)
+{
+    testkit::resetSteps();
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; },
+                       [&](QWidget *w) { act(static_cast<TA10RSV1_sec_bk *>(w)); });
+    f.w->aEntExecute();
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+// Answers the tariff picker of 2011 with `choice` (empty: Esc).
+void a10pickTariff(const QString &choice)
+{
+    when<TV_TAR_fm>([choice](TV_TAR_fm *fm) {
+        QCOMPARE(fm->Prms->GetValue(QStringLiteral("GOD_")).toString(), QStringLiteral("2011"));
+        if (choice.isEmpty()) {
+            QTest::keyClick(fm, Qt::Key_Escape);
+            return;
+        }
+        QVERIFY(fm->DataSet->locate(QStringLiteral("TAR"), choice));
+        fm->Choose();
+    });
+}
+
+} // namespace
+
+// Ins on the window: a section 2 line is written with the tariff chosen at once;
+// nothing chosen leaves no row, a tariff the report has says "Повтор" (the tariff
+// rows' own constraint, not the report's) and leaves no row.
+void TestRsv1A10::newTariffLine()
+{
+    const qint64 nmr = newReport(11403, reportHeader(QString()));
+    {
+        WriteScope scope(a10db());
+        rsv1::a10::AddDefaultRows(nmr);
+        scope.commit();
+    }
+    const QString tariffs = QStringLiteral("select list(TAR) from (select TAR from A10RSV1A where NMR = :N and RAZ = '2' "
+                                           "order by TAR)");
+    A10Window f(nmr);
+    a10pickTariff(QString());
+    f.w->aInsExecute();
+    QCOMPARE(column(tariffs, nmr), QStringList{"01"});
+    {
+        Tzr_dlgAnswers answers;
+        a10pickTariff(QStringLiteral("01"));
+        f.w->aInsExecute();
+        QCOMPARE(column(tariffs, nmr), QStringList{"01"});
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Повтор"));
+    }
+    a10pickTariff(QStringLiteral("03"));
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; },
+                       [](QWidget *w) { static_cast<TA10RSV1_sec_bk *>(w)->aSave->trigger(); });
+    f.w->aInsExecute();
+    QCOMPARE(column(tariffs, nmr), QStringList{"01,03"});
+    QVERIFY(f.line(QStringLiteral("2"), QStringLiteral("03")));
+}
+
+// Del on the tariff of a section 2 line asks "Удалить" with "Нет" focused; "Да"
+// writes the tariff empty and every entered amount 0 at once, and the amounts stay
+// locked until a tariff is chosen again.
+void TestRsv1A10::tariffClearedAfterAsking()
+{
+    const qint64 nmr = newReport(11403, reportHeader(QString()));
+    addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("01"), QStringLiteral("P201M1=1002 P217N=5"));
+    addTariffRow(nmr, QStringLiteral("31"), QString(), QString());
+    addTariffRow(nmr, QStringLiteral("32"), QString(), QString());
+    const QString row = QStringLiteral("select TAR || ':' || P201M1 || ':' || P217N from A10RSV1A where NMR = :N and RAZ = '2'");
+    A10Window f(nmr);
+    QVERIFY(f.line(QStringLiteral("2"), QStringLiteral("01")));
+    a10withCard(f, [&](TA10RSV1_sec_bk *bk) {
+        auto *p201 = bk->Editor<TZRNumberEditEh>("eP201M1");
+        QVERIFY(!p201->isReadOnlyEdit());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bk->Editor<QWidget>("eP201N")));
+        auto *tar = bk->Editor<TZREditEh>("eTAR");
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrNo);
+            tar->setFocus();
+            QTest::keyClick(tar, Qt::Key_Delete);
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(a10said(answers.Seen[0]), QStringLiteral("/Удалить/"));
+            QCOMPARE(answers.Seen[0].FocusButton, 1);
+        }
+        QCOMPARE(column(row, nmr), QStringList{"01:1002:5"});
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            QTest::keyClick(tar, Qt::Key_Delete);
+        }
+        QCOMPARE(column(row, nmr), QStringList{":0:0"});
+        QVERIFY(p201->isReadOnlyEdit());
+        QVERIFY(bk->Editor<TZRNumberEditEh>("eP217N")->isReadOnlyEdit());
+        // A tariff again: the amounts open.
+        when<TV_TAR_fm>([](TV_TAR_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("TAR"), QStringLiteral("03")));
+            fm->Choose();
+        });
+        QTest::keyClick(tar, Qt::Key_Insert);
+        QVERIFY(!p201->isReadOnlyEdit());
+        bk->aCancel->trigger();
+    });
+    QCOMPARE(column(row, nmr), QStringList{"03:0:0"});
+    // A section 3 line without a tariff opens with its amounts locked.
+    QVERIFY(f.line(QStringLiteral("31"), QString()));
+    a10withCard(f, [](TA10RSV1_sec_bk *bk) {
+        QVERIFY(bk->Editor<TZRNumberEditEh>("eP201M1")->isReadOnlyEdit());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bk->Editor<QWidget>("eTAR")));
+        bk->aCancel->trigger();
+    });
+}
+
+// The 4.1 list through the report window: a person is an employee chosen once
+// ("Повтор" for one already listed, no row when nothing is chosen); the card is
+// saved only with both dates of the certificate; the list shows the period and the
+// sums; marked rows are deleted together after one question.
+void TestRsv1A10::personsList()
+{
+    const qint64 nmr = newReport(11403, reportHeader(QString()));
+    {
+        WriteScope scope(a10db());
+        rsv1::a10::AddDefaultRows(nmr);
+        scope.commit();
+    }
+    const int ann = a10employee(QStringLiteral("Аннина")), bor = a10employee(QStringLiteral("Борисова"));
+    A10Window f(nmr);
+    QVERIFY(f.line(QStringLiteral("41"), QString()));
+    QStringList seen;
+    bool shown = false;
+    when<TA14RSV1_list_fm>([&](TA14RSV1_list_fm *w) {
+        shown = true;
+        QCOMPARE(w->windowTitle(), QStringLiteral("  ") + rsv1::a10::SectionTitle(QStringLiteral("41")).trimmed());
+        TRowsFrame *list = w->Frames.first();
+        Tzr_dlgAnswers answers;
+        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
+        a10pickEmployee(ann);
+        when<TA10RSV1_41_bk>([&](TA10RSV1_41_bk *bk) {
+            QCOMPARE(bk->windowTitle(), QStringLiteral("  Карточка физического лица - инвалида"));
+            QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
+            bk->DataSet->setValue(QStringLiteral("SUMN"), 10);
+            bk->DataSet->setValue(QStringLiteral("SUM1"), 5);
+            bk->aSaveExecute();
+            QVERIFY(bk->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bk->Editor<QWidget>("dDAT1")));
+            bk->DataSet->setValue(QStringLiteral("DAT1"), QDate(2011, 2, 3));
+            bk->aSaveExecute();
+            QVERIFY(bk->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bk->Editor<QWidget>("dDAT2")));
+            bk->DataSet->setValue(QStringLiteral("DAT2"), QDate(2012, 2, 3));
+            bk->aSaveExecute();
+        });
+        list->aInsExecute();
+        for (const Tzr_dlgSeen &a : answers.Seen)
+            seen << a10said(a);
+        QCOMPARE(list->Rows->recordCount(), 1);
+        QCOMPARE(list->Rows->value(QStringLiteral("PER_G")).toString(), QStringLiteral("03.02.11-03.02.12"));
+        QCOMPARE(a10text(list->Rows->value(QStringLiteral("SMG"))), QStringLiteral("15"));
+
+        // The same employee again: "Повтор" and the picker back; nothing chosen: no row.
+        answers.Seen.clear();
+        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
+        a10pickEmployee(ann);
+        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
+        list->aInsExecute();
+        for (const Tzr_dlgSeen &a : answers.Seen)
+            seen << a10said(a);
+        QCOMPARE(list->Rows->recordCount(), 1);
+
+        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
+        a10pickEmployee(bor);
+        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) {
+            bk->DataSet->setValue(QStringLiteral("DAT1"), QDate(2010, 1, 1));
+            bk->DataSet->setValue(QStringLiteral("DAT2"), QDate(2012, 1, 1));
+            bk->aSaveExecute();
+        });
+        list->aInsExecute();
+        QCOMPARE(list->Rows->recordCount(), 2);
+
+        // All three marked, one of them kept by the database: one question, the other
+        // two gone, and "Запрет" said once.
+        a10db().execute(QStringLiteral("insert into A10RSV1B (NMB, NMR, INS, FM, DAT1, DAT2) values "
+                                       "(gen_id(NMR_ID, 1), :N, 0, 'Стоп', '2010-01-01', '2012-01-01')"),
+                        {{"N", nmr}});
+        list->Refresh();
+        answers.Seen.clear();
+        answers.Push(Tzr_dlg::mrYes);
+        list->g->setFocus();
+        list->aAllExecute();
+        list->aDelExecute();
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
+        QCOMPARE(answers.Seen[0].FocusButton, 1);
+        QVERIFY2(a10said(answers.Seen[1]).contains(QStringLiteral("Запрет")), qPrintable(a10said(answers.Seen[1])));
+        QCOMPARE(list->Rows->recordCount(), 1);
+        w->done(QDialog::Rejected);
+    });
+    f.w->aEntExecute();
+    QVERIFY(shown);
+    QCOMPARE(seen, (QStringList{QStringLiteral("/Укажите дату/"), QStringLiteral("/Укажите дату/"),
+                                QStringLiteral("/Повтор/")}));
+    QCOMPARE(column(QStringLiteral("select list(FM) from A10RSV1B where NMR = :N"), nmr), QStringList{"Стоп"});
+}
+
+// The title's address: each part as split, the region by the name S_REG gives it.
+void TestRsv1A10::addressOnTheTitle()
+{
+    const QVariant adr = QStringLiteral("101000,77,Район1,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,2,5");
+    QStringList got;
+    for (const auto &[name, text] : rsv1::a10::AddressTexts(adr, rsv1::a13xml::RegionNames(a10db(), adr)))
+        got << name + QLatin1Char('=') + text;
+    QCOMPARE(got, (QStringList{"cInd=101000", "cReg=" + a10db().selectValue(QStringLiteral("select trim(NAM) from S_REG where REG = '77'")).toString(),
+                               "cRai=Район1", "cGor=МОСКВА Г", "cPun=", "cUli=ТВЕРСКАЯ УЛ", "cDom=12 А", "cKor=2", "cKva=5"}));
+    QVERIFY(!got[1].endsWith(QLatin1Char('=')));
+    // An unknown region code prints nothing.
+    const QVariant unknown = QStringLiteral("101000,00,,,,,,,");
+    QCOMPARE(rsv1::a10::AddressTexts(unknown, rsv1::a13xml::RegionNames(a10db(), unknown)).at(1).second, QString());
+}
+
+namespace {
+
+// A formed report of the fourth quarter of 2011 (pack 7, correction 12): two
+// tariffs, both section 3 rows, two 4.1 persons, 4.2 figures, 4.3 with only its
+// register date, no 4.4, a section 5 overpayment, a name full of markup characters.
+qint64 a10exportFixture()
+{
+    const qint64 nmr = newReport(11404, reportHeader(QStringLiteral(
+        "KL1=7 KL2=6 ST1=4 ST2=1 P100ST=-125 P120FM=3 P14NST=10 P141ST=100 P421G=10 P422G=6 P421M1=10 P422M1=5 "
+        "P427G=1000 P428G=600 P510ST=1000 P520ST=1500 P510NK=300 P520NK=100")));
+    addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("01"),
+                 QStringLiteral("P201N=3000 P201M1=1002 P201M2=1002 P201M3=1002 P202M1=500 P211M1=2 P214M2=10 P217M3=5"));
+    addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("03"), QStringLiteral("P202M3=100"));
+    addTariffRow(nmr, QStringLiteral("31"), QStringLiteral("01"), QStringLiteral("P201M1=700 P215M1=20"));
+    addTariffRow(nmr, QStringLiteral("32"), QStringLiteral("02"), QStringLiteral("P202M2=400 P218M2=7"));
+    a10db().execute(QStringLiteral(
+                        "update A10RSV1 set TAR = '00', RPFR = '087-123-456789', LIC = 'ul', ORG = :ORG, "
+                        "INN = '7701234567', KPP = '770101001', OGRN = '1027700000001', RFMS = '4512345678', "
+                        "OKATO = '45286555000', OKVED = '52 .11.', OKPO = '12345678', OKOPF = '65', OKFS = '16', "
+                        "TLF = '8(495)123-45-67', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,,5', OTV = '2', "
+                        "FMO = 'Петров', IMO = 'Петр', OTO = '', UNAM = 'Доверенность', UDOK = 15, "
+                        "UDAT = '2011-01-10', UKEM = 'Нотариус', P43D = '2011-02-01' where NMR = :N"),
+                    {{"N", nmr}, {"ORG", QStringLiteral("ООО \"Рога & <Копыта>\"")}});
+    a10db().execute(QStringLiteral("insert into A10RSV1B (NMB, NMR, INS, FM, IM, OT, DAT1, DAT2, SUMN, SUM1, SUM2, SUM3) "
+                                   "values (gen_id(NMR_ID, 1), :N, 1, 'Абрамов', 'Иван', '', '2011-01-05', '2012-01-05', "
+                                   "10, 1, 2, 3)"),
+                    {{"N", nmr}});
+    a10db().execute(QStringLiteral("insert into A10RSV1B (NMB, NMR, INS, FM, IM, OT, DAT1, DAT2, SUMN) "
+                                   "values (gen_id(NMR_ID, 1), :N, 2, 'Борисов', 'Олег', 'Ильич', '2010-03-01', "
+                                   "'2013-03-01', 4)"),
+                    {{"N", nmr}});
+    a10db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 7, KOR = 12, DAT = '2012-02-10' where NMR = :N"),
+                    {{"N", nmr}});
+    A10RSV1_dm->ForgetReportRows();
+    return nmr;
+}
+
+const QString A10FileName = QStringLiteral("PFR-700-Y-2011-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml");
+
+// The text between the first `<element>` and its end tag.
+QString a10inner(const QString &text, const QString &element)
+{
+    const QString open = QLatin1Char('<') + element + QLatin1Char('>'), close = QStringLiteral("</") + element + QLatin1Char('>');
+    const qsizetype a = text.indexOf(open), b = text.indexOf(close, a);
+    return a < 0 || b < 0 ? QString() : text.mid(a + open.size(), b - a - open.size());
+}
+
+} // namespace
+
+// The file of a formed report byte for byte as the golden file, its document valid
+// against the Fund's type of the 2010-2011 calculation; the values this form writes
+// its own way.
+void TestRsv1A10::exportGoldenAndTypes()
+{
+    const qint64 nmr = a10exportFixture();
+    const rsv1::a10xml::Export10 d = rsv1::a10xml::Load10(a10db(), nmr);
+    QCOMPARE(d.per, QStringLiteral("12"));
+    QVERIFY2(rsv1::a10xml::Problems10(d).isEmpty(), qPrintable(rsv1::a10xml::Problems10(d).Text()));
+    QTemporaryDir dir;
+    const QString path = rsv1::a10xml::WriteFile10(dir.path(), d);
+    QCOMPARE(QFileInfo(path).fileName(), A10FileName);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray actual = f.readAll();
+    f.close();
+    const QString golden = QStringLiteral(VERTAN_SOURCE_DIR "/tests/rsv1/golden/rsv1_2010_calculation.xml");
+    QFile g(golden);
+    const QString diff = g.open(QIODevice::ReadOnly) ? testkit::firstDifference(g.readAll(), actual)
+                                                     : QStringLiteral("no golden file");
+    if (!diff.isEmpty()) {
+        QFile out(golden + QStringLiteral(".actual"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+    }
+    QVERIFY2(diff.isEmpty(), qPrintable(diff + QStringLiteral(" (the written file is beside the golden file as .actual)")));
+    QTemporaryDir schemas;
+    const QString document = QString::fromUtf8(rsv1::a10xml::Document);
+    const QString xsd = rsv1sample::documentSchema(schemas.path(), document);
+    QVERIFY(!xsd.isEmpty());
+    const QStringList errors = xsdcheck::validateElement(path, document, xsd);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+
+    const QString text = Cp1251::decode(actual);
+    const auto has = [&text](const char *utf8) { return text.contains(QString::fromUtf8(utf8)); };
+    QVERIFY(has("<НомерКорректировки>012</НомерКорректировки>"));
+    QVERIFY(has("<КодПоОКВЭД>52.11</КодПоОКВЭД>"));
+    QVERIFY(has("<КодУстановленногоТарифа>00</КодУстановленногоТарифа>"));
+    QCOMPARE(text.count(QStringLiteral("<РасчетСтраховыхВзносовПоУстановленномуТарифу>")), 2);
+    // Whole roubles as plain integers, the overpayments with their minus.
+    for (const char *line : {"530</КодСтроки>\\s*<ОПСстраховаяЧасть>-500<", "100</КодСтроки>\\s*<ОПСстраховаяЧасть>-125<"})
+        QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(line))), line);
+    // The imputed-income table has no lines 214 and 215.
+    const auto blocks = [&text](const char *element) {
+        return a10inner(text, QString::fromUtf8(element)).count(QStringLiteral("<КодСтроки>"));
+    };
+    QCOMPARE(blocks("РасчетПоВыплатамРаботникамЕНВД"), 12);
+    QCOMPARE(blocks("РасчетПоВыплатамРаботникамИнвалидам"), 14);
+    QVERIFY(a10inner(text, QStringLiteral("РасчетПоВыплатамРаботникамИнвалидам")).contains(QStringLiteral("<КодСтроки>315</КодСтроки>")));
+    QVERIFY(a10inner(text, QStringLiteral("НачисленоСтраховыхВзносовВпользуРаботниковЕНВД"))
+                .contains(QStringLiteral("<КодСтроки>394</КодСтроки>")));
+    // 4.3 with only its register date: the figures at zero, each in its own form.
+    const QString s43 = a10inner(text, QStringLiteral("РасчетСоответствияУсловийНаПравоПримененияПониженногоТарифаПоСтатье57"));
+    for (const char *v : {"<СуммаДохода>0.00</СуммаДохода>", "<ДоляДохода>0.00000</ДоляДохода>",
+                          "<КоличествоЗЛ>0</КоличествоЗЛ>", "<ДатаЗаписиВреестре>01.02.2011</ДатаЗаписиВреестре>",
+                          "<НомерЗаписиВреестре>0</НомерЗаписиВреестре>"})
+        QVERIFY2(s43.contains(QString::fromUtf8(v)), v);
+    QVERIFY(!has("ПлательщиковУСН"));
+    QVERIFY(has("&quot;РОГА &amp; &lt;КОПЫТА&gt;&quot;"));
+
+    // A character the code page lacks (the database keeps none; a value typed in)
+    // is named before anything is written.
+    rsv1::a10xml::Export10 typed = d;
+    typed.persons[0].insert(QStringLiteral("IM"), QStringLiteral("Иван☎"));
+    QVERIFY2(rsv1::a10xml::Problems10(typed).Text().contains(QStringLiteral("Раздел 4.1: знак \"☎\" в поле IM")),
+             qPrintable(rsv1::a10xml::Problems10(typed).Text()));
+}
+
+void TestRsv1A10::exportRefusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("period 0 of an old list") << "update V_PER set PER = '0' where NMP = 11404"
+                                             << "код отчетного периода \"0\"";
+    QTest::newRow("no pages") << "update A10RSV1 set ST1 = 0" << "не указано количество страниц";
+    QTest::newRow("no section 2 tariff") << "delete from A10RSV1A where RAZ = '2'" << "Раздел 2: нет ни одного тарифа";
+    QTest::newRow("section 2 row without tariff") << "update A10RSV1A set TAR = '' where TAR = '03'"
+                                                  << "Раздел 2: не указан тариф строки";
+    QTest::newRow("OKVED empty") << "update A10RSV1 set OKVED = ''" << "не указан код по ОКВЭД";
+    QTest::newRow("OKVED off pattern") << "update A10RSV1 set OKVED = '5211'" << "код по ОКВЭД \"5211\"";
+    QTest::newRow("4.1 person without certificate date") << "update A10RSV1B set DAT1 = null where FM = 'Борисов'"
+                                                         << "Раздел 4.1, Борисов Олег: не указана дата выдачи справки";
+    QTest::newRow("4.3 figures without register date") << "update A10RSV1 set P43D = null, P430 = 5"
+                                                       << "Раздел 4.3: не указана дата записи в реестре";
+    QTest::newRow("a successor confirms") << "update A10RSV1 set OTV = '3'" << "сведения подтверждает \"3\"";
+    QTest::newRow("OKPO not digits") << "update A10RSV1 set OKPO = '1234567А'" << "код по ОКПО";
+    QTest::newRow("territorial fund number not digits") << "update A10RSV1 set RFMS = '45-12'" << "ТФОМС";
+    QTest::newRow("registration number") << "update A10RSV1 set RPFR = '087-123-45678'" << "регистрационный номер в ПФР";
+    QTest::newRow("INN") << "update A10RSV1 set INN = '77012345'" << "ИНН \"77012345\"";
+    QTest::newRow("KPP") << "update A10RSV1 set KPP = '77010100'" << "КПП";
+    QTest::newRow("OGRN") << "update A10RSV1 set OGRN = '10277'" << "ОГРН";
+}
+
+// Each reason the Fund's types would refuse is named, where it is.
+void TestRsv1A10::exportRefusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 nmr = a10exportFixture();
+    a10db().execute(change);
+    const rsv1::a10xml::Export10 d = rsv1::a10xml::Load10(a10db(), nmr);
+    const TRefusals r = rsv1::a10xml::Problems10(d);
+    a10db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 11404"));
+    QVERIFY2(r.Text().contains(reason), qPrintable(r.Text()));
+}
+
+// "Выгрузить" of the 2010 window opens the 2010 dialog: with a refusal nothing is
+// written; then the file is written and "Файл создан" said.
+void TestRsv1A10::exportThroughWindow()
+{
+    const qint64 nmr = a10exportFixture();
+    QTemporaryDir dir;
+    {
+        a10db().execute(QStringLiteral("update A10RSV1 set OTV = '3' where NMR = :N"), {{"N", nmr}});
+        A10Window f(nmr);
+        QVERIFY(f.w->miExport->isEnabled());
+        Tzr_dlgAnswers answers;
+        when<TA10RSV1_exp>([&](TA10RSV1_exp *exp) {
+            QCOMPARE(exp->lName->text(), QStringLiteral("Имя файла:"));
+            QCOMPARE(exp->lFileName->text().remove(QLatin1Char(' ')), A10FileName);
+            exp->eEOtchDir->setText(dir.path());
+            exp->aSave->trigger();
+            exp->aCancel->trigger();
+        });
+        f.w->miExport->trigger();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+        QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("сведения подтверждает")), qPrintable(answers.Seen[0].Text3));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+    a10db().execute(QStringLiteral("update A10RSV1 set OTV = '1' where NMR = :N"), {{"N", nmr}});
+    A10RSV1_dm->ForgetReportRows();
+    A10Window f(nmr);
+    Tzr_dlgAnswers answers;
+    when<TA10RSV1_exp>([&](TA10RSV1_exp *exp) {
+        exp->eEOtchDir->setText(dir.path());
+        exp->aSave->trigger();
+    });
+    f.w->miExport->trigger();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{A10FileName});
 }
 
 TESTKIT_MAIN(TestRsv1A10)

@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "rsv1/a10/a10rsv1_calc.h"
 #include "rsv1/a12/a12rsv1_year.h"
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -567,9 +568,15 @@ void TestRsv1Sections12::everyFormHasItsTables()
         registeredYears.insert(form);
         const Rsv1FormEntry *entry = FindRsv1Form(f);
         if (f == Rsv1Form::A10) {
-            // The 2010 form has its own tables and data module, as the 2013 form, and
-            // its card writes a new report; its printed form and export are to come.
-            QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet, which);
+            // The 2010 form has its own tables and data module, as the 2013 form; its
+            // card writes a new report. It has its template, its export and an editor
+            // for every line of its section list.
+            QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->ShowExport, which);
+            QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a10rsv1.xml")));
+            QVERIFY(!templates.contains(QStringLiteral("p_a10rsv1")));
+            templates.insert(QStringLiteral("p_a10rsv1"));
+            for (const rsv1::a10::Section &s : rsv1::a10::Sections())
+                QVERIFY2(rsv1::FindSectionEditor(form, QLatin1String(s.raz)), qPrintable(which + " section " + s.raz));
             continue;
         }
         if (f == Rsv1Form::A13 || f == Rsv1Form::A12) {
