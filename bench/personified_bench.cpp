@@ -226,6 +226,17 @@ void BM_FormReport100k(benchmark::State &state)
     }
 }
 
+// Unforming it: the records leave their batches, the batches go (one transaction).
+void BM_UnformReport100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        adv62::FormReport(zr_dm->db, g_out, 10000);
+        state.ResumeTiming();
+        adv62::UnformReport(zr_dm->db, g_out);
+    }
+}
+
 // The reference of a forming: one UPDATE touching the same rows of `table`,
 // committed (their NZL put back unmeasured).
 void rawUpdate(benchmark::State &state, const char *table, qint64 nmr)
@@ -327,6 +338,7 @@ void BM_XmllintSzv63_100k(benchmark::State &state)
 }
 
 BENCHMARK(BM_FormReport100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnformReport100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XmllintFiles100k)->Unit(benchmark::kMillisecond)->Iterations(1);

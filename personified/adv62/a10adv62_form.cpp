@@ -30,8 +30,12 @@ int FormReport(Database &db, qint64 nmr, int pch1)
 
 void UnformReport(Database &db, qint64 nmr)
 {
-    avertan::UnformReport(db, nmr, {"delete from A10ADV62D where NMR = :NMR",
-                                    "update A10ADV62B set NMD = null, NZL = null where NMR = :NMR",
+    // The records leave their batches before the batches go: deleted first, each batch
+    // would set its records' NMD null one by one through the key's cascade, and the
+    // records were then written a second time (a 100,000-record report took three to four times
+    // as long to unform).
+    avertan::UnformReport(db, nmr, {"update A10ADV62B set NMD = null, NZL = null where NMR = :NMR",
+                                    "delete from A10ADV62D where NMR = :NMR",
                                     "update A10ADV62 set KP1 = 0, KP2 = 0 where NMR = :NMR"});
 }
 

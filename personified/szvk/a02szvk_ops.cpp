@@ -376,8 +376,10 @@ int FormReport(Database &db, qint64 nmr, int pch1)
 
 void UnformReport(Database &db, qint64 nmr)
 {
-    avertan::UnformReport(db, nmr, {"delete from A02SZVKD where NMR = :NMR",
-                                    "update A02SZVKA set NZL = null where NMR = :NMR"});
+    // The documents leave their packs before the packs go, so the key's cascade has no
+    // document to write a second time.
+    avertan::UnformReport(db, nmr, {"update A02SZVKA set NMD = null, NZL = null where NMR = :NMR",
+                                    "delete from A02SZVKD where NMR = :NMR"});
 }
 
 void CopyReportRows(Database &db, qint64 source, qint64 target)

@@ -50,9 +50,11 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
 void UnformReport(qint64 nmr)
 {
     WriteScope scope(db());
-    for (const char *sql : {"delete from A10ADV62D where NMR = :NMR",
-                            "update A10ADV62B set NMD = null, NZL = null where NMR = :NMR and (NMD is not null or NZL is not null)",
+    // The records and persons leave their packs before the packs go: deleted first, each
+    // pack would clear its rows one by one through the keys' cascades.
+    for (const char *sql : {"update A10ADV62B set NMD = null, NZL = null where NMR = :NMR and (NMD is not null or NZL is not null)",
                             "update A14R6B set NMF = null, NZL = null where NMR = :NMR and (NMF is not null or NZL is not null)",
+                            "delete from A10ADV62D where NMR = :NMR",
                             "update A10ADV62 set KP1 = 0, KP2 = 0 where NMR = :NMR",
                             "update A14RSV1 set ST1 = 0 where NMR = :NMR",
                             "update AVERTAN set STS = '', PCH1 = 0, PCH2 = 0 where NMR = :NMR and FRM = 'rsv-1-6'",

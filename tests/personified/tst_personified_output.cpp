@@ -104,6 +104,8 @@ private slots:
     void journalRecordText_data();
     void journalRecordText();
     void journalMarksAndPrintRows();
+    void batchesOf200WithNameTiesByEmployee();
+    void emptyReportFormsNoBatch();
 
 private:
     Database *db = nullptr;
@@ -412,6 +414,63 @@ void TestPersonifiedOutput::journalMarksAndPrintRows()
     QCOMPARE(restr::PrintRows(*db, nmr, "0").size(), 1);
     QCOMPARE(restr::PrintRows(*db, nmr, "-1").size(), 3);
     restr::SetAllMarks(*db, nmr, QVariant(), 0);
+}
+
+// A 2013 report of 202 records of one kind: Абрамов, 200 namesakes, Яковлев. The
+// namesakes follow their employees' key order, so a batch boundary falls between two of
+// them; Яковлев was entered first and still comes last.
+void TestPersonifiedOutput::batchesOf200WithNameTiesByEmployee()
+{
+    const qint64 r = db->nextId();
+    db->execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2013-10-15', 'adv-6-2', 13303, '')",
+                {{"N", r}});
+    db->execute("insert into A10ADV62 (NMR) values (:N)", {{"N", r}});
+    db->execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 13303)", {{"N", r}});
+    QList<qint64> ins;   // in the order the forming must number them
+    const qint64 last = addEmployee(*db, "Яковлев", "112-233-445 95");
+    // The namesakes' records are entered against their key order.
+    QList<qint64> namesakes;
+    for (int i = 0; i < 200; ++i)
+        namesakes << addEmployee(*db, "Тестов", "112-233-445 95");
+    for (int i = namesakes.size() - 1; i >= 0; --i)
+        addRecord(*db, r, 13303, namesakes[i], "3", QString());
+    addRecord(*db, r, 13303, last, "3", QString());
+    const qint64 first = addEmployee(*db, "Абрамов", "112-233-445 95");
+    addRecord(*db, r, 13303, first, "3", QString());
+    ins << first << namesakes << last;
+
+    QCOMPARE(adv62::FormReport(*db, r, 500), 502);
+    QCOMPARE(column(*db, "select PCH, FRM, KZL, STN from A10ADV62D where NMR = :N order by PCH", {{"N", r}}),
+             QStringList({"501 szv-6-4 200 20080.00", "502 szv-6-4 2 200.80"}));
+    QStringList got, want;
+    Query q(*db, "select B.INS, D.PCH, B.NZL from A10ADV62B B join A10ADV62D D on D.NMD = B.NMD where B.NMR = :N "
+                 "order by D.PCH, B.NZL");
+    q.setParam("N", r);
+    q.open();
+    while (q.next())
+        got << QStringLiteral("%1 %2/%3").arg(q.value(0).toLongLong()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+    for (int i = 0; i < ins.size(); ++i)
+        want << QStringLiteral("%1 %2/%3").arg(ins[i]).arg(501 + i / 200).arg(i % 200 + 1);
+    QCOMPARE(got, want);
+    adv62::UnformReport(*db, r);
+    QCOMPARE(state(*db, r), unformed);
+    QCOMPARE(one(*db, "select count(*) from A10ADV62D where NMR = :N", {{"N", r}}).toInt(), 0);
+}
+
+// A report with no record forms no batch: the last number stays the inventory's.
+void TestPersonifiedOutput::emptyReportFormsNoBatch()
+{
+    const qint64 r = db->nextId();
+    db->execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2013-10-15', 'adv-6-2', 13303, '')",
+                {{"N", r}});
+    db->execute("insert into A10ADV62 (NMR, KP1, KP2) values (:N, 7, 7)", {{"N", r}});
+    QVERIFY(!adv62::HasRecords(*db, r));
+    QCOMPARE(adv62::FormReport(*db, r, 600), 600);
+    QCOMPARE(state(*db, r), QStringLiteral("STS=* PCH1=600 PCH2=600 batches=0 numbered=0"));
+    QCOMPARE(one(*db, "select KP1 || '/' || KP2 from A10ADV62 where NMR = :N", {{"N", r}}).toString(),
+             QStringLiteral("0/0"));
+    adv62::UnformReport(*db, r);
+    QCOMPARE(state(*db, r), unformed);
 }
 
 TESTKIT_GUILESS_MAIN(TestPersonifiedOutput)
