@@ -253,6 +253,9 @@ void BM_Form2016PreparedToPdf(benchmark::State &state)
 {
     int pages = 0;
     bool clean = true;
+    // Once untimed, as the floor prepares its texts before it is timed: the first
+    // print of a run also loads the fonts and the template's first reading.
+    report::exportToFolder(prepareForm(&clean), report::ExportKind::Pdf, g_dir->filePath(QStringLiteral("form")));
     for (auto _ : state) {
         const QVector<report::PreparedPage> p = prepareForm(&clean);
         report::exportToFolder(p, report::ExportKind::Pdf, g_dir->filePath(QStringLiteral("form")));

@@ -201,7 +201,12 @@ QHash<QString, QVariant> PrintValues(const PrintEdition &e, const QString &templ
             if (!text.isEmpty())
                 break;
         }
-        out.insert(v.name, filled ? TextChars(text, v.boxes, !v.right) : TextChars(QString(), v.boxes, true));
+        // A number not given (an entrepreneur's INN or OGRN not yet typed) leaves its
+        // boxes empty: a row of zeros would state a number the insurer does not have.
+        if (!filled || text.isEmpty())
+            out.insert(v.name, TextChars(QString(), v.boxes, true));
+        else
+            out.insert(v.name, TextChars(text, v.boxes, !v.right));
     }
     return out;
 }

@@ -42,7 +42,7 @@ struct PrintVariable {
     // "Gor+Pun" joined by ", " when both are filled (else whichever is).
     QString field;
     int boxes = 0;                 // 0: a plain text
-    bool right = false;            // right-aligned with "0" in front
+    bool right = false;            // right-aligned with "0" in front (an empty value: empty boxes)
     PrintWhen when = PrintWhen::Always;
     QStringList marks;
     QStringList templates;         // empty: every template of the edition

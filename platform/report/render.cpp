@@ -156,105 +156,197 @@ bool textFits(const PageItem &item)
 
 // ---------------------------------------------------------------- painting
 
+namespace {
+
+// The frame lines of a page's texts, gathered so that a table's grid is drawn as its
+// long lines: the edge two cells share once, the edges of a row of cells in a line as
+// one line. A list of thousands of framed cells would otherwise be tens of thousands
+// of strokes, each a path of its own in a PDF.
+class FrameLines {
+public:
+    void add(double widthPx, QPointF a, QPointF b)
+    {
+        const bool horizontal = qAbs(a.y() - b.y()) < 1e-6;
+        const bool vertical = qAbs(a.x() - b.x()) < 1e-6;
+        if (!horizontal && !vertical) {
+            m_other[widthPx].append(QLineF(a, b));
+            return;
+        }
+        const double at = horizontal ? a.y() : a.x();
+        double from = horizontal ? a.x() : a.y(), to = horizontal ? b.x() : b.y();
+        if (from > to)
+            std::swap(from, to);
+        // Edges that meet in the template meet here within rounding.
+        const Key k{widthPx, horizontal, qRound64(at * 64)};
+        m_runs[k].append({from, to, at});
+    }
+
+    void draw(QPainter &p, QPen &pen) const
+    {
+        QHash<double, QVector<QLineF>> byWidth = m_other;
+        for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it) {
+            QVector<Run> runs = it.value();
+            std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.from < b.from; });
+            QVector<QLineF> &out = byWidth[it.key().width];
+            const double join = 0.01;          // device pixels: touching ends
+            Run cur = runs.first();
+            auto flush = [&](const Run &r) {
+                out.append(it.key().horizontal ? QLineF(r.from, r.at, r.to, r.at) : QLineF(r.at, r.from, r.at, r.to));
+            };
+            for (int i = 1; i < runs.size(); ++i) {
+                if (runs[i].from <= cur.to + join) {
+                    cur.to = qMax(cur.to, runs[i].to);
+                } else {
+                    flush(cur);
+                    cur = runs[i];
+                }
+            }
+            flush(cur);
+        }
+        for (auto it = byWidth.cbegin(); it != byWidth.cend(); ++it) {
+            pen.setWidthF(it.key());
+            p.setPen(pen);
+            p.drawLines(it.value());
+        }
+    }
+
+private:
+    struct Key {
+        double width;
+        bool horizontal;
+        qint64 at;
+        bool operator==(const Key &o) const { return width == o.width && horizontal == o.horizontal && at == o.at; }
+    };
+    friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, k.width, k.horizontal, k.at); }
+    struct Run {
+        double from, to, at;
+    };
+    QHash<Key, QVector<Run>> m_runs;
+    QHash<double, QVector<QLineF>> m_other;
+};
+
+} // namespace
+
 void paintPage(QPainter &p, const PreparedPage &page, double dpi, QPointF origin)
 {
     const double k = dpi / 25.4;            // device pixels per millimetre
     auto px = [&](double x, double y) { return QPointF(origin.x() + x * k, origin.y() + y * k); };
+    auto penPx = [&](double mm) { return qMax(1.0, mm * k); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    QString currentFont;
-    QFontMetricsF fm(p.font());
     QPen pen(Qt::black);
     pen.setCapStyle(Qt::FlatCap);
-    auto setPenWidth = [&](double mm) {
-        pen.setWidthF(qMax(1.0, mm * k));
-        p.setPen(pen);
-    };
+    // Lines, boxes and the texts' frames first: nothing is filled, so what lies under
+    // what does not show, and the frames are drawn together.
+    FrameLines frames;
     for (const PageItem &it : page.items) {
         const QRectF r(px(it.rect.left(), it.rect.top()), QSizeF(it.rect.width() * k, it.rect.height() * k));
         switch (it.kind) {
         case PageItem::Line:
-            setPenWidth(it.lineWidth);
-            p.drawLine(px(it.line.x1(), it.line.y1()), px(it.line.x2(), it.line.y2()));
+            frames.add(penPx(it.lineWidth), px(it.line.x1(), it.line.y1()), px(it.line.x2(), it.line.y2()));
             break;
         case PageItem::Rect:
-            setPenWidth(it.lineWidth);
+            // A box keeps its joined corners.
+            pen.setWidthF(penPx(it.lineWidth));
+            p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             p.drawRect(r);
             break;
-        case PageItem::Text: {
+        case PageItem::Text:
             if (it.frame.any()) {
-                setPenWidth(it.frame.width);
+                const double w = penPx(it.frame.width);
                 if (it.frame.left)
-                    p.drawLine(r.topLeft(), r.bottomLeft());
+                    frames.add(w, r.topLeft(), r.bottomLeft());
                 if (it.frame.top)
-                    p.drawLine(r.topLeft(), r.topRight());
+                    frames.add(w, r.topLeft(), r.topRight());
                 if (it.frame.right)
-                    p.drawLine(r.topRight(), r.bottomRight());
+                    frames.add(w, r.topRight(), r.bottomRight());
                 if (it.frame.bottom)
-                    p.drawLine(r.bottomLeft(), r.bottomRight());
+                    frames.add(w, r.bottomLeft(), r.bottomRight());
             }
-            if (it.text.isEmpty())
-                break;
-            const QString key = fontKey(it.font);
-            if (key != currentFont) {
-                p.setFont(toQFont(it.font));
-                fm = QFontMetricsF(p.font(), p.device());
-                currentFont = key;
+            break;
+        }
+    }
+    frames.draw(p, pen);
+
+    pen.setWidthF(0);
+    p.setPen(pen);
+    const FontSpec *current = nullptr;
+    QFontMetricsF fm(p.font());
+    // The advances of the characters of numbers and dates in the current font: a
+    // list's amounts are right-aligned and measured one by one otherwise. Without
+    // kerning and ligatures among these characters a text's advance is their sum.
+    QHash<QChar, qreal> advances;
+    auto advance = [&](const QString &text) {
+        qreal w = 0;
+        for (QChar c : text) {
+            if (!(c.isDigit() || c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('.')
+                  || c == QLatin1Char('-') || c == QChar(0x00A0)))
+                return fm.horizontalAdvance(text);
+            auto it = advances.constFind(c);
+            if (it == advances.cend())
+                it = advances.insert(c, fm.horizontalAdvance(c));
+            w += *it;
+        }
+        return w;
+    };
+    for (const PageItem &it : page.items) {
+        if (it.kind != PageItem::Text || it.text.isEmpty())
+            continue;
+        const QRectF r(px(it.rect.left(), it.rect.top()), QSizeF(it.rect.width() * k, it.rect.height() * k));
+        if (!current || !(*current == it.font)) {
+            p.setFont(toQFont(it.font));
+            fm = QFontMetricsF(p.font(), p.device());
+            advances.clear();
+            current = &it.font;
+        }
+        const double pad = TextPadMm * k;
+        const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+        if (!it.wrap && !it.text.contains(QLatin1Char('\n'))) {
+            // One line: placed directly, the quick path for long reports.
+            double x = inner.left();
+            if (it.halign != HAlign::Left) {
+                const double w = advance(it.text);
+                x = it.halign == HAlign::Center ? r.center().x() - w / 2 : inner.right() - w;
             }
-            pen.setWidthF(0);
-            p.setPen(pen);
-            const double pad = TextPadMm * k;
-            const QRectF inner = r.adjusted(pad, 0, -pad, 0);
-            if (!it.wrap && !it.text.contains(QLatin1Char('\n'))) {
-                // One line: placed directly, the quick path for long reports.
-                const double w = fm.horizontalAdvance(it.text);
+            double y = r.top() + fm.ascent();
+            if (it.valign == VAlign::Center)
+                y = r.center().y() - fm.height() / 2 + fm.ascent();
+            else if (it.valign == VAlign::Bottom)
+                y = r.bottom() - fm.descent();
+            p.drawText(QPointF(x, y), it.text);
+        } else if (!it.wrap) {
+            // Lines broken at preparation (a stretched text): each is placed at
+            // the pitch the page was laid out with. The device's own line
+            // spacing rounds up at screen resolutions and would push the last
+            // line out of its box, where its descenders were cut.
+            const QStringList lines = it.text.split(QLatin1Char('\n'));
+            const double pitch = lineHeightMm(it.font) * k;
+            const double block = pitch * lines.size();
+            double top = r.top();
+            if (it.valign == VAlign::Center)
+                top = r.center().y() - block / 2;
+            else if (it.valign == VAlign::Bottom)
+                top = r.bottom() - block;
+            for (int i = 0; i < lines.size(); ++i) {
+                const double w = fm.horizontalAdvance(lines[i]);
                 double x = inner.left();
                 if (it.halign == HAlign::Center)
                     x = r.center().x() - w / 2;
                 else if (it.halign == HAlign::Right)
                     x = inner.right() - w;
-                double y = r.top() + fm.ascent();
-                if (it.valign == VAlign::Center)
-                    y = r.center().y() - fm.height() / 2 + fm.ascent();
-                else if (it.valign == VAlign::Bottom)
-                    y = r.bottom() - fm.descent();
-                p.drawText(QPointF(x, y), it.text);
-            } else if (!it.wrap) {
-                // Lines broken at preparation (a stretched text): each is placed at
-                // the pitch the page was laid out with. The device's own line
-                // spacing rounds up at screen resolutions and would push the last
-                // line out of its box, where its descenders were cut.
-                const QStringList lines = it.text.split(QLatin1Char('\n'));
-                const double pitch = lineHeightMm(it.font) * k;
-                const double block = pitch * lines.size();
-                double top = r.top();
-                if (it.valign == VAlign::Center)
-                    top = r.center().y() - block / 2;
-                else if (it.valign == VAlign::Bottom)
-                    top = r.bottom() - block;
-                for (int i = 0; i < lines.size(); ++i) {
-                    const double w = fm.horizontalAdvance(lines[i]);
-                    double x = inner.left();
-                    if (it.halign == HAlign::Center)
-                        x = r.center().x() - w / 2;
-                    else if (it.halign == HAlign::Right)
-                        x = inner.right() - w;
-                    p.drawText(QPointF(x, top + i * pitch + fm.ascent()), lines[i]);
-                }
-            } else {
-                int flags = it.halign == HAlign::Center ? Qt::AlignHCenter
-                            : it.halign == HAlign::Right ? Qt::AlignRight
-                                                         : Qt::AlignLeft;
-                flags |= it.valign == VAlign::Center ? Qt::AlignVCenter
-                         : it.valign == VAlign::Bottom ? Qt::AlignBottom
-                                                       : Qt::AlignTop;
-                if (it.wrap)
-                    flags |= Qt::TextWordWrap;
-                p.drawText(inner, flags, it.text);
+                p.drawText(QPointF(x, top + i * pitch + fm.ascent()), lines[i]);
             }
-            break;
-        }
+        } else {
+            int flags = it.halign == HAlign::Center ? Qt::AlignHCenter
+                        : it.halign == HAlign::Right ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+            flags |= it.valign == VAlign::Center ? Qt::AlignVCenter
+                     : it.valign == VAlign::Bottom ? Qt::AlignBottom
+                                                   : Qt::AlignTop;
+            if (it.wrap)
+                flags |= Qt::TextWordWrap;
+            p.drawText(inner, flags, it.text);
         }
     }
     p.restore();

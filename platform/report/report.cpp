@@ -261,6 +261,8 @@ private:
             finishPage();
         m_r.m_pages.append(PreparedPage());
         m_page = &m_r.m_pages.last();
+        // A list's sheets hold about as many items as the one before.
+        m_page->items.reserve(m_lastItems);
         m_page->width = m_pd->width;
         m_page->height = m_pd->height;
         for (const ObjectDef &o : m_pd->objects)
@@ -278,6 +280,7 @@ private:
             return;
         if (m_pd->pageFooter)
             emitBandAt(*m_pd->pageFooter, limit());
+        m_lastItems = m_page->items.size();
         m_page = nullptr;
     }
 
@@ -418,7 +421,7 @@ private:
                     PageItem it = textItem(*s.o, m_pd->left + s.o->x, m_y + top, s.o->w, fit * s.lineH,
                                            QStringList(s.lines.mid(0, fit)).join(QLatin1Char('\n')));
                     it.wrap = false;
-                    m_page->items.append(it);
+                    m_page->items.append(std::move(it));
                     s.lines.remove(0, fit);
                 }
                 used = qMax(used, top + fit * s.lineH);
@@ -471,7 +474,7 @@ private:
                         PageItem it = textItem(o, x, y, o.w, qMax(o.h, s.lines.size() * s.lineH),
                                                s.lines.join(QLatin1Char('\n')));
                         it.wrap = false;
-                        m_page->items.append(it);
+                        m_page->items.append(std::move(it));
                         return;
                     }
                 }
@@ -485,7 +488,7 @@ private:
             it.line = QLineF(x, y, x + o.w, y + o.h);
             it.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
             it.lineWidth = o.lineWidth;
-            m_page->items.append(it);
+            m_page->items.append(std::move(it));
             return;
         }
         case ObjectDef::Rect: {
@@ -494,7 +497,7 @@ private:
             it.rect = QRectF(x, y, o.w, o.h);
             it.lineWidth = o.lineWidth;
             it.frame = {true, true, true, true, o.lineWidth};
-            m_page->items.append(it);
+            m_page->items.append(std::move(it));
             return;
         }
         case ObjectDef::Boxes: {
@@ -515,8 +518,7 @@ private:
             }
             const double bw = (o.w - o.gap * (o.count - 1)) / o.count;
             for (int i = 0; i < o.count; ++i) {
-                PageItem it = textItem(o, x + i * (bw + o.gap), y, bw, o.h, i < chars.size() ? chars[i] : QString());
-                m_page->items.append(it);
+                m_page->items.append(textItem(o, x + i * (bw + o.gap), y, bw, o.h, i < chars.size() ? chars[i] : QString()));
             }
             return;
         }
@@ -530,6 +532,7 @@ private:
     PreparedPage *m_page = nullptr;
     double m_y = 0;
     bool m_pageFresh = true;
+    qsizetype m_lastItems = 0;
     int m_lineNo = 0;
     QSet<QString> m_evaluating;
 };

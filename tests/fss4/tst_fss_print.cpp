@@ -108,6 +108,36 @@ QString stripped(QString s)
     return s.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The text of each page of a PDF, blanks removed (pdftotext ends a page with a form feed).
+QStringList pdfPages(const QString &pdf)
+{
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && stripped(pages.last()).isEmpty())
+        pages.removeLast();
+    for (QString &p : pages)
+        p = stripped(p);
+    return pages;
+}
+
+// Report nmr prepared offscreen on template `templ` and exported to PDF in a folder of
+// its own; the PDF's path, empty when the template prepared with errors.
+QString preparedPdf(FssEdition e, qint64 nmr, const QString &templ, int *pages = nullptr)
+{
+    TFss4_pp pp(e, nullptr);
+    pp.Nmr = nmr;
+    pp.ReportName = templ;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    if (!pp.frxReport.errors().isEmpty()) {
+        qWarning().noquote() << pp.frxReport.errors().join('\n');
+        return {};
+    }
+    if (pages)
+        *pages = pp.PageCount();
+    const QString dir = testkit::tempDir() + QStringLiteral("/fssprint_%1_").arg(nmr) + templ;
+    return report::exportToFolder(pp.frxReport.pages(), report::ExportKind::Pdf, dir);
+}
+
 // Every table of the report filled: each stored cell of the year row a value of its
 // kind, 30 rows of table 3.1, 5 patents, 4 rows of table 6.1, two orders of tables 1
 // and 7.
@@ -180,6 +210,8 @@ private slots:
     void variables();
     void templates_data();
     void templates();
+    void emptyNumbersPrintEmptyBoxes_data();
+    void emptyNumbersPrintEmptyBoxes();
     void missingTemplateCountsNothing();
 };
 
@@ -212,7 +244,9 @@ void TestFssPrint::variables_data()
     QTest::newRow("first report") << 14202 << "p_a14fss4" << "" << "" << "aKOR" << "0|0|0";
     QTest::newRow("correction 1") << 15202 << "p_a15fss4" << "KOR=1" << "" << "aKOR" << "0|0|1";
     QTest::newRow("INN of ten digits") << 16203 << "p_a16fss4_3" << "" << "INN=7701234567" << "aINN" << "0|0|7|7|0|1|2|3|4|5|6|7";
-    QTest::newRow("empty INN") << 14201 << "p_a14fss4" << "" << "INN=" << "aINN" << "0|0|0|0|0|0|0|0|0|0|0|0";
+    // A number not given prints as empty boxes, not as a number of zeros.
+    QTest::newRow("empty INN") << 14201 << "p_a14fss4" << "" << "INN=" << "aINN" << "|||||||||||";
+    QTest::newRow("empty OGRN") << 16203 << "p_a16fss4_3" << "" << "OGRN=" << "aOGRN" << "||||||||||||||";
     QTest::newRow("short KPP") << 14201 << "p_a14fss4" << "" << "KPP=7701" << "aKPP" << "7|7|0|1|||||";
     QTest::newRow("OGRN of 13") << 15201 << "p_a15fss4" << "" << "" << "aOGRN" << "0|0|1|0|2|7|7|0|0|0|0|0|0|0|1";
     QTest::newRow("year") << 14201 << "p_a14fss4" << "" << "" << "aGOD" << "2|0|1|4";
@@ -285,17 +319,18 @@ void TestFssPrint::templates_data()
     QTest::addColumn<QStringList>("totals");    // year-row fields whose amounts the form prints
     QTest::addColumn<QString>("orders");        // the field of a paid line's first-month orders
     QTest::addColumn<QString>("person");        // a list row's text
+    QTest::addColumn<int>("okved");             // the OKVED boxes printed with the code
     const QStringList to2014{"T10P08", "T20P12C", "T30P04G", "T50P703", "T60P03G", "T70P08", "T80P10B"};
     const QStringList from2015{"T10P08", "T20P15C", "T30P04G", "T50P905", "T60P03G", "T70P08", "T80P10B"};
     const QStringList y2017{"T60P03G", "T60ITGG", "T70P08", "T70P18", "T80P10B"};
-    QTest::newRow("2013 first quarter") << 13201 << "p_a12fss4" << to2014 << "T10P16P1" << "Сидоров30ИванИльич";
-    QTest::newRow("2013 half-year") << 13202 << "p_a13fss4" << to2014 << "T70P12P1" << "Сидоров1ИванИльич";
-    QTest::newRow("2014") << 14201 << "p_a14fss4" << to2014 << "T10P16P1" << "77001405";
-    QTest::newRow("2015") << 15203 << "p_a15fss4" << from2015 << "T70P16P3" << "Сидоров17ИванИльич";
-    QTest::newRow("2016 half-year") << 16202 << "p_a16fss4" << from2015 << "T10P16P3" << "Сидоров2ИванИльич";
-    QTest::newRow("2016 nine months") << 16203 << "p_a16fss4_3" << from2015 << "T10P16P1" << "7800000004";
-    QTest::newRow("2017 half-year") << 17202 << "p_a17fss4" << y2017 << "T70P16P1" << "Петров";
-    QTest::newRow("2017 nine months") << 17203 << "p_a17fss4_3" << y2017 << "T70P16P3" << "7800000002";
+    QTest::newRow("2013 first quarter") << 13201 << "p_a12fss4" << to2014 << "T10P16P1" << "Сидоров30ИванИльич" << 1;
+    QTest::newRow("2013 half-year") << 13202 << "p_a13fss4" << to2014 << "T70P12P1" << "Сидоров1ИванИльич" << 2;
+    QTest::newRow("2014") << 14201 << "p_a14fss4" << to2014 << "T10P16P1" << "77001405" << 3;
+    QTest::newRow("2015") << 15203 << "p_a15fss4" << from2015 << "T70P16P3" << "Сидоров17ИванИльич" << 3;
+    QTest::newRow("2016 half-year") << 16202 << "p_a16fss4" << from2015 << "T10P16P3" << "Сидоров2ИванИльич" << 3;
+    QTest::newRow("2016 nine months") << 16203 << "p_a16fss4_3" << from2015 << "T10P16P1" << "7800000004" << 3;
+    QTest::newRow("2017 half-year") << 17202 << "p_a17fss4" << y2017 << "T70P16P1" << "Петров" << 2;
+    QTest::newRow("2017 nine months") << 17203 << "p_a17fss4_3" << y2017 << "T70P16P3" << "7800000002" << 2;
 }
 
 void TestFssPrint::templates()
@@ -305,24 +340,35 @@ void TestFssPrint::templates()
     QFETCH(QStringList, totals);
     QFETCH(QString, orders);
     QFETCH(QString, person);
+    QFETCH(int, okved);
     const FssEdition e = FssEditionForPeriod(nmp);
     const qint64 nmr = titledReport(nmp, {}, {});
     fillTables(nmr, FssYearOf(e));
 
     TFss4_dm *dm = moduleOf(e);
     dm->OpenReport(nmr);
-    TFss4_pp pp(e, nullptr);
-    pp.Nmr = nmr;
-    pp.ReportName = templ;
-    pp.ShowPreview = false;
-    pp.FormShow();
-    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
-    const int pages = pp.PageCount();
+    int pages = 0;
+    const QString pdf = preparedPdf(e, nmr, templ, &pages);
+    QVERIFY(!pdf.isEmpty());
     QVERIFY(pages > 1);
-    const QString dir = testkit::tempDir() + QStringLiteral("/fssprint_") + templ;
-    const QString pdf = report::exportToFolder(pp.frxReport.pages(), report::ExportKind::Pdf, dir);
-    const QString text = stripped(pdfText(pdf));
+    const QStringList sheets = pdfPages(pdf);
+    QCOMPARE(sheets.size(), pages);
+    const QString text = sheets.join(QString());
     QVERIFY(!text.isEmpty());
+    // The registration number and the form's name head every page but the title
+    // page, which carries them once, in its own boxes.
+    const QString regLabel = QStringLiteral("Регистрационныйномерстрахователя");
+    const QString formName = stripped(QString(templ < QLatin1String("p_a15") ? "Форма-4 ФСС" : "Форма 4 - ФСС"));
+    QCOMPARE(sheets[0].count(regLabel), 1);
+    QCOMPARE(sheets[0].count(formName), 1);
+    for (int i = 1; i < sheets.size(); ++i) {
+        QVERIFY2(sheets[i].startsWith(regLabel + QStringLiteral("Кодподчиненности") + formName + QStringLiteral("7701000001")),
+                 qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(sheets[i].left(80))));
+        QCOMPARE(sheets[i].count(regLabel), 1);
+    }
+    // The OKVED boxes: the title page's (not on the 2013 half-year form), table 1's and
+    // table 6's from the 2013 half-year (pdftotext may read a table's number between).
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("КодпоОКВЭД(Таблица\\d+)?85\\.11"))), okved);
     // The title page's boxes: INN, period, year.
     QVERIFY(text.contains(QStringLiteral("ИНН770123456789")));
     QVERIFY(text.contains(QStringLiteral("Отчетныйпериод(код)%1").arg(nmp % 10 * 3, 2, 10, QLatin1Char('0'))));
@@ -345,6 +391,36 @@ void TestFssPrint::templates()
     info.start(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY(info.waitForFinished(60000));
     QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+}
+
+void TestFssPrint::emptyNumbersPrintEmptyBoxes_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<QString>("afterOgrn");   // the label printed after the empty OGRN boxes
+    QTest::newRow("2013") << 13201 << "p_a12fss4" << "КодпоОКАТО45286585000";
+    QTest::newRow("2014") << 14203 << "p_a14fss4" << "КодпоОКВЭД85.11";
+    QTest::newRow("2015") << 15201 << "p_a15fss4" << "КодпоОКВЭД85.11";
+    QTest::newRow("2017 nine months") << 17203 << "p_a17fss4_3" << "КодпоОКВЭД85.11";
+}
+
+// An entrepreneur's report whose INN and OGRN are not typed yet: the title page
+// shows their boxes empty, with no zeros standing for a number.
+void TestFssPrint::emptyNumbersPrintEmptyBoxes()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, templ);
+    QFETCH(QString, afterOgrn);
+    const FssEdition e = FssEditionForPeriod(nmp);
+    const qint64 nmr = titledReport(nmp, {}, {{"INN", ""}, {"OGRN", ""}});
+    moduleOf(e)->OpenReport(nmr);
+    const QString pdf = preparedPdf(e, nmr, templ);
+    moduleOf(e)->CloseReport();
+    QVERIFY(!pdf.isEmpty());
+    const QString title = pdfPages(pdf).value(0);
+    QVERIFY2(title.contains(QStringLiteral("ИННКПП770101001")), qPrintable(title));
+    QVERIFY2(title.contains(QStringLiteral("ОГРН") + afterOgrn), qPrintable(title));
+    QVERIFY2(!title.contains(QStringLiteral("000000000000")), qPrintable(title));
 }
 
 // A form whose template is not installed counts no pages and shows nothing.

@@ -107,6 +107,7 @@ private slots:
     void badInclude_data();
     void badInclude();
     void previewNavigation();
+    void framesDrawnOnEveryEdge();
     void textFitsItsBox_data();
     void textFitsItsBox();
     void templateLabelsFitTheirBoxes_data();
@@ -698,6 +699,59 @@ void TestReport::previewNavigation()
     QVERIFY(ink);
 }
 
+// The texts' frames are drawn together as a table's long lines: every framed edge of
+// every cell still shows, an edge without a frame stays blank, and a slanted line is
+// drawn as it stands.
+void TestReport::framesDrawnOnEveryEdge()
+{
+    PreparedPage page;
+    auto cell = [&](double x, double y, double w, double h, FrameSpec f, const QString &text = {}) {
+        PageItem it;
+        it.rect = QRectF(x, y, w, h);
+        it.frame = f;
+        it.text = text;
+        page.items.append(it);
+    };
+    const FrameSpec all{true, true, true, true, 0.2}, bottom{false, false, false, true, 0.2};
+    const double colX[] = {10, 18, 40, 75};
+    const double colW[] = {8, 22, 35, 20};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            cell(colX[c], 20 + r * 5, colW[c], 5, all, c == 0 ? QString::number(r + 1) : QString());
+    for (int c = 0; c < 4; ++c)
+        cell(colX[c], 50, colW[c], 5, bottom);
+    PageItem slant;
+    slant.kind = PageItem::Line;
+    slant.line = QLineF(10, 70, 60, 90);
+    page.items.append(slant);
+
+    const double k = 10;                    // 254 dpi: ten pixels a millimetre
+    const QImage img = renderPage(page, 254);
+    auto inked = [&](double xmm, double ymm) {
+        const QPoint c = QPointF(xmm * k, ymm * k).toPoint();
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (qGray(img.pixel(c.x() + dx, c.y() + dy)) < 100)
+                    return true;
+        return false;
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const double x = colX[c], y = 20 + r * 5, w = colW[c], h = 5;
+            const QString at = QStringLiteral("row %1, column %2").arg(r + 1).arg(c + 1);
+            QVERIFY2(inked(x, y + h / 2), qPrintable(at + QStringLiteral(" left")));
+            QVERIFY2(inked(x + w, y + h / 2), qPrintable(at + QStringLiteral(" right")));
+            QVERIFY2(inked(x + w * 0.75, y), qPrintable(at + QStringLiteral(" top")));
+            QVERIFY2(inked(x + w * 0.75, y + h), qPrintable(at + QStringLiteral(" bottom")));
+        }
+    for (int c = 0; c < 4; ++c) {
+        QVERIFY(inked(colX[c] + colW[c] / 2, 55));
+        QVERIFY(!inked(colX[c] + colW[c] / 2, 50));
+        QVERIFY(!inked(colX[c], 52.5));
+    }
+    QVERIFY(inked(35, 80));
+    QVERIFY(!inked(35, 70));
+}
 
 void TestReport::textFitsItsBox_data()
 {
