@@ -22,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_output {
+#endif
+
 namespace {
 
 QVariant one(Database &db, const QString &sql, const QVariantMap &params = {})
@@ -416,3 +420,6 @@ void TestPersonifiedOutput::journalMarksAndPrintRows()
 
 TESTKIT_GUILESS_MAIN(TestPersonifiedOutput)
 #include "tst_personified_output.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif
