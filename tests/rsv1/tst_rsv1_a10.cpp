@@ -36,6 +36,10 @@
 #include <QLabel>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_a10 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -837,3 +841,6 @@ void TestRsv1A10::formThroughWindowWithThePrintedForm()
 
 TESTKIT_MAIN(TestRsv1A10)
 #include "tst_rsv1_a10.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

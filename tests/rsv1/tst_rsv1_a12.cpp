@@ -44,6 +44,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_a12 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -896,3 +900,6 @@ void TestRsv1A12::exportThroughWindow()
 
 TESTKIT_MAIN(TestRsv1A12)
 #include "tst_rsv1_a12.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif
