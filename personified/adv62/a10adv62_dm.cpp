@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62_dm.h"
 
 #include "core/zr_dm.h"
+#include "core/pfr700/pfr700.h"
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_calc.h"
 #include "personified/avertan_dm.h"
@@ -132,10 +133,22 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
         RegisterReportDataSet(QStringLiteral("frx") + QLatin1String(name + 1), ds);
     };
     printSet(qP_A10ADV62_1, "qP_A10ADV62_1", QStringLiteral("select * from P_A10ADV62_1(:NMR_)"));
+    AddCalcField(*qP_A10ADV62_1, QStringLiteral("FNM"), ftString, 100);
+    qP_A10ADV62_1->onCalcFields = [this](DataSet &ds) { qP_A10ADV62_1CalcFields(ds); };
     printSet(qP_A10ADV62_2, "qP_A10ADV62_2", QStringLiteral("select * from P_A10ADV62_2(:NMR_)"));
+    for (const char *n : {"SDN14", "SDN10", "NDN10"})
+        AddCalcField(*qP_A10ADV62_2, QLatin1String(n), ftBCD, 2);
+    AddCalcField(*qP_A10ADV62_2, QStringLiteral("FNM"), ftString, 100);
+    qP_A10ADV62_2->onCalcFields = [this](DataSet &ds) { qP_A10ADV62_2CalcFields(ds); };
     printSet(qP_A10SZV62, "qP_A10SZV62", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-2')"));
     printSet(qP_A10SZV61, "qP_A10SZV61", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-1')"));
     printSet(qP_A13SZV64, "qP_A13SZV64", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-4')"));
+    for (DataSet *pack : {qP_A10SZV62, qP_A10SZV61, qP_A13SZV64}) {
+        addStrings(*pack, {"SVE1", "SVE2", "SVE3", "KPER1", "KPER2", "KPER3", "KPER4"}, 1);
+        AddCalcField(*pack, QStringLiteral("KGOD"), ftString, 4);
+        pack->onCalcFields = [this](DataSet &ds) { qP_A10SZV61CalcFields(ds); };
+    }
+    addStrings(*qP_A13SZV64, {"DGVT", "DGVG"}, 1);
     // The statements of the packs: persons under their pack, periods under their person.
     dsP_A10SZV62 = new DataSource(qP_A10SZV62, this);
     dsP_A10SZV61 = new DataSource(qP_A10SZV61, this);
@@ -158,9 +171,16 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
     qP_A10SZV61C1->setMasterSource(dsP_A10SZV61B);
     printSet(qP_A13SZV64C1, "qP_A13SZV64C1", QStringLiteral("select * from P_A13SZV64C1(:MAS_NMB)"));
     qP_A13SZV64C1->setMasterSource(dsP_A13SZV64B);
-    for (DataSet *c1 : {qP_A10SZV61C1, qP_A13SZV64C1}) {
-        addStrings(*c1, {"P12_G", "P13_G"}, 20);
-        c1->onCalcFields = [this](DataSet &ds) { qP_A10SZV61C1CalcFields(ds); };
+    dsP_A10SZV61C1 = new DataSource(qP_A10SZV61C1, this);
+    dsP_A13SZV64C1 = new DataSource(qP_A13SZV64C1, this);
+    printSet(qP_A10SZV61C2P, "qP_A10SZV61C2P", QStringLiteral("select * from P_A10SZV61C2P(:MAS_NMC)"));
+    qP_A10SZV61C2P->setMasterSource(dsP_A10SZV61C1);
+    printSet(qP_A13SZV64C2P, "qP_A13SZV64C2P", QStringLiteral("select * from P_A13SZV64C2P(:MAS_NMC)"));
+    qP_A13SZV64C2P->setMasterSource(dsP_A13SZV64C1);
+    // A "ДопСвед" line prints its seniority bases as its main period does.
+    for (DataSet *c : {qP_A10SZV61C1, qP_A13SZV64C1, qP_A10SZV61C2P, qP_A13SZV64C2P}) {
+        addStrings(*c, {"P12_G", "P13_G"}, 20);
+        c->onCalcFields = [this](DataSet &ds) { qP_A10SZV61C1CalcFields(ds); };
     }
     printSet(qP_A10SZV61C2, "qP_A10SZV61C2", QStringLiteral("select * from P_A10SZV61C2(:STS_, :NCC_)"));
     printSet(qP_A13SZV64C2, "qP_A13SZV64C2", QStringLiteral("select * from P_A13SZV64C2(:STS_, :NCC_)"));
@@ -171,6 +191,20 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
     printSet(qP_A10ADV62V_KAT, "qP_A10ADV62V_KAT",
              QStringLiteral("select * from P_A10ADV62V_KAT(:NMR_, :NMP_, :MES_, :PFR_)"));
     printSet(qP_A10ADV62B, "qP_A10ADV62B", QStringLiteral("select * from P_A10ADV62B(:NMR_, :INS_, :NMP_, :PFR_)"));
+    for (DataSet *ds : {qP_A10ADV62U, qP_A10ADV62U_KAT, qP_A10ADV62V, qP_A10ADV62V_KAT, qP_A10ADV62B})
+        AddCalcField(*ds, QStringLiteral("DGV_G"), ftString, 4);
+    for (DataSet *ds : {qP_A10ADV62U, qP_A10ADV62U_KAT, qP_A10ADV62B}) {
+        AddCalcField(*ds, QStringLiteral("STI"), ftBCD, 2);
+        AddCalcField(*ds, QStringLiteral("NKI"), ftBCD, 2);
+    }
+    qP_A10ADV62U->onCalcFields = [this](DataSet &ds) { qP_A10ADV62UCalcFields(ds); };
+    qP_A10ADV62U_KAT->onCalcFields = qP_A10ADV62U->onCalcFields;
+    qP_A10ADV62V->onCalcFields = [this](DataSet &ds) { qP_A10ADV62VCalcFields(ds); };
+    qP_A10ADV62V_KAT->onCalcFields = qP_A10ADV62V->onCalcFields;
+    AddCalcField(*qP_A10ADV62B, QStringLiteral("PER"), ftString, 14);
+    AddCalcField(*qP_A10ADV62B, QStringLiteral("SVEP"), ftString, 4);
+    AddCalcField(*qP_A10ADV62B, QStringLiteral("PERA"), ftString, 20);
+    qP_A10ADV62B->onCalcFields = [this](DataSet &ds) { qP_A10ADV62BCalcFields(ds); };
 
     qA10ADV62C = makeDataSet(this, QStringLiteral("qA10ADV62C"), QStringLiteral("select * from A10ADV62C_SEL(:NMB_)"),
                              QStringLiteral("select * from A10ADV62C_REF(:NMC)"));
@@ -395,7 +429,7 @@ void TA10ADV62_dm::qA10ADV62CCalcFields(DataSet &ds)
 
 QList<DataSet *> TA10ADV62_dm::PackStatementSets() const
 {
-    return {qP_A10SZV62B, qP_A10SZV61B, qP_A10SZV61C1, qP_A13SZV64B, qP_A13SZV64C1};
+    return {qP_A10SZV62B, qP_A10SZV61B, qP_A10SZV61C1, qP_A10SZV61C2P, qP_A13SZV64B, qP_A13SZV64C1, qP_A13SZV64C2P};
 }
 
 void TA10ADV62_dm::qP_A13SZV64BCalcFields(DataSet &ds)
@@ -496,6 +530,108 @@ void TA10ADV62_dm::qA10ADV62A_DOCCalcFields(DataSet &ds)
                                 : DateVarText(dr, QStringLiteral("dd.mm.yyyy"), true));
     for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK", "STN", "STU", "NKN", "NKU", "SDN", "SDU", "NDN", "NDU"})
         ds.setValue(QLatin1String(n) + QStringLiteral("_G"), AmountText(ds.value(QLatin1String(n))));
+}
+
+// --- print datasets ------------------------------------------------------------------
+
+void TA10ADV62_dm::qP_A10ADV62_1CalcFields(DataSet &ds)
+{
+    if (ds.fieldByName(QStringLiteral("PP"))->asInteger() == 0)
+        return;
+    QString god, rpfr;
+    if (AVERTAN_dm && AVERTAN_dm->qAVERTAN->isActive() && !AVERTAN_dm->qAVERTAN->isEmpty())
+        god = str(*AVERTAN_dm->qAVERTAN, "GOD").trimmed();
+    if (qA10ADV62->isActive() && !qA10ADV62->isEmpty())
+        rpfr = str(*qA10ADV62, "RPFR").trimmed();
+    set(ds, "FNM", pfr700::FileName(god, rpfr, ds.fieldByName(QStringLiteral("PCH"))->asInteger()));
+}
+
+void TA10ADV62_dm::qP_A10ADV62_2CalcFields(DataSet &ds)
+{
+    if (ds.fieldByName(QStringLiteral("PP"))->asInteger() == 0)
+        return;
+    qP_A10ADV62_1CalcFields(ds);
+    // From 2014 one contribution is paid for the insurance pension: its additional
+    // amount is the whole of SDN; earlier ones keep the funded part apart.
+    const bool from2014 = ds.fieldByName(QStringLiteral("NMP"))->asInteger() >= 14000;
+    const QVariant zero = QVariant::fromValue(Decimal());
+    set(ds, "SDN14", from2014 ? QVariant::fromValue(dec(ds, "SDN")) : zero);
+    set(ds, "SDN10", from2014 ? zero : QVariant::fromValue(dec(ds, "SDN")));
+    set(ds, "NDN10", from2014 ? zero : QVariant::fromValue(dec(ds, "NDN")));
+}
+
+void TA10ADV62_dm::qP_A10SZV61CalcFields(DataSet &ds)
+{
+    const QString sve = str(ds, "SVE").trimmed();
+    const auto x = [](bool on) { return on ? QStringLiteral("X") : QString(); };
+    set(ds, "SVE1", x(sve == QLatin1String("1")));
+    set(ds, "SVE2", x(sve == QLatin1String("2")));
+    set(ds, "SVE3", x(sve == QLatin1String("3")));
+    QString kgod;
+    QString marks[4];
+    if (sve == QLatin1String("1") || sve == QLatin1String("2")) {
+        const QString god = str(ds, "GOD").trimmed(), per = str(ds, "PER").trimmed();
+        kgod = god;
+        // The corrected period's box: the half-years of 2010 take the second and
+        // fourth box, the quarters of 2011-2013 are 1-4, those of 2014 3, 6, 9, 0.
+        QStringList codes;
+        if (god == QLatin1String("2010"))
+            codes = {QString(), QStringLiteral("1"), QString(), QStringLiteral("2")};
+        else if (god == QLatin1String("2011") || god == QLatin1String("2012") || god == QLatin1String("2013"))
+            codes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+        else if (god == QLatin1String("2014"))
+            codes = {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("0")};
+        for (int i = 0; i < codes.size(); ++i)
+            marks[i] = x(!codes.at(i).isEmpty() && per == codes.at(i));
+    }
+    set(ds, "KGOD", kgod);
+    for (int i = 0; i < 4; ++i)
+        ds.setValue(QStringLiteral("KPER%1").arg(i + 1), marks[i]);
+    if (ds.findField(QStringLiteral("DGVT"))) {
+        set(ds, "DGVT", x(str(ds, "DGV") == QLatin1String("t")));
+        set(ds, "DGVG", x(str(ds, "DGV") == QLatin1String("g")));
+    }
+}
+
+namespace {
+QString registerContract(const DataSet &ds)
+{
+    return str(ds, "DGV") == QLatin1String("g") ? QStringLiteral(" ГПД") : QString();
+}
+
+// The balance at the period's end: what was owed at its start, plus the accrued,
+// less the paid.
+void closingBalances(DataSet &ds)
+{
+    set(ds, "STI", QVariant::fromValue(dec(ds, "STS") + dec(ds, "STN") - dec(ds, "STU")));
+    set(ds, "NKI", QVariant::fromValue(dec(ds, "NKS") + dec(ds, "NKN") - dec(ds, "NKU")));
+}
+}
+
+void TA10ADV62_dm::qP_A10ADV62UCalcFields(DataSet &ds)
+{
+    set(ds, "DGV_G", registerContract(ds));
+    closingBalances(ds);
+}
+
+void TA10ADV62_dm::qP_A10ADV62VCalcFields(DataSet &ds) { set(ds, "DGV_G", registerContract(ds)); }
+
+void TA10ADV62_dm::qP_A10ADV62BCalcFields(DataSet &ds)
+{
+    set(ds, "DGV_G", registerContract(ds));
+    set(ds, "PER", periodText(ds));
+    QString svep, pera;
+    if (!ds.fieldByName(QStringLiteral("NMPA"))->isNull()) {
+        svep = TypeText(str(ds, "SVE")).trimmed();
+        if (svep == QLatin1String("**"))
+            svep.clear();
+        pera = DateVarText(ds.value(QStringLiteral("DATA")), QStringLiteral("dd.mm.yy"), true) + QLatin1Char(' ')
+               + str(ds, "MS1A").trimmed() + QLatin1Char('-') + str(ds, "MS2A").trimmed() + QLatin1Char(':')
+               + str(ds, "GODA").trimmed();
+    }
+    set(ds, "SVEP", svep);
+    set(ds, "PERA", pera);
+    closingBalances(ds);
 }
 
 // --- copying a report ------------------------------------------------------------

@@ -56,8 +56,12 @@ public:
     DataSet *qP_A10SZV62B = nullptr, *qP_A10SZV61B = nullptr, *qP_A13SZV64B = nullptr;
     DataSet *qP_A10SZV61C1 = nullptr, *qP_A13SZV64C1 = nullptr;
     DataSet *qP_A10SZV61C2 = nullptr, *qP_A13SZV64C2 = nullptr;
+    // The "ДопСвед" lines printed under their main period (P_A10SZV61C2P,
+    // P_A13SZV64C2P by :MAS_NMC of the period rows).
+    DataSet *qP_A10SZV61C2P = nullptr, *qP_A13SZV64C2P = nullptr;
     DataSource *dsP_A10SZV62 = nullptr, *dsP_A10SZV61 = nullptr, *dsP_A13SZV64 = nullptr,
-               *dsP_A10SZV61B = nullptr, *dsP_A13SZV64B = nullptr;
+               *dsP_A10SZV61B = nullptr, *dsP_A13SZV64B = nullptr, *dsP_A10SZV61C1 = nullptr,
+               *dsP_A13SZV64C1 = nullptr;
     // The pack datasets of each form with their statements, masters first: what a
     // print of the packs opens after the pack lists (and closes in reverse).
     QList<DataSet *> PackStatementSets() const;
@@ -72,6 +76,22 @@ public:
     void qA10ADV62A_DOCCalcFields(DataSet &ds);
     void qP_A13SZV64BCalcFields(DataSet &ds);
     void qP_A10SZV61C1CalcFields(DataSet &ds);
+    // The inventory's pack lists: FNM, the pack's file name; the corrective list
+    // also SDN14 (additional insurance contributions of periods from 2014) or SDN10
+    // and NDN10 (of earlier periods, insurance and funded part).
+    void qP_A10ADV62_1CalcFields(DataSet &ds);
+    void qP_A10ADV62_2CalcFields(DataSet &ds);
+    // The packs of each form: the kind marks SVE1-SVE3, the corrected period's year
+    // KGOD and marks KPER1-KPER4; the SZV-6-4 packs also the contract marks DGVT, DGVG.
+    void qP_A10SZV61CalcFields(DataSet &ds);
+    // The statements of a period (STI, NKI: the balances at its end) and of one
+    // month: DGV_G " ГПД" of a civil-law contract.
+    void qP_A10ADV62UCalcFields(DataSet &ds);
+    void qP_A10ADV62VCalcFields(DataSet &ds);
+    // The account of one employee: DGV_G, PER (the period text), the closing
+    // balances STI, NKI and, for a record of another report, SVEP (its kind) and
+    // PERA (that report's date and period).
+    void qP_A10ADV62BCalcFields(DataSet &ds);
 
     // Texts shared by the handlers.
     static QString AmountText(const QVariant &v);      // "1234-50 "; zero or null " "

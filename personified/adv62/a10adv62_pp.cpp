@@ -5,6 +5,8 @@
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 
+#include <QLocale>
+
 TA10ADV62_pp::TA10ADV62_pp(QWidget *owner) : Tzr_pp(owner)
 {
     setObjectName(QStringLiteral("A10ADV62_pp"));
@@ -38,6 +40,16 @@ QString TA10ADV62_pp::StatementKind(const QString &templateName, const QString &
     return QString();
 }
 
+QString TA10ADV62_pp::MonthText(const QDate &dt1, const QVariant &mes)
+{
+    const int m = mes.toString().trimmed().toInt();
+    if (m < 1 || m > 3)
+        return QStringLiteral("весь период");
+    const QDate month = dt1.addMonths(m - 1);
+    return QLocale(QLocale::Russian, QLocale::Russia).standaloneMonthName(month.month(), QLocale::LongFormat)
+           + QLatin1Char(' ') + QString::number(month.year()) + QStringLiteral(" г.");
+}
+
 void TA10ADV62_pp::SetupReport()
 {
     TA10ADV62_dm *dm = A10ADV62_dm;
@@ -58,6 +70,8 @@ void TA10ADV62_pp::SetupReport()
         Variables->set(QStringLiteral("DT2_"), d.dt2);
         Variables->set(QStringLiteral("DT3_"), d.dt3);
         setKind(name == QLatin1String("p_a10adv62u") ? dm->qP_A10ADV62U : dm->qP_A10ADV62V);
+        if (name == QLatin1String("p_a10adv62v"))
+            Variables->set(QStringLiteral("MES_"), MonthText(d.dt1, dm->qP_A10ADV62V->param(QStringLiteral("MES_"))));
     } else if (name == QLatin1String("p_a10adv62") || name == QLatin1String("p_a12adv62")
                || name == QLatin1String("p_a13adv62")) {
         Variables->set(QStringLiteral("P_SZV62"), count(dm->qP_A10SZV62));

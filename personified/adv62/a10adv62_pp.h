@@ -1,7 +1,8 @@
 #pragma once
 // The print preparation of every printed form of an ADV-6-2 report: the inventory
 // with its pack lists ("p_a10adv62", "p_a12adv62", "p_a13adv62" by year), the
-// statements of a period and of a month ("p_a10adv62u", "p_a10adv62v") and the
+// statements of a period and of a month ("p_a10adv62u", "p_a10adv62v", which also
+// gets MES_, the month it is of) and the
 // account of one employee ("p_a10adv62b"). The caller opens the datasets the
 // template reads; SetupReport hands the template its variables as typed values
 // (counts as integers, dates as dates, texts as texts).
@@ -27,6 +28,9 @@ public:
         QDate dt1, dt2, dt3;
     };
     static Dates StatementDates(const QString &ms1, const QString &god);
+    // `MES_` of the payments statement: the month `mes` ("1"-"3") of the period that
+    // starts on `dt1` ("август 2012 г."), or "весь период" for none.
+    static QString MonthText(const QDate &dt1, const QVariant &mes);
     // `VED_` of a template by the register's kind `pfr` ("o", "i"); empty: not set.
     static QString StatementKind(const QString &templateName, const QString &pfr);
 };

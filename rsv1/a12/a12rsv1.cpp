@@ -3,6 +3,7 @@
 #include "rsv1/a12/a12rsv1_bk.h"
 #include "rsv1/a12/a12rsv1_dm.h"
 #include "rsv1/a12/a12rsv1_exp.h"
+#include "rsv1/a12/a12rsv1_lists.h"
 #include "rsv1/a12/a12rsv1_year.h"
 #include "rsv1/a13/a13rsv1_doc.h"
 #include "rsv1/a13/a13rsv1_pp.h"
@@ -22,4 +23,5 @@ void RegisterA12Rsv1Form()
     };
     TA13RSV1_doc::Exporter(year.year) = [](QWidget *owner) { ShowA12Rsv1Export(owner); };
     rsv1::a13::RegisterSectionCards(year);
+    rsv1::a13::RegisterSectionLists(year, rsv1::a12::Lists2012());
 }

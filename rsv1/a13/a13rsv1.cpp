@@ -23,5 +23,5 @@ void RegisterA13Rsv1Form()
     };
     TA13RSV1_doc::Exporter() = [](QWidget *owner) { ShowA13Rsv1Export(owner); };
     rsv1::a13::RegisterSectionCards(rsv1::a13::Year2013());
-    rsv1::a13::RegisterSectionLists();
+    rsv1::a13::RegisterSectionLists(rsv1::a13::Year2013(), rsv1::a13::Lists2013());
 }

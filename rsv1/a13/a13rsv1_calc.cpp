@@ -4,6 +4,8 @@
 
 #include "core/zrfuncs.h"
 
+#include <array>
+
 namespace rsv1::a13 {
 
 namespace {
@@ -84,6 +86,124 @@ QStringList withSuffixes(std::initializer_list<const char *> lines, std::initial
     return out;
 }
 
+// The stored amount lines of a 2.1 row, each with its parts N, M1, M2, M3.
+enum Line21 { L201, L202, L203, L211, L212, L213, L221, L222, L223, L231, L232, L233, L271, L272, L273, L274, Lines21 };
+
+// Their field names, made once: a row is read by name for every calculation.
+const QString &storedKey21(int line, int part)
+{
+    static const auto keys = [] {
+        const char *const lines[Lines21] = {"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222",
+                                            "P223", "P231", "P232", "P233", "P271", "P272", "P273", "P274"};
+        const char *const parts[4] = {"N", "M1", "M2", "M3"};
+        std::array<std::array<QString, 4>, Lines21> k;
+        for (int l = 0; l < Lines21; ++l)
+            for (int p = 0; p < 4; ++p)
+                k[size_t(l)][size_t(p)] = QLatin1String(lines[l]) + QLatin1String(parts[p]);
+        return k;
+    }();
+    return keys[size_t(line)][size_t(part)];
+}
+
+const QString &totalKey21(int line)
+{
+    static const auto keys = [] {
+        std::array<QString, Lines21> k;
+        for (int l = 0; l < Lines21; ++l)
+            k[size_t(l)] = storedKey21(l, 0).chopped(1) + QLatin1Char('G');
+        return k;
+    }();
+    return keys[size_t(line)];
+}
+
+struct Stored21 {
+    Amount v[Lines21][4];
+};
+
+Stored21 stored21(const QVariantMap &row)
+{
+    Stored21 s;
+    for (int l = 0; l < Lines21; ++l)
+        for (int p = 0; p < 4; ++p)
+            s.v[l][p] = get(row, storedKey21(l, p));
+    return s;
+}
+
+// `v` less the amounts of the lines `minus` (`at` gives a line's amount).
+template <class At>
+Amount lessLines(Amount v, At at, std::initializer_list<int> minus)
+{
+    for (int l : minus)
+        v = Minus(v, at(l));
+    return v;
+}
+
+// The bases of a 2.1 row over the amounts of one part: persons born 1966 or earlier
+// with the temporarily staying foreigners (240), persons born 1967 or later (241),
+// the sums above the limit, the medical base (275).
+template <class At>
+Amount base240(At at)
+{
+    return lessLines(Plus(at(L201), at(L203)), at, {L211, L213, L221, L223, L231, L233});
+}
+
+template <class At>
+Amount base241(At at)
+{
+    return lessLines(at(L202), at, {L212, L222, L232});
+}
+
+template <class At>
+Amount aboveLimit(At at)
+{
+    return Plus(Plus(at(L231), at(L232)), at(L233));
+}
+
+template <class At>
+Amount base275(At at)
+{
+    return lessLines(at(L271), at, {L272, L273, L274});
+}
+
+// Each base by part: [N, M1, M2, M3].
+struct Bases21 {
+    Amount b240[4], b241[4], above[4], b275[4];
+};
+
+Bases21 bases21(const Stored21 &s)
+{
+    Bases21 b;
+    for (int p = 0; p < 4; ++p) {
+        const auto at = [&s, p](int l) { return s.v[l][p]; };
+        b.b240[p] = base240(at);
+        b.b241[p] = base241(at);
+        b.above[p] = aboveLimit(at);
+        b.b275[p] = base275(at);
+    }
+    return b;
+}
+
+// The contributions of a 2.1 row by rule C at its tariff's rates.
+struct Contributions21 {
+    Cumulative p250, p251, p252, p276;
+};
+
+Contributions21 contributions21(const QVariantMap &row, const Bases21 &b)
+{
+    static const QString s66 = QStringLiteral("S66"), s67 = QStringLiteral("S67"), n67 = QStringLiteral("N67"),
+                         smx = QStringLiteral("SMX"), fms = QStringLiteral("FMS");
+    return {RuleC2(b.b240[0], b.b240 + 1, get(row, s66), b.b241[0], b.b241 + 1, get(row, s67)),
+            RuleC(b.b241[0], b.b241[1], b.b241[2], b.b241[3], get(row, n67)),
+            RuleC(b.above[0], b.above[1], b.above[2], b.above[3], get(row, smx)),
+            RuleC(b.b275[0], b.b275[1], b.b275[2], b.b275[3], get(row, fms))};
+}
+
+// G, M1, M2, M3 of a cumulative line.
+const Decimal &part(const Cumulative &c, int i)
+{
+    return i == 0 ? c.g : i == 1 ? c.m1 : i == 2 ? c.m2 : c.m3;
+}
+
 QString mark(bool on)
 {
     return on ? QStringLiteral("*") : QString();
@@ -121,55 +241,28 @@ Cumulative RuleC2(const Amount &bn1, const Amount bm1[3], const Amount &rate1, c
 
 void Calc21(const QVariantMap &row, QVariantMap &out)
 {
-    for (const char *l : {"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232",
-                          "P233", "P271", "P272", "P273", "P274"})
-        put(out, QLatin1String(l) + QLatin1Char('G'), total(row, QLatin1String(l)));
-    // The year's totals (G) of the stored lines are computed, never stored: they are
-    // read from what is computed here, not from a copy of the row beside it.
-    const QVariantMap &all = out;
-
-    // Bases: persons born 1966 or earlier with the temporarily staying foreigners,
-    // and persons born 1967 or later.
-    const QStringList minus1 = {QStringLiteral("P211"), QStringLiteral("P213"), QStringLiteral("P221"),
-                                QStringLiteral("P223"), QStringLiteral("P231"), QStringLiteral("P233")};
-    const QStringList minus2 = {QStringLiteral("P212"), QStringLiteral("P222"), QStringLiteral("P232")};
-    auto b1 = [&](const QVariantMap &m, const QString &suffix) {
-        Amount v = Plus(get(m, QStringLiteral("P201") + suffix), get(m, QStringLiteral("P203") + suffix));
-        for (const QString &l : minus1)
-            v = Minus(v, get(m, l + suffix));
-        return v;
-    };
-    put(out, QStringLiteral("P240G"), b1(all, QStringLiteral("G")));
-    put(out, QStringLiteral("P241G"), difference(all, QStringLiteral("P202"), minus2, QStringLiteral("G")));
-    Amount m240[3], m241[3];
-    for (int k = 0; k < 3; ++k) {
-        m240[k] = b1(row, Months[k]);
-        m241[k] = difference(row, QStringLiteral("P202"), minus2, Months[k]);
-        put(out, QStringLiteral("P240") + Months[k], m240[k]);
-        put(out, QStringLiteral("P241") + Months[k], m241[k]);
+    const Stored21 s = stored21(row);
+    // The year's totals (G) of the stored lines are computed, never stored.
+    Amount g[Lines21];
+    for (int l = 0; l < Lines21; ++l) {
+        g[l] = Plus(Plus(Plus(s.v[l][0], s.v[l][1]), s.v[l][2]), s.v[l][3]);
+        put(out, totalKey21(l), g[l]);
     }
-    const Amount bn1 = b1(row, QStringLiteral("N"));
-    const Amount bn2 = difference(row, QStringLiteral("P202"), minus2, QStringLiteral("N"));
-    putCumulative(out, QStringLiteral("P250"),
-                  RuleC2(bn1, m240, get(row, QStringLiteral("S66")), bn2, m241, get(row, QStringLiteral("S67"))));
-    putCumulative(out, QStringLiteral("P251"), RuleC(bn2, m241[0], m241[1], m241[2], get(row, QStringLiteral("N67"))));
-
-    // Above the limit.
-    const QStringList above = {QStringLiteral("P231"), QStringLiteral("P232"), QStringLiteral("P233")};
-    auto limitSum = [&](const QString &suffix) {
-        Amount v = get(row, above[0] + suffix);
-        for (int i = 1; i < above.size(); ++i)
-            v = Plus(v, get(row, above[i] + suffix));
-        return v;
-    };
-    putCumulative(out, QStringLiteral("P252"),
-                  RuleC(limitSum(QStringLiteral("N")), limitSum(Months[0]), limitSum(Months[1]), limitSum(Months[2]),
-                        get(row, QStringLiteral("SMX"))));
-
-    // Medical insurance.
-    baseAndContribution(row, out, out, QStringLiteral("P271"),
-                        {QStringLiteral("P272"), QStringLiteral("P273"), QStringLiteral("P274")},
-                        QStringLiteral("P275"), QStringLiteral("P276"), get(row, QStringLiteral("FMS")));
+    const auto total = [&g](int l) { return g[l]; };
+    const Bases21 b = bases21(s);
+    put(out, QStringLiteral("P240G"), base240(total));
+    put(out, QStringLiteral("P241G"), base241(total));
+    put(out, QStringLiteral("P275G"), base275(total));
+    for (int k = 0; k < 3; ++k) {
+        put(out, QStringLiteral("P240") + Months[k], b.b240[k + 1]);
+        put(out, QStringLiteral("P241") + Months[k], b.b241[k + 1]);
+        put(out, QStringLiteral("P275") + Months[k], b.b275[k + 1]);
+    }
+    const Contributions21 c = contributions21(row, b);
+    putCumulative(out, QStringLiteral("P250"), c.p250);
+    putCumulative(out, QStringLiteral("P251"), c.p251);
+    putCumulative(out, QStringLiteral("P252"), c.p252);
+    putCumulative(out, QStringLiteral("P276"), c.p276);
 }
 
 QString TariffRatesText(const QVariantMap &row)
@@ -209,13 +302,14 @@ void CalcHeader(const FormYear &y, const QVariantMap &h, const QList<QVariantMap
                                QStringLiteral("P113")};
     const QStringList period = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
     QList<QList<Decimal>> acc(4, QList<Decimal>(n));   // [line][column]
+    // Only the contributions of a row count here: computed as the row's card has
+    // them, without its other lines.
     for (const QVariantMap &r : rows21) {
-        QVariantMap c;
-        Calc21(r, c);
+        const Contributions21 c = contributions21(r, bases21(stored21(r)));
         for (int i = 0; i < 4; ++i) {
-            acc[i][0] += dec(c, QStringLiteral("P250") + period[i]) + dec(c, QStringLiteral("P252") + period[i]);
-            acc[i][1] += dec(c, QStringLiteral("P251") + period[i]);
-            acc[i][medical] += dec(c, QStringLiteral("P276") + period[i]);
+            acc[i][0] += part(c.p250, i) + part(c.p252, i);
+            acc[i][1] += part(c.p251, i);
+            acc[i][medical] += part(c.p276, i);
         }
     }
     if (y.extraTariffs)

@@ -28,9 +28,15 @@ CardEditor amount31(const char *name, const char *field, int x, int length)
             .length = length, .decimals = 2};
 }
 
-QString title31(const QString &raz)
+QString listTitle(const rsv1::a13::FormYear &year, const QString &raz)
 {
-    return QStringLiteral("  ") + rsv1::a13::SectionTitle(raz).trimmed();
+    return QStringLiteral("  ") + year.sectionTitle(raz).trimmed();
+}
+
+// A name of the form's own: "A12RSV1" + `rest`, kept for the program's run.
+const char *formName(const rsv1::a13::FormYear &year, const char *rest)
+{
+    return KeptName(year.prefix.toLatin1() + rest);
 }
 
 } // namespace
@@ -61,10 +67,10 @@ RowCardSpec PersonCard31(const Persons31 &p)
                 .length = 11, .decimals = 2})
       << moved(amount31("eSUM1", "SUM1", 220, 10)) << moved(amount31("eSUM2", "SUM2", 326, 10))
       << moved(amount31("eSUM3", "SUM3", 432, 10));
-    QList<QPair<QRect, QString>> labels{{QRect(8, 38 + top, 200, 16), QStringLiteral("Суммы выплат:")}};
+    QList<QPair<QRect, QString>> labels{{QRect(8, 38 + top, 200, 16), p.amountHeads.value(0)}};
     int x = 8;
-    for (const char *c : {"на начало ОП", "с начала РП", "в т.ч.: 1 мес", "2 мес", "3 мес"}) {
-        labels.append({QRect(x, 56 + top, 100, 16), QString::fromUtf8(c)});
+    for (const QString &c : p.amountHeads.mid(1)) {
+        labels.append({QRect(x, 56 + top, 100, 16), c});
         x += 106;
     }
     return {.dataSet = p.rows,
@@ -74,7 +80,7 @@ RowCardSpec PersonCard31(const Persons31 &p)
             .unique = true,
             .requiredDate = p.datesOnCard ? "dDAT1" : nullptr,
             .student = true,
-            .name = "A13RSV1_31_bk"};
+            .name = p.cardName};
 }
 
 RowsFrameSpec CertificateList(const rsv1::RowsOf &certificates, const rsv1::RowsOf &persons)
@@ -124,52 +130,66 @@ RowsFrameSpec PersonList31(const char *name, const Persons31 &p, bool refuseForm
             .refuseFormed = refuseFormed};
 }
 
-ListWindowSpec ListWindow(const QString &raz)
+const FormLists &Lists2013()
 {
-    ListWindowSpec s{.name = QStringLiteral("A13RSV1_%1_fm").arg(raz), .title = title31(raz)};
-    if (raz == QLatin1String("31")) {
-        s.lists = {PersonList31("A13RSV1_31_frame",
-                                {.rows = [] { return A13RSV1_dm->qA13RSV1B; },
-                                 .caption = title31(raz),
-                                 .certificateTitle = QStringLiteral("Сведения из справки МСЭ, справки ВТЭК"),
-                                 .certificates = [] { return A13RSV1_dm->qA13RSV1BA; },
-                                 .sums = {{"SUMN", "на начало ОП", 11, 2, "Суммы выплат:"},
-                                          {"SUMG", "с начала РП", 11, 2},
-                                          {"SUM1", "в т.ч.: 1 мес", 11, 2},
-                                          {"SUM2", "2 мес", 11, 2},
-                                          {"SUM3", "3 мес", 11, 2}}},
-                                true)};
-    } else if (raz == QLatin1String("35")) {
-        s.lists = {rsv1::ActivityList("A13RSV1_35_frame", [] { return A13RSV1_dm->qA13RSV1C; }, true)};
-        s.header = [] { return A13RSV1_dm->qA13RSV1; };
-    } else if (raz == QLatin1String("40")) {
+    static const FormLists l = [] {
+        FormLists l;
+        l.persons = {.certificateTitle = QStringLiteral("Сведения из справки МСЭ, справки ВТЭК"),
+                     .sums = {{"SUMN", "на начало ОП", 11, 2, "Суммы выплат:"},
+                              {"SUMG", "с начала РП", 11, 2},
+                              {"SUM1", "в т.ч.: 1 мес", 11, 2},
+                              {"SUM2", "2 мес", 11, 2},
+                              {"SUM3", "3 мес", 11, 2}}};
         const QString sums = QStringLiteral("Сумма доначисленных страховых взносов (руб.коп.)|");
         const QString ops = sums + QStringLiteral("на ОПС|");
         const QString period = QStringLiteral("Период, за который выявлены и доначислены страховые взносы|");
-        s.lists = {rsv1::Section4List(
-            "A13RSV1_40_frame",
-            {.rows = [] { return A13RSV1_dm->qA13RSV1D; },
-             .basisKeys = {QStringLiteral("1"), QStringLiteral("2")},
-             .basisItems = {QStringLiteral(" 1 - по актам проверок"), QStringLiteral(" 2 - самостоятельно")},
-             .amounts = {{"PST", "Страховая часть: всего", nullptr},
-                         {"PMX", "в т.ч. с превышения", nullptr},
-                         {"PNK", "Накопительная часть", nullptr},
-                         {"PD1", "По дополнительному: ч.1 ст.58.3", nullptr},
-                         {"PD2", "тарифу: ч.2 ст.58.3", nullptr},
-                         {"FMS", "На ОМС", nullptr}},
-             .columns = {{"OSN", QStringLiteral("Основание для доначисления страховых взносов"), 1, 85},
-                         {"GOD", period + QStringLiteral("год"), 1, 85},
-                         {"MES_G", period + QStringLiteral("месяц"), 1, 0},
-                         {"PST_G", ops + QStringLiteral("страховая часть|всего"), 2, 85},
-                         {"PMX_G", ops + QStringLiteral("страховая часть|в т.ч. с превышения"), 2, 85},
-                         {"PNK_G", ops + QStringLiteral("накопительная часть"), 2, 85},
-                         {"PD1_G", ops + QStringLiteral("по дополнительному тарифу|ч.1 ст.58.3"), 2, 85},
-                         {"PD2_G", ops + QStringLiteral("по дополнительному тарифу|ч.2 ст.58.3"), 2, 85},
-                         {"FMS_G", sums + QStringLiteral("на ОМС"), 2, 85}}},
-            true)};
+        l.section4 = {.basisKeys = {QStringLiteral("1"), QStringLiteral("2")},
+                      .basisItems = {QStringLiteral(" 1 - по актам проверок"), QStringLiteral(" 2 - самостоятельно")},
+                      .amounts = {{"PST", "Страховая часть: всего", nullptr},
+                                  {"PMX", "в т.ч. с превышения", nullptr},
+                                  {"PNK", "Накопительная часть", nullptr},
+                                  {"PD1", "По дополнительному: ч.1 ст.58.3", nullptr},
+                                  {"PD2", "тарифу: ч.2 ст.58.3", nullptr},
+                                  {"FMS", "На ОМС", nullptr}},
+                      .columns = {{"OSN", QStringLiteral("Основание для доначисления страховых взносов"), 1, 85},
+                                  {"GOD", period + QStringLiteral("год"), 1, 85},
+                                  {"MES_G", period + QStringLiteral("месяц"), 1, 0},
+                                  {"PST_G", ops + QStringLiteral("страховая часть|всего"), 2, 85},
+                                  {"PMX_G", ops + QStringLiteral("страховая часть|в т.ч. с превышения"), 2, 85},
+                                  {"PNK_G", ops + QStringLiteral("накопительная часть"), 2, 85},
+                                  {"PD1_G", ops + QStringLiteral("по дополнительному тарифу|ч.1 ст.58.3"), 2, 85},
+                                  {"PD2_G", ops + QStringLiteral("по дополнительному тарифу|ч.2 ст.58.3"), 2, 85},
+                                  {"FMS_G", sums + QStringLiteral("на ОМС"), 2, 85}}};
+        return l;
+    }();
+    return l;
+}
+
+ListWindowSpec ListWindow(const FormYear &year, const FormLists &lists, const QString &raz)
+{
+    const FormYear *y = &year;
+    ListWindowSpec s{.name = year.prefix + QStringLiteral("_%1_fm").arg(raz), .title = listTitle(year, raz)};
+    if (raz == QLatin1String("31")) {
+        Persons31 p = lists.persons;
+        p.rows = [y] { return y->dm()->qA13RSV1B; };
+        if (year.certificates)
+            p.certificates = [y] { return y->dm()->qA13RSV1BA; };
+        if (p.caption.isEmpty())
+            p.caption = listTitle(year, raz);
+        p.cardName = formName(year, "_31_bk");
+        s.lists = {PersonList31(formName(year, "_31_frame"), p, true)};
+    } else if (raz == QLatin1String("35")) {
+        s.lists = {rsv1::ActivityList(formName(year, "_35_frame"), [y] { return y->dm()->qA13RSV1C; }, true)};
+        s.header = [y] { return y->dm()->qA13RSV1; };
+        s.headerNumber = KeptName("P351" + year.registerNumber.toLatin1());
+        s.headerDate = KeptName("P351" + year.registerDate.toLatin1());
+    } else if (raz == QLatin1String("40")) {
+        rsv1::Section4Form f = lists.section4;
+        f.rows = [y] { return y->dm()->qA13RSV1D; };
+        s.lists = {rsv1::Section4List(formName(year, "_40_frame"), f, true)};
     } else {
-        s.lists = rsv1::StudentLists("A13RSV1_50E_frame", "A13RSV1_50F_frame", [] { return A13RSV1_dm->qA13RSV1E; },
-                                     [] { return A13RSV1_dm->qA13RSV1F; }, true);
+        s.lists = rsv1::StudentLists(formName(year, "_50E_frame"), formName(year, "_50F_frame"),
+                                     [y] { return y->dm()->qA13RSV1E; }, [y] { return y->dm()->qA13RSV1F; }, true);
     }
     return s;
 }
@@ -179,11 +199,11 @@ QStringList ListSections()
     return {QStringLiteral("31"), QStringLiteral("35"), QStringLiteral("40"), QStringLiteral("50")};
 }
 
-void RegisterSectionLists()
+void RegisterSectionLists(const FormYear &year, const FormLists &lists)
 {
     for (const QString &raz : ListSections())
-        rsv1::RegisterSectionEditor(2013, raz, [raz](const rsv1::SectionCall &call) {
-            TA14RSV1_list_fm w(ListWindow(raz), call.nmr, call.owner);
+        rsv1::RegisterSectionEditor(year.year, raz, [&year, &lists, raz](const rsv1::SectionCall &call) {
+            TA14RSV1_list_fm w(ListWindow(year, lists, raz), call.nmr, call.owner);
             w.exec();
         });
 }

@@ -467,9 +467,30 @@ RowCardSpec ActivityCard(const RowsOf &rows)
 
 RowCardSpec Section4Card(const Section4Form &f)
 {
-    CardTable t = {{.kind = CardKind::Combo, .name = "cOSN", .at = {140, 8, 300, 22}, .caption = "Основание",
-                    .captionWidth = 130, .field = "OSN", .editable = notFormed, .items = f.basisItems, .keys = f.basisKeys}};
-    int yy = 36;
+    CardTable t;
+    QList<QPair<QRect, QString>> labels;
+    const QString caption = f.caption.isEmpty() ? QStringLiteral("  Доначисленные страховые взносы") : f.caption;
+    if (f.inLine) {
+        t << CardEditor{.kind = CardKind::Combo, .name = "cMES", .at = {70, 26, 70, 22}, .caption = "Период",
+                        .captionWidth = 60, .field = "MES", .editable = notFormed, .items = MonthItems(),
+                        .keys = MonthKeys()}
+          << CardEditor{.kind = CardKind::Text, .name = "eGOD", .at = {146, 26, 50, 22}, .field = "GOD",
+                        .editable = notFormed, .mask = "9999"};
+        int x = 210;
+        for (const Section4Amount &a : f.amounts) {
+            labels.append({QRect(x, 8, 110, 16), QString::fromUtf8(a.caption)});
+            t << number(KeptName(QByteArray("e") + a.field), {x, 26, 110, 22}, nullptr, 0, a.field, 11, 2);
+            x += 116;
+        }
+        return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true};
+    }
+    int yy = 8;
+    if (!f.basisKeys.isEmpty()) {
+        t << CardEditor{.kind = CardKind::Combo, .name = "cOSN", .at = {140, yy, 300, 22}, .caption = "Основание",
+                        .captionWidth = 130, .field = "OSN", .editable = notFormed, .items = f.basisItems,
+                        .keys = f.basisKeys};
+        yy += 28;
+    }
     if (f.dop) {
         t << CardEditor{.kind = CardKind::Combo, .name = "cDOP", .at = {140, yy, 300, 22}, .caption = "Код основания",
                         .captionWidth = 130, .field = "DOP", .editable = notFormed,
@@ -481,7 +502,6 @@ RowCardSpec Section4Card(const Section4Form &f)
                     .captionWidth = 130, .field = "GOD", .editable = notFormed, .mask = "9999"}
       << CardEditor{.kind = CardKind::Combo, .name = "cMES", .at = {196, yy, 70, 22}, .field = "MES",
                     .editable = notFormed, .items = MonthItems(), .keys = MonthKeys()};
-    QList<QPair<QRect, QString>> labels;
     yy += 36;
     for (const Section4Amount &a : f.amounts) {
         if (a.heading) {
@@ -491,11 +511,7 @@ RowCardSpec Section4Card(const Section4Form &f)
         t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, 11, 2);
         yy += 28;
     }
-    return {.dataSet = f.rows,
-            .caption = QStringLiteral("  Доначисленные страховые взносы"),
-            .table = t,
-            .labels = labels,
-            .unique = true};
+    return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true};
 }
 
 RowCardSpec StudentCard(const RowsOf &rows)
@@ -565,8 +581,9 @@ RowsFrameSpec Section4List(const char *name, const Section4Form &f, bool refuseF
             .key = "NMD",
             .columns = f.columns,
             .keyLabels = {QStringLiteral("   ~"), QStringLiteral("s-сумма")},
-            .defaults = [](::DataSet &d) {
-                d.setValue(QStringLiteral("OSN"), QStringLiteral("1"));
+            .defaults = [basis = !f.basisKeys.isEmpty()](::DataSet &d) {
+                if (basis)
+                    d.setValue(QStringLiteral("OSN"), QStringLiteral("1"));
                 d.setValue(QStringLiteral("MES"), QStringLiteral("01"));
             },
             .card = [f] { return new TA14RSV1_row_bk(Section4Card(f)); },
@@ -663,9 +680,9 @@ TA14RSV1_list_fm::TA14RSV1_list_fm(ListWindowSpec spec, const QVariant &nmr, QWi
     if (m_spec.header) {
         auto *head = new QHBoxLayout;
         eP351B = new TZRNumberEditEh(this);
-        eP351B->setObjectName(QStringLiteral("eP351B"));
+        eP351B->setObjectName(QLatin1Char('e') + QLatin1String(m_spec.headerNumber));
         dP351A = new TZRDateTimeEditEh(this);
-        dP351A->setObjectName(QStringLiteral("dP351A"));
+        dP351A->setObjectName(QLatin1Char('d') + QLatin1String(m_spec.headerDate));
         head->addWidget(new QLabel(QStringLiteral("Запись в реестре СМИ  №"), this));
         head->addWidget(eP351B);
         head->addWidget(new QLabel(QStringLiteral("от"), this));
@@ -710,8 +727,8 @@ void TA14RSV1_list_fm::FormShow()
     if (m_header) {
         ::DataSet *head = m_spec.header();
         m_header->setDataSet(head);
-        SetupNumberEdit(eP351B, QStringLiteral("P351B"), m_header, !formed, 8, 0);
-        SetupDateEdit(dP351A, QStringLiteral("P351A"), m_header, !formed);
+        SetupNumberEdit(eP351B, QLatin1String(m_spec.headerNumber), m_header, !formed, 8, 0);
+        SetupDateEdit(dP351A, QLatin1String(m_spec.headerDate), m_header, !formed);
         // The list belongs to the report the window holds.
         if (head->isActive() && !head->isEmpty())
             m_nmr = head->value(QStringLiteral("NMR"));

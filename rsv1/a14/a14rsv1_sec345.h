@@ -81,10 +81,14 @@ struct Section4Amount {
 };
 struct Section4Form {
     RowsOf rows;
-    QStringList basisKeys, basisItems;
+    QStringList basisKeys, basisItems;       // none: the rows have no basis OSN
     bool dop = false;
     QList<Section4Amount> amounts;
     QList<RowsColumn> columns;
+    QString caption;                         // the card's; empty: "  Доначисленные страховые взносы"
+    // The card in one line: month ("Период") and year, then the amounts under their
+    // captions as column headings.
+    bool inLine = false;
 };
 
 RowCardSpec ActivityCard(const RowsOf &rows);
@@ -104,13 +108,14 @@ QList<RowsFrameSpec> StudentLists(const char *students, const char *entries, con
 }
 
 // A section window: its name, caption and width, its lists (one; or the students over
-// the registry entries) and the report row whose media registry entry (P351B, P351A)
-// it edits above the list, when it has one.
+// the registry entries) and the report row whose media registry entry (number and
+// date) it edits above the list, when it has one.
 struct ListWindowSpec {
     QString name, title;
     int width = 775;
     QList<RowsFrameSpec> lists;
     std::function<::DataSet *()> header;
+    const char *headerNumber = "P351B", *headerDate = "P351A";   // the entry's fields on the header row
 };
 
 // A row card of 3.4, 4 or 5.

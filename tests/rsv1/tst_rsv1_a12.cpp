@@ -4,6 +4,7 @@
 // report and the copy through the card (the 3.1 persons with their certificate's
 // dates), its window with the tariff lines "20" and their cards, forming and the
 // printed form.
+#include "core/books/s_paspo_fm.h"
 #include "core/books/v_per_fm.h"
 #include "core/books/v_tar_fm.h"
 #include "core/dm.h"
@@ -12,14 +13,19 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zr_pp.h"
+#include "core/rowsframe.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/report/render.h"
 #include "rsv1/a12/a12rsv1_bk.h"
 #include "rsv1/a12/a12rsv1_dm.h"
 #include "rsv1/a12/a12rsv1_exp.h"
+#include "rsv1/a12/a12rsv1_lists.h"
 #include "rsv1/a12/a12rsv1_year.h"
 #include "rsv1/a13/a13rsv1_calc.h"
 #include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_lists.h"
 #include "rsv1/a13/a13rsv1_pp.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -32,14 +38,17 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 #include "testkit/goldenxml.h"
 #include "platform/common/codepage.h"
 #include "rsv1doc_schema.h"
+#include "rsv1lists_check.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -269,6 +278,59 @@ int a12tariffs(qint64 nmr)
     return a12db().selectValue(QStringLiteral("select count(*) from A12RSV1A where NMR = :N"), {{"N", nmr}}).toInt();
 }
 
+int a12employee(const QString &fm)
+{
+    const int ins = int(a12db().nextId());
+    a12db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, :F, 'Иван', 'Петрович')"),
+                    {{"I", ins}, {"F", fm}});
+    return ins;
+}
+
+void a12pickEmployee(int ins)
+{
+    when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins));
+        w->Choose();
+    });
+}
+
+QString a12said(const Tzr_dlgSeen &s)
+{
+    return QStringList{s.Text1, s.Text2, s.Text3}.join(QLatin1Char('/'));
+}
+
+// Types `text` into an editor of the card as a user does; Tab stores it.
+void a12type(Tzr_bk *bk, const char *name, const QString &text)
+{
+    auto *e = bk->Editor<QWidget>(name);
+    testkit::activate(bk);
+    e->setFocus();
+    if (auto *n = qobject_cast<TZRNumberEditEh *>(e))
+        n->selectAll();
+    testkit::typeText(e, text);
+    testkit::key(bk, Qt::Key_Tab);
+}
+
+// Enter on the 2012 window's line `raz`; `act` runs on the list window it opens,
+// which is closed after it.
+void a12withList(A12Window &f, const QString &raz, const std::function<void(TA14RSV1_list_fm *)> &act)
+{
+    QVERIFY(f.line(raz));
+    bool seen = false;
+    when<TA14RSV1_list_fm>([&](TA14RSV1_list_fm *w) {
+        seen = true;
+        act(w);
+        w->done(QDialog::Rejected);
+    });
+    f.w->aEntExecute();
+    QVERIFY(seen);
+}
+
+int a12count(const QString &table, qint64 nmr)
+{
+    return a12db().selectValue(QStringLiteral("select count(*) from %1 where NMR = :N").arg(table), {{"N", nmr}}).toInt();
+}
+
 } // namespace
 
 class TestRsv1A12 : public QObject {
@@ -296,6 +358,13 @@ private slots:
     void exportRefusals_data();
     void exportRefusals();
     void exportThroughWindow();
+    void listWindows_data();
+    void listWindows();
+    void personWithDatesOnCard();
+    void listsOfFormedReport_data();
+    void listsOfFormedReport();
+    void section4Rows();
+    void mediaRegistryEntry();
 
 private:
     A12MenuProbe m_menu;
@@ -314,6 +383,9 @@ void TestRsv1A12::initTestCase()
                                          "SET TERM ^ ;\n"
                                          "CREATE TRIGGER T_TEST_FAIL FOR A12RSV1F BEFORE INSERT AS BEGIN "
                                          "IF (NEW.DOK = 999) THEN EXCEPTION E_TEST_FAIL; END^\n"
+                                         // A section 4 row of 13.00 roubles cannot be deleted.
+                                         "CREATE TRIGGER T_TEST_KEEP FOR A12RSV1D BEFORE DELETE AS BEGIN "
+                                         "IF (OLD.STR = 13) THEN EXCEPTION E_TEST_FAIL; END^\n"
                                          "SET TERM ; ^\n"));
     RegisterRsv1Family();
     ARSV1_dm = new TARSV1_dm(qApp);
@@ -671,6 +743,17 @@ void TestRsv1A12::formAndUnform()
         QVERIFY(ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr));
         // One more tariff, section 3, 4 and 5.
         QCOMPARE(rsv1::a13::PrintForm(Y12(), nullptr, nmr, false), 7);
+        // The title page names the order that approved the 2012 form.
+        A13Rsv1PrintData data(Y12(), nmr);
+        TA13RSV1_pp pp(Y12(), nullptr);
+        pp.ShowPreview = false;
+        pp.FormShow();
+        QStringList title;
+        for (const report::PageItem &it : pp.frxReport.pages().first().items)
+            if (it.kind == report::PageItem::Text)
+                title << it.text;
+        QVERIFY2(title.contains(QStringLiteral("Утверждена приказом Минздравсоцразвития России от 12 марта 2012 г. № 216н")),
+                 qPrintable(title.join(QLatin1Char('|'))));
     }
     auto state = [nmr] {
         return a12db().selectValue(QStringLiteral("select R.STS || ':' || R.PCH || ':' || A.ST1 from ARSV1 R join A12RSV1 A "
@@ -896,6 +979,238 @@ void TestRsv1A12::exportThroughWindow()
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void TestRsv1A12::listWindows_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("3.1") << "31" << "A12RSV1B" << 1 << "  3.1 Сведения, необходимые для применения тарифа"
+                         << QStringList{"FIO_G", "DAT1_G", "DAT2_G", "SUMG_G", "SUM1_G", "SUM2_G", "SUM3_G"};
+    QTest::newRow("3.5") << "35" << "A12RSV1C" << 1 << "  3.5 Расчет условий"
+                         << QStringList{"OKVED", "NAM", "DXD_G", "PRC_G"};
+    QTest::newRow("4") << "40" << "A12RSV1D" << 1 << "  4.   Суммы доначисленных страховых взносов"
+                       << QStringList{"GOD", "MES_G", "STR_G", "NAK_G", "FMS_G"};
+    QTest::newRow("5") << "50" << "A12RSV1E" << 2 << "  5.   Сведения, необходимые"
+                       << QStringList{"FIO_G", "DOK1_P", "DOK2_P", "SUMG_G", "SUM1_G", "SUM2_G", "SUM3_G"};
+}
+
+// Enter on a list line of the 2012 window opens the list of the 2012 form over this
+// report's rows, even when the list's dataset was last read for another report.
+void TestRsv1A12::listWindows()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, table);
+    QFETCH(int, frames);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, columns);
+    const qint64 other = a12report(QString(), {QString()});
+    const qint64 nmr = a12reportWithRows();
+    A12Window f(nmr);
+    for (DataSet *ds : {A12RSV1_dm->qA12RSV1B, A12RSV1_dm->qA12RSV1C, A12RSV1_dm->qA12RSV1D, A12RSV1_dm->qA12RSV1E}) {
+        ds->close();
+        ds->setParam(QStringLiteral("NMR_"), other);
+        ds->open();
+    }
+    a12withList(f, raz, [&](TA14RSV1_list_fm *w) {
+        QCOMPARE(w->objectName(), QStringLiteral("A12RSV1_%1_fm").arg(raz));
+        QVERIFY2(w->windowTitle().startsWith(caption), qPrintable(w->windowTitle()));
+        QCOMPARE(w->Frames.size(), frames);
+        TRowsFrame *list = w->Frames.first();
+        QCOMPARE(list->objectName(), QStringLiteral("A12RSV1_%1_frame").arg(raz == QLatin1String("50") ? QStringLiteral("50E") : raz));
+        QCOMPARE(list->Rows->table().table, table);
+        QCOMPARE(list->Rows->recordCount(), a12count(table, nmr));
+        QStringList shown;
+        for (const DBGrid::Column &c : list->g->columns())
+            shown << c.field;
+        QCOMPARE(shown, columns);
+        // The media registry entry of 3.5 on the report's own row: its 2012 fields.
+        QCOMPARE(w->findChild<QWidget *>(QStringLiteral("eP351N")) != nullptr, raz == QLatin1String("35"));
+        if (raz == QLatin1String("35"))
+            QCOMPARE(w->eP351B->text(), QStringLiteral("12"));
+    });
+}
+
+// A 3.1 person: the employee picker first (nothing chosen: no card, no row); the card carries the certificate's dates
+// (there is no certificate list: F2 does nothing), a person without the first date
+// says "Укажите дату" and stays unsaved, Esc leaves no row; then a person with the
+// date typed is saved, and the totals have no column "at the start".
+void TestRsv1A12::personWithDatesOnCard()
+{
+    const qint64 nmr = a12report(QString(), {QString()});
+    const int ann = a12employee(QStringLiteral("Аннина"));
+    A12Window f(nmr);
+    QStringList seen;
+    a12withList(f, QStringLiteral("31"), [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *list = w->Frames.first();
+        // Nothing chosen in the picker: the card closes itself, no row is left.
+        bool closed = false;
+        when<TA13RSV1_31_bk>([&closed](TA13RSV1_31_bk *bk) {
+            QObject::connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
+            bk->BookOpenInsert();
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
+        list->aInsExecute();
+        QVERIFY(closed);
+        QCOMPARE(list->Rows->recordCount(), 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            when<TA13RSV1_31_bk>([](TA13RSV1_31_bk *bk) { bk->BookOpenInsert(); });
+            a12pickEmployee(ann);
+            when<TA13RSV1_31_bk>([&, pass](TA13RSV1_31_bk *bk) {
+                QCOMPARE(bk->objectName(), QStringLiteral("A12RSV1_31_bk"));
+                QCOMPARE(bk->windowTitle(), QStringLiteral("  Карточка физического лица - инвалида"));
+                QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
+                QVERIFY(!bk->Certificates);
+                QStringList heads;
+                for (QLabel *l : bk->pBlank->findChildren<QLabel *>())
+                    heads << l->text();
+                QVERIFY2(heads.contains(QStringLiteral("на начало ТП")), qPrintable(heads.join(',')));
+                a12type(bk, "eSUMN", QStringLiteral("1000,01"));
+                a12type(bk, "eSUM1", QStringLiteral("100,10"));
+                QTest::keyClick(bk, Qt::Key_F2);
+                QVERIFY(bk->isVisible());
+                QCOMPARE(a12count(QStringLiteral("A12RSV1B"), nmr), 0);
+                if (pass == 0) {
+                    Tzr_dlgAnswers answers;
+                    bk->aSaveExecute();
+                    QVERIFY(bk->isVisible());
+                    for (const Tzr_dlgSeen &a : answers.Seen)
+                        seen << a12said(a);
+                    QCOMPARE(QApplication::focusWidget(), bk->Editor<QWidget>("dDAT1"));
+                    QTest::keyClick(bk, Qt::Key_Escape);
+                    return;
+                }
+                a12type(bk, "dDAT1", QStringLiteral("04032012"));
+                a12type(bk, "dDAT2", QStringLiteral("04032014"));
+                bk->aSaveExecute();
+            });
+            list->aInsExecute();
+            testkit::settle();
+            QCOMPARE(list->Rows->recordCount(), pass);
+        }
+        QCOMPARE(list->Rows->value(QStringLiteral("DAT1_G")).toString(), QStringLiteral("04.03.12"));
+        when<TSums_bk>([&](TSums_bk *s) {
+            QVERIFY(!s->findChild<QWidget *>(QStringLiteral("eSUMN")));
+            seen << s->Box("SUMG")->text() + QLatin1Char(' ') + s->Box("SUM1")->text();
+            s->aCancelExecute();
+        });
+        list->aSumExecute();
+    });
+    QCOMPARE(seen, (QStringList{QStringLiteral("/Укажите дату/"), QStringLiteral("1100,11 100,10")}));
+    QCOMPARE(a12db().selectValue(QStringLiteral("select DAT1 || ':' || DAT2 || ':' || SUMN || ':' || SUM1 from A12RSV1B "
+                                                "where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("2012-03-04:2014-03-04:1000.01:100.10"));
+}
+
+void TestRsv1A12::listsOfFormedReport_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("3.1") << "31" << "A12RSV1B";
+    QTest::newRow("3.5") << "35" << "A12RSV1C";
+    QTest::newRow("4") << "40" << "A12RSV1D";
+    QTest::newRow("5 students") << "50" << "A12RSV1E";
+}
+
+// A formed 2012 report: Ins and Del of every list say "= Запрет =" / "Период закрыт"
+// and change nothing; the row card opens read only with "Закрыть"; the totals work.
+void TestRsv1A12::listsOfFormedReport()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, table);
+    const qint64 nmr = a12reportWithRows();
+    a12db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 5 where NMR = :N"), {{"N", nmr}});
+    const int before = a12count(table, nmr);
+    A12Window f(nmr);
+    a12withList(f, raz, [](TA14RSV1_list_fm *w) { rsv1test::CheckFormedList(w->Frames.first()); });
+    QCOMPARE(a12count(table, nmr), before);
+}
+
+// Section 4 of 2012: a new row starts with the month "01", an empty year and zero
+// amounts, in the 2012 card (no basis); the same year and month again is "Повтор" by
+// the table's own constraint and the card keeps its values; the totals add up the
+// three amounts exactly; of several marked rows those the database lets go are
+// deleted and "Запрет" is said once.
+void TestRsv1A12::section4Rows()
+{
+    const qint64 nmr = a12report(QString(), {QString()}, {QStringLiteral("STR=0.10"), QStringLiteral("STR=0.20 FMS=0.30"),
+                                                          QStringLiteral("STR=13.00 NAK=0.01")});
+    A12Window f(nmr);
+    QStringList seen;
+    a12withList(f, QStringLiteral("40"), [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *list = w->Frames.first();
+        for (int k = 0; k < 2; ++k) {
+            Tzr_dlgAnswers answers;
+            when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+                QCOMPARE(bk->windowTitle(), QStringLiteral("  Карточка доначисленных страховых взносов"));
+                QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("cOSN")));
+                auto *mes = bk->Editor<TZRComboBoxEh>("cMES");
+                QCOMPARE(mes->count(), 12);
+                QCOMPARE(mes->currentText(), QStringLiteral(" янв "));
+                QCOMPARE(bk->Editor<TZREditEh>("eGOD")->text().trimmed(), QString());
+                for (const char *e : {"eSTR", "eNAK", "eFMS"})
+                    QCOMPARE(a12text(bk->DataSet->value(QLatin1String(e).mid(1))), QStringLiteral("0.00"));
+                a12type(bk, "eGOD", QStringLiteral("2012"));
+                a12type(bk, "eNAK", QStringLiteral("5,55"));
+                bk->aSaveExecute();
+                if (bk->isVisible()) {
+                    QCOMPARE(bk->Editor<TZREditEh>("eGOD")->text(), QStringLiteral("2012"));
+                    QCOMPARE(a12text(bk->DataSet->value(QStringLiteral("NAK"))), QStringLiteral("5.55"));
+                    bk->aCancelExecute();
+                }
+            });
+            list->aInsExecute();
+            for (const Tzr_dlgSeen &a : answers.Seen)
+                seen << a12said(a);
+        }
+        when<TSums_bk>([&](TSums_bk *s) {
+            QCOMPARE(s->windowTitle(), QStringLiteral("  Сумма"));
+            seen << s->Box("STR")->text() + QLatin1Char(' ') + s->Box("NAK")->text() + QLatin1Char(' ') +
+                        s->Box("FMS")->text();
+            s->aCancelExecute();
+        });
+        list->aSumExecute();
+        list->aAllExecute();
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        list->aDelExecute();
+        for (const Tzr_dlgSeen &a : answers.Seen)
+            seen << a12said(a);
+        QCOMPARE(list->Rows->recordCount(), 1);
+    });
+    const QString kept =
+        a12db().selectValue(QStringLiteral("select list(GOD || MES || ':' || STR) from A12RSV1D where NMR = :N"),
+                            {{"N", nmr}}).toString();
+    // The kept row would refuse the report's deletion of the next test.
+    a12db().execute(QStringLiteral("update A12RSV1D set STR = 0 where NMR = :N"), {{"N", nmr}});
+    QCOMPARE(seen.join(QLatin1Char('|')), QStringLiteral("/Повтор/|13,30 5,56 0,30|/Удалить \"выделенные\"/|/Запрет/"));
+    QCOMPARE(kept, QStringLiteral("201103:13.00"));
+}
+
+// The 3.5 list edits the media registry entry of the report row above it: the 2012
+// number and date, kept when the list closes; Alt+B goes to the number.
+void TestRsv1A12::mediaRegistryEntry()
+{
+    const qint64 nmr = a12reportWithRows();
+    A12Window f(nmr);
+    a12withList(f, QStringLiteral("35"), [&](TA14RSV1_list_fm *w) {
+        auto *number = w->findChild<TZRNumberEditEh *>(QStringLiteral("eP351N"));
+        auto *date = w->findChild<TZRDateTimeEditEh *>(QStringLiteral("dP351D"));
+        QVERIFY(number && date);
+        testkit::key(w, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(number));
+        number->selectAll();
+        testkit::typeText(number, QStringLiteral("345"));
+        date->setFocus();
+        testkit::typeText(date, QStringLiteral("01022012"));
+        w->Frames.first()->g->setFocus();
+    });
+    QCOMPARE(a12db().selectValue(QStringLiteral("select P351N || ':' || P351D from A12RSV1 where NMR = :N"), {{"N", nmr}})
+                 .toString(),
+             QStringLiteral("345:2012-02-01"));
 }
 
 TESTKIT_MAIN(TestRsv1A12)

@@ -44,6 +44,7 @@
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 #include "rsv1doc_schema.h"
+#include "rsv1lists_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -1256,21 +1257,8 @@ void TestRsv1A13::listsOfFormedReport()
     const QString rows = QStringLiteral("select count(*) from %1 where NMR = :N").arg(table);
     const int before = db().selectValue(rows, {{"N", nmr}}).toInt();
     Window f(nmr);
-    withList(f, raz, [&](TA14RSV1_list_fm *w) {
-        TRowsFrame *list = w->Frames.first();
-        QVERIFY(!list->aIns->isEnabled());
-        Tzr_dlgAnswers answers;
-        answers.Push(Tzr_dlg::mrYes);
-        list->aInsExecute();
-        list->aDelExecute();
-        QCOMPARE(answers.Seen.size(), 2);
-        for (const Tzr_dlgSeen &a : answers.Seen)
-            QCOMPARE(said(a), QStringLiteral("/= Запрет =/Период закрыт"));
-        when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) {
-            QVERIFY(!bk->bSave->isVisible());
-            QCOMPARE(bk->aCancel->text(), QStringLiteral("Закрыть"));
-            for (TZRNumberEditEh *e : bk->findChildren<TZRNumberEditEh *>())
-                QVERIFY2(e->isReadOnlyEdit(), qPrintable(e->objectName()));
+    withList(f, raz, [](TA14RSV1_list_fm *w) {
+        rsv1test::CheckFormedList(w->Frames.first(), [](TA14RSV1_row_bk *bk) {
             // The person's certificates refuse new ones too.
             if (auto *p = qobject_cast<TA13RSV1_31_bk *>(bk)) {
                 Tzr_dlgAnswers inner;
@@ -1278,13 +1266,7 @@ void TestRsv1A13::listsOfFormedReport()
                 QCOMPARE(inner.Seen.size(), 1);
                 QCOMPARE(p->Certificates->Rows->recordCount(), 2);
             }
-            bk->aCancelExecute();
         });
-        list->aOpeExecute();
-        if (list->aSum) {
-            when<TSums_bk>([](TSums_bk *s) { s->aCancelExecute(); });
-            list->aSumExecute();
-        }
     });
     QCOMPARE(db().selectValue(rows, {{"N", nmr}}).toInt(), before);
 }

@@ -579,8 +579,8 @@ void TestRsv1Sections12::everyFormHasItsTables()
         if (f == Rsv1Form::A13 || f == Rsv1Form::A12) {
             // The 2012 and 2013 forms have their own tables and data module; the card
             // writes a new report, so they have no procedure of their own for
-            // "Создать". Each has its template, its document and a card or editor
-            // registered for every section with a card.
+            // "Создать". Each has its template, its document and a card, list or
+            // editor registered for every section of its list.
             const rsv1::a13::FormYear &y = f == Rsv1Form::A13 ? rsv1::a13::Year2013() : rsv1::a12::Year2012();
             QCOMPARE(y.year, form);
             QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->ShowExport, which);
@@ -589,10 +589,10 @@ void TestRsv1Sections12::everyFormHasItsTables()
                      which);
             QVERIFY(!templates.contains(y.templateName));
             templates.insert(y.templateName);
-            for (const QString &raz : y.cardSections) {
+            for (const QString &raz : y.cardSections)
                 QVERIFY2(!y.sectionTitle(raz).isEmpty(), qPrintable(which + " card " + raz.toLatin1()));
-                QVERIFY2(rsv1::FindSectionEditor(form, raz), qPrintable(which + " section " + raz.toLatin1()));
-            }
+            for (const rsv1::a13::Section &s : y.sections)
+                QVERIFY2(rsv1::FindSectionEditor(form, QLatin1String(s.raz)), qPrintable(which + " section " + s.raz));
             continue;
         }
         QVERIFY2(entry->OpenReport && entry->ShowCard && entry->ReportDataSet && entry->NewReport && entry->ShowExport,
