@@ -1,4 +1,5 @@
 #include "fss4/fss_tables.h"
+#include "fss4/fss_year.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -29,17 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QAction *listAction(QWidget *owner, const QString &caption, const QKeySequence &key,
-                    std::function<void()> run)
-{
-    auto *a = new QAction(caption, owner);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(a, &QAction::triggered, owner, [run = std::move(run)] { run(); });
-    owner->addAction(a);
-    return a;
-}
-
 QByteArray digestOf(const QString &file)
 {
     QFile f(file);
@@ -82,10 +71,10 @@ Tz_Archive_fm::Tz_Archive_fm(QWidget *owner) : TCustom_fm(owner)
     bottom->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(pBottom);
 
-    aEsc = listAction(this, QString(), QKeySequence(Qt::Key_Escape), [this] { reject(); });
-    aIns = listAction(this, QStringLiteral("Создать"), QKeySequence(Qt::Key_Insert), [this] { CreateCopy(); });
-    aEnt = listAction(this, QStringLiteral("Открыть"), QKeySequence(Qt::Key_Return), [this] { OpenCopy(); });
-    aDel = listAction(this, QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete), [this] { DeleteCopy(); });
+    aEsc = ZListAction(this, QString(), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    aIns = ZListAction(this, QStringLiteral("Создать"), QKeySequence(Qt::Key_Insert), [this] { CreateCopy(); });
+    aEnt = ZListAction(this, QStringLiteral("Открыть"), QKeySequence(Qt::Key_Return), [this] { OpenCopy(); });
+    aDel = ZListAction(this, QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete), [this] { DeleteCopy(); });
     aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(gList, &QListWidget::itemDoubleClicked, this, [this] { OpenCopy(); });
     for (QAction *a : {aEnt, aIns, aDel}) {

@@ -24,8 +24,16 @@
 #include <stdexcept>
 
 namespace {
-QAction *listAction(QWidget *owner, const QString &caption, const QKeySequence &key,
-                    std::function<void()> run)
+QLabel *keyLabel(QWidget *panel, const QString &text)
+{
+    auto *l = new QLabel(text, panel);
+    panel->layout()->addWidget(l);
+    return l;
+}
+}
+
+QAction *ZListAction(QWidget *owner, const QString &caption, const QKeySequence &key,
+                     std::function<void()> run)
 {
     auto *a = new QAction(caption, owner);
     a->setShortcut(key);
@@ -33,14 +41,6 @@ QAction *listAction(QWidget *owner, const QString &caption, const QKeySequence &
     QObject::connect(a, &QAction::triggered, owner, [run = std::move(run)] { run(); });
     owner->addAction(a);
     return a;
-}
-
-QLabel *keyLabel(QWidget *panel, const QString &text)
-{
-    auto *l = new QLabel(text, panel);
-    panel->layout()->addWidget(l);
-    return l;
-}
 }
 
 // --- the list ------------------------------------------------------------------------
@@ -66,10 +66,10 @@ Tz_Backup_fm::Tz_Backup_fm(QWidget *owner) : TCustom_fm(owner)
     pBottom->layout()->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(pBottom);
 
-    aEsc = listAction(this, QString(), QKeySequence(Qt::Key_Escape), [this] { reject(); });
-    aIns = listAction(this, QStringLiteral("Создать"), QKeySequence(Qt::Key_Insert), [this] { CreateBackup(1); });
-    aBs = listAction(this, QStringLiteral("Восстановить"), QKeySequence(Qt::Key_Backspace), [this] { RestoreBackup(); });
-    aDel = listAction(this, QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete), [this] { DeleteBackup(); });
+    aEsc = ZListAction(this, QString(), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    aIns = ZListAction(this, QStringLiteral("Создать"), QKeySequence(Qt::Key_Insert), [this] { CreateBackup(1); });
+    aBs = ZListAction(this, QStringLiteral("Восстановить"), QKeySequence(Qt::Key_Backspace), [this] { RestoreBackup(); });
+    aDel = ZListAction(this, QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete), [this] { DeleteBackup(); });
     for (QAction *a : {aIns, aBs, aDel}) {
         tools->addAction(a);
         gList->addAction(a);

@@ -5,9 +5,15 @@
 #include "core/custom_fm.h"
 #include "core/zr_bk.h"
 
+class QKeySequence;
 class QLabel;
 class QListWidget;
 class TZREditEh;
+
+// An action of a file list window: its caption, its key (within the window) and what
+// it runs; added to the window. The backup and archive windows share it.
+QAction *ZListAction(QWidget *owner, const QString &caption, const QKeySequence &key,
+                     std::function<void()> run);
 
 class Tz_Backup_fm : public TCustom_fm {
     Q_OBJECT

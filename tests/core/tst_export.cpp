@@ -13,6 +13,10 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_export {
+#endif
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -212,4 +216,7 @@ private slots:
 
 TESTKIT_MAIN(TestExport)
 #include "tst_export.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif
 #include "testkit/suite.h"

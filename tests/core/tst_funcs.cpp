@@ -19,6 +19,10 @@
 #include <QtEndian>
 #include <stdexcept>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_funcs {
+#endif
+
 namespace {
 
 QVariant dec(const char *s)
@@ -559,4 +563,7 @@ void TestFuncs::connectionModuleHoldsAmountInWords()
 
 TESTKIT_MAIN(TestFuncs)
 #include "tst_funcs.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif
 #include "testkit/suite.h"

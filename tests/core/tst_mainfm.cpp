@@ -29,6 +29,10 @@
 #include <memory>
 #include <unistd.h>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_mainfm {
+#endif
+
 namespace {
 Database &orgDatabase(QString *path = nullptr)
 {
@@ -670,3 +674,6 @@ void TstMainFm::terminationSignalEndsTheProgram()
 
 TESTKIT_MAIN(TstMainFm)
 #include "tst_mainfm.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

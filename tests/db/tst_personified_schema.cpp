@@ -20,6 +20,10 @@
 #include <QDate>
 #include <QtTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_schema {
+#endif
+
 namespace {
 
 QList<QVariantMap> rows(Database &db, const QString &sql, const QVariantMap &params = {})
@@ -575,3 +579,6 @@ private slots:
 
 TESTKIT_GUILESS_MAIN(TestPersonifiedSchema)
 #include "tst_personified_schema.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QTest>
 
-namespace {
+namespace { namespace golden_ndfl2 {
 
 void write(const QString &dir, QString &file, const Ndfl2FileData &d)
 {
@@ -37,4 +37,4 @@ const bool added = [] {
     return true;
 }();
 
-}
+} }

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
+namespace { namespace golden_ndfl6 {
 
 void write(const QString &dir, QString &file, const QString &name, const Ndfl6FileData &d)
 {
@@ -36,4 +36,4 @@ const bool added502 = testkit::addGoldenXml({
     QString::fromUtf8(ndfl6sample::Xsd502),
 });
 
-}
+} }

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimeZone>
 
-namespace {
+namespace { namespace golden_szvm {
 
 const bool added = testkit::addGoldenXml({
     QStringLiteral("szvm"), QStringLiteral("2017"), QStringLiteral("sample"),
@@ -30,4 +30,4 @@ const bool added = testkit::addGoldenXml({
     QString::fromUtf8(szvmsample::Xsd),
 });
 
-}
+} }

@@ -39,6 +39,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_ndfl2_windows {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -904,3 +908,6 @@ void TestNdfl2Windows::registerCountAndPdf()
 
 TESTKIT_MAIN(TestNdfl2Windows)
 #include "tst_ndfl2_windows.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -37,6 +37,10 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_ndfl2_xml {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -862,3 +866,6 @@ void TestNdfl2Xml::mutantsNeverCrashOrHalfLoad()
 
 TESTKIT_MAIN(TestNdfl2Xml)
 #include "tst_ndfl2_xml.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

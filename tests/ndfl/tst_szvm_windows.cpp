@@ -46,6 +46,10 @@
 #include <QTest>
 #include <stdexcept>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_szvm_windows {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -1044,3 +1048,6 @@ void TestSzvmWindows::failedCommandLeavesRegisterAsItWas()
 
 TESTKIT_MAIN(TestSzvmWindows)
 #include "tst_szvm_windows.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

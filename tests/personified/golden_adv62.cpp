@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
+namespace { namespace golden_adv62 {
 
 using adv62::ExportData;
 
@@ -69,4 +69,4 @@ const bool added = [] {
     return true;
 }();
 
-}
+} }

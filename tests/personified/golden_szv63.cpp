@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
+namespace { namespace golden_szv63 {
 
 testkit::GoldenXmlCase batchCase(int index, const char *fixture, const char *golden)
 {
@@ -30,4 +30,4 @@ const bool added = [] {
     return true;
 }();
 
-}
+} }

@@ -11,7 +11,7 @@
 
 #include <QTest>
 
-namespace {
+namespace { namespace golden_szvk {
 
 szvk::FileDocument person(qint64 nzl, const char *nst, const char *fm, const char *im, const char *ot, QDate dr)
 {
@@ -106,4 +106,4 @@ const bool added = [] {
     return true;
 }();
 
-}
+} }

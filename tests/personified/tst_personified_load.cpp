@@ -25,6 +25,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_load {
+#endif
+
 namespace {
 
 Database &db() { return zr_dm->db; }
@@ -422,3 +426,6 @@ private slots:
 
 TESTKIT_MAIN(TestPersonifiedLoad)
 #include "tst_personified_load.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -39,6 +39,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_load_ui {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -437,3 +441,6 @@ private slots:
 
 TESTKIT_MAIN(TestPersonifiedLoadUi)
 #include "tst_personified_load_ui.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -22,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_output {
+#endif
+
 namespace {
 
 QVariant one(Database &db, const QString &sql, const QVariantMap &params = {})
@@ -475,3 +479,6 @@ void TestPersonifiedOutput::emptyReportFormsNoBatch()
 
 TESTKIT_GUILESS_MAIN(TestPersonifiedOutput)
 #include "tst_personified_output.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -25,6 +25,10 @@
 #include <QTest>
 #include <optional>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_print {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -431,3 +435,6 @@ void TestAdv62Print::longestValuesStayInTheirBoxes()
 
 TESTKIT_MAIN(TestAdv62Print)
 #include "tst_personified_print.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

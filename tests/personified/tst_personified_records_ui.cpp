@@ -26,6 +26,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_records_ui {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -406,3 +410,6 @@ void TestRecordsUi::recordsWindow()
 
 TESTKIT_MAIN(TestRecordsUi)
 #include "tst_personified_records_ui.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

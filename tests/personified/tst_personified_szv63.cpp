@@ -37,6 +37,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_szv63 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -601,3 +605,6 @@ void TestSzv63::templateMissingSaysSo()
 
 TESTKIT_MAIN(TestSzv63)
 #include "tst_personified_szv63.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

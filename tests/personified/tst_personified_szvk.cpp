@@ -45,6 +45,10 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_personified_szvk {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -731,3 +735,6 @@ void TestSzvk::copyTakesDocumentsOrganisationsAndLines()
 
 TESTKIT_MAIN(TestSzvk)
 #include "tst_personified_szvk.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

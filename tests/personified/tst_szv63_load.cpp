@@ -34,6 +34,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_szv63_load {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -352,3 +356,6 @@ private slots:
 
 TESTKIT_MAIN(TestSzv63Load)
 #include "tst_szv63_load.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

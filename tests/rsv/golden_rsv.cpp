@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QTest>
 
-namespace {
+namespace { namespace golden_rsv {
 
 void write(const QString &dir, QString &file, const QString &name, const RsvFileData &d)
 {
@@ -36,4 +36,4 @@ const bool addedEntrepreneur = testkit::addGoldenXml({
     QString::fromUtf8(rsvsample::Xsd),
 });
 
-}
+} }

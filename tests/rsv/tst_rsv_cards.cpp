@@ -34,6 +34,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv_cards {
+#endif
+
 using namespace rsvkit;
 using testkit::when;
 
@@ -729,3 +733,6 @@ void TestRsvCards::appendix1Subsections()
 
 TESTKIT_MAIN(TestRsvCards)
 #include "tst_rsv_cards.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

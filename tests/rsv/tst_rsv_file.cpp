@@ -45,6 +45,10 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv_file {
+#endif
+
 using namespace rsvkit;
 
 namespace {
@@ -897,3 +901,6 @@ void TestRsvFile::titleCardOffersThePayersPlaces()
 
 TESTKIT_MAIN(TestRsvFile)
 #include "tst_rsv_file.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
+namespace { namespace golden_rsv1 {
 
 using rsv1xml::ExportData;
 
@@ -60,4 +60,4 @@ const bool added = [] {
     return true;
 }();
 
-}
+} }

@@ -49,6 +49,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_a10 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -1299,3 +1303,6 @@ void TestRsv1A10::exportThroughWindow()
 
 TESTKIT_MAIN(TestRsv1A10)
 #include "tst_rsv1_a10.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

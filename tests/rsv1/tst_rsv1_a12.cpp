@@ -53,6 +53,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_a12 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -1211,3 +1215,6 @@ void TestRsv1A12::mediaRegistryEntry()
 
 TESTKIT_MAIN(TestRsv1A12)
 #include "tst_rsv1_a12.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

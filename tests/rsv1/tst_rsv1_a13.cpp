@@ -53,6 +53,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_a13 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -1386,3 +1390,6 @@ void TestRsv1A13::hundredPercentMark()
 
 TESTKIT_MAIN(TestRsv1A13)
 #include "tst_rsv1_a13.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -20,6 +20,10 @@
 #include <QDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_export_ui {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -251,3 +255,6 @@ void TestRsv1ExportUi::shortFolderRefused()
 
 TESTKIT_MAIN(TestRsv1ExportUi)
 #include "tst_rsv1_export_ui.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

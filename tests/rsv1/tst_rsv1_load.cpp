@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_load {
+#endif
+
 using namespace rsv1load;
 
 namespace {
@@ -611,3 +615,6 @@ private slots:
 
 TESTKIT_MAIN(TestRsv1Load)
 #include "tst_rsv1_load.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

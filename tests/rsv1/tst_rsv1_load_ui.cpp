@@ -37,6 +37,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_load_ui {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -490,3 +494,6 @@ private slots:
 
 TESTKIT_MAIN(TestRsv1LoadUi)
 #include "tst_rsv1_load_ui.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

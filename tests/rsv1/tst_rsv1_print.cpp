@@ -24,6 +24,10 @@
 #include <QTest>
 #include <optional>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_print {
+#endif
+
 using rsv1::BoxFill;
 
 namespace {
@@ -604,3 +608,6 @@ void TestRsv1Print::packStatementsThroughAdv62()
 
 TESTKIT_MAIN(TestRsv1Print)
 #include "tst_rsv1_print.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

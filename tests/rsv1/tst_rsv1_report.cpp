@@ -53,6 +53,10 @@
 #include <QPointer>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_report {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -942,3 +946,6 @@ void TestRsv1Report::menuReopensAfterItsCommand()
 
 TESTKIT_MAIN(TestRsv1Report)
 #include "tst_rsv1_report.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -35,6 +35,10 @@
 #include <QLabel>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_section6 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -710,3 +714,6 @@ void TestSection6::deletedPersonTakesItsRows()
 
 TESTKIT_MAIN(TestSection6)
 #include "tst_rsv1_section6.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -41,6 +41,10 @@
 #include <QTest>
 #include <stdexcept>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_sections12 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -686,3 +690,6 @@ void TestRsv1Sections12::formWithoutTableRaises()
 
 TESTKIT_MAIN(TestRsv1Sections12)
 #include "tst_rsv1_sections12.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

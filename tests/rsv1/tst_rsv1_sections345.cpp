@@ -32,6 +32,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_sections345 {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -607,3 +611,6 @@ void TestRsv1Sections345::bounds()
 
 TESTKIT_MAIN(TestRsv1Sections345)
 #include "tst_rsv1_sections345.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -39,6 +39,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_rsv1_windows {
+#endif
+
 using testkit::when;
 
 namespace {
@@ -989,3 +993,6 @@ void TestRsv1Windows::copy2014FailureLeavesNothing()
 
 TESTKIT_MAIN(TestRsv1Windows)
 #include "tst_rsv1_windows.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

@@ -13,6 +13,25 @@
 // own executable did; `test_rsv1 [options]` runs every class in turn, each in a
 // process of its own; `test_rsv1 --list` names them.
 //
+// The test files of a folder are compiled together in unity batches, so a file keeps
+// its own code (helpers, using-declarations, the class and its TESTKIT line) in a
+// namespace named after the file, which moc does not see (the class keeps its plain
+// name in Qt Test's output):
+//
+//     #include ...                          // the includes first
+//
+//     #ifndef Q_MOC_RUN
+//     namespace { namespace tst_rsv1_calc {
+//     #endif
+//     ...
+//     TESTKIT_MAIN(TestRsv1Calc)
+//     #include "tst_rsv1_calc.moc"
+//     #ifndef Q_MOC_RUN
+//     } }
+//     #endif
+//
+// Q_DECLARE_METATYPE of a type of the file goes outside, with the namespace named.
+//
 // Classes sharing one process (e.g. one database: creating one takes a while):
 //
 //     TESTKIT_REGISTER(TestLists)                  // at the end of each class's file

@@ -18,6 +18,10 @@
 #include <QAbstractItemView>
 #include <QtTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_off {
+#endif
+
 using namespace testkit;
 
 namespace {
@@ -210,3 +214,6 @@ private slots:
 
 TESTKIT_REGISTER(TestOrganisation)
 #include "tst_off.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif

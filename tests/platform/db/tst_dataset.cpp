@@ -8,6 +8,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#ifndef Q_MOC_RUN
+namespace { namespace tst_dataset {
+#endif
+
 namespace {
 
 const char *kSchema = R"SQL(
@@ -883,3 +887,6 @@ void TestDataSet::undecodedRowsEditedAndRefreshed()
 
 TESTKIT_GUILESS_MAIN(TestDataSet)
 #include "tst_dataset.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif
