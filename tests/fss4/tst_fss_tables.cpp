@@ -102,6 +102,7 @@ int employee(const QString &fm)
     return ins;
 }
 
+// The employee picker a new 3.1 card opens by itself once it is up: no step opens it.
 void pickEmployee(int ins)
 {
     when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
@@ -548,7 +549,6 @@ void TestFssTables::personsRepeatAndPicker()
     auto addAnn = [&](qint64 report, bool repeat) {
         withList(report, QStringLiteral("31"), [&](TFss4_list_fm *w) {
             Tzr_dlgAnswers answers;
-            when<TFss4_row_bk>([](TFss4_row_bk *bk) { bk->BookOpenInsert(); });
             pickEmployee(ann);
             if (repeat) {
                 testkit::whenModal([](QWidget *w) { return qobject_cast<TS_PASPO_fm *>(w) != nullptr; },
@@ -576,7 +576,6 @@ void TestFssTables::personsRepeatAndPicker()
     QCOMPARE(money(db().selectValue(QStringLiteral("select SUM1 from A14FSS4B where NMR = :N"), {{"N", nmr}})), QStringLiteral("0.00"));
     // Esc in the picker: no row.
     withList(nmr, QStringLiteral("31"), [&](TFss4_list_fm *w) {
-        when<TFss4_row_bk>([](TFss4_row_bk *bk) { bk->BookOpenInsert(); });
         when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
         w->Frame->aInsExecute();
         QCOMPARE(w->Frame->Rows->recordCount(), 1);
@@ -589,12 +588,16 @@ void TestFssTables::foreignersCardReadOnly()
     const qint64 nmr = newReport(16203);
     const int ins = employee(QStringLiteral("Борина"));
     withList(nmr, QStringLiteral("31"), [&](TFss4_list_fm *w) {
-        when<TFss4_row_bk>([](TFss4_row_bk *bk) { bk->BookOpenInsert(); });
         pickEmployee(ins);
         when<TFss4_row_bk>([](TFss4_row_bk *bk) {
             QCOMPARE(bk->windowTitle(), QStringLiteral("  Карточка иностранного гражданина"));
             for (const char *n : {"eFM", "eIM", "eOT", "eINN", "eNST", "eGRA"})
                 QVERIFY(!(bk->Editor<TZREditEh>(n)->focusPolicy() & Qt::TabFocus));
+            // Asked once: asking again opens no second picker (one would stay open
+            // with no step for it and fail the test).
+            bk->BookOpenInsert();
+            testkit::settle();
+            QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(bk));
             bk->aSaveExecute();
         });
         w->Frame->aInsExecute();
