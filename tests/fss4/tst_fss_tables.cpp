@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 
@@ -143,6 +145,7 @@ private slots:
     void newOrderAndLine16();
     void unsavedCellsSurviveOrders();
     void f2AndEsc();
+    void wideTableScrollsToTheCell();
     void multiDeleteAllOrNone();
     void table2of2017();
     void personsRepeatAndPicker();
@@ -483,6 +486,37 @@ void TestFssTables::f2AndEsc()
         testkit::key(bk, Qt::Key_Escape);
     });
     runEditor(nmr, QStringLiteral("70"));
+}
+
+// Table 1 of 2014 is wider than the test screen: the window keeps within it, and the
+// cell that takes the focus is scrolled into view, F2's orders too.
+void TestFssTables::wideTableScrollsToTheCell()
+{
+    const qint64 nmr = newReport(14201);
+    when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+        QVERIFY(bk->Scroll);
+        QVERIFY(bk->screen()->availableGeometry().contains(bk->frameGeometry()));
+        auto inView = [bk](QWidget *w) {
+            const QRect r(w->mapTo(bk->Scroll->viewport(), QPoint(0, 0)), w->size());
+            return bk->Scroll->viewport()->rect().contains(r);
+        };
+        TZRNumberEditEh *last = cell(bk, "T10P20");
+        QVERIFY(!inView(last));
+        testkit::activate(bk);
+        last->setFocus();
+        QVERIFY(inView(last));
+        TZRNumberEditEh *first = cell(bk, "T10P01");
+        first->setFocus();
+        QVERIFY(inView(first));
+        testkit::key(bk, Qt::Key_F2);
+        QVERIFY(bk->Orders->g->hasFocus());
+        QVERIFY(inView(bk->Orders->g));
+        testkit::key(bk, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(first));
+        QVERIFY(inView(first));
+        bk->aCancelExecute();
+    });
+    runEditor(nmr, QStringLiteral("10"));
 }
 
 // Several marked orders of which the database keeps one: none is deleted.
