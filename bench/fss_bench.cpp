@@ -12,6 +12,9 @@
 // same places. And the carry-over and the copy of a 2014 report with 5,000 table 3.1
 // rows and 5,000 patents, each beside inserting the same rows with prepared client-API
 // statements in one transaction.
+// The 4-FSS file of a 2016 nine-month report with 5,000 foreign citizens, 5,000
+// patents, 2,000 payment orders and 1,000 table 6.1 rows, read, checked and written,
+// beside `xmllint --noout` on the file produced.
 //
 //     QT_QPA_PLATFORM=offscreen bench_fss_bench
 #include "core/appinfo.h"
@@ -22,6 +25,8 @@
 #include "fss4/fss_forms.h"
 #include "fss4/fss_pp.h"
 #include "fss4/fss_report.h"
+#include "fss4/fss_xml.h"
+#include "core/zrexport.h"
 #include "platform/common/decimal.h"
 #include "pdf_floor.h"
 #include "platform/report/exporter.h"
@@ -32,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -426,6 +432,71 @@ void BM_RawFetchPersons10000(benchmark::State &state)
     }
 }
 
+// The 4-FSS file of a 2016 nine-month report with 5,000 foreign citizens, 5,000
+// patents, 2,000 payment orders and 1,000 table 6.1 rows: read, checked and written
+// whole (as "Создать" does), beside xmllint only parsing the file produced.
+qint64 exportReport()
+{
+    static qint64 nmr = 0;
+    if (nmr)
+        return nmr;
+    nmr = db().nextId();
+    TAFSS4_dm::CreateReport(db(), nmr, QDate(2016, 10, 10), 16203);
+    db().execute(QStringLiteral("update AFSS4 set STS = '*', FNM = '7701000001_2016_09' where NMR = :N"), {{"N", nmr}});
+    db().execute(QStringLiteral("update A15FSS4 set ORG = 'ООО \"Бенч & Ко\"', INN = '7701234567', KPP = '770101001', "
+                                "RFSS = '7701000001', OKVED = '62.01', ADR = '101000,77,,Москва г,,Тверская ул,1,,', "
+                                "KL1 = 300, T10P01 = 1000, T70P01 = 500, T60P03N = 100000, T60P03M1 = 30000, T60P06 = 0.2 "
+                                "where NMR = :N"),
+                 {{"N", nmr}});
+    Query rows(db());
+    rows.prepareRaw(QStringLiteral(
+        "execute block as declare i integer = 1; begin "
+        "while (i <= 5000) do begin "
+        "  insert into A15FSS4B (NMB, NMR, INS, FM, IM, OT, INN, NST, GRA) values (gen_id(NMR_ID, 1), %1, :i, "
+        "    'Иностранцев' || :i, 'Иван', 'Ильич', '500100732259', '112-233-445 95', '860'); "
+        "  insert into A15FSS4C (NMC, NMR, DOK, PAT, DAT1, DAT2, SUMN, SUM1, SUM2, SUM3) values (gen_id(NMR_ID, 1), %1, "
+        "    '77001' || :i, '12', '2016-01-01', '2016-12-31', 100, 10, 20, 30); "
+        "  if (i <= 2000) then "
+        "    insert into A15FSS4A (NMA, NMR, TBL, MES, DAT, DOK, SMM) values (gen_id(NMR_ID, 1), %1, "
+        "      iif(mod(:i, 2) = 0, '1', '7'), mod(:i, 3) + 1, dateadd(mod(:i, 90) day to date '2016-07-01'), :i, 12.5); "
+        "  if (i <= 1000) then "
+        "    insert into A15FSS4D (NMD, NMR, RFSS, INN, OKVED, T61P05, T61P06, T61P08, T61P14, T61P15) values ("
+        "      gen_id(NMR_ID, 1), %1, '78000' || :i, '7801' || :i, '45.21', 3, 900, 300, 0.2, 0.2); "
+        "  i = i + 1; end end").arg(nmr));
+    rows.execute();
+    return nmr;
+}
+
+QString exportPath()
+{
+    return g_dir->filePath(QStringLiteral("7701000001_2016_09.xml"));
+}
+
+void BM_Export2016NineMonths(benchmark::State &state)
+{
+    const qint64 nmr = exportReport();
+    for (auto _ : state) {
+        const fss::xml::Report r = fss::xml::Load(db(), nmr);
+        if (!fss::xml::Refusals(r).isEmpty() || r.persons.size() != 5000 || r.leased.size() != 1000)
+            state.SkipWithError("the report is refused or incomplete");
+        WriteFileWhole(exportPath(), [&r](QIODevice &out) { fss::xml::Write(out, r); });
+    }
+}
+
+void BM_XmllintExportFile(benchmark::State &state)
+{
+    if (!QFile::exists(exportPath())) {
+        state.SkipWithError("no file written");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), exportPath()});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            state.SkipWithError("xmllint failed");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_AddOrderTo1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -442,6 +513,8 @@ BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Form2016PreparedToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Form2016QPdfWriterAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Export2016NineMonths)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XmllintExportFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,7 @@
 #include "fss4/a16/a16fss4_dm.h"
 #include "fss4/afss4_mf.h"
 #include "fss4/fss_doc.h"
+#include "fss4/fss_exp.h"
 #include "fss4/fss_forms.h"
 #include "fss4/fss_pp.h"
 #include "fss4/fss_table_bk.h"
@@ -22,4 +23,5 @@ void RegisterFssFamily()
     RegisterFssReportWindows();
     RegisterFssPrints();
     RegisterFssTableEditors();
+    RegisterFssExports();
 }

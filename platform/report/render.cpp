@@ -220,6 +220,28 @@ void paintPage(QPainter &p, const PreparedPage &page, double dpi, QPointF origin
                 else if (it.valign == VAlign::Bottom)
                     y = r.bottom() - fm.descent();
                 p.drawText(QPointF(x, y), it.text);
+            } else if (!it.wrap) {
+                // Lines broken at preparation (a stretched text): each is placed at
+                // the pitch the page was laid out with. The device's own line
+                // spacing rounds up at screen resolutions and would push the last
+                // line out of its box, where its descenders were cut.
+                const QStringList lines = it.text.split(QLatin1Char('\n'));
+                const double pitch = lineHeightMm(it.font) * k;
+                const double block = pitch * lines.size();
+                double top = r.top();
+                if (it.valign == VAlign::Center)
+                    top = r.center().y() - block / 2;
+                else if (it.valign == VAlign::Bottom)
+                    top = r.bottom() - block;
+                for (int i = 0; i < lines.size(); ++i) {
+                    const double w = fm.horizontalAdvance(lines[i]);
+                    double x = inner.left();
+                    if (it.halign == HAlign::Center)
+                        x = r.center().x() - w / 2;
+                    else if (it.halign == HAlign::Right)
+                        x = inner.right() - w;
+                    p.drawText(QPointF(x, top + i * pitch + fm.ascent()), lines[i]);
+                }
             } else {
                 int flags = it.halign == HAlign::Center ? Qt::AlignHCenter
                             : it.halign == HAlign::Right ? Qt::AlignRight

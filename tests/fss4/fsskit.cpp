@@ -1,9 +1,15 @@
 #include "fsskit.h"
 
 #include "core/zr_dm.h"
+#include "fss4/a12/a12fss4_dm.h"
+#include "fss4/a14/a14fss4_dm.h"
+#include "fss4/a15/a15fss4_dm.h"
+#include "fss4/a16/a16fss4_dm.h"
 #include "fss4/afss4_dm.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
+
+#include <QCoreApplication>
 
 namespace fsskit {
 
@@ -69,6 +75,20 @@ fss::Values zeroRow(const fss::Year &y)
             v.insert(c.name, Decimal().toVariant());
     }
     return v;
+}
+
+void ensureDataModules()
+{
+    if (!AFSS4_dm)
+        AFSS4_dm = new TAFSS4_dm(qApp);
+    if (!A12FSS4_dm)
+        A12FSS4_dm = new TA12FSS4_dm(qApp);
+    if (!A14FSS4_dm)
+        A14FSS4_dm = new TA14FSS4_dm(qApp);
+    if (!A15FSS4_dm)
+        A15FSS4_dm = new TA15FSS4_dm(qApp);
+    if (!A16FSS4_dm)
+        A16FSS4_dm = new TA16FSS4_dm(qApp);
 }
 
 QVariant dec(const char *text)

@@ -25,6 +25,8 @@ qint64 addOrder(const QString &table, qint64 nmr, const QString &tbl, const QStr
 int rowsOf(qint64 nmr);
 // A year row of the edition with every number 0, texts empty and dates empty.
 fss::Values zeroRow(const fss::Year &y);
+// The register's and the editions' data modules, made once for the program.
+void ensureDataModules();
 // "123.45" as a Decimal value.
 QVariant dec(const char *text);
 

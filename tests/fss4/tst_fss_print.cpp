@@ -32,20 +32,6 @@ namespace {
 
 const char *Absent = "-";
 
-void ensureDataModules()
-{
-    if (!AFSS4_dm)
-        AFSS4_dm = new TAFSS4_dm(qApp);
-    if (!A12FSS4_dm)
-        A12FSS4_dm = new TA12FSS4_dm(qApp);
-    if (!A14FSS4_dm)
-        A14FSS4_dm = new TA14FSS4_dm(qApp);
-    if (!A15FSS4_dm)
-        A15FSS4_dm = new TA15FSS4_dm(qApp);
-    if (!A16FSS4_dm)
-        A16FSS4_dm = new TA16FSS4_dm(qApp);
-}
-
 TFss4_dm *moduleOf(FssEdition e)
 {
     return FindFssEdition(e)->DataModule();

@@ -94,6 +94,8 @@ private slots:
     void pdfTextPositions();
     void boxArrays();
     void stretchedTextContinuesOnNextPages();
+    void stretchedTextDrawnWhole_data();
+    void stretchedTextDrawnWhole();
     void appendedPreparations();
     void pagesLeftOut_data();
     void pagesLeftOut();
@@ -375,6 +377,53 @@ void TestReport::stretchedTextContinuesOnNextPages()
                 printed += it.text.split('\n');
     QCOMPARE(printed, lines);
     QVERIFY(findText(r.pages().last(), QStringLiteral("конец")));
+}
+
+// The lines of a stretched text are measured at one resolution and drawn at the
+// preview's or printer's: the last line's underscores and descenders must not be
+// cut where the screen's line spacing rounds up.
+void TestReport::stretchedTextDrawnWhole_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::newRow("72") << 72.0;
+    QTest::newRow("96") << 96.0;
+    QTest::newRow("115") << 115.0;
+    QTest::newRow("120") << 120.0;
+    QTest::newRow("150") << 150.0;
+    QTest::newRow("300") << 300.0;
+}
+
+void TestReport::stretchedTextDrawnWhole()
+{
+    QFETCH(double, dpi);
+    Report r;
+    r.loadFromText(QStringLiteral(R"(<report><page>
+        <band height="4"><text w="190" h="4" font="mono" size="8" bold="true" wrap="true" stretch="true">[file]</text></band>
+      </page></report>)"),
+                   QStringLiteral("log"));
+    r.onGetValue = [&](const QString &name, Value &v) {
+        if (name.compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+            return false;
+        v = Value::fromText(QStringLiteral("Файл: /tmp/try-gui-lead/vertan/buffer/NO_NDFL2_7701_7701_7701234567770101001_20170301_AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEEEEEEEEEEEEEEEE_очень_длинное_имя_файла_для_проверки.xml"));
+        return true;
+    };
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    PreparedPage page = r.pages().first();
+    QVERIFY(texts(page).size() == 1 && texts(page).first().text.count('\n') >= 1);
+    auto ink = [dpi](const PreparedPage &p) {
+        const QImage img = renderPage(p, dpi);
+        qint64 dark = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                dark += qGray(row[x]) < 128;
+        }
+        return dark;
+    };
+    const qint64 drawn = ink(page);
+    for (PageItem &it : page.items)
+        it.rect.setHeight(it.rect.height() + 20);
+    QCOMPARE(drawn, ink(page));
 }
 
 void TestReport::appendedPreparations()

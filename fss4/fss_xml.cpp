@@ -1,0 +1,566 @@
+#include "fss4/fss_xml.h"
+
+#include "core/zrfuncs.h"
+#include "fss4/fss_forms.h"
+#include "platform/common/decimal.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/xml/linewriter.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace fss::xml {
+
+const char *const Namespace = "http://fss.ru/f4form";
+const char *const SchemaFolder = "http://fss.ru/f4form/";
+
+namespace {
+
+int g_failAfter = 0;
+
+bool isBlank(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() > ' ')
+            return false;
+    return true;
+}
+
+// Blanks and control characters off both ends.
+QString stripped(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= ' ')
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= ' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+Kind kindOf(QChar c)
+{
+    switch (c.unicode()) {
+    case 't': return Kind::Text;
+    case 's': return Kind::Sum;
+    case 'r': return Kind::Rate;
+    case 'c': return Kind::Count;
+    case 'd': return Kind::Date;
+    }
+    throw std::logic_error("4-FSS file table: unknown kind " + QString(c).toStdString());
+}
+
+Rule ruleOf(const QString &r)
+{
+    static const QList<QPair<QString, Rule>> rules{
+        {QStringLiteral("nz"), Rule::NotZero},    {QStringLiteral("likv"), Rule::Likv},
+        {QStringLiteral("name"), Rule::Name},     {QStringLiteral("pad12"), Rule::Pad12},
+        {QStringLiteral("pad13"), Rule::Pad13},   {QStringLiteral("pad15"), Rule::Pad15},
+        {QStringLiteral("addr"), Rule::Address},  {QStringLiteral("head"), Rule::Head},
+        {QStringLiteral("regnum"), Rule::RegNum}, {QStringLiteral("snils"), Rule::Snils}};
+    for (const auto &[name, rule] : rules)
+        if (name == r)
+            return rule;
+    throw std::logic_error("4-FSS file table: unknown rule " + r.toStdString());
+}
+
+Decimal number(const QVariant &v)
+{
+    return Decimal::fromVariant(v).value_or(Decimal());
+}
+
+bool isNumber(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    }
+    return false;
+}
+
+QString plainText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (isNumber(v))
+        return number(v).normalized().toString(QLatin1Char('.'));
+    return v.toString();
+}
+
+QString text(const Values &row, const char *field)
+{
+    return row.value(QLatin1String(field)).toString();
+}
+
+// The value of a text attribute before escaping; null: left out.
+std::optional<QString> textValue(const Attr &a, const Values &row)
+{
+    const QVariant v = row.value(a.source);
+    QString s;
+    switch (a.rule) {
+    case Rule::Plain:
+    case Rule::Name:
+        s = plainText(v);
+        break;
+    case Rule::NotZero:
+        if (number(v).isZero())
+            return std::nullopt;
+        s = plainText(v);
+        break;
+    case Rule::Likv:
+        if (v.toString() != QLatin1String("l"))
+            return std::nullopt;
+        s = QStringLiteral("1");
+        break;
+    case Rule::Pad12:
+    case Rule::Pad13:
+    case Rule::Pad15: {
+        s = plainText(v);
+        if (a.rule == Rule::Pad15 && isBlank(s))
+            return std::nullopt;
+        const int width = a.rule == Rule::Pad12 ? 12 : a.rule == Rule::Pad13 ? 13 : 15;
+        s = PadLeftVar(s, width, QLatin1Char('0'));
+        break;
+    }
+    case Rule::Address:
+        if (isBlank(v.toString()))
+            return std::nullopt;
+        s = AddressText(v.toString(), text(row, "@REGION"));
+        if (s == QLatin1String(",,,,,,,,"))
+            return std::nullopt;
+        break;
+    case Rule::Head:
+        s = text(row, "FMO") + QLatin1Char(' ') + text(row, "IMO") + QLatin1Char(' ') + text(row, "OTO");
+        break;
+    case Rule::RegNum:
+        s = isBlank(text(row, "RFSSDK")) ? text(row, "RFSS") : text(row, "RFSSDK");
+        break;
+    case Rule::Snils:
+        s = plainText(v);
+        if (s.trimmed() == QLatin1String("-   -"))
+            return std::nullopt;
+        break;
+    }
+    if (isBlank(s) && !a.required)
+        return std::nullopt;
+    return a.rule == Rule::Name ? XmlText(s) : Escaped(s);
+}
+
+// The attribute's written value; null: left out.
+std::optional<QString> valueOf(const Attr &a, const Values &row)
+{
+    if (!a.marks.isEmpty()) {
+        bool marked = false;
+        for (const QString &m : a.marks)
+            marked = marked || row.value(m).toString() == QLatin1String("*");
+        if (!marked)
+            return std::nullopt;
+    }
+    const QVariant v = row.value(a.source);
+    switch (a.kind) {
+    case Kind::Text:
+        return textValue(a, row);
+    case Kind::Sum:
+    case Kind::Rate:
+    case Kind::Count: {
+        // The value itself is compared with 0, not its rounded text: 0.001 gives "0.00".
+        const Decimal d = number(v);
+        if (d.isZero() && !a.required)
+            return std::nullopt;
+        if (a.kind == Kind::Count)
+            return QString::number(d.toInt64Rounded());
+        return d.toString(a.kind == Kind::Sum ? 2 : 1, QLatin1Char('.'));
+    }
+    case Kind::Date: {
+        const QDate date = v.toDate();
+        if (!date.isValid())
+            return a.required ? std::optional<QString>(QString()) : std::nullopt;
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    }
+    return std::nullopt;
+}
+
+class FileWriter {
+public:
+    explicit FileWriter(QIODevice &device) : m_w(&device, XmlLineWriter::Encoding::Windows1251, 3) {}
+
+    void begin(const QString &tag) { m_w.openTag(tag); }
+    void attrs(const Attrs &list, const Values &row)
+    {
+        for (const Attr &a : list)
+            if (const std::optional<QString> v = valueOf(a, row))
+                m_w.writeAttribute(a.name, *v, true);
+    }
+    void attr(const QString &name, const QString &value) { m_w.writeAttribute(name, Escaped(value), true); }
+    void open() { m_w.closeStartTag(); }
+    void empty()
+    {
+        m_w.closeEmptyTag();
+        counted();
+    }
+    void end()
+    {
+        m_w.closeTag();
+        counted();
+    }
+    void element(const QString &tag, const Attrs &list, const Values &row)
+    {
+        begin(tag);
+        attrs(list, row);
+        empty();
+    }
+    void rows(const QString &tag, const Attrs &list, const QList<Values> &rows)
+    {
+        for (const Values &r : rows)
+            element(tag, list, r);
+    }
+    XmlLineWriter &w() { return m_w; }
+
+private:
+    void counted()
+    {
+        if (g_failAfter > 0 && ++m_elements >= g_failAfter)
+            throw XmlWriteError(QStringLiteral("Ошибка записи файла: нет места на диске"));
+    }
+    XmlLineWriter m_w;
+    int m_elements = 0;
+};
+
+} // namespace
+
+Attrs Parse(const char *spec)
+{
+    Attrs out;
+    const QStringList items = QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z0-9_]+)=([@A-Za-z0-9_]+):([tsrcd])(!?)(?:@([a-z0-9]+))?(?:\\?([A-Za-z0-9_|]+))?$"));
+    for (const QString &item : items) {
+        const QRegularExpressionMatch m = re.match(item);
+        if (!m.hasMatch())
+            throw std::logic_error("4-FSS file table: cannot read " + item.toStdString());
+        Attr a;
+        a.name = m.captured(1);
+        a.source = m.captured(2);
+        a.kind = kindOf(m.captured(3).at(0));
+        a.required = !m.captured(4).isEmpty();
+        if (!m.captured(5).isEmpty())
+            a.rule = ruleOf(m.captured(5));
+        if (!m.captured(6).isEmpty())
+            a.marks = m.captured(6).split(QLatin1Char('|'));
+        out.append(a);
+    }
+    return out;
+}
+
+void InsertAfter(Attrs &attrs, const QString &after, const Attrs &more)
+{
+    const qsizetype at = after.isEmpty() ? 0 : IndexOf(attrs, after) + 1;
+    for (qsizetype i = 0; i < more.size(); ++i)
+        attrs.insert(at + i, more[i]);
+}
+
+void Remove(Attrs &attrs, const QStringList &names)
+{
+    for (const QString &n : names)
+        attrs.removeAt(IndexOf(attrs, n));
+}
+
+void ReplaceRange(Attrs &attrs, const QString &from, const QString &to, const Attrs &with)
+{
+    const qsizetype a = IndexOf(attrs, from), b = IndexOf(attrs, to);
+    attrs.remove(a, b - a + 1);
+    for (qsizetype i = 0; i < with.size(); ++i)
+        attrs.insert(a + i, with[i]);
+}
+
+qsizetype IndexOf(const Attrs &attrs, const QString &name)
+{
+    for (qsizetype i = 0; i < attrs.size(); ++i)
+        if (attrs[i].name == name)
+            return i;
+    throw std::logic_error("4-FSS file table: no attribute " + name.toStdString());
+}
+
+Attr &Find(Attrs &attrs, const QString &name)
+{
+    return attrs[IndexOf(attrs, name)];
+}
+
+Attrs Renumbered(Attrs attrs, const QList<QPair<QString, QString>> &prefixes)
+{
+    for (Attr &a : attrs)
+        for (const auto &[from, to] : prefixes)
+            if (a.source.startsWith(from)) {
+                a.source = to + a.source.mid(from.size());
+                break;
+            }
+    return attrs;
+}
+
+Attrs Table3(const QStringList &names, bool secondFirst)
+{
+    Attrs out;
+    const char *lines[] = {"01", "02", "03", "05", "06", "07", "08"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString cell = QStringLiteral("T30P") + QLatin1String(lines[i]);
+        out.append({names[i], cell + QLatin1Char('G'), Kind::Sum});
+        const QList<int> months = i >= 3 && secondFirst ? QList<int>{2, 1, 3} : QList<int>{1, 2, 3};
+        for (int m : months)
+            out.append({names[i] + QLatin1Char('_') + QString::number(m), cell + QLatin1Char('M') + QString::number(m), Kind::Sum});
+    }
+    return out;
+}
+
+QStringList NamesOf(const Attrs &attrs)
+{
+    QStringList out;
+    for (const Attr &a : attrs)
+        out << a.name;
+    return out;
+}
+
+const QList<Format> &Formats()
+{
+    static const QList<Format> formats = [] {
+        const QString xsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+        const QString ns = QLatin1String(Namespace);
+        auto at = [](const char *schema) { return QLatin1String(SchemaFolder) + QLatin1String(schema); };
+        // 2015 names its namespace first; 2016 on the schema instance's.
+        auto first = [&](const char *schema) {
+            return QList<QPair<QString, QString>>{{QStringLiteral("xmlns"), ns},
+                                                  {QStringLiteral("xmlns:xsd"), xsi},
+                                                  {QStringLiteral("xsd:schemaLocation"), at(schema)}};
+        };
+        auto later = [&](const char *schema) {
+            return QList<QPair<QString, QString>>{{QStringLiteral("xmlns:xsd"), xsi},
+                                                  {QStringLiteral("xmlns"), ns},
+                                                  {QStringLiteral("xsd:schemaLocation"), at(schema)}};
+        };
+        return QList<Format>{
+            {12000, QStringLiteral("0.4"), {}, QString(), &Layout2012()},
+            {13202, QStringLiteral("0.5"), {}, QString(), &Layout2013()},
+            {14000, QStringLiteral("0.6"), {}, QString(), &Layout2014()},
+            {15000, QStringLiteral("0.7"), first("f4form_2015.xsd"), QStringLiteral("f4form_2015.xsd"), &Layout2015()},
+            {16000, QStringLiteral("0.8"), later("f4form_2016.xsd"), QStringLiteral("f4form_2016.xsd"), &Layout2016()},
+            {16203, QStringLiteral("0.9"), later("f4form_2016_3.xsd"), QStringLiteral("f4form_2016_3.xsd"), &Layout2016(),
+             true},
+            {17000, QStringLiteral("0.92"), later("f4form_2017.xsd"), QStringLiteral("f4form_2017.xsd"), &Layout2017(), true},
+            {17203, QStringLiteral("0.93"), later("f4form_2017_3.xsd"), QStringLiteral("f4form_2017_3.xsd"), &Layout2017(),
+             true},
+            // A later year's format is one more row here, not a guess.
+            {18000, QString(), {}, QString(), nullptr},
+        };
+    }();
+    return formats;
+}
+
+const Format *FormatOf(int nmp)
+{
+    const Format *found = nullptr;
+    for (const Format &f : Formats())
+        if (nmp >= f.from)
+            found = &f;
+    return found && found->layout ? found : nullptr;
+}
+
+QString Escaped(const QString &value)
+{
+    QString s = value;
+    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return s;
+}
+
+QString XmlText(const QString &value)
+{
+    return Escaped(stripped(value));
+}
+
+QString AddressText(const QString &adr, const QString &regionName)
+{
+    const TNameValues p = SplitAddressText(adr);
+    QStringList parts{p.value(QStringLiteral("Ind")), regionName.trimmed()};
+    for (const char *n : {"Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})
+        parts << p.value(QLatin1String(n));
+    return parts.join(QLatin1Char(','));
+}
+
+QString ShownFileName(const QString &fileName)
+{
+    return fileName.left(50) + QLatin1Char(' ') + fileName.mid(50, 100);
+}
+
+Report Load(Database &db, qint64 nmr)
+{
+    Report r;
+    Query reg(db, QStringLiteral("select NMP, GOD, PER, KOR, DOT, DAT, FNM from AFSS4_REF(:NMR)"));
+    reg.setParam(QStringLiteral("NMR"), nmr);
+    reg.open();
+    if (!reg.next())
+        throw std::runtime_error("4-FSS report " + std::to_string(nmr) + " is not in the register");
+    r.nmp = reg.value(0).toInt();
+    const char *regFields[] = {"@NMP", "@GOD", "@PER", "@KOR", "@DOT", "@DAT"};
+    for (int i = 0; i < 6; ++i)
+        r.year.insert(QLatin1String(regFields[i]), i == 1 || i == 2 ? QVariant(reg.value(i).toString().trimmed()) : reg.value(i));
+    r.fileName = reg.value(6).toString().trimmed();
+    reg.close();
+    const FssEdition edition = FssEditionForPeriod(r.nmp);
+    if (edition == FssEdition::None)
+        return r;
+    const Year &year = FssYearOf(edition);
+
+    Query row(db, QStringLiteral("select * from %1_REF(:NMR)").arg(year.table));
+    row.setParam(QStringLiteral("NMR"), nmr);
+    row.open();
+    if (row.next()) {
+        Values stored;
+        for (const Column &c : year.columns)
+            stored.insert(c.name, row.value(c.name));
+        row.close();
+        const Values calc = CalcYearRow(year, stored, LoadContext(db, year, nmr));
+        r.year.insert(stored);
+        r.year.insert(calc);
+    }
+
+    for (const Child &c : year.children) {
+        auto read = [&](const QString &tbl) {
+            QList<Values> rows;
+            Query q(db, tbl.isEmpty() ? QStringLiteral("select * from %1_SEL(:NMR_)").arg(c.table)
+                                      : QStringLiteral("select * from %1_SEL(:NMR_, :TBL_)").arg(c.table));
+            q.setParam(QStringLiteral("NMR_"), nmr);
+            if (!tbl.isEmpty())
+                q.setParam(QStringLiteral("TBL_"), tbl);
+            q.open();
+            QList<int> index;
+            for (const Column &col : c.columns)
+                index << q.columnIndex(col.name);
+            while (q.next()) {
+                Values v;
+                for (qsizetype i = 0; i < c.columns.size(); ++i)
+                    if (index[i] >= 0)
+                        v.insert(c.columns[i].name, q.value(index[i]));
+                v.insert(CalcChildRow(c.calc, v));
+                rows.append(v);
+            }
+            return rows;
+        };
+        if (c.role == QLatin1String("A")) {
+            r.orders1 = read(QStringLiteral("1"));
+            r.orders7 = read(QStringLiteral("7"));
+        } else if (c.role == QLatin1String("B")) {
+            r.persons = read(QString());
+        } else if (c.role == QLatin1String("C")) {
+            r.patents = read(QString());
+        } else if (c.role == QLatin1String("D")) {
+            r.leased = read(QString());
+        }
+    }
+
+    // The region's name of the address, its code a bound value.
+    const QString code = SplitAddressText(r.year.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg"));
+    r.year.insert(QStringLiteral("@REGION"),
+                  code.isEmpty() ? QString()
+                                 : db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = :REG"),
+                                                  {{QStringLiteral("REG"), code}})
+                                       .toString()
+                                       .trimmed());
+    return r;
+}
+
+TRefusals Refusals(const Report &report)
+{
+    TRefusals out;
+    const Format *format = FormatOf(report.nmp);
+    if (!format) {
+        out.Add(QStringLiteral("Формат файла 4-ФСС за %1 год программе не известен").arg(2000 + report.nmp / 1000));
+    }
+    const Values &y = report.year;
+    // The number the file names the insurer by, as its form takes it.
+    QString regNum = text(y, "RFSS");
+    if (format) {
+        Attr reg = format->layout->title[IndexOf(format->layout->title, QStringLiteral("REG_NUM"))];
+        reg.required = false;
+        regNum = textValue(reg, y).value_or(QString());
+    }
+    if (isBlank(regNum))
+        out.Add(QStringLiteral("Не указан регистрационный номер в ФСС"));
+    if (isBlank(text(y, "INN")))
+        out.Add(QStringLiteral("Не указан ИНН"));
+    if (format && format->leasedRows) {
+        for (qsizetype i = 0; i < report.leased.size(); ++i) {
+            const QString whom = QStringLiteral("Таблица %1, строка %2").arg(format->layout->leasedTable).arg(i + 1);
+            if (isBlank(text(report.leased[i], "RFSS")))
+                out.Add(QStringLiteral("не указан регистрационный номер в ФСС"), whom);
+            if (isBlank(text(report.leased[i], "INN")))
+                out.Add(QStringLiteral("не указан ИНН"), whom);
+        }
+    }
+    const QString &f = report.fileName;
+    if (isBlank(f))
+        out.Add(QStringLiteral("Не задано имя файла: отчет не сформирован"));
+    else if (f.contains(QLatin1Char('/')) || f.contains(QLatin1Char('\\')) || f.contains(QLatin1String("..")))
+        out.Add(QStringLiteral("Имя файла \"%1\" содержит разделитель каталогов или \"..\"").arg(f));
+    return out;
+}
+
+void Write(QIODevice &device, const Report &report)
+{
+    const Format *format = FormatOf(report.nmp);
+    if (!format)
+        throw std::logic_error("no 4-FSS file format for period " + std::to_string(report.nmp));
+    WriteWith(device, report, *format->layout, *format);
+}
+
+void WriteWith(QIODevice &device, const Report &report, const Layout &l, const Format &format)
+{
+    FileWriter w(device);
+    w.w().writeDeclaration();
+    w.w().writeLine(QStringLiteral("<?F4FORM version=\"%1\"?>").arg(format.version));
+    w.begin(QStringLiteral("F4REPORT"));
+    for (const auto &[name, value] : format.root)
+        w.attr(name, value);
+    w.open();
+    w.element(QStringLiteral("TITLE"), l.title, report.year);
+    if (l.inf1) {
+        w.begin(QStringLiteral("F4INF1"));
+        w.attrs(l.inf1Attrs, report.year);
+        w.open();
+        w.rows(QStringLiteral("PAYM_ORDER"), l.order, report.orders1);
+        w.rows(l.personTag, l.person, report.persons);
+        if (l.patents)
+            w.rows(QStringLiteral("F4PAT"), l.patent, report.patents);
+        w.end();
+    }
+    w.begin(QStringLiteral("F4INFO"));
+    w.attrs(l.infoAttrs, report.year);
+    w.open();
+    w.rows(QStringLiteral("PAYM_ORDER"), l.order, report.orders7);
+    w.end();
+    if (format.leasedRows)
+        w.rows(QStringLiteral("F4DOGOV"), l.leased, report.leased);
+    w.end();
+    w.w().flush();
+}
+
+QByteArray Text(const Report &report)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Write(buffer, report);
+    return buffer.data();
+}
+
+void testing::FailAfterElements(int count)
+{
+    g_failAfter = count;
+}
+
+}
