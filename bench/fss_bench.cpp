@@ -338,6 +338,49 @@ void BM_AddOrderTo1000(benchmark::State &state)
         state.SkipWithError("the list did not hold the new order");
 }
 
+// Where adding an order goes, part by part, on the same report: the order posted (its
+// insert and commit), the list read again, the year row recalculated (which reads the
+// report's orders once more for line 16 and the order texts).
+void BM_AddOrderPartPost(benchmark::State &state)
+{
+    TA14FSS4_dm dm;
+    dm.OpenReport(g_big);
+    DataSet *orders = dm.qA1;
+    for (auto _ : state) {
+        orders->append();
+        orders->setValue(QStringLiteral("NMA"), zr_dm->NextId());
+        orders->setValue(QStringLiteral("NMR"), g_big);
+        orders->setValue(QStringLiteral("TBL"), QStringLiteral("1"));
+        orders->setValue(QStringLiteral("MES"), QStringLiteral("2"));
+        orders->setValue(QStringLiteral("DAT"), QDate(2014, 2, 10));
+        orders->setValue(QStringLiteral("SMM"), 1);
+        orders->post();
+        state.PauseTiming();
+        db().execute(QStringLiteral("delete from A14FSS4A where NMR = :N and SMM = 1"), {{QStringLiteral("N"), g_big}});
+        state.ResumeTiming();
+    }
+}
+
+void BM_AddOrderPartListReread(benchmark::State &state)
+{
+    TA14FSS4_dm dm;
+    dm.OpenReport(g_big);
+    for (auto _ : state)
+        dm.qA1->reopen();
+    if (dm.qA1->recordCount() != 1000)
+        state.SkipWithError("not 1,000 orders");
+}
+
+void BM_AddOrderPartYearRecalc(benchmark::State &state)
+{
+    TA14FSS4_dm dm;
+    dm.OpenReport(g_big);
+    for (auto _ : state) {
+        dm.qYear->recalcAll();
+        benchmark::DoNotOptimize(dm.qYear->value(QStringLiteral("T10P16")));
+    }
+}
+
 void BM_RawFetch1000Orders(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -460,6 +503,9 @@ void BM_XmllintExportFile(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_AddOrderTo1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AddOrderPartPost)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AddOrderPartListReread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AddOrderPartYearRecalc)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RawFetch1000Orders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenPersonsList10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RawFetchPersons10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -401,8 +401,13 @@ int neededHeight(QWidget *w)
 {
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
         return lineEditHeight(w);
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->wordWrap() ? 0 : l->fontMetrics().height();
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->wordWrap())
+            return 0;
+        // A label of several lines (its text broken by hand) needs every line.
+        const int lines = int(l->text().count(QLatin1Char('\n'))) + 1;
+        return lines > 1 ? lines * l->fontMetrics().lineSpacing() : l->fontMetrics().height();
+    }
     if (qobject_cast<QAbstractButton *>(w))
         return w->sizeHint().height();
     if (w->layout())

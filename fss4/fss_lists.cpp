@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,15 +182,21 @@ void TFss4_row_bk::FormShow()
     Tzr_bk::FormShow();
     if (formed)
         bCancel->setFocus();
+    if (DataSet && DataSet->state() == DataSet::Insert)
+        BookOpenInsert();
 }
 
 void TFss4_row_bk::BookOpenInsert()
 {
+    // A new row's employee is asked for once, from the card's own loop once it is up:
+    // the same whether the card's show, its activation or anything else asks first.
     if (m_spec.employeeFields.isEmpty() || m_asked)
         return;
     m_asked = true;
-    if (!ChooseEmployee())
-        SendKeyStrokes(Qt::Key_Escape, 1);
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !ChooseEmployee())
+            done(mrCancel);
+    });
 }
 
 bool TFss4_row_bk::ChooseEmployee()

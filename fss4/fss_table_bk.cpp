@@ -16,6 +16,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStyle>
 
 bool FssReportFormed()
 {
@@ -118,17 +123,30 @@ int cellWidth(const fss::TableCell &c)
 {
     if (c.kind == fss::CellKind::Date)
         return 96;
-    return std::max(48, c.length * 8 + 16);
+    return std::max(40, c.length * 6 + 8);
 }
 
+// Whether the line has cells only in the block's last column (a total).
+bool totalOnly(const fss::TableBlock &b, const fss::TableLine &l)
+{
+    return !b.columns.isEmpty() && std::all_of(l.cells.begin(), l.cells.end(), [&b](const fss::TableCell &c) {
+        return c.column == b.columns.last().id;
+    });
+}
+
+// The labels' column as the design gives it; the layout widens it to what the font
+// needs. Labels that span the empty columns of their line do not count.
 int labelWidth(const fss::TableDesc &d, const fss::TableBlock &b)
 {
     if (b.codesOnly)
         return 0;
     int chars = 0;
-    for (const fss::TableLine &l : b.lines)
+    for (const fss::TableLine &l : b.lines) {
+        if (d.codeBeforeLast && totalOnly(b, l))
+            continue;
         for (const QString &s : l.label)
             chars = std::max<int>(chars, int(s.size()));
+    }
     return std::min(d.sideBySide ? 300 : 560, chars * 6 + 10);
 }
 
@@ -178,9 +196,16 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
         l->setAlignment(align);
         return l;
     };
+    // A heading over the whole table as wide as its text: it pushes no column aside.
+    const auto textWidth = [this](const QStringList &lines) {
+        int w = 0;
+        for (const QString &s : lines)
+            w = std::max(w, pBlank->fontMetrics().horizontalAdvance(s));
+        return w + 4;
+    };
     int y = 8, right = 400;
     if (!desc.heading.isEmpty()) {
-        label(desc.heading, QRect(8, y, 900, int(desc.heading.size()) * LineHeight + 2));
+        label(desc.heading, QRect(8, y, textWidth(desc.heading), int(desc.heading.size()) * LineHeight + 2));
         y += int(desc.heading.size()) * LineHeight + Gap;
     }
     int x0 = 8, top = y, bottom = y;
@@ -189,15 +214,22 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             x0 = 8;
         int by = desc.sideBySide ? top : bottom;
         if (!b.heading.isEmpty()) {
-            label(b.heading, QRect(x0, by, 600, int(b.heading.size()) * LineHeight + 2));
+            label(b.heading, QRect(x0, by, textWidth(b.heading), int(b.heading.size()) * LineHeight + 2));
             by += int(b.heading.size()) * LineHeight + 2;
         }
         const int lw = labelWidth(desc, b);
-        // Each column as wide as its widest cell and heading line.
+        // Each column as wide as its widest cell and heading line; the codes after
+        // the labels, or before the last column.
         QList<int> colX, colW;
-        int cx = x0 + lw + CodeWidth + Gap;
+        const int codeWidth = desc.codeBeforeLast ? 30 : CodeWidth;
+        int codeX = x0 + lw;
+        int cx = desc.codeBeforeLast ? x0 + lw + Gap : x0 + lw + CodeWidth + Gap;
         int headLines = 0;
         for (const fss::TableColumn &col : b.columns) {
+            if (desc.codeBeforeLast && &col == &b.columns.last()) {
+                codeX = cx;
+                cx += codeWidth;
+            }
             int w = 60;
             for (const fss::TableLine &l : b.lines)
                 for (const fss::TableCell &c : l.cells)
@@ -224,9 +256,11 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
         by += headLines * LineHeight + Gap;
         for (const fss::TableLine &l : b.lines) {
             const int h = std::max(22, int(l.label.size()) * LineHeight + 2);
-            if (lw > 0)
+            if (desc.codeBeforeLast && totalOnly(b, l))
+                label(l.label, QRect(x0, by, codeX - Gap - x0, h));
+            else if (lw > 0)
                 label(l.label, QRect(x0, by, lw, h));
-            label({l.code}, QRect(x0 + lw, by + 3, CodeWidth, LineHeight), Qt::AlignHCenter | Qt::AlignTop);
+            label({l.code}, QRect(codeX, by + 3, codeWidth, LineHeight), Qt::AlignHCenter | Qt::AlignTop);
             for (const fss::TableCell &c : l.cells) {
                 const int i = int(std::find_if(b.columns.begin(), b.columns.end(),
                                                [&c](const fss::TableColumn &col) { return col.id == c.column; }) -
@@ -291,6 +325,74 @@ void TFss4_table_bk::FormShow()
     Tzr_bk::FormShow();
     if (Formed)
         bCancel->setFocus();
+}
+
+void TFss4_table_bk::showEvent(QShowEvent *e)
+{
+    Tzr_bk::showEvent(e);   // laid out for the fonts
+    if (!e->spontaneous())
+        FitScreen();
+}
+
+void TFss4_table_bk::FitScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // What the window system draws around the window: known once it is shown.
+    const QSize frame = frameGeometry().size() != size() ? frameGeometry().size() - size() : QSize(16, 40);
+    const QSize room = area.size() - frame;
+    if (!Scroll && width() <= room.width() && height() <= room.height()) {
+        KeepOnScreen(this);
+        return;
+    }
+    const QRect view = Scroll ? Scroll->geometry() : pBlank->geometry();
+    if (!Scroll) {
+        m_sheet = pBlank->size();
+        m_around = QMargins(view.left(), view.top(), width() - view.right() - 1, height() - view.bottom() - 1);
+        Scroll = new QScrollArea(this);
+        Scroll->setObjectName(QStringLiteral("sbTable"));
+        Scroll->setFrameShape(QFrame::NoFrame);
+        Scroll->setWidgetResizable(false);
+        Scroll->setGeometry(view);
+        Scroll->setWidget(pBlank);
+        Scroll->show();
+        // The cell that takes the focus (Tab, F2's way back) is scrolled into view whole.
+        connect(qApp, &QApplication::focusChanged, Scroll, [this](QWidget *, QWidget *now) {
+            if (!now || !pBlank->isAncestorOf(now))
+                return;
+            const QRect r(now->mapTo(pBlank, QPoint(0, 0)), now->size());
+            Scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + Gap, r.height() / 2 + Gap);
+        });
+    }
+    const QSize chrome = size() - view.size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int w = m_sheet.width() + chrome.width(), h = m_sheet.height() + chrome.height();
+    bool across = w > room.width();
+    if (across)
+        h += bar;
+    if (h > room.height()) {
+        w += bar;
+        if (!across && w > room.width())
+            h += bar;
+    }
+    const QSize fitted(std::min(w, room.width()), std::min(h, room.height()));
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(fitted);
+    setFixedSize(fitted);
+    KeepOnScreen(this);
+}
+
+void TFss4_table_bk::resizeEvent(QResizeEvent *e)
+{
+    Tzr_bk::resizeEvent(e);
+    if (!Scroll)
+        return;
+    // The scroll area where the base places the lines; they keep their own size.
+    Scroll->setGeometry(rect().marginsRemoved(m_around));
+    pBlank->resize(m_sheet);
 }
 
 void TFss4_table_bk::aF2Execute()

@@ -11,6 +11,10 @@
 // to the cell that had it. A change of the orders recomputes the line on the open
 // editor without posting the year row, so Esc still discards every unsaved cell.
 //
+// Each label takes the width its text needs in the font in use; a window that would
+// then be wider or taller than the screen keeps within it and scrolls its lines, the
+// buttons staying in view.
+//
 // A value that does not fit a cell is refused by the core's number edit with a
 // message, never cut: one rule for every edition.
 #include "core/cardtable.h"
@@ -19,8 +23,10 @@
 #include "fss4/fss_forms.h"
 #include "fss4/fss_tables.h"
 
+#include <QMargins>
 #include <QPointer>
 
+class QScrollArea;
 class TFss4_dm;
 
 // Whether the current report (the register row) is formed.
@@ -68,13 +74,22 @@ public:
     void aF2Execute();
     void BookCancel() override;
 
+    // The table's lines in a scroll area when the window laid out for its fonts would
+    // not fit the screen; null while they fit.
+    QScrollArea *Scroll = nullptr;
+
 protected:
     void FormShow() override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void FitScreen();
     TFss4_dm *m_dm;
     QHash<QString, QRect> m_at;
     QPointer<QWidget> m_remembered;
+    QSize m_sheet;          // the table's lines as laid out, when they scroll
+    QMargins m_around;      // between the scroll area and the window's edges
     bool m_setUp = false;
 };
 

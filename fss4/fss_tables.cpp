@@ -143,6 +143,7 @@ TableDesc Settlements(const QString &cls, const QString &code, const QString &t,
     d.code = code;
     d.cls = cls;
     d.sideBySide = true;
+    d.codeBeforeLast = true;
     const QList<TableColumn> cols{Col(QStringLiteral("N"), {QStringLiteral("на начало ОП")}),
                                   Col(QStringLiteral("M1"), {QStringLiteral("1 мес")}),
                                   Col(QStringLiteral("M2"), {QStringLiteral("2 мес")}),

@@ -63,6 +63,9 @@ struct TableDesc {
     QStringList heading;         // above the table
     QList<TableBlock> blocks;
     bool sideBySide = false;     // blocks beside each other (tables 1 and 7) or one under the other
+    // The line codes stand before the last column, the total, as on the form: a line
+    // with only a total has its label over the columns it leaves empty (tables 1, 7).
+    bool codeBeforeLast = false;
     QStringList tabOrder;        // fields in tab order; empty: line by line, left to right
     QStringList notes;           // a legend under the table
     // Tables 1 and 7: the payment orders of table `orders` ("1", "7") under the line

@@ -3,7 +3,8 @@
 // grid test, offscreen. No caption or label runs over another widget, every caption,
 // label, list item and widest value fits, no editor overlaps another, the centre of
 // every editor belongs to that editor (a click there reaches it), and every button
-// shows its whole caption.
+// shows its whole caption. The 4-FSS table editors of every edition keep within the
+// screen besides, scrolling their tables where they must.
 #include "core/books/s_paspo_bk.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -11,6 +12,13 @@
 #include "core/zr_dm.h"
 #include "core/zr_fm.h"
 #include "core/zrcontrols.h"
+#include "fss4/a12/a12fss4_dm.h"
+#include "fss4/a14/a14fss4_dm.h"
+#include "fss4/a15/a15fss4_dm.h"
+#include "fss4/a16/a16fss4_dm.h"
+#include "fss4/afss4_dm.h"
+#include "fss4/fss_table_bk.h"
+#include "fss4/fss_tables.h"
 #include "ndfl/andfl2_buf.h"
 #include "ndfl/andfl2_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -37,6 +45,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
@@ -55,6 +64,7 @@ struct Shown {
     std::unique_ptr<QWidget> card;
     QWidget *blank = nullptr;
     std::function<void()> cleanup;
+    bool withinScreen = false;       // the window keeps within the screen (it scrolls if it must)
 };
 // Deletes the data modules a factory made, the last made first.
 template <class... Module>
@@ -376,6 +386,41 @@ Shown ndfl2LoadOptions()
     });
 }
 
+// The 4-FSS table editor of table `code` of a fresh report of period `nmp`, the
+// report current in the register and open on its edition's data module.
+Shown fssTable(int nmp, const QString &code)
+{
+    if (!AFSS4_dm) {
+        AFSS4_dm = new TAFSS4_dm(qApp);
+        A12FSS4_dm = new TA12FSS4_dm(qApp);
+        A14FSS4_dm = new TA14FSS4_dm(qApp);
+        A15FSS4_dm = new TA15FSS4_dm(qApp);
+        A16FSS4_dm = new TA16FSS4_dm(qApp);
+    }
+    const FssEdition edition = FssEditionForPeriod(nmp);
+    TFss4_dm *dm = edition == FssEdition::A12   ? static_cast<TFss4_dm *>(A12FSS4_dm)
+                   : edition == FssEdition::A14 ? static_cast<TFss4_dm *>(A14FSS4_dm)
+                   : edition == FssEdition::A15 ? static_cast<TFss4_dm *>(A15FSS4_dm)
+                                                : static_cast<TFss4_dm *>(A16FSS4_dm);
+    const qint64 nmr = db().nextId();
+    TAFSS4_dm::CreateReport(db(), nmr, QDate(2000 + nmp / 1000, 12, 10), nmp);
+    DataSet *reg = AFSS4_dm->qAFSS4;
+    reg->close();
+    reg->open();
+    reg->locate(QStringLiteral("NMR"), nmr);
+    dm->OpenReport(nmr);
+    dm->qDOC->locate(QStringLiteral("RAZ"), code);
+    const fss::TableDesc *desc = fss::FindFssTable(edition, code, nmp);
+    if (!desc)
+        qFatal("no 4-FSS table %s of %d", qPrintable(code), nmp);
+    auto w = std::make_unique<TFss4_table_bk>(dm, *desc);
+    QWidget *blank = w->pBlank;
+    return {std::move(w), blank, [dm, nmr] {
+                dm->CloseReport();
+                db().execute("delete from AFSS4 where NMR = :N", {{"N", nmr}});
+            }, true};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -426,6 +471,15 @@ private slots:
             for (int f = 0; f < fonts.size(); ++f)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(fonts[f].name))))
                     << f << c.make;
+        // The 4-FSS table editors of every edition (the 2017 table 2 on its own).
+        for (int nmp : {13201, 14201, 15201, 16203, 17203})
+            for (const fss::TableDesc &d : fss::FssTables(FssEditionForPeriod(nmp), nmp)) {
+                if (nmp == 17203 && d.code != QLatin1String("70"))
+                    continue;
+                for (int f = 0; f < fonts.size(); ++f)
+                    QTest::newRow(qPrintable(QStringLiteral("4-FSS %1 table %2, %3").arg(nmp).arg(d.code, QLatin1String(fonts[f].name))))
+                        << f << Factory([nmp, code = d.code] { return fssTable(nmp, code); });
+            }
     }
 
     void cardsFitTheFont()
@@ -436,7 +490,15 @@ private slots:
         Shown s = make();
         s.card->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.card.get()));
-        const QStringList faults = testkit::layoutFaults(s.card.get(), s.blank);
+        QStringList faults = testkit::layoutFaults(s.card.get(), s.blank);
+        if (s.withinScreen) {
+            const QRect screen = s.card->screen()->availableGeometry();
+            if (!screen.contains(s.card->frameGeometry()))
+                faults << QStringLiteral("the window (%1 x %2 at %3, %4) stands out of the screen (%5 x %6)")
+                              .arg(s.card->frameGeometry().width()).arg(s.card->frameGeometry().height())
+                              .arg(s.card->frameGeometry().x()).arg(s.card->frameGeometry().y())
+                              .arg(screen.width()).arg(screen.height());
+        }
         s.card->hide();
         s.card.reset();
         if (s.cleanup)

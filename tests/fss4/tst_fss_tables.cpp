@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 
@@ -102,6 +104,7 @@ int employee(const QString &fm)
     return ins;
 }
 
+// The employee picker a new 3.1 card opens by itself once it is up: no step opens it.
 void pickEmployee(int ins)
 {
     when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
@@ -142,6 +145,7 @@ private slots:
     void newOrderAndLine16();
     void unsavedCellsSurviveOrders();
     void f2AndEsc();
+    void wideTableScrollsToTheCell();
     void multiDeleteAllOrNone();
     void table2of2017();
     void personsRepeatAndPicker();
@@ -484,6 +488,37 @@ void TestFssTables::f2AndEsc()
     runEditor(nmr, QStringLiteral("70"));
 }
 
+// Table 1 of 2014 is wider than the test screen: the window keeps within it, and the
+// cell that takes the focus is scrolled into view, F2's orders too.
+void TestFssTables::wideTableScrollsToTheCell()
+{
+    const qint64 nmr = newReport(14201);
+    when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+        QVERIFY(bk->Scroll);
+        QVERIFY(bk->screen()->availableGeometry().contains(bk->frameGeometry()));
+        auto inView = [bk](QWidget *w) {
+            const QRect r(w->mapTo(bk->Scroll->viewport(), QPoint(0, 0)), w->size());
+            return bk->Scroll->viewport()->rect().contains(r);
+        };
+        TZRNumberEditEh *last = cell(bk, "T10P20");
+        QVERIFY(!inView(last));
+        testkit::activate(bk);
+        last->setFocus();
+        QVERIFY(inView(last));
+        TZRNumberEditEh *first = cell(bk, "T10P01");
+        first->setFocus();
+        QVERIFY(inView(first));
+        testkit::key(bk, Qt::Key_F2);
+        QVERIFY(bk->Orders->g->hasFocus());
+        QVERIFY(inView(bk->Orders->g));
+        testkit::key(bk, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(first));
+        QVERIFY(inView(first));
+        bk->aCancelExecute();
+    });
+    runEditor(nmr, QStringLiteral("10"));
+}
+
 // Several marked orders of which the database keeps one: none is deleted.
 void TestFssTables::multiDeleteAllOrNone()
 {
@@ -548,7 +583,6 @@ void TestFssTables::personsRepeatAndPicker()
     auto addAnn = [&](qint64 report, bool repeat) {
         withList(report, QStringLiteral("31"), [&](TFss4_list_fm *w) {
             Tzr_dlgAnswers answers;
-            when<TFss4_row_bk>([](TFss4_row_bk *bk) { bk->BookOpenInsert(); });
             pickEmployee(ann);
             if (repeat) {
                 testkit::whenModal([](QWidget *w) { return qobject_cast<TS_PASPO_fm *>(w) != nullptr; },
@@ -576,7 +610,6 @@ void TestFssTables::personsRepeatAndPicker()
     QCOMPARE(money(db().selectValue(QStringLiteral("select SUM1 from A14FSS4B where NMR = :N"), {{"N", nmr}})), QStringLiteral("0.00"));
     // Esc in the picker: no row.
     withList(nmr, QStringLiteral("31"), [&](TFss4_list_fm *w) {
-        when<TFss4_row_bk>([](TFss4_row_bk *bk) { bk->BookOpenInsert(); });
         when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
         w->Frame->aInsExecute();
         QCOMPARE(w->Frame->Rows->recordCount(), 1);
@@ -589,12 +622,16 @@ void TestFssTables::foreignersCardReadOnly()
     const qint64 nmr = newReport(16203);
     const int ins = employee(QStringLiteral("Борина"));
     withList(nmr, QStringLiteral("31"), [&](TFss4_list_fm *w) {
-        when<TFss4_row_bk>([](TFss4_row_bk *bk) { bk->BookOpenInsert(); });
         pickEmployee(ins);
         when<TFss4_row_bk>([](TFss4_row_bk *bk) {
             QCOMPARE(bk->windowTitle(), QStringLiteral("  Карточка иностранного гражданина"));
             for (const char *n : {"eFM", "eIM", "eOT", "eINN", "eNST", "eGRA"})
                 QVERIFY(!(bk->Editor<TZREditEh>(n)->focusPolicy() & Qt::TabFocus));
+            // Asked once: asking again opens no second picker (one would stay open
+            // with no step for it and fail the test).
+            bk->BookOpenInsert();
+            testkit::settle();
+            QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(bk));
             bk->aSaveExecute();
         });
         w->Frame->aInsExecute();

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -122,10 +123,19 @@ QStringList blankFaults(QWidget *window, QWidget *blank)
                                          r.height())
                                  : QRect(r.topLeft(), QSize(std::min(adv, r.width()), r.height()))});
         } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && !l->wordWrap()) {
-            const int adv = l->fontMetrics().horizontalAdvance(l->text());
+            // A label of several lines needs its widest line, and each line its height.
+            QString shown = l->text();
+            if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)))
+                shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
+            const QStringList lines = shown.split(QLatin1Char('\n'));
+            int adv = 0;
+            for (const QString &line : lines)
+                adv = std::max(adv, l->fontMetrics().horizontalAdvance(line));
             const QRect room = l->contentsRect();
             if (adv > room.width())
                 faults << QStringLiteral("label %1: %2 of %3 pixels").arg(nameOf(l)).arg(room.width()).arg(adv);
+            if (const int high = int(lines.size()) * l->fontMetrics().lineSpacing(); lines.size() > 1 && high > room.height())
+                faults << QStringLiteral("label %1: %2 of %3 pixels high").arg(nameOf(l)).arg(room.height()).arg(high);
             const int width = std::min(adv, room.width());
             const int left = l->alignment() & Qt::AlignRight    ? room.right() - width + 1
                              : l->alignment() & Qt::AlignHCenter ? room.left() + (room.width() - width) / 2
