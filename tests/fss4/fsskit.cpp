@@ -8,8 +8,11 @@
 #include "fss4/afss4_dm.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
+#include "testkit/modal.h"
+#include "testkit/testkit.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace fsskit {
 
@@ -94,6 +97,20 @@ void ensureDataModules()
 QVariant dec(const char *text)
 {
     return Decimal::parse(QLatin1String(text))->toVariant();
+}
+
+void startWindowTest()
+{
+    db().execute(QStringLiteral("delete from AFSS4"));
+    testkit::resetSteps();
+    testkit::closePopups(true);
+}
+
+void finishWindowTest()
+{
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
 }
 
 }

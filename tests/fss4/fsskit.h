@@ -29,5 +29,9 @@ fss::Values zeroRow(const fss::Year &y);
 void ensureDataModules();
 // "123.45" as a Decimal value.
 QVariant dec(const char *text);
+// Before a window test: no report left, the step driver empty, no pop-up open.
+void startWindowTest();
+// After it: every queued step ran and none failed.
+void finishWindowTest();
 
 }

@@ -137,16 +137,12 @@ void TestFssCards::initTestCase()
 
 void TestFssCards::init()
 {
-    db().execute(QStringLiteral("delete from AFSS4"));
-    testkit::resetSteps();
-    testkit::closePopups(true);
+    fsskit::startWindowTest();
 }
 
 void TestFssCards::cleanup()
 {
-    testkit::settle();
-    QCOMPARE(testkit::failedSteps(), 0);
-    QCOMPARE(testkit::pendingSteps(), 0);
+    fsskit::finishWindowTest();
 }
 
 void TestFssCards::cleanupTestCase()

@@ -131,16 +131,12 @@ void TestFssTableWindows::initTestCase()
 
 void TestFssTableWindows::init()
 {
-    db().execute(QStringLiteral("delete from AFSS4"));
-    testkit::resetSteps();
-    testkit::closePopups(true);
+    fsskit::startWindowTest();
 }
 
 void TestFssTableWindows::cleanup()
 {
-    testkit::settle();
-    QCOMPARE(testkit::failedSteps(), 0);
-    QCOMPARE(testkit::pendingSteps(), 0);
+    fsskit::finishWindowTest();
 }
 
 void TestFssTableWindows::cleanupTestCase()

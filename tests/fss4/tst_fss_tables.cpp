@@ -173,16 +173,12 @@ void TestFssTables::initTestCase()
 
 void TestFssTables::init()
 {
-    db().execute(QStringLiteral("delete from AFSS4"));
-    testkit::resetSteps();
-    testkit::closePopups(true);
+    fsskit::startWindowTest();
 }
 
 void TestFssTables::cleanup()
 {
-    testkit::settle();
-    QCOMPARE(testkit::failedSteps(), 0);
-    QCOMPARE(testkit::pendingSteps(), 0);
+    fsskit::finishWindowTest();
 }
 
 void TestFssTables::cleanupTestCase()

@@ -94,16 +94,12 @@ void TestFssWindows::initTestCase()
 
 void TestFssWindows::init()
 {
-    db().execute(QStringLiteral("delete from AFSS4"));
-    testkit::resetSteps();
-    testkit::closePopups(true);
+    fsskit::startWindowTest();
 }
 
 void TestFssWindows::cleanup()
 {
-    testkit::settle();
-    QCOMPARE(testkit::failedSteps(), 0);
-    QCOMPARE(testkit::pendingSteps(), 0);
+    fsskit::finishWindowTest();
 }
 
 void TestFssWindows::cleanupTestCase()
