@@ -34,17 +34,6 @@ using testkit::when;
 
 namespace {
 
-class CardsMain : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2014, 7, 10); }
-    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
-    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 void choosePeriod(int nmp)
 {
     when<TV_PER_fm>([nmp](TV_PER_fm *p) {
@@ -121,7 +110,7 @@ private slots:
     void missingTemplateFormsNothing();
 
 private:
-    CardsMain m_main;
+    StubMain m_main{QDate(2014, 7, 10)};
 };
 
 void TestFssCards::initTestCase()

@@ -32,17 +32,6 @@ using testkit::when;
 
 namespace {
 
-class TableWindowsMain : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2014, 4, 10); }
-    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
-    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 QString twMoney(const QVariant &v)
 {
     const std::optional<Decimal> d = Decimal::fromVariant(v);
@@ -121,7 +110,7 @@ private:
     // Shows the register on report `nmr` and presses Enter on it: `inWindow` runs in the
     // report window, which Esc closes after it.
     void throughWindow(qint64 nmr, const std::function<void(TFss4_doc *, TFss4_dm *)> &inWindow);
-    TableWindowsMain m_main;
+    StubMain m_main{QDate(2014, 4, 10)};
 };
 
 void TestFssTableWindows::initTestCase()

@@ -38,17 +38,6 @@ using testkit::when;
 
 namespace {
 
-class TablesProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2014, 4, 10); }
-    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
-    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 // The report of period `nmp`, current in the register and open on its edition's data
 // module with the table list on `code`.
 TFss4_dm *openReport(qint64 nmr, const QString &code = QString())
@@ -154,7 +143,7 @@ private slots:
     void leasedPages();
 
 private:
-    TablesProbe m_main;
+    StubMain m_main{QDate(2014, 4, 10)};
     TAFSS4_mf *m_mf = nullptr;
 };
 
