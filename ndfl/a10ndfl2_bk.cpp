@@ -1,4 +1,5 @@
 #include "ndfl/a10ndfl2_bk.h"
+#include "ndfl/ndfl_helpers.h"
 
 #include "core/books/v_per_fm.h"
 #include "core/cardtable.h"
@@ -20,10 +21,9 @@
 
 namespace {
 
-::DataSet *reg() { return ANDFL2_dm->qANDFL2; }
 ::DataSet *head() { return A10NDFL2_dm->qA10NDFL2; }
 
-enum Source { Header = 0, Register = 1 };
+using ndflhelpers::Register;
 
 const CardTable &ndfl2Card()
 {
@@ -119,7 +119,7 @@ TA10NDFL2_bk::~TA10NDFL2_bk() = default;
 
 void TA10NDFL2_bk::ShowTerritory()
 {
-    const int nmp = reg()->value(QStringLiteral("NMP")).toInt();
+    const int nmp = Ndfl2Register()->value(QStringLiteral("NMP")).toInt();
     eOKATO->Caption()->setCaption(TerritoryCaption(nmp));
     eOKATO->setVisible(nmp > 0);
     eOKATO->Caption()->setVisible(nmp > 0);
@@ -132,9 +132,9 @@ void TA10NDFL2_bk::ShowTerritory()
 
 void TA10NDFL2_bk::FormShow()
 {
-    RegisterSource->setDataSet(reg());
+    RegisterSource->setDataSet(Ndfl2Register());
     DataSet = head();
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    Formed = Ndfl2Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
     if (!m_setUp) {
@@ -147,7 +147,7 @@ void TA10NDFL2_bk::FormShow()
 
 void TA10NDFL2_bk::BookOpenInsert()
 {
-    ::DataSet *r = reg();
+    ::DataSet *r = Ndfl2Register();
     ::DataSet *d = head();
     ::DataSet &off = dm->qS_OFF;
     if (!off.isActive())
@@ -179,7 +179,7 @@ void TA10NDFL2_bk::BookOpenInsert()
 bool TA10NDFL2_bk::WriteNewRegister()
 {
     const bool copy = isCopy(Prms);
-    ::DataSet *r = reg();
+    ::DataSet *r = Ndfl2Register();
     ::DataSet *d = head();
     return WriteNewRows(
         {r, d},
@@ -203,7 +203,7 @@ bool TA10NDFL2_bk::WriteNewRegister()
 void TA10NDFL2_bk::BookSave()
 {
     try {
-        SaveReportCard(reg(), head(), dDAT, [this] { return WriteNewRegister(); },
+        SaveReportCard(Ndfl2Register(), head(), dDAT, [this] { return WriteNewRegister(); },
                        QStringLiteral("Дата  \"   .   .   \"  ?"));
     } catch (const DbError &e) {
         ShowError(e.text().contains(QLatin1String("UNQ$ANDFL2"), Qt::CaseInsensitive) ? QStringLiteral("Повтор")
@@ -214,8 +214,8 @@ void TA10NDFL2_bk::BookSave()
 void TA10NDFL2_bk::BookCancel()
 {
     Tzr_bk::BookCancel();
-    if (reg()->isEditing())
-        reg()->cancel();
+    if (Ndfl2Register()->isEditing())
+        Ndfl2Register()->cancel();
 }
 
 int ShowNdfl2Card(QWidget *control, TPrms *bag)

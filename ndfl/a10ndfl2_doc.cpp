@@ -1,4 +1,5 @@
 #include "ndfl/a10ndfl2_doc.h"
+#include "ndfl/ndfl_helpers.h"
 
 #include "core/mainwindow.h"
 #include "core/windowframe.h"
@@ -32,8 +33,7 @@ TA10NDFL2_doc *A10NDFL2_doc = nullptr;
 
 namespace {
 
-QString text(::DataSet *ds, const char *field) { return ds->fieldByName(QLatin1String(field))->asString(); }
-::DataSet *reg() { return ANDFL2_dm->qANDFL2; }
+using ndflhelpers::text;
 ::DataSet *list() { return A10NDFL2_dm->qA10NDFL2_DOC; }
 ::DataSet *certs() { return A10NDFL2_dm->qA10NDFL2A; }
 
@@ -124,7 +124,7 @@ void TA10NDFL2_doc::showEvent(QShowEvent *event)
 
 void TA10NDFL2_doc::FormShow()
 {
-    Formed = text(reg(), "STS") == QLatin1String("*");
+    Formed = text(Ndfl2Register(), "STS") == QLatin1String("*");
     if (IMainWindow *main = MainWindow()) {
         const QRect m = main->ClientGeometry();
         setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
@@ -211,10 +211,10 @@ void TA10NDFL2_doc::hideEvent(QHideEvent *event)
 
 void TA10NDFL2_doc::UpdateState()
 {
-    QString caption = QStringLiteral("  ") + text(reg(), "DOK_G") + QStringLiteral("  ") + text(reg(), "OKATO")
-                      + QStringLiteral("  ") + text(reg(), "SPP") + QStringLiteral("  ") + text(reg(), "PER_G")
-                      + QLatin1Char(' ') + text(reg(), "FNM1_G");
-    if (text(reg(), "STR") == QLatin1String("*"))
+    QString caption = QStringLiteral("  ") + text(Ndfl2Register(), "DOK_G") + QStringLiteral("  ") + text(Ndfl2Register(), "OKATO")
+                      + QStringLiteral("  ") + text(Ndfl2Register(), "SPP") + QStringLiteral("  ") + text(Ndfl2Register(), "PER_G")
+                      + QLatin1Char(' ') + text(Ndfl2Register(), "FNM1_G");
+    if (text(Ndfl2Register(), "STR") == QLatin1String("*"))
         caption += QStringLiteral("  [Принято]");
     setWindowTitle(caption);
     if (Formed) {
@@ -295,7 +295,7 @@ void TA10NDFL2_doc::aInsExecute()
             OpenCertificateList();
         } else if (ksp == 0) {
             OpenScope open(*certs(), {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
-            NewCertificateRow(*certs(), nmr, ins, text(reg(), "SPP"));
+            NewCertificateRow(*certs(), nmr, ins, text(Ndfl2Register(), "SPP"));
             ShowPersonName(true);
             TPrms bag;
             ShowNdfl2Certificate(g, &bag);
@@ -370,7 +370,7 @@ void TA10NDFL2_doc::aIndExecute()
 void TA10NDFL2_doc::ToggleForming()
 {
     RunCommand([this] {
-        ::DataSet *r = reg();
+        ::DataSet *r = Ndfl2Register();
         ::DataSet *l = list();
         const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
         if (Formed) {
@@ -421,7 +421,7 @@ void TA10NDFL2_doc::PrintRegister()
         const int year = Year();
         ::DataSet *ds = year == 2010 ? A10NDFL2_dm->qP_A10NDFL2R : A10NDFL2_dm->qP_A11NDFL2R;
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
-        const QVariant nmr = reg()->value(QStringLiteral("NMR"));
+        const QVariant nmr = Ndfl2Register()->value(QStringLiteral("NMR"));
         OpenScope head(*h, {{QStringLiteral("NMR_"), nmr}});
         OpenScope open(*ds, {{QStringLiteral("NMR_"), nmr}});
         PrintNdfl2Template(this, RegisterTemplate(year));
@@ -432,7 +432,7 @@ void TA10NDFL2_doc::PrintRegister()
 void TA10NDFL2_doc::PrintStatement()
 {
     RunCommand([this] {
-        const QVariant nmr = reg()->value(QStringLiteral("NMR"));
+        const QVariant nmr = Ndfl2Register()->value(QStringLiteral("NMR"));
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
         OpenScope head(*h, {{QStringLiteral("NMR_"), nmr}});
         OpenScope v(*A10NDFL2_dm->qP_A11NDFL2V, {{QStringLiteral("NMR_"), nmr}});

@@ -1,4 +1,5 @@
 #include "ndfl/a10ndfl2a_bk.h"
+#include "ndfl/ndfl_helpers.h"
 
 #include "core/books/oper_fm.h"
 #include "core/cardtable.h"
@@ -23,10 +24,9 @@
 
 namespace {
 
-::DataSet *reg() { return ANDFL2_dm->qANDFL2; }
 ::DataSet *cert() { return A10NDFL2_dm->qA10NDFL2A; }
 
-enum Source { Certificate = 0, Register = 1 };
+using ndflhelpers::Register;
 
 const CardTable &certificateCard()
 {
@@ -159,9 +159,9 @@ void TA10NDFL2A_bk::FormShow()
 {
     m_guard = 1;
     const int year = ANDFL2_dm->Year();
-    RegisterSource->setDataSet(reg());
+    RegisterSource->setDataSet(Ndfl2Register());
     DataSet = cert();
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    Formed = Ndfl2Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(Ndfl2CertificateCaption());
     Buttons = Formed ? (bbPrint | bbClose) : (bbPrint | bbSave);
     if (!m_setUp) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-::DataSet *certs() { return A10NDFL2_dm->qA10NDFL2A; }
+::DataSet *certificates() { return A10NDFL2_dm->qA10NDFL2A; }
 
 } // namespace
 
@@ -65,7 +65,7 @@ void TA10NDFL2A_fm::showEvent(QShowEvent *event)
 void TA10NDFL2A_fm::hideEvent(QHideEvent *event)
 {
     if (A10NDFL2_dm && !event->spontaneous())
-        certs()->close();
+        certificates()->close();
     TCustom_fm::hideEvent(event);
 }
 
@@ -119,7 +119,7 @@ void TA10NDFL2A_fm::FormShow()
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
     }
-    ::DataSet *c = certs();
+    ::DataSet *c = certificates();
     c->close();
     c->setParam(QStringLiteral("NMR_"), Prms->GetValue(QStringLiteral("NMR_")));
     c->setParam(QStringLiteral("INS_"), Prms->GetValue(QStringLiteral("INS_")));
@@ -136,7 +136,7 @@ void TA10NDFL2A_fm::RunCommand(const std::function<void()> &command)
 
 void TA10NDFL2A_fm::Reread()
 {
-    ::DataSet *c = certs();
+    ::DataSet *c = certificates();
     const QVariant nma = c->isEmpty() ? QVariant() : c->value(QStringLiteral("NMA"));
     c->close();
     c->open();
@@ -154,7 +154,7 @@ void TA10NDFL2A_fm::aInsExecute()
         const QVariant nmr = Prms->GetValue(QStringLiteral("NMR_"));
         if (RefuseCertificateLimit(g, ANDFL2_dm->Year(), nmr))
             return;
-        ::DataSet *c = certs();
+        ::DataSet *c = certificates();
         TPrms bag;
         if (!c->isEmpty()) {
             const QString stn = c->fieldByName(QStringLiteral("STN_G"))->asString();
@@ -175,19 +175,19 @@ void TA10NDFL2A_fm::aInsExecute()
 
 void TA10NDFL2A_fm::aOpeExecute()
 {
-    if (certs()->isEmpty())
+    if (certificates()->isEmpty())
         return;
     RunCommand([this] {
         ShowNdfl2Certificate(g, nullptr);
-        if (certs()->isEditing())
-            certs()->cancel();
+        if (certificates()->isEditing())
+            certificates()->cancel();
         Reread();
     });
 }
 
 void TA10NDFL2A_fm::aDelExecute()
 {
-    if (certs()->isEmpty())
+    if (certificates()->isEmpty())
         return;
     RunCommand([this] {
         if (ReadOnly()) {
@@ -197,7 +197,7 @@ void TA10NDFL2A_fm::aDelExecute()
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
         try {
-            certs()->remove();
+            certificates()->remove();
         } catch (const std::exception &) {
             ShowError(QStringLiteral("Запрет"));
         }

@@ -1,4 +1,5 @@
 #include "ndfl/a16ndfl6_bk.h"
+#include "ndfl/ndfl_helpers.h"
 
 #include "core/books/v_per_fm.h"
 #include "core/cardtable.h"
@@ -19,10 +20,9 @@
 
 namespace {
 
-::DataSet *reg() { return ANDFL6_dm->qANDFL6; }
 ::DataSet *rep() { return A16NDFL6_dm->qA16NDFL6; }
 
-enum Source { Report = 0, Register = 1 };
+using ndflhelpers::Register;
 
 const CardTable &ndfl6Card()
 {
@@ -166,22 +166,22 @@ void TA16NDFL6_bk::FillPlaceCodes(int nmp)
 
 void TA16NDFL6_bk::FormShow()
 {
-    RegisterSource->setDataSet(reg());
+    RegisterSource->setDataSet(Ndfl6Register());
     DataSet = rep();
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    Formed = Ndfl6Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(ndfl6Card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
-        FillPlaceCodes(reg()->value(QStringLiteral("NMP")).toInt());
+        FillPlaceCodes(Ndfl6Register()->value(QStringLiteral("NMP")).toInt());
     }
     Tzr_bk::FormShow();
 }
 
 void TA16NDFL6_bk::BookOpenInsert()
 {
-    ::DataSet *r = reg();
+    ::DataSet *r = Ndfl6Register();
     ::DataSet *d = rep();
     // 2: the agent's details as they stand now; both tax offices from the INN.
     ::DataSet &off = dm->qS_OFF;
@@ -219,7 +219,7 @@ void TA16NDFL6_bk::BookOpenInsert()
 bool TA16NDFL6_bk::WriteNewReport()
 {
     const bool copy = Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("cpy");
-    ::DataSet *r = reg();
+    ::DataSet *r = Ndfl6Register();
     ::DataSet *d = rep();
     return WriteNewRows(
         {r, d},
@@ -244,7 +244,7 @@ bool TA16NDFL6_bk::WriteNewReport()
 void TA16NDFL6_bk::BookSave()
 {
     try {
-        SaveReportCard(reg(), rep(), dDAT, [this] { return WriteNewReport(); },
+        SaveReportCard(Ndfl6Register(), rep(), dDAT, [this] { return WriteNewReport(); },
                        QStringLiteral("Дата  \"   .   .   \"  ?"));
     } catch (const DbError &e) {
         // A correction number typed that the period already has.
@@ -256,8 +256,8 @@ void TA16NDFL6_bk::BookSave()
 void TA16NDFL6_bk::BookCancel()
 {
     Tzr_bk::BookCancel();
-    if (reg()->isEditing())
-        reg()->cancel();
+    if (Ndfl6Register()->isEditing())
+        Ndfl6Register()->cancel();
 }
 
 int ShowNdfl6Card(QWidget *control, TPrms *bag)

@@ -1,4 +1,5 @@
 #include "ndfl/a16ndfl6_bk2.h"
+#include "ndfl/ndfl_helpers.h"
 
 #include "core/appinfo.h"
 #include "core/zr_dlg.h"
@@ -34,9 +35,8 @@
 
 namespace {
 
-::DataSet *reg() { return ANDFL6_dm->qANDFL6; }
 ::DataSet *body() { return A16NDFL6_dm->qA16NDFL6; }
-QString text(::DataSet *ds, const char *f) { return ds->fieldByName(QLatin1String(f))->asString(); }
+using ndflhelpers::text;
 
 struct RateLine {
     const char *column, *caption;
@@ -150,7 +150,7 @@ QList<QWidget *> TA16NDFL6_bk2::Section1() const
 void TA16NDFL6_bk2::FormShow()
 {
     m_refresh = 1;
-    Formed = text(reg(), "STS") == QLatin1String("*");
+    Formed = text(Ndfl6Register(), "STS") == QLatin1String("*");
     DataSet = body();
     Buttons = bbSave;
     Tzr_bk::FormShow();
@@ -165,7 +165,7 @@ void TA16NDFL6_bk2::FormShow()
         for (auto [e, f] : {std::pair{eKLIC, "KLIC"}, std::pair{eUDN, "UDN"}, std::pair{eNUN, "NUN"},
                             std::pair{eVOZV, "VOZV"}})
             SetupNumberEdit(e, QLatin1String(f), Tzr_bk::DataSource, !Formed, 9, 0);
-        Section2->SetReport(reg()->value(QStringLiteral("NMR")));
+        Section2->SetReport(Ndfl6Register()->value(QStringLiteral("NMR")));
         Section2->Reopen();
         Section2->SetLocked(Formed);
         auto dropDown = [this](QToolButton *b) { return [b] { b->showMenu(); }; };
@@ -186,9 +186,9 @@ void TA16NDFL6_bk2::UpdateView()
     ScopeExit done([this] { --m_refresh; });
     if (!Formed && !body()->isEditing() && body()->isActive())
         body()->refresh();
-    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral(",  ") + text(reg(), "OKTMO")
-                      + QStringLiteral(",  ") + text(reg(), "PER_G");
-    if (text(reg(), "STR").trimmed() == QLatin1String("*"))
+    QString caption = QStringLiteral("  ") + text(Ndfl6Register(), "DAT_G") + QStringLiteral(",  ") + text(Ndfl6Register(), "OKTMO")
+                      + QStringLiteral(",  ") + text(Ndfl6Register(), "PER_G");
+    if (text(Ndfl6Register(), "STR").trimmed() == QLatin1String("*"))
         caption += QStringLiteral("  [Принято]");
     setWindowTitle(caption);
     for (QWidget *e : Section1()) {
@@ -205,7 +205,7 @@ void TA16NDFL6_bk2::UpdateView()
 bool TA16NDFL6_bk2::CheckFile()
 {
     const TRefusals problems = TA16NDFL6_exp_class::Problems(
-        TA16NDFL6_exp_class::Load(reg()->value(QStringLiteral("NMR")).toLongLong()));
+        TA16NDFL6_exp_class::Load(Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong()));
     if (problems.isEmpty())
         return true;
     ShowRefusals(QStringLiteral("Данные не пройдут проверку ИФНС"), problems, this);
@@ -215,17 +215,17 @@ bool TA16NDFL6_bk2::CheckFile()
 void TA16NDFL6_bk2::FormReport()
 {
     if (Formed) {
-        if (text(reg(), "STR").trimmed() == QLatin1String("*")) {
+        if (text(Ndfl6Register(), "STR").trimmed() == QLatin1String("*")) {
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ИФНС"), this);
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, this))
             return;
         {
-            EditScope unform(*reg());
-            reg()->edit();
-            reg()->setValue(QStringLiteral("STS"), QString());
-            reg()->post();
+            EditScope unform(*Ndfl6Register());
+            Ndfl6Register()->edit();
+            Ndfl6Register()->setValue(QStringLiteral("STS"), QString());
+            Ndfl6Register()->post();
         }
         Formed = false;
         UpdateView();
@@ -238,7 +238,7 @@ void TA16NDFL6_bk2::FormReport()
         body()->post();
     if (!CheckFile())
         return;
-    TA16NDFL6_dm::FormReport(*reg(), *body());
+    TA16NDFL6_dm::FormReport(*Ndfl6Register(), *body());
     Formed = true;
     UpdateView();
 }
@@ -248,8 +248,8 @@ QString TA16NDFL6_bk2::PrintFileName() const
     const bool ul = text(body(), "LIC") == QLatin1String("ul");
     return QStringLiteral("NO_NDFL6_")
            + TaxFileMiddle(text(body(), "IFNS1"), text(body(), "IFNS2"), text(body(), "INN"), text(body(), "KPP"), ul,
-                           reg()->value(QStringLiteral("DAT")).toDate())
-           + QLatin1Char('_') + (Formed ? text(reg(), "FNM3") : NewTaxFileGuid());
+                           Ndfl6Register()->value(QStringLiteral("DAT")).toDate())
+           + QLatin1Char('_') + (Formed ? text(Ndfl6Register(), "FNM3") : NewTaxFileGuid());
 }
 
 void TA16NDFL6_bk2::BookPrint()
@@ -264,7 +264,7 @@ void TA16NDFL6_bk2::BookPrint()
     const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".xml"));
     // Whatever happens, the file the component read goes.
     ScopeExit removeFile([path] { QFile::remove(path); });
-    TA16NDFL6_exp_class(folder, name, TA16NDFL6_exp_class::Load(reg()->value(QStringLiteral("NMR")).toLongLong()))
+    TA16NDFL6_exp_class(folder, name, TA16NDFL6_exp_class::Load(Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong()))
         .Run();
     taxprint::TaxDocPrinter printer;
     printer.SetFormsFolder(ProgramFile(QStringLiteral("forms")));

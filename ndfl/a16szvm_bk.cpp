@@ -1,4 +1,5 @@
 #include "ndfl/a16szvm_bk.h"
+#include "ndfl/ndfl_helpers.h"
 
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -21,11 +22,10 @@
 
 namespace {
 
-::DataSet *reg() { return ASZVM_dm->qASZVM; }
-::DataSet *rep() { return A16SZVM_dm->qA16SZVM; }
+::DataSet *szvmReport() { return A16SZVM_dm->qA16SZVM; }
 
 // The card's two sources: the report row (the card's own) and the register row.
-enum Source { Report = 0, Register = 1 };
+using ndflhelpers::Register;
 
 const CardTable &szvmCard()
 {
@@ -107,9 +107,9 @@ TA16SZVM_bk::~TA16SZVM_bk() = default;
 
 void TA16SZVM_bk::FormShow()
 {
-    RegisterSource->setDataSet(reg());
-    DataSet = rep();
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    RegisterSource->setDataSet(SzvmRegister());
+    DataSet = szvmReport();
+    Formed = SzvmRegister()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
     if (!m_setUp) {
@@ -121,8 +121,8 @@ void TA16SZVM_bk::FormShow()
 
 void TA16SZVM_bk::BookOpenInsert()
 {
-    ::DataSet *r = reg();
-    ::DataSet *d = rep();
+    ::DataSet *r = SzvmRegister();
+    ::DataSet *d = szvmReport();
     // 1-3: the employer's details as they stand now.
     ::DataSet &off = dm->qS_OFF;
     if (!off.isActive())
@@ -149,8 +149,8 @@ void TA16SZVM_bk::BookOpenInsert()
 bool TA16SZVM_bk::WriteNewReport()
 {
     const bool copy = Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("cpy");
-    ::DataSet *d = rep();
-    return WriteNewRows({reg(), d}, [this, copy, d] {
+    ::DataSet *d = szvmReport();
+    return WriteNewRows({SzvmRegister(), d}, [this, copy, d] {
         if (!copy)
             return;
         WaitCursorScope wait;
@@ -161,14 +161,14 @@ bool TA16SZVM_bk::WriteNewReport()
 
 void TA16SZVM_bk::BookSave()
 {
-    SaveReportCard(reg(), rep(), dDAT, [this] { return WriteNewReport(); });
+    SaveReportCard(SzvmRegister(), szvmReport(), dDAT, [this] { return WriteNewReport(); });
 }
 
 void TA16SZVM_bk::BookCancel()
 {
     Tzr_bk::BookCancel();
-    if (reg()->isEditing())
-        reg()->cancel();
+    if (SzvmRegister()->isEditing())
+        SzvmRegister()->cancel();
 }
 
 int ShowSzvmCard(QWidget *control, TPrms *bag)

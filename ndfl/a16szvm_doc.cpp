@@ -1,4 +1,5 @@
 #include "ndfl/a16szvm_doc.h"
+#include "ndfl/ndfl_helpers.h"
 
 #include "core/mainwindow.h"
 #include "core/windowframe.h"
@@ -32,13 +33,9 @@
 
 namespace {
 
-QString text(::DataSet *ds, const char *field)
-{
-    return ds->fieldByName(QLatin1String(field))->asString();
-}
+using ndflhelpers::text;
 
-::DataSet *reg() { return ASZVM_dm->qASZVM; }
-::DataSet *list() { return A16SZVM_dm->qA16SZVM_DOC; }
+::DataSet *szvmList() { return A16SZVM_dm->qA16SZVM_DOC; }
 ::DataSet *persons() { return A16SZVM_dm->qA16SZVMA; }
 
 } // namespace
@@ -109,7 +106,7 @@ void TA16SZVM_doc::showEvent(QShowEvent *event)
 void TA16SZVM_doc::FormShow()
 {
     // 1: state, place, grid.
-    Formed = text(reg(), "STS") == QLatin1String("*");
+    Formed = text(SzvmRegister(), "STS") == QLatin1String("*");
     if (IMainWindow *main = MainWindow()) {
         const QRect m = main->ClientGeometry();
         setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
@@ -155,7 +152,7 @@ void TA16SZVM_doc::FormShow()
     UpdateState();
 
     // 5: the list.
-    ::DataSet *l = list();
+    ::DataSet *l = szvmList();
     connect(l, &DataSet::scrolled, this, [this] { ShowPersonName(false); });
     l->close();
     l->setParam(QStringLiteral("NMR_"), Prms->GetValue(QStringLiteral("NMR_")));
@@ -175,8 +172,8 @@ void TA16SZVM_doc::hideEvent(QHideEvent *event)
 {
     // However the window ends (Esc, the title bar, done()), the list closes with it.
     if (A16SZVM_dm && !event->spontaneous()) {
-        disconnect(list(), &::DataSet::scrolled, this, nullptr);
-        list()->close();
+        disconnect(szvmList(), &::DataSet::scrolled, this, nullptr);
+        szvmList()->close();
     }
     TCustom_fm::hideEvent(event);
 }
@@ -195,9 +192,9 @@ void TA16SZVM_doc::UpdateState()
     if (m_updating)
         return;
     m_updating = true;
-    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G")
-                      + QLatin1Char(' ') + text(reg(), "SVE_G");
-    if (text(reg(), "STR") == QLatin1String("*"))
+    QString caption = QStringLiteral("  ") + text(SzvmRegister(), "DAT_G") + QStringLiteral("  ") + text(SzvmRegister(), "PER_G")
+                      + QLatin1Char(' ') + text(SzvmRegister(), "SVE_G");
+    if (text(SzvmRegister(), "STR") == QLatin1String("*"))
         caption += QStringLiteral("  [Принято]");
     setWindowTitle(caption);
     if (Formed) {
@@ -215,7 +212,7 @@ void TA16SZVM_doc::UpdateState()
 
 void TA16SZVM_doc::ShowPersonName(bool highlighted)
 {
-    ::DataSet *l = list();
+    ::DataSet *l = szvmList();
     QString name;
     if (l->isActive() && !l->isEmpty())
         name = QStringLiteral("  ") + text(l, "FM").trimmed() + QLatin1Char(' ') + text(l, "IM").trimmed()
@@ -226,7 +223,7 @@ void TA16SZVM_doc::ShowPersonName(bool highlighted)
 
 void TA16SZVM_doc::ShowIndex()
 {
-    const QString ind = list()->param(QStringLiteral("IND_")).toString();
+    const QString ind = szvmList()->param(QStringLiteral("IND_")).toString();
     int column = -1;
     if (ind == QLatin1String("FIO")) {
         column = 0;
@@ -258,13 +255,13 @@ void TA16SZVM_doc::RunCommand(const std::function<void()> &command)
 
 OpenScope TA16SZVM_doc::OpenPersons(const QString &ind)
 {
-    return OpenScope(*persons(), {{QStringLiteral("NMR_"), list()->param(QStringLiteral("NMR_"))},
+    return OpenScope(*persons(), {{QStringLiteral("NMR_"), szvmList()->param(QStringLiteral("NMR_"))},
                                   {QStringLiteral("IND_"), ind}});
 }
 
 void TA16SZVM_doc::ReopenList(const QVariant &ins)
 {
-    ::DataSet *l = list();
+    ::DataSet *l = szvmList();
     l->close();
     l->open();
     if (ins.isValid())
@@ -276,7 +273,7 @@ void TA16SZVM_doc::ReopenList(const QVariant &ins)
 
 void TA16SZVM_doc::aInsExecute()
 {
-    ::DataSet *l = list();
+    ::DataSet *l = szvmList();
     if (!aIns->isEnabled() || l->isEmpty())
         return;
     RunCommand([this, l] {
@@ -325,7 +322,7 @@ void TA16SZVM_doc::aInsExecute()
 
 void TA16SZVM_doc::aOpeExecute()
 {
-    ::DataSet *l = list();
+    ::DataSet *l = szvmList();
     if (l->isEmpty())
         return;
     RunCommand([this, l] {
@@ -345,7 +342,7 @@ void TA16SZVM_doc::aOpeExecute()
 
 void TA16SZVM_doc::aDelExecute()
 {
-    ::DataSet *l = list();
+    ::DataSet *l = szvmList();
     if (!aDel->isEnabled() || l->isEmpty())
         return;
     RunCommand([this, l] {
@@ -391,7 +388,7 @@ void TA16SZVM_doc::aDelExecute()
 
 void TA16SZVM_doc::aIndExecute()
 {
-    ::DataSet *l = list();
+    ::DataSet *l = szvmList();
     const QString ind = l->param(QStringLiteral("IND_")).toString();
     const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
     l->close();
@@ -413,8 +410,8 @@ void TA16SZVM_doc::FormExecute()
 {
     RunCommand([this] {
         ClearMarks();
-        ::DataSet *r = reg();
-        ::DataSet *l = list();
+        ::DataSet *r = SzvmRegister();
+        ::DataSet *l = szvmList();
         if (Formed) {
             if (text(r, "STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
@@ -475,7 +472,7 @@ void TA16SZVM_doc::ExportExecute()
 {
     if (!Formed)
         return;
-    if (!list()->isEmpty()) {
+    if (!szvmList()->isEmpty()) {
         try {
             ShowSzvmExport(g);
         } catch (const std::exception &e) {
@@ -492,7 +489,7 @@ void TA16SZVM_doc::CardExecute()
 {
     RunCommand([this] {
         ClearMarks();
-        ::DataSet *l = list();
+        ::DataSet *l = szvmList();
         if (l->isEmpty())
             return;
         const QVariant ins = l->value(QStringLiteral("INS"));

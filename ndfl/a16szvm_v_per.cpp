@@ -4,7 +4,7 @@
 
 namespace {
 struct Month { const char *per, *nams, *nam; };
-const Month kMonths[12] = {
+const Month kPeriodMonths[12] = {
     {"01", "янв", " январь"},   {"02", "фев", " февраль"}, {"03", "мар", " март"},
     {"04", "апр", " апрель"},   {"05", "май", " май"},     {"06", "июн", " июнь"},
     {"07", "июл", " июль"},     {"08", "авг", " август"},  {"09", "сен", " сентябрь"},
@@ -19,7 +19,7 @@ MemTable *TA16SZVM_V_PER::BuildMonthTable(QObject *owner)
     t->addField(QStringLiteral("NAM"), FieldType::String, 10);
     t->addField(QStringLiteral("NAMS"), FieldType::String, 3);
     t->open();
-    for (const Month &m : kMonths) {
+    for (const Month &m : kPeriodMonths) {
         t->append();
         t->setValue(QStringLiteral("PER"), QString::fromUtf8(m.per));
         t->setValue(QStringLiteral("NAM"), QString::fromUtf8(m.nam));

@@ -24,3 +24,6 @@ public:
 };
 
 extern TANDFL2_dm *ANDFL2_dm;
+
+// The register row the report windows and cards work on.
+inline DataSet *Ndfl2Register() { return ANDFL2_dm->qANDFL2; }

@@ -24,3 +24,6 @@ public:
 };
 
 extern TANDFL6_dm *ANDFL6_dm;
+
+// The register row the report windows and cards work on.
+inline DataSet *Ndfl6Register() { return ANDFL6_dm->qANDFL6; }

@@ -26,3 +26,6 @@ public:
 };
 
 extern TASZVM_dm *ASZVM_dm;
+
+// The register row the report windows and cards work on.
+inline DataSet *SzvmRegister() { return ASZVM_dm->qASZVM; }

@@ -1,4 +1,5 @@
 #include "personified/avertan_dm.h"
+#include "personified/field_values.h"
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -7,10 +8,7 @@
 TAVERTAN_dm *AVERTAN_dm = nullptr;
 
 namespace {
-QString str(const DataSet &ds, const char *name)
-{
-    return ds.fieldByName(QLatin1String(name))->asString();
-}
+using fieldvalues::str;
 }
 
 TAVERTAN_dm::TAVERTAN_dm(QObject *owner) : TBase_dm(owner)
@@ -124,4 +122,12 @@ void TAVERTAN_dm::qAVERTAN_RESTRCalcFields(DataSet &ds)
     ds.setValue(QStringLiteral("PER_G"), ds.fieldByName(QStringLiteral("NMP"))->asInteger() == -1
                                              ? QStringLiteral(" **")
                                              : QLatin1Char(' ') + PeriodText(str(ds, "MS1"), str(ds, "MS2"), str(ds, "GOD")));
+}
+
+DataSet *ReportRegister() { return AVERTAN_dm->qAVERTAN; }
+
+bool ReportRegisterFormed()
+{
+    DataSet *r = AVERTAN_dm ? AVERTAN_dm->qAVERTAN : nullptr;
+    return r && r->isActive() && !r->isEmpty() && r->value(QStringLiteral("STS")).toString() == QLatin1String("*");
 }

@@ -36,3 +36,8 @@ public:
 };
 
 extern TAVERTAN_dm *AVERTAN_dm;
+
+// The report register (the current report row of the journal).
+DataSet *ReportRegister();
+// Whether the current report is formed (its row open and marked "*").
+bool ReportRegisterFormed();

@@ -1,4 +1,5 @@
 #include "rsv/a17rsv_dm.h"
+#include "rsv/rsv_text.h"
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -18,7 +19,7 @@ namespace {
 
 const QString Star = QStringLiteral("*");
 
-QString S(const char *latin) { return QLatin1String(latin); }
+using rsvtext::S;
 
 // A dataset over a selecting procedure with its refresh and its table's statements.
 DataSet *makeDataSet(TA17RSV_dm *owner, const char *name, const QString &select, const QString &refresh,

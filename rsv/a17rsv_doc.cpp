@@ -1,4 +1,5 @@
 #include "rsv/a17rsv_doc.h"
+#include "rsv/rsv_text.h"
 
 #include "core/appinfo.h"
 #include "core/mainwindow.h"
@@ -43,11 +44,11 @@
 
 namespace {
 
-QString S(const char *latin) { return QLatin1String(latin); }
-::DataSet *reg() { return ARSV_dm->qARSV; }
+using rsvtext::S;
+::DataSet *rsvRegister() { return ARSV_dm->qARSV; }
 ::DataSet *header() { return A17RSV_dm->qA17RSV; }
 ::DataSet *list() { return A17RSV_dm->qA17RSV_DOC; }
-QString text(::DataSet *ds, const char *f) { return ds->fieldByName(QLatin1String(f))->asString(); }
+using rsvtext::text;
 
 // What opens a section line (the cards register here as they are built).
 QHash<QString, std::function<void(QWidget *over, const QVariant &nmr, const QVariant &nma)>> &SectionEditors()
@@ -118,7 +119,7 @@ void TA17RSV_doc::showEvent(QShowEvent *event)
 
 void TA17RSV_doc::FormShow()
 {
-    Formed = text(reg(), "STS") == S("*");
+    Formed = text(rsvRegister(), "STS") == S("*");
     if (IMainWindow *main = MainWindow()) {
         const QRect m = main->ClientGeometry();
         setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
@@ -166,8 +167,8 @@ void TA17RSV_doc::hideEvent(QHideEvent *event)
 
 void TA17RSV_doc::UpdateState()
 {
-    QString caption = QStringLiteral("  ") + text(reg(), "DAT_G") + QStringLiteral("  ") + text(reg(), "PER_G");
-    if (text(reg(), "STR") == S("*"))
+    QString caption = QStringLiteral("  ") + text(rsvRegister(), "DAT_G") + QStringLiteral("  ") + text(rsvRegister(), "PER_G");
+    if (text(rsvRegister(), "STR") == S("*"))
         caption += QStringLiteral("  [Принято]");
     setWindowTitle(caption);
     if (Formed) {
@@ -329,7 +330,7 @@ void TA17RSV_doc::FormExecute()
             }
             Formed = true;
         } else {
-            if (text(reg(), "STR") == S("*")) {
+            if (text(rsvRegister(), "STR") == S("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ИФНС"), g);
                 return;
             }
@@ -340,7 +341,7 @@ void TA17RSV_doc::FormExecute()
                 return;
             Formed = false;
         }
-        reg()->refresh();
+        rsvRegister()->refresh();
         Reread();
     });
     UpdateState();
@@ -352,8 +353,8 @@ QString TA17RSV_doc::PrintFileName()
     const bool ul = text(h, "LIC") == S("ul");
     return S("NO_RASCHSV_")
            + TaxFileMiddle(text(h, "IFNS1"), text(h, "IFNS2"), text(h, "INN"), text(h, "KPP"), ul,
-                           reg()->value(S("DAT")).toDate())
-           + S("__") + text(reg(), "FNM3");
+                           rsvRegister()->value(S("DAT")).toDate())
+           + S("__") + text(rsvRegister(), "FNM3");
 }
 
 void TA17RSV_doc::PrintForm()

@@ -1,4 +1,5 @@
 #include "rsv/a17rsv_exp_class.h"
+#include "rsv/rsv_text.h"
 
 #include "core/taxxml.h"
 #include "core/zr_dm.h"
@@ -25,7 +26,7 @@ using rsvcalc::Dec;
 
 namespace {
 
-QString S(const char *latin) { return QLatin1String(latin); }
+using rsvtext::S;
 
 QString str(const QVariantMap &m, const char *column)
 {

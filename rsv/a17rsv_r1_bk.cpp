@@ -1,4 +1,5 @@
 #include "rsv/a17rsv_r1_bk.h"
+#include "rsv/rsv_text.h"
 
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
@@ -46,8 +47,8 @@ using rsvr1::Line;
 
 namespace {
 
-QString S(const char *latin) { return QLatin1String(latin); }
-::DataSet *title() { return A17RSV_dm->qA17RSV; }
+using rsvtext::S;
+::DataSet *r1Title() { return A17RSV_dm->qA17RSV; }
 ::DataSet *sections() { return A17RSV_dm->qA17RSV_DOC; }
 ::DataSet *tariff() { return A17RSV_dm->qA17RSVA; }
 ::DataSet *subsections() { return A17RSV_dm->qA17RSVA_DOC; }
@@ -367,8 +368,8 @@ void show(QWidget *control)
 {
     Card *bk = nullptr;
     ShowBook(bk, 0, control, nullptr);
-    if (title()->isEditing())
-        title()->cancel();
+    if (r1Title()->isEditing())
+        r1Title()->cancel();
 }
 
 }

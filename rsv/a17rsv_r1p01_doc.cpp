@@ -1,4 +1,5 @@
 #include "rsv/a17rsv_r1p01_doc.h"
+#include "rsv/rsv_text.h"
 
 #include "core/mainwindow.h"
 #include "core/windowframe.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-QString S(const char *latin) { return QLatin1String(latin); }
-::DataSet *list() { return A17RSV_dm->qA17RSVA_DOC; }
+using rsvtext::S;
+::DataSet *r1p01List() { return A17RSV_dm->qA17RSVA_DOC; }
 
 } // namespace
 
@@ -91,7 +92,7 @@ void TA17RSV_R1P01_doc::FormShow()
     ::DataSet *tariffs = A17RSV_dm->qA17RSVA;
     if (tariffs->isActive())
         tariffs->locate(S("NMA"), nma);
-    ::DataSet *l = list();
+    ::DataSet *l = r1p01List();
     l->close();
     l->setParam(S("NMA_"), nma);
     l->open();
@@ -103,16 +104,16 @@ void TA17RSV_R1P01_doc::FormShow()
 void TA17RSV_R1P01_doc::hideEvent(QHideEvent *event)
 {
     if (A17RSV_dm && !event->spontaneous())
-        list()->close();
+        r1p01List()->close();
     TCustom_fm::hideEvent(event);
 }
 
 void TA17RSV_R1P01_doc::aOpeExecute()
 {
-    if (list()->isEmpty())
+    if (r1p01List()->isEmpty())
         return;
     RunWithActionsDisabled(this, Actions(), p2, [this] {
-        const QString raz = list()->fieldByName(S("RAZ"))->asString();
+        const QString raz = r1p01List()->fieldByName(S("RAZ"))->asString();
         if (raz == S("11")) {
             TA17RSV_R1P01P_bk *bk = nullptr;
             ShowBook(bk, 0, g, nullptr);
@@ -127,10 +128,10 @@ void TA17RSV_R1P01_doc::aOpeExecute()
             tariffs->cancel();
         tariffs->reopen();
         tariffs->locate(S("NMA"), Prms->GetValue(S("NMA_")));
-        const int row = list()->recNo();
-        list()->close();
-        list()->open();
-        list()->setRecNo(row);
+        const int row = r1p01List()->recNo();
+        r1p01List()->close();
+        r1p01List()->open();
+        r1p01List()->setRecNo(row);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "rsv/a17rsv_r3_bk.h"
+#include "rsv/rsv_text.h"
 
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-QString S(const char *latin) { return QLatin1String(latin); }
+using rsvtext::S;
 
 // The duplicate's tone and message over `over`; other errors in the error box.
 void ShowRefused(const DbError &e, const char *constraint, const char *what, QWidget *over)

@@ -1,4 +1,5 @@
 #include "rsv/a17rsv_r3_doc.h"
+#include "rsv/rsv_text.h"
 
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
@@ -29,9 +30,9 @@
 
 namespace {
 
-QString S(const char *latin) { return QLatin1String(latin); }
-::DataSet *list() { return A17RSV_dm->qA17RSVR3_DOC; }
-QString text(::DataSet *ds, const char *f) { return ds->fieldByName(QLatin1String(f))->asString(); }
+using rsvtext::S;
+::DataSet *r3List() { return A17RSV_dm->qA17RSVR3_DOC; }
+using rsvtext::text;
 
 } // namespace
 
@@ -152,7 +153,7 @@ void TA17RSV_R3_doc::FormShow()
         UnlockAction(aIns, lIns);
         UnlockAction(aDel, lDel);
     }
-    ::DataSet *l = list();
+    ::DataSet *l = r3List();
     l->close();
     l->setParam(S("NMR_"), Prms->GetValue(S("NMR_")));
     l->open();
@@ -166,15 +167,15 @@ void TA17RSV_R3_doc::FormShow()
 void TA17RSV_R3_doc::hideEvent(QHideEvent *event)
 {
     if (A17RSV_dm && !event->spontaneous()) {
-        disconnect(list(), &::DataSet::scrolled, this, nullptr);
-        list()->close();
+        disconnect(r3List(), &::DataSet::scrolled, this, nullptr);
+        r3List()->close();
     }
     TCustom_fm::hideEvent(event);
 }
 
 void TA17RSV_R3_doc::ShowPersonName(bool highlighted)
 {
-    ::DataSet *l = list();
+    ::DataSet *l = r3List();
     QString name;
     if (l->isActive() && !l->isEmpty())
         name = QStringLiteral("  ") + text(l, "FM").trimmed() + QLatin1Char(' ') + text(l, "IM").trimmed()
@@ -186,7 +187,7 @@ void TA17RSV_R3_doc::ShowPersonName(bool highlighted)
 
 void TA17RSV_R3_doc::Reread(const QVariant &ins)
 {
-    ::DataSet *l = list();
+    ::DataSet *l = r3List();
     l->close();
     l->open();
     if (ins.isValid())
@@ -198,7 +199,7 @@ void TA17RSV_R3_doc::Reread(const QVariant &ins)
 
 void TA17RSV_R3_doc::Run(const std::function<void()> &command)
 {
-    const QVariant ins = list()->value(S("INS"));
+    const QVariant ins = r3List()->value(S("INS"));
     RunWithActionsDisabled(this, Actions(), p2, [this, &command, ins] {
         const ScopeExit reread([this, ins] { Reread(ins); });
         g->clearSelection();
@@ -223,12 +224,12 @@ qint64 TA17RSV_R3_doc::AddPerson(qint64 nmr, const QVariant &ins)
 
 void TA17RSV_R3_doc::aInsExecute()
 {
-    if (!aIns->isEnabled() || list()->isEmpty())
+    if (!aIns->isEnabled() || r3List()->isEmpty())
         return;
     Run([this] {
         const qint64 nmr = Prms->GetValue(S("NMR_")).toLongLong();
         // The person is written before the card opens: cancelling the card keeps them.
-        const qint64 nm3 = AddPerson(nmr, list()->value(S("INS")));
+        const qint64 nm3 = AddPerson(nmr, r3List()->value(S("INS")));
         ShowPersonName(true);
         ShowRsvPerson(g, nmr, nm3);
     });
@@ -236,9 +237,9 @@ void TA17RSV_R3_doc::aInsExecute()
 
 void TA17RSV_R3_doc::aDelExecute()
 {
-    if (!aDel->isEnabled() || list()->isEmpty())
+    if (!aDel->isEnabled() || r3List()->isEmpty())
         return;
-    const QVariant nm3 = list()->value(S("NM3"));
+    const QVariant nm3 = r3List()->value(S("NM3"));
     Run([this, nm3] {
         if (!nm3.isValid() || nm3.isNull())
             return;
@@ -250,9 +251,9 @@ void TA17RSV_R3_doc::aDelExecute()
 
 void TA17RSV_R3_doc::aOpeExecute()
 {
-    if (list()->isEmpty())
+    if (r3List()->isEmpty())
         return;
-    const QVariant nm3 = list()->value(S("NM3"));
+    const QVariant nm3 = r3List()->value(S("NM3"));
     Run([this, nm3] {
         if (!nm3.isValid() || nm3.isNull())
             return;
@@ -263,9 +264,9 @@ void TA17RSV_R3_doc::aOpeExecute()
 
 void TA17RSV_R3_doc::EmployeeCard()
 {
-    if (list()->isEmpty())
+    if (r3List()->isEmpty())
         return;
-    const QVariant ins = list()->value(S("INS"));
+    const QVariant ins = r3List()->value(S("INS"));
     Run([this, ins] {
         ::DataSet &paspo = dm->qPASPO;
         OpenScope open(paspo, {{S("STS_"), QVariant()}});

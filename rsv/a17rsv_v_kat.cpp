@@ -5,7 +5,7 @@
 
 namespace {
 
-const rsvlist::YearRates Rows[] = {
+const rsvlist::YearRates KatRows[] = {
     {"НР", "22/10/5.1", "22/10/5.1", "22/10/5.1"},
     {"ХО", "8/0/4", "13/0/5.1", "20/0/5.1"},
     {"ТВЭЗ", "8/0/4", "13/0/5.1", "20/0/5.1"},
@@ -46,7 +46,7 @@ const rsvlist::YearRates Rows[] = {
     {"ВПКЛ", nullptr, "6/0/0.1", "6/0/0.1"},
     {"ВПАН", nullptr, "8/0/4", "8/0/4"},
 };
-constexpr int RowCount = int(sizeof(Rows) / sizeof(Rows[0]));
+constexpr int KatRowCount = int(sizeof(KatRows) / sizeof(KatRows[0]));
 
 }
 
@@ -58,18 +58,18 @@ TA17RSV_V_KAT::TA17RSV_V_KAT(const DataSet &table)
 
 MemTable *TA17RSV_V_KAT::CreateTable(QObject *owner, const QString &year)
 {
-    return rsvlist::BuildRateTable(owner, QStringLiteral("KAT"), 4, Rows, RowCount, year);
+    return rsvlist::BuildRateTable(owner, QStringLiteral("KAT"), 4, KatRows, KatRowCount, year);
 }
 
 std::unique_ptr<TA17RSV_V_KAT> TA17RSV_V_KAT::Find(QObject *, const QString &year, const QVariant &code)
 {
-    return rsvlist::FindRow(Rows, RowCount, year, code, &TA17RSV_V_KAT::KAT);
+    return rsvlist::FindRow(KatRows, KatRowCount, year, code, &TA17RSV_V_KAT::KAT);
 }
 
 std::optional<rsvlist::Rates> TA17RSV_V_KAT::RatesFor(const QString &year, const QVariant &code)
 {
     if (code.isNull())
         return std::nullopt;
-    const rsvlist::YearRates *row = rsvlist::FindRates(Rows, RowCount, year, code.toString());
+    const rsvlist::YearRates *row = rsvlist::FindRates(KatRows, KatRowCount, year, code.toString());
     return row ? rsvlist::RatesOf(*row, rsvlist::YearColumn(year)) : std::nullopt;
 }

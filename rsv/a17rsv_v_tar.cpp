@@ -5,7 +5,7 @@
 
 namespace {
 
-const rsvlist::YearRates Rows[] = {
+const rsvlist::YearRates TarRows[] = {
     {"01", "22/10/5.1", "22/10/5.1", "22/10/5.1"},
     {"02", "22/10/5.1", "22/10/5.1", "22/10/5.1"},
     {"03", "22/10/5.1", "22/10/5.1", "22/10/5.1"},
@@ -25,7 +25,7 @@ const rsvlist::YearRates Rows[] = {
     {"17", nullptr, "6/0/0.1", "6/0/0.1"},
     {"18", nullptr, "8/0/4", "8/0/4"},
 };
-constexpr int RowCount = int(sizeof(Rows) / sizeof(Rows[0]));
+constexpr int TarRowCount = int(sizeof(TarRows) / sizeof(TarRows[0]));
 
 }
 
@@ -37,18 +37,18 @@ TA17RSV_V_TAR::TA17RSV_V_TAR(const DataSet &table)
 
 MemTable *TA17RSV_V_TAR::CreateTable(QObject *owner, const QString &year)
 {
-    return rsvlist::BuildRateTable(owner, QStringLiteral("TAR"), 2, Rows, RowCount, year);
+    return rsvlist::BuildRateTable(owner, QStringLiteral("TAR"), 2, TarRows, TarRowCount, year);
 }
 
 std::unique_ptr<TA17RSV_V_TAR> TA17RSV_V_TAR::Find(QObject *, const QString &year, const QVariant &code)
 {
-    return rsvlist::FindRow(Rows, RowCount, year, code, &TA17RSV_V_TAR::TAR);
+    return rsvlist::FindRow(TarRows, TarRowCount, year, code, &TA17RSV_V_TAR::TAR);
 }
 
 std::optional<rsvlist::Rates> TA17RSV_V_TAR::RatesFor(const QString &year, const QVariant &code)
 {
     if (code.isNull())
         return std::nullopt;
-    const rsvlist::YearRates *row = rsvlist::FindRates(Rows, RowCount, year, code.toString());
+    const rsvlist::YearRates *row = rsvlist::FindRates(TarRows, TarRowCount, year, code.toString());
     return row ? rsvlist::RatesOf(*row, rsvlist::YearColumn(year)) : std::nullopt;
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 
 // The card's two sources: the header row (the card's own) and the register row.
 enum Source { Header = 0, Register = 1 };
@@ -110,9 +109,9 @@ void TA10ADV62_bk::CopyRows(qint64 source, qint64 target)
 
 void TA10ADV62_bk::FormShow()
 {
-    RegisterSource->setDataSet(reg());
+    RegisterSource->setDataSet(ReportRegister());
     DataSet = HeaderDataSet();
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    Formed = ReportRegister()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
     if (!m_setUp) {
@@ -124,7 +123,7 @@ void TA10ADV62_bk::FormShow()
 
 void TA10ADV62_bk::BookOpenInsert()
 {
-    ::DataSet *r = reg();
+    ::DataSet *r = ReportRegister();
     ::DataSet *d = HeaderDataSet();
     // The insurer's details as they stand now (a copy takes them too, not the
     // source's).
@@ -163,7 +162,7 @@ bool TA10ADV62_bk::WriteNewReport()
 {
     const bool copy = Prms && Prms->GetValue(QStringLiteral("_ins")).toString() == QLatin1String("cpy");
     ::DataSet *d = HeaderDataSet();
-    return WriteNewRows({reg(), d}, [this, copy, d] {
+    return WriteNewRows({ReportRegister(), d}, [this, copy, d] {
         if (!copy)
             return;
         WaitCursorScope wait;
@@ -173,14 +172,14 @@ bool TA10ADV62_bk::WriteNewReport()
 
 void TA10ADV62_bk::BookSave()
 {
-    SaveReportCard(reg(), HeaderDataSet(), dDAT, [this] { return WriteNewReport(); });
+    SaveReportCard(ReportRegister(), HeaderDataSet(), dDAT, [this] { return WriteNewReport(); });
 }
 
 void TA10ADV62_bk::BookCancel()
 {
     Tzr_bk::BookCancel();
-    if (reg()->isEditing())
-        reg()->cancel();
+    if (ReportRegister()->isEditing())
+        ReportRegister()->cancel();
 }
 
 int ShowAdv62Card(QWidget *control, TPrms *bag)

@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62_dm.h"
+#include "personified/field_values.h"
 
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700.h"
@@ -17,20 +18,14 @@
 TA10ADV62_dm *A10ADV62_dm = nullptr;
 
 namespace {
-QString str(const DataSet &ds, const char *name)
-{
-    return ds.fieldByName(QLatin1String(name))->asString();
-}
+using fieldvalues::str;
 
 Decimal dec(const DataSet &ds, const char *name)
 {
     return ds.fieldByName(QLatin1String(name))->asDecimal();
 }
 
-void set(DataSet &ds, const char *name, const QVariant &v)
-{
-    ds.setValue(QLatin1String(name), v);
-}
+using fieldvalues::set;
 
 QString periodText(const DataSet &ds)
 {

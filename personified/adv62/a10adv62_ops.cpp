@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62_ops.h"
+#include "personified/field_values.h"
 
 #include "personified/adv62/a10adv62_calc.h"
 #include "platform/db/database.h"
@@ -11,11 +12,7 @@ namespace adv62 {
 
 namespace {
 
-Decimal dec(const QVariant &v)
-{
-    const auto d = Decimal::fromVariant(v);
-    return d ? *d : Decimal();
-}
+using fieldvalues::dec;
 
 // `count` new keys of the generator in one call: the last one is returned, the
 // keys are last - count + 1 .. last.

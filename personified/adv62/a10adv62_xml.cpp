@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62_xml.h"
+#include "personified/field_values.h"
 
 #include "core/zrexport.h"
 #include "platform/db/database.h"
@@ -24,11 +25,7 @@ QString str(const Query &q, int i)
     return q.value(i).toString();
 }
 
-Decimal dec(const QVariant &v)
-{
-    const std::optional<Decimal> d = Decimal::fromVariant(v);
-    return d ? *d : Decimal();
-}
+using fieldvalues::dec;
 
 int kindOrder(Szv6Kind k)
 {

@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62a_doc.h"
+#include "personified/field_values.h"
 
 #include "core/books/s_paspo_bk.h"
 #include "core/books/v_kat_fm.h"
@@ -36,10 +37,9 @@
 namespace {
 
 ::DataSet *list() { return A10ADV62_dm->qA10ADV62A_DOC; }
-::DataSet *records() { return A10ADV62_dm->qA10ADV62B; }
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
+::DataSet *reportRecords() { return A10ADV62_dm->qA10ADV62B; }
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+using fieldvalues::isNull;
 
 } // namespace
 
@@ -168,7 +168,7 @@ ListParams TA10ADV62A_doc::PersonParams() const
 
 void TA10ADV62A_doc::OpenRecords()
 {
-    ReopenWith(*records(), PersonParams());
+    ReopenWith(*reportRecords(), PersonParams());
 }
 
 void TA10ADV62A_doc::aEntExecute()
@@ -194,7 +194,7 @@ void TA10ADV62A_doc::aInsExecute()
     if (l->value(QStringLiteral("KSV")).toInt() > 0)
         return aEntExecute();
     Run([this, l] {
-        ::DataSet *b = records();
+        ::DataSet *b = reportRecords();
         OpenScope open(*b, PersonParams());
         b->append();
         ClearDataFields(*b);
@@ -217,8 +217,8 @@ void TA10ADV62A_doc::aOpeExecute()
     if (!OneRecord(*l, [this] { aEntExecute(); }))
         return;
     Run([this, l] {
-        OpenScope open(*records(), PersonParams());
-        if (records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")))) {
+        OpenScope open(*reportRecords(), PersonParams());
+        if (reportRecords()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")))) {
             ShowFooter(true);
             ShowRecordEditor(g);
         }
@@ -241,9 +241,9 @@ void TA10ADV62A_doc::aDelExecute()
         ShowFooter(true);
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
-        OpenScope open(*records(), PersonParams());
-        if (records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB"))))
-            records()->remove();
+        OpenScope open(*reportRecords(), PersonParams());
+        if (reportRecords()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB"))))
+            reportRecords()->remove();
         Reread();
     });
 }
@@ -257,8 +257,8 @@ void TA10ADV62A_doc::aStgExecute()
         return;
     Run([this, l] {
         ShowFooter(true);
-        OpenScope open(*records(), PersonParams());
-        records()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")));
+        OpenScope open(*reportRecords(), PersonParams());
+        reportRecords()->locate(QStringLiteral("NMB"), l->value(QStringLiteral("NMB")));
         ShowWorkPeriods(this, l->value(QStringLiteral("NMB")));
         Reread();
     });
@@ -329,7 +329,7 @@ void TA10ADV62A_doc::DistributePaidContributions()
         if (!AskYesNo(QString(), QStringLiteral("Распределить уплату страховых взносов"), QString(), 1, 0, g))
             return;
         RunPeriodCommand([this] {
-            adv62::DistributePaid(zr_dm->db, Nmr(), Nmp(), reg()->value(QStringLiteral("NMP")));
+            adv62::DistributePaid(zr_dm->db, Nmr(), Nmp(), ReportRegister()->value(QStringLiteral("NMP")));
         });
         Reread();
     });

@@ -37,7 +37,6 @@
 
 namespace {
 
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 ::DataSet *periods() { return A10ADV62_dm->qA10ADV62A; }
 
 QString text(::DataSet *ds, const char *field)
@@ -45,7 +44,7 @@ QString text(::DataSet *ds, const char *field)
     return ds->fieldByName(QLatin1String(field))->asString();
 }
 
-bool formed() { return text(reg(), "STS") == QLatin1String("*"); }
+bool formed() { return text(ReportRegister(), "STS") == QLatin1String("*"); }
 
 } // namespace
 
@@ -174,7 +173,7 @@ void TA10ADV62A_fm::FormShow()
 
 void TA10ADV62A_fm::UpdateState()
 {
-    ::DataSet *r = reg();
+    ::DataSet *r = ReportRegister();
     QString caption = QStringLiteral("  ") + text(r, "DAT_G") + QStringLiteral("  ") + text(r, "FRM_G")
                       + QStringLiteral("  ") + text(r, "PER_G") + QStringLiteral("  ") + text(r, "PCH_G");
     if (text(r, "STR") == QLatin1String("*"))
@@ -325,7 +324,7 @@ void TA10ADV62A_bk::BookOpenInsert()
     {
         TV_PER2_fm picker(this);
         picker.Prms->SetValue(QStringLiteral("FON_"), QStringLiteral("3"));
-        picker.Prms->SetValue(QStringLiteral("NMP_"), reg()->value(QStringLiteral("NMP")));
+        picker.Prms->SetValue(QStringLiteral("NMP_"), ReportRegister()->value(QStringLiteral("NMP")));
         picker.exec();
         nmp = picker.Prms->GetValue(QStringLiteral("NMP"));
     }
@@ -382,7 +381,7 @@ void TA10ADV62A_fm::aRestrExecute()
 {
     Run([this] {
         g->clearSelection();
-        OpenJournal(this, periods()->param(QStringLiteral("NMR_")), reg()->value(QStringLiteral("NMP")));
+        OpenJournal(this, periods()->param(QStringLiteral("NMR_")), ReportRegister()->value(QStringLiteral("NMP")));
     });
 }
 
@@ -392,7 +391,7 @@ void TA10ADV62A_fm::FormBatches()
         g->clearSelection();
         const qint64 nmr = periods()->param(QStringLiteral("NMR_")).toLongLong();
         Database &db = zr_dm->db;
-        RunFormingCommand(g, reg(), Formed, QStringLiteral("Расформировать отчет"),
+        RunFormingCommand(g, ReportRegister(), Formed, QStringLiteral("Расформировать отчет"),
                           {[&] { return adv62::HasRecords(db, nmr); },
                            [&](int pch1) { adv62::FormReport(db, nmr, pch1); },
                            [&] { adv62::UnformReport(db, nmr); }});

@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62b_bk.h"
+#include "personified/field_values.h"
 
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
@@ -32,21 +33,10 @@
 namespace {
 
 ::DataSet *records() { return A10ADV62_dm->qA10ADV62B; }
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 
-bool reportFormed()
-{
-    ::DataSet *r = AVERTAN_dm ? reg() : nullptr;
-    return r && r->isActive() && !r->isEmpty() && r->value(QStringLiteral("STS")).toString() == QLatin1String("*");
-}
+using fieldvalues::isNull;
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-Decimal dec(const QVariant &v)
-{
-    const auto d = Decimal::fromVariant(v);
-    return d ? *d : Decimal();
-}
+using fieldvalues::dec;
 
 std::optional<Decimal> opt(const QVariant &v)
 {
@@ -181,7 +171,7 @@ void TA10ADV62B_bk::Rates(Decimal &pst, Decimal &pnk) const
 void TA10ADV62B_bk::FormShow()
 {
     Counter = 1;
-    Formed = reportFormed();
+    Formed = ReportRegisterFormed();
     DataSet = records();
     setWindowTitle(QStringLiteral("  Сумма выплат и страховые взносы"));
     Buttons = Formed ? bbClose : bbSave;
@@ -389,7 +379,7 @@ void TA10ADV62B_bk::BookOpenInsert()
     auto abandon = [this] { QTimer::singleShot(0, this, [this] { done(mrCancel); }); };
     // Type: initial in the report's own period, else the user's choice.
     QString sve = QStringLiteral("3");
-    if (b->value(QStringLiteral("NMP")).toLongLong() != reg()->value(QStringLiteral("NMP")).toLongLong()) {
+    if (b->value(QStringLiteral("NMP")).toLongLong() != ReportRegister()->value(QStringLiteral("NMP")).toLongLong()) {
         const QVariant t = PickListCode(QStringLiteral("SV2"));
         if (isNull(t))
             return abandon();
@@ -530,7 +520,7 @@ void TA10ADV62B_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_Q), aStg, [this] { aEntExecute(); }, tbStg, QStringLiteral("Стаж"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
-    Formed = reportFormed();
+    Formed = ReportRegisterFormed();
     if (Formed) {
         LockAction(aIns);
         LockAction(aDel);
@@ -585,7 +575,7 @@ void TA10ADV62B_fm::aInsExecute()
         b->append();
         ClearDataFields(*b);
         b->setValue(QStringLiteral("NMB"), zr_dm->NextId());
-        b->setValue(QStringLiteral("NMR"), reg()->value(QStringLiteral("NMR")));
+        b->setValue(QStringLiteral("NMR"), ReportRegister()->value(QStringLiteral("NMR")));
         b->setValue(QStringLiteral("INS"), Prms->GetValue(QStringLiteral("INS_")));
         b->setValue(QStringLiteral("NMP"), Prms->GetValue(QStringLiteral("NMP_")));
         b->setValue(QStringLiteral("NMD"), QVariant());

@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62c_fm.h"
+#include "personified/field_values.h"
 
 #include "core/books/v_p00_fm.h"
 #include "core/books/v_p11_fm.h"
@@ -30,15 +31,9 @@
 
 namespace {
 
-::DataSet *periods() { return A10ADV62_dm->qA10ADV62C; }
+::DataSet *periodsC() { return A10ADV62_dm->qA10ADV62C; }
 
-bool reportFormed()
-{
-    ::DataSet *r = AVERTAN_dm ? AVERTAN_dm->qAVERTAN : nullptr;
-    return r && r->isActive() && !r->isEmpty() && r->value(QStringLiteral("STS")).toString() == QLatin1String("*");
-}
-
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+using fieldvalues::isNull;
 
 } // namespace
 
@@ -71,7 +66,7 @@ void TA10ADV62C_fm::showEvent(QShowEvent *e)
 void TA10ADV62C_fm::hideEvent(QHideEvent *e)
 {
     if (A10ADV62_dm && !e->spontaneous())
-        periods()->close();
+        periodsC()->close();
     TCustom_fm::hideEvent(e);
 }
 
@@ -130,7 +125,7 @@ void TA10ADV62C_fm::FormShow()
             Ms2 = q.value(3).toString().toInt();
         }
     }
-    Formed = reportFormed();
+    Formed = ReportRegisterFormed();
     if (Formed) {
         LockAction(aIns);
         LockAction(aDel);
@@ -141,7 +136,7 @@ void TA10ADV62C_fm::FormShow()
         LockAction(aDel);
         LockAction(aDop);
     }
-    ::DataSet *c = periods();
+    ::DataSet *c = periodsC();
     c->close();
     c->setParam(QStringLiteral("NMB_"), nmb);
     c->open();
@@ -163,7 +158,7 @@ void TA10ADV62C_fm::ShowEditor()
     bk->PeriodStart = adv62::PeriodStart(God, Ms1);
     bk->PeriodEnd = adv62::PeriodEnd(God, Ms2);
     ShowBookForm(bk, 0, g, nullptr);
-    ::DataSet *c = periods();
+    ::DataSet *c = periodsC();
     if (c->isEditing())
         c->cancel();
     const QVariant nmc = c->isEmpty() ? QVariant() : c->value(QStringLiteral("NMC"));
@@ -182,7 +177,7 @@ void TA10ADV62C_fm::aInsExecute()
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
             return;
         }
-        ::DataSet *c = periods();
+        ::DataSet *c = periodsC();
         QList<QDate> ends;
         const int d2 = c->fieldByName(QStringLiteral("DAT2"))->index();
         for (int row = 0; row < c->recordCount(); ++row)
@@ -203,14 +198,14 @@ void TA10ADV62C_fm::aInsExecute()
 
 void TA10ADV62C_fm::aDopExecute()
 {
-    if (!aDop->isEnabled() || periods()->isEmpty())
+    if (!aDop->isEnabled() || periodsC()->isEmpty())
         return;
     Run([this] {
         if (Formed) {
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
             return;
         }
-        ::DataSet *c = periods();
+        ::DataSet *c = periodsC();
         const QVariant ncc = c->value(QStringLiteral("NCC"));
         const QVariant main = isNull(ncc) ? c->value(QStringLiteral("NMC")) : ncc;
         // The dates shown are the main row's; a "ДопСвед" row is stored without them.
@@ -234,14 +229,14 @@ void TA10ADV62C_fm::aDopExecute()
 
 void TA10ADV62C_fm::aOpeExecute()
 {
-    if (!aOpe->isEnabled() || periods()->isEmpty())
+    if (!aOpe->isEnabled() || periodsC()->isEmpty())
         return;
     Run([this] { ShowEditor(); });
 }
 
 void TA10ADV62C_fm::aDelExecute()
 {
-    if (!aDel->isEnabled() || periods()->isEmpty())
+    if (!aDel->isEnabled() || periodsC()->isEmpty())
         return;
     Run([this] {
         if (Formed) {
@@ -250,7 +245,7 @@ void TA10ADV62C_fm::aDelExecute()
         }
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 1, g))
             return;
-        ::DataSet *c = periods();
+        ::DataSet *c = periodsC();
         try {
             c->remove();   // its "ДопСвед" rows go with it (the database cascades)
         } catch (const std::exception &) {
@@ -408,12 +403,12 @@ void editRow(::DataSet *c)
 
 ::DataSet *TA10ADV62C_bk::Rows()
 {
-    return periods();
+    return periodsC();
 }
 
 bool TA10ADV62C_bk::ReportFormed()
 {
-    return reportFormed();
+    return ReportRegisterFormed();
 }
 
 // The year of the current record.

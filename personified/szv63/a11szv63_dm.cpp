@@ -1,4 +1,5 @@
 #include "personified/szv63/a11szv63_dm.h"
+#include "personified/field_values.h"
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -13,8 +14,8 @@ TA11SZV63_dm *A11SZV63_dm = nullptr;
 
 namespace {
 
-QString str(const DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name))->asString(); }
-void set(DataSet &ds, const char *name, const QVariant &v) { ds.setValue(QLatin1String(name), v); }
+using fieldvalues::str;
+using fieldvalues::set;
 
 QStringList monthColumns()
 {

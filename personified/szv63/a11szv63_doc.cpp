@@ -1,4 +1,5 @@
 #include "personified/szv63/a11szv63_doc.h"
+#include "personified/field_values.h"
 
 #include "core/books/s_paspo_bk.h"
 #include "core/books/v_kat_fm.h"
@@ -41,13 +42,12 @@ TA11SZV63_pp::TA11SZV63_pp(QWidget *owner) : Tzr_pp(owner)
 
 namespace {
 
-::DataSet *records() { return A11SZV63_dm->qA11SZV63A; }
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
+::DataSet *szv63Records() { return A11SZV63_dm->qA11SZV63A; }
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-bool formed() { return reg()->value(QStringLiteral("STS")).toString() == QLatin1String("*"); }
+using fieldvalues::isNull;
+bool szv63Formed() { return ReportRegister()->value(QStringLiteral("STS")).toString() == QLatin1String("*"); }
 
-void setupGrid(DBGrid *g)
+void setupSzv63Grid(DBGrid *g)
 {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -127,7 +127,7 @@ void TA11SZV63_doc::hideEvent(QHideEvent *e)
 
 void TA11SZV63_doc::FormShow()
 {
-    Formed = formed();
+    Formed = szv63Formed();
     FitToMainWindow(this, 50, 90);
     // Employees without records in grey.
     g->setRowColor([this](int row) {
@@ -193,7 +193,7 @@ void TA11SZV63_doc::UpdateState()
     if (m_updating)
         return;
     ++m_updating;
-    ::DataSet *r = reg();
+    ::DataSet *r = ReportRegister();
     QString caption = QStringLiteral("  ") + r->value(QStringLiteral("DAT_G")).toString() + QStringLiteral("  ")
                       + r->value(QStringLiteral("FRM_G")).toString() + QStringLiteral("  ")
                       + r->value(QStringLiteral("PER_G")).toString() + QStringLiteral("  ")
@@ -232,7 +232,7 @@ ListParams TA11SZV63_doc::PersonParams() const
 
 void TA11SZV63_doc::OpenRecords()
 {
-    ReopenWith(*records(), PersonParams());
+    ReopenWith(*szv63Records(), PersonParams());
 }
 
 void TA11SZV63_doc::aEntExecute()
@@ -255,7 +255,7 @@ void TA11SZV63_doc::aInsExecute()
         return aEntExecute();
     Run([this, l] {
         OpenRecords();
-        ::DataSet *a = records();
+        ::DataSet *a = szv63Records();
         a->append();
         ClearDataFields(*a);
         a->setValue(QStringLiteral("NMA"), zr_dm->NextId());
@@ -280,7 +280,7 @@ void TA11SZV63_doc::aOpeExecute()
         return;
     Run([this, l] {
         OpenRecords();
-        ::DataSet *a = records();
+        ::DataSet *a = szv63Records();
         if (a->locate(QStringLiteral("NMA"), l->value(QStringLiteral("NMA")))) {
             ShowFooter(true);
             ShowSzv63RecordCard(g);
@@ -304,7 +304,7 @@ void TA11SZV63_doc::aDelExecute()
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
         OpenRecords();
-        ::DataSet *a = records();
+        ::DataSet *a = szv63Records();
         if (a->locate(QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
             a->remove();
         a->close();
@@ -331,7 +331,7 @@ void TA11SZV63_doc::FormBatches()
     Run([this] {
         const qint64 nmr = Nmr().toLongLong();
         Database &db = zr_dm->db;
-        if (RunFormingCommand(g, reg(), Formed, QStringLiteral("Расформировать пачки"),
+        if (RunFormingCommand(g, ReportRegister(), Formed, QStringLiteral("Расформировать пачки"),
                               {[&] { return szv63::HasRecords(db, nmr); },
                                [&](int pch1) { szv63::FormReport(db, nmr, pch1); },
                                [&] { szv63::UnformReport(db, nmr); }}))
@@ -400,7 +400,7 @@ void TA11SZV63_doc::CategoriesExecute()
     Run([this] {
         TV_KAT_fm fm(this);
         fm.Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
-        fm.Prms->SetValue(QStringLiteral("GOD_"), reg()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
+        fm.Prms->SetValue(QStringLiteral("GOD_"), ReportRegister()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
         fm.exec();
     });
     ReopenMenu(Qt::Key_Alt, Qt::Key_S, 1);
@@ -434,13 +434,13 @@ void TA11SZV63A_fm::showEvent(QShowEvent *e)
 void TA11SZV63A_fm::hideEvent(QHideEvent *e)
 {
     if (A11SZV63_dm && !e->spontaneous())
-        records()->close();
+        szv63Records()->close();
     TCustom_fm::hideEvent(e);
 }
 
 void TA11SZV63A_fm::FormShow()
 {
-    Formed = formed();
+    Formed = szv63Formed();
     setWindowTitle(QStringLiteral("  Сведения о сумме выплат и вознаграждений"));
     if (QWidget *o = parentWidget()) {
         const QRect r = o->geometry();
@@ -465,7 +465,7 @@ void TA11SZV63A_fm::FormShow()
         LockAction(aIns);
         LockAction(aDel);
     }
-    ::DataSet *a = records();
+    ::DataSet *a = szv63Records();
     a->close();
     a->setParam(QStringLiteral("NMR_"), Prms->GetValue(QStringLiteral("NMR_")));
     a->setParam(QStringLiteral("INS_"), Prms->GetValue(QStringLiteral("INS_")));
@@ -485,7 +485,7 @@ void TA11SZV63A_fm::Run(const std::function<void()> &command)
 
 void TA11SZV63A_fm::Reopen()
 {
-    RereadKeepingRow(*records(), nullptr, QStringLiteral("NMA"));
+    RereadKeepingRow(*szv63Records(), nullptr, QStringLiteral("NMA"));
 }
 
 void TA11SZV63A_fm::aInsExecute()
@@ -493,11 +493,11 @@ void TA11SZV63A_fm::aInsExecute()
     if (!aIns->isEnabled() || Formed)
         return;
     Run([this] {
-        ::DataSet *a = records();
+        ::DataSet *a = szv63Records();
         a->append();
         ClearDataFields(*a);
         a->setValue(QStringLiteral("NMA"), zr_dm->NextId());
-        a->setValue(QStringLiteral("NMR"), reg()->value(QStringLiteral("NMR")));
+        a->setValue(QStringLiteral("NMR"), ReportRegister()->value(QStringLiteral("NMR")));
         a->setValue(QStringLiteral("INS"), Prms->GetValue(QStringLiteral("INS_")));
         a->setValue(QStringLiteral("NMB"), QVariant());
         ShowSzv63RecordCard(g);
@@ -509,25 +509,25 @@ void TA11SZV63A_fm::aInsExecute()
 
 void TA11SZV63A_fm::aOpeExecute()
 {
-    if (records()->isEmpty())
+    if (szv63Records()->isEmpty())
         return;
     Run([this] {
         ShowSzv63RecordCard(g);
-        if (records()->isEditing())
-            records()->cancel();
+        if (szv63Records()->isEditing())
+            szv63Records()->cancel();
         Reopen();
     });
 }
 
 void TA11SZV63A_fm::aDelExecute()
 {
-    if (!aDel->isEnabled() || Formed || records()->isEmpty())
+    if (!aDel->isEnabled() || Formed || szv63Records()->isEmpty())
         return;
     Run([this] {
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;
         try {
-            records()->remove();
+            szv63Records()->remove();
         } catch (const DbError &) {
             ShowError(QStringLiteral("Запрет"));
         }
@@ -577,7 +577,7 @@ void TA11SZV63B_fm::FormShow()
         const QRect r = o->geometry();
         setGeometry(r.left() + (r.width() - 425) / 2, r.top() + 50, 425, std::max(300, r.height() - 90));
     }
-    setupGrid(g);
+    setupSzv63Grid(g);
     struct C { const char *field; const char *title; int align; int width; const char *format; };
     static const C cols[] = {{"PCH", "Пачка", 2, 0, "# "}, {"SVE_G", "Тип", 0, 46, ""}, {"KAT_G", "Катег", 0, 46, ""},
                              {"DGV_GS", "ГПД", 0, 32, ""}, {"KZL", "Кол-во", 2, 53, "# "},

@@ -15,7 +15,7 @@ using namespace pfr700;
 
 namespace {
 
-Database &db()
+Database &szv63Db()
 {
     return zr_dm->db;
 }
@@ -27,7 +27,7 @@ QString monthField(char letter, int m)
 
 class Loader {
 public:
-    Loader(qint64 nmr, bool update) : m_nmr(nmr), m_update(update), m_emp(db(), update)
+    Loader(qint64 nmr, bool update) : m_nmr(nmr), m_update(update), m_emp(szv63Db(), update)
     {
         QStringList fields{QStringLiteral("NMA"), QStringLiteral("NMR"), QStringLiteral("INS"), QStringLiteral("KAT"),
                            QStringLiteral("DGV"), QStringLiteral("SVE")};
@@ -35,7 +35,7 @@ public:
             fields << monthField('V', m) << monthField('S', m);
         fields << QStringLiteral("NMB") << QStringLiteral("NZL") << QStringLiteral("NST") << QStringLiteral("FM")
                << QStringLiteral("IM") << QStringLiteral("OT");
-        m_insRecord = std::make_unique<Query>(db(), QStringLiteral("insert into A11SZV63A (%1) values (:%2)")
+        m_insRecord = std::make_unique<Query>(szv63Db(), QStringLiteral("insert into A11SZV63A (%1) values (:%2)")
                                                         .arg(fields.join(QStringLiteral(", ")),
                                                              fields.join(QStringLiteral(", :"))));
     }
@@ -53,8 +53,8 @@ public:
             return;
         }
         // The pack first: a file without any document still gets one.
-        const qint64 nmb = db().nextId();
-        db().execute(QStringLiteral("insert into A11SZV63B (NMB, NMR, KAT, DGV, SVE, PCH, KZL, VPL, SOP) "
+        const qint64 nmb = szv63Db().nextId();
+        szv63Db().execute(QStringLiteral("insert into A11SZV63B (NMB, NMR, KAT, DGV, SVE, PCH, KZL, VPL, SOP) "
                                     "values (:NMB, :NMR, :KAT, :DGV, :SVE, :PCH, 0, 0, 0)"),
                      {{QStringLiteral("NMB"), nmb}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("KAT"), h.category},
                       {QStringLiteral("DGV"), ContractCode(h.contract)}, {QStringLiteral("SVE"), RecordType(h.kindText)},
@@ -69,7 +69,7 @@ public:
             }
             log << QString();
         }
-        db().execute(QStringLiteral("update A11SZV63B set KZL = :KZL, VPL = :VPL, SOP = :SOP where NMB = :NMB"),
+        szv63Db().execute(QStringLiteral("update A11SZV63B set KZL = :KZL, VPL = :VPL, SOP = :SOP where NMB = :NMB"),
                      {{QStringLiteral("KZL"), c.added}, {QStringLiteral("VPL"), MoneyParam(vpl)},
                       {QStringLiteral("SOP"), MoneyParam(sop)}, {QStringLiteral("NMB"), nmb}});
         log << CountLines(c, m_update, kWhat);
@@ -84,10 +84,10 @@ private:
         ++c.processed;
         QString line;
         const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
-        SavepointScope sp(db());
+        SavepointScope sp(szv63Db());
         try {
             Query &q = *m_insRecord;
-            q.setParams({{QStringLiteral("NMA"), db().nextId()}, {QStringLiteral("NMR"), m_nmr},
+            q.setParams({{QStringLiteral("NMA"), szv63Db().nextId()}, {QStringLiteral("NMR"), m_nmr},
                          {QStringLiteral("INS"), ins}, {QStringLiteral("KAT"), p.category},
                          {QStringLiteral("DGV"), ContractCode(p.contract)},
                          {QStringLiteral("SVE"), RecordType(p.kindText)}, {QStringLiteral("NMB"), nmb},
@@ -97,7 +97,7 @@ private:
                 q.setParam(monthField('V', m), MoneyParam(p.v[m - 1]));
                 q.setParam(monthField('S', m), MoneyParam(p.s[m - 1]));
             }
-            q.execute(&db().writeTransaction());
+            q.execute(&szv63Db().writeTransaction());
             sp.release();
         } catch (const DbError &e) {
             const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
@@ -125,7 +125,7 @@ Adv62LoadResult LoadSzv63Packs(const QString &dir, const QStringList &names, con
 {
     Adv62LoadResult res;
     {
-        WriteScope scope(db());
+        WriteScope scope(szv63Db());
         res.nmr = NewLoadedReport(LoadedForm::Szv63, nmp, o);
         Loader loader(res.nmr, o.update);
         LoadReceivedFiles(dir, names, found, loader.log, [&](const QString &path) { loader.loadFile(path); });

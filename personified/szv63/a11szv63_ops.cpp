@@ -1,4 +1,5 @@
 #include "personified/szv63/a11szv63_ops.h"
+#include "personified/field_values.h"
 
 #include "personified/avertan_form.h"
 #include "platform/db/database.h"
@@ -11,11 +12,7 @@ namespace szv63 {
 
 namespace {
 
-Decimal dec(const QVariant &v)
-{
-    const std::optional<Decimal> d = Decimal::fromVariant(v);
-    return d ? *d : Decimal();
-}
+using fieldvalues::dec;
 
 QString month(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
 

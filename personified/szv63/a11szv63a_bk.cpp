@@ -1,4 +1,5 @@
 #include "personified/szv63/a11szv63a_bk.h"
+#include "personified/field_values.h"
 
 #include "core/books/v_kat_fm.h"
 #include "core/zr_dlg.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+using fieldvalues::isNull;
 
 QString mm(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
 
@@ -85,7 +85,7 @@ TA11SZV63A_bk::TA11SZV63A_bk(QWidget *parent) : Tzr_bk(parent)
 
 void TA11SZV63A_bk::FormShow()
 {
-    Formed = reg()->value(QStringLiteral("STS")).toString() == QLatin1String("*");
+    Formed = ReportRegister()->value(QStringLiteral("STS")).toString() == QLatin1String("*");
     DataSet = A11SZV63_dm->qA11SZV63A;
     setWindowTitle(QStringLiteral("  Сумма выплат и вознаграждений"));
     Buttons = Formed ? bbClose : bbSave;
@@ -105,7 +105,7 @@ void TA11SZV63A_bk::FormShow()
                             std::pair{eFM, "FM"}, std::pair{eIM, "IM"}, std::pair{eOT, "OT"}})
             SetupTextEdit(e, QLatin1String(f), d, false, QString());
     }
-    lItogo->setText(QStringLiteral("Итого за ") + reg()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
+    lItogo->setText(QStringLiteral("Итого за ") + ReportRegister()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
     Tzr_bk::FormShow();
     ApplyRecordType();
 }
@@ -141,7 +141,7 @@ void TA11SZV63A_bk::BookOpenInsert()
     a->setValue(QStringLiteral("SVE"), sve);
     {
         auto *fm = new TV_KAT_fm(this);
-        fm->Prms->SetValue(QStringLiteral("GOD_"), reg()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
+        fm->Prms->SetValue(QStringLiteral("GOD_"), ReportRegister()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
         fm->Prms->SetValue(QStringLiteral("STS_"), QString());
         fm->exec();
         const QVariant kat = fm->Prms->GetValue(QStringLiteral("KAT"));

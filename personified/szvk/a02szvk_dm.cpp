@@ -1,4 +1,5 @@
 #include "personified/szvk/a02szvk_dm.h"
+#include "personified/field_values.h"
 
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -11,10 +12,10 @@ TA02SZVK_dm *A02SZVK_dm = nullptr;
 
 namespace {
 
-QString str(const DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name))->asString(); }
+using fieldvalues::str;
 int num(const DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name))->asInteger(); }
 QVariant val(const DataSet &ds, const char *name) { return ds.value(QLatin1String(name)); }
-void set(DataSet &ds, const char *name, const QVariant &v) { ds.setValue(QLatin1String(name), v); }
+using fieldvalues::set;
 
 const QStringList LineColumns = {"NCC", "DLG", "DAT1", "DAT2", "P14", "P14A", "P11", "P11A", "P12", "P12A", "P12B",
                                  "P12C", "P10", "P13", "P13V", "P13A", "P13B", "P13C", "P13D", "P13E"};

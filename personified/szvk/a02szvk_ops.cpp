@@ -1,4 +1,5 @@
 #include "personified/szvk/a02szvk_ops.h"
+#include "personified/field_values.h"
 
 #include "core/zr_dm.h"
 #include "personified/avertan_form.h"
@@ -16,11 +17,7 @@ namespace szvk {
 
 namespace {
 
-Decimal dec(const QVariant &v)
-{
-    const std::optional<Decimal> d = Decimal::fromVariant(v);
-    return d ? *d : Decimal();
-}
+using fieldvalues::dec;
 
 const char *const LineSelect =
     "select NMB, NCC, DLG, DAT1, DAT2, P14, P14A, P11, P11A, P12, P12A, P12B, P12C, P10, P13, P13V, P13A, P13B, "

@@ -1,4 +1,5 @@
 #include "personified/szvk/a02szvka_fm.h"
+#include "personified/field_values.h"
 
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+using fieldvalues::isNull;
 
 MemTable *documentList(QObject *owner)
 {

@@ -1,4 +1,5 @@
 #include "personified/szvk/a02szvkb_dok.h"
+#include "personified/field_values.h"
 
 #include "core/books/v_p00_fm.h"
 #include "core/windowframe.h"
@@ -34,12 +35,7 @@
 
 namespace {
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-bool formed()
-{
-    ::DataSet *r = AVERTAN_dm ? AVERTAN_dm->qAVERTAN : nullptr;
-    return r && r->isActive() && !r->isEmpty() && r->value(QStringLiteral("STS")).toString() == QLatin1String("*");
-}
+using fieldvalues::isNull;
 
 void refuseClosed(QWidget *control)
 {
@@ -241,7 +237,7 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TSzvkHeaderL
 
 void TA02SZVKB_dok::FormShow()
 {
-    Formed = formed();
+    Formed = ReportRegisterFormed();
     setWindowTitle(QStringLiteral("  Сведения о трудовом стаже"));
     if (QWidget *o = parentWidget()) {
         const QRect r = o->geometry();
@@ -487,7 +483,7 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TSzvkHeaderList(owner)
 
 void TA02SZVKC_dok::FormShow()
 {
-    Formed = formed();
+    Formed = ReportRegisterFormed();
     setWindowTitle(QStringLiteral("  Периоды трудовой деятельности в организации"));
     if (QWidget *o = parentWidget()) {
         const QRect r = o->geometry();

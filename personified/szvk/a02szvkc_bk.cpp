@@ -1,4 +1,5 @@
 #include "personified/szvk/a02szvkc_bk.h"
+#include "personified/field_values.h"
 
 #include "core/books/v_p00_fm.h"
 #include "core/zr_dlg.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+using fieldvalues::isNull;
 
 } // namespace
 

@@ -163,6 +163,9 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
     struct Open {
         QString name, ds;
         int id;
+        qsizetype row;   // the occurrence's place in its dataset's rows
+        QString text;    // the element's own text
+        bool parent = false;
     };
     QHash<QString, Table> tables;
     QStringList order;
@@ -200,9 +203,21 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
             if (name == QStringLiteral("Документ"))
                 knd = row.values.value(QStringLiteral("КНД"));
             t.rows << row;
-            stack << Open{name, ds, row.id};
+            if (!stack.isEmpty())
+                stack.last().parent = true;
+            stack << Open{name, ds, row.id, t.rows.size() - 1, QString()};
+        } else if (xml.isCharacters() && !stack.isEmpty()) {
+            stack.last().text += xml.text();
         } else if (xml.isEndElement()) {
-            stack.removeLast();
+            const Open done = stack.takeLast();
+            // An element of text alone (an individual's "ИННФЛ") is a field of its
+            // parent's row, named by the element.
+            if (!done.parent && !stack.isEmpty() && !done.text.trimmed().isEmpty()) {
+                Table &p = tables[stack.last().ds];
+                if (!p.fields.contains(done.name))
+                    p.fields << done.name;
+                p.rows[stack.last().row].values.insert(done.name, done.text.trimmed());
+            }
         }
     }
     if (xml.hasError())

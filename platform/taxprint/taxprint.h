@@ -9,7 +9,8 @@
 // is named by the parent's name, "_" and the element's name ("Документ_СвНП",
 // "НПФЛ_ФИО", "Подписант_ФИО", "ОбобщПоказ_СумСтавка", "ДохНал_СумДата"); the root
 // "Файл" is the dataset "Файл". A point in an element's name reads as "_"
-// ("ОбязПлатСВ_РасчСВ_ОСС_ВНМ").
+// ("ОбязПлатСВ_РасчСВ_ОСС_ВНМ"). An element of text alone is a field of its
+// parent, named by the element: an individual's number reads as "СвНП_НПФЛ"."ИННФЛ".
 //
 // Each dataset is a detail of the dataset of its parent element: it holds only the
 // children of the parent's current row. A band over "РасчетСВ_ПерсСвСтрахЛиц" thus

@@ -113,6 +113,102 @@ QStringList rowOf(const report::PreparedPage &page, const QString &code, int n =
     return out;
 }
 
+// A calculation whose every text is as long as its column allows (names of 25
+// letters, the organisation's 120, a document's series and number of 25, every code
+// at its width), whose amounts run to ten-digit roubles and counts to the seven
+// digits the format allows, with every appendix filled and a person paid in every
+// month under two categories and an additional tariff.
+RsvFileData longestCalculation(const QString &payer)
+{
+    const auto fill = [](const QString &text, int n) { return text.repeated(n / text.size() + 1).left(n); };
+    const QString big = QStringLiteral("9999999999.99"), share = QStringLiteral("999.99");
+    const int many = 9999999;
+    const qint64 income = 9999999999;
+    RsvFileData d = payer == QLatin1String("ul") ? rsvsample::organisation() : rsvsample::entrepreneur();
+    const auto put = [&d](const QString &f, const QVariant &v) { d.header.insert(f, v); };
+    if (payer == QLatin1String("ul")) {
+        put(QStringLiteral("ORG"), fill(QStringLiteral("Общество Широкошумные Дубравы "), 120));
+        // A representative signs with the document of his authority.
+        put(QStringLiteral("OTV"), QStringLiteral("2"));
+        put(QStringLiteral("UNAM"), fill(QStringLiteral("Доверенность Широкошумная "), 60));
+        put(QStringLiteral("ORGO"), fill(QStringLiteral("Общество Жемчужные Представители "), 120));
+        put(QStringLiteral("OKVED2"), QStringLiteral("62.01.19"));
+    } else {
+        put(QStringLiteral("MESTO"), payer);
+        for (const char *f : {"FML", "IML", "OTL"})
+            put(QLatin1String(f), fill(QStringLiteral("Широкошумов-Жемчужников"), 25));
+        put(QStringLiteral("INN"), QStringLiteral("500100732259"));
+        put(QStringLiteral("OKVED2"), QStringLiteral("47.11.19"));
+    }
+    for (const char *f : {"FMO", "IMO", "OTO"})
+        put(QLatin1String(f), fill(QStringLiteral("Шахмаржановна"), 25));
+    put(QStringLiteral("TLF"), QStringLiteral("8(495)123-45-67"));
+    for (const char *p : {"P03", "P05"})
+        for (int i = 0; i < 4; ++i)
+            put(QLatin1String(p) + QString::number(i), big);
+    for (int i = 0; i < 4; ++i) {
+        put(QStringLiteral("P11%1").arg(i), big);
+        put(QStringLiteral("P11%1_PRN").arg(i), i != 2);
+        put(QStringLiteral("P12%1").arg(i), big);
+        put(QStringLiteral("P12%1_PRN").arg(i), i == 2);
+    }
+    static const char *const columns[] = {"G", "K", "1", "2", "3"};
+    for (const char *c : columns) {
+        put(QStringLiteral("P2P010") + QLatin1String(c), many);
+        for (const char *l : {"020", "030", "040", "050", "051", "052", "053", "054", "060", "070", "080"})
+            put(QStringLiteral("P2P") + QLatin1String(l) + QLatin1String(c), big);
+        put(QStringLiteral("P2P090") + QLatin1String(c) + QStringLiteral("_P"), QStringLiteral("1"));
+        put(QStringLiteral("P2P090") + QLatin1String(c) + QStringLiteral("_X"), big);
+    }
+    put(QStringLiteral("R1P03_P"), QStringLiteral("*"));
+    for (const char *l : {"010", "011", "020", "021", "030", "031", "040", "050", "060", "061", "062", "070", "080", "090",
+                          "100", "110"}) {
+        put(QStringLiteral("P3P") + QLatin1String(l) + QLatin1Char('1'), many);
+        put(QStringLiteral("P3P") + QLatin1String(l) + QLatin1Char('2'), many);
+        put(QStringLiteral("P3P") + QLatin1String(l) + QLatin1Char('3'), big);
+        put(QStringLiteral("P3P") + QLatin1String(l) + QLatin1Char('4'), big);
+    }
+    for (const char *f : {"R1P05_P", "R1P06_P", "R1P07_P"})
+        put(QLatin1String(f), QStringLiteral("*"));
+    put(QStringLiteral("P5P0502"), QDate(2016, 12, 28));
+    put(QStringLiteral("P5P0503"), QStringLiteral("АК-0000042"));
+    for (const char *f : {"P5P0102", "P5P0103"})
+        put(QLatin1String(f), many);
+    for (const char *f : {"P5P0202", "P5P0203", "P5P0302", "P5P0303", "P6P0602", "P6P0702", "P7P0101", "P7P0102",
+                          "P7P0201", "P7P0202", "P7P0301", "P7P0302", "P7P0401", "P7P0402"})
+        put(QLatin1String(f), income);
+    for (const char *f : {"P5P0402", "P5P0403", "P6P0802", "P7P0501", "P7P0502"})
+        put(QLatin1String(f), share);
+    for (QVariantMap &t : d.tariffs)
+        for (const char *c : columns) {
+            for (const char *l : {"P1010", "P1020", "P1021", "P2010", "P2020"})
+                t.insert(QLatin1String(l) + QLatin1String(c), many);
+            for (const char *l : {"P1030", "P1040", "P1050", "P1051", "P1060", "P1061", "P1062", "P2030", "P2040", "P2050",
+                                  "P2060"})
+                t.insert(QLatin1String(l) + QLatin1String(c), big);
+        }
+    RsvPerson p = rsvsample::person(many);
+    p.row.insert(QStringLiteral("FM"), fill(QStringLiteral("Шереметьевская-Жемчужникова"), 25));
+    p.row.insert(QStringLiteral("IM"), fill(QStringLiteral("Шахмаржанушка"), 25));
+    p.row.insert(QStringLiteral("OT"), fill(QStringLiteral("Шахмаржановна"), 25));
+    p.row.insert(QStringLiteral("NUDL"), fill(QStringLiteral("ШЖ-0123456789 "), 25));
+    p.categories.clear();
+    for (const char *kat : {"ВЖНР", "ВПНР"}) {
+        QVariantMap c{{QStringLiteral("KAT"), QString::fromUtf8(kat)}};
+        for (const char *s : {"VP", "OP", "GP", "SV"})
+            for (int n = 1; n <= 3; ++n)
+                c.insert(QLatin1String(s) + QString::number(n), big);
+        p.categories << c;
+    }
+    QVariantMap a{{QStringLiteral("TAR"), QStringLiteral("21")}};
+    for (const char *s : {"DP", "DV"})
+        for (int n = 1; n <= 3; ++n)
+            a.insert(QLatin1String(s) + QString::number(n), big);
+    p.additional = {a, a};
+    d.persons = {p};
+    return d;
+}
+
 const QDate Work(2017, 4, 15);
 
 class MainProbe : public IMainWindow {
@@ -150,6 +246,8 @@ private slots:
     void tariffWithSubsectionsOrNothing();
     void printTakesTempFileAway();
     void printedFormWhole();
+    void longestValuesStayInTheirBoxes_data();
+    void longestValuesStayInTheirBoxes();
     void reportWindowTariffsAndForming();
     void sectionThreeAddsWholeIdentity();
     void titleCardOfFormedReport();
@@ -712,6 +810,56 @@ void TestRsvFile::printedFormWhole()
             if (other.surname != p.surname)
                 QVERIFY(!texts.contains(other.surname));
     }
+}
+
+// The form of a calculation of the longest values, for an organisation signed by a
+// representative, an entrepreneur and an individual: a valid file whose every value
+// is printed whole inside its box.
+void TestRsvFile::longestValuesStayInTheirBoxes_data()
+{
+    QTest::addColumn<QString>("payer");
+    QTest::newRow("organisation") << QStringLiteral("ul");
+    QTest::newRow("entrepreneur") << QStringLiteral("120");
+    QTest::newRow("individual") << QStringLiteral("112");
+}
+
+void TestRsvFile::longestValuesStayInTheirBoxes()
+{
+    QFETCH(QString, payer);
+    const RsvFileData d = longestCalculation(payer);
+    QTemporaryDir dir;
+    const QString path = write(dir, d, QStringLiteral("NO_RASCHSV_long"));
+    QVERIFY(QFileInfo::exists(path));
+    const QStringList invalid = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromUtf8(rsvsample::Xsd)));
+    QVERIFY2(invalid.isEmpty(), qPrintable(invalid.join(QLatin1Char('\n'))));
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
+    const auto form = printer.Prepare(path);
+    QVERIFY2(form->errors().isEmpty(), qPrintable(form->errors().join('\n')));
+    QStringList over, all;
+    for (int i = 0; i < form->pageCount(); ++i)
+        for (const report::PageItem &item : form->pages().at(i).items) {
+            if (item.kind == report::PageItem::Text && !item.text.isEmpty())
+                all << item.text;
+            if (!report::textFits(item))
+                over << QStringLiteral("лист %1: %2").arg(i + 1).arg(item.text);
+        }
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
+    // The longest values are there, whole.
+    const QString text = all.join(QLatin1Char('|'));
+    QStringList whole = {QStringLiteral("9999999999.99"), QStringLiteral("59999999999.94"), d.persons[0].row["FM"].toString(),
+                         d.persons[0].row["NUDL"].toString(), d.text("TLF"), d.text("OKVED2")};
+    if (payer == QLatin1String("ul"))
+        whole << d.text("ORG").trimmed() << d.text("UNAM") << d.text("ORGO");
+    else
+        whole << QStringList(3, d.text("FML")).join(QLatin1Char(' '));
+    // The payer's number in the boxes of every sheet's head.
+    QStringList digits;
+    for (const QChar c : d.text("INN"))
+        digits << QString(c);
+    whole << QStringLiteral("ИНН|") + digits.join(QLatin1Char('|'));
+    for (const QString &value : whole)
+        QVERIFY2(text.contains(value), qPrintable(value));
 }
 
 namespace {

@@ -878,10 +878,7 @@ void TestRsv1A13::titleBoxes()
 namespace {
 void installTemplate()
 {
-    const QString tpl = Tzr_pp::TemplatePath(QStringLiteral("p_a13rsv1"));
-    QDir().mkpath(QFileInfo(tpl).path());
-    QFile::remove(tpl);
-    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a13rsv1.xml"), tpl));
+    testkit::installTemplate(QStringLiteral("p_a13rsv1"));
 }
 }
 

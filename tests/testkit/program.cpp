@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace testkit {
 
 void setUpProgram(const QString &name)
@@ -30,18 +32,36 @@ void tearDownProgram()
 
 }
 
+namespace {
+
+// Test classes of one executable run side by side under ctest and share the
+// executable's program folder: a file is copied beside its place and renamed over
+// it, so another process never finds it missing or half written.
+bool replaceFile(const QString &from, const QString &to)
+{
+    const QString part = to + QStringLiteral(".part-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(part);
+    if (!QFile::copy(from, part))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(part.toStdString(), to.toStdString(), ec);
+    if (ec)
+        QFile::remove(part);
+    return !ec;
+}
+
+}
+
 void testkit::installTemplate(const QString &name)
 {
     const QString src = QStringLiteral(VERTAN_SOURCE_DIR "/reports/");
     const QString tpl = Tzr_pp::TemplatePath(name);
     const QString pages = QFileInfo(tpl).path() + QStringLiteral("/pages/");
     QDir().mkpath(pages);
-    QFile::remove(tpl);
-    if (!QFile::copy(src + name + QStringLiteral(".xml"), tpl))
+    if (!replaceFile(src + name + QStringLiteral(".xml"), tpl))
         qFatal("cannot install the template %s", qPrintable(name));
     for (const QString &f : QDir(src + QStringLiteral("pages")).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-        QFile::remove(pages + f);
-        if (!QFile::copy(src + QStringLiteral("pages/") + f, pages + f))
+        if (!replaceFile(src + QStringLiteral("pages/") + f, pages + f))
             qFatal("cannot install the page file %s", qPrintable(f));
     }
 }

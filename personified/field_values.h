@@ -1,0 +1,26 @@
+#pragma once
+// Field and value helpers the family's data modules, windows and exports share.
+#include "platform/common/decimal.h"
+#include "platform/db/dataset.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <QVariant>
+
+namespace fieldvalues {
+
+// A value not given: unset or SQL null.
+inline bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+// A money value; a null or a text that is no number counts as zero.
+inline Decimal dec(const QVariant &v)
+{
+    const std::optional<Decimal> d = Decimal::fromVariant(v);
+    return d ? *d : Decimal();
+}
+
+inline QString str(const DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name))->asString(); }
+
+inline void set(DataSet &ds, const char *name, const QVariant &v) { ds.setValue(QLatin1String(name), v); }
+
+} // namespace fieldvalues
