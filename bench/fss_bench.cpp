@@ -312,13 +312,14 @@ void BM_RawRowAndOrders(benchmark::State &state)
 }
 
 // A new order of table 1 as the order card posts it, then what the editor does after
-// the card: the order list read again and the year row recomputed (not posted).
+// the card: the new row sorted into the list in memory and the year row recomputed
+// from the lists (not posted).
 void BM_AddOrderTo1000(benchmark::State &state)
 {
     TA14FSS4_dm dm;
     dm.OpenReport(g_big);
     DataSet *orders = dm.qA1;
-    for (auto _ : state) {
+    const auto addOrder = [orders] {
         orders->append();
         orders->setValue(QStringLiteral("NMA"), zr_dm->NextId());
         orders->setValue(QStringLiteral("NMR"), g_big);
@@ -327,20 +328,29 @@ void BM_AddOrderTo1000(benchmark::State &state)
         orders->setValue(QStringLiteral("DAT"), QDate(2014, 2, 10));
         orders->setValue(QStringLiteral("SMM"), 1);
         orders->post();
+        orders->sortBy(QLatin1String(TFss4_dm::OrderSort));
+    };
+    const auto dropAdded = [orders] {
+        db().execute(QStringLiteral("delete from A14FSS4A where NMR = :N and SMM = 1"), {{QStringLiteral("N"), g_big}});
         orders->reopen();
-        dm.qYear->recalcAll();
+    };
+    for (auto _ : state) {
+        addOrder();
+        dm.RecalcYearFromLists();
         benchmark::DoNotOptimize(dm.qYear->value(QStringLiteral("T10P16")));
         state.PauseTiming();
-        db().execute(QStringLiteral("delete from A14FSS4A where NMR = :N and SMM = 1"), {{QStringLiteral("N"), g_big}});
+        dropAdded();
         state.ResumeTiming();
     }
+    addOrder();
     if (orders->recordCount() != 1001)
         state.SkipWithError("the list did not hold the new order");
+    dropAdded();
 }
 
 // Where adding an order goes, part by part, on the same report: the order posted (its
-// insert and commit), the list read again, the year row recalculated (which reads the
-// report's orders once more for line 16 and the order texts).
+// insert, re-read and commit), the list read again (what a card no longer does), the
+// year row recalculated from the lists in memory.
 void BM_AddOrderPartPost(benchmark::State &state)
 {
     TA14FSS4_dm dm;
@@ -376,7 +386,7 @@ void BM_AddOrderPartYearRecalc(benchmark::State &state)
     TA14FSS4_dm dm;
     dm.OpenReport(g_big);
     for (auto _ : state) {
-        dm.qYear->recalcAll();
+        dm.RecalcYearFromLists();
         benchmark::DoNotOptimize(dm.qYear->value(QStringLiteral("T10P16")));
     }
 }

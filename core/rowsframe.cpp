@@ -280,7 +280,10 @@ void TRowsFrame::ShowCard()
     ShowBookForm(m_spec.card(), m_spec.cardAlign >= 0 ? quint8(m_spec.cardAlign) : m_spec.align, g, nullptr);
     if (Rows->isEditing())
         Rows->cancel();
-    Refresh();
+    if (m_spec.order && Rows->isActive())
+        Rows->sortBy(QLatin1String(m_spec.order));
+    else
+        Refresh();
 }
 
 void TRowsFrame::aInsExecute()

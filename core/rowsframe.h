@@ -70,6 +70,10 @@ struct RowsFrameSpec {
     bool totalsAlways = false;
     bool allOrNone = false;                      // delete of marked rows: all or none
     bool append = false;                         // a new row goes after the last one
+    // The select's order ("MES;DAT;NMA") of a list whose card writes its own row alone:
+    // after the card the row (re-read by its save) is sorted into place in memory, the
+    // list not read again.
+    const char *order = nullptr;
 };
 
 class TRowsFrame : public QWidget {

@@ -453,7 +453,7 @@ ListRow ListLine(const Year &y, const QString &raz, int nmp)
     return {raz, QString(), QString()};
 }
 
-Context LoadContext(Database &db, const Year &y, const QVariant &nmr)
+Context LoadContext(Database &db, const Year &y, const QVariant &nmr, bool withOrders)
 {
     Context ctx;
     QString counts;
@@ -475,7 +475,8 @@ Context LoadContext(Database &db, const Year &y, const QVariant &nmr)
             ctx.rows.insert(roles[i], head.value(2 + i).toInt());
     }
     head.close();
-    if (const Child *orders = y.child(QStringLiteral("A"))) {
+    const Child *orders = withOrders ? y.child(QStringLiteral("A")) : nullptr;
+    if (orders) {
         Query q(db, QStringLiteral("select TBL, MES, DAT, DOK, SMM from %1 where NMR = :NMR order by TBL, MES, DAT, NMA")
                         .arg(orders->table));
         q.setParam(QStringLiteral("NMR"), nmr);

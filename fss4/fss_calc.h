@@ -57,8 +57,9 @@ Values CalcChildRow(ChildCalc calc, const Values &row);
 ListRow ListLine(const Year &y, const QString &raz, int nmp);
 
 // The report's context read by its key: one select of the register row with the
-// child counts, one of its orders.
-Context LoadContext(Database &db, const Year &y, const QVariant &nmr);
+// child counts, one of its orders (left out without `withOrders`, for a caller that
+// holds them).
+Context LoadContext(Database &db, const Year &y, const QVariant &nmr, bool withOrders = true);
 
 // Text rules shared with the cards and prints.
 QString OkvedText(const QString &okved);       // "85.11." -> "85.11"

@@ -5,6 +5,9 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void addFields(DataSet &ds, const QList<fss::CalcField> &fields)
@@ -122,7 +125,62 @@ void TFss4_dm::calcYear(DataSet &ds)
     for (const fss::Column &c : m_year.columns)
         stored.insert(c.name, ds.value(c.name));
     const QVariant nmr = ds.value(QStringLiteral("NMR"));
-    setCalculated(ds, fss::CalcYearRow(m_year, stored, fss::LoadContext(zr_dm->db, m_year, nmr)));
+    QList<fss::Order> held;
+    const bool fromLists = m_ordersFromLists && listOrders(nmr, held);
+    fss::Context ctx = fss::LoadContext(zr_dm->db, m_year, nmr, !fromLists);
+    if (fromLists)
+        ctx.orders = std::move(held);
+    setCalculated(ds, fss::CalcYearRow(m_year, stored, ctx));
+}
+
+bool TFss4_dm::listOrders(const QVariant &nmr, QList<fss::Order> &out) const
+{
+    struct Held {
+        fss::Order order;
+        qint64 nma;
+    };
+    std::vector<Held> held;
+    for (const DataSet *ds : {qA1, qA7}) {
+        if (!ds || !ds->isActive() || ds->isEditing() || ds->param(QStringLiteral("NMR_")).toLongLong() != nmr.toLongLong())
+            return false;
+        const auto at = [ds](const char *name) { return ds->fieldByName(QLatin1String(name))->index(); };
+        const int tbl = at("TBL"), mes = at("MES"), dat = at("DAT"), dok = at("DOK"), smm = at("SMM"), nma = at("NMA");
+        for (int r = 0; r < ds->recordCount(); ++r)
+            held.push_back({{ds->valueAt(r, tbl).toString(), ds->valueAt(r, mes).toString(), ds->valueAt(r, dok).toString(),
+                             ds->valueAt(r, dat), ds->valueAt(r, smm)},
+                            ds->valueAt(r, nma).toLongLong()});
+    }
+    // As the database sorts them: table, month, date (an empty date first), key.
+    std::sort(held.begin(), held.end(), [](const Held &a, const Held &b) {
+        if (a.order.tbl != b.order.tbl)
+            return a.order.tbl < b.order.tbl;
+        if (a.order.mes != b.order.mes)
+            return a.order.mes < b.order.mes;
+        const QDate da = a.order.dat.toDate(), db = b.order.dat.toDate();
+        if (da != db)
+            return !da.isValid() || (db.isValid() && da < db);
+        return a.nma < b.nma;
+    });
+    out.clear();
+    out.reserve(qsizetype(held.size()));
+    for (Held &h : held)
+        out.append(std::move(h.order));
+    return true;
+}
+
+void TFss4_dm::RecalcYearFromLists()
+{
+    m_ordersFromLists = true;
+    try {
+        qYear->recalcAll();
+        // A fetched row is calculated when first read: read it while the lists count.
+        if (!qYear->isEmpty())
+            qYear->value(QStringLiteral("_data_"));
+    } catch (...) {
+        m_ordersFromLists = false;
+        throw;
+    }
+    m_ordersFromLists = false;
 }
 
 void TFss4_dm::calcList(DataSet &ds)

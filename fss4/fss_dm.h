@@ -30,7 +30,18 @@ public:
     // every reader (window, print, export, carry-over) sees.
     fss::Values Figures(const QVariant &nmr);
 
+    // The order lists' select order; a list a card changed one row of is put back in
+    // it in memory.
+    static constexpr const char *OrderSort = "MES;DAT;NMA";
+
+    // The year row's calculated fields again after the order lists changed: the
+    // orders taken from qA1 and qA7 as they stand (when both are open on the year
+    // row's report and not editing; otherwise read from the database), the year row
+    // not posted.
+    void RecalcYearFromLists();
+
 private:
+    bool listOrders(const QVariant &nmr, QList<fss::Order> &out) const;
     DataSet *makeChild(const fss::Child &child, const QString &suffix, const QString &tbl);
     void calcYear(DataSet &ds);
     void calcList(DataSet &ds);
@@ -38,4 +49,5 @@ private:
 
     const fss::Year &m_year;
     int m_listNmp = 0;
+    bool m_ordersFromLists = false;
 };

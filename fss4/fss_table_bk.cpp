@@ -49,7 +49,8 @@ RowsFrameSpec TFss4_orders_frame::Spec(TFss4_dm *dm, const QString &tbl, const Q
             .refuseFormed = true,
             .title = "F2:  Платежные поручения",
             // Several marked orders go in one transaction or none does.
-            .allOrNone = true};
+            .allOrNone = true,
+            .order = TFss4_dm::OrderSort};
 }
 
 TFss4_orders_frame::TFss4_orders_frame(TFss4_dm *dm, const QString &tbl, const QString &name, QWidget *parent)
@@ -319,7 +320,7 @@ void TFss4_table_bk::FormShow()
             Orders->Refresh();
             // A change of the orders shows in the payment line at once; the year row
             // is recomputed, not posted, so Esc still discards the cells typed.
-            Orders->Changed = [this] { m_dm->qYear->recalcAll(); };
+            Orders->Changed = [this] { m_dm->RecalcYearFromLists(); };
         }
     }
     Tzr_bk::FormShow();

@@ -133,6 +133,7 @@ private slots:
     void formedReadOnly();
     void newOrderAndLine16();
     void unsavedCellsSurviveOrders();
+    void ordersOutOfDateOrder();
     void f2AndEsc();
     void wideTableScrollsToTheCell();
     void multiDeleteAllOrNone();
@@ -449,6 +450,65 @@ void TestFssTables::unsavedCellsSurviveOrders()
     QCOMPARE(money(db().selectValue(QStringLiteral("select T10P01 from A15FSS4 where NMR = :N"), {{"N", nmr}})),
              QStringLiteral("0.00"));
     QCOMPARE(count(QStringLiteral("select count(*) from A15FSS4A where NMR = :N"), {{"N", nmr}}), 1);
+}
+
+// Orders added and deleted out of date order: the list stays
+// in month and date order and the payment line's texts and sums on the open editor
+// are what the database gives for the stored orders, the table-7 order apart.
+void TestFssTables::ordersOutOfDateOrder()
+{
+    const qint64 nmr = newReport(14201);
+    addOrder(QStringLiteral("A14FSS4A"), nmr, QStringLiteral("1"), QStringLiteral("2"), QDate(2014, 2, 20), QStringLiteral("B"),
+             QStringLiteral("20.00"));
+    addOrder(QStringLiteral("A14FSS4A"), nmr, QStringLiteral("7"), QStringLiteral("2"), QDate(2014, 2, 1), QStringLiteral("S"),
+             QStringLiteral("700.00"));
+    TFss4_dm *dm = FindFssEdition(FssEdition::A14)->DataModule();
+    const auto agrees = [dm, nmr](TFss4_table_bk *bk) {
+        const fss::Values stored = dm->Figures(nmr);
+        for (const char *f : {"T10P16P1", "T10P16P2", "T10P16P3", "T10P16M1", "T10P16M2", "T10P16M3", "T10P16", "T70P12P2"})
+            QVERIFY2(bk->DataSet->value(QLatin1String(f)) == stored.value(QLatin1String(f)),
+                     qPrintable(QStringLiteral("%1: %2 / %3").arg(QLatin1String(f), bk->DataSet->value(QLatin1String(f)).toString(),
+                                                                   stored.value(QLatin1String(f)).toString())));
+    };
+    const auto listed = [](TFss4_table_bk *bk) {
+        DataSet *rows = bk->Orders->Rows;
+        const int mes = rows->fieldByName(QStringLiteral("MES"))->index(), dok = rows->fieldByName(QStringLiteral("DOK"))->index();
+        QString out;
+        for (int r = 0; r < rows->recordCount(); ++r)
+            out += rows->valueAt(r, mes).toString() + rows->valueAt(r, dok).toString().trimmed() + QLatin1Char(' ');
+        return out.trimmed();
+    };
+    const auto addThroughCard = [](TFss4_table_bk *bk, const char *mes, const QDate &dat, const char *dok, const char *smm) {
+        when<TFss4_order_bk>([=](TFss4_order_bk *card) {
+            card->DataSet->setValue(QStringLiteral("MES"), QLatin1String(mes));
+            card->DataSet->setValue(QStringLiteral("DAT"), dat);
+            card->DataSet->setValue(QStringLiteral("DOK"), QLatin1String(dok));
+            enter(card, cell(card, "SMM"), QLatin1String(smm));
+            card->aSaveExecute();
+        });
+        bk->Orders->aInsExecute();
+    };
+    when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+        bk->aF2Execute();
+        addThroughCard(bk, "2", QDate(2014, 2, 5), "A", "5");
+        addThroughCard(bk, "2", QDate(2014, 2, 12), "C", "12");
+        addThroughCard(bk, "1", QDate(2014, 1, 30), "Z", "1");
+        QCOMPARE(listed(bk), QStringLiteral("1Z 2A 2C 2B"));
+        QCOMPARE(bk->DataSet->value("T10P16P2").toString(), QStringLiteral("05.02.14,A;12.02.14,C;20.02.14,B"));
+        QCOMPARE(money(bk->DataSet->value("T10P16M2")), QStringLiteral("37.00"));
+        agrees(bk);
+        // The middle one of February deleted.
+        QVERIFY(bk->Orders->Rows->locate(QStringLiteral("DOK"), QStringLiteral("C")));
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        bk->Orders->aDelExecute();
+        QCOMPARE(listed(bk), QStringLiteral("1Z 2A 2B"));
+        QCOMPARE(money(bk->DataSet->value("T10P16M2")), QStringLiteral("25.00"));
+        agrees(bk);
+        bk->aCancelExecute();
+        bk->aCancelExecute();
+    });
+    runEditor(nmr, QStringLiteral("10"));
 }
 
 void TestFssTables::f2AndEsc()
