@@ -398,6 +398,14 @@ void TestFssTableWindows::table3EveryMonth()
     const qint64 nmr = newReport(14201);
     throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
         when<TFss4_table_bk>([](TFss4_table_bk *bk) {
+            // The months' common heading stands over all three of them.
+            const QLabel *over = nullptr;
+            for (const QLabel *l : bk->pBlank->findChildren<QLabel *>())
+                if (l->text().startsWith(QStringLiteral("В том числе за последние")))
+                    over = l;
+            QVERIFY(over);
+            QVERIFY(over->geometry().left() <= twCell(bk, "T30P01M1")->geometry().left());
+            QVERIFY(over->geometry().right() >= twCell(bk, "T30P01M3")->geometry().right());
             twType(bk, "T30P01N", QStringLiteral("1000"));
             twType(bk, "T30P01M1", QStringLiteral("100"));
             twType(bk, "T30P01M2", QStringLiteral("200"));
