@@ -38,7 +38,8 @@ RowsFrameSpec TFss4_orders_frame::Spec(TFss4_dm *dm, const QString &tbl, const Q
             .dataSet = [orders] { return orders; },
             .key = "NMA",
             .columns = {{"MES", QStringLiteral("мес"), 1, 25},
-                        {"DOK_G", QStringLiteral("дата, №"), 0, 130},
+                        // Free: the columns fill the list's width.
+                        {"DOK_G", QStringLiteral("дата, №"), 0, 0},
                         {"SMM_G", QStringLiteral("сумма"), 2, 84}},
             .defaults = [](::DataSet &d) {
                 d.setValue(QStringLiteral("TBL"), d.param(QStringLiteral("TBL_")));
