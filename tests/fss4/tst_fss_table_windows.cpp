@@ -25,6 +25,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/gridheader.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -479,6 +480,11 @@ void TestFssTableWindows::paymentOrders()
             testkit::key(bk, Qt::Key_F2);
             QVERIFY(bk->Orders->g->hasFocus());
             QCOMPARE(bk->Orders->Rows->recordCount(), 0);
+            // The orders' columns fill the list's width.
+            int across = 0;
+            for (int i = 0; i < bk->Orders->g->header()->count(); ++i)
+                across += bk->Orders->g->header()->sectionSize(i);
+            QCOMPARE(across, bk->Orders->g->viewport()->width());
 
             when<TFss4_order_bk>([](TFss4_order_bk *card) {
                 QCOMPARE(card->Editor<TZRComboBoxEh>("cMES")->currentText(), QStringLiteral(" 1 мес "));
