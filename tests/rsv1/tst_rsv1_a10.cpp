@@ -35,6 +35,7 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/goldenxml.h"
 #include "testkit/xsdcheck.h"
 #include "platform/common/codepage.h"
@@ -874,6 +875,7 @@ int a10employee(const QString &fm)
     return ins;
 }
 
+// The employee picker a new 4.1 card opens by itself once it is up: no step opens it.
 void a10pickEmployee(int ins)
 {
     when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
@@ -1024,7 +1026,6 @@ void TestRsv1A10::personsList()
         QCOMPARE(w->windowTitle(), QStringLiteral("  ") + rsv1::a10::SectionTitle(QStringLiteral("41")).trimmed());
         TRowsFrame *list = w->Frames.first();
         Tzr_dlgAnswers answers;
-        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
         a10pickEmployee(ann);
         when<TA10RSV1_41_bk>([&](TA10RSV1_41_bk *bk) {
             QCOMPARE(bk->windowTitle(), QStringLiteral("  Карточка физического лица - инвалида"));
@@ -1041,7 +1042,7 @@ void TestRsv1A10::personsList()
             bk->DataSet->setValue(QStringLiteral("DAT2"), QDate(2012, 2, 3));
             bk->aSaveExecute();
         });
-        list->aInsExecute();
+        testkit::key(list->g, Qt::Key_Insert);
         for (const Tzr_dlgSeen &a : answers.Seen)
             seen << a10said(a);
         QCOMPARE(list->Rows->recordCount(), 1);
@@ -1050,22 +1051,20 @@ void TestRsv1A10::personsList()
 
         // The same employee again: "Повтор" and the picker back; nothing chosen: no row.
         answers.Seen.clear();
-        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
         a10pickEmployee(ann);
         when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
-        list->aInsExecute();
+        testkit::key(list->g, Qt::Key_Insert);
         for (const Tzr_dlgSeen &a : answers.Seen)
             seen << a10said(a);
         QCOMPARE(list->Rows->recordCount(), 1);
 
-        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
         a10pickEmployee(bor);
         when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) {
             bk->DataSet->setValue(QStringLiteral("DAT1"), QDate(2010, 1, 1));
             bk->DataSet->setValue(QStringLiteral("DAT2"), QDate(2012, 1, 1));
             bk->aSaveExecute();
         });
-        list->aInsExecute();
+        testkit::key(list->g, Qt::Key_Insert);
         QCOMPARE(list->Rows->recordCount(), 2);
 
         // All three marked, one of them kept by the database: one question, the other

@@ -1048,16 +1048,16 @@ void TestRsv1A12::personWithDatesOnCard()
         TRowsFrame *list = w->Frames.first();
         // Nothing chosen in the picker: the card closes itself, no row is left.
         bool closed = false;
-        when<TA13RSV1_31_bk>([&closed](TA13RSV1_31_bk *bk) {
+        when<TS_PASPO_fm>([&closed](TS_PASPO_fm *p) {
+            auto *bk = qobject_cast<TA13RSV1_31_bk *>(p->parentWidget());
+            QVERIFY(bk);
             QObject::connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
-            bk->BookOpenInsert();
+            p->reject();
         });
-        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
         list->aInsExecute();
         QVERIFY(closed);
         QCOMPARE(list->Rows->recordCount(), 0);
         for (int pass = 0; pass < 2; ++pass) {
-            when<TA13RSV1_31_bk>([](TA13RSV1_31_bk *bk) { bk->BookOpenInsert(); });
             a12pickEmployee(ann);
             when<TA13RSV1_31_bk>([&, pass](TA13RSV1_31_bk *bk) {
                 QCOMPARE(bk->objectName(), QStringLiteral("A12RSV1_31_bk"));

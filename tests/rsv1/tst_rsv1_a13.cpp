@@ -1152,7 +1152,6 @@ void TestRsv1A13::personsWithCertificates()
     QStringList seen;
     withList(f, QStringLiteral("31"), [&](TA14RSV1_list_fm *w) {
         TRowsFrame *list = w->Frames.first();
-        when<TA13RSV1_31_bk>([](TA13RSV1_31_bk *bk) { bk->BookOpenInsert(); });
         pickEmployee(ann);
         when<TA13RSV1_31_bk>([&](TA13RSV1_31_bk *bk) {
             QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
@@ -1216,12 +1215,14 @@ void TestRsv1A13::personChosenTwice()
         TRowsFrame *list = w->Frames.first();
         Tzr_dlgAnswers answers;
         bool closed = false;
-        when<TA13RSV1_31_bk>([&](TA13RSV1_31_bk *bk) {
-            connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
-            bk->BookOpenInsert();
-        });
         pickEmployee(ins);
-        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
+        // The card that opened the picker by itself closes once nothing is chosen.
+        when<TS_PASPO_fm>([&closed](TS_PASPO_fm *p) {
+            auto *bk = qobject_cast<TA13RSV1_31_bk *>(p->parentWidget());
+            QVERIFY(bk);
+            connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
+            p->reject();
+        });
         list->aInsExecute();
         QVERIFY(closed);
         QCOMPARE(answers.Seen.size(), 1);

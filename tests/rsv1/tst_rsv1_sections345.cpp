@@ -370,8 +370,7 @@ void TestRsv1Sections345::students()
     withList(2015, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
         QCOMPARE(w->Frames.size(), 2);
         TRowsFrame *f = w->Frames.first();
-        // The card asks for the employee as it becomes active, once.
-        when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
+        // The card asks for the employee by itself once it is up: no step opens the picker.
         pickEmployee(ann);
         when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
             QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
@@ -381,7 +380,6 @@ void TestRsv1Sections345::students()
         f->aInsExecute();
         {
             Tzr_dlgAnswers answers;
-            when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
             pickEmployee(ann);
             pickNothing();
             f->aInsExecute();
@@ -391,7 +389,6 @@ void TestRsv1Sections345::students()
         {
             // Chosen while free, taken before the save.
             Tzr_dlgAnswers answers;
-            when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
             pickEmployee(bor);
             when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
                 db().execute(QStringLiteral("insert into A14RSV1E (NME, NMR, INS, FM) values (gen_id(NMR_ID, 1), :N, :I, 'x')"),
