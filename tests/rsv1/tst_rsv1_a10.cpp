@@ -31,6 +31,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -200,17 +201,6 @@ void openList(DataSet *ds, qint64 nmr)
     ds->open();
 }
 
-class A10MainWindow : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2011, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 // The module window on a report and the report's 2010 window shown over it.
 struct A10Window {
     TARSV1_mf mf;
@@ -281,7 +271,7 @@ private slots:
     void exportThroughWindow();
 
 private:
-    A10MainWindow m_main;
+    testkit::StandInMain m_main{QDate(2011, 10, 12)};
 };
 
 void TestRsv1A10::initTestCase()

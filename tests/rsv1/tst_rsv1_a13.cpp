@@ -36,6 +36,7 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/mainwindow.h"
 #include "testkit/suite.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -265,17 +266,6 @@ QString tableCounts()
     return out.join(QStringLiteral(", "));
 }
 
-class MenuProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2013, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 void choosePeriod(int nmp)
 {
     when<TV_PER_fm>([nmp](TV_PER_fm *p) {
@@ -421,7 +411,7 @@ private slots:
     void hundredPercentMark();
 
 private:
-    MenuProbe m_menu;
+    testkit::StandInMain m_menu{QDate(2013, 10, 12)};
 };
 
 void TestRsv1A13::initTestCase()

@@ -22,6 +22,7 @@
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -46,17 +47,6 @@ int count(const QString &sql, const QVariantMap &params = {})
 {
     return db().selectValue(sql, params).toInt();
 }
-
-class MainProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2015, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
-    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
 
 // A report of the form of period `nmp` with the rows a new report starts with, the
 // current report of the register and of the report's data module.
@@ -161,7 +151,7 @@ private slots:
     void bounds();
 
 private:
-    MainProbe m_main;
+    testkit::StandInMain m_main{QDate(2015, 10, 12), {1000, 700}};
 };
 
 void TestRsv1Sections345::initTestCase()
