@@ -10,14 +10,17 @@
 #include "core/zr_pp.h"
 #include "personified/avertan_dm.h"
 #include "personified/szv63/a11szv63_dm.h"
+#include "personified/szv63/a11szv63_doc.h"
 #include "personified/szv63/a11szv63_ops.h"
 #include "personified/szv63/a11szv63_pp.h"
 #include "personified/szvk/a02szvk_dm.h"
 #include "personified/szvk/a02szvk_ops.h"
 #include "personified/szvk/a02szvk_pp.h"
+#include "personified/szvk/a02szvka_fm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
+#include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -55,6 +58,17 @@ qint64 person(const QString &fm, const QString &im, const QString &ot, const QSt
     return ins;
 }
 
+// The register row of the report, read again (forming changes it).
+void locateRegister(qint64 nmr)
+{
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    if (!reg->locate(QStringLiteral("NMR"), nmr))
+        qFatal("register row not found");
+}
+
 // A register row of the form dated 14.02.2013 and its report row (ORG, INN, KPP, RPFR,
 // RDLG, RFIO), positioned as the report window has them.
 qint64 reportOf(const char *frm, const char *table, const QVariantMap &head, DataSet *own)
@@ -66,12 +80,7 @@ qint64 reportOf(const char *frm, const char *table, const QVariantMap &head, Dat
     row.insert(QStringLiteral("NMR"), nmr);
     row.insert(QStringLiteral("LIC"), QStringLiteral("ul"));
     insertRow(QString::fromLatin1(table), row);
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    if (!reg->locate(QStringLiteral("NMR"), nmr))
-        qFatal("register row not found");
+    locateRegister(nmr);
     own->close();
     own->setParam(QStringLiteral("NMR_"), nmr);
     own->open();
@@ -122,6 +131,49 @@ QVector<report::PreparedPage> szvkPages(qint64 nmr)
     return pp.frxReport.pages();
 }
 
+// The pages of "Сведения, передаваемые в ПФР" chosen in the report window's print
+// menu, taken from the preview it opens.
+QVector<report::PreparedPage> szv63FormsThroughTheWindow(qint64 nmr)
+{
+    locateRegister(nmr);
+    QVector<report::PreparedPage> pages;
+    testkit::when<TA11SZV63_doc>([&pages](TA11SZV63_doc *w) {
+        QVERIFY(w->miPrnForms->isEnabled());
+        testkit::when<TA11SZV63_pp>([&pages](TA11SZV63_pp *pp) {
+            QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
+            pages = pp->frxReport.pages();
+            pp->close();
+        });
+        w->miPrnForms->trigger();
+        testkit::settle();
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+    return pages;
+}
+
+QVector<report::PreparedPage> szvkFormsThroughTheWindow(qint64 nmr)
+{
+    locateRegister(nmr);
+    QVector<report::PreparedPage> pages;
+    testkit::when<TA02SZVKA_fm>([&pages](TA02SZVKA_fm *w) {
+        QVERIFY(w->miPrn->isEnabled());
+        testkit::when<TA02SZVK_pp>([&pages](TA02SZVK_pp *pp) {
+            QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
+            pages = pp->frxReport.pages();
+            pp->close();
+        });
+        w->miPrn->trigger();
+        testkit::settle();
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    return pages;
+}
+
 // The n texts that follow the label on the page (the label itself first).
 QStringList after(const QStringList &texts, const QString &label, int n)
 {
@@ -155,6 +207,7 @@ class TestSzvPrint : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
 
     void szv63LongestValuesStayInTheirBoxes_data();
     void szv63LongestValuesStayInTheirBoxes();
@@ -174,6 +227,12 @@ void TestSzvPrint::initTestCase()
 }
 
 void TestSzvPrint::cleanupTestCase() { testkit::tearDownProgram(); }
+
+void TestSzvPrint::init()
+{
+    testkit::resetSteps();
+    testkit::closePopups(true);
+}
 
 // A report whose every text is as long as its column allows (names of 25 letters, the
 // organisation's 120, the head's position and name of 25, categories of 4) and whose
@@ -224,7 +283,8 @@ void TestSzvPrint::szv63LongestValuesStayInTheirBoxes()
 }
 
 // A formed report of 2012 made on 14.02.2013: Иванов's initial labour record paid in
-// March, Петров's cancelling civil-law record. The batch's inventory carries the
+// March, Петров's cancelling civil-law record, printed from the report window's print
+// menu. The batch's inventory carries the
 // insurer, the year, the batch, its type and contract marks, the count, the batch's
 // totals, the date and the head; each SZV-6-3 form the insurer, the person, the
 // category, the marks, the months, the totals, the date of filling and the head; the
@@ -241,7 +301,8 @@ void TestSzvPrint::szv63FormsWhole()
     insertRow(QStringLiteral("A11SZV63A"), {{"NMA", printDb().nextId()}, {"NMR", nmr}, {"INS", petrov}, {"KAT", "НР"},
                                             {"DGV", "g"}, {"SVE", "1"}});
     QCOMPARE(szv63::FormReport(printDb(), nmr, 10000), 10001);
-    const QVector<report::PreparedPage> pages = szv63Pages(nmr, QStringLiteral("p_a11szv63"));
+    const QVector<report::PreparedPage> pages = szv63FormsThroughTheWindow(nmr);
+    QCOMPARE(testkit::failedSteps() + testkit::pendingSteps(), 0);
     QCOMPARE(pages.size(), 4);
     const QStringList over = testkit::overflowingTexts(pages);
     QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));
@@ -344,7 +405,8 @@ void TestSzvPrint::szvkLongestValuesStayInTheirBoxes()
 
 // A formed SZV-K report of two documents made on 14.02.2013: Горняков worked at a
 // mine (a period with special conditions and his position) and at a plant whose
-// periods were not entered; Пустов's document has no organisation. Each form carries
+// periods were not entered; Пустов's document has no organisation; printed from the
+// report window's print menu. Each form carries
 // the type marks, its number in the pack, the insurer, the insured person, the
 // conditions on 31.12.2001, the table with its columns, the totals, the date of
 // filling and the head; the organisation without periods and the document without
@@ -370,7 +432,8 @@ void TestSzvPrint::szvkFormWhole()
     insertRow(QStringLiteral("A02SZVKB"), {{"NMB", printDb().nextId()}, {"NMA", miner}, {"ORG", "Завод"}, {"P15", "РАБОТА"}});
     // The document with features and the one without go into packs of their own.
     QCOMPARE(szvk::FormReport(printDb(), nmr, 10000), 10001);
-    const QVector<report::PreparedPage> pages = szvkPages(nmr);
+    const QVector<report::PreparedPage> pages = szvkFormsThroughTheWindow(nmr);
+    QCOMPARE(testkit::failedSteps() + testkit::pendingSteps(), 0);
     QCOMPARE(pages.size(), 2 * (2 + 1));
     const QStringList over = testkit::overflowingTexts(pages);
     QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));
@@ -386,6 +449,7 @@ void TestSzvPrint::szvkFormWhole()
     QCOMPARE(after(back, QStringLiteral("Директор"), 2), (QStringList{"Директор", "Петров П.П.", "(должность руководителя)"}));
 
     const QStringList form = pageWith(QStringLiteral("Горняков"));
+    QVERIFY2(!form.isEmpty(), "no form of Горняков");
     QCOMPARE(form.first(), QStringLiteral("Форма СЗВ-К"));
     QCOMPARE(after(form, QStringLiteral("Исходная"), 2), (QStringList{"Исходная", "X", "Корректирующая"}));
     QCOMPARE(after(form, QStringLiteral("Номер в пачке"), 1), (QStringList{"Номер в пачке", "2"}));
@@ -413,6 +477,7 @@ void TestSzvPrint::szvkFormWhole()
     QCOMPARE(after(form, QStringLiteral("Директор"), 2), (QStringList{"Директор", "Петров П.П.", "(должность руководителя)"}));
 
     const QStringList empty = pageWith(QStringLiteral("Пустов"));
+    QVERIFY2(!empty.isEmpty(), "no form of Пустов");
     QCOMPARE(after(empty, QStringLiteral("Выслуга лет (основание, дополнительные сведения)"), 3),
              (QStringList{"Выслуга лет (основание, дополнительные сведения)", "-", "-", "Итого стаж до 01.01.2002"}));
     QCOMPARE(after(empty, QStringLiteral("Общий трудовой стаж"), 4), (QStringList{"Общий трудовой стаж", "-", "0", "0", "0"}));
