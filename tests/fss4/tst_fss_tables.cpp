@@ -27,6 +27,7 @@
 #include "testkit/typing.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -334,6 +335,17 @@ void TestFssTables::everyTableOpensWithItsLines()
             QCOMPARE(bool(w->focusPolicy() & Qt::TabFocus), !c.computed);
         }
         QVERIFY(bk->bSave->isVisible());
+        // Every heading whole: no word wider than its label, the wrapped text as
+        // high as the label at most.
+        for (const QLabel *l : bk->pBlank->findChildren<QLabel *>()) {
+            if (!l->wordWrap() || l->text().isEmpty())
+                continue;
+            const QFontMetrics fm = l->fontMetrics();
+            for (const QString &word : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                QVERIFY2(fm.horizontalAdvance(word) <= l->width(), qPrintable(QStringLiteral("%1 in %2 px").arg(word).arg(l->width())));
+            QVERIFY2(fm.boundingRect(QRect(0, 0, l->width(), 10000), Qt::TextWordWrap, l->text()).height() <= l->height(),
+                     qPrintable(QStringLiteral("%1: %2 px high").arg(l->text()).arg(l->height())));
+        }
         bk->aCancelExecute();
     });
     runEditor(nmr, code);
