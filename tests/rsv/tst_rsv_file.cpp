@@ -32,6 +32,7 @@
 #include "rsv/arsv_dm.h"
 #include "rsv_sample.h"
 #include "rsvkit.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -206,17 +207,6 @@ RsvFileData longestCalculation(const QString &payer)
 
 const QDate Work(2017, 4, 15);
 
-class MainProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return Work; }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 } // namespace
 
 class TestRsvFile : public QObject {
@@ -251,7 +241,7 @@ private slots:
 
 private:
     qint64 report(int persons);
-    MainProbe m_main;
+    testkit::StandInMain m_main{Work};
 };
 
 void TestRsvFile::initTestCase()
