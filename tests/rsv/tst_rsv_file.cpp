@@ -32,6 +32,7 @@
 #include "rsv_sample.h"
 #include "rsvkit.h"
 #include "testkit/modal.h"
+#include "testkit/print_overflow.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
@@ -836,14 +837,12 @@ void TestRsvFile::longestValuesStayInTheirBoxes()
     printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
     const auto form = printer.Prepare(path);
     QVERIFY2(form->errors().isEmpty(), qPrintable(form->errors().join('\n')));
-    QStringList over, all;
-    for (int i = 0; i < form->pageCount(); ++i)
-        for (const report::PageItem &item : form->pages().at(i).items) {
+    QStringList all;
+    for (const report::PreparedPage &page : form->pages())
+        for (const report::PageItem &item : page.items)
             if (item.kind == report::PageItem::Text && !item.text.isEmpty())
                 all << item.text;
-            if (!report::textFits(item))
-                over << QStringLiteral("лист %1: %2").arg(i + 1).arg(item.text);
-        }
+    const QStringList over = testkit::overflowingTexts(form->pages());
     QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
     // The longest values are there, whole.
     const QString text = all.join(QLatin1Char('|'));
