@@ -69,10 +69,8 @@ QList<QPair<QString, QString>> rsv1::a10::AddressTexts(const QVariant &adr, cons
     return out;
 }
 
-int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
+void OpenA10Rsv1PrintData(const QVariant &nmr)
 {
-    if (!QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
-        return 0;
     TA10RSV1_dm *dm = A10RSV1_dm;
     // The report as the database has it now.
     dm->ForgetReportRows();
@@ -84,6 +82,13 @@ int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
         ds->open();
         ds->first();
     }
+}
+
+int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
+{
+    if (!QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
+        return 0;
+    OpenA10Rsv1PrintData(nmr);
     TA10RSV1_pp pp(owner);
     if (!preview) {
         pp.ShowPreview = false;

@@ -25,6 +25,9 @@ public:
     void SetupReport() override;
 };
 
+// The report's row and lists opened, on their first rows, for the form of report `nmr`.
+void OpenA10Rsv1PrintData(const QVariant &nmr);
+
 // The page count of report `nmr`'s form prepared without showing it (preview false),
 // or the form shown (preview true, the count of its pages returned). 0 when the
 // template is missing.
