@@ -51,9 +51,13 @@ void TA10RSV1_pp::SetupReport()
     if (ReportName != QLatin1String("p_a10rsv1"))
         return;
     SetBoxVariables(Script, a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
-    const QVariant adr = A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR"));
-    for (const auto &[name, text] : a10::AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
-        Script->set(name, text);
+    a10::SetAddressVariables(Script, A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")));
+}
+
+void rsv1::a10::SetAddressVariables(report::Variables *script, const QVariant &adr)
+{
+    for (const auto &[name, text] : AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
+        script->set(name, text);
 }
 
 QList<QPair<QString, QString>> rsv1::a10::AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions)

@@ -16,6 +16,9 @@ const QList<rsv1::BoxVariable> &TitleBoxes();
 // The title's address variables cInd, cReg, ... cKva of the address text `adr`, in
 // that order: each part as split, the region by its name in `regions` (by code).
 QList<QPair<QString, QString>> AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions);
+// Sets those variables of the address `adr` in the template's script, the regions
+// named as the region table names them.
+void SetAddressVariables(report::Variables *script, const QVariant &adr);
 }
 
 class TA10RSV1_pp : public Tzr_pp {

@@ -703,19 +703,23 @@ void TestRsv1Print::packStatementsThroughAdv62()
 void TestRsv1Print::longestValuesStayInTheirBoxes_data()
 {
     QTest::addColumn<int>("period");
-    QTest::newRow("p_a10rsv1") << 10403;
-    QTest::newRow("p_a12rsv1") << 12402;
-    QTest::newRow("p_a13rsv1") << 13402;
-    QTest::newRow("p_a14rsv1") << Q1_2014;
-    QTest::newRow("p_a15rsv1") << Q2_2015;
+    QTest::addColumn<QString>("approval");   // the title page's line of the order that approved the form
+    QTest::newRow("p_a10rsv1") << 10403 << "Утверждена приказом Минздравсоцразвития России от 12 ноября 2009 г. № 894н";
+    QTest::newRow("p_a12rsv1") << 12402 << "Утверждена приказом Минздравсоцразвития России от 12 марта 2012 г. № 216н";
+    QTest::newRow("p_a13rsv1") << 13402 << "Утверждена приказом Минтруда России от 28 декабря 2012 г. № 639н";
+    QTest::newRow("p_a14rsv1") << Q1_2014 << "Утверждена постановлением Правления ПФР от 16 января 2014 г. № 2п";
+    QTest::newRow("p_a15rsv1") << Q2_2015 << "Утверждена постановлением Правления ПФР от 4 июня 2015 г. № 194п";
 }
 
 // Every year's form over a report whose every value is as long as its column allows
 // (the organisation's name of 120 letters, an address of 240, names of 25, amounts of
-// nine-digit roubles, every list with a row): each text is printed whole inside its box.
+// nine-digit roubles, every list with a row): each text is printed whole inside its box,
+// under the line of the order that approved that year's form; the forms of 2010-2013
+// print the address in its parts.
 void TestRsv1Print::longestValuesStayInTheirBoxes()
 {
     QFETCH(int, period);
+    QFETCH(QString, approval);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     testkit::installTemplate(name);
     const QString org = filledTo(QStringLiteral("Общество с ограниченной ответственностью Широкошумные Дубравы "), 120).trimmed();
@@ -827,6 +831,14 @@ void TestRsv1Print::longestValuesStayInTheirBoxes()
     for (const QString &whole : {org, person})
         QVERIFY2(all.contains(whole), qPrintable(whole));
     QVERIFY(all.contains(QStringLiteral("999999999,99")) || all.contains(QStringLiteral("999999999")));
+    const QString title = texts.first();
+    QVERIFY2(title.contains(QLatin1Char('|') + approval + QLatin1Char('|')), qPrintable(title.left(200)));
+    if (period < Q1_2014) {
+        // The address in its parts, the region by its name.
+        QVERIFY2(title.contains(QStringLiteral("|Почтовый индекс|123456|Регион|Москва г|Район|Широкошумный р-н")),
+                 qPrintable(title));
+        QVERIFY(title.contains(QStringLiteral("|Дом|1234567|Корпус|12345|Квартира|1234|")));
+    }
     const QStringList over = testkit::overflowingTexts(pages);
     QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1\n").arg(over.size()) + over.join('\n')));
 }
