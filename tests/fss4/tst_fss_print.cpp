@@ -17,7 +17,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/exporter.h"
 #include "platform/report/value.h"
-#include "testkit/print_overflow.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"

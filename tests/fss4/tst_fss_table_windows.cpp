@@ -20,6 +20,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -110,7 +111,7 @@ private:
     // Shows the register on report `nmr` and presses Enter on it: `inWindow` runs in the
     // report window, which Esc closes after it.
     void throughWindow(qint64 nmr, const std::function<void(TFss4_doc *, TFss4_dm *)> &inWindow);
-    StubMain m_main{QDate(2014, 4, 10)};
+    testkit::StandInMain m_main{QDate(2014, 4, 10), {1000, 700}};
 };
 
 void TestFssTableWindows::initTestCase()

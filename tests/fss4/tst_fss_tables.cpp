@@ -21,6 +21,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -144,7 +145,7 @@ private slots:
     void leasedPages();
 
 private:
-    StubMain m_main{QDate(2014, 4, 10)};
+    testkit::StandInMain m_main{QDate(2014, 4, 10), {1000, 700}};
     TAFSS4_mf *m_mf = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "testkit/modal.h"
-#include "testkit/print_overflow.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 
@@ -39,14 +39,7 @@ Database &printDb() { return zr_dm->db; }
 constexpr int Q3_2013 = 13303, Q1_2013 = 13301;
 constexpr int FirstPack = 10100;   // the inventory's own number; the packs follow it
 
-QString printedText(const report::PreparedPage &p)
-{
-    QStringList texts;
-    for (const report::PageItem &it : p.items)
-        if (it.kind == report::PageItem::Text && !it.text.isEmpty())
-            texts << it.text;
-    return texts.join(QLatin1Char('|'));
-}
+QString printedText(const report::PreparedPage &p) { return testkit::pageTexts(p).join(QLatin1Char('|')); }
 
 Decimal money(const DataSet &ds, const char *f) { return ds.fieldByName(QLatin1String(f))->asDecimal(); }
 

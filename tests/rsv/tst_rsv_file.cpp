@@ -31,8 +31,9 @@
 #include "rsv/arsv_dm.h"
 #include "rsv_sample.h"
 #include "rsvkit.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
-#include "testkit/print_overflow.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
@@ -81,14 +82,7 @@ QString write(const QTemporaryDir &dir, const RsvFileData &d, const QString &nam
 }
 
 // The texts of a prepared page, in the order the page holds them.
-QStringList pageTexts(const report::PreparedPage &page)
-{
-    QStringList out;
-    for (const report::PageItem &item : page.items)
-        if (item.kind == report::PageItem::Text && !item.text.isEmpty())
-            out << item.text;
-    return out;
-}
+using testkit::pageTexts;
 
 // The cells of the table row whose line code is the n-th text `code` on the page
 // (n from 0), left to right, the code's own cell first; empty cells left out.
@@ -212,17 +206,6 @@ RsvFileData longestCalculation(const QString &payer)
 
 const QDate Work(2017, 4, 15);
 
-class MainProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return Work; }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 } // namespace
 
 class TestRsvFile : public QObject {
@@ -257,7 +240,7 @@ private slots:
 
 private:
     qint64 report(int persons);
-    MainProbe m_main;
+    testkit::StandInMain m_main{Work};
 };
 
 void TestRsvFile::initTestCase()
@@ -746,9 +729,8 @@ void TestRsvFile::printedFormWhole()
                                  "Приложение 5 к разделу 1", "Приложение 7 к разделу 1", "Раздел 3", "Раздел 3",
                                  "Раздел 3"}));
     // No value runs out of its box.
-    for (const report::PreparedPage &page : pages)
-        for (const report::PageItem &item : page.items)
-            QVERIFY2(report::textFits(item), qPrintable(item.text));
+    const QStringList over = testkit::overflowingTexts(pages);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
     // Every sheet carries its number.
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY(pageTexts(pages[i]).join(QString()).contains(QStringLiteral("Стр.%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
@@ -839,9 +821,7 @@ void TestRsvFile::longestValuesStayInTheirBoxes()
     QVERIFY2(form->errors().isEmpty(), qPrintable(form->errors().join('\n')));
     QStringList all;
     for (const report::PreparedPage &page : form->pages())
-        for (const report::PageItem &item : page.items)
-            if (item.kind == report::PageItem::Text && !item.text.isEmpty())
-                all << item.text;
+        all << testkit::pageTexts(page);
     const QStringList over = testkit::overflowingTexts(form->pages());
     QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
     // The longest values are there, whole.

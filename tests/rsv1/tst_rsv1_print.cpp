@@ -22,7 +22,7 @@
 #include "rsv1/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_new.h"
-#include "testkit/print_overflow.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 
