@@ -21,6 +21,9 @@ inline Decimal dec(const QVariant &v)
 
 inline QString str(const DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name))->asString(); }
 
+// A field's value as text (QVariant's own conversion, not the field's display text).
+inline QString valueText(DataSet *ds, const char *name) { return ds->value(QLatin1String(name)).toString(); }
+
 inline void set(DataSet &ds, const char *name, const QVariant &v) { ds.setValue(QLatin1String(name), v); }
 
 } // namespace fieldvalues

@@ -11,7 +11,15 @@
 
 TA14R6_dm *A14R6_dm = nullptr;
 
-using namespace rsv1;
+using rsv1::Amount;
+using rsv1::AmountOf;
+using rsv1::CategoryColumns;
+using rsv1::NewDataSet;
+using rsv1::PersonColumns;
+using rsv1::Plus;
+using rsv1::TariffColumns;
+using rsv1::ToVariant;
+using rsv1::WorkColumns;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/field_values.h"
 #include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -36,11 +37,8 @@ namespace {
 
 ::DataSet *list() { return A14R6_dm->qA14R6A_DOC; }
 ::DataSet *persons() { return A14R6_dm->qA14R6B; }
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-bool hasPerson() { return !isNull(list()->value(QStringLiteral("NMB"))); }
+bool hasPerson() { return !fieldvalues::isNull(list()->value(QStringLiteral("NMB"))); }
 
 } // namespace
 
@@ -90,7 +88,7 @@ void TA14R6A_doc::FormShow()
     FitWindow();
     // Employees without a person row in grey, persons with dismissal information in fuchsia.
     g->setRowColor([this](int row) {
-        if (isNull(g->rowValue(row, QStringLiteral("NMB"))))
+        if (fieldvalues::isNull(g->rowValue(row, QStringLiteral("NMB"))))
             return QColor(Qt::gray);
         if (g->rowValue(row, QStringLiteral("STR")).toString() == QLatin1String("u"))
             return QColor(Qt::magenta);
@@ -116,15 +114,15 @@ void TA14R6A_doc::FormShow()
     ::DataSet *l = list();
 
     const bool own = A10ADV62_dm->qA10ADV62A->isActive() && !A10ADV62_dm->qA10ADV62A->isEmpty()
-                         ? A10ADV62_dm->qA10ADV62A->value(QStringLiteral("NMP")) == reg()->value(QStringLiteral("NMP"))
-                         : Nmp() == reg()->value(QStringLiteral("NMP"));
+                         ? A10ADV62_dm->qA10ADV62A->value(QStringLiteral("NMP")) == ReportRegister()->value(QStringLiteral("NMP"))
+                         : Nmp() == ReportRegister()->value(QStringLiteral("NMP"));
     setWindowTitle(QStringLiteral("  ") + PeriodText.toString() + QStringLiteral("  ") + FormText.toString()
                    + QStringLiteral(" [6.3]  ") + (own ? QStringLiteral("  ИСХД") : QStringLiteral("  КОРР/ОТМН"))
                    + QStringLiteral("  ") + PackText.toString());
     LockNewAndDelete(Formed, aIns, lIns, aDel, lDel);
     lFilter->clear();
     const QVariant nmf = l->param(QStringLiteral("NMF_"));
-    if (isNull(nmf)) {
+    if (fieldvalues::isNull(nmf)) {
         UnlockAction(aEnt, lEnt);
     } else {
         ::DataSet *packs = A10ADV62_dm->qA10ADV62D;
@@ -213,7 +211,7 @@ void TA14R6A_doc::aOpeExecute()
         if (hasPerson()) {
             OpenPersons();
             ::DataSet *b = persons();
-            const bool found = isNull(Nmp()) || b->locate(QStringLiteral("NMP"), Nmp());
+            const bool found = fieldvalues::isNull(Nmp()) || b->locate(QStringLiteral("NMP"), Nmp());
             if (found && !b->isEmpty())
                 ShowPersonCard();
             b->close();

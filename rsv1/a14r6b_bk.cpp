@@ -14,6 +14,7 @@
 #include "personified/adv62/a10adv62_calc.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/field_values.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -34,9 +35,7 @@
 
 namespace {
 
-::DataSet *reg() { return AVERTAN_dm->qAVERTAN; }
-bool reportFormed() { return reg()->value(QStringLiteral("STS")).toString() == QLatin1String("*"); }
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool personsReportFormed() { return ReportRegister()->value(QStringLiteral("STS")).toString() == QLatin1String("*"); }
 
 // A refusal of a new row: a repeated code answers with the tone and "= Повтор =".
 void ShowRefusal(const DbError &e, const QString &constraint, const QString &what, QWidget *over, bool plainBox)
@@ -88,7 +87,10 @@ Section6Quarter CurrentQuarter(const QVariant &nmb)
 
 } // namespace rsv1
 
-using namespace rsv1;
+using rsv1::AmountOf;
+using rsv1::CurrentQuarter;
+using rsv1::PeriodContribution;
+using rsv1::Section6Quarter;
 
 // --- the frame base ----------------------------------------------------------------------
 
@@ -193,7 +195,7 @@ void TA14R6_frame::Refresh()
     const QVariant key = DataSet->isActive() && !DataSet->isEmpty() ? DataSet->value(QLatin1String(KeyField())) : QVariant();
     DataSet->close();
     DataSet->open();
-    if (!isNull(key))
+    if (!fieldvalues::isNull(key))
         DataSet->locate(QLatin1String(KeyField()), key);
     if (g->dataSource() != Source)
         g->setDataSource(Source);
@@ -299,7 +301,7 @@ TA14R6C_frame::TA14R6C_frame(QWidget *parent) : TA14R6_frame(parent, A14R6_dm->q
     lSVN = new QLabel(this);
     lSVN->setObjectName(QStringLiteral("lSVN"));
     static_cast<QHBoxLayout *>(layout()->itemAt(0)->layout())->addWidget(lSVN);
-    SetFormed(reportFormed());
+    SetFormed(personsReportFormed());
 }
 
 void TA14R6C_frame::Refresh()
@@ -365,7 +367,7 @@ TA14R6E_frame::TA14R6E_frame(QWidget *parent) : TA14R6_frame(parent, A14R6_dm->q
     aDop = AddAction(QStringLiteral("ДопСвед"), QKeySequence(Qt::ALT | Qt::Key_V), [this] { aDopExecute(); });
     lDop1 = AddKeyLabel(QStringLiteral("  ~"));
     lDop2 = AddKeyLabel(QStringLiteral("v-ДопСвед"));
-    SetFormed(reportFormed());
+    SetFormed(personsReportFormed());
 }
 
 QList<QAction *> TA14R6E_frame::Actions() const
@@ -388,7 +390,7 @@ TA14R6E_frame::Proposal TA14R6E_frame::ProposeDates() const
     const int d2 = DataSet->fieldByName(QStringLiteral("DAT2"))->index();
     const int nee = DataSet->fieldByName(QStringLiteral("NEE"))->index();
     for (int row = 0; row < DataSet->recordCount(); ++row)
-        if (isNull(DataSet->valueAt(row, nee)))
+        if (fieldvalues::isNull(DataSet->valueAt(row, nee)))
             ends.append(DataSet->valueAt(row, d2).toDate());
     const adv62::DateRange r = adv62::NewWorkPeriod(q.year, q.ms1, q.ms2, ends);
     return {r.start, r.end};
@@ -409,9 +411,9 @@ void TA14R6E_frame::aDopExecute()
     Run([this] {
         ::DataSet *e = DataSet;
         const QVariant nee = e->value(QStringLiteral("NEE"));
-        const QVariant period = isNull(nee) ? e->value(QStringLiteral("NME")) : nee;
+        const QVariant period = fieldvalues::isNull(nee) ? e->value(QStringLiteral("NME")) : nee;
         QVariant d1 = e->value(QStringLiteral("DAT1")), d2 = e->value(QStringLiteral("DAT2"));
-        if (!isNull(nee)) {
+        if (!fieldvalues::isNull(nee)) {
             // An additional line has no dates of its own: its period's.
             const int at = e->recNo();
             if (e->locate(QStringLiteral("NME"), period)) {
@@ -525,7 +527,7 @@ TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(par
 void TA14R6Sums_bk::FormShow()
 {
     ++Guard;
-    Formed = reportFormed();
+    Formed = personsReportFormed();
     setWindowTitle(L.caption);
     Buttons = Formed ? bbClose : bbSave;
     Sve = A14R6_dm->qA14R6B->isActive() ? A14R6_dm->qA14R6B->value(QStringLiteral("SVE")).toString() : QString();
@@ -572,7 +574,7 @@ void TA14R6Sums_bk::Arrange()
         for (const char *r : {"G", "N", "M1", "M2", "M3"})
             Edits[gname + QLatin1String(r)]->setVisible(!cancelling);
     cAVT->setVisible(!cancelling);
-    const bool earlierKnown = !isNull(DataSet->value(QStringLiteral("NMBI")));
+    const bool earlierKnown = !fieldvalues::isNull(DataSet->value(QStringLiteral("NMBI")));
     lEarlier->setVisible(correcting);
     lEarlier->setStyleSheet(earlierKnown ? QStringLiteral("color: blue") : QString());
     for (const Calc &k : L.calcs) {
@@ -617,7 +619,7 @@ void TA14R6Sums_bk::onFieldChanged(const QString &name)
     if (Guard > 0)
         return;
     // An emptied amount stores 0, so a total or a file never meets an empty amount.
-    if (Edits.contains(name) && isNull(DataSet->value(name))) {
+    if (Edits.contains(name) && fieldvalues::isNull(DataSet->value(name))) {
         ++Guard;
         DataSet->setValue(name, QVariant::fromValue(Decimal()));
         --Guard;
@@ -650,7 +652,7 @@ void TA14R6Sums_bk::BookOpenInsert()
         return;
     m_prepared = true;
     const QVariant code = PickCode();
-    if (isNull(code)) {
+    if (fieldvalues::isNull(code)) {
         SendKeyStrokes(Qt::Key_Escape, 1);
         return;
     }
@@ -763,7 +765,7 @@ TA14R6E_bk::TA14R6E_bk(QWidget *parent) : TA10ADV62C_bk(parent)
 
 bool TA14R6E_bk::ReportFormed()
 {
-    return reportFormed();
+    return personsReportFormed();
 }
 
 QVariant TA14R6E_bk::RecordYear()
@@ -815,7 +817,7 @@ TA14R6B_bk::TA14R6B_bk(QWidget *parent) : Tzr_bk(parent)
 
 void TA14R6B_bk::FormShow()
 {
-    Formed = reportFormed();
+    Formed = personsReportFormed();
     Buttons = bbSave;
     if (!m_setUp) {
         m_setUp = true;
@@ -902,14 +904,14 @@ void TA14R6B_bk::BookOpenInsert()
         return;
     m_prepared = true;
     ::DataSet *b = DataSet;
-    if (b->value(QStringLiteral("NMP")) != reg()->value(QStringLiteral("NMP"))) {
+    if (b->value(QStringLiteral("NMP")) != ReportRegister()->value(QStringLiteral("NMP"))) {
         TOper_fm *list = nullptr;
         TPrms *prms = CreateFormWithParams(list);
         prms->SetValue(QStringLiteral("_opr"), QStringLiteral("SV2"));
         list->exec();
         const QVariant t = prms->GetValue(QStringLiteral("T"));
         delete list;
-        if (isNull(t)) {
+        if (fieldvalues::isNull(t)) {
             SendKeyStrokes(Qt::Key_Escape, 1);
             return;
         }

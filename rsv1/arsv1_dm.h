@@ -52,3 +52,10 @@ public:
 };
 
 extern TARSV1_dm *ARSV1_dm;
+
+// The register's row set: its current row is the report the family's windows work on.
+inline DataSet *Rsv1Register() { return ARSV1_dm->qARSV1; }
+
+// The two sources of a report card's editors (CardEditor::source): the yearly
+// form's own row of the report and the register's row.
+enum Rsv1CardSource { FromReport = 0, FromRegister = 1 };

@@ -23,17 +23,6 @@
 
 namespace rsv1 {
 
-using namespace pfr700;
-
-namespace {
-
-Database &db()
-{
-    return zr_dm->db;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- load
 
 QString LoadLogPath()
@@ -42,6 +31,10 @@ QString LoadLogPath()
 }
 
 namespace {
+// The load's own pieces, over the Fund's format; the one entry point below opens them.
+namespace section6load {
+
+using namespace pfr700;
 
 // The log's last line when a load kept nothing.
 const QString kNothingLoaded = QStringLiteral("Сведения не загружены: отчет не создан");
@@ -54,11 +47,11 @@ Decimal rounded(const Decimal &base, const Decimal &rate)
 class Loader {
 public:
     Loader(qint64 nmr, int period, const LoadOptions &o)
-        : m_nmr(nmr), m_period(period), m_opt(o), m_emp(db(), o.update)
+        : m_nmr(nmr), m_period(period), m_opt(o), m_emp(zr_dm->db, o.update)
     {
         m_periods = PeriodTable::Load();
         auto prep = [](std::unique_ptr<Query> &q, const char *sql) {
-            q = std::make_unique<Query>(db(), QString::fromUtf8(sql));
+            q = std::make_unique<Query>(zr_dm->db, QString::fromUtf8(sql));
         };
         prep(m_insPerson, "insert into A14R6B (NMB, NMR, NMP, INS, SVE, NMF, NZL, NST, FM, IM, OT, STR, STS, EXT) "
                           "values (:NMB, :NMR, :NMP, :INS, :SVE, :NMF, :NZL, :NST, :FM, :IM, :OT, '', 0, '')");
@@ -82,7 +75,7 @@ public:
     void loadFile(const QString &path)
     {
         const QByteArray data = ReadReceivedFile(path);
-        const Section6Pack pack = ReadSection6Pack(data, path);
+        const pfr700::Section6Pack pack = ReadSection6Pack(data, path);
         const DocKind kind = pack.header.kind;
         if (kind == DocKind::Szv61 || kind == DocKind::Szv64) {
             if (!m_szv)
@@ -109,15 +102,15 @@ public:
             finishBlock(block, c);
             return;
         }
-        const qint64 nmd = db().nextId();
-        db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, KAT, SVE, DGV, PCH, FRM, KZL) "
+        const qint64 nmd = zr_dm->db.nextId();
+        zr_dm->db.execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, KAT, SVE, DGV, PCH, FRM, KZL) "
                                     "values (:NMD, :NMR, :NMP, '', :SVE, '', :PCH, 'rsv-1-6', 0)"),
                      {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                       {QStringLiteral("SVE"), sve}, {QStringLiteral("PCH"), h.packNumber}});
         avertan::EnsureLoadedPeriodRow(m_nmr, nmp);
         for (const Section6Person &p : pack.persons)
             block << person(p, nmd, c) << QString();
-        db().execute(QStringLiteral("update A10ADV62D set KZL = :KZL where NMD = :NMD"),
+        zr_dm->db.execute(QStringLiteral("update A10ADV62D set KZL = :KZL where NMD = :NMD"),
                      {{QStringLiteral("KZL"), c.added}, {QStringLiteral("NMD"), nmd}});
         finishBlock(block, c);
     }
@@ -136,10 +129,10 @@ private:
         if (it != m_rates.cend())
             return *it;
         const PeriodRow *p = m_periods.byCode(nmp);
-        Query q(db(), QStringLiteral("select %1, %2 from %3 where %4 = :CODE and GOD = :GOD").arg(a, b, table, codeColumn));
+        Query q(zr_dm->db, QStringLiteral("select %1, %2 from %3 where %4 = :CODE and GOD = :GOD").arg(a, b, table, codeColumn));
         q.setParam(QStringLiteral("CODE"), code);
         q.setParam(QStringLiteral("GOD"), p ? p->god : QString());
-        q.open(&db().writeTransaction());
+        q.open(&zr_dm->db.writeTransaction());
         QPair<Decimal, Decimal> r;
         if (q.next()) {
             r.first = Decimal::fromVariant(q.value(0)).value_or(Decimal());
@@ -175,20 +168,20 @@ private:
             return failed + QStringLiteral(" нет корректируемого отчетного периода");
         const int period = nmp.toInt();
         const bool cancelling = sve == QLatin1String("1");
-        SavepointScope sp(db());
+        SavepointScope sp(zr_dm->db);
         try {
-            const qint64 nmb = db().nextId();
+            const qint64 nmb = zr_dm->db.nextId();
             Query &q = *m_insPerson;
             q.setParams({{QStringLiteral("NMB"), nmb}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                          {QStringLiteral("INS"), ins}, {QStringLiteral("SVE"), sve}, {QStringLiteral("NMF"), nmd},
                          {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst}, {QStringLiteral("FM"), p.fm},
                          {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot}});
-            q.execute(&db().writeTransaction());
+            q.execute(&zr_dm->db.writeTransaction());
             for (const CategoryRow &r : p.categories) {
                 const auto [pst, pmx] = rates(QStringLiteral("V_KAT"), QStringLiteral("KAT"), QStringLiteral("S66"),
                                               QStringLiteral("SMX"), r.code, period);
                 Query &k = *m_insCat;
-                k.setParam(QStringLiteral("NMC"), db().nextId());
+                k.setParam(QStringLiteral("NMC"), zr_dm->db.nextId());
                 k.setParam(QStringLiteral("NMB"), nmb);
                 k.setParam(QStringLiteral("KAT"), r.code);
                 setQuad(k, QStringLiteral("VP"), r.vp);
@@ -202,14 +195,14 @@ private:
                 }
                 k.setParam(QStringLiteral("SVN"), MoneyParam(svn));
                 k.setParam(QStringLiteral("SMN"), MoneyParam(smn));
-                k.execute(&db().writeTransaction());
+                k.execute(&zr_dm->db.writeTransaction());
             }
             for (const TariffRow &r : p.tariffs) {
                 const QString kut = r.code.isEmpty() ? QStringLiteral("---") : r.code;
                 const auto [pp1, pp2] = rates(QStringLiteral("V_KUT"), QStringLiteral("KUT"), QStringLiteral("PP1"),
                                               QStringLiteral("PP2"), kut, period);
                 Query &k = *m_insTar;
-                k.setParam(QStringLiteral("NMD"), db().nextId());
+                k.setParam(QStringLiteral("NMD"), zr_dm->db.nextId());
                 k.setParam(QStringLiteral("NMB"), nmb);
                 k.setParam(QStringLiteral("KUT"), kut);
                 setQuad(k, QStringLiteral("DA"), r.da);
@@ -221,13 +214,13 @@ private:
                 }
                 k.setParam(QStringLiteral("D1N"), MoneyParam(d1));
                 k.setParam(QStringLiteral("D2N"), MoneyParam(d2));
-                k.execute(&db().writeTransaction());
+                k.execute(&zr_dm->db.writeTransaction());
             }
             for (const WorkPeriod &w : p.periods) {
                 Query &k = *m_insPeriod;
                 k.setParams(WorkPeriodParams(w));
-                k.setParams({{QStringLiteral("NME"), db().nextId()}, {QStringLiteral("NMB"), nmb}});
-                k.execute(&db().writeTransaction());
+                k.setParams({{QStringLiteral("NME"), zr_dm->db.nextId()}, {QStringLiteral("NMB"), nmb}});
+                k.execute(&zr_dm->db.writeTransaction());
             }
             sp.release();
         } catch (const DbError &e) {
@@ -260,8 +253,8 @@ void insertRegisterRow(qint64 nmr, int period, const LoadOptions &o)
     int kor = TARSV1_dm::NextKor(period);
     for (int attempt = 0;; ++attempt) {
         try {
-            SavepointScope sp(db());
-            db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) "
+            SavepointScope sp(zr_dm->db);
+            zr_dm->db.execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) "
                                         "values (:NMR, :DAT, :NMP, :KOR, '', :STR, '', 0, 0)"),
                          {{QStringLiteral("NMR"), nmr}, {QStringLiteral("DAT"), o.date}, {QStringLiteral("NMP"), period},
                           {QStringLiteral("KOR"), kor}, {QStringLiteral("STR"), o.accepted}});
@@ -275,11 +268,13 @@ void insertRegisterRow(qint64 nmr, int period, const LoadOptions &o)
     }
 }
 
+} // namespace section6load
 } // namespace
 
 LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const QStringList &found, int packPeriod,
                              const LoadOptions &o)
 {
+    using namespace section6load;
     const QDir d(dir);
     LoadResult res;
     const int reportPeriod = packPeriod + 100;
@@ -291,8 +286,8 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
                             .arg(reportPeriod / 1000 + 2000)
                             .toStdString());
     {
-        WriteScope scope(db());
-        res.nmr = db().nextId();
+        WriteScope scope(zr_dm->db);
+        res.nmr = zr_dm->db.nextId();
         insertRegisterRow(res.nmr, reportPeriod, o);
         // The header: the organisation's details as a new report of the form takes them.
         QStringList cols{QStringLiteral("NMR"), QStringLiteral("DATP")}, vals{QStringLiteral(":NMR"), QStringLiteral("1")};
@@ -300,7 +295,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             cols << f;
             vals << QStringLiteral("coalesce(%1, '')").arg(f);
         }
-        db().execute(QStringLiteral("insert into A14RSV1 (%1) select first 1 %2 from S_OFF")
+        zr_dm->db.execute(QStringLiteral("insert into A14RSV1 (%1) select first 1 %2 from S_OFF")
                          .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
                      {{QStringLiteral("NMR"), res.nmr}});
         AddDefaultRows(res.nmr, reportPeriod, o.date);
@@ -323,7 +318,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
         const QVariantMap key{{QStringLiteral("NMR"), res.nmr}};
         // A load that saved no one's records would leave an empty formed report:
         // nothing of it is kept, and the log says so.
-        const bool stored = db().selectValue(QStringLiteral("select first 1 1 from A14R6B where NMR = :NMR union all "
+        const bool stored = zr_dm->db.selectValue(QStringLiteral("select first 1 1 from A14R6B where NMR = :NMR union all "
                                                             "select first 1 1 from A10ADV62B where NMR = :NMR"),
                                              key)
                                 .isValid();
@@ -332,9 +327,9 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             res.nmr = 0;
             loader.log << kNothingLoaded << QString();
         } else {
-            Query q(db(), QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR"));
+            Query q(zr_dm->db, QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR"));
             q.setParam(QStringLiteral("NMR"), res.nmr);
-            q.open(&db().writeTransaction());
+            q.open(&zr_dm->db.writeTransaction());
             QVariant p1 = 0, p2 = 0;
             if (q.next()) {
                 if (!q.value(0).isNull())
@@ -343,12 +338,12 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
                     p2 = q.value(1);
             }
             q.close();
-            db().execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
+            zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
                          {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
                           {QStringLiteral("NMR"), res.nmr}});
             // Formed last, when everything else stands; the register shows the report's
             // packs, the first and, when there are several, the last.
-            db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :P1, PCH2 = :P2 where NMR = :NMR"),
+            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :P1, PCH2 = :P2 where NMR = :NMR"),
                          {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2 == p1 ? QVariant(0) : p2},
                           {QStringLiteral("NMR"), res.nmr}});
             scope.commit();

@@ -22,15 +22,11 @@ namespace {
 
 using Overrides = reportrows::Overrides;
 
-Database &db()
-{
-    return zr_dm->db;
-}
 
 void copyChildren(const QString &table, const QStringList &columns, const Overrides &overrides, qint64 old,
                   qint64 nmr)
 {
-    reportrows::CopyRows(db(), table, columns, overrides, old, nmr);
+    reportrows::CopyRows(zr_dm->db, table, columns, overrides, old, nmr);
 }
 
 // The line's year-to-date total becomes its opening amount; the months 0.
@@ -49,10 +45,10 @@ void zero(Overrides &o, const QString &line, QChar first)
 
 void addSection6Register(qint64 nmr, int period, const QDate &date)
 {
-    db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2, NMR6) "
+    zr_dm->db.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2, NMR6) "
                                 "values (:NMR, :DAT, 'rsv-1-6', :NMP, '', '', '', 0, 0, :NMR)"),
                  {{QStringLiteral("NMR"), nmr}, {QStringLiteral("DAT"), date}, {QStringLiteral("NMP"), period - 100}});
-    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)"), {{QStringLiteral("NMR"), nmr}});
+    zr_dm->db.execute(QStringLiteral("insert into A10ADV62 (NMR) values (:NMR)"), {{QStringLiteral("NMR"), nmr}});
 }
 
 } // namespace
@@ -64,9 +60,9 @@ void CopyChildRows(const QString &table, const QStringList &columns, qint64 sour
 
 void AddDefaultRows(qint64 nmr, int period, const QDate &date)
 {
-    db().execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')"),
+    zr_dm->db.execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :NMR, '01')"),
                  {{QStringLiteral("NMR"), nmr}});
-    db().execute(QStringLiteral("insert into A14RSV1B (NMB, NMR, OSN, SAT) values (gen_id(NMR_ID, 1), :NMR, '1', 's')"),
+    zr_dm->db.execute(QStringLiteral("insert into A14RSV1B (NMB, NMR, OSN, SAT) values (gen_id(NMR_ID, 1), :NMR, '1', 's')"),
                  {{QStringLiteral("NMR"), nmr}});
     addSection6Register(nmr, period, date);
 }
@@ -80,11 +76,11 @@ void CopyReportRows(qint64 source, qint64 target, int period, const QDate &date)
     copyChildren(QStringLiteral("A14RSV1E"), Columns5(), {}, source, target);
     copyChildren(QStringLiteral("A14RSV1F"), Columns5Register(), {}, source, target);
     addSection6Register(target, period, date);
-    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP, STU, NKU, RPFR, PRM) "
+    zr_dm->db.execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP, STU, NKU, RPFR, PRM) "
                                 "select gen_id(NMR_ID, 1), :NEW, NMP, STU, NKU, RPFR, PRM from A10ADV62A "
                                 "where NMR = :OLD order by NMP"),
                  {{QStringLiteral("NEW"), target}, {QStringLiteral("OLD"), source}});
-    db().execute(QStringLiteral("execute procedure A14R6_COPY(:OLD, :NEW, null, null)"),
+    zr_dm->db.execute(QStringLiteral("execute procedure A14R6_COPY(:OLD, :NEW, null, null)"),
                  {{QStringLiteral("NEW"), target}, {QStringLiteral("OLD"), source}});
 }
 
@@ -115,7 +111,7 @@ void CarryOverReport(qint64 old, qint64 nmr, int period, const QDate &date, cons
     QStringList exprs;
     for (const QString &c : HeaderColumns())
         exprs << h.value(c, c);
-    db().execute(QStringLiteral("insert into A14RSV1 (%1) select %2 from A14RSV1 where NMR = :OLD")
+    zr_dm->db.execute(QStringLiteral("insert into A14RSV1 (%1) select %2 from A14RSV1 where NMR = :OLD")
                      .arg(HeaderColumns().join(QStringLiteral(", ")), exprs.join(QStringLiteral(", "))),
                  {{QStringLiteral("NEW"), nmr}, {QStringLiteral("OLD"), old}});
 
@@ -146,11 +142,11 @@ void CarryOverReport(qint64 old, qint64 nmr, int period, const QDate &date, cons
     copyChildren(QStringLiteral("A14RSV1F"), Columns5Register(), {}, old, nmr);
 
     addSection6Register(nmr, period, date);
-    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) select first 1 gen_id(NMR_ID, 1), :NEW, :NMP "
+    zr_dm->db.execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) select first 1 gen_id(NMR_ID, 1), :NEW, :NMP "
                                 "from A10ADV62A where NMR = :OLD and NMP = :PREV"),
                  {{QStringLiteral("NEW"), nmr}, {QStringLiteral("OLD"), old}, {QStringLiteral("NMP"), period - 100},
                   {QStringLiteral("PREV"), period - 101}});
-    db().execute(QStringLiteral("execute procedure A14R6_COPY(:OLD, :NEW, :PREV, :NMP)"),
+    zr_dm->db.execute(QStringLiteral("execute procedure A14R6_COPY(:OLD, :NEW, :PREV, :NMP)"),
                  {{QStringLiteral("NEW"), nmr}, {QStringLiteral("OLD"), old}, {QStringLiteral("NMP"), period - 100},
                   {QStringLiteral("PREV"), period - 101}});
 }

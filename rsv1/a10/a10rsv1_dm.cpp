@@ -13,7 +13,11 @@
 
 TA10RSV1_dm *A10RSV1_dm = nullptr;
 
-using namespace rsv1;
+using rsv1::AddAmountFields;
+using rsv1::AddTextFields;
+using rsv1::NewDataSet;
+using rsv1::ReadReportRows;
+using rsv1::StoreCalculated;
 
 namespace {
 
@@ -44,11 +48,11 @@ QHash<QString, QStringList> a10BuildColumns()
              a10Names({"NMR", "TAR", "KL1", "KL2", "ST1", "ST2", "LIC", "ORG", "FML", "IML", "OTL", "OGRN", "INN",
                        "KPP", "RPFR", "RFMS", "OKATO", "OKVED", "OKPO", "OKOPF", "OKFS", "ADR", "TLF", "OTV", "FMO",
                        "IMO", "OTO", "UNAM", "URIM", "URUS", "UDOK", "UDAT", "UKEM"}) +
-                 a10Expand(a10Names({"P100", "P120", "P14N", "P141", "P142", "P143"}), a10::Funds()) +
+                 a10Expand(a10Names({"P100", "P120", "P14N", "P141", "P142", "P143"}), rsv1::a10::Funds()) +
                  a10Expand(a10Names({"P421", "P422", "P424", "P425", "P427", "P428"}), GM) +
                  a10Names({"P430", "P431", "P433", "P43D", "P43N", "P435", "P436", "P510ST", "P510NK", "P520ST",
                            "P520NK"}));
-    t.insert(QStringLiteral("A10RSV1A"), a10Names({"NMA", "NMR", "RAZ", "TAR"}) + a10Expand(a10::TariffLines(), NM));
+    t.insert(QStringLiteral("A10RSV1A"), a10Names({"NMA", "NMR", "RAZ", "TAR"}) + a10Expand(rsv1::a10::TariffLines(), NM));
     t.insert(QStringLiteral("A10RSV1B"),
              a10Names({"NMB", "NMR", "INS", "FM", "IM", "OT", "DAT1", "DAT2", "SUMN", "SUM1", "SUM2", "SUM3"}));
     return t;
@@ -121,7 +125,7 @@ void rsv1::a10::UnformReport(qint64 nmr)
 TA10RSV1_dm::TA10RSV1_dm(QObject *owner) : TBase_dm(owner)
 {
     using rsv1::a10::Columns;
-    const QStringList &funds = a10::Funds();
+    const QStringList &funds = rsv1::a10::Funds();
 
     qA10RSV1 = NewDataSet(this, "qA10RSV1", QStringLiteral("select * from A10RSV1_REF(:NMR_)"),
                           QStringLiteral("select * from A10RSV1_REF(:NMR)"), QStringLiteral("A10RSV1"),
@@ -167,7 +171,7 @@ TA10RSV1_dm::TA10RSV1_dm(QObject *owner) : TBase_dm(owner)
     AddAmountFields(*qA10RSV1B, {QStringLiteral("SMG")}, 0);
     qA10RSV1B->onCalcFields = [](DataSet &ds) {
         QVariantMap out;
-        a10::PersonTexts(TA14RSV1_dm::RowValues(ds), out);
+        rsv1::a10::PersonTexts(TA14RSV1_dm::RowValues(ds), out);
         StoreCalculated(ds, out);
     };
     RegisterReportDataSet(QStringLiteral("frxARSV_1M"), qA10RSV1B);
@@ -176,7 +180,7 @@ TA10RSV1_dm::TA10RSV1_dm(QObject *owner) : TBase_dm(owner)
     qA10RSV1_DOC = NewDataSet(this, "qA10RSV1_DOC", QStringLiteral("select * from A10RSV1_DOC(:NMR_)"));
     AddTextFields(*qA10RSV1_DOC, {QStringLiteral("RAZ_G")}, 150);
     qA10RSV1_DOC->onCalcFields = [](DataSet &ds) {
-        ds.setValue(QStringLiteral("RAZ_G"), a10::SectionTitle(ds.fieldByName(QStringLiteral("RAZ"))->asString()));
+        ds.setValue(QStringLiteral("RAZ_G"), rsv1::a10::SectionTitle(ds.fieldByName(QStringLiteral("RAZ"))->asString()));
     };
     qA10RSV1_DOC->setDeleteSql(qA10RSV1A2->deleteSql());
     qA10RSV1_DOC->afterDelete = [this](DataSet &) { ForgetReportRows(); };
@@ -231,7 +235,7 @@ QVariantMap TA10RSV1_dm::ReportValues(qint64 nmr)
     const QList<QVariantMap> h = ReadReportRows(QStringLiteral("select * from A10RSV1_REF(:NMR_)"), nmr);
     QVariantMap out;
     if (!h.isEmpty())
-        a10::CalcHeader(h.first(), TariffRows(nmr), out);
+        rsv1::a10::CalcHeader(h.first(), TariffRows(nmr), out);
     m_values.insert(nmr, out);
     return out;
 }
@@ -242,7 +246,7 @@ void TA10RSV1_dm::qA10RSV1CalcFields(DataSet &ds)
         return;
     const QVariantMap row = TA14RSV1_dm::RowValues(ds);
     QVariantMap out;
-    a10::CalcHeader(row, TariffRows(row.value(QStringLiteral("NMR")).toLongLong()), out);
+    rsv1::a10::CalcHeader(row, TariffRows(row.value(QStringLiteral("NMR")).toLongLong()), out);
     StoreCalculated(ds, out);
 }
 
@@ -252,8 +256,8 @@ void TA10RSV1_dm::qA10RSV1A2CalcFields(DataSet &ds)
         return;
     const QVariantMap row = TA14RSV1_dm::RowValues(ds);
     QVariantMap out;
-    a10::CalcTariffRow(row, out);
+    rsv1::a10::CalcTariffRow(row, out);
     out.insert(QStringLiteral("KAT_G"), row.value(QStringLiteral("TAR")).toString().isEmpty() ? QString()
-                                                                                             : a10::RatesText(row));
+                                                                                             : rsv1::a10::RatesText(row));
     StoreCalculated(ds, out);
 }

@@ -10,7 +10,7 @@
 
 #include <QFile>
 
-using namespace rsv1;
+using rsv1::BoxVariable;
 
 const QList<BoxVariable> &rsv1::a10::TitleBoxes()
 {
@@ -50,13 +50,13 @@ void TA10RSV1_pp::SetupReport()
 {
     if (ReportName != QLatin1String("p_a10rsv1"))
         return;
-    SetBoxVariables(Script, a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
-    a10::SetAddressVariables(Script, A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")));
+    SetBoxVariables(Script, rsv1::a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
+    rsv1::a10::SetAddressVariables(Script, A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")));
 }
 
 void rsv1::a10::SetAddressVariables(report::Variables *script, const QVariant &adr)
 {
-    for (const auto &[name, text] : AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
+    for (const auto &[name, text] : rsv1::a10::AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
         script->set(name, text);
 }
 

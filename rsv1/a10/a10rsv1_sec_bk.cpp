@@ -8,10 +8,10 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/arsv1_dm.h"
 
-using rsv1::a13::CardLine;
-using rsv1::a13::SectionCard;
-
 namespace {
+
+using CardLine10 = rsv1::a13::CardLine;
+using SectionCard10 = rsv1::a13::SectionCard;
 
 QStringList a10Texts(std::initializer_list<const char *> ls)
 {
@@ -22,12 +22,12 @@ QStringList a10Texts(std::initializer_list<const char *> ls)
 }
 
 // Section 2 and both section 3 tables: the same lines, shown under their own codes.
-SectionCard tariffCard(int first, bool with214)
+SectionCard10 tariffCard(int first, bool with214)
 {
-    SectionCard c{true, a10Texts({"N", "M1", "M2", "M3", "G"}),
+    SectionCard10 c{true, a10Texts({"N", "M1", "M2", "M3", "G"}),
                   a10Texts({"с начала РП\nдо посл. 3 мес.", "1 месяц", "2 месяц", "3 месяц", "с начала РП,\nвсего"}),
                   {}};
-    const CardLine lines[] = {
+    const CardLine10 lines[] = {
         {"", "200", "Сумма выплат и иных вознаграждений", "xcccc"},
         {"", "201", "   лицам 1966 г.р. и старше", "eeeec"},
         {"", "202", "   лицам 1967 г.р. и моложе", "eeeec"},
@@ -47,7 +47,7 @@ SectionCard tariffCard(int first, bool with214)
         {"", "243", "Начислено в ФФОМС", "xcccc"},
         {"", "244", "Начислено в ТФОМС", "xcccc"},
     };
-    for (CardLine l : lines) {
+    for (CardLine10 l : lines) {
         const int line = QByteArray(l.line).toInt();
         if (!with214 && (line == 214 || line == 215))
             continue;
@@ -57,9 +57,9 @@ SectionCard tariffCard(int first, bool with214)
     return c;
 }
 
-QHash<QString, SectionCard> a10Cards()
+QHash<QString, SectionCard10> a10Cards()
 {
-    QHash<QString, SectionCard> c;
+    QHash<QString, SectionCard10> c;
     c.insert(QStringLiteral("1"),
              {false, a10Texts({"ST", "NK", "FM", "TM"}),
               a10Texts({"страховая\nчасть", "накопительная\nчасть", "ФФОМС", "ТФОМС"}),

@@ -3,9 +3,15 @@
 #include "rsv1/a12/a12rsv1_dm.h"
 #include "rsv1/a12/a12rsv1_exp.h"
 
-using namespace rsv1::a13;
-
+namespace rsv1::a12 {
 namespace {
+
+using a13::CardLine;
+using a13::Expand;
+using a13::FormYear;
+using a13::Names;
+using a13::Section;
+using a13::SectionCard;
 
 const QStringList Months = {QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
 const QStringList Counts = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
@@ -55,10 +61,10 @@ void drop(SectionCard &card, const char *line)
 
 } // namespace
 
-const FormYear &rsv1::a12::Year2012()
+const FormYear &Year2012()
 {
     static const FormYear y = [] {
-        FormYear y = Year2013();
+        FormYear y = a13::Year2013();
         y.year = 2012;
         y.prefix = QStringLiteral("A12RSV1");
         y.tariffRaz = QStringLiteral("20");
@@ -108,9 +114,11 @@ const FormYear &rsv1::a12::Year2012()
         y.cardSections = Names({"10", "20", "32", "33", "34", "36", "37", "38"});
 
         y.templateName = QStringLiteral("p_a12rsv1");
-        y.xml = &rsv1::a12::Xml2012();
+        y.xml = &Xml2012();
         y.dataModule = []() -> TA13RSV1_dm * { return A12RSV1_dm; };
         return y;
     }();
     return y;
 }
+
+} // namespace rsv1::a12

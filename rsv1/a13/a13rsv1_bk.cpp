@@ -20,10 +20,6 @@
 
 namespace {
 
-::DataSet *reg() { return ARSV1_dm->qARSV1; }
-
-enum Source { Report = 0, Register = 1 };
-
 const CardTable &card()
 {
     static const CardTable t = [] {
@@ -41,13 +37,13 @@ const CardTable &card()
         };
         return CardTable{
             {.kind = CardKind::Date, .name = "dDAT", .at = {60, 8, 100, 22}, .caption = "Дата", .captionWidth = 50,
-             .field = "DAT", .source = Register, .editable = notFormed},
-            {.kind = CardKind::Label, .name = "tPER", .at = {180, 8, 100, 22}, .field = "PER_G", .source = Register,
+             .field = "DAT", .source = FromRegister, .editable = notFormed},
+            {.kind = CardKind::Label, .name = "tPER", .at = {180, 8, 100, 22}, .field = "PER_G", .source = FromRegister,
              .style = "color: blue"},
             {.kind = CardKind::Number, .name = "eKOR", .at = {330, 8, 50, 22}, .caption = "корр", .captionWidth = 40,
-             .field = "KOR", .source = Register, .editable = notFormed, .length = 3},
+             .field = "KOR", .source = FromRegister, .editable = notFormed, .length = 3},
             {.kind = CardKind::Check, .name = "cSTR", .at = {620, 8, 150, 22}, .caption = "Принято в ПФР",
-             .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
+             .field = "STR", .source = FromRegister, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
             number("eKL1", L, 40, "Застрахованных лиц", 180, "KL1", 6, notFormed),
             number("eKL2", 470, 40, "Среднесписочная численность", 180, "KL2", 6, notFormed),
             number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
@@ -85,7 +81,7 @@ const CardTable &card()
              .captionWidth = 90, .field = "UDAT", .editable = notFormed},
             text("eUKEM", L, 428, 500, "кем", 180, "UKEM", notFormed),
             {.kind = CardKind::Text, .name = "ePRM", .at = {L, 468, 500, 22}, .caption = "Примечание",
-             .captionWidth = 180, .field = "PRM", .source = Register},
+             .captionWidth = 180, .field = "PRM", .source = FromRegister},
         };
     }();
     return t;
@@ -200,9 +196,9 @@ TA13RSV1_bk::~TA13RSV1_bk() = default;
 
 void TA13RSV1_bk::FormShow()
 {
-    RegisterSource->setDataSet(reg());
+    RegisterSource->setDataSet(Rsv1Register());
     DataSet = m_form.report();
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    Formed = Rsv1Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = bbSave;
     if (!m_setUp) {
@@ -235,7 +231,7 @@ bool TA13RSV1_bk::WriteNewReport()
     const QString kind = Prms ? Prms->GetValue(QStringLiteral("_ins")).toString() : QString();
     const QVariant source = Prms ? Prms->GetValue(QStringLiteral("NMR")) : QVariant();
     ::DataSet *h = m_form.report();
-    ::DataSet *r = reg();
+    ::DataSet *r = Rsv1Register();
     const bool ok = WriteNewRows({r, h}, [&] {
         const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
         if (kind == QLatin1String("new")) {
@@ -254,14 +250,14 @@ bool TA13RSV1_bk::WriteNewReport()
 
 void TA13RSV1_bk::BookSave()
 {
-    SaveReportCard(reg(), m_form.report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
+    SaveReportCard(Rsv1Register(), m_form.report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
 }
 
 void TA13RSV1_bk::BookCancel()
 {
     Tzr_bk::BookCancel();
-    if (reg()->isEditing())
-        reg()->cancel();
+    if (Rsv1Register()->isEditing())
+        Rsv1Register()->cancel();
 }
 
 int ShowA13Rsv1Card(QWidget *control, TPrms *bag)

@@ -15,12 +15,21 @@
 
 TA13RSV1_dm *A13RSV1_dm = nullptr;
 
-using namespace rsv1;
+using rsv1::ActivityTexts;
+using rsv1::AddAmountFields;
+using rsv1::AddTextFields;
+using rsv1::Calc5;
+using rsv1::EntryTexts;
+using rsv1::NewDataSet;
+using rsv1::ReadReportRows;
+using rsv1::Section4Texts;
+using rsv1::StoreCalculated;
+using rsv1::StudentTexts;
 
 namespace {
 
 // A 3.1 person (also of the print list): FIO_G, the certificate's dates, SUMG.
-void personTexts(DataSet &ds, const a13::FormYear &y)
+void personTexts(DataSet &ds, const rsv1::a13::FormYear &y)
 {
     auto s = [&ds](const char *f) { return ds.fieldByName(QLatin1String(f))->asString().trimmed(); };
     ds.setValue(QStringLiteral("FIO_G"), s("FM") + QLatin1Char(' ') + s("IM") + QLatin1Char(' ') + s("OT"));
@@ -35,7 +44,7 @@ void personTexts(DataSet &ds, const a13::FormYear &y)
     StoreCalculated(ds, out);
 }
 
-void personSumTexts(DataSet &ds, const a13::FormYear &y)
+void personSumTexts(DataSet &ds, const rsv1::a13::FormYear &y)
 {
     personTexts(ds, y);
     for (const char *f : {"SUMG", "SUM1", "SUM2", "SUM3"})
@@ -59,12 +68,12 @@ const QStringList &rsv1::a13::Columns(const QString &table)
     return none;
 }
 
-TA13RSV1_dm::TA13RSV1_dm(QObject *owner) : TA13RSV1_dm(a13::Year2013(), owner) {}
+TA13RSV1_dm::TA13RSV1_dm(QObject *owner) : TA13RSV1_dm(rsv1::a13::Year2013(), owner) {}
 
-TA13RSV1_dm::TA13RSV1_dm(const a13::FormYear &year, QObject *owner) : TBase_dm(owner), Year(year)
+TA13RSV1_dm::TA13RSV1_dm(const rsv1::a13::FormYear &year, QObject *owner) : TBase_dm(owner), Year(year)
 {
-    using a13::Expand;
-    using a13::Names;
+    using rsv1::a13::Expand;
+    using rsv1::a13::Names;
     const QString P = year.prefix;
     // Dataset "q" + table + letter over the procedures <table>_SEL and _REF.
     auto table = [this, &year, &P](const QString &letter, const QString &select, const QString &refresh) {
@@ -82,7 +91,7 @@ TA13RSV1_dm::TA13RSV1_dm(const a13::FormYear &year, QObject *owner) : TBase_dm(o
     AddTextFields(*qA13RSV1, {QStringLiteral("ST1_P"), QStringLiteral("ST2_P")}, 3);
     AddTextFields(*qA13RSV1, {QStringLiteral("OTV_P")}, 240);
     QStringList marks;
-    for (const a13::Section &s : year.sections)
+    for (const rsv1::a13::Section &s : year.sections)
         if (s.mark && QLatin1String(s.mark) != QLatin1String("*"))
             marks << QLatin1String(s.mark);
     AddTextFields(*qA13RSV1, marks, 1);
@@ -250,14 +259,14 @@ const TA13RSV1_dm::ReportRows &TA13RSV1_dm::Rows(qint64 nmr)
 void TA13RSV1_dm::Evaluate(const QVariantMap &row, QVariantMap &out)
 {
     const ReportRows &r = Rows(row.value(QStringLiteral("NMR")).toLongLong());
-    a13::CalcHeader(Year, row, r.rows21, r.sums4, out);
-    a13::Counts c;
+    rsv1::a13::CalcHeader(Year, row, r.rows21, r.sums4, out);
+    rsv1::a13::Counts c;
     c.persons31 = r.persons31;
     c.activities35 = r.activities35;
     c.section4 = r.section4;
     c.students = r.students;
     c.entries = r.entries;
-    a13::HeaderTexts(Year, row, c, out);
+    rsv1::a13::HeaderTexts(Year, row, c, out);
 }
 
 QVariantMap TA13RSV1_dm::ReportValues(qint64 nmr)
@@ -287,11 +296,11 @@ void TA13RSV1_dm::qA13RSV1ACalcFields(DataSet &ds)
         return;
     const QVariantMap row = TA14RSV1_dm::RowValues(ds);
     QVariantMap out;
-    a13::Calc21(row, out);
+    rsv1::a13::Calc21(row, out);
     out.insert(QStringLiteral("KAT_G"), ds.fieldByName(QStringLiteral("TAR"))->asString().isEmpty() &&
                                                 !ds.value(QStringLiteral("TAR")).isNull()
                                             ? QString()
-                                            : a13::TariffRatesText(row));
+                                            : rsv1::a13::TariffRatesText(row));
     StoreCalculated(ds, out);
 }
 
@@ -299,7 +308,7 @@ void TA13RSV1_dm::qA13RSV1_DOCCalcFields(DataSet &ds)
 {
     const QString raz = ds.fieldByName(QStringLiteral("RAZ"))->asString();
     QString razG, tarG;
-    for (const a13::Section &s : Year.sections) {
+    for (const rsv1::a13::Section &s : Year.sections) {
         if (raz != QLatin1String(s.raz))
             continue;
         razG = QString::fromUtf8(s.caption);

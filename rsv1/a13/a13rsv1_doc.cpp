@@ -6,6 +6,7 @@
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "personified/field_values.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -28,15 +29,6 @@
 #include <map>
 #include <stdexcept>
 
-namespace {
-
-::DataSet *reg() { return ARSV1_dm->qARSV1; }
-Database &db() { return zr_dm->db; }
-
-QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(field)).toString(); }
-
-} // namespace
-
 void rsv1::a13::FormReport(qint64 nmr, int pch1, int pages)
 {
     FormReport(Year2013(), nmr, pch1, pages);
@@ -51,19 +43,19 @@ void rsv1::a13::FormReport(const FormYear &year, qint64 nmr, int pch1, int pages
 {
     if (pages <= 0)
         throw std::runtime_error("no pages");
-    WriteScope scope(db());
-    db().execute(QStringLiteral("update %1 set ST1 = :ST1 where NMR = :NMR").arg(year.table()),
+    WriteScope scope(zr_dm->db);
+    zr_dm->db.execute(QStringLiteral("update %1 set ST1 = :ST1 where NMR = :NMR").arg(year.table()),
                  {{QStringLiteral("ST1"), pages}, {QStringLiteral("NMR"), nmr}});
-    db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = 0 where NMR = :NMR"),
+    zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = 0 where NMR = :NMR"),
                  {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
 
 void rsv1::a13::UnformReport(const FormYear &year, qint64 nmr)
 {
-    WriteScope scope(db());
-    db().execute(QStringLiteral("update %1 set ST1 = 0 where NMR = :NMR").arg(year.table()), {{QStringLiteral("NMR"), nmr}});
-    db().execute(QStringLiteral("update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"),
+    WriteScope scope(zr_dm->db);
+    zr_dm->db.execute(QStringLiteral("update %1 set ST1 = 0 where NMR = :NMR").arg(year.table()), {{QStringLiteral("NMR"), nmr}});
+    zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"),
                  {{QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
@@ -208,7 +200,7 @@ void TA13RSV1_doc::hideEvent(QHideEvent *e)
 void TA13RSV1_doc::FormShow()
 {
     ++m_guard;
-    Formed = text(reg(), "STS") == QLatin1String("*");
+    Formed = fieldvalues::valueText(Rsv1Register(), "STS") == QLatin1String("*");
     if (IMainWindow *main = MainWindow()) {
         const QRect m = main->ClientGeometry();
         setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
@@ -257,7 +249,7 @@ void TA13RSV1_doc::RefreshState()
     if (m_guard > 0)
         return;
     ++m_guard;
-    setWindowTitle(rsv1::ReportWindowCaption(reg()));
+    setWindowTitle(rsv1::ReportWindowCaption(Rsv1Register()));
     if (Formed) {
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
@@ -298,7 +290,7 @@ void TA13RSV1_doc::aEntExecute()
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         ScopeExit reread([this] { Reread(); });
-        const QString raz = text(l, "RAZ");
+        const QString raz = fieldvalues::valueText(l, "RAZ");
         const rsv1::SectionEditor *editor = rsv1::FindSectionEditor(m_form.form, raz);
         if (!editor)
             return;
@@ -336,7 +328,7 @@ void TA13RSV1_doc::aInsExecute()
 void TA13RSV1_doc::aDelExecute()
 {
     ::DataSet *l = List();
-    if (l->isEmpty() || text(l, "RAZ") != m_form.tariffRaz)
+    if (l->isEmpty() || fieldvalues::valueText(l, "RAZ") != m_form.tariffRaz)
         return;
     if (RefusedFormed())
         return;
@@ -345,7 +337,7 @@ void TA13RSV1_doc::aDelExecute()
             g->selectionModel()->clearSelection();
         // The only tariff stays; counted in the database, as another workstation may
         // have added or removed one.
-        const int rows = db().selectValue(m_form.countTariffs, {{QStringLiteral("NMR"), Nmr()}}).toInt();
+        const int rows = zr_dm->db.selectValue(m_form.countTariffs, {{QStringLiteral("NMR"), Nmr()}}).toInt();
         if (rows <= 1)
             return;
         if (!rsv1::LocateRow(m_form.tariffs(), QStringLiteral("NMA"), l->value(QStringLiteral("NMA"))))
@@ -380,9 +372,9 @@ void TA13RSV1_doc::FormReport()
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         const qint64 nmr = Nmr().toLongLong();
-        ::DataSet *r = reg();
+        ::DataSet *r = Rsv1Register();
         if (Formed) {
-            if (text(r, "STR") == QLatin1String("*")) {
+            if (fieldvalues::valueText(r, "STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
                 return;
             }

@@ -8,7 +8,7 @@
 
 #include <QFile>
 
-using namespace rsv1;
+using rsv1::BoxVariable;
 
 const QList<BoxVariable> &rsv1::a13::TitleBoxes()
 {
@@ -32,9 +32,9 @@ const QList<BoxVariable> &rsv1::a13::TitleBoxes()
     return boxes;
 }
 
-TA13RSV1_pp::TA13RSV1_pp(QWidget *owner) : TA13RSV1_pp(a13::Year2013(), owner) {}
+TA13RSV1_pp::TA13RSV1_pp(QWidget *owner) : TA13RSV1_pp(rsv1::a13::Year2013(), owner) {}
 
-TA13RSV1_pp::TA13RSV1_pp(const a13::FormYear &year, QWidget *owner) : Tzr_pp(owner), Year(year)
+TA13RSV1_pp::TA13RSV1_pp(const rsv1::a13::FormYear &year, QWidget *owner) : Tzr_pp(owner), Year(year)
 {
     setObjectName(year.prefix + QStringLiteral("_pp"));
     ReportName = year.templateName;
@@ -44,13 +44,13 @@ void TA13RSV1_pp::SetupReport()
 {
     if (ReportName != Year.templateName)
         return;
-    SetBoxVariables(Script, a13::TitleBoxes(), ARSV1_dm->qARSV1, Year.dm()->qA13RSV1);
-    a10::SetAddressVariables(Script, Year.dm()->qA13RSV1->value(QStringLiteral("ADR")));
+    SetBoxVariables(Script, rsv1::a13::TitleBoxes(), ARSV1_dm->qARSV1, Year.dm()->qA13RSV1);
+    rsv1::a10::SetAddressVariables(Script, Year.dm()->qA13RSV1->value(QStringLiteral("ADR")));
 }
 
 namespace {
 
-void registerList(const a13::FormYear &year, const QString &rep)
+void registerList(const rsv1::a13::FormYear &year, const QString &rep)
 {
     DataSet *f = year.dm()->qA13RSV1F;
     f->close();
@@ -60,9 +60,9 @@ void registerList(const a13::FormYear &year, const QString &rep)
 
 }
 
-A13Rsv1PrintData::A13Rsv1PrintData(const QVariant &nmr) : A13Rsv1PrintData(a13::Year2013(), nmr) {}
+A13Rsv1PrintData::A13Rsv1PrintData(const QVariant &nmr) : A13Rsv1PrintData(rsv1::a13::Year2013(), nmr) {}
 
-A13Rsv1PrintData::A13Rsv1PrintData(const a13::FormYear &year, const QVariant &nmr) : m_year(year)
+A13Rsv1PrintData::A13Rsv1PrintData(const rsv1::a13::FormYear &year, const QVariant &nmr) : m_year(year)
 {
     TA13RSV1_dm *dm = year.dm();
     // The report as the database has it now: the page count stored at forming and
@@ -91,7 +91,7 @@ A13Rsv1PrintData::~A13Rsv1PrintData()
 
 int PrintA13Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
 {
-    return a13::PrintForm(a13::Year2013(), owner, nmr, preview);
+    return rsv1::a13::PrintForm(rsv1::a13::Year2013(), owner, nmr, preview);
 }
 
 int rsv1::a13::PrintForm(const FormYear &year, QWidget *owner, const QVariant &nmr, bool preview)

@@ -17,20 +17,16 @@
 #include <algorithm>
 #include <QLabel>
 
-using rsv1::a13::CardLine;
 using rsv1::a13::FormYear;
-using rsv1::a13::SectionCard;
 
 namespace {
 
-using Line = rsv1::a13::CardLine;
-using Card = rsv1::a13::SectionCard;
-
-::DataSet *reg() { return ARSV1_dm->qARSV1; }
+using Line13 = rsv1::a13::CardLine;
+using Card13 = rsv1::a13::SectionCard;
 
 // The editors of a card's lines at `y`, with their column headings; returns the
 // bottom.
-int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &card, int y, int decimals)
+int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &card, int y, int decimals)
 {
     const int captionWidth = 300, cell = 110;
     for (int j = 0; j < card.columns.size(); ++j)
@@ -38,7 +34,7 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &car
     y += 40;
     const CardEditable entered = EditableUnless("formed");
     const CardEditable unlocked = EditableUnless("locked");
-    for (const Line &l : card.lines) {
+    for (const Line13 &l : card.lines) {
         labels.append({QRect(4, y, 40, 22), QString::fromUtf8(l.code)});
         labels.append({QRect(46, y, captionWidth, 22), QString::fromUtf8(l.caption)});
         for (int j = 0; j < card.columns.size(); ++j) {
@@ -64,7 +60,7 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card &car
     return y;
 }
 
-struct Layout {
+struct SectionLayout13 {
     CardTable table;
     QList<QPair<QRect, QString>> labels;
     QList<QByteArray> negatives;
@@ -72,15 +68,15 @@ struct Layout {
     int bottom = 0;
 };
 
-const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &raz)
+const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, const QString &raz)
 {
-    static QHash<QString, Layout> all;
+    static QHash<QString, SectionLayout13> all;
     const QString key = form.objectPrefix + raz;
     auto it = all.find(key);
     if (it != all.end())
         return *it;
-    const QHash<QString, Card> &cards = form.cards;
-    Layout lay;
+    const QHash<QString, Card13> &cards = form.cards;
+    SectionLayout13 lay;
     int y = 8;
     if (cards.value(raz).tariffRow) {
         lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Тариф",
@@ -95,7 +91,7 @@ const Layout &layoutOf(const rsv1::a13::SectionCardForm &form, const QString &ra
     y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals);
     if (cards.contains(raz + QLatin1Char('p')))
         y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals);
-    for (const Line &l : cards.value(raz).lines)
+    for (const Line13 &l : cards.value(raz).lines)
         if (QByteArray(l.cells).contains('n') || QByteArray(l.cells).contains('l'))
             for (const QString &c : cards.value(raz).columns)
                 lay.negatives.append("eP" + QByteArray(l.line) + c.toLatin1());
@@ -139,7 +135,7 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const Q
     : Tzr_bk(parent), Year(form), Raz(raz)
 {
     setObjectName(QStringLiteral("%1%2_bk").arg(form.objectPrefix, raz));
-    const Layout &lay = layoutOf(form, raz);
+    const SectionLayout13 &lay = sectionLayout13(form, raz);
     CreateEditors(lay.table);
     for (const auto &[at, caption] : lay.labels) {
         auto *l = new QLabel(caption, pBlank);
@@ -158,17 +154,17 @@ TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;
 void TA13RSV1_sec_bk::FormShow()
 {
     DataSet = Year.dataSet(Raz);
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    Formed = Rsv1Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(Year.title(Raz).trimmed().prepend(QStringLiteral("  ")));
     Buttons = Formed ? quint8(bbClose) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
         const bool locked = Formed || (Year.locked && Year.locked());
-        SetupEditors(layoutOf(Year, Raz).table,
+        SetupEditors(sectionLayout13(Year, Raz).table,
                      {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}, {"locked", locked}},
                       .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }},
                                    {QStringLiteral("untar"), [this] { ClearTariff(); }}}});
-        for (const QByteArray &n : layoutOf(Year, Raz).negatives)
+        for (const QByteArray &n : sectionLayout13(Year, Raz).negatives)
             if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
                 e->MinValue = Decimal::fromInt(-99999999);
         FollowComputedFields(this);
@@ -180,7 +176,7 @@ void TA13RSV1_sec_bk::FormShow()
 
 void TA13RSV1_sec_bk::EnableTariffInputs()
 {
-    const QList<QByteArray> &inputs = layoutOf(Year, Raz).inputs;
+    const QList<QByteArray> &inputs = sectionLayout13(Year, Raz).inputs;
     if (inputs.isEmpty())
         return;
     const bool open = !Formed && !DataSet->value(QStringLiteral("TAR")).toString().trimmed().isEmpty();
@@ -203,7 +199,7 @@ bool TA13RSV1_sec_bk::ClearTariff()
     if (!DataSet->isEditing())
         DataSet->edit();
     DataSet->setValue(QStringLiteral("TAR"), QString());
-    for (const QByteArray &n : layoutOf(Year, Raz).inputs)
+    for (const QByteArray &n : sectionLayout13(Year, Raz).inputs)
         if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
             DataSet->setValue(e->dataField(), 0);
     try {
@@ -220,7 +216,7 @@ bool TA13RSV1_sec_bk::ChooseTariff()
 {
     if (Formed)
         return false;
-    const QVariant tar = rsv1::PickTariff(this, reg()->fieldByName(QStringLiteral("GOD"))->asString(),
+    const QVariant tar = rsv1::PickTariff(this, Rsv1Register()->fieldByName(QStringLiteral("GOD"))->asString(),
                                           DataSet->value(QStringLiteral("TAR")));
     if (tar.isNull())
         return false;

@@ -6,23 +6,6 @@
 
 namespace rsv1::a13 {
 
-QStringList Names(std::initializer_list<const char *> ls)
-{
-    QStringList out;
-    for (const char *l : ls)
-        out << QString::fromUtf8(l);
-    return out;
-}
-
-QStringList Expand(std::initializer_list<const char *> lines, const QStringList &suffixes)
-{
-    QStringList out;
-    for (const char *l : lines)
-        for (const QString &s : suffixes)
-            out << QLatin1String(l) + s;
-    return out;
-}
-
 QString FormYear::sectionTitle(const QString &raz) const
 {
     for (const Section &s : sections)
@@ -33,11 +16,9 @@ QString FormYear::sectionTitle(const QString &raz) const
 
 }
 
+namespace rsv1::a13 {
 namespace {
 
-using namespace rsv1::a13;
-const auto &names = Names;
-const auto &expand = Expand;
 
 const QStringList Y = {QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
 const QStringList Z = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
@@ -48,44 +29,44 @@ QHash<QString, QStringList> buildColumns()
 {
     QHash<QString, QStringList> t;
     t.insert(QStringLiteral("A13RSV1"),
-             names({"NMR", "LIKV", "KL1", "KL2", "ST1", "ST2", "LIC", "ORG", "FML", "IML", "OTL", "OGRN", "INN", "KPP",
+             Names({"NMR", "LIKV", "KL1", "KL2", "ST1", "ST2", "LIC", "ORG", "FML", "IML", "OTL", "OGRN", "INN", "KPP",
                     "RPFR", "OKATO", "OKVED", "ADR", "TLF", "OTV", "FMO", "IMO", "OTO", "ORGO", "UNAM", "URIM", "URUS",
                     "UDOK", "UDAT", "UKEM"}) +
-                 expand({"P100", "P14N", "P141", "P142", "P143", "P145"}, X) + expand({"P280", "P281", "P282"}, Y) +
-                 expand({"P285"}, Z) + expand({"P290", "P291", "P292"}, Y) + expand({"P295"}, Z) +
-                 expand({"P321", "P322", "P331", "P332", "P334", "P335"}, Z) +
-                 names({"P341A", "P341B", "P342A", "P342B", "P344A", "P344B", "P345A", "P345B", "P351A", "P351B",
+                 Expand({"P100", "P14N", "P141", "P142", "P143", "P145"}, X) + Expand({"P280", "P281", "P282"}, Y) +
+                 Expand({"P285"}, Z) + Expand({"P290", "P291", "P292"}, Y) + Expand({"P295"}, Z) +
+                 Expand({"P321", "P322", "P331", "P332", "P334", "P335"}, Z) +
+                 Names({"P341A", "P341B", "P342A", "P342B", "P344A", "P344B", "P345A", "P345B", "P351A", "P351B",
                         "P361", "P362", "P371A", "P371B", "P372A", "P372B", "P373A", "P373B", "P374A", "P374B",
                         "P381A", "P381B", "P382A", "P382B", "P384A", "P384B", "P385A", "P385B"}));
     t.insert(QStringLiteral("A13RSV1A"),
-             names({"NMA", "NMR", "TAR"}) +
-                 expand({"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232", "P233"}, Y) +
-                 expand({"P260", "P261"}, Z) + expand({"P271", "P272", "P273", "P274"}, Y));
-    t.insert(QStringLiteral("A13RSV1B"), names({"NMB", "NMR", "INS", "FM", "IM", "OT", "SUMN", "SUM1", "SUM2", "SUM3"}));
-    t.insert(QStringLiteral("A13RSV1BA"), names({"NBA", "NMB", "DAT1", "DAT2"}));
-    t.insert(QStringLiteral("A13RSV1C"), names({"NMC", "NMR", "OKVED", "NAM", "DXD", "PRC"}));
+             Names({"NMA", "NMR", "TAR"}) +
+                 Expand({"P201", "P202", "P203", "P211", "P212", "P213", "P221", "P222", "P223", "P231", "P232", "P233"}, Y) +
+                 Expand({"P260", "P261"}, Z) + Expand({"P271", "P272", "P273", "P274"}, Y));
+    t.insert(QStringLiteral("A13RSV1B"), Names({"NMB", "NMR", "INS", "FM", "IM", "OT", "SUMN", "SUM1", "SUM2", "SUM3"}));
+    t.insert(QStringLiteral("A13RSV1BA"), Names({"NBA", "NMB", "DAT1", "DAT2"}));
+    t.insert(QStringLiteral("A13RSV1C"), Names({"NMC", "NMR", "OKVED", "NAM", "DXD", "PRC"}));
     t.insert(QStringLiteral("A13RSV1D"),
-             names({"NMD", "NMR", "GOD", "MES", "OSN", "PST", "PMX", "PNK", "PD1", "PD2", "FMS"}));
-    t.insert(QStringLiteral("A13RSV1E"), names({"NME", "NMR", "INS", "FM", "IM", "OT", "DAT1", "DOK1", "DAT2", "DOK2",
+             Names({"NMD", "NMR", "GOD", "MES", "OSN", "PST", "PMX", "PNK", "PD1", "PD2", "FMS"}));
+    t.insert(QStringLiteral("A13RSV1E"), Names({"NME", "NMR", "INS", "FM", "IM", "OT", "DAT1", "DOK1", "DAT2", "DOK2",
                                                 "SUMN", "SUM1", "SUM2", "SUM3"}));
-    t.insert(QStringLiteral("A13RSV1F"), names({"NMF", "NMR", "DAT", "DOK"}));
+    t.insert(QStringLiteral("A13RSV1F"), Names({"NMF", "NMR", "DAT", "DOK"}));
     return t;
 }
 
 
-const QStringList YearCols = names({"N", "M1", "M2", "M3", "G"});
-const QStringList YearHeads = names({"с начала РП\nдо посл. 3 мес.", "1 месяц", "2 месяц", "3 месяц", "с начала РП,\nвсего"});
-const QStringList Counts = names({"G", "M1", "M2", "M3"});
-const QStringList CountHeads = names({"с начала РП", "1 месяц", "2 месяц", "3 месяц"});
-const QStringList Periods = names({"A", "B"});
-const QStringList PeriodHeads = names({"предшествующий\nпериод", "текущий\nпериод"});
+const QStringList YearCols = Names({"N", "M1", "M2", "M3", "G"});
+const QStringList YearHeads = Names({"с начала РП\nдо посл. 3 мес.", "1 месяц", "2 месяц", "3 месяц", "с начала РП,\nвсего"});
+const QStringList CountColumns = Names({"G", "M1", "M2", "M3"});
+const QStringList CountHeads = Names({"с начала РП", "1 месяц", "2 месяц", "3 месяц"});
+const QStringList Periods = Names({"A", "B"});
+const QStringList PeriodHeads = Names({"предшествующий\nпериод", "текущий\nпериод"});
 
 QHash<QString, SectionCard> buildCards()
 {
     QHash<QString, SectionCard> c;
     c.insert(QStringLiteral("10"),
-             {false, names({"PST", "PNK", "PD1", "PD2", "FMS"}),
-              names({"страховая\nчасть", "накопительная\nчасть", "доп. тариф\nч.1 ст.58", "доп. тариф\nч.2 ст.58",
+             {false, Names({"PST", "PNK", "PD1", "PD2", "FMS"}),
+              Names({"страховая\nчасть", "накопительная\nчасть", "доп. тариф\nч.1 ст.58", "доп. тариф\nч.2 ст.58",
                      "ОМС"}),
               {{"100", "100", "Остаток на начало РП\n(+) задолженность, (-) переплата", "nnnnn"},
                {"110", "110", "Начислено с начала РП, всего", "ccccc"},
@@ -142,14 +123,14 @@ QHash<QString, SectionCard> buildCards()
                    {code(4), code(4), KeptName(QByteArray("Начислено по тарифу ") + rate + " %"), "xcccc"}};
         c.insert(QLatin1String(raz), t);
         // The person counts have a column of their own layout: G and the months.
-        SectionCard persons{false, Counts, CountHeads, {{code(5), code(5), "Количество физлиц", "kkkk"}}};
+        SectionCard persons{false, CountColumns, CountHeads, {{code(5), code(5), "Количество физлиц", "kkkk"}}};
         c.insert(QLatin1String(raz) + QLatin1Char('p'), persons);
     }
-    c.insert(QStringLiteral("32"), {false, Counts, CountHeads,
+    c.insert(QStringLiteral("32"), {false, CountColumns, CountHeads,
                                     {{"321", "321", "Численность членов организации", "kkkk"},
                                      {"322", "322", "   в т.ч. инвалидов", "kkkk"},
                                      {"323", "323", "Доля инвалидов, %", "ssss"}}});
-    c.insert(QStringLiteral("33"), {false, Counts, CountHeads,
+    c.insert(QStringLiteral("33"), {false, CountColumns, CountHeads,
                                     {{"331", "331", "Среднесписочная численность", "kkkk"},
                                      {"332", "332", "   в т.ч. инвалидов", "kkkk"},
                                      {"333", "333", "Доля инвалидов, %", "ssss"},
@@ -162,7 +143,7 @@ QHash<QString, SectionCard> buildCards()
                                      {"3", "343", "Доля доходов, %", "ss"},
                                      {"4", "344", "Среднесписочная численность", "kk"},
                                      {"5", "345", "Дата и номер записи в реестре", "dk"}}});
-    c.insert(QStringLiteral("36"), {false, names({""}), names({"сумма"}),
+    c.insert(QStringLiteral("36"), {false, Names({""}), Names({"сумма"}),
                                     {{"1", "361", "Сумма доходов", "k"},
                                      {"2", "362", "   в т.ч. доходы по ст.58", "k"},
                                      {"3", "363", "Доля доходов, %", "s"}}});
@@ -187,8 +168,8 @@ const QHash<QString, SectionCard> &cards()
     return c;
 }
 
-
 } // namespace
+} // namespace rsv1::a13
 
 const rsv1::a13::FormYear &rsv1::a13::Year2013()
 {
@@ -198,7 +179,7 @@ const rsv1::a13::FormYear &rsv1::a13::Year2013()
         y.prefix = QStringLiteral("A13RSV1");
         y.tariffRaz = QStringLiteral("21");
         y.section1 = X;
-        y.section4 = names({"PST", "PMX", "PNK", "PD1", "PD2", "FMS"});
+        y.section4 = Names({"PST", "PMX", "PNK", "PD1", "PD2", "FMS"});
         y.section4AboveLimit = QStringLiteral("PMX");
         y.extraTariffs = true;
         y.certificates = true;
@@ -224,7 +205,7 @@ const rsv1::a13::FormYear &rsv1::a13::Year2013()
         {"50", "  5.   Сведения, необходимые для применения положений п.1 ч.3 ст.9 №212-ФЗ", "R50_P"},
     };;
         y.cards = buildCards();
-        y.cardSections = names({"10", "21", "22", "23", "32", "33", "34", "36", "37", "38"});
+        y.cardSections = Names({"10", "21", "22", "23", "32", "33", "34", "36", "37", "38"});
         y.templateName = QStringLiteral("p_a13rsv1");
         y.xml = &rsv1::a13xml::Year2013();
         y.dataModule = [] { return A13RSV1_dm; };

@@ -6,6 +6,8 @@
 // section list, the section cards' lines and the printed template. The data module,
 // calculations, card, report window, section cards and print of rsv1/a13 read
 // these tables; a form of this family is a table and thin classes over them.
+#include "rsv1/a14/a14rsv1_tables.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -81,8 +83,7 @@ const FormYear &Year2013();
 // The 2013 section list's caption of a code.
 QString SectionTitle(const QString &raz);
 
-QStringList Names(std::initializer_list<const char *> ls);
-// Each line with each suffix, line by line.
-QStringList Expand(std::initializer_list<const char *> lines, const QStringList &suffixes);
+using rsv1::Expand;
+using rsv1::Names;
 
 }

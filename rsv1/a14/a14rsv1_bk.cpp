@@ -20,10 +20,7 @@
 
 namespace {
 
-::DataSet *reg() { return ARSV1_dm->qARSV1; }
 ::DataSet *header() { return A14RSV1_dm->qA14RSV1; }
-
-enum Source { Header = 0, Register = 1 };
 
 CardTable buildCard(const rsv1::CardCaptions &c)
 {
@@ -41,17 +38,17 @@ CardTable buildCard(const rsv1::CardCaptions &c)
     };
     return {
         {.kind = CardKind::Date, .name = "dDAT", .at = {60, 8, 100, 22}, .caption = "Дата", .captionWidth = 50,
-         .field = "DAT", .source = Register, .editable = notFormed},
-        {.kind = CardKind::Label, .name = "tPER", .at = {180, 8, 100, 22}, .field = "PER_G", .source = Register,
+         .field = "DAT", .source = FromRegister, .editable = notFormed},
+        {.kind = CardKind::Label, .name = "tPER", .at = {180, 8, 100, 22}, .field = "PER_G", .source = FromRegister,
          .style = "color: blue"},
         {.kind = CardKind::Number, .name = "eKOR", .at = {330, 8, 50, 22}, .caption = c.kor, .captionWidth = 40,
-         .field = "KOR", .source = Register, .editable = notFormed, .length = 3},
+         .field = "KOR", .source = FromRegister, .editable = notFormed, .length = 3},
         {.kind = CardKind::Combo, .name = "cKORT", .at = {420, 8, 183, 22}, .caption = c.kort,
          .captionWidth = c.kort ? 30 : 0, .field = "KORT", .editable = notFormed,
          .items = {"", " 1 - СВ на ОПС уплата", " 2 - СВ на ОПС начислено", " 3 - СВ на ОМС"},
          .keys = {"", "1", "2", "3"}},
         {.kind = CardKind::Check, .name = "cSTR", .at = {620, 8, 150, 22}, .caption = "Принято в ПФР",
-         .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
+         .field = "STR", .source = FromRegister, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
         number("eKL1", L, 40, "Застрахованных лиц", 180, "KL1", 6, notFormed),
         number("eKL2", 470, 40, c.kl2, 180, "KL2", 6, notFormed),
         number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
@@ -86,7 +83,7 @@ CardTable buildCard(const rsv1::CardCaptions &c)
          .field = "UDAT", .editable = notFormed},
         text("eUKEM", L, 400, 500, c.ukem, 180, "UKEM", notFormed),
         {.kind = CardKind::Text, .name = "ePRM", .at = {L, 440, 500, 22}, .caption = "Примечание",
-         .captionWidth = 180, .field = "PRM", .source = Register},
+         .captionWidth = 180, .field = "PRM", .source = FromRegister},
         {.kind = CardKind::Check, .name = "cDATP", .at = {L, 470, 300, 22},
          .caption = "Дата подписи в печатной форме", .field = "DATP", .checked = "1", .unchecked = "0"},
     };
@@ -157,9 +154,9 @@ TA14RSV1_bk::~TA14RSV1_bk() = default;
 
 void TA14RSV1_bk::FormShow()
 {
-    RegisterSource->setDataSet(reg());
+    RegisterSource->setDataSet(Rsv1Register());
     DataSet = header();
-    Formed = reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    Formed = Rsv1Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
     Buttons = Formed ? bbSave : bbSave | bbCancel;
     if (!m_setUp) {
@@ -211,7 +208,7 @@ bool TA14RSV1_bk::WriteNewReport()
     const QString kind = Prms ? Prms->GetValue(QStringLiteral("_ins")).toString() : QString();
     const QVariant source = Prms ? Prms->GetValue(QStringLiteral("NMR")) : QVariant();
     ::DataSet *h = header();
-    ::DataSet *r = reg();
+    ::DataSet *r = Rsv1Register();
     const bool ok = WriteNewRows({r, h}, [&] {
         const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
         const int period = r->value(QStringLiteral("NMP")).toInt();
@@ -232,14 +229,14 @@ bool TA14RSV1_bk::WriteNewReport()
 
 void TA14RSV1_bk::BookSave()
 {
-    SaveReportCard(reg(), header(), dDAT, [this] { return WriteNewReport(); });
+    SaveReportCard(Rsv1Register(), header(), dDAT, [this] { return WriteNewReport(); });
 }
 
 void TA14RSV1_bk::BookCancel()
 {
     Tzr_bk::BookCancel();
-    if (reg()->isEditing())
-        reg()->cancel();
+    if (Rsv1Register()->isEditing())
+        Rsv1Register()->cancel();
 }
 
 int ShowA14Rsv1Card(QWidget *control, TPrms *bag)

@@ -13,21 +13,39 @@
 
 TA14RSV1_dm *A14RSV1_dm = nullptr;
 
-using namespace rsv1;
+using rsv1::ActivityTexts;
+using rsv1::AddAmountFields;
+using rsv1::AddTextFields;
+using rsv1::Basis24Text;
+using rsv1::Calc21;
+using rsv1::Calc24;
+using rsv1::CalcHeader;
+using rsv1::Class24;
+using rsv1::Classes24;
+using rsv1::Columns21;
+using rsv1::Columns24;
+using rsv1::Columns34;
+using rsv1::Columns4;
+using rsv1::Columns5;
+using rsv1::Columns5Register;
+using rsv1::CountReportRows;
+using rsv1::EntryTexts;
+using rsv1::Expand;
+using rsv1::HeaderColumns;
+using rsv1::NewDataSet;
+using rsv1::ReadReportRows;
+using rsv1::Section1Columns;
+using rsv1::Section4Texts;
+using rsv1::SectionCaption;
+using rsv1::StudentTexts;
+using rsv1::TariffRatesText;
+using rsv1::Texts24;
+using rsv1::YearOfForm;
 
 namespace {
 
-QStringList expand(std::initializer_list<const char *> lines, const QStringList &suffixes)
-{
-    QStringList out;
-    for (const char *l : lines)
-        for (const QString &s : suffixes)
-            out << QLatin1String(l) + s;
-    return out;
-}
-
-const QStringList GM = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
-const QStringList G = {QStringLiteral("G")};
+const QStringList YearAndMonths = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
+const QStringList YearOnly = {QStringLiteral("G")};
 const QStringList C4 = {QStringLiteral("PS"), QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("MS")};
 
 // Writes the values of `out` into the calculated fields of the same name.
@@ -48,13 +66,13 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     // The header.
     qA14RSV1 = NewDataSet(this, "qA14RSV1", QStringLiteral("select * from A14RSV1_REF(:NMR_)"),
                            QStringLiteral("select * from A14RSV1_REF(:NMR)"), QStringLiteral("A14RSV1"), HeaderColumns());
-    AddAmountFields(*qA14RSV1, expand({"P110", "P111", "P112", "P113", "P114"}, C4));
+    AddAmountFields(*qA14RSV1, Expand({"P110", "P111", "P112", "P113", "P114"}, C4));
     AddAmountFields(*qA14RSV1, {QStringLiteral("P120PS"), QStringLiteral("P120ST"), QStringLiteral("P120NK"),
                            QStringLiteral("P120D1"), QStringLiteral("P120D2"), QStringLiteral("P120MS"),
                            QStringLiteral("P121PS"), QStringLiteral("P121ST")});
-    AddAmountFields(*qA14RSV1, expand({"P130", "P140", "P144", "P150"}, Section1Columns()));
-    AddAmountFields(*qA14RSV1, expand({"P220", "P221", "P230", "P231"}, G) + expand({"P223", "P224", "P233", "P234"}, GM));
-    AddAmountFields(*qA14RSV1, expand({"P323", "P333", "P336"}, GM) +
+    AddAmountFields(*qA14RSV1, Expand({"P130", "P140", "P144", "P150"}, Section1Columns()));
+    AddAmountFields(*qA14RSV1, Expand({"P220", "P221", "P230", "P231"}, YearOnly) + Expand({"P223", "P224", "P233", "P234"}, YearAndMonths));
+    AddAmountFields(*qA14RSV1, Expand({"P323", "P333", "P336"}, YearAndMonths) +
                               QStringList{QStringLiteral("P343A"), QStringLiteral("P343B"), QStringLiteral("P363"),
                                           QStringLiteral("P375A"), QStringLiteral("P375B")}, 5);
     AddTextFields(*qA14RSV1, {QStringLiteral("LIKV_P")}, 1);
@@ -82,8 +100,8 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
     // 2.1.
     qA14RSV1A = NewDataSet(this, "qA14RSV1A", QStringLiteral("select * from A14RSV1A_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1A_REF(:NMA)"), QStringLiteral("A14RSV1A"), Columns21());
-    AddAmountFields(*qA14RSV1A, expand({"P200", "P201", "P202", "P203", "P210", "P211", "P212", "P213"}, G) +
-                               expand({"P204", "P205", "P206", "P214", "P215"}, GM));
+    AddAmountFields(*qA14RSV1A, Expand({"P200", "P201", "P202", "P203", "P210", "P211", "P212", "P213"}, YearOnly) +
+                               Expand({"P204", "P205", "P206", "P214", "P215"}, YearAndMonths));
     AddTextFields(*qA14RSV1A, {QStringLiteral("KAT_G")}, 100);
     qA14RSV1A->onCalcFields = [this](DataSet &ds) { qA14RSV1ACalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1A"), qA14RSV1A);
@@ -97,7 +115,7 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
         QStringList amounts;
         for (const Class24 &c : Classes24()) {
             amounts << QLatin1String(c.pay) + QLatin1Char('G') << QLatin1String(c.free) + QLatin1Char('G');
-            for (const QString &s : GM)
+            for (const QString &s : YearAndMonths)
                 amounts << QLatin1String(c.base) + s << QLatin1String(c.contrib) + s;
         }
         AddAmountFields(*ds, amounts);

@@ -10,6 +10,7 @@
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/adv62/a10adv62d_fm.h"
+#include "personified/field_values.h"
 #include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -38,10 +39,7 @@
 
 namespace {
 
-::DataSet *reg() { return ARSV1_dm->qARSV1; }
 TA14RSV1_dm *rdm() { return A14RSV1_dm; }
-
-QString text(::DataSet *ds, const char *field) { return ds->value(QLatin1String(field)).toString(); }
 
 // The report's datasets in the order the window opens them (the section list last).
 QList<::DataSet *> reportSets()
@@ -137,7 +135,7 @@ void TA14RSV1_doc::hideEvent(QHideEvent *e)
 void TA14RSV1_doc::FormShow()
 {
     ++m_guard;
-    Formed = text(reg(), "STS") == QLatin1String("*");
+    Formed = fieldvalues::valueText(Rsv1Register(), "STS") == QLatin1String("*");
     setWindowTitle(QString());
     if (IMainWindow *main = MainWindow()) {
         const QRect m = main->ClientGeometry();
@@ -205,7 +203,7 @@ void TA14RSV1_doc::RefreshState()
     if (m_guard > 0)
         return;
     ++m_guard;
-    setWindowTitle(rsv1::ReportWindowCaption(reg()));
+    setWindowTitle(rsv1::ReportWindowCaption(Rsv1Register()));
     if (Formed) {
         LockAction(aIns, lIns);
         LockAction(aDel, lDel);
@@ -241,7 +239,7 @@ bool TA14RSV1_doc::RefusedFormed()
 void TA14RSV1_doc::OpenLine()
 {
     ::DataSet *l = List();
-    const QString raz = text(l, "RAZ");
+    const QString raz = fieldvalues::valueText(l, "RAZ");
     const QVariant nma = l->value(QStringLiteral("NMA"));
     const rsv1::SectionCall call{this, g, l->value(QStringLiteral("NMR"))};
     if (raz == QLatin1String("25")) {
@@ -314,7 +312,7 @@ void TA14RSV1_doc::aDelExecute()
     ::DataSet *l = List();
     if (l->isEmpty())
         return;
-    const QString raz = text(l, "RAZ");
+    const QString raz = fieldvalues::valueText(l, "RAZ");
     if (raz != QLatin1String("21") && raz != QLatin1String("24"))
         return;
     if (RefusedFormed())
@@ -393,9 +391,9 @@ void TA14RSV1_doc::FormReport()
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         const qint64 nmr = Nmr().toLongLong();
-        ::DataSet *r = reg();
+        ::DataSet *r = Rsv1Register();
         if (Formed) {
-            if (text(r, "STR") == QLatin1String("*")) {
+            if (fieldvalues::valueText(r, "STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
                 return;
             }
@@ -443,7 +441,7 @@ void TA14RSV1_doc::ShowReferenceBook(int item)
         // Opened as a reference book of the report's year: nothing is chosen.
         Book fm(this);
         fm.Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
-        fm.Prms->SetValue(QStringLiteral("GOD_"), reg()->value(QStringLiteral("GOD")));
+        fm.Prms->SetValue(QStringLiteral("GOD_"), Rsv1Register()->value(QStringLiteral("GOD")));
         fm.exec();
     });
     ReopenMenu(Qt::Key_Alt, Qt::Key_S, item);

@@ -8,12 +8,10 @@ namespace rsv1 {
 
 namespace {
 
-Database &db() { return zr_dm->db; }
-
 // Runs a procedure returning the last pack number it gave; 0 when it gave none.
 int lastPack(const QString &procedure, qint64 nmr, int first)
 {
-    Query q(db(), QStringLiteral("execute procedure %1(:NMR_, :PCH1_)").arg(procedure));
+    Query q(zr_dm->db, QStringLiteral("execute procedure %1(:NMR_, :PCH1_)").arg(procedure));
     q.setParam(QStringLiteral("NMR_"), nmr);
     q.setParam(QStringLiteral("PCH1_"), first);
     q.execute();
@@ -27,21 +25,21 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
 {
     FormedNumbers out;
     out.pch1 = pch1;
-    WriteScope scope(db());
+    WriteScope scope(zr_dm->db);
     // The rows the packs are made of need no rewriting first: nothing in the
     // database reacts to an unchanged update of them.
     const int records = lastPack(QStringLiteral("A10ADV62D_CRE"), nmr, pch1 + 1);
     const int persons = lastPack(QStringLiteral("A14R6_PACK"), nmr, qMax(pch1, records) + 1);
     out.pch2 = qMax(pch1, qMax(records, persons));
     out.pages = countPages ? countPages() : 0;
-    db().execute(QStringLiteral("update A14RSV1 set ST1 = :ST1 where NMR = :NMR"),
+    zr_dm->db.execute(QStringLiteral("update A14RSV1 set ST1 = :ST1 where NMR = :NMR"),
                  {{QStringLiteral("ST1"), out.pages}, {QStringLiteral("NMR"), nmr}});
     // The section 6 windows read "formed" from the section 6 register row: it is
     // marked with the report, so nothing can be added to the packs just made.
-    db().execute(QStringLiteral("update AVERTAN set STS = '*', PCH1 = :PCH, PCH2 = :PCH2 "
+    zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', PCH1 = :PCH, PCH2 = :PCH2 "
                                 "where NMR = :NMR and FRM = 'rsv-1-6'"),
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
-    db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = :PCH2 where NMR = :NMR"),
+    zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = :PCH2 where NMR = :NMR"),
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
     return out;
@@ -49,7 +47,7 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
 
 void UnformReport(qint64 nmr)
 {
-    WriteScope scope(db());
+    WriteScope scope(zr_dm->db);
     // The records and persons leave their packs before the packs go: deleted first, each
     // pack would clear its rows one by one through the keys' cascades.
     for (const char *sql : {"update A10ADV62B set NMD = null, NZL = null where NMR = :NMR and (NMD is not null or NZL is not null)",
@@ -59,19 +57,19 @@ void UnformReport(qint64 nmr)
                             "update A14RSV1 set ST1 = 0 where NMR = :NMR",
                             "update AVERTAN set STS = '', PCH1 = 0, PCH2 = 0 where NMR = :NMR and FRM = 'rsv-1-6'",
                             "update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"})
-        db().execute(QString::fromLatin1(sql), {{QStringLiteral("NMR"), nmr}});
+        zr_dm->db.execute(QString::fromLatin1(sql), {{QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
 
 bool HasSection6Register(qint64 nmr)
 {
-    return db().selectValue(QStringLiteral("select first 1 1 from AVERTAN where NMR = :NMR and FRM = 'rsv-1-6'"),
+    return zr_dm->db.selectValue(QStringLiteral("select first 1 1 from AVERTAN where NMR = :NMR and FRM = 'rsv-1-6'"),
                             {{QStringLiteral("NMR"), nmr}}).isValid();
 }
 
 int Section6PersonCount(qint64 nmr)
 {
-    return db().selectValue(QStringLiteral("select count(distinct INS) from A14R6B where NMR = :NMR"),
+    return zr_dm->db.selectValue(QStringLiteral("select count(distinct INS) from A14R6B where NMR = :NMR"),
                             {{QStringLiteral("NMR"), nmr}}).toInt();
 }
 
@@ -80,7 +78,7 @@ QString FormingRefusal(qint64 nmr)
     const int persons = Section6PersonCount(nmr);
     if (persons == 0)
         return {};
-    const int kl1 = db().selectValue(QStringLiteral("select KL1 from A14RSV1 where NMR = :NMR"),
+    const int kl1 = zr_dm->db.selectValue(QStringLiteral("select KL1 from A14RSV1 where NMR = :NMR"),
                                      {{QStringLiteral("NMR"), nmr}}).toInt();
     if (kl1 != 0)
         return {};

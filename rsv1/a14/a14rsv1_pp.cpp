@@ -54,7 +54,11 @@ void rsv1::SetBoxVariables(report::Variables *script, const QList<BoxVariable> &
     }
 }
 
-using namespace rsv1;
+using rsv1::Rsv1Year;
+using rsv1::SetBoxVariables;
+using rsv1::TitleBoxes;
+using rsv1::Year2014;
+using rsv1::Year2015;
 
 TA14RSV1_pp::TA14RSV1_pp(QWidget *owner) : TA14RSV1_pp(owner, Year2014()) {}
 

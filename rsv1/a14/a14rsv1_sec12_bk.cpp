@@ -87,12 +87,25 @@ struct SectionCard {
 
 }
 
-using namespace rsv1;
+using rsv1::CardColumn;
+using rsv1::CardGroup;
+using rsv1::CardLine;
+using rsv1::CardPage;
+using rsv1::CardRate;
+using rsv1::CardRow;
+using rsv1::CurrentReportWindow;
+using rsv1::FindSectionCard;
+using rsv1::MedicalLine;
+using rsv1::PickTariff;
+using rsv1::Rsv1Year;
+using rsv1::Rsv1Years;
+using rsv1::SectionCall;
+using rsv1::SectionCard;
+using rsv1::SectionEditor;
 
 namespace {
 
 QString S(const char *s) { return QString::fromUtf8(s); }
-::DataSet *reg() { return ARSV1_dm->qARSV1; }
 
 // ---- the forms' data ------------------------------------------------------------------
 
@@ -471,7 +484,7 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &at, Qt::Alignme
 
 bool reportFormed()
 {
-    return ARSV1_dm && reg()->isActive() && reg()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
+    return ARSV1_dm && Rsv1Register()->isActive() && Rsv1Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
 }
 
 } // namespace
@@ -691,7 +704,7 @@ bool TA14RSV1_21_bk::eTAREditButtons0Click()
 {
     if (Formed)
         return false;
-    const QVariant tar = PickTariff(this, reg()->fieldByName(QStringLiteral("GOD"))->asString(),
+    const QVariant tar = PickTariff(this, Rsv1Register()->fieldByName(QStringLiteral("GOD"))->asString(),
                                     DataSet->value(QStringLiteral("TAR")));
     if (tar.isNull())
         return false;

@@ -7,6 +7,11 @@
 
 namespace rsv1 {
 
+// Texts of UTF-8 literals.
+QStringList Names(std::initializer_list<const char *> ls);
+// Each line with each suffix, line by line: {"P100"}, {"N", "M1"} -> P100N, P100M1.
+QStringList Expand(std::initializer_list<const char *> lines, const QStringList &suffixes);
+
 // "P200" -> P200N, P200M1, P200M2, P200M3 (first = 'N'), or with 'G'.
 QStringList LineColumns(const QString &line, QChar first);
 

@@ -1,30 +1,23 @@
 #include "rsv1/a14/a14rsv1_year.h"
 
+#include "rsv1/a14/a14rsv1_tables.h"
+
 #include <stdexcept>
 
 namespace rsv1 {
 
 namespace {
 
-QStringList names(std::initializer_list<const char *> ls)
-{
-    QStringList out;
-    for (const char *l : ls)
-        out << QLatin1String(l);
-    return out;
-}
-
-
 CarryRules commonRules()
 {
     CarryRules r;
-    r.roll21 = names({"P200", "P201", "P202", "P203", "P210", "P211", "P212"});
-    r.zeroG21 = names({"P207", "P208"});
-    r.roll24 = names({"P240", "P241", "P246", "P247", "P252", "P253", "P258", "P259", "P264", "P265"});
-    r.zeroG24 = names({"P245", "P251", "P257", "P263", "P269"});
-    r.rollHeader = names({"P220", "P221", "P230", "P231"});
-    r.zeroGHeader = names({"P225", "P235", "P321", "P322", "P331", "P332", "P334", "P335"});
-    r.zeroHeader = names({"P341A", "P342A", "P344A", "P341B", "P342B", "P344B", "P361", "P362", "P371A", "P372A",
+    r.roll21 = Names({"P200", "P201", "P202", "P203", "P210", "P211", "P212"});
+    r.zeroG21 = Names({"P207", "P208"});
+    r.roll24 = Names({"P240", "P241", "P246", "P247", "P252", "P253", "P258", "P259", "P264", "P265"});
+    r.zeroG24 = Names({"P245", "P251", "P257", "P263", "P269"});
+    r.rollHeader = Names({"P220", "P221", "P230", "P231"});
+    r.zeroGHeader = Names({"P225", "P235", "P321", "P322", "P331", "P332", "P334", "P335"});
+    r.zeroHeader = Names({"P341A", "P342A", "P344A", "P341B", "P342B", "P344B", "P361", "P362", "P371A", "P372A",
                           "P373A", "P374A", "P371B", "P372B", "P373B", "P374B"});
     return r;
 }
@@ -96,9 +89,9 @@ namespace {
 SectionEditorsOfYear editors2014()
 {
     SectionEditorsOfYear e;
-    e.codes = names({"31", "32", "33", "34", "35", "36", "40", "50"});
+    e.codes = Names({"31", "32", "33", "34", "35", "36", "40", "50"});
     e.width4 = 775;
-    e.basisKeys4 = names({"1", "2", "3"});
+    e.basisKeys4 = Names({"1", "2", "3"});
     e.basisItems4 = QStringList{QStringLiteral("1 - акт камеральной проверки"), QStringLiteral("2 - акт выездной проверки"),
                                 QStringLiteral("3 - самостоятельно")};
     e.basisTitle4 = QStringLiteral("Основание для доначисления страховых взносов");
@@ -111,7 +104,7 @@ SectionEditorsOfYear editors2014()
 SectionEditorsOfYear editors2015()
 {
     SectionEditorsOfYear e = editors2014();
-    e.codes = names({"33", "35", "36", "40", "50"});
+    e.codes = Names({"33", "35", "36", "40", "50"});
     e.width4 = 780;
     e.basisKeys4 << QStringLiteral("4");
     e.basisItems4 << QStringLiteral("4 - корректировка не признаваемая ошибкой");

@@ -50,7 +50,7 @@
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestCustomImp : public QObject {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include "testkit/testkit.h"
 
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

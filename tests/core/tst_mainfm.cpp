@@ -23,7 +23,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <link.h>
 #include <memory>

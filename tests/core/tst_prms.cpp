@@ -3,7 +3,7 @@
 #include "core/prms.h"
 
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 class TstPrms : public QObject {
     Q_OBJECT

@@ -29,7 +29,8 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {

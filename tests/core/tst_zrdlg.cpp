@@ -14,8 +14,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <stdexcept>
 

@@ -9,7 +9,7 @@
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -18,7 +18,7 @@
 #include "testkit/testkit.h"
 
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_personified_schema {

@@ -11,7 +11,7 @@
 
 #include <QDate>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

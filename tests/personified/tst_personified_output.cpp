@@ -20,7 +20,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_personified_output {

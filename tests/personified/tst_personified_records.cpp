@@ -17,7 +17,7 @@
 #include "testkit/testkit.h"
 
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace testkit;
 

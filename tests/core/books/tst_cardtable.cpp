@@ -14,7 +14,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace testkit;
 

@@ -29,7 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace testkit;
 

@@ -14,7 +14,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QHeaderView>
-#include <QtTest>
+#include <QTest>
 
 using namespace testkit;
 

@@ -16,7 +16,7 @@
 #include "platform/db/query.h"
 
 #include <QAbstractItemView>
-#include <QtTest>
+#include <QTest>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_off {

@@ -16,7 +16,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace testkit;
 
