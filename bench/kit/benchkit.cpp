@@ -1,6 +1,7 @@
 #include "kit/benchkit.h"
 
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,6 +41,43 @@ void schemaDatabase(const QString &path)
     }
     QFile::remove(path);
     Database::createFromScripts(path, scriptsDir());
+}
+
+void addEmployees(Database &db, int firstKey, int count, bool withSnils)
+{
+    Query fill(db);
+    fill.prepareRaw(QStringLiteral(
+        "execute block as declare i integer = 1; begin "
+        "while (i <= %1) do begin "
+        "  insert into PASPO (INS, FM, IM, OT, DR, NST) values (%2 + :i, "
+        "    'Фамилия' || lpad(mod(:i * 7919, %1), 6, '0'), 'Имя', 'Отчество', '1975-01-01', %3); "
+        "  i = i + 1; end end")
+                        .arg(count)
+                        .arg(firstKey)
+                        .arg(withSnils ? QStringLiteral("'112-233-445 95'") : QStringLiteral("''")));
+    fill.execute();
+}
+
+namespace {
+QString keptName(const QString &path) { return path + QStringLiteral(".filled"); }
+}
+
+void keepFixture(Database &db, const QString &path)
+{
+    db.detach();
+    QFile::remove(keptName(path));
+    if (!QFile::copy(path, keptName(path)))
+        qFatal("cannot keep the fixture database %s", qPrintable(path));
+    db.attach(path);
+}
+
+void freshFixture(Database &db, const QString &path)
+{
+    db.detach();
+    QFile::remove(path);
+    if (!QFile::copy(keptName(path), path))
+        qFatal("cannot copy the fixture database %s", qPrintable(keptName(path)));
+    db.attach(path);
 }
 
 }

@@ -5,9 +5,22 @@
 // missing or older than a script, an executable runs the scripts itself.
 #include <QString>
 
+class Database;
+
 namespace benchkit {
 
 // Creates the database file path with the program's schema (path must not exist).
 void schemaDatabase(const QString &path);
+
+// Adds `count` employees (PASPO) keyed firstKey + 1 .. firstKey + count whose name
+// order differs from their key order; with one SNILS (valid) for all, or none.
+void addEmployees(Database &db, int firstKey, int count, bool withSnils);
+
+// A benchmark that rewrites 100,000 rows leaves as many old record versions, which
+// the next statement over those rows pays for (garbage collection). Such a family
+// keeps its filled database aside once (keepFixture) and starts each such benchmark
+// from a copy of it (freshFixture), outside the timing. db is attached to path.
+void keepFixture(Database &db, const QString &path);
+void freshFixture(Database &db, const QString &path);
 
 }
