@@ -1,9 +1,9 @@
 // ADV-6-2 output at scale: a 2013 report of 100,000 SZV-6-4 records (one period of
 // work each) formed into 500 batches beside one raw UPDATE touching the same rows,
 // unformed, and exported (inventory and 500 pack files) beside `xmllint --noout`
-// over the files produced. Forming, unforming and the raw UPDATE each start from a
-// fresh copy of the filled database: the record versions one of them leaves would
-// be paid for by the next.
+// over the files produced. Forming and the raw UPDATE each start from a fresh copy
+// of the filled database, unforming and the export from a copy of the formed one:
+// the record versions one of them leaves would be paid for by the next.
 //
 //     QT_QPA_PLATFORM=offscreen bench_adv62_bench [--benchmark_filter=...]
 #include "kit/benchkit.h"
@@ -33,6 +33,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     benchkit::schemaDatabase(dbPath());
+    benchkit::setForcedWrites(dbPath(), false);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(dbPath());
@@ -58,30 +59,31 @@ void setUpDatabase()
         "  i = i + 1; end end").arg(kOutRecords).arg(g_out));
     out.execute();
     db.execute(QStringLiteral("set generator NMR_ID to 1000000"));
+    benchkit::endFill(db, dbPath());
     benchkit::keepFixture(db, dbPath());
 }
 
 } // namespace
 
-// Forming the 100,000 records into 500 batches, one transaction.
+// Forming the 100,000 records into 500 batches, one transaction. The formed
+// report is kept for the unforming and the export.
 void BM_FormReport100k(benchmark::State &state)
 {
-    benchkit::freshFixture(zr_dm->db, dbPath());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(adv62::FormReport(zr_dm->db, g_out, 10000));
         state.PauseTiming();
-        adv62::UnformReport(zr_dm->db, g_out);
+        benchkit::freshFixture(zr_dm->db, dbPath());
         state.ResumeTiming();
+        benchmark::DoNotOptimize(adv62::FormReport(zr_dm->db, g_out, 10000));
     }
+    benchkit::keepFixture(zr_dm->db, dbPath(), QStringLiteral("formed"));
 }
 
 // Unforming it: the records leave their batches, the batches go (one transaction).
 void BM_UnformReport100k(benchmark::State &state)
 {
-    benchkit::freshFixture(zr_dm->db, dbPath());
     for (auto _ : state) {
         state.PauseTiming();
-        adv62::FormReport(zr_dm->db, g_out, 10000);
+        benchkit::freshFixture(zr_dm->db, dbPath(), QStringLiteral("formed"));
         state.ResumeTiming();
         adv62::UnformReport(zr_dm->db, g_out);
     }
@@ -102,7 +104,7 @@ QString exportDir()
 // Reading the formed report and writing its 501 files.
 void BM_Export100k(benchmark::State &state)
 {
-    adv62::FormReport(zr_dm->db, g_out, 10000);
+    benchkit::freshFixture(zr_dm->db, dbPath(), QStringLiteral("formed"));
     QDir().mkpath(exportDir());
     for (auto _ : state) {
         const adv62::ExportData d = adv62::LoadExport(zr_dm->db, g_out);

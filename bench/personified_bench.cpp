@@ -35,6 +35,7 @@ void setUpDatabase()
     g_dir = new QTemporaryDir;
     const QString path = g_dir->filePath(QStringLiteral("bench.fdb"));
     benchkit::schemaDatabase(path);
+    benchkit::setForcedWrites(path, false);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);
@@ -59,6 +60,7 @@ void setUpDatabase()
         "  i = i + 1; end end").arg(kRecords).arg(g_nmr).arg(kPeriod));
     fill.execute();
     db.execute(QStringLiteral("set generator NMR_ID to 1000000"));
+    benchkit::endFill(db, path);
     AVERTAN_dm = new TAVERTAN_dm(qApp);
     A10ADV62_dm = new TA10ADV62_dm(qApp);
     AVERTAN_dm->qAVERTAN->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));

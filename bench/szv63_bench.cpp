@@ -1,8 +1,9 @@
 // SZV-6-3 at scale: a 2012 report of 100,000 records (payments in four months each)
 // formed into 500 batches beside one raw UPDATE of the same records, and exported
 // (500 batch files, 07.00) beside `xmllint --noout` over the files produced. The
-// forming and the raw UPDATE each start from a fresh copy of the filled database:
-// the record versions one of them leaves would be paid for by the other.
+// forming and the raw UPDATE each start from a fresh copy of the filled database,
+// the export from a copy of the formed one: the record versions one of them leaves
+// would be paid for by the next.
 //
 //     QT_QPA_PLATFORM=offscreen bench_szv63_bench [--benchmark_filter=...]
 #include "kit/benchkit.h"
@@ -31,6 +32,7 @@ void setUpDatabase()
 {
     g_dir = new QTemporaryDir;
     benchkit::schemaDatabase(dbPath());
+    benchkit::setForcedWrites(dbPath(), false);
     SetProgramDir(g_dir->path());
     new Tzr_dm(qApp);
     zr_dm->db.attach(dbPath());
@@ -52,6 +54,7 @@ void setUpDatabase()
         "  i = i + 1; end end").arg(kOutRecords).arg(g_szv63));
     szv63.execute();
     db.execute(QStringLiteral("set generator NMR_ID to 1000000"));
+    benchkit::endFill(db, dbPath());
     benchkit::keepFixture(db, dbPath());
 }
 
@@ -62,16 +65,17 @@ QString szv63Dir()
     return g_dir->filePath(QStringLiteral("e-otch-szv63"));
 }
 
-// Forming the 100,000 records into 500 batches, one transaction.
+// Forming the 100,000 records into 500 batches, one transaction. The formed
+// report is kept for the export.
 void BM_FormSzv63_100k(benchmark::State &state)
 {
-    benchkit::freshFixture(zr_dm->db, dbPath());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(szv63::FormReport(zr_dm->db, g_szv63, 10000));
         state.PauseTiming();
-        szv63::UnformReport(zr_dm->db, g_szv63);
+        benchkit::freshFixture(zr_dm->db, dbPath());
         state.ResumeTiming();
+        benchmark::DoNotOptimize(szv63::FormReport(zr_dm->db, g_szv63, 10000));
     }
+    benchkit::keepFixture(zr_dm->db, dbPath(), QStringLiteral("formed"));
 }
 
 void BM_RawUpdateSzv63_100k(benchmark::State &state)
@@ -83,7 +87,7 @@ void BM_RawUpdateSzv63_100k(benchmark::State &state)
 // Reading the formed report (three statements) and writing its 500 files.
 void BM_ExportSzv63_100k(benchmark::State &state)
 {
-    szv63::FormReport(zr_dm->db, g_szv63, 10000);
+    benchkit::freshFixture(zr_dm->db, dbPath(), QStringLiteral("formed"));
     QDir().mkpath(szv63Dir());
     for (auto _ : state) {
         const szv63::ExportData d = szv63::LoadExport(zr_dm->db, g_szv63);
