@@ -32,6 +32,7 @@
 #include "rsv_sample.h"
 #include "rsvkit.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
@@ -80,14 +81,7 @@ QString write(const QTemporaryDir &dir, const RsvFileData &d, const QString &nam
 }
 
 // The texts of a prepared page, in the order the page holds them.
-QStringList pageTexts(const report::PreparedPage &page)
-{
-    QStringList out;
-    for (const report::PageItem &item : page.items)
-        if (item.kind == report::PageItem::Text && !item.text.isEmpty())
-            out << item.text;
-    return out;
-}
+using testkit::pageTexts;
 
 // The cells of the table row whose line code is the n-th text `code` on the page
 // (n from 0), left to right, the code's own cell first; empty cells left out.
@@ -745,9 +739,8 @@ void TestRsvFile::printedFormWhole()
                                  "Приложение 5 к разделу 1", "Приложение 7 к разделу 1", "Раздел 3", "Раздел 3",
                                  "Раздел 3"}));
     // No value runs out of its box.
-    for (const report::PreparedPage &page : pages)
-        for (const report::PageItem &item : page.items)
-            QVERIFY2(report::textFits(item), qPrintable(item.text));
+    const QStringList over = testkit::overflowingTexts(pages);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
     // Every sheet carries its number.
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY(pageTexts(pages[i]).join(QString()).contains(QStringLiteral("Стр.%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
@@ -836,14 +829,10 @@ void TestRsvFile::longestValuesStayInTheirBoxes()
     printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
     const auto form = printer.Prepare(path);
     QVERIFY2(form->errors().isEmpty(), qPrintable(form->errors().join('\n')));
-    QStringList over, all;
-    for (int i = 0; i < form->pageCount(); ++i)
-        for (const report::PageItem &item : form->pages().at(i).items) {
-            if (item.kind == report::PageItem::Text && !item.text.isEmpty())
-                all << item.text;
-            if (!report::textFits(item))
-                over << QStringLiteral("лист %1: %2").arg(i + 1).arg(item.text);
-        }
+    QStringList all;
+    for (const report::PreparedPage &page : form->pages())
+        all << testkit::pageTexts(page);
+    const QStringList over = testkit::overflowingTexts(form->pages());
     QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
     // The longest values are there, whole.
     const QString text = all.join(QLatin1Char('|'));
