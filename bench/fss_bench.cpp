@@ -512,15 +512,15 @@ void BM_XmllintExportFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AddOrderTo1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_AddOrderPartPost)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_AddOrderPartListReread)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_AddOrderPartYearRecalc)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RawFetch1000Orders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_OpenPersonsList10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RawFetchPersons10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_YearRowWithFigures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RawRowAndOrders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AddOrderTo1000)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AddOrderPartPost)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AddOrderPartListReread)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AddOrderPartYearRecalc)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RawFetch1000Orders)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OpenPersonsList10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawFetchPersons10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_YearRowWithFigures)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RawRowAndOrders)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_CarryOver)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -159,8 +159,8 @@ bool agree()
 
 } // namespace
 
-BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_HandWritten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HandWritten)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {

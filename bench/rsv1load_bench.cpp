@@ -236,11 +236,11 @@ void BM_PreparedInserts10k(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_XmllintPack10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReadPack10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_StreamOnly10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_XmllintFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XmllintPack10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadPack10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StreamOnly10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XmllintFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreparedInserts10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadPack10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 

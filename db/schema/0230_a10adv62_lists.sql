@@ -89,10 +89,13 @@ BEGIN
       IF (DGV IS DISTINCT FROM DGV2) THEN DGV = '*';
       IF (SVE IS DISTINCT FROM SVE2) THEN SVE = '0';
     END
-    SELECT COUNT(*), MIN(C.DAT1), MAX(C.DAT2)
-    FROM A10ADV62B B JOIN A10ADV62C C ON C.NMB = B.NMB
+    /* From the employee's records to their periods, never the other way: the
+       outer join keeps that order, and "NCC + 0" keeps the index on NCC (null
+       for every main period of every report) out of it. Read from the periods,
+       every employee of the list cost a scan of all periods of all reports. */
+    SELECT COUNT(C.NMC), MIN(C.DAT1), MAX(C.DAT2)
+    FROM A10ADV62B B LEFT JOIN A10ADV62C C ON C.NMB = B.NMB AND C.NCC + 0 IS NULL
     WHERE B.NMR = :NMR_ AND B.NMP = :P AND B.INS = :INS AND (:NMD_ IS NULL OR B.NMD = :NMD_)
-      AND C.NCC IS NULL
     INTO :KPER, :DAT1, :DAT2;
     STG = '';
     IF (KPER > 1) THEN STG = '*';

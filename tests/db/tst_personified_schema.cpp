@@ -101,6 +101,21 @@ qint64 addWork(Database &db, qint64 nmb, const QVariant &ncc, const QDate &d1, c
     return nmc;
 }
 
+// The pages this connection has fetched so far (read in a transaction of its own:
+// the monitoring tables are a snapshot per transaction).
+qint64 pageFetches(Database &db)
+{
+    Transaction t(db, Transaction::ReadOnly);
+    Query q(db, QStringLiteral("select s.MON$PAGE_FETCHES from MON$ATTACHMENTS a "
+                               "join MON$IO_STATS s on s.MON$STAT_ID = a.MON$STAT_ID "
+                               "where a.MON$ATTACHMENT_ID = current_connection"));
+    q.open(&t);
+    const qint64 n = q.next() ? q.value(0).toLongLong() : -1;
+    q.close();
+    t.commit();
+    return n;
+}
+
 void expectRefused(Database &db, const QString &sql, const QVariantMap &params, const QString &name)
 {
     try {
@@ -436,6 +451,62 @@ private slots:
 
         db.execute("delete from A10ADV62D where NMR = :N", {{"N", m_r2}});
         db.execute("delete from A10ADV62B where NMB = :B or INS = :I", {{"B", second}, {"I", offWithRecord}});
+    }
+
+    // The list's period columns come from the employee's own main periods of
+    // work; what the list reads per employee does not grow with the periods of
+    // other reports (it once scanned every period of every report per employee,
+    // and the records window of a large period never opened).
+    void employeeListPeriodsAndCost()
+    {
+        Database &db = *m_db;
+        const QString list = QStringLiteral("select FM, KSV, STG, DAT1, DAT2 from A10ADV62A_DOC_SEL(:N, 12302, null)");
+        const auto listCost = [&] {
+            const qint64 before = pageFetches(db);
+            QMap<QString, QVariantMap> byName;
+            for (const QVariantMap &r : rows(db, list, {{"N", m_r2}}))
+                byName.insert(r.value("FM").toString(), r);
+            return std::make_pair(byName, pageFetches(db) - before);
+        };
+        const qint64 rec = addRecord(db, m_r2, 12302, m_d, "3", "10", "0", "0", "0");
+        const qint64 m1 = addWork(db, rec, QVariant(), QDate(2012, 4, 1), QDate(2012, 4, 30));
+        addWork(db, rec, m1, QDate(), QDate(), "27-1");
+        auto [few, fewCost] = listCost();
+        QCOMPARE(few.value("Гришин").value("STG").toString(), QString());
+        QCOMPARE(few.value("Гришин").value("DAT1").toDate(), QDate(2012, 4, 1));
+        QCOMPARE(few.value("Гришин").value("DAT2").toDate(), QDate(2012, 4, 30));
+        QVERIFY(few.value("Борисов").contains("DAT1"));
+        QVERIFY(few.value("Борисов").value("DAT1").isNull());   // no record in the period
+
+        // Another report's record holding 3,000 periods of work; Гришин's second
+        // main period makes his dates span both and marks them.
+        const qint64 other = addReport(db, 12302, QDate(2012, 8, 2), false);
+        addPeriod(db, other, 12302);
+        const qint64 big = addRecord(db, other, 12302, m_b, "3", "1", "0", "0", "0");
+        {
+            WriteScope w(db);
+            Query ins(db, QStringLiteral("insert into A10ADV62C (NMC, NMB, DAT1, DAT2) "
+                                         "values (gen_id(NMR_ID, 1), :B, '2012-05-01', '2012-05-02')"));
+            for (int i = 0; i < 3000; ++i) {
+                ins.setParam(QStringLiteral("B"), big);
+                ins.execute();
+            }
+            w.commit();
+        }
+        addWork(db, rec, QVariant(), QDate(2012, 6, 1), QDate(2012, 6, 30));
+        auto [many, manyCost] = listCost();
+        QCOMPARE(many.keys(), few.keys());
+        QCOMPARE(many.value("Гришин").value("STG").toString(), QStringLiteral("*"));
+        QCOMPARE(many.value("Гришин").value("DAT1").toDate(), QDate(2012, 4, 1));
+        QCOMPARE(many.value("Гришин").value("DAT2").toDate(), QDate(2012, 6, 30));
+        QVERIFY(many.value("Борисов").value("DAT1").isNull());
+        // Read from the periods, the list cost some 10,000 page fetches per employee here.
+        QVERIFY2(manyCost < fewCost + 1000, qPrintable(QStringLiteral("%1 page fetches, %2 before").arg(manyCost).arg(fewCost)));
+
+        db.execute("delete from A10ADV62C where NMB in (:B1, :B2) and NCC is not null", {{"B1", big}, {"B2", rec}});
+        db.execute("delete from A10ADV62C where NMB in (:B1, :B2)", {{"B1", big}, {"B2", rec}});
+        db.execute("delete from A10ADV62B where NMB in (:B1, :B2)", {{"B1", big}, {"B2", rec}});
+        db.execute("delete from AVERTAN where NMR = :N", {{"N", other}});
     }
 
     // Forming: batches numbered from the first number, initial before
