@@ -35,13 +35,9 @@ samples: progdir
 
 # The embedded engine's lock files of a test run stay in the build folder, away from
 # /tmp/firebird, where a local Firebird server keeps its own.
-# A test that fails is run once more before the run fails: the RSV-1 2010 disabled
-# employees' list test races its card's own employee picker (opened when the card is
-# activated) against the test's step that opens it, and loses now and then on a
-# loaded machine; a second failure fails.
 test: build
 	mkdir -p $(BUILD)/fblock
-	cd $(BUILD) && FIREBIRD_LOCK=$(abspath $(BUILD))/fblock QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	cd $(BUILD) && FIREBIRD_LOCK=$(abspath $(BUILD))/fblock QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Every test once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ (a build of its own: about twice the time of `make test`).

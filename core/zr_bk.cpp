@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -208,6 +209,22 @@ void Tzr_bk::FormActivate()
     Tzr_fm::FormActivate();
     if (DataSet && DataSet->state() == DataSet::Insert)
         BookOpenInsert();
+}
+
+void Tzr_bk::AskOnceShown(std::function<bool()> ask)
+{
+    if (m_askedOnce)
+        return;
+    m_askedOnce = true;
+    // Queued: the show or the activation that asked has finished, and the question's
+    // own window opens over a card that is up.
+    QTimer::singleShot(0, this, [this, ask = std::move(ask)] {
+        if (!isVisible() || ask() || !isVisible())
+            return;
+        if (DataSet && DataSet->isEditing())
+            DataSet->cancel();
+        done(mrCancel);
+    });
 }
 
 void Tzr_bk::FormClose()

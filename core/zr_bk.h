@@ -3,7 +3,8 @@
 // dialogs, service dialogs. Editors stand on pBlank; the bottom panel holds up to four
 // buttons chosen by Buttons. Its actions call five overridable operations:
 //
-//   BookOpenInsert  on each activation while DataSet is inserting (fill defaults)
+//   BookOpenInsert  on each activation while DataSet is inserting (fill defaults;
+//                   a first question is asked through AskOnceShown)
 //   BookPrint       "Печать"     Ctrl+P
 //   BookSettings    "Настройки"  Ctrl+N
 //   BookSave        "Сохранить"  Ctrl+Enter: posts DataSet and closes with OK
@@ -93,6 +94,13 @@ public:
     void aCancelExecute();
 
 protected:
+    // A new row's first question (the employee it is for): asked once per card, from
+    // the card's own event loop after it is shown, whichever of its show handler, its
+    // activation or any other caller comes first; later calls do nothing. Nothing
+    // chosen (`ask` false) drops the new row and closes the card with Cancel, in code:
+    // a key sent for it could reach whatever window holds the focus by then.
+    void AskOnceShown(std::function<bool()> ask);
+
     void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
@@ -105,6 +113,7 @@ private:
     QWidget *editorNamed(const char *name) const;
     [[noreturn]] void CardTableFault(const char *editor, const QString &what) const;
     void runGuarded(void (Tzr_bk::*op)());
+    bool m_askedOnce = false;             // AskOnceShown has asked (or is about to)
     QSize m_designSize, m_fittedSize;     // the card's size as made and as laid out for its fonts
     int m_leftWidth = 169, m_rightWidth = 169;   // the bottom panel's two button groups
     void showButtons();

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -188,15 +187,9 @@ void TFss4_row_bk::FormShow()
 
 void TFss4_row_bk::BookOpenInsert()
 {
-    // A new row's employee is asked for once, from the card's own loop once it is up:
-    // the same whether the card's show, its activation or anything else asks first.
-    if (m_spec.employeeFields.isEmpty() || m_asked)
-        return;
-    m_asked = true;
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !ChooseEmployee())
-            done(mrCancel);
-    });
+    // A new row's employee first, asked once the card is up.
+    if (!m_spec.employeeFields.isEmpty())
+        AskOnceShown([this] { return ChooseEmployee(); });
 }
 
 bool TFss4_row_bk::ChooseEmployee()

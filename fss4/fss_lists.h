@@ -54,7 +54,6 @@ protected:
 private:
     FssRowCardSpec m_spec;
     bool m_setUp = false;
-    bool m_asked = false;
 };
 
 // A list whose columns come in pages (6.1): "Сдвиг влево" (Left), "Сдвиг вправо" (Right).

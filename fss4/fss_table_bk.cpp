@@ -38,7 +38,8 @@ RowsFrameSpec TFss4_orders_frame::Spec(TFss4_dm *dm, const QString &tbl, const Q
             .dataSet = [orders] { return orders; },
             .key = "NMA",
             .columns = {{"MES", QStringLiteral("мес"), 1, 25},
-                        {"DOK_G", QStringLiteral("дата, №"), 0, 130},
+                        // Free: the columns fill the list's width.
+                        {"DOK_G", QStringLiteral("дата, №"), 0, 0},
                         {"SMM_G", QStringLiteral("сумма"), 2, 84}},
             .defaults = [](::DataSet &d) {
                 d.setValue(QStringLiteral("TBL"), d.param(QStringLiteral("TBL_")));
@@ -219,42 +220,132 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             by += int(b.heading.size()) * LineHeight + 2;
         }
         const int lw = labelWidth(desc, b);
-        // Each column as wide as its widest cell and heading line; the codes after
-        // the labels, or before the last column.
-        QList<int> colX, colW;
-        const int codeWidth = desc.codeBeforeLast ? 30 : CodeWidth;
-        int codeX = x0 + lw;
-        int cx = desc.codeBeforeLast ? x0 + lw + Gap : x0 + lw + CodeWidth + Gap;
-        int headLines = 0;
-        for (const fss::TableColumn &col : b.columns) {
-            if (desc.codeBeforeLast && &col == &b.columns.last()) {
-                codeX = cx;
-                cx += codeWidth;
-            }
+        // Each column as wide as its widest cell and heading line (in the font in use,
+        // every word whole); the codes after the labels, or before the last column. A
+        // heading line over columns whose headings leave that line empty ("В том числе
+        // за последние три месяца" over the months) spans them, and widens none.
+        const QFontMetrics fm = pBlank->fontMetrics();
+        const int lh = std::max(LineHeight, fm.lineSpacing());
+        const auto widestWord = [&fm](const QStringList &lines) {
+            int w = 0;
+            for (const QString &s : lines)
+                for (const QString &word : s.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    w = std::max(w, fm.horizontalAdvance(word));
+            return w;
+        };
+        // The lines `text` takes wrapped in `width`.
+        const auto wrapped = [&fm](const QStringList &lines, int width) {
+            int n = 0;
+            for (const QString &s : lines)
+                n += s.isEmpty() ? 1 : std::max(1, fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, s).height() /
+                                                       std::max(1, fm.lineSpacing()));
+            return n;
+        };
+        const int ncols = int(b.columns.size());
+        // spanLines[i]: the leading heading lines of column i shared with the columns up
+        // to spanEnd[i]; 0 for none.
+        QList<int> spanLines(ncols, 0), spanEnd(ncols, -1);
+        for (int i = 0; i + 1 < ncols; ++i) {
+            const QStringList &own = b.columns[i].caption;
+            int n = 0;
+            while (n + 1 < own.size() && !own[n].isEmpty())
+                ++n;
+            const auto follows = [&](int m) {
+                const QStringList &c = b.columns[m].caption;
+                if (c.size() <= n)
+                    return false;
+                for (int k = 0; k < n; ++k)
+                    if (!c[k].isEmpty())
+                        return false;
+                return true;
+            };
+            if (n == 0 || !follows(i + 1))
+                continue;
+            int j = i + 1;
+            while (j + 1 < ncols && follows(j + 1))
+                ++j;
+            spanLines[i] = n;
+            spanEnd[i] = j;
+            i = j;
+        }
+        QList<int> colW, firstOwn(ncols, 0);
+        for (int i = 0; i < ncols; ++i) {
+            const fss::TableColumn &col = b.columns[i];
             int w = 60;
             for (const fss::TableLine &l : b.lines)
                 for (const fss::TableCell &c : l.cells)
                     if (c.column == col.id)
                         w = std::max(w, cellWidth(c));
-            for (const QString &s : col.caption)
-                w = std::max(w, std::min<int>(int(s.size()) * 6, 200));
-            colX << cx;
-            colW << w;
-            cx += w + Gap;
-            // A caption wider than its column wraps over more lines.
-            int lines = col.number.isEmpty() ? 0 : 1;
-            for (const QString &s : col.caption)
-                lines += std::max(1, (int(s.size()) * 8 + w - 1) / w);
-            headLines = std::max(headLines, lines);
+            for (int k = 0; k < i; ++k)
+                if (spanEnd[k] >= i)
+                    firstOwn[i] = spanLines[k];
+            firstOwn[i] = std::max(firstOwn[i], spanLines[i]);
+            const QStringList own = col.caption.mid(firstOwn[i]);
+            for (const QString &s : own)
+                w = std::max(w, std::min(fm.horizontalAdvance(s) + 6, 200));
+            colW << std::max(w, widestWord(own) + 6);
         }
-        for (int i = 0; i < b.columns.size(); ++i) {
-            QStringList head = b.columns[i].caption;
+        // A spanning line's words fit the columns it spans.
+        for (int i = 0; i < ncols; ++i)
+            if (spanEnd[i] > i) {
+                int span = (spanEnd[i] - i) * Gap;
+                for (int m = i; m <= spanEnd[i]; ++m)
+                    span += colW[m];
+                const int need = widestWord(b.columns[i].caption.mid(0, spanLines[i])) + 6;
+                if (need > span)
+                    colW[spanEnd[i]] += need - span;
+            }
+        QList<int> colX;
+        const int codeWidth = desc.codeBeforeLast ? 30 : CodeWidth;
+        int codeX = x0 + lw;
+        int cx = desc.codeBeforeLast ? x0 + lw + Gap : x0 + lw + CodeWidth + Gap;
+        for (int i = 0; i < ncols; ++i) {
+            if (desc.codeBeforeLast && i == ncols - 1) {
+                codeX = cx;
+                cx += codeWidth;
+            }
+            colX << cx;
+            cx += colW[i] + Gap;
+        }
+        const auto ownHead = [&b, &firstOwn](int i) {
+            QStringList head = b.columns[i].caption.mid(firstOwn[i]);
+            // Empty lines above a heading only push it down: it stands at the bottom.
+            while (!head.isEmpty() && head.first().isEmpty())
+                head.removeFirst();
             if (!b.columns[i].number.isEmpty())
                 head << b.columns[i].number;
-            auto *h = label(head, QRect(colX[i], by, colW[i], headLines * LineHeight + 2), Qt::AlignHCenter | Qt::AlignBottom);
-            h->setWordWrap(true);
+            return head;
+        };
+        // Lines of each column's own heading; of a spanning heading, and the most
+        // own lines of the columns under it.
+        QList<int> ownLines, spanWrapped(ncols, 0), below(ncols, 0);
+        int headLines = 0;
+        for (int i = 0; i < ncols; ++i) {
+            ownLines << wrapped(ownHead(i), colW[i] - 4);
+            headLines = std::max(headLines, ownLines[i]);
         }
-        by += headLines * LineHeight + Gap;
+        const auto spanWidth = [&](int i) { return colX[spanEnd[i]] + colW[spanEnd[i]] - colX[i]; };
+        for (int i = 0; i < ncols; ++i)
+            if (spanEnd[i] > i) {
+                for (int m = i; m <= spanEnd[i]; ++m)
+                    below[i] = std::max(below[i], ownLines[m]);
+                spanWrapped[i] = wrapped(b.columns[i].caption.mid(0, spanLines[i]), spanWidth(i) - 4);
+                headLines = std::max(headLines, below[i] + spanWrapped[i]);
+            }
+        for (int i = 0; i < ncols; ++i) {
+            auto *h = label(ownHead(i), QRect(colX[i], by + (headLines - ownLines[i]) * lh, colW[i], ownLines[i] * lh + 2),
+                            Qt::AlignHCenter | Qt::AlignBottom);
+            h->setWordWrap(true);
+            if (spanEnd[i] > i) {
+                // Ends where the columns' own headings begin: overlapping them, the
+                // window's fitting to the font would cut it at the next column.
+                auto *over = label(b.columns[i].caption.mid(0, spanLines[i]),
+                                   QRect(colX[i], by + (headLines - below[i] - spanWrapped[i]) * lh, spanWidth(i), spanWrapped[i] * lh),
+                                   Qt::AlignHCenter | Qt::AlignBottom);
+                over->setWordWrap(true);
+            }
+        }
+        by += headLines * lh + Gap;
         for (const fss::TableLine &l : b.lines) {
             const int h = std::max(22, int(l.label.size()) * LineHeight + 2);
             if (desc.codeBeforeLast && totalOnly(b, l))

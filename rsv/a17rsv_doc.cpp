@@ -365,7 +365,10 @@ void TA17RSV_doc::PrintForm()
     QDir().mkpath(folder);
     const QString path = QDir(folder).absoluteFilePath(name + S(".xml"));
     ScopeExit removeFile([path] { QFile::remove(path); });
-    TA17RSV_exp_class(folder, name, TA17RSV_exp_class::Load(Nmr())).Run();
+    // The file keeps the print name; the form shows the name the export writes.
+    TA17RSV_exp_class writer(folder, name, TA17RSV_exp_class::Load(Nmr()));
+    writer.SetFileId(RsvExportFileName());
+    writer.Run();
     taxprint::TaxDocPrinter printer;
     printer.SetFormsFolder(ProgramFile(S("forms")));
     printer.PrintFile(path);

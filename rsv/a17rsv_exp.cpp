@@ -16,12 +16,17 @@ TA17RSV_exp::TA17RSV_exp(QWidget *parent) : TExport_bk(parent)
     return A17RSV_dm->qA17RSV;
 }
 
-QString TA17RSV_exp::ReportFileName()
+QString RsvExportFileName()
 {
     ::DataSet *reg = ARSV_dm->qARSV;
     return reg->fieldByName(QStringLiteral("FNM1"))->asString() + QLatin1Char('_')
            + reg->fieldByName(QStringLiteral("FNM2"))->asString() + QLatin1Char('_')
            + reg->fieldByName(QStringLiteral("FNM3"))->asString();
+}
+
+QString TA17RSV_exp::ReportFileName()
+{
+    return RsvExportFileName();
 }
 
 TRefusals TA17RSV_exp::WriteFile(const QString &folder)

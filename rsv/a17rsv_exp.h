@@ -18,3 +18,5 @@ protected:
 
 // Shows the export dialog over `control`.
 int ShowRsvExport(QWidget *control);
+// The name the export gives the current register row's formed report, without ".xml".
+QString RsvExportFileName();

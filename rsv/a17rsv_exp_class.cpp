@@ -346,7 +346,7 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
     const QString god = W::TrimmedText(d.god);
     const QString date = W::DateText(d.dat);
 
-    w.BeginFile(m_name, QLatin1String(FormVersion));
+    w.BeginFile(m_fileId.isEmpty() ? m_name : m_fileId, QLatin1String(FormVersion));
     w.BeginDocument(QLatin1String(Knd), {{QStringLiteral("ДатаДок"), date},
                                          {QStringLiteral("НомКорр"), kor},
                                          {QStringLiteral("Период"), period},

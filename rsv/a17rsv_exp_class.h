@@ -51,6 +51,9 @@ public:
     // Problems first: when there are any nothing is written.
     TRefusals CheckAndRun();
     QString FilePath() const;
+    // The file's ИдФайл when it is not the file's own name (the printed form's file
+    // carries the name the export gives the report).
+    void SetFileId(const QString &id) { m_fileId = id; }
     void WriteDocument(TaxXmlWriter &w) const;
 
     // Период by the period's last month and the reorganisation form (none when
@@ -91,7 +94,7 @@ public:
     static bool StoredAsLoaded(const RsvFileData &data);
 
 private:
-    QString m_folder, m_name;
+    QString m_folder, m_name, m_fileId;
     RsvFileData m_data;
 };
 

@@ -10,6 +10,11 @@
 
 namespace report {
 
+namespace {
+// The smallest font a shrinking text takes, in points.
+constexpr double ShrinkFloorPt = 4;
+} // namespace
+
 // ---------------------------------------------------------------- variables
 
 void Variables::set(const QString &name, const QVariant &value)
@@ -458,6 +463,11 @@ private:
         it.valign = o.valign;
         it.wrap = o.wrap;
         it.frame = o.frame;
+        // A value longer than its cell is printed whole in a smaller font (wrapped
+        // too, when the text wraps), down to the smallest legible size.
+        if (o.shrink)
+            while (!textFits(it) && it.font.size > ShrinkFloorPt)
+                it.font.size = qMax(ShrinkFloorPt, it.font.size - 0.25);
         return it;
     }
 

@@ -339,8 +339,8 @@ private:
         ObjectDef o;
         o.line = lineNo();
         if (n == QLatin1String("text")) {
-            allow({"x", "y", "w", "h", "align", "valign", "wrap", "stretch", "frame", "framewidth", "format", "decimal",
-                   "visible", "font", "size", "bold", "italic", "underline"});
+            allow({"x", "y", "w", "h", "align", "valign", "wrap", "stretch", "shrink", "frame", "framewidth", "format",
+                   "decimal", "visible", "font", "size", "bold", "italic", "underline"});
             o.kind = ObjectDef::Text;
             geometry(o);
             alignment(o, HAlign::Left, VAlign::Top);
@@ -348,6 +348,7 @@ private:
             o.stretch = flag("stretch", false);
             if (o.stretch)
                 o.wrap = true;
+            o.shrink = flag("shrink", false);
             frame(o);
             o.format = attr("format");
             const QString d = attr("decimal", QStringLiteral(","));

@@ -51,9 +51,13 @@ void TA10RSV1_pp::SetupReport()
     if (ReportName != QLatin1String("p_a10rsv1"))
         return;
     SetBoxVariables(Script, a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
-    const QVariant adr = A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR"));
-    for (const auto &[name, text] : a10::AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
-        Script->set(name, text);
+    a10::SetAddressVariables(Script, A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")));
+}
+
+void rsv1::a10::SetAddressVariables(report::Variables *script, const QVariant &adr)
+{
+    for (const auto &[name, text] : AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
+        script->set(name, text);
 }
 
 QList<QPair<QString, QString>> rsv1::a10::AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions)
@@ -69,10 +73,8 @@ QList<QPair<QString, QString>> rsv1::a10::AddressTexts(const QVariant &adr, cons
     return out;
 }
 
-int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
+void OpenA10Rsv1PrintData(const QVariant &nmr)
 {
-    if (!QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
-        return 0;
     TA10RSV1_dm *dm = A10RSV1_dm;
     // The report as the database has it now.
     dm->ForgetReportRows();
@@ -84,6 +86,13 @@ int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
         ds->open();
         ds->first();
     }
+}
+
+int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
+{
+    if (!QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
+        return 0;
+    OpenA10Rsv1PrintData(nmr);
     TA10RSV1_pp pp(owner);
     if (!preview) {
         pp.ShowPreview = false;

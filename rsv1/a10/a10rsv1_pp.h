@@ -16,6 +16,9 @@ const QList<rsv1::BoxVariable> &TitleBoxes();
 // The title's address variables cInd, cReg, ... cKva of the address text `adr`, in
 // that order: each part as split, the region by its name in `regions` (by code).
 QList<QPair<QString, QString>> AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions);
+// Sets those variables of the address `adr` in the template's script, the regions
+// named as the region table names them.
+void SetAddressVariables(report::Variables *script, const QVariant &adr);
 }
 
 class TA10RSV1_pp : public Tzr_pp {
@@ -24,6 +27,9 @@ public:
     explicit TA10RSV1_pp(QWidget *owner = nullptr);
     void SetupReport() override;
 };
+
+// The report's row and lists opened, on their first rows, for the form of report `nmr`.
+void OpenA10Rsv1PrintData(const QVariant &nmr);
 
 // The page count of report `nmr`'s form prepared without showing it (preview false),
 // or the form shown (preview true, the count of its pages returned). 0 when the

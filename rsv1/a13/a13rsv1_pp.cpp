@@ -1,6 +1,7 @@
 #include "rsv1/a13/a13rsv1_pp.h"
 
 #include "platform/db/dataset.h"
+#include "rsv1/a10/a10rsv1_pp.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
@@ -44,6 +45,7 @@ void TA13RSV1_pp::SetupReport()
     if (ReportName != Year.templateName)
         return;
     SetBoxVariables(Script, a13::TitleBoxes(), ARSV1_dm->qARSV1, Year.dm()->qA13RSV1);
+    a10::SetAddressVariables(Script, Year.dm()->qA13RSV1->value(QStringLiteral("ADR")));
 }
 
 namespace {

@@ -316,6 +316,8 @@ void TA14RSV1_row_bk::FormShow()
     Tzr_bk::FormShow();
     if (formed)
         bCancel->setFocus();
+    if (DataSet && DataSet->state() == DataSet::Insert)
+        BookOpenInsert();
 }
 
 void TA14RSV1_row_bk::ChooseActivity()
@@ -336,12 +338,10 @@ void TA14RSV1_row_bk::ChooseActivity()
 
 void TA14RSV1_row_bk::BookOpenInsert()
 {
-    // The employee is chosen once, before the card's fields; it is not changed later.
-    if (!m_spec.student || m_asked || DataSet->value(QStringLiteral("INS")).toLongLong() != 0)
-        return;
-    m_asked = true;
-    if (!ChooseStudent())
-        rsv1::AbandonNewRow(this);
+    // The employee is chosen once, before the card's fields, once the card is up; it
+    // is not changed later.
+    if (m_spec.student && DataSet->value(QStringLiteral("INS")).toLongLong() == 0)
+        AskOnceShown([this] { return ChooseStudent(); });
 }
 
 bool TA14RSV1_row_bk::ChooseStudent()

@@ -138,7 +138,6 @@ private:
     void ChooseActivity();
     RowCardSpec m_spec;
     bool m_setUp = false;
-    bool m_asked = false;   // the employee was asked for (once per card)
 };
 
 // The section window of 3.4 ("34", with the registry entry on the report row),

@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
@@ -86,6 +87,33 @@ protected:
 private:
     ::DataSet *m_ds;
     quint8 m_buttons;
+};
+
+// A card whose new row starts with a question (a picker in the program), answered
+// with `answer`; how often and when it was asked is counted.
+class AskingCard : public SampleCard {
+public:
+    using SampleCard::SampleCard;
+    bool answer = true;
+    int asks = 0;
+    bool shownWhenAsked = false;
+
+protected:
+    void FormShow() override
+    {
+        SampleCard::FormShow();
+        if (DataSet->state() == ::DataSet::Insert)
+            BookOpenInsert();
+    }
+    void BookOpenInsert() override
+    {
+        SampleCard::BookOpenInsert();
+        AskOnceShown([this] {
+            ++asks;
+            shownWhenAsked = isVisible();
+            return answer;
+        });
+    }
 };
 
 // In-memory row for the control tests.
@@ -176,6 +204,8 @@ private slots:
     void buttonSets();
     void escClosesCalendarFirst();
     void closeDiscardsInsert();
+    void firstQuestionAskedOnceAfterShow_data();
+    void firstQuestionAskedOnceAfterShow();
     void saveStaysOpenWhenPostFails();
     void sampleCardEditsDatabaseRow();
     void createFormWithParams();
@@ -791,6 +821,47 @@ void TestUi::closeDiscardsInsert()
     QCOMPARE(ds->state(), ::DataSet::Browse);
     QCOMPARE(ds->recordCount(), before);
     QCOMPARE(m_db->selectValue(QStringLiteral("select count(*) from T_CARD where NMR = 100")).toInt(), 0);
+}
+
+void TestUi::firstQuestionAskedOnceAfterShow_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("answered: the card stays on its new row") << true;
+    QTest::newRow("nothing chosen: the row is dropped, the card closes") << false;
+}
+
+// The show, the activation and any other caller all ask; the question comes once,
+// after the show has finished, over a card already up.
+void TestUi::firstQuestionAskedOnceAfterShow()
+{
+    QFETCH(bool, answer);
+    auto ds = openCards();
+    const int before = ds->recordCount();
+    ds->append();
+    ds->setValue(QStringLiteral("NMR"), 101);
+    AskingCard card(ds.get());
+    card.answer = answer;
+    Tzr_bk &asked = card;
+    card.show();
+    QCOMPARE(card.asks, 0);
+    asked.BookOpenInsert();                 // before the show's own question has come
+    QTRY_COMPARE(card.asks, 1);
+    if (answer)
+        QTRY_VERIFY(card.isActiveWindow()); // the activation asks as well
+    asked.BookOpenInsert();
+    testkit::settle();
+    QCOMPARE(card.asks, 1);
+    QVERIFY(card.shownWhenAsked);
+    QCOMPARE(card.isVisible(), answer);
+    if (answer) {
+        QCOMPARE(ds->state(), ::DataSet::Insert);
+        card.close();
+    } else {
+        QCOMPARE(card.result(), int(Tzr_bk::mrCancel));
+    }
+    QCOMPARE(ds->state(), ::DataSet::Browse);
+    QCOMPARE(ds->recordCount(), before);
+    QCOMPARE(m_db->selectValue(QStringLiteral("select count(*) from T_CARD where NMR = 101")).toInt(), 0);
 }
 
 void TestUi::saveStaysOpenWhenPostFails()

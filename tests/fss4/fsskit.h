@@ -1,6 +1,5 @@
 #pragma once
 // 4-FSS reports made straight in the database and year rows in memory, for the tests.
-#include "core/mainwindow.h"
 #include "fss4/fss_calc.h"
 
 #include <QDate>
@@ -30,21 +29,6 @@ fss::Values zeroRow(const fss::Year &y);
 void ensureDataModules();
 // "123.45" as a Decimal value.
 QVariant dec(const char *text);
-// The program's main window as the 4-FSS windows ask it: a work date and a frame.
-class StubMain : public IMainWindow {
-public:
-    explicit StubMain(const QDate &work) : m_work(work) {}
-    QDate CurrentWorkDate() const override { return m_work; }
-    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
-    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-
-private:
-    QDate m_work;
-};
 // Before a window test: no report left, the step driver empty, no pop-up open.
 void startWindowTest();
 // After it: every queued step ran and none failed.

@@ -23,6 +23,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -110,7 +111,7 @@ private slots:
     void missingTemplateFormsNothing();
 
 private:
-    StubMain m_main{QDate(2014, 7, 10)};
+    testkit::StandInMain m_main{QDate(2014, 7, 10), {1000, 700}};
 };
 
 void TestFssCards::initTestCase()

@@ -10,12 +10,14 @@
 #include "fss4/afss4_dm.h"
 #include "fss4/fss_forms.h"
 #include "fss4/fss_pp.h"
+#include "fss4/fss_tables.h"
 #include "fsskit.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/report/exporter.h"
 #include "platform/report/value.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -199,6 +201,66 @@ void fillTables(qint64 nmr, const fss::Year &y)
                         {"T61P08", dec("300.00")}, {"T61P14", dec("0.20")}, {"T61P15", dec("0.20")}});
 }
 
+// `text` repeated to exactly n characters.
+QString filled(const QString &text, int n)
+{
+    return text.repeated(n / int(text.size()) + 1).left(n);
+}
+
+// The longest value a cell's editor takes: nines in every place it has (the decimal
+// comma counts as one), an amount of money of nine-digit roubles.
+QVariant longestCell(const fss::TableCell &c)
+{
+    if (c.kind == fss::CellKind::Text)
+        return QString(c.length, QLatin1Char('9'));
+    const int whole = c.decimals ? c.length - c.decimals - 1 : c.length;
+    QByteArray t(qMin(qMax(whole, 1), 9), '9');
+    if (c.decimals)
+        t += '.' + QByteArray(c.decimals, '9');
+    return dec(t.constData());
+}
+
+// Report nmr of edition e with its every value at its longest: the title page's names,
+// address and document texts as long as their columns, counts of six digits, every
+// cell the tables' editors take and every list row's amounts and texts.
+void fillLongest(qint64 nmr, const fss::Year &y, FssEdition e, int nmp)
+{
+    fillTables(nmr, y);
+    QVariantMap row{{"ORG", filled(QStringLiteral("Общество с ограниченной ответственностью Широкошумные Дубравы "), 120)},
+                    {"ADR", QStringLiteral("123456,77,") + filled(QStringLiteral("Широкошумный р-н "), 50) + QLatin1Char(',')
+                                + filled(QStringLiteral("Широкошумск г "), 50) + QLatin1Char(',')
+                                + filled(QStringLiteral("Жемчужниково д "), 50) + QLatin1Char(',')
+                                + filled(QStringLiteral("Широкошумная ул "), 50) + QStringLiteral(",1234567,12345,1234")},
+                    {"TLF", QStringLiteral("8(4951)234-5678")}, {"KL1", 999999}, {"KL2", 999999}, {"ST2", 999}};
+    for (const char *f : {"FMO", "IMO", "OTO", "FML", "IML", "OTL"})
+        row.insert(QLatin1String(f), filled(QStringLiteral("Шереметьевская-Жемчужникова"), 25));
+    for (const char *f : {"UNAM", "UKEM", "ORGO"})
+        if (y.column(QLatin1String(f)))
+            row.insert(QLatin1String(f), filled(QStringLiteral("Широкошумное доверенное лицо "), 60));
+    for (const char *f : {"KL3", "KL4"})
+        if (y.column(QLatin1String(f)))
+            row.insert(QLatin1String(f), 999999);
+    for (const fss::TableDesc &t : fss::FssTables(e, nmp))
+        for (const fss::TableCell &c : t.cells())
+            if (!c.computed && c.kind != fss::CellKind::Date && y.column(c.field))
+                row.insert(c.field, longestCell(c));
+    set(y.table, QStringLiteral("NMR"), nmr, row);
+    for (const fss::Child &child : y.children) {
+        QVariantMap cells;
+        for (const fss::Column &c : child.columns) {
+            if (c.name == QLatin1String("T61P14") || c.name == QLatin1String("T61P15"))   // rates, in per cent
+                cells.insert(c.name, dec(c.name.endsWith(QLatin1Char('4')) ? "99.9" : "99.99"));
+            else if (c.kind == fss::Kind::Money || c.kind == fss::Kind::Amount)
+                cells.insert(c.name, dec("999999999.99"));
+            else if (c.name == QLatin1String("FM") || c.name == QLatin1String("IM") || c.name == QLatin1String("OT"))
+                cells.insert(c.name, filled(QStringLiteral("Шереметьевская-Жемчужникова"), c.size));
+            else if (c.kind == fss::Kind::Text && c.size > 2)
+                cells.insert(c.name, QString(c.size, QLatin1Char('9')));
+        }
+        set(child.table, QStringLiteral("NMR"), nmr, cells);
+    }
+}
+
 }
 
 class TestFssPrint : public QObject {
@@ -213,6 +275,8 @@ private slots:
     void emptyNumbersPrintEmptyBoxes_data();
     void emptyNumbersPrintEmptyBoxes();
     void missingTemplateCountsNothing();
+    void longestValuesStayInTheirBoxes_data();
+    void longestValuesStayInTheirBoxes();
 };
 
 void TestFssPrint::initTestCase()
@@ -429,6 +493,46 @@ void TestFssPrint::missingTemplateCountsNothing()
     const qint64 nmr = titledReport(14201, {}, {});
     QCOMPARE(FindFssEdition(FssEdition::A14)->Print(nullptr, nmr, QStringLiteral("p_a14fss4_none"), false), 0);
     QCOMPARE(FindFssEdition(FssEdition::A14)->Print(nullptr, nmr, QStringLiteral("p_a14fss4_none"), true), 0);
+}
+
+void TestFssPrint::longestValuesStayInTheirBoxes_data()
+{
+    QTest::addColumn<int>("nmp");
+    for (const auto &[templ, nmp] : {std::pair{"p_a12fss4", 13201}, {"p_a13fss4", 13202}, {"p_a14fss4", 14201},
+                                     {"p_a15fss4", 15203}, {"p_a16fss4", 16202}, {"p_a16fss4_3", 16203},
+                                     {"p_a17fss4", 17202}, {"p_a17fss4_3", 17203}})
+        QTest::newRow(templ) << nmp;
+}
+
+// Every edition's form over a report whose every value is as long as its column or
+// editor allows: each text is printed whole inside its box.
+void TestFssPrint::longestValuesStayInTheirBoxes()
+{
+    QFETCH(int, nmp);
+    const QString templ = QString::fromLatin1(QTest::currentDataTag());
+    const FssEdition e = FssEditionForPeriod(nmp);
+    const qint64 nmr = titledReport(nmp, {}, {});
+    fillLongest(nmr, FssYearOf(e), e, nmp);
+    TFss4_dm *dm = moduleOf(e);
+    dm->OpenReport(nmr);
+    TFss4_pp pp(e, nullptr);
+    pp.Nmr = nmr;
+    pp.ReportName = templ;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    dm->CloseReport();
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    QStringList texts;
+    for (const report::PreparedPage &page : pp.frxReport.pages())
+        for (const report::PageItem &it : page.items)
+            if (it.kind == report::PageItem::Text)
+                texts << it.text;
+    const QString all = texts.join(QLatin1Char('|'));
+    for (const QString &whole : {filled(QStringLiteral("Общество с ограниченной ответственностью Широкошумные Дубравы "), 120).trimmed(),
+                                 QStringLiteral("999 999 999,99"), filled(QStringLiteral("Шереметьевская-Жемчужникова"), 25)})
+        QVERIFY2(all.contains(whole), qPrintable(whole));
+    const QStringList over = testkit::overflowingTexts(pp.frxReport.pages());
+    QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 of %2\n").arg(over.size()).arg(texts.size()) + over.join('\n')));
 }
 
 TESTKIT_REGISTER(TestFssPrint)

@@ -2,11 +2,15 @@
 // report opens its window, Enter on a table's line opens that table's editor or list,
 // values are typed and saved with the keyboard, and the window reads the year row and
 // its list of tables again once the editor is closed. A single-valued table (2014
-// table 3, then table 2 and its mark), table 1 with a payment order (F2, Ins, Esc),
-// the 2014 table 3.1 list with a disabled employee, and the 2016 table 6.1 list paging
-// its columns with the arrow keys.
+// table 3 over its three months, then table 2 and its mark), table 1 with payment
+// orders (F2, Ins, Backspace, Esc; line 16 on the open editor, table 7 apart), the
+// 2014 table 3.1 list with a disabled employee, the patents with their amount form
+// (Alt+S), the 2016 table 6.1 list paging its columns with the arrow keys, the 2017
+// table 2 with and without lines 1.1 and 14.1, and a formed report whose every
+// editor, list and card is read only.
 #include "core/books/s_paspo_fm.h"
 #include "core/mainwindow.h"
+#include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
 #include "fss4/afss4_dm.h"
 #include "fss4/afss4_mf.h"
@@ -19,12 +23,19 @@
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/gridheader.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace fsskit;
@@ -61,6 +72,85 @@ void twType(Tzr_bk *bk, const char *field, const QString &text)
     testkit::key(bk, Qt::Key_Backspace);
     testkit::typeText(e, text);
     testkit::key(bk, Qt::Key_Tab);
+}
+
+// The stored year row of report `nmr` in `table`, each column as text.
+QStringList twStored(const QString &table, qint64 nmr)
+{
+    Query q(db(), QStringLiteral("select * from %1 where NMR = :N").arg(table));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    QStringList out;
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i) {
+            const QVariant v = q.value(i);
+            const std::optional<Decimal> d = v.metaType() == QMetaType::fromType<Decimal>() ? Decimal::fromVariant(v) : std::nullopt;
+            out << q.columns()[size_t(i)].name + QLatin1Char('=') + (d ? d->toString() : v.toString());
+        }
+    return out;
+}
+
+// Types into a text or date box from its start and leaves it by Tab.
+void twTypeLine(Tzr_bk *bk, const char *name, const QString &text)
+{
+    auto *e = bk->Editor<QLineEdit>(name);
+    testkit::activate(bk);
+    e->setFocus();
+    QVERIFY(e->hasFocus());
+    testkit::key(bk, Qt::Key_Home);
+    testkit::typeText(e, text);
+    testkit::key(bk, Qt::Key_Tab);
+}
+
+// Moves the drop-down `name` `down` items on as a user does: Ins opens its list,
+// Down moves, Enter takes the item.
+void twChoose(Tzr_bk *bk, const char *name, int down)
+{
+    auto *c = bk->Editor<TZRComboBoxEh>(name);
+    testkit::activate(bk);
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Insert);
+    QVERIFY(c->view()->isVisible());
+    for (int i = 0; i < down; ++i)
+        QTest::keyClick(c->view(), Qt::Key_Down);
+    QTest::keyClick(c->view(), Qt::Key_Return);
+    testkit::settle();
+    QVERIFY(!c->isListOpen());
+}
+
+// A card or editor of a formed report: "Закрыть" alone, and no editor of `names`
+// reached by Tab.
+void twClosed(Tzr_bk *bk, const QStringList &names)
+{
+    QVERIFY(!bk->bSave->isVisible());
+    QVERIFY(bk->bCancel->isVisible());
+    QCOMPARE(bk->aCancel->text(), QStringLiteral("Закрыть"));
+    QVERIFY(!names.isEmpty());
+    for (const QString &n : names) {
+        QWidget *w = bk->pBlank->findChild<QWidget *>(n);
+        QVERIFY2(w, qPrintable(n));
+        QVERIFY2(!(w->focusPolicy() & Qt::TabFocus), qPrintable(n));
+    }
+}
+
+QStringList twNames(const CardTable &table)
+{
+    QStringList out;
+    for (const CardEditor &e : table)
+        out << QLatin1String(e.name);
+    return out;
+}
+
+// The line codes the editor shows.
+QStringList twCodes(TFss4_table_bk *bk)
+{
+    QStringList out;
+    for (const fss::TableBlock &b : bk->Desc.blocks)
+        for (const fss::TableLine &l : b.lines)
+            for (QLabel *label : bk->pBlank->findChildren<QLabel *>())
+                if (label->text() == l.code && label->isVisibleTo(bk) && !out.contains(l.code))
+                    out << l.code;
+    return out;
 }
 
 // "Сохранить" by its key.
@@ -105,12 +195,19 @@ private slots:
     void table1WithAnOrder();
     void disabledEmployeesList();
     void leasedListPages();
+    void table3EveryMonth();
+    void paymentOrders();
+    void patentsAndTheirSum();
+    void table2of2017_data();
+    void table2of2017();
+    void formedReadOnly_data();
+    void formedReadOnly();
 
 private:
     // Shows the register on report `nmr` and presses Enter on it: `inWindow` runs in the
     // report window, which Esc closes after it.
     void throughWindow(qint64 nmr, const std::function<void(TFss4_doc *, TFss4_dm *)> &inWindow);
-    StubMain m_main{QDate(2014, 4, 10)};
+    testkit::StandInMain m_main{QDate(2014, 4, 10), {1000, 700}};
 };
 
 void TestFssTableWindows::initTestCase()
@@ -294,6 +391,373 @@ void TestFssTableWindows::leasedListPages()
     });
     QCOMPARE(twMoney(db().selectValue(QStringLiteral("select T61P06 from A15FSS4D where NMR = :N"), {{"N", nmr}})),
              QStringLiteral("900.00"));
+}
+
+// 2014 table 3 over the three months: each month's line 4 and the year to date follow
+// on the open editor as they are typed; saved, the database has them.
+void TestFssTableWindows::table3EveryMonth()
+{
+    const qint64 nmr = newReport(14201);
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        when<TFss4_table_bk>([](TFss4_table_bk *bk) {
+            // The months' common heading stands over all three of them.
+            const QLabel *over = nullptr;
+            for (const QLabel *l : bk->pBlank->findChildren<QLabel *>())
+                if (l->text().startsWith(QStringLiteral("В том числе за последние")))
+                    over = l;
+            QVERIFY(over);
+            QVERIFY(over->geometry().left() <= twCell(bk, "T30P01M1")->geometry().left());
+            QVERIFY(over->geometry().right() >= twCell(bk, "T30P01M3")->geometry().right());
+            twType(bk, "T30P01N", QStringLiteral("1000"));
+            twType(bk, "T30P01M1", QStringLiteral("100"));
+            twType(bk, "T30P01M2", QStringLiteral("200"));
+            twType(bk, "T30P01M3", QStringLiteral("300"));
+            twType(bk, "T30P02M2", QStringLiteral("20"));
+            twType(bk, "T30P03M3", QStringLiteral("30,5"));
+            twType(bk, "T30P03N", QStringLiteral("4"));
+            QCOMPARE(twShown(bk, "T30P04M1"), QStringLiteral("100.00"));
+            QCOMPARE(twShown(bk, "T30P04M2"), QStringLiteral("180.00"));
+            QCOMPARE(twShown(bk, "T30P04M3"), QStringLiteral("269.50"));
+            QCOMPARE(twShown(bk, "T30P01G"), QStringLiteral("1600.00"));
+            QCOMPARE(twShown(bk, "T30P02G"), QStringLiteral("20.00"));
+            QCOMPARE(twShown(bk, "T30P03G"), QStringLiteral("34.50"));
+            QCOMPARE(twShown(bk, "T30P04G"), QStringLiteral("1545.50"));
+            twSave(bk);
+        });
+        twEnterOn(doc, dm, QStringLiteral("30"));
+        QCOMPARE(twMoney(dm->qYear->value("T30P04G")), QStringLiteral("1545.50"));
+        QCOMPARE(twMark(dm, QStringLiteral("30")), QStringLiteral("*"));
+    });
+    for (const auto &[field, value] : {std::pair{"T30P01M2", "200.00"}, std::pair{"T30P01M3", "300.00"},
+                                       std::pair{"T30P02M2", "20.00"}, std::pair{"T30P03M3", "30.50"}})
+        QCOMPARE(twMoney(db().selectValue(QStringLiteral("select %1 from A14FSS4 where NMR = :N").arg(QLatin1String(field)),
+                                          {{"N", nmr}})),
+                 QLatin1String(value));
+}
+
+// Tables 1 and 7 of 2014 with their payment orders, all by keys: a table-7 order
+// raises table 7's line 12 and never table 1's line 16. In table 1, after a typed
+// cell, F2 goes to the orders; Ins opens a new order (month "1", no date or number,
+// amount 0) that Esc leaves unwritten; two month-2 orders of 100.00 and 50.25 raise
+// line 16 by 150.25 on the open editor as each card closes; Backspace opens one, its
+// month changed to 3 moves its amount from month 2 to month 3. Esc goes back to the
+// cell, Esc again closes: the orders are kept, the typed cell is not.
+void TestFssTableWindows::paymentOrders()
+{
+    const qint64 nmr = newReport(14201);
+    set(QStringLiteral("A14FSS4"), QStringLiteral("NMR"), nmr, {{"T10P16N", dec("5.00")}, {"T70P12N", dec("1.00")}});
+    // An order typed into the card that Ins opens, its month `monthsOn` past "1".
+    const auto newOrder = [](TFss4_table_bk *bk, int monthsOn, const QString &date, const QString &dok, const QString &smm) {
+        when<TFss4_order_bk>([=](TFss4_order_bk *card) {
+            QCOMPARE(card->windowTitle(), QStringLiteral("  Платежное поручение"));
+            if (monthsOn)
+                twChoose(card, "cMES", monthsOn);
+            twTypeLine(card, "dDAT", date);
+            twTypeLine(card, "eDOK", dok);
+            twType(card, "SMM", smm);
+            twSave(card);
+        });
+        testkit::key(bk, Qt::Key_Insert);
+    };
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+            QCOMPARE(bk->objectName(), QStringLiteral("A14FSS4_70_bk"));
+            QCOMPARE(twShown(bk, "T70P12"), QStringLiteral("1.00"));
+            testkit::key(bk, Qt::Key_F2);
+            QVERIFY(bk->Orders->g->hasFocus());
+            newOrder(bk, 1, QStringLiteral("03022014"), QStringLiteral("70"), QStringLiteral("999"));
+            QCOMPARE(twShown(bk, "T70P12"), QStringLiteral("1000.00"));
+            testkit::key(bk, Qt::Key_Escape);
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        twEnterOn(doc, dm, QStringLiteral("70"));
+
+        when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+            QCOMPARE(bk->objectName(), QStringLiteral("A14FSS4_10_bk"));
+            // The table-7 order is not table 1's.
+            QCOMPARE(twShown(bk, "T10P16"), QStringLiteral("5.00"));
+            twType(bk, "T10P01", QStringLiteral("12"));
+            QWidget *remembered = QApplication::focusWidget();
+            testkit::key(bk, Qt::Key_F2);
+            QVERIFY(bk->Orders->g->hasFocus());
+            QCOMPARE(bk->Orders->Rows->recordCount(), 0);
+            // The orders' columns fill the list's width.
+            int across = 0;
+            for (int i = 0; i < bk->Orders->g->header()->count(); ++i)
+                across += bk->Orders->g->header()->sectionSize(i);
+            QCOMPARE(across, bk->Orders->g->viewport()->width());
+
+            when<TFss4_order_bk>([](TFss4_order_bk *card) {
+                QCOMPARE(card->Editor<TZRComboBoxEh>("cMES")->currentText(), QStringLiteral(" 1 мес "));
+                QVERIFY(card->DataSet->value("DAT").isNull());
+                QCOMPARE(card->Editor<QLineEdit>("eDOK")->text(), QString());
+                QCOMPARE(twMoney(card->DataSet->value("SMM")), QStringLiteral("0.00"));
+                testkit::key(card, Qt::Key_Escape);
+            });
+            testkit::key(bk, Qt::Key_Insert);
+            QCOMPARE(bk->Orders->Rows->recordCount(), 0);
+            QCOMPARE(count(QStringLiteral("select count(*) from A14FSS4A where NMR = :N and TBL = '1'"), {{"N", nmr}}), 0);
+
+            newOrder(bk, 1, QStringLiteral("10022014"), QStringLiteral("101"), QStringLiteral("100"));
+            QCOMPARE(twShown(bk, "T10P16"), QStringLiteral("105.00"));
+            newOrder(bk, 1, QStringLiteral("12022014"), QStringLiteral("102"), QStringLiteral("50,25"));
+            QCOMPARE(twShown(bk, "T10P16"), QStringLiteral("155.25"));
+            QCOMPARE(twMoney(bk->DataSet->value("T10P16M2")), QStringLiteral("150.25"));
+            QCOMPARE(bk->Orders->Rows->recordCount(), 2);
+
+            // The second into month 3: the line's total stays, its months follow.
+            QVERIFY(bk->Orders->Rows->locate(QStringLiteral("DOK"), QStringLiteral("102")));
+            when<TFss4_order_bk>([](TFss4_order_bk *card) {
+                QCOMPARE(card->DataSet->value("DOK").toString().trimmed(), QStringLiteral("102"));
+                twChoose(card, "cMES", 1);
+                twSave(card);
+            });
+            testkit::key(bk, Qt::Key_Backspace);
+            QCOMPARE(twMoney(bk->DataSet->value("T10P16M2")), QStringLiteral("100.00"));
+            QCOMPARE(twMoney(bk->DataSet->value("T10P16M3")), QStringLiteral("50.25"));
+            QVERIFY(bk->DataSet->value("T10P16P3").toString().contains(QStringLiteral("102")));
+            QVERIFY(!bk->DataSet->value("T10P16P2").toString().contains(QStringLiteral("102")));
+            QCOMPARE(twShown(bk, "T10P16"), QStringLiteral("155.25"));
+
+            // The cell typed before the orders is still unsaved.
+            QCOMPARE(twShown(bk, "T10P01"), QStringLiteral("12.00"));
+            testkit::key(bk, Qt::Key_Escape);
+            QVERIFY(bk->isVisible());
+            QCOMPARE(QApplication::focusWidget(), remembered);
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        twEnterOn(doc, dm, QStringLiteral("10"));
+        QCOMPARE(twMoney(dm->qYear->value("T10P01")), QStringLiteral("0.00"));
+        QCOMPARE(twMoney(dm->qYear->value("T10P16")), QStringLiteral("155.25"));
+        QCOMPARE(twMoney(dm->qYear->value("T10P16M3")), QStringLiteral("50.25"));
+        QCOMPARE(twMoney(dm->qYear->value("T70P12")), QStringLiteral("1000.00"));
+    });
+    QCOMPARE(twMoney(db().selectValue(QStringLiteral("select T10P01 from A14FSS4 where NMR = :N"), {{"N", nmr}})),
+             QStringLiteral("0.00"));
+    QCOMPARE(db().selectValue(QStringLiteral("select MES from A14FSS4A where NMR = :N and DOK = '102'"), {{"N", nmr}}).toString(),
+             QStringLiteral("3"));
+    QCOMPARE(db().selectValue(QStringLiteral("select DAT from A14FSS4A where NMR = :N and DOK = '101'"), {{"N", nmr}}).toDate(),
+             QDate(2014, 2, 10));
+    QCOMPARE(count(QStringLiteral("select count(*) from A14FSS4A where NMR = :N and TBL = '7'"), {{"N", nmr}}), 1);
+}
+
+// The 2014 patents (table 4.5): a card typed whole, its total from the start of the
+// year following the amounts before it is saved; a second patent; Alt+S totals the
+// list on the row it stands on.
+void TestFssTableWindows::patentsAndTheirSum()
+{
+    const qint64 nmr = newReport(14201);
+    const auto patent = [](TFss4_list_fm *w, const QString &dok, const std::function<void(TFss4_row_bk *)> &amounts) {
+        when<TFss4_row_bk>([=](TFss4_row_bk *bk) {
+            QCOMPARE(bk->windowTitle(), QStringLiteral("  Сведения о патенте"));
+            twTypeLine(bk, "eDOK", dok);
+            twTypeLine(bk, "ePAT", QStringLiteral("05"));
+            twTypeLine(bk, "dDAT1", QStringLiteral("01012014"));
+            twTypeLine(bk, "dDAT2", QStringLiteral("31122014"));
+            amounts(bk);
+            twSave(bk);
+        });
+        testkit::key(w->Frame->g, Qt::Key_Insert);
+    };
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        when<TFss4_list_fm>([&](TFss4_list_fm *w) {
+            patent(w, QStringLiteral("77-001"), [](TFss4_row_bk *bk) {
+                twType(bk, "SUMN", QStringLiteral("1000"));
+                twType(bk, "SUM1", QStringLiteral("200"));
+                twType(bk, "SUM2", QStringLiteral("-50"));
+                QCOMPARE(twShown(bk, "SUMG"), QStringLiteral("1150.00"));
+                twType(bk, "SUM1", QStringLiteral("100"));
+                QCOMPARE(twShown(bk, "SUMG"), QStringLiteral("1050.00"));
+            });
+            patent(w, QStringLiteral("77-002"), [](TFss4_row_bk *bk) { twType(bk, "SUM1", QStringLiteral("250")); });
+            QCOMPARE(w->Frame->Rows->recordCount(), 2);
+            QVERIFY(w->Frame->Rows->locate(QStringLiteral("DOK"), QStringLiteral("77-001")));
+            const int row = w->Frame->Rows->recNo();
+            when<TSums_bk>([](TSums_bk *s) {
+                QCOMPARE(s->windowTitle(), QStringLiteral("  Сумма"));
+                QCOMPARE(s->Box("SUMG")->text(), QStringLiteral("1300,00"));
+                QCOMPARE(s->Box("SUM1")->text(), QStringLiteral("350,00"));
+                QCOMPARE(s->Box("SUM2")->text(), QStringLiteral("-50,00"));
+                QCOMPARE(s->Box("SUM3")->text(), QStringLiteral("0,00"));
+                testkit::key(s, Qt::Key_Escape);
+            });
+            testkit::key(w->Frame->g, Qt::Key_S, Qt::AltModifier);
+            QCOMPARE(w->Frame->Rows->recNo(), row);
+            testkit::key(w, Qt::Key_Escape);
+        });
+        twEnterOn(doc, dm, QStringLiteral("45"));
+        QCOMPARE(twMark(dm, QStringLiteral("45")), QStringLiteral("*"));
+    });
+    QCOMPARE(twMoney(db().selectValue(QStringLiteral("select sum(SUM1) from A14FSS4C where NMR = :N"), {{"N", nmr}})),
+             QStringLiteral("350.00"));
+    QCOMPARE(twMoney(db().selectValue(QStringLiteral("select SUM2 from A14FSS4C where NMR = :N and DOK = '77-001'"), {{"N", nmr}})),
+             QStringLiteral("-50.00"));
+}
+
+void TestFssTableWindows::table2of2017_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("half-year 17202") << 17202 << 20;
+    QTest::newRow("nine months 17203") << 17203 << 22;
+}
+
+// The 2017 table 2 (the list's code "70"): 20 lines to the half-year; from the nine
+// months lines 1.1 and 14.1 too, 10.00 typed in each raising lines 8 and 18.
+void TestFssTableWindows::table2of2017()
+{
+    QFETCH(int, nmp);
+    QFETCH(int, lines);
+    const qint64 nmr = newReport(nmp, QDate(2017, 10, 10));
+    const bool later = lines == 22;
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        QVERIFY(!dm->qDOC->locate(QStringLiteral("RAZ"), QStringLiteral("10")));
+        QVERIFY(dm->qDOC->locate(QStringLiteral("RAZ"), QStringLiteral("70")));
+        QVERIFY(dm->qDOC->value(QStringLiteral("RAZ_G")).toString().trimmed().startsWith(QStringLiteral("2.")));
+        when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+            QVERIFY(bk->windowTitle().startsWith(QStringLiteral("  2.")));
+            const QStringList codes = twCodes(bk);
+            QCOMPARE(int(codes.size()), lines);
+            QCOMPARE(codes.contains(QStringLiteral("1.1")), later);
+            QCOMPARE(codes.contains(QStringLiteral("14.1")), later);
+            QCOMPARE(bk->pBlank->findChild<QWidget *>(QStringLiteral("eT70P011")) != nullptr, later);
+            if (!later) {
+                testkit::key(bk, Qt::Key_Escape);
+                return;
+            }
+            twType(bk, "T70P01", QStringLiteral("5"));
+            QCOMPARE(twShown(bk, "T70P08"), QStringLiteral("5.00"));
+            twType(bk, "T70P011", QStringLiteral("10"));
+            QCOMPARE(twShown(bk, "T70P08"), QStringLiteral("15.00"));
+            QCOMPARE(twMoney(bk->DataSet->value("T70P18")), QStringLiteral("0.00"));
+            twType(bk, "T70P141", QStringLiteral("10"));
+            QCOMPARE(twShown(bk, "T70P18"), QStringLiteral("10.00"));
+            twSave(bk);
+        });
+        twEnterOn(doc, dm, QStringLiteral("70"));
+    });
+    if (later)
+        QCOMPARE(twMoney(db().selectValue(QStringLiteral("select T70P011 + T70P141 from A15FSS4 where NMR = :N"), {{"N", nmr}})),
+                 QStringLiteral("20.00"));
+}
+
+void TestFssTableWindows::formedReadOnly_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2012") << 12201;
+    QTest::newRow("2014") << 14201;
+    QTest::newRow("2016 nine months") << 16203;
+    QTest::newRow("2017 nine months") << 17203;
+}
+
+// A formed report through its window: every table of its list opens read only with
+// "Закрыть" alone; the orders and the lists take no Ins or Del by key (the actions
+// are locked and, reached all the same, say "= Запрет =" / "Период закрыт");
+// Backspace opens each card read only; the amounts still total. Nothing is written.
+void TestFssTableWindows::formedReadOnly()
+{
+    QFETCH(int, nmp);
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    TFss4_dm *dm0 = twModule(nmr);
+    const QString t = dm0->Edition().table;
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, 'Зимина', 'Ольга', 'Петровна')"), {{"I", ins}});
+    for (const char *tbl : {"1", "7"})
+        addOrder(t + QLatin1Char('A'), nmr, QLatin1String(tbl), QStringLiteral("2"), QDate(2000 + nmp / 1000, 2, 3), QStringLiteral("9"),
+                 QStringLiteral("10.00"));
+    db().execute(QStringLiteral("insert into %1B (NMB, NMR, INS, FM) values (gen_id(NMR_ID, 1), :N, :I, 'Зимина')").arg(t),
+                 {{"N", nmr}, {"I", ins}});
+    if (nmp >= 14000)
+        db().execute(QStringLiteral("insert into %1C (NMC, NMR, DOK, DAT1, DAT2, SUM1) values (gen_id(NMR_ID, 1), :N, 'P1', "
+                                    "'2014-01-01', '2014-12-31', 70)").arg(t),
+                     {{"N", nmr}});
+    if (nmp >= 16203)
+        db().execute(QStringLiteral("insert into %1D (NMD, NMR, T61P06) values (gen_id(NMR_ID, 1), :N, 80)").arg(t), {{"N", nmr}});
+    set(QStringLiteral("AFSS4"), QStringLiteral("NMR"), nmr, {{"STS", QStringLiteral("*")}});
+    const int rows = rowsOf(nmr);
+    const QStringList before = twStored(t, nmr);
+
+    // Ins and Del by key do nothing; reached otherwise they are refused; Backspace
+    // opens the card of the current row read only.
+    const auto lockedList = [](TRowsFrame *f, QWidget *w, const testkit::ModalMatch &isCard,
+                               const std::function<QStringList(Tzr_bk *)> &editors) {
+        QVERIFY(!f->Rows->isEmpty());
+        const int n = f->Rows->recordCount();
+        testkit::activate(w);
+        f->g->setFocus();
+        QVERIFY(!f->aIns->isEnabled());
+        QVERIFY(!f->aDel->isEnabled());
+        QVERIFY(!f->lIns->isEnabled());
+        QVERIFY(!f->lDel->isEnabled());
+        {
+            Tzr_dlgAnswers answers;
+            testkit::key(f->g, Qt::Key_Insert);
+            testkit::key(f->g, Qt::Key_Delete);
+            QCOMPARE(answers.Seen.size(), 0);
+            f->aInsExecute();
+            f->aDelExecute();
+            QCOMPARE(answers.Seen.size(), 2);
+            for (const Tzr_dlgSeen &seen : answers.Seen) {
+                QCOMPARE(seen.Text2, QStringLiteral("= Запрет ="));
+                QCOMPARE(seen.Text3, QStringLiteral("Период закрыт"));
+            }
+        }
+        QCOMPARE(f->Rows->recordCount(), n);
+        testkit::whenModal(isCard, [editors](QWidget *w) {
+            auto *card = static_cast<Tzr_bk *>(w);
+            twClosed(card, editors(card));
+            testkit::key(card, Qt::Key_Escape);
+        });
+        testkit::key(f->g, Qt::Key_Backspace);
+        QCOMPARE(f->Rows->recordCount(), n);
+    };
+
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        QVERIFY(doc->Formed);
+        QStringList codes;
+        for (dm->qDOC->first(); !dm->qDOC->eof(); dm->qDOC->next())
+            codes << dm->qDOC->value(QStringLiteral("RAZ")).toString().trimmed();
+        QVERIFY(codes.size() >= 6);
+        for (const QString &code : codes) {
+            const auto isTable = [](QWidget *w) {
+                return qobject_cast<TFss4_table_bk *>(w) != nullptr || qobject_cast<TFss4_list_fm *>(w) != nullptr;
+            };
+            testkit::whenModal(isTable, [&](QWidget *w) {
+                if (auto *bk = qobject_cast<TFss4_table_bk *>(w)) {
+                    QStringList cells;
+                    for (const fss::TableCell &c : bk->Desc.cells())
+                        cells << QStringLiteral("e") + c.field;
+                    twClosed(bk, cells);
+                    // Typed into all the same, a cell takes nothing.
+                    auto *first = bk->pBlank->findChild<QLineEdit *>(cells.first());
+                    first->setFocus();
+                    testkit::typeText(first, QStringLiteral("7"));
+                    QVERIFY(!bk->DataSet->isEditing());
+                    if (bk->Orders) {
+                        testkit::key(bk, Qt::Key_F2);
+                        QVERIFY(bk->Orders->g->hasFocus());
+                        lockedList(
+                            bk->Orders, bk, [](QWidget *c) { return qobject_cast<TFss4_order_bk *>(c) != nullptr; },
+                            [](Tzr_bk *) { return twNames(TFss4_order_bk::Table()); });
+                        testkit::key(bk, Qt::Key_Escape);
+                    }
+                    testkit::key(bk, Qt::Key_Escape);
+                } else if (auto *list = qobject_cast<TFss4_list_fm *>(w)) {
+                    lockedList(
+                        list->Frame, list, [](QWidget *c) { return qobject_cast<TFss4_row_bk *>(c) != nullptr; },
+                        [](Tzr_bk *card) { return twNames(static_cast<TFss4_row_bk *>(card)->Spec().table); });
+                    if (list->Frame->aSum && list->Frame->tbSum) {
+                        when<TSums_bk>([](TSums_bk *s) { testkit::key(s, Qt::Key_Escape); });
+                        testkit::key(list->Frame->g, Qt::Key_S, Qt::AltModifier);
+                    }
+                    testkit::key(list, Qt::Key_Escape);
+                }
+            });
+            twEnterOn(doc, dm, code);
+        }
+    });
+    QCOMPARE(rowsOf(nmr), rows);
+    QCOMPARE(twStored(t, nmr), before);
 }
 
 #include "tst_fss_table_windows.moc"

@@ -21,11 +21,13 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -144,7 +146,7 @@ private slots:
     void leasedPages();
 
 private:
-    StubMain m_main{QDate(2014, 4, 10)};
+    testkit::StandInMain m_main{QDate(2014, 4, 10), {1000, 700}};
     TAFSS4_mf *m_mf = nullptr;
 };
 
@@ -333,6 +335,17 @@ void TestFssTables::everyTableOpensWithItsLines()
             QCOMPARE(bool(w->focusPolicy() & Qt::TabFocus), !c.computed);
         }
         QVERIFY(bk->bSave->isVisible());
+        // Every heading whole: no word wider than its label, the wrapped text as
+        // high as the label at most.
+        for (const QLabel *l : bk->pBlank->findChildren<QLabel *>()) {
+            if (!l->wordWrap() || l->text().isEmpty())
+                continue;
+            const QFontMetrics fm = l->fontMetrics();
+            for (const QString &word : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                QVERIFY2(fm.horizontalAdvance(word) <= l->width(), qPrintable(QStringLiteral("%1 in %2 px").arg(word).arg(l->width())));
+            QVERIFY2(fm.boundingRect(QRect(0, 0, l->width(), 10000), Qt::TextWordWrap, l->text()).height() <= l->height(),
+                     qPrintable(QStringLiteral("%1: %2 px high").arg(l->text()).arg(l->height())));
+        }
         bk->aCancelExecute();
     });
     runEditor(nmr, code);

@@ -16,6 +16,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -29,18 +30,6 @@ using testkit::when;
 namespace {
 
 const QDate Work(2014, 4, 10);
-
-class MenuProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return Work; }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int tag) override { closed << tag; }
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-    QList<int> closed;
-};
 
 void pickPeriod(int nmp)
 {
@@ -84,7 +73,7 @@ private slots:
     void escBackToTheMenu();
 
 private:
-    MenuProbe m_main;
+    testkit::StandInMain m_main{Work};
 };
 
 void TestFssWindows::initTestCase()
@@ -286,12 +275,12 @@ void TestFssWindows::escBackToTheMenu()
     fss->OpenRegister(w);
     QCOMPARE(AFSS4_dm->qAFSS4->recordCount(), 2);
     QCOMPARE(AFSS4_dm->qAFSS4->recNo(), 1);
-    m_main.closed.clear();
+    m_main.Closed.clear();
     mf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mf));
     testkit::key(mf->g, Qt::Key_Escape);
     testkit::settle();
-    QCOMPARE(m_main.closed, QList<int>({int(MenuTag::Fss4)}));
+    QCOMPARE(m_main.Closed, QList<int>({int(MenuTag::Fss4)}));
     delete w;
     ClearRegistrations();
 }

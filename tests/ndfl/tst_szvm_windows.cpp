@@ -30,6 +30,7 @@
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -115,19 +116,6 @@ void whenCard(std::function<void(TA16SZVM_bk *)> act)
         },
         [act](QWidget *w) { act(static_cast<TA16SZVM_bk *>(w)); });
 }
-
-// The main window as the family sees it: records the module windows that closed.
-class MenuProbe : public IMainWindow {
-public:
-    QList<int> Closed;
-    QDate CurrentWorkDate() const override { return QDate(2017, 5, 6); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int tag) override { Closed.append(tag); }
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
 
 struct Failure : std::runtime_error {
     Failure() : std::runtime_error("сбой команды") {}
@@ -935,7 +923,7 @@ void TestSzvmWindows::menuItemOpensRegister()
 void TestSzvmWindows::escGoesBackToTheMenu()
 {
     makeReport(QDate(2017, 2, 3), "2017", "01");
-    MenuProbe menu;
+    testkit::StandInMain menu{QDate(2017, 5, 6)};
     SetMainWindow(&menu);
     {
         TASZVM_mf mf;

@@ -17,6 +17,7 @@
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 
@@ -38,25 +39,7 @@ Database &printDb() { return zr_dm->db; }
 constexpr int Q3_2013 = 13303, Q1_2013 = 13301;
 constexpr int FirstPack = 10100;   // the inventory's own number; the packs follow it
 
-QString printedText(const report::PreparedPage &p)
-{
-    QStringList texts;
-    for (const report::PageItem &it : p.items)
-        if (it.kind == report::PageItem::Text && !it.text.isEmpty())
-            texts << it.text;
-    return texts.join(QLatin1Char('|'));
-}
-
-// Texts of the prepared pages that run out of their boxes, with their page numbers.
-QStringList overflowing(const report::Report &r)
-{
-    QStringList out;
-    for (int i = 0; i < r.pageCount(); ++i)
-        for (const report::PageItem &it : r.pages().at(i).items)
-            if (!report::textFits(it))
-                out << QStringLiteral("лист %1: %2").arg(i + 1).arg(it.text);
-    return out;
-}
+QString printedText(const report::PreparedPage &p) { return testkit::pageTexts(p).join(QLatin1Char('|')); }
 
 Decimal money(const DataSet &ds, const char *f) { return ds.fieldByName(QLatin1String(f))->asDecimal(); }
 
@@ -207,7 +190,7 @@ void TestAdv62Print::inventoryAndPacks()
     QVERIFY(s.mid(p2).contains(QStringLiteral("ДЕТИ")));
     // Поправкин has no period of work: the table prints a dash row.
     QVERIFY2(pages.at(2).contains(QStringLiteral("Выслуга лет|-|-|-|-|-|-")), qPrintable(pages.at(2)));
-    const QStringList over = overflowing(pp.frxReport);
+    const QStringList over = testkit::overflowingTexts(pp.frxReport.pages());
     QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));
 
     // The exported file as a reader sees it: each page after the inventory a pack's
@@ -272,7 +255,7 @@ void TestAdv62Print::statementsThroughTheWindow()
             QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
             for (const report::PreparedPage &p : pp->frxReport.pages())
                 text += printedText(p) + QLatin1Char('\n');
-            over = overflowing(pp->frxReport);
+            over = testkit::overflowingTexts(pp->frxReport.pages());
             // The closing balances the data module gives are the opening plus the
             // accrued less the paid, to the kopeck.
             if (name == QLatin1String("p_a10adv62u")) {
@@ -427,7 +410,7 @@ void TestAdv62Print::longestValuesStayInTheirBoxes()
     for (const report::PreparedPage &p : pp.frxReport.pages())
         all += printedText(p);
     QVERIFY2(all.contains(QStringLiteral("Шереметьевская-Жемчужник")), qPrintable(all.left(400)));
-    const QStringList over = overflowing(pp.frxReport);
+    const QStringList over = testkit::overflowingTexts(pp.frxReport.pages());
     for (DataSet *ds : statements)
         ds->close();
     QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));

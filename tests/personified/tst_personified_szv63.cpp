@@ -26,6 +26,7 @@
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -578,9 +579,9 @@ void TestSzv63::templatesPrepare()
                 QCOMPARE(t.mid(t.indexOf("Итого"), 3), (QStringList{"Итого", "1434,50", "1200,00"}));
                 QCOMPARE(t.value(t.indexOf("Код категории застрахованного лица") + 1), QStringLiteral("НР"));
             }
-            for (const report::PageItem &it : page.items)
-                QVERIFY2(report::textFits(it), qPrintable(it.text));
         }
+        const QStringList over = testkit::overflowingTexts(pp.frxReport.pages());
+        QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));
         QCOMPARE(heads, (QStringList{"ОПИСЬ СВЕДЕНИЙ О СУММЕ ВЫПЛАТ И ВОЗНАГРАЖДЕНИЙ", "СЗВ-6-3 Иванов",
                                      "ОПИСЬ СВЕДЕНИЙ О СУММЕ ВЫПЛАТ И ВОЗНАГРАЖДЕНИЙ", "СЗВ-6-3 Петрова",
                                      "ОПИСЬ СВЕДЕНИЙ О СУММЕ ВЫПЛАТ И ВОЗНАГРАЖДЕНИЙ", "СЗВ-6-3 Сидоров"}));

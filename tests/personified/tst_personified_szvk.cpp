@@ -34,6 +34,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -642,9 +643,8 @@ void TestSzvk::printPreparesEveryPack()
     QCOMPARE(last.mid(ou, 10), (QStringList{"Особые условия труда", "27-1", "3", "6", "0",
                                             "Особые условия труда", "-", "0", "0", "0"}));
     QVERIFY(last.contains(QStringLiteral("Общий трудовой стаж")));
-    for (const report::PreparedPage &page : pp.frxReport.pages())
-        for (const report::PageItem &it : page.items)
-            QVERIFY2(report::textFits(it), qPrintable(it.text));
+    const QStringList over = testkit::overflowingTexts(pp.frxReport.pages());
+    QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));
 }
 
 // A print whose template is missing says so and shows no empty preview.

@@ -31,6 +31,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -107,19 +108,6 @@ void chooseKind(const QString &frm)
     });
 }
 
-// The main window as the family sees it: records the module windows that closed.
-class MenuProbe : public IMainWindow {
-public:
-    QList<int> Closed;
-    QDate CurrentWorkDate() const override { return QDate(2012, 10, 15); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int tag) override { Closed.append(tag); }
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 // An ADV-6-2 report with one period and two records, each with a main period of
 // work and one "ДопСвед" row, by SQL. Returns the report's key.
 qint64 reportWithPeriodsOfWork(const QString &sts, int ins1, int ins2)
@@ -187,7 +175,7 @@ private slots:
     void journalAndBatchListWindows();
 
 private:
-    MenuProbe m_menu;
+    testkit::StandInMain m_menu{QDate(2012, 10, 15)};
 };
 
 void TestPersonified::initTestCase()

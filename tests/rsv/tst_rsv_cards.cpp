@@ -23,6 +23,7 @@
 #include "rsv/a17rsv_v_fm.h"
 #include "rsv/arsv_dm.h"
 #include "rsvkit.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -42,17 +43,6 @@ using namespace rsvkit;
 using testkit::when;
 
 namespace {
-
-class MainProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return {2017, 4, 15}; }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
 
 TZRNumberEditEh *edit(QWidget *card, const QString &field)
 {
@@ -164,7 +154,7 @@ private slots:
 private:
     // The person's card open on the frame of `additional` rows; `act` runs in it.
     void inPersonCard(const std::function<void(TA17RSV_R3_bk *)> &act);
-    MainProbe m_main;
+    testkit::StandInMain m_main{QDate(2017, 4, 15)};
     qint64 m_nmr = 0, m_nm3 = 0;
 };
 

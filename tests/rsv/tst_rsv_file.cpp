@@ -27,11 +27,14 @@
 #include "platform/db/memtable.h"
 #include <QAction>
 #include <QPushButton>
+#include "rsv/a17rsv_exp.h"
 #include "rsv/a17rsv_exp_class.h"
 #include "rsv/arsv_dm.h"
 #include "rsv_sample.h"
 #include "rsvkit.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
@@ -80,14 +83,7 @@ QString write(const QTemporaryDir &dir, const RsvFileData &d, const QString &nam
 }
 
 // The texts of a prepared page, in the order the page holds them.
-QStringList pageTexts(const report::PreparedPage &page)
-{
-    QStringList out;
-    for (const report::PageItem &item : page.items)
-        if (item.kind == report::PageItem::Text && !item.text.isEmpty())
-            out << item.text;
-    return out;
-}
+using testkit::pageTexts;
 
 // The cells of the table row whose line code is the n-th text `code` on the page
 // (n from 0), left to right, the code's own cell first; empty cells left out.
@@ -211,17 +207,6 @@ RsvFileData longestCalculation(const QString &payer)
 
 const QDate Work(2017, 4, 15);
 
-class MainProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return Work; }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 } // namespace
 
 class TestRsvFile : public QObject {
@@ -256,7 +241,7 @@ private slots:
 
 private:
     qint64 report(int persons);
-    MainProbe m_main;
+    testkit::StandInMain m_main{Work};
 };
 
 void TestRsvFile::initTestCase()
@@ -717,6 +702,11 @@ void TestRsvFile::printTakesTempFileAway()
     doc.PrintForm();
     for (const char *expected : {"ООО \"Вертан & Ко\"", "Сидоров", "112-233-440-90", "2200.00", "НР"})
         QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+    // The title page names the file as the export writes it, not by the print file's name.
+    const QString exported = RsvExportFileName();
+    QVERIFY(exported.startsWith(QStringLiteral("NO_RASCHSV_7701_7701_7701234567770101001_20170415_")));
+    QVERIFY2(all.contains(QStringLiteral("Файл: ") + exported + QStringLiteral("  Версия формата: 5.01")), qPrintable(all));
+    QVERIFY(!all.contains(QStringLiteral("__")));
     QVERIFY(!QFile::exists(path));
     doc.close();
 }
@@ -745,9 +735,15 @@ void TestRsvFile::printedFormWhole()
                                  "Приложение 5 к разделу 1", "Приложение 7 к разделу 1", "Раздел 3", "Раздел 3",
                                  "Раздел 3"}));
     // No value runs out of its box.
-    for (const report::PreparedPage &page : pages)
-        for (const report::PageItem &item : page.items)
-            QVERIFY2(report::textFits(item), qPrintable(item.text));
+    const QStringList over = testkit::overflowingTexts(pages);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
+    // The title page counts the sheets; the attached sheets are the signer's to fill in.
+    {
+        const QStringList t = pageTexts(pages[0]);
+        const int at = t.indexOf(QStringLiteral("Расчет составлен на"));
+        QVERIFY(at >= 0);
+        QCOMPARE(t.mid(at + 1, 4), (QStringList{"0", "1", "1", "страницах с приложением подтверждающих документов или их копий на"}));
+    }
     // Every sheet carries its number.
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY(pageTexts(pages[i]).join(QString()).contains(QStringLiteral("Стр.%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
@@ -758,6 +754,10 @@ void TestRsvFile::printedFormWhole()
     QCOMPARE(rowOf(pages[1], "113"), (QStringList{"113", "580.00"}));
     QCOMPARE(rowOf(pages[1], "122"), (QStringList{"122", "580.00"}));
     QCOMPARE(rowOf(pages[1], "070"), (QStringList{"070", "-"}));
+    // Of the payable and the excess lines, the months the file leaves out print as dashes.
+    QCOMPARE(rowOf(pages[1], "110"), (QStringList{"110", "580.00"}));
+    QCOMPARE(rowOf(pages[1], "120"), (QStringList{"120", "-"}));
+    QCOMPARE(rowOf(pages[1], "121"), (QStringList{"121", "-"}));
 
     // Appendix 1 per tariff: 1.1 line 060 and 1.2 line 060 (the second "060").
     QCOMPARE(rowOf(pages[2], "001"), (QStringList{"001", "0", "1"}));
@@ -773,6 +773,11 @@ void TestRsvFile::printedFormWhole()
     QCOMPARE(rowOf(pages[4], "070"), (QStringList{"070", "1160.00", "1160.00", "0.00", "1160.00", "0.00"}));
     QCOMPARE(rowOf(pages[4], "090"), (QStringList{"090", "1", "1", "1", "2", "1"}));
     QCOMPARE(rowOf(pages[5], "010"), (QStringList{"010", "1", "5", "1160.00"}));
+    // Line 020 is the benefits of foreign citizens staying in Russia, as the file's ПосВрНетрИн.
+    QVERIFY(pageTexts(pages[5]).contains(QStringLiteral(
+        "в том числе в пользу иностранных граждан и лиц без гражданства, временно пребывающих в Российской Федерации")));
+    // The registry entry is the table's line 050: its date and number side by side.
+    QCOMPARE(rowOf(pages[6], "050"), (QStringList{"050", "01.03.2016", "АК-0042"}));
     QCOMPARE(rowOf(pages[6], "040"), (QStringList{"040", "95.00", "95.83"}));
     QCOMPARE(rowOf(pages[7], "050"), (QStringList{"050", "80.00"}));
 
@@ -836,14 +841,10 @@ void TestRsvFile::longestValuesStayInTheirBoxes()
     printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
     const auto form = printer.Prepare(path);
     QVERIFY2(form->errors().isEmpty(), qPrintable(form->errors().join('\n')));
-    QStringList over, all;
-    for (int i = 0; i < form->pageCount(); ++i)
-        for (const report::PageItem &item : form->pages().at(i).items) {
-            if (item.kind == report::PageItem::Text && !item.text.isEmpty())
-                all << item.text;
-            if (!report::textFits(item))
-                over << QStringLiteral("лист %1: %2").arg(i + 1).arg(item.text);
-        }
+    QStringList all;
+    for (const report::PreparedPage &page : form->pages())
+        all << testkit::pageTexts(page);
+    const QStringList over = testkit::overflowingTexts(form->pages());
     QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
     // The longest values are there, whole.
     const QString text = all.join(QLatin1Char('|'));

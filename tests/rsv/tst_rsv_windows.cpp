@@ -17,6 +17,7 @@
 #include "rsv/arsv_dm.h"
 #include "rsv/arsv_mf.h"
 #include "rsvkit.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -31,17 +32,6 @@ using testkit::when;
 namespace {
 
 const QDate Work(2017, 5, 6);
-
-class MenuProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return Work; }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
 
 void pickPeriod(int nmp)
 {
@@ -108,7 +98,7 @@ private slots:
     void pickerChoiceIsOwnedByCaller();
 
 private:
-    MenuProbe m_main;
+    testkit::StandInMain m_main{Work};
 };
 
 void TestRsvWindows::initTestCase()

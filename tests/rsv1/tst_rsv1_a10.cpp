@@ -31,10 +31,12 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/goldenxml.h"
 #include "testkit/xsdcheck.h"
 #include "platform/common/codepage.h"
@@ -199,17 +201,6 @@ void openList(DataSet *ds, qint64 nmr)
     ds->open();
 }
 
-class A10MainWindow : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2011, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 // The module window on a report and the report's 2010 window shown over it.
 struct A10Window {
     TARSV1_mf mf;
@@ -280,7 +271,7 @@ private slots:
     void exportThroughWindow();
 
 private:
-    A10MainWindow m_main;
+    testkit::StandInMain m_main{QDate(2011, 10, 12)};
 };
 
 void TestRsv1A10::initTestCase()
@@ -874,6 +865,7 @@ int a10employee(const QString &fm)
     return ins;
 }
 
+// The employee picker a new 4.1 card opens by itself once it is up: no step opens it.
 void a10pickEmployee(int ins)
 {
     when<TS_PASPO_fm>([ins](TS_PASPO_fm *w) {
@@ -1024,7 +1016,6 @@ void TestRsv1A10::personsList()
         QCOMPARE(w->windowTitle(), QStringLiteral("  ") + rsv1::a10::SectionTitle(QStringLiteral("41")).trimmed());
         TRowsFrame *list = w->Frames.first();
         Tzr_dlgAnswers answers;
-        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
         a10pickEmployee(ann);
         when<TA10RSV1_41_bk>([&](TA10RSV1_41_bk *bk) {
             QCOMPARE(bk->windowTitle(), QStringLiteral("  Карточка физического лица - инвалида"));
@@ -1041,7 +1032,7 @@ void TestRsv1A10::personsList()
             bk->DataSet->setValue(QStringLiteral("DAT2"), QDate(2012, 2, 3));
             bk->aSaveExecute();
         });
-        list->aInsExecute();
+        testkit::key(list->g, Qt::Key_Insert);
         for (const Tzr_dlgSeen &a : answers.Seen)
             seen << a10said(a);
         QCOMPARE(list->Rows->recordCount(), 1);
@@ -1050,22 +1041,20 @@ void TestRsv1A10::personsList()
 
         // The same employee again: "Повтор" and the picker back; nothing chosen: no row.
         answers.Seen.clear();
-        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
         a10pickEmployee(ann);
         when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
-        list->aInsExecute();
+        testkit::key(list->g, Qt::Key_Insert);
         for (const Tzr_dlgSeen &a : answers.Seen)
             seen << a10said(a);
         QCOMPARE(list->Rows->recordCount(), 1);
 
-        when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) { bk->BookOpenInsert(); });
         a10pickEmployee(bor);
         when<TA10RSV1_41_bk>([](TA10RSV1_41_bk *bk) {
             bk->DataSet->setValue(QStringLiteral("DAT1"), QDate(2010, 1, 1));
             bk->DataSet->setValue(QStringLiteral("DAT2"), QDate(2012, 1, 1));
             bk->aSaveExecute();
         });
-        list->aInsExecute();
+        testkit::key(list->g, Qt::Key_Insert);
         QCOMPARE(list->Rows->recordCount(), 2);
 
         // All three marked, one of them kept by the database: one question, the other

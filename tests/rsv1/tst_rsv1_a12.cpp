@@ -34,6 +34,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -226,17 +227,6 @@ QString a12tableCounts()
     return out.join(QStringLiteral(", "));
 }
 
-class A12MenuProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2012, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 bool isA12Card(QWidget *w)
 {
     return qobject_cast<TA12RSV1_bk *>(w) != nullptr;
@@ -367,7 +357,7 @@ private slots:
     void mediaRegistryEntry();
 
 private:
-    A12MenuProbe m_menu;
+    testkit::StandInMain m_menu{QDate(2012, 10, 12)};
 };
 
 void TestRsv1A12::initTestCase()
@@ -1048,16 +1038,16 @@ void TestRsv1A12::personWithDatesOnCard()
         TRowsFrame *list = w->Frames.first();
         // Nothing chosen in the picker: the card closes itself, no row is left.
         bool closed = false;
-        when<TA13RSV1_31_bk>([&closed](TA13RSV1_31_bk *bk) {
+        when<TS_PASPO_fm>([&closed](TS_PASPO_fm *p) {
+            auto *bk = qobject_cast<TA13RSV1_31_bk *>(p->parentWidget());
+            QVERIFY(bk);
             QObject::connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
-            bk->BookOpenInsert();
+            p->reject();
         });
-        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
         list->aInsExecute();
         QVERIFY(closed);
         QCOMPARE(list->Rows->recordCount(), 0);
         for (int pass = 0; pass < 2; ++pass) {
-            when<TA13RSV1_31_bk>([](TA13RSV1_31_bk *bk) { bk->BookOpenInsert(); });
             a12pickEmployee(ann);
             when<TA13RSV1_31_bk>([&, pass](TA13RSV1_31_bk *bk) {
                 QCOMPARE(bk->objectName(), QStringLiteral("A12RSV1_31_bk"));

@@ -36,6 +36,7 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/mainwindow.h"
 #include "testkit/suite.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -265,17 +266,6 @@ QString tableCounts()
     return out.join(QStringLiteral(", "));
 }
 
-class MenuProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2013, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
-
 void choosePeriod(int nmp)
 {
     when<TV_PER_fm>([nmp](TV_PER_fm *p) {
@@ -421,7 +411,7 @@ private slots:
     void hundredPercentMark();
 
 private:
-    MenuProbe m_menu;
+    testkit::StandInMain m_menu{QDate(2013, 10, 12)};
 };
 
 void TestRsv1A13::initTestCase()
@@ -1152,7 +1142,6 @@ void TestRsv1A13::personsWithCertificates()
     QStringList seen;
     withList(f, QStringLiteral("31"), [&](TA14RSV1_list_fm *w) {
         TRowsFrame *list = w->Frames.first();
-        when<TA13RSV1_31_bk>([](TA13RSV1_31_bk *bk) { bk->BookOpenInsert(); });
         pickEmployee(ann);
         when<TA13RSV1_31_bk>([&](TA13RSV1_31_bk *bk) {
             QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
@@ -1216,12 +1205,14 @@ void TestRsv1A13::personChosenTwice()
         TRowsFrame *list = w->Frames.first();
         Tzr_dlgAnswers answers;
         bool closed = false;
-        when<TA13RSV1_31_bk>([&](TA13RSV1_31_bk *bk) {
-            connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
-            bk->BookOpenInsert();
-        });
         pickEmployee(ins);
-        when<TS_PASPO_fm>([](TS_PASPO_fm *p) { p->reject(); });
+        // The card that opened the picker by itself closes once nothing is chosen.
+        when<TS_PASPO_fm>([&closed](TS_PASPO_fm *p) {
+            auto *bk = qobject_cast<TA13RSV1_31_bk *>(p->parentWidget());
+            QVERIFY(bk);
+            connect(bk, &QDialog::finished, [&closed](int r) { closed = r == Tzr_bk::mrCancel; });
+            p->reject();
+        });
         list->aInsExecute();
         QVERIFY(closed);
         QCOMPARE(answers.Seen.size(), 1);

@@ -10,11 +10,19 @@
 #include "platform/report/render.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "rsv1/a10/a10rsv1_dm.h"
+#include "rsv1/a10/a10rsv1_pp.h"
+#include "rsv1/a12/a12rsv1_dm.h"
+#include "rsv1/a12/a12rsv1_year.h"
+#include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_pp.h"
+#include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_pp.h"
 #include "rsv1/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 
@@ -221,6 +229,87 @@ int prepare(Pp &pp, const char *name)
     return pp.PageCount();
 }
 
+// `text` repeated to exactly n characters.
+QString filledTo(const QString &text, int n)
+{
+    return text.repeated(n / int(text.size()) + 1).left(n);
+}
+
+struct ColumnDef {
+    QString name;
+    int type, scale, precision, chars;
+};
+
+// The columns of `table` as the database declares them.
+QList<ColumnDef> columnsOf(const QString &table)
+{
+    DataSet meta(db());
+    meta.setSelectSql(QStringLiteral("select trim(rf.RDB$FIELD_NAME) as N, f.RDB$FIELD_TYPE as T, "
+                                     "coalesce(f.RDB$FIELD_SCALE, 0) as S, coalesce(f.RDB$FIELD_PRECISION, 0) as P, "
+                                     "coalesce(f.RDB$CHARACTER_LENGTH, 0) as C from RDB$RELATION_FIELDS rf join RDB$FIELDS f "
+                                     "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = :T_"));
+    meta.setParam(QStringLiteral("T_"), table);
+    meta.open();
+    QList<ColumnDef> out;
+    const auto i = [&](const char *f) { return meta.fieldByName(QLatin1String(f))->asInteger(); };
+    for (meta.first(); !meta.eof(); meta.next())
+        out.append({meta.fieldByName(QStringLiteral("N"))->asString(), i("T"), -i("S"), i("P"), i("C")});
+    return out;
+}
+
+// The longest value of each column of `table` a form prints: amounts of nine-digit
+// roubles, rates and shares with all their places, counts and document numbers at
+// their width, texts as long as the column (words for names and addresses, digits for
+// codes and numbers). Keys, one- and two-character codes and dates are left out.
+QVariantMap longestValues(const QString &table)
+{
+    static const QHash<QString, qint64> counts{{"KL1", 999999}, {"KL2", 999999}, {"ST1", 999}, {"ST2", 999},
+                                               {"UDOK", 99999999}, {"DOK", 99999999}, {"DOK1", 99999999},
+                                               {"DOK2", 99999999}, {"DXD", 999999999}, {"KZL", 99999}};
+    QVariantMap out;
+    for (const ColumnDef &c : columnsOf(table)) {
+        if (c.type == 37 || c.type == 14) {   // a text
+            if (c.chars > 2)
+                out.insert(c.name, c.chars <= 15 ? QString(c.chars, QLatin1Char('9'))
+                                                 : filledTo(QStringLiteral("Широкошумные Жемчужниковы дубравы "), c.chars).trimmed());
+        } else if (c.scale > 0 || c.type == 16) {   // a decimal number
+            QString t(qMin(c.precision - c.scale, 9), QLatin1Char('9'));
+            if (c.scale > 0)
+                t += QLatin1Char('.') + QString(c.scale, QLatin1Char('9'));
+            out.insert(c.name, Decimal::parse(t)->toVariant());
+        } else if (counts.contains(c.name)) {
+            out.insert(c.name, counts.value(c.name));
+        }
+    }
+    return out;
+}
+
+// Every row of `table` that `where` selects takes the longest values, but `keep`.
+void lengthen(const QString &table, const QString &where, const QVariantMap &params, const QStringList &keep = {})
+{
+    QVariantMap v = longestValues(table);
+    for (const QString &k : keep)
+        v.remove(k);
+    QStringList set;
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        set << it.key() + QStringLiteral(" = :") + it.key();
+    v.insert(params);
+    db().execute(QStringLiteral("update %1 set %2 where %3").arg(table, set.join(QStringLiteral(", ")), where), v);
+}
+
+// A row of `table` with `fixed` values (its key among them) and the longest others.
+void insertLongest(const QString &table, const QVariantMap &fixed)
+{
+    QVariantMap v = longestValues(table);
+    for (const ColumnDef &c : columnsOf(table))
+        if (fixed.contains(c.name))
+            v.insert(c.name, fixed.value(c.name));
+    const QStringList cols = v.keys();
+    db().execute(QStringLiteral("insert into %1 (%2) values (:%3)")
+                     .arg(table, cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :"))),
+                 v);
+}
+
 } // namespace
 
 class TestRsv1Print : public QObject {
@@ -241,6 +330,8 @@ private slots:
     void packFormsThroughAdv62();
     void packStatementsThroughAdv62_data();
     void packStatementsThroughAdv62();
+    void longestValuesStayInTheirBoxes_data();
+    void longestValuesStayInTheirBoxes();
 };
 
 void TestRsv1Print::initTestCase()
@@ -251,6 +342,9 @@ void TestRsv1Print::initTestCase()
     AVERTAN_dm = new TAVERTAN_dm(qApp);
     A10ADV62_dm = new TA10ADV62_dm(qApp);
     A14R6_dm = new TA14R6_dm(qApp);
+    A13RSV1_dm = new TA13RSV1_dm(qApp);
+    A12RSV1_dm = new TA12RSV1_dm(qApp);
+    A10RSV1_dm = new TA10RSV1_dm(qApp);
     // The real templates of the source tree, where the program looks for them.
     for (const char *name : {"p_a14rsv1", "p_a15rsv1", "p_a14adv62", "p_a13adv62"})
         testkit::installTemplate(QLatin1String(name));
@@ -604,6 +698,149 @@ void TestRsv1Print::packStatementsThroughAdv62()
     for (DataSet *ds : QList<DataSet *>{d->qA10ADV62, d->qP_A10SZV62, d->qP_A13SZV64} + d->PackStatementSets())
         QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
     AVERTAN_dm->qAVERTAN->close();
+}
+
+void TestRsv1Print::longestValuesStayInTheirBoxes_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("approval");   // the title page's line of the order that approved the form
+    QTest::newRow("p_a10rsv1") << 10403 << "Утверждена приказом Минздравсоцразвития России от 12 ноября 2009 г. № 894н";
+    QTest::newRow("p_a12rsv1") << 12402 << "Утверждена приказом Минздравсоцразвития России от 12 марта 2012 г. № 216н";
+    QTest::newRow("p_a13rsv1") << 13402 << "Утверждена приказом Минтруда России от 28 декабря 2012 г. № 639н";
+    QTest::newRow("p_a14rsv1") << Q1_2014 << "Утверждена постановлением Правления ПФР от 16 января 2014 г. № 2п";
+    QTest::newRow("p_a15rsv1") << Q2_2015 << "Утверждена постановлением Правления ПФР от 4 июня 2015 г. № 194п";
+}
+
+// Every year's form over a report whose every value is as long as its column allows
+// (the organisation's name of 120 letters, an address of 240, names of 25, amounts of
+// nine-digit roubles, every list with a row): each text is printed whole inside its box,
+// under the line of the order that approved that year's form; the forms of 2010-2013
+// print the address in its parts.
+void TestRsv1Print::longestValuesStayInTheirBoxes()
+{
+    QFETCH(int, period);
+    QFETCH(QString, approval);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    testkit::installTemplate(name);
+    const QString org = filledTo(QStringLiteral("Общество с ограниченной ответственностью Широкошумные Дубравы "), 120).trimmed();
+    const QString person = filledTo(QStringLiteral("Шереметьевская-Жемчужникова"), 25);
+    const QString adr = QStringLiteral("123456,77,") + filledTo(QStringLiteral("Широкошумный р-н "), 50) + QLatin1Char(',')
+                        + filledTo(QStringLiteral("Широкошумск г "), 50) + QLatin1Char(',')
+                        + filledTo(QStringLiteral("Жемчужниково д "), 50) + QLatin1Char(',')
+                        + filledTo(QStringLiteral("Широкошумная ул "), 50) + QStringLiteral(",1234567,12345,1234");
+    const QVariantMap head{{"LIC", "ul"}, {"ORG", org}, {"OTV", "2"}, {"DATP", 1}, {"FMO", person}, {"IMO", person},
+                           {"OTO", person}, {"INN", "770123456789"}};
+    const auto ins = [&] {
+        const int i = int(db().nextId());
+        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST) values (:I, :F, :F, :F, '112-233-445 95')"),
+                     {{"I", i}, {"F", person}});
+        return i;
+    };
+    const auto openRegister = [](qint64 nmr) {
+        DataSet *reg = ARSV1_dm->qARSV1;
+        reg->close();
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        reg->open();
+        return reg->locate(QStringLiteral("NMR"), nmr);
+    };
+    QVector<report::PreparedPage> pages;
+    QStringList errors;
+    const auto keep = [&](Tzr_pp &pp) {
+        pp.ShowPreview = false;
+        pp.FormShow();
+        pages = pp.frxReport.pages();
+        errors = pp.frxReport.errors();
+    };
+    if (period >= Q1_2014) {
+        const qint64 nmr = newReport(period, 999, QStringLiteral("770123456789"));
+        addFigures(nmr);
+        addSection6(nmr, period);
+        addPackStatements(nmr);
+        insertLongest(QStringLiteral("A14RSV1C"), {{"NMC", db().nextId()}, {"NMR", nmr}, {"OKVED", "62.01."}});
+        const QVariantMap byReport{{"N", nmr}};
+        for (const char *t : {"A14RSV1", "A14RSV1A", "A14RSV1B", "A14RSV1D", "A14RSV1E", "A14RSV1F", "A14R6B",
+                              "A10ADV62D", "A10ADV62B"})
+            lengthen(QLatin1String(t), QStringLiteral("NMR = :N"), byReport, {"NST", "ADR", "OKVED"});
+        QVariantMap h = head;
+        h.insert(QStringLiteral("N_"), nmr);
+        db().execute(QStringLiteral("update A14RSV1 set LIC = :LIC, ORG = :ORG, OTV = :OTV, DATP = :DATP, FMO = :FMO, "
+                                    "IMO = :IMO, OTO = :OTO, INN = :INN where NMR = :N_"), h);
+        db().execute(QStringLiteral("update A10ADV62B set ADR = :A where NMR = :N"), {{"A", adr.left(240)}, {"N", nmr}});
+        Rsv1PrintData data(nmr);
+        openReport(nmr);
+        if (period == Q1_2014) {
+            TA14RSV1_pp pp;
+            pp.ReportName = name;
+            keep(pp);
+        } else {
+            TA15RSV1_pp pp;
+            pp.ReportName = name;
+            keep(pp);
+        }
+    } else if (period >= 12000) {
+        const rsv1::a13::FormYear &year = period >= 13000 ? rsv1::a13::Year2013() : rsv1::a12::Year2012();
+        const QString y = period >= 13000 ? QStringLiteral("A13RSV1") : QStringLiteral("A12RSV1");
+        const qint64 nmr = db().nextId();
+        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, '2013-07-10', :P, 999)"),
+                     {{"N", nmr}, {"P", period}});
+        QVariantMap h = head;
+        h.insert({{"NMR", nmr}, {"ADR", adr.left(240)}, {"OKVED", "62.01"}, {"TAR", "01"}});
+        insertLongest(y, h);
+        for (const char *tar : {"01", "02"})
+            insertLongest(y + QLatin1Char('A'), {{"NMA", db().nextId()}, {"NMR", nmr}, {"TAR", tar}});
+        for (int i = 0; i < 2; ++i) {
+            const qint64 nmb = db().nextId();
+            insertLongest(y + QLatin1Char('B'), {{"NMB", nmb}, {"NMR", nmr}, {"INS", ins()}, {"DAT1", QDate(2012, 1, 1)},
+                                                 {"DAT2", QDate(2014, 1, 1)}});
+            if (year.certificates)
+                insertLongest(y + QStringLiteral("BA"), {{"NBA", db().nextId()}, {"NMB", nmb}, {"DAT1", QDate(2012, 1, 1)},
+                                                         {"DAT2", QDate(2014, 1, 1)}});
+        }
+        insertLongest(y + QLatin1Char('C'), {{"NMC", db().nextId()}, {"NMR", nmr}, {"OKVED", "62.01."}});
+        insertLongest(y + QLatin1Char('D'), {{"NMD", db().nextId()}, {"NMR", nmr}, {"GOD", "2012"}, {"MES", "11"}, {"OSN", "1"}});
+        insertLongest(y + QLatin1Char('E'), {{"NME", db().nextId()}, {"NMR", nmr}, {"INS", ins()}, {"DAT1", QDate(2013, 2, 1)},
+                                             {"DAT2", QDate(2013, 2, 1)}});
+        insertLongest(y + QLatin1Char('F'), {{"NMF", db().nextId()}, {"NMR", nmr}, {"DAT", QDate(2013, 2, 1)}});
+        QVERIFY(openRegister(nmr));
+        A13Rsv1PrintData data(year, nmr);
+        TA13RSV1_pp pp(year, nullptr);
+        keep(pp);
+    } else {
+        const qint64 nmr = db().nextId();
+        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, '2011-10-10', :P, 999)"),
+                     {{"N", nmr}, {"P", period}});
+        QVariantMap h = head;
+        h.insert({{"NMR", nmr}, {"ADR", adr.left(240)}, {"OKVED", "62.01"}, {"TAR", "01"}});
+        insertLongest(QStringLiteral("A10RSV1"), h);
+        for (const char *raz : {"2", "31", "32"})
+            insertLongest(QStringLiteral("A10RSV1A"), {{"NMA", db().nextId()}, {"NMR", nmr}, {"RAZ", raz}, {"TAR", "01"}});
+        for (int i = 0; i < 2; ++i)
+            insertLongest(QStringLiteral("A10RSV1B"), {{"NMB", db().nextId()}, {"NMR", nmr}, {"INS", ins()},
+                                                       {"DAT1", QDate(2010, 1, 1)}, {"DAT2", QDate(2011, 1, 1)}});
+        QVERIFY(openRegister(nmr));
+        OpenA10Rsv1PrintData(nmr);
+        TA10RSV1_pp pp;
+        keep(pp);
+    }
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QVERIFY(pages.size() > 2);
+    QStringList texts;
+    for (const report::PreparedPage &page : pages)
+        texts << pageText(page);
+    const QString all = texts.join(QLatin1Char('|'));
+    for (const QString &whole : {org, person})
+        QVERIFY2(all.contains(whole), qPrintable(whole));
+    QVERIFY(all.contains(QStringLiteral("999999999,99")) || all.contains(QStringLiteral("999999999")));
+    const QString title = texts.first();
+    QVERIFY2(title.contains(QLatin1Char('|') + approval + QLatin1Char('|')), qPrintable(title.left(200)));
+    if (period < Q1_2014) {
+        // The address in its parts, the region by its name.
+        QVERIFY2(title.contains(QStringLiteral("|Почтовый индекс|123456|Регион|Москва г|Район|Широкошумный р-н")),
+                 qPrintable(title));
+        QVERIFY(title.contains(QStringLiteral("|Дом|1234567|Корпус|12345|Квартира|1234|")));
+    }
+    const QStringList over = testkit::overflowingTexts(pages);
+    QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1\n").arg(over.size()) + over.join('\n')));
 }
 
 TESTKIT_MAIN(TestRsv1Print)

@@ -30,6 +30,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -67,17 +68,6 @@ int count(const QString &sql, const QVariantMap &params = {})
 {
     return db().selectValue(sql, params).toInt();
 }
-
-class MainProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2015, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
 
 // A printed form whose length follows the data it is printed from: a title with the
 // 2.1 tariffs, then a sheet per section 6 pack with its persons.
@@ -320,7 +310,7 @@ private slots:
     void menuReopensAfterItsCommand();
 
 private:
-    MainProbe m_main;
+    testkit::StandInMain m_main{QDate(2015, 10, 12)};
     QTemporaryDir m_dir;
 };
 

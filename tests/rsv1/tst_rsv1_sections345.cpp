@@ -22,6 +22,7 @@
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -46,17 +47,6 @@ int count(const QString &sql, const QVariantMap &params = {})
 {
     return db().selectValue(sql, params).toInt();
 }
-
-class MainProbe : public IMainWindow {
-public:
-    QDate CurrentWorkDate() const override { return QDate(2015, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 1000, 700}; }
-    QRect ClientGeometry() const override { return {0, 20, 1000, 680}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int) override {}
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
 
 // A report of the form of period `nmp` with the rows a new report starts with, the
 // current report of the register and of the report's data module.
@@ -161,7 +151,7 @@ private slots:
     void bounds();
 
 private:
-    MainProbe m_main;
+    testkit::StandInMain m_main{QDate(2015, 10, 12), {1000, 700}};
 };
 
 void TestRsv1Sections345::initTestCase()
@@ -370,8 +360,7 @@ void TestRsv1Sections345::students()
     withList(2015, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
         QCOMPARE(w->Frames.size(), 2);
         TRowsFrame *f = w->Frames.first();
-        // The card asks for the employee as it becomes active, once.
-        when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
+        // The card asks for the employee by itself once it is up: no step opens the picker.
         pickEmployee(ann);
         when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
             QCOMPARE(bk->Editor<TZREditEh>("eFM")->text().trimmed(), QStringLiteral("Аннина"));
@@ -381,7 +370,6 @@ void TestRsv1Sections345::students()
         f->aInsExecute();
         {
             Tzr_dlgAnswers answers;
-            when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
             pickEmployee(ann);
             pickNothing();
             f->aInsExecute();
@@ -391,7 +379,6 @@ void TestRsv1Sections345::students()
         {
             // Chosen while free, taken before the save.
             Tzr_dlgAnswers answers;
-            when<TA14RSV1_row_bk>([](TA14RSV1_row_bk *bk) { bk->BookOpenInsert(); });
             pickEmployee(bor);
             when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
                 db().execute(QStringLiteral("insert into A14RSV1E (NME, NMR, INS, FM) values (gen_id(NMR_ID, 1), :N, :I, 'x')"),

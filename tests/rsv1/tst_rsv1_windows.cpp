@@ -27,6 +27,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -59,18 +60,6 @@ QString money(const QString &sql, const QVariantMap &params = {})
     const auto d = Decimal::fromVariant(db().selectValue(sql, params));
     return d ? d->toString(2, QLatin1Char('.')) : QStringLiteral("null");
 }
-
-class MenuProbe : public IMainWindow {
-public:
-    QList<int> Closed;
-    QDate CurrentWorkDate() const override { return QDate(2015, 10, 12); }
-    QRect FrameGeometry() const override { return {0, 0, 800, 600}; }
-    QRect ClientGeometry() const override { return {0, 20, 800, 580}; }
-    QWidget *ClientPanel() const override { return nullptr; }
-    void ModuleClosed(int tag) override { Closed.append(tag); }
-    void FocusMenuItem(int) override {}
-    void ReopenMenuItem(int, int) override {}
-};
 
 // Every table a report writes, counted.
 QString tableCounts()
@@ -226,7 +215,7 @@ private slots:
     void copy2014FailureLeavesNothing();
 
 private:
-    MenuProbe m_menu;
+    testkit::StandInMain m_menu{QDate(2015, 10, 12)};
 };
 
 void TestRsv1Windows::initTestCase()

@@ -110,6 +110,8 @@ private slots:
     void framesDrawnOnEveryEdge();
     void textFitsItsBox_data();
     void textFitsItsBox();
+    void shrinkingTextStaysInItsBox_data();
+    void shrinkingTextStaysInItsBox();
     void templateLabelsFitTheirBoxes_data();
     void templateLabelsFitTheirBoxes();
 };
@@ -782,6 +784,46 @@ void TestReport::textFitsItsBox()
     it.font.size = 9;
     it.wrap = wrap;
     QCOMPARE(textFits(it), fits);
+}
+
+// A shrinking text keeps its size when it fits, takes a smaller font (wrapped when it
+// wraps) when it does not, and stops at 4 points.
+void TestReport::shrinkingTextStaysInItsBox_data()
+{
+    QTest::addColumn<QString>("attrs");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("size");   // "same", "smaller" or "floor"
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("fits as it is") << R"(w="40" h="5")" << "1 234,56" << "same" << true;
+    QTest::newRow("amount wider than its cell") << R"(w="19" h="5")" << "999 999 999 999,99" << "smaller" << true;
+    QTest::newRow("long name wrapped in two lines") << R"(w="52" h="5" wrap="true")"
+                                                   << "Шереметьевская-Жемчужникова Шахмаржанушка Шахмаржановна"
+                                                   << "smaller" << true;
+    QTest::newRow("too long even at the floor") << R"(w="10" h="4")" << QString(60, QChar(0x0416)) << "floor" << false;
+    QTest::newRow("without shrink") << R"(w="19" h="5" shrink="false")" << "999 999 999 999,99" << "same" << false;
+}
+
+void TestReport::shrinkingTextStaysInItsBox()
+{
+    QFETCH(QString, attrs);
+    QFETCH(QString, text);
+    QFETCH(QString, size);
+    QFETCH(bool, fits);
+    Report r;
+    const QString shrink = attrs.contains(QLatin1String("shrink")) ? QString() : QStringLiteral(R"( shrink="true")");
+    r.loadFromText(QStringLiteral(R"(<report><page><title height="20"><text x="0" y="0" %1%2 size="8">%3</text></title></page></report>)")
+                       .arg(attrs, shrink, text.toHtmlEscaped()),
+                   QStringLiteral("shrink"));
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    const PageItem *it = findText(r.pages().first(), text);
+    QVERIFY(it);
+    QCOMPARE(textFits(*it), fits);
+    if (size == QLatin1String("same"))
+        QCOMPARE(it->font.size, 8.0);
+    else if (size == QLatin1String("floor"))
+        QCOMPARE(it->font.size, 4.0);
+    else
+        QVERIFY(it->font.size < 8.0 && it->font.size > 4.0);
 }
 
 namespace {

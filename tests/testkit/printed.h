@@ -1,0 +1,18 @@
+#pragma once
+// Reading prepared report pages in tests: their texts in drawing order and the texts
+// that run out of their boxes (the engine's own measure, the one the preview and the
+// PDF use).
+#include "platform/report/template.h"
+
+#include <QStringList>
+#include <QVector>
+
+namespace testkit {
+
+// The non-empty texts of one page in the order they were placed.
+QStringList pageTexts(const report::PreparedPage &page);
+
+// Every text of the pages that does not fit its box, as "лист N: text" (N from 1).
+QStringList overflowingTexts(const QVector<report::PreparedPage> &pages);
+
+}
