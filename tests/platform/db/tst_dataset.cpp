@@ -970,8 +970,6 @@ set term ; ^
     QCOMPARE(ds.value(QStringLiteral("ID")).toInt(), 1552);
     fault = compareAll(ds, wanted(), false);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    ds.close();
-    m_db.execute(QStringLiteral("drop table WIDE"));
 }
 
 TESTKIT_GUILESS_MAIN(TestDataSet)
