@@ -1,7 +1,8 @@
 // DataSet open + walk of 100,000 rows (ten columns, through a selectable procedure)
 // beside a raw fetch loop of the same query on the Firebird client API, in one run.
-// Counters: rows, the DataSet's memory growth for its cached rows, the raw data size
-// (the client's row messages, and the bytes of the values themselves) and their ratios.
+// Counters: rows, the open's share of the time, the DataSet's memory growth for its
+// cached rows, the raw data size (the client's row messages, and the bytes of the
+// values themselves) and their ratios.
 #include "platform/db/dataset.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -160,7 +161,7 @@ void BM_DataSetOpenWalk(benchmark::State &state)
     Database &db = fixture().db;
     size_t rows = 0, heap = 0;
     qint64 check = 0;
-    double closeMs = 0;
+    double closeMs = 0, openMs = 0;
     for (auto _ : state) {
         DataSet ds(db);
         ds.setSelectSql(QString::fromLatin1(kSelect));
@@ -168,7 +169,10 @@ void BM_DataSetOpenWalk(benchmark::State &state)
         state.PauseTiming();
         const size_t before = anonInUse();
         state.ResumeTiming();
+        QElapsedTimer opening;
+        opening.start();
         ds.open();
+        openMs += double(opening.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         heap = anonInUse() - before;
         state.ResumeTiming();
@@ -188,6 +192,7 @@ void BM_DataSetOpenWalk(benchmark::State &state)
     state.counters["rows"] = double(rows);
     state.counters["cache_MB"] = double(heap) / 1e6;
     state.counters["close_ms"] = closeMs / double(state.iterations());
+    state.counters["open_ms"] = openMs / double(state.iterations());
 }
 
 }

@@ -16,6 +16,10 @@ constexpr size_t kFirstBlockBytes = 96 * 1024;
 constexpr size_t kLastBlockBytes = 8 * 1024 * 1024;
 constexpr size_t kMapBytes = 256 * 1024;
 
+// A fetched row's state: a bit per field, set once its value slot holds the field.
+bool isHeld(const unsigned char *state, size_t i) { return (state[i >> 3] >> (i & 7)) & 1; }
+void setHeld(unsigned char *state, size_t i) { state[i >> 3] |= (unsigned char)(1u << (i & 7)); }
+
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 bool isDecimal(const QVariant &v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
@@ -519,46 +523,54 @@ void DataSet::rebuildFields(const std::vector<ColumnInfo> &cols)
 }
 
 // --- open / close -----------------------------------------------------------------
-DataSet::ValueBlock::ValueBlock(size_t n) : count(n)
+DataSet::RawBlock::RawBlock(size_t n) : bytes(n)
 {
-    const size_t bytes = n * sizeof(QVariant);
-    void *p = nullptr;
-    if (bytes >= kMapBytes) {
-        p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (p == MAP_FAILED)
-            p = nullptr;
-        else
+    if (n >= kMapBytes) {
+        void *m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (m != MAP_FAILED) {
+            p = m;
             mapped = true;
+            return;
+        }
     }
+    p = ::operator new(n);
+}
+
+DataSet::RawBlock::~RawBlock()
+{
     if (!p)
-        p = ::operator new(bytes);
-    v = static_cast<QVariant *>(p);
-    std::uninitialized_default_construct_n(v, n);
+        return;
+    if (mapped)
+        munmap(p, bytes);
+    else
+        ::operator delete(p);
+}
+
+DataSet::ValueBlock::ValueBlock(size_t n) : mem(n * sizeof(QVariant)), count(n)
+{
+    std::uninitialized_default_construct_n(v(), n);
 }
 
 DataSet::ValueBlock::~ValueBlock()
 {
-    if (!v)
-        return;
-    std::destroy_n(v, count);
-    if (mapped)
-        munmap(v, count * sizeof(QVariant));
-    else
-        ::operator delete(v);
+    if (mem.p)
+        std::destroy_n(v(), count);
 }
 
-DataSet::Row DataSet::newRow()
+QVariant *DataSet::newSlots()
 {
-    const size_t rowBytes = sizeof(QVariant) * qMax<size_t>(1, m_fields.size());
-    if (m_blocks.empty() || m_stride != m_fields.size()) {
-        if (!m_rows.empty() && m_stride != m_fields.size())
+    if (!m_blocks.empty() && m_stride != m_fields.size()) {
+        if (!m_rows.empty())
             throw DbError(QStringLiteral("The fields of an open dataset cannot change"));
+        m_blocks.clear();
+    }
+    if (m_blocks.empty()) {
         m_stride = m_fields.size();
         m_blockRows = 0;
         m_blockUsed = 0;
-        m_blocks.clear();
     }
     if (m_blockUsed == m_blockRows) {
+        const size_t rowBytes = sizeof(QVariant) * qMax<size_t>(1, m_stride);
         const size_t rows = m_blocks.empty()
             ? qMax<size_t>(8, kFirstBlockBytes / rowBytes)
             : qMax<size_t>(m_blockRows, qMin(m_blockRows * 2, kLastBlockBytes / rowBytes));
@@ -566,9 +578,21 @@ DataSet::Row DataSet::newRow()
         m_blockRows = rows;
         m_blockUsed = 0;
     }
+    return m_blocks.back().v() + m_blockUsed++ * m_stride;
+}
+
+QVariant *DataSet::slotsOf(const Row &r) const
+{
+    if (!r.v)
+        r.v = const_cast<DataSet *>(this)->newSlots();
+    return r.v;
+}
+
+DataSet::Row DataSet::newRow()
+{
     Row r;
     r.id = m_nextId++;
-    r.v = m_blocks.back().v + m_blockUsed++ * m_stride;
+    r.v = newSlots();
     return r;
 }
 
@@ -579,44 +603,34 @@ void DataSet::releaseRows()
     m_blocks.clear();
     m_blockUsed = 0;
     m_stride = 0;
-    m_texts.clear();
     m_msgBlocks.clear();
     m_msgNext = nullptr;
     m_msgFree = 0;
-    m_msgBlockBytes = 0;
 }
 
-// A copy of a fetched message behind one state byte per field (all "not yet").
-unsigned char *DataSet::keepMessage(const unsigned char *msg)
+// Room for one more fetched row: its state bits (all "not yet") and its packed
+// message; the caller moves m_msgNext past what the row took.
+unsigned char *DataSet::messageSlot()
 {
-    const size_t need = (m_msgHead + m_layout.length() + 7) & ~size_t(7);
-    if (need > m_msgFree) {
-        m_msgBlockBytes = m_msgBlocks.empty() ? kFirstBlockBytes : qMin(m_msgBlockBytes * 2, kLastBlockBytes);
-        m_msgBlockBytes = qMax(m_msgBlockBytes, need);
-        m_msgBlocks.emplace_back(new unsigned char[m_msgBlockBytes]);
-        m_msgNext = m_msgBlocks.back().get();
-        m_msgFree = m_msgBlockBytes;
+    if (m_msgRowBytes > m_msgFree) {
+        const size_t last = m_msgBlocks.empty() ? 0 : m_msgBlocks.back().bytes;
+        const size_t bytes = qMax(m_msgRowBytes, last ? qMin(last * 2, kLastBlockBytes) : kFirstBlockBytes);
+        m_msgBlocks.emplace_back(bytes);
+        m_msgNext = static_cast<unsigned char *>(m_msgBlocks.back().p);
+        m_msgFree = bytes;
     }
-    unsigned char *p = m_msgNext;
-    std::memset(p, 0, m_msgHead);
-    std::memcpy(p + m_msgHead, msg, m_layout.length());
-    m_msgNext += need;
-    m_msgFree -= need;
-    return p;
+    std::memset(m_msgNext, 0, m_msgHead);
+    return m_msgNext;
 }
 
-const QVariant &DataSet::cell(const Row &r, int i) const
+QVariant DataSet::cell(const Row &r, int i) const
 {
-    if (r.msg && !r.msg[i]) {
-        auto *self = const_cast<DataSet *>(this);
-        if (i < m_layout.count()) {
-            r.v[i] = m_layout.decode(i, r.msg + m_msgHead, &self->m_texts);
-            r.msg[i] = 1;
-        } else {
-            calcRow(r);
-        }
+    if (r.msg && !isHeld(r.msg, i)) {
+        if (i < m_layout.count())
+            return m_layout.decode(i, r.msg + m_msgHead);
+        calcRow(r);
     }
-    return r.v[i];
+    return r.v ? r.v[i] : QVariant();
 }
 
 // The calculated fields of a fetched row, the first time one of them is read. While
@@ -625,12 +639,13 @@ void DataSet::calcRow(const Row &r) const
 {
     if (m_calcBuf)
         return;
+    QVariant *v = slotsOf(r);
     for (size_t i = size_t(m_layout.count()); i < m_fields.size(); ++i)
-        r.msg[i] = 1;
+        setHeld(r.msg, i);
     auto *self = const_cast<DataSet *>(this);
     self->m_calcRow = &r;
     try {
-        self->calcBuffer(r.v);
+        self->calcBuffer(v);
     } catch (...) {
         self->m_calcRow = nullptr;
         throw;
@@ -642,8 +657,14 @@ void DataSet::materialize(Row &r)
 {
     if (!r.msg)
         return;
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        cell(r, int(i));
+    QVariant *v = slotsOf(r);
+    for (int i = 0; i < m_layout.count(); ++i)
+        if (!isHeld(r.msg, i)) {
+            v[i] = m_layout.decode(i, r.msg + m_msgHead);
+            setHeld(r.msg, i);
+        }
+    if (size_t(m_layout.count()) < m_fields.size() && !isHeld(r.msg, m_layout.count()))
+        calcRow(r);
     r.msg = nullptr;
 }
 
@@ -702,22 +723,31 @@ void DataSet::fetchAll()
     m_lastMaster = mp.values();
     q.open();
     rebuildFields(q.columns());
-    // The messages are kept as fetched; only blobs, which need the transaction, are
-    // read now.
-    m_layout = q.layout();
-    m_msgHead = (m_fields.size() + 7) & ~size_t(7);
+    // Each message is kept packed (its texts at their own length) and decoded when a
+    // value is read; only blobs, which need the transaction, are read now.
+    m_layout = q.layout().packed();
+    m_msgHead = (m_fields.size() + 7) / 8;
+    m_msgRowBytes = m_msgHead + m_layout.maxPacked();
     std::vector<int> blobs;
     for (int i = 0; i < m_layout.count(); ++i)
         if (m_layout.isBlob(i))
             blobs.push_back(i);
     while (q.next()) {
-        Row r = newRow();
-        r.msg = keepMessage(q.message());
-        for (int i : blobs) {
-            r.v[i] = q.value(i);
-            r.msg[i] = 1;
+        unsigned char *p = messageSlot();
+        const size_t used = m_msgHead + m_layout.pack(q.message(), p + m_msgHead);
+        m_msgNext += used;
+        m_msgFree -= used;
+        Row r;
+        r.id = m_nextId++;
+        r.msg = p;
+        if (!blobs.empty()) {
+            QVariant *v = slotsOf(r);
+            for (int i : blobs) {
+                v[i] = q.value(i);
+                setHeld(p, i);
+            }
         }
-        appendFetched(std::move(r));
+        m_rows.push_back(r);
     }
     q.close();
 }
@@ -928,7 +958,7 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, bool cas
     for (size_t r = 0; r < m_rows.size(); ++r) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {
-            const QVariant &have = cell(m_rows[r], idx[k]);
+            const QVariant have = cell(m_rows[r], idx[k]);
             const QVariant &want = values[int(k)];
             if (partialKey && want.metaType().id() == QMetaType::QString && !isNullValue(have)) {
                 match = have.toString().startsWith(want.toString(),
@@ -1134,7 +1164,8 @@ void DataSet::remove()
 void DataSet::eraseRow(int at)
 {
     notify([&] { emit rowAboutToBeRemoved(at); });
-    std::fill(m_rows[size_t(at)].v, m_rows[size_t(at)].v + m_stride, QVariant());   // the slot stays unused
+    if (QVariant *v = m_rows[size_t(at)].v)
+        std::fill(v, v + m_stride, QVariant());   // the slots stay unused
     m_rows[size_t(at)].msg = nullptr;
     m_rows.erase(m_rows.begin() + at);
     m_cur = m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1);
@@ -1362,16 +1393,30 @@ void DataSet::sortBy(const QString &fields, const QList<bool> &descending)
     for (const QString &n : names)
         idx.push_back(fieldByName(n)->index());
     const Bookmark keep = bookmark();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row &a, const Row &b) {
-        for (size_t k = 0; k < idx.size(); ++k) {
-            int c = compareValues(cell(a, idx[k]), cell(b, idx[k]));
-            if (descending.value(int(k), false))
+    // Each row's keys are read once (decoded or calculated), then the rows ordered.
+    const size_t n = m_rows.size(), k = idx.size();
+    std::vector<QVariant> keys(n * k);
+    for (size_t r = 0; r < n; ++r)
+        for (size_t j = 0; j < k; ++j)
+            keys[r * k + j] = cell(m_rows[r], idx[j]);
+    std::vector<size_t> order(n);
+    for (size_t r = 0; r < n; ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            int c = compareValues(keys[a * k + j], keys[b * k + j]);
+            if (descending.value(int(j), false))
                 c = -c;
             if (c != 0)
                 return c < 0;
         }
         return false;
     });
+    std::vector<Row> sorted;
+    sorted.reserve(n);
+    for (size_t r : order)
+        sorted.push_back(m_rows[r]);
+    m_rows.swap(sorted);
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].id == keep)
             m_cur = int(i);
@@ -1386,7 +1431,8 @@ void DataSet::recalcAll()
     // A fetched row not yet calculated is calculated when read, as at open.
     for (Row &r : m_rows) {
         if (r.msg)
-            std::fill(r.msg + m_layout.count(), r.msg + m_fields.size(), 0);
+            for (size_t i = size_t(m_layout.count()); i < m_fields.size(); ++i)
+                r.msg[i >> 3] &= (unsigned char)~(1u << (i & 7));
         else
             calcBuffer(r.v);
     }

@@ -19,10 +19,11 @@
 //     ds.open();
 //     ds.edit(); ds.setValue("FM", "Иванов"); ds.post();   // committed now
 //
-// A fetched row keeps the client's row message as the server sent it; a value is
-// decoded from it when first read (a grid reads only the rows it shows), and the
-// calculated fields (addCalcField before open) are filled by onCalcFields when one of
-// them is first read for that row; again for the edited row after each field change.
+// A fetched row keeps the client's row message, packed (its texts at their own
+// length); a value is decoded from it each time it is read (a grid reads only the
+// rows it shows) and held only once the row is edited. The calculated fields
+// (addCalcField before open) are filled by onCalcFields when one of them is first
+// read for that row; again for the edited row after each field change.
 #include "platform/db/query.h"
 #include <QDate>
 #include <QDateTime>
@@ -258,14 +259,16 @@ protected:
     virtual void applyDelete();
     virtual bool canRefresh() const;
 
-    // A cached row: its values live in blocks shared by many rows (one allocation
-    // per block, not per row); v points at fieldCount() of them. A fetched row also
-    // has msg: a byte per field (non-zero once v holds that field's value; for the
-    // calculated fields, once they were calculated), then the row's message. Once
-    // every value is in v (the row was edited or read again), msg is null.
+    // A cached row. A fetched row keeps the row's message packed (see MessageLayout)
+    // behind a state bit per field (msg), and decodes a value from it when one is read.
+    // It takes value slots (v: fieldCount() values in blocks shared by many rows, one
+    // allocation per block) only for what it must hold: its blobs, read at fetch while
+    // the cursor's transaction lasts, and its calculated fields once calculated; a
+    // field's state bit is set once v holds it. An edited or re-read row, and a
+    // row made by newRow(), holds every value in v; its msg is null.
     struct Row {
         Bookmark id = 0;
-        QVariant *v = nullptr;
+        mutable QVariant *v = nullptr;
         unsigned char *msg = nullptr;
     };
     Field *addField(const QString &name, FieldType type, int size, Field::Kind kind);
@@ -284,11 +287,13 @@ protected:
 private:
     friend class Field;
     QVariant activeValue(int i) const;      // field i of the active row; null: no row
-    // Field i of row r, decoded or calculated first when it is not yet.
-    const QVariant &cell(const Row &r, int i) const;
+    // Field i of row r: decoded from the message, or calculated first when it is not yet.
+    QVariant cell(const Row &r, int i) const;
     void calcRow(const Row &r) const;
     void materialize(Row &r);               // every value into v; msg null after
-    unsigned char *keepMessage(const unsigned char *msg);
+    QVariant *newSlots();
+    QVariant *slotsOf(const Row &r) const;  // r's value slots, taken when it has none
+    unsigned char *messageSlot();           // room for one more row's message
     void checkTable();
     void masterChanged();
     bool readRefresh(const QVariant *key, QVariant *out, Transaction &tra);
@@ -315,30 +320,39 @@ private:
     const Row *m_peekRow = nullptr;         // a cached row read without moving
     const Row *m_calcRow = nullptr;         // the cached row onCalcFields fills
     QVariant *m_calcBuf = nullptr;          // the row onCalcFields fills
-    // Row values in blocks that grow with the dataset (few, large blocks for a big
-    // result, each mapped and faulted in at once).
-    struct ValueBlock {
-        QVariant *v = nullptr;
-        size_t count = 0;
+    // Memory for many rows: blocks that grow with the dataset (few, large blocks for a
+    // big result, each mapped and faulted in at once rather than a trap per page).
+    struct RawBlock {
+        void *p = nullptr;
+        size_t bytes = 0;
         bool mapped = false;
-        ValueBlock() = default;
+        RawBlock() = default;
+        explicit RawBlock(size_t n);
+        ~RawBlock();
+        RawBlock(RawBlock &&o) noexcept : p(o.p), bytes(o.bytes), mapped(o.mapped) { o.p = nullptr; o.bytes = 0; }
+        RawBlock &operator=(RawBlock &&) = delete;
+    };
+    // Value slots of the rows that hold values.
+    struct ValueBlock {
+        RawBlock mem;
+        size_t count = 0;
         explicit ValueBlock(size_t n);
         ~ValueBlock();
-        ValueBlock(ValueBlock &&o) noexcept : v(o.v), count(o.count), mapped(o.mapped) { o.v = nullptr; o.count = 0; }
+        ValueBlock(ValueBlock &&o) noexcept = default;
         ValueBlock &operator=(ValueBlock &&) = delete;
+        QVariant *v() const { return static_cast<QVariant *>(mem.p); }
     };
     std::vector<ValueBlock> m_blocks;
     size_t m_blockUsed = 0;                 // rows used in the last block
     size_t m_stride = 0;                    // values per row in the blocks
     size_t m_blockRows = 0;                 // rows per block
-    TextBlocks m_texts;                     // the fetched rows' strings
-    // The fetched rows' messages, in blocks as the values; their layout, and where a
-    // row's message starts after its state bytes.
-    std::vector<std::unique_ptr<unsigned char[]>> m_msgBlocks;
+    // The fetched rows' packed messages, their layout, where a row's message starts
+    // after its state bits, and the most bytes a row may take.
+    std::vector<RawBlock> m_msgBlocks;
     unsigned char *m_msgNext = nullptr;
     size_t m_msgFree = 0;
-    size_t m_msgBlockBytes = 0;
     size_t m_msgHead = 0;
+    size_t m_msgRowBytes = 0;
     MessageLayout m_layout;
     QHash<QString, int> m_sizeOverrides;
     QVariantList m_lastMaster;

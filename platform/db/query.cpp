@@ -512,7 +512,11 @@ bool Query::next()
 {
     if (!m_cursor)
         return false;
-    fbapi::Status st;
+    // One status object serves every fetch of the cursor (each is an allocation).
+    if (!m_fetchStatus)
+        m_fetchStatus = std::make_unique<fbapi::Status>();
+    fbapi::Status &st = *m_fetchStatus;
+    st.reset();
     const int r = m_cursor->fetchNext(&st, m_outBuf.data());
     if (st.failed()) {
         DbError e = st.error();
@@ -626,12 +630,84 @@ void Query::readRow(QVariant *out, TextBlocks *texts) const
 
 bool MessageLayout::isBlob(int i) const { return m_cols[size_t(i)].type == SQL_BLOB; }
 
+MessageLayout MessageLayout::packed() const
+{
+    MessageLayout out;
+    out.m_cols = m_cols;
+    out.m_packed = true;
+    size_t at = (m_cols.size() + 7) / 8;
+    size_t texts = 0;
+    for (Column &c : out.m_cols) {
+        c.srcOffset = c.offset;
+        c.srcNullOffset = c.nullOffset;
+        c.text = c.type == SQL_VARYING || (c.type == SQL_TEXT && c.charset != 1);
+        if (c.text) {
+            c.offset = 0;
+            texts += sizeof(ISC_USHORT) + c.length;
+        } else {
+            c.offset = unsigned(at);
+            at += c.length;
+        }
+    }
+    out.m_length = at;
+    out.m_maxPacked = at + texts;
+    return out;
+}
+
+size_t MessageLayout::pack(const unsigned char *msg, unsigned char *out) const
+{
+    std::memset(out, 0, (m_cols.size() + 7) / 8);
+    size_t end = m_length;
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        const Column &c = m_cols[i];
+        const unsigned char *src = msg + c.srcOffset;
+        short nul;
+        std::memcpy(&nul, msg + c.srcNullOffset, sizeof nul);
+        if (nul) {
+            out[i >> 3] |= (unsigned char)(1u << (i & 7));
+            continue;
+        }
+        if (!c.text) {
+            std::memcpy(out + c.offset, src, c.length);
+            continue;
+        }
+        ISC_USHORT len;
+        if (c.type == SQL_VARYING) {
+            std::memcpy(&len, src, sizeof len);
+            src += sizeof len;
+        } else {
+            len = ISC_USHORT(c.length);
+            while (len > 0 && src[len - 1] == ' ')
+                --len;
+        }
+        std::memcpy(out + end, &len, sizeof len);
+        std::memcpy(out + end + sizeof len, src, len);
+        end += sizeof len + len;
+    }
+    return end;
+}
+
 QVariant MessageLayout::decode(int i, const unsigned char *msg, TextBlocks *texts) const
 {
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = msg + c.offset;
     if (isNull(i, msg))
         return {};
+    if (c.text) {
+        // Past the texts before it that are not null.
+        p = msg + m_length;
+        ISC_USHORT len;
+        for (int j = 0; j < i; ++j)
+            if (m_cols[size_t(j)].text && !isNull(j, msg)) {
+                std::memcpy(&len, p, sizeof len);
+                p += sizeof len + len;
+            }
+        std::memcpy(&len, p, sizeof len);
+        const char *s = reinterpret_cast<const char *>(p + sizeof len);
+        if (c.charset == 1)
+            return QByteArray(s, len);
+        return texts ? texts->fromUtf8(s, len) : fromUtf8Exact(s, len);
+    }
     switch (c.type) {
     case SQL_TEXT: {
         int len = int(c.length);

@@ -23,10 +23,12 @@
 #include <QStringConverter>
 #include <QStringList>
 #include <QVariant>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace Firebird { class IStatement; class IResultSet; class IMessageMetadata; }
+namespace fbapi { class Status; }
 
 // Kinds of a result column or parameter as the data layer sees them.
 enum class FieldType { Unknown, String, Integer, Decimal, Float, Boolean, Date, Time, DateTime, Memo, Blob };
@@ -73,21 +75,49 @@ private:
 // readers that keep the client's row messages (DataSet) decode a value only when it
 // is asked for, as value() would give it. A blob column holds only the blob's id,
 // readable while the cursor's transaction lasts: such a column is decoded at once.
+//
+// A message reserves every text's full width (a VARCHAR(60) in UTF-8 takes 242 bytes
+// however short its text) and two bytes for each null flag. A reader that keeps many
+// rows keeps them packed: packed() gives the layout of such rows, pack() packs one
+// message into it. A packed row has a bit per null flag, the fixed-size values, then
+// the texts that are not null, one after another, each at its own length (a CHAR
+// without its trailing blanks).
 class MessageLayout {
 public:
-    struct Column { unsigned type, offset, nullOffset, length; int scale; unsigned charset; unsigned subType; };
+    struct Column {
+        unsigned type, offset, nullOffset, length;
+        int scale;
+        unsigned charset;
+        unsigned subType;
+        bool text = false;                  // packed: among the texts after the fixed part
+        unsigned srcOffset = 0, srcNullOffset = 0;   // packed: where the message has it
+    };
     int count() const { return int(m_cols.size()); }
     size_t length() const { return m_length; }
     bool isBlob(int i) const;
     bool isNull(int i, const unsigned char *msg) const
-    { return *reinterpret_cast<const short *>(msg + m_cols[size_t(i)].nullOffset) != 0; }
+    {
+        if (m_packed)
+            return (msg[size_t(i) >> 3] >> (i & 7)) & 1;
+        short n;
+        std::memcpy(&n, msg + m_cols[size_t(i)].nullOffset, sizeof n);
+        return n != 0;
+    }
     // Column i of msg (not a blob); with texts, a string is kept in its shared blocks.
     QVariant decode(int i, const unsigned char *msg, TextBlocks *texts = nullptr) const;
+
+    MessageLayout packed() const;
+    // Of a packed layout: the most bytes a row takes, and msg (laid out as the layout
+    // it was made from) packed into out; returns the bytes written.
+    size_t maxPacked() const { return m_maxPacked; }
+    size_t pack(const unsigned char *msg, unsigned char *out) const;
 
 private:
     friend class Query;
     std::vector<Column> m_cols;
-    size_t m_length = 0;
+    size_t m_length = 0;                    // packed: the null bits and fixed values
+    size_t m_maxPacked = 0;
+    bool m_packed = false;
 };
 
 class Query {
@@ -160,6 +190,7 @@ private:
     bool m_raw = false;
     Firebird::IStatement *m_stmt = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
+    std::unique_ptr<fbapi::Status> m_fetchStatus;
     Firebird::IMessageMetadata *m_inMeta = nullptr;
     Firebird::IMessageMetadata *m_outMeta = nullptr;
     std::vector<ColumnInfo> m_columns;

@@ -110,6 +110,7 @@ private slots:
     void valuesDecodedWhenRead();
     void calcFieldsCalculatedWhenRead();
     void undecodedRowsEditedAndRefreshed();
+    void rowsAcrossCacheBlocks();
 };
 
 void TestDataSet::initTestCase()
@@ -883,6 +884,92 @@ void TestDataSet::undecodedRowsEditedAndRefreshed()
     QVERIFY(ds->locate(QStringLiteral("INS"), 160));
     QCOMPARE(ds->value(QStringLiteral("IM")).toString(), QStringLiteral("Ян"));
     m_db.execute(QStringLiteral("delete from EMP where INS = 160"));
+}
+
+// Thousands of wide rows fill several of the cache's blocks, with full-width, empty
+// and null texts on both sides of each block's end: every row reads as the database
+// holds it after edits scattered over the blocks, a sort that moves every row, and a
+// refetch of rows changed meanwhile by someone else.
+void TestDataSet::rowsAcrossCacheBlocks()
+{
+    m_db.executeScript(QStringLiteral(R"SQL(
+create table WIDE (ID integer not null primary key, VC varchar(200), CH char(7), N numeric(18,2), D date);
+set term ^ ;
+execute block as declare i integer = 1; begin
+  while (i <= 3000) do begin
+    insert into WIDE values (:i,
+      case mod(:i, 3) when 0 then null when 1 then '' else rpad('Щ' || :i, 200, 'ж') end,
+      case when mod(:i, 4) = 0 then null else 'К' || mod(:i, 100) end,
+      case when mod(:i, 5) = 0 then null else :i * 1.01 end, dateadd(:i day to date '2000-01-01'));
+    i = i + 1;
+  end
+end^
+set term ; ^
+)SQL"));
+    const QString sql = QStringLiteral("select * from WIDE order by ID");
+    auto wanted = [&] {
+        Query q(m_db, sql);
+        q.open();
+        std::vector<std::vector<QVariant>> rows;
+        while (q.next()) {
+            rows.emplace_back(size_t(q.columnCount()));
+            q.readRow(rows.back().data());
+        }
+        return rows;
+    };
+    auto compareAll = [](const DataSet &ds, const std::vector<std::vector<QVariant>> &want, bool reversed) {
+        if (ds.recordCount() != int(want.size()))
+            return QStringLiteral("%1 rows, %2 wanted").arg(ds.recordCount()).arg(want.size());
+        for (int r = ds.recordCount() - 1; r >= 0; --r) {
+            const auto &w = want[size_t(reversed ? ds.recordCount() - 1 - r : r)];
+            for (int c = 0; c < ds.fieldCount(); ++c) {
+                const QVariant got = ds.valueAt(r, c);
+                if (got != w[size_t(c)] || got.isValid() != w[size_t(c)].isValid())
+                    return QStringLiteral("row %1 %2: %3 against %4")
+                        .arg(r).arg(ds.field(c)->name(), got.toString(), w[size_t(c)].toString());
+            }
+        }
+        return QString();
+    };
+    DataSet ds(m_db);
+    ds.setSelectSql(sql);
+    ds.setTable({"WIDE", {"ID"}, {"VC", "CH", "N"}});
+    ds.open();
+    QString fault = compareAll(ds, wanted(), false);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Edited rows: the first, the last and every 97th between, a text made longer,
+    // emptied or cleared and a number set, each posted and committed.
+    QList<int> edited{1, 3000};
+    for (int id = 97; id < 3000; id += 97)
+        edited << id;
+    for (int id : edited) {
+        QVERIFY(ds.locate(QStringLiteral("ID"), id));
+        ds.edit();
+        ds.setValue(QStringLiteral("VC"), id % 2 ? QVariant(QStringLiteral("правка %1").arg(id)) : QVariant());
+        ds.setValue(QStringLiteral("CH"), QString());
+        ds.setValue(QStringLiteral("N"), QVariant::fromValue(Decimal(id, 0)));
+        ds.post();
+    }
+    const auto afterEdits = wanted();
+    QCOMPARE(afterEdits[96][1].toString(), QStringLiteral("правка 97"));
+    fault = compareAll(ds, afterEdits, false);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Every row moved by a sort, the current row kept.
+    QVERIFY(ds.locate(QStringLiteral("ID"), 1552));
+    ds.sortBy(QStringLiteral("ID"), {true});
+    QCOMPARE(ds.recNo(), 3000 - 1552);
+    QCOMPARE(ds.value(QStringLiteral("ID")).toInt(), 1552);
+    fault = compareAll(ds, afterEdits, true);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Changed by someone else (the edited rows too), then read again.
+    m_db.execute(QStringLiteral("update WIDE set VC = 'чужая ' || ID, N = null where mod(ID, 7) = 0"));
+    ds.reopen();
+    QCOMPARE(ds.value(QStringLiteral("ID")).toInt(), 1552);
+    fault = compareAll(ds, wanted(), false);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 TESTKIT_GUILESS_MAIN(TestDataSet)
