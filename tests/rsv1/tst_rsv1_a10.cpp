@@ -41,6 +41,7 @@
 #include "testkit/xsdcheck.h"
 #include "platform/common/codepage.h"
 #include "rsv1doc_schema.h"
+#include "rsv1export_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1257,37 +1258,13 @@ void TestRsv1A10::exportRefusals()
 void TestRsv1A10::exportThroughWindow()
 {
     const qint64 nmr = a10exportFixture();
-    QTemporaryDir dir;
-    {
-        a10db().execute(QStringLiteral("update A10RSV1 set OTV = '3' where NMR = :N"), {{"N", nmr}});
-        A10Window f(nmr);
-        QVERIFY(f.w->miExport->isEnabled());
-        Tzr_dlgAnswers answers;
-        when<TA10RSV1_exp>([&](TA10RSV1_exp *exp) {
-            QCOMPARE(exp->lName->text(), QStringLiteral("Имя файла:"));
-            QCOMPARE(exp->lFileName->text().remove(QLatin1Char(' ')), A10FileName);
-            exp->eEOtchDir->setText(dir.path());
-            exp->aSave->trigger();
-            exp->aCancel->trigger();
+    rsv1test::CheckExportThroughWindow<A10Window, TA10RSV1_exp>(
+        nmr, A10FileName, QStringLiteral("сведения подтверждает"),
+        [&] { a10db().execute(QStringLiteral("update A10RSV1 set OTV = '3' where NMR = :N"), {{"N", nmr}}); },
+        [&] {
+            a10db().execute(QStringLiteral("update A10RSV1 set OTV = '1' where NMR = :N"), {{"N", nmr}});
+            A10RSV1_dm->ForgetReportRows();
         });
-        f.w->miExport->trigger();
-        QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("сведения подтверждает")), qPrintable(answers.Seen[0].Text3));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
-    }
-    a10db().execute(QStringLiteral("update A10RSV1 set OTV = '1' where NMR = :N"), {{"N", nmr}});
-    A10RSV1_dm->ForgetReportRows();
-    A10Window f(nmr);
-    Tzr_dlgAnswers answers;
-    when<TA10RSV1_exp>([&](TA10RSV1_exp *exp) {
-        exp->eEOtchDir->setText(dir.path());
-        exp->aSave->trigger();
-    });
-    f.w->miExport->trigger();
-    QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{A10FileName});
 }
 
 TESTKIT_MAIN(TestRsv1A10)

@@ -44,6 +44,7 @@
 #include "testkit/goldenxml.h"
 #include "platform/common/codepage.h"
 #include "rsv1doc_schema.h"
+#include "rsv1export_window.h"
 #include "rsv1lists_check.h"
 
 #include <QDir>
@@ -937,38 +938,14 @@ void TestRsv1A12::exportRefusals()
 void TestRsv1A12::exportThroughWindow()
 {
     const qint64 nmr = a12exportFixture();
-    QTemporaryDir dir;
-    const QString name = QStringLiteral("PFR-700-Y-2012-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml");
-    {
-        a12db().execute(QStringLiteral("update A12RSV1B set DAT1 = null where NMR = :N"), {{"N", nmr}});
-        A12Window f(nmr);
-        QVERIFY(f.w->miExport->isEnabled());
-        Tzr_dlgAnswers answers;
-        when<TA12RSV1_exp>([&](TA12RSV1_exp *exp) {
-            QCOMPARE(exp->lName->text(), QStringLiteral("Имя файла:"));
-            QCOMPARE(exp->lFileName->text().remove(QLatin1Char(' ')), name);
-            exp->eEOtchDir->setText(dir.path());
-            exp->aSave->trigger();
-            exp->aCancel->trigger();
+    rsv1test::CheckExportThroughWindow<A12Window, TA12RSV1_exp>(
+        nmr, QStringLiteral("PFR-700-Y-2012-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
+        QStringLiteral("дата выдачи справки"),
+        [&] { a12db().execute(QStringLiteral("update A12RSV1B set DAT1 = null where NMR = :N"), {{"N", nmr}}); },
+        [&] {
+            a12db().execute(QStringLiteral("update A12RSV1B set DAT1 = '2012-01-05' where NMR = :N"), {{"N", nmr}});
+            A12RSV1_dm->ForgetReportRows();
         });
-        f.w->miExport->trigger();
-        QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("дата выдачи справки")), qPrintable(answers.Seen[0].Text3));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
-    }
-    a12db().execute(QStringLiteral("update A12RSV1B set DAT1 = '2012-01-05' where NMR = :N"), {{"N", nmr}});
-    A12RSV1_dm->ForgetReportRows();
-    A12Window f(nmr);
-    Tzr_dlgAnswers answers;
-    when<TA12RSV1_exp>([&](TA12RSV1_exp *exp) {
-        exp->eEOtchDir->setText(dir.path());
-        exp->aSave->trigger();
-    });
-    f.w->miExport->trigger();
-    QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
 
 void TestRsv1A12::listWindows_data()

@@ -45,6 +45,7 @@
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 #include "rsv1doc_schema.h"
+#include "rsv1export_window.h"
 #include "rsv1lists_check.h"
 
 #include <QDir>
@@ -1065,39 +1066,14 @@ void TestRsv1A13::exportRefusals()
 void TestRsv1A13::exportThroughWindow()
 {
     const qint64 nmr = exportFixture();
-    QTemporaryDir dir;
-    const QString name = QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml");
-    {
-        db().execute(QStringLiteral("update A13RSV1 set ST1 = 0 where NMR = :N"), {{"N", nmr}});
-        Window f(nmr);
-        QVERIFY(f.w->miExport->isEnabled());
-        Tzr_dlgAnswers answers;
-        when<TA13RSV1_exp>([&](TA13RSV1_exp *exp) {
-            QCOMPARE(exp->lName->text(), QStringLiteral("Имя файла:"));
-            QVERIFY(exp->lFileName->text().remove(QLatin1Char(' ')) == name);
-            exp->eEOtchDir->setText(dir.path());
-            exp->aSave->trigger();
-            exp->aCancel->trigger();
+    rsv1test::CheckExportThroughWindow<Window, TA13RSV1_exp>(
+        nmr, QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
+        QStringLiteral("не указано количество страниц"),
+        [&] { db().execute(QStringLiteral("update A13RSV1 set ST1 = 0 where NMR = :N"), {{"N", nmr}}); },
+        [&] {
+            db().execute(QStringLiteral("update A13RSV1 set ST1 = 4 where NMR = :N"), {{"N", nmr}});
+            A13RSV1_dm->ForgetReportRows();
         });
-        f.w->miExport->trigger();
-        QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("не указано количество страниц")),
-                 qPrintable(answers.Seen[0].Text3));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
-    }
-    db().execute(QStringLiteral("update A13RSV1 set ST1 = 4 where NMR = :N"), {{"N", nmr}});
-    A13RSV1_dm->ForgetReportRows();
-    Window f(nmr);
-    Tzr_dlgAnswers answers;
-    when<TA13RSV1_exp>([&](TA13RSV1_exp *exp) {
-        exp->eEOtchDir->setText(dir.path());
-        exp->aSave->trigger();
-    });
-    f.w->miExport->trigger();
-    QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл создан"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
 
 void TestRsv1A13::listWindows_data()
