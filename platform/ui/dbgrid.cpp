@@ -188,9 +188,10 @@ int DBGrid::freeMinimum(const Column &c) const
     const QString sample = sampleText(c);
     if (!sample.isEmpty())
         w = fontMetrics().horizontalAdvance(sample) + cellPadding(this);
+    // The title wraps on its spaces; only its longest word must fit.
     const GridHeader::Levels l = GridHeader::splitTitle(c.title);
     if (!l.lower.isEmpty())
-        w = std::max(w, header()->fontMetrics().horizontalAdvance(l.lower) + headerPadding(header()));
+        w = std::max(w, GridHeader::longestWord(header()->fontMetrics(), l.lower) + headerPadding(header()));
     return w;
 }
 
@@ -261,8 +262,9 @@ void DBGrid::layoutColumns()
             h->setSectionResizeMode(i, QHeaderView::Stretch);
         }
     }
-    // An upper title wider than the columns under it widens the last fixed one of them;
-    // the deepest levels first, so that a band widened below is measured above.
+    // An upper title whose longest word is wider than the columns under it widens the
+    // last fixed one of them (the rest of it wraps); the deepest levels first, so that
+    // a band widened below is measured above.
     for (int level = h->depth() - 2; level >= 0; --level) {
         for (int i = 0; i < vis.size(); ++i) {
             const GridHeader::Levels l = GridHeader::splitTitle(vis[i].title);
@@ -275,7 +277,7 @@ void DBGrid::layoutColumns()
                 if (widths[j] > 0)
                     grow = j;
             }
-            const int need = h->fontMetrics().horizontalAdvance(l.all.at(level)) + headerPadding(h);
+            const int need = GridHeader::longestWord(h->fontMetrics(), l.all.at(level)) + headerPadding(h);
             if (grow >= 0 && have < need)
                 h->resizeSection(grow, h->sectionSize(grow) + need - have);
         }

@@ -8,7 +8,8 @@
 // font the layouts were designed with (an 8-point Verdana at 96 dpi); the grid widens
 // them for its own font: by the ratio of the fonts' average letter widths, and so far
 // that a sample of the column's values (a date, a number, a short code of the field's
-// size) and each level of its title fit.
+// size) and the longest word of each level of its title fit; the header wraps the
+// rest of a title onto more lines.
 #include "platform/db/datasource.h"
 #include <QList>
 #include <QPointer>
@@ -54,7 +55,8 @@ public:
     // The width the column gets in the grid's present font (0: free, it stretches).
     int fittedWidth(const Column &c) const;
     // The least width a free column keeps however little the fixed ones leave: its
-    // sample value and the lower level of its title (0 when neither is known).
+    // sample value and the longest word of the lower level of its title (0 when
+    // neither is known).
     int freeMinimum(const Column &c) const;
     // A text as wide as the widest value of the column's type, empty when the type
     // gives none (long texts, columns without a field).
