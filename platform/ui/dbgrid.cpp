@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -236,8 +237,38 @@ void DBGrid::fitFreeColumns()
 void DBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    if (!m_laying)
+    if (!m_laying) {
         fitFreeColumns();
+        scrollToPage();
+    }
+}
+
+void DBGrid::scrollToPage()
+{
+    const QList<Column> vis = visibleColumns();
+    int first = -1, last = -1;
+    for (int i = 0; i < vis.size() && tag() > 0; ++i)
+        if (vis[i].tag == tag()) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    GridHeader *h = header();
+    if (first < 0 || !m_model || h->count() != vis.size())
+        return;
+    updateGeometries();
+    // The least offset that shows the page's last column, never beyond its first one.
+    const int right = h->sectionPosition(last) + h->sectionSize(last);
+    const int x = std::min(std::max(h->offset(), right - viewport()->width()), h->sectionPosition(first));
+    QScrollBar *bar = horizontalScrollBar();
+    if (horizontalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        bar->setValue(x);
+        return;
+    }
+    // Scrolled by whole columns: the first column starting at or after that offset.
+    int column = 0;
+    while (column < first && h->sectionPosition(column) < x)
+        ++column;
+    bar->setValue(std::min(column, bar->maximum()));
 }
 
 void DBGrid::layoutColumns()

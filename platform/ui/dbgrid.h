@@ -48,6 +48,10 @@ public:
     // The column page shown.
     int tag() const;
     void setTag(int tag);
+    // Scrolls sideways as little as brings the columns of the page shown into view
+    // (its first one where the page is wider than the grid); nothing without a page.
+    // The grid does it itself when resized; page steps call it after showing a page.
+    void scrollToPage();
 
     // Applies the columns (visibility, titles, widths) to the view.
     void layoutColumns();
