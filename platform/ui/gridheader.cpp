@@ -114,7 +114,21 @@ int GridHeader::margin() const
 
 int GridHeader::spanHeight(int lines) const
 {
-    return lineHeight() + std::max(0, lines - 1) * fontMetrics().lineSpacing();
+    if (lines <= 1)
+        return lineHeight();
+    // The lines below the first one as far down as the text is drawn, which can be a
+    // little more than the font's line spacing each.
+    auto found = m_spans.constFind(lines);
+    if (found != m_spans.constEnd())
+        return *found;
+    const QFontMetrics fm = fontMetrics();
+    const QRect room(0, 0, 1 << 16, 1 << 16);
+    const QString line = QStringLiteral("X");
+    const QString text = QString(line + QLatin1Char('\n')).repeated(lines - 1) + line;
+    const int height = lineHeight() + fm.boundingRect(room, Qt::AlignCenter, text).height()
+        - fm.boundingRect(room, Qt::AlignCenter, line).height();
+    m_spans.insert(lines, height);
+    return height;
 }
 
 const GridHeader::Shape &GridHeader::shape() const
@@ -136,6 +150,7 @@ const GridHeader::Shape &GridHeader::shape() const
     if (key == m_shapeKey && m_shape.height > 0)
         return m_shape;
     m_shapeKey = key;
+    m_spans.clear();
 
     const QFontMetrics fm = fontMetrics();
     const int room = 2 * margin();

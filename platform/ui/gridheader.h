@@ -6,6 +6,7 @@
 // bands is as many lines high as its most wrapped band, and the row is as high as the
 // deepest title needs. A title's lowest text fills the lines below its upper levels,
 // so a title without "|" fills the whole row.
+#include <QHash>
 #include <QHeaderView>
 #include <QString>
 #include <QStringList>
@@ -73,4 +74,5 @@ private:
 
     mutable QString m_shapeKey;
     mutable Shape m_shape;
+    mutable QHash<int, int> m_spans;   // spanHeight() by lines, for the font of the shape
 };

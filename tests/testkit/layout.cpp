@@ -260,7 +260,11 @@ QStringList titleFaults(DBGrid *grid)
             for (const QString &line : lines)
                 if (fm.horizontalAdvance(line) > r.width() - 2 * margin)
                     faults << QStringLiteral("%1: \"%2\" in %3 pixels").arg(where, line).arg(r.width());
-            const int tall = fm.height() + int(lines.size() - 1) * fm.lineSpacing();
+            // The lines as the text is drawn: what they take beyond the first line
+            // must fit below a line of the font's height.
+            const QRect room(0, 0, r.width(), 1 << 16);
+            const int tall = fm.height() + fm.boundingRect(room, Qt::AlignCenter, lines.join(QLatin1Char('\n'))).height()
+                - fm.boundingRect(room, Qt::AlignCenter, lines.value(0)).height();
             if (tall > r.height() - 2 * margin)
                 faults << QStringLiteral("%1: %2 lines in %3 pixels high").arg(where).arg(lines.size()).arg(r.height());
         }
