@@ -5,9 +5,10 @@
 // table 3 over its three months, then table 2 and its mark), table 1 with payment
 // orders (F2, Ins, Backspace, Esc; line 16 on the open editor, table 7 apart), the
 // 2014 table 3.1 list with a disabled employee, the patents with their amount form
-// (Alt+S), the 2016 table 6.1 list paging its columns with the arrow keys, the 2017
-// table 2 with and without lines 1.1 and 14.1, and a formed report whose every
-// editor, list and card is read only.
+// (Alt+S), the 2016 table 6.1 list paging its columns with the arrow keys, the lists
+// fitting their windows in the main window's first size (6.1 keeping its page in
+// view), the 2017 table 2 with and without lines 1.1 and 14.1, and a formed report
+// whose every editor, list and card is read only.
 #include "core/books/s_paspo_fm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"

@@ -1,6 +1,7 @@
 // The shared grid over rows of a real embedded database, offscreen: two-level titles,
-// column widths that hold the formatted values and titles in the font in use, the
-// tool-bar pictures of the list windows, and windows shown maximised.
+// long titles wrapped on their words, column widths that hold the formatted values and
+// the titles' words in the font in use, the tool-bar pictures of the list windows, and
+// windows shown maximised.
 #include "core/books/list_fm.h"
 #include "core/zricons.h"
 #include "core/zrfuncs.h"
