@@ -237,9 +237,17 @@ void DBGrid::fitFreeColumns()
 void DBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    if (!m_laying) {
-        fitFreeColumns();
-        scrollToPage();
+    if (m_laying)
+        return;
+    fitFreeColumns();
+    // Once the resize has reached the header too: scrolling by whole columns measures
+    // the header's own viewport, which a grid being shown resizes after the grid.
+    if (tag() > 0 && !m_pageScrollQueued) {
+        m_pageScrollQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_pageScrollQueued = false;
+            scrollToPage();
+        }, Qt::QueuedConnection);
     }
 }
 
@@ -268,7 +276,18 @@ void DBGrid::scrollToPage()
     int column = 0;
     while (column < first && h->sectionPosition(column) < x)
         ++column;
-    bar->setValue(std::min(column, bar->maximum()));
+    column = std::min(column, bar->maximum());
+    if (bar->value() != column) {
+        bar->setValue(column);
+        return;
+    }
+    // The same value as before: the view kept the offset the columns' earlier widths
+    // gave it (at the last value, where the last column ended then).
+    if (column > 0 && column == bar->maximum())
+        h->setOffsetToLastSection();
+    else
+        h->setOffsetToSectionPosition(column);
+    viewport()->update();
 }
 
 void DBGrid::layoutColumns()

@@ -96,6 +96,7 @@ private:
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;
     bool m_laying = false;
+    bool m_pageScrollQueued = false;
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
 };

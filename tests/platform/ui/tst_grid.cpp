@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -68,6 +69,8 @@ private slots:
     void fourLevelTitlesFit();
     void longTitlesWrap_data();
     void longTitlesWrap();
+    void pageScrolledIntoView_data();
+    void pageScrolledIntoView();
     void widthsFollowTheFont();
     void picturesOfTheList();
     void pictureSurvivesBinding();
@@ -412,6 +415,70 @@ void TestGrid::longTitlesWrap()
     QCOMPARE(testkit::titleFaults(&free), QStringList());
     free.resize(1600, 200);
     QTRY_COMPARE(free.header()->height(), oneLine);
+}
+
+void TestGrid::pageScrolledIntoView_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("by pixel") << int(QAbstractItemView::ScrollPerPixel);
+    QTest::newRow("by column") << int(QAbstractItemView::ScrollPerItem);
+}
+
+// A list whose columns come in pages, wider than its window: the page shown is
+// scrolled into view when the grid gets its size and after each page step, also
+// after the user scrolled away from it; a grid without pages is left as it is.
+void TestGrid::pageScrolledIntoView()
+{
+    QFETCH(int, mode);
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setHorizontalScrollMode(QAbstractItemView::ScrollMode(mode));
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 200, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("NST"), 102, 1, QStringLiteral("СНИЛС"), QString());
+    AddGridColumn(&grid, 1, QStringLiteral("AMT"), 90, 2, QStringLiteral("Выплаты|всего"), QString());
+    AddGridColumn(&grid, 1, QStringLiteral("NPP"), 60, 2, QStringLiteral("Выплаты|п/п"), QString());
+    AddGridColumn(&grid, 2, QStringLiteral("DR"), 70, 1, QStringLiteral("Дата"), QString());
+    AddGridColumn(&grid, 2, QStringLiteral("INN"), 95, 1, QStringLiteral("ИНН"), QString());
+    grid.setTag(1);
+    grid.layoutColumns();
+    grid.resize(330, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    // The columns of the page shown lying beyond the viewport.
+    const auto outOfView = [&grid] {
+        QStringList out;
+        const QList<DBGrid::Column> vis = grid.visibleColumns();
+        for (int c = 0; c < vis.size(); ++c) {
+            const int left = grid.columnViewportPosition(c);
+            if (vis[c].tag == grid.tag() && (left < 0 || left + grid.columnWidth(c) > grid.viewport()->width()))
+                out << QStringLiteral("%1 at %2 of %3").arg(vis[c].field).arg(left).arg(grid.viewport()->width());
+        }
+        return out;
+    };
+    int all = 0;
+    for (int c = 0; c < grid.visibleColumns().size(); ++c)
+        all += grid.columnWidth(c);
+    QVERIFY2(all > grid.viewport()->width(), "the columns must not fit");
+    QTRY_COMPARE(outOfView(), QStringList());
+    GridPageRight(&grid);
+    QCOMPARE(grid.tag(), 2);
+    QCOMPARE(outOfView(), QStringList());
+    grid.horizontalScrollBar()->setValue(0);
+    QVERIFY(!outOfView().isEmpty());
+    GridPageRight(&grid);
+    QCOMPARE(outOfView(), QStringList());
+    GridPageLeft(&grid);
+    QCOMPARE(grid.tag(), 1);
+    QCOMPARE(outOfView(), QStringList());
+
+    grid.setTag(0);
+    grid.horizontalScrollBar()->setValue(0);
+    grid.resize(320, 200);
+    QTest::qWait(20);
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
 }
 
 void TestGrid::widthsFollowTheFont()
