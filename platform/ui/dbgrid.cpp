@@ -240,15 +240,35 @@ void DBGrid::resizeEvent(QResizeEvent *event)
     if (m_laying)
         return;
     fitFreeColumns();
+    queuePageScroll();
+}
+
+void DBGrid::queuePageScroll()
+{
     // Once the resize has reached the header too: scrolling by whole columns measures
     // the header's own viewport, which a grid being shown resizes after the grid.
-    if (tag() > 0 && !m_pageScrollQueued) {
-        m_pageScrollQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_pageScrollQueued = false;
-            scrollToPage();
-        }, Qt::QueuedConnection);
+    if (tag() <= 0 || m_pageScrollQueued)
+        return;
+    m_pageScrollQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_pageScrollQueued = false;
+        scrollToPage();
+    }, Qt::QueuedConnection);
+}
+
+void DBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // Rows are chosen whole: moving to another row of a grid showing a page keeps the
+    // page where it is rather than bringing the current cell's column (the first
+    // one) into view.
+    if (tag() <= 0 || selectionBehavior() != QAbstractItemView::SelectRows) {
+        QTableView::scrollTo(index, hint);
+        return;
     }
+    QScrollBar *bar = horizontalScrollBar();
+    const int x = bar->value();
+    QTableView::scrollTo(index, hint);
+    bar->setValue(x);
 }
 
 void DBGrid::scrollToPage()
@@ -336,6 +356,7 @@ void DBGrid::layoutColumns()
     h->updateGeometry();
     updateGeometries();
     m_laying = false;
+    queuePageScroll();
 }
 
 void DBGrid::setRowColor(std::function<QColor(int row)> color, bool selectedToo)

@@ -50,8 +50,11 @@ public:
     void setTag(int tag);
     // Scrolls sideways as little as brings the columns of the page shown into view
     // (its first one where the page is wider than the grid); nothing without a page.
-    // The grid does it itself when resized; page steps call it after showing a page.
+    // The grid does it itself when resized or laid out again (a list read anew), and
+    // keeps the page in view while the current row moves; page steps call it after
+    // showing a page.
     void scrollToPage();
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
     // Applies the columns (visibility, titles, widths) to the view.
     void layoutColumns();
@@ -92,6 +95,8 @@ private:
     // Free columns stretch over what the fixed ones leave; where that is less than
     // one of them needs, they keep their need and the grid scrolls sideways.
     void fitFreeColumns();
+    // scrollToPage() once the events under way are done.
+    void queuePageScroll();
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;

@@ -428,8 +428,8 @@ QStringList twOutOfView(DBGrid *g, bool page = false)
 // The lists as the program opens them in its main window's first size, in the
 // default font: every title shown whole on its lines, and the grid's columns within
 // its viewport, no sideways scrolling. The 6.1 list's columns are wider than its
-// window: the page of amounts shown is in view when the list opens and after each
-// page step.
+// window: the page of amounts shown is in view when the list opens, after each page
+// step and on the next row.
 void TestFssTableWindows::listsFitTheirWindows()
 {
     QFETCH(int, nmp);
@@ -439,6 +439,9 @@ void TestFssTableWindows::listsFitTheirWindows()
     SetMainWindow(&program);
     const auto back = qScopeGuard([this] { SetMainWindow(&m_main); });
     const qint64 nmr = newReport(nmp, date);
+    if (code == QLatin1String("61"))
+        for (int i = 0; i < 2; ++i)
+            db().execute(QStringLiteral("insert into A15FSS4D (NMD, NMR, T61P06) values (gen_id(NMR_ID, 1), :N, 80)"), {{"N", nmr}});
     throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
         when<TFss4_list_fm>([code](TFss4_list_fm *w) {
             DBGrid *g = w->Frame->g;
@@ -460,6 +463,11 @@ void TestFssTableWindows::listsFitTheirWindows()
                 QCOMPARE(g->tag(), 1);
                 QCOMPARE(twOutOfView(g, true), QStringList());
                 QCOMPARE(testkit::titleFaults(g), QStringList());
+                // The next row: the page stays in view.
+                const int row = g->currentIndex().row();
+                testkit::key(g, Qt::Key_Down);
+                QCOMPARE(g->currentIndex().row(), row + 1);
+                QCOMPARE(twOutOfView(g, true), QStringList());
             }
             testkit::key(w, Qt::Key_Escape);
         });

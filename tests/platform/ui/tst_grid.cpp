@@ -425,8 +425,9 @@ void TestGrid::pageScrolledIntoView_data()
 }
 
 // A list whose columns come in pages, wider than its window: the page shown is
-// scrolled into view when the grid gets its size and after each page step, also
-// after the user scrolled away from it; a grid without pages is left as it is.
+// scrolled into view when the grid gets its size, after each page step (also after
+// the user scrolled away from it) and when the list is read anew, and stays in view
+// while the current row moves; a grid without pages is left as it is.
 void TestGrid::pageScrolledIntoView()
 {
     QFETCH(int, mode);
@@ -473,6 +474,17 @@ void TestGrid::pageScrolledIntoView()
     GridPageLeft(&grid);
     QCOMPARE(grid.tag(), 1);
     QCOMPARE(outOfView(), QStringList());
+    // Moving from row to row keeps the page in view; so does reading the list anew.
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QCOMPARE(outOfView(), QStringList());
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.currentIndex().row(), 2);
+    QCOMPARE(outOfView(), QStringList());
+    grid.horizontalScrollBar()->setValue(0);
+    ds->close();
+    ds->open();
+    QTRY_COMPARE(outOfView(), QStringList());
 
     grid.setTag(0);
     grid.horizontalScrollBar()->setValue(0);
