@@ -276,7 +276,36 @@ private:
         if (m_pd->pageHeader)
             emitBandAt(*m_pd->pageHeader, m_y);
         m_y = bodyTop();
+        // The column headers of the tables still running continue the table on
+        // this sheet; the sheet counts as fresh, so a row taller than the room
+        // left under them still goes here rather than breaking again and again.
+        for (const BandDef *h : std::as_const(m_repeatHeaders)) {
+            if (!visible(h->visible, h->line))
+                continue;
+            for (const ObjectDef &o : h->objects)
+                emitObject(o, m_pd->left, m_y, nullptr);
+            m_y += h->height;
+        }
         m_pageFresh = true;
+    }
+
+    // Prints a data band's header before its first row; one that repeats is kept
+    // for the sheets the rows run onto until the band's footer is done.
+    void printHeader(const BandDef &b, bool &kept)
+    {
+        if (!b.header)
+            return;
+        printBand(*b.header);
+        if (b.header->repeat) {
+            m_repeatHeaders.append(b.header.data());
+            kept = true;
+        }
+    }
+
+    void endHeader(bool kept)
+    {
+        if (kept)
+            m_repeatHeaders.removeLast();
     }
 
     void finishPage()
@@ -300,19 +329,21 @@ private:
 
     void printDataBand(const BandDef &b)
     {
+        bool kept = false;
         if (b.dataset.isEmpty()) {
             for (int i = 1; i <= b.rows; ++i) {
                 m_lineNo = i;
                 if (!visible(b.visible, b.line))
                     continue;
-                if (i == 1 && b.header)
-                    printBand(*b.header);
+                if (i == 1)
+                    printHeader(b, kept);
                 if (b.startNewPage && i > 1)
                     newPage();
                 printRow(b);
             }
             if (b.rows > 0 && b.footer)
                 printBand(*b.footer);
+            endHeader(kept);
             return;
         }
         DataSet *ds = dataset(b.dataset);
@@ -346,8 +377,8 @@ private:
                 }
             }
             if (take && visible(b.visible, b.line)) {
-                if (printed == 0 && b.header)
-                    printBand(*b.header);
+                if (printed == 0)
+                    printHeader(b, kept);
                 if (b.startNewPage && printed > 0)
                     newPage();
                 printRow(b);
@@ -363,6 +394,7 @@ private:
         m_lineNo = printed;
         if (printed > 0 && b.footer)
             printBand(*b.footer);
+        endHeader(kept);
         m_lineNo = saveLine;
     }
 
@@ -544,6 +576,7 @@ private:
     bool m_pageFresh = true;
     qsizetype m_lastItems = 0;
     int m_lineNo = 0;
+    QVector<const BandDef *> m_repeatHeaders;   // outermost first
     QSet<QString> m_evaluating;
 };
 

@@ -275,6 +275,8 @@ private:
         b->line = lineNo();
         if (kind == BandDef::Data)
             allow({"height", "dataset", "rows", "where", "visible", "newpage", "font", "size", "bold", "italic", "underline"});
+        else if (kind == BandDef::Header)
+            allow({"height", "visible", "repeat", "font", "size", "bold", "italic", "underline"});
         else
             allow({"height", "visible", "font", "size", "bold", "italic", "underline"});
         b->height = num("height", 0);
@@ -288,6 +290,8 @@ private:
             b->where = expr("where");
             b->startNewPage = flag("newpage", false);
         }
+        if (kind == BandDef::Header)
+            b->repeat = flag("repeat", false);
         while (nextChild()) {
             const auto n = m_xml.name();
             if (kind == BandDef::Data && n == QLatin1String("band")) {
