@@ -406,7 +406,8 @@ void TestSzvPrint::szvkLongestValuesStayInTheirBoxes()
 // A formed SZV-K report of two documents made on 14.02.2013: Горняков worked at a
 // mine (a period with special conditions and his position) and at a plant whose
 // periods were not entered; Пустов's document has no organisation; printed from the
-// report window's print menu. Each form carries
+// report window's print menu. Each pack's inventory back page names its count and,
+// for the pack with special features of accounting, says so. Each form carries
 // the type marks, its number in the pack, the insurer, the insured person, the
 // conditions on 31.12.2001, the table with its columns, the totals, the date of
 // filling and the head; the organisation without periods and the document without
@@ -447,6 +448,13 @@ void TestSzvPrint::szvkFormWhole()
     const QStringList back = testkit::pageTexts(pages[1]);
     QCOMPARE(after(back, QStringLiteral("Дата составления"), 1), (QStringList{"Дата составления", "14.02.2013"}));
     QCOMPARE(after(back, QStringLiteral("Директор"), 2), (QStringList{"Директор", "Петров П.П.", "(должность руководителя)"}));
+    // The back page says in words which pack holds the documents with special
+    // features of accounting (Горняков's, formed after the plain one); the pack's
+    // mark itself is no text of the form.
+    QCOMPARE(back.mid(0, 2), (QStringList{"Пачка 10000: документов СЗВ-К 1",
+                                          "Опись передаётся вместе с документами пачки; номер 1 в пачке у самой описи."}));
+    QCOMPARE(testkit::pageTexts(pages[4]).mid(0, 2),
+             (QStringList{"Пачка 10001: документов СЗВ-К 1", "Документы с особенностями учета"}));
 
     const QStringList form = pageWith(QStringLiteral("Горняков"));
     QVERIFY2(!form.isEmpty(), "no form of Горняков");
