@@ -494,7 +494,8 @@ void TestSzvPrint::szvkFormWhole()
 
 // An SZV-K document of one organisation with 30 yearly periods: the table of periods
 // runs onto a second sheet, which starts with the table's column header again and
-// then the periods where the first sheet left off, numbered on.
+// then the periods where the first sheet left off, numbered on. Printed from the report
+// window's print menu.
 void TestSzvPrint::szvkPeriodsHeaderOnEverySheet()
 {
     const qint64 nmr = reportOf("szv-k", "A02SZVK", plainHead, A02SZVK_dm->qA02SZVK);
@@ -510,7 +511,8 @@ void TestSzvPrint::szvkPeriodsHeaderOnEverySheet()
         insertRow(QStringLiteral("A02SZVKC"), {{"NMC", printDb().nextId()}, {"NMB", nmb}, {"DAT1", QDate(1970 + i, 1, 1)},
                                                {"DAT2", QDate(1970 + i, 12, 31)}});
     szvk::FormReport(printDb(), nmr, 10000);
-    const QVector<report::PreparedPage> pages = szvkPages(nmr);
+    const QVector<report::PreparedPage> pages = szvkFormsThroughTheWindow(nmr);
+    QCOMPARE(testkit::failedSteps() + testkit::pendingSteps(), 0);
     QCOMPARE(pages.size(), 2 + 2);
     const QStringList header{"№ стр.", "Период работы", "с", "по", "Территориальные условия (код, коэффициент)",
                              "Особые условия труда (код, позиция списка)",
