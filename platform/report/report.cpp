@@ -301,6 +301,7 @@ private:
     void printDataBand(const BandDef &b)
     {
         if (b.dataset.isEmpty()) {
+            int shown = 0;
             for (int i = 1; i <= b.rows; ++i) {
                 m_lineNo = i;
                 if (!visible(b.visible, b.line))
@@ -310,8 +311,11 @@ private:
                 if (b.startNewPage && i > 1)
                     newPage();
                 printRow(b);
+                ++shown;
             }
-            if (b.rows > 0 && b.footer)
+            if (shown == 0 && b.blankRows > 0)
+                printBlankRows(b);
+            else if (b.rows > 0 && b.footer)
                 printBand(*b.footer);
             return;
         }
@@ -363,6 +367,32 @@ private:
         m_lineNo = printed;
         if (printed > 0 && b.footer)
             printBand(*b.footer);
+        if (printed == 0)
+            printBlankRows(b);
+        m_lineNo = saveLine;
+    }
+
+    // A table of the form that has no row to print still shows its column header,
+    // its blank rows (the band's frames, lines and boxes without text) and its footer.
+    void printBlankRows(const BandDef &b)
+    {
+        if (b.blankRows <= 0)
+            return;
+        const int saveLine = m_lineNo;
+        m_lineNo = 1;
+        if (visible(b.visible, b.line)) {
+            if (b.header)
+                printBand(*b.header);
+            m_blankRow = true;
+            for (int i = 1; i <= b.blankRows; ++i) {
+                m_lineNo = i;
+                printBand(b);
+            }
+            m_blankRow = false;
+            m_lineNo = 0;
+            if (b.footer)
+                printBand(*b.footer);
+        }
         m_lineNo = saveLine;
     }
 
@@ -444,6 +474,8 @@ private:
 
     QString evalText(const ObjectDef &o)
     {
+        if (m_blankRow)
+            return {};
         try {
             return o.text.evaluate(*this, o.format, o.decimal);
         } catch (const ExprError &e) {
@@ -513,7 +545,8 @@ private:
         case ObjectDef::Boxes: {
             Value v;
             try {
-                v = o.value.evaluate(*this);
+                if (!m_blankRow)
+                    v = o.value.evaluate(*this);
             } catch (const ExprError &e) {
                 error(o.line, e.message());
             }
@@ -544,6 +577,7 @@ private:
     bool m_pageFresh = true;
     qsizetype m_lastItems = 0;
     int m_lineNo = 0;
+    bool m_blankRow = false;                   // printing a blank row: its texts stay empty
     QSet<QString> m_evaluating;
 };
 
