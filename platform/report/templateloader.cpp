@@ -274,7 +274,8 @@ private:
         b->kind = kind;
         b->line = lineNo();
         if (kind == BandDef::Data)
-            allow({"height", "dataset", "rows", "where", "visible", "newpage", "font", "size", "bold", "italic", "underline"});
+            allow({"height", "dataset", "rows", "where", "visible", "newpage", "blankrows", "font", "size", "bold", "italic",
+                   "underline"});
         else if (kind == BandDef::Header)
             allow({"height", "visible", "repeat", "font", "size", "bold", "italic", "underline"});
         else
@@ -289,6 +290,7 @@ private:
             b->rows = integer("rows", 1);
             b->where = expr("where");
             b->startNewPage = flag("newpage", false);
+            b->blankRows = integer("blankrows", 0);
         }
         if (kind == BandDef::Header)
             b->repeat = flag("repeat", false);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,6 +102,8 @@ private slots:
     void appendedPreparations();
     void pagesLeftOut_data();
     void pagesLeftOut();
+    void emptyTableBlankRows_data();
+    void emptyTableBlankRows();
     void exportsWrittenAndReplaced();
     void badTemplate_data();
     void badTemplate();
@@ -535,6 +538,104 @@ void TestReport::pagesLeftOut()
     for (const PreparedPage &p : r.pages())
         got << texts(p).at(0).text;
     QCOMPARE(got, sheets);
+}
+
+// A list table of persons over mDetail (the rows of master N), each row followed by
+// the masters as its detail; `blankrows` gives the table its header and blank rows
+// when it has no row to print.
+static const char *ListTable = R"(<report><scriptvar name="N" value="0"/>
+  <page size="8">
+    <band dataset="%1" height="6" where="%1.&quot;NMR&quot; = N" blankrows="%2">
+      <header height="8"><text x="0" y="0" w="10" h="8" frame="all">№</text><text x="10" y="0" w="60" h="8" frame="all">Ф.И.О.</text></header>
+      <text x="0" y="0" w="10" h="6" frame="all">[Line#]</text>
+      <text x="10" y="0" w="60" h="6" frame="all" stretch="true">[%1."FIO"]</text>
+      <boxes x="70" y="0" w="10" h="6" count="2" value="'12'"/>
+      <line x1="0" y1="6" x2="80" y2="6"/>
+      <band dataset="mMaster" height="5"><text x="10" y="0" w="60" h="5">деталь</text></band>
+      <footer height="5"><text x="0" y="0" w="80" h="5">Итого: [Line#]</text></footer>
+    </band>
+    <summary height="5"><text x="0" y="0" w="80" h="5">конец</text></summary>
+  </page></report>)";
+
+void TestReport::emptyTableBlankRows_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<int>("master");
+    QTest::addColumn<int>("blank");
+    QTest::addColumn<QStringList>("rows");     // per printed row: number|name|box|box
+    QTest::addColumn<QString>("footer");       // empty: none printed
+    QTest::addColumn<double>("summaryTop");
+    const QStringList blank3(3, QStringLiteral("|||"));
+    // Body from 10 mm: header 8, rows 6 each, footer 5.
+    QTest::newRow("empty dataset") << "mEmpty" << 1 << 3 << blank3 << "Итого: 0" << 10.0 + 8 + 3 * 6 + 5;
+    QTest::newRow("no row passes where") << "mDetail" << 9 << 3 << blank3 << "Итого: 0" << 10.0 + 8 + 3 * 6 + 5;
+    // With rows the table is as it always was: its rows, each with its details, and no filler.
+    QTest::newRow("one master's rows") << "mDetail" << 2 << 3
+                                       << QStringList{"1|Работник 11|1|2", "2|Работник 22|1|2", "3|Работник 33|1|2"}
+                                       << "Итого: 3" << 10.0 + 8 + 3 * (6 + 2 * 5) + 5;
+    // Without blankrows an empty table prints nothing at all.
+    QTest::newRow("no blank rows asked") << "mEmpty" << 1 << 0 << QStringList() << QString() << 10.0;
+}
+
+void TestReport::emptyTableBlankRows()
+{
+    QFETCH(QString, dataset);
+    QFETCH(int, master);
+    QFETCH(int, blank);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, footer);
+    QFETCH(double, summaryTop);
+    MemTable empty;
+    empty.addField(QStringLiteral("NMR"), FieldType::Integer);
+    empty.addField(QStringLiteral("FIO"), FieldType::String, 60);
+    empty.open();
+    Report r;
+    r.loadFromText(QString::fromUtf8(ListTable).arg(dataset).arg(blank), QStringLiteral("blank"));
+    r.setDataset(QStringLiteral("mMaster"), &m_master);
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    r.setDataset(QStringLiteral("mEmpty"), &empty);
+    r.script().set(QStringLiteral("N"), master);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    QCOMPARE(r.pageCount(), 1);
+    const PreparedPage &p = r.pages().at(0);
+    // The table's rows: the texts of the 6 mm cells, by their top; each framed.
+    QMap<double, QStringList> cells;
+    int lines = 0, details = 0;
+    for (const PageItem &it : p.items) {
+        if (it.kind == PageItem::Line)
+            ++lines;
+        if (it.kind != PageItem::Text)
+            continue;
+        if (it.text == QStringLiteral("деталь"))
+            ++details;
+        if (qFuzzyCompare(it.rect.height(), 6.0)) {
+            QVERIFY(it.frame.left && it.frame.top && it.frame.right && it.frame.bottom);
+            cells[it.rect.top()] << it.text;
+        }
+    }
+    QStringList got;
+    for (const QStringList &c : std::as_const(cells))
+        got << c.join(QLatin1Char('|'));
+    QCOMPARE(got, rows);
+    QCOMPARE(lines, int(rows.size()));
+    // Details follow printed rows only, never blank ones.
+    QCOMPARE(details, 2 * int(std::count_if(rows.cbegin(), rows.cend(), [](const QString &r) { return !r.startsWith(QLatin1Char('|')); })));
+    // Header above the rows, footer under them, the summary right after.
+    const PageItem *head = findText(p, QStringLiteral("Ф.И.О."));
+    QCOMPARE(head != nullptr, !rows.isEmpty());
+    if (head) {
+        QCOMPARE(head->rect, QRectF(20, 10, 60, 8));
+        QCOMPARE(cells.firstKey(), 18.0);
+    }
+    bool footed = false;
+    for (const PageItem &it : p.items)
+        footed = footed || (it.kind == PageItem::Text && it.text.startsWith(QStringLiteral("Итого")));
+    QCOMPARE(footed, !footer.isEmpty());
+    if (!footer.isEmpty())
+        QVERIFY(findText(p, footer));
+    const PageItem *end = findText(p, QStringLiteral("конец"));
+    QVERIFY(end);
+    QCOMPARE(end->rect.top(), summaryTop);
 }
 
 void TestReport::exportsWrittenAndReplaced()
