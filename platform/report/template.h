@@ -73,6 +73,8 @@ struct BandDef {
     QVector<ObjectDef> objects;
     QVector<BandP> details;                    // Data: bands printed after each row
     BandP header, footer;                      // Data: before the first and after the last row
+    bool repeat = false;                       // Header: again at the top of every further sheet
+                                               // its band's rows (and their details) run onto
 };
 
 struct PageDef {

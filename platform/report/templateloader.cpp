@@ -276,6 +276,8 @@ private:
         if (kind == BandDef::Data)
             allow({"height", "dataset", "rows", "where", "visible", "newpage", "blankrows", "font", "size", "bold", "italic",
                    "underline"});
+        else if (kind == BandDef::Header)
+            allow({"height", "visible", "repeat", "font", "size", "bold", "italic", "underline"});
         else
             allow({"height", "visible", "font", "size", "bold", "italic", "underline"});
         b->height = num("height", 0);
@@ -290,6 +292,8 @@ private:
             b->startNewPage = flag("newpage", false);
             b->blankRows = integer("blankrows", 0);
         }
+        if (kind == BandDef::Header)
+            b->repeat = flag("repeat", false);
         while (nextChild()) {
             const auto n = m_xml.name();
             if (kind == BandDef::Data && n == QLatin1String("band")) {

@@ -95,6 +95,8 @@ private slots:
     void pdfTextPositions();
     void boxArrays();
     void stretchedTextContinuesOnNextPages();
+    void repeatedTableHeader_data();
+    void repeatedTableHeader();
     void stretchedTextDrawnWhole_data();
     void stretchedTextDrawnWhole();
     void appendedPreparations();
@@ -383,6 +385,63 @@ void TestReport::stretchedTextContinuesOnNextPages()
                 printed += it.text.split('\n');
     QCOMPARE(printed, lines);
     QVERIFY(findText(r.pages().last(), QStringLiteral("конец")));
+}
+
+// A table that runs onto the next sheet: a header that repeats comes again at the top
+// of that sheet (under the page header), above the rows that continue there, also
+// when it belongs to a band without dataset that holds the table as its detail; one
+// that does not repeat prints once. The band after the table carries no header.
+void TestReport::repeatedTableHeader_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("repeats");
+    // The rows of the first master, with the header %1 (if any) of their own.
+    const QString rows = QStringLiteral(
+        R"(<band dataset="mDetail" height="10" where="mDetail.&quot;NMR&quot; = 1">%1
+             <text x="0" y="0" w="60" h="10">[mDetail."FIO"]</text>
+           </band>)");
+    const QString header = QStringLiteral(R"(<header height="8" %1><text x="0" y="0" w="60" h="8">Ф.И.О.</text></header>)");
+    const QString repeated = header.arg(QStringLiteral("repeat=\"true\""));
+    QTest::newRow("repeats") << rows.arg(repeated) << true;
+    QTest::newRow("once") << rows.arg(header.arg(QString())) << false;
+    QTest::newRow("around the table") << QStringLiteral("<band height=\"0\">%1%2</band>").arg(repeated, rows.arg(QString()))
+                                      << true;
+}
+
+void TestReport::repeatedTableHeader()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, repeats);
+    Report r;
+    r.loadFromText(QStringLiteral(R"(<report><page size="8">
+        <pageheader height="10"><text w="190" h="5">Лист [Page#]</text></pageheader>
+        <title height="100"><text w="190" h="5">Заголовок</text></title>
+        %1
+        <band height="10"><text w="190" h="5">Итого</text></band>
+        <pagefooter height="10"><text w="190" h="5">подвал</text></pagefooter>
+      </page></report>)").arg(table),
+                   QStringLiteral("table"));
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    // 257 mm for bands: the title, the header and 14 of the 30 rows on the first sheet.
+    QCOMPARE(r.pageCount(), 2);
+    const auto headers = [](const PreparedPage &p) {
+        QVector<double> tops;
+        for (const PageItem &it : p.items)
+            if (it.kind == PageItem::Text && it.text == QStringLiteral("Ф.И.О."))
+                tops.append(it.rect.top());
+        return tops;
+    };
+    QCOMPARE(headers(r.pages()[0]), QVector<double>{120});
+    QCOMPARE(findText(r.pages()[0], QStringLiteral("Работник 1"))->rect.top(), 128.0);
+    QVERIFY(findText(r.pages()[0], QStringLiteral("Работник 15")));
+    QVERIFY(!findText(r.pages()[0], QStringLiteral("Работник 16")));
+    const PreparedPage &p2 = r.pages()[1];
+    QCOMPARE(headers(p2), repeats ? QVector<double>{20} : QVector<double>{});
+    const double top = repeats ? 28 : 20;
+    QVERIFY(findText(p2, QStringLiteral("Работник 16")));
+    QCOMPARE(findText(p2, QStringLiteral("Работник 16"))->rect.top(), top);
+    QCOMPARE(findText(p2, QStringLiteral("Итого"))->rect.top(), top + 16 * 10);
 }
 
 // The lines of a stretched text are measured at one resolution and drawn at the
