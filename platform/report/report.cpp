@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace report {
 
 namespace {
@@ -276,7 +278,38 @@ private:
         if (m_pd->pageHeader)
             emitBandAt(*m_pd->pageHeader, m_y);
         m_y = bodyTop();
+        // The column headers of the tables still running continue the table on
+        // this sheet; the sheet counts as fresh, so a row taller than the room
+        // left under them still goes here rather than breaking again and again.
+        const bool blank = std::exchange(m_blankRow, false);   // a header keeps its texts under blank rows
+        for (const BandDef *h : std::as_const(m_repeatHeaders)) {
+            if (!visible(h->visible, h->line))
+                continue;
+            for (const ObjectDef &o : h->objects)
+                emitObject(o, m_pd->left, m_y, nullptr);
+            m_y += h->height;
+        }
+        m_blankRow = blank;
         m_pageFresh = true;
+    }
+
+    // Prints a data band's header before its first row; one that repeats is kept
+    // for the sheets the rows run onto until the band's footer is done.
+    void printHeader(const BandDef &b, bool &kept)
+    {
+        if (!b.header)
+            return;
+        printBand(*b.header);
+        if (b.header->repeat) {
+            m_repeatHeaders.append(b.header.data());
+            kept = true;
+        }
+    }
+
+    void endHeader(bool kept)
+    {
+        if (kept)
+            m_repeatHeaders.removeLast();
     }
 
     void finishPage()
@@ -300,19 +333,25 @@ private:
 
     void printDataBand(const BandDef &b)
     {
+        bool kept = false;
         if (b.dataset.isEmpty()) {
+            int shown = 0;
             for (int i = 1; i <= b.rows; ++i) {
                 m_lineNo = i;
                 if (!visible(b.visible, b.line))
                     continue;
-                if (i == 1 && b.header)
-                    printBand(*b.header);
+                if (i == 1)
+                    printHeader(b, kept);
                 if (b.startNewPage && i > 1)
                     newPage();
                 printRow(b);
+                ++shown;
             }
-            if (b.rows > 0 && b.footer)
+            if (shown == 0 && b.blankRows > 0)
+                printBlankRows(b, kept);
+            else if (b.rows > 0 && b.footer)
                 printBand(*b.footer);
+            endHeader(kept);
             return;
         }
         DataSet *ds = dataset(b.dataset);
@@ -346,8 +385,8 @@ private:
                 }
             }
             if (take && visible(b.visible, b.line)) {
-                if (printed == 0 && b.header)
-                    printBand(*b.header);
+                if (printed == 0)
+                    printHeader(b, kept);
                 if (b.startNewPage && printed > 0)
                     newPage();
                 printRow(b);
@@ -363,6 +402,32 @@ private:
         m_lineNo = printed;
         if (printed > 0 && b.footer)
             printBand(*b.footer);
+        if (printed == 0)
+            printBlankRows(b, kept);
+        endHeader(kept);
+        m_lineNo = saveLine;
+    }
+
+    // A table of the form that has no row to print still shows its column header,
+    // its blank rows (the band's frames, lines and boxes without text) and its footer.
+    void printBlankRows(const BandDef &b, bool &kept)
+    {
+        if (b.blankRows <= 0)
+            return;
+        const int saveLine = m_lineNo;
+        m_lineNo = 1;
+        if (visible(b.visible, b.line)) {
+            printHeader(b, kept);
+            m_blankRow = true;
+            for (int i = 1; i <= b.blankRows; ++i) {
+                m_lineNo = i;
+                printBand(b);
+            }
+            m_blankRow = false;
+            m_lineNo = 0;
+            if (b.footer)
+                printBand(*b.footer);
+        }
         m_lineNo = saveLine;
     }
 
@@ -444,6 +509,8 @@ private:
 
     QString evalText(const ObjectDef &o)
     {
+        if (m_blankRow)
+            return {};
         try {
             return o.text.evaluate(*this, o.format, o.decimal);
         } catch (const ExprError &e) {
@@ -513,7 +580,8 @@ private:
         case ObjectDef::Boxes: {
             Value v;
             try {
-                v = o.value.evaluate(*this);
+                if (!m_blankRow)
+                    v = o.value.evaluate(*this);
             } catch (const ExprError &e) {
                 error(o.line, e.message());
             }
@@ -544,6 +612,8 @@ private:
     bool m_pageFresh = true;
     qsizetype m_lastItems = 0;
     int m_lineNo = 0;
+    QVector<const BandDef *> m_repeatHeaders;   // outermost first
+    bool m_blankRow = false;                   // printing a blank row: its texts stay empty
     QSet<QString> m_evaluating;
 };
 

@@ -69,9 +69,12 @@ struct BandDef {
     Expression where;                          // Data: rows for which it is false are skipped
     Expression visible;
     bool startNewPage = false;                 // Data: each row after the first on a new page
+    int blankRows = 0;                         // Data: rows of empty cells printed when no row is
     QVector<ObjectDef> objects;
     QVector<BandP> details;                    // Data: bands printed after each row
     BandP header, footer;                      // Data: before the first and after the last row
+    bool repeat = false;                       // Header: again at the top of every further sheet
+                                               // its band's rows (and their details) run onto
 };
 
 struct PageDef {

@@ -274,7 +274,10 @@ private:
         b->kind = kind;
         b->line = lineNo();
         if (kind == BandDef::Data)
-            allow({"height", "dataset", "rows", "where", "visible", "newpage", "font", "size", "bold", "italic", "underline"});
+            allow({"height", "dataset", "rows", "where", "visible", "newpage", "blankrows", "font", "size", "bold", "italic",
+                   "underline"});
+        else if (kind == BandDef::Header)
+            allow({"height", "visible", "repeat", "font", "size", "bold", "italic", "underline"});
         else
             allow({"height", "visible", "font", "size", "bold", "italic", "underline"});
         b->height = num("height", 0);
@@ -287,7 +290,10 @@ private:
             b->rows = integer("rows", 1);
             b->where = expr("where");
             b->startNewPage = flag("newpage", false);
+            b->blankRows = integer("blankrows", 0);
         }
+        if (kind == BandDef::Header)
+            b->repeat = flag("repeat", false);
         while (nextChild()) {
             const auto n = m_xml.name();
             if (kind == BandDef::Data && n == QLatin1String("band")) {

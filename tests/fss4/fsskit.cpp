@@ -57,6 +57,40 @@ qint64 addOrder(const QString &table, qint64 nmr, const QString &tbl, const QStr
     return nma;
 }
 
+QVariantMap listRow(const fss::Child &list, int n)
+{
+    if (list.role == QLatin1String("C"))
+        return {{"DOK", QStringLiteral("7700140%1").arg(n)}, {"PAT", "12"}, {"DAT1", QDate(2014, 1, 1)},
+                {"DAT2", QDate(2014, 12, 31)}, {"SUMN", dec("50.00")}, {"SUM1", dec("5.00")}, {"SUM2", dec("6.00")},
+                {"SUM3", dec("7.00")}};
+    if (list.role == QLatin1String("D"))
+        return {{"RFSS", QStringLiteral("780000000%1").arg(n)}, {"INN", QStringLiteral("78010000%1").arg(n)},
+                {"OKVED", "45.21"}, {"T61P05", 3}, {"T61P06", dec("900.00")}, {"T61P07", dec("0.00")},
+                {"T61P08", dec("300.00")}, {"T61P14", dec("0.20")}, {"T61P15", dec("0.20")}};
+    QVariantMap row{{"INS", n}, {"FM", QStringLiteral("Сидоров%1").arg(n)}, {"IM", "Иван"}, {"OT", "Ильич"}};
+    if (list.calc == fss::ChildCalc::Persons2014)
+        row.insert({{"DAT1", QDate(2013, 1, 1)}, {"DAT2", QDate(2015, 1, 1)}, {"SUMN", dec("100.00")},
+                    {"SUM1", dec("10.00")}, {"SUM2", dec("20.00")}, {"SUM3", dec("30.00")}});
+    else
+        row.insert({{"INN", "500100732259"}, {"NST", "112-233-445 95"}, {"GRA", "860"}});
+    return row;
+}
+
+qint64 addListRow(const fss::Child &list, qint64 nmr, const QVariantMap &row)
+{
+    const qint64 key = zr_dm->NextId();
+    QVariantMap r = row;
+    r.insert(list.key, key);
+    r.insert(QStringLiteral("NMR"), nmr);
+    QStringList names, params;
+    for (auto it = r.constBegin(); it != r.constEnd(); ++it) {
+        names << it.key();
+        params << QLatin1Char(':') + it.key();
+    }
+    db().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(list.table, names.join(','), params.join(',')), r);
+    return key;
+}
+
 int rowsOf(qint64 nmr)
 {
     int n = 0;

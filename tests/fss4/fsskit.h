@@ -21,6 +21,11 @@ void set(const QString &table, const QString &key, qint64 id, const QVariantMap 
 // A payment order of table tbl ("1" or "7").
 qint64 addOrder(const QString &table, qint64 nmr, const QString &tbl, const QString &mes, const QDate &dat,
                 const QString &dok, const QString &smm);
+// Row n of a list (table 3.1, the patents, table 6.1) as the edition's list holds it:
+// a person, a patent or a receiving organisation with every amount filled.
+QVariantMap listRow(const fss::Child &list, int n);
+// Inserts `row` into the list of report nmr under a new key; the key.
+qint64 addListRow(const fss::Child &list, qint64 nmr, const QVariantMap &row);
 // Rows of report nmr in every 4-FSS table.
 int rowsOf(qint64 nmr);
 // A year row of the edition with every number 0, texts empty and dates empty.

@@ -167,38 +167,11 @@ void fillTables(qint64 nmr, const fss::Year &y)
         addOrder(orders->table, nmr, QLatin1String(tbl), QStringLiteral("1"), QDate(2014, 2, 5), QStringLiteral("10%1").arg(QLatin1String(tbl)), "500.00");
         addOrder(orders->table, nmr, QLatin1String(tbl), QStringLiteral("3"), QDate(2014, 3, 25), QStringLiteral("20%1").arg(QLatin1String(tbl)), "700.00");
     }
-    auto insert = [&](const fss::Child &c, const QVariantMap &row) {
-        QVariantMap r = row;
-        r.insert(c.key, zr_dm->NextId());
-        r.insert(QStringLiteral("NMR"), nmr);
-        QStringList names, params;
-        for (auto it = r.constBegin(); it != r.constEnd(); ++it) {
-            names << it.key();
-            params << QLatin1Char(':') + it.key();
-        }
-        db().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(c.table, names.join(','), params.join(',')), r);
-    };
-    if (const fss::Child *b = y.child(QStringLiteral("B"))) {
-        for (int n = 1; n <= 30; ++n) {
-            QVariantMap row{{"INS", n}, {"FM", QStringLiteral("Сидоров%1").arg(n)}, {"IM", "Иван"}, {"OT", "Ильич"}};
-            if (b->calc == fss::ChildCalc::Persons2014)
-                row.insert({{"DAT1", QDate(2013, 1, 1)}, {"DAT2", QDate(2015, 1, 1)}, {"SUMN", dec("100.00")},
-                            {"SUM1", dec("10.00")}, {"SUM2", dec("20.00")}, {"SUM3", dec("30.00")}});
-            else
-                row.insert({{"INN", "500100732259"}, {"NST", "112-233-445 95"}, {"GRA", "860"}});
-            insert(*b, row);
-        }
-    }
-    if (const fss::Child *c = y.child(QStringLiteral("C")))
-        for (int n = 1; n <= 5; ++n)
-            insert(*c, {{"DOK", QStringLiteral("7700140%1").arg(n)}, {"PAT", "12"}, {"DAT1", QDate(2014, 1, 1)},
-                        {"DAT2", QDate(2014, 12, 31)}, {"SUMN", dec("50.00")}, {"SUM1", dec("5.00")}, {"SUM2", dec("6.00")},
-                        {"SUM3", dec("7.00")}});
-    if (const fss::Child *d = y.child(QStringLiteral("D")))
-        for (int n = 1; n <= 4; ++n)
-            insert(*d, {{"RFSS", QStringLiteral("780000000%1").arg(n)}, {"INN", QStringLiteral("78010000%1").arg(n)},
-                        {"OKVED", "45.21"}, {"T61P05", 3}, {"T61P06", dec("900.00")}, {"T61P07", dec("0.00")},
-                        {"T61P08", dec("300.00")}, {"T61P14", dec("0.20")}, {"T61P15", dec("0.20")}});
+    const QList<std::pair<const char *, int>> lists{{"B", 30}, {"C", 5}, {"D", 4}};
+    for (const auto &[role, rows] : lists)
+        if (const fss::Child *list = y.child(QLatin1String(role)))
+            for (int n = 1; n <= rows; ++n)
+                addListRow(*list, nmr, listRow(*list, n));
 }
 
 // `text` repeated to exactly n characters.

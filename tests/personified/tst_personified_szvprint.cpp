@@ -214,6 +214,7 @@ private slots:
     void szv63FormsWhole();
     void szvkLongestValuesStayInTheirBoxes();
     void szvkFormWhole();
+    void szvkPeriodsHeaderOnEverySheet();
 };
 
 void TestSzvPrint::initTestCase()
@@ -406,7 +407,8 @@ void TestSzvPrint::szvkLongestValuesStayInTheirBoxes()
 // A formed SZV-K report of two documents made on 14.02.2013: Горняков worked at a
 // mine (a period with special conditions and his position) and at a plant whose
 // periods were not entered; Пустов's document has no organisation; printed from the
-// report window's print menu. Each form carries
+// report window's print menu. Each pack's inventory back page names its count and,
+// for the pack with special features of accounting, says so. Each form carries
 // the type marks, its number in the pack, the insurer, the insured person, the
 // conditions on 31.12.2001, the table with its columns, the totals, the date of
 // filling and the head; the organisation without periods and the document without
@@ -447,6 +449,13 @@ void TestSzvPrint::szvkFormWhole()
     const QStringList back = testkit::pageTexts(pages[1]);
     QCOMPARE(after(back, QStringLiteral("Дата составления"), 1), (QStringList{"Дата составления", "14.02.2013"}));
     QCOMPARE(after(back, QStringLiteral("Директор"), 2), (QStringList{"Директор", "Петров П.П.", "(должность руководителя)"}));
+    // The back page says in words which pack holds the documents with special
+    // features of accounting (Горняков's, formed after the plain one); the pack's
+    // mark itself is no text of the form.
+    QCOMPARE(back.mid(0, 2), (QStringList{"Пачка 10000: документов СЗВ-К 1",
+                                          "Опись передаётся вместе с документами пачки; номер 1 в пачке у самой описи."}));
+    QCOMPARE(testkit::pageTexts(pages[4]).mid(0, 2),
+             (QStringList{"Пачка 10001: документов СЗВ-К 1", "Документы с особенностями учета"}));
 
     const QStringList form = pageWith(QStringLiteral("Горняков"));
     QVERIFY2(!form.isEmpty(), "no form of Горняков");
@@ -481,6 +490,45 @@ void TestSzvPrint::szvkFormWhole()
     QCOMPARE(after(empty, QStringLiteral("Выслуга лет (основание, дополнительные сведения)"), 3),
              (QStringList{"Выслуга лет (основание, дополнительные сведения)", "-", "-", "Итого стаж до 01.01.2002"}));
     QCOMPARE(after(empty, QStringLiteral("Общий трудовой стаж"), 4), (QStringList{"Общий трудовой стаж", "-", "0", "0", "0"}));
+}
+
+// An SZV-K document of one organisation with 30 yearly periods: the table of periods
+// runs onto a second sheet, which starts with the table's column header again and
+// then the periods where the first sheet left off, numbered on. Printed from the report
+// window's print menu.
+void TestSzvPrint::szvkPeriodsHeaderOnEverySheet()
+{
+    const qint64 nmr = reportOf("szv-k", "A02SZVK", plainHead, A02SZVK_dm->qA02SZVK);
+    const qint64 ins = person(QStringLiteral("Долгов"), QStringLiteral("Пётр"), QStringLiteral("Ильич"),
+                              QStringLiteral("112-233-445 95"));
+    const qint64 nma = printDb().nextId();
+    printDb().execute(QStringLiteral("insert into A02SZVKA (NMA, NMR, INS, SVE, NST, FM, IM, OT, DR) "
+                                     "select :A, :N, INS, '3', NST, FM, IM, OT, DR from PASPO where INS = :I"),
+                      {{"A", nma}, {"N", nmr}, {"I", ins}});
+    const qint64 nmb = printDb().nextId();
+    insertRow(QStringLiteral("A02SZVKB"), {{"NMB", nmb}, {"NMA", nma}, {"ORG", "Завод"}, {"P15", "РАБОТА"}});
+    for (int i = 0; i < 30; ++i)
+        insertRow(QStringLiteral("A02SZVKC"), {{"NMC", printDb().nextId()}, {"NMB", nmb}, {"DAT1", QDate(1970 + i, 1, 1)},
+                                               {"DAT2", QDate(1970 + i, 12, 31)}});
+    szvk::FormReport(printDb(), nmr, 10000);
+    const QVector<report::PreparedPage> pages = szvkFormsThroughTheWindow(nmr);
+    QCOMPARE(testkit::failedSteps() + testkit::pendingSteps(), 0);
+    QCOMPARE(pages.size(), 2 + 2);
+    const QStringList header{"№ стр.", "Период работы", "с", "по", "Территориальные условия (код, коэффициент)",
+                             "Особые условия труда (код, позиция списка)",
+                             "Исчисление трудового стажа (основание, дополнительные сведения)",
+                             "Выслуга лет (основание, дополнительные сведения)"};
+    const QStringList first = testkit::pageTexts(pages[2]), second = testkit::pageTexts(pages[3]);
+    QCOMPARE(after(first, header.first(), 7), header);
+    QCOMPARE(second.mid(0, 8), header);
+    // The row after the header on the second sheet goes on from the first sheet's last.
+    const int next = second.value(8).toInt();
+    QVERIFY2(next > 1 && next <= 30, qPrintable(second.value(8)));
+    const QString start = QStringLiteral("01.01.%1").arg(1970 + next - 1);
+    QCOMPARE(second.mid(8, 2), (QStringList{QString::number(next), start}));
+    QVERIFY(first.contains(QStringLiteral("31.12.%1").arg(1970 + next - 2)));
+    QVERIFY(!first.contains(start));
+    QVERIFY(second.contains(QStringLiteral("Итого стаж до 01.01.2002")));
 }
 
 TESTKIT_MAIN(TestSzvPrint)

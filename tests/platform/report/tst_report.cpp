@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -94,11 +95,15 @@ private slots:
     void pdfTextPositions();
     void boxArrays();
     void stretchedTextContinuesOnNextPages();
+    void repeatedTableHeader_data();
+    void repeatedTableHeader();
     void stretchedTextDrawnWhole_data();
     void stretchedTextDrawnWhole();
     void appendedPreparations();
     void pagesLeftOut_data();
     void pagesLeftOut();
+    void emptyTableBlankRows_data();
+    void emptyTableBlankRows();
     void exportsWrittenAndReplaced();
     void badTemplate_data();
     void badTemplate();
@@ -382,6 +387,63 @@ void TestReport::stretchedTextContinuesOnNextPages()
     QVERIFY(findText(r.pages().last(), QStringLiteral("конец")));
 }
 
+// A table that runs onto the next sheet: a header that repeats comes again at the top
+// of that sheet (under the page header), above the rows that continue there, also
+// when it belongs to a band without dataset that holds the table as its detail; one
+// that does not repeat prints once. The band after the table carries no header.
+void TestReport::repeatedTableHeader_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("repeats");
+    // The rows of the first master, with the header %1 (if any) of their own.
+    const QString rows = QStringLiteral(
+        R"(<band dataset="mDetail" height="10" where="mDetail.&quot;NMR&quot; = 1">%1
+             <text x="0" y="0" w="60" h="10">[mDetail."FIO"]</text>
+           </band>)");
+    const QString header = QStringLiteral(R"(<header height="8" %1><text x="0" y="0" w="60" h="8">Ф.И.О.</text></header>)");
+    const QString repeated = header.arg(QStringLiteral("repeat=\"true\""));
+    QTest::newRow("repeats") << rows.arg(repeated) << true;
+    QTest::newRow("once") << rows.arg(header.arg(QString())) << false;
+    QTest::newRow("around the table") << QStringLiteral("<band height=\"0\">%1%2</band>").arg(repeated, rows.arg(QString()))
+                                      << true;
+}
+
+void TestReport::repeatedTableHeader()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, repeats);
+    Report r;
+    r.loadFromText(QStringLiteral(R"(<report><page size="8">
+        <pageheader height="10"><text w="190" h="5">Лист [Page#]</text></pageheader>
+        <title height="100"><text w="190" h="5">Заголовок</text></title>
+        %1
+        <band height="10"><text w="190" h="5">Итого</text></band>
+        <pagefooter height="10"><text w="190" h="5">подвал</text></pagefooter>
+      </page></report>)").arg(table),
+                   QStringLiteral("table"));
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    // 257 mm for bands: the title, the header and 14 of the 30 rows on the first sheet.
+    QCOMPARE(r.pageCount(), 2);
+    const auto headers = [](const PreparedPage &p) {
+        QVector<double> tops;
+        for (const PageItem &it : p.items)
+            if (it.kind == PageItem::Text && it.text == QStringLiteral("Ф.И.О."))
+                tops.append(it.rect.top());
+        return tops;
+    };
+    QCOMPARE(headers(r.pages()[0]), QVector<double>{120});
+    QCOMPARE(findText(r.pages()[0], QStringLiteral("Работник 1"))->rect.top(), 128.0);
+    QVERIFY(findText(r.pages()[0], QStringLiteral("Работник 15")));
+    QVERIFY(!findText(r.pages()[0], QStringLiteral("Работник 16")));
+    const PreparedPage &p2 = r.pages()[1];
+    QCOMPARE(headers(p2), repeats ? QVector<double>{20} : QVector<double>{});
+    const double top = repeats ? 28 : 20;
+    QVERIFY(findText(p2, QStringLiteral("Работник 16")));
+    QCOMPARE(findText(p2, QStringLiteral("Работник 16"))->rect.top(), top);
+    QCOMPARE(findText(p2, QStringLiteral("Итого"))->rect.top(), top + 16 * 10);
+}
+
 // The lines of a stretched text are measured at one resolution and drawn at the
 // preview's or printer's: the last line's underscores and descenders must not be
 // cut where the screen's line spacing rounds up.
@@ -476,6 +538,104 @@ void TestReport::pagesLeftOut()
     for (const PreparedPage &p : r.pages())
         got << texts(p).at(0).text;
     QCOMPARE(got, sheets);
+}
+
+// A list table of persons over mDetail (the rows of master N), each row followed by
+// the masters as its detail; `blankrows` gives the table its header and blank rows
+// when it has no row to print.
+static const char *ListTable = R"(<report><scriptvar name="N" value="0"/>
+  <page size="8">
+    <band dataset="%1" height="6" where="%1.&quot;NMR&quot; = N" blankrows="%2">
+      <header height="8"><text x="0" y="0" w="10" h="8" frame="all">№</text><text x="10" y="0" w="60" h="8" frame="all">Ф.И.О.</text></header>
+      <text x="0" y="0" w="10" h="6" frame="all">[Line#]</text>
+      <text x="10" y="0" w="60" h="6" frame="all" stretch="true">[%1."FIO"]</text>
+      <boxes x="70" y="0" w="10" h="6" count="2" value="'12'"/>
+      <line x1="0" y1="6" x2="80" y2="6"/>
+      <band dataset="mMaster" height="5"><text x="10" y="0" w="60" h="5">деталь</text></band>
+      <footer height="5"><text x="0" y="0" w="80" h="5">Итого: [Line#]</text></footer>
+    </band>
+    <summary height="5"><text x="0" y="0" w="80" h="5">конец</text></summary>
+  </page></report>)";
+
+void TestReport::emptyTableBlankRows_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<int>("master");
+    QTest::addColumn<int>("blank");
+    QTest::addColumn<QStringList>("rows");     // per printed row: number|name|box|box
+    QTest::addColumn<QString>("footer");       // empty: none printed
+    QTest::addColumn<double>("summaryTop");
+    const QStringList blank3(3, QStringLiteral("|||"));
+    // Body from 10 mm: header 8, rows 6 each, footer 5.
+    QTest::newRow("empty dataset") << "mEmpty" << 1 << 3 << blank3 << "Итого: 0" << 10.0 + 8 + 3 * 6 + 5;
+    QTest::newRow("no row passes where") << "mDetail" << 9 << 3 << blank3 << "Итого: 0" << 10.0 + 8 + 3 * 6 + 5;
+    // With rows the table is as it always was: its rows, each with its details, and no filler.
+    QTest::newRow("one master's rows") << "mDetail" << 2 << 3
+                                       << QStringList{"1|Работник 11|1|2", "2|Работник 22|1|2", "3|Работник 33|1|2"}
+                                       << "Итого: 3" << 10.0 + 8 + 3 * (6 + 2 * 5) + 5;
+    // Without blankrows an empty table prints nothing at all.
+    QTest::newRow("no blank rows asked") << "mEmpty" << 1 << 0 << QStringList() << QString() << 10.0;
+}
+
+void TestReport::emptyTableBlankRows()
+{
+    QFETCH(QString, dataset);
+    QFETCH(int, master);
+    QFETCH(int, blank);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, footer);
+    QFETCH(double, summaryTop);
+    MemTable empty;
+    empty.addField(QStringLiteral("NMR"), FieldType::Integer);
+    empty.addField(QStringLiteral("FIO"), FieldType::String, 60);
+    empty.open();
+    Report r;
+    r.loadFromText(QString::fromUtf8(ListTable).arg(dataset).arg(blank), QStringLiteral("blank"));
+    r.setDataset(QStringLiteral("mMaster"), &m_master);
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    r.setDataset(QStringLiteral("mEmpty"), &empty);
+    r.script().set(QStringLiteral("N"), master);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    QCOMPARE(r.pageCount(), 1);
+    const PreparedPage &p = r.pages().at(0);
+    // The table's rows: the texts of the 6 mm cells, by their top; each framed.
+    QMap<double, QStringList> cells;
+    int lines = 0, details = 0;
+    for (const PageItem &it : p.items) {
+        if (it.kind == PageItem::Line)
+            ++lines;
+        if (it.kind != PageItem::Text)
+            continue;
+        if (it.text == QStringLiteral("деталь"))
+            ++details;
+        if (qFuzzyCompare(it.rect.height(), 6.0)) {
+            QVERIFY(it.frame.left && it.frame.top && it.frame.right && it.frame.bottom);
+            cells[it.rect.top()] << it.text;
+        }
+    }
+    QStringList got;
+    for (const QStringList &c : std::as_const(cells))
+        got << c.join(QLatin1Char('|'));
+    QCOMPARE(got, rows);
+    QCOMPARE(lines, int(rows.size()));
+    // Details follow printed rows only, never blank ones.
+    QCOMPARE(details, 2 * int(std::count_if(rows.cbegin(), rows.cend(), [](const QString &r) { return !r.startsWith(QLatin1Char('|')); })));
+    // Header above the rows, footer under them, the summary right after.
+    const PageItem *head = findText(p, QStringLiteral("Ф.И.О."));
+    QCOMPARE(head != nullptr, !rows.isEmpty());
+    if (head) {
+        QCOMPARE(head->rect, QRectF(20, 10, 60, 8));
+        QCOMPARE(cells.firstKey(), 18.0);
+    }
+    bool footed = false;
+    for (const PageItem &it : p.items)
+        footed = footed || (it.kind == PageItem::Text && it.text.startsWith(QStringLiteral("Итого")));
+    QCOMPARE(footed, !footer.isEmpty());
+    if (!footer.isEmpty())
+        QVERIFY(findText(p, footer));
+    const PageItem *end = findText(p, QStringLiteral("конец"));
+    QVERIFY(end);
+    QCOMPARE(end->rect.top(), summaryTop);
 }
 
 void TestReport::exportsWrittenAndReplaced()
