@@ -512,12 +512,15 @@ bool showPage(DBGrid *grid, int page)
 
 void GridPageLeft(DBGrid *grid)
 {
-    if (grid->tag() < 2)
+    if (grid->tag() < 2) {
+        grid->scrollToPage();
         return;
+    }
     do {
         grid->setTag(grid->tag() - 1);
     } while (!showPage(grid, grid->tag()) && grid->tag() > 0);
     grid->layoutColumns();
+    grid->scrollToPage();
 }
 
 void GridPageRight(DBGrid *grid)
@@ -525,12 +528,15 @@ void GridPageRight(DBGrid *grid)
     int maxTag = 0;
     for (const DBGrid::Column &c : grid->columns())
         maxTag = std::max(maxTag, c.tag);
-    if (grid->tag() >= maxTag)
+    if (grid->tag() >= maxTag) {
+        grid->scrollToPage();
         return;
+    }
     do {
         grid->setTag(grid->tag() + 1);
     } while (!showPage(grid, grid->tag()) && grid->tag() < maxTag);
     grid->layoutColumns();
+    grid->scrollToPage();
 }
 
 void BindAction(QMenu *menu, const QKeySequence &shortcut, QAction *action,

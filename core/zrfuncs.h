@@ -123,6 +123,8 @@ void AddMemField(MemTable &table, const QString &fieldName, TFieldKind kind, Fie
 // fixed (0: free), `tag` its column page; visible when the tag is 0 or 1.
 void AddGridColumn(DBGrid *grid, int tag, const QString &fieldName, int width, int align,
                    const QString &title, const QString &displayFormat);
+// The column page before or after the one shown (page 0 stays), scrolled into view;
+// at the first or last page the grid only scrolls to it.
 void GridPageLeft(DBGrid *grid);
 void GridPageRight(DBGrid *grid);
 

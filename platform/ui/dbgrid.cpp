@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -188,9 +189,10 @@ int DBGrid::freeMinimum(const Column &c) const
     const QString sample = sampleText(c);
     if (!sample.isEmpty())
         w = fontMetrics().horizontalAdvance(sample) + cellPadding(this);
+    // The title wraps on its spaces; only its longest word must fit.
     const GridHeader::Levels l = GridHeader::splitTitle(c.title);
     if (!l.lower.isEmpty())
-        w = std::max(w, header()->fontMetrics().horizontalAdvance(l.lower) + headerPadding(header()));
+        w = std::max(w, GridHeader::longestWord(header()->fontMetrics(), l.lower) + headerPadding(header()));
     return w;
 }
 
@@ -235,8 +237,77 @@ void DBGrid::fitFreeColumns()
 void DBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    if (!m_laying)
-        fitFreeColumns();
+    if (m_laying)
+        return;
+    fitFreeColumns();
+    queuePageScroll();
+}
+
+void DBGrid::queuePageScroll()
+{
+    // Once the resize has reached the header too: scrolling by whole columns measures
+    // the header's own viewport, which a grid being shown resizes after the grid.
+    if (tag() <= 0 || m_pageScrollQueued)
+        return;
+    m_pageScrollQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_pageScrollQueued = false;
+        scrollToPage();
+    }, Qt::QueuedConnection);
+}
+
+void DBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // Rows are chosen whole: moving to another row of a grid showing a page keeps the
+    // page where it is rather than bringing the current cell's column (the first
+    // one) into view.
+    if (tag() <= 0 || selectionBehavior() != QAbstractItemView::SelectRows) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar *bar = horizontalScrollBar();
+    const int x = bar->value();
+    QTableView::scrollTo(index, hint);
+    bar->setValue(x);
+}
+
+void DBGrid::scrollToPage()
+{
+    const QList<Column> vis = visibleColumns();
+    int first = -1, last = -1;
+    for (int i = 0; i < vis.size() && tag() > 0; ++i)
+        if (vis[i].tag == tag()) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    GridHeader *h = header();
+    if (first < 0 || !m_model || h->count() != vis.size())
+        return;
+    updateGeometries();
+    // The least offset that shows the page's last column, never beyond its first one.
+    const int right = h->sectionPosition(last) + h->sectionSize(last);
+    const int x = std::min(std::max(h->offset(), right - viewport()->width()), h->sectionPosition(first));
+    QScrollBar *bar = horizontalScrollBar();
+    if (horizontalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        bar->setValue(x);
+        return;
+    }
+    // Scrolled by whole columns: the first column starting at or after that offset.
+    int column = 0;
+    while (column < first && h->sectionPosition(column) < x)
+        ++column;
+    column = std::min(column, bar->maximum());
+    if (bar->value() != column) {
+        bar->setValue(column);
+        return;
+    }
+    // The same value as before: the view kept the offset the columns' earlier widths
+    // gave it (at the last value, where the last column ended then).
+    if (column > 0 && column == bar->maximum())
+        h->setOffsetToLastSection();
+    else
+        h->setOffsetToSectionPosition(column);
+    viewport()->update();
 }
 
 void DBGrid::layoutColumns()
@@ -261,8 +332,9 @@ void DBGrid::layoutColumns()
             h->setSectionResizeMode(i, QHeaderView::Stretch);
         }
     }
-    // An upper title wider than the columns under it widens the last fixed one of them;
-    // the deepest levels first, so that a band widened below is measured above.
+    // An upper title whose longest word is wider than the columns under it widens the
+    // last fixed one of them (the rest of it wraps); the deepest levels first, so that
+    // a band widened below is measured above.
     for (int level = h->depth() - 2; level >= 0; --level) {
         for (int i = 0; i < vis.size(); ++i) {
             const GridHeader::Levels l = GridHeader::splitTitle(vis[i].title);
@@ -275,7 +347,7 @@ void DBGrid::layoutColumns()
                 if (widths[j] > 0)
                     grow = j;
             }
-            const int need = h->fontMetrics().horizontalAdvance(l.all.at(level)) + headerPadding(h);
+            const int need = GridHeader::longestWord(h->fontMetrics(), l.all.at(level)) + headerPadding(h);
             if (grow >= 0 && have < need)
                 h->resizeSection(grow, h->sectionSize(grow) + need - have);
         }
@@ -284,6 +356,7 @@ void DBGrid::layoutColumns()
     h->updateGeometry();
     updateGeometries();
     m_laying = false;
+    queuePageScroll();
 }
 
 void DBGrid::setRowColor(std::function<QColor(int row)> color, bool selectedToo)

@@ -8,7 +8,8 @@
 // font the layouts were designed with (an 8-point Verdana at 96 dpi); the grid widens
 // them for its own font: by the ratio of the fonts' average letter widths, and so far
 // that a sample of the column's values (a date, a number, a short code of the field's
-// size) and each level of its title fit.
+// size) and the longest word of each level of its title fit; the header wraps the
+// rest of a title onto more lines.
 #include "platform/db/datasource.h"
 #include <QList>
 #include <QPointer>
@@ -47,6 +48,13 @@ public:
     // The column page shown.
     int tag() const;
     void setTag(int tag);
+    // Scrolls sideways as little as brings the columns of the page shown into view
+    // (its first one where the page is wider than the grid); nothing without a page.
+    // The grid does it itself when resized or laid out again (a list read anew), and
+    // keeps the page in view while the current row moves; page steps call it after
+    // showing a page.
+    void scrollToPage();
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
     // Applies the columns (visibility, titles, widths) to the view.
     void layoutColumns();
@@ -54,7 +62,8 @@ public:
     // The width the column gets in the grid's present font (0: free, it stretches).
     int fittedWidth(const Column &c) const;
     // The least width a free column keeps however little the fixed ones leave: its
-    // sample value and the lower level of its title (0 when neither is known).
+    // sample value and the longest word of the lower level of its title (0 when
+    // neither is known).
     int freeMinimum(const Column &c) const;
     // A text as wide as the widest value of the column's type, empty when the type
     // gives none (long texts, columns without a field).
@@ -86,10 +95,13 @@ private:
     // Free columns stretch over what the fixed ones leave; where that is less than
     // one of them needs, they keep their need and the grid scrolls sideways.
     void fitFreeColumns();
+    // scrollToPage() once the events under way are done.
+    void queuePageScroll();
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;
     bool m_laying = false;
+    bool m_pageScrollQueued = false;
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
 };

@@ -5,9 +5,10 @@
 // table 3 over its three months, then table 2 and its mark), table 1 with payment
 // orders (F2, Ins, Backspace, Esc; line 16 on the open editor, table 7 apart), the
 // 2014 table 3.1 list with a disabled employee, the patents with their amount form
-// (Alt+S), the 2016 table 6.1 list paging its columns with the arrow keys, the 2017
-// table 2 with and without lines 1.1 and 14.1, and a formed report whose every
-// editor, list and card is read only.
+// (Alt+S), the 2016 table 6.1 list paging its columns with the arrow keys, the lists
+// fitting their windows in the main window's first size (6.1 keeping its page in
+// view), the 2017 table 2 with and without lines 1.1 and 14.1, and a formed report
+// whose every editor, list and card is read only.
 #include "core/books/s_paspo_fm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
@@ -26,6 +27,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
@@ -36,6 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace fsskit;
@@ -195,6 +199,8 @@ private slots:
     void table1WithAnOrder();
     void disabledEmployeesList();
     void leasedListPages();
+    void listsFitTheirWindows_data();
+    void listsFitTheirWindows();
     void table3EveryMonth();
     void paymentOrders();
     void patentsAndTheirSum();
@@ -391,6 +397,82 @@ void TestFssTableWindows::leasedListPages()
     });
     QCOMPARE(twMoney(db().selectValue(QStringLiteral("select T61P06 from A15FSS4D where NMR = :N"), {{"N", nmr}})),
              QStringLiteral("900.00"));
+}
+
+void TestFssTableWindows::listsFitTheirWindows_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("3.1 of 2014") << 14201 << QDate(2014, 4, 10) << "31";
+    QTest::newRow("4.5 of 2014") << 14201 << QDate(2014, 4, 10) << "45";
+    QTest::newRow("3.1 of 2015") << 15201 << QDate(2015, 4, 10) << "31";
+    QTest::newRow("4.3 of 2015") << 15201 << QDate(2015, 4, 10) << "43";
+    QTest::newRow("6.1 of 2016") << 16203 << QDate(2016, 10, 10) << "61";
+}
+
+// Where the columns of a grid lie beyond its viewport, one line each; only the
+// columns of the page shown with `page`.
+QStringList twOutOfView(DBGrid *g, bool page = false)
+{
+    QStringList out;
+    const QList<DBGrid::Column> vis = g->visibleColumns();
+    for (int c = 0; c < vis.size(); ++c) {
+        const int left = g->columnViewportPosition(c), right = left + g->columnWidth(c);
+        if ((!page || vis[c].tag == g->tag()) && (left < 0 || right > g->viewport()->width()))
+            out << QStringLiteral("%1 at %2..%3 of %4").arg(vis[c].field).arg(left).arg(right).arg(g->viewport()->width());
+    }
+    return out;
+}
+
+// The lists as the program opens them in its main window's first size, in the
+// default font: every title shown whole on its lines, and the grid's columns within
+// its viewport, no sideways scrolling. The 6.1 list's columns are wider than its
+// window: the page of amounts shown is in view when the list opens, after each page
+// step and on the next row.
+void TestFssTableWindows::listsFitTheirWindows()
+{
+    QFETCH(int, nmp);
+    QFETCH(QDate, date);
+    QFETCH(QString, code);
+    testkit::StandInMain program(date, {808, 600});
+    SetMainWindow(&program);
+    const auto back = qScopeGuard([this] { SetMainWindow(&m_main); });
+    const qint64 nmr = newReport(nmp, date);
+    if (code == QLatin1String("61"))
+        for (int i = 0; i < 2; ++i)
+            db().execute(QStringLiteral("insert into A15FSS4D (NMD, NMR, T61P06) values (gen_id(NMR_ID, 1), :N, 80)"), {{"N", nmr}});
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        when<TFss4_list_fm>([code](TFss4_list_fm *w) {
+            DBGrid *g = w->Frame->g;
+            testkit::settle();
+            QCOMPARE(testkit::titleFaults(g), QStringList());
+            if (code != QLatin1String("61")) {
+                QCOMPARE(twOutOfView(g), QStringList());
+                QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+            } else {
+                QCOMPARE(g->tag(), 1);
+                QCOMPARE(twOutOfView(g, true), QStringList());
+                testkit::key(g, Qt::Key_Right);
+                QCOMPARE(g->tag(), 2);
+                QCOMPARE(twOutOfView(g, true), QStringList());
+                g->horizontalScrollBar()->setValue(0);
+                testkit::key(g, Qt::Key_Right);
+                QCOMPARE(twOutOfView(g, true), QStringList());
+                testkit::key(g, Qt::Key_Left);
+                QCOMPARE(g->tag(), 1);
+                QCOMPARE(twOutOfView(g, true), QStringList());
+                QCOMPARE(testkit::titleFaults(g), QStringList());
+                // The next row: the page stays in view.
+                const int row = g->currentIndex().row();
+                testkit::key(g, Qt::Key_Down);
+                QCOMPARE(g->currentIndex().row(), row + 1);
+                QCOMPARE(twOutOfView(g, true), QStringList());
+            }
+            testkit::key(w, Qt::Key_Escape);
+        });
+        twEnterOn(doc, dm, code);
+    });
 }
 
 // 2014 table 3 over the three months: each month's line 4 and the year to date follow

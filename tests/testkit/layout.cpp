@@ -205,27 +205,13 @@ QStringList buttonFaults(QWidget *window)
 }
 
 // The window's grids: every level of every column title fits its column, the upper
-// one its band.
+// ones their bands.
 QStringList gridFaults(QWidget *window)
 {
     QStringList faults;
-    for (DBGrid *g : window->findChildren<DBGrid *>()) {
-        if (!g->isVisibleTo(window) || !g->header() || g->header()->isHidden())
-            continue;
-        GridHeader *h = g->header();
-        const QFontMetrics fm(h->font());
-        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-        const QList<DBGrid::Column> vis = g->visibleColumns();
-        for (int c = 0; c < vis.size(); ++c) {
-            const GridHeader::Levels l = GridHeader::splitTitle(vis[c].title);
-            if (fm.horizontalAdvance(l.lower) > h->sectionSize(c) - 2 * margin)
-                faults << QStringLiteral("grid %1: title \"%2\" in %3 pixels").arg(g->objectName(), l.lower)
-                              .arg(h->sectionSize(c));
-            if (l.twoLevel && fm.horizontalAdvance(l.upper) > h->bandRect(c).width() - 2 * margin)
-                faults << QStringLiteral("grid %1: title \"%2\" in %3 pixels").arg(g->objectName(), l.upper)
-                              .arg(h->bandRect(c).width());
-        }
-    }
+    for (DBGrid *g : window->findChildren<DBGrid *>())
+        if (g->isVisibleTo(window) && g->header() && !g->header()->isHidden())
+            faults += titleFaults(g);
     return faults;
 }
 
@@ -254,6 +240,36 @@ void useFont(const LayoutFont *font)
     f.setBold(font->bold);
     SetZRFonts(f, f);
     QApplication::setFont(f);
+}
+
+QStringList titleFaults(DBGrid *grid)
+{
+    QStringList faults;
+    GridHeader *h = grid->header();
+    const QFontMetrics fm(h->font());
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const QList<DBGrid::Column> vis = grid->visibleColumns();
+    for (int c = 0; c < vis.size(); ++c) {
+        const QStringList levels = GridHeader::splitTitle(vis[c].title).all;
+        for (int level = 0; level < levels.size(); ++level) {
+            const QRect r = h->bandRect(c, level);
+            const QStringList lines = h->lines(c, level);
+            const QString where = QStringLiteral("grid %1: title \"%2\"").arg(grid->objectName(), levels[level]);
+            if (lines.join(QLatin1Char(' ')).simplified() != levels[level].simplified())
+                faults << QStringLiteral("%1 drawn as \"%2\"").arg(where, lines.join(QLatin1Char('/')));
+            for (const QString &line : lines)
+                if (fm.horizontalAdvance(line) > r.width() - 2 * margin)
+                    faults << QStringLiteral("%1: \"%2\" in %3 pixels").arg(where, line).arg(r.width());
+            // The lines as the text is drawn: what they take beyond the first line
+            // must fit below a line of the font's height.
+            const QRect room(0, 0, r.width(), 1 << 16);
+            const int tall = fm.height() + fm.boundingRect(room, Qt::AlignCenter, lines.join(QLatin1Char('\n'))).height()
+                - fm.boundingRect(room, Qt::AlignCenter, lines.value(0)).height();
+            if (tall > r.height() - 2 * margin)
+                faults << QStringLiteral("%1: %2 lines in %3 pixels high").arg(where).arg(lines.size()).arg(r.height());
+        }
+    }
+    return faults;
 }
 
 QStringList layoutFaults(QWidget *window, QWidget *blank)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 
+class DBGrid;
 class QWidget;
 
 namespace testkit {
@@ -27,5 +28,10 @@ void useFont(const LayoutFont *font);
 // editor belongs to that editor (a click there reaches it), every button shows its
 // whole caption, and every grid's column titles fit their columns.
 QStringList layoutFaults(QWidget *window, QWidget *blank);
+
+// Every level of every column title of `grid` not shown whole, one line each: a word
+// missing from the lines the level is drawn on, a line wider than its column (the
+// lowest level) or band (the levels above it), lines taller than their level.
+QStringList titleFaults(DBGrid *grid);
 
 }

@@ -1,6 +1,7 @@
 // The shared grid over rows of a real embedded database, offscreen: two-level titles,
-// column widths that hold the formatted values and titles in the font in use, the
-// tool-bar pictures of the list windows, and windows shown maximised.
+// long titles wrapped on their words, column widths that hold the formatted values and
+// the titles' words in the font in use, the tool-bar pictures of the list windows, and
+// windows shown maximised.
 #include "core/books/list_fm.h"
 #include "core/zricons.h"
 #include "core/zrfuncs.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
 #include "platform/ui/windowstate.h"
+#include "testkit/layout.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
@@ -21,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -64,6 +67,10 @@ private slots:
     void titlesSplitIntoTwoLevels();
     void fourLevelTitlesFit_data();
     void fourLevelTitlesFit();
+    void longTitlesWrap_data();
+    void longTitlesWrap();
+    void pageScrolledIntoView_data();
+    void pageScrolledIntoView();
     void widthsFollowTheFont();
     void picturesOfTheList();
     void pictureSurvivesBinding();
@@ -170,16 +177,11 @@ void TestGrid::valuesAndTitlesFit()
     QCOMPARE(grid.cellText(0, 4), QStringLiteral("14.12.2019"));
     QCOMPARE(grid.cellText(1, 6), QStringLiteral("-9876543,21 "));
 
-    // Every level of every title fits its column, the upper one its band.
+    // Every level of every title shows whole on its lines: the lowest in its column,
+    // the upper one in its band.
     GridHeader *h = grid.header();
     const QFontMetrics hfm(h->font());
-    const int hm = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-    for (int c = 0; c < vis.size(); ++c) {
-        const GridHeader::Levels l = GridHeader::splitTitle(vis[c].title);
-        QVERIFY2(hfm.horizontalAdvance(l.lower) <= h->sectionSize(c) - 2 * hm, qPrintable(l.lower));
-        if (l.twoLevel)
-            QVERIFY2(hfm.horizontalAdvance(l.upper) <= h->bandRect(c).width() - 2 * hm, qPrintable(l.upper));
-    }
+    QCOMPARE(testkit::titleFaults(&grid), QStringList());
     QVERIFY(h->height() >= 2 * hfm.height());
 }
 
@@ -276,7 +278,7 @@ void TestGrid::fourLevelTitlesFit_data()
 
 // Titles of three and four levels (the sums of a report's section split by fund,
 // period and part) beside a two-level and a one-level one: every level is drawn on
-// its own line, whole, over the band of the columns that share it and the levels
+// its own lines, whole, over the band of the columns that share it and the levels
 // above it.
 void TestGrid::fourLevelTitlesFit()
 {
@@ -319,9 +321,10 @@ void TestGrid::fourLevelTitlesFit()
         for (int level = 0; level < levels.size(); ++level) {
             const QRect r = h->bandRect(c, level);
             const QString which = QStringLiteral("%1 level %2 \"%3\"").arg(c).arg(level).arg(levels[level]);
-            // Whole, on its own line under the one above.
-            QVERIFY2(hfm.horizontalAdvance(levels[level]) <= r.width() - 2 * hm, qPrintable(which));
-            QVERIFY2(r.height() >= hfm.height(), qPrintable(which));
+            // Whole, on its own lines under the one above.
+            for (const QString &line : h->lines(c, level))
+                QVERIFY2(hfm.horizontalAdvance(line) <= r.width() - 2 * hm, qPrintable(which));
+            QVERIFY2(r.height() >= int(h->lines(c, level).size()) * hfm.height(), qPrintable(which));
             QCOMPARE(r.top(), below);
             below = r.bottom() + 1;
             // Drawn: dark text pixels inside its line.
@@ -334,6 +337,160 @@ void TestGrid::fourLevelTitlesFit()
         // The lowest level fills the row down to its bottom.
         QCOMPARE(below, h->viewport()->height());
     }
+    QCOMPARE(testkit::titleFaults(&grid), QStringList());
+}
+
+void TestGrid::longTitlesWrap_data()
+{
+    valuesAndTitlesFit_data();
+}
+
+// A long title over a narrow column (the tariff columns of the 4-FSS lists) wraps on
+// its spaces instead of widening the column: the column is as wide as its longest
+// word, the title row grows to the lines, and they are drawn inside the column. A
+// free column's title wraps when the window narrows and goes back to one line when
+// it widens.
+void TestGrid::longTitlesWrap()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setFont(fontOfRow());
+    grid.setDataSource(&src);
+    const QString tariff = QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)");
+    // Names have no sample value: the title alone sets the column's least width.
+    AddGridColumn(&grid, 0, QStringLiteral("NPP"), 40, 2, QString(), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 20, 1, tariff, QString());
+    AddGridColumn(&grid, 0, QStringLiteral("KUT"), 40, 1, QString(), QString());
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    GridHeader *h = grid.header();
+    const QFontMetrics hfm(h->font());
+    const int hm = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    int longest = 0;
+    for (const QString &word : tariff.split(QLatin1Char(' ')))
+        longest = std::max(longest, hfm.horizontalAdvance(word));
+    // The margins and a pixel to spare on each side beside the longest word.
+    QVERIFY2(grid.columnWidth(1) >= longest + 2 * hm, qPrintable(QString::number(grid.columnWidth(1))));
+    QVERIFY2(grid.columnWidth(1) <= longest + 2 * hm + 2, qPrintable(QString::number(grid.columnWidth(1))));
+    const QStringList lines = h->lines(1, 0);
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('/'))));
+    QCOMPARE(testkit::titleFaults(&grid), QStringList());
+    const int tall = hfm.height() + int(lines.size() - 1) * hfm.lineSpacing() + 2 * hm;
+    QTRY_VERIFY2(h->height() >= tall, qPrintable(QStringLiteral("%1 < %2").arg(h->height()).arg(tall)));
+
+    // Drawn on as many lines inside the column, nothing beside it: the ink of the
+    // title reaches from its first line down to its last.
+    const QImage picture = h->grab().toImage();
+    const int left = h->sectionViewportPosition(1), right = left + h->sectionSize(1) - 1;
+    int top = -1, bottom = -1;
+    for (int y = 2; y < picture.height() - 2; ++y)
+        for (int x = 2; x < picture.width() - 2; ++x) {
+            if (qGray(picture.pixel(x, y)) >= 96)
+                continue;
+            QVERIFY2(x > left && x < right, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    QVERIFY(top >= 0);
+    QVERIFY2(bottom - top >= int(lines.size() - 1) * hfm.lineSpacing(),
+             qPrintable(QStringLiteral("ink from %1 to %2").arg(top).arg(bottom)));
+
+    // A free column's title.
+    DBGrid free;
+    free.setFont(fontOfRow());
+    free.setDataSource(&src);
+    AddGridColumn(&free, 0, QStringLiteral("FIO"), 0, 1, QStringLiteral("Вид предпринимательской деятельности"), QString());
+    AddGridColumn(&free, 0, QStringLiteral("KUT"), 40, 1, QStringLiteral("Код"), QString());
+    free.resize(1600, 200);
+    free.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&free));
+    QTRY_COMPARE(free.header()->lines(0, 0).size(), 1);
+    const int oneLine = free.header()->height();
+    free.resize(free.columnWidth(1) + free.freeMinimum(free.columns().at(0)) + 20, 200);
+    QTRY_VERIFY(free.header()->lines(0, 0).size() > 1);
+    QTRY_VERIFY(free.header()->height() > oneLine);
+    QCOMPARE(testkit::titleFaults(&free), QStringList());
+    free.resize(1600, 200);
+    QTRY_COMPARE(free.header()->height(), oneLine);
+}
+
+void TestGrid::pageScrolledIntoView_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("by pixel") << int(QAbstractItemView::ScrollPerPixel);
+    QTest::newRow("by column") << int(QAbstractItemView::ScrollPerItem);
+}
+
+// A list whose columns come in pages, wider than its window: the page shown is
+// scrolled into view when the grid gets its size, after each page step (also after
+// the user scrolled away from it) and when the list is read anew, and stays in view
+// while the current row moves; a grid without pages is left as it is.
+void TestGrid::pageScrolledIntoView()
+{
+    QFETCH(int, mode);
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setHorizontalScrollMode(QAbstractItemView::ScrollMode(mode));
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 200, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("NST"), 102, 1, QStringLiteral("СНИЛС"), QString());
+    AddGridColumn(&grid, 1, QStringLiteral("AMT"), 90, 2, QStringLiteral("Выплаты|всего"), QString());
+    AddGridColumn(&grid, 1, QStringLiteral("NPP"), 60, 2, QStringLiteral("Выплаты|п/п"), QString());
+    AddGridColumn(&grid, 2, QStringLiteral("DR"), 70, 1, QStringLiteral("Дата"), QString());
+    AddGridColumn(&grid, 2, QStringLiteral("INN"), 95, 1, QStringLiteral("ИНН"), QString());
+    grid.setTag(1);
+    grid.layoutColumns();
+    grid.resize(330, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    // The columns of the page shown lying beyond the viewport.
+    const auto outOfView = [&grid] {
+        QStringList out;
+        const QList<DBGrid::Column> vis = grid.visibleColumns();
+        for (int c = 0; c < vis.size(); ++c) {
+            const int left = grid.columnViewportPosition(c);
+            if (vis[c].tag == grid.tag() && (left < 0 || left + grid.columnWidth(c) > grid.viewport()->width()))
+                out << QStringLiteral("%1 at %2 of %3").arg(vis[c].field).arg(left).arg(grid.viewport()->width());
+        }
+        return out;
+    };
+    int all = 0;
+    for (int c = 0; c < grid.visibleColumns().size(); ++c)
+        all += grid.columnWidth(c);
+    QVERIFY2(all > grid.viewport()->width(), "the columns must not fit");
+    QTRY_COMPARE(outOfView(), QStringList());
+    GridPageRight(&grid);
+    QCOMPARE(grid.tag(), 2);
+    QCOMPARE(outOfView(), QStringList());
+    grid.horizontalScrollBar()->setValue(0);
+    QVERIFY(!outOfView().isEmpty());
+    GridPageRight(&grid);
+    QCOMPARE(outOfView(), QStringList());
+    GridPageLeft(&grid);
+    QCOMPARE(grid.tag(), 1);
+    QCOMPARE(outOfView(), QStringList());
+    // Moving from row to row keeps the page in view; so does reading the list anew.
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QCOMPARE(outOfView(), QStringList());
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.currentIndex().row(), 2);
+    QCOMPARE(outOfView(), QStringList());
+    grid.horizontalScrollBar()->setValue(0);
+    ds->close();
+    ds->open();
+    QTRY_COMPARE(outOfView(), QStringList());
+
+    grid.setTag(0);
+    grid.horizontalScrollBar()->setValue(0);
+    grid.resize(320, 200);
+    QTest::qWait(20);
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
 }
 
 void TestGrid::widthsFollowTheFont()
