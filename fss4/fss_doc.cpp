@@ -200,7 +200,13 @@ int TFss4_doc::Print(bool preview)
             ds->first();
     const FssEditionEntry *entry = FindFssEdition(m_edition);
     const QString name = Template();
+    // The preparation opens the report's datasets anew, the list of tables with them:
+    // the user stays on the table he was on.
+    ::DataSet *list = dm->qDOC;
+    const QVariant line = list->isActive() && !list->isEmpty() ? list->value(QStringLiteral("RAZ")) : QVariant();
     const int pages = entry && entry->Print ? entry->Print(this, Nmr(), name, preview) : 0;
+    if (line.isValid() && list->isActive())
+        list->locate(QStringLiteral("RAZ"), QVariantList{line});
     if (pages <= 0)
         ShowInfo(QString(), QStringLiteral("Файл отчета не найден."), name, g);
     return pages;

@@ -108,6 +108,7 @@ private slots:
     void windowDispatchesCodes_data();
     void windowDispatchesCodes();
     void formingOnThePrintingTemplate();
+    void formingKeepsTheTableChosen();
     void missingTemplateFormsNothing();
 
 private:
@@ -442,6 +443,34 @@ void TestFssCards::formingOnThePrintingTemplate()
     QCOMPARE(value("select ST1 from A15FSS4 where NMR = :N", nmr).toInt(), 0);
     ClearFssEditions();
     RegisterFssFamily();
+}
+
+// Forming and unforming read the list of tables again on the table the user was on,
+// whatever the printed form's preparation did with the list meanwhile.
+void TestFssCards::formingKeepsTheTableChosen()
+{
+    newReport(16203, QDate(2016, 10, 5));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    Tzr_dlgAnswers answers;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA16FSS4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        auto table = [doc] { return doc->g->model()->index(doc->g->currentIndex().row(), 0).data().toString(); };
+        for (int i = 0; i < 15 && !table().contains(QStringLiteral("4.3")); ++i)
+            testkit::key(doc->g, Qt::Key_Down);
+        const QString chosen = table();
+        QVERIFY2(chosen.contains(QStringLiteral("4.3")), qPrintable(chosen));
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormOrUnform();
+        QVERIFY(doc->Formed);
+        QCOMPARE(table(), chosen);
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormOrUnform();
+        QVERIFY(!doc->Formed);
+        QCOMPARE(table(), chosen);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
 }
 
 // With no printed form (or its template unreadable) forming says so with the
