@@ -25,6 +25,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
+#include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
@@ -449,6 +450,7 @@ void TestFssCards::formingOnThePrintingTemplate()
 // whatever the printed form's preparation did with the list meanwhile.
 void TestFssCards::formingKeepsTheTableChosen()
 {
+    testkit::installTemplate(QStringLiteral("p_a16fss4_3"));
     newReport(16203, QDate(2016, 10, 5));
     TAFSS4_mf mf;
     showRegister(mf);
