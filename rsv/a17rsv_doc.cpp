@@ -3,6 +3,7 @@
 
 #include "core/appinfo.h"
 #include "core/mainwindow.h"
+#include "core/report_rows.h"
 #include "core/taxxml.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
@@ -345,6 +346,8 @@ void TA17RSV_doc::FormExecute()
         Reread();
     });
     UpdateState();
+    // The keyboard user stays in the menu he came from, on the item used.
+    reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 1);
 }
 
 QString TA17RSV_doc::PrintFileName()
@@ -376,8 +379,16 @@ void TA17RSV_doc::PrintForm()
 
 void TA17RSV_doc::PrintExecute()
 {
-    if (Formed)
-        RunCommand([this] { PrintForm(); });
+    if (!Formed)
+        return;
+    // A failing print leaves the menu closed: its error is what the user sees.
+    bool printed = false;
+    RunCommand([this, &printed] {
+        PrintForm();
+        printed = true;
+    });
+    if (printed)
+        reportrows::ReopenWindowMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
 void TA17RSV_doc::ExportExecute()
@@ -385,6 +396,7 @@ void TA17RSV_doc::ExportExecute()
     if (!Formed || list()->isEmpty())
         return;
     RunCommand([this] { ShowRsvExport(g); });
+    reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
 void TA17RSV_doc::ReferenceExecute(int tag)
@@ -398,6 +410,7 @@ void TA17RSV_doc::ReferenceExecute(int tag)
         else
             TA17RSV_V_KAT_fm::Choose(this, year, QString());
     });
+    reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_S, tag);
 }
 
 void SetUpSectionGrid(DBGrid *g, const QString &title, QMenu *menu, QAction *enter,

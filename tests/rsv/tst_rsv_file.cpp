@@ -37,6 +37,8 @@
 #include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
+#include <QTimer>
+#include <QMenu>
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
@@ -908,9 +910,21 @@ void TestRsvFile::reportWindowTariffsAndForming()
     QVERIFY(!doc.Formed);
     QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(), QString());
     set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS2", "7701"}});
+    doc.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&doc));
     answers.Push(Tzr_dlg::mrYes);
     doc.FormExecute();
     QVERIFY(doc.Formed);
+    // The keyboard user is back in "Отчет", on the item he used.
+    QString reopenedOn;
+    QTimer::singleShot(300, &doc, [&reopenedOn] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            reopenedOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
+            menu->close();
+        }
+    });
+    QTest::qWait(500);
+    QCOMPARE(reopenedOn, QStringLiteral("Расформировать"));
     QVERIFY(!doc.aIns->isEnabled());
     QVERIFY(doc.miExp->isEnabled());
     QCOMPARE(doc.miForm->text(), QStringLiteral("Расформировать"));
