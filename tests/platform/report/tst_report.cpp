@@ -97,6 +97,7 @@ private slots:
     void stretchedTextContinuesOnNextPages();
     void repeatedTableHeader_data();
     void repeatedTableHeader();
+    void repeatedHeaderOverBlankRows();
     void stretchedTextDrawnWhole_data();
     void stretchedTextDrawnWhole();
     void appendedPreparations();
@@ -391,6 +392,16 @@ void TestReport::stretchedTextContinuesOnNextPages()
 // of that sheet (under the page header), above the rows that continue there, also
 // when it belongs to a band without dataset that holds the table as its detail; one
 // that does not repeat prints once. The band after the table carries no header.
+// Where a table's column header "Ф.И.О." stands on a sheet, top to bottom.
+QVector<double> headerTops(const PreparedPage &p)
+{
+    QVector<double> tops;
+    for (const PageItem &it : p.items)
+        if (it.kind == PageItem::Text && it.text == QStringLiteral("Ф.И.О."))
+            tops.append(it.rect.top());
+    return tops;
+}
+
 void TestReport::repeatedTableHeader_data()
 {
     QTest::addColumn<QString>("table");
@@ -425,23 +436,53 @@ void TestReport::repeatedTableHeader()
     QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
     // 257 mm for bands: the title, the header and 14 of the 30 rows on the first sheet.
     QCOMPARE(r.pageCount(), 2);
-    const auto headers = [](const PreparedPage &p) {
-        QVector<double> tops;
-        for (const PageItem &it : p.items)
-            if (it.kind == PageItem::Text && it.text == QStringLiteral("Ф.И.О."))
-                tops.append(it.rect.top());
-        return tops;
-    };
-    QCOMPARE(headers(r.pages()[0]), QVector<double>{120});
+    QCOMPARE(headerTops(r.pages()[0]), QVector<double>{120});
     QCOMPARE(findText(r.pages()[0], QStringLiteral("Работник 1"))->rect.top(), 128.0);
     QVERIFY(findText(r.pages()[0], QStringLiteral("Работник 15")));
     QVERIFY(!findText(r.pages()[0], QStringLiteral("Работник 16")));
     const PreparedPage &p2 = r.pages()[1];
-    QCOMPARE(headers(p2), repeats ? QVector<double>{20} : QVector<double>{});
+    QCOMPARE(headerTops(p2), repeats ? QVector<double>{20} : QVector<double>{});
     const double top = repeats ? 28 : 20;
     QVERIFY(findText(p2, QStringLiteral("Работник 16")));
     QCOMPARE(findText(p2, QStringLiteral("Работник 16"))->rect.top(), top);
     QCOMPARE(findText(p2, QStringLiteral("Итого"))->rect.top(), top + 16 * 10);
+}
+
+// An empty table whose blank rows run onto the next sheet: the sheet starts with the
+// repeated header, its texts whole, and the blank rows go on under it framed and empty.
+void TestReport::repeatedHeaderOverBlankRows()
+{
+    Report r;
+    r.loadFromText(QStringLiteral(R"(<report><page size="8">
+        <pageheader height="10"><text w="190" h="5">Лист [Page#]</text></pageheader>
+        <title height="100"><text w="190" h="5">Заголовок</text></title>
+        <band dataset="mDetail" height="10" where="mDetail.&quot;NMR&quot; = 99" blankrows="30">
+          <header height="8" repeat="true"><text x="0" y="0" w="60" h="8">Ф.И.О.</text></header>
+          <text x="0" y="0" w="60" h="10" frame="all">[mDetail."FIO"]</text>
+        </band>
+        <band height="10"><text w="190" h="5">Итого</text></band>
+        <pagefooter height="10"><text w="190" h="5">подвал</text></pagefooter>
+      </page></report>)"),
+                   QStringLiteral("blank"));
+    r.setDataset(QStringLiteral("mDetail"), &m_detail);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    QCOMPARE(r.pageCount(), 2);
+    const auto blankRows = [](const PreparedPage &p) {
+        int rows = 0;
+        for (const PageItem &it : p.items)
+            if (it.kind == PageItem::Text && qFuzzyCompare(it.rect.height(), 10.0) && it.frame.any()) {
+                if (!it.text.isEmpty())
+                    return -1;
+                ++rows;
+            }
+        return rows;
+    };
+    QCOMPARE(headerTops(r.pages()[0]), QVector<double>{120});
+    QCOMPARE(headerTops(r.pages()[1]), QVector<double>{20});
+    QCOMPARE(blankRows(r.pages()[0]) + blankRows(r.pages()[1]), 30);
+    // 257 mm for bands: the title, the header and 14 rows on the first sheet.
+    QCOMPARE(blankRows(r.pages()[0]), 14);
+    QCOMPARE(findText(r.pages()[1], QStringLiteral("Итого"))->rect.top(), 28.0 + 16 * 10);
 }
 
 // The lines of a stretched text are measured at one resolution and drawn at the
