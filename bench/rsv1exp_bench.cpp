@@ -5,11 +5,11 @@
 // and the file set, not the reading of the database.
 //
 //     bench_rsv1exp_bench [--benchmark_filter=...]
+#include "kit/benchfiles.h"
 #include "rsv1/a14/a14rsv1_xml.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -104,23 +104,7 @@ void BM_Export10k(benchmark::State &state)
 // The reference: xmllint only parsing the files produced.
 void BM_XmllintFiles10k(benchmark::State &state)
 {
-    const QStringList files = QDir(exportDir()).entryList({QStringLiteral("*.xml")}, QDir::Files);
-    if (files.isEmpty()) {
-        state.SkipWithError("no files: run BM_Export10k first");
-        return;
-    }
-    QStringList args{QStringLiteral("--noout")};
-    for (const QString &f : files)
-        args << QDir(exportDir()).filePath(f);
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("xmllint"), args);
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-            state.SkipWithError("xmllint failed");
-            return;
-        }
-    }
-    state.counters["files"] = double(files.size());
+    benchkit::xmllintFiles(state, exportDir());
 }
 
 BENCHMARK(BM_Export10k)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -131,47 +131,40 @@ QVector<report::PreparedPage> szvkPages(qint64 nmr)
     return pp.frxReport.pages();
 }
 
-// The pages of "Сведения, передаваемые в ПФР" chosen in the report window's print
-// menu, taken from the preview it opens.
-QVector<report::PreparedPage> szv63FormsThroughTheWindow(qint64 nmr)
+// The pages a report window's print item prepares, taken from the preview it opens.
+template <class Window, class Print>
+QVector<report::PreparedPage> printedThroughTheWindow(Window &window, QAction *Window::*item)
 {
-    locateRegister(nmr);
     QVector<report::PreparedPage> pages;
-    testkit::when<TA11SZV63_doc>([&pages](TA11SZV63_doc *w) {
-        QVERIFY(w->miPrnForms->isEnabled());
-        testkit::when<TA11SZV63_pp>([&pages](TA11SZV63_pp *pp) {
+    testkit::when<Window>([&pages, item](Window *w) {
+        QVERIFY((w->*item)->isEnabled());
+        testkit::when<Print>([&pages](Print *pp) {
             QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
             pages = pp->frxReport.pages();
             pp->close();
         });
-        w->miPrnForms->trigger();
+        (w->*item)->trigger();
         testkit::settle();
         w->close();
     });
+    window.exec();
+    return pages;
+}
+
+// "Сведения, передаваемые в ПФР" chosen in the SZV-6-3 report window's print menu.
+QVector<report::PreparedPage> szv63FormsThroughTheWindow(qint64 nmr)
+{
+    locateRegister(nmr);
     TA11SZV63_doc doc;
     doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
-    doc.exec();
-    return pages;
+    return printedThroughTheWindow<TA11SZV63_doc, TA11SZV63_pp>(doc, &TA11SZV63_doc::miPrnForms);
 }
 
 QVector<report::PreparedPage> szvkFormsThroughTheWindow(qint64 nmr)
 {
     locateRegister(nmr);
-    QVector<report::PreparedPage> pages;
-    testkit::when<TA02SZVKA_fm>([&pages](TA02SZVKA_fm *w) {
-        QVERIFY(w->miPrn->isEnabled());
-        testkit::when<TA02SZVK_pp>([&pages](TA02SZVK_pp *pp) {
-            QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
-            pages = pp->frxReport.pages();
-            pp->close();
-        });
-        w->miPrn->trigger();
-        testkit::settle();
-        w->close();
-    });
     TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
-    w.exec();
-    return pages;
+    return printedThroughTheWindow<TA02SZVKA_fm, TA02SZVK_pp>(w, &TA02SZVKA_fm::miPrn);
 }
 
 // The n texts that follow the label on the page (the label itself first).
