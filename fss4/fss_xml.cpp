@@ -351,10 +351,9 @@ const QList<Format> &Formats()
             {16203, QStringLiteral("0.9"), later("f4form_2016_3.xsd"), QStringLiteral("f4form_2016_3.xsd"), &Layout2016(),
              true},
             {17000, QStringLiteral("0.92"), later("f4form_2017.xsd"), QStringLiteral("f4form_2017.xsd"), &Layout2017(), true},
+            // Later years are written as the 2017 form of the nine months.
             {17203, QStringLiteral("0.93"), later("f4form_2017_3.xsd"), QStringLiteral("f4form_2017_3.xsd"), &Layout2017(),
              true},
-            // A later year's format is one more row here, not a guess.
-            {18000, QString(), {}, QString(), nullptr},
         };
     }();
     return formats;
@@ -479,9 +478,6 @@ TRefusals Refusals(const Report &report)
 {
     TRefusals out;
     const Format *format = FormatOf(report.nmp);
-    if (!format) {
-        out.Add(QStringLiteral("Формат файла 4-ФСС за %1 год программе не известен").arg(2000 + report.nmp / 1000));
-    }
     const Values &y = report.year;
     // The number the file names the insurer by, as its form takes it.
     QString regNum = text(y, "RFSS");

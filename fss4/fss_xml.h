@@ -106,7 +106,7 @@ extern const char *const Namespace;
 extern const char *const SchemaFolder;
 
 const QList<Format> &Formats();
-// Null before 2012 and for a period no row of the table serves (2018 on).
+// Null before 2012; 2018 on are written as the 2017 form of the nine months.
 const Format *FormatOf(int nmp);
 
 // The layouts of the forms (fss4/aNN/aNNfss4_xml.cpp).

@@ -127,6 +127,7 @@ void TestFssExportUi::everyEditionWritesItsFile_data()
     QTest::newRow("2015") << 15203 << "TA15FSS4_exp" << "0.7";
     QTest::newRow("2016 nine months") << 16203 << "TA16FSS4_exp" << "0.9";
     QTest::newRow("2017 nine months") << 17203 << "TA17FSS4_exp" << "0.93";
+    QTest::newRow("2018 first quarter") << 18201 << "TA17FSS4_exp" << "0.93";
 }
 
 void TestFssExportUi::everyEditionWritesItsFile()
@@ -171,14 +172,6 @@ void TestFssExportUi::refusedReportWritesNothing()
     QCOMPARE(seen.Text2, QStringLiteral("= Запрет ="));
     QCOMPARE(seen.Text3, QStringLiteral("Не указан ИНН\nТаблица 6.1, строка 1: не указан регистрационный номер в ФСС"));
     QCOMPARE(readFile(old), QByteArray("old"));
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
-
-    // A later year is refused with its reason and no file.
-    db().execute(QStringLiteral("delete from AFSS4"));
-    formedReport(18201, QStringLiteral("7701000001_2018_09"));
-    Tzr_dlgAnswers again;
-    exportInto(folder);
-    QCOMPARE(again.Seen.last().Text3, QStringLiteral("Формат файла 4-ФСС за 2018 год программе не известен"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 

@@ -234,6 +234,10 @@ void TestFssXml::versions_data()
                            << "TITLE F4INFO F4DOGOV F4DOGOV";
     QTest::newRow("17203") << 17203 << "0.93" << "xmlns:xsd xmlns xsd:schemaLocation" << "f4form_2017_3.xsd"
                            << "TITLE F4INFO F4DOGOV F4DOGOV";
+    QTest::newRow("18201") << 18201 << "0.93" << "xmlns:xsd xmlns xsd:schemaLocation" << "f4form_2017_3.xsd"
+                           << "TITLE F4INFO F4DOGOV F4DOGOV";
+    QTest::newRow("19204") << 19204 << "0.93" << "xmlns:xsd xmlns xsd:schemaLocation" << "f4form_2017_3.xsd"
+                           << "TITLE F4INFO F4DOGOV F4DOGOV";
 }
 
 void TestFssXml::versions()
@@ -452,7 +456,6 @@ void TestFssXml::refusals_data()
                                           << "Имя файла \"../x\" содержит разделитель каталогов или \"..\"";
     QTest::newRow("name with a backslash") << 16203 << "FNM=a\\b"
                                            << "Имя файла \"a\\b\" содержит разделитель каталогов или \"..\"";
-    QTest::newRow("2018") << 18201 << "" << "Формат файла 4-ФСС за 2018 год программе не известен";
 }
 
 void TestFssXml::refusals()
@@ -460,9 +463,7 @@ void TestFssXml::refusals()
     QFETCH(int, nmp);
     QFETCH(QString, change);
     QFETCH(QString, reason);
-    // 2018 is read as the 2016 edition's report.
-    Report r = fssxml::SampleReport(nmp >= 18000 ? 17203 : nmp);
-    r.nmp = nmp;
+    Report r = fssxml::SampleReport(nmp);
     for (const QString &c : change.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const QString name = c.section(QLatin1Char('='), 0, 0), value = c.section(QLatin1Char('='), 1);
         if (name == QLatin1String("FNM"))
