@@ -30,6 +30,8 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
     const int L = 190;
     const CardEditable unformed = EditableUnless("formed");
     const bool a12 = edition == FssEdition::A12;
+    // From 2015 the heading alone names the fourth headcount.
+    const char *fourth = edition == FssEdition::A12 || edition == FssEdition::A14 ? "занятых с опасными" : nullptr;
     auto text = [](const char *name, int x, int y, int w, const char *caption, int cw, const char *field,
                    CardEditable e) {
         return CardEditor{.kind = CardKind::Text, .name = name, .at = {x, y, w, 22}, .caption = caption,
@@ -41,7 +43,7 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
                           .captionWidth = cw, .field = field, .editable = e, .length = len};
     };
     auto code = [&](const char *name, int x, const char *caption, int cw, const char *field, QStringList items) {
-        return CardEditor{.kind = CardKind::Combo, .name = name, .at = {x, 300, 50, 22}, .caption = caption,
+        return CardEditor{.kind = CardKind::Combo, .name = name, .at = {x, 322, 50, 22}, .caption = caption,
                           .captionWidth = cw, .field = field, .editable = unformed, .items = items, .keys = items};
     };
     CardTable t{
@@ -55,60 +57,64 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
          .captionWidth = 80, .field = "DOT", .source = RegisterRow, .editable = unformed, .length = 2},
         {.kind = CardKind::Check, .name = "cSTR", .at = {530, 8, 150, 22}, .caption = "Принято в ФСС",
          .field = "STR", .source = RegisterRow, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
-        {.kind = CardKind::Title, .name = "lKL", .at = {10, 40, 170, 22},
+        // The headcounts under their headings, as the form's title page names them.
+        {.kind = CardKind::Title, .name = "lKL", .at = {10, 62, 170, 22},
          .caption = edition == FssEdition::A16 ? "Среднеспис численность" : "Численность работников"},
-        number("eKL1", L, 40, "Работников", 0, "KL1", 6, unformed),
-        number("eKL2", 330, 40, "из них: женщин", 110, "KL2", 6, unformed),
-        number("eKL3", 520, 40, "инвалидов", 70, "KL3", 6, unformed),
-        number("eKL4", 720, 40, "занятых с опасными", 130, "KL4", 6, unformed),
-        number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
-        number("eST2", 470, 70, "с приложением документов на ", 200, "ST2", 6, unformed),
-        {.kind = CardKind::Title, .name = "lST2", .at = {545, 70, 60, 22}, .caption = "листах"},
-        {.kind = CardKind::Check, .name = "cLIKV", .at = {620, 70, 200, 22}, .caption = "Прекращение деятельности",
+        {.kind = CardKind::Title, .name = "lKL2", .at = {300, 40, 140, 22}, .caption = "из них: женщин"},
+        {.kind = CardKind::Title, .name = "lKL4", .at = {560, 40, 300, 22},
+         .caption = "занятых на работах с вредными факторами"},
+        number("eKL1", L, 62, "Работников", 0, "KL1", 6, unformed),
+        number("eKL2", 330, 62, nullptr, 0, "KL2", 6, unformed),
+        number("eKL3", 490, 62, "инвалидов", 70, "KL3", 6, unformed),
+        number("eKL4", 720, 62, fourth, 130, "KL4", 6, unformed),
+        number("eST1", L, 92, "Страниц", 180, "ST1", 6, NotEditable),
+        number("eST2", 470, 92, "с приложением документов на ", 200, "ST2", 6, unformed),
+        {.kind = CardKind::Title, .name = "lST2", .at = {545, 92, 60, 22}, .caption = "листах"},
+        {.kind = CardKind::Check, .name = "cLIKV", .at = {620, 92, 200, 22}, .caption = "Прекращение деятельности",
          .field = "LIKV", .editable = unformed, .checked = "l", .unchecked = " "},
-        {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 104, 170, 22}, .caption = "Организация",
+        {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 126, 170, 22}, .caption = "Организация",
          .captionWidth = 180, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
-        text("eORG", L, 132, 560, "Наименование", 180, "ORG", NotEditable),
-        text("eFML", L, 160, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
-        text("eIML", 340, 160, 140, nullptr, 0, "IML", NotEditable),
-        text("eOTL", 490, 160, 140, nullptr, 0, "OTL", NotEditable),
-        text("eOGRN", L, 188, 130, "ОГРН(ИП)", 180, "OGRN", NotEditable),
-        text("eINN", 380, 188, 110, "ИНН", 40, "INN", NotEditable),
-        text("eKPP", 540, 188, 90, "КПП", 40, "KPP", NotEditable),
-        text("eRFSS", L, 216, 100, "Регистр.номер в ФСС", 180, "RFSS", NotEditable),
-        text("eRFSSDK", 310, 216, 100, "/", 14, "RFSSDK", NotEditable),
-        text("eRFSSKP", 450, 216, 60, "КП", 30, "RFSSKP", NotEditable),
+        text("eORG", L, 154, 560, "Наименование", 180, "ORG", NotEditable),
+        text("eFML", L, 182, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
+        text("eIML", 375, 182, 140, "Имя", 35, "IML", NotEditable),
+        text("eOTL", 590, 182, 140, "Отчество", 70, "OTL", NotEditable),
+        text("eOGRN", L, 210, 130, "ОГРН(ИП)", 180, "OGRN", NotEditable),
+        text("eINN", 380, 210, 110, "ИНН", 40, "INN", NotEditable),
+        text("eKPP", 540, 210, 90, "КПП", 40, "KPP", NotEditable),
+        text("eRFSS", L, 238, 100, "Регистр.номер в ФСС", 180, "RFSS", NotEditable),
+        text("eRFSSDK", 310, 238, 100, "/", 14, "RFSSDK", NotEditable),
+        text("eRFSSKP", 450, 238, 60, "КП", 30, "RFSSKP", NotEditable),
     };
     if (a12)
-        t += text("eOKATO", 580, 216, 100, "ОКАТО", 60, "OKATO", NotEditable);
-    t += text("eOKVED", L, 244, 80, "ОКВЭД", 180, "OKVED", NotEditable);
-    t += text("eADR", L, 272, 560, "Адрес", 180, "ADR", NotEditable);
+        t += text("eOKATO", 580, 238, 100, "ОКАТО", 60, "OKATO", NotEditable);
+    t += text("eOKVED", L, 266, 80, "ОКВЭД", 180, "OKVED", NotEditable);
+    t += text("eADR", L, 294, 560, "Адрес", 180, "ADR", NotEditable);
     if (!codes.isEmpty()) {
         t += code("cSH1", L, "Шифр", 180, "SH1", codes);
         t += code("cSH2", 250, nullptr, 0, "SH2", {"00", "01", "02", "03"});
         t += code("cSH3", 310, nullptr, 0, "SH3", {"00", "01"});
     }
     t += {
-        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 334, 170, 22}, .caption = "Отчеты подтверждает",
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 356, 170, 22}, .caption = "Отчеты подтверждает",
          .captionWidth = 180, .field = "OTV", .editable = unformed,
          .items = {"Руководитель", "Представитель", "Правопреемник"}, .keys = {"1", "2", "3"}},
-        text("eTLF", 450, 334, 130, "Телефон", 70, "TLF", unformed),
-        text("eFMO", L, 362, 140, "[ФИО]", 180, "FMO", unformed),
-        text("eIMO", 340, 362, 140, nullptr, 0, "IMO", unformed),
-        text("eOTO", 490, 362, 140, nullptr, 0, "OTO", unformed),
-        text("eUNAM", L, 390, 500, "Документ, подтвержд.полномочия", 180, "UNAM", unformed),
-        text("eURIM", L, 418, 80, "серия", 180, "URIM", unformed),
-        text("eURUS", 280, 418, 80, nullptr, 0, "URUS", unformed),
-        number("eUDOK", 400, 418, "№", 30, "UDOK", 8, unformed),
-        {.kind = CardKind::Date, .name = "dUDAT", .at = {580, 418, 100, 22}, .caption = "выдан: когда",
+        text("eTLF", 450, 356, 130, "Телефон", 70, "TLF", unformed),
+        text("eFMO", L, 384, 140, "[ФИО]", 180, "FMO", unformed),
+        text("eIMO", 375, 384, 140, "Имя", 35, "IMO", unformed),
+        text("eOTO", 590, 384, 140, "Отчество", 70, "OTO", unformed),
+        text("eUNAM", L, 412, 500, "Документ, подтвержд.полномочия", 180, "UNAM", unformed),
+        text("eURIM", L, 440, 80, "серия", 180, "URIM", unformed),
+        text("eURUS", 280, 440, 80, nullptr, 0, "URUS", unformed),
+        number("eUDOK", 400, 440, "№", 30, "UDOK", 8, unformed),
+        {.kind = CardKind::Date, .name = "dUDAT", .at = {580, 440, 100, 22}, .caption = "выдан: когда",
          .captionWidth = 90, .field = "UDAT", .editable = unformed},
-        text("eUKEM", L, 446, 500, "кем", 180, "UKEM", unformed),
-        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 484, 500, 22}, .caption = "Примечание",
+        text("eUKEM", L, 468, 500, "кем", 180, "UKEM", unformed),
+        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 506, 500, 22}, .caption = "Примечание",
          .captionWidth = 180, .field = "PRM", .source = RegisterRow},
     };
     if (!a12)
-        t += CardEditor{.kind = CardKind::Check, .name = "cDATP", .at = {L, 514, 300, 22},
+        t += CardEditor{.kind = CardKind::Check, .name = "cDATP", .at = {L, 536, 300, 22},
                         .caption = "Дата подписи в печатной форме", .field = "DATP", .checked = "1", .unchecked = "0"};
     return t;
 }
@@ -134,7 +140,7 @@ QStringList codesOfCurrent(FssEdition edition)
 TFss4_bk::TFss4_bk(QWidget *parent, FssEdition edition) : Tzr_bk(parent), m_edition(edition)
 {
     setObjectName(QStringLiteral("%1FSS4_bk").arg(FssEditionName(edition)));
-    resize(880, 590);
+    resize(880, 612);
     RegisterSource = new ::DataSource(nullptr, this);
     CreateEditors(fssCardOf(edition, codesOfCurrent(edition)));
 }
