@@ -5,6 +5,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "fss4/fss_dm.h"
 #include "fss4/fss_table_bk.h"
 #include "platform/common/decimal.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -350,6 +352,7 @@ TFss4_list_fm::TFss4_list_fm(FssEdition edition, const QString &code, TFss4_dm *
     else
         Frame = new TRowsFrame(spec, this);
     root->addWidget(Frame, 1);
+    ShowFssToolPictures(Frame);
     auto *fio = new QLabel(QStringLiteral("ФИО   "), Frame->p2);
     fio->setStyleSheet(QStringLiteral("color: blue"));
     Frame->p2->layout()->addWidget(fio);
@@ -382,6 +385,16 @@ void TFss4_list_fm::FormShow()
         Frame->Refresh();
     }
     Frame->g->setFocus();
+}
+
+void ShowFssToolPictures(TRowsFrame *frame)
+{
+    using namespace ilEnableZR;
+    const QList<std::pair<const char *, int>> pictures{{"tbIns", Create}, {"tbOpe", Open},  {"tbDel", Delete},
+                                                       {"tbSum", Sum},    {"tbLeft", Left}, {"tbRight", Right}};
+    for (const auto &[name, picture] : pictures)
+        if (auto *b = frame->findChild<QToolButton *>(QLatin1String(name)))
+            SetToolButtonPicture(b, picture);
 }
 
 void RegisterFssLists(FssEdition edition)

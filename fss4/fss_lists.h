@@ -85,5 +85,9 @@ private:
     bool m_shown = false;
 };
 
+// The tool buttons of a 4-FSS list (create, open, delete, sum, the page shifts) show
+// their pictures, as every other window's tool bar does.
+void ShowFssToolPictures(TRowsFrame *frame);
+
 // Registers the lists of the edition with the table editors.
 void RegisterFssLists(FssEdition edition);

@@ -62,6 +62,7 @@ TFss4_orders_frame::TFss4_orders_frame(TFss4_dm *dm, const QString &tbl, const Q
         lTitle->setText(QStringLiteral("<span style=\"color:blue\">F2:</span>  Платежные поручения"));
     }
     g->setFocusPolicy(Qt::ClickFocus);
+    ShowFssToolPictures(this);
 }
 
 CardTable TFss4_order_bk::Table()

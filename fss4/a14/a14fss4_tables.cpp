@@ -119,11 +119,12 @@ TableDesc table2()
 QList<TableColumn> columnTable(bool start)
 {
     QList<TableColumn> c;
+    // The sum at the start of the period is the program's own column, not the form's: it has no number.
     if (start)
-        c << Col(QStringLiteral("N"), {QStringLiteral("Всего на начало"), QStringLiteral("отчетного периода")}, QStringLiteral("3"));
+        c << Col(QStringLiteral("N"), {QStringLiteral("Всего на начало"), QStringLiteral("отчетного периода")}, QString());
     c << Col(QStringLiteral("G"), {QStringLiteral("Всего с начала"), QStringLiteral("расчетного периода")}, QStringLiteral("3"))
       << Col(QStringLiteral("M1"), {QStringLiteral("В том числе за последние"), QStringLiteral("три месяца отчетного периода"),
-                                    QStringLiteral("1 месяц")}, start ? QStringLiteral("4") : QStringLiteral("4"))
+                                    QStringLiteral("1 месяц")}, QStringLiteral("4"))
       << Col(QStringLiteral("M2"), {QString(), QString(), QStringLiteral("2 месяц")}, QStringLiteral("5"))
       << Col(QStringLiteral("M3"), {QString(), QString(), QStringLiteral("3 месяц")}, QStringLiteral("6"));
     return c;
@@ -399,20 +400,28 @@ TableDesc table6()
 {
     TableDesc t{QStringLiteral("60"), QStringLiteral("TA14FSS4_60_bk")};
     TableBlock b;
-    b.columns = {Col(QStringLiteral("03"), {QStringLiteral("Выплаты в пользу работников,"), QStringLiteral("на которые начисляются"),
-                                            QStringLiteral("страховые взносы: всего")}, QStringLiteral("3")),
-                 Col(QStringLiteral("04"), {QString(), QStringLiteral("в т.ч. выплаты в пользу"), QStringLiteral("работающих инвалидов")},
+    // Short heading lines, a heading over columns 3 to 5 and over 8 and 9: the columns fit
+    // the program's first window side by side.
+    auto head = [](std::initializer_list<const char *> lines) {
+        QStringList out;
+        for (const char *l : lines)
+            out << QString::fromUtf8(l);
+        return out;
+    };
+    b.columns = {Col(QStringLiteral("03"), head({"Выплаты в пользу работников", "", "на которые", "начисляются",
+                                                  "страховые", "взносы: всего"}), QStringLiteral("3")),
+                 Col(QStringLiteral("04"), head({"", "в т.ч.", "выплаты", "в пользу", "работающих", "инвалидов"}),
                      QStringLiteral("4")),
-                 Col(QStringLiteral("05"), {QString(), QStringLiteral("на которые не начисляются"), QStringLiteral("страховые взносы")},
+                 Col(QStringLiteral("05"), head({"", "на которые", "не", "начисляются", "страховые", "взносы"}),
                      QStringLiteral("5")),
-                 Col(QStringLiteral("06"), {QStringLiteral("Размер страхового тарифа"), QStringLiteral("в соответствии с классом"),
-                                            QStringLiteral("проф. риска (%)")}, QStringLiteral("6")),
-                 Col(QStringLiteral("07"), {QStringLiteral("Скидка к"), QStringLiteral("страховому"), QStringLiteral("тарифу")}, QStringLiteral("7")),
-                 Col(QStringLiteral("08"), {QStringLiteral("Надбавка к страховому"), QStringLiteral("тарифу:"), QStringLiteral("дата установления")},
+                 Col(QStringLiteral("06"), head({"Размер", "страхового", "тарифа в", "соответствии", "с классом",
+                                                  "проф. риска (%)"}), QStringLiteral("6")),
+                 Col(QStringLiteral("07"), head({"Скидка к", "страховому", "тарифу"}), QStringLiteral("7")),
+                 Col(QStringLiteral("08"), head({"Надбавка к страховому тарифу", "", "дата", "установления"}),
                      QStringLiteral("8")),
-                 Col(QStringLiteral("09"), {QString(), QString(), QStringLiteral("процент (%)")}, QStringLiteral("9")),
-                 Col(QStringLiteral("10"), {QStringLiteral("Размер страхового"), QStringLiteral("тарифа с учетом скидки"),
-                                            QStringLiteral("(надбавки) (%)")}, QStringLiteral("10"))};
+                 Col(QStringLiteral("09"), head({"", "процент", "(%)"}), QStringLiteral("9")),
+                 Col(QStringLiteral("10"), head({"Размер", "страхового", "тарифа", "с учетом", "скидки", "(надбавки)",
+                                                  "(%)"}), QStringLiteral("10"))};
     auto period = [](const char *sfx, const char *kind) {
         return QStringLiteral("03=T60P03%1:%2 04=T60P04%1:%2 05=T60P05%1:%2").arg(QLatin1String(sfx), QLatin1String(kind));
     };
