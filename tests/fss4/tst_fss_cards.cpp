@@ -23,12 +23,14 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace fsskit;
@@ -103,6 +105,8 @@ private slots:
     void copyThenCardAndRefusedCopy();
     void cardEditors_data();
     void cardEditors();
+    void cardNamesItsEditors_data();
+    void cardNamesItsEditors();
     void cardCodesByEditionAndPeriod();
     void emptyDateRefusedThenSaved();
     void escClosesListThenCard();
@@ -269,6 +273,63 @@ void TestFssCards::cardEditors()
     });
     testkit::key(mf.g, Qt::Key_Backspace);
     QCOMPARE(value("select STR from AFSS4 where NMR = :N", nmr).toString(), formed ? QStringLiteral("*") : QString());
+}
+
+void TestFssCards::cardNamesItsEditors_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("fourth");   // the fourth headcount's own caption
+    QTest::newRow("2013") << 2013 << "занятых с опасными";
+    QTest::newRow("2014") << 2014 << "занятых с опасными";
+    QTest::newRow("2015") << 2015 << "";
+    QTest::newRow("2016") << 2016 << "";
+    QTest::newRow("2017") << 2017 << "";
+}
+
+// The name parts and the headcounts read as the form names them, by the caption
+// beside each and the heading over it; nothing on the card runs over anything else.
+void TestFssCards::cardNamesItsEditors()
+{
+    QFETCH(int, year);
+    QFETCH(QString, fourth);
+    newReport(quarter(year, 2), QDate(year, 7, 1));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [fourth](QWidget *w) {
+        auto *bk = static_cast<TFss4_bk *>(w);
+        const auto editor = [bk](const char *name) { return bk->pBlank->findChild<QWidget *>(QLatin1String(name)); };
+        const auto caption = [&](const char *name) {
+            auto *e = dynamic_cast<ZRCaptioned *>(editor(name));
+            return e && e->Caption() && e->Caption()->isVisible() ? e->Caption()->Caption() : QString();
+        };
+        // The nearest fixed text above the editor that stands over some of its width.
+        const auto heading = [&](const char *name) {
+            const QRect at = editor(name)->geometry();
+            QString text;
+            int bottom = -1;
+            for (QLabel *l : bk->pBlank->findChildren<QLabel *>()) {
+                const QRect r = l->geometry();
+                if (l->isVisible() && r.bottom() < at.top() && r.bottom() > bottom && r.left() < at.right()
+                    && r.right() > at.left()) {
+                    bottom = r.bottom();
+                    text = l->text();
+                }
+            }
+            return text;
+        };
+        const QList<std::pair<const char *, QString>> captions{
+            {"eKL1", QStringLiteral("Работников")}, {"eKL3", QStringLiteral("инвалидов")}, {"eKL4", fourth},
+            {"eIML", QStringLiteral("Имя")},        {"eOTL", QStringLiteral("Отчество")},  {"eIMO", QStringLiteral("Имя")},
+            {"eOTO", QStringLiteral("Отчество")}};
+        for (const auto &[name, text] : captions)
+            QVERIFY2(caption(name) == text, name);
+        QCOMPARE(heading("eKL2"), QStringLiteral("из них: женщин"));
+        QCOMPARE(heading("eKL4"), QStringLiteral("занятых на работах с вредными факторами"));
+        const QStringList faults = testkit::layoutFaults(bk, bk->pBlank);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Backspace);
 }
 
 void TestFssCards::cardCodesByEditionAndPeriod()
