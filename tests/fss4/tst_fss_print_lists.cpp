@@ -38,7 +38,7 @@ ListTable listTable(const QString &spec)
         {QStringLiteral("disabled"), {"Дата выдачи справки МСЭ", 8}},
         {QStringLiteral("foreigners"), {"Гражданство (код страны)", 5}},
         {QStringLiteral("patents"), {"№ патента", 9}},
-        {QStringLiteral("receivers"), {"Рег. номер в ФСС принимающей организации", 12}}};
+        {QStringLiteral("receivers"), {"Рег. номер в ФСС принимающей организации", 15}}};
     const QStringList parts = spec.split(QLatin1Char(':'));
     const auto t = tables.value(parts.first());
     return {parts.size() > 1 ? QStringLiteral("Таблица ") + parts[1] : QString(), QString::fromUtf8(t.first), t.second};
