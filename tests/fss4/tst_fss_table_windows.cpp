@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 
 using namespace fsskit;
@@ -201,6 +202,8 @@ private slots:
     void leasedListPages();
     void listsFitTheirWindows_data();
     void listsFitTheirWindows();
+    void editorsReadAsTheForm_data();
+    void editorsReadAsTheForm();
     void table3EveryMonth();
     void paymentOrders();
     void patentsAndTheirSum();
@@ -397,6 +400,72 @@ void TestFssTableWindows::leasedListPages()
     });
     QCOMPARE(twMoney(db().selectValue(QStringLiteral("select T61P06 from A15FSS4D where NMR = :N"), {{"N", nmr}})),
              QStringLiteral("900.00"));
+}
+
+void TestFssTableWindows::editorsReadAsTheForm_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("narrow");   // within a screen of 1024 pixels
+    QTest::newRow("2013 table 3") << 13203 << "30" << false;
+    QTest::newRow("2014 table 3") << 14201 << "30" << false;
+    QTest::newRow("2014 table 6") << 14201 << "60" << true;
+    QTest::newRow("2015 table 6") << 15201 << "60" << true;
+    QTest::newRow("2014 table 1 and its orders") << 14201 << "10" << false;
+    QTest::newRow("2017 table 2 and its orders") << 17203 << "70" << false;
+    QTest::newRow("2014 list 3.1") << 14201 << "31" << false;
+    QTest::newRow("2014 list 4.5") << 14201 << "45" << false;
+    QTest::newRow("2016 list 6.1") << 16203 << "61" << false;
+}
+
+// A table's editor opened from the report window: no two of its columns carry one
+// number of the form, table 6 fits a screen of 1024 pixels without a sideways scroll;
+// the tool buttons of its payment orders, or of a list, show their pictures.
+void TestFssTableWindows::editorsReadAsTheForm()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, code);
+    QFETCH(bool, narrow);
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    const auto pictured = [](QWidget *w) {
+        QStringList faults;
+        int buttons = 0;
+        for (const char *name : {"tbIns", "tbOpe", "tbDel", "tbSum", "tbLeft", "tbRight"})
+            if (auto *b = w->findChild<QToolButton *>(QLatin1String(name))) {
+                ++buttons;
+                if (b->icon().isNull() || b->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                    faults << QLatin1String(name);
+            }
+        return buttons >= 3 ? faults : QStringList{QStringLiteral("no tool bar")};
+    };
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        const bool list = code == QLatin1String("31") || code == QLatin1String("45") || code == QLatin1String("61");
+        if (list) {
+            when<TFss4_list_fm>([&](TFss4_list_fm *w) {
+                QCOMPARE(pictured(w), QStringList());
+                testkit::key(w, Qt::Key_Escape);
+            });
+        } else {
+            when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+                const fss::TableDesc *desc = fss::FindFssTable(FssEditionForPeriod(nmp), code, nmp);
+                QVERIFY(desc);
+                for (const fss::TableBlock &b : desc->blocks) {
+                    QStringList numbers;
+                    for (const fss::TableColumn &c : b.columns)
+                        if (!c.number.isEmpty()) {
+                            QVERIFY2(!numbers.contains(c.number), qPrintable(c.number));
+                            numbers << c.number;
+                        }
+                }
+                if (narrow)
+                    QVERIFY2(bk->pBlank->width() + 20 <= 1024, qPrintable(QString::number(bk->pBlank->width())));
+                if (bk->Orders)
+                    QCOMPARE(pictured(bk->Orders), QStringList());
+                testkit::key(bk, Qt::Key_Escape);
+            });
+        }
+        twEnterOn(doc, dm, code);
+    });
 }
 
 void TestFssTableWindows::listsFitTheirWindows_data()
