@@ -978,6 +978,15 @@ void TZRDateTimeEditEh::wheelEvent(QWheelEvent *e)
     e->ignore();
 }
 
+void TZRDateTimeEditEh::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    // A click anywhere into an empty date starts it at its first digit: typed from
+    // where the click fell, the day would be lost over the separators.
+    if (e->button() == Qt::LeftButton && !hasSelectedText() && text().remove(QLatin1Char('.')).trimmed().isEmpty())
+        setCursorPosition(0);
+}
+
 void TZRDateTimeEditEh::focusInEvent(QFocusEvent *e)
 {
     if (!windowSwitch(e) && date().isValid())

@@ -442,7 +442,7 @@ void TestUi::editsTakeTyping_data()
 {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("start");     // bound: the row's value (null when empty); unbound: set as its dialog does
-    QTest::addColumn<QString>("entry");     // "click" at the editor's left edge, or "tab" from the editor before it
+    QTest::addColumn<QString>("entry");     // "click" a third into the editor, or "tab" from the editor before it
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("value");     // bound: stored in the database after the save; unbound: what its dialog reads
     const QString null;
@@ -506,7 +506,7 @@ void TestUi::editsTakeTyping()
         before->setFocus();
         testkit::key(&card, Qt::Key_Tab);
     } else {
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, w->height() / 2));
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 3, w->height() / 2));
     }
     QCOMPARE(QApplication::focusWidget(), w);
     if (w == card.xOk)
