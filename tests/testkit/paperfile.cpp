@@ -130,28 +130,28 @@ QStringList xmlValues(const QString &xml, const QString &path)
 }
 
 void addFileValues(QVector<PaperValue> &values, const QString &xml, const QString &path,
-                   const QString &caption, int page)
+                   const QString &caption, int page, const QStringList &under)
 {
     const QStringList found = xmlValues(xml, path);
     if (found.isEmpty())
-        values << PaperValue{caption + QStringLiteral(" [") + path + QLatin1Char(']'), QString(), page};
+        values << PaperValue{caption + QStringLiteral(" [") + path + QLatin1Char(']'), QString(), page, under};
     for (const QString &v : found)
-        values << PaperValue{caption, v, page};
+        values << PaperValue{caption, v, page, under};
 }
 
 void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QString &record, const QString &key,
-                     const QStringList &fields, int page)
+                     const QStringList &fields, int page, const QStringList &under)
 {
     const XmlNode document = readXml(xml);
     std::vector<const XmlNode *> records;
     collect(document, record.split(QLatin1Char('/'), Qt::SkipEmptyParts), 0, records);
     if (records.empty())
-        values << PaperValue{QStringLiteral("[") + record + QLatin1Char(']'), QString(), page};
+        values << PaperValue{QStringLiteral("[") + record + QLatin1Char(']'), QString(), page, under};
     for (const XmlNode *r : records) {
         const QString caption = valuesAt(*r, key).join(QLatin1Char(' '));
         for (const QString &field : fields)
             for (const QString &v : valuesAt(*r, field))
-                values << PaperValue{caption, v, page};
+                values << PaperValue{caption, v, page, under};
     }
 }
 
@@ -267,9 +267,20 @@ QString withoutCaption(const QString &line, const QRegularExpression &caption)
 
 QStringList paperFaults(const QVector<QStringList> &pages, const QVector<PaperValue> &values)
 {
+    struct Line {
+        int page;
+        QString text;
+    };
+    QVector<Line> lines;
+    for (int p = 0; p < pages.size(); ++p)
+        for (const QString &text : pages.at(p))
+            lines << Line{p + 1, text};
+
     QStringList faults;
     for (const PaperValue &pv : values) {
-        const QString where = pv.page > 0 ? QStringLiteral(" (лист %1)").arg(pv.page) : QString();
+        QString where = pv.page > 0 ? QStringLiteral(" (лист %1)").arg(pv.page) : QString();
+        if (!pv.under.isEmpty())
+            where += QStringLiteral(" under ") + pv.under.join(QStringLiteral(" / "));
         if (pv.value.trimmed().isEmpty()) {
             faults << QStringLiteral("%1%2: the file has no value").arg(pv.caption, where);
             continue;
@@ -278,25 +289,42 @@ QStringList paperFaults(const QVector<QStringList> &pages, const QVector<PaperVa
             faults << QStringLiteral("%1%2: %3 — %4 pages printed").arg(pv.caption, where, pv.value).arg(pages.size());
             continue;
         }
+        // The lines to look at: the page's (or all), below each heading in turn.
+        qsizetype from = 0;
+        QString missing;
+        for (const QString &heading : pv.under) {
+            const QRegularExpression h = captionPattern(heading);
+            while (from < lines.size() && ((pv.page > 0 && lines.at(from).page != pv.page) || !h.match(lines.at(from).text).hasMatch()))
+                ++from;
+            if (from == lines.size()) {
+                missing = heading;
+                break;
+            }
+            ++from;
+        }
+        if (!missing.isEmpty()) {
+            faults << QStringLiteral("%1%2: %3 — the heading \"%4\" is not printed").arg(pv.caption, where, pv.value, missing);
+            continue;
+        }
+
         const QRegularExpression caption = captionPattern(pv.caption);
         const QRegularExpression value = valuePattern(pv.value);
         QString captionLine, valueLine;
         bool found = false;
-        for (int p = 0; p < pages.size() && !found; ++p) {
-            if (pv.page > 0 && p + 1 != pv.page)
+        for (qsizetype i = from; i < lines.size() && !found; ++i) {
+            if (pv.page > 0 && lines.at(i).page != pv.page)
                 continue;
-            for (const QString &line : pages.at(p)) {
-                const bool hasValue = holdsValue(withoutCaption(line, caption), value);
-                if (caption.match(line).hasMatch()) {
-                    if (hasValue) {
-                        found = true;
-                        break;
-                    }
-                    if (captionLine.isEmpty())
-                        captionLine = line.simplified();
-                } else if (hasValue && valueLine.isEmpty()) {
-                    valueLine = line.simplified();
-                }
+            const QString &line = lines.at(i).text;
+            const bool hasValue = holdsValue(withoutCaption(line, caption), value);
+            if (caption.match(line).hasMatch()) {
+                found = hasValue;
+                if (captionLine.isEmpty())
+                    captionLine = line.simplified();
+                // Below a heading only the first line of the caption is the value's.
+                if (!pv.under.isEmpty())
+                    break;
+            } else if (hasValue && valueLine.isEmpty()) {
+                valueLine = line.simplified();
             }
         }
         if (found)

@@ -30,17 +30,21 @@ QVector<QStringList> pdfLines(const QString &pdf);
 QStringList xmlValues(const QString &xml, const QString &path);
 
 // What must stand on paper: the value on a line holding the caption, on that page
-// (from 1; 0: any page).
+// (from 1; 0: any page). Where a caption repeats (a line code in each table of a
+// form), `under` names the headings the value's table stands below, each found
+// after the one before it: the first line holding the caption after the last
+// heading is then the value's line.
 struct PaperValue {
     QString caption;
     QString value;
     int page = 0;
+    QStringList under = {};
 };
 
-// Adds a PaperValue of that caption for each value at `path` in the file; a path
+// Adds a PaperValue of that caption (page, headings) for each value at `path` in the file; a path
 // with no value in the file adds one empty value, which paperFaults reports.
 void addFileValues(QVector<PaperValue> &values, const QString &xml, const QString &path,
-                   const QString &caption, int page = 0);
+                   const QString &caption, int page = 0, const QStringList &under = {});
 
 // Where each value fails to stand on a printed line holding its caption, one line
 // each ("caption: value — nearest line: …"); empty when paper and file agree.
@@ -56,7 +60,7 @@ QStringList paperFaults(const QVector<QStringList> &pages, const QVector<PaperVa
 // is the caption of each of its values at `fields` (paths below it; a field the
 // record lacks adds nothing). No record at all adds one empty value.
 void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QString &record, const QString &key,
-                     const QStringList &fields, int page = 0);
+                     const QStringList &fields, int page = 0, const QStringList &under = {});
 
 // "2017-04-05" as printed: "05.04.2017"; other texts unchanged.
 QString paperDate(const QString &isoDate);
