@@ -35,6 +35,7 @@ struct Rsv1Files {
     qint64 nmr = 0;
     QString calc;            // the calculation's file
     QString section6;        // the file of the section 6 pack of the quarter's persons
+    QString szv64;           // the file of the SZV-6-4 pack
     QString calcPdf, inventoryPdf;
 };
 
@@ -120,7 +121,7 @@ Rsv1Files formed(int form)
         section6Person(nmr, nmp - 100, "3", "АБРАМОВА", "112-233-445 95", 1);
         section6Person(nmr, nmp - 100, "3", "БОРИСОВА", "123-456-789 64", 2);
         section6Person(nmr, nmp - 101, "2", "ВЛАСОВА", "987-654-321 83", 3);
-        const qint64 ins = employee("Громов", "Глеб", "Саввич", "146-854-729 35");
+        const qint64 ins = employee("ГРОМОВ", "ГЛЕБ", "САВВИЧ", "146-854-729 35");
         db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, VM2, VM3, PM1, PM2, "
                                     "PM3, MM1, MM2, MM3, STN, STU, NKN, NKU, SDN, SDU, NDN, NDU) values "
                                     "(gen_id(NMR_ID, 1), :N, 13304, :I, 'НР', 't', '2', 501.01, 502.02, 503.03, "
@@ -165,11 +166,16 @@ Rsv1Files formed(int form)
     const QStringList files = rsv1xml::WriteFiles(folder, d);
     paper::need(!files.isEmpty(), QStringLiteral("no file was written"));
     out.calc = files.first();
-    const QVariant pch = db().selectValue(QStringLiteral("select PCH from A10ADV62D where NMR = :N and FRM = 'rsv-1-6' "
-                                                         "and SVE = '3'"),
-                                          {{"N", nmr}});
-    out.section6 = QDir(folder).filePath(rsv1xml::PackFileName(d, pch.toLongLong()));
-    paper::need(QFile::exists(out.section6), QStringLiteral("no section 6 pack file"));
+    const auto packFile = [&](const char *where) {
+        const QVariant pch = db().selectValue(QStringLiteral("select PCH from A10ADV62D where NMR = :N and %1")
+                                                  .arg(QLatin1String(where)),
+                                              {{"N", nmr}});
+        const QString path = QDir(folder).filePath(rsv1xml::PackFileName(d, pch.toLongLong()));
+        paper::need(QFile::exists(path), QStringLiteral("no pack file ") + path);
+        return path;
+    };
+    out.section6 = packFile("FRM = 'rsv-1-6' and SVE = '3'");
+    out.szv64 = packFile("FRM = 'szv-6-4'");
     done.insert(form, out);
     return out;
 }
@@ -244,6 +250,19 @@ PaperCase section6(int form)
     return c;
 }
 
+// The SZV-6-4 pack's statements printed after the inventory beside the pack's file:
+// each person's number in the pack on the person's line.
+PaperCase szv64(int form)
+{
+    const Rsv1Files f = formed(form);
+    PaperCase c{f.inventoryPdf, f.szv64, {}};
+    testkit::addRecordValues(c.values, f.szv64,
+                             QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/"
+                                            "СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"),
+                             QStringLiteral("СтраховойНомер"), {QStringLiteral("НомерВпачке"), QStringLiteral("ФИО/Фамилия")});
+    return c;
+}
+
 // The packs' inventory ("СЗВ-6-1(2), СЗВ-6-4") beside the calculation it goes with.
 PaperCase inventory(int form)
 {
@@ -267,6 +286,8 @@ PaperCase inventory(int form)
 PAPER_ROW("РСВ-1 2014: расчет", [] { return calculation(2014); });
 PAPER_ROW("РСВ-1 2014: пачка раздела 6", [] { return section6(2014); });
 PAPER_ROW("РСВ-1 2014: опись пачек", [] { return inventory(2014); });
+PAPER_ROW("РСВ-1 2014: пачка СЗВ-6-4", [] { return szv64(2014); });
 PAPER_ROW("РСВ-1 2015: расчет", [] { return calculation(2015); });
 PAPER_ROW("РСВ-1 2015: пачка раздела 6", [] { return section6(2015); });
 PAPER_ROW("РСВ-1 2015: опись пачек", [] { return inventory(2015); });
+PAPER_ROW("РСВ-1 2015: пачка СЗВ-6-4", [] { return szv64(2015); });
