@@ -583,6 +583,8 @@ void TA14R6Sums_bk::Arrange()
     for (const QString &gname : L.groups)
         for (const char *r : {"G", "N", "M1", "M2", "M3"})
             Edits[gname + QLatin1String(r)]->setVisible(!cancelling);
+    for (QLabel *t : lTitles)
+        t->setVisible(!cancelling);
     cAVT->setVisible(!cancelling);
     const bool earlierKnown = !fieldvalues::isNull(DataSet->value(QStringLiteral("NMBI")));
     lEarlier->setVisible(correcting);

@@ -417,10 +417,13 @@ void TestSection6::sumsByCard()
             });
         } else {
             when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
-                checkColumnTitles(c, category ? QStringList{"Сумма выплат", "База для СВ (до превыш): всего",
-                                                            "База для СВ (до превыш): в т.ч. ГПД", "Суммы превыш"}
-                                              : QStringList{"Суммы для СВ [ДТ]: пп.1", "Суммы для СВ [ДТ]: пп.2-18"});
+                if (sve != QLatin1String("1"))
+                    checkColumnTitles(c, category ? QStringList{"Сумма выплат", "База для СВ (до превыш): всего",
+                                                                "База для СВ (до превыш): в т.ч. ГПД", "Суммы превыш"}
+                                                  : QStringList{"Суммы для СВ [ДТ]: пп.1", "Суммы для СВ [ДТ]: пп.2-18"});
                 if (sve == QLatin1String("1")) {
+                    for (QLabel *t : c->lTitles)   // no columns to title
+                        QVERIFY(!t->isVisibleTo(c));
                     QVERIFY(!c->Edits[g + "N"]->isVisibleTo(c));
                     QVERIFY(!c->cAVT->isVisibleTo(c));
                 } else {
