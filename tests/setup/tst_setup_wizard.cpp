@@ -218,7 +218,7 @@ void TestSetupWizard::dialogSize()
     TZRDlgForm d;
     d.Buttons = buttons;
     d.DefaultButton = buttons >= 2 ? 1 : 2;
-    d.MessageText = QString(length, QLatin1Char('ж'));
+    d.MessageText = QStringLiteral("Продолжить установку ").repeated(5).left(length);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(d.size(), size);
@@ -239,6 +239,7 @@ void TestSetupWizard::dialogSize()
     const int middle = (visible.first()->mapTo(&d, QPoint(0, 0)).x() + visible.last()->mapTo(&d, visible.last()->rect().topRight()).x()) / 2;
     QVERIFY2(qAbs(middle - d.width() / 2) <= 10, qPrintable(QString::number(middle)));
     QVERIFY(d.lDlgOk->isVisible());
+    QVERIFY(d.lDlgOk->heightForWidth(d.lDlgOk->width()) <= d.lDlgOk->height());   // the whole text shows
     d.close();
 }
 
