@@ -1,23 +1,7 @@
-/* The printed ADV-6-2 pack lists: the initial packs carry their payments on which
-   contributions are due (OPS), the packs of each form their period and additional
-   contributions. */
+/* The printed ADV-6-2 pack lists: the packs of each form carry their period and
+   additional contributions. */
 
 SET TERM ^ ;
-CREATE OR ALTER PROCEDURE P_A10ADV62_1 (NMR_ INTEGER)
-RETURNS (PP INTEGER, PCH INTEGER, KAT VARCHAR(4), KZL INTEGER, OPS NUMERIC(18,2),
-         STN NUMERIC(18,2), STU NUMERIC(18,2), NKN NUMERIC(18,2), NKU NUMERIC(18,2))
-AS
-BEGIN
-  PP = 0;
-  FOR SELECT PCH, KAT, KZL, OPS, STN, STU, NKN, NKU FROM A10ADV62D
-      WHERE NMR = :NMR_ AND SVE = '3' ORDER BY PCH
-      INTO :PCH, :KAT, :KZL, :OPS, :STN, :STU, :NKN, :NKU
-  DO BEGIN
-    PP = PP + 1;
-    SUSPEND;
-  END
-END^
-
 /* The packs of one form FRM_ ("szv-6-1", "szv-6-2", "szv-6-4"), with the period
    each pack's records belong to and the additional contributions of its records. */
 CREATE OR ALTER PROCEDURE P_A10ADV62_FRM (NMR_ INTEGER, FRM_ VARCHAR(7))

@@ -547,9 +547,8 @@ private slots:
         db.execute("update A10ADV62B set OPS = 300, SDN = 12.5, SDU = 2, NDN = 3.25, NDU = 1 where NMB = :B", {{"B", corr}});
         db.execute("update A10ADV62B set OPS = 700 where NMB = :B", {{"B", other}});
         db.execute("execute procedure A10ADV62D_CRE(:N, 10011)", {{"N", m_r2}});
-        for (const char *proc : {"P_A10ADV62_1 (NMR_ INTEGER)", "P_A10ADV62_FRM (NMR_ INTEGER, FRM_ VARCHAR(7))"})
-            db.execute(QStringLiteral("create or alter procedure %1 returns (PP integer) as begin PP = 0; suspend; end")
-                           .arg(QLatin1String(proc)));
+        db.execute(QStringLiteral("create or alter procedure P_A10ADV62_FRM (NMR_ INTEGER, FRM_ VARCHAR(7)) "
+                                  "returns (PP integer) as begin PP = 0; suspend; end"));
         db.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190605_adv62_pack_columns.sql"));
         const QList<QVariantMap> initial = rows(db, "select * from P_A10ADV62_1(:N)", {{"N", m_r2}});
         QCOMPARE(initial.size(), 1);
