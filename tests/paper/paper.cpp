@@ -103,8 +103,10 @@ private slots:
         const QVector<QStringList> pages = testkit::pdfLines(c.pdf);
         QVERIFY2(!pages.isEmpty(), qPrintable(QStringLiteral("pdftotext read nothing from ") + c.pdf));
         const QStringList faults = testkit::paperFaults(pages, c.values);
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 values not on paper:\n").arg(faults.size()).arg(c.values.size())
-                                              + faults.join(QLatin1Char('\n'))));
+        // Each fault on a line of its own: a failure message is cut short.
+        for (const QString &f : faults)
+            qWarning().noquote() << f;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 values not on paper (each above)").arg(faults.size()).arg(c.values.size())));
     }
 };
 

@@ -25,8 +25,9 @@ QVector<QStringList> pdfLines(const QString &pdf);
 
 // The values at `path` in the XML file, in document order: "Root/A/B" takes the text
 // of each element B (blanks around it cut), "Root/A/@attr" the attribute of each
-// element A. Steps are local names (prefixes ignored), from the root; "*" matches
-// any one element. A file in windows-1251 is read as such.
+// element A, "Root/A/@*" every attribute of each A in the file's order. Steps are
+// local names (prefixes ignored), from the root; "*" matches any one element,
+// "A[2]" the second A of its parent. A file in windows-1251 is read as such.
 QStringList xmlValues(const QString &xml, const QString &path);
 
 // What must stand on paper: the value on a line holding the caption, on that page
@@ -56,9 +57,10 @@ void addFileValues(QVector<PaperValue> &values, const QString &xml, const QStrin
 QStringList paperFaults(const QVector<QStringList> &pages, const QVector<PaperValue> &values);
 
 // The values of records printed as lines of a table: for each element at `record`,
-// its value at `key` (a path below it, "@attr" or "A/B"; several joined by a blank)
-// is the caption of each of its values at `fields` (paths below it; a field the
-// record lacks adds nothing). No record at all adds one empty value.
+// its values at `key` (paths below it, "@attr" or "A/B", several parted by blanks:
+// "@Месяц @КодКат"), joined by a blank, are the caption of each of its values at
+// `fields` (paths below it, "@*" every attribute but the key's; a field the record
+// lacks adds nothing). No record at all adds one empty value.
 void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QString &record, const QString &key,
                      const QStringList &fields, int page = 0, const QStringList &under = {});
 
