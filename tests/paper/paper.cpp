@@ -47,14 +47,19 @@ bool addRow(const char *file, int line, const char *name, std::function<PaperCas
 
 }
 
-// VERTAN_PAPER_KEEP=<folder>: each row's PDF and file are copied there to be read.
+// VERTAN_PAPER_KEEP=<folder>: each row's PDF and files (every file of the exported
+// file's folder) are copied there to be read.
 void keep(const PaperCase &c)
 {
     const QString folder = qEnvironmentVariable("VERTAN_PAPER_KEEP");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    for (const QString &f : {c.pdf, c.xml}) {
+    QStringList files{c.pdf};
+    const QFileInfo xml(c.xml);
+    for (const QString &f : xml.dir().entryList(QDir::Files))
+        files << xml.dir().filePath(f);
+    for (const QString &f : files) {
         const QString to = QDir(folder).filePath(QFileInfo(f).fileName());
         QFile::remove(to);
         QFile::copy(f, to);
@@ -103,6 +108,7 @@ private slots:
         const QVector<QStringList> pages = testkit::pdfLines(c.pdf);
         QVERIFY2(!pages.isEmpty(), qPrintable(QStringLiteral("pdftotext read nothing from ") + c.pdf));
         const QStringList faults = testkit::paperFaults(pages, c.values);
+        qInfo("%d values of the file looked for on %d printed pages", int(c.values.size()), int(pages.size()));
         // Each fault on a line of its own: a failure message is cut short.
         for (const QString &f : faults)
             qWarning().noquote() << f;

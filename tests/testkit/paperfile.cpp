@@ -149,7 +149,8 @@ void addFileValues(QVector<PaperValue> &values, const QString &xml, const QStrin
     if (found.isEmpty())
         values << PaperValue{caption + QStringLiteral(" [") + path + QLatin1Char(']'), QString(), page, under};
     for (const QString &v : found)
-        values << PaperValue{caption, v, page, under};
+        if (!v.isEmpty())
+            values << PaperValue{caption, v, page, under};
 }
 
 void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QString &record, const QString &key,
@@ -171,12 +172,13 @@ void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QStr
             if (field == QLatin1String("@*")) {
                 // Every attribute but the key's own.
                 for (const QXmlStreamAttribute &a : r->attributes)
-                    if (!keys.contains(QLatin1Char('@') + a.name().toString()))
+                    if (!keys.contains(QLatin1Char('@') + a.name().toString()) && !a.value().isEmpty())
                         values << PaperValue{caption.join(QLatin1Char(' ')), a.value().toString(), page, under};
                 continue;
             }
             for (const QString &v : valuesAt(*r, field))
-                values << PaperValue{caption.join(QLatin1Char(' ')), v, page, under};
+                if (!v.isEmpty())
+                    values << PaperValue{caption.join(QLatin1Char(' ')), v, page, under};
         }
     }
 }
@@ -208,7 +210,8 @@ QRegularExpression captionPattern(const QString &caption)
     const QString c = caption.trimmed();
     const QString before = !c.isEmpty() && c.front().isDigit() ? QStringLiteral("(?<!\\d)(?<!\\d[.,])") : QString();
     const QString after = !c.isEmpty() && c.back().isDigit() ? QStringLiteral("(?!\\d)(?![.,]\\d)") : QString();
-    return QRegularExpression(before + spread(c) + after, QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(before + spread(c) + after,
+                              QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
 }
 
 // The value as it may stand on paper, whole.
@@ -244,7 +247,8 @@ QRegularExpression valuePattern(const QString &value)
         after = QStringLiteral("(?!\\d)(?![.,]\\d)");
     else if (v.back().isLetter())
         after = QStringLiteral("(?!\\w)");
-    return QRegularExpression(before + body + after, QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(before + body + after,
+                              QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
 }
 
 // The digits of `text` from `from` on in that direction (+1 or -1).

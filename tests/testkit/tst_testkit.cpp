@@ -265,6 +265,7 @@ private slots:
         QTest::newRow("whole number, zero fraction printed") << "Итого   1500,00" << "Итого" << "1500" << 0 << "" << QStringList();
         QTest::newRow("the caption's own digits") << "Строка 010      7" << "Строка 010" << "10" << 0 << "nearest line" << QStringList();
         QTest::newRow("word inside a longer word") << "Тип формы (код)   исхд" << "Тип формы (код)" << "исх" << 0 << "nearest line" << QStringList();
+        QTest::newRow("capitals of the file") << "Фамилия   Шахтёров" << "Фамилия" << "ШАХТЁРОВ" << 0 << "" << QStringList();
         QTest::newRow("caption wrapped by blanks") << "Тип   формы (код)   исхд" << "Тип формы (код)" << "исхд" << 0 << "" << QStringList();
         QTest::newRow("line code inside a longer number") << "Раздел 1\n020   18210202090071010160\n090   7" << "090" << "7" << 0
                                                           << "" << QStringList{"Раздел 1"};
@@ -325,7 +326,7 @@ private slots:
         f.write("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
                 "<a:\xD4\xE0\xE9\xEB xmlns:a=\"urn:x\"><a:\xCB\xE8\xF6\xEE N=\"1\"><\xD4\xC8\xCE>\xC8\xE2\xE0\xED\xEE\xE2</\xD4\xC8\xCE>"
                 "<S> 10.50 </S><S>20</S></a:\xCB\xE8\xF6\xEE><B N=\"2\"><S>30</S></B><\xCB\xE8\xF6\xEE N=\"3\"><\xD4\xC8\xCE>\xCF\xE5\xF2\xF0\xEE\xE2</\xD4\xC8\xCE>"
-                "</\xCB\xE8\xF6\xEE></a:\xD4\xE0\xE9\xEB>\r\n");
+                "</\xCB\xE8\xF6\xEE><E></E></a:\xD4\xE0\xE9\xEB>\r\n");
         f.close();
         QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо/S")), (QStringList{"10.50", "20"}));
         QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/*/S")), (QStringList{"10.50", "20", "30"}));
@@ -354,6 +355,9 @@ private slots:
         testkit::addFileValues(values, xml, QStringLiteral("Файл/Нет"), QStringLiteral("Нет"));
         QCOMPARE(values.size(), 1);
         QVERIFY(values.first().value.isEmpty());
+        // An empty element has nothing to print.
+        testkit::addFileValues(values, xml, QStringLiteral("Файл/E"), QStringLiteral("E"));
+        QCOMPARE(values.size(), 1);
     }
 };
 
