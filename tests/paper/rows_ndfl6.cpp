@@ -2,7 +2,7 @@
 // the form the tax-form printer renders from that file, as the report window prints.
 #include "paper.h"
 
-#include "ndfl/a16ndfl6_exp_class.h"
+#include "ndfl/ndfl6/a16ndfl6_exp_class.h"
 #include "ndfl6_sample.h"
 #include "platform/common/decimal.h"
 #include "platform/report/report.h"
