@@ -3,6 +3,8 @@
 #include "paper.h"
 
 #include "core/appinfo.h"
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
@@ -37,6 +39,18 @@ void need(bool condition, const QString &what)
 {
     if (!condition)
         throw Failed(what.toStdString());
+}
+
+qint64 insertRow(const QString &table, const char *key, QVariantMap values)
+{
+    Database &db = zr_dm->db;
+    const qint64 id = db.nextId();
+    values.insert(QLatin1String(key), id);
+    const QStringList cols = values.keys();
+    db.execute(QStringLiteral("insert into %1 (%2) values (:%3)")
+                   .arg(table, cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :"))),
+               values);
+    return id;
 }
 
 bool addRow(const char *file, int line, const char *name, std::function<PaperCase()> make)

@@ -20,18 +20,10 @@
 
 namespace {
 
+using paper::insertRow;
+
 Database &db() { return zr_dm->db; }
 
-qint64 insertRow(const QString &table, const char *key, QVariantMap v)
-{
-    const qint64 id = db().nextId();
-    v.insert(QLatin1String(key), id);
-    const QStringList cols = v.keys();
-    db().execute(QStringLiteral("insert into %1 (%2) values (:%3)")
-                     .arg(table, cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :"))),
-                 v);
-    return id;
-}
 
 constexpr int Q3_2013 = 13303, Q1_2013 = 13301;
 constexpr int FirstPack = 10700;

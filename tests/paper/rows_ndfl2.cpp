@@ -3,11 +3,11 @@
 #include "paper.h"
 
 #include "core/zr_dm.h"
-#include "ndfl/a10ndfl2_dm.h"
-#include "ndfl/a10ndfl2_exp_class.h"
-#include "ndfl/a10ndfl2_pp.h"
-#include "ndfl/andfl2_dm.h"
-#include "ndfl/andfl2_mf.h"
+#include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2_exp_class.h"
+#include "ndfl/ndfl2/a10ndfl2_pp.h"
+#include "ndfl/ndfl2/andfl2_dm.h"
+#include "ndfl/ndfl2/andfl2_mf.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/guards.h"
@@ -18,18 +18,10 @@
 
 namespace {
 
+using paper::insertRow;
+
 Database &db() { return zr_dm->db; }
 
-qint64 insertRow(const QString &table, const char *key, QVariantMap v)
-{
-    const qint64 id = db().nextId();
-    v.insert(QLatin1String(key), id);
-    const QStringList cols = v.keys();
-    db().execute(QStringLiteral("insert into %1 (%2) values (:%3)")
-                     .arg(table, cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :"))),
-                 v);
-    return id;
-}
 
 qint64 income(qint64 nma, const QVariant &nbb, const char *dxv, const char *mes, const char *kod, double smm)
 {

@@ -20,18 +20,10 @@
 
 namespace {
 
+using paper::insertRow;
+
 Database &db() { return zr_dm->db; }
 
-qint64 insertRow(const QString &table, const char *key, QVariantMap v)
-{
-    const qint64 id = db().nextId();
-    v.insert(QLatin1String(key), id);
-    const QStringList cols = v.keys();
-    db().execute(QStringLiteral("insert into %1 (%2) values (:%3)")
-                     .arg(table, cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :"))),
-                 v);
-    return id;
-}
 
 qint64 document(qint64 nmr, const char *fm, const char *im, const char *ot, const QDate &dr, const char *snils3)
 {
