@@ -109,15 +109,22 @@ struct Register {
     }
 };
 
-// Types a line into the line card that comes next and saves it.
+// Types a line into the line card that comes next and saves it: the amount as a user
+// types it into the card's new, blank amount (a click into it, a point for the
+// decimal comma, Ctrl+Enter).
 template <class Card>
 void typeLine(const QString &kod, const QString &smm)
 {
     when<Card>([kod, smm](Card *bk) {
         if (!kod.isEmpty())
             bk->DataSet->setValue(QStringLiteral("KOD"), kod);
-        bk->DataSet->setValue(QStringLiteral("SMM"), Decimal::parse(smm)->toVariant());
-        bk->aSave->trigger();
+        auto *amount = bk->template findChild<TZRNumberEditEh *>();
+        QVERIFY(amount);
+        QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() / 3, amount->height() / 2));
+        testkit::typeText(amount, smm);
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!bk->isVisible());
+        QCOMPARE(bk->DataSet->fieldByName(QStringLiteral("SMM"))->asDecimal(), *Decimal::parse(smm));
     });
 }
 
@@ -243,6 +250,7 @@ void TestNdfl2Windows::totals_data()
     QTest::newRow("9 in 2016 is 13") << 2016 << 9 << "100000" << "4000" << "1400" << "96000.00" << 12480 << 12480 << "д13 ";
     QTest::newRow("9 in 2014") << 2014 << 9 << "100000" << "4000" << "1400" << "96000.00" << 8640 << 8640 << "9 ";
     QTest::newRow("exact cents, half away") << 2016 << 13 << "256.34" << "106.34" << "" << "150.00" << 20 << 20 << "13 ";
+    QTest::newRow("cents typed after a point") << 2016 << 13 << "10001.11" << "1.11" << "" << "10000.00" << 1300 << 1300 << "13 ";
     QTest::newRow("deductions above income") << 2016 << 13 << "1000" << "800" << "500" << "0.00" << 0 << 0 << "13 ";
     QTest::newRow("2010: nothing transferred") << 2010 << 13 << "100000" << "4000" << "1400" << "94600.00" << 12298 << 0 << "13 ";
 }
