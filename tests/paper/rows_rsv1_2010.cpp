@@ -157,6 +157,18 @@ void titleValues(QVector<testkit::PaperValue> &values, const QString &xml, const
         testkit::addFileValues(values, xml, doc + QString::fromUtf8(element), QString::fromUtf8(caption), 1);
 }
 
+const QString Doc = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/*/");
+
+// The title page's codes and section 1 (`section`, its lines one or two levels down)
+// with the funds of its columns.
+PaperCase &headAndSection1(PaperCase &c, const QString &section, const QStringList &funds)
+{
+    titleValues(c.values, c.xml, Doc);
+    lineFigures(c.values, c.xml, Doc + section + QStringLiteral("/*"), funds);
+    lineFigures(c.values, c.xml, Doc + section + QStringLiteral("/*/*"), funds);
+    return c;
+}
+
 // The pages prepared by `print`, whose messages (a value that does not fit, a
 // template's error) fail the row.
 template <class Print>
@@ -236,15 +248,11 @@ PAPER_ROW("РСВ-1 2011 (форма 2010)", [] {
     QDir().mkpath(folder);
     PaperCase c{testkit::printedPdf(printed, QStringLiteral("rsv1_2011")), rsv1::a10xml::WriteFile10(folder, d), {}};
 
-    const QString doc = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/*/");
-    titleValues(c.values, c.xml, doc);
-    const QStringList funds{QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
-                            QStringLiteral("СтраховыеВзносыФФОМС"), QStringLiteral("СтраховыеВзносыТФОМС")};
-    const QString s1 = doc + QStringLiteral("РасчетПоНачисленнымИуплаченнымСтраховымВзносам/");
-    lineFigures(c.values, c.xml, s1 + QStringLiteral("*"), funds);
-    lineFigures(c.values, c.xml, s1 + QStringLiteral("*/*"), funds);
-    lineFigures(c.values, c.xml, doc + QStringLiteral("РасчетСтраховыхВзносовПоУстановленномуТарифу/*/*"), Sums);
-    lineFigures(c.values, c.xml, doc + QStringLiteral("РасчетСтраховыхВзносовПоПониженномуТарифу/*/*"), Sums);
+    headAndSection1(c, QStringLiteral("РасчетПоНачисленнымИуплаченнымСтраховымВзносам"),
+                    {QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
+                     QStringLiteral("СтраховыеВзносыФФОМС"), QStringLiteral("СтраховыеВзносыТФОМС")});
+    lineFigures(c.values, c.xml, Doc + QStringLiteral("РасчетСтраховыхВзносовПоУстановленномуТарифу/*/*"), Sums);
+    lineFigures(c.values, c.xml, Doc + QStringLiteral("РасчетСтраховыхВзносовПоПониженномуТарифу/*/*"), Sums);
     return c;
 });
 
@@ -262,18 +270,12 @@ PAPER_ROW("РСВ-1 2012", [] {
                     {{"N", nmr}});
     PaperCase c = formedOf1213(year, nmr, QStringLiteral("rsv1_2012"));
 
-    const QString doc = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/*/");
-    titleValues(c.values, c.xml, doc);
-    const QStringList funds{QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
-                            QStringLiteral("СтраховыеВзносыОМС")};
-    const QString s1 = doc + QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным/");
-    lineFigures(c.values, c.xml, s1 + QStringLiteral("*"), funds);
-    lineFigures(c.values, c.xml, s1 + QStringLiteral("*/*"), funds);
-    const QString s2 = doc + QStringLiteral("Раздел2РасчетПоТарифу/*/*");
-    lineFigures(c.values, c.xml, s2, Sums);
-    lineFigures(c.values, c.xml, s2, Counts);
-    // The count line under the Part's caption, which says whom it counts.
-    const QString above = doc + QStringLiteral("Раздел2РасчетПоТарифу/НаОбязательноеПенсионноеСтрахование/"
+    headAndSection1(c, QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным"),
+                    {QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
+                     QStringLiteral("СтраховыеВзносыОМС")});
+    lineFigures(c.values, c.xml, Doc + QStringLiteral("Раздел2РасчетПоТарифу/*/*"), Sums + Counts);
+    // The count line under the caption that says whom it counts.
+    const QString above = Doc + QStringLiteral("Раздел2РасчетПоТарифу/НаОбязательноеПенсионноеСтрахование/"
                                                "КоличествоФЛпоКоторымБазаПревысилаПредел");
     testkit::addFileValues(c.values, c.xml, above + QStringLiteral("/КоличествоЗЛ_Всего"),
                            QStringLiteral("Кол-во физ.лиц, по которым база превыс. предел"));
@@ -297,29 +299,21 @@ PAPER_ROW("РСВ-1 2013", [] {
                     {{"N", nmr}});
     PaperCase c = formedOf1213(year, nmr, QStringLiteral("rsv1_2013"));
 
-    const QString doc = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/*/");
-    titleValues(c.values, c.xml, doc);
-    const QStringList funds{QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
-                            QStringLiteral("ОПСстраховаяЧастьПоДопТар1"), QStringLiteral("ОПСстраховаяЧастьПоДопТар2"),
-                            QStringLiteral("СтраховыеВзносыОМС")};
-    const QString s1 = doc + QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным/");
-    lineFigures(c.values, c.xml, s1 + QStringLiteral("*"), funds);
-    lineFigures(c.values, c.xml, s1 + QStringLiteral("*/*"), funds);
-    const QString s21 = doc + QStringLiteral("Раздел2РасчетПоТарифуДопТарифу/Раздел2_1_РасчетСВпоТарифу/*/*");
-    lineFigures(c.values, c.xml, s21, Sums);
-    lineFigures(c.values, c.xml, s21, Counts);
-    const QString s22 = doc + QStringLiteral("Раздел2РасчетПоТарифуДопТарифу/Раздел2_2_РасчетСВпоДопТарифуЧ_1/*");
-    lineFigures(c.values, c.xml, s22, Sums);
-    lineFigures(c.values, c.xml, s22, Counts);
-    const QString pension = doc + QStringLiteral("Раздел2РасчетПоТарифуДопТарифу/Раздел2_1_РасчетСВпоТарифу/"
+    headAndSection1(c, QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным"),
+                    {QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
+                     QStringLiteral("ОПСстраховаяЧастьПоДопТар1"), QStringLiteral("ОПСстраховаяЧастьПоДопТар2"),
+                     QStringLiteral("СтраховыеВзносыОМС")});
+    const QString s2 = Doc + QStringLiteral("Раздел2РасчетПоТарифуДопТарифу/");
+    lineFigures(c.values, c.xml, s2 + QStringLiteral("Раздел2_1_РасчетСВпоТарифу/*/*"), Sums + Counts);
+    lineFigures(c.values, c.xml, s2 + QStringLiteral("Раздел2_2_РасчетСВпоДопТарифуЧ_1/*"), Sums + Counts);
+    const QString pension = Doc + QStringLiteral("Раздел2РасчетПоТарифуДопТарифу/Раздел2_1_РасчетСВпоТарифу/"
                                                  "НаОбязательноеПенсионноеСтрахование/");
     const QVector<QStringList> lines = testkit::pdfLines(c.pdf);
     noFiguresBeyondFile(lines, c.xml, pension + QStringLiteral("КоличествоФЛпоТарифу"), QStringLiteral("260"));
     noFiguresBeyondFile(lines, c.xml, pension + QStringLiteral("КоличествоФЛпоКоторымБазаПревысилаПредел"),
                         QStringLiteral("261"));
     noFiguresBeyondFile(lines, c.xml,
-                        doc + QStringLiteral("Раздел2РасчетПоТарифуДопТарифу/Раздел2_2_РасчетСВпоДопТарифуЧ_1/"
-                                             "КоличествоФЛПоКоторымСВначисленыПоДопТарифу"),
+                        s2 + QStringLiteral("Раздел2_2_РасчетСВпоДопТарифуЧ_1/КоличествоФЛПоКоторымСВначисленыПоДопТарифу"),
                         QStringLiteral("285"));
     return c;
 });

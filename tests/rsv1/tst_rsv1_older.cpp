@@ -127,6 +127,30 @@ QStringList menuTexts(QMenu *m)
 
 bool isPreview(QWidget *w) { return qobject_cast<Tzr_pp *>(w) != nullptr; }
 
+// Ctrl+P, "Форма РСВ-1 ПФР" in the window, as a user prints; what the print said (its
+// messages answered) and the first page of the preview, closed by Esc. False when no
+// preview came.
+bool printByKeys(Window &w, QList<Tzr_dlgSeen> &said, QStringList &title)
+{
+    bool previewed = false;
+    testkit::whenModal(isPreview, [&](QWidget *m) {
+        auto *pp = static_cast<Tzr_pp *>(m);
+        previewed = true;
+        if (pp->frxReport.pageCount() > 0)
+            title = testkit::pageTexts(pp->frxReport.pages().first());
+        testkit::key(pp, Qt::Key_Escape);
+    });
+    Tzr_dlgAnswers answers;
+    testkit::closePopups(false);    // the print menu is this test's to open
+    testkit::pickFromPopup(QStringLiteral("Форма РСВ-1 ПФР"));
+    testkit::key(w.w->g, Qt::Key_P, Qt::ControlModifier);
+    const bool shown = QTest::qWaitFor([&] { return previewed; }, testkit::stepTimeout());
+    testkit::closePopups(true);     // the menu the window drops down again
+    testkit::settle();
+    said = answers.Seen;
+    return shown;
+}
+
 class TestRsv1Older : public QObject {
     Q_OBJECT
 private slots:
@@ -279,21 +303,12 @@ void TestRsv1Older::printWithoutTemplate()
     markFormed(nmr);
     Window w(f, nmr);
     QVERIFY(w.w->Formed);
-    bool previewed = false;
-    testkit::whenModal(isPreview, [&previewed](QWidget *pp) {
-        previewed = true;
-        testkit::key(pp, Qt::Key_Escape);
-    });
-    Tzr_dlgAnswers answers;
-    testkit::closePopups(false);
-    testkit::pickFromPopup(QStringLiteral("Форма РСВ-1 ПФР"));
-    testkit::key(w.w->g, Qt::Key_P, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&] { return previewed; }, testkit::stepTimeout()));
-    testkit::closePopups(true);
-    testkit::settle();
-    QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл отчета не найден."));
-    QCOMPARE(answers.Seen[0].Text3, f.templateName);
+    QList<Tzr_dlgSeen> said;
+    QStringList title;
+    QVERIFY(printByKeys(w, said, title));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said[0].Text2, QStringLiteral("Файл отчета не найден."));
+    QCOMPARE(said[0].Text3, f.templateName);
 }
 
 void TestRsv1Older::sectionCardBounds_data()
@@ -394,25 +409,12 @@ void TestRsv1Older::titleValueLongerThanItsBoxes()
     const qint64 nmr = newReport(f, QStringLiteral("12300"));
     markFormed(nmr);
     Window w(f, nmr);
+    QList<Tzr_dlgSeen> said;
     QStringList title;
-    bool previewed = false;
-    testkit::whenModal(isPreview, [&](QWidget *m) {
-        auto *pp = static_cast<Tzr_pp *>(m);
-        previewed = true;
-        QVERIFY(pp->frxReport.pageCount() > 0);
-        title = testkit::pageTexts(pp->frxReport.pages().first());
-        testkit::key(pp, Qt::Key_Escape);
-    });
-    Tzr_dlgAnswers answers;
-    testkit::closePopups(false);
-    testkit::pickFromPopup(QStringLiteral("Форма РСВ-1 ПФР"));
-    testkit::key(w.w->g, Qt::Key_P, Qt::ControlModifier);
-    QVERIFY(QTest::qWaitFor([&] { return previewed; }, testkit::stepTimeout()));
-    testkit::closePopups(true);
-    testkit::settle();
-    QCOMPARE(answers.Seen.size(), 1);
-    QVERIFY2(answers.Seen[0].Text2.split(QLatin1Char('\n')).contains(QStringLiteral("ОКОПФ: 12300 — знаков 5, клеток 2")),
-             qPrintable(answers.Seen[0].Text1 + QLatin1Char('|') + answers.Seen[0].Text2));
+    QVERIFY(printByKeys(w, said, title));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].Text2.split(QLatin1Char('\n')).contains(QStringLiteral("ОКОПФ: 12300 — знаков 5, клеток 2")),
+             qPrintable(said[0].Text1 + QLatin1Char('|') + said[0].Text2));
     const qsizetype at = title.indexOf(QStringLiteral("ОКОПФ"));
     QVERIFY(at >= 0 && at + 1 < title.size());
     QCOMPARE(title[at + 1], QStringLiteral("ОКФС"));
