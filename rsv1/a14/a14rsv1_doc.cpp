@@ -376,6 +376,7 @@ void TA14RSV1_doc::PrintPersonalRecords()
 {
     if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
         Run([this] {
+            rsv1::LocateSection6Register(Nmr());
             Adv62PackPrintData data(Nmr(), true);
             TA10ADV62_pp pp(this);
             pp.ReportName = QStringLiteral("p_a14adv62");
