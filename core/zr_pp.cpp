@@ -229,6 +229,12 @@ void Tzr_pp::Prepare()
 
 void Tzr_pp::ShowPrepareErrors()
 {
+    // A value longer than its boxes is printed as none, never cut: the user hears
+    // which, as an export names the values it refuses.
+    const QStringList unfit = frxReport.unfitLines();
+    if (!unfit.isEmpty())
+        ShowInfo(QStringLiteral("Не помещается в клетки формы (клетки пусты):"), unfit.join(QLatin1Char('\n')), QString(),
+                 Main_fm ? Main_fm->p1 : nullptr);
     const QStringList errors = frxReport.errors();
     if (errors.isEmpty())
         return;

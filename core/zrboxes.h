@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// `n` one-character texts (element 0 is box 1). Left-aligned: empty after the text, a
-// longer text keeps its first n characters. Right-aligned: "0" in front, a longer
-// text keeps its last n.
+// `n` one-character texts (element 0 is box 1). Left-aligned: empty after the text.
+// Right-aligned: "0" in front. A text longer than n boxes is kept whole (more than n
+// elements): cut to n it would print as another value, and whole the printed form
+// says that it does not fit (report::Report::unfit).
 QStringList TextChars(const QString &text, int n, bool leftAligned);
-// The text padded on the right with `fill` to n boxes (a longer one keeps its first n).
+// The text padded on the right with `fill` to n boxes (a longer one kept whole).
 QStringList TextCharsFilled(const QString &text, int n, QChar fill);

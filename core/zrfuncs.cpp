@@ -12,6 +12,7 @@
 #include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -378,9 +379,10 @@ int boxCount(const Field *f, int size)
 QStringList rightAligned(const QString &text, int n)
 {
     QStringList out;
-    const int l = int(text.size());
-    for (int i = 1; i <= n; ++i)
-        out.append(i > n - l ? QString(text[i - n + l - 1]) : QStringLiteral("0"));
+    for (qsizetype i = text.size(); i < n; ++i)
+        out.append(QStringLiteral("0"));
+    for (QChar c : text)
+        out.append(QString(c));
     return out;
 }
 
@@ -399,7 +401,7 @@ QStringList TextChars(const QString &text, int n, bool leftAligned)
     if (!leftAligned)
         return rightAligned(text, n);
     QStringList out;
-    for (int i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < std::max<qsizetype>(n, text.size()); ++i)
         out.append(i < text.size() ? QString(text[i]) : QString());
     return out;
 }
@@ -407,7 +409,7 @@ QStringList TextChars(const QString &text, int n, bool leftAligned)
 QStringList TextCharsFilled(const QString &text, int n, QChar fill)
 {
     QStringList out;
-    for (int i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < std::max<qsizetype>(n, text.size()); ++i)
         out.append(i < text.size() ? QString(text[i]) : QString(fill));
     return out;
 }

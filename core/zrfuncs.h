@@ -100,9 +100,10 @@ TNameValues SplitSocrName(const QString &text);
 // --- fields -------------------------------------------------------------------------
 
 // The field's characters one per element (element 0 is box 1), N = the declared
-// width of a text field, else `size`. Left-aligned: empty after the text, a longer
-// text keeps its first N characters. Right-aligned: "0" in front, a longer text keeps
-// its last N. A null value throws std::invalid_argument; an unknown field DbError.
+// width of a text field, else `size`. Left-aligned: empty after the text.
+// Right-aligned: "0" in front. A text longer than N is kept whole, so that the
+// printed form says it does not fit instead of printing a part of it (TextChars).
+// A null value throws std::invalid_argument; an unknown field DbError.
 QStringList FieldChars(DataSet &ds, const QString &fieldName, int size, bool leftAligned);
 // With fillRight the text (null as empty) is padded on the right with `fill` to N.
 QStringList FieldCharsFilled(DataSet &ds, const QString &fieldName, int size,

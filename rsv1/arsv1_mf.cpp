@@ -192,8 +192,7 @@ void TARSV1_mf::CopyReport()
     q->setValue(QStringLiteral("STS"), QString());
     q->setValue(QStringLiteral("STR"), QString());
     q->setValue(QStringLiteral("PRM"), QString());
-    q->setValue(QStringLiteral("PCH"), 0);
-    q->setValue(QStringLiteral("PCH2"), 0);
+    // The pack numbers come with the copy; the copy is not formed, so they are not shown.
     q->setValue(QStringLiteral("KOR"), TARSV1_dm::NextKor(q->value(QStringLiteral("NMP")).toInt()));
 
     // The report row: the source's under the new key; the card completes the copy.

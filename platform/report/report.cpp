@@ -236,6 +236,15 @@ private:
         }
     }
 
+    void unfit(const ObjectDef &o, const QString &value)
+    {
+        const Report::Unfit u{o.caption.isEmpty() ? o.value.source() : o.caption, value, o.count};
+        for (const Report::Unfit &seen : m_r.m_unfit)
+            if (seen.caption == u.caption && seen.value == u.value)
+                return;
+        m_r.m_unfit.append(u);
+    }
+
     void error(int line, const QString &msg)
     {
         const QString file = m_pd && !m_pd->file.isEmpty() ? m_pd->file : m_r.m_def.file;
@@ -594,6 +603,16 @@ private:
                 for (QChar c : s)
                     chars.append(QString(c));
             }
+            // A character past the last box: the value does not fit. Its first boxes
+            // alone would print another value (a code cut to its first digits), so the
+            // boxes stay empty and the value is listed.
+            for (qsizetype i = o.count; i < chars.size(); ++i) {
+                if (chars[i].isEmpty())
+                    continue;
+                unfit(o, chars.join(QString()));
+                chars.clear();
+                break;
+            }
             const double bw = (o.w - o.gap * (o.count - 1)) / o.count;
             for (int i = 0; i < o.count; ++i) {
                 m_page->items.append(textItem(o, x + i * (bw + o.gap), y, bw, o.h, i < chars.size() ? chars[i] : QString()));
@@ -617,11 +636,20 @@ private:
     QSet<QString> m_evaluating;
 };
 
+QStringList Report::unfitLines() const
+{
+    QStringList out;
+    for (const Unfit &u : m_unfit)
+        out << QStringLiteral("%1: %2 — знаков %3, клеток %4").arg(u.caption, u.value).arg(u.value.size()).arg(u.boxes);
+    return out;
+}
+
 bool Report::prepare(bool append)
 {
     if (!append)
         m_pages.clear();
     m_errors.clear();
+    m_unfit.clear();
     if (!m_hasTemplate)
         return true;
     const int before = int(m_pages.size());
@@ -633,6 +661,7 @@ bool Report::prepare(bool append)
         const int total = int(m_pages.size());
         m_pages = kept;
         m_errors.clear();
+        m_unfit.clear();
         Preparer second(*this, total);
         second.run();
     }

@@ -88,6 +88,18 @@ public:
     void clearPages();
     void addError(const QString &message) { m_errors.append(message); }
 
+    // Values longer than their boxes: a <boxes> whose value has a character past its
+    // last box. Such boxes are printed empty, never with a part of the value, and the
+    // value is listed here (once, in the order met) for the preview to say.
+    struct Unfit {
+        QString caption;        // the boxes' caption, else their value expression
+        QString value;          // the whole value
+        int boxes = 0;
+    };
+    const QVector<Unfit> &unfit() const { return m_unfit; }
+    // One line per value: "ОКОПФ: 12300 — знаков 5, клеток 2".
+    QStringList unfitLines() const;
+
     const QVector<PreparedPage> &pages() const { return m_pages; }
     int pageCount() const { return int(m_pages.size()); }
 
@@ -100,6 +112,7 @@ private:
     QHash<QString, QPointer<DataSet>> m_datasets;   // by upper-case name
     QVector<PreparedPage> m_pages;
     QStringList m_errors;
+    QVector<Unfit> m_unfit;
 };
 
 } // namespace report

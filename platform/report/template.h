@@ -43,6 +43,7 @@ struct ObjectDef {
     Expression value;                          // Boxes: the array (or text) to spread
     int count = 0;                             // Boxes: number of boxes
     double gap = 0;                            // Boxes: space between boxes
+    QString caption;                           // Boxes: what the value is, when it does not fit
     QString format;
     QChar decimal = QLatin1Char(',');
     FontSpec font;

@@ -389,8 +389,8 @@ private:
             o.visible = expr("visible");
             skipElement();
         } else if (n == QLatin1String("boxes")) {
-            allow({"x", "y", "w", "h", "count", "gap", "value", "width", "align", "valign", "frame", "visible", "font",
-                   "size", "bold", "italic", "underline"});
+            allow({"x", "y", "w", "h", "count", "gap", "value", "caption", "width", "align", "valign", "frame", "visible",
+                   "font", "size", "bold", "italic", "underline"});
             o.kind = ObjectDef::Boxes;
             geometry(o);
             o.count = integer("count", 0);
@@ -398,6 +398,7 @@ private:
                 fail(QStringLiteral("у <boxes> нужен count больше нуля"));
             o.gap = num("gap", 0);
             o.value = expr("value");
+            o.caption = attr("caption");
             o.lineWidth = num("width", 0.2);
             alignment(o, HAlign::Center, VAlign::Center);
             o.frame = {true, true, true, true, o.lineWidth};

@@ -107,7 +107,7 @@ void rsv1::a10::FormReport(qint64 nmr, int pch1, int pages)
                      {QStringLiteral("ST1"), pages},
                      {QStringLiteral("NMR"), nmr}});
     // The register row last: a report is marked formed only with its page count.
-    a10Db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = 0 where NMR = :NMR"),
+    a10Db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH where NMR = :NMR"),
                     {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
@@ -117,7 +117,7 @@ void rsv1::a10::UnformReport(qint64 nmr)
     WriteScope scope(a10Db());
     a10Db().execute(QStringLiteral("update A10RSV1 set TAR = '00', ST1 = 0 where NMR = :NMR"),
                     {{QStringLiteral("NMR"), nmr}});
-    a10Db().execute(QStringLiteral("update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"),
+    a10Db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :NMR"),
                     {{QStringLiteral("NMR"), nmr}});
     scope.commit();
 }

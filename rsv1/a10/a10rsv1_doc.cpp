@@ -49,6 +49,7 @@ const Rsv1ReportWindowForm &windowForm2010()
         .unformReport = rsv1::a10::UnformReport,
         .printer = &TA10RSV1_doc::Printer(),
         .exporter = &TA10RSV1_doc::Exporter(),
+        .okved = false,
     };
     return f;
 }

@@ -90,7 +90,9 @@ void OpenA10Rsv1PrintData(const QVariant &nmr)
 
 int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
 {
-    if (!QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
+    // Counted without a template the form has no pages; shown, the preview says
+    // "Файл отчета не найден." with the template's name.
+    if (!preview && !QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
         return 0;
     OpenA10Rsv1PrintData(nmr);
     TA10RSV1_pp pp(owner);

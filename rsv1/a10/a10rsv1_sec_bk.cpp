@@ -51,7 +51,7 @@ SectionCard10 tariffCard(int first, bool with214)
         const int line = QByteArray(l.line).toInt();
         if (!with214 && (line == 214 || line == 215))
             continue;
-        l.code = KeptName(QByteArray::number(first + line - 200));
+        l.code = KeptName(QByteArray::number(rsv1::a10::LineCode(first, line)));
         c.lines.append(l);
     }
     return c;
@@ -90,19 +90,19 @@ QHash<QString, SectionCard10> a10Cards()
                                      {"424", "424", "Среднесписочная численность работников", "kkkk"},
                                      {"425", "425", "   в т.ч. инвалидов", "kkkk"},
                                      {"426", "426", "Доля, %", "ssss"},
-                                     {"427", "427", "Фонд оплаты труда", "kkkk"},
-                                     {"428", "428", "   в т.ч. оплата труда инвалидов", "kkkk"},
+                                     {"427", "427", "Фонд оплаты труда", "rrrr"},
+                                     {"428", "428", "   в т.ч. оплата труда инвалидов", "rrrr"},
                                      {"429", "429", "Доля, %", "ssss"}}});
     c.insert(QStringLiteral("43"), {false, a10Texts({""}), a10Texts({"сумма"}),
-                                    {{"430", "430", "Сумма доходов по ст.248 НК РФ", "k"},
-                                     {"431", "431", "   в т.ч. от деятельности в области ИТ", "k"},
+                                    {{"430", "430", "Сумма доходов по ст.248 НК РФ", "r"},
+                                     {"431", "431", "   в т.ч. от деятельности в области ИТ", "r"},
                                      {"432", "432", "Доля доходов, %", "s"},
                                      {"433", "433", "Среднесписочная численность", "k"}}});
     c.insert(QStringLiteral("43p"), {false, a10Texts({"D", "N"}), a10Texts({"дата", "номер"}),
-                                     {{"434", "43", "Запись в реестре аккредитованных организаций", "dk"}}});
+                                     {{"434", "43", "Запись в реестре аккредитованных организаций", "du"}}});
     c.insert(QStringLiteral("44"), {false, a10Texts({""}), a10Texts({"сумма"}),
-                                    {{"435", "435", "Сумма доходов по ст.346.15 НК РФ", "k"},
-                                     {"436", "436", "   в т.ч. доходы для применения ч.1.4 ст.58", "k"},
+                                    {{"435", "435", "Сумма доходов по ст.346.15 НК РФ", "r"},
+                                     {"436", "436", "   в т.ч. доходы для применения ч.1.4 ст.58", "r"},
                                      {"437", "437", "Доля доходов, %", "s"}}});
     c.insert(QStringLiteral("5"), {false, a10Texts({"ST", "NK"}), a10Texts({"страховая\nчасть", "накопительная\nчасть"}),
                                    {{"510", "510", "Задолженность (+), переплата (-) на начало РП", "nn"},
@@ -134,6 +134,15 @@ const rsv1::a13::SectionCardForm &sectionForm2010()
 } // namespace
 
 TA10RSV1_sec_bk::TA10RSV1_sec_bk(const QString &raz, QWidget *parent) : TA13RSV1_sec_bk(sectionForm2010(), raz, parent) {}
+
+int rsv1::a10::LineCode(int first, int stem)
+{
+    // Without lines 214 and 215 the ENVD part numbers its lines above the base limit
+    // on from 363.
+    if (first == 350 && stem >= 216 && stem <= 218)
+        return 363 + stem - 216;
+    return first + stem - 200;
+}
 
 QStringList rsv1::a10::CardSections()
 {

@@ -97,14 +97,18 @@ const FormYear &Year2012()
                               QByteArray(l.line) == "145"                   ? "eee"
                                                                             : "ccc";
         drop(s1, "121");
-        // Section 2 per tariff: the 2013 lines with one count line.
+        // Section 2 per tariff: the 2013 lines with one count line, which counts the
+        // persons whose base went above the limit (not all the persons paid).
         SectionCard s2 = y.cards.value(QStringLiteral("21"));
         drop(s2, "261");
         change(s2, "260", "xkkkk");
+        for (CardLine &l : s2.lines)
+            if (QByteArray(l.line) == "260")
+                l.caption = "Кол-во физ.лиц, по которым база превыс. предел";
         // The register entries: date and number.
         SectionCard s34 = y.cards.value(QStringLiteral("34")), s38 = y.cards.value(QStringLiteral("38"));
-        change(s34, "345", "dk", "DN");
-        change(s38, "385", "dk", "DN");
+        change(s34, "345", "du", "DN");
+        change(s38, "385", "du", "DN");
         for (const char *raz : {"21", "22", "22p", "23", "23p"})
             y.cards.remove(QLatin1String(raz));
         y.cards.insert(QStringLiteral("10"), s1);

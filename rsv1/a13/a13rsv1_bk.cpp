@@ -48,7 +48,7 @@ const CardTable &card()
             number("eKL2", 470, 40, "Среднесписочная численность", 180, "KL2", 6, notFormed),
             number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
             number("eST2", 470, 70, "с приложением документов на ", 180, "ST2", 6, notFormed),
-            {.kind = CardKind::Check, .name = "cLIKV", .at = {620, 40, 150, 22},
+            {.kind = CardKind::Check, .name = "cLIKV", .at = {560, 40, 230, 22},
              .caption = "Прекращение деятельности", .field = "LIKV", .editable = notFormed, .checked = "l",
              .unchecked = " "},
             {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 110, 170, 22}, .caption = "Организация",

@@ -46,7 +46,7 @@ void rsv1::a13::FormReport(const FormYear &year, qint64 nmr, int pch1, int pages
     WriteScope scope(zr_dm->db);
     zr_dm->db.execute(QStringLiteral("update %1 set ST1 = :ST1 where NMR = :NMR").arg(year.table()),
                  {{QStringLiteral("ST1"), pages}, {QStringLiteral("NMR"), nmr}});
-    zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = 0 where NMR = :NMR"),
+    zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH where NMR = :NMR"),
                  {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
@@ -55,7 +55,7 @@ void rsv1::a13::UnformReport(const FormYear &year, qint64 nmr)
 {
     WriteScope scope(zr_dm->db);
     zr_dm->db.execute(QStringLiteral("update %1 set ST1 = 0 where NMR = :NMR").arg(year.table()), {{QStringLiteral("NMR"), nmr}});
-    zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '', PCH = 0, PCH2 = 0 where NMR = :NMR"),
+    zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :NMR"),
                  {{QStringLiteral("NMR"), nmr}});
     scope.commit();
 }
@@ -135,14 +135,17 @@ TA13RSV1_doc::TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner) : T
     setObjectName(form.objectName);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu}},
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu},
+                                      {"tbSpr", &tbSpr}},
                             .footer = WindowFrameSpec::NoFooter,
-                            .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Del", &lDel}, {"   ~"}, {"o-отчет"}},
+                            .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Del", &lDel}, {"   ~"}, {"o-отчет"},
+                                          {"   ~"}, {"s-справочники"}},
                             .rightHints = {{"  ^"}, {"p  "}}});
     pmGrid = new QMenu(this);
     pmPrn = new QMenu(this);
     pmMnu = new QMenu(this);
-    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu})
+    pmSpr = new QMenu(this);
+    for (QAction **a : {&aEsc, &aEnt, &aIns, &aDel, &aPrn, &aMnu, &aSpr})
         *a = NewWindowAction(this);
     miReport = pmPrn->addAction(QStringLiteral("Форма РСВ-1 ПФР"));
     miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
@@ -152,6 +155,7 @@ TA13RSV1_doc::TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner) : T
     connect(miExport, &QAction::triggered, this, [this] { ExportReport(); });
     tbPrn->setMenu(pmPrn);
     tbMnu->setMenu(pmMnu);
+    tbSpr->setMenu(pmSpr);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
@@ -169,7 +173,7 @@ TA13RSV1_doc::~TA13RSV1_doc()
 
 QList<QAction *> TA13RSV1_doc::Actions() const
 {
-    return {aEsc, aEnt, aIns, aDel, aPrn, aMnu};
+    return {aEsc, aEnt, aIns, aDel, aPrn, aMnu, aSpr};
 }
 
 QVariant TA13RSV1_doc::Nmr() const { return Prms->GetValue(QStringLiteral("NMR_")); }
@@ -225,6 +229,11 @@ void TA13RSV1_doc::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aMnu, dropDown(tbMnu), tbMnu, QStringLiteral("Отчет"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), tbSpr, QStringLiteral("Справочники"));
+    pmSpr->clear();
+    pmSpr->addAction(NewMenuItem(1, QStringLiteral("Тарифы"), [this] { ShowTariffs(); }));
+    if (m_form.okved)
+        pmSpr->addAction(NewMenuItem(2, QStringLiteral("ОКВЭД"), [this] { ShowOkved(); }));
     --m_guard;
     RefreshState();
 
@@ -414,6 +423,18 @@ void TA13RSV1_doc::ExportReport()
     if (Formed && *m_form.exporter)
         Run([this] { (*m_form.exporter)(g); });
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
+}
+
+void TA13RSV1_doc::ShowTariffs()
+{
+    Run([this] { rsv1::ShowReferenceBook(this, rsv1::ReferenceBook::Tariffs, Rsv1Register()->value(QStringLiteral("GOD"))); });
+    ReopenMenu(Qt::Key_Alt, Qt::Key_S, 1);
+}
+
+void TA13RSV1_doc::ShowOkved()
+{
+    Run([this] { rsv1::ShowReferenceBook(this, rsv1::ReferenceBook::Okved, Rsv1Register()->value(QStringLiteral("GOD"))); });
+    ReopenMenu(Qt::Key_Alt, Qt::Key_S, 2);
 }
 
 void RegisterA13Rsv1Window()

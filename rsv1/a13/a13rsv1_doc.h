@@ -4,7 +4,8 @@
 // rsv1::RegisterSectionEditor), Ins adds a 2.1 tariff through its card (a row
 // left without a tariff is not kept), Del removes a tariff (never the last), "Отчет"
 // forms the report (its page count and pack number with the register row, in one
-// transaction) or unforms it, and exports it; "Печать" shows the form.
+// transaction) or unforms it, and exports it; "Печать" shows the form; "Справочники"
+// shows the tariffs of the report's year and the OKVED classifier.
 //
 // The caller positions ARSV1_dm->qARSV1 on the report's register row, puts NMR_ into
 // the bag, shows the window modally and releases it.
@@ -51,6 +52,8 @@ struct Rsv1ReportWindowForm {
     std::function<void(qint64 nmr)> unformReport;
     std::function<int(QWidget *owner, bool preview)> *printer;
     std::function<void(QWidget *owner)> *exporter;
+    // "Справочники" offers the OKVED classifier beside the tariffs.
+    bool okved = true;
 };
 
 class TA13RSV1_doc : public TCustom_fm {
@@ -67,11 +70,12 @@ public:
 
     QWidget *p1 = nullptr, *p2 = nullptr;
     QToolBar *tb1 = nullptr;
-    QToolButton *tbIns = nullptr, *tbDel = nullptr, *tbPrn = nullptr, *tbMnu = nullptr;
-    QMenu *pmGrid = nullptr, *pmPrn = nullptr, *pmMnu = nullptr;
+    QToolButton *tbIns = nullptr, *tbDel = nullptr, *tbPrn = nullptr, *tbMnu = nullptr, *tbSpr = nullptr;
+    QMenu *pmGrid = nullptr, *pmPrn = nullptr, *pmMnu = nullptr, *pmSpr = nullptr;
     DBGrid *g = nullptr;
     QLabel *lEnt = nullptr, *lIns = nullptr, *lDel = nullptr;
-    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aDel = nullptr, *aPrn = nullptr, *aMnu = nullptr;
+    QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aDel = nullptr, *aPrn = nullptr, *aMnu = nullptr,
+            *aSpr = nullptr;
     QAction *miForm = nullptr, *miReport = nullptr, *miExport = nullptr;
     QList<QAction *> Actions() const;
 
@@ -81,6 +85,8 @@ public:
     void PrintForm();
     void FormReport();
     void ExportReport();
+    void ShowTariffs();
+    void ShowOkved();
     void RefreshState();
 
     QVariant Nmr() const;

@@ -21,7 +21,7 @@ const QList<BoxVariable> &rsv1::a13::TitleBoxes()
         {"aINN", false, "INN", 12, BoxFill::DashRight},
         {"aKPP", false, "KPP", 9, BoxFill::Left},
         {"aOGRN", false, "OGRN", 15, BoxFill::DashRight},
-        {"aOKATO", false, "OKATO", 11, BoxFill::DashRight},
+        {"aOKATO", false, "OKATO", 11, BoxFill::Left},
         {"aOKVED", false, "OKVED", 8, BoxFill::Left},
         {"aTLF", false, "TLF_P", 15, BoxFill::Left},
         {"aKL1", false, "KL1_P", 6, BoxFill::Left},
@@ -96,7 +96,9 @@ int PrintA13Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
 
 int rsv1::a13::PrintForm(const FormYear &year, QWidget *owner, const QVariant &nmr, bool preview)
 {
-    if (!QFile::exists(Tzr_pp::TemplatePath(year.templateName)))
+    // Counted without a template the form has no pages; shown, the preview says
+    // "Файл отчета не найден." with the template's name.
+    if (!preview && !QFile::exists(Tzr_pp::TemplatePath(year.templateName)))
         return 0;
     A13Rsv1PrintData data(year, nmr);
     TA13RSV1_pp pp(year, owner);

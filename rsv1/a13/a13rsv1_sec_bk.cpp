@@ -24,6 +24,29 @@ namespace {
 using Line13 = rsv1::a13::CardLine;
 using Card13 = rsv1::a13::SectionCard;
 
+// The length of a cell's edit, which bounds what it takes: counts of persons 6
+// (999 999), whole roubles 9, a register entry's number 8, shares 8 with 5
+// decimals; amounts in kopecks 12 (999 999 999.99), a month's amount in a table
+// that starts at the reporting period (column N) 11; amounts in whole roubles (the
+// 2010 form) 9.
+int cellLength(char kind, const QByteArray &suffix, int decimals, bool monthsShorter)
+{
+    switch (kind) {
+    case 'k':
+        return 6;
+    case 'r':
+        return 9;
+    case 'u':
+    case 's':
+        return 8;
+    default:
+        break;
+    }
+    if (decimals == 0)
+        return 9;
+    return monthsShorter && suffix.startsWith('M') ? 11 : 12;
+}
+
 // The editors of a card's lines at `y`, with their column headings; returns the
 // bottom.
 int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &card, int y, int decimals)
@@ -49,9 +72,10 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &c
                           .field = KeptName(field), .editable = entered});
                 continue;
             }
+            const bool whole = k == 'k' || k == 'r' || k == 'u';
             CardEditor e{.kind = CardKind::Number, .name = KeptName("e" + field), .at = at, .field = KeptName(field),
                          .editable = (k == 'c' || k == 's') ? NotEditable : k == 'l' ? unlocked : entered,
-                         .length = k == 'k' ? 10 : 15, .decimals = k == 'k' ? 0 : k == 's' ? 5 : decimals,
+                         .length = cellLength(k, suffix, decimals, card.columns.contains(QStringLiteral("N"))), .decimals = whole ? 0 : k == 's' ? 5 : decimals,
                          .negative = k == 'n' || k == 'c' || k == 'l'};
             t.append(e);
         }
@@ -79,7 +103,7 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
     SectionLayout13 lay;
     int y = 8;
     if (cards.value(raz).tariffRow) {
-        lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Тариф",
+        lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Кат",
                           .captionWidth = 60, .field = "TAR",
                           // Its buttons (Ins, Del) work while the report is open.
                           .editable = form.clearTariff ? EditableUnless("formed") : NotEditable, .picker = "tar",
@@ -91,6 +115,11 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
     y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals);
     if (cards.contains(raz + QLatin1Char('p')))
         y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals);
+    // The tariff tables of the 2012 and 2013 forms say which law their articles are of.
+    if (cards.value(raz).columns.contains(QStringLiteral("N")) && form.decimals > 0) {
+        lay.labels.append({QRect(4, y + 4, 500, 22), QStringLiteral("* Федеральный закон от 24 июля 2009 г. №212-ФЗ")});
+        y += 28;
+    }
     for (const Line13 &l : cards.value(raz).lines)
         if (QByteArray(l.cells).contains('n') || QByteArray(l.cells).contains('l'))
             for (const QString &c : cards.value(raz).columns)
@@ -170,6 +199,11 @@ void TA13RSV1_sec_bk::FormShow()
         FollowComputedFields(this);
     }
     Tzr_bk::FormShow();
+    // The wide tariff tables of the 2012 and 2013 forms stand at the report window's
+    // left edge, where they have the room; the height stays where it was put.
+    if (Year.decimals > 0 && Year.cards.value(Raz).columns.contains(QStringLiteral("N")))
+        if (QWidget *report = rsv1::CurrentReportWindow())
+            move(report->x() + 2, y());
     if (Year.clearTariff)
         EnableTariffInputs();
 }

@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 
+#include "core/books/s_okved_fm.h"
 #include "core/books/v_tar_fm.h"
 #include "core/report_rows.h"
 #include "core/zr_bk.h"
@@ -89,6 +90,25 @@ QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current
     picker.Prms->SetValue(QStringLiteral("TAR"), current);
     picker.exec();
     return picker.Prms->GetValue(QStringLiteral("TAR"));
+}
+
+namespace {
+template <class Book>
+void showBook(QWidget *owner, const QVariant &year)
+{
+    Book fm(owner);
+    fm.Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
+    fm.Prms->SetValue(QStringLiteral("GOD_"), year);
+    fm.exec();
+}
+}
+
+void ShowReferenceBook(QWidget *owner, ReferenceBook book, const QVariant &year)
+{
+    if (book == ReferenceBook::Tariffs)
+        showBook<TV_TAR_fm>(owner, year);
+    else
+        showBook<TS_OKVED_fm>(owner, year);
 }
 
 QWidget *CurrentReportWindow() { return current(); }

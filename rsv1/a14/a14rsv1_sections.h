@@ -48,6 +48,10 @@ QString ReportWindowCaption(DataSet *reg);
 void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport);
 // The tariff list of `year` with `current` chosen; the code chosen, null for none.
 QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current);
+// A report window's reference book, opened to be read (nothing is chosen from it):
+// the tariffs of the report's year, or the OKVED classifier.
+enum class ReferenceBook { Tariffs, Okved };
+void ShowReferenceBook(QWidget *owner, ReferenceBook book, const QVariant &year);
 
 // A section card opened on a new row that is not to be kept (nothing chosen for it):
 // its insert is cancelled and the card closes with Cancel, from code; a key sent

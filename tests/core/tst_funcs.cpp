@@ -281,8 +281,11 @@ void TestFuncs::fieldChars_data()
     QTest::newRow("left") << "T5" << QVariant("abc") << 0 << QStringList{"a", "b", "c", "", ""};
     QTest::newRow("right") << "T5" << QVariant("abc") << 1 << QStringList{"0", "0", "a", "b", "c"};
     QTest::newRow("filled") << "T5" << QVariant("abc") << 2 << QStringList{"a", "b", "c", "-", "-"};
-    QTest::newRow("left longer") << "T5" << QVariant("abcdefg") << 0 << QStringList{"a", "b", "c", "d", "e"};
-    QTest::newRow("right longer") << "T5" << QVariant("abcdefg") << 1 << QStringList{"c", "d", "e", "f", "g"};
+    // A text longer than its boxes is kept whole: the print says it does not fit
+    // rather than printing a part of it.
+    QTest::newRow("left longer") << "N" << QVariant(123456) << 0 << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("right longer") << "N" << QVariant(123456) << 1 << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("filled longer") << "N" << QVariant(123456) << 2 << QStringList{"1", "2", "3", "4", "5", "6"};
     QTest::newRow("filled null") << "T5" << QVariant() << 2 << QStringList{"-", "-", "-", "-", "-"};
     // A number field takes Size (4) boxes.
     QTest::newRow("number right") << "N" << QVariant(42) << 1 << QStringList{"0", "0", "4", "2"};

@@ -607,8 +607,9 @@ void TestRsv1A10::formSetsTheTariff()
     QCOMPARE(column(state, nmr), QStringList{"00:0::0"});
     rsv1::a10::FormReport(nmr, 12, 4);
     QCOMPARE(column(state, nmr), QStringList{formed + QStringLiteral(":4:*:12")});
+    // Unformed, the report keeps its pack number.
     rsv1::a10::UnformReport(nmr);
-    QCOMPARE(column(state, nmr), QStringList{"00:0::0"});
+    QCOMPARE(column(state, nmr), QStringList{"00:0::12"});
 }
 
 void TestRsv1A10::formingFailureLeavesNothing()
@@ -728,9 +729,10 @@ void TestRsv1A10::sectionCardsByCode_data()
                                << "eP214M1" << "eP241M1";
     QTest::newRow("section 3, disabled") << 11403 << "31" << "01" << QStringList{"301", "314", "344"}
                                          << QStringList{"201"} << "eP201M1" << "eP244G";
+    // Without 214 and 215 the lines above the base limit are 363-365.
     QTest::newRow("section 3, imputed income: no 214, 215")
-        << 11403 << "32" << "01" << QStringList{"351", "367", "394"} << QStringList{"364", "365"} << "eP217M1"
-        << "eP230M1";
+        << 11403 << "32" << "01" << QStringList{"351", "362", "363", "364", "365", "370", "394"}
+        << QStringList{"366", "367", "368"} << "eP217M1" << "eP230M1";
     QTest::newRow("section 1 of 2011: line 100 entered") << 11403 << "1" << "" << QStringList{"100", "150"}
                                                          << QStringList{} << "eP100ST" << "eP110ST";
     QTest::newRow("section 1 of 2010: line 100 read only") << 10403 << "1" << "" << QStringList{"100"}
@@ -825,7 +827,7 @@ void TestRsv1A10::titleBoxes()
 
 // Forming through the window: the pack number asked, the pages of the real printed
 // form counted, the report's tariff set from its only section 2 row; unforming
-// puts "00" back.
+// puts "00" back and keeps the pack number.
 void TestRsv1A10::formThroughWindowWithThePrintedForm()
 {
     installA10Template();
@@ -852,7 +854,7 @@ void TestRsv1A10::formThroughWindowWithThePrintedForm()
         answers.Push(Tzr_dlg::mrYes);
         f.w->FormReport();
     }
-    QCOMPARE(column(state, nmr), QStringList{"00:0::0"});
+    QCOMPARE(column(state, nmr), QStringList{"00:0::12"});
     QVERIFY(!f.w->Formed);
 }
 

@@ -716,7 +716,7 @@ void TestRsv1A12::tariffDeletedNeverTheLast()
 
 // The printed form "p_a12rsv1": a part whose mark is empty prints no sheet, each
 // tariff has its own, no 2.2 and 2.3. Forming stores the count it prepares with the
-// pack number in one transaction; unforming undoes it.
+// pack number in one transaction; unforming undoes it but keeps the pack number.
 void TestRsv1A12::formAndUnform()
 {
     const QString tpl = Tzr_pp::TemplatePath(QStringLiteral("p_a12rsv1"));
@@ -765,7 +765,7 @@ void TestRsv1A12::formAndUnform()
         answers.Push(Tzr_dlg::mrYes);
         f.w->FormReport();
     }
-    QCOMPARE(state(), QStringLiteral(":0:0"));
+    QCOMPARE(state(), QStringLiteral(":7:0"));
     QVERIFY(!f.w->Formed);
 }
 

@@ -813,13 +813,16 @@ void TestRsv1A13::formedRefusesChanges()
 }
 
 // Forming takes the pack number and the page count with the register row in one
-// write; without pages (no template) nothing is formed; unforming undoes it.
+// write; without pages (no template) nothing is formed; unforming undoes it but
+// keeps the pack numbers.
 void TestRsv1A13::formAndUnform()
 {
     const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    // A last pack number (a copy's) is the report's own: forming and unforming leave it.
+    db().execute(QStringLiteral("update ARSV1 set PCH2 = 9 where NMR = :N"), {{"N", nmr}});
     auto state = [nmr] {
-        return db().selectValue(QStringLiteral("select R.STS || ':' || R.PCH || ':' || A.ST1 from ARSV1 R join A13RSV1 A "
-                                               "on A.NMR = R.NMR where R.NMR = :N"),
+        return db().selectValue(QStringLiteral("select R.STS || ':' || R.PCH || ':' || A.ST1 || ':' || R.PCH2 from ARSV1 R "
+                                               "join A13RSV1 A on A.NMR = R.NMR where R.NMR = :N"),
                                 {{"N", nmr}}).toString();
     };
     Window f(nmr);
@@ -834,7 +837,7 @@ void TestRsv1A13::formAndUnform()
         f.w->FormReport();
         QCOMPARE(answers.Seen.size(), 1);
         QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
-        QCOMPARE(state(), QStringLiteral(":0:0"));
+        QCOMPARE(state(), QStringLiteral(":0:0:9"));
         QVERIFY(!f.w->Formed);
     }
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
@@ -843,7 +846,7 @@ void TestRsv1A13::formAndUnform()
         d->aSave->trigger();
     });
     f.w->FormReport();
-    QCOMPARE(state(), QStringLiteral("*:7:4"));
+    QCOMPARE(state(), QStringLiteral("*:7:4:9"));
     QVERIFY(f.w->Formed);
     QVERIFY(f.w->windowTitle().contains(QStringLiteral("00007")));
     {
@@ -851,19 +854,24 @@ void TestRsv1A13::formAndUnform()
         answers.Push(Tzr_dlg::mrYes);
         f.w->FormReport();
     }
-    QCOMPARE(state(), QStringLiteral(":0:0"));
+    QCOMPARE(state(), QStringLiteral(":7:0:9"));
     QVERIFY(!f.w->Formed);
     TA13RSV1_doc::Printer() = printer;
 }
 
 void TestRsv1A13::titleBoxes()
 {
-    QStringList inn;
-    for (const rsv1::BoxVariable &b : rsv1::a13::TitleBoxes())
+    QStringList inn, okato;
+    for (const rsv1::BoxVariable &b : rsv1::a13::TitleBoxes()) {
         if (QLatin1String(b.name) == QLatin1String("aINN"))
             inn = rsv1::BoxChars(QStringLiteral("7701234567"), b.boxes, b.fill);
+        if (QLatin1String(b.name) == QLatin1String("aOKATO"))
+            okato = rsv1::BoxChars(QStringLiteral("45286555"), b.boxes, b.fill);
+    }
     QCOMPARE(inn.size(), 12);
     QCOMPARE(inn.mid(8), (QStringList{"6", "7", "-", "-"}));
+    // An eight-digit OKATO leaves its last three boxes empty.
+    QCOMPARE(okato, (QStringList{"4", "5", "2", "8", "6", "5", "5", "5", "", "", ""}));
 }
 
 namespace {

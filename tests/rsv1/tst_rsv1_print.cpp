@@ -3,6 +3,7 @@
 // the parts left out without data, figures on the pages, a report without section 6
 // data), and the personal-record packs printed through the ADV-6-2 preparation.
 #include "core/dm.h"
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_pp.h"
@@ -380,8 +381,10 @@ void TestRsv1Print::boxes_data()
     QTest::newRow("empty st2") << "  -" << 3 << left << QStringList{" ", " ", "-"};
     QTest::newRow("count 5") << "     5" << 6 << left << QStringList{" ", " ", " ", " ", " ", "5"};
     QTest::newRow("shorter leaves boxes empty") << "62.01" << 8 << left << QStringList{"6", "2", ".", "0", "1", "", "", ""};
-    QTest::newRow("longer is cut") << "4951234567890123" << 15 << left
-                                   << QStringList{"4", "9", "5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1", "2"};
+    // Whole, for the printed form to say that it does not fit.
+    QTest::newRow("longer is kept whole") << "4951234567890123" << 15 << left
+                                          << QStringList{"4", "9", "5", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                         "0", "1", "2", "3"};
     QTest::newRow("year") << "2014" << 4 << left << QStringList{"2", "0", "1", "4"};
 }
 
@@ -704,22 +707,31 @@ void TestRsv1Print::longestValuesStayInTheirBoxes_data()
 {
     QTest::addColumn<int>("period");
     QTest::addColumn<QString>("approval");   // the title page's line of the order that approved the form
-    QTest::newRow("p_a10rsv1") << 10403 << "Утверждена приказом Минздравсоцразвития России от 12 ноября 2009 г. № 894н";
-    QTest::newRow("p_a12rsv1") << 12402 << "Утверждена приказом Минздравсоцразвития России от 12 марта 2012 г. № 216н";
-    QTest::newRow("p_a13rsv1") << 13402 << "Утверждена приказом Минтруда России от 28 декабря 2012 г. № 639н";
-    QTest::newRow("p_a14rsv1") << Q1_2014 << "Утверждена постановлением Правления ПФР от 16 января 2014 г. № 2п";
-    QTest::newRow("p_a15rsv1") << Q2_2015 << "Утверждена постановлением Правления ПФР от 4 июня 2015 г. № 194п";
+    QTest::addColumn<QStringList>("tooLong"); // boxes whose column is wider than they are
+    // OKOPF's column keeps five characters, the 2010 form two boxes.
+    QTest::newRow("p_a10rsv1") << 10403 << "Утверждена приказом Минздравсоцразвития России от 12 ноября 2009 г. № 894н"
+                               << QStringList{"ОКОПФ"};
+    QTest::newRow("p_a12rsv1") << 12402 << "Утверждена приказом Минздравсоцразвития России от 12 марта 2012 г. № 216н"
+                               << QStringList{};
+    QTest::newRow("p_a13rsv1") << 13402 << "Утверждена приказом Минтруда России от 28 декабря 2012 г. № 639н"
+                               << QStringList{};
+    QTest::newRow("p_a14rsv1") << Q1_2014 << "Утверждена постановлением Правления ПФР от 16 января 2014 г. № 2п"
+                               << QStringList{};
+    QTest::newRow("p_a15rsv1") << Q2_2015 << "Утверждена постановлением Правления ПФР от 4 июня 2015 г. № 194п"
+                               << QStringList{};
 }
 
 // Every year's form over a report whose every value is as long as its column allows
 // (the organisation's name of 120 letters, an address of 240, names of 25, amounts of
-// nine-digit roubles, every list with a row): each text is printed whole inside its box,
+// nine-digit roubles, every list with a row): each text is printed whole inside its box
+// (a code longer than the form's boxes for it is said instead, its boxes empty),
 // under the line of the order that approved that year's form; the forms of 2010-2013
 // print the address in its parts.
 void TestRsv1Print::longestValuesStayInTheirBoxes()
 {
     QFETCH(int, period);
     QFETCH(QString, approval);
+    QFETCH(QStringList, tooLong);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     testkit::installTemplate(name);
     const QString org = filledTo(QStringLiteral("Общество с ограниченной ответственностью Широкошумные Дубравы "), 120).trimmed();
@@ -744,12 +756,15 @@ void TestRsv1Print::longestValuesStayInTheirBoxes()
         return reg->locate(QStringLiteral("NMR"), nmr);
     };
     QVector<report::PreparedPage> pages;
-    QStringList errors;
+    QStringList errors, unfit;
     const auto keep = [&](Tzr_pp &pp) {
+        Tzr_dlgAnswers answers;
         pp.ShowPreview = false;
         pp.FormShow();
         pages = pp.frxReport.pages();
         errors = pp.frxReport.errors();
+        for (const report::Report::Unfit &u : pp.frxReport.unfit())
+            unfit << u.caption;
     };
     if (period >= Q1_2014) {
         const qint64 nmr = newReport(period, 999, QStringLiteral("770123456789"));
@@ -823,6 +838,8 @@ void TestRsv1Print::longestValuesStayInTheirBoxes()
         keep(pp);
     }
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    // Codes whose column holds more than the form's boxes are said, not printed cut.
+    QCOMPARE(unfit.join(QLatin1Char(',')), tooLong.join(QLatin1Char(',')));
     QVERIFY(pages.size() > 2);
     QStringList texts;
     for (const report::PreparedPage &page : pages)

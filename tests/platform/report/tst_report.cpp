@@ -94,6 +94,8 @@ private slots:
     void masterDetailPages();
     void pdfTextPositions();
     void boxArrays();
+    void valueLongerThanItsBoxes_data();
+    void valueLongerThanItsBoxes();
     void stretchedTextContinuesOnNextPages();
     void repeatedTableHeader_data();
     void repeatedTableHeader();
@@ -352,6 +354,56 @@ void TestReport::boxArrays()
         QCOMPARE(t[12 + i].rect.left(), 20 + i * (3.5 + 2));
     }
     QCOMPARE(t[16].text, QStringLiteral("7"));      // aKPP[1] is empty
+}
+
+void TestReport::valueLongerThanItsBoxes_data()
+{
+    QTest::addColumn<QVariant>("value");   // the variable the boxes print
+    QTest::addColumn<QString>("caption");  // the boxes' caption attribute
+    QTest::addColumn<QStringList>("boxes"); // what the three boxes hold
+    QTest::addColumn<QString>("said");     // the line of Report::unfitLines(), empty: none
+    QTest::newRow("text that fits") << QVariant(QStringLiteral("123")) << "ОКОПФ" << QStringList{"1", "2", "3"} << "";
+    QTest::newRow("shorter text") << QVariant(QStringLiteral("12")) << "ОКОПФ" << QStringList{"1", "2", ""} << "";
+    QTest::newRow("longer text: empty boxes, said") << QVariant(QStringLiteral("12300")) << "ОКОПФ"
+                                                    << QStringList{"", "", ""} << "ОКОПФ: 12300 — знаков 5, клеток 3";
+    QTest::newRow("array with empty elements past the boxes")
+        << QVariant(QStringList{"7", "", "", "", ""}) << "КОР" << QStringList{"7", "", ""} << "";
+    QTest::newRow("array with a character past the boxes")
+        << QVariant(QStringList{"0", "0", "1", "2"}) << "КОР" << QStringList{"", "", ""} << "КОР: 0012 — знаков 4, клеток 3";
+    QTest::newRow("no caption: the value's expression")
+        << QVariant(QStringLiteral("1234")) << "" << QStringList{"", "", ""} << "aV: 1234 — знаков 4, клеток 3";
+}
+
+// A value is never printed cut to its boxes: the boxes stay empty and the report
+// lists the value with what the boxes are, once however often the boxes print.
+void TestReport::valueLongerThanItsBoxes()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, said);
+    const QString cap = caption.isEmpty() ? QString() : QStringLiteral(" caption=\"%1\"").arg(caption);
+    Report r;
+    r.loadFromText(QStringLiteral(R"(<report><page left="0" top="0">
+        <pageheader height="10"><boxes x="20" y="0" w="15" h="6" count="3" value="aV"%1/></pageheader>
+        <band rows="2" height="200" newpage="true"><text w="20" h="5">[Line#]</text></band>
+      </page></report>)").arg(cap),
+                   QStringLiteral("boxes"));
+    r.script().set(QStringLiteral("aV"), value);
+    QVERIFY2(r.prepare(), qPrintable(r.errors().join('\n')));
+    QCOMPARE(r.pageCount(), 2);
+    for (const PreparedPage &page : r.pages()) {
+        const QVector<PageItem> t = texts(page);
+        QStringList printed;
+        for (int i = 0; i < 3; ++i)
+            printed << t[i].text;
+        QCOMPARE(printed, boxes);
+    }
+    QCOMPARE(r.unfitLines(), said.isEmpty() ? QStringList() : QStringList{said});
+    // Prepared again, the report lists what this preparation met.
+    r.script().set(QStringLiteral("aV"), QStringLiteral("1"));
+    QVERIFY(r.prepare());
+    QVERIFY(r.unfit().isEmpty());
 }
 
 void TestReport::stretchedTextContinuesOnNextPages()
