@@ -1331,6 +1331,10 @@ void TZRComboBase::mousePressEvent(QMouseEvent *e)
 
 void TZRComboBase::showField()
 {
+    // A box tied to no field (a dialog's choice) holds the item chosen itself: there
+    // is no value to show it from.
+    if (m_link->fieldName().isEmpty())
+        return;
     const int i = indexOfKey(m_link->value());
     if (i != currentIndex())
         setCurrentIndex(i);
