@@ -23,7 +23,7 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/a14/a14rsv1_bk.h"
-#include "rsv1/a14r6a_fm.h"
+#include "rsv1/r6/a14r6a_fm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1_forms.h"
@@ -376,6 +376,7 @@ void TA14RSV1_doc::PrintPersonalRecords()
 {
     if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
         Run([this] {
+            rsv1::LocateSection6Register(Nmr());
             Adv62PackPrintData data(Nmr(), true);
             TA10ADV62_pp pp(this);
             pp.ReportName = QStringLiteral("p_a14adv62");

@@ -529,8 +529,9 @@ private slots:
         QCOMPARE(d[1].value("PCH").toInt(), 10012);
         QCOMPARE(d[1].value("SVE").toString() + d[1].value("GOD").toString() + d[1].value("PER").toString(),
                  QStringLiteral("220121"));
-        QCOMPARE(record(m_r2A).value("NZL").toInt(), 1);
-        QCOMPARE(record(other).value("NZL").toInt(), 2);
+        // Numbered after the batch's inventory, its document 1.
+        QCOMPARE(record(m_r2A).value("NZL").toInt(), 2);
+        QCOMPARE(record(other).value("NZL").toInt(), 3);
         QCOMPARE(record(other).value("PCH").toInt(), 10011);
         const QVariantMap head = rows(db, "select KP1, KP2 from A10ADV62_REF(:N)", {{"N", m_r2}}).first();
         QCOMPARE(head.value("KP1").toInt() * 10 + head.value("KP2").toInt(), 11);

@@ -24,7 +24,7 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/a14/a14rsv1_year.h"
-#include "rsv1/a14r6a_fm.h"
+#include "rsv1/r6/a14r6a_fm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/arsv1_pch.h"
@@ -525,8 +525,8 @@ void TestRsv1Report::formAndUnform()
                                              "(select PCH, FRM, KZL from A10ADV62D where NMR = :N order by PCH)"), n).toString(),
              packs);
     QCOMPARE(count(QStringLiteral("select count(*) from A14R6B where NMR = :N and (NMF is null or NZL is null)"), n), 0);
-    if (current > 1)   // name order: "Лицо1" first
-        QCOMPARE(count(QStringLiteral("select NZL from A14R6B where NMR = :N and FM = 'Лицо1'"), n), 1);
+    if (current > 1)   // name order: "Лицо1" first, after the pack's inventory
+        QCOMPARE(count(QStringLiteral("select NZL from A14R6B where NMR = :N and FM = 'Лицо1'"), n), 2);
     // What the export writes: the calculation under PCH1, the packs above it with
     // their persons and sums.
     const rsv1xml::ExportData exported = rsv1xml::LoadExport(db(), nmr, form);

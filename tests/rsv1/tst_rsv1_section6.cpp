@@ -21,10 +21,10 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/a14/a14rsv1_form.h"
-#include "rsv1/a14r6_dm.h"
-#include "rsv1/a14r6a_doc.h"
-#include "rsv1/a14r6a_fm.h"
-#include "rsv1/a14r6b_bk.h"
+#include "rsv1/r6/a14r6_dm.h"
+#include "rsv1/r6/a14r6a_doc.h"
+#include "rsv1/r6/a14r6a_fm.h"
+#include "rsv1/r6/a14r6b_bk.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -586,7 +586,8 @@ void TestSection6::formedReportReadOnly()
     QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("STS")).toString(), QString());
     rsv1::FormReport(nmr, 20, nullptr);
     QCOMPARE(scalar("select STS from AVERTAN where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
-    QCOMPARE(count("select NZL from A14R6B where NMB = :B", {{"B", nmb}}), 1);
+    // The pack's first person is its document 2, after the inventory.
+    QCOMPARE(count("select NZL from A14R6B where NMB = :B", {{"B", nmb}}), 2);
     const QString before = money(scalar("select OPM1 from A14R6C where NMB = :B", {{"B", nmb}}));
 
     Tzr_dlgAnswers answers;
