@@ -1,6 +1,7 @@
 #include "core/custom_fm.h"
 
 #include "platform/db/datasource.h"
+#include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
@@ -13,6 +14,9 @@ TCustom_fm::TCustom_fm(QWidget *owner) : QDialog(owner)
 
 TCustom_fm::~TCustom_fm()
 {
+    // Freeing the data source moves the controls shown from it; their signals would
+    // reach the slots of a window class already destroyed.
+    SilenceDescendants(this);
     delete DataSource;
     DataSource = nullptr;
     ResultFields.clear();

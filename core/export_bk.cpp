@@ -4,6 +4,7 @@
 #include "core/zrcontrols.h"
 #include "platform/ui/guards.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,15 @@ void TExport_bk::FormShow()
     aSave->setText(QStringLiteral("Создать"));
     aSave->setToolTip(QStringLiteral("Создать"));
     bCancel->setFocus();
+}
+
+bool TExport_bk::AskReplace(const QString &folder, const QStringList &names)
+{
+    const QDir dir(folder);
+    for (const QString &name : names)
+        if (QFileInfo::exists(dir.filePath(name)))
+            return AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
+    return true;
 }
 
 QString TExport_bk::FileNameText() const

@@ -42,6 +42,10 @@ protected:
         Q_UNUSED(folder);
         return true;
     }
+    // "Заменить файл" (focus on "Нет") when one of `names` is in `folder` already: true
+    // when none is or the user answers "Да". A family's ConfirmReplace asks it once for
+    // all the files it writes.
+    bool AskReplace(const QString &folder, const QStringList &names);
     // Writes the files into `folder`; the reasons they would be refused (and then
     // nothing is written).
     virtual TRefusals WriteFile(const QString &folder) = 0;

@@ -11,6 +11,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
@@ -187,7 +188,11 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     DisableActions(Actions(), p2);
 }
 
-TRowsFrame::~TRowsFrame() = default;
+TRowsFrame::~TRowsFrame()
+{
+    // What the grid sends while Qt deletes it must not reach a frame class already gone.
+    SilenceDescendants(this);
+}
 
 QList<QAction *> TRowsFrame::Actions() const
 {

@@ -1,6 +1,7 @@
 #include "core/zr_fm.h"
 
 #include "core/zrcontrols.h"
+#include "platform/ui/guards.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -125,6 +126,13 @@ Tzr_fm::Tzr_fm(QWidget *parent) : QDialog(parent)
 {
     setFont(ZRSansFont(8));
     TabCounter = 0;
+}
+
+Tzr_fm::~Tzr_fm()
+{
+    // The data source goes before the editors: their index and text changes would
+    // otherwise reach the slots of a card already destroyed.
+    SilenceDescendants(this);
 }
 
 int Tzr_fm::MaxValueFor(int digits, int decimals)

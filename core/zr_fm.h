@@ -39,6 +39,7 @@ class Tzr_fm : public QDialog {
     Q_OBJECT
 public:
     explicit Tzr_fm(QWidget *parent = nullptr);
+    ~Tzr_fm() override;
 
     int TabCounter = 0;
     TPrms *Prms = nullptr;                 // lent by the caller; never owned

@@ -43,8 +43,7 @@ TRefusals TFss4_exp::RefusalsBeforeWriting()
 
 bool TFss4_exp::ConfirmReplace(const QString &folder)
 {
-    return !QFileInfo::exists(QDir(folder).filePath(FileName))
-           || AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
+    return AskReplace(folder, {FileName});
 }
 
 TRefusals TFss4_exp::WriteFile(const QString &folder)

@@ -52,11 +52,7 @@ TRefusals TA10ADV62_exp::RefusalsBeforeWriting()
 
 bool TA10ADV62_exp::ConfirmReplace(const QString &folder)
 {
-    const QDir dir(folder);
-    for (const QString &name : adv62::FileNames(m_data))
-        if (QFileInfo::exists(dir.filePath(name)))
-            return AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
-    return true;
+    return AskReplace(folder, adv62::FileNames(m_data));
 }
 
 TRefusals TA10ADV62_exp::WriteFile(const QString &folder)

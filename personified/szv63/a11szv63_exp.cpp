@@ -22,12 +22,23 @@ bool TA11SZV63_exp::HasData()
     return !m_data.batches.isEmpty();
 }
 
+TRefusals TA11SZV63_exp::RefusalsBeforeWriting()
+{
+    return szv63::Problems(m_data);
+}
+
+bool TA11SZV63_exp::ConfirmReplace(const QString &folder)
+{
+    QStringList names;
+    for (const szv63::Batch &b : m_data.batches)
+        names << szv63::FileName(m_data, b);
+    return AskReplace(folder, names);
+}
+
 TRefusals TA11SZV63_exp::WriteFile(const QString &folder)
 {
-    TRefusals problems = szv63::Problems(m_data);
-    if (problems.isEmpty())
-        szv63::WriteFiles(folder, m_data);
-    return problems;
+    szv63::WriteFiles(folder, m_data);
+    return {};
 }
 
 QString TA11SZV63_exp::RefusalHeadline() const

@@ -1,8 +1,8 @@
 #pragma once
 // The export dialog of a formed SZV-6-3 report: the output folder and "Создать",
 // which lists what the Fund would refuse (and then writes nothing), checks the
-// folder and writes one file per batch in one run; a report without batches says
-// "Нет данных".
+// folder, asks before replacing files of the same names and writes one file per
+// batch in one run; a report without batches says "Нет данных".
 #include "core/export_bk.h"
 #include "personified/szv63/a11szv63_ops.h"
 
@@ -15,6 +15,8 @@ protected:
     ::DataSet *ReportRow() override;
     QString ReportFileName() override { return {}; }
     bool HasData() override;
+    TRefusals RefusalsBeforeWriting() override;
+    bool ConfirmReplace(const QString &folder) override;
     TRefusals WriteFile(const QString &folder) override;
     QString RefusalHeadline() const override;
 

@@ -22,12 +22,23 @@ bool TA02SZVK_exp::HasData()
     return !m_data.packs.isEmpty();
 }
 
+TRefusals TA02SZVK_exp::RefusalsBeforeWriting()
+{
+    return szvk::Problems(m_data);
+}
+
+bool TA02SZVK_exp::ConfirmReplace(const QString &folder)
+{
+    QStringList names;
+    for (const szvk::FilePack &p : m_data.packs)
+        names << szvk::FileName(m_data, p);
+    return AskReplace(folder, names);
+}
+
 TRefusals TA02SZVK_exp::WriteFile(const QString &folder)
 {
-    TRefusals problems = szvk::Problems(m_data);
-    if (problems.isEmpty())
-        szvk::WriteFiles(folder, m_data);
-    return problems;
+    szvk::WriteFiles(folder, m_data);
+    return {};
 }
 
 QString TA02SZVK_exp::RefusalHeadline() const

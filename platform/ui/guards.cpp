@@ -106,3 +106,10 @@ void SetActionsEnabled(const QList<QAction *> &actions, QWidget *panel, bool on)
         if (tagOf(l) == 0)
             l->setEnabled(on);
 }
+
+void SilenceDescendants(QObject *owner)
+{
+    // Their destroyed() still goes out: QObject unblocks it as it dies.
+    for (QObject *o : owner->findChildren<QObject *>())
+        o->blockSignals(true);
+}

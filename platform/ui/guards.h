@@ -110,3 +110,9 @@ private:
 // Enables (disables) every action of the list whose tag is 0 and every label directly
 // on the panel whose tag is 0.
 void SetActionsEnabled(const QList<QAction *> &actions, QWidget *panel, bool on);
+
+// Blocks the signals of every object below `owner`. A window calls it as its
+// destruction starts: Qt deletes the children only after the window's own classes are
+// gone, and what a child still sends meanwhile (a list box moving its index as the
+// data source it shows is freed) would reach a slot of a class no longer there.
+void SilenceDescendants(QObject *owner);

@@ -956,8 +956,7 @@ TRefusals TRsv1File_exp::RefusalsBeforeWriting()
 
 bool TRsv1File_exp::ConfirmReplace(const QString &folder)
 {
-    return !QFileInfo::exists(QDir(folder).filePath(LoadedFileName()))
-           || AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
+    return AskReplace(folder, {LoadedFileName()});
 }
 
 TRefusals TRsv1File_exp::WriteFile(const QString &folder)

@@ -58,8 +58,7 @@ TRefusals TA14RSV1_exp::RefusalsBeforeWriting()
 bool TA14RSV1_exp::ConfirmReplace(const QString &folder)
 {
     // Only the calculation file is asked about; its packs go with it.
-    return !QFileInfo::exists(QDir(folder).filePath(rsv1xml::CalcFileName(m_data)))
-           || AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);
+    return AskReplace(folder, {rsv1xml::CalcFileName(m_data)});
 }
 
 TRefusals TA14RSV1_exp::WriteFile(const QString &folder)

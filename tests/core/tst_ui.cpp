@@ -1,5 +1,6 @@
 // Brand edit controls and the editor dialog, offscreen, through the real event loop;
 // a sample card edits rows of a real embedded database.
+#include "core/custom_fm.h"
 #include "core/zr_bk.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
@@ -269,6 +270,8 @@ private slots:
     void pickerButtonAndReadOnly();
     void gridShowsFormattedRows();
     void gridOutlivesItsDataSource();
+    void childSignalsStopWithTheWindow_data();
+    void childSignalsStopWithTheWindow();
     void dateEditShowsWholeDate_data();
     void dateEditShowsWholeDate();
 
@@ -1311,6 +1314,76 @@ void TestUi::gridOutlivesItsDataSource()
     src.reset();
     QCOMPARE(grid.dataSource(), nullptr);
     grid.repaint();
+}
+
+namespace {
+
+// Windows whose list box, bound to the window's own data source, calls a slot of the
+// window's class on every change of its index. Freeing the data source (as the window
+// goes) moves the index: a call arriving after the class's destructor finds no such
+// object any more. The destructor's flag lets the slot count such calls.
+struct LateCalls {
+    static inline bool classGone = false;
+    static inline int count = 0;
+    static void slot()
+    {
+        if (classGone)
+            ++count;
+    }
+};
+
+class WatchingCard : public SampleCard, LateCalls {
+public:
+    explicit WatchingCard(::DataSet *ds) : SampleCard(ds)
+    {
+        connect(cKnd, &QComboBox::currentIndexChanged, this, [this] { indexMoved(); });
+    }
+    ~WatchingCard() override { classGone = true; }
+    void indexMoved() { slot(); }
+};
+
+class WatchingWindow : public TCustom_fm, LateCalls {
+public:
+    explicit WatchingWindow(::DataSet *ds)
+    {
+        DataSource->setDataSet(ds);
+        auto *box = new TZRComboBoxEh(this);
+        box->addItems({QStringLiteral("Основной"), QStringLiteral("Дополнительный")});
+        box->KeyItems = {QStringLiteral("O"), QStringLiteral("D")};
+        box->setDataSource(DataSource);
+        box->setDataField(QStringLiteral("KND"));
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { indexMoved(); });
+    }
+    ~WatchingWindow() override { classGone = true; }
+    void indexMoved() { slot(); }
+};
+
+} // namespace
+
+void TestUi::childSignalsStopWithTheWindow_data()
+{
+    QTest::addColumn<bool>("card");
+    QTest::newRow("card") << true;
+    QTest::newRow("report window") << false;
+}
+
+void TestUi::childSignalsStopWithTheWindow()
+{
+    QFETCH(bool, card);
+    auto t = memRow();
+    LateCalls::classGone = false;
+    LateCalls::count = 0;
+    QWidget *w = nullptr;
+    if (card)
+        w = new WatchingCard(t.get());
+    else
+        w = new WatchingWindow(t.get());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *box = w->findChild<TZRComboBoxEh *>();
+    QCOMPARE(box->currentIndex(), 1);   // the row's "D" is shown: the box follows the row
+    delete w;
+    QCOMPARE(LateCalls::count, 0);
 }
 
 void TestUi::dateEditShowsWholeDate_data()

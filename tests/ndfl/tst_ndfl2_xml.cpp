@@ -29,6 +29,7 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
@@ -715,6 +716,11 @@ void TestNdfl2Xml::loadThroughImportWindow()
         when<TANDFL2_imp>([](TANDFL2_imp *bk) {
             QCOMPARE(bk->dDAT->date(), QDate(2016, 3, 1));
             QCOMPARE(bk->cPsp->currentText(), QStringLiteral(" не обновлять "));
+            // The choice shows once made, either way.
+            for (const QString &choice : {QStringLiteral("    обновлять "), QStringLiteral(" не обновлять ")}) {
+                testkit::chooseItem(bk->cPsp, choice);
+                QCOMPARE(bk->cPsp->currentText(), choice);
+            }
             bk->dDAT->setDate(QDate());
             bk->aSave->trigger();   // refused: no date
             QVERIFY(bk->isVisible());

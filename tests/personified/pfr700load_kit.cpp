@@ -26,7 +26,12 @@ void queueLoad(QStringList *logs, const QDate &date, bool accepted, bool update)
     testkit::when<TAVERTAN_imp>([=](TAVERTAN_imp *d) {
         d->dDAT->setDate(date);
         d->cSTR->setChecked(accepted);
-        d->cUPD->setCurrentIndex(update ? 0 : 1);    // "обновлять", "не обновлять"
+        // The box says what the load will do with the employees in the book, before
+        // and after the choice.
+        QCOMPARE(d->cUPD->currentText(), QStringLiteral(" не обновлять "));
+        const QString choice = update ? QStringLiteral("    обновлять ") : QStringLiteral(" не обновлять ");
+        testkit::chooseItem(d->cUPD, choice);
+        QCOMPARE(d->cUPD->currentText(), choice);
         d->aSave->trigger();
     });
     testkit::whenNamed(QStringLiteral("AVERTAN_log"), [logs](QWidget *w) {

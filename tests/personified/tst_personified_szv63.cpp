@@ -25,6 +25,7 @@
 #include "platform/db/query.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "export_kit.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -285,8 +286,8 @@ void TestSzv63::numberedByNameAndFormedAgain()
 }
 
 // The dialog writes one file per batch, whose names differ only in the batch's
-// number; a SNILS the Fund would refuse writes no file; an unformed report has
-// nothing to write.
+// number, and asks before replacing them on a second export; a SNILS the Fund would
+// refuse writes no file; an unformed report has nothing to write.
 void TestSzv63::exportThroughDialog_data()
 {
     QTest::addColumn<QString>("nst");
@@ -312,14 +313,7 @@ void TestSzv63::exportThroughDialog()
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     Tzr_dlgAnswers answers;
-    when<TA11SZV63_exp>([&](TA11SZV63_exp *exp) {
-        exp->eEOtchDir->setText(folder);
-        exp->aSave->trigger();
-        if (exp->isVisible())
-            exp->aCancel->trigger();
-    });
-    TA11SZV63_exp *exp = nullptr;
-    ShowBook(exp, 0, nullptr, nullptr);
+    exportkit::exportInto<TA11SZV63_exp>(folder);
     QVERIFY(!answers.Seen.isEmpty());
     QCOMPARE(answers.Seen.last().Text2, text2);
     if (!form)
@@ -330,6 +324,9 @@ void TestSzv63::exportThroughDialog()
         return;
     for (int i = 0; i < 3; ++i)
         QCOMPARE(names[i], QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-1000%1-DPT-000000-DCK-00000.xml").arg(i));
+    exportkit::checkReplaceAsked<TA11SZV63_exp>(folder, names[2]);
+    if (QTest::currentTestFailed())
+        return;
     // Иванов's document: the months paid (March, July) and the year's total.
     QFile f(QDir(folder).filePath(names[0]));
     QVERIFY(f.open(QIODevice::ReadOnly));

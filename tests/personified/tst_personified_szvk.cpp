@@ -33,6 +33,7 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
+#include "export_kit.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -464,8 +465,9 @@ void TestSzvk::multiDeleteIsOneTransaction()
     a->close();
 }
 
-// The dialog writes one file per pack named by the report's year; a SNILS the Fund
-// would refuse writes nothing; an unformed report has nothing to write.
+// The dialog writes one file per pack named by the report's year, and asks before
+// replacing them on a second export; a SNILS the Fund would refuse writes nothing;
+// an unformed report has nothing to write.
 void TestSzvk::exportThroughDialog_data()
 {
     QTest::addColumn<QString>("nst");
@@ -498,23 +500,18 @@ void TestSzvk::exportThroughDialog()
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     Tzr_dlgAnswers answers;
-    when<TA02SZVK_exp>([&](TA02SZVK_exp *exp) {
-        exp->eEOtchDir->setText(folder);
-        exp->aSave->trigger();
-        if (exp->isVisible())
-            exp->aCancel->trigger();
-    });
-    TA02SZVK_exp *exp = nullptr;
-    ShowBook(exp, 0, nullptr, nullptr);
+    exportkit::exportInto<TA02SZVK_exp>(folder);
     QVERIFY(!answers.Seen.isEmpty());
     QCOMPARE(answers.Seen.last().Text2, text2);
     if (!form)
         QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Нет данных"));
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     QCOMPARE(names.size(), files);
-    if (files)
-        QCOMPARE(names, QStringList({"PFR-700-Y-2012-ORG-087-105-012345-DCK-00001-DPT-000000-DCK-00000.xml",
-                                     "PFR-700-Y-2012-ORG-087-105-012345-DCK-00002-DPT-000000-DCK-00000.xml"}));
+    if (files == 0)
+        return;
+    QCOMPARE(names, QStringList({"PFR-700-Y-2012-ORG-087-105-012345-DCK-00001-DPT-000000-DCK-00000.xml",
+                                 "PFR-700-Y-2012-ORG-087-105-012345-DCK-00002-DPT-000000-DCK-00000.xml"}));
+    exportkit::checkReplaceAsked<TA02SZVK_exp>(folder, names[1]);
 }
 
 // Codes missing in the database (null) are no features: a period whose codes are all

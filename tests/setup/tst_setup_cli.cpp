@@ -184,17 +184,32 @@ void TestSetupCli::distVersionAndFirstStart()
     QCOMPARE(folder, dist + QStringLiteral("/home/Вертан 2019"));
     const QString db = folder + QStringLiteral("/data/vertan.fdb");
     QVERIFY(!selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
-    QProcess program;
-    program.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dist + QStringLiteral("/home"));
-    program.setProcessEnvironment(env);
-    program.start(DesktopExecProgram(exec), {});
-    QVERIFY(program.waitForStarted());
-    QTest::qWait(5000);
-    program.terminate();
-    QVERIFY(program.waitForFinished(15000));
-    QVERIFY(selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
+    // The stamp comes from a thread of the started program, after it connected: a slow
+    // build (sanitized, on a loaded machine) is given longer runs. What the program
+    // said is shown when no run stamped it.
+    QString said;
+    bool stamped = false;
+    for (int ms : {5000, 20000, 60000}) {
+        QProcess program;
+        program.setWorkingDirectory(folder);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(DesktopExecProgram(exec), {});
+        QVERIFY(program.waitForStarted());
+        // A program that ends by itself (it failed) is not run again.
+        const bool endedItself = program.waitForFinished(ms);
+        if (!endedItself) {
+            program.terminate();
+            QVERIFY(program.waitForFinished(15000));
+        }
+        said += QString::fromLocal8Bit(program.readAll());
+        stamped = selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid();
+        if (stamped || endedItself)
+            break;
+    }
+    QVERIFY2(stamped, qPrintable(said));
 }
 
 TESTKIT_MAIN(TestSetupCli)

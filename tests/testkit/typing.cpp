@@ -1,5 +1,6 @@
 #include "testkit/typing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -32,6 +33,26 @@ void typeText(QWidget *target, const QString &text)
 void type(QWidget *w, const QString &text)
 {
     typeText(w->focusWidget() ? w->focusWidget() : w, text);
+}
+
+void chooseItem(QComboBox *box, const QString &text)
+{
+    const int to = box->findText(text);
+    if (to < 0) {
+        QTest::qFail(qPrintable(QStringLiteral("no item \"%1\" in the list").arg(text)), __FILE__, __LINE__);
+        return;
+    }
+    box->setFocus();
+    key(box, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = box->view();
+    if (!list->isVisible()) {
+        QTest::qFail("the list did not drop down", __FILE__, __LINE__);
+        return;
+    }
+    // A list showing nothing yet starts before its first item.
+    for (int at = box->currentIndex(); at != to; at += at < to ? 1 : -1)
+        QTest::keyClick(list, at < to ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
 }
 
 }

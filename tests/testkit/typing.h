@@ -3,6 +3,7 @@
 //
 //     testkit::typeText(card->eFM, "Гончаров");           // into that editor
 //     testkit::key(card, Qt::Key_Return, Qt::ControlModifier); // to the focused control
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 
@@ -22,5 +23,10 @@ void typeText(QWidget *target, const QString &text);
 
 // Types text into the focused control of w (or w itself).
 void type(QWidget *w, const QString &text);
+
+// Chooses the item `text` of a list box as a user does: the box focused, its list
+// dropped down (Alt+Down), Up or Down to the item, Enter. A test failure when the box
+// has no such item.
+void chooseItem(QComboBox *box, const QString &text);
 
 }
