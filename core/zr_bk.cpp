@@ -207,7 +207,10 @@ int Tzr_bk::ButtonsWidth() const
 void Tzr_bk::FormActivate()
 {
     Tzr_fm::FormActivate();
-    if (DataSet && DataSet->state() == DataSet::Insert)
+    // Keys the card has sent itself (the Esc that closes it when its picker chose
+    // nothing) wait for this very activation: they are its answer, nothing is asked
+    // again.
+    if (DataSet && DataSet->state() == DataSet::Insert && PendingSyntheticKeys(this) == 0)
         BookOpenInsert();
 }
 
