@@ -8,9 +8,9 @@
 #include "kit/benchkit.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
-#include "ndfl/a10ndfl2_exp_class.h"
-#include "ndfl/andfl2_load.h"
-#include "ndfl/andfl2_parse.h"
+#include "ndfl/ndfl2/a10ndfl2_exp_class.h"
+#include "ndfl/ndfl2/andfl2_load.h"
+#include "ndfl/ndfl2/andfl2_parse.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 

@@ -12,7 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "rsv1/a14/a14rsv1_xml.h"
-#include "rsv1/arsv1_load.h"
+#include "rsv1/r6/arsv1_load.h"
 
 #include <QApplication>
 #include <QDir>

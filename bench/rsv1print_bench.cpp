@@ -14,7 +14,7 @@
 #include "platform/db/query.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_pp.h"
-#include "rsv1/a14r6_dm.h"
+#include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
-#include "rsv1/a14r6_dm.h"
+#include "rsv1/r6/a14r6_dm.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

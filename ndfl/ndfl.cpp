@@ -1,8 +1,8 @@
 #include "ndfl/ndfl.h"
 
-#include "ndfl/andfl2_mf.h"
-#include "ndfl/andfl6_mf.h"
-#include "ndfl/aszvm_mf.h"
+#include "ndfl/ndfl2/andfl2_mf.h"
+#include "ndfl/ndfl6/andfl6_mf.h"
+#include "ndfl/szvm/aszvm_mf.h"
 
 void RegisterNdflFamily()
 {

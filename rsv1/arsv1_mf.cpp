@@ -16,7 +16,7 @@
 #include "rsv1/a12/a12rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_dm.h"
-#include "rsv1/a14r6_dm.h"
+#include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_forms.h"
 

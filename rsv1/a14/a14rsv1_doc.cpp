@@ -23,7 +23,7 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/a14/a14rsv1_bk.h"
-#include "rsv1/a14r6a_fm.h"
+#include "rsv1/r6/a14r6a_fm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1_forms.h"

@@ -6,7 +6,7 @@
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_year.h"
-#include "rsv1/a14r6_dm.h"
+#include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 
 namespace rsv1 {

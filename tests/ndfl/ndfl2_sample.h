@@ -2,7 +2,7 @@
 // 2-NDFL registers in memory for the file writer's tests: a 2016 organisation that
 // signs through a representative, with the cases the file must get right, and small
 // registers of the older formats.
-#include "ndfl/a10ndfl2_exp_class.h"
+#include "ndfl/ndfl2/a10ndfl2_exp_class.h"
 
 namespace ndfl2sample {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The 6-NDFL reports the file tests write (test_ndfl_ndfl6_xml, the golden rows).
-#include "ndfl/a16ndfl6_exp_class.h"
+#include "ndfl/ndfl6/a16ndfl6_exp_class.h"
 
 namespace ndfl6sample {
 

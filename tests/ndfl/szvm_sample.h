@@ -1,6 +1,6 @@
 #pragma once
 // The SZV-M report the file tests write (test_ndfl_szvm_xml, the golden row).
-#include "ndfl/a16szvm_exp_class.h"
+#include "ndfl/szvm/a16szvm_exp_class.h"
 
 namespace szvmsample {
 

@@ -4,7 +4,7 @@
 // schema is a row of test_xml_golden (golden_szvm.cpp).
 #include "szvm_sample.h"
 
-#include "ndfl/a16szvm_exp_class.h"
+#include "ndfl/szvm/a16szvm_exp_class.h"
 #include "platform/xml/linewriter.h"
 #include "testkit/suite.h"
 #include "testkit/xsdcheck.h"

@@ -9,7 +9,7 @@
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_calc.h"
 #include "rsv1/a14/a14rsv1_dm.h"
-#include "rsv1/a14r6_dm.h"
+#include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"

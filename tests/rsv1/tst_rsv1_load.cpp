@@ -10,7 +10,7 @@
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
-#include "rsv1/arsv1_load.h"
+#include "rsv1/r6/arsv1_load.h"
 #include "rsv1exp_sample.h"
 #include "rsv1load_sample.h"
 #include "testkit/program.h"

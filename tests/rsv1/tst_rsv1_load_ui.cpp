@@ -19,7 +19,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
-#include "rsv1/arsv1_buf.h"
+#include "rsv1/r6/arsv1_buf.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1exp_sample.h"

@@ -19,7 +19,7 @@
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_pp.h"
-#include "rsv1/a14r6_dm.h"
+#include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_new.h"
 #include "testkit/printed.h"

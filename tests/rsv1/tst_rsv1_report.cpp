@@ -24,7 +24,7 @@
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/a14/a14rsv1_year.h"
-#include "rsv1/a14r6a_fm.h"
+#include "rsv1/r6/a14r6a_fm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/arsv1_pch.h"

@@ -3,9 +3,12 @@
 // later, as under a window manager; a pop-up menu's item is picked by its text; a step
 // with no window, a window with no step, a failed check inside a step and a menu
 // without the item end the test (failed, windows closed) instead of hanging it;
-// a golden file that differs fails its row, naming the first differing line.
+// a golden file that differs fails its row, naming the first differing line; a
+// printed value is found only on its caption's line and whole, and a file's values
+// are read by path, windows-1251 files too.
 #include "testkit/goldenxml.h"
 #include "testkit/modal.h"
+#include "testkit/paperfile.h"
 #include "testkit/typing.h"
 
 #include <QApplication>
@@ -244,6 +247,114 @@ private slots:
         QFETCH(QByteArray, actual);
         QFETCH(QString, difference);
         QCOMPARE(testkit::firstDifference(expected, actual), difference);
+    }
+
+    // A page of lines (pages split by "\f") and one value: empty `fault` when it stands
+    // there, else a part of the one fault expected.
+    void paperFaults_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("under");
+        const QString boxes = QStringLiteral("ИНН  7 7 0 6 5 4 3 2 1 3     КПП  7 7 0 6 4 5 0 0 2");
+        const QString rows = QStringLiteral("  Строка 010        1 500,00     12\n  Строка 020        2 700,50     3");
+        QTest::newRow("boxed digits") << boxes << "ИНН" << "7706543213" << 0 << "" << QStringList();
+        QTest::newRow("second boxes of the line") << boxes << "ИНН" << "770645002" << 0 << "" << QStringList();
+        QTest::newRow("boxes cut short") << boxes << "ИНН" << "770654321" << 0 << "nearest line: ИНН 7 7 0 6" << QStringList();
+        const QString wide = QStringLiteral("ИНН     7    7    0    6   5    4    3       2   1   0");
+        QTest::newRow("wide boxes") << wide << "ИНН" << "7706543210" << 0 << "" << QStringList();
+        QTest::newRow("wide boxes cut short") << wide << "ИНН" << "770654321" << 0 << "nearest line" << QStringList();
+        QTest::newRow("wide boxes, more than the file") << wide << "ИНН" << "77065432100" << 0 << "nearest line" << QStringList();
+        QTest::newRow("columns apart") << "Итого     7     12" << "Итого" << "7" << 0 << "" << QStringList();
+        QTest::newRow("amount with thousands blank") << rows << "Строка 010" << "1500.00" << 0 << "" << QStringList();
+        QTest::newRow("fraction's zero not printed in the file") << rows << "Строка 020" << "2700.5" << 0 << "" << QStringList();
+        QTest::newRow("whole number beside its amount") << rows << "Строка 010" << "12" << 0 << "" << QStringList();
+        QTest::newRow("value under a wrong caption") << rows << "Строка 010" << "2700.50" << 0
+                                                     << "Строка 010: 2700.50 — nearest line: Строка 010 1 500,00 12" << QStringList();
+        QTest::newRow("count under a wrong caption") << rows << "Строка 020" << "12" << 0 << "nearest line: Строка 020" << QStringList();
+        QTest::newRow("number inside a longer one") << "Итого   15000" << "Итого" << "1500" << 0 << "nearest line" << QStringList();
+        QTest::newRow("whole number, other fraction printed") << "Итого   1500,75" << "Итого" << "1500" << 0 << "nearest line" << QStringList();
+        QTest::newRow("whole number, zero fraction printed") << "Итого   1500,00" << "Итого" << "1500" << 0 << "" << QStringList();
+        QTest::newRow("the caption's own digits") << "Строка 010      7" << "Строка 010" << "10" << 0 << "nearest line" << QStringList();
+        QTest::newRow("word inside a longer word") << "Тип формы (код)   исхд" << "Тип формы (код)" << "исх" << 0 << "nearest line" << QStringList();
+        QTest::newRow("caption wrapped by blanks") << "Тип   формы (код)   исхд" << "Тип формы (код)" << "исхд" << 0 << "" << QStringList();
+        QTest::newRow("date") << "Дата  04.05.2017   М.П." << "Дата" << "04.05.2017" << 0 << "" << QStringList();
+        QTest::newRow("caption not printed") << "Итого   1500" << "Всего" << "1500" << 0
+                                             << "Всего: 1500 — no line holds the caption; the value stands on: Итого 1500" << QStringList();
+        QTest::newRow("nothing printed") << "Итого   1500" << "Всего" << "7" << 0 << "neither caption nor value printed" << QStringList();
+        QTest::newRow("on its page") << "Итого 1\fИтого 2" << "Итого" << "2" << 2 << "" << QStringList();
+        QTest::newRow("on another page") << "Итого 1\fИтого 2" << "Итого" << "2" << 1 << "Итого (лист 1): 2 — nearest line: Итого 1" << QStringList();
+        QTest::newRow("page not printed") << "Итого 1" << "Итого" << "1" << 3 << "1 pages printed" << QStringList();
+        QTest::newRow("no value in the file") << "Итого 1" << "Итого" << "" << 0 << "Итого: the file has no value" << QStringList();
+        // Line codes repeat in each table: the headings above the table tell them apart.
+        const QString tables = QStringLiteral("Тариф 01\nПодраздел 1.1\n 030   100\nПодраздел 1.2\n 030   200\n"
+                                              "Тариф 06\nПодраздел 1.1\n 030   300\nПодраздел 1.2\n 030   400");
+        QTest::newRow("under its heading") << tables << "030" << "200" << 0 << "" << QStringList{"Подраздел 1.2"};
+        QTest::newRow("under another heading") << tables << "030" << "100" << 0 << "nearest line: 030 200"
+                                               << QStringList{"Подраздел 1.2"};
+        QTest::newRow("under nested headings") << tables << "030" << "400" << 0 << ""
+                                               << QStringList{"Тариф 06", "Подраздел 1.2"};
+        QTest::newRow("under the first of nested headings") << tables << "030" << "200" << 0 << "nearest line: 030 400"
+                                                            << QStringList{"Тариф 06", "Подраздел 1.2"};
+        QTest::newRow("heading not printed") << tables << "030" << "200" << 0 << "the heading \"Подраздел 2\" is not printed"
+                                             << QStringList{"Подраздел 2"};
+        QTest::newRow("heading on another page") << "Итого 1\fВсего\nИтого 2" << "Итого" << "2" << 1
+                                                 << "is not printed" << QStringList{"Всего"};
+    }
+
+    void paperFaults()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QString, caption);
+        QFETCH(QString, value);
+        QFETCH(int, page);
+        QFETCH(QString, fault);
+        QFETCH(QStringList, under);
+        QVector<QStringList> pages;
+        for (const QString &p : paper.split(QLatin1Char('\f')))
+            pages << p.split(QLatin1Char('\n'));
+        const QStringList faults = testkit::paperFaults(pages, {{caption, value, page, under}});
+        if (fault.isEmpty()) {
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        } else {
+            QCOMPARE(faults.size(), 1);
+            QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
+        }
+    }
+
+    // Values by path in document order, attributes, any element by "*", a record's
+    // values under its key; a windows-1251 file read as such.
+    void xmlValues()
+    {
+        QTemporaryDir dir;
+        const QString xml = dir.filePath(QStringLiteral("f.xml"));
+        QFile f(xml);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                "<a:\xD4\xE0\xE9\xEB xmlns:a=\"urn:x\"><a:\xCB\xE8\xF6\xEE N=\"1\"><\xD4\xC8\xCE>\xC8\xE2\xE0\xED\xEE\xE2</\xD4\xC8\xCE>"
+                "<S> 10.50 </S><S>20</S></a:\xCB\xE8\xF6\xEE><B N=\"2\"><S>30</S></B><\xCB\xE8\xF6\xEE N=\"3\"><\xD4\xC8\xCE>\xCF\xE5\xF2\xF0\xEE\xE2</\xD4\xC8\xCE>"
+                "</\xCB\xE8\xF6\xEE></a:\xD4\xE0\xE9\xEB>\r\n");
+        f.close();
+        QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо/S")), (QStringList{"10.50", "20"}));
+        QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/*/S")), (QStringList{"10.50", "20", "30"}));
+        QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо/@N")), (QStringList{"1", "3"}));
+        QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо/ФИО")), (QStringList{"Иванов", "Петров"}));
+        QVERIFY(testkit::xmlValues(xml, QStringLiteral("Лицо/S")).isEmpty());
+
+        QVector<testkit::PaperValue> values;
+        testkit::addRecordValues(values, xml, QStringLiteral("Файл/Лицо"), QStringLiteral("ФИО"),
+                                 {QStringLiteral("@N"), QStringLiteral("S")});
+        QCOMPARE(values.size(), 4);
+        const QStringList expected{"Иванов=1", "Иванов=10.50", "Иванов=20", "Петров=3"};
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(values.at(i).caption + QLatin1Char('=') + values.at(i).value, expected.at(i));
+        values.clear();
+        testkit::addFileValues(values, xml, QStringLiteral("Файл/Нет"), QStringLiteral("Нет"));
+        QCOMPARE(values.size(), 1);
+        QVERIFY(values.first().value.isEmpty());
     }
 };
 

@@ -2,7 +2,7 @@
 // any bytes must give certificates or Ndfl2ParseError, never a crash or a hang.
 //
 //     tests/ndfl/fuzz/run [seconds]      (builds with clang++ -fsanitize=fuzzer,address)
-#include "ndfl/andfl2_parse.h"
+#include "ndfl/ndfl2/andfl2_parse.h"
 
 #include <QByteArray>
 #include <cstddef>

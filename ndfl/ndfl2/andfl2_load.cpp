@@ -1,0 +1,381 @@
+#include "ndfl/ndfl2/andfl2_load.h"
+
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+#include <QSet>
+#include <functional>
+
+namespace {
+
+const QStringList kEmployeeTexts = {"FM", "IM", "OT", "GRA", "KUDL", "NUDL", "ADR_P", "INN", "KODIN", "ADRIN"};
+
+QString dateText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("  .  .    ");
+}
+
+QVariant dateValue(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
+
+QString nameKey(const QString &fm, const QString &im, const QString &ot)
+{
+    return (fm + QChar(0x1F) + im + QChar(0x1F) + ot).toCaseFolded();
+}
+
+// The employee book in memory, looked up as a Locate on the first matching row would:
+// by INN exactly, or by name without regard to case among those without INN.
+class EmployeeBook {
+public:
+    QVector<Ndfl2Employee> rows;
+
+    void load(Database &db)
+    {
+        Query q(db, QStringLiteral("select INS, FM, IM, OT, DR, GRA, KUDL, NUDL, ADR_P, KODIN, ADRIN, INN "
+                                   "from PASPO_SEL(NULL)"));
+        q.open();
+        static const QStringList columns = {"FM", "IM", "OT", "", "GRA", "KUDL", "NUDL", "ADR_P", "KODIN", "ADRIN", "INN"};
+        while (q.next()) {
+            Ndfl2Employee e;
+            e.INS = q.value(0).toLongLong();
+            for (int i = 0; i < columns.size(); ++i)
+                if (!columns.at(i).isEmpty())
+                    e.Texts.insert(columns.at(i), q.isNull(1 + i) ? QString() : q.value(1 + i).toString());
+            e.DR = q.value(4).toDate();
+            rows.append(std::move(e));
+        }
+        reindex();
+    }
+
+    int find(const QString &inn, const QString &fm, const QString &im, const QString &ot) const
+    {
+        if (!inn.isEmpty()) {
+            const auto it = m_byInn.constFind(inn);
+            if (it != m_byInn.constEnd())
+                return *it;
+        }
+        const auto it = m_byName.constFind(nameKey(fm, im, ot));
+        return it == m_byName.constEnd() ? -1 : *it;
+    }
+
+    int add(Ndfl2Employee e)
+    {
+        rows.append(std::move(e));
+        index(int(rows.size()) - 1);
+        return int(rows.size()) - 1;
+    }
+
+    // After the row's INN or names changed.
+    void changed() { reindex(); }
+
+private:
+    void index(int i)
+    {
+        const Ndfl2Employee &e = rows.at(i);
+        const QString inn = e.Texts.value(QStringLiteral("INN"));
+        if (!inn.isEmpty())
+            m_byInn.insert(inn, std::min(i, m_byInn.value(inn, i)));
+        else {
+            const QString key = nameKey(e.Texts.value(QStringLiteral("FM")), e.Texts.value(QStringLiteral("IM")),
+                                        e.Texts.value(QStringLiteral("OT")));
+            m_byName.insert(key, std::min(i, m_byName.value(key, i)));
+        }
+    }
+    void reindex()
+    {
+        m_byInn.clear();
+        m_byName.clear();
+        for (int i = 0; i < rows.size(); ++i)
+            index(i);
+    }
+    QHash<QString, int> m_byInn, m_byName;
+};
+
+// The lines of the certificates, one prepared insert.
+class LineWriter {
+public:
+    explicit LineWriter(Database &db)
+        : m_q(db, QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) "
+                                 "values (:NMB, :NMA, :DXV, :NBB, :MES, :KOD, :SMM)"))
+    {
+    }
+    void add(qint64 nmb, qint64 nma, const TA2NDFLC &line, const QVariant &nbb)
+    {
+        m_q.setParam(QStringLiteral("NMB"), nmb);
+        m_q.setParam(QStringLiteral("NMA"), nma);
+        m_q.setParam(QStringLiteral("DXV"), line.DXV);
+        m_q.setParam(QStringLiteral("NBB"), nbb);
+        m_q.setParam(QStringLiteral("MES"), line.MES);
+        m_q.setParam(QStringLiteral("KOD"), line.KOD);
+        m_q.setParam(QStringLiteral("SMM"), line.SMM.toVariant());
+        m_q.execute();
+    }
+
+private:
+    Query m_q;
+};
+
+// A line the register's unique index would refuse as a repeat (the same month and
+// code twice among the incomes, a deduction code twice on one income or twice in
+// the table), found before anything of the block is written. Firebird compares
+// texts without trailing blanks, and so does this.
+bool repeatsALine(const TA2NDFLB &b)
+{
+    auto cut = [](QString t) {
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        return t;
+    };
+    QSet<QString> seen;
+    auto fresh = [&](const TA2NDFLC &c, int parent) {
+        const QString k = cut(c.DXV) + QLatin1Char('|') + QString::number(parent) + QLatin1Char('|') + cut(c.MES)
+                          + QLatin1Char('|') + cut(c.KOD);
+        const qsizetype before = seen.size();
+        seen.insert(k);
+        return seen.size() > before;
+    };
+    for (int i = 0; i < b.Lines.size(); ++i) {
+        const TA2NDFLC &c = b.Lines.at(i);
+        if (!fresh(c, 0))
+            return true;
+        for (const TA2NDFLC &v : c.Deductions)
+            if (!fresh(v, i + 1))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+// The mark of one value reconciled with the employee's column: " [*]" when the
+// column was empty (filled) or is replaced, " [#]" when it differs and is kept,
+// `same` when they are equal.
+QString reconcile(bool columnEmpty, bool equal, bool update, const std::function<void()> &take, Ndfl2LoadCounters &n,
+                  const QString &same = QString())
+{
+    if (columnEmpty) {
+        take();
+        ++n.FieldsFilled;
+        return QStringLiteral(" [*]");
+    }
+    if (equal)
+        return same;
+    ++n.FieldsDiffering;
+    if (!update)
+        return QStringLiteral(" [#]");
+    take();
+    return QStringLiteral(" [*]");
+}
+
+} // namespace
+
+void MergeTextField(const QString &Value, Ndfl2Employee &employee, QString &Part, bool Update,
+                    const QString &FieldName, Ndfl2LoadCounters &counters)
+{
+    Part.clear();
+    if (!Value.isEmpty()) {
+        const QString column = employee.Texts.value(FieldName);
+        Part = Value + reconcile(column.isEmpty(), QString::compare(column, Value, Qt::CaseInsensitive) == 0, Update,
+                                 [&] {
+                                     employee.Texts.insert(FieldName, Value);
+                                     employee.Changed = true;
+                                 },
+                                 counters);
+    }
+    Part += QStringLiteral("; ");
+}
+
+void MergeDateField(Ndfl2Employee &employee, QString &Part, bool Update, const QDate &Value,
+                    Ndfl2LoadCounters &counters)
+{
+    Part.clear();
+    if (Value.isValid())
+        Part = dateText(Value) + reconcile(!employee.DR.isValid(), employee.DR == Value, Update,
+                                           [&] {
+                                               employee.DR = Value;
+                                               employee.Changed = true;
+                                           },
+                                           counters);
+    Part += QStringLiteral("; ");
+}
+
+Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarget &target, bool update,
+                               const QString &sourceName)
+{
+    Database &db = zr_dm->db;
+    Ndfl2LoadResult result;
+    Ndfl2LoadCounters &n = result.Counters;
+    QStringList &log = result.Log;
+    log << QStringLiteral("Файл: ") + sourceName;
+
+    WriteScope scope(db);
+
+    // Every key the register, its certificates and lines take, drawn at once.
+    qint64 keys = 1;
+    for (const TA2NDFLA &a : file.Documents)
+        for (const TA2NDFLB &b : a.Rates) {
+            keys += 1;
+            for (const TA2NDFLC &c : b.Lines)
+                keys += 1 + c.Deductions.size();
+        }
+    qint64 nextKey = db.selectValue(QStringLiteral("select gen_id(NMR_ID, cast(:K as bigint)) from RDB$DATABASE"),
+                                    {{"K", keys}})
+                         .toLongLong()
+                     - keys + 1;
+    const qint64 nmr = nextKey++;
+    result.Nmr = nmr;
+
+    db.execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS, STR, PRM, FNM1, FNM2, FNM3) "
+                              "values (:NMR, :DAT, 0, :NMP, 0, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', :FNM2, :FNM3)"),
+               {{"NMR", nmr}, {"DAT", dateValue(target.Dat)}, {"NMP", target.Nmp}, {"OKATO", target.Okato.trimmed()},
+                {"SPP", target.Spp.trimmed()}, {"STR", target.Str}, {"FNM2", target.Fnm2}, {"FNM3", target.Fnm3}});
+    db.execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2) values (:NMR, :I1, :I2)"),
+               {{"NMR", nmr}, {"I1", target.Ifns1.trimmed()}, {"I2", target.Ifns2.trimmed()}});
+
+    EmployeeBook book;
+    book.load(db);
+
+    Query addEmployee(db, QStringLiteral("insert into PASPO (INS, SPN, FM, IM, OT, DR, GRA, KUDL, NUDL, ADR_P, KODIN, "
+                                         "ADRIN, INN) values (:INS, :SPN, :FM, :IM, :OT, :DR, :GRA, :KUDL, :NUDL, "
+                                         ":ADR_P, :KODIN, :ADRIN, :INN)"));
+    Query nextSpn(db, QStringLiteral("execute procedure PASPO_NXT_SPN"));
+    Query nextIns(db, QStringLiteral("execute procedure PASPO_NXT_INS"));
+    Query saveEmployee(db, QStringLiteral("update PASPO set FM = :FM, IM = :IM, OT = :OT, DR = :DR, GRA = :GRA, "
+                                          "KUDL = :KUDL, NUDL = :NUDL, ADR_P = :ADR_P, KODIN = :KODIN, ADRIN = :ADRIN, "
+                                          "INN = :INN where INS = :INS"));
+    Query addCertificate(db, QStringLiteral(
+                                 "insert into A10NDFL2A (NMA, NMR, INS, SPN, STA, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, "
+                                 "ADRRF, KODIN, ADRIN, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, SNN, UDOKU, UIFNS) "
+                                 "values (:NMA, :NMR, :INS, :SPN, :STA, :FM, :IM, :OT, :INN, :DR, :GRA, :KUDL, :NUDL, "
+                                 ":ADRRF, :KODIN, :ADRIN, '', '', :SDO, :SNB, :SNI, :SNU, :SNO, :SNL, :SNN, '', '')"));
+    LineWriter lines(db);
+    QSet<QPair<qint64, int>> rates;   // (employee, rate) of the certificates written
+
+    for (const TA2NDFLA &a : file.Documents) {
+        // The recipient: found or added, then reconciled.
+        QString line;
+        int at = book.find(a.INN, a.FM, a.IM, a.OT);
+        if (at < 0) {
+            Ndfl2Employee e;
+            nextSpn.execute();
+            const QVariant spn = nextSpn.value(QStringLiteral("SPN_NXT"));
+            nextIns.execute();
+            e.INS = nextIns.value(QStringLiteral("INS_NXT")).toLongLong();
+            const QList<QPair<const char *, QString>> texts = {
+                {"FM", a.FM},     {"IM", a.IM},       {"OT", a.OT},         {"GRA", a.GRA},       {"KUDL", a.KUDL},
+                {"NUDL", a.NUDL}, {"ADR_P", a.ADRRF}, {"KODIN", a.KODIN}, {"ADRIN", a.ADRIN}, {"INN", a.INN}};
+            addEmployee.setParam(QStringLiteral("INS"), e.INS);
+            addEmployee.setParam(QStringLiteral("SPN"), spn);
+            for (const auto &[column, value] : texts) {
+                e.Texts.insert(QLatin1String(column), value);
+                addEmployee.setParam(QLatin1String(column), value);
+            }
+            e.DR = a.DR;
+            addEmployee.setParam(QStringLiteral("DR"), dateValue(a.DR));
+            addEmployee.execute();
+            ++n.EmployeesAdded;
+            at = book.add(e);
+            const Ndfl2Employee &x = book.rows.at(at);
+            auto t = [&x](const char *c) { return x.Texts.value(QLatin1String(c)); };
+            line = QStringLiteral(" [+] ") + t("INN") + QStringLiteral("    ; ") + t("FM") + QStringLiteral("; ") + t("IM")
+                   + QStringLiteral("; ") + t("OT") + QStringLiteral("; ") + dateText(x.DR) + QStringLiteral("; ")
+                   + t("GRA") + QStringLiteral("; ") + t("KUDL") + QStringLiteral("; ") + t("NUDL")
+                   + QStringLiteral("; ") + t("ADR_P");
+        } else {
+            Ndfl2Employee &e = book.rows[at];
+            e.Changed = false;
+            line = QStringLiteral("     ");
+            if (!a.INN.isEmpty()) {
+                const QString inn = e.Texts.value(QStringLiteral("INN"));
+                line += a.INN
+                        + reconcile(inn.isEmpty(), QString::compare(inn, a.INN, Qt::CaseInsensitive) == 0, update,
+                                    [&] {
+                                        e.Texts.insert(QStringLiteral("INN"), a.INN);
+                                        e.Changed = true;
+                                    },
+                                    n, QStringLiteral("    "));
+            }
+            line += QStringLiteral("; ");
+            QString part;
+            for (const auto &[column, value] :
+                 QList<QPair<const char *, QString>>{{"FM", a.FM}, {"IM", a.IM}, {"OT", a.OT}}) {
+                MergeTextField(value, e, part, update, QLatin1String(column), n);
+                line += part;
+            }
+            MergeDateField(e, part, update, a.DR, n);
+            line += part;
+            for (const auto &[column, value] : QList<QPair<const char *, QString>>{
+                     {"GRA", a.GRA}, {"KUDL", a.KUDL}, {"NUDL", a.NUDL}, {"ADR_P", a.ADRRF}}) {
+                MergeTextField(value, e, part, update, QLatin1String(column), n);
+                line += part;
+            }
+            if (e.Changed) {
+                for (const QString &c : kEmployeeTexts)
+                    saveEmployee.setParam(c, e.Texts.value(c));
+                saveEmployee.setParam(QStringLiteral("DR"), dateValue(e.DR));
+                saveEmployee.setParam(QStringLiteral("INS"), e.INS);
+                saveEmployee.execute();
+                book.changed();
+            }
+        }
+        const qint64 ins = book.rows.at(at).INS;
+
+        // One certificate per rate block, with its lines. A block the register's unique
+        // constraints would refuse as a repeat (a second certificate of the person at
+        // that rate, a repeated line) is found before anything of it is written, so it
+        // leaves none of its rows; the certificate's own refusal by the database is
+        // taken the same way (the failed statement leaves nothing, and its lines are
+        // not written yet).
+        for (const TA2NDFLB &b : a.Rates) {
+            bool refused = rates.contains({ins, b.Rate}) || repeatsALine(b);
+            const qint64 nma = nextKey++;
+            if (!refused) {
+                try {
+                    addCertificate.setParams({{"NMA", nma},        {"NMR", nmr},         {"INS", ins},
+                                              {"SPN", a.Number},   {"STA", b.Rate},      {"FM", a.FM},
+                                              {"IM", a.IM},        {"OT", a.OT},         {"INN", a.INN},
+                                              {"DR", dateValue(a.DR)}, {"GRA", a.GRA},   {"KUDL", a.KUDL},
+                                              {"NUDL", a.NUDL},    {"ADRRF", a.ADRRF},   {"KODIN", a.KODIN},
+                                              {"ADRIN", a.ADRIN},  {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
+                                              {"SNI", b.SNI},      {"SNU", b.SNU},       {"SNO", b.SNO},
+                                              {"SNL", b.SNL},      {"SNN", b.SNN}});
+                    addCertificate.execute();
+                } catch (const DbError &e) {
+                    if (!e.violates(QStringLiteral("UNQ$A10NDFL2A")))
+                        throw;
+                    refused = true;
+                }
+            }
+            if (refused) {
+                line = QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
+                       + QStringLiteral("; ") + a.OT + QStringLiteral(";") + QStringLiteral(" уже есть сведения по работнику");
+                continue;
+            }
+            rates.insert({ins, b.Rate});
+            ++n.CertificatesAdded;
+            const QVariant none(QMetaType(QMetaType::LongLong));
+            for (const TA2NDFLC &c : b.Lines) {
+                const qint64 nmb = nextKey++;
+                lines.add(nmb, nma, c, none);
+                for (const TA2NDFLC &v : c.Deductions)
+                    lines.add(nextKey++, nma, v, nmb);
+            }
+        }
+        ++n.DocumentsRead;
+        log << line << QString();
+    }
+
+    log << QStringLiteral("Обработано сведений о доходах: %1").arg(n.DocumentsRead)
+        << QStringLiteral("Добавлено сведений о доходах: %1").arg(n.CertificatesAdded)
+        << QStringLiteral("Добавлено новых работников [+]: %1").arg(n.EmployeesAdded)
+        << QStringLiteral("Добавлено данных по работникам [*]: %1").arg(n.FieldsFilled)
+        << (update ? QStringLiteral("Обновлено данных по работникам [#]: %1")
+                   : QStringLiteral("Несовпадений по данным работников [#]: %1"))
+               .arg(n.FieldsDiffering)
+        << QString();
+    scope.commit();
+    return result;
+}

@@ -1,0 +1,314 @@
+#include "ndfl/ndfl2/andfl2_parse.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+Ndfl2ParseError::Ndfl2ParseError(const QString &file, qint64 line, const QString &message)
+    : std::runtime_error(QStringLiteral("%1, строка %2: %3").arg(file).arg(line).arg(message).toStdString()),
+      m_line(line), m_message(message)
+{
+}
+
+namespace {
+
+// СвРекв: the territory code (ОКТМО or ОКАТО, whichever comes later), the year, the sign.
+void readRequisites(const QXmlStreamAttributes &a, Ndfl2FileHeader &h)
+{
+    for (const QXmlStreamAttribute &at : a) {
+        const QStringView n = at.qualifiedName();
+        if (n == QStringLiteral("ОКТМО") || n == QStringLiteral("ОКАТО"))
+            h.Okato = at.value().toString();
+        else if (n == QStringLiteral("ОтчетГод"))
+            h.Year = at.value().toString();
+        else if (n == QStringLiteral("ПризнакФ"))
+            h.Sign = at.value().toString();
+    }
+}
+
+class Reader {
+public:
+    Reader(const QByteArray &data, const QString &name) : r(data), m_name(name) {}
+
+    Ndfl2ParsedFile run()
+    {
+        Ndfl2ParsedFile file;
+        QStringList stack;
+        TA2NDFLA *doc = nullptr;
+        TA2NDFLB *block = nullptr;
+        TA2NDFLC *income = nullptr;
+        bool recipient = false, named = false;
+        bool root = true;
+        while (!r.atEnd()) {
+            const QXmlStreamReader::TokenType t = r.readNext();
+            if (t == QXmlStreamReader::StartElement) {
+                const QString name = r.name().toString();
+                const QString parent = stack.isEmpty() ? QString() : stack.last();
+                m_line = r.lineNumber();
+                a = r.attributes();
+                if (root) {
+                    root = false;
+                    if (name != QStringLiteral("Файл"))
+                        fail(QStringLiteral("\"%1\": это не файл 2-НДФЛ (нет элемента Файл)").arg(name));
+                    file.Header.Version = attr("ВерсФорм");
+                } else if (name == QStringLiteral("СвРекв") && parent == QStringLiteral("Файл")) {
+                    readRequisites(a, file.Header);
+                } else if ((name == QStringLiteral("СвЮЛ") || name == QStringLiteral("СвФЛ"))
+                           && parent == QStringLiteral("СвРекв")) {
+                    file.Header.AgentInn = attr(name == QStringLiteral("СвЮЛ") ? "ИННЮЛ" : "ИННФЛ");
+                } else if (name == QStringLiteral("Документ") && parent == QStringLiteral("Файл")) {
+                    file.Documents.append(TA2NDFLA());
+                    doc = &file.Documents.last();
+                    doc->Line = m_line;
+                    doc->Number = integer("НомСпр", 0, 32767);
+                    recipient = named = false;
+                } else if (doc && name == QStringLiteral("ПолучДох") && parent == QStringLiteral("Документ")) {
+                    recipient = true;
+                    doc->INN = text("ИННФЛ", ndfl2width::Inn);
+                    doc->DR = date("ДатаРожд");
+                    doc->GRA = text("Гражд", ndfl2width::Gra);
+                } else if (doc && parent == QStringLiteral("ПолучДох")) {
+                    if (name == QStringLiteral("ФИО")) {
+                        named = true;
+                        doc->FM = text("Фамилия", ndfl2width::Name);
+                        doc->IM = text("Имя", ndfl2width::Name);
+                        doc->OT = text("Отчество", ndfl2width::Name);
+                    } else if (name == QStringLiteral("УдЛичнФЛ")) {
+                        doc->KUDL = text("КодУдЛичн", ndfl2width::Kudl);
+                        doc->NUDL = text("СерНомДок", ndfl2width::Nudl);
+                    } else if (name == QStringLiteral("АдрМЖРФ")) {
+                        QStringList parts;
+                        for (const char *n : {"Индекс", "КодРегион", "Район", "Город", "НаселПункт", "Улица", "Дом",
+                                              "Корпус", "Кварт"})
+                            parts << attr(n);
+                        doc->ADRRF = parts.join(QLatin1Char(','));
+                        if (doc->ADRRF.size() > ndfl2width::Address)
+                            fail(QStringLiteral("АдрМЖРФ \"%1\": адрес длиннее %2 знаков")
+                                     .arg(doc->ADRRF)
+                                     .arg(ndfl2width::Address));
+                    } else if (name == QStringLiteral("АдрИНО")) {
+                        doc->KODIN = text("КодСтр", ndfl2width::Kodin);
+                        doc->ADRIN = text("АдрТекст", ndfl2width::Adrin);
+                    }
+                } else if (doc && name == QStringLiteral("СведДох") && parent == QStringLiteral("Документ")) {
+                    doc->Rates.append(TA2NDFLB());
+                    block = &doc->Rates.last();
+                    block->Line = m_line;
+                    block->Rate = integer("Ставка", 0, 32767);
+                    income = nullptr;
+                } else if (block && name == QStringLiteral("СвСумДох") && parent == QStringLiteral("ДохВыч")) {
+                    TA2NDFLC c;
+                    c.DXV = QStringLiteral("d");
+                    c.MES = text("Месяц", ndfl2width::Mes);
+                    c.KOD = text("КодДоход", ndfl2width::Kod);
+                    c.SMM = amount("СумДоход");
+                    block->Lines.append(c);
+                    income = &block->Lines.last();
+                } else if (income && name == QStringLiteral("СвСумВыч") && parent == QStringLiteral("СвСумДох")) {
+                    TA2NDFLC c;
+                    c.DXV = QStringLiteral("d");
+                    c.KOD = text("КодВычет", ndfl2width::Kod);
+                    c.SMM = amount("СумВычет");
+                    income->Deductions.append(c);
+                } else if (block && name == QStringLiteral("ПредВычССИ") && parent == QStringLiteral("НалВычССИ")) {
+                    TA2NDFLC c;
+                    c.DXV = QStringLiteral("v");
+                    c.KOD = text("КодВычет", ndfl2width::Kod);
+                    c.SMM = amount("СумВычет");
+                    block->Lines.append(c);
+                    income = nullptr;
+                } else if (block && parent == QStringLiteral("СведДох")
+                           && (name == QStringLiteral("СГДНалПер") || name == QStringLiteral("СумИтНалПер"))) {
+                    // Each total from the element that gives it last.
+                    if (a.hasAttribute(QStringLiteral("СумДохОбщ")))
+                        block->SDO = amount("СумДохОбщ");
+                    if (a.hasAttribute(QStringLiteral("НалБаза")))
+                        block->SNB = amount("НалБаза");
+                    const QList<QPair<const char *, qint64 *>> taxes = {{"НалИсчисл", &block->SNI},
+                                                                        {"НалУдерж", &block->SNU},
+                                                                        {"НалПеречисл", &block->SNO},
+                                                                        {"НалУдержЛиш", &block->SNL},
+                                                                        {"НалНеУдерж", &block->SNN}};
+                    for (const auto &[attribute, target] : taxes)
+                        if (a.hasAttribute(QString::fromUtf8(attribute)))
+                            *target = whole(attribute);
+                }
+                stack.append(name);
+            } else if (t == QXmlStreamReader::EndElement) {
+                const QString name = stack.isEmpty() ? QString() : stack.takeLast();
+                if (name == QStringLiteral("Документ") && doc) {
+                    if (!recipient)
+                        failAt(doc->Line, QStringLiteral("Документ (НомСпр %1): нет сведений о получателе дохода "
+                                                         "(ПолучДох)")
+                                              .arg(doc->Number));
+                    if (!named)
+                        failAt(doc->Line, QStringLiteral("Документ (НомСпр %1): нет ФИО получателя дохода")
+                                              .arg(doc->Number));
+                    doc = nullptr;
+                    block = nullptr;
+                    income = nullptr;
+                } else if (name == QStringLiteral("СведДох")) {
+                    block = nullptr;
+                    income = nullptr;
+                } else if (name == QStringLiteral("СвСумДох")) {
+                    income = nullptr;
+                }
+            }
+        }
+        if (r.hasError())
+            failAt(r.lineNumber(), QStringLiteral("файл поврежден: %1").arg(r.errorString()));
+        if (root)
+            failAt(1, QStringLiteral("файл пуст"));
+        return file;
+    }
+
+
+private:
+    [[noreturn]] void fail(const QString &message) { failAt(m_line, message); }
+    [[noreturn]] void failAt(qint64 line, const QString &message) { throw Ndfl2ParseError(m_name, line, message); }
+
+    QString attr(const char *name) const { return a.value(QString::fromUtf8(name)).toString(); }
+
+    QString text(const char *name, int width)
+    {
+        const QString v = attr(name);
+        if (v.size() > width)
+            fail(QStringLiteral("%1 \"%2\": длиннее %3 знаков").arg(QString::fromUtf8(name), v).arg(width));
+        return v;
+    }
+
+    int integer(const char *name, int min, int max)
+    {
+        const QString v = attr(name);
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (!ok || n < min || n > max)
+            fail(QStringLiteral("%1 \"%2\": не является целым числом от %3 до %4")
+                     .arg(QString::fromUtf8(name), v)
+                     .arg(min)
+                     .arg(max));
+        return n;
+    }
+
+    QDate date(const char *name)
+    {
+        const QString v = attr(name);
+        if (v.isEmpty())
+            return {};
+        const QDate d = QDate::fromString(v, QStringLiteral("dd.MM.yyyy"));
+        if (!d.isValid() || v.size() != 10)
+            fail(QStringLiteral("%1 \"%2\": не является датой дд.мм.гггг").arg(QString::fromUtf8(name), v));
+        return d;
+    }
+
+    Decimal amount(const char *name)
+    {
+        const QString v = attr(name);
+        if (v.isEmpty())
+            return Decimal(0, 2);
+        if (v.contains(QLatin1Char(',')))
+            fail(QStringLiteral("%1 \"%2\": десятичная запятая (нужна точка)").arg(QString::fromUtf8(name), v));
+        const std::optional<Decimal> d = Decimal::parse(v);
+        // NUMERIC(15,2): at most two decimals and 13 digits before the point.
+        static const Decimal limit = Decimal::fromInt(10000000000000LL);
+        if (!d || d->normalized().scale() > 2 || d->abs() >= limit)
+            fail(QStringLiteral("%1 \"%2\": не является суммой (до 13 цифр и двух знаков после точки)")
+                     .arg(QString::fromUtf8(name), v));
+        return d->rescaled(2);
+    }
+
+    qint64 whole(const char *name)
+    {
+        const QString v = attr(name);
+        if (v.isEmpty())
+            return 0;
+        if (v.contains(QLatin1Char(',')))
+            fail(QStringLiteral("%1 \"%2\": десятичная запятая (нужна точка)").arg(QString::fromUtf8(name), v));
+        const std::optional<Decimal> d = Decimal::parse(v);
+        if (!d || d->normalized().scale() > 0 || d->abs() > Decimal::fromInt(2147483647))
+            fail(QStringLiteral("%1 \"%2\": не является целым числом").arg(QString::fromUtf8(name), v));
+        return d->toInt64Rounded();
+    }
+
+    QXmlStreamReader r;
+    QString m_name;
+    qint64 m_line = 0;
+    QXmlStreamAttributes a;
+};
+
+} // namespace
+
+Ndfl2ParsedFile ParseNdfl2File(const QByteArray &data, const QString &name)
+{
+    return Reader(data, name).run();
+}
+
+std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in)
+{
+    QXmlStreamReader r(&in);
+    Ndfl2FileHeader h;
+    bool root = true, versionFound = false;
+    QStringList stack;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            const QString name = r.name().toString();
+            const QXmlStreamAttributes a = r.attributes();
+            if (root) {
+                root = false;
+                if (name != QStringLiteral("Файл") || !a.hasAttribute(QStringLiteral("ВерсФорм")))
+                    return std::nullopt;
+                h.Version = a.value(QStringLiteral("ВерсФорм")).toString();
+                versionFound = true;
+            } else if (name == QStringLiteral("СвРекв") && stack.size() == 1) {
+                readRequisites(a, h);
+            } else if (stack.size() == 2 && stack.last() == QStringLiteral("СвРекв")
+                       && (name == QStringLiteral("СвЮЛ") || name == QStringLiteral("СвФЛ"))) {
+                h.AgentInn = a.value(name == QStringLiteral("СвЮЛ") ? QStringLiteral("ИННЮЛ") : QStringLiteral("ИННФЛ"))
+                                 .toString();
+            } else if (name == QStringLiteral("Документ")) {
+                break;   // the header is over
+            }
+            stack.append(name);
+        } else if (t == QXmlStreamReader::EndElement) {
+            const QString name = stack.isEmpty() ? QString() : stack.takeLast();
+            if (name == QStringLiteral("СвРекв"))
+                break;
+        }
+    }
+    if (r.hasError() || !versionFound)
+        return std::nullopt;
+    return h;
+}
+
+QDate Ndfl2NameDate(const QString &fileName)
+{
+    static const QRegularExpression separators(QStringLiteral("[_ ]"));
+    const QStringList parts = fileName.split(separators);
+    if (parts.size() <= 5 || parts.at(5).size() != 8)
+        return {};
+    return QDate::fromString(parts.at(5), QStringLiteral("yyyyMMdd"));
+}
+
+Ndfl2NameParts SplitNdfl2Name(const QString &fileName)
+{
+    Ndfl2NameParts p;
+    static const QRegularExpression separators(QStringLiteral("[_ ]"));
+    const QStringList parts = fileName.split(separators);
+    if (parts.size() > 2 && parts.at(2).size() == 4)
+        p.Ifns1 = parts.at(2);
+    if (parts.size() > 3 && parts.at(3).size() == 4)
+        p.Ifns2 = parts.at(3);
+    p.Date = Ndfl2NameDate(fileName);
+    static const QRegularExpression convention(
+        QStringLiteral("^NO_NDFL2_([0-9]{4}_[0-9]{4}_[0-9]{10,12}(?:[0-9A-Z]{9})?_([0-9]{8}))_"
+                       "([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})\\.xml$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = convention.match(fileName);
+    if (m.hasMatch() && QDate::fromString(m.captured(2), QStringLiteral("yyyyMMdd")).isValid()) {
+        p.Fnm2 = m.captured(1);
+        p.Fnm3 = m.captured(3).toUpper();
+    }
+    return p;
+}

@@ -1,0 +1,128 @@
+#include "ndfl/szvm/a16szvm_dm.h"
+
+#include "core/zr_dm.h"
+#include "core/zrfuncs.h"
+#include "ndfl/szvm/aszvm_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+
+#include <QUuid>
+
+TA16SZVM_dm *A16SZVM_dm = nullptr;
+
+TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
+{
+    Database &db = zr_dm->db;
+
+    qA16SZVM = new DataSet(db, this);
+    qA16SZVM->setObjectName(QStringLiteral("qA16SZVM"));
+    qA16SZVM->setSelectSql(QStringLiteral("select * from A16SZVM_REF(:NMR_)"));
+    qA16SZVM->setRefreshSql(QStringLiteral("select * from A16SZVM_REF(:NMR)"));
+    qA16SZVM->setTable({"A16SZVM", {"NMR"},
+                        {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP", "RPFR", "OPFR", "RDLG", "RFIO", "DATP"}});
+    AddCalcField(*qA16SZVM, QStringLiteral("DAT_P"), ftString, 10);
+    qA16SZVM->onCalcFields = [this](DataSet &ds) { qA16SZVMCalcFields(ds); };
+    RegisterReportDataSet(QStringLiteral("frxA16SZVM"), qA16SZVM);
+
+    qA16SZVM_DOC = new DataSet(db, this);
+    qA16SZVM_DOC->setObjectName(QStringLiteral("qA16SZVM_DOC"));
+    qA16SZVM_DOC->setSelectSql(QStringLiteral("select * from A16SZVM_DOC_SEL(:NMR_, :IND_)"));
+    qA16SZVM_DOC->setRefreshSql(QStringLiteral("select * from A16SZVM_DOC_REF(:NMR, :INS)"));
+    AddCalcField(*qA16SZVM_DOC, QStringLiteral("FIO_G"), ftString, 100);
+    AddCalcField(*qA16SZVM_DOC, QStringLiteral("NPP_G"), ftString, 5);
+    qA16SZVM_DOC->onCalcFields = [this](DataSet &ds) { qA16SZVM_DOCCalcFields(ds); };
+
+    qA16SZVMA = new DataSet(db, this);
+    qA16SZVMA->setObjectName(QStringLiteral("qA16SZVMA"));
+    qA16SZVMA->setSelectSql(QStringLiteral("select * from A16SZVMA_SEL(:NMR_, :IND_)"));
+    qA16SZVMA->setRefreshSql(QStringLiteral("select * from A16SZVMA_REF(:NMA)"));
+    qA16SZVMA->setTable({"A16SZVMA", {"NMA"}, {"NMR", "INS", "FM", "IM", "OT", "NST", "INN", "NPP"}});
+    RegisterReportDataSet(QStringLiteral("frxA16SZVMA"), qA16SZVMA);
+}
+
+TA16SZVM_dm::~TA16SZVM_dm() = default;
+
+void TA16SZVM_dm::qA16SZVMCalcFields(DataSet &ds)
+{
+    QString text;
+    if (ds.fieldByName(QStringLiteral("DATP"))->asInteger() == 1 && ASZVM_dm && ASZVM_dm->qASZVM->isActive()
+        && !ASZVM_dm->qASZVM->isEmpty())
+        text = DateVarText(ASZVM_dm->qASZVM->value(QStringLiteral("DAT")), QStringLiteral("dd.mm.yyyy"), false);
+    ds.setValue(QStringLiteral("DAT_P"), text);
+}
+
+QString TA16SZVM_dm::InitialsName(const QString &fm, const QString &im, const QString &ot)
+{
+    return fm.trimmed() + QLatin1Char(' ') + im.left(1) + QStringLiteral(". ") + ot.left(1) + QLatin1Char('.');
+}
+
+void TA16SZVM_dm::qA16SZVM_DOCCalcFields(DataSet &ds)
+{
+    ds.setValue(QStringLiteral("FIO_G"), InitialsName(ds.fieldByName(QStringLiteral("FM"))->asString(),
+                                                      ds.fieldByName(QStringLiteral("IM"))->asString(),
+                                                      ds.fieldByName(QStringLiteral("OT"))->asString()));
+    ds.setValue(QStringLiteral("NPP_G"), FormatNumberDash(ds.value(QStringLiteral("NPP")), 0, QStringLiteral(" ")));
+}
+
+QString TA16SZVM_dm::OpfrOf(const QString &rpfr)
+{
+    return rpfr.mid(0, 3) + rpfr.mid(4, 3);
+}
+
+QString TA16SZVM_dm::NewGuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void TA16SZVM_dm::CopyPersons(qint64 source, qint64 target)
+{
+    Query q(zr_dm->db, QStringLiteral(
+        "insert into A16SZVMA (NMA, NMR, INS, FM, IM, OT, NST, INN, NPP) "
+        "select gen_id(NMR_ID, 1), :DST_, INS, FM, IM, OT, NST, INN, NPP "
+        "from A16SZVMA_SEL(:SRC_, 'FIO')"));
+    q.setParam(QStringLiteral("DST_"), target);
+    q.setParam(QStringLiteral("SRC_"), source);
+    q.execute();
+}
+
+int TA16SZVM_dm::FormReport(DataSet &reg, const QDateTime &now)
+{
+    Database &db = zr_dm->db;
+    const qint64 nmr = reg.value(QStringLiteral("NMR")).toLongLong();
+    try {
+        WriteScope scope(db);
+        Query num(db, QStringLiteral("select CNT from A16SZVMA_NUM(:NMR_)"));
+        num.setParam(QStringLiteral("NMR_"), nmr);
+        num.open();
+        const int count = num.next() ? num.value(0).toInt() : 0;
+        num.close();
+        if (count == 0)
+            return 0;   // the scope rolls back: nothing was written
+
+        qA16SZVM->close();
+        qA16SZVM->setParam(QStringLiteral("NMR_"), nmr);
+        qA16SZVM->open();
+        const QString rpfr = qA16SZVM->isEmpty() ? QString() : qA16SZVM->fieldByName(QStringLiteral("RPFR"))->asString();
+        const QString opfr = qA16SZVM->isEmpty() ? QString() : qA16SZVM->fieldByName(QStringLiteral("OPFR"))->asString();
+
+        reg.edit();
+        reg.setValue(QStringLiteral("TIM"), now);
+        reg.setValue(QStringLiteral("FNM1"), QStringLiteral("ПФР"));
+        reg.setValue(QStringLiteral("FNM2"), rpfr + QLatin1Char('_') + opfr + QStringLiteral("_СЗВ-М_")
+                                                 + now.date().toString(QStringLiteral("yyyyMMdd")));
+        reg.setValue(QStringLiteral("GUID"), NewGuid());
+        reg.setValue(QStringLiteral("STS"), QStringLiteral("*"));
+        reg.post();
+        scope.commit();
+        qA16SZVM->close();
+        return count;
+    } catch (...) {
+        qA16SZVM->close();
+        if (reg.isEditing())
+            reg.cancel();
+        else
+            reg.refresh();   // the post was rolled back with the scope
+        throw;
+    }
+}

@@ -1,0 +1,357 @@
+#include "rsv1/r6/arsv1_load.h"
+
+#include "core/zr_dm.h"
+#include "personified/load/avertan_load.h"
+#include "core/pfr700/pfr700_load.h"
+#include "core/pfr700/pfr700_read.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "rsv1/a14/a14rsv1_tables.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/rsv1_forms.h"
+#include "rsv1/rsv1_new.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+#include <memory>
+
+namespace rsv1 {
+
+// ---------------------------------------------------------------- load
+
+QString LoadLogPath()
+{
+    return pfr700::LoadLogPath();
+}
+
+namespace {
+// The load's own pieces, over the Fund's format; the one entry point below opens them.
+namespace section6load {
+
+using namespace pfr700;
+
+// The log's last line when a load kept nothing.
+const QString kNothingLoaded = QStringLiteral("Сведения не загружены: отчет не создан");
+
+Decimal rounded(const Decimal &base, const Decimal &rate)
+{
+    return (base * rate).divide(Decimal::fromInt(100), 2);
+}
+
+class Loader {
+public:
+    Loader(qint64 nmr, int period, const LoadOptions &o)
+        : m_nmr(nmr), m_period(period), m_opt(o), m_emp(zr_dm->db, o.update)
+    {
+        m_periods = PeriodTable::Load();
+        auto prep = [](std::unique_ptr<Query> &q, const char *sql) {
+            q = std::make_unique<Query>(zr_dm->db, QString::fromUtf8(sql));
+        };
+        prep(m_insPerson, "insert into A14R6B (NMB, NMR, NMP, INS, SVE, NMF, NZL, NST, FM, IM, OT, STR, STS, EXT) "
+                          "values (:NMB, :NMR, :NMP, :INS, :SVE, :NMF, :NZL, :NST, :FM, :IM, :OT, '', 0, '')");
+        prep(m_insCat, "insert into A14R6C (NMC, NMB, KAT, VPN, VPM1, VPM2, VPM3, OPN, OPM1, OPM2, OPM3, GPN, GPM1, "
+                       "GPM2, GPM3, MXN, MXM1, MXM2, MXM3, AVT, SVN, SVD, SMN, SMD) values (:NMC, :NMB, :KAT, :VPN, "
+                       ":VPM1, :VPM2, :VPM3, :OPN, :OPM1, :OPM2, :OPM3, :GPN, :GPM1, :GPM2, :GPM3, :MXN, :MXM1, :MXM2, "
+                       ":MXM3, '', :SVN, 0, :SMN, 0)");
+        prep(m_insTar, "insert into A14R6D (NMD, NMB, KUT, DAN, DAM1, DAM2, DAM3, DBN, DBM1, DBM2, DBM3, AVT, D1N, D1D, "
+                       "D2N, D2D) values (:NMD, :NMB, :KUT, :DAN, :DAM1, :DAM2, :DAM3, :DBN, :DBM1, :DBM2, :DBM3, '', "
+                       ":D1N, 0, :D2N, 0)");
+        prep(m_insPeriod, "insert into A14R6E (NME, NMB, NEE, DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, P12A, P12B, "
+                          "P13, P13V, P13A, P13B, P13C, N14, P14, P14A) values (:NME, :NMB, null, :DAT1, :DAT2, :P10, "
+                          "null, :P11, :P11A, :P12, '', 0, 0, '', '', 0, 0, 0, null, :P14, :P14A)");
+    }
+
+    QStringList log;
+
+    // One marked file: a section 6 pack into the section 6 tables, an SZV-6-1, SZV-6-2
+    // or SZV-6-4 pack into the ADV-6-2 tables of the report's section 6 register row,
+    // anything else only its block in the log.
+    void loadFile(const QString &path)
+    {
+        const QByteArray data = ReadReceivedFile(path);
+        const pfr700::Section6Pack pack = ReadSection6Pack(data, path);
+        const DocKind kind = pack.header.kind;
+        if (kind == DocKind::Szv61 || kind == DocKind::Szv64) {
+            if (!m_szv)
+                m_szv = std::make_unique<avertan::Adv62PackLoader>(m_nmr, m_period, m_emp, m_opt.update);
+            m_szv->loadPack(ReadAdv62Pack(data, path), path, log,
+                            kind == DocKind::Szv64 ? QStringLiteral("СЗВ-6-4") : QString());
+            return;
+        }
+        LoadCounters c;
+        QStringList block{QStringLiteral("Файл: ") + path};
+        if (kind != DocKind::Section6) {
+            finishBlock(block, c);
+            return;
+        }
+        const FileHeader &h = pack.header;
+        const QString sve = RecordType(h.kindText);
+        QVariant nmp;
+        if (sve == QLatin1String("3"))
+            nmp = m_period;
+        else if (const PeriodRow *p = m_periods.find(QStringLiteral("3"), h.corrYear.trimmed(), h.corrQuarter.trimmed()))
+            nmp = p->nmp;
+        if (nmp.isNull()) {
+            block << QStringLiteral(" [-] пачка без отчетного периода не загружена") << QString();
+            finishBlock(block, c);
+            return;
+        }
+        const qint64 nmd = zr_dm->db.nextId();
+        zr_dm->db.execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, KAT, SVE, DGV, PCH, FRM, KZL) "
+                                    "values (:NMD, :NMR, :NMP, '', :SVE, '', :PCH, 'rsv-1-6', 0)"),
+                     {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
+                      {QStringLiteral("SVE"), sve}, {QStringLiteral("PCH"), h.packNumber}});
+        avertan::EnsureLoadedPeriodRow(m_nmr, nmp);
+        for (const Section6Person &p : pack.persons)
+            block << person(p, nmd, c) << QString();
+        zr_dm->db.execute(QStringLiteral("update A10ADV62D set KZL = :KZL where NMD = :NMD"),
+                     {{QStringLiteral("KZL"), c.added}, {QStringLiteral("NMD"), nmd}});
+        finishBlock(block, c);
+    }
+
+private:
+    void finishBlock(QStringList &block, const LoadCounters &c)
+    {
+        log << block << CountLines(c, m_opt.update);
+    }
+
+    QPair<Decimal, Decimal> rates(const QString &table, const QString &codeColumn, const QString &a, const QString &b,
+                                  const QString &code, int nmp)
+    {
+        const QString key = table + QLatin1Char('|') + code + QLatin1Char('|') + QString::number(nmp);
+        auto it = m_rates.constFind(key);
+        if (it != m_rates.cend())
+            return *it;
+        const PeriodRow *p = m_periods.byCode(nmp);
+        Query q(zr_dm->db, QStringLiteral("select %1, %2 from %3 where %4 = :CODE and GOD = :GOD").arg(a, b, table, codeColumn));
+        q.setParam(QStringLiteral("CODE"), code);
+        q.setParam(QStringLiteral("GOD"), p ? p->god : QString());
+        q.open(&zr_dm->db.writeTransaction());
+        QPair<Decimal, Decimal> r;
+        if (q.next()) {
+            r.first = Decimal::fromVariant(q.value(0)).value_or(Decimal());
+            r.second = Decimal::fromVariant(q.value(1)).value_or(Decimal());
+        }
+        m_rates.insert(key, r);
+        return r;
+    }
+
+
+    void setQuad(Query &q, const QString &prefix, const Quad &v)
+    {
+        q.setParam(prefix + QLatin1Char('N'), MoneyParam(v.before()));
+        q.setParam(prefix + QStringLiteral("M1"), MoneyParam(v.m1));
+        q.setParam(prefix + QStringLiteral("M2"), MoneyParam(v.m2));
+        q.setParam(prefix + QStringLiteral("M3"), MoneyParam(v.m3));
+    }
+
+    // The person's rows, saved whole or not at all; the log line of the document.
+    QString person(const Section6Person &p, qint64 nmd, LoadCounters &c)
+    {
+        ++c.processed;
+        QString line;
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+        const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
+        const QString sve = RecordType(p.kindText);
+        QVariant nmp;
+        if (sve == QLatin1String("3"))
+            nmp = m_period;
+        else if (const PeriodRow *pr = m_periods.find(QStringLiteral("3"), p.corrYear.trimmed(), p.corrQuarter.trimmed()))
+            nmp = pr->nmp;
+        if (nmp.isNull())
+            return failed + QStringLiteral(" нет корректируемого отчетного периода");
+        const int period = nmp.toInt();
+        const bool cancelling = sve == QLatin1String("1");
+        SavepointScope sp(zr_dm->db);
+        try {
+            const qint64 nmb = zr_dm->db.nextId();
+            Query &q = *m_insPerson;
+            q.setParams({{QStringLiteral("NMB"), nmb}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
+                         {QStringLiteral("INS"), ins}, {QStringLiteral("SVE"), sve}, {QStringLiteral("NMF"), nmd},
+                         {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst}, {QStringLiteral("FM"), p.fm},
+                         {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot}});
+            q.execute(&zr_dm->db.writeTransaction());
+            for (const CategoryRow &r : p.categories) {
+                const auto [pst, pmx] = rates(QStringLiteral("V_KAT"), QStringLiteral("KAT"), QStringLiteral("S66"),
+                                              QStringLiteral("SMX"), r.code, period);
+                Query &k = *m_insCat;
+                k.setParam(QStringLiteral("NMC"), zr_dm->db.nextId());
+                k.setParam(QStringLiteral("NMB"), nmb);
+                k.setParam(QStringLiteral("KAT"), r.code);
+                setQuad(k, QStringLiteral("VP"), r.vp);
+                setQuad(k, QStringLiteral("OP"), r.op);
+                setQuad(k, QStringLiteral("GP"), r.gp);
+                setQuad(k, QStringLiteral("MX"), r.mx);
+                Decimal svn, smn;
+                if (!cancelling) {
+                    svn = rounded(r.op.total, pst) - rounded(r.op.before(), pst);
+                    smn = rounded(r.mx.total, pmx) - rounded(r.mx.before(), pmx);
+                }
+                k.setParam(QStringLiteral("SVN"), MoneyParam(svn));
+                k.setParam(QStringLiteral("SMN"), MoneyParam(smn));
+                k.execute(&zr_dm->db.writeTransaction());
+            }
+            for (const TariffRow &r : p.tariffs) {
+                const QString kut = r.code.isEmpty() ? QStringLiteral("---") : r.code;
+                const auto [pp1, pp2] = rates(QStringLiteral("V_KUT"), QStringLiteral("KUT"), QStringLiteral("PP1"),
+                                              QStringLiteral("PP2"), kut, period);
+                Query &k = *m_insTar;
+                k.setParam(QStringLiteral("NMD"), zr_dm->db.nextId());
+                k.setParam(QStringLiteral("NMB"), nmb);
+                k.setParam(QStringLiteral("KUT"), kut);
+                setQuad(k, QStringLiteral("DA"), r.da);
+                setQuad(k, QStringLiteral("DB"), r.db);
+                Decimal d1, d2;
+                if (!cancelling) {
+                    d1 = rounded(r.da.total, pp1) - rounded(r.da.before(), pp1);
+                    d2 = rounded(r.db.total, pp2) - rounded(r.db.before(), pp2);
+                }
+                k.setParam(QStringLiteral("D1N"), MoneyParam(d1));
+                k.setParam(QStringLiteral("D2N"), MoneyParam(d2));
+                k.execute(&zr_dm->db.writeTransaction());
+            }
+            for (const WorkPeriod &w : p.periods) {
+                Query &k = *m_insPeriod;
+                k.setParams(WorkPeriodParams(w));
+                k.setParams({{QStringLiteral("NME"), zr_dm->db.nextId()}, {QStringLiteral("NMB"), nmb}});
+                k.execute(&zr_dm->db.writeTransaction());
+            }
+            sp.release();
+        } catch (const DbError &e) {
+            if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6B")))
+                return failed + QStringLiteral(" уже есть сведения по работнику");
+            if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6C")) || IsDuplicateOf(e, QStringLiteral("UNQ$A14R6D")))
+                return failed + QStringLiteral(" повтор кода в сведениях");
+            return failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);
+        }
+        ++c.added;
+        return line;
+    }
+
+    qint64 m_nmr;
+    int m_period;
+    LoadOptions m_opt;
+    PeriodTable m_periods;
+    EmployeeMatcher m_emp;
+    QHash<QString, QPair<Decimal, Decimal>> m_rates;
+    std::unique_ptr<Query> m_insPerson, m_insCat, m_insTar, m_insPeriod;
+    // The SZV-6 packs' loader, made with the first of them, over the same employee book.
+    std::unique_ptr<avertan::Adv62PackLoader> m_szv;
+};
+
+// The register row under the period's next correction number. Another workstation
+// loading or creating a report of the same period meanwhile may hold that number,
+// its row committed or still being written: the row then takes the number after it.
+void insertRegisterRow(qint64 nmr, int period, const LoadOptions &o)
+{
+    int kor = TARSV1_dm::NextKor(period);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            SavepointScope sp(zr_dm->db);
+            zr_dm->db.execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) "
+                                        "values (:NMR, :DAT, :NMP, :KOR, '', :STR, '', 0, 0)"),
+                         {{QStringLiteral("NMR"), nmr}, {QStringLiteral("DAT"), o.date}, {QStringLiteral("NMP"), period},
+                          {QStringLiteral("KOR"), kor}, {QStringLiteral("STR"), o.accepted}});
+            sp.release();
+            return;
+        } catch (const DbError &e) {
+            if (!e.violates(QStringLiteral("UNQ$ARSV1")) || attempt >= 20)
+                throw;
+            kor = qMax(kor + 1, TARSV1_dm::NextKor(period));
+        }
+    }
+}
+
+} // namespace section6load
+} // namespace
+
+LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const QStringList &found, int packPeriod,
+                             const LoadOptions &o)
+{
+    using namespace section6load;
+    const QDir d(dir);
+    LoadResult res;
+    const int reportPeriod = packPeriod + 100;
+    // Only the 2014 and later forms keep a report in these tables; a report of an
+    // earlier year written here would open in no window.
+    const Rsv1Form form = Rsv1FormForPeriod(reportPeriod);
+    if (form != Rsv1Form::A14 && form != Rsv1Form::A15)
+        throw LoadError(QStringLiteral("Пачки за %1 год не загружаются в РСВ-1: расчет этого года без раздела 6")
+                            .arg(reportPeriod / 1000 + 2000)
+                            .toStdString());
+    {
+        WriteScope scope(zr_dm->db);
+        res.nmr = zr_dm->db.nextId();
+        insertRegisterRow(res.nmr, reportPeriod, o);
+        // The header: the organisation's details as a new report of the form takes them.
+        QStringList cols{QStringLiteral("NMR"), QStringLiteral("DATP")}, vals{QStringLiteral(":NMR"), QStringLiteral("1")};
+        for (const QString &f : OrganisationFields()) {
+            cols << f;
+            vals << QStringLiteral("coalesce(%1, '')").arg(f);
+        }
+        zr_dm->db.execute(QStringLiteral("insert into A14RSV1 (%1) select first 1 %2 from S_OFF")
+                         .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
+                     {{QStringLiteral("NMR"), res.nmr}});
+        AddDefaultRows(res.nmr, reportPeriod, o.date);
+
+        Loader loader(res.nmr, packPeriod, o);
+        for (const QString &name : names) {
+            // Only a file the scan read in this folder is opened: never a path that a
+            // received file wrote.
+            const QString path = ReceivedFilePath(d, name, found);
+            if (path.isEmpty()) {
+                loader.log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString();
+                continue;
+            }
+            try {
+                loader.loadFile(path);
+            } catch (...) {
+                RethrowAsLoadError(path);
+            }
+        }
+        const QVariantMap key{{QStringLiteral("NMR"), res.nmr}};
+        // A load that saved no one's records would leave an empty formed report:
+        // nothing of it is kept, and the log says so.
+        const bool stored = zr_dm->db.selectValue(QStringLiteral("select first 1 1 from A14R6B where NMR = :NMR union all "
+                                                            "select first 1 1 from A10ADV62B where NMR = :NMR"),
+                                             key)
+                                .isValid();
+        if (!stored) {
+            // Left uncommitted: the scope rolls the whole load back.
+            res.nmr = 0;
+            loader.log << kNothingLoaded << QString();
+        } else {
+            Query q(zr_dm->db, QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR"));
+            q.setParam(QStringLiteral("NMR"), res.nmr);
+            q.open(&zr_dm->db.writeTransaction());
+            QVariant p1 = 0, p2 = 0;
+            if (q.next()) {
+                if (!q.value(0).isNull())
+                    p1 = q.value(0);
+                if (!q.value(1).isNull())
+                    p2 = q.value(1);
+            }
+            q.close();
+            zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
+                         {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
+                          {QStringLiteral("NMR"), res.nmr}});
+            // Formed last, when everything else stands; the register shows the report's
+            // packs, the first and, when there are several, the last.
+            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :P1, PCH2 = :P2 where NMR = :NMR"),
+                         {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2 == p1 ? QVariant(0) : p2},
+                          {QStringLiteral("NMR"), res.nmr}});
+            scope.commit();
+        }
+        res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    WriteLoadLog(res.log);
+    return res;
+}
+
+}
