@@ -10,12 +10,14 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/fieldlink.h"
+#include "platform/ui/guards.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -204,14 +206,29 @@ int Tzr_bk::ButtonsWidth() const
     return m_leftWidth + kButtonGap + m_rightWidth + kButtonGap;
 }
 
+namespace {
+// Cards whose BookOpenInsert runs now: its picker closing activates the card again
+// while the preparation goes on.
+QSet<const Tzr_bk *> &preparingCards()
+{
+    static QSet<const Tzr_bk *> cards;
+    return cards;
+}
+}
+
 void Tzr_bk::FormActivate()
 {
     Tzr_fm::FormActivate();
-    // Keys the card has sent itself (the Esc that closes it when its picker chose
-    // nothing) wait for this very activation: they are its answer, nothing is asked
-    // again.
-    if (DataSet && DataSet->state() == DataSet::Insert && PendingSyntheticKeys(this) == 0)
-        BookOpenInsert();
+    // Not again while it runs (the window system gives the card the keyboard back
+    // when its picker closes), nor while keys the card has sent itself wait for this
+    // activation (the Esc that closes it when the picker chose nothing): they are its
+    // answer.
+    if (!DataSet || DataSet->state() != DataSet::Insert || preparingCards().contains(this)
+        || PendingSyntheticKeys(this) > 0)
+        return;
+    preparingCards().insert(this);
+    const ScopeExit done([this] { preparingCards().remove(this); });
+    BookOpenInsert();
 }
 
 void Tzr_bk::AskOnceShown(std::function<bool()> ask)
