@@ -10,7 +10,6 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/fieldlink.h"
-#include "platform/ui/guards.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,9 +102,21 @@ void Tzr_bk::resizeEvent(QResizeEvent *e)
     pBlank->setGeometry(kMargin, kMargin, width() - 2 * kMargin, height() - kBottomHeight - kMargin);
 }
 
+namespace {
+// Cards whose BookOpenInsert has run (or runs) since they were shown: the window
+// system gives a card the keyboard back each time a picker or a message over it
+// closes, and the card's first questions are not asked again then.
+QSet<const Tzr_bk *> &preparedCards()
+{
+    static QSet<const Tzr_bk *> cards;
+    return cards;
+}
+}
+
 void Tzr_bk::FormShow()
 {
     Tzr_fm::FormShow();
+    preparedCards().remove(this);
     setFixedSize(size());
     if (DataSet) {
         DataSource->setDataSet(DataSet);
@@ -206,28 +217,15 @@ int Tzr_bk::ButtonsWidth() const
     return m_leftWidth + kButtonGap + m_rightWidth + kButtonGap;
 }
 
-namespace {
-// Cards whose BookOpenInsert runs now: its picker closing activates the card again
-// while the preparation goes on.
-QSet<const Tzr_bk *> &preparingCards()
-{
-    static QSet<const Tzr_bk *> cards;
-    return cards;
-}
-}
-
 void Tzr_bk::FormActivate()
 {
     Tzr_fm::FormActivate();
-    // Not again while it runs (the window system gives the card the keyboard back
-    // when its picker closes), nor while keys the card has sent itself wait for this
-    // activation (the Esc that closes it when the picker chose nothing): they are its
-    // answer.
-    if (!DataSet || DataSet->state() != DataSet::Insert || preparingCards().contains(this)
+    // Nor while keys the card has sent itself wait for this activation (the Esc that
+    // closes it when the picker chose nothing): they are its answer.
+    if (!DataSet || DataSet->state() != DataSet::Insert || preparedCards().contains(this)
         || PendingSyntheticKeys(this) > 0)
         return;
-    preparingCards().insert(this);
-    const ScopeExit done([this] { preparingCards().remove(this); });
+    preparedCards().insert(this);
     BookOpenInsert();
 }
 

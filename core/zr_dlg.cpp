@@ -530,6 +530,16 @@ QWidget *keyOwner()
     return only;
 }
 
+// The window that holds the keyboard: the active one, or for a pop-up menu that the
+// platform made active, the window it drops down from.
+QWidget *keyboardWindow()
+{
+    QWidget *w = QApplication::activeWindow();
+    while (w && w->windowType() == Qt::Popup && w->parentWidget())
+        w = w->parentWidget()->window();
+    return w;
+}
+
 struct PendingKey {
     QEvent::Type type;
     int key;
@@ -629,7 +639,7 @@ private:
                 m_keys.pop_front();
                 continue;
             }
-            if (g_keysHeld || QApplication::activeWindow() != k.owner) {
+            if (g_keysHeld || keyboardWindow() != k.owner) {
                 m_retry.start();
                 return;
             }
