@@ -200,7 +200,6 @@ void Tzr_fm::SetupNumberEdit(TZRNumberEditEh *edit, const QString &fieldName, Da
     nextTabPosition(edit);
     editableColours(edit, edit, editable);
     edit->setFont(ZRSansFont(8));
-    bind(edit, fieldName, ds);
     edit->Caption()->setFont(ZRSansFont(8));
     edit->setMaxLength(maxLength);
     edit->setDecimalPlaces(decimals);
@@ -216,20 +215,30 @@ void Tzr_fm::SetupNumberEdit(TZRNumberEditEh *edit, const QString &fieldName, Da
         for (int i = 0; i < intDigits; ++i)
             intMax = intMax * 10 + 9;
         Decimal max = Decimal::fromInt(intMax);
-        QString fmt;
         if (d > 0) {
             // plus 0.9, 0.99 ... : d nines after the point
             qint64 nines = 0;
             for (int i = 0; i < d; ++i)
                 nines = nines * 10 + 9;
             max = max + Decimal(nines, d);
-            fmt = QStringLiteral("#.") + QString(d, QLatin1Char('#'));
         }
         edit->MaxValue = max;
-        edit->DisplayFormat = fmt.isEmpty() ? QString() : fmt.rightJustified(maxLength, QLatin1Char('#'));
+        edit->DisplayFormat = AmountDisplayFormat(maxLength, d);
     }
+    bind(edit, fieldName, ds);              // shown through the format just set
     if (onButton && !edit->EditButtons.isEmpty())
         setButton(edit->EditButtons[0], onButton, QKeySequence(Qt::Key_Insert), QStringLiteral("Ins"));
+}
+
+QString Tzr_fm::AmountDisplayFormat(int maxLength, int decimals)
+{
+    if (decimals <= 0)
+        return {};
+    // Every decimal and a zero before the separator (0,51 and 10150,50, never ",51" or
+    // "10150,5"), a zero amount blank as an untouched card shows it.
+    const QString shown = (QStringLiteral("0.") + QString(decimals, QLatin1Char('0')))
+                              .rightJustified(maxLength, QLatin1Char('#'));
+    return shown + QStringLiteral(";-") + shown + QLatin1Char(';');
 }
 
 void Tzr_fm::EnableNumberEdit(QWidget *edit)
@@ -258,10 +267,13 @@ void Tzr_fm::SetupTextEdit(TZREditEh *edit, const QString &fieldName, DataSource
     edit->setEditMask(editMask);
     edit->Caption()->setFont(ZRSansFont(8));
     if (onInsert && !edit->EditButtons.isEmpty()) {
-        // The value comes from the picker behind the button, not from typing.
-        edit->setReadOnlyEdit(true);
-        if (editable)
-            setBackground(edit, ReadOnlyColor());
+        // A field's value comes from the picker behind the button, not from typing;
+        // a dialog's own text (a folder) is typed or picked.
+        if (!fieldName.isEmpty()) {
+            edit->setReadOnlyEdit(true);
+            if (editable)
+                setBackground(edit, ReadOnlyColor());
+        }
         setButton(edit->EditButtons[0], onInsert, QKeySequence(Qt::Key_Insert), QStringLiteral("Ins"));
         if (onDelete && edit->EditButtons.size() > 1)
             setButton(edit->EditButtons[1], onDelete, QKeySequence(Qt::Key_Delete), QStringLiteral("Del"));
@@ -273,13 +285,13 @@ void Tzr_fm::EnableTextEdit(TZREditEh *edit)
     edit->setFocusPolicy(Qt::StrongFocus);
     edit->setReadOnlyEdit(false);
     setBackground(edit, Qt::white);
-    if (!edit->EditButtons.isEmpty()) {
-        // The value comes only from the picker behind the buttons.
+    if (!edit->EditButtons.isEmpty() && edit->DataLink()->bound()) {
+        // A field's value comes only from the picker behind the buttons.
         edit->setReadOnlyEdit(true);
         setBackground(edit, ReadOnlyColor());
-        for (int i = 0; i < std::min<qsizetype>(2, edit->EditButtons.size()); ++i)
-            edit->EditButtons[i]->setEnabled(true);
     }
+    for (int i = 0; i < std::min<qsizetype>(2, edit->EditButtons.size()); ++i)
+        edit->EditButtons[i]->setEnabled(true);
 }
 
 void Tzr_fm::DisableTextEdit(TZREditEh *edit)

@@ -47,6 +47,10 @@ public:
     using Handler = std::function<void()>;
 
     static int MaxValueFor(int digits, int decimals);
+    // How a number editor of that length shows an amount with `decimals` places when
+    // it has not the focus: every decimal, a zero before the separator, zero blank;
+    // empty (the plain number) without decimals.
+    static QString AmountDisplayFormat(int maxLength, int decimals);
     // Makes Delete do nothing in `control` (lists give it to their combo boxes).
     static void NoDeleteKeyDown(QWidget *control);
 

@@ -669,9 +669,14 @@ QString TZREditEh::fieldTitle() const
     return name;
 }
 
+QVariant TZREditEh::currentValue() const
+{
+    return m_link->bound() ? m_link->value() : editValue();
+}
+
 void TZREditEh::writeText()
 {
-    if (!isComplete())
+    if (!m_link->bound() || !isComplete())
         return;                                  // checked when the editor is left
     const QVariant v = editValue();
     if (v == m_link->value() && v.isNull() == m_link->value().isNull())
@@ -693,14 +698,14 @@ bool TZREditEh::finishEdit()
         // typed text so that it can be corrected.
         ShowError(why);
         const QVariant now = m_link->value();
-        if (m_entered && (now != m_entryValue || now.isNull() != m_entryValue.isNull()))
+        if (m_link->bound() && m_entered && (now != m_entryValue || now.isNull() != m_entryValue.isNull()))
             m_link->setValue(m_entryValue);
         ok = false;
     } else {
         writeText();
         // A number whose check digits disagree is said once per value typed; it is
         // written all the same (the authority's own data can be wrong too).
-        const QVariant now = m_link->value();
+        const QVariant now = currentValue();
         const bool changed = !m_entered || now != m_entryValue || now.isNull() != m_entryValue.isNull();
         const QString doubt = changed ? warning() : QString();
         if (!doubt.isEmpty()) {
@@ -730,7 +735,7 @@ void TZREditEh::focusInEvent(QFocusEvent *e)
     // or another window keeps the value it was entered with.
     if (!m_entered) {
         m_entered = true;
-        m_entryValue = m_link->value();
+        m_entryValue = currentValue();
     }
     QLineEdit::focusInEvent(e);
 }
@@ -820,8 +825,8 @@ void TZREditEh::mousePressEvent(QMouseEvent *e)
 
 void TZREditEh::showField()
 {
-    if (m_inExit)
-        return;
+    if (m_inExit || !m_link->bound())
+        return;                                  // an unbound editor's text is its value
     applyLengthLimit();
     const Field *f = m_link->field();
     const QString t = m_link->value().isNull() ? QString() : f->asString();
@@ -934,6 +939,8 @@ void TZRDateTimeEditEh::setReadOnlyEdit(bool on)
 
 void TZRDateTimeEditEh::commitText()
 {
+    if (!m_link->bound())
+        return;                                  // the typed date stays the editor's own
     const QString digits = text().remove(QLatin1Char('.')).trimmed();
     if (digits.isEmpty()) {
         if (!m_link->value().isNull() && !m_link->setValue(QVariant()))
@@ -971,17 +978,40 @@ void TZRDateTimeEditEh::wheelEvent(QWheelEvent *e)
     e->ignore();
 }
 
+void TZRDateTimeEditEh::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    // A click anywhere into an empty date starts it at its first digit: typed from
+    // where the click fell, the day would be lost over the separators.
+    if (e->button() == Qt::LeftButton && !hasSelectedText() && text().remove(QLatin1Char('.')).trimmed().isEmpty())
+        setCursorPosition(0);
+}
+
+void TZRDateTimeEditEh::focusInEvent(QFocusEvent *e)
+{
+    if (!windowSwitch(e) && date().isValid())
+        m_entryDate = date();
+    QLineEdit::focusInEvent(e);
+}
+
 void TZRDateTimeEditEh::focusOutEvent(QFocusEvent *e)
 {
-    // An incomplete or impossible date is not kept: the field's date comes back.
+    // An incomplete or impossible date is not kept: the field's date (an unbound
+    // editor's last whole date) comes back.
     const QString digits = text().remove(QLatin1Char('.')).trimmed();
-    if (!digits.isEmpty() && !date().isValid())
-        showField();
+    if (!digits.isEmpty() && !date().isValid()) {
+        if (m_link->bound())
+            showField();
+        else
+            setDate(m_entryDate);
+    }
     QLineEdit::focusOutEvent(e);
 }
 
 void TZRDateTimeEditEh::showField()
 {
+    if (!m_link->bound())
+        return;                                  // an unbound editor's text is its value
     const QVariant v = m_link->value();
     const QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
     if (d != date() || (!d.isValid() && !text().remove(QLatin1Char('.')).trimmed().isEmpty()))
@@ -1039,8 +1069,8 @@ TZRNumberEditEh::TZRNumberEditEh(QWidget *parent) : QLineEdit(parent)
     initCaptioned(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
         // Text that breaks the limits (pasted) is not written; leaving the edit
-        // refuses it with a message.
-        if (!acceptsText(text()))
+        // refuses it with a message. An editor bound to no field keeps its text.
+        if (!m_link->bound() || !acceptsText(text()))
             return;
         const auto v = numberValue(normalize(text()), DecimalSeparator);
         if (!m_link->setValue(v ? v->toVariant() : QVariant()))
@@ -1157,14 +1187,35 @@ void TZRNumberEditEh::wheelEvent(QWheelEvent *e)
 
 void TZRNumberEditEh::focusInEvent(QFocusEvent *e)
 {
-    const QString t = editText(m_link->value());
-    if (!m_link->value().isNull() && t != normalize(text()))
-        setText(t);
     QLineEdit::focusInEvent(e);
+    // Coming back from a message or another window changes nothing in what is typed.
+    if (windowSwitch(e))
+        return;
+    if (m_link->bound()) {
+        const QString t = editText(m_link->value());
+        if (t != normalize(text()))
+            setText(t);
+    }
+    m_entryText = text();
+    // Entered by a click, Tab or a key, the whole number is selected: what is typed
+    // replaces it, never joins a value the user does not see (a zero shown blank).
+    selectAll();
+    m_selectOnPress = e->reason() == Qt::MouseFocusReason;
+}
+
+void TZRNumberEditEh::mousePressEvent(QMouseEvent *e)
+{
+    // The click that entered the editor selects; a click inside it places the cursor.
+    const bool select = m_selectOnPress && e->button() == Qt::LeftButton;
+    m_selectOnPress = false;
+    QLineEdit::mousePressEvent(e);
+    if (select)
+        selectAll();
 }
 
 void TZRNumberEditEh::focusOutEvent(QFocusEvent *e)
 {
+    m_selectOnPress = false;
     leaveEdit();
     QLineEdit::focusOutEvent(e);
     showField();
@@ -1194,15 +1245,20 @@ bool TZRNumberEditEh::leaveEdit()
             // The value does not fit: say so and keep the field's value rather than
             // cutting digits off the number.
             const QVariant old = m_link->value();
+            const QString back = m_link->bound() ? editText(old) : m_entryText;
             ShowError(intLen > integerPlaces()
                           ? QStringLiteral("Число %1 не помещается в поле: не более %2 цифр до запятой")
                                 .arg(t)
                                 .arg(integerPlaces())
                           : QStringLiteral("Неверное число: %1").arg(t));
-            setText(editText(old));
+            setText(back);
             m_inExit = false;
             return false;
         }
+    }
+    if (!m_link->bound()) {
+        m_inExit = false;
+        return true;                                     // the text is the value
     }
     const auto v = numberValue(t, DecimalSeparator);
     const auto cur = Decimal::fromVariant(m_link->value());
@@ -1219,16 +1275,26 @@ QString TZRNumberEditEh::editText(const QVariant &v) const
     const auto d = Decimal::fromVariant(v);
     if (!d)
         return {};
-    return d->normalized().toString(DecimalSeparator);
+    // A value the display shows blank (a zero amount) is blank to the typist too.
+    if (!DisplayFormat.isEmpty() && Fmt::pattern(*d, DisplayFormat, DecimalSeparator).trimmed().isEmpty())
+        return {};
+    // An amount keeps its places (10150,50); a quantity drops trailing zeros.
+    const Decimal n = d->normalized();
+    return Kolvo ? n.toString(DecimalSeparator) : d->rescaled(std::max(n.scale(), m_decimals)).toString(DecimalSeparator);
 }
 
 void TZRNumberEditEh::showField()
 {
-    if (m_inExit)
-        return;
+    if (m_inExit || !m_link->bound())
+        return;                                          // an unbound editor's text is its value
     const QVariant v = m_link->value();
     QString t;
     if (hasFocus() || DisplayFormat.isEmpty()) {
+        // Text being typed that already stands for the value stays as it is ("12,"
+        // or "10150,5" while the field holds 12.00 or 10150.50).
+        const auto typed = value(), held = Decimal::fromVariant(v);
+        if (hasFocus() && typed.has_value() == held.has_value() && (!typed || *typed == *held))
+            return;
         t = editText(v);
     } else if (auto d = Decimal::fromVariant(v)) {
         t = Fmt::pattern(*d, DisplayFormat, DecimalSeparator);
@@ -1252,6 +1318,8 @@ TZRComboBase::TZRComboBase(QWidget *parent) : QComboBox(parent)
             showPopup();
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!m_link->bound())
+            return;                              // a dialog's own choice
         if (m_readOnly || !m_link->setValue(keyAt(index)))
             showField();
     });
@@ -1331,6 +1399,8 @@ void TZRComboBase::mousePressEvent(QMouseEvent *e)
 
 void TZRComboBase::showField()
 {
+    if (!m_link->bound())
+        return;
     const int i = indexOfKey(m_link->value());
     if (i != currentIndex())
         setCurrentIndex(i);
@@ -1453,7 +1523,7 @@ void TZRCheckBoxEh::nextCheckState()
     const Qt::CheckState before = checkState();
     QCheckBox::nextCheckState();
     const Qt::CheckState s = checkState();
-    if (s == before)
+    if (s == before || !m_link->bound())
         return;
     const QVariant v = s == Qt::Checked ? QVariant(ValueChecked)
         : s == Qt::Unchecked            ? QVariant(ValueUnchecked)
@@ -1464,6 +1534,8 @@ void TZRCheckBoxEh::nextCheckState()
 
 void TZRCheckBoxEh::showField()
 {
+    if (!m_link->bound())
+        return;
     const QVariant v = m_link->value();
     Qt::CheckState s = Qt::Unchecked;
     if (v.isNull())
@@ -1498,6 +1570,8 @@ void TDBText::setDataField(const QString &name)
 
 void TDBText::showField()
 {
+    if (!m_link->bound())
+        return;                                  // a fixed text set by its window
     Field *f = m_link->field();
     setText(f && !m_link->value().isNull() ? f->displayText() : QString());
 }

@@ -230,6 +230,8 @@ protected:
 
 private:
     void writeText();
+    // The field's value, or the editor's own for an editor bound to no field.
+    QVariant currentValue() const;
     void applyLengthLimit();
     int typedEnd() const;         // the position after the last typed character
     bool isMaskLiteral(QChar c) const;
@@ -263,10 +265,13 @@ protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void showField() override;
 
 private:
+    QDate m_entryDate;            // unbound: the whole date an incomplete one goes back to
     void commitText();
     void takeCalendarDate(const QDate &d);
     void fitWholeDate();
@@ -312,6 +317,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void showField() override;
 
@@ -319,6 +325,8 @@ private:
     bool leaveEdit();
     QString editText(const QVariant &v) const;
     bool m_inExit = false;
+    bool m_selectOnPress = false; // the focus came by a click: its press selects all
+    QString m_entryText;          // unbound: the text a refused one goes back to
     int m_decimals = 0;
 };
 

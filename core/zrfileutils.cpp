@@ -91,8 +91,9 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
     QString src = source;
     while (src.size() > 1 && src.endsWith(QLatin1Char('/')))
         src.chop(1);
+    // Nothing to copy is no failure: the destination stands, empty.
     if (!QFileInfo(src).isDir())
-        return false;
+        return true;
     bool ok = copyFilesOf(src, dst, showErrors);
     QStringList folders;
     ListSubfolders(src, folders, -1);

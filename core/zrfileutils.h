@@ -22,7 +22,8 @@ bool ForceFolder(QString &path);
 bool CopyFileTo(const QString &source, const QString &destination);
 // Copies every file of `source` and of all its sub-folders below `destination`
 // (created). False for an empty destination or when any file could not be copied;
-// with showErrors one message "Ошибка при копировании файла" per such file.
+// with showErrors one message "Ошибка при копировании файла" per such file. A source
+// that does not exist copies nothing and is no failure.
 bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors);
 // The path with "/" appended; unchanged when empty or already ending in "/".
 QString IncludeSlash(const QString &path);

@@ -272,6 +272,16 @@ TRefusals TA17RSV_doc::Form(qint64 nmr)
     // The report is checked as forming would write it (the persons' identity as the
     // employee book has it now, their numbers in the list's order, by name), so a
     // refused report writes nothing. Then identity and numbers in one statement.
+    // A report made while the organisation had no OKVED2 (or a code the file does
+    // not take) gets the organisation's present code: the card shows it read-only,
+    // so the organisation's card is where it is mended.
+    const QVariantMap key = {{S("NMR"), nmr}};
+    if (!TA17RSV_exp_class::OkvedValid(db.selectValue(S("select OKVED2 from A17RSV where NMR = :NMR"), key).toString())) {
+        const QString own = db.selectValue(S("select first 1 OKVED2 from S_OFF")).toString();
+        if (TA17RSV_exp_class::OkvedValid(own))
+            db.execute(S("update A17RSV set OKVED2 = :OKVED2 where NMR = :NMR"),
+                       {{S("NMR"), nmr}, {S("OKVED2"), own.trimmed()}});
+    }
     const RsvFileData data = TA17RSV_exp_class::Load(nmr, TA17RSV_exp_class::Persons::AsFormed);
     TRefusals problems = TA17RSV_exp_class::Problems(data);
     if (!problems.isEmpty())
@@ -374,6 +384,10 @@ void TA17RSV_doc::PrintForm()
     writer.Run();
     taxprint::TaxDocPrinter printer;
     printer.SetFormsFolder(ProgramFile(S("forms")));
+    // The sheets of attached documents typed on the title card: the format has no
+    // place for them, the printed title page has.
+    const int sheets = header()->value(S("ST2")).toInt();
+    printer.SetValue(QStringLiteral("ЛистовПриложения"), sheets > 0 ? S("%1").arg(sheets, 3, 10, QLatin1Char('0')) : QString());
     printer.PrintFile(path);
 }
 

@@ -154,6 +154,12 @@ QString TA17RSV_exp_class::OkvedText(const QString &okved)
     return t;
 }
 
+bool TA17RSV_exp_class::OkvedValid(const QString &okved)
+{
+    const QString t = OkvedText(okved);
+    return matches(t, "[0-9]{2}(\\.[0-9]{1,2}(\\.[0-9]{1,2})?)?") && !matches(t, "[0-9]{2}\\.[0-9]\\.[0-9]{1,2}");
+}
+
 const QVector<TA17RSV_exp_class::Place> &TA17RSV_exp_class::Places(bool organisation)
 {
     static const QVector<Place> organisations = {
@@ -223,10 +229,13 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
         out << QStringLiteral("ПоМесту (По месту) \"%1\": код не принимается для %2 (допустимы %3)")
                    .arg(mesto, ul ? QStringLiteral("организации") : QStringLiteral("физического лица"),
                         places.join(QLatin1Char(' ')));
-    const QString okved = OkvedText(d.text("OKVED2"));
-    if (!matches(okved, "[0-9]{2}(\\.[0-9]{1,2}(\\.[0-9]{1,2})?)?") || matches(okved, "[0-9]{2}\\.[0-9]"
-                                                                                "\\.[0-9]{1,2}"))
-        out << QStringLiteral("ОКВЭД (ОКВЭД2) \"%1\": нужен код вида NN, NN.N, NN.NN, NN.NN.N или NN.NN.NN").arg(okved);
+    // The report's code is the organisation's (read-only on the card): the way to
+    // mend it is the organisation's card, which forming then reads.
+    if (!OkvedValid(d.text("OKVED2")))
+        out << QStringLiteral("ОКВЭД (ОКВЭД2) \"%1\": нужен код вида NN, NN.N, NN.NN, NN.NN.N или NN.NN.NN; "
+                              "впишите его в \"ОКВЭД /2\" организации (Справочники - Организация): "
+                              "отчет без верного кода получает код организации при формировании")
+                   .arg(OkvedText(d.text("OKVED2")));
     if (ul) {
         taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
         if (!matches(d.text("INN").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{8}"))

@@ -63,6 +63,8 @@ public:
     static QString MonthCode(const QString &ms2, int n);
     // ОКВЭД without the trailing points a stored code may carry.
     static QString OkvedText(const QString &okved);
+    // A code of the form the file takes: NN, NN.N, NN.NN, NN.NN.N or NN.NN.NN.
+    static bool OkvedValid(const QString &okved);
     // Пол: "m" 1, "g" 2, anything else empty (refused by Problems).
     static QString SexCode(const QString &mg);
     // СНИЛС as the schema writes it (ddd-ddd-ddd-dd); empty unless 11 digits.

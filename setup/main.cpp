@@ -4,7 +4,7 @@
 #include "setup/installer.h"
 #include "setup/main_fm.h"
 
-#include "core/zr_dlg.h"
+#include "setup/zrdlgform.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     TInstaller installer;
     QString error;
     if (!installer.Load(QCoreApplication::applicationDirPath(), &error)) {
-        ShowError(error);
+        setup::ShowErrorBox(error);
         return 1;
     }
     setup::TMain_fm wizard(installer);

@@ -1,6 +1,6 @@
 #include "setup/main_fm.h"
 
-#include "core/zr_dlg.h"
+#include "setup/zrdlgform.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -160,7 +160,7 @@ void TMain_fm::bNextClick()
         question = QStringLiteral("Продолжить обновление");
     else
         return;
-    if (!AskYesNo(question, QString(), QString(), 1, 0, this))
+    if (!AskQuestion(question, QString(), 1, 0, this))
         return;
     bNext->setEnabled(false);
     bCancel->setEnabled(false);

@@ -14,8 +14,8 @@ SET TERM ^ ;
    most 200 records a batch (a pack numbers its persons up to 201).
    A number above 99999 raises E_A10ADV62D_PCH (the caller's transaction then
    leaves nothing formed).
-   Every record gets its batch NMD and its number in it NZL (1, 2, ... in
-   name order); the batch its count and sums, the report its counts of
+   Every record gets its batch NMD and its number in it NZL (2, 3, ... in
+   name order: the pack's inventory is its document 1); the batch its count and sums, the report its counts of
    initial (KP1) and corrective (KP2) batches. Batches the report had are
    replaced. PCH2: the highest number given, null when the report has no
    record. */
@@ -86,7 +86,7 @@ BEGIN
       PCH2 = PCH;
     END
     N = N + 1;
-    UPDATE A10ADV62B SET NMD = :NMD, NZL = :N WHERE NMB = :NMB;
+    UPDATE A10ADV62B SET NMD = :NMD, NZL = :N + 1 WHERE NMB = :NMB;
   END
 
   FOR SELECT D.NMD, D.DGV, V.GOD FROM A10ADV62D D LEFT JOIN V_PER V ON V.NMP = D.NMP

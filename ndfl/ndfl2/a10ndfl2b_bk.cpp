@@ -109,21 +109,28 @@ void TA10NDFL2B_bk::FormShow()
         m_setUp = true;
         SetupEditors(Deduction ? deductionCard() : incomeCard(), {.sources = {Tzr_bk::DataSource}});
         if (Deduction) {
-            // The income the deduction belongs to.
-            const QVariant nbb = DataSet->value(QStringLiteral("NBB"));
-            Query q(zr_dm->db, QStringLiteral("select MES, KOD, SMM from A10NDFL2B where NMB = :NBB"));
-            q.setParam(QStringLiteral("NBB"), nbb);
-            q.open();
-            if (q.next()) {
-                cMES->setCurrentIndex(int(kMonthKeys.indexOf(q.value(QStringLiteral("MES")).toString())));
-                eKDXD->setText(q.value(QStringLiteral("KOD")).toString());
-            }
-        } else if (QWidget *caption = eKVCH->Caption()) {
-            caption->hide();
+            // They show the income, not a field of the deduction's line: linked to the
+            // line, every change of its state would empty them again.
+            cMES->setDataSource(nullptr);
+            eKDXD->setDataSource(nullptr);
+        } else {
+            if (QWidget *caption = eKVCH->Caption())
+                caption->hide();
             eKVCH->hide();
         }
     }
     Tzr_bk::FormShow();
+    if (Deduction) {
+        // The income the deduction belongs to.
+        const QVariant nbb = DataSet->value(QStringLiteral("NBB"));
+        Query q(zr_dm->db, QStringLiteral("select MES, KOD, SMM from A10NDFL2B where NMB = :NBB"));
+        q.setParam(QStringLiteral("NBB"), nbb);
+        q.open();
+        if (q.next()) {
+            cMES->setCurrentIndex(int(kMonthKeys.indexOf(q.value(QStringLiteral("MES")).toString().trimmed())));
+            eKDXD->setText(q.value(QStringLiteral("KOD")).toString().trimmed());
+        }
+    }
 }
 
 void TA10NDFL2B_bk::BookSave()

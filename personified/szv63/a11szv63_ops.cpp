@@ -83,11 +83,13 @@ void inventory(pfr700::Writer &w, const ExportData &d, const Batch &b)
     w.Close();
 }
 
-void record(pfr700::Writer &w, const ExportData &d, const Batch &b, const Record &p, int number)
+void record(pfr700::Writer &w, const ExportData &d, const Batch &b, const Record &p)
 {
     const pfr700::Szv6Report &r = d.report;
     w.Open(QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_ВОЗНАГРАЖДЕНИЙ"));
-    w.Element(QStringLiteral("НомерВпачке"), QString::number(number));
+    // The number forming gave the record (the inventory is the pack's document 1),
+    // the one its lists and printed forms show.
+    w.Element(QStringLiteral("НомерВпачке"), QString::number(p.nzl));
     optional(w, QStringLiteral("ТипСведений"), typeText(b.sve));
     w.Element(QStringLiteral("СтраховойНомер"), w.Text(p.nst));
     w.Open(QStringLiteral("ФИО"));
@@ -242,10 +244,8 @@ void WriteBatchFile(QIODevice &out, const ExportData &d, const Batch &b)
     pfr700::Writer w(out);
     w.Begin(FileName(d, b));
     inventory(w, d, b);
-    // Numbered after the inventory, which is the pack's first document.
-    int number = 1;
     for (const Record &r : b.records)
-        record(w, d, b, r, ++number);
+        record(w, d, b, r);
     w.End();
 }
 

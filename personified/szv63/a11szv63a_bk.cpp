@@ -75,12 +75,14 @@ TA11SZV63A_bk::TA11SZV63A_bk(QWidget *parent) : Tzr_bk(parent)
     lItogo->setObjectName(QStringLiteral("lItogo"));
     eVPL = number(QStringLiteral("eVPL"), 80, 50 + 12 * 26 + 4);
     eSOP = number(QStringLiteral("eSOP"), 190, 50 + 12 * 26 + 4);
-    ePCH = edit("ePCH", QStringLiteral("Пачка"), 310, 50, 60);
-    eNZL = edit("eNZL", QStringLiteral("п/п"), 310, 76, 60);
-    eNST = edit("eNST", QStringLiteral("СНИЛС"), 310, 128, 120);
-    eFM = edit("eFM", QStringLiteral("Фамилия"), 310, 154, 120);
-    eIM = edit("eIM", QStringLiteral("Имя"), 310, 180, 120);
-    eOT = edit("eOT", QStringLiteral("Отчество"), 310, 206, 120);
+    // The person's details to the right, their captions clear of the amounts: a
+    // caption over the "База ОПС" column would cut its rows short.
+    ePCH = edit("ePCH", QStringLiteral("Пачка"), 380, 50, 60);
+    eNZL = edit("eNZL", QStringLiteral("п/п"), 380, 76, 60);
+    eNST = edit("eNST", QStringLiteral("СНИЛС"), 380, 128, 120);
+    eFM = edit("eFM", QStringLiteral("Фамилия"), 380, 154, 120);
+    eIM = edit("eIM", QStringLiteral("Имя"), 380, 180, 120);
+    eOT = edit("eOT", QStringLiteral("Отчество"), 380, 206, 120);
 }
 
 void TA11SZV63A_bk::FormShow()

@@ -53,6 +53,8 @@ TA02SZVKC_bk::TA02SZVKC_bk(QWidget *parent) : Tzr_bk(parent)
     number(eP14A, "eP14A", QString(), 260, 40, 60);
     text(eP11, "eP11", QStringLiteral("Особые условия труда: основание"), 170, 70, 80);
     text(eP11A, "eP11A", QStringLiteral("код позиции списка"), 400, 70, 150);
+    // Its caption starts right of eP11, which keeps the width of the codes above and below.
+    eP11A->Caption()->setCaptionWidth(140);
     text(eP12, "eP12", QStringLiteral("Исчисляемый трудовой стаж: основание"), 170, 100, 80);
     number(eP12A, "eP12A", QStringLiteral("лет"), 290, 100, 40);
     number(eP12B, "eP12B", QStringLiteral("мес"), 380, 100, 50);

@@ -141,6 +141,11 @@ void TaxDocPrinter::SetFormsFolder(const QString &folder)
     m_forms = folder;
 }
 
+void TaxDocPrinter::SetValue(const QString &name, const QVariant &value)
+{
+    m_values.insert(name, value);
+}
+
 void TaxDocPrinter::SetPresenter(Presenter p)
 {
     presenter() = std::move(p);
@@ -235,6 +240,8 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
     } catch (const std::exception &e) {
         throw TaxPrintError(QStringLiteral("Шаблон формы %1 не загружен: %2").arg(templ, QString::fromUtf8(e.what())));
     }
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        form->script().set(it.key(), it.value());
     // What the template reads but this file lacks (an individual's file has no
     // organisation, an optional attribute left out, a file without section 2 rows)
     // reads as empty.

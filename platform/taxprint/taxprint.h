@@ -21,6 +21,7 @@
 //     p.SetFormsFolder(programDir + "/forms");
 //     p.PrintFile(tempDir + "/NO_NDFL6_....xml");   // TaxPrintError on any failure
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -48,6 +49,10 @@ public:
 
     // The folder of the form templates (the component's first call).
     void SetFormsFolder(const QString &folder);
+    // A value the form prints that the file's format does not carry (the sheets of
+    // attached documents on a title page): the template reads it as a script
+    // variable of that name.
+    void SetValue(const QString &name, const QVariant &value);
     // Renders and shows the file (the component's second call; the two further
     // arguments are the component's own and unused here). TaxPrintError when the
     // file cannot be read, names no known form or its template fails.
@@ -65,6 +70,7 @@ private:
     struct Data;
     std::unique_ptr<Data> m_data;
     QString m_forms;
+    QVariantMap m_values;
 };
 
 }

@@ -27,6 +27,9 @@ public:
     // The bound field of an open dataset, or nullptr.
     Field *field() const;
     bool active() const { return field() != nullptr; }
+    // True when a field name is given. A control without one belongs to a dialog,
+    // not to a dataset: its own text (or state) is its value, kept as typed.
+    bool bound() const { return !m_fieldName.isEmpty(); }
     QVariant value() const;
     // True when the dataset is in Edit or Insert.
     bool editing() const;

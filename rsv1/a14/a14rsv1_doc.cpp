@@ -353,6 +353,10 @@ std::unique_ptr<TA14RSV1_pp> TA14RSV1_doc::FormPrint()
 
 int TA14RSV1_doc::CountPages()
 {
+    // The form and its packs belong to the report's section 6 register row: without
+    // it there is nothing to print, and the report has no pages.
+    if (!rsv1::HasSection6Register(Nmr().toLongLong()))
+        return 0;
     Rsv1PrintData data(Nmr());
     std::unique_ptr<TA14RSV1_pp> pp = FormPrint();
     pp->ShowPreview = false;
@@ -362,9 +366,8 @@ int TA14RSV1_doc::CountPages()
 
 void TA14RSV1_doc::PrintForm()
 {
-    if (Formed) {
+    if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
         Run([this] {
-            // A report without section 6 data prints with that part empty.
             Rsv1PrintData data(Nmr());
             FormPrint()->exec();
         });
@@ -376,6 +379,7 @@ void TA14RSV1_doc::PrintPersonalRecords()
 {
     if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
         Run([this] {
+            rsv1::LocateSection6Register(Nmr());
             Adv62PackPrintData data(Nmr(), true);
             TA10ADV62_pp pp(this);
             pp.ReportName = QStringLiteral("p_a14adv62");

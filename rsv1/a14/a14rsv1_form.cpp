@@ -31,6 +31,7 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
     const int records = lastPack(QStringLiteral("A10ADV62D_CRE"), nmr, pch1 + 1);
     const int persons = lastPack(QStringLiteral("A14R6_PACK"), nmr, qMax(pch1, records) + 1);
     out.pch2 = qMax(pch1, qMax(records, persons));
+    StatePackRequisites(nmr);
     out.pages = countPages ? countPages() : 0;
     zr_dm->db.execute(QStringLiteral("update A14RSV1 set ST1 = :ST1 where NMR = :NMR"),
                  {{QStringLiteral("ST1"), out.pages}, {QStringLiteral("NMR"), nmr}});
@@ -43,6 +44,22 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
     scope.commit();
     return out;
+}
+
+void StatePackRequisites(qint64 nmr)
+{
+    // The packs' inventory states what the files do: the files name the insurer from
+    // the calculation and count every pack made.
+    zr_dm->db.execute(QStringLiteral("update A10ADV62 a set "
+                                     "KP1 = (select count(*) from A10ADV62D d where d.NMR = a.NMR and d.SVE = '3'), "
+                                     "KP2 = (select count(*) from A10ADV62D d where d.NMR = a.NMR and d.SVE <> '3'), "
+                                     "LIC = (select h.LIC from A14RSV1 h where h.NMR = a.NMR), "
+                                     "ORG = (select h.ORG from A14RSV1 h where h.NMR = a.NMR), "
+                                     "INN = (select h.INN from A14RSV1 h where h.NMR = a.NMR), "
+                                     "KPP = (select h.KPP from A14RSV1 h where h.NMR = a.NMR), "
+                                     "RPFR = (select h.RPFR from A14RSV1 h where h.NMR = a.NMR) "
+                                     "where a.NMR = :NMR and exists (select 1 from A14RSV1 h where h.NMR = a.NMR)"),
+                      {{QStringLiteral("NMR"), nmr}});
 }
 
 void UnformReport(qint64 nmr)

@@ -24,6 +24,12 @@ struct FormedNumbers {
 // packs) and returns its page count; null counts 0.
 FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &countPages);
 
+// The requisites row of the report's packs (what their printed inventory states):
+// the insurer as the calculation names it (LIC, ORG, INN, KPP, RPFR) and the counts of
+// the initial and the corrective packs, section 6 packs among them. Forming and the
+// load of received packs write it once the packs stand.
+void StatePackRequisites(qint64 nmr);
+
 // Deletes the report's packs, takes its records and persons out of them, sets the
 // page count to 0 and clears the register row's formed mark and pack numbers.
 void UnformReport(qint64 nmr);

@@ -2,12 +2,16 @@
 
 #include "core/zrboxes.h"
 #include "core/zrfuncs.h"
+#include "personified/field_values.h"
 #include "personified/adv62/a10adv62_dm.h"
+#include "personified/avertan_dm.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/arsv1_dm.h"
+
+#include <QCoreApplication>
 
 namespace rsv1 {
 
@@ -69,11 +73,49 @@ TA14RSV1_pp::TA14RSV1_pp(QWidget *owner, const Rsv1Year &year) : Tzr_pp(owner), 
 
 TA15RSV1_pp::TA15RSV1_pp(QWidget *owner) : TA14RSV1_pp(owner, Year2015()) {}
 
+void rsv1::SetPackTotals(report::Variables *script, DataSet *initial, DataSet *corrective)
+{
+    // Each list's sums over its packs, as the file's totals of subsection 2.5 add
+    // them; the lists are left at their first rows for the report to walk.
+    const auto total = [script](DataSet *ds, const QString &prefix, const QStringList &fields) {
+        QVector<Decimal> sums(fields.size());
+        int lines = 0;
+        if (ds && ds->isActive()) {
+            for (ds->first(); !ds->eof(); ds->next()) {
+                if (ds->fieldByName(QStringLiteral("PP"))->asInteger() == 0)
+                    continue;
+                ++lines;
+                for (int i = 0; i < fields.size(); ++i)
+                    sums[i] += fieldvalues::dec(ds->value(fields[i]));
+            }
+            ds->first();
+        }
+        script->set(prefix + QStringLiteral("CNT"), lines);
+        for (int i = 0; i < fields.size(); ++i)
+            script->set(prefix + fields[i], sums[i].toVariant());
+    };
+    total(initial, QStringLiteral("T251_"), {QStringLiteral("OPS"), QStringLiteral("STN"), QStringLiteral("KZL")});
+    total(corrective, QStringLiteral("T252_"),
+          {QStringLiteral("SDN14"), QStringLiteral("SDN10"), QStringLiteral("NDN10"), QStringLiteral("KZL")});
+}
+
+bool rsv1::LocateSection6Register(const QVariant &nmr)
+{
+    if (!AVERTAN_dm)
+        AVERTAN_dm = new TAVERTAN_dm(qApp);
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    return reg->locate(QStringLiteral("NMR"), nmr);
+}
+
 void TA14RSV1_pp::SetupReport()
 {
     if (ReportName != QLatin1String(m_year.printTemplate))
         return;
     SetBoxVariables(Script, TitleBoxes(), ARSV1_dm->qARSV1, A14RSV1_dm->qA14RSV1);
+    rsv1::SetPackTotals(Script, A10ADV62_dm->qP_A10ADV62_1, A10ADV62_dm->qP_A10ADV62_2);
 }
 
 namespace {
@@ -110,6 +152,8 @@ Rsv1PrintData::Rsv1PrintData(const QVariant &nmr)
         ds->open();
         m_opened.append(ds);
     };
+    // The pack file names of section 2.5 take their year from the section 6 register row.
+    rsv1::LocateSection6Register(nmr);
     reopen(A10ADV62_dm->qA10ADV62);
     reopen(A10ADV62_dm->qP_A10ADV62_1);
     reopen(A10ADV62_dm->qP_A10ADV62_2);

@@ -43,6 +43,16 @@ QStringList BoxChars(const QString &text, int boxes, BoxFill fill);
 void SetBoxVariables(report::Variables *script, const QList<BoxVariable> &boxes, const DataSet *reg,
                      const DataSet *body);
 
+// The counts and totals of subsection 2.5 as script variables: T251_CNT (lines),
+// T251_OPS, T251_STN, T251_KZL over the initial packs' list, T252_CNT, T252_SDN14,
+// T252_SDN10, T252_NDN10, T252_KZL over the corrective packs' list (each list's lines
+// numbered 0 left out).
+void SetPackTotals(report::Variables *script, DataSet *initial, DataSet *corrective);
+
+// Makes the report's section 6 register row the current row of the personified
+// register (its year and period name the packs on paper); false when it has none.
+bool LocateSection6Register(const QVariant &nmr);
+
 }
 
 class TA14RSV1_pp : public Tzr_pp {

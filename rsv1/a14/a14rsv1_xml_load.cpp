@@ -163,7 +163,7 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
 
     // Section 2.5: every pack of the report, initial and corrective.
     {
-        Query q(db, QStringLiteral("select D.PCH, D.SVE, D.KZL, D.OPS, D.STN, D.SDN, D.NDN, V.GOD, V.PER "
+        Query q(db, QStringLiteral("select D.PCH, D.SVE, D.KZL, D.OPS, D.STN, D.SDN, D.NDN, V.GOD, V.PER, D.NMP "
                                    "from A10ADV62D D left join V_PER V on V.NMP = D.NMP "
                                    "where D.NMR = :NMR_ order by D.PCH, D.NMD"));
         q.setParam(QStringLiteral("NMR_"), nmr);
@@ -179,9 +179,14 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
                 c.packs1.append(m);
             } else {
                 m.insert(QStringLiteral("PP"), c.packs2.size() + 1);
-                m.insert(QStringLiteral("SDN14"), sum(q.value(5), q.value(6), {}, {}));
-                m.insert(QStringLiteral("SDN10"), q.value(5));
-                m.insert(QStringLiteral("NDN10"), q.value(6));
+                // A period from 2014 has one contribution for the insurance pension, the
+                // whole additional amount; an earlier one keeps the two parts apart (the
+                // printed list divides them the same way).
+                const bool from2014 = q.value(9).toInt() >= 14000;
+                const QVariant zero = Decimal().toVariant();
+                m.insert(QStringLiteral("SDN14"), from2014 ? q.value(5) : zero);
+                m.insert(QStringLiteral("SDN10"), from2014 ? zero : q.value(5));
+                m.insert(QStringLiteral("NDN10"), from2014 ? zero : q.value(6));
                 m.insert(QStringLiteral("GOD"), q.value(7).toString().trimmed());
                 m.insert(QStringLiteral("PER"), q.value(8).toString().trimmed());
                 c.packs2.append(m);

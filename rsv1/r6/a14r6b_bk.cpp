@@ -482,15 +482,25 @@ TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(par
         t->setStyleSheet(QStringLiteral("color: blue"));
     const QStringList rows = {QStringLiteral("G"), QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"),
                               QStringLiteral("M3")};
+    // ":  1 мес", "ОП :  2 мес", ":  3 мес" read together as the months of the ОП.
     const QStringList rowTitles = {QStringLiteral("с начала РП"), QStringLiteral("на начало ОП"), QStringLiteral(":  1 мес"),
                                    QStringLiteral("ОП :  2 мес"), QStringLiteral(":  3 мес")};
-    for (int c = 0; c < L.groups.size(); ++c)
+    // Each column of amounts under its title, the rows named on the left.
+    constexpr int titleTop = 30, titleHeight = 44, firstRow = titleTop + titleHeight + 4;
+    for (int c = 0; c < L.groups.size(); ++c) {
+        auto *t = new QLabel(L.titles.value(c), p);
+        t->setObjectName(QStringLiteral("lTitle") + L.groups[c]);
+        t->setGeometry(108 + c * 110, titleTop, 104, titleHeight);
+        t->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        t->setWordWrap(true);
+        lTitles << t;
         for (int r = 0; r < rows.size(); ++r) {
-            TZRNumberEditEh *e = number(L.groups[c] + rows[r], 110 + c * 110, 34 + r * 28);
+            TZRNumberEditEh *e = number(L.groups[c] + rows[r], 110 + c * 110, firstRow + r * 28);
             if (c == 0)
                 caption(e, rowTitles[r], 100);
         }
-    int y = 34 + rows.size() * 28 + 10;
+    }
+    int y = firstRow + rows.size() * 28 + 10;
     cAVT = new TZRComboBoxEh(p);
     cAVT->setObjectName(QStringLiteral("cAVT"));
     cAVT->setGeometry(110, y, 100, 22);
@@ -573,6 +583,8 @@ void TA14R6Sums_bk::Arrange()
     for (const QString &gname : L.groups)
         for (const char *r : {"G", "N", "M1", "M2", "M3"})
             Edits[gname + QLatin1String(r)]->setVisible(!cancelling);
+    for (QLabel *t : lTitles)
+        t->setVisible(!cancelling);
     cAVT->setVisible(!cancelling);
     const bool earlierKnown = !fieldvalues::isNull(DataSet->value(QStringLiteral("NMBI")));
     lEarlier->setVisible(correcting);
@@ -694,6 +706,8 @@ TA14R6Sums_bk::Layout categoryLayout()
     l.rateText1 = QStringLiteral("PST_G");
     l.rateText2 = QStringLiteral("PMX_G");
     l.groups = {QStringLiteral("VP"), QStringLiteral("OP"), QStringLiteral("GP"), QStringLiteral("MX")};
+    l.titles = {QStringLiteral("Сумма выплат"), QStringLiteral("База для СВ (до превыш): всего"),
+                QStringLiteral("База для СВ (до превыш): в т.ч. ГПД"), QStringLiteral("Суммы превыш")};
     l.nDigits = 10;
     l.calcs = {{QStringLiteral("OP"), QStringLiteral("PST"), QStringLiteral("SVN"), QStringLiteral("SVNI"), QStringLiteral("SVD")},
                {QStringLiteral("MX"), QStringLiteral("PMX"), QStringLiteral("SMN"), QStringLiteral("SMNI"), QStringLiteral("SMD")}};
@@ -709,6 +723,7 @@ TA14R6Sums_bk::Layout tariffLayout()
     l.rateText1 = QStringLiteral("PP1_G");
     l.rateText2 = QStringLiteral("PP2_G");
     l.groups = {QStringLiteral("DA"), QStringLiteral("DB")};
+    l.titles = {QStringLiteral("Суммы для СВ [ДТ]: пп.1"), QStringLiteral("Суммы для СВ [ДТ]: пп.2-18")};
     l.nDigits = 9;
     l.calcs = {{QStringLiteral("DA"), QStringLiteral("PP1"), QStringLiteral("D1N"), QStringLiteral("D1NI"), QStringLiteral("D1D")},
                {QStringLiteral("DB"), QStringLiteral("PP2"), QStringLiteral("D2N"), QStringLiteral("D2NI"), QStringLiteral("D2D")}};
@@ -818,7 +833,8 @@ TA14R6B_bk::TA14R6B_bk(QWidget *parent) : Tzr_bk(parent)
 void TA14R6B_bk::FormShow()
 {
     Formed = personsReportFormed();
-    Buttons = bbSave;
+    // A formed report's person is only looked at: nothing to save.
+    Buttons = Formed ? bbClose : bbSave;
     if (!m_setUp) {
         m_setUp = true;
         ::DataSource *d = Tzr_bk::DataSource;

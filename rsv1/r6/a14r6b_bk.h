@@ -148,6 +148,7 @@ public:
     struct Layout {
         QString caption, code, duplicate, rateText1, rateText2;
         QStringList groups;          // editor groups: N, M1-M3 and the total G
+        QStringList titles;          // the column title of each group
         int nDigits = 10;            // digits of the N editors
         QList<Calc> calcs;           // computed from a group and a rate
     };
@@ -161,6 +162,7 @@ public:
     TZRComboBoxEh *cAVT = nullptr;
     TDBText *tCode = nullptr, *tRate1 = nullptr, *tRate2 = nullptr;
     QLabel *lEarlier = nullptr, *lRas1 = nullptr, *lRas2 = nullptr;
+    QList<QLabel *> lTitles;                   // over the columns of the groups
     QAction *aRas = nullptr;
 
     void Arrange();

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14/a14rsv1_tables.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_forms.h"
@@ -341,6 +342,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
                          {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
                           {QStringLiteral("NMR"), res.nmr}});
+            rsv1::StatePackRequisites(res.nmr);
             // Formed last, when everything else stands; the register shows the report's
             // packs, the first and, when there are several, the last.
             zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :P1, PCH2 = :P2 where NMR = :NMR"),

@@ -123,6 +123,7 @@ private slots:
     void stampAndNames_data();
     void stampAndNames();
     void copyNeverLeavesAHalfFile();
+    void folderTreeCopy();
     void relativeToProgram_data();
     void relativeToProgram();
     void settingsWrittenAndReadBack();
@@ -254,6 +255,33 @@ void TstService::copyNeverLeavesAHalfFile()
     QVERIFY(!CopyFileTo(ProgramFile("source.bin"), "/proc/no-such/x.bin"));
     QFile::remove(dst);
     QFile::remove(ProgramFile("source.bin"));
+}
+
+// A tree three levels deep arrives whole, empty folders included; a source that does
+// not exist gives the destination and nothing in it, without failing; an empty
+// destination is refused.
+void TstService::folderTreeCopy()
+{
+    const QString src = ProgramFile("tree-src"), dst = ProgramFile("tree-dst");
+    QVERIFY(QDir().mkpath(src + "/a/b/c"));
+    QVERIFY(QDir().mkpath(src + "/empty"));
+    writeFile(src + "/top.txt", "1");
+    writeFile(src + "/a/b/c/deep.txt", "3");
+    Tzr_dlgAnswers answers;
+    QVERIFY(CopyFolderTree(src + "/", dst, true));
+    QCOMPARE(readAll(dst + "/top.txt"), QByteArray("1"));
+    QCOMPARE(readAll(dst + "/a/b/c/deep.txt"), QByteArray("3"));
+    QVERIFY(QFileInfo(dst + "/empty").isDir());
+
+    const QString none = ProgramFile("tree-none");
+    QVERIFY(CopyFolderTree(ProgramFile("no-such-folder/"), none, true));
+    QVERIFY(QFileInfo(none).isDir());
+    QVERIFY(QDir(none).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+    QVERIFY(!CopyFolderTree(src + "/", QString(), true));
+    QCOMPARE(answers.Seen.size(), 0);
+    for (const QString &f : {src, dst, none})
+        QVERIFY(DeleteFolder(f));
 }
 
 void TstService::relativeToProgram_data()

@@ -5,6 +5,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "platform/common/formats.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
@@ -178,6 +179,58 @@ private:
     ::DataSet *m_ds;
 };
 
+// A card with editors of both sorts: bound to its row (name, amount) and bound to
+// nothing, as dialogs have them (a batch number, an amount, a folder with its
+// picker, a date, a choice, a flag). The tab order is the order below.
+class TypingCard : public Tzr_bk {
+public:
+    explicit TypingCard(::DataSet *ds) : m_ds(ds)
+    {
+        int y = 10;
+        auto place = [&](QWidget *w, const char *name) {
+            w->setObjectName(QLatin1String(name));
+            w->setGeometry(160, y, 200, 20);
+            y += 30;
+        };
+        place(eNam = new TZREditEh(pBlank), "eNam");
+        place(eSum = new TZRNumberEditEh(pBlank), "eSum");
+        place(ePch = new TZRNumberEditEh(pBlank), "ePch");
+        place(eMoney = new TZRNumberEditEh(pBlank), "eMoney");
+        place(eDir = new TZREditEh(pBlank), "eDir");
+        eDir->addEditButton(ZRCaptioned::Ellipsis);
+        place(dDay = new TZRDateTimeEditEh(pBlank), "dDay");
+        place(cWay = new TZRComboBoxEh(pBlank), "cWay");
+        cWay->addItems({QStringLiteral("Основной"), QStringLiteral("Дополнительный")});
+        cWay->KeyItems = {QStringLiteral("O"), QStringLiteral("D")};
+        place(xOk = new TZRCheckBoxEh(pBlank), "xOk");
+    }
+    TZREditEh *eNam, *eDir;
+    TZRNumberEditEh *eSum, *ePch, *eMoney;
+    TZRDateTimeEditEh *dDay;
+    TZRComboBoxEh *cWay;
+    TZRCheckBoxEh *xOk;
+    int picks = 0;
+
+protected:
+    void FormShow() override
+    {
+        DataSet = m_ds;
+        Buttons = bbSave | bbCancel;
+        SetupTextEdit(eNam, QStringLiteral("NAM"), DataSource, true, QString());
+        SetupNumberEdit(eSum, QStringLiteral("AMT"), DataSource, true, 12, 2);
+        SetupNumberEdit(ePch, QString(), nullptr, true, 5, 0);
+        SetupNumberEdit(eMoney, QString(), nullptr, true, 12, 2);
+        SetupTextEdit(eDir, QString(), nullptr, true, QString(), [this] { ++picks; });
+        SetupDateEdit(dDay, QString(), nullptr, true);
+        SetupComboBox(cWay, QString(), nullptr, true);
+        SetupCheckBox(xOk, QString(), nullptr, true, false, QStringLiteral("*"), QString());
+        Tzr_bk::FormShow();
+    }
+
+private:
+    ::DataSet *m_ds;
+};
+
 } // namespace
 
 class TestUi : public QObject {
@@ -190,6 +243,10 @@ private slots:
     void numberEditKeys_data();
     void numberEditKeys();
     void numberEditExit();
+    void editsTakeTyping_data();
+    void editsTakeTyping();
+    void displayFormats_data();
+    void displayFormats();
     void maskedEditStoresTheValue_data();
     void maskedEditStoresTheValue();
     void maskTakesWhatItsCharactersAllow_data();
@@ -284,7 +341,7 @@ void TestUi::numberEditLimits()
     auto t = memRow();
     SampleCard card(t.get());
     card.show();
-    QCOMPARE(card.eSum->DisplayFormat, QStringLiteral("#########.##"));
+    QCOMPARE(card.eSum->DisplayFormat, QStringLiteral("########0.00;-########0.00;"));
     QCOMPARE(card.eSum->MaxValue->toString(), QStringLiteral("999999999.99"));
     QCOMPARE(card.eSum->integerPlaces(), 9);
     QVERIFY(!card.eSum->acceptsText(QStringLiteral("-5")));
@@ -359,7 +416,7 @@ void TestUi::numberEditExit()
     QCOMPARE(answers.Seen.size(), 1);
     QVERIFY(answers.Seen[0].Text2.contains(QStringLiteral("не более 9 цифр")));
     QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
-    QCOMPARE(card.eSum->text(), QStringLiteral("15,5"));
+    QCOMPARE(card.eSum->text(), QStringLiteral("15,50"));
 
     // Pasted text goes the same way.
     card.eSum->setFocus();
@@ -379,6 +436,173 @@ void TestUi::numberEditExit()
     QVERIFY(!t->value(QStringLiteral("AMT")).isNull());
     QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("0"));
     QCOMPARE(answers.Seen.size(), 2);
+}
+
+void TestUi::editsTakeTyping_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("start");     // bound: the row's value (null when empty); unbound: set as its dialog does
+    QTest::addColumn<QString>("entry");     // "click" a third into the editor, or "tab" from the editor before it
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");     // bound: stored in the database after the save; unbound: what its dialog reads
+    const QString null;
+    // Bound to a field: the amount of a new row holds 0 that its display shows blank.
+    QTest::newRow("amount, click over zero") << "eSum" << "0" << "click" << "1500" << "1500.00";
+    QTest::newRow("amount, tab over zero") << "eSum" << "0" << "tab" << "1500" << "1500.00";
+    QTest::newRow("amount, click over empty") << "eSum" << null << "click" << "1500" << "1500.00";
+    QTest::newRow("amount, click over a value") << "eSum" << "1234.50" << "click" << "77" << "77.00";
+    QTest::newRow("amount, point as separator") << "eSum" << "0" << "click" << "10001.11" << "10001.11";
+    QTest::newRow("amount, comma as separator") << "eSum" << "0" << "tab" << "10001,11" << "10001.11";
+    QTest::newRow("name, click into empty") << "eNam" << "" << "click" << "Петров" << "Петров";
+    QTest::newRow("name, tab over a value") << "eNam" << "Иванов" << "tab" << "Петров" << "Петров";
+    // Bound to nothing: the editor's own text is what the dialog reads.
+    QTest::newRow("batch number, click over the proposal") << "ePch" << "16" << "click" << "20" << "20";
+    QTest::newRow("batch number, tab over the proposal") << "ePch" << "16" << "tab" << "20" << "20";
+    QTest::newRow("batch number, click over empty") << "ePch" << "" << "click" << "7" << "7";
+    QTest::newRow("free amount, click over zero") << "eMoney" << "0" << "click" << "1500" << "1500";
+    QTest::newRow("free amount, point as separator") << "eMoney" << "" << "click" << "0.51" << "0.51";
+    QTest::newRow("free amount, comma as separator") << "eMoney" << "" << "tab" << "0,51" << "0.51";
+    QTest::newRow("folder, click into empty") << "eDir" << "" << "click" << "/tmp/выгрузка" << "/tmp/выгрузка";
+    QTest::newRow("folder, tab over a folder") << "eDir" << "/home/old" << "tab" << "/tmp/new" << "/tmp/new";
+    QTest::newRow("date, tab over a date") << "dDay" << "14.04.2019" << "tab" << "01022020" << "01.02.2020";
+    QTest::newRow("date, click into empty") << "dDay" << "" << "click" << "31122020" << "31.12.2020";
+    QTest::newRow("choice, a letter") << "cWay" << "0" << "tab" << "Д" << "D";
+    QTest::newRow("flag, space") << "xOk" << "" << "tab" << "" << "*";
+}
+
+// What a user types reaches what the window reads, whichever editor and however it
+// was entered: an empty-looking number is empty to the typist, a point and a comma
+// give the same amount, and an editor bound to no field keeps what is typed.
+void TestUi::editsTakeTyping()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, start);
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    Tzr_dlgAnswers answers;
+    auto ds = openCards();
+    ds->append();
+    ds->setValue(QStringLiteral("NMR"), 50);
+    ds->setValue(QStringLiteral("NAM"), editor == QLatin1String("eNam") ? start : QStringLiteral("Новый"));
+    if (editor == QLatin1String("eSum") && !start.isNull())
+        ds->setValue(QStringLiteral("AMT"), D(start.toLatin1().constData()).toVariant());
+    TypingCard card(ds.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QWidget *w = card.findChild<QWidget *>(editor);
+    QVERIFY(w);
+    // A dialog's own starting values, as the dialogs set them.
+    if (auto *le = qobject_cast<QLineEdit *>(w); le && editor != QLatin1String("eSum") && editor != QLatin1String("eNam"))
+        le->setText(start);
+    if (editor == QLatin1String("cWay"))
+        card.cWay->setCurrentIndex(start.toInt());
+    FieldDataLink::refreshAll(&card);          // the window announces its row again
+
+    if (entry == QLatin1String("tab")) {
+        QWidget *before = w->previousInFocusChain();
+        while (!(before->focusPolicy() & Qt::TabFocus))
+            before = before->previousInFocusChain();
+        before->setFocus();
+        testkit::key(&card, Qt::Key_Tab);
+    } else {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 3, w->height() / 2));
+    }
+    QCOMPARE(QApplication::focusWidget(), w);
+    if (w == card.xOk)
+        testkit::key(w, Qt::Key_Space);
+    else
+        typeText(w, typed);
+    testkit::key(&card, Qt::Key_Tab);          // left for the next editor
+    QVERIFY2(answers.Seen.isEmpty(), qPrintable(answers.Seen.value(0).Text2));
+
+    if (editor == QLatin1String("eSum") || editor == QLatin1String("eNam")) {
+        testkit::key(&card, Qt::Key_Return, Qt::ControlModifier);    // saved
+        QCOMPARE(card.result(), int(Tzr_bk::mrOk));
+        const QVariant v = m_db->selectValue(
+            QStringLiteral("select %1 from T_CARD where NMR = 50").arg(editor == QLatin1String("eSum") ? "AMT" : "NAM"));
+        m_db->execute(QStringLiteral("delete from T_CARD where NMR = 50"));
+        QCOMPARE(v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString() : v.toString(), value);
+        return;
+    }
+    // What the dialog reads from its editor.
+    auto read = [&]() -> QString {
+        if (auto *n = qobject_cast<TZRNumberEditEh *>(w))
+            return n->value() ? n->value()->toString() : QStringLiteral("<empty>");
+        if (w == card.dDay)
+            return Fmt::date(card.dDay->date());
+        if (w == card.cWay)
+            return card.cWay->KeyItems.value(card.cWay->currentIndex());
+        if (w == card.xOk)
+            return card.xOk->isChecked() ? card.xOk->ValueChecked : card.xOk->ValueUnchecked;
+        return qobject_cast<QLineEdit *>(w)->text();
+    };
+    QCOMPARE(read(), value);
+    // The window announcing its row again leaves a dialog's own values alone.
+    FieldDataLink::refreshAll(&card);
+    QCOMPARE(read(), value);
+    QCOMPARE(card.picks, 0);
+    card.aCancel->trigger();
+}
+
+void TestUi::displayFormats_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("quantity");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");     // the editor without the focus
+    QTest::addColumn<QString>("editing");   // the editor with the focus
+    QTest::addColumn<QString>("grid");      // a grid column of the same field
+    QTest::newRow("amount below one") << 12 << 2 << false << "0.51" << "0,51" << "0,51" << "0,51";
+    QTest::newRow("amount, tens of kopecks") << 12 << 2 << false << "10150.5" << "10150,50" << "10150,50" << "10150,50";
+    QTest::newRow("tariff") << 5 << 2 << false << "0.2" << "0,20" << "0,20" << "0,20";
+    QTest::newRow("negative amount") << 12 << 2 << false << "-7.1" << "-7,10" << "-7,10" << "-7,10";
+    QTest::newRow("zero amount is blank") << 12 << 2 << false << "0" << "" << "" << "0,00";
+    QTest::newRow("whole roubles") << 9 << 0 << false << "1500" << "1500" << "1500" << "1500,00";
+    QTest::newRow("whole zero") << 9 << 0 << false << "0" << "0" << "0" << "0,00";
+    QTest::newRow("quantity") << 9 << 2 << true << "1.5" << "1,5" << "1,5" << "1,50";
+}
+
+void TestUi::displayFormats()
+{
+    QFETCH(int, length);
+    QFETCH(int, decimals);
+    QFETCH(bool, quantity);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, editing);
+    QFETCH(QString, grid);
+    auto t = memRow();
+    t->setValue(QStringLiteral("AMT"), D(stored.toLatin1().constData()).toVariant());
+    DataSource src(t.get());
+    Tzr_fm fm;
+    auto *other = new TZREditEh(&fm);
+    auto *edit = new TZRNumberEditEh(&fm);
+    edit->setGeometry(0, 30, 120, 20);
+    edit->Kolvo = quantity;
+    if (stored.startsWith(QLatin1Char('-')))
+        edit->MinValue = D("-999999999.99");             // as the cards that take negatives
+    Tzr_dlgAnswers answers;
+    fm.SetupTextEdit(other, QStringLiteral("NAM"), &src, true, QString());
+    fm.SetupNumberEdit(edit, QStringLiteral("AMT"), &src, true, length, decimals);
+    fm.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fm));
+    other->setFocus();
+    QCOMPARE(edit->text(), shown);
+    testkit::key(&fm, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->text(), editing);
+    QCOMPARE(edit->selectedText(), editing);            // entered by Tab: all of it selected
+    testkit::key(&fm, Qt::Key_Tab);
+    QCOMPARE(edit->text(), shown);
+    QVERIFY(answers.Seen.isEmpty());
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D(stored.toLatin1().constData()));
+
+    DBGrid g;
+    g.setDataSource(&src);
+    AddGridColumn(&g, 0, QStringLiteral("AMT"), 80, 2, QStringLiteral("Сумма"), {});
+    QCOMPARE(g.cellText(0, 0), grid);
 }
 
 void TestUi::maskedEditStoresTheValue_data()
@@ -609,7 +833,7 @@ void TestUi::controlsShowAndWrite()
     QCOMPARE(card.eDat->text(), QStringLiteral("14.04.2019"));
     QCOMPARE(card.cKnd->currentText(), QStringLiteral("Дополнительный"));
     QCOMPARE(card.xFlg->checkState(), Qt::Unchecked);
-    QCOMPARE(card.eSum->text(), QStringLiteral("10"));      // not focused: display format
+    QCOMPARE(card.eSum->text(), QStringLiteral("10,00"));   // not focused: display format
 
     card.eDat->setFocus();
     card.eDat->selectAll();
@@ -928,7 +1152,7 @@ void TestUi::sampleCardEditsDatabaseRow()
     });
     const int r = ShowBook(card, 0, &caller, &prms);
     SampleCard::defaultDataSet = nullptr;
-    QCOMPARE(sumShown, QStringLiteral("1234,5"));           // display format, not focused
+    QCOMPARE(sumShown, QStringLiteral("1234,50"));          // display format, not focused
     const QPoint origin = caller.mapToGlobal(QPoint(0, 0)); // centred over the caller
     QCOMPARE(placed, QPoint(origin.x() + (caller.width() - cardSize.width()) / 2,
                             origin.y() + (caller.height() - cardSize.height()) / 2));

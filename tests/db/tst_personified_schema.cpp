@@ -529,8 +529,9 @@ private slots:
         QCOMPARE(d[1].value("PCH").toInt(), 10012);
         QCOMPARE(d[1].value("SVE").toString() + d[1].value("GOD").toString() + d[1].value("PER").toString(),
                  QStringLiteral("220121"));
-        QCOMPARE(record(m_r2A).value("NZL").toInt(), 1);
-        QCOMPARE(record(other).value("NZL").toInt(), 2);
+        // Numbered after the batch's inventory, its document 1.
+        QCOMPARE(record(m_r2A).value("NZL").toInt(), 2);
+        QCOMPARE(record(other).value("NZL").toInt(), 3);
         QCOMPARE(record(other).value("PCH").toInt(), 10011);
         const QVariantMap head = rows(db, "select KP1, KP2 from A10ADV62_REF(:N)", {{"N", m_r2}}).first();
         QCOMPARE(head.value("KP1").toInt() * 10 + head.value("KP2").toInt(), 11);
@@ -539,6 +540,31 @@ private slots:
         QCOMPARE(periods[0].value("NMP").toInt(), 12301);
         QCOMPARE(periods[0].value("PCH1").toInt(), 10012);
         QCOMPARE(periods[1].value("PCH2").toInt(), 10011);
+
+        // The printed pack lists carry each pack's payments, its period and its
+        // additional contributions: an installed database gets them from the update
+        // script, whatever shape the procedures had before.
+        db.execute("update A10ADV62B set OPS = 300, SDN = 12.5, SDU = 2, NDN = 3.25, NDU = 1 where NMB = :B", {{"B", corr}});
+        db.execute("update A10ADV62B set OPS = 700 where NMB = :B", {{"B", other}});
+        db.execute("execute procedure A10ADV62D_CRE(:N, 10011)", {{"N", m_r2}});
+        db.execute(QStringLiteral("create or alter procedure P_A10ADV62_FRM (NMR_ INTEGER, FRM_ VARCHAR(7)) "
+                                  "returns (PP integer) as begin PP = 0; suspend; end"));
+        db.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190605_adv62_pack_columns.sql"));
+        const QList<QVariantMap> initial = rows(db, "select * from P_A10ADV62_1(:N)", {{"N", m_r2}});
+        QCOMPARE(initial.size(), 1);
+        QCOMPARE(QStringList(initial[0].keys()).join(' '), QStringLiteral("KAT KZL NKN NKU OPS PCH PP STN STU"));
+        QCOMPARE(amt(initial[0].value("OPS")), QStringLiteral("700.00"));
+        const QList<QVariantMap> corrective = rows(db, "select * from P_A10ADV62_FRM(:N, 'szv-6-2')", {{"N", m_r2}});
+        QCOMPARE(corrective.size(), 2);
+        const QVariantMap &c = corrective[1];
+        for (const char *column : {"NMD", "PCH", "KAT", "NMP", "SVE", "KZL", "STN", "STU", "NKN", "NKU", "SDN", "SDU",
+                                   "NDN", "NDU", "GOD", "MS1", "MS2", "PER", "DGV", "VPL", "OPS", "OMX"})
+            QVERIFY2(c.contains(QLatin1String(column)), column);
+        QCOMPARE(c.value("NMP").toInt(), 12301);
+        QCOMPARE(c.value("GOD").toString() + c.value("MS1").toString() + c.value("MS2").toString(), QStringLiteral("20120103"));
+        QCOMPARE(amt(c.value("SDN")) + " " + amt(c.value("SDU")) + " " + amt(c.value("NDN")) + " " + amt(c.value("NDU")),
+                 QStringLiteral("12.50 2.00 3.25 1.00"));
+        QCOMPARE(corrective[0].value("NMP").toInt(), 12302);
 
         // Forming again replaces the batches.
         db.execute("execute procedure A10ADV62D_CRE(:N, 10100)", {{"N", m_r2}});

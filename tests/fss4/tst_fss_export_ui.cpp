@@ -18,8 +18,10 @@
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -95,6 +97,7 @@ private slots:
     void everyEditionWritesItsFile_data();
     void everyEditionWritesItsFile();
     void refusedReportWritesNothing();
+    void folderTypedByHand();
     void folderOfTheSettings();
     void folderRules();
     void replaceQuestion();
@@ -152,6 +155,33 @@ void TestFssExportUi::everyEditionWritesItsFile()
     QVERIFY(readFile(path).contains("<?F4FORM version=\"" + version.toLatin1() + "\"?>\r\n"));
     const QStringList errors = xsdcheck::parse(path);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+// A folder typed into the folder edit, over the one the dialog proposed, is the one
+// written into; the picker's button is not needed.
+void TestFssExportUi::folderTypedByHand()
+{
+    const QString fnm = QStringLiteral("7701000001_2016_09");
+    formedReport(16203, fnm);
+    const QString proposed = folderFor("proposed");
+    const QString typed = folderFor("typed-by-hand");
+    Tzr_dlgAnswers answers;
+    when<TFss4_exp>([&](TFss4_exp *exp) {
+        exp->eEOtchDir->setText(proposed);            // as the settings file would give it
+        QTest::mouseClick(exp->eEOtchDir, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), exp->eEOtchDir);
+        testkit::key(exp, Qt::Key_A, Qt::ControlModifier);
+        testkit::typeText(exp->eEOtchDir, typed);
+        QCOMPARE(exp->eEOtchDir->text(), typed);
+        testkit::key(exp, Qt::Key_Return, Qt::ControlModifier);
+        if (exp->isVisible())
+            exp->aCancel->trigger();
+    });
+    FindFssEdition(FssEditionForPeriod(16203))->ShowExport(nullptr);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файл создан"));
+    QVERIFY(QFile::exists(QDir(typed).filePath(fnm + QStringLiteral(".xml"))));
+    QVERIFY(QDir(proposed).isEmpty());
 }
 
 // Every reason listed at once, naming the row; nothing written, the older file intact.

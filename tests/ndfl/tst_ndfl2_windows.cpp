@@ -32,6 +32,7 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,7 @@ private slots:
     void deleteCascades();
 
     void newMonthAndZeroAmount();
+    void attachedDeductionShowsItsIncome();
     void rateListFollowsStatus();
     void repeatedRateLeavesNothing();
     void newCertificateTakesPersonFromBook();
@@ -637,6 +639,45 @@ void TestNdfl2Windows::newMonthAndZeroAmount()
     });
     QCOMPARE(count("select count(*) from A10NDFL2B where NMA = :A", {{"A", nma}}), 2);
     QCOMPARE(count("select count(*) from A10NDFL2B where SMM = 0"), 0);
+}
+
+// An attached deduction's card shows the month and code of its income, whether it is
+// attached anew (Alt+V on the income, or on a deduction of it) or opened again.
+void TestNdfl2Windows::attachedDeductionShowsItsIncome()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 nma = makeCertificate(nmr, a, 13);
+    makeLine(nma, "d", QVariant(), "03", "2000", "30000");
+    const qint64 july = makeLine(nma, "d", QVariant(), "07", "2010", "70000");
+    makeLine(nma, "d", july, "", "503", "4000");
+    Register r(nmr);
+    QStringList shown;
+    const auto look = [&shown](TA10NDFL2B_bk *c) {
+        // Typing the amount changes the line: the income stays shown.
+        testkit::typeText(c->eSMM, QStringLiteral("150"));
+        shown << c->windowTitle().trimmed() + QLatin1Char(' ') + c->cMES->currentText() + QLatin1Char('|')
+                     + c->eKDXD->text();
+        c->aCancel->trigger();
+    };
+    inCertificate(nmr, a, [&](TA10NDFL2A_bk *bk) {
+        TA10NDFL2B_frame *f = bk->A10NDFL2B_frame;
+        testkit::activate(bk);
+        f->g->setFocus();
+        QVERIFY(f->Lines->locate(QStringLiteral("NMB"), july));
+        when<TA10NDFL2B_bk>(look);
+        testkit::key(f->g, Qt::Key_V, Qt::AltModifier);
+        QVERIFY(f->Lines->locate(QStringLiteral("NBB"), july));
+        when<TA10NDFL2B_bk>(look);
+        testkit::key(f->g, Qt::Key_V, Qt::AltModifier);
+        QVERIFY(f->Lines->locate(QStringLiteral("NBB"), july));
+        when<TA10NDFL2B_bk>(look);
+        testkit::key(f->g, Qt::Key_Backspace);
+    });
+    const QString card = QStringLiteral("Доходы и вычеты  [вычет] 07 июл|2010");
+    QCOMPARE(shown, QStringList({card, card, card}));
+    // The cancelled cards attached nothing.
+    QCOMPARE(count("select count(*) from A10NDFL2B where NBB = :B", {{"B", july}}), 1);
 }
 
 void TestNdfl2Windows::rateListFollowsStatus()

@@ -26,6 +26,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
@@ -820,6 +821,18 @@ void TestSzvmWindows::printedForm()
     const int first = texts.indexOf(QStringLiteral("Андреев Андрей "));
     const int third = texts.indexOf(QStringLiteral("Петров Пётр Петрович"));
     QVERIFY(first >= 0 && third > first);
+    // The table's header: every wrapped title ends inside its frame, above the line
+    // under it (the last line of column 4 ran into it on the screen): with room for
+    // one line more than it takes here, as the preview and the printer break the
+    // lines at their own resolution.
+    int titles = 0;
+    for (const report::PageItem &i : pp.frxReport.pages().first().items)
+        if (i.kind == report::PageItem::Text && i.wrap && i.frame.any()) {
+            titles += i.text.startsWith(QStringLiteral("ИНН (заполняется"));
+            const QStringList lines = report::wrapLines(i.text, i.font, i.rect.width());
+            QVERIFY2((lines.size() + 1) * report::lineHeightMm(i.font) <= i.rect.height(), qPrintable(lines.join(QLatin1Char('/'))));
+        }
+    QCOMPARE(titles, 1);
     per->close();
     rep->close();
     reg->close();

@@ -3,6 +3,8 @@
 #include "paper.h"
 
 #include "core/appinfo.h"
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
@@ -39,6 +41,18 @@ void need(bool condition, const QString &what)
         throw Failed(what.toStdString());
 }
 
+qint64 insertRow(const QString &table, const char *key, QVariantMap values)
+{
+    Database &db = zr_dm->db;
+    const qint64 id = db.nextId();
+    values.insert(QLatin1String(key), id);
+    const QStringList cols = values.keys();
+    db.execute(QStringLiteral("insert into %1 (%2) values (:%3)")
+                   .arg(table, cols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", :"))),
+               values);
+    return id;
+}
+
 bool addRow(const char *file, int line, const char *name, std::function<PaperCase()> make)
 {
     rows().push_back({QFileInfo(QString::fromUtf8(file)).fileName(), line, QString::fromUtf8(name), std::move(make)});
@@ -47,14 +61,19 @@ bool addRow(const char *file, int line, const char *name, std::function<PaperCas
 
 }
 
-// VERTAN_PAPER_KEEP=<folder>: each row's PDF and file are copied there to be read.
+// VERTAN_PAPER_KEEP=<folder>: each row's PDF and files (every file of the exported
+// file's folder) are copied there to be read.
 void keep(const PaperCase &c)
 {
     const QString folder = qEnvironmentVariable("VERTAN_PAPER_KEEP");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    for (const QString &f : {c.pdf, c.xml}) {
+    QStringList files{c.pdf};
+    const QFileInfo xml(c.xml);
+    for (const QString &f : xml.dir().entryList(QDir::Files))
+        files << xml.dir().filePath(f);
+    for (const QString &f : files) {
         const QString to = QDir(folder).filePath(QFileInfo(f).fileName());
         QFile::remove(to);
         QFile::copy(f, to);
@@ -103,8 +122,11 @@ private slots:
         const QVector<QStringList> pages = testkit::pdfLines(c.pdf);
         QVERIFY2(!pages.isEmpty(), qPrintable(QStringLiteral("pdftotext read nothing from ") + c.pdf));
         const QStringList faults = testkit::paperFaults(pages, c.values);
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 values not on paper:\n").arg(faults.size()).arg(c.values.size())
-                                              + faults.join(QLatin1Char('\n'))));
+        qInfo("%d values of the file looked for on %d printed pages", int(c.values.size()), int(pages.size()));
+        // Each fault on a line of its own: a failure message is cut short.
+        for (const QString &f : faults)
+            qWarning().noquote() << f;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 values not on paper (each above)").arg(faults.size()).arg(c.values.size())));
     }
 };
 

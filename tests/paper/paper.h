@@ -23,6 +23,7 @@
 #include "testkit/paperfile.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <functional>
 #include <stdexcept>
@@ -43,6 +44,10 @@ struct Failed : std::runtime_error {
 void need(bool condition, const QString &what);
 
 bool addRow(const char *file, int line, const char *name, std::function<PaperCase()> make);
+
+// Inserts a row of the named columns into the program's database with a new id in
+// column `key`; returns the id.
+qint64 insertRow(const QString &table, const char *key, QVariantMap values);
 
 }
 

@@ -18,7 +18,7 @@ szv63::ExportData report(const QString &year, const QString &rpfr)
     initial.dgv = QStringLiteral("t");
     initial.sve = QStringLiteral("3");
     szv63::Record paid;
-    paid.nzl = 1;
+    paid.nzl = 2;   // numbered after the pack's inventory, as forming numbers them
     paid.nst = QStringLiteral("112-233-445 95");
     paid.fm = QStringLiteral("Иванов");
     paid.im = QStringLiteral("Пётр");
@@ -28,7 +28,7 @@ szv63::ExportData report(const QString &year, const QString &rpfr)
     paid.v[6] = Decimal(200, 0);       // July
     paid.s[6] = Decimal(200, 0);
     szv63::Record none;
-    none.nzl = 2;
+    none.nzl = 3;
     none.nst = QStringLiteral("112-233-446 96");
     none.fm = QStringLiteral("Петрова");
     none.im = QStringLiteral("Анна");
@@ -43,7 +43,7 @@ szv63::ExportData report(const QString &year, const QString &rpfr)
     cancelling.dgv = QStringLiteral("g");
     cancelling.sve = QStringLiteral("1");
     szv63::Record gone = paid;
-    gone.nzl = 1;
+    gone.nzl = 2;
     cancelling.records = {gone};
     cancelling.kzl = 1;
     d.batches = {initial, cancelling};

@@ -454,7 +454,7 @@ void TestPersonifiedOutput::batchesOf200WithNameTiesByEmployee()
     while (q.next())
         got << QStringLiteral("%1 %2/%3").arg(q.value(0).toLongLong()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
     for (int i = 0; i < ins.size(); ++i)
-        want << QStringLiteral("%1 %2/%3").arg(ins[i]).arg(501 + i / 200).arg(i % 200 + 1);
+        want << QStringLiteral("%1 %2/%3").arg(ins[i]).arg(501 + i / 200).arg(i % 200 + 2);   // after the inventory
     QCOMPARE(got, want);
     adv62::UnformReport(*db, r);
     QCOMPARE(state(*db, r), unformed);

@@ -195,7 +195,8 @@ void TestSzv63::formAndUnform()
                                 "10002 2 НР t 1 10.00 0.00"}));
     QCOMPARE(scalar("select FM from A11SZV63A where NMA = :A", {{"A", ivanovRecord}}).toString(),
              QStringLiteral("Иванов-Новый"));
-    QCOMPARE(scalar("select NZL from A11SZV63A where NMA = :A", {{"A", ivanovRecord}}).toInt(), 1);
+    // Number 2: the pack's inventory is its document 1.
+    QCOMPARE(scalar("select NZL from A11SZV63A where NMA = :A", {{"A", ivanovRecord}}).toInt(), 2);
 
     szv63::UnformReport(db(), nmr);
     QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 batches=0 numbered=0"));
@@ -219,7 +220,7 @@ void TestSzv63::batchesHoldAtMost200()
     QCOMPARE(szv63::FormReport(db(), nmr, 20), 21);
     QCOMPARE(count("select KZL from A11SZV63B where NMR = :N and PCH = 20", {{"N", nmr}}), 200);
     QCOMPARE(count("select KZL from A11SZV63B where NMR = :N and PCH = 21", {{"N", nmr}}), 1);
-    QCOMPARE(count("select max(NZL) from A11SZV63A where NMR = :N", {{"N", nmr}}), 200);
+    QCOMPARE(count("select max(NZL) from A11SZV63A where NMR = :N", {{"N", nmr}}), 201);
 }
 
 // Records are numbered in the alphabet order of the employees' current names ("Ё"
@@ -250,8 +251,9 @@ void TestSzv63::numberedByNameAndFormedAgain()
                                                   q.value(3).toLongLong() == abr2 ? QStringLiteral(" 2") : QString());
         return rows;
     };
-    const QStringList expected{"10000/1 Абрамов 1", "10000/2 Абрамов 2", "10000/3 Ежов", "10000/4 Елкин",
-                               "10000/5 Ёжиков", "10000/6 ёлкин", "10000/7 Жуков", "10001/1 Сидоров"};
+    // Each pack's records numbered from 2: its inventory is document 1.
+    const QStringList expected{"10000/2 Абрамов 1", "10000/3 Абрамов 2", "10000/4 Ежов", "10000/5 Елкин",
+                               "10000/6 Ёжиков", "10000/7 ёлкин", "10000/8 Жуков", "10001/2 Сидоров"};
     QCOMPARE(szv63::FormReport(db(), nmr, 10000), 10001);
     QCOMPARE(numbered(), expected);
     const QString sums = QStringLiteral("select list(PCH || ':' || KZL || ':' || VPL || ':' || SOP, ' ') from "

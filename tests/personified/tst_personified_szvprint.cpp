@@ -325,7 +325,8 @@ void TestSzvPrint::szv63FormsWhole()
              QStringList{"Регистрационный номер в ПФР"} + chars(QStringLiteral("087-105-012345")));
     QCOMPARE(after(form, QStringLiteral("Наименование"), 1), (QStringList{"Наименование", "ООО Печать"}));
     QCOMPARE(after(form, QStringLiteral("Отчетный год"), 1), (QStringList{"Отчетный год", "2012"}));
-    QCOMPARE(after(form, QStringLiteral("Номер в пачке"), 1), (QStringList{"Номер в пачке", "1"}));
+    // The first record after the pack's inventory, as the file numbers it.
+    QCOMPARE(after(form, QStringLiteral("Номер в пачке"), 1), (QStringList{"Номер в пачке", "2"}));
     QCOMPARE(after(form, QStringLiteral("Фамилия"), 5), (QStringList{"Фамилия", "Иванов", "Имя", "Иван", "Отчество", "Иванович"}));
     QCOMPARE(after(form, QStringLiteral("СНИЛС"), 1), (QStringList{"СНИЛС", "112-233-445 95"}));
     QCOMPARE(after(form, QStringLiteral("Код категории застрахованного лица"), 1),

@@ -229,6 +229,8 @@ private slots:
 
     void formNumbersNamesAndUnforms();
     void formRefusedChangesNothing();
+    void formTakesTheOrganisationsOkved_data();
+    void formTakesTheOrganisationsOkved();
     void formChecksWhatItWrites();
     void formChecksAgainWhatWasWrittenOtherwise();
     void formedReportFileIsValid();
@@ -540,6 +542,46 @@ void TestRsvFile::formRefusedChangesNothing()
     QCOMPARE(TA17RSV_exp_class::Load(nmr).persons.size(), 2);
 }
 
+void TestRsvFile::formTakesTheOrganisationsOkved_data()
+{
+    QTest::addColumn<QString>("own");            // the report's OKVED2 when forming
+    QTest::addColumn<QString>("organisation");   // the organisation's by then
+    QTest::addColumn<QString>("formedWith");     // empty: refused
+    QTest::newRow("none, the organisation's filled in since") << "" << "47.11" << "47.11";
+    QTest::newRow("a code the file refuses, mended in the organisation") << "62.0.1" << "62.01" << "62.01";
+    QTest::newRow("its own code stays") << "62.01" << "47.11" << "62.01";
+    QTest::newRow("none anywhere") << "" << "" << "";
+}
+
+// A report made while the organisation had no OKVED2 is formed once the organisation
+// has one, as the primary report it is (no correction number); the refusal tells
+// where the code is filled in.
+void TestRsvFile::formTakesTheOrganisationsOkved()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, organisation);
+    QFETCH(QString, formedWith);
+    const qint64 nmr = report(1);
+    const QVariantMap key = {{"N", nmr}};
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"OKVED2", own}});
+    db().execute(QStringLiteral("update S_OFF set OKVED2 = :O"), {{"O", organisation}});
+    const TRefusals problems = TA17RSV_doc::Form(nmr);
+    db().execute(QStringLiteral("update S_OFF set OKVED2 = '62.01'"));
+    const QString formed = db().selectValue(QStringLiteral("select trim(coalesce(STS, '')) || '|' || KOR from ARSV where NMR = :N"), key).toString();
+    const QString stored = db().selectValue(QStringLiteral("select OKVED2 from A17RSV where NMR = :N"), key).toString();
+    if (formedWith.isEmpty()) {
+        QVERIFY2(problems.Text().contains(QStringLiteral("ОКВЭД (ОКВЭД2) \"\": нужен код вида NN")), qPrintable(problems.Text()));
+        QVERIFY2(problems.Text().contains(QStringLiteral("(Справочники - Организация)")), qPrintable(problems.Text()));
+        QCOMPARE(formed, QStringLiteral("|0"));
+        QCOMPARE(stored, own);
+        return;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
+    QCOMPARE(formed, QStringLiteral("*|0"));
+    QCOMPARE(stored, formedWith);
+    QVERIFY(TA17RSV_exp_class::Load(nmr).text("OKVED2") == formedWith);
+}
+
 void TestRsvFile::formChecksWhatItWrites()
 {
     const qint64 nmr = report(3);
@@ -694,10 +736,15 @@ void TestRsvFile::printTakesTempFileAway()
     QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/forms/1151111.xml"),
                         QDir(forms).filePath(QStringLiteral("1151111.xml"))));
     QString all;
+    QStringList title;
+    // The sheets of attached documents typed on the card reach the title page.
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"ST2", 7}});
+    A17RSV_dm->qA17RSV->refresh();
     taxprint::TaxDocPrinter::SetPresenter([&](report::Report &form, const QString &file) {
         QVERIFY(QFile::exists(file));
         QCOMPARE(QFileInfo(file).absoluteFilePath(), path);
         QVERIFY(form.pageCount() >= 1);
+        title = pageTexts(form.pages().first());
         QStringList texts;
         for (const report::PreparedPage &page : form.pages())
             for (const report::PageItem &item : page.items)
@@ -705,6 +752,9 @@ void TestRsvFile::printTakesTempFileAway()
         all = texts.join(QLatin1Char('|'));
     });
     doc.PrintForm();
+    const int at = title.indexOf(QStringLiteral("листах"));
+    QVERIFY(at >= 3);
+    QCOMPARE(title.mid(at - 3, 3), (QStringList{"0", "0", "7"}));
     for (const char *expected : {"ООО \"Вертан & Ко\"", "Сидоров", "112-233-440-90", "2200.00", "НР"})
         QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
     // The title page names the file as the export writes it, not by the print file's name.

@@ -183,6 +183,9 @@ private slots:
                         "(select PCH, NMP, SVE, FRM, KZL from A10ADV62D where NMR = :N order by PCH)", k)
                      .toString(),
                  QStringLiteral("13:13304:2:szv-6-4:1 14:14302:3:rsv-1-6:2 15:14301:2:rsv-1-6:1"));
+        // The packs' inventory states the insurer of the calculation and counts the packs loaded.
+        QCOMPARE(scalar("select ORG || '|' || RPFR || '|' || KP1 || '|' || KP2 from A10ADV62 where NMR = :N", k).toString(),
+                 QStringLiteral("ООО ПРОБА|%1|1|2").arg(kRpfr));
         QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N and NMP = 13304 and NST = '112-233-445 95'", k), 1);
         QCOMPARE(count("select count(*) from PASPO where NST = '112-233-445 95'"), 1);
         // ИВАНОВ's categories: НР 90000 for the half-year, 30000 in each of April-June.

@@ -32,7 +32,9 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -65,6 +67,23 @@ void enter(QWidget *card, TZRNumberEditEh *e, const QString &text)
     if (!text.isEmpty())
         testkit::typeText(e, text);
     testkit::key(card, Qt::Key_Tab);
+}
+
+// Every column of amounts stands under its own title, which ends above the column's
+// first editor and is not cut off.
+void checkColumnTitles(TA14R6Sums_bk *c, const QStringList &expected)
+{
+    QStringList titles;
+    for (int i = 0; i < c->L.groups.size(); ++i) {
+        QLabel *t = c->lTitles.value(i);
+        QVERIFY(t && t->isVisibleTo(c));
+        titles << t->text();
+        const QRect first = c->Edits.value(c->L.groups[i] + QStringLiteral("G"))->geometry();
+        QVERIFY2(t->geometry().left() <= first.left() && t->geometry().right() >= first.right(), qPrintable(t->text()));
+        QVERIFY2(t->geometry().bottom() < first.top(), qPrintable(t->text()));
+        QVERIFY2(t->heightForWidth(t->width()) <= t->height(), qPrintable(t->text()));
+    }
+    QCOMPARE(titles, expected);
 }
 
 constexpr int OwnPeriod = 15303;     // 3rd quarter 2015 in the section 6 family
@@ -398,7 +417,13 @@ void TestSection6::sumsByCard()
             });
         } else {
             when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
+                if (sve != QLatin1String("1"))
+                    checkColumnTitles(c, category ? QStringList{"Сумма выплат", "База для СВ (до превыш): всего",
+                                                                "База для СВ (до превыш): в т.ч. ГПД", "Суммы превыш"}
+                                                  : QStringList{"Суммы для СВ [ДТ]: пп.1", "Суммы для СВ [ДТ]: пп.2-18"});
                 if (sve == QLatin1String("1")) {
+                    for (QLabel *t : c->lTitles)   // no columns to title
+                        QVERIFY(!t->isVisibleTo(c));
                     QVERIFY(!c->Edits[g + "N"]->isVisibleTo(c));
                     QVERIFY(!c->cAVT->isVisibleTo(c));
                 } else {
@@ -586,7 +611,8 @@ void TestSection6::formedReportReadOnly()
     QCOMPARE(AVERTAN_dm->qAVERTAN->value(QStringLiteral("STS")).toString(), QString());
     rsv1::FormReport(nmr, 20, nullptr);
     QCOMPARE(scalar("select STS from AVERTAN where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
-    QCOMPARE(count("select NZL from A14R6B where NMB = :B", {{"B", nmb}}), 1);
+    // The pack's first person is its document 2, after the inventory.
+    QCOMPARE(count("select NZL from A14R6B where NMB = :B", {{"B", nmb}}), 2);
     const QString before = money(scalar("select OPM1 from A14R6C where NMB = :B", {{"B", nmb}}));
 
     Tzr_dlgAnswers answers;
@@ -611,6 +637,11 @@ void TestSection6::formedReportReadOnly()
     QCOMPARE(answers.Seen.size(), 2);
     auto then = [&] { when<TA14R6B_bk>([](TA14R6B_bk *bk) {
         QVERIFY(!bk->cSTR->isEnabled() || bk->cSTR->property("readOnly").toBool());
+        // Nothing to save on a formed report: the card closes.
+        QVERIFY(!bk->bSave->isVisible());
+        QVERIFY(!bk->aSave->isEnabled());
+        QVERIFY(bk->bCancel->isVisible());
+        QCOMPARE(bk->bCancel->text(), QStringLiteral("Закрыть"));
         for (TA14R6_frame *f : std::initializer_list<TA14R6_frame *>{bk->fC, bk->fD, bk->fE}) {
             f->g->setFocus();
             QVERIFY(!f->aIns->isEnabled());

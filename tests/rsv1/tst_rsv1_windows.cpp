@@ -32,10 +32,12 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -611,6 +613,27 @@ void TestRsv1Windows::packNumberDialog()
     QCOMPARE(ShowBook(dlg, 0, mf.g, &bag), int(Tzr_bk::mrOk));
     QCOMPARE(bag.GetValue(QStringLiteral("PCH1")).toInt(), 20);
     QCOMPARE(ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong(), own);
+
+    // Typed by hand: a click selects the proposal and the typed number replaces it;
+    // emptied key by key and typed again; "Да" takes what was typed.
+    for (const bool emptied : {false, true}) {
+        testkit::when<TARSV1_pch>([emptied](TARSV1_pch *d) {
+            QTest::mouseClick(d->ePCH1, Qt::LeftButton, {}, QPoint(3, d->ePCH1->height() / 2));
+            QCOMPARE(QApplication::focusWidget(), d->ePCH1);
+            if (emptied) {
+                testkit::key(d, Qt::Key_End);
+                testkit::key(d, Qt::Key_Backspace);
+                testkit::key(d, Qt::Key_Backspace);
+                QCOMPARE(d->ePCH1->text(), QString());
+            }
+            testkit::typeText(d->ePCH1, emptied ? QStringLiteral("7") : QStringLiteral("25"));
+            testkit::key(d, Qt::Key_Return, Qt::ControlModifier);
+        });
+        TPrms typed;
+        TARSV1_pch *again = nullptr;
+        QCOMPARE(ShowBook(again, 0, mf.g, &typed), int(Tzr_bk::mrOk));
+        QCOMPARE(typed.GetValue(QStringLiteral("PCH1")).toInt(), emptied ? 7 : 25);
+    }
 }
 
 // Q1 2016: nothing to carry; the card writes the report with its defaults.

@@ -1,9 +1,13 @@
 // The wizard offscreen: one installation and one update driven through the window,
-// the question answered through the program's message helpers.
+// its question answered by keys in the installer's own message dialog; that dialog
+// and the panels it is made of.
 #include "setupkit.h"
 
-#include "core/zr_dlg.h"
+#include "core/zrcontrols.h"
 #include "setup/main_fm.h"
+#include "setup/zrdlgform.h"
+#include "setup/zrpanel.h"
+#include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
@@ -14,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -21,13 +26,43 @@
 
 using namespace setupkit;
 using setup::TMain_fm;
+using setup::TZRDlgForm;
+using setup::TZRPanel;
 
 class TestSetupWizard : public QObject {
     Q_OBJECT
 private slots:
     void install();
     void update();
+    void panelCollapsesAndExpands();
+    void dialogSize_data();
+    void dialogSize();
+    void questionByKeys_data();
+    void questionByKeys();
+    void cleanup();
 };
+
+void TestSetupWizard::cleanup()
+{
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+// The wizard's question as it shows: its text, no caption, "Да" and "Нет" with "Нет"
+// focused, over the wizard; `keys` then answer it.
+static void answerQuestion(TMain_fm &w, const QString &text, const QList<int> &keys)
+{
+    testkit::when<TZRDlgForm>([&w, text, keys](TZRDlgForm *d) {
+        QCOMPARE(d->lDlgOk->text(), text);
+        QCOMPARE(d->windowTitle(), QString());
+        QVERIFY(d->bYes->isVisible() && d->bNo->isVisible());
+        QVERIFY(!d->bOk->isVisible() && !d->bCancel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), d->bNo);
+        QVERIFY(w.frameGeometry().contains(d->frameGeometry().center()));
+        for (int k : keys)
+            testkit::key(QApplication::focusWidget(), k, k == Qt::Key_Tab ? Qt::ShiftModifier : Qt::NoModifier);
+    });
+}
 
 static void typeFolder(TMain_fm &w, const QString &folder)
 {
@@ -65,25 +100,17 @@ void TestSetupWizard::install()
     QCOMPARE(QApplication::focusWidget(), w.bCancel);
     QTest::keyClick(w.bCancel, Qt::Key_Up);
     QCOMPARE(QApplication::focusWidget(), w.bNext);
-    {
-        // "Нет" leaves the start page as it was.
-        Tzr_dlgAnswers answers;
-        answers.Push(Tzr_dlg::mrNo);
-        QTest::mouseClick(w.bNext, Qt::LeftButton);
-        QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen.first().Text1, QStringLiteral("Продолжить установку"));
-        QCOMPARE(answers.Seen.first().FocusButton, quint8(1));
-    }
+    // "Нет" (Enter on the focused button) leaves the start page as it was.
+    answerQuestion(w, QStringLiteral("Продолжить установку"), {Qt::Key_Return});
+    QTest::mouseClick(w.bNext, Qt::LeftButton);
     QCOMPARE(w.pcWizard->currentWidget(), w.tsStart);
     QVERIFY(w.bNext->isEnabled() && w.bCancel->isEnabled());
     QVERIFY(!QFileInfo::exists(target));
 
     QSignalSpy done(&w, &TMain_fm::OperationFinished);
-    {
-        Tzr_dlgAnswers answers;
-        answers.Push(Tzr_dlg::mrYes);
-        QTest::mouseClick(w.bNext, Qt::LeftButton);
-    }
+    // Back to "Да", then Enter.
+    answerQuestion(w, QStringLiteral("Продолжить установку"), {Qt::Key_Tab, Qt::Key_Return});
+    QTest::mouseClick(w.bNext, Qt::LeftButton);
     QCOMPARE(w.pcWizard->currentWidget(), w.tsFinish);
     QVERIFY(done.wait(20000) || done.size() == 1);
     QCOMPARE(done.first().first().toBool(), true);
@@ -113,18 +140,139 @@ void TestSetupWizard::update()
     QCOMPARE(w.bNext->text(), QStringLiteral("Обновить"));
     QCOMPARE(w.lProgVers->text(), QStringLiteral("содержит программу версии от 12.02.2019"));
     QSignalSpy done(&w, &TMain_fm::OperationFinished);
-    {
-        Tzr_dlgAnswers answers;
-        answers.Push(Tzr_dlg::mrYes);
-        QTest::mouseClick(w.bNext, Qt::LeftButton);
-        QCOMPARE(answers.Seen.first().Text1, QStringLiteral("Продолжить обновление"));
-    }
+    answerQuestion(w, QStringLiteral("Продолжить обновление"), {Qt::Key_Tab, Qt::Key_Return});
+    QTest::mouseClick(w.bNext, Qt::LeftButton);
     QVERIFY(done.wait(20000) || done.size() == 1);
     QVERIFY2(done.first().first().toBool(), qPrintable(w.mProgress->toPlainText()));
     QCOMPARE(w.bNext->text(), QStringLiteral("Готово"));
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 4, 15));
     QVERIFY(w.mProgress->toPlainText().trimmed().startsWith(QStringLiteral("· Создание архивной копии программы ...")));
+}
+
+// Collapsed, a panel keeps only its strip; expanded, each child is as visible as it
+// was (one hidden before stays hidden) and the height comes back; a click on the title
+// toggles it as the check box does, telling whoever listens.
+void TestSetupWizard::panelCollapsesAndExpands()
+{
+    QWidget host;
+    host.resize(400, 300);
+    TZRPanel p(&host);
+    QCOMPARE(p.size(), QSize(250, 150));
+    QCOMPARE(p.Header(), QStringLiteral("Title caption"));
+    QVERIFY(p.Checked());
+    auto *shown = new QLabel(QStringLiteral("видно"), &p);
+    auto *hidden = new QLabel(QStringLiteral("скрыто"), &p);
+    hidden->hide();
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QList<QObject *> senders;
+    p.OnChecked = [&senders](QObject *sender) { senders << sender; };
+
+    QTest::mouseClick(p.lHeader, Qt::LeftButton);
+    QVERIFY(!p.Checked());
+    QCOMPARE(p.height(), p.HeaderHeight());
+    QVERIFY(p.fPHeader->isVisible());
+    QVERIFY(!shown->isVisible() && !hidden->isVisible());
+    QCOMPARE(p.lHeader->palette().color(QPalette::WindowText), QColor(170, 170, 170));
+
+    QTest::mouseClick(p.cHeader, Qt::LeftButton);
+    QVERIFY(p.Checked());
+    QCOMPARE(p.height(), 150);
+    QVERIFY(shown->isVisible());
+    QVERIFY(!hidden->isVisible());
+    QCOMPARE(p.lHeader->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    QCOMPARE(senders, (QList<QObject *>{p.cHeader, p.cHeader}));
+
+    // Without its check box the title does not toggle; a hidden strip leaves the top free.
+    p.setCheckedVisible(false);
+    QTest::mouseClick(p.lHeader, Qt::LeftButton);
+    QVERIFY(p.Checked());
+    p.setHeaderVisible(false);
+    QVERIFY(!p.fPHeader->isVisible());
+    QCOMPARE(p.contentsRect().top(), 0);
+}
+
+void TestSetupWizard::dialogSize_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("shown");   // left to right
+    QTest::newRow("message of 30") << 0 << 30 << QSize(210, 120) << QStringList{"Ок"};
+    QTest::newRow("message of 10: the button's minimum") << 0 << 10 << QSize(150, 120) << QStringList{"Ок"};
+    QTest::newRow("question of 30: widened") << 2 << 30 << QSize(400, 120) << QStringList{"Да", "Нет"};
+    QTest::newRow("question of 80") << 2 << 80 << QSize(400, 140) << QStringList{"Да", "Нет"};
+    QTest::newRow("ok and cancel") << 1 << 40 << QSize(280, 120) << QStringList{"Ок", "Отмена"};
+    QTest::newRow("three buttons") << 3 << 20 << QSize(300, 120) << QStringList{"Да", "Нет", "Отмена"};
+}
+
+// The dialog is as wide as its text (7 pixels a character, at most 400), never
+// narrower than its buttons need; the buttons stand side by side around its middle.
+void TestSetupWizard::dialogSize()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, length);
+    QFETCH(QSize, size);
+    QFETCH(QStringList, shown);
+    TZRDlgForm d;
+    d.Buttons = buttons;
+    d.DefaultButton = buttons >= 2 ? 1 : 2;
+    d.MessageText = QStringLiteral("Продолжить установку ").repeated(5).left(length);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.size(), size);
+    QList<QPushButton *> visible;
+    for (QPushButton *b : {d.bYes, d.bNo, d.bOk, d.bCancel})
+        if (b->isVisible())
+            visible << b;
+    std::sort(visible.begin(), visible.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList captions;
+    for (QPushButton *b : visible) {
+        captions << b->text();
+        QVERIFY(d.rect().contains(b->mapTo(&d, b->rect().bottomRight())));
+        QVERIFY(b->mapTo(&d, QPoint(0, 0)).x() >= 0);
+    }
+    QCOMPARE(captions, shown);
+    for (int i = 1; i < visible.size(); ++i)
+        QVERIFY(visible[i - 1]->geometry().right() < visible[i]->x());
+    const int middle = (visible.first()->mapTo(&d, QPoint(0, 0)).x() + visible.last()->mapTo(&d, visible.last()->rect().topRight()).x()) / 2;
+    QVERIFY2(qAbs(middle - d.width() / 2) <= 10, qPrintable(QString::number(middle)));
+    QVERIFY(d.lDlgOk->isVisible());
+    QVERIFY(d.lDlgOk->heightForWidth(d.lDlgOk->width()) <= d.lDlgOk->height());   // the whole text shows
+    d.close();
+}
+
+void TestSetupWizard::questionByKeys_data()
+{
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter on Нет") << 1 << QList<int>{Qt::Key_Return} << false;
+    QTest::newRow("Enter on Да") << 0 << QList<int>{Qt::Key_Return} << true;
+    QTest::newRow("Esc") << 0 << QList<int>{Qt::Key_Escape} << false;
+    QTest::newRow("Space after Tab to Да") << 1 << QList<int>{Qt::Key_Backtab, Qt::Key_Space} << true;
+}
+
+void TestSetupWizard::questionByKeys()
+{
+    QFETCH(int, defaultButton);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, yes);
+    QWidget main;
+    main.resize(494, 355);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QPointer<TZRDlgForm> seen;
+    testkit::when<TZRDlgForm>([&seen, keys](TZRDlgForm *d) {
+        seen = d;
+        QCOMPARE(d->windowTitle(), QStringLiteral("Вопрос"));
+        for (int k : keys)
+            testkit::key(QApplication::focusWidget(), k);
+    });
+    QCOMPARE(setup::AskQuestion(QStringLiteral("Продолжить установку"), QStringLiteral("Вопрос"), defaultButton, 0, &main), yes);
+    testkit::settle();
+    QVERIFY(!seen);   // it deleted itself
 }
 
 TESTKIT_MAIN(TestSetupWizard)

@@ -159,6 +159,19 @@ QStringList blankFaults(QWidget *window, QWidget *blank)
             }
         }
     }
+    // Editors the card placed as one column (the same left edge and width in its
+    // design) stay one column once laid out for the font: a caption beside another
+    // row must not cut some of them short.
+    for (const Box &e : editors)
+        for (const Box &o : editors) {
+            const QRect de = e.w->property("zrDesign").toRect(), dO = o.w->property("zrDesign").toRect();
+            if (o.w < e.w && de.isValid() && dO.isValid() && e.w->parentWidget() == o.w->parentWidget()
+                && de.left() == dO.left() && de.width() == dO.width()
+                && (e.r.left() != o.r.left() || e.r.width() != o.r.width()))
+                faults << QStringLiteral("%1 (%2 pixels at %3) and %4 (%5 at %6): one column in the design")
+                              .arg(nameOf(e.w)).arg(e.r.width()).arg(e.r.left())
+                              .arg(nameOf(o.w)).arg(o.r.width()).arg(o.r.left());
+        }
     for (const Box &e : editors) {
         if (!blank->rect().contains(e.r))
             faults << QStringLiteral("%1 stands out of the card").arg(nameOf(e.w));

@@ -99,8 +99,18 @@ void collect(const XmlNode &from, const QStringList &steps, int at, std::vector<
         out.push_back(&from);
         return;
     }
+    // "Name[n]": the n-th child of that name (from 1).
+    QString name = steps.at(at);
+    int nth = 0;
+    static const QRegularExpression indexed(QStringLiteral("^(.*)\\[(\\d+)\\]$"));
+    const QRegularExpressionMatch m = indexed.match(name);
+    if (m.hasMatch()) {
+        name = m.captured(1);
+        nth = m.captured(2).toInt();
+    }
+    int seen = 0;
     for (const XmlNode &c : from.children)
-        if (steps.at(at) == QLatin1String("*") || steps.at(at) == c.name)
+        if ((name == QLatin1String("*") || name == c.name) && (nth == 0 || ++seen == nth))
             collect(c, steps, at + 1, out);
 }
 
@@ -116,6 +126,9 @@ QStringList valuesAt(const XmlNode &from, const QString &path)
     for (const XmlNode *n : nodes) {
         if (attribute.isEmpty())
             values << n->text;
+        else if (attribute == QLatin1String("*"))
+            for (const QXmlStreamAttribute &a : n->attributes)
+                values << a.value().toString();
         else if (n->attributes.hasAttribute(attribute))
             values << n->attributes.value(attribute).toString();
     }
@@ -136,7 +149,8 @@ void addFileValues(QVector<PaperValue> &values, const QString &xml, const QStrin
     if (found.isEmpty())
         values << PaperValue{caption + QStringLiteral(" [") + path + QLatin1Char(']'), QString(), page, under};
     for (const QString &v : found)
-        values << PaperValue{caption, v, page, under};
+        if (!v.isEmpty())
+            values << PaperValue{caption, v, page, under};
 }
 
 void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QString &record, const QString &key,
@@ -147,11 +161,25 @@ void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QStr
     collect(document, record.split(QLatin1Char('/'), Qt::SkipEmptyParts), 0, records);
     if (records.empty())
         values << PaperValue{QStringLiteral("[") + record + QLatin1Char(']'), QString(), page, under};
+    const QStringList keys = key.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const XmlNode *r : records) {
-        const QString caption = valuesAt(*r, key).join(QLatin1Char(' '));
-        for (const QString &field : fields)
+        QStringList caption;
+        for (const QString &k : keys)
+            caption << valuesAt(*r, k);
+        for (const QString &field : fields) {
+            if (keys.contains(field))
+                continue;
+            if (field == QLatin1String("@*")) {
+                // Every attribute but the key's own.
+                for (const QXmlStreamAttribute &a : r->attributes)
+                    if (!keys.contains(QLatin1Char('@') + a.name().toString()) && !a.value().isEmpty())
+                        values << PaperValue{caption.join(QLatin1Char(' ')), a.value().toString(), page, under};
+                continue;
+            }
             for (const QString &v : valuesAt(*r, field))
-                values << PaperValue{caption, v, page, under};
+                if (!v.isEmpty())
+                    values << PaperValue{caption.join(QLatin1Char(' ')), v, page, under};
+        }
     }
 }
 
@@ -175,9 +203,15 @@ QString spread(const QString &text)
     return parts.join(Blanks);
 }
 
+// The caption, blanks allowed between its characters; one that starts or ends with a
+// digit (a line code) is not a part of a longer number.
 QRegularExpression captionPattern(const QString &caption)
 {
-    return QRegularExpression(spread(caption), QRegularExpression::UseUnicodePropertiesOption);
+    const QString c = caption.trimmed();
+    const QString before = !c.isEmpty() && c.front().isDigit() ? QStringLiteral("(?<!\\d)(?<!\\d[.,])") : QString();
+    const QString after = !c.isEmpty() && c.back().isDigit() ? QStringLiteral("(?!\\d)(?![.,]\\d)") : QString();
+    return QRegularExpression(before + spread(c) + after,
+                              QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
 }
 
 // The value as it may stand on paper, whole.
@@ -213,31 +247,51 @@ QRegularExpression valuePattern(const QString &value)
         after = QStringLiteral("(?!\\d)(?![.,]\\d)");
     else if (v.back().isLetter())
         after = QStringLiteral("(?!\\w)");
-    return QRegularExpression(before + body + after, QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(before + body + after,
+                              QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
 }
 
-// Whether the match is not part of a longer number: a digit beyond its edge stands
-// as far off as the widest gap inside it (boxes: the next box), or one blank
-// (thousands), goes on with it.
+// The digits of `text` from `from` on in that direction (+1 or -1).
+qsizetype digitRun(const QString &text, qsizetype from, int step)
+{
+    qsizetype n = 0;
+    for (; from >= 0 && from < text.size() && text.at(from).isDigit(); from += step)
+        ++n;
+    return n;
+}
+
+// Whether the match is not part of a longer number. Boxed digits (blanks inside the
+// match) go on with a digit as far off as their widest gap: the next box. A match
+// without blanks goes on with a group of thousands one blank off: "1 500,00" holds
+// no 500.00 and no 1, "7702345678 770201001" two numbers.
 bool standsWhole(const QString &line, const QRegularExpressionMatch &m)
 {
     const QString text = m.captured();
-    int gap = 1, run = 0;
+    int gap = 0, run = 0;
     for (const QChar c : text) {
         run = c.isSpace() ? run + 1 : 0;
-        gap = std::max(gap, run + 1);
+        gap = std::max(gap, run);
     }
-    auto digitWithin = [&](qsizetype from, int step) {
-        for (int i = 0; i <= gap; ++i, from += step) {
-            if (from < 0 || from >= line.size())
-                return false;
-            if (!line.at(from).isSpace())
-                return line.at(from).isDigit() && i > 0;
-        }
-        return false;
-    };
-    return !(text.front().isDigit() && digitWithin(m.capturedStart() - 1, -1))
-        && !(text.back().isDigit() && digitWithin(m.capturedEnd(), 1));
+    const qsizetype start = m.capturedStart(), end = m.capturedEnd();
+    if (gap > 0) {
+        auto digitWithin = [&](qsizetype from, int step) {
+            for (int i = 0; i <= gap; ++i, from += step) {
+                if (from < 0 || from >= line.size())
+                    return false;
+                if (!line.at(from).isSpace())
+                    return line.at(from).isDigit();
+            }
+            return false;
+        };
+        return !(text.front().isDigit() && digitWithin(start - 1, -1)) && !(text.back().isDigit() && digitWithin(end, 1));
+    }
+    // Thousands: "d ddd" — a group of three after one blank, or the match's own
+    // first group of three after a number and one blank.
+    const bool groupAfter = text.back().isDigit() && end + 1 < line.size() && line.at(end) == QLatin1Char(' ')
+                         && digitRun(line, end + 1, 1) == 3;
+    const bool groupBefore = text.front().isDigit() && start >= 2 && line.at(start - 1) == QLatin1Char(' ')
+                          && line.at(start - 2).isDigit() && digitRun(text, 0, 1) == 3;
+    return !groupAfter && !groupBefore;
 }
 
 bool holdsValue(const QString &line, const QRegularExpression &value)

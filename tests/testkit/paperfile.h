@@ -25,8 +25,9 @@ QVector<QStringList> pdfLines(const QString &pdf);
 
 // The values at `path` in the XML file, in document order: "Root/A/B" takes the text
 // of each element B (blanks around it cut), "Root/A/@attr" the attribute of each
-// element A. Steps are local names (prefixes ignored), from the root; "*" matches
-// any one element. A file in windows-1251 is read as such.
+// element A, "Root/A/@*" every attribute of each A in the file's order. Steps are
+// local names (prefixes ignored), from the root; "*" matches any one element,
+// "A[2]" the second A of its parent. A file in windows-1251 is read as such.
 QStringList xmlValues(const QString &xml, const QString &path);
 
 // What must stand on paper: the value on a line holding the caption, on that page
@@ -41,14 +42,16 @@ struct PaperValue {
     QStringList under = {};
 };
 
-// Adds a PaperValue of that caption (page, headings) for each value at `path` in the file; a path
-// with no value in the file adds one empty value, which paperFaults reports.
+// Adds a PaperValue of that caption (page, headings) for each value at `path` in the
+// file (an empty element or attribute has nothing to print and adds none); a path
+// that matches nothing in the file adds one empty value, which paperFaults reports.
 void addFileValues(QVector<PaperValue> &values, const QString &xml, const QString &path,
                    const QString &caption, int page = 0, const QStringList &under = {});
 
 // Where each value fails to stand on a printed line holding its caption, one line
 // each ("caption: value — nearest line: …"); empty when paper and file agree.
-// Blanks are ignored inside captions and values ("7 7 0 1" reads as 7701, an
+// Letters match in either case (files write names in capitals), blanks are ignored
+// inside captions and values ("7 7 0 1" reads as 7701, an
 // amount's thousands blanks vanish), "." and "," are alike, trailing zeros of a
 // fraction do not matter ("1500.5" stands as "1 500,50"), and the caption's own
 // text is not searched for the value. A value must stand whole: a number is not
@@ -56,9 +59,10 @@ void addFileValues(QVector<PaperValue> &values, const QString &xml, const QStrin
 QStringList paperFaults(const QVector<QStringList> &pages, const QVector<PaperValue> &values);
 
 // The values of records printed as lines of a table: for each element at `record`,
-// its value at `key` (a path below it, "@attr" or "A/B"; several joined by a blank)
-// is the caption of each of its values at `fields` (paths below it; a field the
-// record lacks adds nothing). No record at all adds one empty value.
+// its values at `key` (paths below it, "@attr" or "A/B", several parted by blanks:
+// "@Месяц @КодКат"), joined by a blank, are the caption of each of its values at
+// `fields` (paths below it, "@*" every attribute but the key's; a field the record
+// lacks or leaves empty adds nothing). No record at all adds one empty value.
 void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QString &record, const QString &key,
                      const QStringList &fields, int page = 0, const QStringList &under = {});
 

@@ -268,6 +268,12 @@ private slots:
         QTest::newRow("wide boxes") << wide << "ИНН" << "7706543210" << 0 << "" << QStringList();
         QTest::newRow("wide boxes cut short") << wide << "ИНН" << "770654321" << 0 << "nearest line" << QStringList();
         QTest::newRow("wide boxes, more than the file") << wide << "ИНН" << "77065432100" << 0 << "nearest line" << QStringList();
+        QTest::newRow("numbers one blank apart") << "ИНН/КПП   7702345678 770201001" << "ИНН/КПП" << "770201001" << 0 << ""
+                                                 << QStringList();
+        QTest::newRow("thousands of a larger amount") << "Итого   1 500,00" << "Итого" << "500.00" << 0 << "nearest line"
+                                                      << QStringList();
+        QTest::newRow("amount before its thousands") << "Итого   1 500,00" << "Итого" << "1" << 0 << "nearest line"
+                                                     << QStringList();
         QTest::newRow("columns apart") << "Итого     7     12" << "Итого" << "7" << 0 << "" << QStringList();
         QTest::newRow("amount with thousands blank") << rows << "Строка 010" << "1500.00" << 0 << "" << QStringList();
         QTest::newRow("fraction's zero not printed in the file") << rows << "Строка 020" << "2700.5" << 0 << "" << QStringList();
@@ -280,7 +286,12 @@ private slots:
         QTest::newRow("whole number, zero fraction printed") << "Итого   1500,00" << "Итого" << "1500" << 0 << "" << QStringList();
         QTest::newRow("the caption's own digits") << "Строка 010      7" << "Строка 010" << "10" << 0 << "nearest line" << QStringList();
         QTest::newRow("word inside a longer word") << "Тип формы (код)   исхд" << "Тип формы (код)" << "исх" << 0 << "nearest line" << QStringList();
+        QTest::newRow("capitals of the file") << "Фамилия   Шахтёров" << "Фамилия" << "ШАХТЁРОВ" << 0 << "" << QStringList();
         QTest::newRow("caption wrapped by blanks") << "Тип   формы (код)   исхд" << "Тип формы (код)" << "исхд" << 0 << "" << QStringList();
+        QTest::newRow("line code inside a longer number") << "Раздел 1\n020   18210202090071010160\n090   7" << "090" << "7" << 0
+                                                          << "" << QStringList{"Раздел 1"};
+        QTest::newRow("line code in an amount's fraction") << "3.2.1\n04   3717.06   1\n06   2" << "06" << "2" << 0 << ""
+                                                           << QStringList{"3.2.1"};
         QTest::newRow("date") << "Дата  04.05.2017   М.П." << "Дата" << "04.05.2017" << 0 << "" << QStringList();
         QTest::newRow("caption not printed") << "Итого   1500" << "Всего" << "1500" << 0
                                              << "Всего: 1500 — no line holds the caption; the value stands on: Итого 1500" << QStringList();
@@ -336,13 +347,16 @@ private slots:
         f.write("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
                 "<a:\xD4\xE0\xE9\xEB xmlns:a=\"urn:x\"><a:\xCB\xE8\xF6\xEE N=\"1\"><\xD4\xC8\xCE>\xC8\xE2\xE0\xED\xEE\xE2</\xD4\xC8\xCE>"
                 "<S> 10.50 </S><S>20</S></a:\xCB\xE8\xF6\xEE><B N=\"2\"><S>30</S></B><\xCB\xE8\xF6\xEE N=\"3\"><\xD4\xC8\xCE>\xCF\xE5\xF2\xF0\xEE\xE2</\xD4\xC8\xCE>"
-                "</\xCB\xE8\xF6\xEE></a:\xD4\xE0\xE9\xEB>\r\n");
+                "</\xCB\xE8\xF6\xEE><E></E></a:\xD4\xE0\xE9\xEB>\r\n");
         f.close();
         QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо/S")), (QStringList{"10.50", "20"}));
         QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/*/S")), (QStringList{"10.50", "20", "30"}));
         QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо/@N")), (QStringList{"1", "3"}));
         QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо/ФИО")), (QStringList{"Иванов", "Петров"}));
         QVERIFY(testkit::xmlValues(xml, QStringLiteral("Лицо/S")).isEmpty());
+        QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо[2]/@N")), QStringList{"3"});
+        QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/Лицо[1]/S[2]")), QStringList{"20"});
+        QCOMPARE(testkit::xmlValues(xml, QStringLiteral("Файл/*/@*")), (QStringList{"1", "2", "3"}));
 
         QVector<testkit::PaperValue> values;
         testkit::addRecordValues(values, xml, QStringLiteral("Файл/Лицо"), QStringLiteral("ФИО"),
@@ -351,10 +365,20 @@ private slots:
         const QStringList expected{"Иванов=1", "Иванов=10.50", "Иванов=20", "Петров=3"};
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(values.at(i).caption + QLatin1Char('=') + values.at(i).value, expected.at(i));
+        // A key of two values; every attribute but the key's.
+        values.clear();
+        testkit::addRecordValues(values, xml, QStringLiteral("Файл/Лицо"), QStringLiteral("@N ФИО"), {QStringLiteral("@*")});
+        QCOMPARE(values.size(), 0);
+        testkit::addRecordValues(values, xml, QStringLiteral("Файл/*"), QStringLiteral("@N"), {QStringLiteral("@*"), QStringLiteral("S")});
+        QCOMPARE(values.size(), 3);
+        QCOMPARE(values.at(2).caption + QLatin1Char('=') + values.at(2).value, QStringLiteral("2=30"));
         values.clear();
         testkit::addFileValues(values, xml, QStringLiteral("Файл/Нет"), QStringLiteral("Нет"));
         QCOMPARE(values.size(), 1);
         QVERIFY(values.first().value.isEmpty());
+        // An empty element has nothing to print.
+        testkit::addFileValues(values, xml, QStringLiteral("Файл/E"), QStringLiteral("E"));
+        QCOMPARE(values.size(), 1);
     }
 };
 

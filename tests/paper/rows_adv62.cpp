@@ -1,0 +1,216 @@
+// ADV-6-2 of 2013: a formed report of the third quarter (two persons, a corrective
+// record of the first quarter, periods of work with codes); its inventory, pack
+// sheets and SZV-6-4 statements printed as the report window prints them and its
+// files written as the export writes them.
+#include "paper.h"
+
+#include "core/zr_dm.h"
+#include "personified/adv62/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_form.h"
+#include "personified/adv62/a10adv62_pp.h"
+#include "personified/adv62/a10adv62_xml.h"
+#include "personified/avertan_dm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "testkit/program.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+using paper::insertRow;
+
+Database &db() { return zr_dm->db; }
+
+
+constexpr int Q3_2013 = 13303, Q1_2013 = 13301;
+constexpr int FirstPack = 10700;
+
+}
+
+PAPER_ROW("АДВ-6-2 2013", [] {
+    if (!AVERTAN_dm)
+        AVERTAN_dm = new TAVERTAN_dm(qApp);
+    if (!A10ADV62_dm)
+        A10ADV62_dm = new TA10ADV62_dm(qApp);
+    testkit::installTemplate(QStringLiteral("p_a13adv62"));
+
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
+                                "values (:N, '2013-10-16', 'adv-6-2', :P, '', '', '', 0, 0)"),
+                 {{"N", nmr}, {"P", Q3_2013}});
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG, INN, KPP, RPFR, RDLG, RFIO) values (:N, "
+                                "'ООО Пачка', '7706543210', '770645002', '087-106-054321', 'Директор', 'Пачкин П.П.')"),
+                 {{"N", nmr}});
+    for (int nmp : {Q3_2013, Q1_2013})
+        db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                     {{"N", nmr}, {"P", nmp}});
+    const auto person = [](const char *fm, const char *im, const char *ot, const char *nst) {
+        return insertRow(QStringLiteral("PASPO"), "INS",
+                         {{"FM", QString::fromUtf8(fm)}, {"IM", QString::fromUtf8(im)}, {"OT", QString::fromUtf8(ot)},
+                          {"DR", QDate(1970, 1, 1)}, {"NST", QString::fromLatin1(nst)}});
+    };
+    const qint64 dolgov = person("Долгов", "Игорь", "Петрович", "112-233-445 95");
+    const qint64 popravkin = person("Поправкин", "Олег", "Юрьевич", "123-456-789 64");
+    const auto record = [nmr](qint64 ins, int nmp, const char *dgv, const char *sve, const QVariantMap &sums) {
+        QVariantMap v{{"NMR", nmr}, {"NMP", nmp}, {"INS", ins}, {"KAT", QStringLiteral("НР")},
+                      {"DGV", QString::fromLatin1(dgv)}, {"SVE", QString::fromLatin1(sve)},
+                      {"ADR", QStringLiteral("123456,00,,Энск г,,Нагорная ул,7,2,")}};
+        v.insert(sums);
+        return insertRow(QStringLiteral("A10ADV62B"), "NMB", v);
+    };
+    const qint64 b = record(dolgov, Q3_2013, "t", "3",
+                            {{"VM1", 10000.11}, {"VM2", 20000.22}, {"VM3", 30000.33}, {"PM1", 9000.44}, {"PM2", 19000.55},
+                             {"PM3", 29000.66}, {"STN", 1000.17}, {"STU", 600.05}, {"NKN", 300.19}, {"NKU", 100.23}});
+    record(popravkin, Q3_2013, "g", "3", {{"VM1", 500.29}, {"PM1", 450.31}, {"STN", 10.01}, {"STU", 5.37}});
+    record(popravkin, Q1_2013, "g", "2", {{"STN", 50.41}, {"STU", 20.43}, {"SDN", 12.34}, {"SDU", 1.47}, {"NDN", 5.67}, {"NDU", 3.53}});
+    const qint64 first = insertRow(QStringLiteral("A10ADV62C"), "NMC",
+                                   {{"NMB", b}, {"DAT1", QDate(2013, 7, 1)}, {"DAT2", QDate(2013, 8, 15)},
+                                    {"P14", QStringLiteral("РКС")}, {"P14A", 1.5}});
+    insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"NCC", first}, {"P11", QStringLiteral("27-1")},
+                                                   {"P11A", QStringLiteral("1010100а-1754б")}});
+    insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"DAT1", QDate(2013, 8, 16)}, {"DAT2", QDate(2013, 9, 30)},
+                                                   {"P10", QStringLiteral("ДЕТИ")}});
+    paper::need(adv62::FormReport(db(), nmr, FirstPack) > FirstPack, QStringLiteral("the report was not formed"));
+
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
+    QVector<report::PreparedPage> pages;
+    {
+        Adv62PackPrintData data(nmr, true);
+        TA10ADV62_pp pp;
+        pp.ReportName = QStringLiteral("p_a13adv62");
+        pp.ShowPreview = false;
+        pp.FormShow();
+        paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+        pages = pp.frxReport.pages();
+    }
+    reg->close();
+
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_adv62");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QStringList files = adv62::WriteFiles(folder, adv62::LoadExport(db(), nmr));
+    paper::need(!files.isEmpty(), QStringLiteral("no file written"));
+    PaperCase c{testkit::printedPdf(pages, QStringLiteral("adv62")), files.first(), {}};
+    using testkit::PaperValue;
+    const auto values = [](const QString &xml, const QString &path) { return testkit::xmlValues(xml, path); };
+
+    // The inventory: its pack's head, the period, the counts of packs and a line per
+    // initial and corrective pack (the pack's number in its file's name).
+    const QString inv = files.first();
+    const QString pack = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/");
+    const QStringList inventory{QStringLiteral("Форма АДВ-6-2")};
+    struct { const char *path, *caption; } heads[] = {
+        {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/НалоговыйНомер/ИНН", "ИНН"},
+        {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/НалоговыйНомер/КПП", "КПП"},
+        {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/НаименованиеКраткое", "Наименование"},
+        {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/РегистрационныйНомер", "Регистрационный номер в ПФР"},
+        {"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ/ЧислоИсходныхПачек", "Пачек исходных:"},
+        {"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ/ЧислоКорректирующихПачек", "корректирующих:"},
+    };
+    for (const auto &h : heads)
+        testkit::addFileValues(c.values, inv, pack + QString::fromUtf8(h.path), QString::fromUtf8(h.caption), 0, inventory);
+    const QString period = pack + QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ/ОтчетныйПериод/");
+    const int quarter = values(inv, period + QStringLiteral("Квартал")).value(0).toInt();
+    c.values << PaperValue{QStringLiteral("Отчетный период"),
+                           QStringLiteral("%1-%2:%3").arg(quarter * 3 - 2, 2, 10, QLatin1Char('0')).arg(quarter * 3, 2, 10, QLatin1Char('0'))
+                               .arg(values(inv, period + QStringLiteral("Год")).value(0)),
+                           0, inventory};
+    for (const char *kind : {"СведенияОбИсходныхСведениях", "СведенияОкорректирующихСведениях"}) {
+        const QString rows = pack + QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ/") + QString::fromUtf8(kind);
+        const QStringList types = values(inv, rows + QStringLiteral("/ТипСтрокиОсведениях"));
+        for (int i = 0; i < types.size(); ++i) {
+            const QString row = rows + QStringLiteral("[%1]/").arg(i + 1);
+            const QString file = values(inv, row + QStringLiteral("ИмяФайла")).value(0);
+            if (types.at(i) != QStringLiteral("ПО ПАЧКЕ"))
+                continue;   // the category and insurer totals are not printed (see the lead's notes)
+            const QString number = file.section(QLatin1Char('-'), 9, 9);
+            for (const QString &v : values(inv, row + QStringLiteral("*")) + values(inv, row + QStringLiteral("*/*")))
+                if (!v.isEmpty() && v != file && v != types.at(i) && v != values(inv, row + QStringLiteral("ПорядковыйНомер")).value(0))
+                    c.values << PaperValue{number, v, 0, inventory};
+            c.values << PaperValue{QStringLiteral("Файл:"), file.chopped(4) + QStringLiteral(".xml")};
+        }
+    }
+
+    // Each pack: its sheet (the pack's inventory in its file) and its persons' statements.
+    QStringList sheet = inventory;
+    for (int k = 1; k < files.size(); ++k) {
+        const QString xml = files.at(k);
+        sheet << QStringLiteral("Форма АДВ-6-5");
+        const QString in = pack + QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ_И_ПО_СТРАХОВЫМ_ВЗНОСАМ/");
+        struct { const char *path, *caption; } sums[] = {
+            {"НомерПачки/Основной", "Номер пачки"}, {"КодКатегории", "Категория ЗЛ"},
+            {"ОтчетныйПериод/Квартал", "Отчетный период"}, {"ОтчетныйПериод/Год", "Отчетный период"},
+            {"СоставДокументов/Количество", "Количество документов в пачке:"},
+            {"СуммаВыплатИвознагражденийВпользуЗЛ/СуммаВыплатВсего", "Сумма выплат и иных вознаграждений"},
+            {"СуммаВыплатИвознагражденийВпользуЗЛ/СуммаВыплатНачисленыСтраховыеВзносыНеПревышающие",
+             "База для начисления страховых взносов, не превышающая"},
+            {"СуммаВыплатИвознагражденийВпользуЗЛ/СуммаВыплатНачисленыСтраховыеВзносыПревышающие",
+             "Сумма выплат, превышающая предельную величину базы"},
+            {"СуммаВзносовНаСтраховую/Начислено", "Начислено страховых взносов на страховую часть"},
+            {"СуммаВзносовНаСтраховую/Уплачено", "Уплачено страховых взносов на страховую часть"},
+            {"СуммаВзносовНаНакопительную/Начислено", "Начислено страховых взносов на накопительную часть"},
+            {"СуммаВзносовНаНакопительную/Уплачено", "Уплачено страховых взносов на накопительную часть"},
+            {"ДатаСоставления", "Дата заполнения"},
+        };
+        for (const auto &f : sums)
+            testkit::addFileValues(c.values, xml, in + QString::fromUtf8(f.path), QString::fromUtf8(f.caption), 0, sheet);
+        for (const QString &type : values(xml, in + QStringLiteral("ТипСведений")))
+            c.values << PaperValue{type == QStringLiteral("ИСХОДНАЯ") ? QStringLiteral("Исходная") : QStringLiteral("Корректирующая"),
+                                   QStringLiteral("X"), 0, sheet};
+        for (const QString &type : values(xml, in + QStringLiteral("ТипДоговора")))
+            c.values << PaperValue{type == QStringLiteral("ТРУДОВОЙ") ? QStringLiteral("Трудовой") : QStringLiteral("Гражданско-правовой"),
+                                   QStringLiteral("X"), 0, sheet};
+
+        const QString person = pack + QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ");
+        const QStringList snils = values(xml, person + QStringLiteral("/СтраховойНомер"));
+        QStringList statement = sheet;
+        for (int i = 0; i < snils.size(); ++i) {
+            const QString p = person + QStringLiteral("[%1]/").arg(i + 1);
+            statement << QStringLiteral("Сведения о застрахованных лицах пачки");
+            for (const QString &name : values(xml, p + QStringLiteral("ФИО/*")))
+                c.values << PaperValue{QStringLiteral("СНИЛС ") + snils.at(i), name, 0, statement};
+            // The months of the quarter and its total, the payments at additional tariffs beside them.
+            for (const char *kind : {"СуммаВыплатИвознагражденийВпользуЗЛ", "СуммаВыплатИвознагражденийПоДопТарифу"}) {
+                const QString rows = p + QString::fromUtf8(kind);
+                const QStringList months = values(xml, rows + QStringLiteral("/ТипСтроки"));
+                for (int m = 0; m < months.size(); ++m) {
+                    const QString row = rows + QStringLiteral("[%1]/").arg(m + 1);
+                    const int month = values(xml, row + QStringLiteral("Месяц")).value(0).toInt();
+                    const QString caption = months.at(m) == QStringLiteral("ИТОГ") ? QStringLiteral("Итого за квартал")
+                                                                                    : QStringLiteral("%1-й месяц").arg((month - 1) % 3 + 1);
+                    for (const QString &v : values(xml, row + QStringLiteral("*")))
+                        if (!v.isEmpty() && v != months.at(m) && v != QString::number(month))
+                            c.values << PaperValue{caption, v, 0, statement};
+                }
+            }
+            // The contributions on the line under their titles.
+            for (const char *path : {"СуммаВзносовНаСтраховую/Начислено", "СуммаВзносовНаСтраховую/Уплачено",
+                                     "СуммаВзносовНаНакопительную/Начислено", "СуммаВзносовНаНакопительную/Уплачено"})
+                for (const QString &v : values(xml, p + QString::fromUtf8(path)))
+                    c.values << PaperValue{QString(), v, 0, statement + QStringList{QStringLiteral("Страх. часть начисл.")}};
+            // Each period of work on the line of its start, its first feature beside it and the
+            // others on the lines below.
+            const QString stage = p + QStringLiteral("СтажевыйПериод");
+            const QStringList starts = values(xml, stage + QStringLiteral("/ДатаНачалаПериода"));
+            for (int s = 0; s < starts.size(); ++s) {
+                const QString st = stage + QStringLiteral("[%1]/").arg(s + 1);
+                const QStringList at = statement + QStringList{QStringLiteral("Периоды работы")};
+                for (const QString &v : values(xml, st + QStringLiteral("НомерСтроки")) + values(xml, st + QStringLiteral("ДатаКонцаПериода"))
+                                            + values(xml, st + QStringLiteral("ЛьготныйСтаж[1]/ОсобенностиУчета/*/*")))
+                    c.values << PaperValue{starts.at(s), v, 0, at};
+                const int features = int(values(xml, st + QStringLiteral("ЛьготныйСтаж/НомерСтроки")).size());
+                for (int f = 2; f <= features; ++f)
+                    for (const QString &v : values(xml, st + QStringLiteral("ЛьготныйСтаж[%1]/ОсобенностиУчета/*/*").arg(f)))
+                        c.values << PaperValue{QStringLiteral("---"), v, 0, at + QStringList{starts.at(s)}};
+            }
+        }
+    }
+    return c;
+});
