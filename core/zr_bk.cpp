@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -101,9 +102,21 @@ void Tzr_bk::resizeEvent(QResizeEvent *e)
     pBlank->setGeometry(kMargin, kMargin, width() - 2 * kMargin, height() - kBottomHeight - kMargin);
 }
 
+namespace {
+// Cards whose BookOpenInsert has run (or runs) since they were shown: the window
+// system gives a card the keyboard back each time a picker or a message over it
+// closes, and the card's first questions are not asked again then.
+QSet<const Tzr_bk *> &preparedCards()
+{
+    static QSet<const Tzr_bk *> cards;
+    return cards;
+}
+}
+
 void Tzr_bk::FormShow()
 {
     Tzr_fm::FormShow();
+    preparedCards().remove(this);
     setFixedSize(size());
     if (DataSet) {
         DataSource->setDataSet(DataSet);
@@ -207,8 +220,13 @@ int Tzr_bk::ButtonsWidth() const
 void Tzr_bk::FormActivate()
 {
     Tzr_fm::FormActivate();
-    if (DataSet && DataSet->state() == DataSet::Insert)
-        BookOpenInsert();
+    // Nor while keys the card has sent itself wait for this activation (the Esc that
+    // closes it when the picker chose nothing): they are its answer.
+    if (!DataSet || DataSet->state() != DataSet::Insert || preparedCards().contains(this)
+        || PendingSyntheticKeys(this) > 0)
+        return;
+    preparedCards().insert(this);
+    BookOpenInsert();
 }
 
 void Tzr_bk::AskOnceShown(std::function<bool()> ask)

@@ -4,14 +4,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
 
 namespace {
 Tzr_dlg::Interceptor &interceptor()
@@ -480,6 +485,12 @@ namespace {
 Qt::KeyboardModifiers g_heldModifiers;
 bool g_keysHeld = false;
 
+// A key waits this long at most for its window to get the keyboard back; then it is
+// dropped rather than given to whatever holds the keyboard by then.
+constexpr int KeyWaitMs = 1500;
+// How often a waiting key looks again.
+constexpr int KeyRetryMs = 10;
+
 Qt::KeyboardModifier modifierOf(int key)
 {
     switch (key) {
@@ -491,71 +502,193 @@ Qt::KeyboardModifier modifierOf(int key)
     }
 }
 
-// A queued key press or release. Like a key in the system input queue it goes, when
-// its turn comes, to whatever holds the keyboard then: an open pop-up menu, a
-// keyboard grabber (the menu bar in keyboard mode), the focused widget, the active
-// window; while a modal window is open, that window.
-class SyntheticKeyEvent : public QEvent {
+// A window the window system activates: not a pop-up menu, tool tip or splash.
+bool isOrdinaryWindow(const QWidget *w)
+{
+    const Qt::WindowType t = w->windowType();
+    return w->isWindow() && t != Qt::Popup && t != Qt::ToolTip && t != Qt::SplashScreen
+           && t != Qt::Desktop;
+}
+
+// The window a key sent now is meant for: the topmost modal window (the one a window
+// that has just closed returns to), else the active window, else the program's one
+// visible window.
+QWidget *keyOwner()
+{
+    if (QWidget *m = QApplication::activeModalWidget())
+        return m;
+    if (QWidget *a = QApplication::activeWindow(); a && a->isVisible())
+        return a;
+    QWidget *only = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !isOrdinaryWindow(w))
+            continue;
+        if (only)
+            return nullptr;
+        only = w;
+    }
+    return only;
+}
+
+// The window that holds the keyboard: the active one, or for a pop-up menu that the
+// platform made active, the window it drops down from.
+QWidget *keyboardWindow()
+{
+    QWidget *w = QApplication::activeWindow();
+    while (w && w->windowType() == Qt::Popup && w->parentWidget())
+        w = w->parentWidget()->window();
+    return w;
+}
+
+struct PendingKey {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers mods;
+    QPointer<QWidget> owner;
+    QDeadlineTimer deadline;
+};
+
+class DeliverEvent : public QEvent {
 public:
     static QEvent::Type kind()
     {
         static const auto t = QEvent::Type(QEvent::registerEventType());
         return t;
     }
-    SyntheticKeyEvent(QEvent::Type keyType, int key, Qt::KeyboardModifiers mods)
-        : QEvent(kind()), keyType(keyType), key(key), mods(mods) {}
-    QEvent::Type keyType;
-    int key;
-    Qt::KeyboardModifiers mods;
+    DeliverEvent() : QEvent(kind()) {}
 };
 
+// Synthetic keys in their order, each belonging to the window it was sent for. A key
+// goes, when its turn comes, to whatever holds the keyboard in that window (an open
+// pop-up menu, a keyboard grabber, the focused widget, the window itself), but only
+// once that window is the active one: a window that a closed dialog returns to is
+// made active by the window system a moment later, and before that its shortcuts do
+// not match and the keys would move its list instead. A key whose window closes, or
+// whose turn is taken by another window becoming active, or that waited too long,
+// is dropped: it never lands in a window it was not meant for.
 class KeyDispatcher : public QObject {
 public:
+    KeyDispatcher()
+    {
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(KeyRetryMs);
+        QObject::connect(&m_retry, &QTimer::timeout, this, [this] { schedule(); });
+    }
+
+    int pending(const QWidget *window) const
+    {
+        if (!window)
+            return int(m_keys.size());
+        return int(std::count_if(m_keys.cbegin(), m_keys.cend(), [window](const PendingKey &k) { return k.owner == window; }));
+    }
+
+    void add(PendingKey k)
+    {
+        m_keys.push_back(std::move(k));
+        watchActivation(true);
+        schedule();
+    }
+
+protected:
     bool event(QEvent *e) override
     {
-        if (e->type() != SyntheticKeyEvent::kind())
+        if (e->type() != DeliverEvent::kind())
             return QObject::event(e);
-        auto *k = static_cast<SyntheticKeyEvent *>(e);
-        if (g_keysHeld) {
-            // Posted again, behind the keys that follow it: the order stays, and the
-            // loop that runs now can end before they are delivered.
-            QCoreApplication::postEvent(this, new SyntheticKeyEvent(k->keyType, k->key, k->mods));
-            return true;
+        m_scheduled = false;
+        deliverNext();
+        return true;
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (isOrdinaryWindow(w)) {
+                std::erase_if(m_keys, [w](const PendingKey &k) { return k.owner != w; });
+                schedule();
+            }
         }
+        return false;
+    }
+
+private:
+    void schedule()
+    {
+        if (m_scheduled || m_keys.empty())
+            return;
+        m_scheduled = true;
+        QCoreApplication::postEvent(this, new DeliverEvent);
+    }
+
+    void watchActivation(bool on)
+    {
+        if (on == m_watching)
+            return;
+        m_watching = on;
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
+    void deliverNext()
+    {
+        while (!m_keys.empty()) {
+            PendingKey &k = m_keys.front();
+            if (!k.owner || !k.owner->isVisible() || k.deadline.hasExpired()) {
+                m_keys.pop_front();
+                continue;
+            }
+            if (g_keysHeld || keyboardWindow() != k.owner) {
+                m_retry.start();
+                return;
+            }
+            const PendingKey now = std::move(k);
+            m_keys.pop_front();
+            // The next key is on its way before this one is delivered: a menu this
+            // key opens runs a loop of its own, from which the keys after it arrive.
+            schedule();
+            send(now);
+        }
+        m_retry.stop();
+        watchActivation(false);
+    }
+
+    static void send(const PendingKey &k)
+    {
         QWidget *target = QApplication::activePopupWidget();
         if (!target)
             target = QWidget::keyboardGrabber();
         if (!target) {
-            // Windows below a modal one take no keys: while a modal window is up
-            // (also before the window system has made it active) it gets them.
-            QWidget *modal = QApplication::activeModalWidget();
             QWidget *focus = QApplication::focusWidget();
-            if (modal && !(focus && modal->isAncestorOf(focus)) && focus != modal)
-                target = modal->focusWidget() ? modal->focusWidget() : modal;
-            else
-                target = focus;
+            target = focus && focus->window() == k.owner ? focus : k.owner.data();
         }
-        if (!target)
-            target = QApplication::activeWindow();
-        if (!target)
-            return true;
-        if (k->keyType == QEvent::KeyPress
-            && qt_sendShortcutOverrideEvent(target, 0, k->key, k->mods, QString(), false, 1))
-            return true;
-        QKeyEvent keyEvent(k->keyType, k->key, k->mods);
+        if (k.type == QEvent::KeyPress
+            && qt_sendShortcutOverrideEvent(target, 0, k.key, k.mods, QString(), false, 1))
+            return;
+        QKeyEvent keyEvent(k.type, k.key, k.mods);
         QApplication::sendEvent(target, &keyEvent);
-        return true;
     }
+
+    std::deque<PendingKey> m_keys;
+    QTimer m_retry;
+    bool m_scheduled = false;
+    bool m_watching = false;
 };
+
+KeyDispatcher *dispatcher()
+{
+    static KeyDispatcher *d = new KeyDispatcher;
+    return d;
+}
 
 void postKey(QEvent::Type type, int key)
 {
-    static KeyDispatcher *dispatcher = new KeyDispatcher;
     if (type == QEvent::KeyPress)
         g_heldModifiers |= modifierOf(key);
     else
         g_heldModifiers &= ~Qt::KeyboardModifiers(modifierOf(key));
-    QCoreApplication::postEvent(dispatcher, new SyntheticKeyEvent(type, key, g_heldModifiers));
+    dispatcher()->add({type, key, g_heldModifiers, keyOwner(), QDeadlineTimer(KeyWaitMs)});
 }
 }
 
@@ -572,6 +705,11 @@ void SendKeyUp(int key)
 void HoldSyntheticKeys(bool hold)
 {
     g_keysHeld = hold;
+}
+
+int PendingSyntheticKeys(const QWidget *window)
+{
+    return dispatcher()->pending(window);
 }
 
 void SendKeyStrokes(int key, int count)

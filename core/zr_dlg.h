@@ -130,9 +130,15 @@ void CenterOnScreen(QWidget *window);
 // window larger than the area keeps its top-left corner in it).
 void KeepOnScreen(QWidget *window);
 
-// Synthetic key presses (Qt::Key values), posted as key events to the focused widget
-// (the active window when nothing has the focus). A pressed modifier key (Alt, Ctrl,
-// Shift) stays in the modifiers of the following events until it is released.
+// Synthetic key presses (Qt::Key values), queued for the window they are sent for: the
+// topmost modal window (the one a dialog that has just closed returns to), else the
+// active window, else the program's only visible window. A key is delivered, in its
+// order, to the focused widget of that window (an open pop-up menu or a keyboard
+// grabber first) once the window is active again, as the window system makes it a
+// moment after a dialog over it closed. It is dropped when its window closes, when
+// another window becomes active first, or after a second and a half of waiting. A
+// pressed modifier key (Alt, Ctrl, Shift) stays in the modifiers of the following
+// events until it is released.
 void SendKeyDown(int key);
 void SendKeyUp(int key);
 // `count` presses each followed by its release; nothing when count <= 0.
@@ -141,3 +147,6 @@ void SendKeyStrokes(int key, int count);
 // whatever holds the keyboard now: a tool-button menu asked to open again while its
 // own loop still unwinds holds the keys meant for it until it is open.
 void HoldSyntheticKeys(bool hold);
+// Synthetic keys sent and neither delivered nor dropped yet (of `window` only, when
+// given).
+int PendingSyntheticKeys(const QWidget *window = nullptr);

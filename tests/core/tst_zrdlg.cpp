@@ -4,8 +4,10 @@
 #include "core/zr_dlg.h"
 #include "core/zrapplication.h"
 #include "core/zrlog.h"
+#include "testkit/modal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +86,9 @@ private slots:
     void placing();
     void keyStrokes_data();
     void keyStrokes();
-    void keysFollowTheFocusAtDelivery();
+    void keysBelongToTheirWindow_data();
+    void keysBelongToTheirWindow();
+    void escapeReachesTheCardBelowAClosedPicker();
     void untitledWindowsShowABlankTitle();
 
 private:
@@ -479,22 +483,94 @@ void TstZrDlg::keyStrokes()
     QVERIFY(!(rec.mods[4] & Qt::AltModifier));
 }
 
-void TstZrDlg::keysFollowTheFocusAtDelivery()
+// A key belongs to the window it was sent for. Sent while that window is not active
+// (a dialog over it has just closed and the window system has not given it the
+// keyboard back), it waits and arrives in order once the window is active; a window
+// opened over it meanwhile, or its closing, or a long wait drops it: it never lands
+// in another window (a preview's Ctrl+P would print, Down would move a list).
+void TstZrDlg::keysBelongToTheirWindow_data()
 {
-    // Esc sent by a window that then opens a dialog reaches the dialog, as a key in
-    // the system queue would: this is how a card closes itself when nothing was chosen.
-    QWidget w;
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("arrive");
+    QTest::newRow("active again later") << "" << true;
+    QTest::newRow("a window opens over it first") << "open" << false;
+    QTest::newRow("it closes") << "close" << false;
+    QTest::newRow("it waits too long") << "wait" << false;
+}
+
+void TstZrDlg::keysBelongToTheirWindow()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, arrive);
+    QDialog w;
     auto *edit = new QLineEdit(&w);
+    w.setWindowModality(Qt::ApplicationModal);
     w.show();
-    edit->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    Tzr_dlg d;
-    d.Mode = 2;
-    d.FocusButton = 2;
-    d.Text2 = "Esc";
-    SendKeyStrokes(Qt::Key_Escape, 1);   // sent while the edit has the focus
-    QCOMPARE(d.ShowModal(), int(Tzr_dlg::mrNo));
-    QCOMPARE(edit->text(), QString());
+    edit->setFocus();
+    // What the test kit's window manager still has to do for windows closed before.
+    QTest::qWait(3 * testkit::reactivationDelay());
+    QApplication::setActiveWindow(nullptr);   // as when a dialog over it has just closed
+    KeyRecorder rec;
+    edit->installEventFilter(&rec);
+    QDialog over(&w);
+    auto *overEdit = new QLineEdit(&over);
+    overEdit->installEventFilter(&rec);
+
+    SendKeyDown(Qt::Key_Control);
+    SendKeyStrokes(Qt::Key_P, 1);
+    SendKeyUp(Qt::Key_Control);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::activeWindow(), nullptr);
+    QCOMPARE(rec.keys.size(), 0);   // not before the window is active
+    if (meanwhile == "open") {
+        over.setWindowModality(Qt::ApplicationModal);
+        over.show();
+        QVERIFY(QTest::qWaitForWindowActive(&over));
+        QTest::qWait(50);
+        over.hide();
+    } else if (meanwhile == "close") {
+        w.hide();
+        QTest::qWait(50);
+        w.show();
+    } else if (meanwhile == "wait") {
+        QTest::qWait(1600);
+    }
+    QApplication::setActiveWindow(&w);
+    QTest::qWait(50);
+    if (!arrive) {
+        QCOMPARE(rec.keys.size(), 0);
+        return;
+    }
+    QCOMPARE(rec.keys.size(), 4);
+    const QList<QPair<QEvent::Type, int>> order{{QEvent::KeyPress, Qt::Key_Control},
+                                                {QEvent::KeyPress, Qt::Key_P},
+                                                {QEvent::KeyRelease, Qt::Key_P},
+                                                {QEvent::KeyRelease, Qt::Key_Control}};
+    QCOMPARE(rec.keys, order);
+    QVERIFY(rec.mods[1] & Qt::ControlModifier);
+}
+
+// Esc sent by a card after its picker closed with nothing chosen reaches the card once
+// the window system has made it active again, and closes it.
+void TstZrDlg::escapeReachesTheCardBelowAClosedPicker()
+{
+    QDialog card;
+    new QLineEdit(&card);
+    int pickerResult = -1;
+    QTimer::singleShot(0, &card, [&] {
+        QDialog picker(&card);
+        QTimer::singleShot(20, &picker, [&picker] { picker.reject(); });
+        pickerResult = picker.exec();
+        SendKeyStrokes(Qt::Key_Escape, 1);
+        QVERIFY(QApplication::activeWindow() != &card);   // the activation comes later
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, &card, [&card] { card.done(42); });
+    watchdog.start(3000);
+    QCOMPARE(card.exec(), int(QDialog::Rejected));
+    QCOMPARE(pickerResult, int(QDialog::Rejected));
 }
 
 // The windowing system shows the program's name for a window without a title; a

@@ -537,6 +537,7 @@ void TstZrDm::uncaughtExceptionOfAnEventHandler()
 static int runZrDm(int argc, char **argv)
 {
     TZRApplication app(argc, argv);
+    testkit::emulateWindowManager();
     TstZrDm test;
     return QTest::qExec(&test, argc, argv);
 }

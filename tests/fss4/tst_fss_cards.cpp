@@ -25,6 +25,7 @@
 #include "platform/ui/dbgrid.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -114,6 +115,7 @@ private slots:
     void windowDispatchesCodes();
     void formingOnThePrintingTemplate();
     void formingKeepsTheTableChosen();
+    void menuDownAgainTableStays();
     void missingTemplateFormsNothing();
 
 private:
@@ -531,6 +533,37 @@ void TestFssCards::formingKeepsTheTableChosen()
         doc->FormOrUnform();
         QVERIFY(!doc->Formed);
         QCOMPARE(table(), chosen);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+}
+
+// Forming and unforming chosen from "Отчет" with the keyboard, each confirmed in its
+// question: the menu drops down again on the item used once the report window has the
+// keyboard back, and the list stays on the table the user was on.
+void TestFssCards::menuDownAgainTableStays()
+{
+    testkit::installTemplate(QStringLiteral("p_a16fss4_3"));
+    newReport(16203, QDate(2016, 10, 5));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    testkit::closePopups(false);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA16FSS4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        auto table = [doc] { return doc->g->model()->index(doc->g->currentIndex().row(), 0).data().toString(); };
+        for (int i = 0; i < 15 && !table().contains(QStringLiteral("4.3")); ++i)
+            testkit::key(doc->g, Qt::Key_Down);
+        const QString chosen = table();
+        QVERIFY2(chosen.contains(QStringLiteral("4.3")), qPrintable(chosen));
+        for (const auto &[item, reopenedOn] : {std::pair{"Сформировать", "Расформировать"}, std::pair{"Расформировать", "Сформировать"}}) {
+            testkit::when<Tzr_dlg>([](Tzr_dlg *d) { QTest::mouseClick(d->bYes, Qt::LeftButton); });
+            testkit::pickFromPopup(QString::fromUtf8(item));
+            testkit::key(doc, Qt::Key_O, Qt::AltModifier);
+            QString tableThen;
+            QCOMPARE(testkit::menuAfterCommand([&] { tableThen = table(); }), QString::fromUtf8(reopenedOn));
+            QCOMPARE(tableThen, chosen);
+            QCOMPARE(doc->Formed, QString::fromUtf8(item) == QStringLiteral("Сформировать"));
+        }
         testkit::key(doc, Qt::Key_Escape);
     });
     testkit::key(mf.g, Qt::Key_Return);

@@ -424,6 +424,12 @@ void TestFssTables::newOrderAndLine16()
         QCOMPARE(bk->Orders->Rows->recordCount(), 2);
         QCOMPARE(money(bk->DataSet->value("T10P16M2")), QStringLiteral("150.25"));
         QCOMPARE(money(cell(bk, "T10P16")->value()->toVariant()), QStringLiteral("155.25"));
+        // Back from the last order card, the editor has the keyboard on the orders
+        // again: the first Esc returns to the cells, the second closes the editor.
+        QTRY_VERIFY(bk->Orders->g->hasFocus());
+        bk->aCancelExecute();
+        QVERIFY(bk->isVisible());
+        QVERIFY(!bk->Orders->g->hasFocus());
         bk->aCancelExecute();
     });
     runEditor(nmr, QStringLiteral("10"));

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <optional>
 
@@ -248,6 +249,9 @@ void TestAdv62Print::statementsThroughTheWindow()
     QVERIFY(a->locate(QStringLiteral("NMP"), Q3_2013));
     QString text;
     QStringList over;
+    // The print menu the window drops down again once it has the keyboard back.
+    testkit::closePopups(true);
+    const auto menusStayOpen = qScopeGuard([] { testkit::closePopups(false); });
     when<TA10ADV62A_doc>([&](TA10ADV62A_doc *doc) {
         QVERIFY(doc->DataSet->locate(QStringLiteral("INS"), popravkin));
         when<TA10ADV62_pp>([&](TA10ADV62_pp *pp) {

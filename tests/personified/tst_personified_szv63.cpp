@@ -26,11 +26,13 @@
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "export_kit.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -102,6 +104,7 @@ private slots:
     void newRecordThroughTheWindow();
     void duplicateRecordRefused();
     void formBatchWindowAndUnformThroughTheWindow();
+    void menuDownAgainListStays();
     void templatesPrepare_data();
     void templatesPrepare();
     void templateMissingSaysSo();
@@ -518,6 +521,37 @@ void TestSzv63::formBatchWindowAndUnformThroughTheWindow()
         QVERIFY(!w->Formed);
         QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 batches=0 numbered=0"));
         QVERIFY(w->aIns->isEnabled());
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+}
+
+// Forming into batches and unforming chosen from the report window's menu with the
+// keyboard: the menu drops down again on the item used once the window has the
+// keyboard back from the command's dialog, and the list stays on the user's line.
+void TestSzv63::menuDownAgainListStays()
+{
+    testkit::closePopups(false);
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        const int first = w->List()->recNo();
+        w->g->setFocus();
+        testkit::key(w->g, Qt::Key_Down);
+        const int row = w->List()->recNo();
+        QCOMPARE(row, first + 1);
+        for (const auto &[item, reopenedOn] : {std::pair{"Сформировать", "Расформировать"}, std::pair{"Расформировать", "Сформировать"}}) {
+            if (w->Formed)
+                when<Tzr_dlg>([](Tzr_dlg *d) { QTest::mouseClick(d->bYes, Qt::LeftButton); });
+            else
+                when<TAVERTAN_pch>([](TAVERTAN_pch *d) { d->aSave->trigger(); });
+            testkit::pickFromPopup(QString::fromUtf8(item));
+            testkit::key(w, Qt::Key_O, Qt::AltModifier);
+            int rowThen = -1;
+            QCOMPARE(testkit::menuAfterCommand([&] { rowThen = w->List()->recNo(); }), QString::fromUtf8(reopenedOn));
+            QCOMPARE(rowThen, row);
+            QCOMPARE(w->Formed, QString::fromUtf8(item) == QStringLiteral("Сформировать"));
+        }
         w->close();
     });
     TA11SZV63_doc doc;

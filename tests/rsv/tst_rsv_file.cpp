@@ -33,10 +33,12 @@
 #include "rsv_sample.h"
 #include "rsvkit.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
+#include "testkit/typing.h"
 #include <QTimer>
 #include <QMenu>
 #include "testkit/xsdcheck.h"
@@ -238,6 +240,7 @@ private slots:
     void longestValuesStayInTheirBoxes_data();
     void longestValuesStayInTheirBoxes();
     void reportWindowTariffsAndForming();
+    void menuDownAgainAfterForming();
     void sectionThreeAddsWholeIdentity();
     void titleCardOfFormedReport();
     void titleCardOffersThePayersPlaces_data();
@@ -985,6 +988,36 @@ void TestRsvFile::reportWindowTariffsAndForming()
     doc.FormExecute();
     QVERIFY(doc.Formed);
     QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Запрет =/Принято в ИФНС"));
+    doc.close();
+}
+
+// Forming and unforming chosen from "Отчет" with the keyboard, each confirmed in its
+// question: the menu drops down again on the item used once the window has the
+// keyboard back, and the list stays on the user's line.
+void TestRsvFile::menuDownAgainAfterForming()
+{
+    const qint64 nmr = report(2);
+    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS2", "7701"}});
+    TA17RSV_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    QVERIFY(QTest::qWaitForWindowActive(&doc));
+    ::DataSet *l = A17RSV_dm->qA17RSV_DOC;
+    const int first = l->recNo();
+    doc.g->setFocus();
+    testkit::key(doc.g, Qt::Key_Down);
+    const int row = l->recNo();
+    QCOMPARE(row, first + 1);
+    testkit::closePopups(false);
+    for (const auto &[item, reopenedOn] : {std::pair{"Сформировать", "Расформировать"}, std::pair{"Расформировать", "Сформировать"}}) {
+        testkit::when<Tzr_dlg>([](Tzr_dlg *d) { QTest::mouseClick(d->bYes, Qt::LeftButton); });
+        testkit::pickFromPopup(QString::fromUtf8(item));
+        testkit::key(&doc, Qt::Key_O, Qt::AltModifier);
+        int rowThen = -1;
+        QCOMPARE(testkit::menuAfterCommand([&] { rowThen = l->recNo(); }), QString::fromUtf8(reopenedOn));
+        QCOMPARE(rowThen, row);
+        QCOMPARE(doc.Formed, QString::fromUtf8(item) == QStringLiteral("Сформировать"));
+    }
     doc.close();
 }
 

@@ -37,6 +37,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/suite.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -53,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -394,6 +396,7 @@ private slots:
     void tariffDeletedNeverTheLast();
     void formedRefusesChanges();
     void formAndUnform();
+    void menuDownAgainListStays();
     void titleBoxes();
     void printedFormPages();
     void failedPrintRestoresRegisterList();
@@ -857,6 +860,35 @@ void TestRsv1A13::formAndUnform()
     QCOMPARE(state(), QStringLiteral(":7:0:9"));
     QVERIFY(!f.w->Formed);
     TA13RSV1_doc::Printer() = printer;
+}
+
+// Forming and unforming chosen from "Отчет" with the keyboard: the menu drops down
+// again on the item used once the window has the keyboard back from the command's
+// dialog, and the list stays on the user's line.
+void TestRsv1A13::menuDownAgainListStays()
+{
+    Window f(reportWithRows());
+    const auto restore = qScopeGuard([printer = TA13RSV1_doc::Printer()] { TA13RSV1_doc::Printer() = printer; });
+    TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
+    testkit::closePopups(false);
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    const int first = f.w->List()->recNo();
+    f.w->g->setFocus();
+    testkit::key(f.w->g, Qt::Key_Down);
+    const int row = f.w->List()->recNo();
+    QCOMPARE(row, first + 1);
+    for (const auto &[item, reopenedOn] : {std::pair{"Сформировать", "Расформировать"}, std::pair{"Расформировать", "Сформировать"}}) {
+        if (f.w->Formed)
+            when<Tzr_dlg>([](Tzr_dlg *d) { QTest::mouseClick(d->bYes, Qt::LeftButton); });
+        else
+            when<TARSV1_pch>([](TARSV1_pch *d) { d->aSave->trigger(); });
+        testkit::pickFromPopup(QString::fromUtf8(item));
+        testkit::key(f.w.get(), Qt::Key_O, Qt::AltModifier);
+        int rowThen = -1;
+        QCOMPARE(testkit::menuAfterCommand([&] { rowThen = f.w->List()->recNo(); }), QString::fromUtf8(reopenedOn));
+        QCOMPARE(rowThen, row);
+        QCOMPARE(f.w->Formed, QString::fromUtf8(item) == QStringLiteral("Сформировать"));
+    }
 }
 
 void TestRsv1A13::titleBoxes()

@@ -31,10 +31,12 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include "core/zrcontrols.h"
 #include "core/zrexport.h"
@@ -308,6 +310,8 @@ private slots:
     void moduleWindowOpensByYear();
     void menuReopensAfterItsCommand_data();
     void menuReopensAfterItsCommand();
+    void menuDownAgainListStays_data();
+    void menuDownAgainListStays();
 
 private:
     testkit::StandInMain m_main{QDate(2015, 10, 12)};
@@ -953,6 +957,52 @@ void TestRsv1Report::menuReopensAfterItsCommand()
     QVERIFY(!rsv1::CurrentReportWindow());
     for (QAction *a : mf.Actions())
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+}
+
+void TestRsv1Report::menuDownAgainListStays_data()
+{
+    QTest::addColumn<bool>("formed");
+    QTest::addColumn<int>("menuKey");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("reopenedOn");
+    QTest::addColumn<bool>("formedAfter");
+    QTest::newRow("forming") << false << int(Qt::Key_O) << "Сформировать" << "Расформировать" << true;
+    QTest::newRow("unforming") << true << int(Qt::Key_O) << "Расформировать" << "Сформировать" << false;
+    QTest::newRow("preview") << true << int(Qt::Key_P) << "Форма РСВ-1 ПФР" << "Форма РСВ-1 ПФР" << true;
+    QTest::newRow("export") << true << int(Qt::Key_O) << "Выгрузить  [*.xml ]" << "Выгрузить  [*.xml ]" << true;
+}
+
+// A command chosen from the report window's menu leaves the menu dropped down on the
+// item used and the list on the line the user was on, though the window gets the
+// keyboard back only a moment after the command's own window closed.
+void TestRsv1Report::menuDownAgainListStays()
+{
+    QFETCH(bool, formed);
+    QFETCH(int, menuKey);
+    QFETCH(QString, item);
+    QFETCH(QString, reopenedOn);
+    QFETCH(bool, formedAfter);
+    testkit::closePopups(false);
+    const qint64 nmr = newReport(14402, 2, true, 2, 0, formed ? QStringLiteral("*") : QString());
+    Fixture f(nmr);
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    const int first = f.list()->recNo();
+    f.w->g->setFocus();
+    testkit::key(f.w->g, Qt::Key_Down);
+    const int row = f.list()->recNo();
+    QCOMPARE(row, first + 1);
+    if (item == QStringLiteral("Сформировать"))
+        answerPackNumber(20);
+    else if (item == QStringLiteral("Расформировать"))
+        when<Tzr_dlg>([](Tzr_dlg *d) { QTest::mouseClick(d->bYes, Qt::LeftButton); });
+    else   // the command's own window, closed as a user closes it
+        testkit::whenModal([](QWidget *) { return true; }, [](QWidget *w) { testkit::key(w, Qt::Key_Escape); });
+    testkit::pickFromPopup(item);
+    testkit::key(f.w.get(), menuKey, menuKey == Qt::Key_O ? Qt::AltModifier : Qt::ControlModifier);
+    int rowThen = -1;
+    QCOMPARE(testkit::menuAfterCommand([&] { rowThen = f.list()->recNo(); }), reopenedOn);
+    QCOMPARE(rowThen, row);
+    QCOMPARE(f.w->Formed, formedAfter);
 }
 
 TESTKIT_MAIN(TestRsv1Report)

@@ -228,6 +228,63 @@ void clickPopupItem(const QString &itemText)
     });
 }
 
+namespace {
+constexpr int ReactivationMs = 20;
+
+bool isOrdinaryWindow(const QWidget *w)
+{
+    const Qt::WindowType t = w->windowType();
+    return w->isWindow() && t != Qt::Popup && t != Qt::ToolTip && t != Qt::SplashScreen;
+}
+
+void reactivateBelow(QWidget *parent)
+{
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
+        return;
+    QWidget *next = QApplication::activeModalWidget();
+    if (!next && parent && parent->isVisible())
+        next = parent;
+    if (!next) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !isOrdinaryWindow(w))
+                continue;
+            if (next)
+                return;   // no one window the keyboard would go back to
+            next = w;
+        }
+    }
+    if (next)
+        QApplication::setActiveWindow(next);
+}
+
+class WindowManager : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (isOrdinaryWindow(w)) {
+                QPointer<QWidget> parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+                QTimer::singleShot(ReactivationMs, qApp, [parent] { reactivateBelow(parent); });
+            }
+        }
+        return false;
+    }
+};
+}
+
+void emulateWindowManager()
+{
+    static WindowManager *wm = nullptr;
+    if (wm || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    wm = new WindowManager;
+    wm->setParent(qApp);
+    qApp->installEventFilter(wm);
+}
+
+int reactivationDelay() { return ReactivationMs; }
+
 void settle()
 {
     for (int i = 0; i < 5; ++i) {

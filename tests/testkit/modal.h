@@ -82,4 +82,14 @@ void clickPopupItem(const QString &itemText);
 // Lets queued events run (posted keys, deferred deletes, a window's delayed close).
 void settle();
 
+// Does what a window manager does when a window closes and the offscreen platform does
+// not: a moment later (reactivationDelay(), not at once) the window below it becomes
+// the active one again: the topmost modal window, else the closed window's parent,
+// else the program's one visible window; nothing when another window has become
+// active meanwhile. Keys a program sends in that moment meet what a user's keys meet.
+// Called by the test mains (testkit/suite.h) once the application exists; nothing
+// without a QApplication.
+void emulateWindowManager();
+int reactivationDelay();
+
 }

@@ -1,4 +1,5 @@
 #include "testkit/suite.h"
+#include "testkit/modal.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -34,6 +35,7 @@ void registerTest(std::function<QObject *()> make)
 
 int runRegistered(int argc, char **argv)
 {
+    emulateWindowManager();
     int failed = 0;
     for (const auto &make : registry()) {
         QObject *t = make();

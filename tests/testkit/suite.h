@@ -43,6 +43,8 @@
 //         testkit::tearDownProgram();
 //         return failed;
 //     }
+#include "testkit/modal.h"
+
 #include <QApplication>
 #include <QObject>
 #include <QTest>
@@ -72,6 +74,7 @@ int runFamily(int argc, char **argv);
     static const bool Class##_main = testkit::registerMain(__FILE__, [](int argc, char **argv) { \
         Application app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
+        testkit::emulateWindowManager(); \
         Class tc; \
         return QTest::qExec(&tc, argc, argv); \
     });

@@ -1,7 +1,8 @@
 // The test kit itself: the modal-window driver meets nested windows in order and by
-// type or objectName, and picks a pop-up menu's item by its text; a step with no
-// window, a window with no step, a failed check inside a step and a menu without the
-// item end the test (failed, windows closed) instead of hanging it;
+// type or objectName; the window below a closed dialog becomes active again a moment
+// later, as under a window manager; a pop-up menu's item is picked by its text; a step
+// with no window, a window with no step, a failed check inside a step and a menu
+// without the item end the test (failed, windows closed) instead of hanging it;
 // a golden file that differs fails its row, naming the first differing line; a
 // printed value is found only on its caption's line and whole, and a file's values
 // are read by path, windows-1251 files too.
@@ -142,6 +143,26 @@ private slots:
         QCOMPARE(seen, (QStringList{"outer", "inner", "Ёлкин", "inner closed", "back to outer"}));
         QCOMPARE(innerResult, int(QDialog::Accepted));
         QCOMPARE(outerResult, int(QDialog::Rejected));
+    }
+
+    // As a window manager does: the window below a closed dialog gets the keyboard
+    // back a moment after the dialog closed, not at once.
+    void windowBelowAClosedDialogActiveLater()
+    {
+        QScopedPointer<QDialog> outer(dialog(QStringLiteral("outer")));
+        bool activeAtOnce = true;
+        bool activeLater = false;
+        testkit::whenNamed(QStringLiteral("outer"), [&](QWidget *w) {
+            QScopedPointer<QDialog> inner(dialog(QStringLiteral("inner"), w));
+            inner->exec();
+            activeAtOnce = QApplication::activeWindow() == w;
+            activeLater = QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 1000);
+            static_cast<QDialog *>(w)->reject();
+        });
+        testkit::whenNamed(QStringLiteral("inner"), [](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+        outer->exec();
+        QVERIFY(!activeAtOnce);
+        QVERIFY(activeLater);
     }
 
     // A drop-down menu's own event loop: the item is picked by its text.
@@ -364,6 +385,7 @@ private slots:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    testkit::emulateWindowManager();
     const QByteArray child = qgetenv(ChildVariable);
     if (child == "goldenDiffers")
         return goldenDiffers();

@@ -1,0 +1,41 @@
+#include "testkit/menus.h"
+
+#include "core/zr_dlg.h"
+#include "testkit/modal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace testkit {
+
+QString menuAfterCommand(const std::function<void()> &atThatMoment)
+{
+    QString item;
+    bool seen = false;
+    // A timer, not this function's own loop: the menu a key opens runs a loop of its
+    // own, inside which the rest of the keys arrive.
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (seen || PendingSyntheticKeys() > 0)
+            return;
+        seen = true;
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu)
+            item = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
+        if (atThatMoment)
+            atThatMoment();
+        if (menu)
+            menu->close();
+    });
+    probe.start();
+    const bool came = QTest::qWaitFor([&] { return seen; }, stepTimeout());
+    probe.stop();
+    settle();   // the menu's loop ends
+    return came ? item : QStringLiteral("(keys still pending)");
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A window's menu dropped down again after its command, as the user sees it once the
+// keys the window sent have arrived:
+//
+//     report->FormReport();                       // or an item picked from the menu
+//     int row = -1;
+//     QCOMPARE(testkit::menuAfterCommand([&] { row = list->recNo(); }), "Расформировать");
+//     QCOMPARE(row, before);                       // the keys did not move the list
+#include <QString>
+#include <functional>
+
+namespace testkit {
+
+// Waits (within stepTimeout()) until the synthetic keys sent are all delivered or
+// dropped, then returns the text of the open pop-up menu's active item ("" when no
+// menu is open, "(no item)" when none is active), runs `atThatMoment` (the menu's own
+// loop is running then) and closes the menu, so that its loop ends.
+QString menuAfterCommand(const std::function<void()> &atThatMoment = {});
+
+}
