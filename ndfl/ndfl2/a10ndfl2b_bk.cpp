@@ -108,12 +108,7 @@ void TA10NDFL2B_bk::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(Deduction ? deductionCard() : incomeCard(), {.sources = {Tzr_bk::DataSource}});
-        if (Deduction) {
-            // They show the income, not a field of the deduction's line: linked to the
-            // line, every change of its state would empty them again.
-            cMES->setDataSource(nullptr);
-            eKDXD->setDataSource(nullptr);
-        } else {
+        if (!Deduction) {
             if (QWidget *caption = eKVCH->Caption())
                 caption->hide();
             eKVCH->hide();

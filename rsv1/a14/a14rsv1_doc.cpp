@@ -1,7 +1,5 @@
 #include "rsv1/a14/a14rsv1_doc.h"
 
-#include "core/books/s_okved_fm.h"
-#include "core/books/v_tar_fm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -438,22 +436,16 @@ void TA14RSV1_doc::ExportReport()
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
-template <class Book>
 void TA14RSV1_doc::ShowReferenceBook(int item)
 {
-    Run([this] {
-        // Opened as a reference book of the report's year: nothing is chosen.
-        Book fm(this);
-        fm.Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
-        fm.Prms->SetValue(QStringLiteral("GOD_"), Rsv1Register()->value(QStringLiteral("GOD")));
-        fm.exec();
-    });
+    const auto book = item == 1 ? rsv1::ReferenceBook::Tariffs : rsv1::ReferenceBook::Okved;
+    Run([this, book] { rsv1::ShowReferenceBook(this, book, Rsv1Register()->value(QStringLiteral("GOD"))); });
     ReopenMenu(Qt::Key_Alt, Qt::Key_S, item);
 }
 
-void TA14RSV1_doc::ShowTariffs() { ShowReferenceBook<TV_TAR_fm>(1); }
+void TA14RSV1_doc::ShowTariffs() { ShowReferenceBook(1); }
 
-void TA14RSV1_doc::ShowOkved() { ShowReferenceBook<TS_OKVED_fm>(2); }
+void TA14RSV1_doc::ShowOkved() { ShowReferenceBook(2); }
 
 TA15RSV1_doc::TA15RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2015()) {}
 

@@ -87,8 +87,7 @@ private:
     // The form's print preparation over its template.
     std::unique_ptr<TA14RSV1_pp> FormPrint();
     void ReopenMenu(int modifier, int key, int downs);
-    // A reference book of the report's year, then its menu again at `item`.
-    template <class Book>
+    // A reference book of the report's year (1 tariffs, 2 OKVED), then its menu again at `item`.
     void ShowReferenceBook(int item);
     const rsv1::Rsv1Year &m_year;
     int m_guard = 0;
