@@ -1,4 +1,5 @@
 // Utility procedures and the amount in words: tables of exact answers.
+#include "testkit/program.h"
 #include "core/appinfo.h"
 #include "core/tone.h"
 #include "core/zr_dm.h"
@@ -561,7 +562,7 @@ void TestFuncs::connectionModuleHoldsAmountInWords()
         QCOMPARE(module.ZRCurrToWord.AmountText(), QStringLiteral("Два рубля 05 копеек"));
     }
     QLocale::setDefault(locale);
-    SetProgramDir(QString());
+    testkit::useOwnProgramDir();
 }
 
 TESTKIT_MAIN(TestFuncs)

@@ -1,6 +1,7 @@
 // The main window offscreen against a real database: its menu, title, the state after
 // a failed connection, the family switch through the registry, the menu key sequences
 // and the closing question.
+#include "testkit/program.h"
 #include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/pp_dm.h"
@@ -199,7 +200,7 @@ void TstMainFm::cleanup()
 {
     ClearRegistrations();
     orgDatabase().execute("update S_OFF set ORG = ''");
-    SetProgramDir(QString());
+    testkit::useOwnProgramDir();
 }
 
 std::unique_ptr<TMain_fm> TstMainFm::showMain(Tzr_dlgAnswers &answers)

@@ -2,6 +2,7 @@
 // and read back, the test connection, the work date, backups (create, replace,
 // refused and real restores, delete), archive copies, and the version check against
 // a small HTTP server of the test.
+#include "testkit/program.h"
 #include "core/appinfo.h"
 #include "core/books/z_archive.h"
 #include "core/books/z_backup.h"
@@ -207,7 +208,7 @@ void TstService::cleanupTestCase()
 {
     m_fm.reset();
     ClearRegistrations();
-    SetProgramDir(QString());
+    testkit::useOwnProgramDir();
 }
 
 void TstService::writeIni(const QByteArray &extra)

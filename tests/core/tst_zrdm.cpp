@@ -1,6 +1,7 @@
 // The connection data module against real settings files and real databases: every
 // default and path rule of vertan.ini, the connection's stops with their messages,
 // the translation of real Firebird errors and the error log.
+#include "testkit/program.h"
 #include "core/appinfo.h"
 #include "core/zr_dlg.h"
 #include "core/zrapplication.h"
@@ -99,7 +100,7 @@ void TstZrDm::cleanup()
     db.execute("update S_OFF set PRG = 'vertan', VER = :V", {{"V", ver}});
     if (db.selectValue("select count(*) from S_OFF").toInt() == 0)
         db.execute("insert into S_OFF (LIC, OTV, PRG, VER) values ('ul', '1', 'vertan', :V)", {{"V", ver}});
-    SetProgramDir(QString());
+    testkit::useOwnProgramDir();
 }
 
 void TstZrDm::writeIni(const QByteArray &text)

@@ -362,7 +362,7 @@ void TestRsv1Report::cleanup()
 void TestRsv1Report::cleanupTestCase()
 {
     SetMainWindow(nullptr);
-    SetProgramDir(QString());
+    testkit::useOwnProgramDir();
     testkit::tearDownProgram();
 }
 

@@ -1,5 +1,6 @@
 #include "testkit/program.h"
 
+#include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/zr_dm.h"
 #include "core/zr_pp.h"
@@ -28,6 +29,13 @@ void tearDownProgram()
     delete dm;
     dm = nullptr;
     delete zr_dm;
+}
+
+void useOwnProgramDir()
+{
+    const QString dir = tempDir() + QStringLiteral("/program");
+    QDir().mkpath(dir);
+    SetProgramDir(dir);
 }
 
 }

@@ -13,6 +13,12 @@ namespace testkit {
 void setUpProgram(const QString &name);
 void tearDownProgram();
 
+// A program folder of the test process's own (templates, temp, settings), set before
+// any test runs and restored by tests that point the program elsewhere for a while.
+// The executable's folder would be shared by its test files, which ctest runs side
+// by side: one removing a template there pulls it from under another.
+void useOwnProgramDir();
+
 }
 
 namespace testkit {
