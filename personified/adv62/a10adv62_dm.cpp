@@ -5,10 +5,12 @@
 #include "core/pfr700/pfr700.h"
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_calc.h"
+#include "personified/adv62/a10adv62_xml.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 
 #include <QHash>
@@ -135,6 +137,25 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
         AddCalcField(*qP_A10ADV62_2, QLatin1String(n), ftBCD, 2);
     AddCalcField(*qP_A10ADV62_2, QStringLiteral("FNM"), ftString, 100);
     qP_A10ADV62_2->onCalcFields = [this](DataSet &ds) { qP_A10ADV62_2CalcFields(ds); };
+    const auto rowTable = [this](MemTable *&t, const char *name, const QStringList &sums, bool corrective) {
+        t = new MemTable(this);
+        t->setObjectName(QLatin1String(name));
+        t->addField(QStringLiteral("NUM"), FieldType::Integer);
+        t->addField(QStringLiteral("KND"), FieldType::String, 1);
+        t->addField(QStringLiteral("TYP"), FieldType::String, 20);
+        t->addField(QStringLiteral("PCH"), FieldType::Integer);
+        if (corrective)
+            t->addField(QStringLiteral("PER_G"), FieldType::String, 12);
+        t->addField(QStringLiteral("KAT"), FieldType::String, 4);
+        t->addField(QStringLiteral("KZL"), FieldType::Integer);
+        for (const QString &f : sums)
+            t->addField(f, FieldType::Decimal, 2);
+        t->addField(QStringLiteral("FNM"), FieldType::String, 100);
+        t->createDataSet();
+        RegisterReportDataSet(QStringLiteral("frx") + QLatin1String(name + 1), t);
+    };
+    rowTable(mP_A10ADV62_1R, "mP_A10ADV62_1R", {"STN", "STU", "NKN", "NKU"}, false);
+    rowTable(mP_A10ADV62_2R, "mP_A10ADV62_2R", {"SDN10", "NDN10", "SDN14", "SDU", "NDU"}, true);
     printSet(qP_A10SZV62, "qP_A10SZV62", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-2')"));
     printSet(qP_A10SZV61, "qP_A10SZV61", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-1')"));
     printSet(qP_A13SZV64, "qP_A13SZV64", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-4')"));
@@ -553,6 +574,65 @@ void TA10ADV62_dm::qP_A10ADV62_2CalcFields(DataSet &ds)
     set(ds, "SDN14", from2014 ? QVariant::fromValue(dec(ds, "SDN")) : zero);
     set(ds, "SDN10", from2014 ? zero : QVariant::fromValue(dec(ds, "SDN")));
     set(ds, "NDN10", from2014 ? zero : QVariant::fromValue(dec(ds, "NDN")));
+}
+
+void TA10ADV62_dm::FillInventoryRows()
+{
+    QString god;
+    if (AVERTAN_dm && AVERTAN_dm->qAVERTAN->isActive() && !AVERTAN_dm->qAVERTAN->isEmpty())
+        god = str(*AVERTAN_dm->qAVERTAN, "GOD").trimmed();
+    const auto fill = [&god](DataSet *packs, MemTable *t, const QStringList &sums) {
+        t->emptyTable();
+        // What a pack row prints beside its sums, by the pack's number.
+        QHash<qint64, QPair<QString, QString>> fileAndPeriod;
+        QVector<adv62::InventoryPack> list;
+        if (packs->isActive()) {
+            for (packs->first(); !packs->eof(); packs->next()) {
+                if (packs->fieldByName(QStringLiteral("PP"))->asInteger() == 0)
+                    continue;
+                adv62::InventoryPack p;
+                p.pch = packs->fieldByName(QStringLiteral("PCH"))->asInteger();
+                p.kat = str(*packs, "KAT");
+                p.kzl = packs->fieldByName(QStringLiteral("KZL"))->asInteger();
+                for (const QString &f : sums)
+                    p.sums << packs->fieldByName(f)->asDecimal();
+                fileAndPeriod.insert(p.pch, {str(*packs, "FNM"), packs->findField(QStringLiteral("MS1")) ? periodText(*packs) : QString()});
+                list << p;
+            }
+            packs->first();
+        }
+        for (const adv62::InventoryRow &r : adv62::InventoryRows(god, list)) {
+            t->append();
+            t->setValue(QStringLiteral("NUM"), r.number);
+            t->setValue(QStringLiteral("KAT"), r.kat);
+            t->setValue(QStringLiteral("KZL"), r.kzl);
+            for (int i = 0; i < sums.size(); ++i)
+                t->setValue(sums[i], QVariant::fromValue(r.sums.value(i)));
+            switch (r.kind) {
+            case adv62::InventoryRow::Pack:
+                t->setValue(QStringLiteral("KND"), QStringLiteral("p"));
+                t->setValue(QStringLiteral("TYP"), QStringLiteral("по пачке"));
+                t->setValue(QStringLiteral("PCH"), r.pch);
+                t->setValue(QStringLiteral("FNM"), fileAndPeriod.value(r.pch).first);
+                if (t->findField(QStringLiteral("PER_G")))
+                    t->setValue(QStringLiteral("PER_G"), fileAndPeriod.value(r.pch).second);
+                break;
+            case adv62::InventoryRow::Category:
+                t->setValue(QStringLiteral("KND"), QStringLiteral("c"));
+                t->setValue(QStringLiteral("TYP"), QStringLiteral("по категории"));
+                break;
+            case adv62::InventoryRow::Insurer:
+                t->setValue(QStringLiteral("KND"), QStringLiteral("i"));
+                t->setValue(QStringLiteral("TYP"), QStringLiteral("по страхователю"));
+                break;
+            }
+            t->post();
+        }
+        t->first();
+    };
+    fill(qP_A10ADV62_1, mP_A10ADV62_1R, {QStringLiteral("STN"), QStringLiteral("STU"), QStringLiteral("NKN"), QStringLiteral("NKU")});
+    fill(qP_A10ADV62_2, mP_A10ADV62_2R,
+         {QStringLiteral("SDN10"), QStringLiteral("NDN10"), QStringLiteral("SDN14"), QStringLiteral("SDU"), QStringLiteral("NDU")});
 }
 
 void TA10ADV62_dm::qP_A10SZV61CalcFields(DataSet &ds)

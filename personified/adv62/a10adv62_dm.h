@@ -16,6 +16,7 @@
 
 class DataSet;
 class DataSource;
+class MemTable;
 
 class TA10ADV62_dm : public TBase_dm {
     Q_OBJECT
@@ -46,6 +47,15 @@ public:
     // (P_A10ADV62U/V with their category totals) and of one employee (P_A10ADV62B).
     DataSet *qP_A10ADV62_1 = nullptr, *qP_A10ADV62_2 = nullptr, *qP_A10SZV62 = nullptr,
             *qP_A10SZV61 = nullptr, *qP_A13SZV64 = nullptr;
+    // The rows of the inventory's two tables as it prints them (frxP_A10ADV62_1R,
+    // frxP_A10ADV62_2R): each pack with its number in the table, the category rows
+    // and the insurer's row (KND "p", "c", "i"; TYP the row's kind as the form
+    // words it), filled by the print from the two pack lists above. Initial: NUM,
+    // KND, TYP, PCH, KAT, KZL, STN, STU, NKN, NKU, FNM; corrective: NUM, KND, TYP,
+    // PCH, PER_G (the corrected period), KAT, KZL, SDN10, NDN10, SDN14, SDU, NDU, FNM.
+    MemTable *mP_A10ADV62_1R = nullptr, *mP_A10ADV62_2R = nullptr;
+    // Fills them from qP_A10ADV62_1 and qP_A10ADV62_2 (open, the register row current).
+    void FillInventoryRows();
     // The statements of the packs, each detail following its master's current row:
     // the persons of a pack (P_A10SZV62B, P_A10SZV61B, P_A13SZV64B by :MAS_NMD; the
     // SZV-6-1 and SZV-6-4 ones with the address ADR_P, the SZV-6-4 ones with the

@@ -74,6 +74,7 @@ void TA10ADV62_pp::SetupReport()
             Variables->set(QStringLiteral("MES_"), MonthText(d.dt1, dm->qP_A10ADV62V->param(QStringLiteral("MES_"))));
     } else if (name == QLatin1String("p_a10adv62") || name == QLatin1String("p_a12adv62")
                || name == QLatin1String("p_a13adv62")) {
+        dm->FillInventoryRows();
         Variables->set(QStringLiteral("P_SZV62"), count(dm->qP_A10SZV62));
         Variables->set(QStringLiteral("P_SZV61"), count(dm->qP_A10SZV61));
         if (name == QLatin1String("p_a13adv62"))

@@ -5,7 +5,8 @@
 // gets MES_, the month it is of) and the
 // account of one employee ("p_a10adv62b"). The caller opens the datasets the
 // template reads; SetupReport hands the template its variables as typed values
-// (counts as integers, dates as dates, texts as texts).
+// (counts as integers, dates as dates, texts as texts) and, for the inventory, makes
+// the rows of its tables from the open pack lists.
 #include "core/zr_pp.h"
 
 #include <QDate>

@@ -186,67 +186,79 @@ ExportData LoadExport(Database &db, qint64 nmr)
     return d;
 }
 
-QVector<InventoryRow> InventoryRows(const ExportData &d, bool corrective)
+QVector<InventoryRow> InventoryRows(const QString &year, QVector<InventoryPack> packs)
 {
-    QVector<const Szv6Pack *> packs;
-    for (const Szv6Pack &p : d.packs)
-        if ((p.sve == QLatin1String("3")) != corrective)
-            packs.append(&p);
+    for (InventoryPack &p : packs)
+        p.kat = p.kat.trimmed().toUpper();
     // Categories in the order their first pack comes, packs by number within each.
     QHash<QString, qint64> firstOf;
-    for (const Szv6Pack *p : packs) {
-        const QString k = p->kat.trimmed().toUpper();
-        if (!firstOf.contains(k) || p->pch < firstOf[k])
-            firstOf[k] = p->pch;
-    }
-    std::stable_sort(packs.begin(), packs.end(), [&firstOf](const Szv6Pack *a, const Szv6Pack *b) {
-        const qint64 fa = firstOf[a->kat.trimmed().toUpper()], fb = firstOf[b->kat.trimmed().toUpper()];
-        return fa != fb ? fa < fb : a->pch < b->pch;
+    for (const InventoryPack &p : packs)
+        if (!firstOf.contains(p.kat) || p.pch < firstOf[p.kat])
+            firstOf[p.kat] = p.pch;
+    std::stable_sort(packs.begin(), packs.end(), [&firstOf](const InventoryPack &a, const InventoryPack &b) {
+        const qint64 fa = firstOf[a.kat], fb = firstOf[b.kat];
+        return fa != fb ? fa < fb : a.pch < b.pch;
     });
     QVector<InventoryRow> rows;
     if (packs.isEmpty())
         return rows;
-    InventoryRow category, total;
-    category.kind = InventoryRow::Category;
-    total.kind = InventoryRow::Insurer;
-    category.kat = packs.first()->kat.trimmed().toUpper();
-    int counter = 0;
-    const auto closeCategory = [&] {
-        category.number = ++counter;
-        rows.append(category);
-    };
-    for (const Szv6Pack *p : packs) {
-        const QString kat = p->kat.trimmed().toUpper();
-        if (kat != category.kat) {
-            closeCategory();
-            category = InventoryRow();
-            category.kind = InventoryRow::Category;
-            category.kat = kat;
-        }
+    qsizetype columns = 0;
+    for (const InventoryPack &p : packs)
+        columns = std::max(columns, p.sums.size());
+    const auto totalRow = [columns](InventoryRow::Kind kind, const QString &kat) {
         InventoryRow r;
-        r.kind = InventoryRow::Pack;
-        r.number = ++counter;
+        r.kind = kind;
         r.kat = kat;
-        r.pch = p->pch;
-        r.kzl = p->persons.size();
-        const QVariant sums[4] = {corrective ? p->sdn : p->stn, corrective ? p->ndn : p->stu,
-                                  corrective ? p->sdu : p->nkn, corrective ? p->ndu : p->nku};
-        for (int i = 0; i < 4; ++i) {
-            r.sums[i] = dec(sums[i]);
-            category.sums[i] += r.sums[i];
-            total.sums[i] += r.sums[i];
+        r.sums.resize(columns);
+        return r;
+    };
+    InventoryRow category = totalRow(InventoryRow::Category, packs.first().kat);
+    InventoryRow total = totalRow(InventoryRow::Insurer, QString());
+    int counter = 0;
+    for (const InventoryPack &p : packs) {
+        if (p.kat != category.kat) {
+            category.number = ++counter;
+            rows.append(category);
+            category = totalRow(InventoryRow::Category, p.kat);
+        }
+        InventoryRow r = totalRow(InventoryRow::Pack, p.kat);
+        r.number = ++counter;
+        r.pch = p.pch;
+        r.kzl = p.kzl;
+        for (qsizetype i = 0; i < p.sums.size(); ++i) {
+            r.sums[i] = p.sums[i];
+            category.sums[i] += p.sums[i];
+            total.sums[i] += p.sums[i];
         }
         category.kzl += r.kzl;
         total.kzl += r.kzl;
         rows.append(r);
     }
-    closeCategory();
+    category.number = ++counter;
+    rows.append(category);
     total.number = counter + 1;
-    if (d.report.year == QLatin1String("2010") || d.report.year == QLatin1String("2011"))
+    if (year.trimmed() == QLatin1String("2010") || year.trimmed() == QLatin1String("2011"))
         for (Decimal &s : total.sums)
             s = RoundVar(s, 0).rescaled(2);
     rows.append(total);
     return rows;
+}
+
+QVector<InventoryRow> InventoryRows(const ExportData &d, bool corrective)
+{
+    QVector<InventoryPack> packs;
+    for (const Szv6Pack &p : d.packs) {
+        if ((p.sve == QLatin1String("3")) == corrective)
+            continue;
+        InventoryPack r;
+        r.pch = p.pch;
+        r.kat = p.kat;
+        r.kzl = p.persons.size();
+        for (const QVariant &v : corrective ? QVariantList{p.sdn, p.ndn, p.sdu, p.ndu} : QVariantList{p.stn, p.stu, p.nkn, p.nku})
+            r.sums << dec(v);
+        packs << r;
+    }
+    return InventoryRows(d.report.year, packs);
 }
 
 QString InventoryFileName(const ExportData &d)

@@ -28,15 +28,28 @@ struct InventoryRow {
     Kind kind = Pack;
     int number = 0;
     QString kat;
-    Decimal sums[4];    // initial: STN, STU, NKN, NKU; corrective: SDN, NDN, SDU, NDU
+    QVector<Decimal> sums;   // initial: STN, STU, NKN, NKU; corrective: SDN, NDN, SDU, NDU
     qint64 kzl = 0;
     qint64 pch = 0;
 };
 
-// The rows of the initial (`corrective` false) or corrective packs: pack rows by
-// category (categories in the order of their first pack), a row after each category, the insurer's row last (numbered one past
-// the last category row's number + 1). In 2010 and 2011 the insurer's sums are
-// rounded to whole roubles.
+// One pack as an inventory table lists it: its sums in the table's columns.
+struct InventoryPack {
+    qint64 pch = 0;
+    QString kat;
+    QVector<Decimal> sums;
+    qint64 kzl = 0;
+};
+
+// The rows of one table of the inventory: pack rows by category (categories in the
+// order of their first pack, packs by number within each), a row after each
+// category with its sums, the insurer's row last (numbered one past the last
+// category row). A report of 2010 or 2011 (`year`) rounds the insurer's sums to
+// whole roubles. No packs: no rows. The file and the printed inventory both list
+// their tables so.
+QVector<InventoryRow> InventoryRows(const QString &year, QVector<InventoryPack> packs);
+
+// The rows of the initial (`corrective` false) or corrective packs of the file.
 QVector<InventoryRow> InventoryRows(const ExportData &d, bool corrective);
 
 QString InventoryFileName(const ExportData &d);

@@ -1,5 +1,5 @@
-// ADV-6-2 of 2013: a formed report of the third quarter (two persons, a corrective
-// record of the first quarter, periods of work with codes); its inventory, pack
+// ADV-6-2 of 2013: a formed report of the third quarter (three persons of two
+// categories, a corrective record of the first quarter, periods of work with codes); its inventory, pack
 // sheets and SZV-6-4 statements printed as the report window prints them and its
 // files written as the export writes them.
 #include "paper.h"
@@ -54,8 +54,10 @@ PAPER_ROW("АДВ-6-2 2013", [] {
     };
     const qint64 dolgov = person("Долгов", "Игорь", "Петрович", "112-233-445 95");
     const qint64 popravkin = person("Поправкин", "Олег", "Юрьевич", "123-456-789 64");
-    const auto record = [nmr](qint64 ins, int nmp, const char *dgv, const char *sve, const QVariantMap &sums) {
-        QVariantMap v{{"NMR", nmr}, {"NMP", nmp}, {"INS", ins}, {"KAT", QStringLiteral("НР")},
+    const qint64 vremennov = person("Временнов", "Ашот", "Ервандович", "134-567-890 90");
+    const auto record = [nmr](qint64 ins, int nmp, const char *dgv, const char *sve, const QVariantMap &sums,
+                              const char *kat = "НР") {
+        QVariantMap v{{"NMR", nmr}, {"NMP", nmp}, {"INS", ins}, {"KAT", QString::fromUtf8(kat)},
                       {"DGV", QString::fromLatin1(dgv)}, {"SVE", QString::fromLatin1(sve)},
                       {"ADR", QStringLiteral("123456,00,,Энск г,,Нагорная ул,7,2,")}};
         v.insert(sums);
@@ -65,6 +67,8 @@ PAPER_ROW("АДВ-6-2 2013", [] {
                             {{"VM1", 10000.11}, {"VM2", 20000.22}, {"VM3", 30000.33}, {"PM1", 9000.44}, {"PM2", 19000.55},
                              {"PM3", 29000.66}, {"STN", 1000.17}, {"STU", 600.05}, {"NKN", 300.19}, {"NKU", 100.23}});
     record(popravkin, Q3_2013, "g", "3", {{"VM1", 500.29}, {"PM1", 450.31}, {"STN", 10.01}, {"STU", 5.37}});
+    // A temporary resident's pack comes first and makes a category of its own.
+    record(vremennov, Q3_2013, "t", "3", {{"VM1", 700.13}, {"PM1", 700.13}, {"STN", 154.03}, {"STU", 154.03}}, "ВЖНР");
     record(popravkin, Q1_2013, "g", "2", {{"STN", 50.41}, {"STU", 20.43}, {"SDN", 12.34}, {"SDU", 1.47}, {"NDN", 5.67}, {"NDU", 3.53}});
     const qint64 first = insertRow(QStringLiteral("A10ADV62C"), "NMC",
                                    {{"NMB", b}, {"DAT1", QDate(2013, 7, 1)}, {"DAT2", QDate(2013, 8, 15)},
@@ -122,19 +126,35 @@ PAPER_ROW("АДВ-6-2 2013", [] {
                            QStringLiteral("%1-%2:%3").arg(quarter * 3 - 2, 2, 10, QLatin1Char('0')).arg(quarter * 3, 2, 10, QLatin1Char('0'))
                                .arg(values(inv, period + QStringLiteral("Год")).value(0)),
                            0, inventory};
-    for (const char *kind : {"СведенияОбИсходныхСведениях", "СведенияОкорректирующихСведениях"}) {
-        const QString rows = pack + QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ/") + QString::fromUtf8(kind);
+    // Each row of the two tables as its file row: a pack's on the line of its number
+    // (its file's name under it), a category's on the line of its kind and code, the
+    // insurer's on the line of its kind, each table below its heading.
+    struct { const char *element, *heading; } tables[] = {
+        {"СведенияОбИсходныхСведениях", "Исходные сведения"},
+        {"СведенияОкорректирующихСведениях", "Корректирующие сведения"},
+    };
+    for (const auto &t : tables) {
+        const QString rows = pack + QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ/") + QString::fromUtf8(t.element);
         const QStringList types = values(inv, rows + QStringLiteral("/ТипСтрокиОсведениях"));
+        paper::need(types.contains(QStringLiteral("ПО КАТЕГОРИИ")) && types.contains(QStringLiteral("ПО СТРАХОВАТЕЛЮ")),
+                    QStringLiteral("the file's %1 have no totals").arg(QString::fromUtf8(t.element)));
+        const QStringList table = inventory + QStringList{QString::fromUtf8(t.heading)};
         for (int i = 0; i < types.size(); ++i) {
             const QString row = rows + QStringLiteral("[%1]/").arg(i + 1);
             const QString file = values(inv, row + QStringLiteral("ИмяФайла")).value(0);
-            if (types.at(i) != QStringLiteral("ПО ПАЧКЕ"))
-                continue;   // the category and insurer totals are not printed (see the lead's notes)
-            const QString number = file.section(QLatin1Char('-'), 9, 9);
+            const QString kat = values(inv, row + QStringLiteral("КодКатегории")).value(0);
+            QString caption;
+            QStringList inCaption{file};
+            if (types.at(i) == QStringLiteral("ПО ПАЧКЕ")) {
+                caption = file.section(QLatin1Char('-'), 9, 9);
+                c.values << PaperValue{QStringLiteral("Файл:"), file.chopped(4) + QStringLiteral(".xml")};
+            } else {
+                caption = types.at(i).toLower() + (kat.isEmpty() ? QString() : QLatin1Char(' ') + kat);
+                inCaption << types.at(i) << kat;
+            }
             for (const QString &v : values(inv, row + QStringLiteral("*")) + values(inv, row + QStringLiteral("*/*")))
-                if (!v.isEmpty() && v != file && v != types.at(i) && v != values(inv, row + QStringLiteral("ПорядковыйНомер")).value(0))
-                    c.values << PaperValue{number, v, 0, inventory};
-            c.values << PaperValue{QStringLiteral("Файл:"), file.chopped(4) + QStringLiteral(".xml")};
+                if (!v.isEmpty() && !inCaption.contains(v))
+                    c.values << PaperValue{caption, v, 0, table};
         }
     }
 

@@ -53,6 +53,8 @@ private slots:
     void cleanupTestCase();
 
     void inventoryAndPacks();
+    void insurerRowByYear_data();
+    void insurerRowByYear();
     void statementsThroughTheWindow_data();
     void statementsThroughTheWindow();
     void longestValuesStayInTheirBoxes_data();
@@ -156,7 +158,12 @@ void TestAdv62Print::inventoryAndPacks()
     const QString file = QStringLiteral("Файл: PFR-700-Y-2013-ORG-087-105-012345-DCK-%1-DPT-000000-DCK-00000.xml");
     for (int pch = FirstPack + 1; pch <= FirstPack + 3; ++pch)
         QVERIFY2(inv.contains(file.arg(pch)), qPrintable(inv));
-    QVERIFY2(inv.contains(QStringLiteral("|1|%1|01-03:2013|НР|1|12,34|5,67|0,00|1,00|0,00|").arg(FirstPack + 3)),
+    QVERIFY2(inv.contains(QStringLiteral("|1|по пачке|%1|01-03:2013|НР|1|12,34|5,67|0,00|1,00|0,00|").arg(FirstPack + 3)),
+             qPrintable(inv));
+    // Each table closes its category and the insurer's sums, numbered on after the packs.
+    QVERIFY2(inv.contains(QStringLiteral("|3|по категории|НР|2|1010,11|605,05|300,00|100,00|4|по страхователю|2|1010,11|605,05|300,00|100,00|")),
+             qPrintable(inv));
+    QVERIFY2(inv.contains(QStringLiteral("|2|по категории|НР|1|12,34|5,67|0,00|1,00|0,00|3|по страхователю|1|12,34|5,67|0,00|1,00|0,00|")),
              qPrintable(inv));
     QVERIFY(inv.contains(QStringLiteral("СЗВ-6-2: 0, СЗВ-6-1: 0, СЗВ-6-4: 3")));
     QVERIFY(!inv.contains(QStringLiteral("Файл: PFR-700-Y-2013-ORG-087-105-012345-DCK-%1").arg(FirstPack)));
@@ -207,6 +214,57 @@ void TestAdv62Print::inventoryAndPacks()
     QVERIFY(pdfPages.at(0).contains(QStringLiteral("PFR-700-Y-2013-ORG-087-105-012345-DCK-10103")));
     QVERIFY2(pdfPages.at(5).contains(QStringLiteral("документов СЗВ-6-4)")), qPrintable(pdfPages.at(5)));
     QVERIFY2(pdfPages.at(6).contains(QStringLiteral("Поправкин Иван Петрович")), qPrintable(pdfPages.at(6)));
+}
+
+// Two packs of 100.40 each: the category row keeps the kopecks; the insurer's row of a
+// 2011 inventory is in whole roubles, as its file writes it, and of 2012 as summed.
+void TestAdv62Print::insurerRowByYear_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("insurer");
+    QTest::newRow("2011 in whole roubles") << 11303 << "201,00";
+    QTest::newRow("2012 to the kopeck") << 12303 << "200,80";
+}
+
+void TestAdv62Print::insurerRowByYear()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, insurer);
+    const QString god = QString::number(2000 + nmp / 1000);
+    const QString name = TA10ADV62_pp::InventoryTemplate(god);
+    testkit::installTemplate(name);
+    const qint64 r = printDb().nextId();
+    printDb().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
+                                     "values (:N, '2012-01-20', 'adv-6-2', :P, '', '', '', 0, 0)"),
+                      {{"N", r}, {"P", nmp}});
+    printDb().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG) values (:N, 'ООО Округ')"), {{"N", r}});
+    printDb().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                      {{"N", r}, {"P", nmp}});
+    for (const char *dgv : {"t", "g"})
+        printDb().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) "
+                                         "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', :D, '3', 100.40)"),
+                          {{"N", r}, {"P", nmp}, {"I", dolgov}, {"D", QString::fromLatin1(dgv)}});
+    QCOMPARE(adv62::FormReport(printDb(), r, 10300), 10302);
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    const auto back = qScopeGuard([reg, this] {
+        reg->close();
+        reg->open();
+        reg->locate(QStringLiteral("NMR"), nmr);
+    });
+    reg->close();
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), r));
+
+    Adv62PackPrintData data(r, true);
+    TA10ADV62_pp pp;
+    pp.ReportName = name;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    const QString inv = printedText(pp.frxReport.pages().first());
+    QVERIFY2(inv.contains(QStringLiteral("|3|по категории|НР|2|200,80|0,00|0,00|0,00|4|по страхователю|2|%1|0,00|0,00|0,00|")
+                              .arg(insurer)),
+             qPrintable(inv));
 }
 
 // The records window's print items over the third quarter: the statement of the
