@@ -620,6 +620,27 @@ void TestSzvk::printPreparesEveryPack()
     QVERIFY2(answers.Seen.isEmpty(), qPrintable(answers.Seen.isEmpty() ? QString() : seen(answers.Seen.first())));
     QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
     QCOMPARE(pp.PageCount(), 2 + 3 + 2 + 1);
+    // Each pack's second page is its inventory's back page, not an empty sheet: the
+    // pack's count, the date it was made and the signature, with no list and no form.
+    const auto texts = [&pp](int page) {
+        QStringList t;
+        for (const report::PageItem &it : pp.frxReport.pages().at(page).items)
+            if (!it.text.trimmed().isEmpty())
+                t << it.text;
+        return t;
+    };
+    struct { int front, back; const char *count; } inventories[] = {{0, 1, "Пачка 10000: документов СЗВ-К 3"},
+                                                                  {5, 6, "Пачка 10001: документов СЗВ-К 1"}};
+    for (const auto &inv : inventories) {
+        QVERIFY2(texts(inv.front).contains(QStringLiteral("Форма АДВ-6-1")), qPrintable(texts(inv.front).join('|')));
+        const QStringList back = texts(inv.back);
+        QCOMPARE(back.first(), QString::fromUtf8(inv.count));
+        for (const char *t : {"Дата составления", "(подпись)", "(расшифровка подписи)", "М.П."})
+            QVERIFY2(back.contains(QString::fromUtf8(t)), qPrintable(back.join('|')));
+        QVERIFY2(!back.contains(QStringLiteral("СНИЛС")) && !back.contains(QStringLiteral("Форма СЗВ-К")), qPrintable(back.join('|')));
+    }
+    for (int page : {2, 3, 4, 7})
+        QVERIFY2(texts(page).contains(QStringLiteral("Форма СЗВ-К")), qPrintable(texts(page).join('|')));
     // The last document's totals: one special-conditions code, 2 years 6 months of
     // counted seniority added to the other period's year, and an empty row.
     QCOMPARE(A02SZVK_dm->mP_OU->recordCount(), 2);
