@@ -205,23 +205,23 @@ QVector<InventoryRow> InventoryRows(const QString &year, QVector<InventoryPack> 
     qsizetype columns = 0;
     for (const InventoryPack &p : packs)
         columns = std::max(columns, p.sums.size());
-    const auto totalRow = [columns](InventoryRow::Kind kind, const QString &kat) {
+    const auto makeRow = [columns](InventoryRow::Kind kind, const QString &kat) {
         InventoryRow r;
         r.kind = kind;
         r.kat = kat;
         r.sums.resize(columns);
         return r;
     };
-    InventoryRow category = totalRow(InventoryRow::Category, packs.first().kat);
-    InventoryRow total = totalRow(InventoryRow::Insurer, QString());
+    InventoryRow category = makeRow(InventoryRow::Category, packs.first().kat);
+    InventoryRow total = makeRow(InventoryRow::Insurer, QString());
     int counter = 0;
     for (const InventoryPack &p : packs) {
         if (p.kat != category.kat) {
             category.number = ++counter;
             rows.append(category);
-            category = totalRow(InventoryRow::Category, p.kat);
+            category = makeRow(InventoryRow::Category, p.kat);
         }
-        InventoryRow r = totalRow(InventoryRow::Pack, p.kat);
+        InventoryRow r = makeRow(InventoryRow::Pack, p.kat);
         r.number = ++counter;
         r.pch = p.pch;
         r.kzl = p.kzl;
