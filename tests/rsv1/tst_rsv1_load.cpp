@@ -366,6 +366,24 @@ private slots:
                  testkit::xmlValues(dir.filePath(names.at(1)), inventory + QStringLiteral("СтраховыхВзносовОПС")));
     }
 
+    // Section 6 packs loaded by an earlier program, without their sums, get them from
+    // the update script of an installed database; packs with persons of no sums keep 0.
+    void packsLoadedBeforeGetTheirSums()
+    {
+        QTemporaryDir tmp;
+        const QStringList names = putKnownSumPacks(tmp.path());
+        QCOMPARE(names.size(), 2);
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), names, names, 14302, options());
+        const QVariantMap k{{"N", r.nmr}};
+        const QString sums = QStringLiteral("select list(PCH || ' ' || KZL || ' ' || VPL || ' ' || OPS || ' ' || STN, '|') "
+                                            "from (select * from A10ADV62D where NMR = :N order by PCH)");
+        const QString loaded = scalar(sums, k).toString();
+        QCOMPARE(loaded, QStringLiteral("14 2 70000.00 70000.00 15400.00|15 1 35000.00 35000.00 7700.00"));
+        db().execute(QStringLiteral("update A10ADV62D set VPL = 0, OPS = 0, GPK = 0, OMX = 0, STN = 0 where NMR = :N"), k);
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190610_section6_pack_sums.sql"));
+        QCOMPARE(scalar(sums, k).toString(), loaded);
+    }
+
     // A load that would save no one's records keeps nothing: no report, no employee,
     // and the log ends saying so.
     void loadSavingNothingKeepsNothing_data()
