@@ -62,6 +62,8 @@ void RegisterRsv1Form(Rsv1Form form, const Rsv1FormEntry &entry)
         e.NewReport = entry.NewReport;
     if (entry.ShowExport)
         e.ShowExport = entry.ShowExport;
+    if (entry.CountPages)
+        e.CountPages = entry.CountPages;
 }
 
 const Rsv1FormEntry *FindRsv1Form(Rsv1Form form)

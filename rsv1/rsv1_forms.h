@@ -44,6 +44,9 @@ struct Rsv1FormEntry {
     // The export dialog of a formed report of the form (the register row current),
     // shown over `control`.
     std::function<void(QWidget *control)> ShowExport;
+    // The page count of the printed form of report `nmr`, its rows as the database
+    // has them (the running transaction's).
+    std::function<int(const QVariant &nmr)> CountPages;
 };
 
 // Registering again replaces the form's entry field by field where the new entry

@@ -4,14 +4,34 @@
 
 SET TERM ^ ;
 
+/* The count and sums of every section 6 pack of report NMR_ from the persons in
+   it: their payments, base up to the limit, of it under contracts and above the
+   limit over the last three months of the period, beside the contributions
+   charged for those months (SVN): section 2.5 and the pack's inventory put the
+   base and the contributions of the same months side by side. Packs made by
+   forming and packs loaded from received files alike. */
+CREATE PROCEDURE A14R6_PACK_SUMS (NMR_ INTEGER)
+AS
+BEGIN
+  MERGE INTO A10ADV62D D
+  USING (SELECT B.NMF, COUNT(DISTINCT B.NMB) AS KZL,
+                COALESCE(SUM(C.VPM1 + C.VPM2 + C.VPM3), 0) AS VPL,
+                COALESCE(SUM(C.OPM1 + C.OPM2 + C.OPM3), 0) AS OPS,
+                COALESCE(SUM(C.GPM1 + C.GPM2 + C.GPM3), 0) AS GPK,
+                COALESCE(SUM(C.MXM1 + C.MXM2 + C.MXM3), 0) AS OMX,
+                COALESCE(SUM(C.SVN), 0) AS STN
+         FROM A14R6B B LEFT JOIN A14R6C C ON C.NMB = B.NMB
+         WHERE B.NMR = :NMR_ AND B.NMF IS NOT NULL
+         GROUP BY B.NMF) S
+  ON D.NMD = S.NMF
+  WHEN MATCHED THEN UPDATE SET KZL = S.KZL, VPL = S.VPL, OPS = S.OPS, GPK = S.GPK, OMX = S.OMX, STN = S.STN;
+END^
+
 /* Packs the section 6 persons of report NMR_ anew, numbered from PCH1_: by
    kind of statements (initial first, then corrective, then cancelling), then
    by period, at most 200 persons a pack; every person gets its pack NMF and its
    number in it NZL (1, 2, ... in name order); a pack its count and the sums of
-   its persons over the last three months of the period (payments, base up to
-   the limit, of it under contracts, above the limit), beside the contributions
-   charged for those months (SVN): section 2.5 and the pack's inventory put the
-   base and the contributions of the same months side by side. Section 6 packs the report had are
+   its persons (A14R6_PACK_SUMS). Section 6 packs the report had are
    replaced (the packs of its personal records stay). A number above 99999 raises E_A10ADV62D_PCH. PCH2: the highest
    number given, null when the report has no person. */
 CREATE PROCEDURE A14R6_PACK (NMR_ INTEGER, PCH1_ INTEGER)
@@ -58,18 +78,7 @@ BEGIN
     UPDATE A14R6B SET NMF = :NMD, NZL = :N + 1 WHERE NMB = :NMB;
   END
 
-  MERGE INTO A10ADV62D D
-  USING (SELECT B.NMF, COUNT(DISTINCT B.NMB) AS KZL,
-                COALESCE(SUM(C.VPM1 + C.VPM2 + C.VPM3), 0) AS VPL,
-                COALESCE(SUM(C.OPM1 + C.OPM2 + C.OPM3), 0) AS OPS,
-                COALESCE(SUM(C.GPM1 + C.GPM2 + C.GPM3), 0) AS GPK,
-                COALESCE(SUM(C.MXM1 + C.MXM2 + C.MXM3), 0) AS OMX,
-                COALESCE(SUM(C.SVN), 0) AS STN
-         FROM A14R6B B LEFT JOIN A14R6C C ON C.NMB = B.NMB
-         WHERE B.NMR = :NMR_ AND B.NMF IS NOT NULL
-         GROUP BY B.NMF) S
-  ON D.NMD = S.NMF
-  WHEN MATCHED THEN UPDATE SET KZL = S.KZL, VPL = S.VPL, OPS = S.OPS, GPK = S.GPK, OMX = S.OMX, STN = S.STN;
+  EXECUTE PROCEDURE A14R6_PACK_SUMS(:NMR_);
 END^
 
 SET TERM ; ^

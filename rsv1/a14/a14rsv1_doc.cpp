@@ -46,6 +46,43 @@ QList<::DataSet *> reportSets()
     return {d->qA14RSV1F, d->qA14RSV1E, d->qA14RSV1D, d->qA14RSV1C, d->qA14RSV1B, d->qA14RSV1A, d->qA14RSV1};
 }
 
+// The pages of the report's printed form, prepared without preview. The form and its
+// packs belong to the report's section 6 register row: without it there is nothing
+// to print, and the report has no pages.
+int countPages(const QVariant &nmr, const std::function<std::unique_ptr<TA14RSV1_pp>()> &print)
+{
+    if (!rsv1::HasSection6Register(nmr.toLongLong()))
+        return 0;
+    Rsv1PrintData data(nmr);
+    std::unique_ptr<TA14RSV1_pp> pp = print();
+    pp->ShowPreview = false;
+    pp->FormShow();
+    return pp->PageCount();
+}
+
+// The same without a report window: a report loaded from received files. The form's
+// title reads the register row, which is made current for the count and then given
+// back to the row that was current.
+template <class P>
+int countFormPages(const QVariant &nmr, const rsv1::Rsv1Year &year)
+{
+    ::DataSet *reg = ARSV1_dm->qARSV1;
+    const QVariant current = reg->isActive() ? reg->value(QStringLiteral("NMR")) : QVariant();
+    if (reg->param(QStringLiteral("IND_")).isNull())
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->close();
+    reg->open();
+    reg->locate(QStringLiteral("NMR"), nmr);
+    const int pages = countPages(nmr, [&year] {
+        std::unique_ptr<TA14RSV1_pp> pp = std::make_unique<P>();
+        pp->ReportName = QLatin1String(year.printTemplate);
+        return pp;
+    });
+    if (!current.isNull())
+        reg->locate(QStringLiteral("NMR"), current);
+    return pages;
+}
+
 } // namespace
 
 TA14RSV1_doc::TA14RSV1_doc(QWidget *owner) : TA14RSV1_doc(owner, rsv1::Year2014()) {}
@@ -351,15 +388,7 @@ std::unique_ptr<TA14RSV1_pp> TA14RSV1_doc::FormPrint()
 
 int TA14RSV1_doc::CountPages()
 {
-    // The form and its packs belong to the report's section 6 register row: without
-    // it there is nothing to print, and the report has no pages.
-    if (!rsv1::HasSection6Register(Nmr().toLongLong()))
-        return 0;
-    Rsv1PrintData data(Nmr());
-    std::unique_ptr<TA14RSV1_pp> pp = FormPrint();
-    pp->ShowPreview = false;
-    pp->FormShow();
-    return pp->PageCount();
+    return countPages(Nmr(), [this] { return FormPrint(); });
 }
 
 void TA14RSV1_doc::PrintForm()
@@ -463,6 +492,13 @@ void openReport(QWidget *owner, const QVariant &nmr)
 
 void RegisterRsv1ReportWindows()
 {
-    RegisterRsv1Form(Rsv1Form::A14, {.OpenReport = openReport<TA14RSV1_doc>, .ShowCard = ShowA14Rsv1Card});
-    RegisterRsv1Form(Rsv1Form::A15, {.OpenReport = openReport<TA15RSV1_doc>});
+    RegisterRsv1Form(Rsv1Form::A14, {.OpenReport = openReport<TA14RSV1_doc>,
+                                     .ShowCard = ShowA14Rsv1Card,
+                                     .CountPages = [](const QVariant &nmr) {
+                                         return countFormPages<TA14RSV1_pp>(nmr, rsv1::Year2014());
+                                     }});
+    RegisterRsv1Form(Rsv1Form::A15, {.OpenReport = openReport<TA15RSV1_doc>,
+                                     .CountPages = [](const QVariant &nmr) {
+                                         return countFormPages<TA15RSV1_pp>(nmr, rsv1::Year2015());
+                                     }});
 }

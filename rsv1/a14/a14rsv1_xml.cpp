@@ -899,8 +899,10 @@ TRefusals Problems(const ExportData &d)
     if (!reInn.match(str(h, "INN").trimmed()).hasMatch())
         out << QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(str(h, "INN").trimmed());
     const QString calcWhom = QStringLiteral("Расчет");
-    if (d.calc.pch < 1 || d.calc.pch > 99999)
-        out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.calc.pch), calcWhom);
+    // A calculation loaded from received packs has no number of its own (0): its
+    // file takes 00000, which no pack's file has.
+    if (d.calc.pch < 0 || d.calc.pch > 99999)
+        out.Add(QStringLiteral("номер пачки %1 вне 0-99999").arg(d.calc.pch), calcWhom);
     if (dec(h.value(QStringLiteral("ST1"))).isZero())
         out.Add(QStringLiteral("не указано количество страниц"), calcWhom);
     if (str(h, "TLF_P").trimmed().size() > 14)

@@ -342,12 +342,20 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
                          {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
                           {QStringLiteral("NMR"), res.nmr}});
+            // Section 2.5 and the packs' inventory list every pack with its count and
+            // sums, which the load takes from the persons as forming does.
+            zr_dm->db.execute(QStringLiteral("execute procedure A14R6_PACK_SUMS(:NMR)"), key);
             rsv1::StatePackRequisites(res.nmr);
-            // Formed last, when everything else stands; the register shows the report's
-            // packs, the first and, when there are several, the last.
-            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :P1, PCH2 = :P2 where NMR = :NMR"),
-                         {{QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2 == p1 ? QVariant(0) : p2},
-                          {QStringLiteral("NMR"), res.nmr}});
+            // The calculation's file needs its page count, which the form counts as
+            // forming does, the load's rows seen.
+            if (const Rsv1FormEntry *entry = FindRsv1Form(form); entry && entry->CountPages)
+                zr_dm->db.execute(QStringLiteral("update A14RSV1 set ST1 = :ST1 where NMR = :NMR"),
+                                  {{QStringLiteral("ST1"), entry->CountPages(res.nmr)}, {QStringLiteral("NMR"), res.nmr}});
+            // Formed last, when everything else stands. The calculation's own number
+            // (its file's) is none of its packs' numbers and received packs do not
+            // give it: the register row keeps 0, the packs' range is the section 6
+            // register row's.
+            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*' where NMR = :NMR"), key);
             scope.commit();
         }
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -5,15 +5,16 @@
 //
 // The scan only reads. The load writes the whole report in one transaction: the
 // register row (next correction number of the period, the one after it when another
-// workstation took it meanwhile), the header with the organisation's details, the
-// default 2.1 and 2.4 rows, the section 6 register row, every section 6 pack with its
-// persons, sums and periods of work, every SZV-6-1, SZV-6-2 and SZV-6-4 pack with its
-// records as the ADV-6-2 load makes them, new and changed employees and the
-// pack-number range. A file that cannot be read or a value that does not convert
-// stops the load with an error naming the file, its line and the text, and nothing is
-// written. A person that cannot be saved (the same person twice for the period, a
-// correction without its corrected period) is left out whole and logged. A load that
-// saves no one's records keeps nothing and says so at the end of its log.
+// workstation took it meanwhile; no number of the calculation's own), the header with
+// the organisation's details and the form's page count, the default 2.1 and 2.4 rows,
+// the section 6 register row with the packs' number range, every section 6 pack with
+// its persons, sums and periods of work and its count and sums from them, every
+// SZV-6-1, SZV-6-2 and SZV-6-4 pack with its records as the ADV-6-2 load makes them,
+// and new and changed employees. A file that cannot be read or a value that does not
+// convert stops the load with an error naming the file, its line and the text, and
+// nothing is written. A person that cannot be saved (the same person twice for the
+// period, a correction without its corrected period) is left out whole and logged. A
+// load that saves no one's records keeps nothing and says so at the end of its log.
 #include "core/pfr700/pfr700_load.h"
 #include "core/pfr700/pfr700_scan.h"
 

@@ -6,6 +6,8 @@
 // pack file; the inventory beside the calculation's 2.5.
 #include "paper.h"
 
+#include "rsv1load_sample.h"
+
 #include "core/zr_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_pp.h"
@@ -17,6 +19,7 @@
 #include "rsv1/a14/a14rsv1_pp.h"
 #include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/r6/a14r6_dm.h"
+#include "rsv1/r6/arsv1_load.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1_new.h"
 #include "testkit/paperfile.h"
@@ -92,6 +95,23 @@ void section6Person(qint64 nmr, int nmp, const char *sve, const char *fm, const 
                  v);
 }
 
+// The calculation of report `nmr` printed as its window prints it; the PDF's path.
+QString printCalculation(qint64 nmr, int form, const QString &name)
+{
+    DataSet *reg = ARSV1_dm->qARSV1;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
+    Rsv1PrintData data(nmr);
+    std::unique_ptr<TA14RSV1_pp> pp(form == 2014 ? new TA14RSV1_pp : new TA15RSV1_pp);
+    pp->ReportName = form == 2014 ? QStringLiteral("p_a14rsv1") : QStringLiteral("p_a15rsv1");
+    pp->ShowPreview = false;
+    pp->FormShow();
+    paper::need(pp->frxReport.errors().isEmpty(), pp->frxReport.errors().join(QLatin1Char('\n')));
+    return testkit::printedPdf(pp->frxReport.pages(), name);
+}
+
 // The report of `form`, formed, printed and exported once.
 Rsv1Files formed(int form)
 {
@@ -133,21 +153,8 @@ Rsv1Files formed(int form)
     db().execute(QStringLiteral("update A14RSV1 set ST1 = 7 where NMR = :N"), {{"N", nmr}});
 
     // Printed as the report window prints: the calculation, then the packs' inventory.
-    DataSet *reg = ARSV1_dm->qARSV1;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
     const QString name = QStringLiteral("rsv1_%1").arg(form);
-    {
-        Rsv1PrintData data(nmr);
-        std::unique_ptr<TA14RSV1_pp> pp(form == 2014 ? new TA14RSV1_pp : new TA15RSV1_pp);
-        pp->ReportName = form == 2014 ? QStringLiteral("p_a14rsv1") : QStringLiteral("p_a15rsv1");
-        pp->ShowPreview = false;
-        pp->FormShow();
-        paper::need(pp->frxReport.errors().isEmpty(), pp->frxReport.errors().join(QLatin1Char('\n')));
-        out.calcPdf = testkit::printedPdf(pp->frxReport.pages(), name);
-    }
+    out.calcPdf = printCalculation(nmr, form, name);
     {
         paper::need(rsv1::LocateSection6Register(nmr), QStringLiteral("the report has no section 6 row"));
         Adv62PackPrintData data(nmr, true);
@@ -283,7 +290,43 @@ PaperCase inventory(int form)
 
 }
 
+// A report loaded from received packs of known sums (the section 6 packs 14, initial,
+// and 15, corrective), printed and exported: its 2.5 beside its calculation's file,
+// and the initial pack's line beside the base and the contributions the received
+// pack's own inventory states.
+PaperCase loaded()
+{
+    setUpModules();
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_rsv1_loaded");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QStringList names = rsv1load::putKnownSumPacks(folder);
+    paper::need(names.size() == 2, QStringLiteral("the received packs were not written"));
+    rsv1::LoadOptions o;
+    o.date = QDate(2014, 7, 20);
+    o.accepted = QStringLiteral(" ");
+    // The organisation's number as the received packs name it, so that 2.5 names
+    // their files; the other rows keep the organisation as they found it.
+    const QVariant rpfr = db().selectValue(QStringLiteral("select RPFR from S_OFF"));
+    db().execute(QStringLiteral("update S_OFF set RPFR = :R"), {{"R", rsv1load::kRpfr}});
+    const qint64 nmr = rsv1::LoadSection6Packs(folder, names, names, 14302, o).nmr;
+    db().execute(QStringLiteral("update S_OFF set RPFR = :R"), {{"R", rpfr}});
+    paper::need(nmr != 0, QStringLiteral("the load kept nothing"));
+    PaperCase c{printCalculation(nmr, 2014, QStringLiteral("rsv1_loaded")), {}, {}};
+    const QString out = folder + QStringLiteral("/export");
+    QDir().mkpath(out);
+    c.xml = rsv1xml::WriteFiles(out, rsv1xml::LoadExport(db(), nmr, 2014)).value(0);
+    paper::need(!c.xml.isEmpty(), QStringLiteral("no file was written"));
+    addSection25(c.values, c.xml);
+    const QString inventory = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6/");
+    const QString initial = QDir(folder).filePath(names.first());
+    for (const char *sum : {"БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную", "СтраховыхВзносовОПС"})
+        testkit::addFileValues(c.values, initial, inventory + QString::fromUtf8(sum), names.first());
+    return c;
+}
+
 PAPER_ROW("РСВ-1 2014: расчет", [] { return calculation(2014); });
+PAPER_ROW("РСВ-1 2014: загруженный расчет", loaded);
 PAPER_ROW("РСВ-1 2014: пачка раздела 6", [] { return section6(2014); });
 PAPER_ROW("РСВ-1 2014: опись пачек", [] { return inventory(2014); });
 PAPER_ROW("РСВ-1 2014: пачка СЗВ-6-4", [] { return szv64(2014); });

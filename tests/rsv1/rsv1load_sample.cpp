@@ -115,6 +115,11 @@ QByteArray section6Pack(const Pack &pack)
     s += periodXml("ОтчетныйПериод", pack.q, pack.y);
     if (!pack.corrQ.isEmpty())
         s += periodXml("КорректируемыйОтчетныйПериод", pack.corrQ, pack.corrY);
+    if (!pack.ops.isEmpty())
+        s += QStringLiteral("<БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную>%1"
+                            "</БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную>"
+                            "<СтраховыхВзносовОПС>%2</СтраховыхВзносовОПС>")
+                 .arg(pack.ops, pack.stn);
     s += QStringLiteral("</СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6>\n");
     int n = 1;
     for (const Person &p : pack.persons)
@@ -182,6 +187,39 @@ QVariantMap correctivePackRow(int pp, int pch, int kzl, const QString &per, cons
     return {{QStringLiteral("PP"), pp},    {QStringLiteral("PER"), per},   {QStringLiteral("GOD"), god},
             {QStringLiteral("SDN14"), 0}, {QStringLiteral("SDN10"), 0}, {QStringLiteral("NDN10"), 0},
             {QStringLiteral("KZL"), kzl}, {QStringLiteral("PCH"), pch}};
+}
+
+QStringList putKnownSumPacks(const QString &dir)
+{
+    Pack initial;
+    initial.pch = 14;
+    initial.q = QStringLiteral("6");
+    initial.made = QStringLiteral("15.07.2014");
+    initial.persons = {nrPerson(QStringLiteral("123-456-789 64"), QStringLiteral("СУММОВ"), QStringLiteral("ИВАН"), {}, "04", "06"),
+                       nrPerson(QStringLiteral("987-654-321 83"), QStringLiteral("ИТОГОВА"), QStringLiteral("ОЛЬГА"), {}, "04", "06")};
+    initial.ops = QStringLiteral("70000.00");
+    initial.stn = QStringLiteral("15400.00");
+    Pack corrective = initial;
+    corrective.pch = 15;
+    corrective.kind = QStringLiteral("КОРРЕКТИРУЮЩАЯ");
+    corrective.corrQ = QStringLiteral("3");
+    Person p = nrPerson(QStringLiteral("123-456-789 64"), QStringLiteral("СУММОВ"), QStringLiteral("ИВАН"), {}, "01", "03");
+    p.kind = corrective.kind;
+    p.corrQ = QStringLiteral("3");
+    p.corrY = QStringLiteral("2014");
+    corrective.persons = {p};
+    corrective.ops = QStringLiteral("35000.00");
+    corrective.stn = QStringLiteral("7700.00");
+    QStringList names;
+    for (const Pack &pack : {initial, corrective}) {
+        const QString name = QStringLiteral("PFR-700-Y-2014-ORG-%1-DCK-%2-DPT-000000-DCK-00000.XML")
+                                 .arg(pack.rpfr)
+                                 .arg(pack.pch, 5, 10, QLatin1Char('0'));
+        if (putPack(dir, name, section6Pack(pack)).isEmpty())
+            return {};
+        names << name;
+    }
+    return names;
 }
 
 }

@@ -46,6 +46,7 @@ struct Pack {
     QString corrQ, corrY = QStringLiteral("2014");                 // corrected period, if any
     QString rpfr = kRpfr;
     QString made = QStringLiteral("10.10.2014");                   // "ДатаСоставления"
+    QString ops, stn;   // the inventory's base and contributions as written; empty: none
 };
 
 QByteArray section6Pack(const Pack &pack);
@@ -65,6 +66,14 @@ Person nrPerson(const QString &nst, const QString &fm, const QString &im, const 
 QString putPack(const QString &dir, const QString &name, const QByteArray &data, const char *xsd = Section6Xsd);
 
 void writeFile(const QString &path, const QByteArray &data);
+
+// Received section 6 packs of the second quarter of 2014 with known sums, each
+// inventory stating them: the initial pack 14 of two persons, each the worked example
+// with months "04" and "06" (base 35000.00 in the quarter, contributions 7700.00 at
+// rate 22), so 70000.00 and 15400.00; the corrective pack 15 of the first quarter of
+// one of them (months "01" and "03"), 35000.00 and 7700.00. Written into `dir` under
+// the Fund's file names and checked against the schema; the names, pack 14 first.
+QStringList putKnownSumPacks(const QString &dir);
 
 // Rows of a calculation's section 2.5 pack lists (number in the list, pack number, its
 // persons): an initial pack with its base and contributions, a corrective pack with

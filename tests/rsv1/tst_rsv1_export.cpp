@@ -111,7 +111,7 @@ void TestRsv1Export::refusals_data()
     QTest::newRow("pack-above-99999") << Change([](ExportData &d) { d.section6[0].pch = 100000; })
                                       << "Раздел 6, пачка 100000: номер пачки вне 1-99999";
     QTest::newRow("calc-pack-above-99999") << Change([](ExportData &d) { d.calc.pch = 123456; })
-                                           << "Расчет: номер пачки 123456 вне 1-99999";
+                                           << "Расчет: номер пачки 123456 вне 0-99999";
     QTest::newRow("st1-0") << Change([](ExportData &d) { d.calc.header.insert(QStringLiteral("ST1"), 0); })
                            << "Расчет: не указано количество страниц";
     QTest::newRow("phone-15") << Change([](ExportData &d) {

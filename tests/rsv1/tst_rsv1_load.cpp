@@ -10,12 +10,19 @@
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "personified/adv62/a10adv62_dm.h"
+#include "personified/avertan_dm.h"
+#include "rsv1/a14/a14rsv1_dm.h"
+#include "rsv1/arsv1_dm.h"
+#include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/r6/arsv1_load.h"
+#include "rsv1/rsv1.h"
 #include "rsv1exp_sample.h"
 #include "rsv1load_sample.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/paperfile.h"
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
@@ -80,6 +87,16 @@ private slots:
         testkit::setUpProgram(QStringLiteral("rsv1load"));
         db().execute(QStringLiteral("update S_OFF set RPFR = :R, ORG = 'ООО ПРОБА', INN = '7701234564'"),
                      {{QStringLiteral("R"), kRpfr}});
+        // The forms as the program has them: a load counts the pages of the new
+        // report's printed form.
+        RegisterRsv1Family();
+        ARSV1_dm = new TARSV1_dm(qApp);
+        A14RSV1_dm = new TA14RSV1_dm(qApp);
+        AVERTAN_dm = new TAVERTAN_dm(qApp);
+        A10ADV62_dm = new TA10ADV62_dm(qApp);
+        A14R6_dm = new TA14R6_dm(qApp);
+        for (const char *name : {"p_a14rsv1", "p_a15rsv1"})
+            testkit::installTemplate(QLatin1String(name));
     }
     void cleanupTestCase() { testkit::tearDownProgram(); }
 
@@ -166,7 +183,7 @@ private slots:
         QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14402);
         QCOMPARE(scalar("select KOR from ARSV1 where NMR = :N", k).toInt(), 1);
         QCOMPARE(scalar("select STS || STR || '|' || DAT || '|' || PCH || '-' || PCH2 from ARSV1 where NMR = :N", k).toString(),
-                 QStringLiteral("**|2014-10-15|13-15"));
+                 QStringLiteral("**|2014-10-15|0-0"));
         QCOMPARE(scalar("select RPFR from A14RSV1 where NMR = :N", k).toString(), kRpfr);
         QCOMPARE(scalar("select ORG from A14RSV1 where NMR = :N", k).toString(), QStringLiteral("ООО ПРОБА"));
         QCOMPARE(count("select count(*) from A14RSV1A where NMR = :N and TAR = '01'", k), 1);
@@ -275,8 +292,96 @@ private slots:
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N", k), 2);
         QCOMPARE(count("select count(*) from A10ADV62A where NMR = :N", k), 3);
         QCOMPARE(scalar("select STS || '|' || PCH || '-' || PCH2 from ARSV1 where NMR = :N", k).toString(),
-                 QStringLiteral("*|12-14"));
+                 QStringLiteral("*|0-0"));
         QCOMPARE(scalar("select PCH1 || '-' || PCH2 from AVERTAN where NMR = :N", k).toString(), QStringLiteral("12-14"));
+    }
+
+    // Load, then export: the received packs keep their numbers and the calculation
+    // has none of its own (its file 00000, no pack's name); each section 6 pack
+    // carries the count, base and contributions its received inventory states, summed
+    // from its persons; the form's pages are counted; nothing is refused and every
+    // file written passes the Fund's schema, 2.5 listing the packs with their sums.
+    void loadedReportExports()
+    {
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        QStringList names = putKnownSumPacks(dir.path());
+        QCOMPARE(names.size(), 2);
+        names.prepend(QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00013-DPT-000000-DCK-00000.XML"));
+        QVERIFY(QFile::copy(golden("rsv1_2014_szv64.xml"), dir.filePath(names.first())));
+        // The organisation's details the calculation needs, as its card would have them.
+        db().execute(QStringLiteral("update S_OFF set LIC = 'ul', OKVED = '62.01', KPP = '770101001'"));
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(dir.path(), names, names, 14302, options());
+        QVERIFY(r.nmr != 0);
+        const QVariantMap k{{"N", r.nmr}};
+        QCOMPARE(scalar("select PCH || '-' || PCH2 from ARSV1 where NMR = :N", k).toString(), QStringLiteral("0-0"));
+        QCOMPARE(scalar("select PCH1 || '-' || PCH2 from AVERTAN where NMR = :N", k).toString(), QStringLiteral("13-15"));
+        QVERIFY(scalar("select ST1 from A14RSV1 where NMR = :N", k).toInt() > 0);
+        const QString inventory =
+            QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6/");
+        const auto stated = [&](const QString &name) {
+            const QString file = dir.filePath(name);
+            QStringList v;
+            for (const char *path : {"НомерПачки/Основной", "СоставДокументов/НаличиеДокументов/Количество",
+                                     "БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную", "СтраховыхВзносовОПС"})
+                v << testkit::xmlValues(file, inventory + QString::fromUtf8(path)).value(0);
+            return v.join(QLatin1Char(' '));
+        };
+        QCOMPARE(scalar("select list(PCH || ' ' || KZL || ' ' || OPS || ' ' || STN, '|') from "
+                        "(select * from A10ADV62D where NMR = :N and FRM = 'rsv-1-6' order by PCH)", k)
+                     .toString(),
+                 stated(names.at(1)) + QLatin1Char('|') + stated(names.at(2)));
+        // The quarter's payments too: the base here, nothing above the limit.
+        QCOMPARE(scalar("select VPL || ' ' || GPK || ' ' || OMX from A10ADV62D where NMR = :N and PCH = 14", k).toString(),
+                 QStringLiteral("70000.00 0.00 0.00"));
+
+        const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), r.nmr, 2014);
+        const TRefusals problems = rsv1xml::Problems(d);
+        QStringList refusals;
+        for (const TRefusal &x : problems.Items())
+            refusals << x.Line();
+        QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(QLatin1Char('\n'))));
+        QTemporaryDir out;
+        const QStringList written = rsv1xml::WriteFiles(out.path(), d);
+        QStringList numbers;
+        for (const QString &f : written)
+            numbers << QFileInfo(f).fileName().mid(38, 5);
+        QCOMPARE(numbers, (QStringList{"00000", "00013", "00014", "00015"}));
+        const char *schemas[] = {CalcXsd, Szv64Xsd, Section6Xsd, Section6Xsd};
+        for (int i = 0; i < written.size(); ++i) {
+            const QStringList errors =
+                xsdcheck::validateWithoutRootNamespace(written.at(i), xsdcheck::schemaPath(QString::fromUtf8(schemas[i])));
+            QVERIFY2(errors.isEmpty(), qPrintable(written.at(i) + QLatin1Char('\n') + errors.join(QLatin1Char('\n'))));
+        }
+        // 2.5 of the calculation: the initial pack's line by its file's name with the
+        // base and contributions of its inventory; the written pack states them alike.
+        const QString line = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/*/*/Раздел_2_5/"
+                                            "ПереченьПачекИсходныхСведенийПУ/СведенияОпачкеИсходных/");
+        QStringList listed;
+        for (const char *path : {"ИмяФайла", "КоличествоЗЛвПачке", "БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную",
+                                 "СтраховыхВзносовОПС"})
+            listed << testkit::xmlValues(written.first(), line + QString::fromUtf8(path));
+        QCOMPARE(listed.join(QLatin1Char(' ')), names.at(1) + QLatin1Char(' ') + stated(names.at(1)).section(QLatin1Char(' '), 1));
+        QCOMPARE(testkit::xmlValues(written.at(2), inventory + QStringLiteral("СтраховыхВзносовОПС")),
+                 testkit::xmlValues(dir.filePath(names.at(1)), inventory + QStringLiteral("СтраховыхВзносовОПС")));
+    }
+
+    // Section 6 packs loaded by an earlier program, without their sums, get them from
+    // the update script of an installed database; packs with persons of no sums keep 0.
+    void packsLoadedBeforeGetTheirSums()
+    {
+        QTemporaryDir tmp;
+        const QStringList names = putKnownSumPacks(tmp.path());
+        QCOMPARE(names.size(), 2);
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), names, names, 14302, options());
+        const QVariantMap k{{"N", r.nmr}};
+        const QString sums = QStringLiteral("select list(PCH || ' ' || KZL || ' ' || VPL || ' ' || OPS || ' ' || STN, '|') "
+                                            "from (select * from A10ADV62D where NMR = :N order by PCH)");
+        const QString loaded = scalar(sums, k).toString();
+        QCOMPARE(loaded, QStringLiteral("14 2 70000.00 70000.00 15400.00|15 1 35000.00 35000.00 7700.00"));
+        db().execute(QStringLiteral("update A10ADV62D set VPL = 0, OPS = 0, GPK = 0, OMX = 0, STN = 0 where NMR = :N"), k);
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190610_section6_pack_sums.sql"));
+        QCOMPARE(scalar(sums, k).toString(), loaded);
     }
 
     // A load that would save no one's records keeps nothing: no report, no employee,
