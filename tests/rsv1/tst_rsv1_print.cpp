@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
 #include <optional>
 
@@ -721,6 +723,31 @@ void TestRsv1Print::longestValuesStayInTheirBoxes_data()
                                << QStringList{};
 }
 
+// The form's own wrapped captions (texts written as they stand in the template
+// `source`) that the preview, drawing them at the screen's 96 dots an inch, would
+// cut at the bottom of their boxes.
+QStringList captionsCutOnScreen(const QVector<report::PreparedPage> &pages, const QString &source)
+{
+    constexpr double dpi = 96.0;
+    QImage screen(8, 8, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(qRound(dpi / 0.0254));
+    screen.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const double k = dpi / 25.4, pad = 0.4 * k;
+    QStringList cut;
+    for (int i = 0; i < pages.size(); ++i)
+        for (const report::PageItem &it : pages.at(i).items) {
+            if (it.kind != report::PageItem::Text || !it.wrap || it.text.isEmpty()
+                || !source.contains(QLatin1Char('>') + it.text + QLatin1Char('<')))
+                continue;
+            const QFontMetricsF fm(report::toQFont(it.font), &screen);
+            const QRectF inner(0, 0, it.rect.width() * k - 2 * pad, it.rect.height() * k);
+            const QRectF needed = fm.boundingRect(inner, Qt::TextWordWrap, it.text);
+            if (needed.height() > inner.height() + 0.5)
+                cut << QStringLiteral("лист %1: %2").arg(i + 1).arg(it.text);
+        }
+    return cut;
+}
+
 // Every year's form over a report whose every value is as long as its column allows
 // (the organisation's name of 120 letters, an address of 240, names of 25, amounts of
 // nine-digit roubles, every list with a row): each text is printed whole inside its box
@@ -858,6 +885,12 @@ void TestRsv1Print::longestValuesStayInTheirBoxes()
     }
     const QStringList over = testkit::overflowingTexts(pages);
     QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1\n").arg(over.size()) + over.join('\n')));
+    // The preview draws on the screen, whose coarser letters may take a wrapped
+    // caption to one more line than the paper: that line is still in its box.
+    QFile tpl(Tzr_pp::TemplatePath(name));
+    QVERIFY(tpl.open(QIODevice::ReadOnly));
+    const QStringList cut = captionsCutOnScreen(pages, QString::fromUtf8(tpl.readAll()));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 TESTKIT_MAIN(TestRsv1Print)
