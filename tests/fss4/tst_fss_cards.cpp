@@ -117,6 +117,7 @@ private slots:
     void formingKeepsTheTableChosen();
     void menuDownAgainTableStays();
     void opensWithTheKeyboardInTheList();
+    void oneReturnRunsTheMenuItem();
     void missingTemplateFormsNothing();
 
 private:
@@ -586,6 +587,30 @@ void TestFssCards::opensWithTheKeyboardInTheList()
         QCOMPARE(doc->g->currentIndex().row(), 2);
         testkit::key(doc, Qt::Key_Up);
         QCOMPARE(doc->g->currentIndex().row(), 1);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+}
+
+// A menu dropped down by its key shows no item chosen; one Return runs its first item
+// that can run (a second one was needed).
+void TestFssCards::oneReturnRunsTheMenuItem()
+{
+    newReport(16203, QDate(2016, 10, 5));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA16FSS4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        answers.Push(Tzr_dlg::mrNo);
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(doc, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Сформировать отчет"));
+        QVERIFY(!doc->Formed);
+        testkit::closePopups(true);   // the menu dropped down again after the command
+        testkit::settle();
         testkit::key(doc, Qt::Key_Escape);
     });
     testkit::key(mf.g, Qt::Key_Return);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <memory>
 
 namespace testkit {
 
@@ -200,6 +201,10 @@ void onPopupItem(const QString &itemText, std::function<void(QMenu *, QAction *)
             fail(QStringLiteral("no pop-up menu for \"%1\" within %2 ms").arg(itemText).arg(driver().timeout));
             return;
         }
+        if (itemText.isEmpty()) {   // the menu itself
+            choose(menu, nullptr);
+            return;
+        }
         const QList<QAction *> items = menu->actions();
         const auto it = std::find_if(items.cbegin(), items.cend(), [&](QAction *a) { return a->text() == itemText; });
         if (it == items.cend()) {
@@ -225,6 +230,19 @@ void clickPopupItem(const QString &itemText)
 {
     onPopupItem(itemText, [](QMenu *menu, QAction *item) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+}
+
+void keyInPopup(int key)
+{
+    onPopupItem(QString(), [key](QMenu *menu, QAction *) {
+        auto closed = std::make_shared<bool>(false);
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [closed] { *closed = true; }, Qt::SingleShotConnection);
+        QTimer::singleShot(200, menu, [menu, closed] {
+            if (!*closed && menu->isVisible())
+                menu->close();
+        });
+        QTest::keyClick(menu, Qt::Key(key));
     });
 }
 
