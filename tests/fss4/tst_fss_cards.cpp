@@ -593,7 +593,7 @@ void TestFssCards::opensWithTheKeyboardInTheList()
 }
 
 // A menu dropped down by its key shows no item chosen; one Return runs its first item
-// that can run (a second one was needed).
+// that can run (a second one was needed), and the menu drops down again after it.
 void TestFssCards::oneReturnRunsTheMenuItem()
 {
     newReport(16203, QDate(2016, 10, 5));
@@ -609,8 +609,7 @@ void TestFssCards::oneReturnRunsTheMenuItem()
         QCOMPARE(answers.Seen.size(), 1);
         QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Сформировать отчет"));
         QVERIFY(!doc->Formed);
-        testkit::closePopups(true);   // the menu dropped down again after the command
-        testkit::settle();
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Сформировать"));
         testkit::key(doc, Qt::Key_Escape);
     });
     testkit::key(mf.g, Qt::Key_Return);

@@ -197,6 +197,14 @@ void onPopupItem(const QString &itemText, std::function<void(QMenu *, QAction *)
             return;
         timer->stop();
         timer->deleteLater();
+        // The platform activates the menu a moment after it shows; closing it before
+        // that would leave the closed menu to be made the active window afterwards,
+        // and the keys a command sends would miss its window.
+        if (menu) {
+            const QPointer<QMenu> shown(menu);
+            QTest::qWaitFor([shown] { return !shown || QApplication::activeWindow() == shown; }, 200);
+            menu = shown;
+        }
         if (!menu) {
             fail(QStringLiteral("no pop-up menu for \"%1\" within %2 ms").arg(itemText).arg(driver().timeout));
             return;
