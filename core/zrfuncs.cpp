@@ -636,11 +636,6 @@ QHash<QMenu *, bool> &menusRunning()
     return running;
 }
 
-// Shows the menu and waits until it is hidden again. Unlike QMenu::exec this does not
-// wait for a menu that was closed while it opened (the window system closes pop-ups
-// when the active window changes under them): exec would start its loop after the
-// loop's end had been asked, wait for ever on a hidden menu, and keep the window under
-// it from ever returning.
 // A drop-down menu opened from the keyboard shows no item chosen until an arrow key
 // chooses one; Return then would only choose the first item (the menu's own rule) and
 // the user had to press it twice. Here Return runs the first item that can run.
@@ -664,6 +659,11 @@ public:
     }
 };
 
+// Shows the menu and waits until it is hidden again. Unlike QMenu::exec this does not
+// wait for a menu that was closed while it opened (the window system closes pop-ups
+// when the active window changes under them): exec would start its loop after the
+// loop's end had been asked, wait for ever on a hidden menu, and keep the window under
+// it from ever returning.
 void runMenu(QMenu *menu, const QPoint &at)
 {
     const QPointer<QMenu> alive(menu);
