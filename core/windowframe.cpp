@@ -22,6 +22,9 @@ QToolButton *NewToolButton(QToolBar *bar, const char *name)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
+    // A tool button never takes the keyboard (its command has a key of its own): a
+    // window opens with the keyboard in its list, and Tab does not stop on the bar.
+    b->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(b);
     return b;
 }

@@ -28,7 +28,7 @@ class QWidget;
 
 // An action of window `w` whose shortcut works anywhere inside it.
 QAction *NewWindowAction(QWidget *w);
-// A tool button named `name` appended to `bar`.
+// A tool button named `name` appended to `bar`; it never takes the keyboard focus.
 QToolButton *NewToolButton(QToolBar *bar, const char *name);
 
 // A tool button by object name, and the member that keeps it.

@@ -21,8 +21,10 @@
 #include <QLabel>
 #include <QEventLoop>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtEndian>
 #include <cmath>
@@ -634,6 +636,29 @@ QHash<QMenu *, bool> &menusRunning()
     return running;
 }
 
+// A drop-down menu opened from the keyboard shows no item chosen until an arrow key
+// chooses one; Return then would only choose the first item (the menu's own rule) and
+// the user had to press it twice. Here Return runs the first item that can run.
+class ReturnRunsFirstItem : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        auto *menu = static_cast<QMenu *>(o);
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || menu->activeAction())
+            return false;
+        const QList<QAction *> items = menu->actions();
+        const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction *a) {
+            return a->isVisible() && a->isEnabled() && !a->isSeparator();
+        });
+        if (first != items.cend())
+            menu->setActiveAction(*first);
+        return false;   // the menu runs its active item
+    }
+};
+
 // Shows the menu and waits until it is hidden again. Unlike QMenu::exec this does not
 // wait for a menu that was closed while it opened (the window system closes pop-ups
 // when the active window changes under them): exec would start its loop after the
@@ -641,10 +666,16 @@ QHash<QMenu *, bool> &menusRunning()
 // it from ever returning.
 void runMenu(QMenu *menu, const QPoint &at)
 {
+    const QPointer<QMenu> alive(menu);
+    ReturnRunsFirstItem returnRuns;
+    menu->installEventFilter(&returnRuns);
+    const auto unfilter = qScopeGuard([&] {
+        if (alive)
+            alive->removeEventFilter(&returnRuns);
+    });
     QEventLoop loop;
     const QMetaObject::Connection hidden = QObject::connect(menu, &QMenu::aboutToHide, &loop, &QEventLoop::quit);
     const QMetaObject::Connection gone = QObject::connect(menu, &QObject::destroyed, &loop, &QEventLoop::quit);
-    const QPointer<QMenu> alive(menu);
     menu->popup(at);
     if (alive && menu->isVisible())
         loop.exec();

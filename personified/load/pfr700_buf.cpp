@@ -1,6 +1,7 @@
 #include "personified/load/pfr700_buf.h"
 
 #include "core/mainwindow.h"
+#include "core/report_rows.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
@@ -379,6 +380,8 @@ void TPfr700_bufPacks::SetAllMarks(bool on)
             packs()[i].sts = on ? 1 : 0;
         fill();
     });
+    // The marks menu drops down again on the item used, "Да" or "Нет".
+    reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_A, on ? 1 : 2);
 }
 
 void TPfr700_bufPacks::aImpExecute()

@@ -3,9 +3,10 @@
 // the personified registers:
 //  - TPfr700_buf lists the calculations or inventories of the import folder (and one
 //    row per period of packs that none names); Enter opens
-//  - TPfr700_bufPacks, the packs of the chosen row: Tab marks one, Alt+A marks or
-//    clears all, Alt+X asks for the options and loads the marked packs into a new
-//    formed report, then shows the log.
+//  - TPfr700_bufPacks, the packs of the chosen row: Tab marks one, Alt+A drops down
+//    the marks menu that marks or clears all (and drops down again after it), Alt+X
+//    asks for the options and loads the marked packs into a new formed report, then
+//    shows the log.
 // A family derives both, naming its pack window, the packs' period and its load.
 #include "core/custom_imp.h"
 #include "core/pfr700/pfr700_scan.h"

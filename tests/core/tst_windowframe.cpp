@@ -3,6 +3,7 @@
 #include "core/windowframe.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +137,25 @@ private slots:
         two.tb2->setObjectName(QStringLiteral("tb2"));
         QCOMPARE(Items(row), QStringList({"tb1", "|", "tb2"}));
         QCOMPARE(row->contentsMargins(), QMargins(0, 0, 0, 0));
+    }
+
+    // A window opens with the keyboard in its list, whichever bars stand above it,
+    // and Tab never stops on a tool button.
+    void keyboardStartsInTheList()
+    {
+        for (const bool topPanel : {true, false}) {
+            FullWindow w;
+            BuildWindowFrame(&w, {.topPanel = topPanel,
+                                  .tools = {{"tbIns", &w.tbIns}, {"tbDel", &w.tbDel}},
+                                  .rightTools = {{"tbLeft", &w.tbLeft}}});
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(QApplication::focusWidget(), w.g);
+            QTest::keyClick(w.g, Qt::Key_Tab);
+            for (QToolButton *b : {w.tbIns, w.tbDel, w.tbLeft})
+                QVERIFY(!b->hasFocus());
+        }
     }
 };
 

@@ -116,6 +116,8 @@ private slots:
     void formingOnThePrintingTemplate();
     void formingKeepsTheTableChosen();
     void menuDownAgainTableStays();
+    void opensWithTheKeyboardInTheList();
+    void oneReturnRunsTheMenuItem();
     void missingTemplateFormsNothing();
 
 private:
@@ -564,6 +566,50 @@ void TestFssCards::menuDownAgainTableStays()
             QCOMPARE(tableThen, chosen);
             QCOMPARE(doc->Formed, QString::fromUtf8(item) == QStringLiteral("Сформировать"));
         }
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+}
+
+// The report window opens with the keyboard in its list of tables: Down and Up move
+// it at once, before anything was clicked.
+void TestFssCards::opensWithTheKeyboardInTheList()
+{
+    newReport(16203, QDate(2016, 10, 5));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA16FSS4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        QCOMPARE(doc->focusWidget(), doc->g);
+        QCOMPARE(doc->g->currentIndex().row(), 0);
+        testkit::key(doc, Qt::Key_Down);
+        testkit::key(doc, Qt::Key_Down);
+        QCOMPARE(doc->g->currentIndex().row(), 2);
+        testkit::key(doc, Qt::Key_Up);
+        QCOMPARE(doc->g->currentIndex().row(), 1);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+}
+
+// A menu dropped down by its key shows no item chosen; one Return runs its first item
+// that can run (a second one was needed), and the menu drops down again after it.
+void TestFssCards::oneReturnRunsTheMenuItem()
+{
+    newReport(16203, QDate(2016, 10, 5));
+    TAFSS4_mf mf;
+    showRegister(mf);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA16FSS4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        answers.Push(Tzr_dlg::mrNo);
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(doc, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Сформировать отчет"));
+        QVERIFY(!doc->Formed);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Сформировать"));
         testkit::key(doc, Qt::Key_Escape);
     });
     testkit::key(mf.g, Qt::Key_Return);

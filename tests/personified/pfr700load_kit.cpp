@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/typing.h"
 
@@ -59,9 +60,11 @@ void markAll(TPfr700_bufPacks *w)
 {
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);
-    testkit::pickFromPopup(QStringLiteral("Установить [все]"));
+    testkit::keyInPopup(Qt::Key_Return);   // the first item, one Return
     testkit::key(w->g, Qt::Key_A, Qt::AltModifier);
     QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Установить метки [все]"));
+    QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Установить [все]"));
 }
 
 QStringList tableCounts(const QStringList &tables)

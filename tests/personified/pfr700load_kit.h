@@ -17,7 +17,8 @@ namespace pfr700kit {
 // list is left on its last row).
 QStringList rows(MemTable *t, const QStringList &fields);
 
-// "Метки" (Alt+A) of the pack window, "Установить [все]" answered yes.
+// "Метки" (Alt+A) of the pack window, one Return on it, "Установить [все]" answered
+// yes; the menu drops down again on that item (checked, then closed).
 void markAll(TPfr700_bufPacks *w);
 
 // After an Alt+X of the pack window: the load without updating the employee book and

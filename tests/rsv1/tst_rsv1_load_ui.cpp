@@ -24,6 +24,7 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1exp_sample.h"
 #include "rsv1load_sample.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -298,6 +299,16 @@ private slots:
             w->PackList->setRecNo(1);
             testkit::key(w->g, Qt::Key_Tab);
             QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), (QStringList{QString(), QStringLiteral("√"), QString()}));
+            {
+                // "Сбросить [все]": the marks menu drops down again on that item.
+                Tzr_dlgAnswers answers;
+                answers.Push(Tzr_dlg::mrYes);
+                testkit::pickFromPopup(QStringLiteral("Сбросить [все]"));
+                testkit::key(w->g, Qt::Key_A, Qt::AltModifier);
+                QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Сбросить [все]"));
+                QCOMPARE(answers.Seen.size(), 1);
+                QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(3, QString()));
+            }
             pfr700kit::markAll(w);
             QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(3, QStringLiteral("√")));
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);

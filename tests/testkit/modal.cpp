@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <memory>
 
 namespace testkit {
 
@@ -196,8 +197,20 @@ void onPopupItem(const QString &itemText, std::function<void(QMenu *, QAction *)
             return;
         timer->stop();
         timer->deleteLater();
+        // The platform activates the menu a moment after it shows; closing it before
+        // that would leave the closed menu to be made the active window afterwards,
+        // and the keys a command sends would miss its window.
+        if (menu) {
+            const QPointer<QMenu> shown(menu);
+            QTest::qWaitFor([shown] { return !shown || QApplication::activeWindow() == shown; }, 200);
+            menu = shown;
+        }
         if (!menu) {
             fail(QStringLiteral("no pop-up menu for \"%1\" within %2 ms").arg(itemText).arg(driver().timeout));
+            return;
+        }
+        if (itemText.isEmpty()) {   // the menu itself
+            choose(menu, nullptr);
             return;
         }
         const QList<QAction *> items = menu->actions();
@@ -225,6 +238,19 @@ void clickPopupItem(const QString &itemText)
 {
     onPopupItem(itemText, [](QMenu *menu, QAction *item) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+}
+
+void keyInPopup(int key)
+{
+    onPopupItem(QString(), [key](QMenu *menu, QAction *) {
+        auto closed = std::make_shared<bool>(false);
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [closed] { *closed = true; }, Qt::SingleShotConnection);
+        QTimer::singleShot(200, menu, [menu, closed] {
+            if (!*closed && menu->isVisible())
+                menu->close();
+        });
+        QTest::keyClick(menu, Qt::Key(key));
     });
 }
 

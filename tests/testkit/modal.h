@@ -79,6 +79,12 @@ void pickFromPopup(const QString &itemText);
 // runs inside the menu's own loop.
 void clickPopupItem(const QString &itemText);
 
+// Presses `key` in the next pop-up menu that shows, as a user does with the menu open
+// (queue it before the key that opens the menu). A menu the key leaves open is closed
+// a moment later, so that the call that opened it returns; a menu that closed and
+// opened again meanwhile (a command reopening it) is left alone.
+void keyInPopup(int key);
+
 // Lets queued events run (posted keys, deferred deletes, a window's delayed close).
 void settle();
 

@@ -1,5 +1,6 @@
 #include "testkit/suite.h"
 #include "testkit/modal.h"
+#include "testkit/shortcuts.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -36,6 +37,7 @@ void registerTest(std::function<QObject *()> make)
 int runRegistered(int argc, char **argv)
 {
     emulateWindowManager();
+    watchShortcutClashes();
     int failed = 0;
     for (const auto &make : registry()) {
         QObject *t = make();

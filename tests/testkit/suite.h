@@ -44,6 +44,7 @@
 //         return failed;
 //     }
 #include "testkit/modal.h"
+#include "testkit/shortcuts.h"
 
 #include <QApplication>
 #include <QObject>
@@ -75,6 +76,7 @@ int runFamily(int argc, char **argv);
         Application app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
         testkit::emulateWindowManager(); \
+        testkit::watchShortcutClashes(); \
         Class tc; \
         return QTest::qExec(&tc, argc, argv); \
     });

@@ -8,9 +8,11 @@
 // are read by path, windows-1251 files too.
 #include "testkit/goldenxml.h"
 #include "testkit/modal.h"
+#include "testkit/shortcuts.h"
 #include "testkit/paperfile.h"
 #include "testkit/typing.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -177,6 +179,31 @@ private slots:
         menu.exec(QPoint(10, 10));
         QCOMPARE(triggered, 1);
         QVERIFY(!menu.isVisible());
+    }
+
+    // Two actions answering one key where their places overlap are found; the same key
+    // in two panels side by side, or on a pop-up menu's item, is not a clash.
+    void shortcutClashesFound()
+    {
+        QDialog w;
+        auto *left = new QWidget(&w);
+        auto *right = new QWidget(&w);
+        QMenu menu(&w);
+        auto bind = [](QWidget *on, const char *name, const QKeySequence &key) {
+            auto *a = new QAction(on);
+            a->setObjectName(QLatin1String(name));
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            on->addAction(a);
+            return a;
+        };
+        bind(&w, "aMet", QKeySequence(Qt::ALT | Qt::Key_A));
+        bind(left, "aSumLeft", QKeySequence(Qt::ALT | Qt::Key_S));
+        bind(right, "aSumRight", QKeySequence(Qt::ALT | Qt::Key_S));
+        bind(&menu, "miAll", QKeySequence(Qt::ALT | Qt::Key_A));
+        QCOMPARE(testkit::shortcutClashes(&w), QStringList());
+        bind(left, "aAll", QKeySequence(Qt::ALT | Qt::Key_A));
+        QCOMPARE(testkit::shortcutClashes(&w), QStringList{"Alt+A: aAll, aMet"});
     }
 
     void failuresEndTheTest_data()
@@ -386,6 +413,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     testkit::emulateWindowManager();
+    testkit::watchShortcutClashes();
     const QByteArray child = qgetenv(ChildVariable);
     if (child == "goldenDiffers")
         return goldenDiffers();
