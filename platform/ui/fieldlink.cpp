@@ -16,7 +16,10 @@ void FieldDataLink::setDataSource(DataSource *source)
         connect(source, &DataSource::scrolled, this, &FieldDataLink::notify);
         connect(source, &DataSource::rowChanged, this, &FieldDataLink::notify);
         connect(source, &DataSource::fieldChanged, this, [this](Field *f) {
-            if (!f || f == field())
+            // A changed value recalculates the row's calculated fields, so a control
+            // showing one (a total of the amounts being typed) reads it again too.
+            Field *own = field();
+            if (!f || f == own || (own && own->isCalculated() && !f->isCalculated()))
                 notify();
         });
         connect(source, &QObject::destroyed, this, &FieldDataLink::notify);

@@ -470,6 +470,7 @@ TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(par
         e->setGeometry(x, y, 100, 22);
         e->Caption()->CaptionField = false;
         Edits.insert(field, e);
+        EditOrder << e;
         return e;
     };
     tCode = new TDBText(p);
@@ -594,8 +595,10 @@ void TA14R6Sums_bk::Arrange()
         Edits[k.earlier]->setVisible(correcting);
         Edits[k.diff]->setVisible(correcting);
     }
-    for (TZRNumberEditEh *e : Edits)
-        if (e->isVisible() && e->isEnabled()) {
+    // The first amount the user can type, in the order of the card: the totals since the
+    // start of the year are never typed, so the focus must not wait on one of them.
+    for (TZRNumberEditEh *e : EditOrder)
+        if (e->isVisibleTo(this) && e->isEnabled() && (e->focusPolicy() & Qt::TabFocus)) {
             e->setFocus();
             break;
         }

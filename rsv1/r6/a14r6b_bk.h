@@ -159,6 +159,7 @@ public:
     QString Sve;
     int Guard = 0;
     QMap<QString, TZRNumberEditEh *> Edits;   // by field
+    QList<TZRNumberEditEh *> EditOrder;        // as laid out: column by column, then the contributions
     TZRComboBoxEh *cAVT = nullptr;
     TDBText *tCode = nullptr, *tRate1 = nullptr, *tRate2 = nullptr;
     QLabel *lEarlier = nullptr, *lRas1 = nullptr, *lRas2 = nullptr;

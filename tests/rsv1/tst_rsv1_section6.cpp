@@ -421,6 +421,12 @@ void TestSection6::sumsByCard()
                     checkColumnTitles(c, category ? QStringList{"Сумма выплат", "База для СВ (до превыш): всего",
                                                                 "База для СВ (до превыш): в т.ч. ГПД", "Суммы превыш"}
                                                   : QStringList{"Суммы для СВ [ДТ]: пп.1", "Суммы для СВ [ДТ]: пп.2-18"});
+                // The card opens on the first amount that can be typed: the start-of-period
+                // payments (the totals row above is never typed), or for a cancelling record
+                // the additional charge.
+                const QString first = sve == QLatin1String("1") ? QLatin1String(d)
+                                                                : (category ? QStringLiteral("VPN") : QStringLiteral("DAN"));
+                QCOMPARE(c->focusWidget(), static_cast<QWidget *>(c->Edits[first]));
                 if (sve == QLatin1String("1")) {
                     for (QLabel *t : c->lTitles)   // no columns to title
                         QVERIFY(!t->isVisibleTo(c));
@@ -429,6 +435,9 @@ void TestSection6::sumsByCard()
                 } else {
                     enter(c, c->Edits[g + "N"], n);
                     enter(c, c->Edits[g + "M1"], m1);
+                    // The total since the start of the year follows the amounts as they are typed.
+                    if (QTest::currentDataTag() == QLatin1String("auto 1000+500 at 22"))
+                        QCOMPARE(c->Edits[g + "G"]->text().trimmed(), QStringLiteral("1500,00"));
                 }
                 QCOMPARE(money(c->DataSet->value(QLatin1String(r))), result);
                 QCOMPARE(c->aRas->isVisible(), !diff.isEmpty());
