@@ -496,9 +496,9 @@ QStringList twOutOfView(DBGrid *g, bool page = false)
 
 // The lists as the program opens them in its main window's first size, in the
 // default font: every title shown whole on its lines, and the grid's columns within
-// its viewport, no sideways scrolling. The 6.1 list's columns are wider than its
-// window: the page of amounts shown is in view when the list opens, after each page
-// step and on the next row.
+// its viewport, no sideways scrolling. The 6.1 list opens with its organisation's
+// columns and its first page of amounts in view, the first column whole; the page of
+// amounts shown stays in view after each page step and on the next row.
 void TestFssTableWindows::listsFitTheirWindows()
 {
     QFETCH(int, nmp);
@@ -521,7 +521,8 @@ void TestFssTableWindows::listsFitTheirWindows()
                 QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
             } else {
                 QCOMPARE(g->tag(), 1);
-                QCOMPARE(twOutOfView(g, true), QStringList());
+                QCOMPARE(twOutOfView(g), QStringList());
+                QCOMPARE(g->horizontalScrollBar()->value(), 0);
                 testkit::key(g, Qt::Key_Right);
                 QCOMPARE(g->tag(), 2);
                 QCOMPARE(twOutOfView(g, true), QStringList());
