@@ -204,6 +204,8 @@ private slots:
     void listsFitTheirWindows();
     void editorsReadAsTheForm_data();
     void editorsReadAsTheForm();
+    void everyEditorWithinTheFirstWindow_data();
+    void everyEditorWithinTheFirstWindow();
     void table3EveryMonth();
     void paymentOrders();
     void patentsAndTheirSum();
@@ -465,6 +467,64 @@ void TestFssTableWindows::editorsReadAsTheForm()
             });
         }
         twEnterOn(doc, dm, code);
+    });
+}
+
+void TestFssTableWindows::everyEditorWithinTheFirstWindow_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<int>("font");   // of testkit::layoutFonts(); -1 the default
+    for (const auto &[name, nmp] : QList<std::pair<const char *, int>>{
+             {"2013", 13203}, {"2014", 14201}, {"2015", 15201}, {"2016", 16203}, {"2017", 17203}}) {
+        QTest::addRow("%s default font", name) << nmp << -1;
+        QTest::addRow("%s sans 12 px", name) << nmp << 1;
+    }
+}
+
+// Every table editor of an edition, opened from the report window: its lines no wider
+// than the main window's first size (808 pixels with the window's edges), the window
+// (as wide as its title) within a screen of 1024 pixels, no box, label or heading cut
+// or run over another.
+void TestFssTableWindows::everyEditorWithinTheFirstWindow()
+{
+    QFETCH(int, nmp);
+    QFETCH(int, font);
+    if (font >= 0)
+        testkit::useFont(&testkit::layoutFonts().at(font));
+    const auto back = qScopeGuard([] { testkit::useFont(nullptr); });
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        const QList<fss::TableDesc> tables = fss::FssTables(FssEditionForPeriod(nmp), nmp);
+        QStringList all;
+        int shown = 0;
+        for (const fss::TableDesc &d : tables) {
+            // The tables the report's list has (a 2017 report has no table 1).
+            if (!dm->qDOC->locate(QStringLiteral("RAZ"), d.code))
+                continue;
+            ++shown;
+            QStringList faults{QStringLiteral("not opened")};
+            when<TFss4_table_bk>([&faults](TFss4_table_bk *bk) {
+                testkit::settle();
+                faults = testkit::layoutFaults(bk, bk->pBlank);
+                // The lines with the margins and the window's edges within the main
+                // window's first size; a window its title widens within a screen of
+                // 1024 pixels.
+                int lines = 0;
+                for (QWidget *c : bk->pBlank->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (c->isVisibleTo(bk))
+                        lines = std::max(lines, c->geometry().right() + 1);
+                if (lines + 28 > 808)
+                    faults << QStringLiteral("lines %1 pixels wide").arg(lines);
+                if (bk->width() + 8 > 1024)
+                    faults << QStringLiteral("window %1 pixels wide").arg(bk->width());
+                testkit::key(bk, Qt::Key_Escape);
+            });
+            twEnterOn(doc, dm, d.code);
+            for (const QString &f : std::as_const(faults))
+                all << d.cls + QStringLiteral(": ") + f;
+        }
+        QVERIFY2(shown >= 3, qPrintable(QString::number(shown)));
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
     });
 }
 
