@@ -361,6 +361,12 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             across += cols[i].across(desc, labelWidth(desc, desc.blocks[i], fm, MostWidth)) + 2 * Gap;
         beside = across - 2 * Gap <= MostWidth;
     }
+    // Blocks of the form's two halves put one under the other share their labels'
+    // width, so that their columns stand one under the other.
+    int stackedLabels = 0;
+    if (desc.sideBySide && !beside)
+        for (int i = 0; i < desc.blocks.size(); ++i)
+            stackedLabels = std::max(stackedLabels, labelWidth(desc, desc.blocks[i], fm, MostWidth - 8 - cols[i].across(desc, 0)));
     int x0 = 8, top = y, bottom = y;
     for (int bi = 0; bi < desc.blocks.size(); ++bi) {
         const fss::TableBlock &b = desc.blocks[bi];
@@ -373,7 +379,7 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
         // Labels beside the cells; over them, a line of their own, when the columns
         // leave no room beside them for the labels' longest word.
         const bool above = !desc.codeBeforeLast && !b.codesOnly && x0 + bc.across(desc, labelWidth(desc, b, fm, 0)) > MostWidth;
-        const int lw = above ? 0 : labelWidth(desc, b, fm, MostWidth - x0 - bc.across(desc, 0));
+        const int lw = above ? 0 : std::max(stackedLabels, labelWidth(desc, b, fm, MostWidth - x0 - bc.across(desc, 0)));
         const QList<int> &colW = bc.width;
         const int ncols = int(b.columns.size());
         QList<int> colX;
