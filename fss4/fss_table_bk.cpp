@@ -440,9 +440,12 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
                 by += h;
             }
             const int labelW = over ? codeX - Gap - x0 : lw;
-            const int h = std::max(22, (over || lw > 0 ? wrappedLines(fm, l.label, labelW - 2) : 1) * lh + 2);
+            // A label narrower than the form's lines is one text wrapped anew, not the
+            // form's lines each broken again.
+            const QStringList text = widestLine(fm, l.label) + 6 > labelW ? QStringList{l.label.join(QLatin1Char(' '))} : l.label;
+            const int h = std::max(22, (over || lw > 0 ? wrappedLines(fm, text, labelW - 2) : 1) * lh + 2);
             if (over || lw > 0)
-                label(l.label, QRect(x0, by, labelW, h));
+                label(text, QRect(x0, by, labelW, h));
             label({l.code}, QRect(codeX, by + 3, codeWidth, lh), Qt::AlignHCenter | Qt::AlignTop);
             for (const fss::TableCell &c : l.cells) {
                 const int i = int(std::find_if(b.columns.begin(), b.columns.end(),
