@@ -309,9 +309,13 @@ RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *d
         s.columns = {{"RFSS", org + QStringLiteral("Рег. номер в ФСС"), 1, 74},
                      {"INN", org + QStringLiteral("ИНН"), 1, 88},
                      {"OKVED_X", org + QStringLiteral("ОКВЭД"), 1, 60},
+                     // The count and the rates take what their values (as the card
+                     // limits them) and their titles' words need, and share what the
+                     // fixed columns leave: the organisation's columns and a page of
+                     // amounts then fit the program's first window size.
                      {"T61P05", QStringLiteral("Напра- влено работ- ников"), 1, 0},
-                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 85},
-                     {"T61P15", QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)"), 1, 85},
+                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 0},
+                     {"T61P15", QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)"), 1, 0},
                      {"T61P06_G", base + QStringLiteral("всего с начала расчетного периода"), 2, 85},
                      {"T61P07_G", base + QStringLiteral("в т.ч. инвалиды"), 2, 85},
                      {"T61P08_G", last + QStringLiteral("1 месяц"), 2, 85},
@@ -347,6 +351,12 @@ TFss4_list_fm::TFss4_list_fm(FssEdition edition, const QString &code, TFss4_dm *
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
     const RowsFrameSpec spec = List(edition, code, dm);
+    // The list's number columns as wide as the values the card lets a row take (a rate
+    // of two whole digits is kept in a column as wide as an amount's).
+    if (::DataSet *rows = spec.dataSet ? spec.dataSet() : nullptr)
+        for (const CardEditor &e : Card(edition, code, dm).table)
+            if (e.kind == CardKind::Number && e.field && e.length > 0)
+                rows->setWholeDigits(QLatin1String(e.field), e.length - (e.decimals > 0 ? e.decimals + 1 : 0));
     if (code == QLatin1String("61"))
         Frame = new TFss4_paged_frame(spec, {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}, this);
     else

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -121,12 +122,27 @@ void TFss4_order_bk::BookSave()
 namespace {
 
 constexpr int LineHeight = 14, Gap = 6, CodeWidth = 40, OrdersHeight = 130;
+// The widest the table's lines are laid out: the main window's first size (808) less
+// what the editor draws around them. Labels and headings wrap on their words to keep
+// within it; blocks the form prints side by side go one under the other when they
+// would not fit beside each other.
+constexpr int MostWidth = 808 - 20 - 8;
 
 int cellWidth(const fss::TableCell &c)
 {
     if (c.kind == fss::CellKind::Date)
         return 96;
     return std::max(40, c.length * 6 + 8);
+}
+
+// As wide as the cell's widest value needs in the editors' font (`extra`: what an
+// edit draws beside its text): its place is kept for it before the layout fits the
+// editors to their fonts.
+int cellWidth(const fss::TableCell &c, const QFontMetrics &fm, int extra)
+{
+    if (c.kind != fss::CellKind::Number)
+        return cellWidth(c);
+    return std::max(40, fm.horizontalAdvance(QString(c.length, QLatin1Char('9'))) + extra);
 }
 
 // Whether the line has cells only in the block's last column (a total).
@@ -137,20 +153,129 @@ bool totalOnly(const fss::TableBlock &b, const fss::TableLine &l)
     });
 }
 
-// The labels' column as the design gives it; the layout widens it to what the font
-// needs. Labels that span the empty columns of their line do not count.
-int labelWidth(const fss::TableDesc &d, const fss::TableBlock &b)
+int widestWord(const QFontMetrics &fm, const QStringList &lines)
+{
+    int w = 0;
+    for (const QString &s : lines)
+        for (const QString &word : s.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            w = std::max(w, fm.horizontalAdvance(word));
+    return w;
+}
+
+int widestLine(const QFontMetrics &fm, const QStringList &lines)
+{
+    int w = 0;
+    for (const QString &s : lines)
+        w = std::max(w, fm.horizontalAdvance(s));
+    return w;
+}
+
+// The lines `text` takes wrapped on its words in `width`.
+int wrappedLines(const QFontMetrics &fm, const QStringList &lines, int width)
+{
+    int n = 0;
+    for (const QString &s : lines)
+        n += s.isEmpty() ? 1 : std::max(1, fm.boundingRect(QRect(0, 0, std::max(1, width), 10000), Qt::TextWordWrap, s).height() /
+                                               std::max(1, fm.lineSpacing()));
+    return n;
+}
+
+// The columns of a block: each as wide as its widest cell and the longest word of its
+// heading (the heading wraps on its words); a heading line over columns whose
+// headings leave that line empty ("В том числе за последние три месяца" over the
+// months) spans them, and widens none.
+struct BlockColumns {
+    QList<int> width, spanLines, spanEnd, firstOwn;
+    int codeWidth = CodeWidth;
+
+    // From the block's left edge to the right of its last column and gap, with labels
+    // `label` wide.
+    int across(const fss::TableDesc &d, int label) const
+    {
+        int w = label + Gap + codeWidth;
+        for (int c : width)
+            w += c + Gap;
+        return w;
+    }
+};
+
+BlockColumns blockColumns(const fss::TableDesc &d, const fss::TableBlock &b, const QFontMetrics &fm, int extra)
+{
+    BlockColumns out;
+    // The line codes as wide as the longest of them.
+    QStringList codes;
+    for (const fss::TableLine &l : b.lines)
+        codes << l.code;
+    out.codeWidth = std::max(24, widestLine(fm, codes) + 12);
+    const int ncols = int(b.columns.size());
+    // spanLines[i]: the leading heading lines of column i shared with the columns up
+    // to spanEnd[i]; 0 for none.
+    out.spanLines = QList<int>(ncols, 0);
+    out.spanEnd = QList<int>(ncols, -1);
+    out.firstOwn = QList<int>(ncols, 0);
+    for (int i = 0; i + 1 < ncols; ++i) {
+        const QStringList &own = b.columns[i].caption;
+        int n = 0;
+        while (n + 1 < own.size() && !own[n].isEmpty())
+            ++n;
+        const auto follows = [&](int m) {
+            const QStringList &c = b.columns[m].caption;
+            if (c.size() <= n)
+                return false;
+            for (int k = 0; k < n; ++k)
+                if (!c[k].isEmpty())
+                    return false;
+            return true;
+        };
+        if (n == 0 || !follows(i + 1))
+            continue;
+        int j = i + 1;
+        while (j + 1 < ncols && follows(j + 1))
+            ++j;
+        out.spanLines[i] = n;
+        out.spanEnd[i] = j;
+        i = j;
+    }
+    for (int i = 0; i < ncols; ++i) {
+        const fss::TableColumn &col = b.columns[i];
+        int w = 40;
+        for (const fss::TableLine &l : b.lines)
+            for (const fss::TableCell &c : l.cells)
+                if (c.column == col.id)
+                    w = std::max(w, cellWidth(c, fm, extra));
+        for (int k = 0; k < i; ++k)
+            if (out.spanEnd[k] >= i)
+                out.firstOwn[i] = out.spanLines[k];
+        out.firstOwn[i] = std::max(out.firstOwn[i], out.spanLines[i]);
+        out.width << std::max(w, widestWord(fm, col.caption.mid(out.firstOwn[i])) + 6);
+    }
+    // A spanning line's words fit the columns it spans.
+    for (int i = 0; i < ncols; ++i)
+        if (out.spanEnd[i] > i) {
+            int span = (out.spanEnd[i] - i) * Gap;
+            for (int m = i; m <= out.spanEnd[i]; ++m)
+                span += out.width[m];
+            const int need = widestWord(fm, b.columns[i].caption.mid(0, out.spanLines[i])) + 6;
+            if (need > span)
+                out.width[out.spanEnd[i]] += need - span;
+        }
+    return out;
+}
+
+// The labels beside the cells: as wide as their longest line when that fits (the lines
+// as the form breaks them), else what the columns leave, never narrower than a word.
+// Labels that span the empty columns of their line do not count.
+int labelWidth(const fss::TableDesc &d, const fss::TableBlock &b, const QFontMetrics &fm, int room)
 {
     if (b.codesOnly)
         return 0;
-    int chars = 0;
-    for (const fss::TableLine &l : b.lines) {
-        if (d.codeBeforeLast && totalOnly(b, l))
-            continue;
-        for (const QString &s : l.label)
-            chars = std::max<int>(chars, int(s.size()));
-    }
-    return std::min(d.sideBySide ? 300 : 560, chars * 6 + 10);
+    QStringList lines;
+    for (const fss::TableLine &l : b.lines)
+        if (!(d.codeBeforeLast && totalOnly(b, l)))
+            lines += l.label;
+    if (lines.isEmpty())
+        return 0;
+    return std::max(widestWord(fm, lines) + 6, std::min(widestLine(fm, lines) + 6, room));
 }
 
 }
@@ -193,113 +318,74 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
     : Tzr_bk(parent), Desc(desc), m_dm(dm)
 {
     setObjectName(desc.cls.mid(1));
+    const QFontMetrics fm = pBlank->fontMetrics();
+    // A line as a wrapping label draws it (some fonts take a pixel beyond their
+    // line spacing).
+    QLabel probeLine(QStringLiteral("Ag"), pBlank);
+    probeLine.setWordWrap(true);
+    const int lh = std::max({LineHeight, fm.lineSpacing(), probeLine.heightForWidth(1000)});
+    probeLine.hide();
+    // Texts wrap on their words in the width they are given, each line the form
+    // breaks apart on a line of its own.
     auto label = [this](const QStringList &lines, QRect r, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
         auto *l = new QLabel(lines.join(QLatin1Char('\n')), pBlank);
         l->setGeometry(r);
         l->setAlignment(align);
+        l->setWordWrap(true);
         return l;
     };
-    // A heading over the whole table as wide as its text: it pushes no column aside.
-    const auto textWidth = [this](const QStringList &lines) {
-        int w = 0;
-        for (const QString &s : lines)
-            w = std::max(w, pBlank->fontMetrics().horizontalAdvance(s));
-        return w + 4;
+    // A heading over the whole table as wide as its text, up to the editor's width:
+    // it pushes no column aside.
+    const auto heading = [&](const QStringList &lines, int x, int y) {
+        const int w = std::min(widestLine(fm, lines) + 4, std::max(MostWidth - x, widestWord(fm, lines) + 4));
+        const int h = wrappedLines(fm, lines, w) * lh + 2;
+        label(lines, QRect(x, y, w, h));
+        return h;
     };
     int y = 8, right = 400;
-    if (!desc.heading.isEmpty()) {
-        label(desc.heading, QRect(8, y, textWidth(desc.heading), int(desc.heading.size()) * LineHeight + 2));
-        y += int(desc.heading.size()) * LineHeight + Gap;
+    if (!desc.heading.isEmpty())
+        y += heading(desc.heading, 8, y) + Gap - 2;
+    // What an edit of the editors' font draws beside its text.
+    QLineEdit probe;
+    probe.setFont(font());
+    const int extra = probe.sizeHint().width() - 17 * probe.fontMetrics().horizontalAdvance(QLatin1Char('x')) + 1;
+    QList<BlockColumns> cols;
+    for (const fss::TableBlock &b : desc.blocks)
+        cols << blockColumns(desc, b, fm, extra);
+    // Side by side as the form prints them while their labels, each as the form
+    // breaks them, leave them within the editor's width; one under the other else.
+    bool beside = desc.sideBySide;
+    if (beside) {
+        int across = 8;
+        for (int i = 0; i < desc.blocks.size(); ++i)
+            across += cols[i].across(desc, labelWidth(desc, desc.blocks[i], fm, MostWidth)) + 2 * Gap;
+        beside = across - 2 * Gap <= MostWidth;
     }
+    // Blocks of the form's two halves put one under the other share their labels'
+    // width, so that their columns stand one under the other.
+    int stackedLabels = 0;
+    if (desc.sideBySide && !beside)
+        for (int i = 0; i < desc.blocks.size(); ++i)
+            stackedLabels = std::max(stackedLabels, labelWidth(desc, desc.blocks[i], fm, MostWidth - 8 - cols[i].across(desc, 0)));
     int x0 = 8, top = y, bottom = y;
-    for (const fss::TableBlock &b : desc.blocks) {
-        if (!desc.sideBySide)
+    for (int bi = 0; bi < desc.blocks.size(); ++bi) {
+        const fss::TableBlock &b = desc.blocks[bi];
+        const BlockColumns &bc = cols[bi];
+        if (!beside)
             x0 = 8;
-        int by = desc.sideBySide ? top : bottom;
-        if (!b.heading.isEmpty()) {
-            label(b.heading, QRect(x0, by, textWidth(b.heading), int(b.heading.size()) * LineHeight + 2));
-            by += int(b.heading.size()) * LineHeight + 2;
-        }
-        const int lw = labelWidth(desc, b);
-        // Each column as wide as its widest cell and heading line (in the font in use,
-        // every word whole); the codes after the labels, or before the last column. A
-        // heading line over columns whose headings leave that line empty ("В том числе
-        // за последние три месяца" over the months) spans them, and widens none.
-        const QFontMetrics fm = pBlank->fontMetrics();
-        const int lh = std::max(LineHeight, fm.lineSpacing());
-        const auto widestWord = [&fm](const QStringList &lines) {
-            int w = 0;
-            for (const QString &s : lines)
-                for (const QString &word : s.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    w = std::max(w, fm.horizontalAdvance(word));
-            return w;
-        };
-        // The lines `text` takes wrapped in `width`.
-        const auto wrapped = [&fm](const QStringList &lines, int width) {
-            int n = 0;
-            for (const QString &s : lines)
-                n += s.isEmpty() ? 1 : std::max(1, fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, s).height() /
-                                                       std::max(1, fm.lineSpacing()));
-            return n;
-        };
+        int by = beside ? top : bottom;
+        if (!b.heading.isEmpty())
+            by += heading(b.heading, x0, by);
+        // Labels beside the cells; over them, a line of their own, when the columns
+        // leave no room beside them for the labels' longest word.
+        const bool above = !desc.codeBeforeLast && !b.codesOnly && x0 + bc.across(desc, labelWidth(desc, b, fm, 0)) > MostWidth;
+        const int lw = above ? 0 : std::max(stackedLabels, labelWidth(desc, b, fm, MostWidth - x0 - bc.across(desc, 0)));
+        const QList<int> &colW = bc.width;
         const int ncols = int(b.columns.size());
-        // spanLines[i]: the leading heading lines of column i shared with the columns up
-        // to spanEnd[i]; 0 for none.
-        QList<int> spanLines(ncols, 0), spanEnd(ncols, -1);
-        for (int i = 0; i + 1 < ncols; ++i) {
-            const QStringList &own = b.columns[i].caption;
-            int n = 0;
-            while (n + 1 < own.size() && !own[n].isEmpty())
-                ++n;
-            const auto follows = [&](int m) {
-                const QStringList &c = b.columns[m].caption;
-                if (c.size() <= n)
-                    return false;
-                for (int k = 0; k < n; ++k)
-                    if (!c[k].isEmpty())
-                        return false;
-                return true;
-            };
-            if (n == 0 || !follows(i + 1))
-                continue;
-            int j = i + 1;
-            while (j + 1 < ncols && follows(j + 1))
-                ++j;
-            spanLines[i] = n;
-            spanEnd[i] = j;
-            i = j;
-        }
-        QList<int> colW, firstOwn(ncols, 0);
-        for (int i = 0; i < ncols; ++i) {
-            const fss::TableColumn &col = b.columns[i];
-            int w = 60;
-            for (const fss::TableLine &l : b.lines)
-                for (const fss::TableCell &c : l.cells)
-                    if (c.column == col.id)
-                        w = std::max(w, cellWidth(c));
-            for (int k = 0; k < i; ++k)
-                if (spanEnd[k] >= i)
-                    firstOwn[i] = spanLines[k];
-            firstOwn[i] = std::max(firstOwn[i], spanLines[i]);
-            const QStringList own = col.caption.mid(firstOwn[i]);
-            for (const QString &s : own)
-                w = std::max(w, std::min(fm.horizontalAdvance(s) + 6, 200));
-            colW << std::max(w, widestWord(own) + 6);
-        }
-        // A spanning line's words fit the columns it spans.
-        for (int i = 0; i < ncols; ++i)
-            if (spanEnd[i] > i) {
-                int span = (spanEnd[i] - i) * Gap;
-                for (int m = i; m <= spanEnd[i]; ++m)
-                    span += colW[m];
-                const int need = widestWord(b.columns[i].caption.mid(0, spanLines[i])) + 6;
-                if (need > span)
-                    colW[spanEnd[i]] += need - span;
-            }
         QList<int> colX;
-        const int codeWidth = desc.codeBeforeLast ? 30 : CodeWidth;
+        const int codeWidth = bc.codeWidth;
         int codeX = x0 + lw;
-        int cx = desc.codeBeforeLast ? x0 + lw + Gap : x0 + lw + CodeWidth + Gap;
+        int cx = desc.codeBeforeLast ? x0 + lw + Gap : x0 + lw + codeWidth + Gap;
         for (int i = 0; i < ncols; ++i) {
             if (desc.codeBeforeLast && i == ncols - 1) {
                 codeX = cx;
@@ -308,8 +394,8 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             colX << cx;
             cx += colW[i] + Gap;
         }
-        const auto ownHead = [&b, &firstOwn](int i) {
-            QStringList head = b.columns[i].caption.mid(firstOwn[i]);
+        const auto ownHead = [&b, &bc](int i) {
+            QStringList head = b.columns[i].caption.mid(bc.firstOwn[i]);
             // Empty lines above a heading only push it down: it stands at the bottom.
             while (!head.isEmpty() && head.first().isEmpty())
                 head.removeFirst();
@@ -322,58 +408,73 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
         QList<int> ownLines, spanWrapped(ncols, 0), below(ncols, 0);
         int headLines = 0;
         for (int i = 0; i < ncols; ++i) {
-            ownLines << wrapped(ownHead(i), colW[i] - 4);
+            ownLines << wrappedLines(fm, ownHead(i), colW[i] - 4);
             headLines = std::max(headLines, ownLines[i]);
         }
-        const auto spanWidth = [&](int i) { return colX[spanEnd[i]] + colW[spanEnd[i]] - colX[i]; };
+        const auto spanWidth = [&](int i) { return colX[bc.spanEnd[i]] + colW[bc.spanEnd[i]] - colX[i]; };
         for (int i = 0; i < ncols; ++i)
-            if (spanEnd[i] > i) {
-                for (int m = i; m <= spanEnd[i]; ++m)
+            if (bc.spanEnd[i] > i) {
+                for (int m = i; m <= bc.spanEnd[i]; ++m)
                     below[i] = std::max(below[i], ownLines[m]);
-                spanWrapped[i] = wrapped(b.columns[i].caption.mid(0, spanLines[i]), spanWidth(i) - 4);
+                spanWrapped[i] = wrappedLines(fm, b.columns[i].caption.mid(0, bc.spanLines[i]), spanWidth(i) - 4);
                 headLines = std::max(headLines, below[i] + spanWrapped[i]);
             }
         for (int i = 0; i < ncols; ++i) {
-            auto *h = label(ownHead(i), QRect(colX[i], by + (headLines - ownLines[i]) * lh, colW[i], ownLines[i] * lh + 2),
-                            Qt::AlignHCenter | Qt::AlignBottom);
-            h->setWordWrap(true);
-            if (spanEnd[i] > i) {
+            label(ownHead(i), QRect(colX[i], by + (headLines - ownLines[i]) * lh, colW[i], ownLines[i] * lh + 2),
+                  Qt::AlignHCenter | Qt::AlignBottom);
+            if (bc.spanEnd[i] > i) {
                 // Ends where the columns' own headings begin: overlapping them, the
                 // window's fitting to the font would cut it at the next column.
-                auto *over = label(b.columns[i].caption.mid(0, spanLines[i]),
-                                   QRect(colX[i], by + (headLines - below[i] - spanWrapped[i]) * lh, spanWidth(i), spanWrapped[i] * lh),
-                                   Qt::AlignHCenter | Qt::AlignBottom);
-                over->setWordWrap(true);
+                label(b.columns[i].caption.mid(0, bc.spanLines[i]),
+                      QRect(colX[i], by + (headLines - below[i] - spanWrapped[i]) * lh, spanWidth(i), spanWrapped[i] * lh),
+                      Qt::AlignHCenter | Qt::AlignBottom);
             }
         }
         by += headLines * lh + Gap;
         for (const fss::TableLine &l : b.lines) {
-            const int h = std::max(22, int(l.label.size()) * LineHeight + 2);
-            if (desc.codeBeforeLast && totalOnly(b, l))
-                label(l.label, QRect(x0, by, codeX - Gap - x0, h));
-            else if (lw > 0)
-                label(l.label, QRect(x0, by, lw, h));
-            label({l.code}, QRect(codeX, by + 3, codeWidth, LineHeight), Qt::AlignHCenter | Qt::AlignTop);
+            // A label over the empty columns of its line, or beside the cells.
+            const bool over = desc.codeBeforeLast && totalOnly(b, l);
+            if (above && !l.label.isEmpty()) {
+                const int h = wrappedLines(fm, l.label, cx - Gap - x0 - 2) * lh + 2;
+                label(l.label, QRect(x0, by, cx - Gap - x0, h));
+                by += h;
+            }
+            const int labelW = over ? codeX - Gap - x0 : lw;
+            // A label narrower than the form's lines is one text wrapped anew, not the
+            // form's lines each broken again.
+            const QStringList text = widestLine(fm, l.label) + 6 > labelW ? QStringList{l.label.join(QLatin1Char(' '))} : l.label;
+            const int h = std::max(22, (over || lw > 0 ? wrappedLines(fm, text, labelW - 2) : 1) * lh + 2);
+            if (over || lw > 0)
+                label(text, QRect(x0, by, labelW, h));
+            label({l.code}, QRect(codeX, by + 3, codeWidth, lh), Qt::AlignHCenter | Qt::AlignTop);
             for (const fss::TableCell &c : l.cells) {
                 const int i = int(std::find_if(b.columns.begin(), b.columns.end(),
                                                [&c](const fss::TableColumn &col) { return col.id == c.column; }) -
                                   b.columns.begin());
                 if (i < b.columns.size())
-                    m_at.insert(c.field, QRect(colX[i], by, std::min(colW[i], cellWidth(c)), 22));
+                    m_at.insert(c.field, QRect(colX[i], by, std::min(colW[i], cellWidth(c, fm, extra)), 22));
             }
             by += h + 4;
             if (!desc.orders.isEmpty() && l.code == desc.ordersLine) {
-                label({desc.ordersHeading}, QRect(colX.value(0), by, 300, LineHeight));
-                by += LineHeight + 2;
+                label({desc.ordersHeading}, QRect(colX.value(0), by, std::max(300, cx - colX.value(0)), lh));
+                by += lh + 2;
                 Orders = new TFss4_orders_frame(dm, desc.orders, desc.cls.mid(1, desc.cls.size() - 4) + QStringLiteral("A_frame"),
                                                 pBlank);
                 Orders->setGeometry(colX.value(0), by, std::max(300, cx - colX.value(0)), OrdersHeight);
                 by += OrdersHeight + 4;
             }
         }
-        if (!desc.sideBySide && !desc.notes.isEmpty() && &b == &desc.blocks.last()) {
-            label(desc.notes, QRect(cx + Gap, by - int(b.lines.size()) * 26, 220, int(desc.notes.size()) * LineHeight + 2));
-            cx += 230;
+        if (!beside && !desc.notes.isEmpty() && bi == desc.blocks.size() - 1) {
+            // The legend beside the table while it fits there, else under it.
+            const int w = std::max(widestLine(fm, desc.notes) + 6, 100);
+            const int h = int(desc.notes.size()) * lh + 2;
+            if (cx + Gap + w <= MostWidth) {
+                label(desc.notes, QRect(cx + Gap, by - int(b.lines.size()) * 26, w, h));
+                cx += w + 2 * Gap;
+            } else {
+                label(desc.notes, QRect(x0, by, w, h));
+                by += h + Gap;
+            }
         }
         bottom = std::max(bottom, by);
         right = std::max(right, cx);

@@ -11,9 +11,13 @@
 // to the cell that had it. A change of the orders recomputes the line on the open
 // editor without posting the year row, so Esc still discards every unsaved cell.
 //
-// Each label takes the width its text needs in the font in use; a window that would
-// then be wider or taller than the screen keeps within it and scrolls its lines, the
-// buttons staying in view.
+// The lines are laid out in the font in use within the main window's first size:
+// each column as wide as its widest value and the longest word of its heading, the
+// labels and headings wrapping on their words in what the columns leave, the blocks
+// the form prints side by side (tables 1 and 7) one under the other when they would
+// not fit beside each other, and a line's label over its cells when the columns leave
+// no room beside them. A window that would still be wider or taller than the screen
+// keeps within it and scrolls its lines, the buttons staying in view.
 //
 // A value that does not fit a cell is refused by the core's number edit with a
 // message, never cut: one rule for every edition.

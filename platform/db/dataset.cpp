@@ -456,6 +456,13 @@ void DataSet::setFieldSize(const QString &name, int size)
         f->m_size = size;
 }
 
+void DataSet::setWholeDigits(const QString &name, int digits)
+{
+    m_wholeDigits.insert(name.toUpper(), digits);
+    if (Field *f = findField(name))
+        f->m_wholeDigits = digits;
+}
+
 Field *DataSet::findField(const QString &name) const
 {
     // Callers nearly always spell the name as the select does: an exact comparison
@@ -507,6 +514,7 @@ void DataSet::rebuildFields(const std::vector<ColumnInfo> &cols)
         f->m_size = m_sizeOverrides.value(c.name.toUpper(), c.size);
         if (f->m_width > 0)
             f->m_size = f->m_size > 0 ? qMin(f->m_size, f->m_width) : f->m_width;
+        f->m_wholeDigits = m_wholeDigits.value(c.name.toUpper(), f->m_wholeDigits);
         m_fields.push_back(std::move(f));
     }
     QStringList missing;

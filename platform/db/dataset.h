@@ -47,6 +47,10 @@ public:
     // Characters of a text field (for a column of the select: the column's own width,
     // which a value set in code may not exceed), decimals of a Decimal.
     int size() const { return m_size; }
+    // Digits a number field holds before its decimal comma where the program knows
+    // them better than the column's type (a rate kept in a wide numeric column); 0
+    // unknown. Grids size the field's columns for it.
+    int wholeDigits() const { return m_wholeDigits; }
     Kind kind() const { return m_kind; }
     bool isCalculated() const { return m_kind == Calculated; }
     int index() const { return m_index; }
@@ -90,6 +94,7 @@ private:
     int m_size;
     Kind m_kind;
     int m_width = 0;                   // the column's width on the server, 0 unknown
+    int m_wholeDigits = 0;
 };
 
 // The columns a dataset writes to one table, declared once; DataSet::setTable makes
@@ -162,6 +167,8 @@ public:
     // Fixes the width of a text field (display only; the server checks real widths).
     // May be called before open.
     void setFieldSize(const QString &name, int size);
+    // Sets Field::wholeDigits (kept over reopen); may be called before open.
+    void setWholeDigits(const QString &name, int digits);
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int i) const { return m_fields[size_t(i)].get(); }
     Field *findField(const QString &name) const;     // case-insensitive; nullptr
@@ -355,6 +362,7 @@ private:
     size_t m_msgRowBytes = 0;
     MessageLayout m_layout;
     QHash<QString, int> m_sizeOverrides;
+    QHash<QString, int> m_wholeDigits;
     QVariantList m_lastMaster;
     int m_disable = 0;
     bool m_pendingChange = false;

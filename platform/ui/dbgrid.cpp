@@ -157,14 +157,19 @@ QString DBGrid::sampleText(const Column &c) const
     case FieldType::Time:
         return QStringLiteral("00:00:00");
     case FieldType::Integer:
-        return QStringLiteral("-0000000");
     case FieldType::Decimal:
     case FieldType::Float: {
-        // Amounts below ten million with the field's decimals, negative (the widest
-        // section of a display pattern).
-        const int scale = f->type() == FieldType::Decimal ? std::clamp(f->size(), 0, 6) : 2;
-        const QString digits = QStringLiteral("-9999999")
+        // The widest value the field holds: negative, with its decimals, as many whole
+        // digits as it is known to take; an amount whose digits the program does not
+        // know is taken below ten million (a wide numeric column would make every
+        // amount column twice what a real amount needs).
+        const int whole = f->wholeDigits() > 0 ? std::min(f->wholeDigits(), 15) : RealisticDigits;
+        const int scale = f->type() == FieldType::Integer ? 0
+                          : f->type() == FieldType::Decimal ? std::clamp(f->size(), 0, 6) : 2;
+        const QString digits = QStringLiteral("-") + QString(whole, QLatin1Char('9'))
             + (scale > 0 ? QStringLiteral(".") + QString(scale, QLatin1Char('9')) : QString());
+        if (f->type() == FieldType::Integer)
+            return QString(digits).replace(QLatin1Char('9'), QLatin1Char('0'));
         const std::optional<Decimal> d = Decimal::parse(digits);
         if (!d)
             return {};

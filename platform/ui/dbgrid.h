@@ -71,6 +71,8 @@ public:
     // Average advance of the Latin letters of the font the column widths are given
     // for, in pixels.
     static constexpr double DesignedLetterWidth = 6.6;
+    // Whole digits of an amount whose field does not say how many it holds.
+    static constexpr int RealisticDigits = 7;
     // The factor (at least 1) by which designed widths grow in the grid's font.
     double widthScale() const;
     GridHeader *header() const;

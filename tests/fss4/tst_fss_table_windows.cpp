@@ -204,6 +204,8 @@ private slots:
     void listsFitTheirWindows();
     void editorsReadAsTheForm_data();
     void editorsReadAsTheForm();
+    void everyEditorWithinTheFirstWindow_data();
+    void everyEditorWithinTheFirstWindow();
     void table3EveryMonth();
     void paymentOrders();
     void patentsAndTheirSum();
@@ -468,6 +470,64 @@ void TestFssTableWindows::editorsReadAsTheForm()
     });
 }
 
+void TestFssTableWindows::everyEditorWithinTheFirstWindow_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<int>("font");   // of testkit::layoutFonts(); -1 the default
+    for (const auto &[name, nmp] : QList<std::pair<const char *, int>>{
+             {"2013", 13203}, {"2014", 14201}, {"2015", 15201}, {"2016", 16203}, {"2017", 17203}}) {
+        QTest::addRow("%s default font", name) << nmp << -1;
+        QTest::addRow("%s sans 12 px", name) << nmp << 1;
+    }
+}
+
+// Every table editor of an edition, opened from the report window: its lines no wider
+// than the main window's first size (808 pixels with the window's edges), the window
+// (as wide as its title) within a screen of 1024 pixels, no box, label or heading cut
+// or run over another.
+void TestFssTableWindows::everyEditorWithinTheFirstWindow()
+{
+    QFETCH(int, nmp);
+    QFETCH(int, font);
+    if (font >= 0)
+        testkit::useFont(&testkit::layoutFonts().at(font));
+    const auto back = qScopeGuard([] { testkit::useFont(nullptr); });
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        const QList<fss::TableDesc> tables = fss::FssTables(FssEditionForPeriod(nmp), nmp);
+        QStringList all;
+        int shown = 0;
+        for (const fss::TableDesc &d : tables) {
+            // The tables the report's list has (a 2017 report has no table 1).
+            if (!dm->qDOC->locate(QStringLiteral("RAZ"), d.code))
+                continue;
+            ++shown;
+            QStringList faults{QStringLiteral("not opened")};
+            when<TFss4_table_bk>([&faults](TFss4_table_bk *bk) {
+                testkit::settle();
+                faults = testkit::layoutFaults(bk, bk->pBlank);
+                // The lines with the margins and the window's edges within the main
+                // window's first size; a window its title widens within a screen of
+                // 1024 pixels.
+                int lines = 0;
+                for (QWidget *c : bk->pBlank->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (c->isVisibleTo(bk))
+                        lines = std::max(lines, c->geometry().right() + 1);
+                if (lines + 28 > 808)
+                    faults << QStringLiteral("lines %1 pixels wide").arg(lines);
+                if (bk->width() + 8 > 1024)
+                    faults << QStringLiteral("window %1 pixels wide").arg(bk->width());
+                testkit::key(bk, Qt::Key_Escape);
+            });
+            twEnterOn(doc, dm, d.code);
+            for (const QString &f : std::as_const(faults))
+                all << d.cls + QStringLiteral(": ") + f;
+        }
+        QVERIFY2(shown >= 3, qPrintable(QString::number(shown)));
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+    });
+}
+
 void TestFssTableWindows::listsFitTheirWindows_data()
 {
     QTest::addColumn<int>("nmp");
@@ -496,9 +556,9 @@ QStringList twOutOfView(DBGrid *g, bool page = false)
 
 // The lists as the program opens them in its main window's first size, in the
 // default font: every title shown whole on its lines, and the grid's columns within
-// its viewport, no sideways scrolling. The 6.1 list's columns are wider than its
-// window: the page of amounts shown is in view when the list opens, after each page
-// step and on the next row.
+// its viewport, no sideways scrolling. The 6.1 list opens with its organisation's
+// columns and its first page of amounts in view, the first column whole; the page of
+// amounts shown stays in view after each page step and on the next row.
 void TestFssTableWindows::listsFitTheirWindows()
 {
     QFETCH(int, nmp);
@@ -521,7 +581,8 @@ void TestFssTableWindows::listsFitTheirWindows()
                 QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
             } else {
                 QCOMPARE(g->tag(), 1);
-                QCOMPARE(twOutOfView(g, true), QStringList());
+                QCOMPARE(twOutOfView(g), QStringList());
+                QCOMPARE(g->horizontalScrollBar()->value(), 0);
                 testkit::key(g, Qt::Key_Right);
                 QCOMPARE(g->tag(), 2);
                 QCOMPARE(twOutOfView(g, true), QStringList());

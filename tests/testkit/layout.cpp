@@ -13,6 +13,7 @@
 #include <QTextDocumentFragment>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
@@ -141,6 +142,19 @@ QStringList blankFaults(QWidget *window, QWidget *blank)
                              : l->alignment() & Qt::AlignHCenter ? room.left() + (room.width() - width) / 2
                                                                   : room.left();
             texts.append({l, QRect(r.left() + left, r.top(), width, r.height())});
+        } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && l->wordWrap()) {
+            // A label wrapped on its words: every word within its width, every line
+            // it takes within its height.
+            const QRect room = l->contentsRect();
+            const QFontMetrics fm = l->fontMetrics();
+            const QString shown = l->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                                                                  : l->text();
+            for (const QString &word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (fm.horizontalAdvance(word) > room.width())
+                    faults << QStringLiteral("label %1: \"%2\" in %3 pixels").arg(nameOf(l), word).arg(room.width());
+            if (const int high = l->heightForWidth(l->width()); high > l->height())
+                faults << QStringLiteral("label %1: %2 of %3 pixels high").arg(nameOf(l)).arg(l->height()).arg(high);
+            texts.append({l, r});
         } else if (isEditor(w)) {
             editors.append({w, r});
             // A caption is words, never the name of the field the editor shows.

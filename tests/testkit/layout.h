@@ -23,7 +23,8 @@ void useFont(const LayoutFont *font);
 
 // Everything wrong with the layout of `window`, one line each: its captions, labels
 // and editors placed on `blank` (the window's own editor panel) and the buttons of
-// the window. No caption or label runs over another widget, every caption, label,
+// the window. No caption or label runs over another widget, every caption, label
+// (a label wrapped on its words: each word in its width, its lines in its height),
 // list item and widest value fits, no editor overlaps another, the centre of every
 // editor belongs to that editor (a click there reaches it), every button shows its
 // whole caption, and every grid's column titles fit their columns.

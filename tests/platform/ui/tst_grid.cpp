@@ -64,6 +64,8 @@ private slots:
     void valuesAndTitlesFit();
     void freeNumberColumnKeepsItsValues_data();
     void freeNumberColumnKeepsItsValues();
+    void numberColumnsAsWideAsTheirDigits_data();
+    void numberColumnsAsWideAsTheirDigits();
     void titlesSplitIntoTwoLevels();
     void fourLevelTitlesFit_data();
     void fourLevelTitlesFit();
@@ -99,6 +101,11 @@ void TestGrid::initTestCase()
                                  " '000000000000', '2000-08-28', 8, -9876543.21, 'ВЖНР')"));
     m_db->execute(QStringLiteral("insert into T_PERSON values (3, 'Шишкина Ж. Щ.', null, null, null, null, null,"
                                  " null, null)"));
+    // Rates and counts kept in columns as wide as an amount's, and an amount.
+    m_db->execute(QStringLiteral("create table T_RATE (NMR integer not null primary key, RATE numeric(15,2), WRK integer,"
+                                 " AMT numeric(15,2))"));
+    m_db->execute(QStringLiteral("insert into T_RATE values (1, 99.99, 999999, -9999999.99)"));
+    m_db->execute(QStringLiteral("insert into T_RATE values (2, 0.2, 0, 0)"));
 }
 
 std::unique_ptr<::DataSet> TestGrid::openPersons()
@@ -228,6 +235,52 @@ void TestGrid::freeNumberColumnKeepsItsValues()
     for (int c = 0; c < grid.visibleColumns().size(); ++c)
         all += grid.columnWidth(c);
     QCOMPARE(all, grid.viewport()->width());
+}
+
+void TestGrid::numberColumnsAsWideAsTheirDigits_data()
+{
+    valuesAndTitlesFit_data();
+}
+
+// Free number columns with short titles in a grid too narrow for them: each is as
+// wide as the widest value its field holds. A rate and a count whose whole digits the
+// program gives (2 and 6) take the room of their own values, not an amount's; the
+// amount, whose digits it does not give, keeps room for millions. Every value shows
+// whole.
+void TestGrid::numberColumnsAsWideAsTheirDigits()
+{
+    ::DataSet ds(*m_db);
+    ds.setSelectSql(QStringLiteral("select * from T_RATE order by NMR"));
+    ds.setWholeDigits(QStringLiteral("RATE"), 2);
+    ds.setWholeDigits(QStringLiteral("WRK"), 6);
+    ds.open();
+    DataSource src(&ds);
+    DBGrid grid;
+    grid.setFont(fontOfRow());
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("RATE"), 0, 2, QStringLiteral("%"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("WRK"), 0, 2, QStringLiteral("Чел"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("AMT"), 0, 2, QStringLiteral("Сумма"), QStringLiteral("#0.00 ;-#0.00 ; "));
+    grid.resize(60, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    const QFontMetrics fm(grid.font());
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < grid.model()->rowCount(); ++r) {
+            const QString text = grid.cellText(r, c);
+            const int room = grid.visualRect(grid.model()->index(r, c)).width() - 2 * textMargin;
+            QVERIFY2(fm.horizontalAdvance(text) <= room,
+                     qPrintable(QStringLiteral("\"%1\": %2 > %3").arg(text).arg(fm.horizontalAdvance(text)).arg(room)));
+        }
+    QCOMPARE(grid.cellText(0, 2), QStringLiteral("-9999999,99 "));
+    // Not wider than their own values need beside an amount's column.
+    const int digit = fm.horizontalAdvance(QLatin1Char('9'));
+    QVERIFY2(grid.columnWidth(0) + 5 * digit <= grid.columnWidth(2),
+             qPrintable(QStringLiteral("rate %1, amount %2").arg(grid.columnWidth(0)).arg(grid.columnWidth(2))));
+    QVERIFY2(grid.columnWidth(1) + 3 * digit <= grid.columnWidth(2) + 1,
+             qPrintable(QStringLiteral("count %1, amount %2").arg(grid.columnWidth(1)).arg(grid.columnWidth(2))));
 }
 
 void TestGrid::titlesSplitIntoTwoLevels()
