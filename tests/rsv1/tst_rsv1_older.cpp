@@ -23,10 +23,12 @@
 #include "rsv1/a13/a13rsv1_bk.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_sec_bk.h"
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
@@ -167,6 +169,8 @@ private slots:
     void printWithoutTemplate();
     void sectionCardBounds_data();
     void sectionCardBounds();
+    void tariffCardCaptions_data();
+    void tariffCardCaptions();
     void cessationLabelWhole_data();
     void cessationLabelWhole();
     void titleValueLongerThanItsBoxes();
@@ -362,6 +366,154 @@ void TestRsv1Older::sectionCardBounds()
         }
         if (atWindowEdge)
             QCOMPARE(m->x(), w.w->x() + 2);
+        testkit::key(m, Qt::Key_Escape);
+    });
+    testkit::key(w.w->g, Qt::Key_Return);
+    testkit::settle();
+    QVERIFY(opened);
+}
+
+// The labels of a card that stand beside the editor `e` (their rectangle takes in its
+// vertical middle, left of it) or over it (their rectangle takes in its horizontal
+// middle, above the table's first figures at `top` and below the tariff), in reading
+// order, joined by " / ".
+QString labelsBeside(QWidget *card, QWidget *e)
+{
+    const QRect at(e->mapTo(card, QPoint()), e->size());
+    QList<QLabel *> found;
+    for (QLabel *l : card->findChildren<QLabel *>()) {
+        const QRect r(l->mapTo(card, QPoint()), l->size());
+        if (l->isVisible() && r.right() < at.left() && r.top() <= at.center().y() && r.bottom() >= at.center().y())
+            found << l;
+    }
+    std::sort(found.begin(), found.end(), [card](QLabel *a, QLabel *b) {
+        return a->mapTo(card, QPoint()).x() < b->mapTo(card, QPoint()).x();
+    });
+    QStringList texts;
+    for (QLabel *l : found)
+        texts << l->text();
+    return texts.join(QStringLiteral(" / "));
+}
+
+QString labelsOver(QWidget *card, QWidget *e, int top)
+{
+    const QRect at(e->mapTo(card, QPoint()), e->size());
+    QList<QLabel *> found;
+    for (QLabel *l : card->findChildren<QLabel *>()) {
+        const QRect r(l->mapTo(card, QPoint()), l->size());
+        if (l->isVisible() && r.bottom() < top && r.top() > top - 70 && r.left() <= at.center().x() &&
+            r.right() >= at.center().x())
+            found << l;
+    }
+    std::sort(found.begin(), found.end(), [card](QLabel *a, QLabel *b) {
+        return a->mapTo(card, QPoint()).y() < b->mapTo(card, QPoint()).y();
+    });
+    QStringList texts;
+    for (QLabel *l : found)
+        texts << l->text();
+    return texts.join(QStringLiteral(" / "));
+}
+
+void TestRsv1Older::tariffCardCaptions_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("first");          // the first line's field stem
+    QTest::addColumn<QStringList>("captions");   // "editor=what stands beside it"
+    const QString paid = QStringLiteral("ОПС: Сумма выплат и иных вознаграждений, начисленных в пользу физических "
+                                        "лиц (ст.7)*");
+    const QString base = QStringLiteral("База для начисления страховых взносов на ОПС");
+    const QString charged = QStringLiteral("Начислено страховых взносов на ОПС");
+    QTest::newRow("2013 2.1") << "21" << "P201"
+                              << QStringList{"eP201N=201 / " + paid + " / 1966 г.р. и старше",
+                                             "eP203M3=203 / " + paid + " / иностр и без гражд",
+                                             "eP213N=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / "
+                                             "иностр и без гражд",
+                                             "eP223G=223 / Сумма расходов, принимаемых к вычету (ч.7 ст.8)* / иностр и "
+                                             "без гражд",
+                                             "eP233N=233 / Суммы, превышающие предельную величину базы для начисления "
+                                             "страховых взносов (ст.8)* / иностр и без гражд",
+                                             "eP240G=240 / " + base + " / на страховую часть",
+                                             "eP241M1=241 / " + base + " / на накопительную часть",
+                                             "eP250G=250 / " + charged + " / на страховую часть",
+                                             "eP271N=271 / ОМС: Сумма выплат и иных вознаграждений (ст.7)*"};
+    QTest::newRow("2013 2.2") << "22" << "P280" << QStringList{"eP285G=285 / Количество физлиц"};
+    QTest::newRow("2012 2") << "20" << "P201"
+                            << QStringList{"eP202N=202 / " + paid + " / 1967 г.р. и моложе",
+                                           "eP213M2=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / "
+                                           "иностр и без гражд",
+                                           "eP240G=240 / " + base + " / 1966 г.р. и старше",
+                                           "eP241G=241 / " + base + " / 1967 г.р. и моложе",
+                                           "eP251M3=251 / " + charged + " / накопительная часть",
+                                           "eP252G=252 / " + charged + " / с сумм, превыш предел",
+                                           "eP260G=260 / Кол-во физ.лиц, по которым база превыс. предел (ст.8)*",
+                                           "eP274N=274 / Суммы,превышающие предельную величину базы (ст.8)*"};
+    QTest::newRow("2011 2") << "2" << "P201" << QStringList{"eP201N=201 /    лицам 1966 г.р. и старше"};
+}
+
+// The tariff tables of the three forms: the columns "на начало ОП" and "с начала
+// РП" under "Всего", then the three months under "В т.ч. за последние три месяца
+// ОП", the lines under their groups' captions; typed figures land in the column they
+// are typed in, Tab goes left to right past the computed total.
+void TestRsv1Older::tariffCardCaptions()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, first);
+    QFETCH(QStringList, captions);
+    const OldForm f = formOf(QString::fromLatin1(QTest::currentDataTag()));
+    if (raz == f.tariffRaz && f.table == QLatin1String("A10RSV1"))
+        db().execute(QStringLiteral("update A10RSV1A set TAR = '01'"));
+    Window w(f, newReport(f));
+    QVERIFY(w.w->List()->locate(QStringLiteral("RAZ"), raz));
+    bool opened = false;
+    testkit::whenModal([](QWidget *m) { return qobject_cast<TA13RSV1_sec_bk *>(m) != nullptr; }, [&](QWidget *m) {
+        opened = true;
+        auto *bk = static_cast<TA13RSV1_sec_bk *>(m);
+        const QStringList columns{"N", "G", "M1", "M2", "M3"};
+        const QStringList heads{"Всего / на начало ОП", "Всего / с начала РП",
+                                "В т.ч. за последние три месяца ОП / 1 месяц",
+                                "В т.ч. за последние три месяца ОП / 2 месяц",
+                                "В т.ч. за последние три месяца ОП / 3 месяц"};
+        QList<QWidget *> cells;
+        for (const QString &c : columns) {
+            cells << m->findChild<QWidget *>(QStringLiteral("e") + first + c);
+            QVERIFY2(cells.last(), qPrintable(first + c));
+        }
+        int top = m->height();
+        for (TZRNumberEditEh *e : m->findChildren<TZRNumberEditEh *>())
+            top = std::min(top, e->mapTo(m, QPoint()).y());
+        for (int j = 0; j < columns.size(); ++j) {
+            QCOMPARE(labelsOver(m, cells[j], top), heads[j]);
+            if (j > 0)
+                QVERIFY(cells[j]->mapTo(m, QPoint()).x() > cells[j - 1]->mapTo(m, QPoint()).x());
+        }
+        for (const QString &c : captions) {
+            const QString name = c.section(QLatin1Char('='), 0, 0);
+            auto *e = m->findChild<QWidget *>(name);
+            QVERIFY2(e, qPrintable(name));
+            QCOMPARE(labelsBeside(m, e), c.section(QLatin1Char('='), 1));
+        }
+        // Typed from the first figure on: N, then Tab to the first month, past the total.
+        cells[0]->setFocus();
+        testkit::type(m, QStringLiteral("100"));
+        testkit::key(m, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cells[2]);
+        testkit::type(m, QStringLiteral("5"));
+        testkit::key(m, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cells[3]);
+        testkit::type(m, QStringLiteral("7"));
+        testkit::key(m, Qt::Key_Tab);
+        const auto figure = [&](const char *c) { return bk->DataSet->fieldByName(first + QLatin1String(c))->asFloat(); };
+        QCOMPARE(figure("N"), 100.0);
+        QCOMPARE(figure("M1"), 5.0);
+        QCOMPARE(figure("M2"), 7.0);
+        QCOMPARE(figure("G"), 112.0);
+        QStringList faults = testkit::layoutFaults(m, bk->pBlank);
+        // The group captions and headings wrap: every line of them within the label.
+        for (QLabel *l : bk->pBlank->findChildren<QLabel *>())
+            if (l->wordWrap() && l->heightForWidth(l->width()) > l->height())
+                faults << QStringLiteral("«%1»: %2 of %3 pixels high").arg(l->text()).arg(l->height()).arg(
+                              l->heightForWidth(l->width()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         testkit::key(m, Qt::Key_Escape);
     });
     testkit::key(w.w->g, Qt::Key_Return);
