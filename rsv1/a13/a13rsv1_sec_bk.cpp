@@ -56,18 +56,30 @@ int captionWidth(const Card13 &card)
     return 300;
 }
 
-// The first level of a heading or caption that has two ("group|own"), else empty.
-QString groupOf(const char *text)
+// The first level of a heading or caption that has two ("group|own"), else empty;
+// and its own level.
+QString groupOf(const QString &text)
 {
-    const QString t = QString::fromUtf8(text);
-    const int bar = t.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QString() : t.left(bar);
+    const int bar = text.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : text.left(bar);
 }
 
-QString ownOf(const char *text)
+QString ownOf(const QString &text)
 {
-    const QString t = QString::fromUtf8(text);
-    return t.mid(t.indexOf(QLatin1Char('|')) + 1);
+    return text.mid(text.indexOf(QLatin1Char('|')) + 1);
+}
+
+// Where the run of texts from `i` on that share the group of text i ends; 0 when
+// text i is no run's first (no group, or the group of text i - 1).
+int groupEnd(const QStringList &texts, int i)
+{
+    const QString group = groupOf(texts[i]);
+    if (group.isEmpty() || (i > 0 && groupOf(texts[i - 1]) == group))
+        return 0;
+    int k = i + 1;
+    while (k < texts.size() && groupOf(texts[k]) == group)
+        ++k;
+    return k;
 }
 
 // The editors of a card's lines at `y`, with their column headings; returns the
@@ -81,34 +93,25 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &c
     const bool banded = std::any_of(card.headings.begin(), card.headings.end(),
                                     [](const QString &h) { return h.contains(QLatin1Char('|')); });
     for (int j = 0; j < card.headings.size(); ++j) {
-        const QByteArray heading = card.headings[j].toUtf8();
-        const QString band = groupOf(heading.constData());
-        if (!band.isEmpty() && (j == 0 || groupOf(card.headings[j - 1].toUtf8().constData()) != band)) {
-            int k = j + 1;
-            while (k < card.headings.size() && groupOf(card.headings[k].toUtf8().constData()) == band)
-                ++k;
-            labels.append({QRect(cellX(j), y, (k - j) * (cell + 4) - 4, 22), band});
-        }
-        labels.append({QRect(cellX(j), banded ? y + 24 : y, cell, 36), ownOf(heading.constData())});
+        if (const int end = groupEnd(card.headings, j))
+            labels.append({QRect(cellX(j), y, (end - j) * (cell + 4) - 4, 22), groupOf(card.headings[j])});
+        labels.append({QRect(cellX(j), banded ? y + 24 : y, cell, 36), ownOf(card.headings[j])});
     }
     y += banded ? 64 : 40;
+    QStringList captions;
+    for (const Line13 &l : card.lines)
+        captions << QString::fromUtf8(l.caption);
     const CardEditable entered = EditableUnless("formed");
     const CardEditable unlocked = EditableUnless("locked");
     for (int i = 0; i < card.lines.size(); ++i) {
         const Line13 &l = card.lines[i];
-        const QString group = groupOf(l.caption);
         labels.append({QRect(4, y, 40, 22), QString::fromUtf8(l.code)});
-        if (group.isEmpty()) {
-            labels.append({QRect(46, y, captionWide, 22), ownOf(l.caption)});
-        } else {
-            if (i == 0 || groupOf(card.lines[i - 1].caption) != group) {
-                int k = i + 1;
-                while (k < card.lines.size() && groupOf(card.lines[k].caption) == group)
-                    ++k;
-                labels.append({QRect(46, y, groupWide, (k - i) * 24 - 2), group});
-            }
-            labels.append({QRect(46 + groupWide + 4, y, captionWide - groupWide - 4, 22), ownOf(l.caption)});
-        }
+        if (const int end = groupEnd(captions, i))
+            labels.append({QRect(46, y, groupWide, (end - i) * 24 - 2), groupOf(captions[i])});
+        if (groupOf(captions[i]).isEmpty())
+            labels.append({QRect(46, y, captionWide, 22), captions[i]});
+        else
+            labels.append({QRect(46 + groupWide + 4, y, captionWide - groupWide - 4, 22), ownOf(captions[i])});
         for (int j = 0; j < card.columns.size(); ++j) {
             const char k = l.cells[j];
             if (k == 'x')
