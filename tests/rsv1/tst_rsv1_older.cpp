@@ -1,7 +1,8 @@
 // The report windows of the RSV-1 forms of 2010 to 2013 as a user meets them, one
 // table over the 2011, 2012 and 2013 forms: the reference books under "Справочники",
 // the pack numbers a copy keeps, "Печать" without its template, the section cards'
-// bounds and place, the title card's "Прекращение деятельности", and a title-page
+// bounds and place, the tariff cards' column headings, line captions and typing, the
+// title card's "Прекращение деятельности", and a title-page
 // value longer than its boxes, said and not printed cut.
 #include "core/books/s_okved_fm.h"
 #include "core/books/v_tar_fm.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #ifndef Q_MOC_RUN
@@ -151,6 +153,27 @@ bool printByKeys(Window &w, QList<Tzr_dlgSeen> &said, QStringList &title)
     testkit::settle();
     said = answers.Seen;
     return shown;
+}
+
+// Enter on the line `raz` of a new report of the form the current data tag names (a
+// 2011 tariff line with a tariff); `act` gets the card that opens and the report
+// window, and closes the card. False when no card came.
+bool onSectionCard(const QString &raz, const std::function<void(QWidget *card, QWidget *report)> &act)
+{
+    const OldForm f = formOf(QString::fromLatin1(QTest::currentDataTag()));
+    if (raz == f.tariffRaz && f.table == QLatin1String("A10RSV1"))
+        db().execute(QStringLiteral("update A10RSV1A set TAR = '01'"));
+    Window w(f, newReport(f));
+    if (!w.w->List()->locate(QStringLiteral("RAZ"), raz))
+        return false;
+    bool opened = false;
+    testkit::whenModal([](QWidget *m) { return qobject_cast<Tzr_bk *>(m) != nullptr; }, [&](QWidget *m) {
+        opened = true;
+        act(m, w.w.get());
+    });
+    testkit::key(w.w->g, Qt::Key_Return);
+    testkit::settle();
+    return opened;
 }
 
 class TestRsv1Older : public QObject {
@@ -342,13 +365,7 @@ void TestRsv1Older::sectionCardBounds()
     QFETCH(bool, atWindowEdge);
     QFETCH(bool, footnote);
     const OldForm f = formOf(QString::fromLatin1(QTest::currentDataTag()));
-    if (raz == f.tariffRaz && f.table == QLatin1String("A10RSV1"))
-        db().execute(QStringLiteral("update A10RSV1A set TAR = '01'"));
-    Window w(f, newReport(f));
-    QVERIFY(w.w->List()->locate(QStringLiteral("RAZ"), raz));
-    bool opened = false;
-    testkit::whenModal([](QWidget *m) { return qobject_cast<Tzr_bk *>(m) != nullptr; }, [&](QWidget *m) {
-        opened = true;
+    QVERIFY(onSectionCard(raz, [&](QWidget *m, QWidget *report) {
         for (const QString &l : lengths) {
             const QStringList nameLength = l.split(QLatin1Char('='));
             auto *e = m->findChild<TZRNumberEditEh *>(nameLength[0]);
@@ -365,49 +382,31 @@ void TestRsv1Older::sectionCardBounds()
             QCOMPARE(tar->Caption()->Caption(), QStringLiteral("Кат"));
         }
         if (atWindowEdge)
-            QCOMPARE(m->x(), w.w->x() + 2);
+            QCOMPARE(m->x(), report->x() + 2);
         testkit::key(m, Qt::Key_Escape);
-    });
-    testkit::key(w.w->g, Qt::Key_Return);
-    testkit::settle();
-    QVERIFY(opened);
+    }));
 }
 
-// The labels of a card that stand beside the editor `e` (their rectangle takes in its
-// vertical middle, left of it) or over it (their rectangle takes in its horizontal
-// middle, above the table's first figures at `top` and below the tariff), in reading
-// order, joined by " / ".
-QString labelsBeside(QWidget *card, QWidget *e)
+// The labels of a card that stand beside the editor `e` (`beside`: their rectangle
+// takes in its vertical middle, left of it) or over it (their rectangle takes in its
+// horizontal middle, above the table's first figures at `top` and below the tariff),
+// in reading order, joined by " / ".
+QString labelsAt(QWidget *card, QWidget *e, int top, bool beside)
 {
     const QRect at(e->mapTo(card, QPoint()), e->size());
     QList<QLabel *> found;
     for (QLabel *l : card->findChildren<QLabel *>()) {
         const QRect r(l->mapTo(card, QPoint()), l->size());
-        if (l->isVisible() && r.right() < at.left() && r.top() <= at.center().y() && r.bottom() >= at.center().y())
+        if (l->isVisible() && (beside ? r.right() < at.left() && r.top() <= at.center().y() && r.bottom() >= at.center().y()
+                                      : r.bottom() < top && r.top() > top - 70 && r.left() <= at.center().x() &&
+                                            r.right() >= at.center().x()))
             found << l;
     }
-    std::sort(found.begin(), found.end(), [card](QLabel *a, QLabel *b) {
-        return a->mapTo(card, QPoint()).x() < b->mapTo(card, QPoint()).x();
-    });
-    QStringList texts;
-    for (QLabel *l : found)
-        texts << l->text();
-    return texts.join(QStringLiteral(" / "));
-}
-
-QString labelsOver(QWidget *card, QWidget *e, int top)
-{
-    const QRect at(e->mapTo(card, QPoint()), e->size());
-    QList<QLabel *> found;
-    for (QLabel *l : card->findChildren<QLabel *>()) {
-        const QRect r(l->mapTo(card, QPoint()), l->size());
-        if (l->isVisible() && r.bottom() < top && r.top() > top - 70 && r.left() <= at.center().x() &&
-            r.right() >= at.center().x())
-            found << l;
-    }
-    std::sort(found.begin(), found.end(), [card](QLabel *a, QLabel *b) {
-        return a->mapTo(card, QPoint()).y() < b->mapTo(card, QPoint()).y();
-    });
+    const auto place = [card, beside](QLabel *l) {
+        const QPoint p = l->mapTo(card, QPoint());
+        return beside ? p.x() : p.y();
+    };
+    std::sort(found.begin(), found.end(), [&](QLabel *a, QLabel *b) { return place(a) < place(b); });
     QStringList texts;
     for (QLabel *l : found)
         texts << l->text();
@@ -459,15 +458,9 @@ void TestRsv1Older::tariffCardCaptions()
     QFETCH(QString, raz);
     QFETCH(QString, first);
     QFETCH(QStringList, captions);
-    const OldForm f = formOf(QString::fromLatin1(QTest::currentDataTag()));
-    if (raz == f.tariffRaz && f.table == QLatin1String("A10RSV1"))
-        db().execute(QStringLiteral("update A10RSV1A set TAR = '01'"));
-    Window w(f, newReport(f));
-    QVERIFY(w.w->List()->locate(QStringLiteral("RAZ"), raz));
-    bool opened = false;
-    testkit::whenModal([](QWidget *m) { return qobject_cast<TA13RSV1_sec_bk *>(m) != nullptr; }, [&](QWidget *m) {
-        opened = true;
-        auto *bk = static_cast<TA13RSV1_sec_bk *>(m);
+    QVERIFY(onSectionCard(raz, [&](QWidget *m, QWidget *) {
+        auto *bk = qobject_cast<TA13RSV1_sec_bk *>(m);
+        QVERIFY(bk);
         const QStringList columns{"N", "G", "M1", "M2", "M3"};
         const QStringList heads{"Всего / на начало ОП", "Всего / с начала РП",
                                 "В т.ч. за последние три месяца ОП / 1 месяц",
@@ -482,7 +475,7 @@ void TestRsv1Older::tariffCardCaptions()
         for (TZRNumberEditEh *e : m->findChildren<TZRNumberEditEh *>())
             top = std::min(top, e->mapTo(m, QPoint()).y());
         for (int j = 0; j < columns.size(); ++j) {
-            QCOMPARE(labelsOver(m, cells[j], top), heads[j]);
+            QCOMPARE(labelsAt(m, cells[j], top, false), heads[j]);
             if (j > 0)
                 QVERIFY(cells[j]->mapTo(m, QPoint()).x() > cells[j - 1]->mapTo(m, QPoint()).x());
         }
@@ -490,7 +483,7 @@ void TestRsv1Older::tariffCardCaptions()
             const QString name = c.section(QLatin1Char('='), 0, 0);
             auto *e = m->findChild<QWidget *>(name);
             QVERIFY2(e, qPrintable(name));
-            QCOMPARE(labelsBeside(m, e), c.section(QLatin1Char('='), 1));
+            QCOMPARE(labelsAt(m, e, 0, true), c.section(QLatin1Char('='), 1));
         }
         // Typed from the first figure on: N, then Tab to the first month, past the total.
         cells[0]->setFocus();
@@ -515,10 +508,7 @@ void TestRsv1Older::tariffCardCaptions()
                               l->heightForWidth(l->width()));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         testkit::key(m, Qt::Key_Escape);
-    });
-    testkit::key(w.w->g, Qt::Key_Return);
-    testkit::settle();
-    QVERIFY(opened);
+    }));
 }
 
 void TestRsv1Older::cessationLabelWhole_data()
