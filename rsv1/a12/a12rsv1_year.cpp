@@ -54,6 +54,17 @@ void change(SectionCard &card, const char *line, const char *cells, const char *
         }
 }
 
+// The line `line` under its own caption `own`, in the group it has.
+void recaption(SectionCard &card, const char *line, const char *own)
+{
+    for (CardLine &l : card.lines)
+        if (QByteArray(l.line) == line) {
+            const QByteArray caption(l.caption);
+            const int bar = caption.indexOf('|');
+            l.caption = bar < 0 ? own : a13::InGroup(caption.left(bar).constData(), own);
+        }
+}
+
 void drop(SectionCard &card, const char *line)
 {
     card.lines.removeIf([line](const CardLine &l) { return QByteArray(l.line) == line; });
@@ -98,18 +109,21 @@ const FormYear &Year2012()
                                                                             : "ccc";
         drop(s1, "121");
         // Section 2 per tariff: the 2013 lines with one count line, which counts the
-        // persons whose base went above the limit (not all the persons paid).
+        // persons whose base went above the limit (not all the persons paid); the base
+        // is by the persons' age, not by the part of the pension.
         SectionCard s2 = y.cards.value(QStringLiteral("21"));
         drop(s2, "261");
         change(s2, "260", "xkkkk");
-        for (CardLine &l : s2.lines)
-            if (QByteArray(l.line) == "260")
-                l.caption = "Кол-во физ.лиц, по которым база превыс. предел";
+        recaption(s2, "240", "1966 г.р. и старше");
+        recaption(s2, "241", "1967 г.р. и моложе");
+        recaption(s2, "250", "страховая часть");
+        recaption(s2, "251", "накопительная часть");
+        recaption(s2, "260", "Кол-во физ.лиц, по которым база превыс. предел (ст.8)*");
         // The register entries: date and number.
         SectionCard s34 = y.cards.value(QStringLiteral("34")), s38 = y.cards.value(QStringLiteral("38"));
         change(s34, "345", "du", "DN");
         change(s38, "385", "du", "DN");
-        for (const char *raz : {"21", "22", "22p", "23", "23p"})
+        for (const char *raz : {"21", "22", "23"})
             y.cards.remove(QLatin1String(raz));
         y.cards.insert(QStringLiteral("10"), s1);
         y.cards.insert(QStringLiteral("20"), s2);

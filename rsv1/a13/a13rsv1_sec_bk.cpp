@@ -47,26 +47,78 @@ int cellLength(char kind, const QByteArray &suffix, int decimals, bool monthsSho
     return monthsShorter && suffix.startsWith('M') ? 11 : 12;
 }
 
+// The caption column of a card: wider where lines stand under a group of their own.
+int captionWidth(const Card13 &card)
+{
+    for (const Line13 &l : card.lines)
+        if (QByteArray(l.caption).contains('|'))
+            return 380;
+    return 300;
+}
+
+// The first level of a heading or caption that has two ("group|own"), else empty;
+// and its own level.
+QString groupOf(const QString &text)
+{
+    const int bar = text.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : text.left(bar);
+}
+
+QString ownOf(const QString &text)
+{
+    return text.mid(text.indexOf(QLatin1Char('|')) + 1);
+}
+
+// Where the run of texts from `i` on that share the group of text i ends; 0 when
+// text i is no run's first (no group, or the group of text i - 1).
+int groupEnd(const QStringList &texts, int i)
+{
+    const QString group = groupOf(texts[i]);
+    if (group.isEmpty() || (i > 0 && groupOf(texts[i - 1]) == group))
+        return 0;
+    int k = i + 1;
+    while (k < texts.size() && groupOf(texts[k]) == group)
+        ++k;
+    return k;
+}
+
 // The editors of a card's lines at `y`, with their column headings; returns the
-// bottom.
+// bottom. A heading "group|own" stands under a band over the columns of its group;
+// a line caption "group|own" beside the group's caption, drawn once over the
+// group's lines.
 int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &card, int y, int decimals)
 {
-    const int captionWidth = 300, cell = 110;
-    for (int j = 0; j < card.columns.size(); ++j)
-        labels.append({QRect(captionWidth + 50 + j * (cell + 4), y, cell, 36), card.headings[j]});
-    y += 40;
+    const int captionWide = captionWidth(card), cell = 110, groupWide = 200;
+    const auto cellX = [&](int j) { return captionWide + 50 + j * (cell + 4); };
+    const bool banded = std::any_of(card.headings.begin(), card.headings.end(),
+                                    [](const QString &h) { return h.contains(QLatin1Char('|')); });
+    for (int j = 0; j < card.headings.size(); ++j) {
+        if (const int end = groupEnd(card.headings, j))
+            labels.append({QRect(cellX(j), y, (end - j) * (cell + 4) - 4, 22), groupOf(card.headings[j])});
+        labels.append({QRect(cellX(j), banded ? y + 24 : y, cell, 36), ownOf(card.headings[j])});
+    }
+    y += banded ? 64 : 40;
+    QStringList captions;
+    for (const Line13 &l : card.lines)
+        captions << QString::fromUtf8(l.caption);
     const CardEditable entered = EditableUnless("formed");
     const CardEditable unlocked = EditableUnless("locked");
-    for (const Line13 &l : card.lines) {
+    for (int i = 0; i < card.lines.size(); ++i) {
+        const Line13 &l = card.lines[i];
         labels.append({QRect(4, y, 40, 22), QString::fromUtf8(l.code)});
-        labels.append({QRect(46, y, captionWidth, 22), QString::fromUtf8(l.caption)});
+        if (const int end = groupEnd(captions, i))
+            labels.append({QRect(46, y, groupWide, (end - i) * 24 - 2), groupOf(captions[i])});
+        if (groupOf(captions[i]).isEmpty())
+            labels.append({QRect(46, y, captionWide, 22), captions[i]});
+        else
+            labels.append({QRect(46 + groupWide + 4, y, captionWide - groupWide - 4, 22), ownOf(captions[i])});
         for (int j = 0; j < card.columns.size(); ++j) {
             const char k = l.cells[j];
             if (k == 'x')
                 continue;
             const QByteArray suffix = l.suffixes ? QByteArray(1, l.suffixes[j]) : card.columns[j].toLatin1();
             const QByteArray field = QByteArray("P") + l.line + suffix;
-            const QRect at(captionWidth + 50 + j * (cell + 4), y, cell, 22);
+            const QRect at(cellX(j), y, cell, 22);
             if (k == 'd') {
                 t.append({.kind = CardKind::Date, .name = KeptName("d" + field), .at = at,
                           .field = KeptName(field), .editable = entered});
@@ -172,10 +224,12 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const Q
         l->setWordWrap(true);
     }
     // The caption column, then the widest table's cells and the margins.
-    int columns = form.cards.value(raz).columns.size();
-    if (form.cards.contains(raz + QLatin1Char('p')))
-        columns = std::max(columns, int(form.cards.value(raz + QLatin1Char('p')).columns.size()));
-    resize(std::max(500, 300 + 50 + columns * 114 + 40), lay.bottom + 80);
+    int wide = 0;
+    for (const QString &key : {raz, raz + QLatin1Char('p')})
+        if (form.cards.contains(key))
+            wide = std::max(wide, captionWidth(form.cards.value(key)) + 50 +
+                                      int(form.cards.value(key).columns.size()) * 114 + 40);
+    resize(std::max(500, wide), lay.bottom + 80);
 }
 
 TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;

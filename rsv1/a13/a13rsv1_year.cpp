@@ -6,6 +6,11 @@
 
 namespace rsv1::a13 {
 
+const char *InGroup(const char *group, const char *own)
+{
+    return KeptName(QByteArray(group) + '|' + own);
+}
+
 QString FormYear::sectionTitle(const QString &raz) const
 {
     for (const Section &s : sections)
@@ -54,12 +59,26 @@ QHash<QString, QStringList> buildColumns()
 }
 
 
-const QStringList YearCols = Names({"N", "M1", "M2", "M3", "G"});
-const QStringList YearHeads = Names({"с начала РП\nдо посл. 3 мес.", "1 месяц", "2 месяц", "3 месяц", "с начала РП,\nвсего"});
+// The tariff tables' columns: under "Всего" the amount at the start of the
+// reporting period and the one since the start of the settlement period, then the
+// last three months.
+const QStringList YearCols = Names({"N", "G", "M1", "M2", "M3"});
+const QStringList YearHeads = Names({"Всего|на начало ОП", "Всего|с начала РП",
+                                     "В т.ч. за последние три месяца ОП|1 месяц",
+                                     "В т.ч. за последние три месяца ОП|2 месяц",
+                                     "В т.ч. за последние три месяца ОП|3 месяц"});
 const QStringList CountColumns = Names({"G", "M1", "M2", "M3"});
 const QStringList CountHeads = Names({"с начала РП", "1 месяц", "2 месяц", "3 месяц"});
 const QStringList Periods = Names({"A", "B"});
 const QStringList PeriodHeads = Names({"предшествующий\nпериод", "текущий\nпериод"});
+
+// The groups of the 2.1 lines.
+const char *const TariffPaid = "ОПС: Сумма выплат и иных вознаграждений, начисленных в пользу физических лиц (ст.7)*";
+const char *const TariffFree = "Суммы, не подлежащие обложению страховыми взносами (ст.9)*";
+const char *const TariffCosts = "Сумма расходов, принимаемых к вычету (ч.7 ст.8)*";
+const char *const TariffAbove = "Суммы, превышающие предельную величину базы для начисления страховых взносов (ст.8)*";
+const char *const TariffBase = "База для начисления страховых взносов на ОПС";
+const char *const TariffCharged = "Начислено страховых взносов на ОПС";
 
 QHash<QString, SectionCard> buildCards()
 {
@@ -86,45 +105,45 @@ QHash<QString, SectionCard> buildCards()
                {"145", "145", "Из уплаченного за прошлые периоды", "nnnnn"},
                {"150", "150", "Остаток на конец отчетного периода", "ccccc"}}});
     SectionCard t21{true, YearCols, YearHeads, {}};
-    for (const CardLine &l : {CardLine{"201", "201", "Выплаты: 1966 г.р. и старше", "eeeec"},
-                          CardLine{"202", "202", "Выплаты: 1967 г.р. и моложе", "eeeec"},
-                          CardLine{"203", "203", "Выплаты: временно пребывающим", "eeeec"},
-                          CardLine{"211", "211", "Не подлежит: 1966 г.р. и старше", "eeeec"},
-                          CardLine{"212", "212", "Не подлежит: 1967 г.р. и моложе", "eeeec"},
-                          CardLine{"213", "213", "Не подлежит: временно пребывающим", "eeeec"},
-                          CardLine{"221", "221", "Расходы: 1966 г.р. и старше", "eeeec"},
-                          CardLine{"222", "222", "Расходы: 1967 г.р. и моложе", "eeeec"},
-                          CardLine{"223", "223", "Расходы: временно пребывающим", "eeeec"},
-                          CardLine{"231", "231", "Свыше базы: 1966 г.р. и старше", "eeeec"},
-                          CardLine{"232", "232", "Свыше базы: 1967 г.р. и моложе", "eeeec"},
-                          CardLine{"233", "233", "Свыше базы: временно пребывающим", "eeeec"},
-                          CardLine{"240", "240", "База: 1966 г.р. и старше", "xcccc"},
-                          CardLine{"241", "241", "База: 1967 г.р. и моложе", "xcccc"},
-                          CardLine{"250", "250", "Страховая часть", "xcccc"},
-                          CardLine{"251", "251", "Накопительная часть", "xcccc"},
-                          CardLine{"252", "252", "С сумм свыше базы", "xcccc"},
-                          CardLine{"260", "260", "Кол-во физ.лиц, которым начислены СВ по тарифу", "xkkkk"},
-                          CardLine{"261", "261", "   в т.ч., по которым база превыс. предел", "xkkkk"},
-                          CardLine{"271", "271", "ОМС: выплаты", "eeeec"},
-                          CardLine{"272", "272", "ОМС: не подлежит", "eeeec"},
-                          CardLine{"273", "273", "ОМС: расходы", "eeeec"},
-                          CardLine{"274", "274", "ОМС: свыше базы", "eeeec"},
-                          CardLine{"275", "275", "ОМС: база", "xcccc"},
-                          CardLine{"276", "276", "ОМС: начислено", "xcccc"}})
+    for (const CardLine &l : {
+             CardLine{"201", "201", InGroup(TariffPaid, "1966 г.р. и старше"), "eceee"},
+             CardLine{"202", "202", InGroup(TariffPaid, "1967 г.р. и моложе"), "eceee"},
+             CardLine{"203", "203", InGroup(TariffPaid, "иностр и без гражд"), "eceee"},
+             CardLine{"211", "211", InGroup(TariffFree, "1966 г.р. и старше"), "eceee"},
+             CardLine{"212", "212", InGroup(TariffFree, "1967 г.р. и моложе"), "eceee"},
+             CardLine{"213", "213", InGroup(TariffFree, "иностр и без гражд"), "eceee"},
+             CardLine{"221", "221", InGroup(TariffCosts, "1966 г.р. и старше"), "eceee"},
+             CardLine{"222", "222", InGroup(TariffCosts, "1967 г.р. и моложе"), "eceee"},
+             CardLine{"223", "223", InGroup(TariffCosts, "иностр и без гражд"), "eceee"},
+             CardLine{"231", "231", InGroup(TariffAbove, "1966 г.р. и старше"), "eceee"},
+             CardLine{"232", "232", InGroup(TariffAbove, "1967 г.р. и моложе"), "eceee"},
+             CardLine{"233", "233", InGroup(TariffAbove, "иностр и без гражд"), "eceee"},
+             CardLine{"240", "240", InGroup(TariffBase, "на страховую часть"), "xcccc"},
+             CardLine{"241", "241", InGroup(TariffBase, "на накопительную часть"), "xcccc"},
+             CardLine{"250", "250", InGroup(TariffCharged, "на страховую часть"), "xcccc"},
+             CardLine{"251", "251", InGroup(TariffCharged, "на накопительную часть"), "xcccc"},
+             CardLine{"252", "252", InGroup(TariffCharged, "с сумм, превыш предел"), "xcccc"},
+             CardLine{"260", "260", "Кол-во физ.лиц, которым начислены СВ по тарифу", "xkkkk"},
+             CardLine{"261", "261", "   в т.ч., по которым база превыс. предел", "xkkkk"},
+             CardLine{"271", "271", "ОМС: Сумма выплат и иных вознаграждений (ст.7)*", "eceee"},
+             CardLine{"272", "272", "Суммы, не подлежащие обложению (ч.1,2 ст.9)*", "eceee"},
+             CardLine{"273", "273", "Сумма расходов, принимаемых к вычету (ч.7 ст.8)*", "eceee"},
+             CardLine{"274", "274", "Суммы,превышающие предельную величину базы (ст.8)*", "eceee"},
+             CardLine{"275", "275", "База для начисления страховых взносов на ОМС", "xcccc"},
+             CardLine{"276", "276", "Начислено страховых взносов на ОМС", "xcccc"}})
         t21.lines.append(l);
     c.insert(QStringLiteral("21"), t21);
     for (const auto &[raz, l0, rate] : {std::tuple{"22", 280, "4,0"}, std::tuple{"23", 290, "2,0"}}) {
         SectionCard t{false, YearCols, YearHeads, {}};
         auto code = [&](int d) { return KeptName(QByteArray::number(l0 + d)); };
-        t.lines = {{code(0), code(0), "Выплаты и иные вознаграждения", "eeeec"},
-                   {code(1), code(1), "Не подлежащие обложению", "eeeec"},
-                   {code(2), code(2), "Расходы, принимаемые к вычету", "eeeec"},
+        // The person counts have no amount at the start of the reporting period.
+        t.lines = {{code(0), code(0), "Выплаты и иные вознаграждения", "eceee"},
+                   {code(1), code(1), "Не подлежащие обложению", "eceee"},
+                   {code(2), code(2), "Расходы, принимаемые к вычету", "eceee"},
                    {code(3), code(3), "База для начисления", "xcccc"},
-                   {code(4), code(4), KeptName(QByteArray("Начислено по тарифу ") + rate + " %"), "xcccc"}};
+                   {code(4), code(4), KeptName(QByteArray("Начислено по тарифу ") + rate + " %"), "xcccc"},
+                   {code(5), code(5), "Количество физлиц", "xkkkk"}};
         c.insert(QLatin1String(raz), t);
-        // The person counts have a column of their own layout: G and the months.
-        SectionCard persons{false, CountColumns, CountHeads, {{code(5), code(5), "Количество физлиц", "kkkk"}}};
-        c.insert(QLatin1String(raz) + QLatin1Char('p'), persons);
     }
     c.insert(QStringLiteral("32"), {false, CountColumns, CountHeads,
                                     {{"321", "321", "Численность членов организации", "kkkk"},

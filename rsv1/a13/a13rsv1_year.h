@@ -35,10 +35,16 @@ struct Section {
 // amount, s calculated share, x none; l an amount that may be below 0, entered
 // unless the card's condition "locked" holds. `suffixes`, when given,
 // names each cell's field suffix in place of the card's columns.
+// A caption "group|own" stands beside its group's caption, which is drawn once over
+// the consecutive lines of the group (a heading likewise under a band over its
+// columns).
 struct CardLine {
     const char *code, *line, *caption, *cells;
     const char *suffixes = nullptr;
 };
+
+// The caption of a line of `group`: "group|own", kept for the program's life.
+const char *InGroup(const char *group, const char *own);
 
 struct SectionCard {
     bool tariffRow = false;          // the tariff row, else the report row

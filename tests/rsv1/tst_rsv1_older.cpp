@@ -1,7 +1,8 @@
 // The report windows of the RSV-1 forms of 2010 to 2013 as a user meets them, one
 // table over the 2011, 2012 and 2013 forms: the reference books under "Справочники",
 // the pack numbers a copy keeps, "Печать" without its template, the section cards'
-// bounds and place, the title card's "Прекращение деятельности", and a title-page
+// bounds and place, the tariff cards' column headings, line captions and typing, the
+// title card's "Прекращение деятельности", and a title-page
 // value longer than its boxes, said and not printed cut.
 #include "core/books/s_okved_fm.h"
 #include "core/books/v_tar_fm.h"
@@ -23,10 +24,12 @@
 #include "rsv1/a13/a13rsv1_bk.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_doc.h"
+#include "rsv1/a13/a13rsv1_sec_bk.h"
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
@@ -39,6 +42,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #ifndef Q_MOC_RUN
@@ -151,6 +155,27 @@ bool printByKeys(Window &w, QList<Tzr_dlgSeen> &said, QStringList &title)
     return shown;
 }
 
+// Enter on the line `raz` of a new report of the form the current data tag names (a
+// 2011 tariff line with a tariff); `act` gets the card that opens and the report
+// window, and closes the card. False when no card came.
+bool onSectionCard(const QString &raz, const std::function<void(QWidget *card, QWidget *report)> &act)
+{
+    const OldForm f = formOf(QString::fromLatin1(QTest::currentDataTag()));
+    if (raz == f.tariffRaz && f.table == QLatin1String("A10RSV1"))
+        db().execute(QStringLiteral("update A10RSV1A set TAR = '01'"));
+    Window w(f, newReport(f));
+    if (!w.w->List()->locate(QStringLiteral("RAZ"), raz))
+        return false;
+    bool opened = false;
+    testkit::whenModal([](QWidget *m) { return qobject_cast<Tzr_bk *>(m) != nullptr; }, [&](QWidget *m) {
+        opened = true;
+        act(m, w.w.get());
+    });
+    testkit::key(w.w->g, Qt::Key_Return);
+    testkit::settle();
+    return opened;
+}
+
 class TestRsv1Older : public QObject {
     Q_OBJECT
 private slots:
@@ -167,6 +192,8 @@ private slots:
     void printWithoutTemplate();
     void sectionCardBounds_data();
     void sectionCardBounds();
+    void tariffCardCaptions_data();
+    void tariffCardCaptions();
     void cessationLabelWhole_data();
     void cessationLabelWhole();
     void titleValueLongerThanItsBoxes();
@@ -338,13 +365,7 @@ void TestRsv1Older::sectionCardBounds()
     QFETCH(bool, atWindowEdge);
     QFETCH(bool, footnote);
     const OldForm f = formOf(QString::fromLatin1(QTest::currentDataTag()));
-    if (raz == f.tariffRaz && f.table == QLatin1String("A10RSV1"))
-        db().execute(QStringLiteral("update A10RSV1A set TAR = '01'"));
-    Window w(f, newReport(f));
-    QVERIFY(w.w->List()->locate(QStringLiteral("RAZ"), raz));
-    bool opened = false;
-    testkit::whenModal([](QWidget *m) { return qobject_cast<Tzr_bk *>(m) != nullptr; }, [&](QWidget *m) {
-        opened = true;
+    QVERIFY(onSectionCard(raz, [&](QWidget *m, QWidget *report) {
         for (const QString &l : lengths) {
             const QStringList nameLength = l.split(QLatin1Char('='));
             auto *e = m->findChild<TZRNumberEditEh *>(nameLength[0]);
@@ -361,12 +382,133 @@ void TestRsv1Older::sectionCardBounds()
             QCOMPARE(tar->Caption()->Caption(), QStringLiteral("Кат"));
         }
         if (atWindowEdge)
-            QCOMPARE(m->x(), w.w->x() + 2);
+            QCOMPARE(m->x(), report->x() + 2);
         testkit::key(m, Qt::Key_Escape);
-    });
-    testkit::key(w.w->g, Qt::Key_Return);
-    testkit::settle();
-    QVERIFY(opened);
+    }));
+}
+
+// The labels of a card that stand beside the editor `e` (`beside`: their rectangle
+// takes in its vertical middle, left of it) or over it (their rectangle takes in its
+// horizontal middle, above the table's first figures at `top` and below the tariff),
+// in reading order, joined by " / ".
+QString labelsAt(QWidget *card, QWidget *e, int top, bool beside)
+{
+    const QRect at(e->mapTo(card, QPoint()), e->size());
+    QList<QLabel *> found;
+    for (QLabel *l : card->findChildren<QLabel *>()) {
+        const QRect r(l->mapTo(card, QPoint()), l->size());
+        if (l->isVisible() && (beside ? r.right() < at.left() && r.top() <= at.center().y() && r.bottom() >= at.center().y()
+                                      : r.bottom() < top && r.top() > top - 70 && r.left() <= at.center().x() &&
+                                            r.right() >= at.center().x()))
+            found << l;
+    }
+    const auto place = [card, beside](QLabel *l) {
+        const QPoint p = l->mapTo(card, QPoint());
+        return beside ? p.x() : p.y();
+    };
+    std::sort(found.begin(), found.end(), [&](QLabel *a, QLabel *b) { return place(a) < place(b); });
+    QStringList texts;
+    for (QLabel *l : found)
+        texts << l->text();
+    return texts.join(QStringLiteral(" / "));
+}
+
+void TestRsv1Older::tariffCardCaptions_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("first");          // the first line's field stem
+    QTest::addColumn<QStringList>("captions");   // "editor=what stands beside it"
+    const QString paid = QStringLiteral("ОПС: Сумма выплат и иных вознаграждений, начисленных в пользу физических "
+                                        "лиц (ст.7)*");
+    const QString base = QStringLiteral("База для начисления страховых взносов на ОПС");
+    const QString charged = QStringLiteral("Начислено страховых взносов на ОПС");
+    QTest::newRow("2013 2.1") << "21" << "P201"
+                              << QStringList{"eP201N=201 / " + paid + " / 1966 г.р. и старше",
+                                             "eP203M3=203 / " + paid + " / иностр и без гражд",
+                                             "eP213N=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / "
+                                             "иностр и без гражд",
+                                             "eP223G=223 / Сумма расходов, принимаемых к вычету (ч.7 ст.8)* / иностр и "
+                                             "без гражд",
+                                             "eP233N=233 / Суммы, превышающие предельную величину базы для начисления "
+                                             "страховых взносов (ст.8)* / иностр и без гражд",
+                                             "eP240G=240 / " + base + " / на страховую часть",
+                                             "eP241M1=241 / " + base + " / на накопительную часть",
+                                             "eP250G=250 / " + charged + " / на страховую часть",
+                                             "eP271N=271 / ОМС: Сумма выплат и иных вознаграждений (ст.7)*"};
+    QTest::newRow("2013 2.2") << "22" << "P280" << QStringList{"eP285G=285 / Количество физлиц"};
+    QTest::newRow("2012 2") << "20" << "P201"
+                            << QStringList{"eP202N=202 / " + paid + " / 1967 г.р. и моложе",
+                                           "eP213M2=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / "
+                                           "иностр и без гражд",
+                                           "eP240G=240 / " + base + " / 1966 г.р. и старше",
+                                           "eP241G=241 / " + base + " / 1967 г.р. и моложе",
+                                           "eP251M3=251 / " + charged + " / накопительная часть",
+                                           "eP252G=252 / " + charged + " / с сумм, превыш предел",
+                                           "eP260G=260 / Кол-во физ.лиц, по которым база превыс. предел (ст.8)*",
+                                           "eP274N=274 / Суммы,превышающие предельную величину базы (ст.8)*"};
+    QTest::newRow("2011 2") << "2" << "P201" << QStringList{"eP201N=201 /    лицам 1966 г.р. и старше"};
+}
+
+// The tariff tables of the three forms: the columns "на начало ОП" and "с начала
+// РП" under "Всего", then the three months under "В т.ч. за последние три месяца
+// ОП", the lines under their groups' captions; typed figures land in the column they
+// are typed in, Tab goes left to right past the computed total.
+void TestRsv1Older::tariffCardCaptions()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, first);
+    QFETCH(QStringList, captions);
+    QVERIFY(onSectionCard(raz, [&](QWidget *m, QWidget *) {
+        auto *bk = qobject_cast<TA13RSV1_sec_bk *>(m);
+        QVERIFY(bk);
+        const QStringList columns{"N", "G", "M1", "M2", "M3"};
+        const QStringList heads{"Всего / на начало ОП", "Всего / с начала РП",
+                                "В т.ч. за последние три месяца ОП / 1 месяц",
+                                "В т.ч. за последние три месяца ОП / 2 месяц",
+                                "В т.ч. за последние три месяца ОП / 3 месяц"};
+        QList<QWidget *> cells;
+        for (const QString &c : columns) {
+            cells << m->findChild<QWidget *>(QStringLiteral("e") + first + c);
+            QVERIFY2(cells.last(), qPrintable(first + c));
+        }
+        int top = m->height();
+        for (TZRNumberEditEh *e : m->findChildren<TZRNumberEditEh *>())
+            top = std::min(top, e->mapTo(m, QPoint()).y());
+        for (int j = 0; j < columns.size(); ++j) {
+            QCOMPARE(labelsAt(m, cells[j], top, false), heads[j]);
+            if (j > 0)
+                QVERIFY(cells[j]->mapTo(m, QPoint()).x() > cells[j - 1]->mapTo(m, QPoint()).x());
+        }
+        for (const QString &c : captions) {
+            const QString name = c.section(QLatin1Char('='), 0, 0);
+            auto *e = m->findChild<QWidget *>(name);
+            QVERIFY2(e, qPrintable(name));
+            QCOMPARE(labelsAt(m, e, 0, true), c.section(QLatin1Char('='), 1));
+        }
+        // Typed from the first figure on: N, then Tab to the first month, past the total.
+        cells[0]->setFocus();
+        testkit::type(m, QStringLiteral("100"));
+        testkit::key(m, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cells[2]);
+        testkit::type(m, QStringLiteral("5"));
+        testkit::key(m, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cells[3]);
+        testkit::type(m, QStringLiteral("7"));
+        testkit::key(m, Qt::Key_Tab);
+        const auto figure = [&](const char *c) { return bk->DataSet->fieldByName(first + QLatin1String(c))->asFloat(); };
+        QCOMPARE(figure("N"), 100.0);
+        QCOMPARE(figure("M1"), 5.0);
+        QCOMPARE(figure("M2"), 7.0);
+        QCOMPARE(figure("G"), 112.0);
+        QStringList faults = testkit::layoutFaults(m, bk->pBlank);
+        // The group captions and headings wrap: every line of them within the label.
+        for (QLabel *l : bk->pBlank->findChildren<QLabel *>())
+            if (l->wordWrap() && l->heightForWidth(l->width()) > l->height())
+                faults << QStringLiteral("«%1»: %2 of %3 pixels high").arg(l->text()).arg(l->height()).arg(
+                              l->heightForWidth(l->width()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        testkit::key(m, Qt::Key_Escape);
+    }));
 }
 
 void TestRsv1Older::cessationLabelWhole_data()
