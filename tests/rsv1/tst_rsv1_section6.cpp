@@ -110,6 +110,7 @@ private slots:
     void formedReportReadOnly();
     void onePackList();
     void deletedPersonTakesItsRows();
+    void personListKeepsKeyboardAfterCard();
 
 private:
     qint64 nmr = 0, ins1 = 0, ins2 = 0;
@@ -750,6 +751,52 @@ void TestSection6::deletedPersonTakesItsRows()
     });
     for (const char *t : {"A14R6B", "A14R6C", "A14R6D", "A14R6E"})
         QCOMPARE(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0);
+}
+
+// A person card gives the keyboard back to the person list on its row when it closes
+// (the window manager re-activates the list a moment later): Down then moves to the
+// next employee, and Insert or Return opens that one's card. A card opened with
+// Insert and saved, one opened with Insert and cancelled, one opened with Return.
+void TestSection6::personListKeepsKeyboardAfterCard()
+{
+    addPeriod(OwnPeriod);
+    const qint64 ins3 = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Волков', 'Иван', 'Юрьевич', "
+                 "'1975-06-07', '112-233-447 97')", {{"I", ins3}});
+    QStringList opened;
+    const auto card = [&opened](Qt::KeyboardModifiers mods, Qt::Key closeKey) {
+        when<TA14R6B_bk>([&opened, mods, closeKey](TA14R6B_bk *bk) {
+            opened << bk->lFIO->text();
+            QTest::keyClick(QApplication::focusWidget(), closeKey, mods);
+        });
+    };
+    const auto then = [&] {
+        card(Qt::ControlModifier, Qt::Key_Return);
+        card(Qt::NoModifier, Qt::Key_Escape);
+        card(Qt::NoModifier, Qt::Key_Escape);
+    };
+    inPersonList(OwnPeriod, [this, ins3](TA14R6A_doc *w) {
+        // The keys go where a keyboard's go: to the widget holding the keyboard.
+        const auto press = [w](Qt::Key key) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->g));
+            QTest::keyClick(QApplication::focusWidget(), key);
+        };
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        press(Qt::Key_Insert);   // a new person, saved
+        press(Qt::Key_Down);
+        QCOMPARE(w->DataSet->value("INS").toLongLong(), ins2);
+        press(Qt::Key_Insert);   // a new person, cancelled (kept: the own period stores it at once)
+        press(Qt::Key_Down);
+        QCOMPARE(w->DataSet->value("INS").toLongLong(), ins3);
+        press(Qt::Key_Up);
+        press(Qt::Key_Return);   // the stored person opened
+        press(Qt::Key_Down);
+        QCOMPARE(w->DataSet->value("INS").toLongLong(), ins3);
+    }, then);
+    QCOMPARE(opened.size(), 3);
+    QVERIFY2(opened[0].contains(QStringLiteral("Андреев")), qPrintable(opened[0]));
+    QVERIFY2(opened[1].contains(QStringLiteral("Борисова")), qPrintable(opened[1]));
+    QVERIFY2(opened[2].contains(QStringLiteral("Борисова")), qPrintable(opened[2]));
 }
 
 TESTKIT_MAIN(TestSection6)
