@@ -5,13 +5,10 @@
 // row's figures on the printed line of that row.
 #include "paper.h"
 
-#include "core/zr_dm.h"
-#include "fss4/a12/a12fss4_dm.h"
-#include "fss4/a14/a14fss4_dm.h"
-#include "fss4/a15/a15fss4_dm.h"
-#include "fss4/a16/a16fss4_dm.h"
-#include "fss4/afss4_dm.h"
+#include "fsskit.h"
+
 #include "fss4/fss.h"
+#include "fss4/fss_dm.h"
 #include "fss4/fss_forms.h"
 #include "fss4/fss_pp.h"
 #include "fss4/fss_report.h"
@@ -21,43 +18,15 @@
 #include "testkit/program.h"
 #include "testkit/testkit.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 
 namespace {
 
-Database &fssDb()
-{
-    return zr_dm->db;
-}
-
 QVariant money(const QString &text)
 {
     return Decimal::parse(text)->toVariant();
-}
-
-void setRow(const QString &table, const QString &key, qint64 id, const QVariantMap &values)
-{
-    QStringList parts;
-    QVariantMap params = values;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        parts << it.key() + QStringLiteral(" = :") + it.key();
-    params.insert(QStringLiteral("K_"), id);
-    fssDb().execute(QStringLiteral("update %1 set %2 where %3 = :K_").arg(table, parts.join(QStringLiteral(", ")), key), params);
-}
-
-void addRow(const fss::Child &list, qint64 nmr, QVariantMap row)
-{
-    row.insert(list.key, zr_dm->NextId());
-    row.insert(QStringLiteral("NMR"), nmr);
-    QStringList names, params;
-    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-        names << it.key();
-        params << QLatin1Char(':') + it.key();
-    }
-    fssDb().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(list.table, names.join(','), params.join(',')), row);
 }
 
 // Row n of a list: a person, a patent or a receiving organisation, with amounts no
@@ -132,23 +101,13 @@ PaperCase fss4Paper(int nmp, int figures)
 {
     if (!FindFssEdition(FssEdition::A14))
         RegisterFssFamily();
-    if (!AFSS4_dm)
-        AFSS4_dm = new TAFSS4_dm(qApp);
-    if (!A12FSS4_dm)
-        A12FSS4_dm = new TA12FSS4_dm(qApp);
-    if (!A14FSS4_dm)
-        A14FSS4_dm = new TA14FSS4_dm(qApp);
-    if (!A15FSS4_dm)
-        A15FSS4_dm = new TA15FSS4_dm(qApp);
-    if (!A16FSS4_dm)
-        A16FSS4_dm = new TA16FSS4_dm(qApp);
+    fsskit::ensureDataModules();
     const QString templ = fss::PrintTemplate(nmp);
     testkit::installTemplate(templ);
 
     const FssEdition e = FssEditionForPeriod(nmp);
     const fss::Year &y = FssYearOf(e);
-    const qint64 nmr = zr_dm->NextId();
-    TAFSS4_dm::CreateReport(fssDb(), nmr, QDate(2000 + nmp / 1000, 10, 12), nmp);
+    const qint64 nmr = fsskit::newReport(nmp, QDate(2000 + nmp / 1000, 10, 12));
     QVariantMap title{{"INN", "770123456789"}, {"KPP", "770101001"}, {"OGRN", "1027700000001"}, {"RFSS", "7701000001"},
                       {"RFSSKP", "77011"}, {"OKVED", "85.11"}, {"ORG", "ООО Бумага"}, {"LIC", "ul"},
                       {"ADR", "101000,77,,Москва г,,Тверская ул,1,2,3"}, {"TLF", "4951234567"}, {"KL1", 4817},
@@ -156,19 +115,19 @@ PaperCase fss4Paper(int nmp, int figures)
                       {"FMO", "Петров"}, {"IMO", "Петр"}, {"OTO", "Петрович"}, {"OTV", "1"}};
     if (y.column(QStringLiteral("OKATO")))
         title.insert(QStringLiteral("OKATO"), QStringLiteral("45286585000"));
-    setRow(y.table, QStringLiteral("NMR"), nmr, title);
+    fsskit::set(y.table, QStringLiteral("NMR"), nmr, title);
     for (const fss::Child &list : y.children)
         if (list.role != QLatin1String("A"))
             for (int n = 1; n <= 3; ++n)
-                addRow(list, nmr, listRow(list, n));
+                fsskit::addListRow(list, nmr, listRow(list, n));
 
     const int pages = FindFssEdition(e)->Print(nullptr, nmr, templ, false);
     paper::need(pages > 0, QStringLiteral("no pages counted on ") + templ);
     const QVariantMap reg{{"N", nmr}};
     const QString name = fss::ExportFileName(e, QStringLiteral("7701000001"), QString(),
-                                             fssDb().selectValue(QStringLiteral("select GOD from AFSS4_REF(:N)"), reg).toString(),
-                                             fssDb().selectValue(QStringLiteral("select PER from AFSS4_REF(:N)"), reg).toString());
-    fss::FormReport(fssDb(), e, nmr, pages, name);
+                                             fsskit::db().selectValue(QStringLiteral("select GOD from AFSS4_REF(:N)"), reg).toString(),
+                                             fsskit::db().selectValue(QStringLiteral("select PER from AFSS4_REF(:N)"), reg).toString());
+    fss::FormReport(fsskit::db(), e, nmr, pages, name);
 
     PaperCase c;
     TFss4_dm *dm = FindFssEdition(e)->DataModule();
@@ -184,7 +143,7 @@ PaperCase fss4Paper(int nmp, int figures)
     }
     dm->CloseReport();
 
-    const fss::xml::Report r = fss::xml::Load(fssDb(), nmr);
+    const fss::xml::Report r = fss::xml::Load(fsskit::db(), nmr);
     paper::need(fss::xml::Refusals(r).Text().isEmpty(), fss::xml::Refusals(r).Text());
     QFile f(testkit::tempDir() + QLatin1Char('/') + name + QStringLiteral(".xml"));
     paper::need(f.open(QIODevice::WriteOnly), f.fileName());
