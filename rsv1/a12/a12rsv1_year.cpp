@@ -65,6 +65,17 @@ void recaption(SectionCard &card, const char *line, const char *own)
         }
 }
 
+// The lines `lines` in the group `group`, each keeping its own caption.
+void regroup(SectionCard &card, std::initializer_list<const char *> lines, const char *group)
+{
+    for (CardLine &l : card.lines)
+        for (const char *line : lines)
+            if (QByteArray(l.line) == line) {
+                const QByteArray caption(l.caption);
+                l.caption = a13::InGroup(group, caption.mid(caption.indexOf('|') + 1).constData());
+            }
+}
+
 void drop(SectionCard &card, const char *line)
 {
     card.lines.removeIf([line](const CardLine &l) { return QByteArray(l.line) == line; });
@@ -101,7 +112,8 @@ const FormYear &Year2012()
         // line 121; only the balance at the start may be below 0.
         SectionCard s1 = y.cards.value(QStringLiteral("10"));
         s1.columns = Parts;
-        s1.headings = Names({"страховая\nчасть", "накопительная\nчасть", "Страховые взносы\nна ОМС"});
+        s1.headings.removeAt(3);
+        s1.headings.removeAt(2);
         for (CardLine &l : s1.lines)
             l.cells = QByteArray(l.line) == "100"                           ? "nnn"
                       : QByteArray(l.cells).startsWith('e') ||
@@ -119,6 +131,11 @@ const FormYear &Year2012()
         recaption(s2, "250", "страховая часть");
         recaption(s2, "251", "накопительная часть");
         recaption(s2, "260", "Кол-во физ.лиц, по которым база превыс. предел (ст.8)*");
+        // The 2012 form names the article of the amounts above the limit, and writes
+        // line 274 without the blank after its comma.
+        regroup(s2, {"231", "232", "233"},
+                "Суммы, превышающие предельную величину базы для начисления страховых взносов (ст.8)*");
+        recaption(s2, "274", "Суммы,превышающие предельную величину базы (ст.8)*");
         // The register entries: date and number.
         SectionCard s34 = y.cards.value(QStringLiteral("34")), s38 = y.cards.value(QStringLiteral("38"));
         change(s34, "345", "du", "DN");

@@ -16,8 +16,18 @@
 #include <QHash>
 #include <algorithm>
 #include <QLabel>
+#include <tuple>
 
 using rsv1::a13::FormYear;
+
+// A card's editors, labels and the names its handlers look for, laid out for a font.
+struct SectionLayout13 {
+    CardTable table;
+    QList<QPair<QRect, QString>> labels;
+    QList<QByteArray> negatives;
+    QList<QByteArray> inputs;   // a tariff row's entered amounts
+    int bottom = 0;
+};
 
 namespace {
 
@@ -47,9 +57,12 @@ int cellLength(char kind, const QByteArray &suffix, int decimals, bool monthsSho
     return monthsShorter && suffix.startsWith('M') ? 11 : 12;
 }
 
-// The caption column of a card: wider where lines stand under a group of their own.
+// The caption column of a card: as the card sets it, else wider where lines stand
+// under a group of their own.
 int captionWidth(const Card13 &card)
 {
+    if (card.captionWidth > 0)
+        return card.captionWidth;
     for (const Line13 &l : card.lines)
         if (QByteArray(l.caption).contains('|'))
             return 380;
@@ -82,78 +95,167 @@ int groupEnd(const QStringList &texts, int i)
     return k;
 }
 
+// The height a text takes wrapped on its words in a label of `width` in the card's
+// font: the form's captions are long, and every line of them is shown.
+class TextHeights {
+public:
+    explicit TextHeights(const QFont &font)
+    {
+        m_probe.setFont(font);
+        m_probe.setWordWrap(true);
+    }
+    int operator()(const QString &text, int width)
+    {
+        m_probe.setText(text);
+        return std::max(22, m_probe.heightForWidth(width) + 2);
+    }
+
+private:
+    QLabel m_probe;
+};
+
+constexpr int CellWide = 110, GroupWide = 200;
+
+int cellX(const Card13 &card, int j) { return captionWidth(card) + 50 + j * (CellWide + 4); }
+
 // The editors of a card's lines at `y`, with their column headings; returns the
 // bottom. A heading "group|own" stands under a band over the columns of its group;
 // a line caption "group|own" beside the group's caption, drawn once over the
-// group's lines.
-int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &card, int y, int decimals)
+// group's lines. Every label is as tall as its wrapped text.
+int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &card, int y, int decimals,
+             TextHeights &height)
 {
-    const int captionWide = captionWidth(card), cell = 110, groupWide = 200;
-    const auto cellX = [&](int j) { return captionWide + 50 + j * (cell + 4); };
-    const bool banded = std::any_of(card.headings.begin(), card.headings.end(),
-                                    [](const QString &h) { return h.contains(QLatin1Char('|')); });
+    const int captionWide = captionWidth(card);
+    const auto x = [&](int j) { return cellX(card, j); };
+    int bandH = 0, ownH = 0, soleH = 0;
     for (int j = 0; j < card.headings.size(); ++j) {
         if (const int end = groupEnd(card.headings, j))
-            labels.append({QRect(cellX(j), y, (end - j) * (cell + 4) - 4, 22), groupOf(card.headings[j])});
-        labels.append({QRect(cellX(j), banded ? y + 24 : y, cell, 36), ownOf(card.headings[j])});
+            bandH = std::max(bandH, height(groupOf(card.headings[j]), (end - j) * (CellWide + 4) - 4));
+        (groupOf(card.headings[j]).isEmpty() ? soleH : ownH) =
+            std::max(groupOf(card.headings[j]).isEmpty() ? soleH : ownH, height(ownOf(card.headings[j]), CellWide));
     }
-    y += banded ? 64 : 40;
+    const int headH = bandH > 0 ? std::max(bandH + 2 + ownH, soleH) : soleH;
+    for (int j = 0; j < card.headings.size(); ++j) {
+        if (const int end = groupEnd(card.headings, j))
+            labels.append({QRect(x(j), y, (end - j) * (CellWide + 4) - 4, bandH), groupOf(card.headings[j])});
+        if (groupOf(card.headings[j]).isEmpty())
+            labels.append({QRect(x(j), y, CellWide, headH), ownOf(card.headings[j])});
+        else
+            labels.append({QRect(x(j), y + bandH + 2, CellWide, headH - bandH - 2), ownOf(card.headings[j])});
+    }
+    y += headH + 4;
+
     QStringList captions;
     for (const Line13 &l : card.lines)
         captions << QString::fromUtf8(l.caption);
+    // Each line as tall as its caption, or its cells' own headings over its cells;
+    // the last line of a group taller where the group's caption needs it.
+    QList<int> lineH, headsH;
+    for (int i = 0; i < card.lines.size(); ++i) {
+        const Line13 &l = card.lines[i];
+        int heads = 0;
+        if (l.heads)
+            for (const QString &h : QString::fromUtf8(l.heads).split(QLatin1Char('|')))
+                heads = std::max(heads, height(h, CellWide));
+        const int wide = groupOf(captions[i]).isEmpty() ? captionWide : captionWide - GroupWide - 4;
+        headsH << heads;
+        lineH << std::max(height(ownOf(captions[i]), wide), heads > 0 ? heads + 2 + 22 : 22);
+    }
+    for (int i = 0; i < captions.size(); ++i)
+        if (const int end = groupEnd(captions, i)) {
+            int h = -2;
+            for (int k = i; k < end; ++k)
+                h += lineH[k] + 2;
+            lineH[end - 1] += std::max(0, height(groupOf(captions[i]), GroupWide) - h);
+        }
+
+    struct Placed {
+        int phase, major, minor;
+        CardEditor e;
+    };
+    QList<Placed> placed;
     const CardEditable entered = EditableUnless("formed");
     const CardEditable unlocked = EditableUnless("locked");
     for (int i = 0; i < card.lines.size(); ++i) {
         const Line13 &l = card.lines[i];
-        labels.append({QRect(4, y, 40, 22), QString::fromUtf8(l.code)});
-        if (const int end = groupEnd(captions, i))
-            labels.append({QRect(46, y, groupWide, (end - i) * 24 - 2), groupOf(captions[i])});
+        if (const int end = groupEnd(captions, i)) {
+            int h = -2;
+            for (int k = i; k < end; ++k)
+                h += lineH[k] + 2;
+            labels.append({QRect(46, y, GroupWide, h), groupOf(captions[i])});
+        }
         if (groupOf(captions[i]).isEmpty())
-            labels.append({QRect(46, y, captionWide, 22), captions[i]});
+            labels.append({QRect(46, y, captionWide, lineH[i]), captions[i]});
         else
-            labels.append({QRect(46 + groupWide + 4, y, captionWide - groupWide - 4, 22), ownOf(captions[i])});
+            labels.append({QRect(46 + GroupWide + 4, y, captionWide - GroupWide - 4, lineH[i]), ownOf(captions[i])});
+        const QStringList heads = l.heads ? QString::fromUtf8(l.heads).split(QLatin1Char('|')) : QStringList();
+        const int cellY = headsH[i] > 0 ? y + headsH[i] + 2 : y;
+        labels.append({QRect(4, cellY, 40, 22), QString::fromUtf8(l.code)});
         for (int j = 0; j < card.columns.size(); ++j) {
+            if (j < heads.size())
+                labels.append({QRect(x(j), y, CellWide, headsH[i]), heads[j]});
             const char k = l.cells[j];
             if (k == 'x')
                 continue;
             const QByteArray suffix = l.suffixes ? QByteArray(1, l.suffixes[j]) : card.columns[j].toLatin1();
             const QByteArray field = QByteArray("P") + l.line + suffix;
-            const QRect at(cellX(j), y, cell, 22);
+            const QRect at(x(j), cellY, CellWide, 22);
+            // Tab order: line by line, or down each column with the lines of their own
+            // headings last.
+            const bool down = card.columnsFirst && !l.heads;
+            const Placed order{card.columnsFirst && l.heads ? 1 : 0, down ? j : i, down ? i : j, {}};
             if (k == 'd') {
-                t.append({.kind = CardKind::Date, .name = KeptName("d" + field), .at = at,
-                          .field = KeptName(field), .editable = entered});
+                placed.append(order);
+                placed.last().e = {.kind = CardKind::Date, .name = KeptName("d" + field), .at = at,
+                                   .field = KeptName(field), .editable = entered};
                 continue;
             }
             const bool whole = k == 'k' || k == 'r' || k == 'u';
-            CardEditor e{.kind = CardKind::Number, .name = KeptName("e" + field), .at = at, .field = KeptName(field),
-                         .editable = (k == 'c' || k == 's') ? NotEditable : k == 'l' ? unlocked : entered,
-                         .length = cellLength(k, suffix, decimals, card.columns.contains(QStringLiteral("N"))), .decimals = whole ? 0 : k == 's' ? 5 : decimals,
-                         .negative = k == 'n' || k == 'c' || k == 'l'};
-            t.append(e);
+            placed.append(order);
+            placed.last().e = {.kind = CardKind::Number, .name = KeptName("e" + field), .at = at, .field = KeptName(field),
+                               .editable = (k == 'c' || k == 's') ? NotEditable : k == 'l' ? unlocked : entered,
+                               .length = cellLength(k, suffix, decimals, card.columns.contains(QStringLiteral("N"))),
+                               .decimals = whole ? 0 : k == 's' ? 5 : decimals,
+                               .negative = k == 'n' || k == 'c' || k == 'l'};
         }
-        y += 24;
+        y += lineH[i] + 2;
     }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        return std::tie(a.phase, a.major, a.minor) < std::tie(b.phase, b.major, b.minor);
+    });
+    for (const Placed &p : placed)
+        t.append(p.e);
     return y;
 }
 
-struct SectionLayout13 {
-    CardTable table;
-    QList<QPair<QRect, QString>> labels;
-    QList<QByteArray> negatives;
-    QList<QByteArray> inputs;   // a tariff row's entered amounts
-    int bottom = 0;
-};
+// A card's width: the caption column, then the widest table's cells and the margins.
+int cardWidth(const rsv1::a13::SectionCardForm &form, const QString &raz)
+{
+    int wide = 0;
+    for (const QString &key : {raz, raz + QLatin1Char('p')})
+        if (form.cards.contains(key))
+            wide = std::max(wide, cellX(form.cards.value(key), int(form.cards.value(key).columns.size())) + 36);
+    return std::max(500, wide);
+}
 
-const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, const QString &raz)
+// The layout of a card in the font of its labels.
+const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, const QString &raz, const QFont &font)
 {
     static QHash<QString, SectionLayout13> all;
-    const QString key = form.objectPrefix + raz;
+    const QString key = form.objectPrefix + raz + QLatin1Char(' ') + font.key();
     auto it = all.find(key);
     if (it != all.end())
         return *it;
     const QHash<QString, Card13> &cards = form.cards;
     SectionLayout13 lay;
+    TextHeights height(font);
     int y = 8;
+    if (const QString heading = cards.value(raz).heading; !heading.isEmpty()) {
+        const int wide = cardWidth(form, raz) - 12;
+        const int h = height(heading, wide);
+        lay.labels.append({QRect(4, y, wide, h), heading});
+        y += h + 6;
+    }
     if (cards.value(raz).tariffRow) {
         lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Кат",
                           .captionWidth = 60, .field = "TAR",
@@ -164,9 +266,9 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
                           .style = "color: blue"});
         y += 30;
     }
-    y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals);
+    y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals, height);
     if (cards.contains(raz + QLatin1Char('p')))
-        y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals);
+        y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals, height);
     // The tariff tables of the 2012 and 2013 forms say which law their articles are of.
     if (cards.value(raz).columns.contains(QStringLiteral("N")) && form.decimals > 0) {
         lay.labels.append({QRect(4, y + 4, 500, 22), QStringLiteral("* Федеральный закон от 24 июля 2009 г. №212-ФЗ")});
@@ -216,23 +318,22 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const Q
     : Tzr_bk(parent), Year(form), Raz(raz)
 {
     setObjectName(QStringLiteral("%1%2_bk").arg(form.objectPrefix, raz));
-    const SectionLayout13 &lay = sectionLayout13(form, raz);
+    const SectionLayout13 &lay = layout();
     CreateEditors(lay.table);
     for (const auto &[at, caption] : lay.labels) {
         auto *l = new QLabel(caption, pBlank);
         l->setGeometry(at);
         l->setWordWrap(true);
     }
-    // The caption column, then the widest table's cells and the margins.
-    int wide = 0;
-    for (const QString &key : {raz, raz + QLatin1Char('p')})
-        if (form.cards.contains(key))
-            wide = std::max(wide, captionWidth(form.cards.value(key)) + 50 +
-                                      int(form.cards.value(key).columns.size()) * 114 + 40);
-    resize(std::max(500, wide), lay.bottom + 80);
+    resize(cardWidth(form, raz), lay.bottom + 80);
 }
 
 TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;
+
+const SectionLayout13 &TA13RSV1_sec_bk::layout() const
+{
+    return sectionLayout13(Year, Raz, pBlank->font());
+}
 
 void TA13RSV1_sec_bk::FormShow()
 {
@@ -243,11 +344,11 @@ void TA13RSV1_sec_bk::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         const bool locked = Formed || (Year.locked && Year.locked());
-        SetupEditors(sectionLayout13(Year, Raz).table,
+        SetupEditors(layout().table,
                      {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}, {"locked", locked}},
                       .handlers = {{QStringLiteral("tar"), [this] { ChooseTariff(); }},
                                    {QStringLiteral("untar"), [this] { ClearTariff(); }}}});
-        for (const QByteArray &n : sectionLayout13(Year, Raz).negatives)
+        for (const QByteArray &n : layout().negatives)
             if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
                 e->MinValue = Decimal::fromInt(-99999999);
         FollowComputedFields(this);
@@ -264,7 +365,7 @@ void TA13RSV1_sec_bk::FormShow()
 
 void TA13RSV1_sec_bk::EnableTariffInputs()
 {
-    const QList<QByteArray> &inputs = sectionLayout13(Year, Raz).inputs;
+    const QList<QByteArray> &inputs = layout().inputs;
     if (inputs.isEmpty())
         return;
     const bool open = !Formed && !DataSet->value(QStringLiteral("TAR")).toString().trimmed().isEmpty();
@@ -287,7 +388,7 @@ bool TA13RSV1_sec_bk::ClearTariff()
     if (!DataSet->isEditing())
         DataSet->edit();
     DataSet->setValue(QStringLiteral("TAR"), QString());
-    for (const QByteArray &n : sectionLayout13(Year, Raz).inputs)
+    for (const QByteArray &n : layout().inputs)
         if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
             DataSet->setValue(e->dataField(), 0);
     try {

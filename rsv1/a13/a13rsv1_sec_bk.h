@@ -41,6 +41,8 @@ SectionCardForm SectionCardsOf(const FormYear &year);
 
 }
 
+struct SectionLayout13;
+
 class TA13RSV1_sec_bk : public Tzr_bk {
     Q_OBJECT
 public:
@@ -69,6 +71,8 @@ protected:
     void FormShow() override;
 
 private:
+    // The card's editors and labels, laid out for its font.
+    const SectionLayout13 &layout() const;
     // The entered amounts of a tariff row open only while it has a tariff.
     void EnableTariffInputs();
     bool m_setUp = false;

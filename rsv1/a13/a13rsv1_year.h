@@ -37,10 +37,12 @@ struct Section {
 // names each cell's field suffix in place of the card's columns.
 // A caption "group|own" stands beside its group's caption, which is drawn once over
 // the consecutive lines of the group (a heading likewise under a band over its
-// columns).
+// columns). `heads`, when given, are the line's own headings over its cells, one per
+// column, separated by "|" (a register entry's date and number).
 struct CardLine {
     const char *code, *line, *caption, *cells;
     const char *suffixes = nullptr;
+    const char *heads = nullptr;
 };
 
 // The caption of a line of `group`: "group|own", kept for the program's life.
@@ -50,6 +52,11 @@ struct SectionCard {
     bool tariffRow = false;          // the tariff row, else the report row
     QStringList columns, headings;   // field suffixes and their headings
     QList<CardLine> lines;
+    QString heading;                 // over the table, as the form words it (lines by "\n")
+    int captionWidth = 0;            // the line captions' column (0: as wide as the lines need)
+    // Tab goes down the first column, then down the next (the lines with their own
+    // cell headings last, left to right), as the form reads two periods side by side.
+    bool columnsFirst = false;
 };
 
 struct FormYear {

@@ -1,8 +1,8 @@
 // The report windows of the RSV-1 forms of 2010 to 2013 as a user meets them, one
 // table over the 2011, 2012 and 2013 forms: the reference books under "Справочники",
 // the pack numbers a copy keeps, "Печать" without its template, the section cards'
-// bounds and place, the tariff cards' column headings, line captions and typing, the
-// title card's "Прекращение деятельности", and a title-page
+// bounds and place, the section cards' headings, line captions and typing, the
+// two-period cards' Tab order, the title card's "Прекращение деятельности", and a title-page
 // value longer than its boxes, said and not printed cut.
 #include "core/books/s_okved_fm.h"
 #include "core/books/v_tar_fm.h"
@@ -192,8 +192,10 @@ private slots:
     void printWithoutTemplate();
     void sectionCardBounds_data();
     void sectionCardBounds();
-    void tariffCardCaptions_data();
-    void tariffCardCaptions();
+    void sectionCardCaptions_data();
+    void sectionCardCaptions();
+    void twoPeriodTabOrder_data();
+    void twoPeriodTabOrder();
     void cessationLabelWhole_data();
     void cessationLabelWhole();
     void titleValueLongerThanItsBoxes();
@@ -387,126 +389,393 @@ void TestRsv1Older::sectionCardBounds()
     }));
 }
 
-// The labels of a card that stand beside the editor `e` (`beside`: their rectangle
-// takes in its vertical middle, left of it) or over it (their rectangle takes in its
-// horizontal middle, above the table's first figures at `top` and below the tariff),
-// in reading order, joined by " / ".
-QString labelsAt(QWidget *card, QWidget *e, int top, bool beside)
+// The labels of a card that stand beside the editor `e` (their rectangle takes in its
+// vertical middle, left of it), in reading order, joined by " / "; empty ones left out.
+QString labelsBeside(QWidget *card, QWidget *e)
 {
     const QRect at(e->mapTo(card, QPoint()), e->size());
     QList<QLabel *> found;
     for (QLabel *l : card->findChildren<QLabel *>()) {
         const QRect r(l->mapTo(card, QPoint()), l->size());
-        if (l->isVisible() && (beside ? r.right() < at.left() && r.top() <= at.center().y() && r.bottom() >= at.center().y()
-                                      : r.bottom() < top && r.top() > top - 70 && r.left() <= at.center().x() &&
-                                            r.right() >= at.center().x()))
+        if (l->isVisible() && !l->text().isEmpty() && r.right() < at.left() && r.top() <= at.center().y() &&
+            r.bottom() >= at.center().y())
             found << l;
     }
-    const auto place = [card, beside](QLabel *l) {
-        const QPoint p = l->mapTo(card, QPoint());
-        return beside ? p.x() : p.y();
-    };
-    std::sort(found.begin(), found.end(), [&](QLabel *a, QLabel *b) { return place(a) < place(b); });
+    std::sort(found.begin(), found.end(),
+              [card](QLabel *a, QLabel *b) { return a->mapTo(card, QPoint()).x() < b->mapTo(card, QPoint()).x(); });
     QStringList texts;
     for (QLabel *l : found)
         texts << l->text();
     return texts.join(QStringLiteral(" / "));
 }
 
-void TestRsv1Older::tariffCardCaptions_data()
+// The headings over the editor `e` (labels above it whose rectangle takes in its
+// horizontal middle), top down, joined by " / ": the card's own heading over the
+// whole table and what stands above the tariff's edit are not the column's.
+QString labelsOver(QWidget *card, QWidget *e, const QString &heading)
+{
+    const QRect at(e->mapTo(card, QPoint()), e->size());
+    int floor = 0;
+    if (auto *tar = card->findChild<QWidget *>(QStringLiteral("eTAR")))
+        floor = tar->mapTo(card, QPoint()).y() + tar->height();
+    QList<QLabel *> found;
+    for (QLabel *l : card->findChildren<QLabel *>()) {
+        const QRect r(l->mapTo(card, QPoint()), l->size());
+        if (l->isVisible() && !l->text().isEmpty() && l->text() != heading && r.bottom() < at.top() &&
+            r.top() >= floor && r.left() <= at.center().x() && r.right() >= at.center().x())
+            found << l;
+    }
+    std::sort(found.begin(), found.end(),
+              [card](QLabel *a, QLabel *b) { return a->mapTo(card, QPoint()).y() < b->mapTo(card, QPoint()).y(); });
+    QStringList texts;
+    for (QLabel *l : found)
+        texts << l->text();
+    return texts.join(QStringLiteral(" / "));
+}
+
+void TestRsv1Older::sectionCardCaptions_data()
 {
     QTest::addColumn<QString>("raz");
-    QTest::addColumn<QString>("first");          // the first line's field stem
+    QTest::addColumn<QString>("first");          // a tariff table's first line (typed into), else empty
+    QTest::addColumn<QString>("heading");        // over the table, as the form words it
+    QTest::addColumn<QStringList>("heads");      // "editor=the headings over it"
     QTest::addColumn<QStringList>("captions");   // "editor=what stands beside it"
+    QTest::addColumn<bool>("firstWindow");       // within the program's first window size (808 x 600)
     const QString paid = QStringLiteral("ОПС: Сумма выплат и иных вознаграждений, начисленных в пользу физических "
                                         "лиц (ст.7)*");
     const QString base = QStringLiteral("База для начисления страховых взносов на ОПС");
     const QString charged = QStringLiteral("Начислено страховых взносов на ОПС");
-    QTest::newRow("2013 2.1") << "21" << "P201"
-                              << QStringList{"eP201N=201 / " + paid + " / 1966 г.р. и старше",
-                                             "eP203M3=203 / " + paid + " / иностр и без гражд",
-                                             "eP213N=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / "
-                                             "иностр и без гражд",
-                                             "eP223G=223 / Сумма расходов, принимаемых к вычету (ч.7 ст.8)* / иностр и "
-                                             "без гражд",
-                                             "eP233N=233 / Суммы, превышающие предельную величину базы для начисления "
-                                             "страховых взносов (ст.8)* / иностр и без гражд",
-                                             "eP240G=240 / " + base + " / на страховую часть",
-                                             "eP241M1=241 / " + base + " / на накопительную часть",
-                                             "eP250G=250 / " + charged + " / на страховую часть",
-                                             "eP271N=271 / ОМС: Сумма выплат и иных вознаграждений (ст.7)*"};
-    QTest::newRow("2013 2.2") << "22" << "P280" << QStringList{"eP285G=285 / Количество физлиц"};
-    QTest::newRow("2012 2") << "20" << "P201"
-                            << QStringList{"eP202N=202 / " + paid + " / 1967 г.р. и моложе",
-                                           "eP213M2=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / "
-                                           "иностр и без гражд",
-                                           "eP240G=240 / " + base + " / 1966 г.р. и старше",
-                                           "eP241G=241 / " + base + " / 1967 г.р. и моложе",
-                                           "eP251M3=251 / " + charged + " / накопительная часть",
-                                           "eP252G=252 / " + charged + " / с сумм, превыш предел",
-                                           "eP260G=260 / Кол-во физ.лиц, по которым база превыс. предел (ст.8)*",
-                                           "eP274N=274 / Суммы,превышающие предельную величину базы (ст.8)*"};
-    QTest::newRow("2011 2") << "2" << "P201" << QStringList{"eP201N=201 /    лицам 1966 г.р. и старше"};
+    const QString law = QStringLiteral("Федерального закона от 24 июля 2009 г. № 212-ФЗ");
+    const QString months = QStringLiteral("В т.ч. за последние три месяца ОП / ");
+    const QStringList tariffHeads = {"eP%1N=Всего / на начало ОП", "eP%1G=Всего / с начала РП",
+                                     "eP%1M1=" + months + "1 месяц", "eP%1M2=" + months + "2 месяц",
+                                     "eP%1M3=" + months + "3 месяц"};
+    const auto headsOf = [&](const char *line) {
+        QStringList out;
+        for (const QString &h : tariffHeads)
+            out << h.arg(QLatin1String(line));
+        return out;
+    };
+    const QString pension = QStringLiteral("Страховые взносы на обязательное пенсионное страхование / ");
+    const QString medical = QStringLiteral("Страховые взносы на обязательное медицинское страхование");
+    const QString start = QStringLiteral("Остаток страховых взносов, подлежащих уплате на начало расчетного периода "
+                                         "(+) задолженность, (-) переплата");
+    const QString end = QStringLiteral("Остаток страховых взносов, подлежащих уплате на конец отчетного периода "
+                                       "(+) задолженность, (-) переплата");
+    const QString accrued = QStringLiteral("в том числе за последние три месяца отчетного периода / ");
+    const QString paidMonths = QStringLiteral("за последние три месяца отчетного периода / ");
+    const QStringList section1 = {"eP100%1=100 / " + start,
+                                  "eP110%1=110 / Начислено страховых взносов с начала РП",
+                                  "eP111%1=111 / " + accrued + "1 месяц",
+                                  "eP113%1=113 / " + accrued + "3 месяц",
+                                  "eP114%1=114 / Итого подлежит уплате за последние 3 месяца",
+                                  "eP120%1=120 / Доначислено страховых взносов с начала РП",
+                                  "eP130%1=130 / Всего к уплате",
+                                  "eP14N%1=Уплачено на начало отчетного периода",
+                                  "eP140%1=140 / Уплачено с начала расчетного периода, в том числе",
+                                  "eP142%1=142 / " + paidMonths + "2 месяц",
+                                  "eP144%1=144 / " + paidMonths + "итого",
+                                  "eP145%1=145 / за предыдущие расчетные периоды",
+                                  "eP150%1=150 / " + end};
+    const auto section1Of = [&](const char *column) {
+        QStringList out;
+        for (const QString &c : section1)
+            out << c.arg(QLatin1String(column));
+        return out;
+    };
+
+    QTest::newRow("2013 1") << "10" << "" << ""
+                            << QStringList{"eP100PST=" + pension + "страховая часть",
+                                           "eP100PNK=" + pension + "накопительная часть",
+                                           "eP100PD1=по дополнительному тарифу / ч.1 ст.58.3",
+                                           "eP100PD2=по дополнительному тарифу / ч.2 ст.58.3", "eP100FMS=" + medical}
+                            << section1Of("PST") + QStringList{"eP121PST=121 / в т.ч. с сумм, превыш предельную "
+                                                               "величину базы"}
+                            << false;
+    QTest::newRow("2013 2.1")
+        << "21" << "P201" << "" << headsOf("201")
+        << QStringList{"eP201N=201 / " + paid + " / 1966 г.р. и старше",
+                       "eP203M3=203 / " + paid + " / иностр и без гражд",
+                       "eP213N=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / иностр и без гражд",
+                       "eP223G=223 / Сумма расходов, принимаемых к вычету (ч.7 ст.8)* / иностр и без гражд",
+                       "eP233N=233 / Суммы, превышающие предельную величину базы для начисления страховых взносов / "
+                       "иностр и без гражд",
+                       "eP240G=240 / " + base + " / на страховую часть",
+                       "eP241M1=241 / " + base + " / на накопительную часть",
+                       "eP250G=250 / " + charged + " / на страховую часть",
+                       "eP261G=261 / в т.ч., по которым база превыс. предел",
+                       "eP271N=271 / ОМС: Сумма выплат и иных вознаграждений (ст.7)*",
+                       "eP274N=274 / Суммы, превышающие предельную величину базы (ст.8)*"}
+        << false;
+    const QString extra = QStringLiteral("Расчет страховых взносов по дополнительному тарифу для отдельных категорий "
+                                         "плательщиков страховых взносов,\nуказанных в части %1 статьи 58.3 ") + law;
+    for (const auto &[tag, raz, l0, marks] : {std::tuple{"2013 2.2", "22", 280, "*"}, std::tuple{"2013 2.3", "23", 290, "**"}}) {
+        const auto line = [l0](int d) { return QString::number(l0 + d); };
+        QStringList heads;
+        for (const QString &h : tariffHeads)
+            heads << h.arg(line(0));
+        QTest::newRow(tag)
+            << raz << "P" + line(0) << extra.arg(QLatin1String(raz) == QLatin1String("22") ? 1 : 2) + QLatin1String(marks)
+            << heads
+            << QStringList{"eP" + line(0) + "N=" + line(0) + " / Сумма выплат и иных вознаграждений, начисленных в "
+                                                             "пользу физических лиц в соответствии со статьей 7 " + law,
+                           "eP" + line(1) + "M1=" + line(1) + " / Суммы, не подлежащие обложению страховыми взносами в "
+                                                              "соответствии со статьей 9 " + law,
+                           "eP" + line(2) + "G=" + line(2) + " / Сумма расходов, принимаемых к вычету в соответствии с "
+                                                             "частью 7 статьи 8 " + law,
+                           "eP" + line(3) + "G=" + line(3) + " / База для начисления страховых взносов по "
+                                                             "дополнительному тарифу",
+                           "eP" + line(4) + "M3=" + line(4) + " / Начислено страховых взносов по дополнительному "
+                                                              "тарифу",
+                           "eP" + line(5) + "G=" + line(5) + " / Количество физических лиц, с выплат которым начислены "
+                                                             "страховые взносы по дополнительному тарифу (чел.)"}
+            << false;
+    }
+    QTest::newRow("2012 1") << "10" << "" << ""
+                            << QStringList{"eP100STR=" + pension + "страховая часть",
+                                           "eP100NAK=" + pension + "накопительная часть", "eP100FMS=" + medical}
+                            << section1Of("STR") << true;
+    QTest::newRow("2012 2")
+        << "20" << "P201" << "" << headsOf("202")
+        << QStringList{"eP202N=202 / " + paid + " / 1967 г.р. и моложе",
+                       "eP213M2=213 / Суммы, не подлежащие обложению страховыми взносами (ст.9)* / иностр и без гражд",
+                       "eP231N=231 / Суммы, превышающие предельную величину базы для начисления страховых взносов "
+                       "(ст.8)* / 1966 г.р. и старше",
+                       "eP240G=240 / " + base + " / 1966 г.р. и старше",
+                       "eP241G=241 / " + base + " / 1967 г.р. и моложе",
+                       "eP251M3=251 / " + charged + " / накопительная часть",
+                       "eP252G=252 / " + charged + " / с сумм, превыш предел",
+                       "eP260G=260 / Кол-во физ.лиц, по которым база превыс. предел (ст.8)*",
+                       "eP274N=274 / Суммы,превышающие предельную величину базы (ст.8)*"}
+        << false;
+
+    // Section 3: the same cards in both forms.
+    const QString total = QStringLiteral("Всего с начала расчетного периода");
+    const QString lastMonths = QStringLiteral("В том числе за последние три месяца отчетного периода / ");
+    const QString nine = QStringLiteral("По итогам 9-ти месяцев года, предшествующего текущему расчетному периоду");
+    const QString current = QStringLiteral("По итогам текущего отчетного (расчетного) периода");
+    const QString it = QStringLiteral("Для организаций, осуществляющих деятельность в области информационных "
+                                      "технологий\n(за исключением организаций, заключивших с органами управления "
+                                      "особыми экономическими зонами\nсоглашения об осуществлении технико-внедренческой "
+                                      "деятельности и производящих выплаты физическим лицам,\nработающим в "
+                                      "технико-внедренческой особой экономической зоне или промышленно-производственной"
+                                      "\nособой экономической зоне)");
+    const QString engineering = QStringLiteral("Для организаций, оказывающих инжиниринговые услуги, за исключением "
+                                               "организаций, заключивших с органами\nуправления особыми экономическими "
+                                               "зонами соглашения об осуществлении технико-внедренческой деятельности");
+    const QString nonprofit = QStringLiteral(
+        "Для некоммерческих организаций (за исключением государственных (муниципальных) учреждений), "
+        "зарегистрированных в установленном \nзаконодательством Российской Федерации порядке, применяющих упрощенную "
+        "систему налогообложения и осуществляющих\nв соответствии с учредительными документами деятельность в области "
+        "социального обслуживания населения, научных исследований и разработок, образования, здравоохранения,\n"
+        "культуры и искусства (деятельность театров, библиотек, музеев и архивов) и массового спорта (за исключением "
+        "профессионального)");
+    for (const char *year : {"2013", "2012"}) {
+        const bool y13 = QLatin1String(year) == QLatin1String("2013");
+        const QString date = y13 ? QStringLiteral("A") : QStringLiteral("D");
+        const QString number = y13 ? QStringLiteral("B") : QStringLiteral("N");
+        QTest::newRow(qPrintable(QLatin1String(year) + " 3.2"))
+            << "32" << "" << ""
+            << QStringList{"eP321G=" + total, "eP321M1=" + lastMonths + "1 месяц", "eP321M3=" + lastMonths + "3 месяц"}
+            << QStringList{"eP321G=321 / Численность членов организации, всего (чел.)",
+                           "eP322M2=322 / из них: численность инвалидов и их законых представителей (чел.)",
+                           "eP323G=323 / Удельный вес численности инвалидов и их законных представителей в численности "
+                           "членов организации (%)"}
+            << false;
+        QTest::newRow(qPrintable(QLatin1String(year) + " 3.3"))
+            << "33" << ""
+            << "Для организаций, уставный капитал которых полностью состоит\nиз вкладов общественных организаций "
+               "инвалидов"
+            << QStringList{"eP331G=" + total, "eP331M2=" + lastMonths + "2 месяц"}
+            << QStringList{"eP331G=331 / Среднесписочная численность, всего (чел.)",
+                           "eP332G=332 / из них: среднесписочная численность инвалидов (чел.)",
+                           "eP333M1=333 / Удельный вес инвалидов в среднесписочной численности (%)",
+                           "eP334G=334 / Фонд оплаты труда, всего (руб.)",
+                           "eP335M3=335 / из них: заработная плата инвалидов (руб. коп)",
+                           "eP336G=336 / Удельный вес заработной платы инвалидов, %"}
+            << false;
+        QTest::newRow(qPrintable(QLatin1String(year) + " 3.4"))
+            << "34" << "" << it
+            << QStringList{"eP341A=" + nine, "eP341B=" + current,
+                           "dP345" + date + "=" + nine + " / Дата записи в реестре аккредитованных организаций",
+                           "eP345" + number + "=" + current + " / № записи в реестре аккредитованных организаций"}
+            << QStringList{"eP341A=1 / Сумма доходов, определяемая в соответствии со статьей 248 Налогового кодекса "
+                           "Российской Федерации, всего (в рублях)",
+                           "eP342B=2 / из них: сумма доходов, определяемая исходя из критериев, указанных в пункте 2 "
+                           "части 2.1 или пункте 2 части 2.2 статьи 57 " + law + " (в рублях)",
+                           "eP343A=3 / Доля доходов, определяемая в целях применения части 5 статьи 58 " + law + " (%)",
+                           "eP344A=4 / Средняя численность работников*/ среднесписочная численность работников*(чел.)",
+                           "dP345" + date + "=5 / Сведения из реестра аккредитованных организаций, осуществляющих "
+                                            "деятельность в области информационных технологий*"}
+            << true;
+        QTest::newRow(qPrintable(QLatin1String(year) + " 3.6"))
+            << "36" << "" << "" << QStringList{"eP361=С начала отчетного (расчетного) периода"}
+            << QStringList{"eP361=1 / Сумма доходов, определяемая в соответствии со статьей 346.15 Налогового кодекса "
+                           "Российской Федерации, всего (в рублях)",
+                           "eP362=2 / из них: сумма доходов, определяемая в целях применения части 1.4 статьи 58 "
+                           "Федерального закона от 24 июля 2009 г. №212-ФЗ (в рублях)",
+                           "eP363=3 / Доля доходов, определяемая в целях применения части 1.4 статьи 58 Федерального "
+                           "закона от 24 июля 2009г. № 212-ФЗ (%)"}
+            << true;
+        QTest::newRow(qPrintable(QLatin1String(year) + " 3.7"))
+            << "37" << "" << nonprofit
+            << QStringList{"eP371A=По итогам года, предшествующего текущему расчетному периоду",
+                           "eP371B=По итогам текущего расчетного периода"}
+            << QStringList{"eP371A=1 / Сумма доходов*, всего (в рублях)",
+                           "eP372B=2 / из них: сумма доходов в виде целевых поступлений на содержание некоммерческих "
+                           "организаций и ведение ими уставной деятельности, поименованной в п.11 ч.1 ст.58 ФЗ от "
+                           "24.07.2009г. №212-ФЗ, определяемых в соответствии с п.2 ст.251 НК Российской Федерации (в "
+                           "рублях)",
+                           "eP373A=3 / сумма доходов в виде грантов, получаемых для осуществления деятельности, "
+                           "поименованной в п.11 ч.1 ст.58 ФЗ от 24.07.2009г. №212-ФЗ, определяемых в соответствии с "
+                           "пп.14 п.1 ст.251 НК Российской Федерации (в рублях)",
+                           "eP374B=4 / сумма доходов от осуществления видов экономической деятельности, указанных в пп. "
+                           "«р»-«ф»,«я.4»-«я.6» п.8 ч.1 ст.58 ФЗ от 24.07.2009г.",
+                           "eP375A=5 / Доля доходов, определяемая в целях применения ч.5.1 ст.58 ФЗ от 24.07.2009г. "
+                           "№212-ФЗ (%)"}
+            << true;
+        QTest::newRow(qPrintable(QLatin1String(year) + " 3.8"))
+            << "38" << "" << engineering
+            << QStringList{"eP381A=" + nine, "eP384B=" + current,
+                           "dP385" + date + "=" + nine + " / Дата получения положительного заключения",
+                           "eP385" + number + "=" + current + " / №"}
+            << QStringList{"eP381B=1 / Сумма доходов, определяемая в соответствии со статьей 248 Налогового кодекса "
+                           "Российской Федерации, всего (в рублях)",
+                           "eP382A=2 / из них: сумма доходов от реализации инжиниринговых услуг, определяемая в целях "
+                           "применения пункта 1 части 5.4 статьи 58 " + law + " (в рублях)",
+                           "eP383B=3 / Доля доходов, определяемая в целях применения пункта 1 части 5.4 статьи 58 " +
+                               law + " (%)",
+                           "eP384A=4 / Средняя численность работников (чел.)",
+                           "eP385" + number + "=5 / Сведения о получении положительного заключения экспертного совета "
+                                              "по технико-внедренческим особым экономическим зонам*"}
+            << true;
+    }
+    QTest::newRow("2011 2") << "2" << "P201" << "" << headsOf("201")
+                            << QStringList{"eP201N=201 /    лицам 1966 г.р. и старше"} << false;
 }
 
-// The tariff tables of the three forms: the columns "на начало ОП" and "с начала
+// The section cards of the three forms read as the form: the table's heading, the
+// columns' headings over the cells (in the tariff tables "на начало ОП" and "с начала
 // РП" under "Всего", then the three months under "В т.ч. за последние три месяца
-// ОП", the lines under their groups' captions; typed figures land in the column they
-// are typed in, Tab goes left to right past the computed total.
-void TestRsv1Older::tariffCardCaptions()
+// ОП"), each line's code and caption under its group's; every text whole within its
+// label, the card within the first window where it was. In a tariff table typed
+// figures land in the column they are typed in, Tab goes left to right past the
+// computed total.
+void TestRsv1Older::sectionCardCaptions()
 {
     QFETCH(QString, raz);
     QFETCH(QString, first);
+    QFETCH(QString, heading);
+    QFETCH(QStringList, heads);
     QFETCH(QStringList, captions);
+    QFETCH(bool, firstWindow);
     QVERIFY(onSectionCard(raz, [&](QWidget *m, QWidget *) {
         auto *bk = qobject_cast<TA13RSV1_sec_bk *>(m);
         QVERIFY(bk);
-        const QStringList columns{"N", "G", "M1", "M2", "M3"};
-        const QStringList heads{"Всего / на начало ОП", "Всего / с начала РП",
-                                "В т.ч. за последние три месяца ОП / 1 месяц",
-                                "В т.ч. за последние три месяца ОП / 2 месяц",
-                                "В т.ч. за последние три месяца ОП / 3 месяц"};
-        QList<QWidget *> cells;
-        for (const QString &c : columns) {
-            cells << m->findChild<QWidget *>(QStringLiteral("e") + first + c);
-            QVERIFY2(cells.last(), qPrintable(first + c));
+        QStringList texts;
+        for (QLabel *l : bk->pBlank->findChildren<QLabel *>())
+            texts << l->text();
+        QCOMPARE(texts.count(heading), heading.isEmpty() ? texts.count(QString()) : 1);
+        const auto check = [&](const QStringList &expected, bool over) {
+            for (const QString &c : expected) {
+                const QString name = c.section(QLatin1Char('='), 0, 0);
+                auto *e = m->findChild<QWidget *>(name);
+                QVERIFY2(e, qPrintable(name));
+                QCOMPARE(over ? labelsOver(m, e, heading) : labelsBeside(m, e), c.section(QLatin1Char('='), 1));
+            }
+        };
+        check(heads, true);
+        check(captions, false);
+        if (!first.isEmpty()) {
+            // Typed from the first figure on: N, then Tab to the first month, past the total.
+            QList<QWidget *> cells;
+            for (const char *c : {"N", "G", "M1", "M2", "M3"}) {
+                cells << m->findChild<QWidget *>(QStringLiteral("e") + first + QLatin1String(c));
+                QVERIFY2(cells.last(), qPrintable(first + QLatin1String(c)));
+                if (cells.size() > 1)
+                    QVERIFY(cells.last()->mapTo(m, QPoint()).x() > cells[cells.size() - 2]->mapTo(m, QPoint()).x());
+            }
+            cells[0]->setFocus();
+            testkit::type(m, QStringLiteral("100"));
+            testkit::key(m, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), cells[2]);
+            testkit::type(m, QStringLiteral("5"));
+            testkit::key(m, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), cells[3]);
+            testkit::type(m, QStringLiteral("7"));
+            testkit::key(m, Qt::Key_Tab);
+            const auto figure = [&](const char *c) {
+                return bk->DataSet->fieldByName(first + QLatin1String(c))->asFloat();
+            };
+            QCOMPARE(figure("N"), 100.0);
+            QCOMPARE(figure("M1"), 5.0);
+            QCOMPARE(figure("M2"), 7.0);
+            QCOMPARE(figure("G"), 112.0);
         }
-        int top = m->height();
-        for (TZRNumberEditEh *e : m->findChildren<TZRNumberEditEh *>())
-            top = std::min(top, e->mapTo(m, QPoint()).y());
-        for (int j = 0; j < columns.size(); ++j) {
-            QCOMPARE(labelsAt(m, cells[j], top, false), heads[j]);
-            if (j > 0)
-                QVERIFY(cells[j]->mapTo(m, QPoint()).x() > cells[j - 1]->mapTo(m, QPoint()).x());
-        }
-        for (const QString &c : captions) {
-            const QString name = c.section(QLatin1Char('='), 0, 0);
-            auto *e = m->findChild<QWidget *>(name);
-            QVERIFY2(e, qPrintable(name));
-            QCOMPARE(labelsAt(m, e, 0, true), c.section(QLatin1Char('='), 1));
-        }
-        // Typed from the first figure on: N, then Tab to the first month, past the total.
-        cells[0]->setFocus();
-        testkit::type(m, QStringLiteral("100"));
-        testkit::key(m, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), cells[2]);
-        testkit::type(m, QStringLiteral("5"));
-        testkit::key(m, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), cells[3]);
-        testkit::type(m, QStringLiteral("7"));
-        testkit::key(m, Qt::Key_Tab);
-        const auto figure = [&](const char *c) { return bk->DataSet->fieldByName(first + QLatin1String(c))->asFloat(); };
-        QCOMPARE(figure("N"), 100.0);
-        QCOMPARE(figure("M1"), 5.0);
-        QCOMPARE(figure("M2"), 7.0);
-        QCOMPARE(figure("G"), 112.0);
+        // Last: the check fills every box with its widest value.
         QStringList faults = testkit::layoutFaults(m, bk->pBlank);
-        // The group captions and headings wrap: every line of them within the label.
+        // The captions and headings wrap: every line of them within the label.
         for (QLabel *l : bk->pBlank->findChildren<QLabel *>())
             if (l->wordWrap() && l->heightForWidth(l->width()) > l->height())
                 faults << QStringLiteral("«%1»: %2 of %3 pixels high").arg(l->text()).arg(l->height()).arg(
                               l->heightForWidth(l->width()));
+        if (firstWindow && (m->width() > 808 || m->height() > 600))
+            faults << QStringLiteral("%1 x %2 beyond the first window").arg(m->width()).arg(m->height());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        testkit::key(m, Qt::Key_Escape);
+    }));
+}
+
+void TestRsv1Older::twoPeriodTabOrder_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QStringList>("order");   // the editors Tab reaches from the first on
+    const auto order = [](const char *a, const char *b, std::initializer_list<const char *> lines, const QString &date,
+                          const QString &number) {
+        QStringList out;
+        for (const char *column : {a, b})
+            for (const char *l : lines)
+                out << QStringLiteral("eP%1%2").arg(QLatin1String(l), QLatin1String(column));
+        if (!date.isEmpty())
+            out << date << number;
+        return out;
+    };
+    QTest::newRow("2013 3.4") << "34" << order("A", "B", {"341", "342", "344"}, "dP345A", "eP345B");
+    QTest::newRow("2013 3.7") << "37" << order("A", "B", {"371", "372", "373", "374"}, "", "");
+    QTest::newRow("2013 3.8") << "38" << order("A", "B", {"381", "382", "384"}, "dP385A", "eP385B");
+    QTest::newRow("2012 3.4") << "34" << order("A", "B", {"341", "342", "344"}, "dP345D", "eP345N");
+    QTest::newRow("2012 3.7") << "37" << order("A", "B", {"371", "372", "373", "374"}, "", "");
+    QTest::newRow("2012 3.8") << "38" << order("A", "B", {"381", "382", "384"}, "dP385D", "eP385N");
+}
+
+// The two-period cards are typed as the form reads them: down the year before, then
+// down the current period, the register entry's date and number last; each figure
+// lands in the field of its line and period.
+void TestRsv1Older::twoPeriodTabOrder()
+{
+    QFETCH(QString, raz);
+    QFETCH(QStringList, order);
+    QVERIFY(onSectionCard(raz, [&](QWidget *m, QWidget *) {
+        auto *bk = qobject_cast<TA13RSV1_sec_bk *>(m);
+        QVERIFY(bk);
+        auto *firstEdit = m->findChild<QWidget *>(order.first());
+        QVERIFY(firstEdit);
+        firstEdit->setFocus();
+        QStringList reached;
+        for (int i = 0; i < order.size(); ++i) {
+            QWidget *at = QApplication::focusWidget();
+            QVERIFY(at);
+            reached << at->objectName();
+            if (reached.last() != order[i])
+                break;
+            if (qobject_cast<TZRNumberEditEh *>(at))
+                testkit::type(m, QString::number(i + 1));
+            testkit::key(m, Qt::Key_Tab);
+        }
+        QCOMPARE(reached, order);
+        for (int i = 0; i < order.size(); ++i)
+            if (order[i].startsWith(QLatin1Char('e')))
+                QCOMPARE(bk->DataSet->fieldByName(order[i].mid(1))->asFloat(), double(i + 1));
         testkit::key(m, Qt::Key_Escape);
     }));
 }
