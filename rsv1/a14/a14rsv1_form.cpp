@@ -49,8 +49,13 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
 void StatePackRequisites(qint64 nmr)
 {
     // The packs' inventory states what the files do: the files name the insurer from
-    // the calculation and count every pack made.
+    // the calculation and count every pack made; its signer is the person who
+    // confirms the calculation, by surname and initials.
     zr_dm->db.execute(QStringLiteral("update A10ADV62 a set "
+                                     "RFIO = (select left(coalesce(trim(h.FMO), '') "
+                                     "|| iif(coalesce(trim(h.IMO), '') = '', '', ' ' || left(trim(h.IMO), 1) || '.') "
+                                     "|| iif(coalesce(trim(h.OTO), '') = '', '', left(trim(h.OTO), 1) || '.'), 25) "
+                                     "from A14RSV1 h where h.NMR = a.NMR), "
                                      "KP1 = (select count(*) from A10ADV62D d where d.NMR = a.NMR and d.SVE = '3'), "
                                      "KP2 = (select count(*) from A10ADV62D d where d.NMR = a.NMR and d.SVE <> '3'), "
                                      "LIC = (select h.LIC from A14RSV1 h where h.NMR = a.NMR), "

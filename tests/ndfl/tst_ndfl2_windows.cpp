@@ -29,6 +29,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/guards.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -193,6 +194,8 @@ private slots:
     void formWithoutCertificates();
     void printTemplates_data();
     void printTemplates();
+    void certificateIncomeHeader_data();
+    void certificateIncomeHeader();
     void registerCountAndPdf();
 };
 
@@ -896,6 +899,75 @@ void TestNdfl2Windows::printTemplates()
     QCOMPARE(TA10NDFL2_doc::RegisterTemplate(year), list);
     QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + certificate + QStringLiteral(".xml")));
     QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + list + QStringLiteral(".xml")));
+}
+
+void TestNdfl2Windows::certificateIncomeHeader_data()
+{
+    QTest::addColumn<int>("year");
+    for (const int year : {2010, 2012, 2014, 2016})
+        QTest::newRow(qPrintable(QString::number(year))) << year;
+}
+
+// Each year's certificate prints its income table's header whole: every caption
+// inside its cell on paper and at the preview's screen resolution, the cells of one
+// height and font size, and the first income right under them.
+void TestNdfl2Windows::certificateIncomeHeader()
+{
+    QFETCH(int, year);
+    const QString name = TA10NDFL2A_bk::CertificateTemplate(year);
+    testkit::installTemplate(name);
+    const qint64 nmr = makeRegister(year);
+    const qint64 ins = makePerson(QStringLiteral("Заголовков"), QStringLiteral("Захар"));
+    const qint64 nma = makeCertificate(nmr, ins, 13);
+    makeLine(nma, QStringLiteral("d"), {}, QStringLiteral("01"), QStringLiteral("2760"), QStringLiteral("1234.56"));
+    Register r(nmr);
+    QVector<report::PreparedPage> pages;
+    {
+        ::DataSet *ds = year == 2010 ? A10NDFL2_dm->qP_A10NDFL2A : A10NDFL2_dm->qP_A11NDFL2A;
+        const QVariantMap params = year == 2010 ? QVariantMap{{QStringLiteral("NMA_"), nma}}
+                                                : QVariantMap{{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}};
+        OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
+        OpenScope open(*ds, params);
+        TA10NDFL2_pp pp;
+        pp.ReportName = name;
+        pp.ShowPreview = false;
+        pp.FormShow();
+        QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+        pages = pp.frxReport.pages();
+    }
+    QVERIFY(!pages.isEmpty());
+    const QStringList captions{QStringLiteral("Месяц"), QStringLiteral("Код дохода"), QStringLiteral("Сумма дохода"),
+                               QStringLiteral("Код вычета"), QStringLiteral("Сумма вычета")};
+    QVector<report::PageItem> header;
+    const report::PageItem *income = nullptr;
+    for (const report::PageItem &it : pages.first().items) {
+        if (it.kind != report::PageItem::Text)
+            continue;
+        if (captions.contains(it.text))
+            header << it;
+        else if (it.text == QLatin1String("2760") && !income)
+            income = &it;
+    }
+    QCOMPARE(header.size(), 10);   // the two halves of the table
+    QVERIFY(income);
+    QStringList differ;
+    for (const report::PageItem &it : header)
+        if (it.font.size != header.first().font.size || it.rect.top() != header.first().rect.top()
+            || it.rect.height() != header.first().rect.height())
+            differ << QStringLiteral("%1: %2 pt, %3-%4 mm").arg(it.text).arg(it.font.size).arg(it.rect.top()).arg(it.rect.bottom());
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+    QVERIFY2(qAbs(income->rect.top() - header.first().rect.bottom()) < 0.01,
+             qPrintable(QStringLiteral("header ends at %1 mm, the first income starts at %2 mm")
+                            .arg(header.first().rect.bottom())
+                            .arg(income->rect.top())));
+    QVector<report::PreparedPage> headerOnly{pages.first()};
+    headerOnly.first().items = header;
+    const QStringList over = testkit::overflowingTexts(headerOnly);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join('\n')));
+    QFile tpl(Tzr_pp::TemplatePath(name));
+    QVERIFY(tpl.open(QIODevice::ReadOnly));
+    const QStringList cut = testkit::captionsCutOnScreen(headerOnly, QString::fromUtf8(tpl.readAll()));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 void TestNdfl2Windows::registerCountAndPdf()

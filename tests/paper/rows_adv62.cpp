@@ -111,7 +111,6 @@ PAPER_ROW("АДВ-6-2 2013", [] {
     const QString pack = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/");
     const QStringList inventory{QStringLiteral("Форма АДВ-6-2")};
     struct { const char *path, *caption; } heads[] = {
-        {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/НалоговыйНомер/ИНН", "ИНН"},
         {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/НалоговыйНомер/КПП", "КПП"},
         {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/НаименованиеКраткое", "Наименование"},
         {"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/РегистрационныйНомер", "Регистрационный номер в ПФР"},
@@ -120,6 +119,9 @@ PAPER_ROW("АДВ-6-2 2013", [] {
     };
     for (const auto &h : heads)
         testkit::addFileValues(c.values, inv, pack + QString::fromUtf8(h.path), QString::fromUtf8(h.caption), 0, inventory);
+    // The INN in the form's twelve boxes, the unused ones dashed.
+    testkit::addBoxedValue(c.values, inv, pack + QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ/СоставительПачки/НалоговыйНомер/ИНН"),
+                           QStringLiteral("ИНН"), 12, 0, inventory);
     const QString period = pack + QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ/ОтчетныйПериод/");
     const int quarter = values(inv, period + QStringLiteral("Квартал")).value(0).toInt();
     c.values << PaperValue{QStringLiteral("Отчетный период"),

@@ -121,7 +121,8 @@ QStringList figuresBeyondFile(const QVector<QStringList> &pages, const QString &
     static const QRegularExpression number(QStringLiteral("(?<![\\d,.])\\d+(?:[.,]\\d+)?(?![\\d,.])"));
     for (const QStringList &page : pages)
         for (const QString &line : page) {
-            const QString text = line.simplified();
+            // A blank after the last word: a line that ends at its code prints nothing.
+            const QString text = line.simplified() + QLatin1Char(' ');
             if (!text.contains(QLatin1Char(' ') + code + QLatin1Char(' ')))
                 continue;
             const QString after = text.mid(text.indexOf(QLatin1Char(' ') + code + QLatin1Char(' ')) + code.size() + 2);
@@ -253,6 +254,9 @@ PAPER_ROW("РСВ-1 2011 (форма 2010)", [] {
                      QStringLiteral("СтраховыеВзносыФФОМС"), QStringLiteral("СтраховыеВзносыТФОМС")});
     lineFigures(c.values, c.xml, Doc + QStringLiteral("РасчетСтраховыхВзносовПоУстановленномуТарифу/*/*"), Sums);
     lineFigures(c.values, c.xml, Doc + QStringLiteral("РасчетСтраховыхВзносовПоПониженномуТарифу/*/*"), Sums);
+    // No entry in the register of accredited organisations: line 434 prints no number.
+    const QStringList entry = figuresBeyondFile(testkit::pdfLines(c.pdf), QStringLiteral("434"), {});
+    paper::need(entry.isEmpty(), QStringLiteral("line 434 prints %1 with no register entry").arg(entry.join(' ')));
     return c;
 });
 

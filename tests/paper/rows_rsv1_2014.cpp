@@ -38,6 +38,7 @@ struct Rsv1Files {
     qint64 nmr = 0;
     QString calc;            // the calculation's file
     QString section6;        // the file of the section 6 pack of the quarter's persons
+    QString section6Corr;    // the file of the section 6 pack correcting the quarter before
     QString szv64;           // the file of the SZV-6-4 pack
     QString calcPdf, inventoryPdf;
 };
@@ -68,8 +69,8 @@ qint64 employee(const char *fm, const char *im, const char *ot, const char *nst)
 }
 
 // A section 6 person of period `nmp` with one category row whose every amount differs
-// (`k` makes the persons' amounts differ from each other).
-void section6Person(qint64 nmr, int nmp, const char *sve, const char *fm, const char *nst, int k)
+// (`k` makes the persons' amounts differ from each other); the person's key.
+qint64 section6Person(qint64 nmr, int nmp, const char *sve, const char *fm, const char *nst, int k)
 {
     // Names as the file writes them (upper case), so they can be compared too.
     const qint64 ins = employee(fm, "ОЛЬГА", "ПЕТРОВНА", nst);
@@ -93,6 +94,7 @@ void section6Person(qint64 nmr, int nmp, const char *sve, const char *fm, const 
     db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, %1) values (gen_id(NMR_ID, 1), :B, 'НР', %2)")
                      .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
                  v);
+    return nmb;
 }
 
 // The calculation of report `nmr` printed as its window prints it; the PDF's path.
@@ -138,7 +140,11 @@ Rsv1Files formed(int form)
         for (int p : {nmp - 100, nmp - 101, 13304})
             db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
                          {{"N", nmr}, {"P", p}});
-        section6Person(nmr, nmp - 100, "3", "АБРАМОВА", "112-233-445 95", 1);
+        const qint64 first = section6Person(nmr, nmp - 100, "3", "АБРАМОВА", "112-233-445 95", 1);
+        // A period of work in special conditions, its list position typed with a small letter.
+        db().execute(QStringLiteral("insert into A14R6E (NME, NMB, DAT1, DAT2, P11, P11A) values "
+                                    "(gen_id(NMR_ID, 1), :B, :D1, :D2, '27-1', '2290000а-18455')"),
+                     {{"B", first}, {"D1", QDate(form, 4, 1)}, {"D2", QDate(form, 6, 30)}});
         section6Person(nmr, nmp - 100, "3", "БОРИСОВА", "123-456-789 64", 2);
         section6Person(nmr, nmp - 101, "2", "ВЛАСОВА", "987-654-321 83", 3);
         const qint64 ins = employee("ГРОМОВ", "ГЛЕБ", "САВВИЧ", "146-854-729 35");
@@ -182,6 +188,7 @@ Rsv1Files formed(int form)
         return path;
     };
     out.section6 = packFile("FRM = 'rsv-1-6' and SVE = '3'");
+    out.section6Corr = packFile("FRM = 'rsv-1-6' and SVE = '2'");
     out.szv64 = packFile("FRM = 'szv-6-4'");
     done.insert(form, out);
     return out;
@@ -254,6 +261,16 @@ PaperCase section6(int form)
     // The category stands once, on the category's total line.
     testkit::addFileValues(c.values, f.section6, sums + QStringLiteral("/КодКатегории"),
                            QStringLiteral("Всего с начала"));
+    // The periods of work (6.8) by their start: the special conditions, the list
+    // position as the file writes it (in capitals).
+    const QString period = person + QStringLiteral("/СтажевыйПериод");
+    const QString conditions = QStringLiteral("ЛьготныйСтаж/ОсобенностиУчета/ОсобыеУсловияТруда/");
+    testkit::addRecordValues(c.values, f.section6, period, QStringLiteral("ДатаНачалаПериода"),
+                             {QStringLiteral("ДатаКонцаПериода"), conditions + QStringLiteral("ОснованиеОУТ")});
+    const QStringList starts = testkit::xmlValues(f.section6, period + QStringLiteral("/ДатаНачалаПериода"));
+    const QStringList positions = testkit::xmlValues(f.section6, period + QLatin1Char('/') + conditions + QStringLiteral("ПозицияСписка"));
+    paper::need(starts.size() == 1 && positions.size() == 1, QStringLiteral("the pack file has not the one period of work"));
+    c.values << testkit::PaperValue{starts.first(), positions.first(), 0, {}, true};
     return c;
 }
 
@@ -270,7 +287,10 @@ PaperCase szv64(int form)
     return c;
 }
 
-// The packs' inventory ("СЗВ-6-1(2), СЗВ-6-4") beside the calculation it goes with.
+// The packs' inventory ("СЗВ-6-1(2), СЗВ-6-4") beside the calculation it goes with and
+// the packs' own files: the insurer (the INN in its twelve boxes), each pack's line of
+// subsection 2.5 by its file's name, the date each pack's file was made and a section 6
+// pack's base and contributions on that line, and the signer with the date of filling.
 PaperCase inventory(int form)
 {
     const Rsv1Files f = formed(form);
@@ -279,12 +299,47 @@ PaperCase inventory(int form)
     testkit::addFileValues(c.values, x, kCalc + QStringLiteral("РегистрационныйНомерПФР"),
                            QStringLiteral("Регистрационный номер в ПФР"), 1);
     testkit::addFileValues(c.values, x, kCalc + QStringLiteral("НаименованиеОрганизации"), QStringLiteral("Наименование"), 1);
-    testkit::addFileValues(c.values, x, kCalc + QStringLiteral("ИННсимвольный"), QStringLiteral("ИНН"), 1);
+    testkit::addBoxedValue(c.values, x, kCalc + QStringLiteral("ИННсимвольный"), QStringLiteral("ИНН"), 12, 1);
     testkit::addFileValues(c.values, x, kCalc + QStringLiteral("КПП"), QStringLiteral("КПП"), 1);
     testkit::addFileValues(c.values, x, k25 + QStringLiteral("ПереченьПачекИсходныхСведенийПУ/КоличествоПачек"),
                            QStringLiteral("Пачек исходных"), 1);
     testkit::addFileValues(c.values, x, k25 + QStringLiteral("ПереченьПачекКорректирующихСведенийПУ/КоличествоПачек"),
                            QStringLiteral("корректирующих"), 1);
+    testkit::addRecordValues(c.values, x, k25 + QStringLiteral("ПереченьПачекИсходныхСведенийПУ/СведенияОпачкеИсходных"),
+                             QStringLiteral("ИмяФайла"),
+                             {QStringLiteral("НомерПП"),
+                              QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"),
+                              QStringLiteral("СтраховыхВзносовОПС"), QStringLiteral("КоличествоЗЛвПачке")},
+                             1);
+    testkit::addRecordValues(c.values, x,
+                             k25 + QStringLiteral("ПереченьПачекКорректирующихСведенийПУ/СведенияОпачкеКорректирующих"),
+                             QStringLiteral("ИмяФайла"),
+                             {QStringLiteral("НомерПП"), QStringLiteral("КорректируемыйОтчетныйПериод/Квартал"),
+                              QStringLiteral("КорректируемыйОтчетныйПериод/Год"),
+                              QStringLiteral("ДоначисленоСтраховыхВзносовОПС"),
+                              QStringLiteral("ДоначисленоНаСтраховуюЧасть"),
+                              QStringLiteral("ДоначисленоНаНакопительнуюЧасть"), QStringLiteral("КоличествоЗЛвПачке")},
+                             1);
+    const QString pack = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/");
+    for (const QString &file : {f.section6, f.section6Corr, f.szv64}) {
+        const QString name = testkit::xmlValues(file, QStringLiteral("ФайлПФР/ИмяФайла")).value(0);
+        testkit::addFileValues(c.values, file, pack + QStringLiteral("*/ДатаСоставления"), name, 1);
+    }
+    const QString name6 = testkit::xmlValues(f.section6, QStringLiteral("ФайлПФР/ИмяФайла")).value(0);
+    for (const char *sum : {"БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную", "СтраховыхВзносовОПС"})
+        testkit::addFileValues(c.values, f.section6,
+                               pack + QStringLiteral("СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6/") + QString::fromUtf8(sum), name6, 1);
+    // The signer of the calculation by surname and initials, and the date of filling.
+    const QString signer = kCalc + QStringLiteral("ФИОлицаПодтверждающегоСведения/");
+    const QString surname = testkit::xmlValues(x, signer + QStringLiteral("Фамилия")).value(0);
+    const QString initials = testkit::xmlValues(x, signer + QStringLiteral("Имя")).value(0).left(1) + QLatin1Char('.')
+                             + testkit::xmlValues(x, signer + QStringLiteral("Отчество")).value(0).left(1) + QLatin1Char('.');
+    paper::need(!surname.isEmpty(), QStringLiteral("the calculation names no signer"));
+    c.values << testkit::PaperValue{surname, initials, 1};
+    testkit::addFileValues(c.values, x, kCalc + QStringLiteral("ДатаЗаполнения"), QStringLiteral("Дата заполнения"), 1);
+    // The SZV-6-4 pack's own inventory, on the sheet after the list, its INN boxed too.
+    testkit::addBoxedValue(c.values, f.szv64, pack + QStringLiteral("*/СоставительПачки/НалоговыйНомер/ИНН"),
+                           QStringLiteral("ИНН"), 12, 2);
     return c;
 }
 

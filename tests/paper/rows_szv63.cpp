@@ -95,7 +95,7 @@ PAPER_ROW("СЗВ-6-3 2012", [] {
     const QString inv = pack + QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ/");
     testkit::addFileValues(c.values, xml, inv + QStringLiteral("СоставительПачки/РегистрационныйНомер"),
                            QStringLiteral("Регистрационный номер в ПФР"), 1);
-    testkit::addFileValues(c.values, xml, inv + QStringLiteral("СоставительПачки/НалоговыйНомер/ИНН"), QStringLiteral("ИНН"), 1);
+    testkit::addBoxedValue(c.values, xml, inv + QStringLiteral("СоставительПачки/НалоговыйНомер/ИНН"), QStringLiteral("ИНН"), 12, 1);
     testkit::addFileValues(c.values, xml, inv + QStringLiteral("СоставительПачки/НалоговыйНомер/КПП"), QStringLiteral("КПП"), 1);
     testkit::addFileValues(c.values, xml, inv + QStringLiteral("НомерПачки/Основной"), QStringLiteral("Номер пачки"), 1);
     testkit::addFileValues(c.values, xml, inv + QStringLiteral("КодКатегории"), QStringLiteral("Код категории"), 1);

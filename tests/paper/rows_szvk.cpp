@@ -113,7 +113,7 @@ PAPER_ROW("СЗВ-К 2012", [] {
         inventory << QStringLiteral("ОПИСЬ ДОКУМЕНТОВ, ПЕРЕДАВАЕМЫХ СТРАХОВАТЕЛЕМ");
         const QString in = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/ВХОДЯЩАЯ_ОПИСЬ/");
         struct { const char *path, *caption; } heads[] = {
-            {"СоставительПачки/НалоговыйНомер/ИНН", "ИНН"}, {"СоставительПачки/НалоговыйНомер/КПП", "КПП"},
+            {"СоставительПачки/НалоговыйНомер/КПП", "КПП"},
             {"СоставительПачки/НаименованиеКраткое", "Наименование"},
             {"СоставительПачки/РегистрационныйНомер", "Регистрационный номер в ПФР"},
             {"НомерПачки/Основной", "Номер пачки"}, {"СоставДокументов/Количество", "Документов СЗВ-К:"},
@@ -122,6 +122,8 @@ PAPER_ROW("СЗВ-К 2012", [] {
         };
         for (const auto &h : heads)
             testkit::addFileValues(c.values, xml, in + QString::fromUtf8(h.path), QString::fromUtf8(h.caption), 0, inventory);
+        testkit::addBoxedValue(c.values, xml, in + QStringLiteral("СоставительПачки/НалоговыйНомер/ИНН"), QStringLiteral("ИНН"), 12,
+                               0, inventory);
         const QString docs = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/КОНВЕРТАЦИЯ");
         // The inventory's list: each document's number and name on its insurance number.
         testkit::addRecordValues(c.values, xml, docs, QStringLiteral("СтраховойНомер"),

@@ -194,7 +194,8 @@ void TestAdv62Print::inventoryAndPacks()
     const int extra = s.indexOf(QStringLiteral("|---|"), p1);
     const int p2 = s.indexOf(QStringLiteral("|2|16.08.2013 - 30.09.2013|"));
     QVERIFY2(p1 > 0 && extra > p1 && p2 > extra, qPrintable(s));
-    QVERIFY(s.mid(extra, p2 - extra).contains(QStringLiteral("27-1 1010100а-1754б")));
+    // The list position as the file writes it: in capitals.
+    QVERIFY(s.mid(extra, p2 - extra).contains(QStringLiteral("27-1 1010100А-1754Б")));
     QVERIFY(s.mid(p2).contains(QStringLiteral("ДЕТИ")));
     // Поправкин has no period of work: the table prints a dash row.
     QVERIFY2(pages.at(2).contains(QStringLiteral("Выслуга лет|-|-|-|-|-|-")), qPrintable(pages.at(2)));

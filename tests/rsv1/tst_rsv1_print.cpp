@@ -633,6 +633,10 @@ void TestRsv1Print::packStatementsThroughAdv62()
     QVERIFY2(pages[0].contains(QStringLiteral("|43|КОРР|НР|трудовой|1|")), qPrintable(pages[0]));
     for (const report::PageItem &it : pp.frxReport.pages().first().items)
         QVERIFY2(report::textFits(it), qPrintable(it.text));
+    QFile tpl(Tzr_pp::TemplatePath(name));
+    QVERIFY(tpl.open(QIODevice::ReadOnly));
+    const QStringList cut = testkit::captionsCutOnScreen({pp.frxReport.pages().first()}, QString::fromUtf8(tpl.readAll()));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 
     // SZV-6-2: pack 41's sheet, then its two persons in the pack's order.
     QVERIFY(pages[1].contains(QStringLiteral("СЗВ-6-2)")) && pages[1].contains(QStringLiteral("|41|")));
@@ -721,31 +725,6 @@ void TestRsv1Print::longestValuesStayInTheirBoxes_data()
                                << QStringList{};
     QTest::newRow("p_a15rsv1") << Q2_2015 << "Утверждена постановлением Правления ПФР от 4 июня 2015 г. № 194п"
                                << QStringList{};
-}
-
-// The form's own wrapped captions (texts written as they stand in the template
-// `source`) that the preview, drawing them at the screen's 96 dots an inch, would
-// cut at the bottom of their boxes.
-QStringList captionsCutOnScreen(const QVector<report::PreparedPage> &pages, const QString &source)
-{
-    constexpr double dpi = 96.0;
-    QImage screen(8, 8, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(qRound(dpi / 0.0254));
-    screen.setDotsPerMeterY(qRound(dpi / 0.0254));
-    const double k = dpi / 25.4, pad = 0.4 * k;
-    QStringList cut;
-    for (int i = 0; i < pages.size(); ++i)
-        for (const report::PageItem &it : pages.at(i).items) {
-            if (it.kind != report::PageItem::Text || !it.wrap || it.text.isEmpty()
-                || !source.contains(QLatin1Char('>') + it.text + QLatin1Char('<')))
-                continue;
-            const QFontMetricsF fm(report::toQFont(it.font), &screen);
-            const QRectF inner(0, 0, it.rect.width() * k - 2 * pad, it.rect.height() * k);
-            const QRectF needed = fm.boundingRect(inner, Qt::TextWordWrap, it.text);
-            if (needed.height() > inner.height() + 0.5)
-                cut << QStringLiteral("лист %1: %2").arg(i + 1).arg(it.text);
-        }
-    return cut;
 }
 
 // Every year's form over a report whose every value is as long as its column allows
@@ -889,7 +868,7 @@ void TestRsv1Print::longestValuesStayInTheirBoxes()
     // caption to one more line than the paper: that line is still in its box.
     QFile tpl(Tzr_pp::TemplatePath(name));
     QVERIFY(tpl.open(QIODevice::ReadOnly));
-    const QStringList cut = captionsCutOnScreen(pages, QString::fromUtf8(tpl.readAll()));
+    const QStringList cut = testkit::captionsCutOnScreen(pages, QString::fromUtf8(tpl.readAll()));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 

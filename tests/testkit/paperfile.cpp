@@ -183,6 +183,17 @@ void addRecordValues(QVector<PaperValue> &values, const QString &xml, const QStr
     }
 }
 
+void addBoxedValue(QVector<PaperValue> &values, const QString &xml, const QString &path, const QString &caption,
+                   int boxes, int page, const QStringList &under)
+{
+    const QString v = xmlValues(xml, path).value(0);
+    if (v.isEmpty()) {
+        values << PaperValue{caption + QStringLiteral(" [") + path + QLatin1Char(']'), QString(), page, under};
+        return;
+    }
+    values << PaperValue{caption, v + QString(qMax(0, boxes - int(v.size())), QLatin1Char('-')), page, under};
+}
+
 QString paperDate(const QString &isoDate)
 {
     const QDate d = QDate::fromString(isoDate, Qt::ISODate);
@@ -214,8 +225,8 @@ QRegularExpression captionPattern(const QString &caption)
                               QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
 }
 
-// The value as it may stand on paper, whole.
-QRegularExpression valuePattern(const QString &value)
+// The value as it may stand on paper, whole; in either case unless `exactCase`.
+QRegularExpression valuePattern(const QString &value, bool exactCase)
 {
     QString v = value;
     v.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -247,8 +258,10 @@ QRegularExpression valuePattern(const QString &value)
         after = QStringLiteral("(?!\\d)(?![.,]\\d)");
     else if (v.back().isLetter())
         after = QStringLiteral("(?!\\w)");
-    return QRegularExpression(before + body + after,
-                              QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (!exactCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(before + body + after, options);
 }
 
 // The digits of `text` from `from` on in that direction (+1 or -1).
@@ -362,7 +375,7 @@ QStringList paperFaults(const QVector<QStringList> &pages, const QVector<PaperVa
         }
 
         const QRegularExpression caption = captionPattern(pv.caption);
-        const QRegularExpression value = valuePattern(pv.value);
+        const QRegularExpression value = valuePattern(pv.value, pv.exactCase);
         QString captionLine, valueLine;
         bool found = false;
         for (qsizetype i = from; i < lines.size() && !found; ++i) {

@@ -34,12 +34,14 @@ QStringList xmlValues(const QString &xml, const QString &path);
 // (from 1; 0: any page). Where a caption repeats (a line code in each table of a
 // form), `under` names the headings the value's table stands below, each found
 // after the one before it: the first line holding the caption after the last
-// heading is then the value's line.
+// heading is then the value's line. `exactCase`: the value's letters stand in the
+// file's case (a code that the file writes in capitals).
 struct PaperValue {
     QString caption;
     QString value;
     int page = 0;
     QStringList under = {};
+    bool exactCase = false;
 };
 
 // Adds a PaperValue of that caption (page, headings) for each value at `path` in the
@@ -48,9 +50,16 @@ struct PaperValue {
 void addFileValues(QVector<PaperValue> &values, const QString &xml, const QString &path,
                    const QString &caption, int page = 0, const QStringList &under = {});
 
+// The value at `path` (the first) as a row of `boxes` boxes prints it: its boxes
+// beyond its characters hold "-" (a ten-digit INN in the form's twelve boxes reads
+// "7701234564--"). A path that matches nothing adds one empty value.
+void addBoxedValue(QVector<PaperValue> &values, const QString &xml, const QString &path, const QString &caption,
+                   int boxes, int page = 0, const QStringList &under = {});
+
 // Where each value fails to stand on a printed line holding its caption, one line
 // each ("caption: value — nearest line: …"); empty when paper and file agree.
-// Letters match in either case (files write names in capitals), blanks are ignored
+// Letters match in either case (files write names in capitals) unless the value
+// asks for its own, blanks are ignored
 // inside captions and values ("7 7 0 1" reads as 7701, an
 // amount's thousands blanks vanish), "." and "," are alike, trailing zeros of a
 // fraction do not matter ("1500.5" stands as "1 500,50"), and the caption's own

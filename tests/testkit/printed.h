@@ -15,4 +15,10 @@ QStringList pageTexts(const report::PreparedPage &page);
 // Every text of the pages that does not fit its box, as "лист N: text" (N from 1).
 QStringList overflowingTexts(const QVector<report::PreparedPage> &pages);
 
+// The form's own wrapped captions (texts written as they stand in the template
+// `source`) that the preview, drawing them at the screen's 96 dots an inch, would
+// cut at the bottom of their boxes, as "лист N: text". The screen's coarser letters
+// may take a caption to one more line than the paper does.
+QStringList captionsCutOnScreen(const QVector<report::PreparedPage> &pages, const QString &source);
+
 }

@@ -314,6 +314,9 @@ private slots:
         QTest::newRow("the caption's own digits") << "Строка 010      7" << "Строка 010" << "10" << 0 << "nearest line" << QStringList();
         QTest::newRow("word inside a longer word") << "Тип формы (код)   исхд" << "Тип формы (код)" << "исх" << 0 << "nearest line" << QStringList();
         QTest::newRow("capitals of the file") << "Фамилия   Шахтёров" << "Фамилия" << "ШАХТЁРОВ" << 0 << "" << QStringList();
+        QTest::newRow("unused boxes dashed") << "ИНН  7 7 0 6 5 4 3 2 1 3 - -   КПП" << "ИНН" << "7706543213--" << 0 << ""
+                                             << QStringList();
+        QTest::newRow("unused boxes left empty") << boxes << "ИНН" << "7706543213--" << 0 << "nearest line" << QStringList();
         QTest::newRow("caption wrapped by blanks") << "Тип   формы (код)   исхд" << "Тип формы (код)" << "исхд" << 0 << "" << QStringList();
         QTest::newRow("line code inside a longer number") << "Раздел 1\n020   18210202090071010160\n090   7" << "090" << "7" << 0
                                                           << "" << QStringList{"Раздел 1"};
@@ -363,6 +366,26 @@ private slots:
         }
     }
 
+    // A value that asks for its case (a code the file writes in capitals) does not
+    // stand in another.
+    void paperValueInItsCase_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("stands");
+        QTest::newRow("as the file writes it") << "Код позиции   2290000А-18455" << true;
+        QTest::newRow("small letter") << "Код позиции   2290000а-18455" << false;
+    }
+
+    void paperValueInItsCase()
+    {
+        QFETCH(QString, paper);
+        QFETCH(bool, stands);
+        testkit::PaperValue v{QStringLiteral("Код позиции"), QStringLiteral("2290000А-18455")};
+        QVERIFY(testkit::paperFaults({{paper}}, {v}).isEmpty());   // letters in either case by default
+        v.exactCase = true;
+        QCOMPARE(testkit::paperFaults({{paper}}, {v}).isEmpty(), stands);
+    }
+
     // Values by path in document order, attributes, any element by "*", a record's
     // values under its key; a windows-1251 file read as such.
     void xmlValues()
@@ -406,6 +429,13 @@ private slots:
         // An empty element has nothing to print.
         testkit::addFileValues(values, xml, QStringLiteral("Файл/E"), QStringLiteral("E"));
         QCOMPARE(values.size(), 1);
+        // A value in its row of boxes: the unused ones dashed; a missing one said.
+        values.clear();
+        testkit::addBoxedValue(values, xml, QStringLiteral("Файл/B/S"), QStringLiteral("S"), 5);
+        testkit::addBoxedValue(values, xml, QStringLiteral("Файл/Нет"), QStringLiteral("Нет"), 5);
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values.at(0).value, QStringLiteral("30---"));
+        QVERIFY(values.at(1).value.isEmpty());
     }
 };
 
