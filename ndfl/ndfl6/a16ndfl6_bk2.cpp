@@ -197,13 +197,17 @@ void TA16NDFL6_bk2::FocusFirstControl()
 {
     // The editors are set up after the base window chose its first control, so the
     // keyboard goes to the first one that takes typing here; on a formed report,
-    // where none does, to the list of section 2.
+    // where none does, to the list of section 2, or when that is empty (it would show
+    // no position) to the first figure, read-only.
     for (QWidget *w : TabControls())
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
-    Section2->g->setFocus(Qt::OtherFocusReason);
+    if (!Section2->qA16NDFL6A->isEmpty())
+        Section2->g->setFocus(Qt::OtherFocusReason);
+    else if (!RateEdits.isEmpty())
+        RateEdits.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void TA16NDFL6_bk2::UpdateView()

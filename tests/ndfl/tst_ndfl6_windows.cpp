@@ -722,29 +722,32 @@ void showRegister(Register &r)
 }
 
 // The report window opens with the keyboard in its first control that takes typing
-// (section 2's list on a formed report, where the figures are read-only): what the
-// user types lands there at once, and Esc closes the window (from the list, the
-// first Esc leaves it, the second closes).
+// (on a formed report, where the figures are read-only, section 2's list, or the
+// first figure when the list is empty): what the user types lands there at once, and
+// Esc closes the window (from the list, the first Esc leaves it, the second closes).
 void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses_data()
 {
     QTest::addColumn<QString>("sts");
+    QTest::addColumn<int>("rows");
     QTest::addColumn<int>("escapes");
-    QTest::newRow("open report") << QString() << 1;
-    QTest::newRow("formed report") << QStringLiteral("*") << 2;
+    QTest::newRow("open report") << QString() << 2 << 1;
+    QTest::newRow("formed report") << QStringLiteral("*") << 2 << 2;
+    QTest::newRow("formed report, no section 2 rows") << QStringLiteral("*") << 0 << 1;
 }
 
 void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses()
 {
     QFETCH(QString, sts);
+    QFETCH(int, rows);
     QFETCH(int, escapes);
-    const qint64 nmr = makeReport(0, 2, sts);
+    const qint64 nmr = makeReport(0, rows, sts);
     Register r(nmr);
     showRegister(r);
     bool closed = false;
     when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
-        if (sts.isEmpty()) {
+        if (sts.isEmpty() || rows == 0) {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.first()));
-            testkit::type(w, QStringLiteral("1"));
+            testkit::type(w, QStringLiteral("1"));   // read-only on a formed report
         } else {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Section2->g));
             QCOMPARE(w->Section2->g->currentIndex().row(), 0);
