@@ -47,13 +47,22 @@ public:
 };
 }
 
+namespace {
+// True the first time for `app` and `name`: what the program's application object
+// installs, a test may install again without doubling it.
+bool firstInstall(QApplication *app, const char *name)
+{
+    if (app->property(name).toBool())
+        return false;
+    app->setProperty(name, true);
+    return true;
+}
+}
+
 void InstallBlankWindowTitles(QApplication *app)
 {
-    static const char *const kInstalled = "zrBlankWindowTitles";
-    if (app->property(kInstalled).toBool())
-        return;
-    app->setProperty(kInstalled, true);
-    app->installEventFilter(new BlankWindowTitles(app));
+    if (firstInstall(app, "zrBlankWindowTitles"))
+        app->installEventFilter(new BlankWindowTitles(app));
 }
 
 namespace {
@@ -98,10 +107,8 @@ public:
 
 void InstallKeyboardCues(QApplication *app)
 {
-    static const char *const kInstalled = "zrKeyboardCues";
-    if (app->property(kInstalled).toBool())
+    if (!firstInstall(app, "zrKeyboardCues"))
         return;
-    app->setProperty(kInstalled, true);
     app->installEventFilter(new KeyboardFocusShown(app));
     // Over the style in use (the platform's, or one chosen with -style).
     QApplication::setStyle(new MenuBarKeyboardItemShown(QApplication::style()->name()));
