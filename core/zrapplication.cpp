@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
@@ -25,6 +27,7 @@ TZRApplication::TZRApplication(int &argc, char **argv) : QApplication(argc, argv
 {
     InstallTerminationSignals();
     InstallBlankWindowTitles(this);
+    InstallKeyboardCues(this);
 }
 
 namespace {
@@ -44,13 +47,71 @@ public:
 };
 }
 
+namespace {
+// True the first time for `app` and `name`: what the program's application object
+// installs, a test may install again without doubling it.
+bool firstInstall(QApplication *app, const char *name)
+{
+    if (app->property(name).toBool())
+        return false;
+    app->setProperty(name, true);
+    return true;
+}
+}
+
 void InstallBlankWindowTitles(QApplication *app)
 {
-    static const char *const kInstalled = "zrBlankWindowTitles";
-    if (app->property(kInstalled).toBool())
+    if (firstInstall(app, "zrBlankWindowTitles"))
+        app->installEventFilter(new BlankWindowTitles(app));
+}
+
+namespace {
+// Styles mark the control with the keyboard only in a window where a key (Tab, a
+// shortcut) moved the focus: the window is marked so whenever a control in it takes
+// the focus, however it came there.
+class KeyboardFocusShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::FocusIn || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (QWidget *window = w->window(); !window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
+            w->update();
+        }
+        return false;
+    }
+};
+
+// A menu bar item is drawn chosen only while its drop-down is open; the item the
+// keyboard is on (after Alt, or Right to an item without a drop-down) is drawn so too.
+class MenuBarKeyboardItemShown : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && !(item->state & State_Sunken)) {
+            QStyleOptionMenuItem chosen(*item);
+            chosen.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &chosen, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+}
+
+void InstallKeyboardCues(QApplication *app)
+{
+    if (!firstInstall(app, "zrKeyboardCues"))
         return;
-    app->setProperty(kInstalled, true);
-    app->installEventFilter(new BlankWindowTitles(app));
+    app->installEventFilter(new KeyboardFocusShown(app));
+    // Over the style in use (the platform's, or one chosen with -style).
+    QApplication::setStyle(new MenuBarKeyboardItemShown(QApplication::style()->name()));
 }
 
 namespace {

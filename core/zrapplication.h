@@ -35,6 +35,14 @@ void InstallTerminationSignals();
 // program's application object installs it; a test may install it on its own.
 void InstallBlankWindowTitles(QApplication *app);
 
+// Every control that has the keyboard shows it from the moment it has it: the style
+// draws focus frames (a dialog's button, a list's current cell) only after a key moved
+// the focus, so a dialog opened on a button showed none and Return acted unseen; and
+// the main menu bar's item that has the keyboard (the program sends Alt itself) is
+// drawn highlighted, not only while its drop-down is open. The program's application
+// object installs it; a test may install it on its own.
+void InstallKeyboardCues(QApplication *app);
+
 // The signal handling's idle check (public for tests): true when all three signals
 // lead to the program's handler; otherwise puts it back and returns false.
 bool EnsureTerminationHandlers();

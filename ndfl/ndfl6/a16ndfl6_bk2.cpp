@@ -2,6 +2,7 @@
 #include "ndfl/ndfl_helpers.h"
 
 #include "core/appinfo.h"
+#include "core/report_rows.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -110,15 +111,24 @@ TA16NDFL6_bk2::TA16NDFL6_bk2(QWidget *parent) : Tzr_bk(parent)
     miPrn = pmPrn->addAction(QStringLiteral("Форма 6-НДФЛ"));
     miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
     miExp = pmMnu->addAction(QStringLiteral("Выгрузить  [*.xml ]"));
-    connect(miPrn, &QAction::triggered, this, [this] { aPreviewExecute(); });
+    // Each item's command ends with its menu dropped down again on the item, as in
+    // every report window, so the next command is one key away.
+    connect(miPrn, &QAction::triggered, this, [this] {
+        aPreviewExecute();
+        reportrows::ReopenWindowMenu(Qt::Key_Control, Qt::Key_P, 1);
+    });
     connect(miForm, &QAction::triggered, this, [this] {
         try {
             FormReport();
         } catch (const std::exception &e) {
             zr_dm->aeMainException(this, e);
         }
+        reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 1);
     });
-    connect(miExp, &QAction::triggered, this, [this] { ExportExecute(); });
+    connect(miExp, &QAction::triggered, this, [this] {
+        ExportExecute();
+        reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 2);
+    });
     tbPrn->setMenu(pmPrn);
     tbMnu->setMenu(pmMnu);
     tbPrn->setPopupMode(QToolButton::InstantPopup);
@@ -168,7 +178,11 @@ void TA16NDFL6_bk2::FormShow()
         Section2->SetReport(Ndfl6Register()->value(QStringLiteral("NMR")));
         Section2->Reopen();
         Section2->SetLocked(Formed);
-        auto dropDown = [this](QToolButton *b) { return [b] { b->showMenu(); }; };
+        // Through the drop-down every report window uses: one Return runs the first
+        // item, and an item's command may drop its menu down again.
+        auto dropDown = [](QToolButton *b) {
+            return [b] { DropDownToolButton(b->parentWidget()->mapToGlobal(QPoint(0, 0)), b); };
+        };
         BindAction(nullptr, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
         BindAction(nullptr, QKeySequence(Qt::ALT | Qt::Key_O), aMnu, dropDown(tbMnu), nullptr, QStringLiteral("Отчет"));
         BindAction(nullptr, QKeySequence(Qt::Key_F2), aF2, [this] { aF2Execute(); }, nullptr, QString());
@@ -176,6 +190,24 @@ void TA16NDFL6_bk2::FormShow()
     }
     m_refresh = 0;
     UpdateView();
+    FocusFirstControl();
+}
+
+void TA16NDFL6_bk2::FocusFirstControl()
+{
+    // The editors are set up after the base window chose its first control, so the
+    // keyboard goes to the first one that takes typing here; on a formed report,
+    // where none does, to the list of section 2, or when that is empty (it would show
+    // no position) to the first figure, read-only.
+    for (QWidget *w : TabControls())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (!Section2->qA16NDFL6A->isEmpty())
+        Section2->g->setFocus(Qt::OtherFocusReason);
+    else if (!RateEdits.isEmpty())
+        RateEdits.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void TA16NDFL6_bk2::UpdateView()

@@ -52,6 +52,7 @@ protected:
 
 private:
     void aF2Execute();
+    void FocusFirstControl();
     void aCancelPressed();
     QList<QWidget *> Section1() const;
     int m_refresh = 0;

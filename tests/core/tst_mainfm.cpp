@@ -145,6 +145,26 @@ QString seq(int right, int down, const QString &tail = {})
         s << tail;
     return s.join(' ');
 }
+
+// How much of the menu bar's item is drawn in the highlight colour (0 to 1), as the
+// bar draws itself now.
+double highlightedShare(QMenuBar *bar, QAction *item)
+{
+    const QImage image = bar->grab().toImage();
+    const QRect r = bar->actionGeometry(item).intersected(image.rect());
+    const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+    int hits = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            hits += (image.pixel(x, y) & 0xffffff) == (highlight & 0xffffff);
+    return r.isEmpty() ? 0 : double(hits) / (r.width() * r.height());
+}
+
+// The keys the program sent itself have all arrived.
+bool syntheticKeysArrived()
+{
+    return QTest::qWaitFor([] { return PendingSyntheticKeys() == 0; }, 3000);
+}
 }
 
 class TstMainFm : public QObject {
@@ -165,6 +185,7 @@ private slots:
     void menuKeySequences();
     void dropDownCommandsReopenTheirItem();
     void closingQuestion();
+    void menuBarShowsTheItemWithTheKeyboard();
     void escAsksThroughTheRealDialog();
     void startGeometry_data();
     void startGeometry();
@@ -182,6 +203,7 @@ private:
 
 void TstMainFm::initTestCase()
 {
+    InstallKeyboardCues(qApp);   // as the program's application object does
     orgDatabase(&m_dbPath);
 }
 
@@ -461,6 +483,43 @@ void TstMainFm::closingQuestion()
     answers.Push(Tzr_dlg::mrYes);
     QVERIFY(fm->close());
     QVERIFY(!fm->isVisible());
+}
+
+// The menu bar has the keyboard at start and after a module window closed (the
+// program sends Alt itself): the item it is on is shown highlighted, the others not,
+// so the user sees where Right, Return or a first Alt of their own act.
+void TstMainFm::menuBarShowsTheItemWithTheKeyboard()
+{
+    RegisterFamilyWindow<TTestModule>(40);
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    QMenuBar *bar = fm->MainMenu;
+    QVERIFY(syntheticKeysArrived());
+    QCOMPARE(bar->activeAction(), fm->TopItem(0));
+    QVERIFY2(highlightedShare(bar, fm->TopItem(0)) > 0.4, "the item with the keyboard is not highlighted");
+    QCOMPARE(highlightedShare(bar, fm->TopItem(1)), 0.0);
+
+    // Right to an item without a drop-down shows that item.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), fm->TopItem(1));
+    QVERIFY(highlightedShare(bar, fm->TopItem(1)) > 0.4);
+    QCOMPARE(highlightedShare(bar, fm->TopItem(0)), 0.0);
+
+    // "6-НДФЛ" chosen by keys opens the module window; it closes, and the menu bar
+    // has the keyboard on that item again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QPointer<QWidget> module = fm->ModuleWindow();
+    QVERIFY(module);
+    QVERIFY(!bar->activeAction());
+    module->close();
+    fm->ModuleClosed(40);
+    QVERIFY(syntheticKeysArrived());
+    QCOMPARE(bar->activeAction(), fm->TopItem(3));
+    QVERIFY2(highlightedShare(bar, fm->TopItem(3)) > 0.4, "the item with the keyboard is not highlighted");
+    for (int i : {0, 1, 2, 4})
+        QCOMPARE(highlightedShare(bar, fm->TopItem(i)), 0.0);
 }
 
 void TstMainFm::escAsksThroughTheRealDialog()

@@ -18,7 +18,10 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrfileutils.h"
+#include "core/zrapplication.h"
+#include "testkit/modal.h"
 #include "testkit/suite.h"
+#include "testkit/typing.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -28,6 +31,7 @@
 #include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -147,6 +151,8 @@ private slots:
     void backupFromTheMenu_data();
     void backupFromTheMenu();
     void archiveCopy();
+    void focusedControlShowsIt_data();
+    void focusedControlShowsIt();
     void archiveDuplicateRefused();
     void archiveCopyStartsItsOwnProgram();
     void archiveLinkNeverFollowed();
@@ -169,6 +175,7 @@ private:
 
 void TstService::initTestCase()
 {
+    InstallKeyboardCues(qApp);   // as the program's application object does
     m_prog = std::make_unique<QTemporaryDir>();
     SetProgramDir(m_prog->path());
     QDir().mkpath(ProgramFile("data"));
@@ -756,6 +763,45 @@ void TstService::backupFromTheMenu()
         QVERIFY(listOpenAfterDialog);
     }
     QVERIFY(zr_dm->Connected);
+}
+
+// Every window of "Сервис" opens with a control that has the keyboard and shows it:
+// the state the style draws a control from says the focus is there and came by the
+// keyboard (else the style draws no focus frame, and Return acts on a button nobody
+// sees chosen). Esc closes each window in turn.
+void TstService::focusedControlShowsIt_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QStringList>("windows");
+    QDir().mkpath(zr_dm->BackupDir());
+    QDir().mkpath(zr_dm->ArchiveDir());
+    QTest::newRow("Резерв") << 10 << QStringList{"Tz_Backup_bk", "Tz_Backup_fm"};
+    QTest::newRow("Архивы") << 20 << QStringList{"Tz_Archive_fm"};
+    QTest::newRow("Программа") << 30 << QStringList{"Tz_Progr_bk"};
+}
+
+void TstService::focusedControlShowsIt()
+{
+    QFETCH(int, tag);
+    QFETCH(QStringList, windows);
+    testkit::resetSteps();
+    Tzr_dlgAnswers answers;
+    QStringList shown;
+    for (const QString &name : windows)
+        testkit::whenModal([name](QWidget *w) { return w->inherits(qPrintable(name)); }, [&shown, name](QWidget *w) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(focused && focused->window() == w && focused->isVisible(), qPrintable(name));
+            QStyleOption option;
+            option.initFrom(focused);
+            QVERIFY2(option.state & QStyle::State_HasFocus, qPrintable(name));
+            QVERIFY2(option.state & QStyle::State_KeyboardFocusChange, qPrintable(name + " draws no focus frame"));
+            shown << name;
+            testkit::key(w, Qt::Key_Escape);
+        });
+    m_fm->DropDownItem(8, tag)->trigger();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(shown, windows);
 }
 
 void TstService::archiveCopy()

@@ -25,6 +25,7 @@
 #include "platform/report/report.h"
 #include "platform/taxprint/taxprint.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -32,7 +33,9 @@
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QPushButton>
 #include <QToolButton>
@@ -141,6 +144,9 @@ private slots:
     void computedTax_data();
     void computedTax();
     void taxLine040FollowsIncomeAndDeductions();
+    void opensOnItsFirstControlAndEscCloses_data();
+    void opensOnItsFirstControlAndEscCloses();
+    void menusRunOnOneReturnAndDropDownAgain();
 };
 
 void TestNdfl6Windows::initTestCase()
@@ -705,6 +711,98 @@ void TestNdfl6Windows::taxLine040FollowsIncomeAndDeductions()
     QCOMPARE(scalar("select DOH13 || '/' || VIC13 || '/' || NAL13 || '/' || NAL30 from A16NDFL6 where NMR = :N",
                     {{"N", nmr}}).toString(),
              QStringLiteral("10000.00/1003.84/1169/30"));
+}
+
+// The register shown as the module window is, the report's row current, so that the
+// report window opens by Return as a user opens it.
+void showRegister(Register &r)
+{
+    r.mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.mf));
+}
+
+// The report window opens with the keyboard in its first control that takes typing
+// (on a formed report, where the figures are read-only, section 2's list, or the
+// first figure when the list is empty): what the user types lands there at once, and
+// Esc closes the window (from the list, the first Esc leaves it, the second closes).
+void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses_data()
+{
+    QTest::addColumn<QString>("sts");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("escapes");
+    QTest::newRow("open report") << QString() << 2 << 1;
+    QTest::newRow("formed report") << QStringLiteral("*") << 2 << 2;
+    QTest::newRow("formed report, no section 2 rows") << QStringLiteral("*") << 0 << 1;
+}
+
+void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses()
+{
+    QFETCH(QString, sts);
+    QFETCH(int, rows);
+    QFETCH(int, escapes);
+    const qint64 nmr = makeReport(0, rows, sts);
+    Register r(nmr);
+    showRegister(r);
+    bool closed = false;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        if (sts.isEmpty() || rows == 0) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.first()));
+            testkit::type(w, QStringLiteral("1"));   // read-only on a formed report
+        } else {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Section2->g));
+            QCOMPARE(w->Section2->g->currentIndex().row(), 0);
+            testkit::key(w, Qt::Key_Down);
+            QCOMPARE(w->Section2->g->currentIndex().row(), 1);
+        }
+        for (int i = 1; i < escapes; ++i) {
+            testkit::key(w, Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+        }
+        testkit::key(w, Qt::Key_Escape);
+        closed = !w->isVisible();
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY(closed);
+    // The open report's first figure, 3000.50, is replaced by the typed 1.
+    QCOMPARE(scalar("select DOH13 from A16NDFL6 where NMR = :N", {{"N", nmr}}).toString(),
+             sts.isEmpty() ? QStringLiteral("1.00") : QStringLiteral("3000.50"));
+}
+
+// "Отчет" (Alt+O) and "Печать" (Ctrl+P) run their first item on one Return, as every
+// report window's menus do, and each item's command ends with its menu dropped down
+// again on that item.
+void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
+{
+    const qint64 nmr = makeReport(0, 2);
+    Register r(nmr);
+    showRegister(r);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    int printedWhileOpen = 0;
+    taxprint::TaxDocPrinter::SetPresenter([&](report::Report &, const QString &) { ++printedWhileOpen; });
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        answers.Push(Tzr_dlg::mrYes);
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Сформировать отчет"));
+        QVERIFY(w->Formed);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Расформировать"));
+
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(w, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printedWhileOpen, 1);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Форма 6-НДФЛ"));
+
+        when<TA16NDFL6_exp>([](TA16NDFL6_exp *exp) { testkit::key(exp, Qt::Key_Escape); });
+        testkit::pickFromPopup(QStringLiteral("Выгрузить  [*.xml ]"));
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(testkit::pendingSteps(), 0);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Выгрузить  [*.xml ]"));
+        testkit::key(w, Qt::Key_Escape);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
 }
 
 TESTKIT_MAIN(TestNdfl6Windows)
