@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 // --- rules -------------------------------------------------------------------------
@@ -419,7 +420,10 @@ void TAPU_RESTRA_fm::showEvent(QShowEvent *event)
         if (QWidget *o = parentWidget()) {
             const QRect r = o->geometry();
             const int h = qMax(150, r.height() - 120);
-            setGeometry(r.right() - 11 - 303, r.top() + (r.height() - h) / 2, 303, h);
+            // 303 holds the columns in the font they were designed for; a wider font
+            // widens them, and the window with them, so that no column is cut.
+            const int w = std::max(303, int(std::ceil(303 * g->widthScale())));
+            setGeometry(r.right() - 11 - w, r.top() + (r.height() - h) / 2, w, h);
         }
         setupGrid(g);
         AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 0, QStringLiteral("Период"), QString());

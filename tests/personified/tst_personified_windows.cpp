@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -1348,6 +1349,8 @@ void TestPersonified::recordsWindowPagesAndPrint()
     when<TAPU_RESTRA_fm>([&](TAPU_RESTRA_fm *w) {
         seen = true;
         QCOMPARE(shown(w), (QStringList{"PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_G"}));
+        testkit::settle();
+        QCOMPARE(w->g->horizontalScrollBar()->maximum(), 0);   // no column cut off
         testkit::key(w, Qt::Key_Right);
         QCOMPARE(shown(w), (QStringList{"PER_G", "FIO_G"}));
         testkit::key(w, Qt::Key_Right);   // the last page stays
