@@ -103,6 +103,7 @@ WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
     }
 
     f.p2 = new QWidget(w);
+    f.p2->setObjectName(QStringLiteral("p2"));
     f.bottom = new QHBoxLayout(f.p2);
     if (spec.hintMargins)
         f.bottom->setContentsMargins(*spec.hintMargins);

@@ -1,10 +1,13 @@
 #include "personified/journal/apu_restr.h"
 
+#include "core/books/list_fm.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
@@ -18,13 +21,12 @@
 #include "platform/ui/guards.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 // --- rules -------------------------------------------------------------------------
@@ -128,13 +130,23 @@ QList<PrintRow> PrintRows(Database &db, const QVariant &nmr, const QString &key)
 namespace {
 ::DataSet *journal() { return AVERTAN_dm->qAVERTAN_RESTR; }
 
-QToolButton *tool(QToolBar *bar, const char *name)
+// The grid's pop-up menu on the right button.
+void PopUpOnGrid(DBGrid *g, QMenu *menu)
 {
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(g, &QWidget::customContextMenuRequested, menu,
+                     [g, menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
+}
+
+// `w`, `width` by `height`, at the main window's right edge (11 pixels inside it) and
+// centred on it from top to bottom.
+void PlaceAtMainWindowRight(QWidget *w, int width, int height)
+{
+    w->resize(width, height);
+    if (QWidget *m = TList_fm::MainFrame()) {
+        const QRect r = m->frameGeometry();
+        w->move(r.left() + r.width() - width - 11, r.top() + (r.height() - height) / 2);
+    }
 }
 
 void setupGrid(DBGrid *g)
@@ -151,43 +163,19 @@ TAPU_RESTR_fm::TAPU_RESTR_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("APU_RESTR_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QToolBar(this);
-    tbMet = tool(bar, "tbMet");
-    tbPer = tool(bar, "tbPer");
-    tbPrn = tool(bar, "tbPrn");
-    root->addWidget(bar);
-    lFilter = new QLabel(this);
-    lFilter->setObjectName(QStringLiteral("lFilter"));
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbMet", &tbMet}, {"tbPer", &tbPer}, {"tbPrn", &tbPrn}},
+                            .textOnly = true,
+                            .filter = true,
+                            .footer = WindowFrameSpec::FooterLabel,
+                            .leftHints = {{"  Ent"}, {"  Tab-метка"}, {"  Shift+Tab-метки"}, {"  ~p-период"},
+                                          {"  ^p-печать"}}});
     lFilter->setStyleSheet(QStringLiteral("color: blue"));
-    root->addWidget(lFilter);
-    g = new DBGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    root->addWidget(g, 1);
-    lFIO_G = new QLabel(this);
-    lFIO_G->setObjectName(QStringLiteral("lFIO_G"));
-    root->addWidget(lFIO_G);
-    p2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    for (const char *t : {"  Ent", "  Tab-метка", "  Shift+Tab-метки", "  ~p-период", "  ^p-печать"})
-        bottom->addWidget(new QLabel(QString::fromUtf8(t), p2));
-    bottom->addStretch(1);
-    root->addWidget(p2);
     pmGrid = new QMenu(this);
     pmMet = new QMenu(this);
     pmPrn = new QMenu(this);
-    aEsc = new QAction(this);
-    aEnt = new QAction(this);
-    aSts = new QAction(this);
-    aMet = new QAction(this);
-    aPer = new QAction(this);
-    aPrn = new QAction(this);
-    for (QAction *a : Actions()) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
+    for (QAction **a : {&aEsc, &aEnt, &aSts, &aMet, &aPer, &aPrn, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
     miSetAll = pmMet->addAction(QStringLiteral("Установить [все]"));
     miClearAll = pmMet->addAction(QStringLiteral("Сбросить [все]"));
     miJournal = pmPrn->addAction(QStringLiteral("Журнал"));
@@ -202,7 +190,7 @@ TAPU_RESTR_fm::~TAPU_RESTR_fm() = default;
 
 QList<QAction *> TAPU_RESTR_fm::Actions() const
 {
-    return {aEsc, aEnt, aSts, aMet, aPer, aPrn};
+    return {aEsc, aEnt, aSts, aMet, aPer, aPrn, aLeft, aRigh};
 }
 
 void TAPU_RESTR_fm::showEvent(QShowEvent *event)
@@ -242,9 +230,7 @@ void TAPU_RESTR_fm::FormShow()
         if (i.column() == 0)
             aStsExecute();
     });
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    PopUpOnGrid(g, pmGrid);
     auto dropDown = [this](QToolButton *b) {
         return [this, b] { DropDownToolButton(b->mapToGlobal(QPoint(0, 0)) - b->pos(), b); };
     };
@@ -254,6 +240,11 @@ void TAPU_RESTR_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::SHIFT | Qt::Key_Backtab), aMet, dropDown(tbMet), nullptr, QStringLiteral("Метки"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPer, [this] { aPerExecute(); }, tbPer, QStringLiteral("Период"));
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
+    // The journal's columns fit on one page: its page commands stay hidden, with no keys.
+    BindAction(pmGrid, QKeySequence(), aLeft, [this] { GridPageLeft(g); }, nullptr, QStringLiteral("Сдвиг влево"));
+    BindAction(pmGrid, QKeySequence(), aRigh, [this] { GridPageRight(g); }, nullptr, QStringLiteral("Сдвиг вправо"));
+    HideAction(aLeft);
+    HideAction(aRigh);
     for (auto [b, a] : {std::pair{tbMet, aMet}, std::pair{tbPrn, aPrn}}) {
         b->setText(a->text());
         b->setToolTip(a->text());
@@ -409,18 +400,16 @@ TAPU_RESTRA_fm::TAPU_RESTRA_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("APU_RESTRA_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    lFilter = new QLabel(this);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbPrn", &tbPrn, ilEnableZR::Print},
+                                      {"tbLeft", &tbLeft, ilEnableZR::Left},
+                                      {"tbRigh", &tbRigh, ilEnableZR::Right}},
+                            .filter = true,
+                            .leftHints = {{"  ^", &lPrn1}, {"p  ", &lPrn2}}});
     lFilter->setStyleSheet(QStringLiteral("color: blue"));
-    root->addWidget(lFilter);
-    g = new DBGrid(this);
-    root->addWidget(g, 1);
-    auto *esc = new QAction(this);
-    esc->setShortcut(QKeySequence(Qt::Key_Escape));
-    esc->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QAction::triggered, this, [this] { close(); });
-    addAction(esc);
+    pmGrid = new QMenu(this);
+    for (QAction **a : {&aEsc, &aPrn, &aLeft, &aRigh})
+        *a = NewWindowAction(this);
 }
 
 void TAPU_RESTRA_fm::showEvent(QShowEvent *event)
@@ -431,7 +420,10 @@ void TAPU_RESTRA_fm::showEvent(QShowEvent *event)
         if (QWidget *o = parentWidget()) {
             const QRect r = o->geometry();
             const int h = qMax(150, r.height() - 120);
-            setGeometry(r.right() - 11 - 303, r.top() + (r.height() - h) / 2, 303, h);
+            // 303 holds the columns in the font they were designed for; a wider font
+            // widens them, and the window with them, so that no column is cut.
+            const int w = std::max(303, int(std::ceil(303 * g->widthScale())));
+            setGeometry(r.right() - 11 - w, r.top() + (r.height() - h) / 2, w, h);
         }
         setupGrid(g);
         AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 0, QStringLiteral("Период"), QString());
@@ -439,6 +431,18 @@ void TAPU_RESTRA_fm::showEvent(QShowEvent *event)
         AddGridColumn(g, 1, QStringLiteral("SVE_G"), 46, 0, QStringLiteral("Тип"), QString());
         AddGridColumn(g, 1, QStringLiteral("KAT_G"), 46, 0, QStringLiteral("Катег"), QString());
         AddGridColumn(g, 1, QStringLiteral("DGV_G"), 0, 0, QStringLiteral("ГПД"), QString());
+        AddGridColumn(g, 2, QStringLiteral("FIO_G"), 0, 0, QStringLiteral("ФИО"), QString());
+        // Page 1 is the one shown: the first Right shows the next page at once.
+        g->setTag(1);
+        PopUpOnGrid(g, pmGrid);
+        BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
+        BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, {}, tbPrn, QStringLiteral("Печать"));
+        BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft,
+                   QStringLiteral("Сдвиг влево"));
+        BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh,
+                   QStringLiteral("Сдвиг вправо"));
+        // Nothing prints from here: the journal prints the records of every row.
+        LockAction(aPrn, lPrn1, lPrn2);
         ::DataSet *l = AVERTAN_dm->qAVERTAN_RESTRA;
         l->close();
         for (const char *p : {"NMR_", "INS_", "NMP_"})
@@ -471,10 +475,13 @@ TAPU_RESTR_per::TAPU_RESTR_per(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("APU_RESTR_per"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    g = new DBGrid(this);
-    root->addWidget(g, 1);
+    BuildWindowFrame(this, {.topPanel = false,
+                            .tools = {{"tbSbr", &tbSbr}},
+                            .textOnly = true,
+                            .leftHints = {{"  Ent"}, {"   ~"}, {"p-сброс"}}});
+    pmGrid = new QMenu(this);
+    for (QAction **a : {&aEsc, &aEnt, &aSbr})
+        *a = NewWindowAction(this);
     Periods = new ::DataSet(zr_dm->db, this);
     Periods->setSelectSql(QStringLiteral("select * from A10ADV62A_SEL(:NMR_)"));
     Periods->addCalcField(QStringLiteral("PER_G"), FieldType::String, 12);
@@ -486,16 +493,12 @@ TAPU_RESTR_per::TAPU_RESTR_per(QWidget *owner) : TCustom_fm(owner)
                                                  ? QStringLiteral("ИСХД")
                                                  : QString());
     };
-    const auto bind = [this](QKeySequence key, std::function<void()> f) {
-        auto *a = new QAction(this);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(a, &QAction::triggered, this, std::move(f));
-        addAction(a);
-    };
-    bind(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    bind(QKeySequence(Qt::Key_Return), [this] { Choose(false); });
-    bind(QKeySequence(Qt::ALT | Qt::Key_P), [this] { Choose(true); });
+    BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
+    BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { Choose(false); }, nullptr,
+               QStringLiteral("Выбрать"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aSbr, [this] { Choose(true); }, tbSbr,
+               QStringLiteral("п:Сброс"));
+    PopUpOnGrid(g, pmGrid);
     connect(g, &QAbstractItemView::doubleClicked, this, [this] { Choose(false); });
 }
 
@@ -506,7 +509,7 @@ void TAPU_RESTR_per::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         setWindowTitle(QStringLiteral("  Периоды"));
-        resize(200, 500);
+        PlaceAtMainWindowRight(this, 200, 500);
         setupGrid(g);
         AddGridColumn(g, 0, QStringLiteral("PER_G"), 0, 1, QStringLiteral("Период"), QString());
         AddGridColumn(g, 0, QStringLiteral("SVE_G"), 46, 1, QStringLiteral("Тип"), QString());

@@ -16,6 +16,7 @@ class DBGrid;
 class MemTable;
 class QLabel;
 class QMenu;
+class QToolBar;
 class QToolButton;
 class TZRComboBoxEh;
 
@@ -49,10 +50,11 @@ public:
     DBGrid *g = nullptr;
     QLabel *lFilter = nullptr, *lFIO_G = nullptr;
     QWidget *p2 = nullptr;
+    QToolBar *tb1 = nullptr;
     QToolButton *tbMet = nullptr, *tbPer = nullptr, *tbPrn = nullptr;
     QMenu *pmGrid = nullptr, *pmMet = nullptr, *pmPrn = nullptr;
     QAction *aEsc = nullptr, *aEnt = nullptr, *aSts = nullptr, *aMet = nullptr, *aPer = nullptr,
-            *aPrn = nullptr;
+            *aPrn = nullptr, *aLeft = nullptr, *aRigh = nullptr;
     QAction *miSetAll = nullptr, *miClearAll = nullptr, *miJournal = nullptr;
     QList<QAction *> Actions() const;
 
@@ -80,13 +82,19 @@ private:
 // period (the period choice marks it "ИСХД"). The RSV-1 windows open it too.
 void OpenJournal(QWidget *owner, const QVariant &nmr, const QVariant &nmp);
 
-// The records behind one journal row (read only).
+// The records behind one journal row (read only): its columns in pages stepped by
+// Left and Right; "Печать" stays off, its key hints greyed, as nothing prints here.
 class TAPU_RESTRA_fm : public TCustom_fm {
     Q_OBJECT
 public:
     explicit TAPU_RESTRA_fm(QWidget *owner = nullptr);
     DBGrid *g = nullptr;
-    QLabel *lFilter = nullptr;
+    QToolBar *tb1 = nullptr;
+    QWidget *p2 = nullptr;
+    QLabel *lFilter = nullptr, *lPrn1 = nullptr, *lPrn2 = nullptr;
+    QToolButton *tbPrn = nullptr, *tbLeft = nullptr, *tbRigh = nullptr;
+    QMenu *pmGrid = nullptr;
+    QAction *aEsc = nullptr, *aPrn = nullptr, *aLeft = nullptr, *aRigh = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,6 +112,11 @@ public:
     explicit TAPU_RESTR_per(QWidget *owner = nullptr);
     ~TAPU_RESTR_per() override;
     DBGrid *g = nullptr;
+    QToolBar *tb1 = nullptr;
+    QWidget *p2 = nullptr;
+    QToolButton *tbSbr = nullptr;
+    QMenu *pmGrid = nullptr;
+    QAction *aEsc = nullptr, *aEnt = nullptr, *aSbr = nullptr;
     ::DataSet *Periods = nullptr;
     void Choose(bool all);
 

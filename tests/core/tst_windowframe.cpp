@@ -75,7 +75,7 @@ private slots:
         w.tb1->setObjectName(QStringLiteral("tb1"));
         w.tb2->setObjectName(QStringLiteral("tb2"));
         QCOMPARE(Items(w.p1->layout()), QStringList({"tb1", "lFilter", "|", "tb2"}));
-        QCOMPARE(Items(f.root), QStringList({"?", "g", "lFIO_G", "?"}));
+        QCOMPARE(Items(f.root), QStringList({"?", "g", "lFIO_G", "p2"}));
         QCOMPARE(f.root->stretch(1), 1);
         QCOMPARE(Items(w.p2->layout()), QStringList({"  Ins", " Bs", " Del", "|", "p  ", ""}));
         QCOMPARE(w.lIns->text(), QStringLiteral("  Ins"));
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(w.tb2, nullptr);
         QCOMPARE(w.tb1->parentWidget(), &w);
         w.tb1->setObjectName(QStringLiteral("tb1"));
-        QCOMPARE(Items(f.root), QStringList({"tb1", "g", "?"}));
+        QCOMPARE(Items(f.root), QStringList({"tb1", "g", "p2"}));
         QCOMPARE(Buttons(w.tb1), QStringList({"tbIns", "tbDel"}));
         QVERIFY(!w.tbIns->icon().isNull());
         QVERIFY(w.tbDel->icon().isNull());

@@ -11,6 +11,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
+#include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_bk.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_exp.h"
@@ -38,8 +39,14 @@
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 using testkit::when;
 
@@ -135,6 +142,58 @@ qint64 reportWithPeriodsOfWork(const QString &sts, int ins1, int ins2)
     return nmr;
 }
 
+// The texts of a window's key-hint strip, left to right.
+QStringList keyHints(QWidget *w)
+{
+    auto *strip = w->findChild<QWidget *>(QStringLiteral("p2"));
+    if (!strip)
+        return {QStringLiteral("(no key-hint strip)")};
+    QStringList texts;
+    for (QLabel *l : strip->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        texts << l->text();
+    return texts;
+}
+
+// The items of the grid's pop-up menu, as the menu key or the right button shows it.
+QStringList gridMenu(QWidget *w)
+{
+    auto *g = w->findChild<DBGrid *>(QStringLiteral("g"));
+    if (!g)
+        return {QStringLiteral("(no grid)")};
+    QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(4, 4));
+    QApplication::sendEvent(g->viewport(), &e);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return {QStringLiteral("(no menu)")};
+    QStringList items;
+    for (QAction *a : menu->actions())
+        if (a->isVisible())
+            items << a->text();
+    menu->close();
+    return items;
+}
+
+// "caption: on|off" for each tool button of the window.
+QStringList toolButtons(QWidget *w)
+{
+    QStringList out;
+    for (QToolButton *b : w->findChildren<QToolButton *>())
+        if (b->objectName().startsWith(QLatin1String("tb")))
+            out << b->objectName() + QLatin1Char(' ') + b->toolTip() + (b->isEnabled() ? "" : " (off)");
+    return out;
+}
+
+// A report of two periods with its journal opened, and the period list the journal
+// looks its filter up in.
+qint64 journalReport()
+{
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Журналов"), QStringLiteral("Журналова"));
+    A10ADV62_dm->qA10ADV62A->close();
+    A10ADV62_dm->qA10ADV62A->setParam(QStringLiteral("NMR_"), nmr);
+    A10ADV62_dm->qA10ADV62A->open();
+    return nmr;
+}
+
 } // namespace
 
 class TestPersonified : public QObject {
@@ -173,6 +232,10 @@ private slots:
     void exportThroughDialog_data();
     void exportThroughDialog();
     void journalAndBatchListWindows();
+    void journalWindowsCommands_data();
+    void journalWindowsCommands();
+    void recordsWindowPagesAndPrint();
+    void periodChoiceReset();
 
 private:
     testkit::StandInMain m_menu{QDate(2012, 10, 15)};
@@ -1215,6 +1278,148 @@ void TestPersonified::journalAndBatchListWindows()
     QCOMPARE(opened.nmd.toLongLong(), nmd);
     QCOMPARE(opened.nmp.toInt(), 14301);
     QCOMPARE(opened.packText.toString(), QStringLiteral("10300"));
+}
+
+// The journal, the records behind a row (Enter) and the period choice (Alt+P), each
+// opened by its key: the tool buttons, the grid's pop-up menu and the key hints.
+void TestPersonified::journalWindowsCommands_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<QStringList>("hints");
+    QTest::newRow("journal") << 0 << QStringList{"tbMet Метки", "tbPer Период", "tbPrn Печать"}
+                             << QStringList{"Выбрать", "Метка", "Метки", "Период", "Печать"}
+                             << QStringList{"  Ent", "  Tab-метка", "  Shift+Tab-метки", "  ~p-период", "  ^p-печать"};
+    QTest::newRow("records of a row")
+        << int(Qt::Key_Return) << QStringList{"tbPrn Печать (off)", "tbLeft Сдвиг влево", "tbRigh Сдвиг вправо"}
+        << QStringList{"Печать", "Сдвиг влево", "Сдвиг вправо"} << QStringList{"  ^", "p  "};
+    QTest::newRow("period choice") << (Qt::ALT | Qt::Key_P).toCombined() << QStringList{"tbSbr п:Сброс"}
+                                   << QStringList{"Выбрать", "п:Сброс"} << QStringList{"  Ent", "   ~", "p-сброс"};
+}
+
+void TestPersonified::journalWindowsCommands()
+{
+    QFETCH(int, key);
+    const qint64 nmr = journalReport();
+    const auto check = [](QWidget *w) {
+        QTEST(toolButtons(w), "buttons");
+        QTEST(gridMenu(w), "menu");
+        QTEST(keyHints(w), "hints");
+    };
+    when<TAPU_RESTR_fm>([&](TAPU_RESTR_fm *w) {
+        if (key)
+            testkit::key(w, key & ~Qt::KeyboardModifierMask, Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        else
+            check(w);
+        testkit::key(w, Qt::Key_Escape);
+    });
+    if (key == Qt::Key_Return)
+        when<TAPU_RESTRA_fm>([&](TAPU_RESTRA_fm *w) {
+            check(w);
+            testkit::key(w, Qt::Key_Escape);
+        });
+    else if (key)
+        when<TAPU_RESTR_per>([&](TAPU_RESTR_per *w) {
+            check(w);
+            testkit::key(w, Qt::Key_Escape);
+        });
+    OpenJournal(nullptr, nmr, Q3_2012);
+    A10ADV62_dm->qA10ADV62A->close();
+}
+
+// The records behind a journal row: Right shows the next page of columns (the
+// employee's name), Left the first again; Ctrl+P does nothing, "Печать" and its key
+// hints stay off also after the journal's own commands switched actions on again.
+void TestPersonified::recordsWindowPagesAndPrint()
+{
+    const qint64 nmr = journalReport();
+    const auto shown = [](TAPU_RESTRA_fm *w) {
+        QStringList fields;
+        for (const DBGrid::Column &c : w->g->columns())
+            if (c.visible)
+                fields << c.field;
+        return fields;
+    };
+    bool seen = false;
+    when<TAPU_RESTR_fm>([&](TAPU_RESTR_fm *w) {
+        testkit::key(w, Qt::Key_Return);
+        testkit::key(w, Qt::Key_Escape);
+    });
+    when<TAPU_RESTRA_fm>([&](TAPU_RESTRA_fm *w) {
+        seen = true;
+        QCOMPARE(shown(w), (QStringList{"PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_G"}));
+        testkit::settle();
+        QCOMPARE(w->g->horizontalScrollBar()->maximum(), 0);   // no column cut off
+        testkit::key(w, Qt::Key_Right);
+        QCOMPARE(shown(w), (QStringList{"PER_G", "FIO_G"}));
+        testkit::key(w, Qt::Key_Right);   // the last page stays
+        QCOMPARE(shown(w), (QStringList{"PER_G", "FIO_G"}));
+        testkit::key(w, Qt::Key_Left);
+        QCOMPARE(shown(w), (QStringList{"PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_G"}));
+
+        auto *prn = w->findChild<QToolButton *>(QStringLiteral("tbPrn"));
+        QVERIFY(prn);
+        QVERIFY(prn->defaultAction());
+        QCOMPARE(prn->defaultAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        testkit::key(w, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activeModalWidget(), w);
+        auto *strip = w->findChild<QWidget *>(QStringLiteral("p2"));
+        QVERIFY(strip);
+        EnableActions(w->actions(), strip);
+        QVERIFY(!prn->isEnabled());
+        QVERIFY(!prn->defaultAction()->isEnabled());
+        for (QLabel *l : strip->findChildren<QLabel *>())
+            QVERIFY2(!l->isEnabled(), qPrintable(l->text()));
+        testkit::key(w, Qt::Key_Escape);
+    });
+    OpenJournal(nullptr, nmr, Q3_2012);
+    A10ADV62_dm->qA10ADV62A->close();
+    QVERIFY(seen);
+}
+
+// The period choice: Enter shows the chosen period, Esc keeps it, Alt+P ("п:Сброс")
+// and its tool button show every period again with no filter.
+void TestPersonified::periodChoiceReset()
+{
+    const qint64 nmr = journalReport();
+    const auto choose = [](std::function<void(TAPU_RESTR_per *)> act) {
+        when<TAPU_RESTR_per>([act](TAPU_RESTR_per *w) { act(w); });
+    };
+    QStringList filters;
+    QList<int> rows;
+    when<TAPU_RESTR_fm>([&](TAPU_RESTR_fm *w) {
+        const auto seen = [&] {
+            filters << w->lFilter->text();
+            rows << AVERTAN_dm->qAVERTAN_RESTR->recordCount();
+        };
+        choose([](TAPU_RESTR_per *c) {
+            QVERIFY(c->Periods->locate(QStringLiteral("NMP"), Q3_2012));
+            testkit::key(c, Qt::Key_Return);
+        });
+        testkit::key(w, Qt::Key_P, Qt::AltModifier);
+        seen();
+        choose([](TAPU_RESTR_per *c) { testkit::key(c, Qt::Key_Escape); });
+        testkit::key(w, Qt::Key_P, Qt::AltModifier);
+        seen();
+        choose([](TAPU_RESTR_per *c) { testkit::key(c, Qt::Key_P, Qt::AltModifier); });
+        testkit::key(w, Qt::Key_P, Qt::AltModifier);
+        seen();
+        w->ShowPeriod(Q3_2012);
+        choose([](TAPU_RESTR_per *c) {
+            auto *sbr = c->findChild<QToolButton *>(QStringLiteral("tbSbr"));
+            QVERIFY(sbr);
+            sbr->click();
+        });
+        testkit::key(w, Qt::Key_P, Qt::AltModifier);
+        seen();
+        testkit::key(w, Qt::Key_Escape);
+    });
+    OpenJournal(nullptr, nmr, Q3_2012);
+    A10ADV62_dm->qA10ADV62A->close();
+    QCOMPARE(filters, (QStringList{"[ 07-09:2012 ]", "[ 07-09:2012 ]", "", ""}));
+    QCOMPARE(rows, (QList<int>{1, 1, 2, 2}));
 }
 
 TESTKIT_MAIN(TestPersonified)
