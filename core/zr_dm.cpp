@@ -434,8 +434,8 @@ QString Tzr_dm::HeldDatabaseText(const QString &file)
     if (!file.isEmpty())
         text += QStringLiteral(":\n") + QDir::toNativeSeparators(file);
     return text + QStringLiteral("\nЗакройте ее и повторите."
-                                 "\nЧтобы несколько пользователей работали с одной базой данных одновременно, "
-                                 "выберите в «Сервис» → «Программа» клиент-серверный вариант (сервер Firebird).");
+                                 "\nЧтобы несколько пользователей работали с одной базой данных одновременно,"
+                                 "\nвыберите в «Сервис» → «Программа» клиент-серверный вариант (сервер Firebird).");
 }
 
 void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)
