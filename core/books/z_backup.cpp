@@ -188,6 +188,10 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
     QString error = ServerRestoreRefusal(target);
     if (!error.isEmpty())
         return error;
+    // The server would go on writing their work into the replaced file, and it would be lost.
+    if (const int others = Tz_Backup_bk::OtherAttachments())
+        return QStringLiteral("Восстановление невозможно: с базой данных работают другие пользователи "
+                              "(подключений: %1). Восстановите ее, когда они закончат работу").arg(others);
     struct stat replaced {};
     const bool hadFile = ::stat(QFile::encodeName(target).constData(), &replaced) == 0;
     if (Main_fm)
@@ -339,12 +343,35 @@ QString Tz_Backup_bk::MissingDatabaseText()
     return QStringLiteral("Нет файла базы данных ") + QDir::toNativeSeparators(source);
 }
 
+int Tz_Backup_bk::OtherAttachments()
+{
+    if (zr_dm->DbMode != QLatin1String("fbclient") || !zr_dm->db.isAttached())
+        return 0;   // the embedded engine lets no other program in
+    zr_dm->StopBackgroundWork();   // the version check's attachment is the program's own
+    try {
+        // A transaction of its own: the monitoring tables are a snapshot per transaction.
+        WriteScope fresh(zr_dm->db);
+        const int count = zr_dm->db
+                              .selectValue(QStringLiteral("select count(*) from MON$ATTACHMENTS where "
+                                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0"))
+                              .toInt();
+        fresh.commit();
+        return count;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
 QString Tz_Backup_bk::MakeBackup(const QString &target)
 {
     // A missing database is said before the program lets go of its connection.
     QString error = MissingDatabaseText();
     if (!error.isEmpty())
         return error;
+    // A file the server is writing for other users would be copied half old, half new.
+    if (const int others = OtherAttachments())
+        return QStringLiteral("С базой данных работают другие пользователи (подключений: %1): "
+                              "резервную копию можно сделать, когда они закончат работу").arg(others);
     const QString source = zr_dm->DbFilePath();
     const bool wasConnected = zr_dm->Connected;
     zr_dm->DetachForFileWork();

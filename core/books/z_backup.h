@@ -63,6 +63,9 @@ public:
     // Returns why no complete copy was made (empty when it was); a failed attach
     // afterwards is shown (and logged) on its own.
     static QString MakeBackup(const QString &target);
+    // In server mode, the server's other attachments to the database (other users);
+    // 0 in embedded mode.
+    static int OtherAttachments();
     // "Нет файла базы данных <path>" when the database file is missing, else empty.
     static QString MissingDatabaseText();
 

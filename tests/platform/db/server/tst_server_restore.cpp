@@ -34,6 +34,7 @@ private slots:
     void initTestCase();
     void restoredFileIsTheServersAgain();
     void remoteServerRefusedBeforeAnything();
+    void otherUsersKeepTheirDatabase();
     void cleanupTestCase();
 };
 
@@ -119,6 +120,34 @@ void TestServerRestore::remoteServerRefusedBeforeAnything()
     QVERIFY(m_dm->db.isAttached());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), sumBefore);
+}
+
+// While another user works on the database through the server, neither a backup
+// (the file half written) nor a restore (their work written into a replaced file)
+// is made; once they have left, both are.
+void TestServerRestore::otherUsersKeepTheirDatabase()
+{
+    const QString backup = ProgramFile(QStringLiteral("backup/server.fdb"));
+    const QString second = ProgramFile(QStringLiteral("backup/second.fdb"));
+    QFile::remove(second);
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'До восстановления'"));
+    Database other;
+    other.attach(m_server + QLatin1Char(':') + dbFile(), QStringLiteral("SYSDBA"), m_password);
+    QCOMPARE(Tz_Backup_bk::MakeBackup(second),
+             QStringLiteral("С базой данных работают другие пользователи (подключений: 1): "
+                            "резервную копию можно сделать, когда они закончат работу"));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup),
+             QStringLiteral("Восстановление невозможно: с базой данных работают другие пользователи "
+                            "(подключений: 1). Восстановите ее, когда они закончат работу"));
+    QVERIFY(m_dm->Connected);
+    other.execute(QStringLiteral("update S_OFF set ORG = 'Работа другого'"));
+    QCOMPARE(org(), QStringLiteral("Работа другого"));
+    other.detach();
+
+    QCOMPARE(Tz_Backup_bk::MakeBackup(second), QString());
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
+    QCOMPARE(org(), QStringLiteral("Ромашка"));
 }
 
 QTEST_MAIN(TestServerRestore)
