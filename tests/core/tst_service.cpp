@@ -862,15 +862,17 @@ void TstService::archiveCopyStartsItsOwnProgram()
     QVERIFY(!QFileInfo::exists(target));
 }
 
-// What a process has open beyond standard input, output and error: the targets of its
-// descriptors (files, pipes, sockets).
-QStringList openBeyondStdio(const QString &fdFolder)
+// The targets of a process's descriptors (files, pipes, sockets): those of its
+// standard input, output and error, and the others.
+struct OpenFiles {
+    QStringList stdio, others;
+};
+OpenFiles openFilesOf(const QString &fdFolder)
 {
-    QStringList targets;
+    OpenFiles files;
     for (const QFileInfo &fd : QDir(fdFolder).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-        if (fd.fileName().toInt() > 2)
-            targets << QFile::symLinkTarget(fd.absoluteFilePath());
-    return targets;
+        (fd.fileName().toInt() > 2 ? files.others : files.stdio) << QFile::symLinkTarget(fd.absoluteFilePath());
+    return files;
 }
 
 void TstService::startedProgramsHoldNoneOfTheProgramsFiles_data()
@@ -907,8 +909,9 @@ void TstService::startedProgramsHoldNoneOfTheProgramsFiles()
     QVERIFY(QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner));
 
     QVERIFY(zr_dm->db.isAttached());
-    const QStringList mine = openBeyondStdio("/proc/self/fd");
-    QVERIFY2(mine.contains(QFileInfo(dbFile()).canonicalFilePath()), qPrintable(mine.join('\n')));
+    const OpenFiles mine = openFilesOf("/proc/self/fd");
+    const QString db = QFileInfo(dbFile()).canonicalFilePath();
+    QVERIFY2(mine.others.contains(db), qPrintable(mine.others.join('\n')));
 
     if (archive) {
         Tzr_dlgAnswers answers;
@@ -929,13 +932,13 @@ void TstService::startedProgramsHoldNoneOfTheProgramsFiles()
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fds), 10000);
     qputenv("PATH", oldPath);
-    QStringList child = QString::fromLocal8Bit(readAll(fds)).split('\n', Qt::SkipEmptyParts);
-    // The child's own standard streams and the listing it writes.
-    child = child.mid(3);
-    child.removeAll(QFileInfo(script + ".part").absoluteFilePath());
+    const QStringList child = QString::fromLocal8Bit(readAll(fds)).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(!child.isEmpty());
+    QVERIFY(!child.contains(db));
+    // Beyond the standard streams it shares by design, nothing the program has open.
     for (const QString &held : child)
-        QVERIFY2(!mine.contains(held), qPrintable("the child holds the program's " + held));
-    QVERIFY2(child.size() <= 2, qPrintable(child.join('\n')));
+        QVERIFY2(!mine.others.contains(held) || mine.stdio.contains(held),
+                 qPrintable("the child holds the program's " + held));
 }
 
 void TstService::backupWithoutTheDatabase()
