@@ -7,12 +7,12 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrapplication.h"
+#include "platform/common/childprocess.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -513,7 +513,7 @@ bool TMain_fm::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == lSite) {
         if (e->type() == QEvent::MouseButtonRelease) {
-            QDesktopServices::openUrl(QUrl(SiteAddress()));
+            childprocess::openUrl(QUrl(SiteAddress()));
             return true;
         }
         return false;

@@ -61,6 +61,21 @@ const QMap<qint64, QString> &knownErrors()
     return texts;
 }
 constexpr qint64 NetworkErrorCode = 335544721;
+// The engine found the file locked by another engine: another copy of the program
+// (or any other program) has it open. The file is there and its path is right.
+constexpr qint64 AlreadyOpenedCode = 335545107;
+
+// The file an I/O error names ("... for file "/path/x.fdb"").
+QString fileOfError(const QString &text)
+{
+    const QString mark = QStringLiteral("for file \"");
+    const qsizetype at = text.indexOf(mark);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + mark.size();
+    const qsizetype to = text.indexOf(QLatin1Char('"'), from);
+    return to < 0 ? QString() : text.mid(from, to - from);
+}
 }
 
 void TZRQuery::setSelectSql(const QString &sql)
@@ -384,6 +399,8 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
     const auto *dbe = dynamic_cast<const DbError *>(&e);
     if (!dbe)
         return ExceptionMessage(e);
+    if (dbe->codes().contains(AlreadyOpenedCode))
+        return HeldDatabaseText(fileOfError(dbe->text()));
     for (qint64 code : dbe->codes()) {
         if (code == NetworkErrorCode) {
             if (logIt)
@@ -409,6 +426,16 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
         text += line + QLatin1Char('\n');
     }
     return text;
+}
+
+QString Tzr_dm::HeldDatabaseText(const QString &file)
+{
+    QString text = QStringLiteral("База данных открыта другой копией программы или другой программой");
+    if (!file.isEmpty())
+        text += QStringLiteral(":\n") + QDir::toNativeSeparators(file);
+    return text + QStringLiteral("\nЗакройте ее и повторите."
+                                 "\nЧтобы несколько пользователей работали с одной базой данных одновременно,"
+                                 "\nвыберите в «Сервис» → «Программа» клиент-серверный вариант (сервер Firebird).");
 }
 
 void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)

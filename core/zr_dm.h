@@ -111,6 +111,9 @@ public:
     // The Russian text of a database error (the table of Firebird codes), or the
     // server's own lines.
     QString DbErrorText(const std::exception &e, bool *logIt = nullptr) const;
+    // A database file that is there but held by another program (another copy of this
+    // one): it says so, names the file and points to the server mode for more users.
+    static QString HeldDatabaseText(const QString &file);
     // Shows the error (ShowError); only an unreachable server is written to the log.
     void ShowDbError(QObject *sender, const std::exception &e);
     // Every exception no code caught: the log block, then ShowDbError.

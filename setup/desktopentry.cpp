@@ -1,5 +1,7 @@
 #include "setup/desktopentry.h"
 
+#include "platform/common/childprocess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +21,7 @@ QString DesktopFolder()
 {
     QString dir;
     QProcess p;
-    p.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DESKTOP")});
+    childprocess::start(p, QStringLiteral("xdg-user-dir"), {QStringLiteral("DESKTOP")});
     if (p.waitForFinished(3000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
         dir = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     if (dir.isEmpty())

@@ -330,8 +330,10 @@ bool TInstaller::InstallProgram()
         Remove(stage);
         return false;
     };
+    // The working folder is the program's own affair: a refusal names the folder the
+    // user typed.
     if (!QDir().mkpath(stage))
-        return abandon(QStringLiteral("Невозможно создать каталог ") + stage);
+        return abandon(QStringLiteral("Невозможно создать каталог ") + TargetDir);
     QStringList failed;
     for (const QString &f : kFolders)
         CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &failed);
@@ -514,7 +516,7 @@ bool TInstaller::UpdateProgram()
     // The new files are staged inside the target, then renamed into place.
     failed.clear();
     if (!QDir().mkpath(stage) || !QDir().mkpath(old))
-        return rollback(QStringLiteral("Невозможно создать каталог ") + stage);
+        return rollback(QStringLiteral("Невозможно создать каталог ") + TargetDir);
     QStringList items;
     for (const QString &f : {QStringLiteral("forms"), QStringLiteral("reports"), QStringLiteral("sprav")}) {
         QStringList missed;

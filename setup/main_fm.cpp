@@ -65,6 +65,7 @@ TMain_fm::TMain_fm(TInstaller &installer, QWidget *parent) : QDialog(parent), In
     bCancel->setAutoDefault(false);
     bNext->installEventFilter(this);
     bCancel->installEventFilter(this);
+    ePath->installEventFilter(this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bNext);
@@ -216,6 +217,25 @@ void TMain_fm::closeEvent(QCloseEvent *event)
 
 bool TMain_fm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress
+        && !(static_cast<QKeyEvent *>(event)->modifiers() & ~Qt::KeypadModifier)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Return presses the button that has the keyboard, as Space does; in the
+        // folder it presses "Установить" ("Обновить") once the folder is checked.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == bNext || watched == bCancel) {
+                static_cast<QPushButton *>(watched)->click();
+                return true;
+            }
+            if (watched == ePath) {
+                if (m_check->isActive())
+                    EvaluateNow();
+                if (bNext->isEnabled())
+                    bNext->click();
+                return true;
+            }
+        }
+    }
     if ((watched == bNext || watched == bCancel) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Left || key == Qt::Key_Up) {

@@ -3,8 +3,8 @@
 #include "core/main_fm.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
+#include "platform/common/childprocess.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -50,7 +50,10 @@ Tz_About_bk::Tz_About_bk(QWidget *parent) : Tzr_bk(parent)
     auto button = [&](const QString &text, const QString &url, const char *name) {
         auto *b = new QPushButton(text, pBlank);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(QUrl(url)); });
+        connect(b, &QPushButton::clicked, this, [url] { childprocess::openUrl(QUrl(url)); });
+        // A page button is pressed only where it has the keyboard (Return below): it
+        // never takes the dialog's default look from "Закрыть".
+        b->setAutoDefault(false);
         b->installEventFilter(this);
         layout->addWidget(b);
         return b;
@@ -80,6 +83,8 @@ void Tz_About_bk::FormShow()
             zr_dm->q.close();
         }
     }
+    // The window opens with the keyboard on "Закрыть", drawn as the button Return presses.
+    bCancel->setDefault(true);
     bCancel->setFocus();
 }
 
@@ -94,6 +99,10 @@ bool Tz_About_bk::eventFilter(QObject *o, QEvent *e)
         }
         if (key == Qt::Key_Up || key == Qt::Key_Left) {
             focusPreviousChild();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && o != bCancel) {
+            static_cast<QPushButton *>(o)->click();   // the page button that has the keyboard
             return true;
         }
     }

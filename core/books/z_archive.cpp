@@ -11,6 +11,7 @@
 #include "core/zrfileutils.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "platform/common/childprocess.h"
 
 #include <QAction>
 #include <algorithm>
@@ -23,10 +24,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 QByteArray digestOf(const QString &file)
@@ -129,7 +130,7 @@ bool Tz_Archive_fm::StartCopy(const QString &copyFolder)
     const QString program = copyFolder + QLatin1Char('/') + programFileName();
     if (!QFileInfo(program).isExecutable())
         return false;
-    return QProcess::startDetached(program, {}, copyFolder);
+    return childprocess::startDetached(program, {}, copyFolder);
 }
 
 void Tz_Archive_fm::OpenCopy()
@@ -197,8 +198,14 @@ bool Tz_Archive_bk::MakeCopy(const QString &target)
     // The database, copied while the program is detached from it.
     QString dataDir = target + QStringLiteral("/data");
     ok = ForceFolder(dataDir);
-    if (ok)   // the same detached copy as a data backup
-        ok = Tz_Backup_bk::MakeBackup(dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb"));
+    if (ok) {   // the same detached copy as a data backup
+        const QString error = Tz_Backup_bk::MakeBackup(dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb"));
+        if (!error.isEmpty()) {
+            const std::runtime_error e(error.toStdString());
+            ShowError(error, &e);
+            ok = false;
+        }
+    }
     for (const char *sub : {"/archive", "/backup", "/buffer", "/e-otch"}) {
         if (!ok)
             break;

@@ -20,7 +20,12 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -129,9 +134,66 @@ bool Tz_Backup_fm::CreateBackup(int focus)
     return focus == 0 && result == Tzr_bk::mrOk;
 }
 
+namespace {
+bool inGroup(gid_t gid)
+{
+    if (::getegid() == gid)
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(n), 0);
+    const int got = ::getgroups(n, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+QString userName(uid_t uid)
+{
+    if (const passwd *pw = ::getpwuid(uid))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(uid);
+}
+}
+
+QString Tz_Backup_fm::ServerRestoreRefusal(const QString &target)
+{
+    if (zr_dm->DbMode != QLatin1String("fbclient"))
+        return QString();
+    if (!zr_dm->IsLocalServer())
+        return QStringLiteral("Восстановление невозможно: база данных находится на сервере ") + zr_dm->DbServer
+             + QStringLiteral(", программа не может заменить ее файл. Восстановите ее на компьютере сервера.");
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0)
+        return QStringLiteral("Восстановление невозможно: нет файла базы данных ") + QDir::toNativeSeparators(target);
+    // The server opens the file as its own user: the restored file must belong to
+    // the owner and group of the file it replaces, which only that owner (within its
+    // groups) or the administrator can give.
+    const uid_t me = ::geteuid();
+    if (me != 0 && (me != st.st_uid || !inGroup(st.st_gid)))
+        return QStringLiteral("Восстановление невозможно: файл базы данных ") + QDir::toNativeSeparators(target)
+             + QStringLiteral(" принадлежит пользователю ") + userName(st.st_uid)
+             + QStringLiteral(", от имени которого работает сервер Firebird, а программа запущена пользователем ")
+             + userName(me) + QStringLiteral(" и не может передать ему восстановленный файл. "
+                                              "Восстановите базу данных от имени администратора.");
+    const QString folder = QFileInfo(target).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("Восстановление невозможно: нет права записи в каталог ") + QDir::toNativeSeparators(folder);
+    return QString();
+}
+
 QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
 {
-    QString error;
+    const QString target = zr_dm->DbFilePath();
+    // What cannot be done is refused before the program lets go of its database.
+    QString error = ServerRestoreRefusal(target);
+    if (!error.isEmpty())
+        return error;
+    // The server would go on writing their work into the replaced file, and it would be lost.
+    if (const int others = Tz_Backup_bk::OtherAttachments())
+        return QStringLiteral("Восстановление невозможно: с базой данных работают другие пользователи "
+                              "(подключений: %1). Восстановите ее, когда они закончат работу").arg(others);
+    struct stat replaced {};
+    const bool hadFile = ::stat(QFile::encodeName(target).constData(), &replaced) == 0;
     if (Main_fm)
         Main_fm->ReleaseChildren();
     const bool wasConnected = zr_dm->Connected;
@@ -160,11 +222,28 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         }
         return refused;
     };
-    const QString target = zr_dm->DbFilePath();
     const QString incoming = target + QStringLiteral(".restore");
     QFile::remove(incoming);
+    // The restored file takes the owner, group and rights of the file it replaces, so
+    // that whoever opened the database before (a server's own user) opens it again.
+    auto takeOwnerAndMode = [&]() -> bool {
+        if (!hadFile)
+            return true;
+        const QByteArray name = QFile::encodeName(incoming);
+        struct stat now {};
+        if (::stat(name.constData(), &now) != 0)
+            return false;
+        if ((now.st_uid != replaced.st_uid || now.st_gid != replaced.st_gid)
+            && ::chown(name.constData(), replaced.st_uid, replaced.st_gid) != 0
+            && zr_dm->DbMode == QLatin1String("fbclient"))
+            return false;
+        return ::chmod(name.constData(), replaced.st_mode & 07777) == 0
+            || zr_dm->DbMode != QLatin1String("fbclient");
+    };
     if (!CopyFileTo(backupFile, incoming)) {
         error = QStringLiteral("Не удалось скопировать ") + backupFile;
+    } else if (!takeOwnerAndMode()) {
+        error = QStringLiteral("Не удалось передать восстановленный файл владельцу файла базы данных ") + target;
     } else {
         QString copied = incoming;
         if (zr_dm->DbMode == QLatin1String("fbclient"))
@@ -256,15 +335,49 @@ void Tz_Backup_bk::FormShow()
     (focus == 1 ? bCancel : bSave)->setFocus();
 }
 
-bool Tz_Backup_bk::MakeBackup(const QString &target)
+QString Tz_Backup_bk::MissingDatabaseText()
 {
+    const QString source = zr_dm->DbFilePath();
+    if (QFileInfo(source).isFile())
+        return QString();
+    return QStringLiteral("Нет файла базы данных ") + QDir::toNativeSeparators(source);
+}
+
+int Tz_Backup_bk::OtherAttachments()
+{
+    if (zr_dm->DbMode != QLatin1String("fbclient") || !zr_dm->db.isAttached())
+        return 0;   // the embedded engine lets no other program in
+    zr_dm->StopBackgroundWork();   // the version check's attachment is the program's own
+    try {
+        // A transaction of its own: the monitoring tables are a snapshot per transaction.
+        WriteScope fresh(zr_dm->db);
+        const int count = zr_dm->db
+                              .selectValue(QStringLiteral("select count(*) from MON$ATTACHMENTS where "
+                                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0"))
+                              .toInt();
+        fresh.commit();
+        return count;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+QString Tz_Backup_bk::MakeBackup(const QString &target)
+{
+    // A missing database is said before the program lets go of its connection.
+    QString error = MissingDatabaseText();
+    if (!error.isEmpty())
+        return error;
+    // A file the server is writing for other users would be copied half old, half new.
+    if (const int others = OtherAttachments())
+        return QStringLiteral("С базой данных работают другие пользователи (подключений: %1): "
+                              "резервную копию можно сделать, когда они закончат работу").arg(others);
+    const QString source = zr_dm->DbFilePath();
     const bool wasConnected = zr_dm->Connected;
     zr_dm->DetachForFileWork();
-    bool copied = CopyFileTo(zr_dm->DbFilePath(), target);
-    if (!copied) {
-        const std::runtime_error e(("Cannot copy " + zr_dm->DbFilePath() + " to " + target).toStdString());
-        ShowError(ExceptionMessage(e), &e);
-    }
+    if (!CopyFileTo(source, target))
+        error = QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
+              + QStringLiteral(" в ") + QDir::toNativeSeparators(target);
     try {
         zr_dm->ReattachDatabase();
         zr_dm->Connected = wasConnected;
@@ -273,7 +386,7 @@ bool Tz_Backup_bk::MakeBackup(const QString &target)
             Main_fm->EnableMenu(false);
         ShowError(zr_dm->DbErrorText(e), &e);
     }
-    return copied;
+    return error;
 }
 
 void Tz_Backup_bk::BookSave()
@@ -288,12 +401,20 @@ void Tz_Backup_bk::BookSave()
     }
     const QString file = name + QStringLiteral(".fdb");
     const QString target = IncludeSlash(zr_dm->BackupDir()) + file;
-    if (QFileInfo::exists(target)
-        && !AskYesNo(QString(), QStringLiteral("Заменить резервную копию данных"), QString(), 1, 0, this))
-        return;
-    if (MakeBackup(target))
+    // Without a database there is nothing to copy: one message, and an earlier backup
+    // of that name stays as it is.
+    QString error = MissingDatabaseText();
+    if (error.isEmpty()) {
+        if (QFileInfo::exists(target)
+            && !AskYesNo(QString(), QStringLiteral("Заменить резервную копию данных"), QString(), 1, 0, this))
+            return;
+        error = MakeBackup(target);
+    }
+    if (error.isEmpty()) {
         ShowInfo(QStringLiteral("Резервная копия данных создана"), file, QString(), this);
-    else
-        ShowError(QStringLiteral("Резервная копия данных НЕ создана"));
+    } else {
+        const std::runtime_error e(error.toStdString());
+        ShowError(QStringLiteral("Резервная копия данных НЕ создана:\n") + error, &e);
+    }
     Tzr_bk::BookSave();
 }

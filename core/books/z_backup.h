@@ -35,6 +35,10 @@ public:
     // copy and only then puts it in the database's place; attaches again. Returns
     // the error text, empty on success.
     static QString RestoreFrom(const QString &backupFile);
+    // In server mode, why the database file `target` cannot be replaced so that the
+    // server opens it again (a server on another computer, a file the program cannot
+    // give to the server's user); empty when it can, and always in embedded mode.
+    static QString ServerRestoreRefusal(const QString &target);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -56,8 +60,14 @@ public:
     // The proposed name: the program key and the present time in the backup pattern.
     static QString ProposedName();
     // Copies the database file to `target` while detached, then attaches again.
-    // Failures are shown (and logged); true when the copy is complete.
-    static bool MakeBackup(const QString &target);
+    // Returns why no complete copy was made (empty when it was); a failed attach
+    // afterwards is shown (and logged) on its own.
+    static QString MakeBackup(const QString &target);
+    // In server mode, the server's other attachments to the database (other users);
+    // 0 in embedded mode.
+    static int OtherAttachments();
+    // "Нет файла базы данных <path>" when the database file is missing, else empty.
+    static QString MissingDatabaseText();
 
 protected:
     void FormShow() override;

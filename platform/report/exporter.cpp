@@ -2,7 +2,8 @@
 
 #include "platform/report/render.h"
 
-#include <QDesktopServices>
+#include "platform/common/childprocess.h"
+
 #include <QDir>
 #include <QUrl>
 #include <stdexcept>
@@ -44,7 +45,7 @@ QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, cons
 
 bool openWithSystem(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return childprocess::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace report

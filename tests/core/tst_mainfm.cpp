@@ -194,6 +194,8 @@ private slots:
     void terminationSignalClosesEverythingWithoutTheQuestion();
     void terminationSignalEndsTheProgram_data();
     void terminationSignalEndsTheProgram();
+    void secondCopyOnTheSameDatabase_data();
+    void secondCopyOnTheSameDatabase();
 
 private:
     std::unique_ptr<TMain_fm> showMain(Tzr_dlgAnswers &answers);
@@ -731,6 +733,64 @@ void TstMainFm::terminationSignalEndsTheProgram()
     db.execute("update S_OFF set ORG = 'после сигнала'");
     QCOMPARE(db.selectValue("select ORG from S_OFF").toString(), QString("после сигнала"));
     db.detach();
+}
+
+void TstMainFm::secondCopyOnTheSameDatabase_data()
+{
+    QTest::addColumn<bool>("held");   // else a folder stands where the file should be
+    QTest::newRow("file held by a first copy of the program") << true;
+    QTest::newRow("a folder in place of the file") << false;
+}
+
+// A second copy of the program on the database a first copy (the real program,
+// started from a folder of its own) has open is told that, naming the file and the
+// way for several users; a path that names no database file keeps its message.
+void TstMainFm::secondCopyOnTheSameDatabase()
+{
+    QFETCH(bool, held);
+    QTemporaryDir first;
+    const QString dbFile = first.filePath("data/vertan.fdb");
+    QVERIFY(QDir().mkpath(first.filePath("data")));
+    QProcess program;
+    if (held) {
+        Database::createFromScripts(dbFile, testkit::sourceDir() + "/db/schema");
+        const QString exe = first.filePath("vertan");
+        QVERIFY(QFile::copy(QStringLiteral(VERTAN_EXE), exe));
+        QFile ini(first.filePath("vertan.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[db]\r\nmode=fbembed\r\npath=\\data\\vertan.fdb\r\n");
+        ini.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(first.path());
+        program.start(exe, {});
+        QVERIFY(program.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 30000);
+    } else {
+        QVERIFY(QDir().mkpath(dbFile));
+    }
+    {
+        QFile ini(ProgramFile("vertan.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(("[db]\r\nmode=fbembed\r\npath=" + dbFile + "\r\n").toUtf8());
+    }
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    if (held) {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        program.waitForFinished(15000);
+    }
+    QVERIFY(!fm->zr_dm->Connected);
+    QCOMPARE(answers.Seen.size(), 1);
+    if (held)
+        QCOMPARE(answers.Seen[0].Text2,
+                 "База данных открыта другой копией программы или другой программой:\n" + dbFile
+                     + "\nЗакройте ее и повторите.\nЧтобы несколько пользователей работали с одной базой "
+                       "данных одновременно,\nвыберите в «Сервис» → «Программа» клиент-серверный вариант "
+                       "(сервер Firebird).");
+    else
+        QCOMPARE(answers.Seen[0].Text2, QString("Неправильно указан путь к базе данных"));
 }
 
 TESTKIT_MAIN(TstMainFm)

@@ -19,6 +19,8 @@
 #include "core/zrcontrols.h"
 #include "core/zrfileutils.h"
 #include "core/zrapplication.h"
+#include "core/books/z_about_bk.h"
+#include "platform/report/exporter.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -156,6 +158,10 @@ private slots:
     void archiveDuplicateRefused();
     void archiveCopyStartsItsOwnProgram();
     void archiveLinkNeverFollowed();
+    void startedProgramsHoldNoneOfTheProgramsFiles_data();
+    void startedProgramsHoldNoneOfTheProgramsFiles();
+    void backupWithoutTheDatabase();
+    void aboutOpensOnClose();
 
     void checkDue_data();
     void checkDue();
@@ -654,7 +660,7 @@ void TstService::restoreReplacesTheDatabase()
     QDir().mkpath(zr_dm->BackupDir());
     const QString backup = zr_dm->BackupDir() + "/before.fdb";
     QFile::remove(backup);
-    QVERIFY(Tz_Backup_bk::MakeBackup(backup));
+    QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
     ageFile(backup);
     const FileStamp before = stampOf(backup);
     zr_dm->db.execute("update S_OFF set ORG = 'Изменено после копии'");
@@ -900,6 +906,130 @@ void TstService::archiveCopyStartsItsOwnProgram()
     QVERIFY(!QFileInfo::exists(target));
 }
 
+// The targets of a process's descriptors (files, pipes, sockets): those of its
+// standard input, output and error, and the others.
+struct OpenFiles {
+    QStringList stdio, others;
+};
+OpenFiles openFilesOf(const QString &fdFolder)
+{
+    OpenFiles files;
+    for (const QFileInfo &fd : QDir(fdFolder).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        (fd.fileName().toInt() > 2 ? files.others : files.stdio) << QFile::symLinkTarget(fd.absoluteFilePath());
+    return files;
+}
+
+void TstService::startedProgramsHoldNoneOfTheProgramsFiles_data()
+{
+    QTest::addColumn<bool>("archive");   // the archived program; else the desktop's opener of a file
+    QTest::newRow("archive copy started from Архивы") << true;
+    QTest::newRow("desktop opener of an exported form") << false;
+}
+
+// Every program the program starts gets none of its open files: the archived copy
+// (Архивы, a copy, Enter, Да) and the desktop's opener of a printed form each list
+// their descriptors while the database is attached.
+void TstService::startedProgramsHoldNoneOfTheProgramsFiles()
+{
+    QFETCH(bool, archive);
+    const QString listing = "#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > \"$0.part\"\n"
+                            "mv \"$0.part\" \"$0.fds\"\n";
+    QString script;
+    QByteArray oldPath = qgetenv("PATH");
+    if (archive) {
+        const QString target = zr_dm->ArchiveDir() + "/fds";
+        DeleteFolder(target);
+        QVERIFY(QDir().mkpath(target));
+        script = target + "/vertan";
+    } else {
+        // The desktop's opener is found on the PATH.
+        QDir().mkpath(ProgramFile("bin"));
+        script = ProgramFile("bin/xdg-open");
+        qputenv("PATH", QFile::encodeName(ProgramFile("bin")) + ":" + oldPath);
+    }
+    const QString fds = script + ".fds";
+    QFile::remove(fds);
+    writeFile(script, listing.toUtf8());
+    QVERIFY(QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner));
+
+    QVERIFY(zr_dm->db.isAttached());
+    const OpenFiles mine = openFilesOf("/proc/self/fd");
+    const QString db = QFileInfo(dbFile()).canonicalFilePath();
+    QVERIFY2(mine.others.contains(db), qPrintable(mine.others.join('\n')));
+
+    if (archive) {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        testkit::when<Tz_Archive_fm>([](Tz_Archive_fm *fm) {
+            const QList<QListWidgetItem *> items = fm->gList->findItems("fds", Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            fm->gList->setCurrentItem(items[0]);
+            fm->gList->setFocus();
+            testkit::key(fm->gList, Qt::Key_Return);
+            testkit::key(fm->gList, Qt::Key_Escape);
+        });
+        m_fm->DropDownItem(8, 20)->trigger();
+        QCOMPARE(answers.Seen.value(0).Text2, QString("Открыть архивную копию программы"));
+    } else {
+        writeFile(ProgramFile("temp/report.pdf"), "%PDF-1.4\n");
+        QVERIFY(report::openWithSystem(ProgramFile("temp/report.pdf")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fds), 10000);
+    qputenv("PATH", oldPath);
+    const QStringList child = QString::fromLocal8Bit(readAll(fds)).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(!child.isEmpty());
+    QVERIFY(!child.contains(db));
+    // Beyond the standard streams it shares by design, nothing the program has open.
+    for (const QString &held : child)
+        QVERIFY2(!mine.others.contains(held) || mine.stdio.contains(held),
+                 qPrintable("the child holds the program's " + held));
+}
+
+void TstService::backupWithoutTheDatabase()
+{
+    // The database file is gone (the program still works on what it had open):
+    // "Резерв", Enter says so once, naming the file, and an earlier backup of the
+    // proposed name stays.
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString earlier = zr_dm->BackupDir() + "/" + Tz_Backup_bk::ProposedName() + ".fdb";
+    writeFile(earlier, "earlier backup");
+    const QString aside = dbFile() + ".aside";
+    QVERIFY(QFile::rename(dbFile(), aside));
+    Tzr_dlgAnswers answers;
+    testkit::when<Tz_Backup_bk>([](Tz_Backup_bk *bk) {
+        QCOMPARE(QApplication::focusWidget(), bk->bSave);
+        testkit::key(bk->bSave, Qt::Key_Return);
+    });
+    m_fm->DropDownItem(8, 10)->trigger();   // the list closes after its dialog's OK
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY(QFile::rename(aside, dbFile()));
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, "Резервная копия данных НЕ создана:\nНет файла базы данных " + dbFile());
+    QCOMPARE(readAll(earlier), QByteArray("earlier backup"));
+    QFile::remove(earlier);
+}
+
+void TstService::aboutOpensOnClose()
+{
+    // "О программе" opens with the keyboard on "Закрыть", and it is the button drawn as
+    // the one Return presses (no page button looks so): Return closes the window.
+    QPointer<Tz_About_bk> seen;
+    testkit::when<Tz_About_bk>([&seen](Tz_About_bk *bk) {
+        seen = bk;
+        QCOMPARE(QApplication::focusWidget(), bk->bCancel);
+        QCOMPARE(bk->bCancel->text(), QString("Закрыть"));
+        QVERIFY(bk->bCancel->isDefault());
+        for (QPushButton *page : {bk->bUpdat, bk->bDokum, bk->bZorv})
+            QVERIFY2(!page->isDefault(), qPrintable(page->text()));
+        testkit::key(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    m_fm->DropDownItem(9, 10)->trigger();
+    QVERIFY(seen.isNull() || !seen->isVisible());
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+}
+
 void TstService::archiveLinkNeverFollowed()
 {
     // A link in the archive folder is no archive copy: not listed, and deleting it
@@ -1059,7 +1189,7 @@ void TstService::versionCheckEndsBeforeFileWork()
     QDir().mkpath(zr_dm->BackupDir());
     const QString target = IncludeSlash(zr_dm->BackupDir()) + "while_checking.fdb";
     QFile::remove(target);
-    QVERIFY(Tz_Backup_bk::MakeBackup(target));
+    QCOMPARE(Tz_Backup_bk::MakeBackup(target), QString());
     QVERIFY(thread->isFinished());
     QVERIFY(clock.elapsed() < 4000);
     delete thread;

@@ -34,6 +34,9 @@ class TestSetupWizard : public QObject {
 private slots:
     void install();
     void update();
+    void installByKeysAlone_data();
+    void installByKeysAlone();
+    void returnOnCancelEndsTheWizard();
     void panelCollapsesAndExpands();
     void dialogSize_data();
     void dialogSize();
@@ -148,6 +151,76 @@ void TestSetupWizard::update()
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 4, 15));
     QVERIFY(w.mProgress->toPlainText().trimmed().startsWith(QStringLiteral("· Создание архивной копии программы ...")));
+}
+
+void TestSetupWizard::installByKeysAlone_data()
+{
+    QTest::addColumn<bool>("refused");   // a folder that cannot be made: /proc/verta
+    QTest::newRow("new folder") << false;
+    QTest::newRow("folder that cannot be made") << true;
+}
+
+// The whole installation by keys: the folder typed, Tab to "Установить" and Return
+// asks (Return on the focused "Нет" keeps everything), Return in the folder asks
+// again, Shift+Tab and Return answer "Да"; at the end "Готово" has the keyboard and
+// Return ends the wizard. A refused folder is named as the user typed it.
+void TestSetupWizard::installByKeysAlone()
+{
+    QFETCH(bool, refused);
+    const QString dist = makeDist(QStringLiteral("dist"), QDate(2019, 4, 15));
+    TInstaller in;
+    load(in, dist, nullptr);
+    TMain_fm w(in);
+    w.SetCheckDelay(50);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTRY_VERIFY(w.isActiveWindow());
+    const QString target = refused ? QStringLiteral("/proc/verta")
+                                   : newDir(QStringLiteral("home")) + QStringLiteral("/Программы/Вертан");
+    typeFolder(w, target);
+    QTRY_VERIFY(w.bNext->isEnabled());
+    testkit::key(w.ePath, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.bNext);
+    answerQuestion(w, QStringLiteral("Продолжить установку"), {Qt::Key_Return});
+    testkit::key(w.bNext, Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(w.pcWizard->currentWidget(), w.tsStart);
+    QVERIFY(!QFileInfo::exists(target));
+
+    QSignalSpy done(&w, &TMain_fm::OperationFinished);
+    w.ePath->setFocus();
+    answerQuestion(w, QStringLiteral("Продолжить установку"), {Qt::Key_Tab, Qt::Key_Return});
+    testkit::key(w.ePath, Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(w.pcWizard->currentWidget(), w.tsFinish);
+    QVERIFY(done.wait(20000) || done.size() == 1);
+    QCOMPARE(done.first().first().toBool(), !refused);
+    const QString memo = w.mProgress->toPlainText();
+    if (refused) {
+        QVERIFY2(memo.contains(QStringLiteral(" · Невозможно создать каталог /proc/verta\n")), qPrintable(memo));
+        QVERIFY(memo.endsWith(QStringLiteral(" · Не установлено")));
+    } else {
+        QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isFile());
+    }
+    QCOMPARE(w.bNext->text(), QStringLiteral("Готово"));
+    // (once the window manager gives the wizard the keyboard back from the question)
+    QTRY_COMPARE(QApplication::focusWidget(), w.bNext);
+    testkit::key(w.bNext, Qt::Key_Return);
+    QVERIFY(!w.isVisible());
+}
+
+void TestSetupWizard::returnOnCancelEndsTheWizard()
+{
+    const QString dist = makeDist(QStringLiteral("dist"), QDate(2019, 4, 15));
+    TInstaller in;
+    load(in, dist, nullptr);
+    TMain_fm w(in);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTRY_VERIFY(w.isActiveWindow());
+    w.bCancel->setFocus();
+    testkit::key(w.bCancel, Qt::Key_Return);
+    QVERIFY(!w.isVisible());
 }
 
 // Collapsed, a panel keeps only its strip; expanded, each child is as visible as it

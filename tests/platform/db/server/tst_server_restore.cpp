@@ -1,0 +1,154 @@
+// "Восстановить" against a Firebird server on the loopback address, which runs as its
+// own user: the restored database file is one the server opens again (the owner and
+// rights of the file it replaced), and what cannot be restored from this computer is
+// refused before anything changes. Started by run-server-test.sh (server address,
+// a folder of the server's, the SYSDBA password in the environment).
+#include "core/appinfo.h"
+#include "core/books/z_backup.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sys/stat.h>
+
+class TestServerRestore : public QObject {
+    Q_OBJECT
+    QString m_server, m_dir, m_password;
+    std::unique_ptr<QTemporaryDir> m_prog;
+    std::unique_ptr<Tzr_dm> m_dm;
+
+    QString dbFile() const { return m_dir + QStringLiteral("/restore.fdb"); }
+    QString org()
+    {
+        return m_dm->db.selectValue(QStringLiteral("select ORG from S_OFF")).toString();
+    }
+
+private slots:
+    void initTestCase();
+    void restoredFileIsTheServersAgain();
+    void remoteServerRefusedBeforeAnything();
+    void otherUsersKeepTheirDatabase();
+    void cleanupTestCase();
+};
+
+void TestServerRestore::initTestCase()
+{
+    m_server = qEnvironmentVariable("VERTAN_FB_SERVER");
+    m_dir = qEnvironmentVariable("VERTAN_FB_DIR");
+    m_password = qEnvironmentVariable("VERTAN_FB_PASSWORD");
+    if (m_server.isEmpty() || m_dir.isEmpty() || m_password.isEmpty())
+        QFAIL("run through run-server-test.sh: VERTAN_FB_SERVER, VERTAN_FB_DIR, VERTAN_FB_PASSWORD");
+    {
+        Database db;
+        db.create(m_server + QLatin1Char(':') + dbFile(), QStringLiteral("SYSDBA"), m_password);
+        for (const char *script : {"0000_base.sql", "0010_s_off.sql", "9990_version.sql"})
+            db.executeScriptFile(QStringLiteral(VERTAN_SOURCE_DIR "/db/schema/") + QLatin1String(script));
+        db.execute(QStringLiteral("update S_OFF set ORG = 'Ромашка'"));
+        db.detach();
+    }
+    m_prog = std::make_unique<QTemporaryDir>();
+    SetProgramDir(m_prog->path());
+    QDir().mkpath(ProgramFile(QStringLiteral("backup")));
+    const QStringList hostPort = m_server.split(QLatin1Char('/'));
+    QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[db]\nmode=fbclient\nserver=%1\nport=%2\npath=%3\nuser=SYSDBA\npassword=%4\n")
+                  .arg(hostPort.value(0), hostPort.value(1), dbFile(), m_password)
+                  .toUtf8());
+    ini.close();
+    m_dm = std::make_unique<Tzr_dm>();
+    Tzr_dlgAnswers answers;
+    QVERIFY(m_dm->ConnectDatabase());
+    QCOMPARE(answers.Seen.size(), 0);
+}
+
+void TestServerRestore::cleanupTestCase()
+{
+    m_dm.reset();
+}
+
+void TestServerRestore::restoredFileIsTheServersAgain()
+{
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(dbFile()).constData(), &before), 0);
+    QVERIFY2(before.st_uid != ::geteuid(), "the server's file must belong to the server's own user");
+
+    const QString backup = ProgramFile(QStringLiteral("backup/server.fdb"));
+    QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
+    QVERIFY(m_dm->Connected);
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'После копии'"));
+    QCOMPARE(org(), QStringLiteral("После копии"));
+
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
+    QVERIFY(m_dm->Connected);
+    QCOMPARE(org(), QStringLiteral("Ромашка"));
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(dbFile()).constData(), &after), 0);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QVERIFY(!QFile::exists(dbFile() + QStringLiteral(".restore")));
+    // The server writes to it as before.
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'Снова'"));
+    QCOMPARE(org(), QStringLiteral("Снова"));
+}
+
+void TestServerRestore::remoteServerRefusedBeforeAnything()
+{
+    // A server on another computer: its file cannot be replaced from here. The refusal
+    // comes before the program lets go of its database, and nothing changes.
+    const QString backup = ProgramFile(QStringLiteral("backup/server.fdb"));
+    QVERIFY(QFile::exists(backup));
+    QFile f(dbFile());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray sumBefore = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    f.close();
+    const QString server = m_dm->DbServer;
+    m_dm->DbServer = QStringLiteral("db.example.org");
+    const QString error = Tz_Backup_fm::RestoreFrom(backup);
+    m_dm->DbServer = server;
+    QCOMPARE(error, QStringLiteral("Восстановление невозможно: база данных находится на сервере db.example.org, "
+                                   "программа не может заменить ее файл. Восстановите ее на компьютере сервера."));
+    QVERIFY(m_dm->Connected);
+    QVERIFY(m_dm->db.isAttached());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), sumBefore);
+}
+
+// While another user works on the database through the server, neither a backup
+// (the file half written) nor a restore (their work written into a replaced file)
+// is made; once they have left, both are.
+void TestServerRestore::otherUsersKeepTheirDatabase()
+{
+    const QString backup = ProgramFile(QStringLiteral("backup/server.fdb"));
+    const QString second = ProgramFile(QStringLiteral("backup/second.fdb"));
+    QFile::remove(second);
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'До восстановления'"));
+    Database other;
+    other.attach(m_server + QLatin1Char(':') + dbFile(), QStringLiteral("SYSDBA"), m_password);
+    QCOMPARE(Tz_Backup_bk::MakeBackup(second),
+             QStringLiteral("С базой данных работают другие пользователи (подключений: 1): "
+                            "резервную копию можно сделать, когда они закончат работу"));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup),
+             QStringLiteral("Восстановление невозможно: с базой данных работают другие пользователи "
+                            "(подключений: 1). Восстановите ее, когда они закончат работу"));
+    QVERIFY(m_dm->Connected);
+    other.execute(QStringLiteral("update S_OFF set ORG = 'Работа другого'"));
+    QCOMPARE(org(), QStringLiteral("Работа другого"));
+    other.detach();
+
+    QCOMPARE(Tz_Backup_bk::MakeBackup(second), QString());
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
+    QCOMPARE(org(), QStringLiteral("Ромашка"));
+}
+
+QTEST_MAIN(TestServerRestore)
+#include "tst_server_restore.moc"
