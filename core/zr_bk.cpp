@@ -172,7 +172,8 @@ void Tzr_bk::focusFirstEditor()
     // A dialog whose editors its show handler set up itself (a pack number, a choice)
     // left the keyboard to whatever came first, its "Да" button: what the user typed
     // went nowhere. Its first editor takes it, its text selected so that typing
-    // replaces it. A control a show handler chose keeps the keyboard.
+    // replaces it. A control a show handler chose keeps the keyboard. The editors'
+    // Return goes through returnAnswers first.
     for (QWidget *w : InputEditors())
         w->installEventFilter(this);
     if (focusWidget())
