@@ -114,6 +114,11 @@ TModule_mf::TModule_mf(QWidget *owner, const TModuleOptions &options) : TCustom_
         addAction(a);
     }
     setWindowState(Qt::WindowMaximized);
+    // The keyboard belongs in the register: the main window focuses the module window
+    // when it opens it, and the MDI area and the main window give the keyboard back to
+    // it when a window over it closes; the window itself takes no key, so Up and Down
+    // went nowhere while Return and Ins (its shortcuts) still acted.
+    setFocusProxy(g);
 }
 
 TModule_mf::~TModule_mf() = default;

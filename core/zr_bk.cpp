@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <QPushButton>
 #include <QSet>
@@ -144,8 +145,66 @@ void Tzr_bk::showEvent(QShowEvent *e)
 {
     Tzr_fm::showEvent(e);
     // The show handlers have set the editors up (fonts, lengths, masks, texts).
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FitLayout();
+        focusFirstEditor();
+    }
+}
+
+QList<QWidget *> Tzr_bk::InputEditors() const
+{
+    QList<QWidget *> editors;
+    // The focus chain runs round the whole window and back to pBlank.
+    for (QWidget *w = pBlank->nextInFocusChain(); w && w != pBlank; w = w->nextInFocusChain()) {
+        if (!pBlank->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+            || !w->isVisibleTo(this) || w->focusProxy())
+            continue;
+        if (auto *c = dynamic_cast<ZRCaptioned *>(w); c && !c->isReadOnlyEdit())
+            editors.append(w);
+        else if (auto *b = qobject_cast<TZRCheckBoxEh *>(w); b && !b->ReadOnly)
+            editors.append(w);
+    }
+    return editors;
+}
+
+void Tzr_bk::focusFirstEditor()
+{
+    // A dialog whose editors its show handler set up itself (a pack number, a choice)
+    // left the keyboard to whatever came first, its "Да" button: what the user typed
+    // went nowhere. Its first editor takes it, its text selected so that typing
+    // replaces it. A control a show handler chose keeps the keyboard. The editors'
+    // Return goes through returnAnswers first.
+    for (QWidget *w : InputEditors())
+        w->installEventFilter(this);
+    if (focusWidget())
+        return;
+    const QList<QWidget *> editors = InputEditors();
+    if (editors.isEmpty())
+        return;
+    editors.first()->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(editors.first()))
+        edit->selectAll();
+}
+
+bool Tzr_bk::returnAnswers(QObject *o, QEvent *e)
+{
+    // In a dialog with one editor Return answers with its save button ("Да"), as
+    // Ctrl+Enter does: there is no next editor for it to move to.
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+        return false;
+    auto *k = static_cast<QKeyEvent *>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() != Qt::NoModifier)
+        return false;
+    auto *w = static_cast<QWidget *>(o);
+    if (auto *d = qobject_cast<TZRDateTimeEditEh *>(w); d && d->isCalendarOpen())
+        return false;
+    if (auto *c = qobject_cast<TZRComboBase *>(w); c && c->isListOpen())
+        return false;
+    const QList<QWidget *> editors = InputEditors();
+    if (editors.size() != 1 || editors.first() != w || !bSave->isVisible() || !aSave->isEnabled())
+        return false;
+    aSave->trigger();
+    return true;
 }
 
 void Tzr_bk::FitLayout()
@@ -304,6 +363,8 @@ void Tzr_bk::aCancelExecute() { runGuarded(&Tzr_bk::BookCancel); }
 
 bool Tzr_bk::eventFilter(QObject *o, QEvent *e)
 {
+    if (returnAnswers(o, e))
+        return true;
     if (e->type() == QEvent::KeyPress
         && (o == bPreview || o == bNastr || o == bSave || o == bCancel)) {
         auto *k = static_cast<QKeyEvent *>(e);

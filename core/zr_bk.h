@@ -83,6 +83,10 @@ public:
         CardTableFault(name, QStringLiteral("нет редактора такого вида"));
     }
 
+    // The editors on pBlank that take input (a tab stop, enabled, shown, not read-only),
+    // in tab order.
+    QList<QWidget *> InputEditors() const;
+
     // Lays the editors out for their fonts (core/cardtable.h, FitToFont) and sizes the
     // card to them. Runs after every show handler; a card whose captions or
     // editors change later calls it again.
@@ -111,6 +115,8 @@ protected:
 
 private:
     QWidget *editorNamed(const char *name) const;
+    void focusFirstEditor();
+    bool returnAnswers(QObject *o, QEvent *e);
     [[noreturn]] void CardTableFault(const char *editor, const QString &what) const;
     void runGuarded(void (Tzr_bk::*op)());
     bool m_askedOnce = false;             // AskOnceShown has asked (or is about to)

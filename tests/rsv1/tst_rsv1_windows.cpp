@@ -614,10 +614,14 @@ void TestRsv1Windows::packNumberDialog()
     QCOMPARE(bag.GetValue(QStringLiteral("PCH1")).toInt(), 20);
     QCOMPARE(ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong(), own);
 
-    // Typed by hand: a click selects the proposal and the typed number replaces it;
-    // emptied key by key and typed again; "Да" takes what was typed.
+    // Typed by hand: the dialog opens in the number; coming back to it from "Да" with
+    // a click selects the proposal and the typed number replaces it; emptied key by
+    // key and typed again; "Да" takes what was typed.
     for (const bool emptied : {false, true}) {
         testkit::when<TARSV1_pch>([emptied](TARSV1_pch *d) {
+            QCOMPARE(QApplication::focusWidget(), d->ePCH1);
+            testkit::key(d, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), d->bSave);
             QTest::mouseClick(d->ePCH1, Qt::LeftButton, {}, QPoint(3, d->ePCH1->height() / 2));
             QCOMPARE(QApplication::focusWidget(), d->ePCH1);
             if (emptied) {

@@ -1,0 +1,302 @@
+// Every family's register in the real main window, every family registered as the
+// program registers them, driven by keys as a user drives it (the window manager's
+// re-activation emulated): the keyboard stays in the register's list.
+#include "core/appinfo.h"
+#include "core/books/books_menu.h"
+#include "core/families.h"
+#include "core/main_fm.h"
+#include "core/module_mf.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "fss4/afss4_dm.h"
+#include "platform/db/database.h"
+#include "fss4/fss.h"
+#include "ndfl/ndfl.h"
+#include "personified/personified.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
+#include "rsv/rsv.h"
+#include "rsv1/rsv1.h"
+#include "testkit/modal.h"
+#include "testkit/program.h"
+#include "testkit/suite.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#ifndef Q_MOC_RUN
+namespace { namespace tst_registers {
+#endif
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+
+void szvmReport(int n)
+{
+    const qint64 nmr = db().nextId();
+    db().execute("insert into ASZVM (NMR, DAT, GOD, PER, SVE, STS, STR, PRM) values (:N, :D, '2017', :P, '1', '', '', '')",
+                 {{"N", nmr}, {"D", QDate(2017, 5, n)}, {"P", QStringLiteral("0%1").arg(n)}});
+    db().execute("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) values (:N, 'ul', "
+                 "'ООО \"Вертан\"', '7700000009', '770001001', '087-105-000001', '087000', 'Директор', "
+                 "'Иванов И.И.', 0)",
+                 {{"N", nmr}});
+}
+
+void fssReport(int n)
+{
+    TAFSS4_dm::CreateReport(db(), db().nextId(), QDate(2016, 10, n), 16200 + n);
+}
+
+void rsvReport(int n)
+{
+    WriteScope w(db());   // a selectable procedure that writes
+    db().selectValue("select KOR from ARSV_NEW(:N, :D, :P)", {{"N", db().nextId()}, {"D", QDate(2017, 4, n)}, {"P", 17700 + n}});
+    w.commit();
+}
+
+void ndfl6Report(int n)
+{
+    const qint64 nmr = db().nextId();
+    db().execute("insert into ANDFL6 (NMR, DAT, NMP, OKTMO, KOR, STS, STR, PRM) values (:N, :D, :P, '45383000', 0, "
+                 "'', '', '')",
+                 {{"N", nmr}, {"D", QDate(2017, 4, n)}, {"P", 17600 + n}});
+    db().execute("insert into A16NDFL6 (NMR, IFNS1, IFNS2, MESTO, LIC, ORG, INN, KPP, OTV, FMO, IMO) values (:N, "
+                 "'7701', '7701', '214', 'ul', 'ООО \"Вертан\"', '7701234560', '770101001', '1', 'Петров', 'Петр')",
+                 {{"N", nmr}});
+}
+
+void ndfl2Report(int n)
+{
+    const qint64 nmr = db().nextId();
+    db().execute("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS) values (:N, :D, :K, 17101, 0, "
+                 "'45383000', '1', '')",
+                 {{"N", nmr}, {"D", QDate(2017, 3, n)}, {"K", n}});
+    db().execute("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV) values (:N, '77', '7701', 'ul', "
+                 "'ООО \"Вертан\"', '7701234560', '770101001', '1')",
+                 {{"N", nmr}});
+}
+
+void rsv1Report(int n)
+{
+    const qint64 nmr = db().nextId();
+    db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')",
+                 {{"N", nmr}, {"D", QDate(2015, 7, n)}, {"P", 15400 + n}});
+    db().execute("insert into A14RSV1 (NMR, ORG) values (:N, 'ООО \"Вертан\"')", {{"N", nmr}});
+}
+
+void adv62Report(int n)
+{
+    const qint64 nmr = db().nextId();
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) values (:N, :D, 'adv-6-2', "
+                 ":P, '', '', '', 1, 1)",
+                 {{"N", nmr}, {"D", QDate(2012, 10, n)}, {"P", 12300 + n}});
+    db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", 12300 + n}});
+}
+
+// Report n (1, 2, ...) of each family's register, made straight in the database: its
+// register row and the rows its card and report window read; by the family's place in
+// the main menu.
+void (*const makeReport[])(int n) = {szvmReport, fssReport, rsvReport, ndfl6Report, ndfl2Report, rsv1Report,
+                                     adv62Report};
+
+}
+
+class TestRegisters : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void registersTakeTheArrowKeys_data();
+    void registersTakeTheArrowKeys();
+
+private:
+    // The window that has the keyboard, once the window manager has made the main window
+    // the active one again and the keys the program sent itself have arrived.
+    QWidget *keyboard();
+    // A key as the keyboard gives it: to the control that has the keyboard.
+    void press(int key);
+    // The module window open in the main window.
+    TModule_mf *module() const { return qobject_cast<TModule_mf *>(m_main->ModuleWindow()); }
+    // The register's current row, once Down or Up have been pressed.
+    int rowAfter(int key);
+    void openByKeys(int top);
+
+    QString m_dbPath;
+    std::unique_ptr<QTemporaryDir> m_prog;
+    std::unique_ptr<TMain_fm> m_main;
+};
+
+void TestRegisters::initTestCase()
+{
+    m_dbPath = testkit::freshDatabase(QStringLiteral("registers"));
+    m_prog = std::make_unique<QTemporaryDir>();
+    SetProgramDir(m_prog->path());
+    QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(("[db]\r\npath=" + m_dbPath + "\r\n").toUtf8());
+    ini.close();
+    RegisterReferenceBooks();
+    RegisterNdflFamily();
+    RegisterPersonifiedFamily();
+    RegisterRsv1Family();
+    RegisterRsvFamily();
+    RegisterFssFamily();
+    m_main = std::make_unique<TMain_fm>();
+    m_main->show();
+    QTRY_VERIFY(m_main->Activated);
+    QVERIFY(m_main->zr_dm->Connected);
+}
+
+void TestRegisters::cleanupTestCase()
+{
+    m_main.reset();
+    ClearRegistrations();
+    testkit::useOwnProgramDir();
+}
+
+void TestRegisters::init()
+{
+    testkit::resetSteps();
+}
+
+void TestRegisters::cleanup()
+{
+    // A failed row leaves its register open and the keyboard anywhere: the next row
+    // starts from the main menu as the program shows it.
+    if (module()) {
+        m_main->ReleaseChildren();
+        m_main->ModuleClosed(MenuTag::Szvm);
+        testkit::settle();
+    }
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+QWidget *TestRegisters::keyboard()
+{
+    [&] { QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_main.get())); }();
+    [&] { QTRY_COMPARE(PendingSyntheticKeys(), 0); }();
+    testkit::settle();
+    QWidget *w = QApplication::focusWidget();
+    return w ? w : m_main.get();
+}
+
+void TestRegisters::press(int key)
+{
+    QTest::keyClick(keyboard(), Qt::Key(key));
+}
+
+int TestRegisters::rowAfter(int key)
+{
+    press(key);
+    TModule_mf *mf = module();
+    return mf && mf->Register() ? mf->Register()->recNo() : -2;
+}
+
+void TestRegisters::openByKeys(int top)
+{
+    QMenuBar *bar = m_main->MainMenu;
+    QCOMPARE(keyboard(), static_cast<QWidget *>(bar));
+    for (int i = 0; i < 12 && bar->activeAction() != m_main->TopItem(top); ++i)
+        press(bar->actions().indexOf(bar->activeAction()) < top ? Qt::Key_Right : Qt::Key_Left);
+    QCOMPARE(bar->activeAction(), m_main->TopItem(top));
+    press(Qt::Key_Return);
+    QVERIFY(module());
+}
+
+void TestRegisters::registersTakeTheArrowKeys_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("card");          // Backspace ("Открыть")
+    QTest::addColumn<QString>("report");        // Return ("Выбрать")
+    QTest::addColumn<QStringList>("created");   // Insert ("Создать"), the topmost first
+    QTest::newRow("СЗВ-М") << 0 << "TA16SZVM_bk" << "TA16SZVM_doc" << QStringList{"TA16SZVM_V_PER_fm", "TA16SZVM_bk"};
+    QTest::newRow("4-ФСС") << 1 << "TA16FSS4_bk" << "TA16FSS4_doc" << QStringList{"TV_PER_fm"};
+    QTest::newRow("РСВ") << 2 << "TA17RSV_bk" << "TA17RSV_doc" << QStringList{"TV_PER_fm"};
+    QTest::newRow("6-НДФЛ") << 3 << "TA16NDFL6_bk" << "TA16NDFL6_bk2" << QStringList{"TV_PER_fm", "TA16NDFL6_bk"};
+    QTest::newRow("2-НДФЛ") << 4 << "TA10NDFL2_bk" << "TA10NDFL2_doc" << QStringList{"TV_PER_fm", "TA10NDFL2_bk"};
+    QTest::newRow("РСВ-1") << 5 << "TA14RSV1_bk" << "TA15RSV1_doc" << QStringList{"TV_PER_fm"};
+    QTest::newRow("ВЕРТАН") << 6 << "TA10ADV62_bk" << "TA10ADV62A_fm" << QStringList{"TOper_fm"};
+}
+
+// Opened by keys from the main menu, Up and Down move the register's row at once,
+// without a click; so they do after a question, a card, a report window and a stack of
+// a new report's card and its picker over the register closed with Esc, after Esc back
+// to the main menu and Return, and after opening it with a click on its menu item.
+void TestRegisters::registersTakeTheArrowKeys()
+{
+    QFETCH(int, top);
+    QFETCH(QString, card);
+    QFETCH(QString, report);
+    QFETCH(QStringList, created);
+    makeReport[top](1);
+    makeReport[top](2);
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(module()->Register()->recordCount(), 2);
+    QCOMPARE(module()->Register()->recNo(), 1);   // opens on its last row
+    QCOMPARE(rowAfter(Qt::Key_Up), 0);
+    QCOMPARE(rowAfter(Qt::Key_Down), 1);
+
+    // Esc on each window as it comes, `className` the one expected.
+    const auto escape = [](const QString &className) {
+        testkit::whenModal([className](QWidget *w) { return w->inherits(qPrintable(className)); },
+                           [](QWidget *w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape); });
+    };
+    escape(QStringLiteral("Tzr_dlg"));   // "Удалить"
+    press(Qt::Key_Delete);
+    QCOMPARE(rowAfter(Qt::Key_Up), 0);
+    escape(card);
+    press(Qt::Key_Backspace);
+    QCOMPARE(rowAfter(Qt::Key_Down), 1);
+    escape(report);
+    press(Qt::Key_Return);
+    QCOMPARE(rowAfter(Qt::Key_Up), 0);
+    // A card opens its picker when first activated, as the window system activates it.
+    testkit::activateOnStep(false);
+    for (const QString &w : created)
+        escape(w);
+    press(Qt::Key_Insert);
+    testkit::activateOnStep(true);
+    QCOMPARE(rowAfter(Qt::Key_Down), 1);
+    QCOMPARE(module()->Register()->recordCount(), 2);
+
+    // Back to the main menu and Return: the register again, on its last row.
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
+    QCOMPARE(keyboard(), static_cast<QWidget *>(m_main->MainMenu));
+    press(Qt::Key_Return);
+    QVERIFY(module());
+    QCOMPARE(tagOf(module()), (top + 1) * 10);
+    QCOMPARE(rowAfter(Qt::Key_Up), 0);
+
+    // Opened with a click on its item, once the main menu shows.
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
+    QCOMPARE(keyboard(), static_cast<QWidget *>(m_main->MainMenu));
+    QTest::mouseClick(m_main->MainMenu, Qt::LeftButton, {},
+                      m_main->MainMenu->actionGeometry(m_main->TopItem(top)).center());
+    QVERIFY(module());
+    QCOMPARE(rowAfter(Qt::Key_Up), 0);
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
+}
+
+TESTKIT_MAIN(TestRegisters)
+#include "tst_registers.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif
