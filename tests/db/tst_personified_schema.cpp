@@ -565,6 +565,14 @@ private slots:
         QCOMPARE(amt(c.value("SDN")) + " " + amt(c.value("SDU")) + " " + amt(c.value("NDN")) + " " + amt(c.value("NDU")),
                  QStringLiteral("12.50 2.00 3.25 1.00"));
         QCOMPARE(corrective[0].value("NMP").toInt(), 12302);
+        // The list of corrective packs with each pack's base, as the pack's file states it.
+        db.execute(QStringLiteral("create or alter procedure P_A10ADV62_2 (NMR_ INTEGER) "
+                                  "returns (PP integer) as begin PP = 0; suspend; end"));
+        db.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190617_corrective_pack_base.sql"));
+        const QList<QVariantMap> listed = rows(db, "select * from P_A10ADV62_2(:N)", {{"N", m_r2}});
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].value("NMP").toInt(), 12301);
+        QCOMPARE(amt(listed[0].value("OPS")) + " " + amt(listed[0].value("SDN")), QStringLiteral("300.00 12.50"));
 
         // Forming again replaces the batches.
         db.execute("execute procedure A10ADV62D_CRE(:N, 10100)", {{"N", m_r2}});

@@ -289,8 +289,9 @@ PaperCase szv64(int form)
 
 // The packs' inventory ("СЗВ-6-1(2), СЗВ-6-4") beside the calculation it goes with and
 // the packs' own files: the insurer (the INN in its twelve boxes), each pack's line of
-// subsection 2.5 by its file's name, the date each pack's file was made and a section 6
-// pack's base and contributions on that line, and the signer with the date of filling.
+// subsection 2.5 by its file's name, the date each pack's file was made, a section 6
+// pack's base and contributions and a corrective pack's base on that line, and the
+// signer with the date of filling.
 PaperCase inventory(int form)
 {
     const Rsv1Files f = formed(form);
@@ -329,6 +330,19 @@ PaperCase inventory(int form)
     for (const char *sum : {"БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную", "СтраховыхВзносовОПС"})
         testkit::addFileValues(c.values, f.section6,
                                pack + QStringLiteral("СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6/") + QString::fromUtf8(sum), name6, 1);
+    // The corrective packs' lines: each pack's base as its own inventory states it
+    // (the section 6 pack of the quarter before, the SZV-6-4 pack correcting 2013).
+    const QString base6 = QStringLiteral("СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6/"
+                                         "БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную");
+    const QString base64 = QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ_И_ПО_СТРАХОВЫМ_ВЗНОСАМ/"
+                                          "СуммаВыплатИвознагражденийВпользуЗЛ/"
+                                          "СуммаВыплатНачисленыСтраховыеВзносыНеПревышающие");
+    for (const auto &[file, base] : {std::pair{f.section6Corr, base6}, std::pair{f.szv64, base64}}) {
+        const QString name = testkit::xmlValues(file, QStringLiteral("ФайлПФР/ИмяФайла")).value(0);
+        paper::need(testkit::xmlValues(file, pack + base).size() == 1,
+                    QStringLiteral("the corrective pack's inventory states no base: ") + name);
+        testkit::addFileValues(c.values, file, pack + base, name, 1);
+    }
     // The signer of the calculation by surname and initials, and the date of filling.
     const QString signer = kCalc + QStringLiteral("ФИОлицаПодтверждающегоСведения/");
     const QString surname = testkit::xmlValues(x, signer + QStringLiteral("Фамилия")).value(0);
