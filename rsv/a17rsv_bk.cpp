@@ -141,6 +141,8 @@ void TA17RSV_bk::FormShow()
         SetupEditors(rsvCard(), {.sources = {Tzr_bk::DataSource, RegisterSource},
                                  .conditions = {{"formed", Formed}},
                                  .handlers = {{"likv", [this] { eLIKVEditButtons0Click(); }}}});
+        // The correction number reads as the file writes it: "000", "001" ...
+        Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
     }
     Tzr_bk::FormShow();
 }

@@ -1094,7 +1094,7 @@ void TestRsvFile::titleCardOfFormedReport()
 }
 
 // Every caption of the title card as the form's own words, the card laid out whole
-// within the program's first window width.
+// within the program's first window width; the correction number as the file has it.
 void TestRsvFile::titleCardCaptions()
 {
     const QStringList captions = testkit::reportCardCaptions()
@@ -1113,6 +1113,7 @@ void TestRsvFile::titleCardCaptions()
     t->setParam(QStringLiteral("NMR_"), nmr);
     t->open();
     testkit::when<TA17RSV_bk>([&captions](TA17RSV_bk *bk) {
+        QCOMPARE(bk->Editor<TZRNumberEditEh>("eKOR")->text(), QStringLiteral("000"));
         const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QTest::keyClick(bk, Qt::Key_Escape);
