@@ -156,7 +156,7 @@ void TA14RSV1_bk::FormShow()
     DataSet = header();
     Formed = Rsv1Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
-    Buttons = Formed ? bbSave : bbSave | bbCancel;
+    Buttons = bbSave;   // Esc still cancels
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(cardOf(m_year), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});

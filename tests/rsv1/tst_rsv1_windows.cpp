@@ -891,7 +891,7 @@ void TestRsv1Windows::reportCardCaptions_data()
 }
 
 // Every caption of the report card as the form's own words, the card laid out whole
-// within the program's first window width.
+// within the program's first window width, its one button "Сохранить".
 void TestRsv1Windows::reportCardCaptions()
 {
     QFETCH(int, nmp);
@@ -903,7 +903,11 @@ void TestRsv1Windows::reportCardCaptions()
     when<TA14RSV1_bk>([&captions](TA14RSV1_bk *bk) {
         const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // "Сохранить" alone; Esc still closes the card.
+        QVERIFY(bk->bSave->isVisible());
+        QVERIFY(!bk->bCancel->isVisible());
         testkit::key(bk, Qt::Key_Escape);
+        QVERIFY(!bk->isVisible());
     });
     mf.aOpeExecute();
 }
