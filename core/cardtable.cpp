@@ -92,6 +92,7 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
         wrong(e.length != 0 && e.kind != CardKind::Text && e.kind != CardKind::Number, "длина");
         wrong(has(e.picker) && e.kind != CardKind::Text && e.kind != CardKind::Number, "кнопка выбора");
         wrong(has(e.clear) && e.kind != CardKind::Text && e.kind != CardKind::Date, "кнопка очистки");
+        wrong((e.dropDownRows != 0 || e.dropDownWidth != 0) && e.kind != CardKind::Combo, "размер списка");
         if (e.kind == CardKind::Combo && !e.keys.isEmpty() && e.keys.size() != e.items.size())
             CardTableFault(e.name, QStringLiteral("ключей %1, а элементов списка %2").arg(e.keys.size()).arg(e.items.size()));
         if (e.kind == CardKind::Number && e.length <= 0)
@@ -138,6 +139,9 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
             box->KeyItems = e.keys;
             if (!e.items.isEmpty())
                 box->setCurrentIndex(0);
+            if (e.dropDownRows > 0)
+                box->setMaxVisibleItems(e.dropDownRows);
+            box->DropDownWidth = e.dropDownWidth;
             NoDeleteKeyDown(box);
         }
     }

@@ -30,8 +30,8 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
     const int L = 190;
     const CardEditable unformed = EditableUnless("formed");
     const bool a12 = edition == FssEdition::A12;
-    // From 2015 the heading alone names the fourth headcount.
-    const char *fourth = edition == FssEdition::A12 || edition == FssEdition::A14 ? "занятых с опасными" : nullptr;
+    // The 2012-2014 forms name each part of the code "Шифр"; later ones the first only.
+    const bool eachCodeNamed = a12 || edition == FssEdition::A14;
     auto text = [](const char *name, int x, int y, int w, const char *caption, int cw, const char *field,
                    CardEditable e) {
         return CardEditor{.kind = CardKind::Text, .name = name, .at = {x, y, w, 22}, .caption = caption,
@@ -42,9 +42,12 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
         return CardEditor{.kind = CardKind::Number, .name = name, .at = {x, y, 70, 22}, .caption = caption,
                           .captionWidth = cw, .field = field, .editable = e, .length = len};
     };
-    auto code = [&](const char *name, int x, const char *caption, int cw, const char *field, QStringList items) {
+    // A code list drops down whole.
+    auto code = [&](const char *name, int x, const char *caption, int cw, const char *field, QStringList items,
+                    int listWidth) {
         return CardEditor{.kind = CardKind::Combo, .name = name, .at = {x, 322, 50, 22}, .caption = caption,
-                          .captionWidth = cw, .field = field, .editable = unformed, .items = items, .keys = items};
+                          .captionWidth = cw, .field = field, .editable = unformed, .items = items, .keys = items,
+                          .dropDownRows = int(items.size()), .dropDownWidth = listWidth};
     };
     CardTable t{
         {.kind = CardKind::Date, .name = "dDAT", .at = {60, 8, 100, 22}, .caption = "Дата", .captionWidth = 50,
@@ -60,22 +63,23 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
         // The headcounts under their headings, as the form's title page names them.
         {.kind = CardKind::Title, .name = "lKL", .at = {10, 40, 170, 22},
          .caption = edition == FssEdition::A16 ? "Среднеспис численность" : "Численность работников"},
-        {.kind = CardKind::Title, .name = "lKL2", .at = {300, 40, 140, 22}, .caption = "из них: женщин"},
-        {.kind = CardKind::Title, .name = "lKL4", .at = {560, 40, 300, 22},
+        {.kind = CardKind::Title, .name = "lKL2", .at = {270, 40, 140, 22}, .caption = "из них: женщин"},
+        {.kind = CardKind::Title, .name = "lKL4", .at = {490, 40, 255, 22},
          .caption = "занятых на работах с вредными факторами"},
         number("eKL1", L, 62, "Работников", 90, "KL1", 6, unformed),
-        number("eKL2", 330, 62, nullptr, 0, "KL2", 6, unformed),
-        number("eKL3", 490, 62, "инвалидов", 70, "KL3", 6, unformed),
-        number("eKL4", 720, 62, fourth, 130, "KL4", 6, unformed),
+        number("eKL2", 305, 62, nullptr, 0, "KL2", 6, unformed),
+        number("eKL3", 450, 62, "инвалидов", 65, "KL3", 6, unformed),
+        number("eKL4", 650, 62, "занятых с опасными", 125, "KL4", 6, unformed),
         number("eST1", L, 92, "Страниц", 180, "ST1", 6, NotEditable),
-        number("eST2", 470, 92, "с приложением документов на ", 200, "ST2", 6, unformed),
-        {.kind = CardKind::Title, .name = "lST2", .at = {545, 92, 60, 22}, .caption = "листах"},
-        {.kind = CardKind::Check, .name = "cLIKV", .at = {620, 92, 200, 22}, .caption = "Прекращение деятельности",
-         .field = "LIKV", .editable = unformed, .checked = "l", .unchecked = " "},
+        number("eST2", 505, 92, "с приложением документов на ", 200, "ST2", 6, unformed),
+        {.kind = CardKind::Title, .name = "lST2", .at = {580, 92, 60, 22}, .caption = "листах"},
         {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 126, 170, 22}, .caption = "Организация",
          .captionWidth = 180, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
-        text("eORG", L, 154, 560, "Наименование", 180, "ORG", NotEditable),
+        // The cessation stands beside the payer's kind, where the row has room.
+        {.kind = CardKind::Check, .name = "cLIKV", .at = {420, 126, 200, 22}, .caption = "Прекращение деятельности",
+         .field = "LIKV", .editable = unformed, .checked = "l", .unchecked = " "},
+        text("eORG", L, 154, 550, "Наименование", 180, "ORG", NotEditable),
         text("eFML", L, 182, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
         text("eIML", 375, 182, 140, "Имя", 35, "IML", NotEditable),
         text("eOTL", 590, 182, 140, "Отчество", 70, "OTL", NotEditable),
@@ -89,11 +93,13 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
     if (a12)
         t += text("eOKATO", 580, 238, 100, "ОКАТО", 60, "OKATO", NotEditable);
     t += text("eOKVED", L, 266, 80, "ОКВЭД", 180, "OKVED", NotEditable);
-    t += text("eADR", L, 294, 560, "Адрес", 180, "ADR", NotEditable);
+    t += text("eADR", L, 294, 550, "Адрес", 180, "ADR", NotEditable);
     if (!codes.isEmpty()) {
-        t += code("cSH1", L, "Шифр", 180, "SH1", codes);
-        t += code("cSH2", 250, nullptr, 0, "SH2", {"00", "01", "02", "03"});
-        t += code("cSH3", 310, nullptr, 0, "SH3", {"00", "01"});
+        const char *part = eachCodeNamed ? "Шифр" : nullptr;
+        const int partWidth = eachCodeNamed ? 45 : 0;
+        t += code("cSH1", L, "Шифр", 180, "SH1", codes, 43);
+        t += code("cSH2", 250 + partWidth, part, partWidth, "SH2", {"00", "01", "02", "03"}, 36);
+        t += code("cSH3", 310 + 2 * partWidth, part, partWidth, "SH3", {"00", "01"}, 36);
     }
     t += {
         {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 356, 170, 22}, .caption = "Отчеты подтверждает",
@@ -140,7 +146,7 @@ QStringList codesOfCurrent(FssEdition edition)
 TFss4_bk::TFss4_bk(QWidget *parent, FssEdition edition) : Tzr_bk(parent), m_edition(edition)
 {
     setObjectName(QStringLiteral("%1FSS4_bk").arg(FssEditionName(edition)));
-    resize(880, 612);
+    resize(764, 612);
     RegisterSource = new ::DataSource(nullptr, this);
     CreateEditors(fssCardOf(edition, codesOfCurrent(edition)));
 }

@@ -23,80 +23,84 @@ enum Source { Title = 0, Register = 1 };
 
 const CardTable &rsvCard()
 {
-    const int L = 245;
+    // Editors start at L, the full-width ones and the third column end at R (the
+    // place list is as wide as its longest place), the third column starts at C.
+    const int L = 241, R = 790, W = R - L, C = 631;
     const CardEditable notFormed = EditableUnless("formed");
     static const CardTable table = {
-        {.kind = CardKind::Date, .name = "dDAT", .at = {L, 8, 100, 22}, .caption = "Дата", .captionWidth = 235,
+        {.kind = CardKind::Date, .name = "dDAT", .at = {L, 8, 120, 22}, .caption = "Дата", .captionWidth = 235,
          .field = "DAT", .source = Register, .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Label, .name = "tPER", .at = {355, 8, 130, 22}, .field = "PER_G", .source = Register,
+        {.kind = CardKind::Label, .name = "tPER", .at = {371, 8, 145, 22}, .field = "PER_G", .source = Register,
          .style = "color: blue"},
-        {.kind = CardKind::Number, .name = "eKOR", .at = {540, 8, 50, 22}, .caption = "корр", .captionWidth = 40,
+        {.kind = CardKind::Number, .name = "eKOR", .at = {581, 8, 60, 22}, .caption = "корр", .captionWidth = 55,
          .field = "KOR", .source = Register, .editable = notFormed, .length = 3, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIFNS1", .at = {L, 38, 60, 22}, .caption = "Расчет направлен в ИФНС",
+        {.kind = CardKind::Text, .name = "eIFNS1", .at = {L, 38, 75, 22}, .caption = "Расчет направлен в ИФНС",
          .captionWidth = 235, .field = "IFNS1", .editable = notFormed, .mask = "9999", .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIFNS2", .at = {440, 38, 60, 22}, .caption = ",  получить в ИФНС",
-         .captionWidth = 130, .field = "IFNS2", .editable = notFormed, .mask = "9999", .captionBox = true},
-        {.kind = CardKind::Combo, .name = "cMESTO", .at = {L, 66, 420, 22}, .caption = "По месту",
-         .captionWidth = 235, .field = "MESTO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Check, .name = "cSTR", .at = {L, 94, 170, 22}, .caption = "Принято в ИФНС",
+        {.kind = CardKind::Text, .name = "eIFNS2", .at = {481, 38, 60, 22}, .caption = ",  получить в ИФНС",
+         .captionWidth = 155, .field = "IFNS2", .editable = notFormed, .mask = "9999", .captionBox = true},
+        {.kind = CardKind::Combo, .name = "cMESTO", .at = {L, 66, W, 22}, .caption = "По месту",
+         .captionWidth = 235, .field = "MESTO", .editable = notFormed, .captionBox = true, .dropDownRows = 10,
+         .dropDownWidth = 550},
+        {.kind = CardKind::Check, .name = "cSTR", .at = {L, 94, 210, 22}, .caption = "Принято в ИФНС",
          .field = "STR", .source = Register, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
-        {.kind = CardKind::Number, .name = "eST1", .at = {L, 122, 60, 22}, .caption = "на", .captionWidth = 235,
+        {.kind = CardKind::Number, .name = "eST1", .at = {L, 122, 75, 22}, .caption = "на", .captionWidth = 235,
          .field = "ST1", .editable = NotEditable, .length = 6, .captionBox = true},
-        {.kind = CardKind::Number, .name = "eST2", .at = {590, 122, 60, 22},
-         .caption = "страницах с приложением документов на ", .captionWidth = 280, .field = "ST2",
+        {.kind = CardKind::Number, .name = "eST2", .at = {651, 122, 60, 22},
+         .caption = "страницах с приложением документов на ", .captionWidth = 330, .field = "ST2",
          .editable = notFormed, .length = 6, .captionBox = true},
-        {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 152, 170, 22}, .caption = "Организация",
+        {.kind = CardKind::Title, .name = "lST2", .at = {718, 122, 50, 22}, .caption = "листах"},
+        {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 152, 210, 22}, .caption = "Организация",
          .captionWidth = 235, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eORG", .at = {L, 180, 420, 22}, .caption = "Наименование",
+        {.kind = CardKind::Text, .name = "eORG", .at = {L, 180, W, 22}, .caption = "Наименование",
          .captionWidth = 235, .field = "ORG", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eFML", .at = {L, 208, 110, 22}, .caption = "Физическое лицо [ФИО]",
+        {.kind = CardKind::Text, .name = "eFML", .at = {L, 208, 140, 22}, .caption = "Физическое лицо [ФИО]",
          .captionWidth = 235, .field = "FML", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIML", .at = {395, 208, 95, 22}, .caption = "Имя", .captionWidth = 35,
+        {.kind = CardKind::Text, .name = "eIML", .at = {436, 208, 100, 22}, .caption = "Имя", .captionWidth = 48,
          .field = "IML", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOTL", .at = {565, 208, 100, 22}, .caption = "Отчество", .captionWidth = 70,
+        {.kind = CardKind::Text, .name = "eOTL", .at = {C, 208, R - C, 22}, .caption = "Отчество", .captionWidth = 90,
          .field = "OTL", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOKTMO", .at = {L, 236, 120, 22}, .caption = "ОКТМО", .captionWidth = 235,
+        {.kind = CardKind::Text, .name = "eOKTMO", .at = {L, 236, 150, 22}, .caption = "ОКТМО", .captionWidth = 235,
          .field = "OKTMO", .source = Register, .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eINN", .at = {L, 264, 120, 22}, .caption = "ИНН", .captionWidth = 235,
+        {.kind = CardKind::Text, .name = "eINN", .at = {L, 264, 150, 22}, .caption = "ИНН", .captionWidth = 235,
          .field = "INN", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eKPP", .at = {405, 264, 90, 22}, .caption = "КПП", .captionWidth = 35,
+        {.kind = CardKind::Text, .name = "eKPP", .at = {444, 264, 90, 22}, .caption = "КПП", .captionWidth = 48,
          .field = "KPP", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOKVED2", .at = {565, 264, 100, 22}, .caption = "ОКВЭД2",
-         .captionWidth = 60, .field = "OKVED2", .editable = NotEditable, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eOKVED2", .at = {C, 264, R - C, 22}, .caption = "ОКВЭД2",
+         .captionWidth = 70, .field = "OKVED2", .editable = NotEditable, .captionBox = true},
         {.kind = CardKind::Text, .name = "eLIKV", .at = {L, 292, 40, 22},
          .caption = "Реорганизация (ликвидация): форма", .captionWidth = 235, .field = "LIKV",
          .editable = NotEditable, .picker = "likv", .hint = "Ins", .captionBox = true},
-        {.kind = CardKind::Text, .name = "eINNL", .at = {405, 292, 110, 22}, .caption = ", организация: ИНН",
-         .captionWidth = 120, .field = "INNL", .editable = notFormed, .mask = "9999999999", .captionBox = true},
-        {.kind = CardKind::Text, .name = "eKPPL", .at = {565, 292, 100, 22}, .caption = "КПП", .captionWidth = 40,
+        {.kind = CardKind::Text, .name = "eINNL", .at = {446, 292, 120, 22}, .caption = ", организация: ИНН",
+         .captionWidth = 160, .field = "INNL", .editable = notFormed, .mask = "9999999999", .captionBox = true},
+        {.kind = CardKind::Text, .name = "eKPPL", .at = {C, 292, R - C, 22}, .caption = "КПП", .captionWidth = 50,
          .field = "KPPL", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 324, 170, 22}, .caption = "Отчеты подтверждает",
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 324, 210, 22}, .caption = "Отчеты подтверждает",
          .captionWidth = 235, .field = "OTV", .editable = notFormed, .items = {"Плательщик", "Представитель"},
          .keys = {"1", "2"}, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eTLF", .at = {505, 324, 160, 22}, .caption = "Телефон", .captionWidth = 60,
+        {.kind = CardKind::Text, .name = "eTLF", .at = {556, 324, R - 556, 22}, .caption = "Телефон", .captionWidth = 75,
          .field = "TLF", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eFMO", .at = {L, 352, 110, 22}, .caption = "[ФИО]", .captionWidth = 235,
+        {.kind = CardKind::Text, .name = "eFMO", .at = {L, 352, 140, 22}, .caption = "[ФИО]", .captionWidth = 235,
          .field = "FMO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIMO", .at = {395, 352, 95, 22}, .caption = "Имя", .captionWidth = 35,
+        {.kind = CardKind::Text, .name = "eIMO", .at = {436, 352, 100, 22}, .caption = "Имя", .captionWidth = 48,
          .field = "IMO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOTO", .at = {565, 352, 100, 22}, .caption = "Отчество", .captionWidth = 70,
+        {.kind = CardKind::Text, .name = "eOTO", .at = {C, 352, R - C, 22}, .caption = "Отчество", .captionWidth = 90,
          .field = "OTO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eORGO", .at = {L, 380, 420, 22}, .caption = "Организация представителя",
+        {.kind = CardKind::Text, .name = "eORGO", .at = {L, 380, W, 22}, .caption = "Организация представителя",
          .captionWidth = 235, .field = "ORGO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eUNAM", .at = {L, 408, 420, 22},
+        {.kind = CardKind::Text, .name = "eUNAM", .at = {L, 408, W, 22},
          .caption = "Документ, подтвержд.полномочия", .captionWidth = 235, .field = "UNAM", .editable = notFormed,
          .captionBox = true},
-        {.kind = CardKind::Text, .name = "eURIM", .at = {L, 436, 50, 22}, .caption = "серия", .captionWidth = 235,
+        {.kind = CardKind::Text, .name = "eURIM", .at = {L, 436, 65, 22}, .caption = "серия", .captionWidth = 235,
          .field = "URIM", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eURUS", .at = {300, 436, 50, 22}, .field = "URUS", .editable = notFormed},
-        {.kind = CardKind::Number, .name = "eUDOK", .at = {385, 436, 90, 22}, .caption = "№", .captionWidth = 25,
+        {.kind = CardKind::Text, .name = "eURUS", .at = {311, 436, 65, 22}, .field = "URUS", .editable = notFormed},
+        {.kind = CardKind::Number, .name = "eUDOK", .at = {416, 436, 95, 22}, .caption = "№", .captionWidth = 32,
          .field = "UDOK", .editable = notFormed, .length = 8, .captionBox = true},
-        {.kind = CardKind::Date, .name = "dUDAT", .at = {565, 436, 100, 22}, .caption = "выдан: когда",
-         .captionWidth = 85, .field = "UDAT", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eUKEM", .at = {L, 464, 420, 22}, .caption = "кем", .captionWidth = 235,
+        {.kind = CardKind::Date, .name = "dUDAT", .at = {C, 436, 120, 22}, .caption = "выдан: когда",
+         .captionWidth = 105, .field = "UDAT", .editable = notFormed, .captionBox = true},
+        {.kind = CardKind::Text, .name = "eUKEM", .at = {L, 464, W, 22}, .caption = "кем", .captionWidth = 235,
          .field = "UKEM", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 498, 420, 22}, .caption = "Примечание",
+        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 498, W, 22}, .caption = "Примечание",
          .captionWidth = 235, .field = "PRM", .source = Register, .captionBox = true},
     };
     return table;
@@ -107,7 +111,7 @@ const CardTable &rsvCard()
 TA17RSV_bk::TA17RSV_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("A17RSV_bk"));
-    resize(690, 580);
+    resize(800, 580);
     RegisterSource = new ::DataSource(nullptr, this);
     CreateEditors(rsvCard());
     dDAT = Editor<TZRDateTimeEditEh>("dDAT");
@@ -120,7 +124,6 @@ TA17RSV_bk::TA17RSV_bk(QWidget *parent) : Tzr_bk(parent)
     eINNL = Editor<TZREditEh>("eINNL");
     eKPPL = Editor<TZREditEh>("eKPPL");
     ePRM = Editor<TZREditEh>("ePRM");
-    cMESTO->DropDownWidth = 550;
 }
 
 TA17RSV_bk::~TA17RSV_bk() = default;
@@ -138,6 +141,8 @@ void TA17RSV_bk::FormShow()
         SetupEditors(rsvCard(), {.sources = {Tzr_bk::DataSource, RegisterSource},
                                  .conditions = {{"formed", Formed}},
                                  .handlers = {{"likv", [this] { eLIKVEditButtons0Click(); }}}});
+        // The correction number reads as the file writes it: "000", "001" ...
+        Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
     }
     Tzr_bk::FormShow();
 }
@@ -153,7 +158,6 @@ void TA17RSV_bk::FillPlaces()
         cMESTO->KeyItems << p.code;
         cMESTO->addItem(p.text);
     }
-    cMESTO->setMaxVisibleItems(10);
 }
 
 void TA17RSV_bk::eLIKVEditButtons0Click()
@@ -174,7 +178,7 @@ void TA17RSV_bk::BookSave()
 {
     try {
         // The rows were written before the card opened: nothing new to write.
-        SaveReportCard(reg(), title(), dDAT, [] { return true; }, QStringLiteral("Дата  \"   .   .   \"  ?"));
+        SaveReportCard(reg(), title(), dDAT, [] { return true; }, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     } catch (const DbError &e) {
         ShowError(e.text());
     }

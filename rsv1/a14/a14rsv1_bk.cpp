@@ -41,47 +41,49 @@ CardTable buildCard(const rsv1::CardCaptions &c)
          .field = "DAT", .source = FromRegister, .editable = notFormed},
         {.kind = CardKind::Label, .name = "tPER", .at = {180, 8, 100, 22}, .field = "PER_G", .source = FromRegister,
          .style = "color: blue"},
-        {.kind = CardKind::Number, .name = "eKOR", .at = {330, 8, 50, 22}, .caption = c.kor, .captionWidth = 40,
+        {.kind = CardKind::Number, .name = "eKOR", .at = {335, 8, 45, 22}, .caption = c.kor, .captionWidth = 45,
          .field = "KOR", .source = FromRegister, .editable = notFormed, .length = 3},
-        {.kind = CardKind::Combo, .name = "cKORT", .at = {420, 8, 183, 22}, .caption = c.kort,
-         .captionWidth = c.kort ? 30 : 0, .field = "KORT", .editable = notFormed,
+        {.kind = CardKind::Combo, .name = "cKORT", .at = {440, 8, 183, 22}, .caption = c.kort, .captionWidth = 55,
+         .field = "KORT", .editable = notFormed,
          .items = {"", " 1 - СВ на ОПС уплата", " 2 - СВ на ОПС начислено", " 3 - СВ на ОМС"},
-         .keys = {"", "1", "2", "3"}},
-        {.kind = CardKind::Check, .name = "cSTR", .at = {620, 8, 150, 22}, .caption = "Принято в ПФР",
+         .keys = {"", "1", "2", "3"}, .dropDownWidth = 183},
+        // The acceptance and the cessation stand at the end of the rows that have room.
+        {.kind = CardKind::Check, .name = "cSTR", .at = {580, 40, 150, 22}, .caption = "Принято в ПФР",
          .field = "STR", .source = FromRegister, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
         number("eKL1", L, 40, "Застрахованных лиц", 180, "KL1", 6, notFormed),
-        number("eKL2", 470, 40, c.kl2, 180, "KL2", 6, notFormed),
+        number("eKL2", 470, 40, "Среднесписочная численность", 180, "KL2", 6, notFormed),
         number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
-        number("eST2", 470, 70, c.st2, 180, "ST2", 6, notFormed),
-        {.kind = CardKind::Check, .name = "cLIKV", .at = {620, 40, 150, 22}, .caption = "Прекращение деятельности",
+        number("eST2", 470, 70, "с приложением документов на ", 180, "ST2", 6, notFormed),
+        {.kind = CardKind::Title, .name = "lST2", .at = {546, 70, 60, 22}, .caption = "листах"},
+        {.kind = CardKind::Check, .name = "cLIKV", .at = {420, 110, 200, 22}, .caption = "Прекращение деятельности",
          .field = "LIKV", .editable = notFormed, .checked = "l", .unchecked = " "},
         {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 110, 170, 22}, .caption = "Организация",
          .captionWidth = 180, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
         text("eORG", L, 138, 500, "Наименование", 180, "ORG", NotEditable),
         text("eFML", L, 166, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
-        text("eIML", 370, 166, 140, nullptr, 0, "IML", NotEditable),
-        text("eOTL", 530, 166, 140, nullptr, 0, "OTL", NotEditable),
+        text("eIML", 375, 166, 140, "Имя", 35, "IML", NotEditable),
+        text("eOTL", 590, 166, 140, "Отчество", 70, "OTL", NotEditable),
         text("eINN", L, 194, 120, "ИНН", 180, "INN", NotEditable),
         text("eKPP", 360, 194, 100, "КПП", 40, "KPP", NotEditable),
         text("eRPFR", L, 222, 130, "Регистр.номер в ПФР", 180, "RPFR", NotEditable),
         text("eOKVED", 410, 222, 80, "ОКВЭД", 60, "OKVED", NotEditable),
         text("eOKPO", 560, 222, 100, "ОКПО", 50, "OKPO", NotEditable),
-        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 260, 170, 22}, .caption = c.otv,
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 260, 170, 22}, .caption = "Отчеты подтверждает",
          .captionWidth = 180, .field = "OTV", .editable = notFormed,
          .items = {"Руководитель", "Представитель", "Правопреемник"}, .keys = {"1", "2", "3"}},
         text("eTLF", 450, 260, 130, "Телефон", 70, "TLF", notFormed),
-        text("eFMO", L, 288, 140, c.fio, 180, "FMO", notFormed),
-        text("eIMO", 370, 288, 140, nullptr, 0, "IMO", notFormed),
-        text("eOTO", 530, 288, 140, nullptr, 0, "OTO", notFormed),
+        text("eFMO", L, 288, 140, "[ФИО]", 180, "FMO", notFormed),
+        text("eIMO", 375, 288, 140, "Имя", 35, "IMO", notFormed),
+        text("eOTO", 590, 288, 140, "Отчество", 70, "OTO", notFormed),
         text("eORGO", L, 316, 500, "Организация представителя", 180, "ORGO", notFormed),
-        text("eUNAM", L, 344, 500, c.unam, 180, "UNAM", notFormed),
-        text("eURIM", L, 372, 80, c.urim, 180, "URIM", notFormed),
+        text("eUNAM", L, 344, 500, "Документ, подтвержд.полномочия", 180, "UNAM", notFormed),
+        text("eURIM", L, 372, 80, "серия", 180, "URIM", notFormed),
         text("eURUS", 280, 372, 80, nullptr, 0, "URUS", notFormed),
         number("eUDOK", 420, 372, "№", 30, "UDOK", 8, notFormed),
-        {.kind = CardKind::Date, .name = "dUDAT", .at = {580, 372, 100, 22}, .caption = c.udat, .captionWidth = 90,
-         .field = "UDAT", .editable = notFormed},
-        text("eUKEM", L, 400, 500, c.ukem, 180, "UKEM", notFormed),
+        {.kind = CardKind::Date, .name = "dUDAT", .at = {580, 372, 100, 22}, .caption = "выдан: когда",
+         .captionWidth = 90, .field = "UDAT", .editable = notFormed},
+        text("eUKEM", L, 400, 500, "кем", 180, "UKEM", notFormed),
         {.kind = CardKind::Text, .name = "ePRM", .at = {L, 440, 500, 22}, .caption = "Примечание",
          .captionWidth = 180, .field = "PRM", .source = FromRegister},
         {.kind = CardKind::Check, .name = "cDATP", .at = {L, 470, 300, 22},
@@ -106,7 +108,7 @@ TA14RSV1_bk::TA14RSV1_bk(QWidget *parent) : TA14RSV1_bk(parent, rsv1::Year2014()
 TA14RSV1_bk::TA14RSV1_bk(QWidget *parent, const rsv1::Rsv1Year &year) : Tzr_bk(parent), m_year(year)
 {
     setObjectName(QStringLiteral("A14RSV1_bk"));
-    resize(800, 560);
+    resize(740, 560);
     RegisterSource = new ::DataSource(nullptr, this);
     CreateEditors(cardOf(year));
     dDAT = Editor<TZRDateTimeEditEh>("dDAT");
@@ -143,11 +145,7 @@ TA14RSV1_bk::TA14RSV1_bk(QWidget *parent, const rsv1::Rsv1Year &year) : Tzr_bk(p
     eURUS = Editor<TZREditEh>("eURUS");
     eUKEM = Editor<TZREditEh>("eUKEM");
     ePRM = Editor<TZREditEh>("ePRM");
-    if (year.card.st2Tail) {
-        lST2 = new QLabel(QString::fromUtf8(year.card.st2Tail), pBlank);
-        lST2->setObjectName(QStringLiteral("lST2"));
-        lST2->setGeometry(eST2->geometry().right() + 6, eST2->y(), 60, eST2->height());
-    }
+    lST2 = Editor<QLabel>("lST2");
 }
 
 TA14RSV1_bk::~TA14RSV1_bk() = default;
@@ -158,7 +156,7 @@ void TA14RSV1_bk::FormShow()
     DataSet = header();
     Formed = Rsv1Register()->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
     setWindowTitle(QStringLiteral("  Реквизиты отчета"));
-    Buttons = Formed ? bbSave : bbSave | bbCancel;
+    Buttons = bbSave;   // Esc still cancels
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(cardOf(m_year), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});

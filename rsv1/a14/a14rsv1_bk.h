@@ -37,7 +37,7 @@ public:
               *eRPFR = nullptr, *eOKVED = nullptr, *eOKPO = nullptr, *eTLF = nullptr, *eFMO = nullptr,
               *eIMO = nullptr, *eOTO = nullptr, *eORGO = nullptr, *eUNAM = nullptr, *eURIM = nullptr,
               *eURUS = nullptr, *eUKEM = nullptr, *ePRM = nullptr;
-    QLabel *lST2 = nullptr;                   // after the attachment count ("листах"), where the form has it
+    QLabel *lST2 = nullptr;                   // after the attachment count: "листах"
     ::DataSource *RegisterSource = nullptr;   // over qARSV1; owned
     bool Formed = false;
 

@@ -153,8 +153,7 @@ const Rsv1Year &Year2014()
     static const Rsv1Year y = [] {
         Rsv1Year r = year(2014, "A14RSV1_DOC", sections2014());
         r.printTemplate = "p_a14rsv1";
-        r.card = {"корр", "тип", "Среднесписочная численность", "с приложением документов на ", "листах",
-                  "Отчеты подтверждает", "[ФИО]", "Документ, подтвержд.полномочия", "серия", "выдан: когда", "кем"};
+        r.card = {"корр", "тип"};
         r.editors = editors2014();
         r.sec12 = section12of2014();
         // Line 213 carries its year-to-date total in the 2014 form.
@@ -169,8 +168,7 @@ const Rsv1Year &Year2015()
     static const Rsv1Year y = [] {
         Rsv1Year r = year(2015, "A15RSV1_DOC", sections2015());
         r.printTemplate = "p_a15rsv1";
-        r.card = {"Корр.", nullptr, "Среднесписочная", "Листов приложений", nullptr, "Отчет подтверждает", "[ФИО]",
-                  "Документ представителя", "Серия", "выдан", "Кем выдан"};
+        r.card = {"уточн", "причина"};
         r.editors = editors2015();
         r.sec12 = section12of2015();
         // The 2015 form starts line 213 afresh each quarter and counts line 216 anew.

@@ -30,9 +30,10 @@ struct CarryRules {
     QStringList zeroHeader;
 };
 
-// The captions of the report card that differ between the forms' cards.
+// The captions of the report card that differ between the forms' cards: the
+// correction number and the correction's reason.
 struct CardCaptions {
-    const char *kor, *kort, *kl2, *st2, *st2Tail, *otv, *fio, *unam, *urim, *udat, *ukem;
+    const char *kor, *kort;
 };
 
 // The section editors of sections 3 to 5 as the year's form has them.

@@ -23,6 +23,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -282,30 +283,37 @@ void TestFssCards::cardEditors()
 void TestFssCards::cardNamesItsEditors_data()
 {
     QTest::addColumn<int>("year");
-    QTest::addColumn<QString>("fourth");   // the fourth headcount's own caption
-    QTest::newRow("2013") << 2013 << "занятых с опасными";
-    QTest::newRow("2014") << 2014 << "занятых с опасными";
-    QTest::newRow("2015") << 2015 << "";
-    QTest::newRow("2016") << 2016 << "";
-    QTest::newRow("2017") << 2017 << "";
+    QTest::addColumn<QStringList>("captions");   // testkit::captionFaults
+    const QStringList every = testkit::reportCardCaptions()
+                              + QStringList{"eKOR=корр", "eDOT=обращение", "cSTR=Принято в ФСС",
+                                            "eKL1=Работников", "eKL3=инвалидов", "eKL4=занятых с опасными",
+                                            "eST1=Страниц", "eST2=с приложением документов на ", "eST2>листах",
+                                            "cLIKV=Прекращение деятельности", "eOGRN=ОГРН(ИП)",
+                                            "eRFSS=Регистр.номер в ФСС", "eRFSSDK=/", "eRFSSKP=КП",
+                                            "eOKVED=ОКВЭД", "eADR=Адрес"};
+    const QString datp = QStringLiteral("cDATP=Дата подписи в печатной форме");
+    // Up to 2014 each part of the insurer's code is "Шифр", later the first only.
+    const QStringList eachCode{"cSH1=Шифр", "cSH2=Шифр", "cSH3=Шифр"};
+    const QStringList firstCode{"cSH1=Шифр", "cSH2=", "cSH3="};
+    QTest::newRow("2013") << 2013 << every + eachCode + QStringList{"eOKATO=ОКАТО"};
+    QTest::newRow("2014") << 2014 << every + eachCode + QStringList{datp};
+    QTest::newRow("2015") << 2015 << every + firstCode + QStringList{datp};
+    QTest::newRow("2016") << 2016 << every + firstCode + QStringList{datp};
+    QTest::newRow("2017") << 2017 << every + QStringList{datp};
 }
 
-// The name parts and the headcounts read as the form names them, by the caption
-// beside each and the heading over it; nothing on the card runs over anything else.
+// Every editor reads as the form names it, by the caption beside it and the heading
+// over it; nothing on the card runs over anything else.
 void TestFssCards::cardNamesItsEditors()
 {
     QFETCH(int, year);
-    QFETCH(QString, fourth);
+    QFETCH(QStringList, captions);
     newReport(quarter(year, 2), QDate(year, 7, 1));
     TAFSS4_mf mf;
     showRegister(mf);
-    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [fourth](QWidget *w) {
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [&captions](QWidget *w) {
         auto *bk = static_cast<TFss4_bk *>(w);
         const auto editor = [bk](const char *name) { return bk->pBlank->findChild<QWidget *>(QLatin1String(name)); };
-        const auto caption = [&](const char *name) {
-            auto *e = dynamic_cast<ZRCaptioned *>(editor(name));
-            return e && e->Caption() && e->Caption()->isVisible() ? e->Caption()->Caption() : QString();
-        };
         // The nearest fixed text above the editor that stands over some of its width.
         const auto heading = [&](const char *name) {
             const QRect at = editor(name)->geometry();
@@ -321,15 +329,9 @@ void TestFssCards::cardNamesItsEditors()
             }
             return text;
         };
-        const QList<std::pair<const char *, QString>> captions{
-            {"eKL1", QStringLiteral("Работников")}, {"eKL3", QStringLiteral("инвалидов")}, {"eKL4", fourth},
-            {"eIML", QStringLiteral("Имя")},        {"eOTL", QStringLiteral("Отчество")},  {"eIMO", QStringLiteral("Имя")},
-            {"eOTO", QStringLiteral("Отчество")}};
-        for (const auto &[name, text] : captions)
-            QVERIFY2(caption(name) == text, name);
         QCOMPARE(heading("eKL2"), QStringLiteral("из них: женщин"));
         QCOMPARE(heading("eKL4"), QStringLiteral("занятых на работах с вредными факторами"));
-        const QStringList faults = testkit::layoutFaults(bk, bk->pBlank);
+        const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         testkit::key(bk, Qt::Key_Escape);
     });

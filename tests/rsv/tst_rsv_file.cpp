@@ -32,6 +32,7 @@
 #include "rsv/arsv_dm.h"
 #include "rsv_sample.h"
 #include "rsvkit.h"
+#include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
@@ -243,6 +244,7 @@ private slots:
     void menuDownAgainAfterForming();
     void sectionThreeAddsWholeIdentity();
     void titleCardOfFormedReport();
+    void titleCardCaptions();
     void titleCardOffersThePayersPlaces_data();
     void titleCardOffersThePayersPlaces();
 
@@ -1073,7 +1075,7 @@ void TestRsvFile::titleCardOfFormedReport()
         QTest::keyClick(bk, Qt::Key_Escape);
     });
     ShowRsvCard(nullptr, nullptr);
-    // Not formed, without a date: "Дата" asked, nothing saved.
+    // Not formed, without a date: the acceptance's blank date asked, nothing saved.
     QVERIFY(TA17RSV_doc::Unform(nmr));
     ARSV_dm->qARSV->refresh();
     Tzr_dlgAnswers answers;
@@ -1087,8 +1089,36 @@ void TestRsvFile::titleCardOfFormedReport()
     });
     ShowRsvCard(nullptr, nullptr);
     QVERIFY(!answers.Seen.isEmpty());
-    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     QVERIFY(!db().selectValue(QStringLiteral("select DAT from ARSV where NMR = :N"), {{"N", nmr}}).isNull());
+}
+
+// Every caption of the title card as the form's own words, the card laid out whole
+// within the program's first window width; the correction number as the file has it.
+void TestRsvFile::titleCardCaptions()
+{
+    const QStringList captions = testkit::reportCardCaptions()
+                                 + QStringList{"eKOR=корр", "eIFNS1=Расчет направлен в ИФНС",
+                                               "eIFNS2=,  получить в ИФНС", "cMESTO=По месту",
+                                               "cSTR=Принято в ИФНС", "eST1=на",
+                                               "eST2=страницах с приложением документов на ", "eST2>листах",
+                                               "eOKTMO=ОКТМО", "eOKVED2=ОКВЭД2",
+                                               "eLIKV=Реорганизация (ликвидация): форма",
+                                               "eINNL=, организация: ИНН", "eKPPL=КПП",
+                                               "eORGO=Организация представителя"};
+    const qint64 nmr = report(1);
+    openRegisterOn(nmr);
+    ::DataSet *t = A17RSV_dm->qA17RSV;
+    t->close();
+    t->setParam(QStringLiteral("NMR_"), nmr);
+    t->open();
+    testkit::when<TA17RSV_bk>([&captions](TA17RSV_bk *bk) {
+        QCOMPARE(bk->Editor<TZRNumberEditEh>("eKOR")->text(), QStringLiteral("000"));
+        const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::keyClick(bk, Qt::Key_Escape);
+    });
+    ShowRsvCard(nullptr, nullptr);
 }
 
 void TestRsvFile::titleCardOffersThePayersPlaces_data()

@@ -607,7 +607,7 @@ void TestRsv1Sections12::everyFormHasItsTables()
 
         const rsv1::Rsv1Year &year = rsv1::YearOfForm(form);
         QCOMPARE(year.form, form);
-        QVERIFY2(year.card.kor && year.card.otv && !year.sections.isEmpty(), which);
+        QVERIFY2(year.card.kor && year.card.kort && !year.sections.isEmpty(), which);
         const rsv1xml::CalcYear &calc = rsv1xml::CalcYearOf(form);
         QCOMPARE(calc.form, form);
         QVERIFY2(calc.document && calc.section3 && calc.section4 && calc.pensionGroup, which);

@@ -27,6 +27,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -212,6 +213,8 @@ private slots:
     void copyFailureLeavesNothing();
     void cardOfFormedReport_data();
     void cardOfFormedReport();
+    void reportCardCaptions_data();
+    void reportCardCaptions();
     void newReport2014WithDefaults();
     void copy2014EveryRowOnce();
     void copy2014FailureLeavesNothing();
@@ -874,6 +877,43 @@ void TestRsv1Windows::cardOfFormedReport()
     mf.aOpeExecute();
     QCOMPARE(db().selectValue(QStringLiteral("select PRM from ARSV1 where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("сдан"));
+}
+
+void TestRsv1Windows::reportCardCaptions_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QStringList>("captions");   // testkit::captionFaults
+    const QStringList common = testkit::reportCardCaptions()
+                               + QStringList{"cSTR=Принято в ПФР", "eKL1=Застрахованных лиц",
+                                             "eKL2=Среднесписочная численность", "eST1=Страниц",
+                                             "eST2=с приложением документов на ", "eST2>листах",
+                                             "cLIKV=Прекращение деятельности", "eRPFR=Регистр.номер в ПФР",
+                                             "eOKVED=ОКВЭД", "eOKPO=ОКПО", "eORGO=Организация представителя",
+                                             "cDATP=Дата подписи в печатной форме"};
+    QTest::newRow("2015 form") << 15402 << QStringList{"eKOR=уточн", "cKORT=причина"} + common;
+    QTest::newRow("2014 form") << 14402 << QStringList{"eKOR=корр", "cKORT=тип"} + common;
+}
+
+// Every caption of the report card as the form's own words, the card laid out whole
+// within the program's first window width, its one button "Сохранить".
+void TestRsv1Windows::reportCardCaptions()
+{
+    QFETCH(int, nmp);
+    QFETCH(QStringList, captions);
+    RegisterRsv1Family();
+    fullReport(nmp, 0, QString(), {}, 0);
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    when<TA14RSV1_bk>([&captions](TA14RSV1_bk *bk) {
+        const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // "Сохранить" alone; Esc still closes the card.
+        QVERIFY(bk->bSave->isVisible());
+        QVERIFY(!bk->bCancel->isVisible());
+        testkit::key(bk, Qt::Key_Escape);
+        QVERIFY(!bk->isVisible());
+    });
+    mf.aOpeExecute();
 }
 
 namespace {

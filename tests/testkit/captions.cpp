@@ -1,0 +1,107 @@
+#include "testkit/captions.h"
+
+#include "core/zrcontrols.h"
+#include "testkit/layout.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace testkit {
+
+namespace captions {
+
+QRect on(const QWidget *w, const QWidget *card)
+{
+    return QRect(w->mapTo(card, QPoint(0, 0)), w->size());
+}
+
+QString captionOf(QWidget *e)
+{
+    if (!e->isVisible())
+        return QString();
+    if (auto *c = dynamic_cast<ZRCaptioned *>(e))
+        return c->Caption() && c->Caption()->isVisible() ? c->Caption()->Caption() : QString();
+    if (auto *b = qobject_cast<QAbstractButton *>(e))
+        return b->text();
+    return QString();
+}
+
+// The nearest visible label right of `e` that takes in its vertical middle.
+QString textAfter(QWidget *card, QWidget *e)
+{
+    const QRect at = on(e, card);
+    QString text;
+    int left = -1;
+    for (QLabel *l : card->findChildren<QLabel *>()) {
+        const QRect r = on(l, card);
+        if (l->isVisible() && r.left() > at.right() && r.top() <= at.center().y() && r.bottom() >= at.center().y()
+            && (left < 0 || r.left() < left)) {
+            left = r.left();
+            text = l->text();
+        }
+    }
+    return text;
+}
+
+} // namespace captions
+
+QStringList captionFaults(QWidget *card, const QStringList &expected)
+{
+    QStringList faults;
+    for (const QString &entry : expected) {
+        const int sep = entry.indexOf(QRegularExpression(QStringLiteral("[=>]")));
+        if (sep <= 0) {
+            faults << QStringLiteral("%1: not \"editor=text\" or \"editor>text\"").arg(entry);
+            continue;
+        }
+        const QString name = entry.left(sep), want = entry.mid(sep + 1);
+        QWidget *e = card->findChild<QWidget *>(name);
+        if (!e) {
+            faults << QStringLiteral("%1: no such editor").arg(name);
+            continue;
+        }
+        const bool after = entry.at(sep) == QLatin1Char('>');
+        const QString shown = after ? captions::textAfter(card, e) : captions::captionOf(e);
+        if (shown != want)
+            faults << QStringLiteral("%1 %2 \"%3\", expected \"%4\"")
+                          .arg(name, after ? QStringLiteral("is followed by") : QStringLiteral("is captioned"), shown,
+                               want);
+    }
+    return faults;
+}
+
+QStringList readingFaults(QWidget *card, QWidget *blank, const QStringList &captions)
+{
+    QStringList faults = captionFaults(card, captions) + layoutFaults(card, blank);
+    if (card->frameGeometry().width() > 808)
+        faults << QStringLiteral("the card is %1 pixels wide, more than the program's first window")
+                      .arg(card->frameGeometry().width());
+    return faults;
+}
+
+QStringList reportCardCaptions()
+{
+    return {"dDAT=Дата",
+            "cLIC=Организация",
+            "eORG=Наименование",
+            "eFML=Физическое лицо [ФИО]",
+            "eIML=Имя",
+            "eOTL=Отчество",
+            "eINN=ИНН",
+            "eKPP=КПП",
+            "cOTV=Отчеты подтверждает",
+            "eTLF=Телефон",
+            "eFMO=[ФИО]",
+            "eIMO=Имя",
+            "eOTO=Отчество",
+            "eUNAM=Документ, подтвержд.полномочия",
+            "eURIM=серия",
+            "eURUS=",
+            "eUDOK=№",
+            "dUDAT=выдан: когда",
+            "eUKEM=кем",
+            "ePRM=Примечание"};
+}
+
+}
