@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -30,6 +31,16 @@ protected:
         const QList<DBGrid::Column> cols = m_grid->visibleColumns();
         if (index.column() < cols.size())
             option->displayAlignment = cols[index.column()].alignment;
+        if (index.column() < cols.size() && cols[index.column()].wrap) {
+            // Word wrapping breaks only at blanks (and after a hyphen before a
+            // letter); a zero-width space after each separator of a name lets the
+            // name break there. Nothing is drawn for it.
+            static const QRegularExpression separator(QStringLiteral("([_\\-./\\\\])(?=\\S)"));
+            option->text.replace(separator, QStringLiteral("\\1\u200B"));
+            option->features |= QStyleOptionViewItem::WrapText;
+        } else {
+            option->features &= ~QStyleOptionViewItem::WrapText;
+        }
         const QColor c = m_grid->rowColor(index.row());
         if (c.isValid()) {
             option->palette.setColor(QPalette::Text, c);
@@ -51,6 +62,17 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FormatDelegate(this));
     setHorizontalHeader(new GridHeader(this));
+    // A stretched column gets its width from the header after the grid's own resize:
+    // wrapped values are measured again in the width they have then.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_rowFitQueued || m_laying)
+            return;
+        m_rowFitQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_rowFitQueued = false;
+            fitRowHeights();
+        }, Qt::QueuedConnection);
+    });
     setWordWrap(false);     // a value too long for its column is cut with an ellipsis, not broken
     verticalHeader()->setVisible(false);
     ::setTag(this, 0);
@@ -245,7 +267,18 @@ void DBGrid::resizeEvent(QResizeEvent *event)
     if (m_laying)
         return;
     fitFreeColumns();
+    fitRowHeights();
     queuePageScroll();
+}
+
+void DBGrid::fitRowHeights()
+{
+    const QList<Column> vis = visibleColumns();
+    const bool wraps = std::any_of(vis.cbegin(), vis.cend(), [](const Column &c) { return c.wrap; });
+    // The view measures a wrapped value in its column's width only while it wraps.
+    setWordWrap(wraps);
+    if (wraps && m_model)
+        resizeRowsToContents();
 }
 
 void DBGrid::queuePageScroll()
@@ -360,6 +393,7 @@ void DBGrid::layoutColumns()
     fitFreeColumns();
     h->updateGeometry();
     updateGeometries();
+    fitRowHeights();
     m_laying = false;
     queuePageScroll();
 }
