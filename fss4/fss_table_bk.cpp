@@ -536,6 +536,15 @@ void TFss4_table_bk::FitScreen()
     const QRect area = screen->availableGeometry();
     // What the window system draws around the window: known once it is shown.
     const QSize frame = frameGeometry().size() != size() ? frameGeometry().size() - size() : QSize(16, 40);
+    // The lines keep within the main window's first size; a title longer than that
+    // does not widen the editor past it (the title bar cuts the title, the report's
+    // list shows it whole).
+    const int edges = frameGeometry().width() > width() ? frameGeometry().width() - width() : 8;
+    if (const int first = 808 - edges; width() > first && MostWidth + 20 <= first) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setFixedSize(first, height());
+    }
     const QSize room = area.size() - frame;
     if (!Scroll && width() <= room.width() && height() <= room.height()) {
         KeepOnScreen(this);

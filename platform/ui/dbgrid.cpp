@@ -247,6 +247,23 @@ void DBGrid::fitFreeColumns()
     }
     if (free == 0)
         return;
+    // A column without a field or a title only fills a page out: it gives up its
+    // width to free columns whose values it would otherwise cut.
+    if (viewport()->width() - fixed >= free * need) {
+        int values = 0;
+        for (int i = 0; i < vis.size(); ++i)
+            if (vis[i].width <= 0)
+                values = std::max(values, widestValue(i));
+        int deficit = free * values - (viewport()->width() - fixed);
+        for (int i = vis.size() - 1; i >= 0 && deficit > 0; --i) {
+            if (vis[i].width <= 0 || !vis[i].field.isEmpty() || !vis[i].title.isEmpty())
+                continue;
+            const int give = std::min(deficit, h->sectionSize(i));
+            h->resizeSection(i, h->sectionSize(i) - give);
+            fixed -= give;
+            deficit -= give;
+        }
+    }
     // The header shares what is left equally among the free columns.
     const bool room = viewport()->width() - fixed >= free * need;
     for (int i = 0; i < vis.size(); ++i) {
@@ -259,6 +276,16 @@ void DBGrid::fitFreeColumns()
             h->resizeSection(i, freeMinimum(vis[i]));
         }
     }
+}
+
+int DBGrid::widestValue(int visibleColumn) const
+{
+    if (!m_model)
+        return 0;
+    int widest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(cellText(row, visibleColumn)));
+    return widest > 0 ? widest + cellPadding(this) : 0;
 }
 
 void DBGrid::resizeEvent(QResizeEvent *event)

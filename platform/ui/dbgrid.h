@@ -105,6 +105,8 @@ private:
     void queuePageScroll();
     // Rows as high as the wrapped values of their columns need.
     void fitRowHeights();
+    // What the widest value of a column needs, its cell's margins included.
+    int widestValue(int visibleColumn) const;
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;

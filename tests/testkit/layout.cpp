@@ -380,15 +380,20 @@ QStringList labelFaults(const QLabel *l)
 
 } // namespace
 
-QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame)
+QStringList widthFaults(QWidget *window, const QRect &mainFrame)
 {
-    QStringList faults;
     // The window's edges: what the window system gives, where it has given them.
     const int outer = window->frameGeometry().width() > window->width() ? window->frameGeometry().width()
                                                                          : window->width() + 8;
     if (outer > mainFrame.width())
-        faults << QStringLiteral("window %1: %2 pixels wide, the main window %3")
-                      .arg(nameOf(window)).arg(outer).arg(mainFrame.width());
+        return {QStringLiteral("window %1: %2 pixels wide, the main window %3")
+                    .arg(nameOf(window)).arg(outer).arg(mainFrame.width())};
+    return {};
+}
+
+QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame)
+{
+    QStringList faults = widthFaults(window, mainFrame);
     for (QScrollArea *a : window->findChildren<QScrollArea *>())
         if (a->isVisibleTo(window) && a->horizontalScrollBar()->isVisibleTo(window))
             faults << QStringLiteral("%1 scrolls sideways").arg(nameOf(a));

@@ -40,6 +40,9 @@ QStringList layoutFaults(QWidget *window, QWidget *blank);
 // must hold every line of it in its row's height).
 QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
 
+// The window wider than the main window whose frame is `mainFrame` (its edges counted).
+QStringList widthFaults(QWidget *window, const QRect &mainFrame);
+
 // A label that shows file names: each of `names` whole on a line of its own (no
 // blank or line break put inside a name), within the label's width.
 QStringList fileNameFaults(const QLabel *label, const QStringList &names);
