@@ -540,7 +540,13 @@ void TFss4_table_bk::FitScreen()
     // does not widen the editor past it (the title bar cuts the title, the report's
     // list shows it whole).
     const int edges = frameGeometry().width() > width() ? frameGeometry().width() - width() : 8;
-    if (const int first = 808 - edges; width() > first && MostWidth + 20 <= first) {
+    int lines = 0;
+    for (QWidget *c : pBlank->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(this))
+            lines = std::max(lines, c->geometry().right() + 1);
+    // What the lines (in a large font wider than the first size) and the buttons need.
+    const int need = std::max(width() - pBlank->width() + lines, pLeft->width() + pRight->width() + 2 * Gap);
+    if (const int first = std::max(808 - edges, need); width() > first) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setFixedSize(first, height());
