@@ -249,7 +249,10 @@ void DBGrid::fitFreeColumns()
         return;
     // A column without a field or a title only fills a page out: it gives up its
     // width to free columns whose values it would otherwise cut.
-    if (viewport()->width() - fixed >= free * need) {
+    const bool filler = std::any_of(vis.cbegin(), vis.cend(), [](const Column &c) {
+        return c.width > 0 && c.field.isEmpty() && c.title.isEmpty();
+    });
+    if (filler && viewport()->width() - fixed >= free * need) {
         int values = 0;
         for (int i = 0; i < vis.size(); ++i)
             if (vis[i].width <= 0)
