@@ -33,11 +33,17 @@ void TExport_bk::FormShow()
         SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseExportFolder(eEOtchDir); });
         DataSet = ReportRow();
         FileName = ReportFileName();
-        // Characters 1 to 50, a blank, 51 to 100: the name wraps in the label.
-        if (FileName.isEmpty()) {
+        if (const QStringList names = FileNames(); !names.isEmpty()) {
+            // Not wrapped: laid out for the font, the label takes the widest name and
+            // a line for each.
+            lFileName->setWordWrap(false);
+            lFileName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            lFileName->setText(names.join(QLatin1Char('\n')));
+        } else if (FileName.isEmpty()) {
             lName->hide();
             lFileName->hide();
         } else {
+            // Characters 1 to 50, a blank, 51 to 100: the name wraps in the label.
             lFileName->setText(FileNameText());
         }
     }

@@ -30,6 +30,10 @@ protected:
     virtual QString ReportFileName() = 0;
     // The text of the name's label: the name, a blank after its 50th character, ".xml".
     virtual QString FileNameText() const;
+    // The names of the files written, each shown whole on a line of its own (the
+    // dialog widens for the longest): a blank or a break put inside a name would read
+    // as part of it. Empty: the label shows FileNameText() wrapped.
+    virtual QStringList FileNames() { return {}; }
     // Whether there is anything to write (else "= Запрет =" / "Нет данных").
     virtual bool HasData() { return true; }
     // Before the folder is checked: the reasons the files would be refused; they are

@@ -1,5 +1,6 @@
 #include "core/zr_dlg.h"
 
+#include "core/mainwindow.h"
 #include "core/zrlog.h"
 
 #include <QAction>
@@ -14,8 +15,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -56,14 +59,31 @@ QSize frameExtent(const QWidget *w)
     return FrameAllowance;
 }
 
-// The widest run of a text that word wrapping cannot break.
-int widestWord(const QFontMetrics &fm, const QString &text)
+// A folder path is one word to word wrapping: a zero-width space after each of its
+// separators lets a long path break after a folder's name rather than run out of
+// the dialog. Nothing is drawn for it.
+QString breakablePaths(const QString &text)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    int widest = 0;
-    for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
-        widest = std::max(widest, fm.horizontalAdvance(word));
-    return widest;
+    static const QRegularExpression separator(QStringLiteral("([/\\\\])(?=[^\\s/\\\\])"));
+    return QString(text).replace(separator, QStringLiteral("\\1\u200B"));
+}
+
+// The widest run of a text that word wrapping cannot break, as the label breaks it
+// (at blanks, the zero-width spaces of paths, after a hyphen before a letter).
+int widestWord(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return int(std::ceil(widest));
 }
 
 int widestLine(const QFontMetrics &fm, const QString &text)
@@ -141,9 +161,9 @@ Tzr_dlg::Tzr_dlg(QWidget *parent)
 
 void Tzr_dlg::ShowTexts()
 {
-    lText1->setText(Text1);
-    lText2->setText(Text2);
-    lText3->setText(Text3);
+    lText1->setText(breakablePaths(Text1));
+    lText2->setText(breakablePaths(Text2));
+    lText3->setText(breakablePaths(Text3));
     if (FitsStandard())
         LayoutStandard();
     else
@@ -154,13 +174,13 @@ bool Tzr_dlg::FitsStandard() const
 {
     const QFontMetrics fm(lText2->font());
     if (Text1.isEmpty() && Text3.isEmpty())   // the one line fills the whole panel
-        return widestWord(fm, Text2) <= ClientWidth
+        return widestWord(lText2->font(), lText2->text()) <= ClientWidth
                && lText2->heightForWidth(ClientWidth) <= ClientHeight - EndHeight;
     // Each line of its own: one row of text at most.
     for (const QLabel *l : {lText1, lText2, lText3}) {
         if (l->text().isEmpty())
             continue;
-        if (widestWord(fm, l->text()) > TextWidth || l->heightForWidth(TextWidth) > std::max(LineHeight, fm.height()))
+        if (widestWord(l->font(), l->text()) > TextWidth || l->heightForWidth(TextWidth) > std::max(LineHeight, fm.height()))
             return false;
     }
     return true;
@@ -192,7 +212,12 @@ void Tzr_dlg::LayoutGrown()
     const QFontMetrics fm(lText2->font());
     const QRect area = availableArea(this);
     const QSize frame = frameExtent(this);
-    const int maxWidth = std::max(ClientWidth, area.width() - frame.width());
+    // No wider than the main window the user works in: a long line wraps there rather
+    // than stretch over the whole screen.
+    int widest = area.width();
+    if (const IMainWindow *main = MainWindow(); main && main->FrameGeometry().width() > 0)
+        widest = std::min(widest, main->FrameGeometry().width());
+    const int maxWidth = std::max(ClientWidth, widest - frame.width());
     const int maxHeight = std::max(ClientHeight, area.height() - frame.height());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sbText);
     const int margins = ClientWidth - TextWidth;   // 6 left, 12 right
@@ -201,7 +226,7 @@ void Tzr_dlg::LayoutGrown()
     int natural = TextWidth, unbreakable = 0;
     for (QLabel *l : labels) {
         natural = std::max(natural, widestLine(fm, l->text()) + 1);
-        unbreakable = std::max(unbreakable, widestWord(fm, l->text()) + 1);
+        unbreakable = std::max(unbreakable, widestWord(l->font(), l->text()) + 1);
     }
     // The panel's height for a text width, the labels placed one under the other.
     auto panelHeight = [&](int textWidth) {

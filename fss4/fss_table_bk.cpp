@@ -536,6 +536,21 @@ void TFss4_table_bk::FitScreen()
     const QRect area = screen->availableGeometry();
     // What the window system draws around the window: known once it is shown.
     const QSize frame = frameGeometry().size() != size() ? frameGeometry().size() - size() : QSize(16, 40);
+    // The lines keep within the main window's first size; a title longer than that
+    // does not widen the editor past it (the title bar cuts the title, the report's
+    // list shows it whole).
+    const int edges = frameGeometry().width() > width() ? frameGeometry().width() - width() : 8;
+    int lines = 0;
+    for (QWidget *c : pBlank->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(this))
+            lines = std::max(lines, c->geometry().right() + 1);
+    // What the lines (in a large font wider than the first size) and the buttons need.
+    const int need = std::max(width() - pBlank->width() + lines, pLeft->width() + pRight->width() + 2 * Gap);
+    if (const int first = std::max(808 - edges, need); width() > first) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setFixedSize(first, height());
+    }
     const QSize room = area.size() - frame;
     if (!Scroll && width() <= room.width() && height() <= room.height()) {
         KeepOnScreen(this);

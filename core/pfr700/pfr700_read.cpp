@@ -93,7 +93,7 @@ public:
             }
         }
         if (r.hasError())
-            throw Pfr700ReadError(file, r.lineNumber(), r.errorString());
+            throw Pfr700ReadError(file, r.lineNumber(), XmlReaderMessage(r));
     }
 
     int root() const { return m_root; }

@@ -203,6 +203,9 @@ void TANDFL2_buf::FormShow()
     AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 1, QStringLiteral("Период"), QString());
     AddGridColumn(g, 0, QStringLiteral("SPP"), 16, 1, QString(), QString());
     AddGridColumn(g, 0, QStringLiteral("FNM"), 0, 0, QStringLiteral("Файл"), QString());
+    // Names of one stem differ only at their end: each is shown whole.
+    g->columns().last().wrap = true;
+    g->layoutColumns();
 
     auto *pm = new QMenu(this);
     g->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,5 +1,7 @@
 #include "ndfl/ndfl2/andfl2_parse.h"
 
+#include "platform/xml/tokenizer.h"
+
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -157,7 +159,7 @@ public:
             }
         }
         if (r.hasError())
-            failAt(r.lineNumber(), QStringLiteral("файл поврежден: %1").arg(r.errorString()));
+            failAt(r.lineNumber(), XmlReaderMessage(r));
         if (root)
             failAt(1, QStringLiteral("файл пуст"));
         return file;

@@ -33,10 +33,9 @@ QString TA10ADV62_exp::ReportFileName()
     return name;
 }
 
-QString TA10ADV62_exp::FileNameText() const
+QStringList TA10ADV62_exp::FileNames()
 {
-    // The name whole: a blank inside it would read as part of the name.
-    return FileName + QStringLiteral(".xml");
+    return {FileName + QStringLiteral(".xml")};   // the inventory's file
 }
 
 TRefusals TA10ADV62_exp::RefusalsBeforeWriting()

@@ -14,7 +14,7 @@ public:
 protected:
     ::DataSet *ReportRow() override;
     QString ReportFileName() override;
-    QString FileNameText() const override;
+    QStringList FileNames() override;
     TRefusals RefusalsBeforeWriting() override;
     bool ConfirmReplace(const QString &folder) override;
     TRefusals WriteFile(const QString &folder) override;

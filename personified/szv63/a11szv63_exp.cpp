@@ -22,6 +22,21 @@ bool TA11SZV63_exp::HasData()
     return !m_data.batches.isEmpty();
 }
 
+QStringList TA11SZV63_exp::FileNames()
+{
+    HasData();
+    return BatchFileNames();
+}
+
+QStringList TA11SZV63_exp::BatchFileNames() const
+{
+    // One file a batch, named as it will be written.
+    QStringList names;
+    for (const szv63::Batch &b : m_data.batches)
+        names << szv63::FileName(m_data, b);
+    return names;
+}
+
 TRefusals TA11SZV63_exp::RefusalsBeforeWriting()
 {
     return szv63::Problems(m_data);
@@ -29,10 +44,7 @@ TRefusals TA11SZV63_exp::RefusalsBeforeWriting()
 
 bool TA11SZV63_exp::ConfirmReplace(const QString &folder)
 {
-    QStringList names;
-    for (const szv63::Batch &b : m_data.batches)
-        names << szv63::FileName(m_data, b);
-    return AskReplace(folder, names);
+    return AskReplace(folder, BatchFileNames());
 }
 
 TRefusals TA11SZV63_exp::WriteFile(const QString &folder)

@@ -1,5 +1,6 @@
 #pragma once
-// The export dialog of a formed SZV-6-3 report: the output folder and "Создать",
+// The export dialog of a formed SZV-6-3 report: the output folder, the names of the
+// files (one a batch) and "Создать",
 // which lists what the Fund would refuse (and then writes nothing), checks the
 // folder, asks before replacing files of the same names and writes one file per
 // batch in one run; a report without batches says "Нет данных".
@@ -14,6 +15,7 @@ public:
 protected:
     ::DataSet *ReportRow() override;
     QString ReportFileName() override { return {}; }
+    QStringList FileNames() override;
     bool HasData() override;
     TRefusals RefusalsBeforeWriting() override;
     bool ConfirmReplace(const QString &folder) override;
@@ -21,5 +23,6 @@ protected:
     QString RefusalHeadline() const override;
 
 private:
+    QStringList BatchFileNames() const;
     szv63::ExportData m_data;
 };

@@ -6,6 +6,7 @@
 #include "platform/report/previewwidget.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "platform/xml/tokenizer.h"
 
 #include <QDialog>
 #include <QDir>
@@ -227,7 +228,7 @@ std::unique_ptr<report::Report> TaxDocPrinter::Prepare(const QString &xmlFile) c
     }
     if (xml.hasError())
         throw TaxPrintError(QStringLiteral("Файл %1 не прочитан: строка %2: %3")
-                                .arg(xmlFile).arg(xml.lineNumber()).arg(xml.errorString()));
+                                .arg(xmlFile).arg(xml.lineNumber()).arg(XmlReaderMessage(xml)));
     if (knd.isEmpty())
         throw TaxPrintError(QStringLiteral("В файле %1 не указана форма (КНД)").arg(xmlFile));
     const QString templ = QDir(m_forms).filePath(knd + QStringLiteral(".xml"));

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -30,6 +31,16 @@ protected:
         const QList<DBGrid::Column> cols = m_grid->visibleColumns();
         if (index.column() < cols.size())
             option->displayAlignment = cols[index.column()].alignment;
+        if (index.column() < cols.size() && cols[index.column()].wrap) {
+            // Word wrapping breaks only at blanks (and after a hyphen before a
+            // letter); a zero-width space after each separator of a name lets the
+            // name break there. Nothing is drawn for it.
+            static const QRegularExpression separator(QStringLiteral("([_\\-./\\\\])(?=\\S)"));
+            option->text.replace(separator, QStringLiteral("\\1\u200B"));
+            option->features |= QStyleOptionViewItem::WrapText;
+        } else {
+            option->features &= ~QStyleOptionViewItem::WrapText;
+        }
         const QColor c = m_grid->rowColor(index.row());
         if (c.isValid()) {
             option->palette.setColor(QPalette::Text, c);
@@ -51,6 +62,17 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FormatDelegate(this));
     setHorizontalHeader(new GridHeader(this));
+    // A stretched column gets its width from the header after the grid's own resize:
+    // wrapped values are measured again in the width they have then.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_rowFitQueued || m_laying)
+            return;
+        m_rowFitQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_rowFitQueued = false;
+            fitRowHeights();
+        }, Qt::QueuedConnection);
+    });
     setWordWrap(false);     // a value too long for its column is cut with an ellipsis, not broken
     verticalHeader()->setVisible(false);
     ::setTag(this, 0);
@@ -225,6 +247,26 @@ void DBGrid::fitFreeColumns()
     }
     if (free == 0)
         return;
+    // A column without a field or a title only fills a page out: it gives up its
+    // width to free columns whose values it would otherwise cut.
+    const bool filler = std::any_of(vis.cbegin(), vis.cend(), [](const Column &c) {
+        return c.width > 0 && c.field.isEmpty() && c.title.isEmpty();
+    });
+    if (filler && viewport()->width() - fixed >= free * need) {
+        int values = 0;
+        for (int i = 0; i < vis.size(); ++i)
+            if (vis[i].width <= 0)
+                values = std::max(values, widestValue(i));
+        int deficit = free * values - (viewport()->width() - fixed);
+        for (int i = vis.size() - 1; i >= 0 && deficit > 0; --i) {
+            if (vis[i].width <= 0 || !vis[i].field.isEmpty() || !vis[i].title.isEmpty())
+                continue;
+            const int give = std::min(deficit, h->sectionSize(i));
+            h->resizeSection(i, h->sectionSize(i) - give);
+            fixed -= give;
+            deficit -= give;
+        }
+    }
     // The header shares what is left equally among the free columns.
     const bool room = viewport()->width() - fixed >= free * need;
     for (int i = 0; i < vis.size(); ++i) {
@@ -239,13 +281,34 @@ void DBGrid::fitFreeColumns()
     }
 }
 
+int DBGrid::widestValue(int visibleColumn) const
+{
+    if (!m_model)
+        return 0;
+    int widest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(cellText(row, visibleColumn)));
+    return widest > 0 ? widest + cellPadding(this) : 0;
+}
+
 void DBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     if (m_laying)
         return;
     fitFreeColumns();
+    fitRowHeights();
     queuePageScroll();
+}
+
+void DBGrid::fitRowHeights()
+{
+    const QList<Column> vis = visibleColumns();
+    const bool wraps = std::any_of(vis.cbegin(), vis.cend(), [](const Column &c) { return c.wrap; });
+    // The view measures a wrapped value in its column's width only while it wraps.
+    setWordWrap(wraps);
+    if (wraps && m_model)
+        resizeRowsToContents();
 }
 
 void DBGrid::queuePageScroll()
@@ -360,6 +423,7 @@ void DBGrid::layoutColumns()
     fitFreeColumns();
     h->updateGeometry();
     updateGeometries();
+    fitRowHeights();
     m_laying = false;
     queuePageScroll();
 }

@@ -31,6 +31,10 @@ public:
         int width = 0;           // minimum and maximum width; 0 leaves it free
         int tag = 0;             // column page
         bool visible = true;
+        // The value wraps onto more lines within the column (a name without blanks
+        // after its "_", "-", "." and "/") and its row grows to hold it, rather than
+        // being cut: names that differ only at their end stay apart.
+        bool wrap = false;
     };
 
     explicit DBGrid(QWidget *parent = nullptr);
@@ -99,11 +103,16 @@ private:
     void fitFreeColumns();
     // scrollToPage() once the events under way are done.
     void queuePageScroll();
+    // Rows as high as the wrapped values of their columns need.
+    void fitRowHeights();
+    // What the widest value of a column needs, its cell's margins included.
+    int widestValue(int visibleColumn) const;
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;
     bool m_laying = false;
     bool m_pageScrollQueued = false;
+    bool m_rowFitQueued = false;
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
 };

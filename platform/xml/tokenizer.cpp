@@ -29,7 +29,87 @@ QString attrValue(const QString &v)
     return s;
 }
 
+// The parser's messages (as Qt words them) and what the user reads instead; %1 and
+// %2 stand for what the message names.
+struct ParserMessage {
+    const char *english;
+    const char *russian;
+};
+const ParserMessage parserMessages[] = {
+    {"Opening and ending tag mismatch.", "закрывающий тег не соответствует открывающему"},
+    {"Extra content at end of document.", "лишнее содержимое после конца документа"},
+    {"Expected %1, but got '%2'.", "ожидалось %1, а встретилось '%2'"},
+    {"Unexpected '%1'.", "неожиданное '%1'"},
+    {"Expected character data.", "ожидался текст"},
+    {"Start tag expected.", "нет открывающего тега"},
+    {"Invalid document.", "документ не XML"},
+    {"Invalid XML character.", "недопустимый в XML знак"},
+    {"Invalid XML name.", "недопустимое имя в XML"},
+    {"Invalid character reference.", "неверная ссылка на знак"},
+    {"Encountered incorrectly encoded content.", "текст не в объявленной кодировке"},
+    {"Attribute '%1' redefined.", "атрибут '%1' указан дважды"},
+    {"Entity '%1' not declared.", "сущность '%1' не объявлена"},
+    {"Invalid entity value.", "неверное значение сущности"},
+    {"Self-referencing entity detected.", "сущность ссылается сама на себя"},
+    {"Entity expands to more characters than the entity expansion limit.", "сущность раскрывается в слишком длинный текст"},
+    {"Reference to unparsed entity '%1'.", "ссылка на неразбираемую сущность '%1'"},
+    {"Reference to external entity '%1' in attribute value.", "ссылка на внешнюю сущность '%1' в значении атрибута"},
+    {"NDATA in parameter entity declaration.", "NDATA в объявлении параметрической сущности"},
+    {"Sequence ']]>' not allowed in content.", "последовательность ']]>' в тексте недопустима"},
+    {"Namespace prefix '%1' not declared", "префикс пространства имен '%1' не объявлен"},
+    {"Illegal namespace declaration.", "неверное объявление пространства имен"},
+    {"Unexpected character '%1' in public id literal.", "недопустимый знак '%1' в публичном идентификаторе"},
+    {"XML declaration not at start of document.", "объявление XML не в начале документа"},
+    {"Invalid XML version string.", "неверная версия XML"},
+    {"Unsupported XML version.", "версия XML не поддерживается"},
+    {"Encoding %1 is unsupported", "кодировка %1 не поддерживается"},
+    {"%1 is an invalid encoding name.", "неверное имя кодировки %1"},
+    {"The standalone pseudo attribute must appear after the encoding.", "атрибут standalone должен стоять после encoding"},
+    {"Invalid attribute in XML declaration.", "неверный атрибут в объявлении XML"},
+    {"Standalone accepts only yes or no.", "standalone может быть только yes или no"},
+    {"%1 is an invalid processing instruction name.", "неверное имя инструкции обработки %1"},
+    {"Invalid processing instruction name.", "неверное имя инструкции обработки"},
+};
+
+QString russianParserMessage(const QString &english)
+{
+    for (const ParserMessage &m : parserMessages) {
+        QString pattern = QRegularExpression::escape(QString::fromLatin1(m.english));
+        for (const char *place : {"\\%1", "\\%2", "%1", "%2"})
+            pattern.replace(QLatin1String(place), QLatin1String("(.*)"));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(english.trimmed());
+        if (!match.hasMatch())
+            continue;
+        QString out = QString::fromUtf8(m.russian);
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
+            QString named = match.captured(i);
+            // The parser's list of what it expected: "'a', 'b', or 'c'".
+            named.replace(QLatin1String(", or "), QStringLiteral(" или ")).replace(QLatin1String(" or "), QStringLiteral(" или "));
+            out.replace(QStringLiteral("%%1").arg(i), named);
+        }
+        return out;
+    }
+    // A message this program does not know yet: the parser's own words, marked as such.
+    return QStringLiteral("файл не является правильным XML (%1)").arg(english.trimmed());
+}
+
 } // namespace
+
+QString XmlReaderMessage(const QXmlStreamReader &reader)
+{
+    switch (reader.error()) {
+    case QXmlStreamReader::NoError:
+        return {};
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("файл оборван: неожиданный конец документа");
+    case QXmlStreamReader::NotWellFormedError:
+        return QStringLiteral("файл поврежден: ") + russianParserMessage(reader.errorString());
+    default:
+        // Raised by a reader of this program: its own words.
+        return reader.errorString();
+    }
+}
 
 // Line breaks (with the blanks around them) become one blank; blanks at both
 // ends go.
@@ -126,7 +206,7 @@ QStringList TokenizeXml(const QByteArray &data, const QString &name)
         }
     }
     if (r.hasError())
-        throw XmlTokenizeError(name, r.lineNumber(), r.errorString());
+        throw XmlTokenizeError(name, r.lineNumber(), XmlReaderMessage(r));
     return out;
 }
 

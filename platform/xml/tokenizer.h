@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <memory>
 #include <stdexcept>
 
@@ -49,6 +50,12 @@ private:
     qint64 m_line;
     QString m_message;
 };
+
+// What the parser found wrong with a file that is not well-formed, in Russian, for the
+// user to read ("файл оборван: неожиданный конец документа"); the kinds of fault the
+// parser reports, each with what it names (the tag expected, the entity, ...).
+// Without the line: the callers put it in front, "<file>, строка <line>: ...".
+QString XmlReaderMessage(const QXmlStreamReader &reader);
 
 // A text as the tokenized form writes it: line breaks (with the blanks around them)
 // become one blank, blanks at both ends go.

@@ -40,10 +40,9 @@ QString TA14RSV1_exp::ReportFileName()
                             reg->value(QStringLiteral("PCH")).toLongLong());
 }
 
-QString TA14RSV1_exp::FileNameText() const
+QStringList TA14RSV1_exp::FileNames()
 {
-    // The name keeps its ".xml".
-    return FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 100);
+    return {FileName};   // the calculation's file, with its ".xml"
 }
 
 TRefusals TA14RSV1_exp::RefusalsBeforeWriting()

@@ -4,6 +4,8 @@
 #include "core/zr_dlg.h"
 #include "core/zrapplication.h"
 #include "core/zrlog.h"
+#include "testkit/layout.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 
 #include <QApplication>
@@ -78,6 +80,8 @@ private slots:
     void singleLineFillsPanel();
     void longTextsStayReadable_data();
     void longTextsStayReadable();
+    void longLinesWrapWithinTheMainWindow_data();
+    void longLinesWrapWithinTheMainWindow();
     void plainMessageHasOk();
     void errorMarkerAndLog();
     void errorWithoutExceptionLogsNothing();
@@ -281,7 +285,8 @@ void TstZrDlg::longTextsStayReadable()
             QVERIFY2(l->height() >= l->heightForWidth(l->width()),
                      qPrintable(QString("%1: %2 < %3").arg(l->objectName()).arg(l->height()).arg(l->heightForWidth(l->width()))));
             const QFontMetrics fm(l->font());
-            for (const QString &word : l->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            // A folder path breaks after its folders' names (a zero-width space).
+            for (const QString &word : l->text().split(QRegularExpression("[\\s\u200B]+"), Qt::SkipEmptyParts))
                 QVERIFY(fm.horizontalAdvance(word) <= l->width());
             QVERIFY(d->pText->rect().contains(l->geometry()));
             // Every line of it can be brought into view, both of its ends.
@@ -317,6 +322,54 @@ void TstZrDlg::longTextsStayReadable()
     else
         AskYesNo(text1, text2, text3, 1, 0, &host);
     QVERIFY(checked);
+}
+
+void TstZrDlg::longLinesWrapWithinTheMainWindow_data()
+{
+    QTest::addColumn<QString>("how");      // info | error
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<QString>("text3");
+    QTest::newRow("tax RSV refusal of its activity code")
+        << "info" << "Файл не создан: данные не пройдут проверку ИФНС" << "= Запрет ="
+        << "ОКВЭД (ОКВЭД2) \"62.0\": нужен код вида NN, NN.N, NN.NN, NN.NN.N или NN.NN.NN; впишите его в "
+           "\"ОКВЭД /2\" организации (Справочники - Организация): отчет без верного кода получает код "
+           "организации при формировании";
+    QTest::newRow("refused 2-NDFL load")
+        << "error" << ""
+        << "Файл не загружен: /home/бухгалтерия/Отчетность за 2016 год/buffer/NO_NDFL2_7700_7701_"
+           "7701234560770101001_20160301_0F8FAD5B-D9CB-469F-A165-70867728950E.xml, строка 32: файл оборван: "
+           "неожиданный конец документа"
+        << "";
+    QTest::newRow("long question") << "question" << "" << QString("Удалить отчет за 2016 год вместе со всеми "
+                                                                  "справками о доходах физических лиц, ").repeated(3)
+                                   << "";
+}
+
+// A line longer than the main window wraps within the main window's width, a folder
+// path after its folders' names: nothing to scroll sideways, no word cut, the box no
+// wider than the window the user works in (narrower than the screen here).
+void TstZrDlg::longLinesWrapWithinTheMainWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text1);
+    QFETCH(QString, text2);
+    QFETCH(QString, text3);
+    testkit::StandInMain main(QDate(2017, 3, 1), QSize(640, 480));
+    SetMainWindow(&main);
+    const auto restore = qScopeGuard([] { SetMainWindow(nullptr); });
+    QStringList faults{QStringLiteral("not shown")};
+    whenShown([&](Tzr_dlg *d) {
+        faults = testkit::shownWholeFaults(d, main.FrameGeometry());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    if (how == "info")
+        ShowInfo(text1, text2, text3, nullptr);
+    else if (how == "error")
+        ShowError(text2);
+    else
+        AskYesNo(text1, text2, text3, 1, 0, nullptr);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TstZrDlg::plainMessageHasOk()

@@ -481,10 +481,9 @@ void TestFssTableWindows::everyEditorWithinTheFirstWindow_data()
     }
 }
 
-// Every table editor of an edition, opened from the report window: its lines no wider
-// than the main window's first size (808 pixels with the window's edges), the window
-// (as wide as its title) within a screen of 1024 pixels, no box, label or heading cut
-// or run over another.
+// Every table editor of an edition, opened from the report window: its lines and the
+// window itself (its title too) no wider than the main window's first size (808 pixels
+// with the window's edges), no box, label or heading cut or run over another.
 void TestFssTableWindows::everyEditorWithinTheFirstWindow()
 {
     QFETCH(int, nmp);
@@ -515,8 +514,7 @@ void TestFssTableWindows::everyEditorWithinTheFirstWindow()
                         lines = std::max(lines, c->geometry().right() + 1);
                 if (lines + 28 > 808)
                     faults << QStringLiteral("lines %1 pixels wide").arg(lines);
-                if (bk->width() + 8 > 1024)
-                    faults << QStringLiteral("window %1 pixels wide").arg(bk->width());
+                faults += testkit::widthFaults(bk, QRect(0, 0, 808, 600));
                 testkit::key(bk, Qt::Key_Escape);
             });
             twEnterOn(doc, dm, d.code);

@@ -25,6 +25,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "testkit/layout.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -35,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -192,6 +195,7 @@ private slots:
     void loaderRefusesAndLeavesNothing();
     void vanishedFileCreatesNothing();
     void loadThroughImportWindow();
+    void importWindowShowsNamesWhole();
 
     void roundTrip();
     void mutantsNeverCrashOrHalfLoad();
@@ -669,7 +673,9 @@ void TestNdfl2Xml::loaderRefusesAndLeavesNothing_data()
         << third(document(3, QString(26, QChar(0x0416)), QString(), {QStringLiteral("13|")})) << "длиннее 25 знаков";
     QTest::newRow("no recipient") << file504(one + two + QStringLiteral("   <Документ КНД=\"1151078\" НомСпр=\"3\"></Документ>\r\n"))
                                   << "строка 32: Документ (НомСпр 3): нет сведений о получателе";
-    QTest::newRow("not well-formed") << file504(one + two).replace(cp1251(QStringLiteral("</Файл>")), cp1251(QStringLiteral("</Файл"))) << "файл поврежден";
+    QTest::newRow("not well-formed") << file504(one + two).replace(cp1251(QStringLiteral("</Файл>")), cp1251(QStringLiteral("</Файлы>")))
+                                     << "файл поврежден: закрывающий тег не соответствует открывающему";
+    QTest::newRow("cut short") << file504(one + two).chopped(200) << "файл оборван: неожиданный конец документа";
     QTest::newRow("another agent") << file504(one, QStringLiteral("2016"), QStringLiteral("7709999999")) << "другого налогового агента";
 }
 
@@ -744,6 +750,26 @@ void TestNdfl2Xml::loadThroughImportWindow()
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where IFNS1 = '7700' and IFNS2 = '7701'")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), 1);
     QVERIFY(QFile::exists(bufferDir() + QLatin1Char('/') + name));   // the buffer is left as it was
+}
+
+// Two files of one long stem, a whole one and one cut short after its header, in a
+// window over a main window of its first size: each name whole, told apart.
+void TestNdfl2Xml::importWindowShowsNamesWhole()
+{
+    testkit::StandInMain main(QDate(2017, 3, 1), QSize(808, 600));
+    SetMainWindow(&main);
+    const auto restore = qScopeGuard([] { SetMainWindow(nullptr); });
+    const QString stem = QStringLiteral("NO_NDFL2_7700_7701_7701234560770101001_20160301_21AB12D7-F088-4C6B-9D1F-70867728950E");
+    const QByteArray whole = file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")}));
+    writeFile(bufferDir() + QLatin1Char('/') + stem + QStringLiteral(".xml"), whole);
+    writeFile(bufferDir() + QLatin1Char('/') + stem + QStringLiteral("_копия.xml"), whole.chopped(200));
+    TANDFL2_buf w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    testkit::settle();
+    QCOMPARE(w.FileList->recordCount(), 2);
+    const QStringList faults = testkit::shownWholeFaults(&w, main.FrameGeometry());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestNdfl2Xml::roundTrip()

@@ -5,6 +5,7 @@
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 
 #include <QDir>
@@ -13,10 +14,16 @@
 
 namespace exportkit {
 
+// With `names`, the dialog first shows the names of the files it writes whole, one a
+// line, within a main window of its first size (808 pixels).
 template <class E>
-void exportInto(const QString &folder)
+void exportInto(const QString &folder, const QStringList &names = {})
 {
-    testkit::when<E>([folder](E *exp) {
+    QStringList faults;
+    testkit::when<E>([folder, names, &faults](E *exp) {
+        if (!names.isEmpty())
+            faults = testkit::fileNameFaults(exp->lFileName, names)
+                + testkit::shownWholeFaults(exp, QRect(0, 0, 808, 600));
         exp->eEOtchDir->setText(folder);
         exp->aSave->trigger();
         if (exp->isVisible())
@@ -24,6 +31,7 @@ void exportInto(const QString &folder)
     });
     E *exp = nullptr;
     ShowBook(exp, 0, nullptr, nullptr);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // `folder` holds the files of an export; `name` is one of them. Exporting again asks

@@ -316,7 +316,11 @@ void TestSzv63::exportThroughDialog()
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     Tzr_dlgAnswers answers;
-    exportkit::exportInto<TA11SZV63_exp>(folder);
+    // The dialog names the files it writes, one a batch.
+    QStringList shown;
+    for (int i = 0; i < files; ++i)
+        shown << QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-1000%1-DPT-000000-DCK-00000.xml").arg(i);
+    exportkit::exportInto<TA11SZV63_exp>(folder, shown);
     QVERIFY(!answers.Seen.isEmpty());
     QCOMPARE(answers.Seen.last().Text2, text2);
     if (!form)

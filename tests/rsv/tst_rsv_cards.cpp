@@ -24,6 +24,7 @@
 #include "rsv/arsv_dm.h"
 #include "rsvkit.h"
 #include "testkit/mainwindow.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -139,6 +141,7 @@ private slots:
     void deleteRowAndTotal();
     void sectionThreeListOpensThePerson();
     void sectionThreeListColumnPages();
+    void sectionThreeListShowsNamesWhole();
     void sectionThreeListInsOpensTheCard();
     void sectionThreeListEmployeeCard();
     void sectionThreeListFormed();
@@ -413,6 +416,29 @@ void addPetrov()
     set(QStringLiteral("PASPO"), QStringLiteral("INS"), 2,
         {{"INN", "500100732259"}, {"NST", "112-233-445 95"}, {"DR", QDate(1980, 5, 6)}, {"GRA", "643"},
          {"MG", "m"}, {"KUDL", "21"}, {"NUDL", "45 01 123456"}});
+}
+
+// The list over a main window of its first size: every name whole in its column on
+// every page (a column that only fills a page out gives its room up), none scrolled
+// away.
+void TestRsvCards::sectionThreeListShowsNamesWhole()
+{
+    addPetrov();
+    addEmployee(3, QStringLiteral("Кузнецов"), QStringLiteral("Дмитрий"), QStringLiteral("Александрович"));
+    testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));
+    SetMainWindow(&first);
+    const auto back = qScopeGuard([this] { SetMainWindow(&m_main); });
+    QStringList faults;
+    inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        testkit::settle();
+        for (int page = 1; page <= 3; ++page) {
+            for (const QString &f : testkit::shownWholeFaults(w, first.FrameGeometry()))
+                faults << QStringLiteral("page %1: %2").arg(page).arg(f);
+            testkit::key(w, Qt::Key_Right);
+            testkit::settle();
+        }
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestRsvCards::sectionThreeListColumnPages()

@@ -11,6 +11,7 @@
 #include "rsv1/a14/a14rsv1_exp.h"
 #include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/arsv1_dm.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -165,15 +166,20 @@ void TestRsv1ExportUi::dialogWritesEveryFile()
     current(nmr);
     const QString folder = folderFor("all");
     Tzr_dlgAnswers answers;
+    QStringList faults;
     when<TA14RSV1_exp>([&](TA14RSV1_exp *exp) {
         QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00007-DPT-000000-DCK-00000.xml"));
         QCOMPARE(exp->windowTitle(), QStringLiteral("  Создание файлов электронной отчетности"));
+        // The calculation's name whole on its line, within a main window of its first size.
+        faults = testkit::fileNameFaults(exp->lFileName, {exp->FileName})
+            + testkit::shownWholeFaults(exp, QRect(0, 0, 808, 600));
         exp->eEOtchDir->setText(folder);
         exp->aSave->trigger();
         if (exp->isVisible())
             exp->aCancel->trigger();
     });
     ShowRsv1Export(nullptr, 2014);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(!answers.Seen.isEmpty());
     QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файлы созданы"));
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);

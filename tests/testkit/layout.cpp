@@ -14,7 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 
@@ -296,6 +300,130 @@ QStringList titleFaults(DBGrid *grid)
                 faults << QStringLiteral("%1: %2 lines in %3 pixels high").arg(where).arg(lines.size()).arg(r.height());
         }
     }
+    return faults;
+}
+
+namespace {
+
+// A grid's cells in view: each value whole in its column (a wrapped one within its
+// row's height too), asked of the grid's own delegate as the view would ask it.
+QStringList cellFaults(DBGrid *grid)
+{
+    QStringList faults;
+    QAbstractItemModel *m = grid->model();
+    if (!m || m->rowCount() == 0)
+        return faults;
+    const int first = std::max(0, grid->rowAt(0));
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0)
+        last = m->rowCount() - 1;
+    const QList<DBGrid::Column> vis = grid->visibleColumns();
+    for (int row = first; row <= last; ++row)
+        for (int col = 0; col < m->columnCount() && col < vis.size(); ++col) {
+            if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
+                continue;
+            const QString text = grid->cellText(row, col);
+            if (text.trimmed().isEmpty())
+                continue;
+            QStyleOptionViewItem opt;
+            opt.initFrom(grid->viewport());
+            opt.font = grid->font();
+            opt.fontMetrics = grid->fontMetrics();
+            opt.widget = grid;
+            opt.rect = QRect(0, 0, grid->columnWidth(col), grid->rowHeight(row));
+            opt.decorationPosition = QStyleOptionViewItem::Left;
+            if (grid->wordWrap())
+                opt.features |= QStyleOptionViewItem::WrapText;
+            const QSize need = grid->itemDelegateForIndex(m->index(row, col))->sizeHint(opt, m->index(row, col));
+            if (need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row))
+                faults << QStringLiteral("grid %1: \"%2\" cut in column \"%3\" (needs %4 x %5 pixels, has %6 x %7)")
+                              .arg(grid->objectName(), text, vis[col].title)
+                              .arg(need.width()).arg(need.height())
+                              .arg(grid->columnWidth(col)).arg(grid->rowHeight(row));
+        }
+    return faults;
+}
+
+QStringList labelFaults(const QLabel *l)
+{
+    QStringList faults;
+    const QRect room = l->contentsRect();
+    const QFontMetrics fm = l->fontMetrics();
+    QString shown = l->text();
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)))
+        shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
+    if (l->wordWrap()) {
+        // Each run the label cannot break (it breaks at blanks, zero-width spaces and
+        // after a hyphen before a letter) within its width.
+        QTextLayout layout(shown, l->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(0);
+            if (line.naturalTextWidth() > room.width())
+                faults << QStringLiteral("label %1: \"%2\" in %3 pixels")
+                              .arg(nameOf(l), shown.mid(line.textStart(), line.textLength()).trimmed())
+                              .arg(room.width());
+        }
+        layout.endLayout();
+        if (const int high = l->heightForWidth(l->width()); high > l->height())
+            faults << QStringLiteral("label %1: %2 of %3 pixels high").arg(nameOf(l)).arg(l->height()).arg(high);
+    } else {
+        for (const QString &line : shown.split(QLatin1Char('\n')))
+            if (fm.horizontalAdvance(line) > room.width())
+                faults << QStringLiteral("label %1: \"%2\" in %3 pixels").arg(nameOf(l), line).arg(room.width());
+    }
+    return faults;
+}
+
+} // namespace
+
+QStringList widthFaults(QWidget *window, const QRect &mainFrame)
+{
+    // The window's edges: what the window system gives, where it has given them.
+    const int outer = window->frameGeometry().width() > window->width() ? window->frameGeometry().width()
+                                                                         : window->width() + 8;
+    if (outer > mainFrame.width())
+        return {QStringLiteral("window %1: %2 pixels wide, the main window %3")
+                    .arg(nameOf(window)).arg(outer).arg(mainFrame.width())};
+    return {};
+}
+
+QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame)
+{
+    QStringList faults = widthFaults(window, mainFrame);
+    for (QScrollArea *a : window->findChildren<QScrollArea *>())
+        if (a->isVisibleTo(window) && a->horizontalScrollBar()->isVisibleTo(window))
+            faults << QStringLiteral("%1 scrolls sideways").arg(nameOf(a));
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (l->isVisibleTo(window) && !l->text().isEmpty() && l->window() == window)
+            faults += labelFaults(l);
+    for (DBGrid *g : window->findChildren<DBGrid *>()) {
+        if (!g->isVisibleTo(window))
+            continue;
+        if (g->horizontalScrollBar()->value() > 0) {
+            const int hidden = g->columnAt(0) > 0 ? g->columnAt(0) : 0;
+            faults << QStringLiteral("grid %1 opened scrolled sideways: \"%2\" out of sight")
+                          .arg(g->objectName(), g->visibleColumns().value(std::max(0, hidden - 1)).title);
+        }
+        faults += cellFaults(g);
+    }
+    return faults;
+}
+
+QStringList fileNameFaults(const QLabel *label, const QStringList &names)
+{
+    QStringList faults;
+    if (!label->isVisible())
+        return {QStringLiteral("label %1 not shown").arg(nameOf(label))};
+    if (label->text().split(QLatin1Char('\n')) != names)
+        faults << QStringLiteral("label %1 shows \"%2\" for \"%3\"")
+                      .arg(nameOf(label), label->text(), names.join(QLatin1Char('\n')));
+    for (const QString &n : names)
+        if (label->fontMetrics().horizontalAdvance(n) > label->contentsRect().width())
+            faults << QStringLiteral("label %1: \"%2\" in %3 pixels").arg(nameOf(label), n).arg(label->contentsRect().width());
     return faults;
 }
 

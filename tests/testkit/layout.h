@@ -2,9 +2,11 @@
 // Windows laid out for the font in use: the five fonts the grid and card tests lay
 // windows out in, and what a laid-out window must be (testkit::layoutFaults).
 #include <QList>
+#include <QRect>
 #include <QStringList>
 
 class DBGrid;
+class QLabel;
 class QWidget;
 
 namespace testkit {
@@ -29,6 +31,21 @@ void useFont(const LayoutFont *font);
 // editor belongs to that editor (a click there reaches it), every button shows its
 // whole caption, and every grid's column titles fit their columns.
 QStringList layoutFaults(QWidget *window, QWidget *blank);
+
+// What keeps `window` from showing a user what it holds within the main window whose
+// frame is `mainFrame`, one line each: the window wider than the main window; a
+// panel that scrolls sideways; a label wrapped on its words with a word it cannot
+// hold in its width; a grid opened scrolled sideways (columns at its left out of
+// sight), or one that cuts a value of a row it shows (a cell that wraps its text
+// must hold every line of it in its row's height).
+QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
+
+// The window wider than the main window whose frame is `mainFrame` (its edges counted).
+QStringList widthFaults(QWidget *window, const QRect &mainFrame);
+
+// A label that shows file names: each of `names` whole on a line of its own (no
+// blank or line break put inside a name), within the label's width.
+QStringList fileNameFaults(const QLabel *label, const QStringList &names);
 
 // Every level of every column title of `grid` not shown whole, one line each: a word
 // missing from the lines the level is drawn on, a line wider than its column (the

@@ -114,17 +114,30 @@ void TestTokenizer::notWellFormedIsRefused_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<int>("line");
-    QTest::newRow("mismatched end tag") << QByteArray("<a>\n<b>\n</c>\n</a>") << 3;
-    QTest::newRow("undeclared entity") << QByteArray("<a>\n&nbsp;</a>") << 2;
-    QTest::newRow("text after the root") << QByteArray("<a/>\n\nхвост") << 3;
-    QTest::newRow("unclosed root") << QByteArray("<a>\n<b>1</b>\n") << 3;
-    QTest::newRow("bare ampersand") << QByteArray("<a>\n\nR & D</a>") << 3;
+    QTest::addColumn<QString>("message");   // in the user's language
+    QTest::newRow("mismatched end tag") << QByteArray("<a>\n<b>\n</c>\n</a>") << 3
+                                        << "файл поврежден: закрывающий тег не соответствует открывающему";
+    QTest::newRow("undeclared entity") << QByteArray("<a>\n&nbsp;</a>") << 2
+                                       << "файл поврежден: сущность 'nbsp' не объявлена";
+    QTest::newRow("text after the root") << QByteArray("<a/>\n\nхвост") << 3
+                                         << "файл поврежден: лишнее содержимое после конца документа";
+    QTest::newRow("unclosed root") << QByteArray("<a>\n<b>1</b>\n") << 3
+                                   << "файл оборван: неожиданный конец документа";
+    QTest::newRow("cut in a tag") << QByteArray("<a>\n<b>1</b>\n<b x=\"1") << 3
+                                  << "файл оборван: неожиданный конец документа";
+    QTest::newRow("bare ampersand") << QByteArray("<a>\n\nR & D</a>") << 3
+                                    << "файл поврежден: ожидалось '#' или '[a-zA-Z]', а встретилось ' '";
+    QTest::newRow("attribute twice") << QByteArray("<a>\n<b x=\"1\" x=\"2\"/></a>") << 2
+                                     << "файл поврежден: атрибут 'x' указан дважды";
+    QTest::newRow("no root") << QByteArray("<?xml version=\"1.0\"?>\n") << 2
+                             << "файл оборван: неожиданный конец документа";
 }
 
 void TestTokenizer::notWellFormedIsRefused()
 {
     QFETCH(QByteArray, xml);
     QFETCH(int, line);
+    QFETCH(QString, message);
     const QString src = m_dir.filePath("bad.xml"), dst = m_dir.filePath("bad.tmp");
     writeAll(src, xml);
     writeAll(dst, "earlier");
@@ -134,8 +147,8 @@ void TestTokenizer::notWellFormedIsRefused()
     } catch (const XmlTokenizeError &e) {
         QCOMPARE(e.file(), src);
         QCOMPARE(e.line(), qint64(line));
-        QVERIFY(!e.message().isEmpty());
-        QVERIFY(e.text().contains(QStringLiteral("строка %1").arg(line)));
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.text(), QStringLiteral("%1, строка %2: %3").arg(src).arg(line).arg(message));
     }
     QCOMPARE(readAll(dst), QByteArray("earlier"));   // nothing written
 }
