@@ -170,6 +170,9 @@ void TPfr700_buf::showEvent(QShowEvent *event)
         AddGridColumn(g, 0, QStringLiteral("FRM_G"), 60, 0, QStringLiteral("Форма"), QString());
         AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 1, QStringLiteral("Период"), QString());
         AddGridColumn(g, 0, QStringLiteral("FNM"), 0, 0, QStringLiteral("Файл"), QString());
+        // Names of one stem differ only near their end: each is shown whole.
+        g->columns().last().wrap = true;
+        g->layoutColumns();
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
@@ -306,6 +309,8 @@ void TPfr700_bufPacks::FormShow()
     AddGridColumn(g, 0, QStringLiteral("DGV_GS"), 32, 0, QStringLiteral("ГПД"), QString());
     AddGridColumn(g, 0, QStringLiteral("KZL"), 53, 1, QStringLiteral("Кол-во"), QStringLiteral("# "));
     AddGridColumn(g, 0, QStringLiteral("FNM"), 0, 0, QStringLiteral("Файл"), QString());
+    g->columns().last().wrap = true;   // the pack files' names shown whole, as the files'
+    g->layoutColumns();
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });

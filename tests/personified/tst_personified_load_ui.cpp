@@ -24,6 +24,7 @@
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -140,10 +141,15 @@ private slots:
             QCOMPARE(w->FileList->value("FNM").toString(), QFileInfo(paths.first()).fileName());
             QCOMPARE(w->FileList->value("FRM_G").toString(), QStringLiteral(" АДВ-6-2"));
             QCOMPARE(w->FileList->value("PER_G").toString(), QStringLiteral("01-03:2012"));
+            // Names of one stem differ at their end: each is shown whole.
+            const QStringList cut = testkit::cellFaults(w->g);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
             listed = w->PackList->recordCount();
+            const QStringList cut = testkit::cellFaults(w->g);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
             testkit::key(w->g, Qt::Key_Tab);
             QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
             pfr700kit::markAll(w);

@@ -303,8 +303,6 @@ QStringList titleFaults(DBGrid *grid)
     return faults;
 }
 
-namespace {
-
 // A grid's cells in view: each value whole in its column (a wrapped one within its
 // row's height too), asked of the grid's own delegate as the view would ask it.
 QStringList cellFaults(DBGrid *grid)
@@ -343,6 +341,8 @@ QStringList cellFaults(DBGrid *grid)
         }
     return faults;
 }
+
+namespace {
 
 QStringList labelFaults(const QLabel *l)
 {

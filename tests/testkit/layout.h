@@ -39,6 +39,8 @@ QStringList layoutFaults(QWidget *window, QWidget *blank);
 // sight), or one that cuts a value of a row it shows (a cell that wraps its text
 // must hold every line of it in its row's height).
 QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
+// The values in view of a grid that its cells cut (column too narrow, row too low).
+QStringList cellFaults(DBGrid *grid);
 
 // The window wider than the main window whose frame is `mainFrame` (its edges counted).
 QStringList widthFaults(QWidget *window, const QRect &mainFrame);
