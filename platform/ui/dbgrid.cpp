@@ -134,6 +134,18 @@ GridHeader *DBGrid::header() const
     return static_cast<GridHeader *>(horizontalHeader());
 }
 
+// The view makes its first row current on focus without choosing it: the user saw
+// only a faint cell and could not tell where the keyboard stood. The current row is
+// shown chosen, as after any move.
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && selectionModel() && !selectionModel()->hasSelection()
+        && selectionBehavior() == QAbstractItemView::SelectRows && selectionMode() != QAbstractItemView::NoSelection)
+        selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void DBGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);

@@ -144,6 +144,9 @@ private slots:
             // Names of one stem differ at their end: each is shown whole.
             const QStringList cut = testkit::cellFaults(w->g);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+            // The row the keyboard is on is shown chosen from the start.
+            QVERIFY(w->g->hasFocus());
+            QVERIFY(w->g->selectionModel()->isRowSelected(w->g->currentIndex().row(), QModelIndex()));
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
