@@ -2,6 +2,7 @@
 
 #include "core/mainwindow.h"
 #include "core/zrlog.h"
+#include "platform/common/formats.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,8 +64,7 @@ QSize frameExtent(const QWidget *w)
 // the dialog. Nothing is drawn for it.
 QString breakablePaths(const QString &text)
 {
-    static const QRegularExpression separator(QStringLiteral("([/\\\\])(?=[^\\s/\\\\])"));
-    return QString(text).replace(separator, QStringLiteral("\\1\u200B"));
+    return Fmt::breakableAfter(text, u"/\\");
 }
 
 // The widest run of a text that word wrapping cannot break, as the label breaks it

@@ -167,4 +167,17 @@ QString pattern(const Decimal &v, const QString &pat, QChar separator)
     return applySection(pos, v, separator);
 }
 
+QString breakableAfter(const QString &text, QStringView separators)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        if (separators.contains(text.at(i)) && i + 1 < text.size() && !text.at(i + 1).isSpace()
+            && !separators.contains(text.at(i + 1)))
+            out += QChar(0x200B);
+    }
+    return out;
+}
+
 } // namespace Fmt

@@ -40,4 +40,10 @@ std::optional<Decimal> parseNumber(const QString &text);
 // for 0; "0.######" gives "1.5" for 1.5.
 QString pattern(const Decimal &v, const QString &pattern, QChar separator = QLatin1Char(','));
 
+// `text` with a zero-width space after each of `separators` that a blank or another
+// separator does not follow:
+// word wrapping breaks only at blanks, and a name or path without blanks may then
+// break after its separators rather than be cut. Nothing is drawn for the space.
+QString breakableAfter(const QString &text, QStringView separators);
+
 } // namespace Fmt

@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -33,10 +32,8 @@ protected:
             option->displayAlignment = cols[index.column()].alignment;
         if (index.column() < cols.size() && cols[index.column()].wrap) {
             // Word wrapping breaks only at blanks (and after a hyphen before a
-            // letter); a zero-width space after each separator of a name lets the
-            // name break there. Nothing is drawn for it.
-            static const QRegularExpression separator(QStringLiteral("([_\\-./\\\\])(?=\\S)"));
-            option->text.replace(separator, QStringLiteral("\\1\u200B"));
+            // letter): a name breaks after its separators.
+            option->text = Fmt::breakableAfter(option->text, u"_-./\\");
             option->features |= QStyleOptionViewItem::WrapText;
         } else {
             option->features &= ~QStyleOptionViewItem::WrapText;
@@ -65,13 +62,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     // A stretched column gets its width from the header after the grid's own resize:
     // wrapped values are measured again in the width they have then.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (m_rowFitQueued || m_laying)
-            return;
-        m_rowFitQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_rowFitQueued = false;
-            fitRowHeights();
-        }, Qt::QueuedConnection);
+        if (!m_laying)
+            queueOnce(m_rowFitQueued, &DBGrid::fitRowHeights);
     });
     setWordWrap(false);     // a value too long for its column is cut with an ellipsis, not broken
     verticalHeader()->setVisible(false);
@@ -327,12 +319,18 @@ void DBGrid::queuePageScroll()
 {
     // Once the resize has reached the header too: scrolling by whole columns measures
     // the header's own viewport, which a grid being shown resizes after the grid.
-    if (tag() <= 0 || m_pageScrollQueued)
+    if (tag() > 0)
+        queueOnce(m_pageScrollQueued, &DBGrid::scrollToPage);
+}
+
+void DBGrid::queueOnce(bool &queued, void (DBGrid::*step)())
+{
+    if (queued)
         return;
-    m_pageScrollQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_pageScrollQueued = false;
-        scrollToPage();
+    queued = true;
+    QMetaObject::invokeMethod(this, [this, &queued, step] {
+        queued = false;
+        (this->*step)();
     }, Qt::QueuedConnection);
 }
 

@@ -104,6 +104,8 @@ private:
     void fitFreeColumns();
     // scrollToPage() once the events under way are done.
     void queuePageScroll();
+    // `step` once the events under way are done; asked again before then, still once.
+    void queueOnce(bool &queued, void (DBGrid::*step)());
     // Rows as high as the wrapped values of their columns need.
     void fitRowHeights();
     // What the widest value of a column needs, its cell's margins included.
