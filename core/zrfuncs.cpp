@@ -684,6 +684,13 @@ void runMenu(QMenu *menu, const QPoint &at)
 }
 }
 
+void PopUpOnGrid(DBGrid *g, QMenu *menu)
+{
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(g, &QWidget::customContextMenuRequested, menu,
+                     [g, menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
+}
+
 void DropDownToolButton(const QPoint &origin, QToolButton *button)
 {
     QMenu *menu = button->menu();

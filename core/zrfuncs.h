@@ -150,6 +150,8 @@ void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QW
 // Shows the button pressed, pops its menu up under it (origin = the window's client
 // area on the screen) and shows it released again.
 void DropDownToolButton(const QPoint &origin, QToolButton *button);
+// The grid's pop-up menu on the right button, where the button was pressed.
+void PopUpOnGrid(DBGrid *g, QMenu *menu);
 
 // --- identity documents -------------------------------------------------------------
 

@@ -76,9 +76,7 @@ void SetUpListGrid(DBGrid *g, std::initializer_list<ListColumn> columns, bool sc
 
 void ConnectListGrid(QWidget *w, DBGrid *g, QMenu *menu, QAction *enter, const std::function<void()> &onEnter)
 {
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(g, &QWidget::customContextMenuRequested, w,
-                     [g, menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
+    PopUpOnGrid(g, menu);
     QObject::connect(g, &QAbstractItemView::doubleClicked, w, [enter, onEnter] {
         if (enter->isEnabled())
             onEnter();

@@ -440,9 +440,7 @@ void SetUpSectionGrid(DBGrid *g, const QString &title, QMenu *menu, QAction *ent
     g->columns().clear();
     AddGridColumn(g, 0, S("RAZ_G"), 0, 0, title, QString());
     AddGridColumn(g, 0, S("TAR_G"), 65, 2, QStringLiteral("Тариф"), QString());
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(g, &QWidget::customContextMenuRequested, menu,
-                     [g, menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
+    PopUpOnGrid(g, menu);
     QObject::connect(g, &QAbstractItemView::doubleClicked, enter, [enter, open] {
         if (enter->isEnabled())
             open();

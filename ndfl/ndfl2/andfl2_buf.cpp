@@ -208,9 +208,7 @@ void TANDFL2_buf::FormShow()
     g->layoutColumns();
 
     auto *pm = new QMenu(this);
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this, pm](const QPoint &pos) { pm->popup(g->viewport()->mapToGlobal(pos)); });
+    PopUpOnGrid(g, pm);
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(pm, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
     aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});

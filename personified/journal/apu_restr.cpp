@@ -130,14 +130,6 @@ QList<PrintRow> PrintRows(Database &db, const QVariant &nmr, const QString &key)
 namespace {
 ::DataSet *journal() { return AVERTAN_dm->qAVERTAN_RESTR; }
 
-// The grid's pop-up menu on the right button.
-void PopUpOnGrid(DBGrid *g, QMenu *menu)
-{
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(g, &QWidget::customContextMenuRequested, menu,
-                     [g, menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
-}
-
 // `w`, `width` by `height`, at the main window's right edge (11 pixels inside it) and
 // centred on it from top to bottom.
 void PlaceAtMainWindowRight(QWidget *w, int width, int height)

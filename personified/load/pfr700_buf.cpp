@@ -173,9 +173,7 @@ void TPfr700_buf::showEvent(QShowEvent *event)
         // Names of one stem differ only near their end: each is shown whole.
         g->columns().last().wrap = true;
         g->layoutColumns();
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+        PopUpOnGrid(g, pmGrid);
         BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
         BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
         connect(g, &QAbstractItemView::doubleClicked, this, [this] {
@@ -311,9 +309,7 @@ void TPfr700_bufPacks::FormShow()
     AddGridColumn(g, 0, QStringLiteral("FNM"), 0, 0, QStringLiteral("Файл"), QString());
     g->columns().last().wrap = true;   // the pack files' names shown whole, as the files'
     g->layoutColumns();
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    PopUpOnGrid(g, pmGrid);
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(pmGrid, QKeySequence(Qt::Key_Tab), aTab, [this] { aTabExecute(); }, nullptr, QStringLiteral("Метка"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_A), aMet, [this] { DropDownToolButton(mapToGlobal(QPoint()), tbMet); },
