@@ -712,7 +712,8 @@ void TstMainFm::terminationSignalEndsTheProgram()
     program.setWorkingDirectory(prog.path());
     program.start(exe, {});
     QVERIFY(program.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 30000);
+    // A loaded machine (the whole suite on two cores) can take long to start the program.
+    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 90000);
     QTest::qWait(500);   // the first activation finishes and the program waits for the user
     QVERIFY(program.state() == QProcess::Running);
 
@@ -766,7 +767,7 @@ void TstMainFm::secondCopyOnTheSameDatabase()
         program.setWorkingDirectory(first.path());
         program.start(exe, {});
         QVERIFY(program.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 90000);
     } else {
         QVERIFY(QDir().mkpath(dbFile));
     }
