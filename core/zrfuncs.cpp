@@ -494,6 +494,10 @@ void AddGridColumn(DBGrid *grid, int tag, const QString &fieldName, int width, i
     c.alignment = Qt::AlignVCenter
         | (align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft);
     c.visible = tag == 0 || tag == 1;
+    // Columns on pages show page 1 first: the grid says so, so that the first Right
+    // steps to page 2 rather than to the page already shown.
+    if (tag > 0)
+        grid->setTag(1);
     grid->addColumn(c);
 }
 

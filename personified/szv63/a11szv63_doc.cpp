@@ -164,7 +164,6 @@ void TA11SZV63_doc::FormShow()
     DataSet = l;
     DataSource->setDataSet(l);
     g->setDataSource(DataSource);
-    GridPageRight(g);   // the window opens on page 1
 
     // One batch: no entering, no batch list, no printing, no export.
     lFilter->clear();
@@ -473,7 +472,6 @@ void TA11SZV63A_fm::FormShow()
     DataSet = a;
     DataSource->setDataSet(a);
     g->setDataSource(DataSource);
-    GridPageRight(g);
 }
 
 void TA11SZV63A_fm::Run(const std::function<void()> &command)

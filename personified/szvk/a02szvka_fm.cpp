@@ -165,7 +165,6 @@ void TA02SZVKA_fm::FormShow()
     DataSet = mDoc;
     DataSource->setDataSet(mDoc);
     g->setDataSource(DataSource);
-    GridPageRight(g);   // the window opens on page 1
     FillList(QVariant());
     UpdateState();
     lFilter->clear();

@@ -539,7 +539,6 @@ void TA02SZVKC_dok::FormShow()
     DataSet = c;
     DataSource->setDataSet(c);
     g->setDataSource(DataSource);
-    GridPageRight(g);   // opens on page 1
     if (b->state() == DataSet::Insert)
         eP15->setFocus();
 }

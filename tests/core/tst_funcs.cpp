@@ -387,12 +387,11 @@ void TestFuncs::gridPages()
     AddGridColumn(&grid, 4, QStringLiteral("E"), 0, 0, QStringLiteral("E"), {});
     QCOMPARE(visibleFields(), QStringLiteral("A,B,B2"));
     QCOMPARE(int(grid.columns()[1].alignment & Qt::AlignHorizontal_Mask), int(Qt::AlignRight));
-    GridPageLeft(&grid);                   // tag 0: nothing happens
-    QCOMPARE(grid.tag(), 0);
-    GridPageRight(&grid);
+    QCOMPARE(grid.tag(), 1);               // the columns of page 1 are shown: the grid is on page 1
+    GridPageLeft(&grid);                   // on page 1: nothing happens
     QCOMPARE(grid.tag(), 1);
     QCOMPARE(visibleFields(), QStringLiteral("A,B,B2"));
-    GridPageRight(&grid);                  // skips the empty page 2
+    GridPageRight(&grid);                  // the first Right: the next page, skipping the empty page 2
     QCOMPARE(grid.tag(), 3);
     QCOMPARE(visibleFields(), QStringLiteral("A,D"));
     GridPageRight(&grid);

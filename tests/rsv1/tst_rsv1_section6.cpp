@@ -111,6 +111,7 @@ private slots:
     void onePackList();
     void deletedPersonTakesItsRows();
     void personListKeepsKeyboardAfterCard();
+    void firstRightShowsNextPage();
 
 private:
     qint64 nmr = 0, ins1 = 0, ins2 = 0;
@@ -797,6 +798,30 @@ void TestSection6::personListKeepsKeyboardAfterCard()
     QVERIFY2(opened[0].contains(QStringLiteral("Андреев")), qPrintable(opened[0]));
     QVERIFY2(opened[1].contains(QStringLiteral("Борисова")), qPrintable(opened[1]));
     QVERIFY2(opened[2].contains(QStringLiteral("Борисова")), qPrintable(opened[2]));
+}
+
+// The person list and the person card's frames 6.4/6.5, 6.7 and 6.8 open on their
+// first page of columns and the first Right shows the next one.
+void TestSection6::firstRightShowsNextPage()
+{
+    addPeriod(OwnPeriod);
+    addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    QStringList faults, seen;
+    const auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+        for (TA14R6_frame *f : std::initializer_list<TA14R6_frame *>{bk->fC, bk->fD, bk->fE}) {
+            seen << f->objectName();
+            faults << testkit::firstRightFaults(f->g);
+        }
+        bk->aCancelExecute();
+    }); };
+    inPersonList(OwnPeriod, [&](TA14R6A_doc *w) {
+        seen << w->objectName();
+        faults << testkit::firstRightFaults(w->g);
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        testkit::key(w->g, Qt::Key_Return);
+    }, then);
+    QCOMPARE(seen.size(), 4);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 TESTKIT_MAIN(TestSection6)

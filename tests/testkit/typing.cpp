@@ -1,5 +1,7 @@
 #include "testkit/typing.h"
 
+#include "platform/ui/dbgrid.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,6 +55,38 @@ void chooseItem(QComboBox *box, const QString &text)
     for (int at = box->currentIndex(); at != to; at += at < to ? 1 : -1)
         QTest::keyClick(list, at < to ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Return);
+}
+
+QStringList firstRightFaults(DBGrid *grid)
+{
+    const auto shown = [grid] {
+        QStringList out;
+        for (const DBGrid::Column &c : grid->visibleColumns())
+            out << QString::number(c.tag) + QLatin1Char(':') + c.field;
+        return out.join(QLatin1Char(' '));
+    };
+    const auto onPages = [grid](int page) {
+        QStringList out;
+        for (const DBGrid::Column &c : grid->columns())
+            if (c.tag == 0 || c.tag == page)
+                out << QString::number(c.tag) + QLatin1Char(':') + c.field;
+        return out.join(QLatin1Char(' '));
+    };
+    int next = 0;
+    for (const DBGrid::Column &c : grid->columns())
+        if (c.tag > 1 && (next == 0 || c.tag < next))
+            next = c.tag;
+    QStringList faults;
+    const QString name = grid->window()->objectName() + QLatin1Char('.') + grid->objectName();
+    if (next == 0)
+        return {name + QStringLiteral(": no second page of columns")};
+    if (shown() != onPages(1))
+        faults << name + QStringLiteral(": opens on ") + shown();
+    grid->setFocus();
+    key(grid, Qt::Key_Right);
+    if (shown() != onPages(next))
+        faults << name + QStringLiteral(": the first Right shows ") + shown() + QStringLiteral(", not ") + onPages(next);
+    return faults;
 }
 
 }

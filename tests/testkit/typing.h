@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class DBGrid;
+
 namespace testkit {
 
 // Makes w's window the active one at once (after a nested window closed, the
@@ -28,5 +30,10 @@ void type(QWidget *w, const QString &text);
 // dropped down (Alt+Down), Up or Down to the item, Enter. A test failure when the box
 // has no such item.
 void chooseItem(QComboBox *box, const QString &text);
+
+// What the first Right over a grid whose columns are paged fails to do, one line
+// each: the grid shows the columns of page 1 when it opens and, after one Right
+// pressed on it (the grid given the keyboard first), those of its next page.
+QStringList firstRightFaults(DBGrid *grid);
 
 }
