@@ -178,11 +178,22 @@ void Tzr_bk::focusFirstEditor()
         w->installEventFilter(this);
     if (focusWidget())
         return;
+    FocusFirstEditor();
+}
+
+void Tzr_bk::FocusFirstEditor()
+{
     const QList<QWidget *> editors = InputEditors();
-    if (editors.isEmpty())
-        return;
-    editors.first()->setFocus(Qt::TabFocusReason);
-    if (auto *edit = qobject_cast<QLineEdit *>(editors.first()))
+    if (!editors.isEmpty())
+        FocusEditor(editors.first());
+    else if (bCancel && bCancel->isVisibleTo(this))
+        bCancel->setFocus(Qt::OtherFocusReason);
+}
+
+void Tzr_bk::FocusEditor(QWidget *editor)
+{
+    editor->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
         edit->selectAll();
 }
 

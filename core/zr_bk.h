@@ -86,6 +86,14 @@ public:
     // The editors on pBlank that take input (a tab stop, enabled, shown, not read-only),
     // in tab order.
     QList<QWidget *> InputEditors() const;
+    // Puts the keyboard in the card's first input editor, its text selected so that
+    // typing replaces it: where a card's new row has been set up (its pickers run,
+    // its row posted), the user types into the first figure of the row. A card with
+    // nothing to type gives the keyboard to its close button.
+    void FocusFirstEditor();
+    // Gives `editor` the keyboard with its text selected, so that typing replaces it
+    // (a masked editor would otherwise take nothing after its last character).
+    static void FocusEditor(QWidget *editor);
 
     // Lays the editors out for their fonts (core/cardtable.h, FitToFont) and sizes the
     // card to them. Runs after every show handler; a card whose captions or

@@ -524,8 +524,14 @@ void TFss4_table_bk::FormShow()
 void TFss4_table_bk::showEvent(QShowEvent *e)
 {
     Tzr_bk::showEvent(e);   // laid out for the fonts
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        QWidget *had = focusWidget();
         FitScreen();
+        // Moved into a scroll area, the lines lose the keyboard (it went to the first
+        // button): it goes back to the box that had it.
+        if (had && focusWidget() != had)
+            FocusEditor(had);
+    }
 }
 
 void TFss4_table_bk::FitScreen()

@@ -38,6 +38,7 @@ struct FormCard {
     bool tariff = false;          // 1.1 and 1.2: the tariff and its rate on top
     const char *rate = nullptr;   // the rate's display field
     const char *combo = nullptr;  // Appendix 2: the payment sign of line 001
+    const char *focus = nullptr;  // the editor that takes the keyboard while the card may change
 };
 
 }
@@ -170,7 +171,7 @@ const FormCard &appendix2()
                   {"070", "Произведено расходов на выплату страхового обеспечения", Amount},
                   {"080", "Возмещено ФСС расходов", Amount},
                   {"090", "Сумма взносов к уплате (превышение расходов)", Computed}},
-        .combo = "P2P001"};
+        .combo = "P2P001", .focus = "eP2P010G"};
     return c;
 }
 
@@ -320,6 +321,8 @@ void TA17RSV_form_bk::FormShow()
     if (Formed) {
         bCancel->setText(QStringLiteral("Закрыть"));
         bCancel->setFocus();
+    } else if (Card.focus) {
+        FocusEditor(Editor<TZRNumberEditEh>(Card.focus));
     }
 }
 

@@ -486,9 +486,8 @@ void TA17RSV_R3row_bk::BookOpenInsert()
     }
     // The rate follows the code: the row is read back with its computed fields.
     DataSet->refresh();
-    if (!Contributions.isEmpty())
-        focusNextChild();
     Calculate();
+    FocusFirstEditor();
 }
 
 TA17RSV_R3A_bk::TA17RSV_R3A_bk(QWidget *parent) : TA17RSV_R3row_bk(rsvr3::Categories(), parent) {}

@@ -3,6 +3,7 @@
 #include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zr_pp.h"
@@ -144,10 +145,8 @@ TANDFL2_buf::TANDFL2_buf(QWidget *owner) : TCustom_imp(owner)
     top->setContentsMargins(2, 2, 2, 2);
     tb1 = new QToolBar(p1);
     tb2 = new QToolBar(p1);
-    tbImp = new QToolButton(tb1);
-    tbImp->setObjectName(QStringLiteral("tbImp"));
+    tbImp = NewToolButton(tb1, "tbImp");
     tbImp->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tb1->addWidget(tbImp);
     top->addWidget(tb1);
     top->addStretch(1);
     top->addWidget(tb2);

@@ -155,7 +155,7 @@ void TA10ADV62_bk::BookOpenInsert()
     }
 
     if (WriteNewReport())
-        dDAT->setFocus();
+        FocusEditor(dDAT);
 }
 
 bool TA10ADV62_bk::WriteNewReport()

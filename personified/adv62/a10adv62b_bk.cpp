@@ -422,6 +422,7 @@ void TA10ADV62B_bk::BookOpenInsert()
     ArrangeByType();
     FitLayout();    // the row captions follow the record's type
     CalcRecordContributions();
+    FocusFirstEditor();   // the pickers left it on whatever came first
 }
 
 void TA10ADV62B_bk::BookSave()

@@ -254,8 +254,10 @@ TPfr700_bufPacks::TPfr700_bufPacks(QWidget *owner, const QString &name, pfr700::
     tbMet->setObjectName(QStringLiteral("tbMet"));
     tbImp = new QToolButton(tb);
     tbImp->setObjectName(QStringLiteral("tbImp"));
-    tl->addWidget(tbMet);
-    tl->addWidget(tbImp);
+    for (QToolButton *b : {tbMet, tbImp}) {
+        b->setFocusPolicy(Qt::NoFocus);   // the window opens with the keyboard in its list
+        tl->addWidget(b);
+    }
     tl->addStretch(1);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, tb);
     pmGrid = new QMenu(this);

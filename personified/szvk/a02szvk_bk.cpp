@@ -50,6 +50,13 @@ void TA02SZVK_bk::FormShow()
         SetupEditors(yearCard(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", formed}}});
     }
     TA10ADV62_bk::FormShow();
+    // The year is set up before the editors it follows: it comes after the date in
+    // the tab order, and the card opens with the keyboard in the date, not in "Год".
+    if (m_yearSetUp && !m_yearOrdered) {
+        m_yearOrdered = true;
+        QWidget::setTabOrder(dDAT, eGOD);
+    }
+    FocusFirstEditor();
 }
 
 int ShowSzvkCard(QWidget *control, TPrms *bag)

@@ -18,6 +18,7 @@ protected:
 
 private:
     bool m_yearSetUp = false;
+    bool m_yearOrdered = false;
 };
 
 int ShowSzvkCard(QWidget *control, TPrms *bag);

@@ -206,6 +206,8 @@ private slots:
     void editorsReadAsTheForm();
     void everyEditorWithinTheFirstWindow_data();
     void everyEditorWithinTheFirstWindow();
+    void editorsOpenOnTheirFirstLine_data();
+    void editorsOpenOnTheirFirstLine();
     void table3EveryMonth();
     void paymentOrders();
     void patentsAndTheirSum();
@@ -467,6 +469,42 @@ void TestFssTableWindows::editorsReadAsTheForm()
             });
         }
         twEnterOn(doc, dm, code);
+    });
+}
+
+void TestFssTableWindows::editorsOpenOnTheirFirstLine_data()
+{
+    QTest::addColumn<int>("nmp");
+    for (const auto &[name, nmp] : QList<std::pair<const char *, int>>{
+             {"2013", 13203}, {"2014", 14201}, {"2015", 15201}, {"2016", 16203}, {"2017", 17203}})
+        QTest::addRow("%s", name) << nmp;
+}
+
+// Every table editor of an edition opens with the keyboard in its first box to type
+// (line 1), never on "Сохранить".
+void TestFssTableWindows::editorsOpenOnTheirFirstLine()
+{
+    QFETCH(int, nmp);
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        QStringList faults;
+        int shown = 0;
+        for (const fss::TableDesc &d : fss::FssTables(FssEditionForPeriod(nmp), nmp)) {
+            if (!dm->qDOC->locate(QStringLiteral("RAZ"), d.code))
+                continue;
+            when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+                ++shown;
+                const QList<QWidget *> inputs = bk->InputEditors();
+                QWidget *focus = bk->focusWidget();
+                if (!inputs.isEmpty() && focus != inputs.first())
+                    faults << d.cls + QStringLiteral(": on ") + (focus ? focus->objectName() + QLatin1Char(' ') + QLatin1String(focus->metaObject()->className()) : QStringLiteral("nothing"))
+                                  + QStringLiteral(", not ") + inputs.first()->objectName();
+                testkit::key(bk, Qt::Key_Escape);
+            });
+            twEnterOn(doc, dm, d.code);
+        }
+        QVERIFY2(shown >= 3, qPrintable(QString::number(shown)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     });
 }
 

@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -191,6 +192,7 @@ private slots:
     void limitOf3000();
 
     void formUnformAcceptedAndLocks();
+    void formedCertificateOpensOnClose();
     void formWithoutCertificates();
     void printTemplates_data();
     void printTemplates();
@@ -1025,6 +1027,24 @@ void TestNdfl2Windows::registerCountAndPdf()
         pp.FormShow();
         QCOMPARE(answers.Seen.value(0).Text2 + answers.Seen.value(0).Text1, QStringLiteral("Файл отчета не найден."));
     }
+}
+
+// A certificate of a formed register has nothing to type: it opens with the keyboard
+// on "Закрыть", and Return closes it (no print preview opens).
+void TestNdfl2Windows::formedCertificateOpensOnClose()
+{
+    const qint64 nmr = makeRegister(2016, 1, QStringLiteral("*"));
+    const qint64 ins = makePerson(QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"));
+    makeCertificate(nmr, ins, 13);
+    Register r(nmr);
+    bool closedByReturn = false;
+    inCertificate(nmr, ins, [&](TA10NDFL2A_bk *bk) {
+        QCOMPARE(bk->focusWidget(), static_cast<QWidget *>(bk->bCancel));
+        QCOMPARE(bk->bCancel->text(), QStringLiteral("Закрыть"));
+        testkit::key(bk, Qt::Key_Return);
+        closedByReturn = !bk->isVisible();
+    });
+    QVERIFY(closedByReturn);
 }
 
 TESTKIT_MAIN(TestNdfl2Windows)

@@ -719,6 +719,8 @@ void TestNdfl2Xml::loadThroughImportWindow()
     when<TANDFL2_buf>([](TANDFL2_buf *w) {
         QCOMPARE(w->FileList->recordCount(), 1);
         QCOMPARE(w->windowTitle(), QStringLiteral("  [*.xml ]"));
+        // The keyboard is in the list, not on "Загрузить" (where Return would load).
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->g));
         when<TANDFL2_imp>([](TANDFL2_imp *bk) {
             QCOMPARE(bk->dDAT->date(), QDate(2016, 3, 1));
             QCOMPARE(bk->cPsp->currentText(), QStringLiteral(" не обновлять "));

@@ -13,6 +13,7 @@
 #include "personified/period_records.h"
 #include "personified/adv62/a10adv62b_bk.h"
 #include "personified/adv62/a10adv62c_fm.h"
+#include "personified/adv62/a10adv62d_fm.h"
 #include "personified/avertan_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -20,6 +21,7 @@
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
+#include "testkit/typing.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +69,8 @@ private slots:
     void correctedPeriodAsksType();
     void periodsOfWork();
     void recordsWindow();
+    void firstRightShowsNextPage();
+    void newRecordTakesTypedPayment();
 
 private:
     qint64 nmr = 0, ins = 0;
@@ -406,6 +410,69 @@ void TestRecordsUi::recordsWindow()
     QVERIFY(OpenPeriodRecords(nullptr, nmr, 11303));
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
+}
+
+// Each paged grid opens on its first page of columns and the first Right shows the
+// next one: the employee's records, the records window, the periods of work and the
+// pack list.
+void TestRecordsUi::firstRightShowsNextPage()
+{
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}});
+    QStringList faults, seen;
+    const auto check = [&](auto *w) {
+        seen << w->objectName();
+        faults << testkit::firstRightFaults(w->g);
+        w->close();
+    };
+    when<TA10ADV62B_fm>([&](TA10ADV62B_fm *w) { check(w); });
+    openList(bag());
+    when<TA10ADV62A_doc>([&](TA10ADV62A_doc *w) { check(w); });
+    RegisterPeriodRecordsWindow();
+    DataSet *a = A10ADV62_dm->qA10ADV62A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->open();
+    QVERIFY(a->locate(QStringLiteral("NMP"), 11303));
+    QVERIFY(OpenPeriodRecords(nullptr, nmr, 11303));
+    when<TA10ADV62C_fm>([&](TA10ADV62C_fm *w) { check(w); });
+    ShowWorkPeriods(nullptr, nmb);
+    when<TA10ADV62D_fm>([&](TA10ADV62D_fm *w) { check(w); });
+    {
+        TA10ADV62D_fm packs;
+        packs.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        packs.exec();
+    }
+    QCOMPARE(seen.size(), 4);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A new record of 2013: once its category and contract are chosen the keyboard is in
+// the first payment, and a figure typed at once is stored there.
+void TestRecordsUi::newRecordTakesTypedPayment()
+{
+    db().execute("update AVERTAN set NMP = 13301 where NMR = :N", {{"N", nmr}});
+    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 13301)", {{"N", nmr}});
+    AVERTAN_dm->qAVERTAN->refresh();
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        fm->aInsExecute();
+        fm->close();
+    });
+    chooseCategory(QStringLiteral("НР"));
+    when<TOper_fm>([](TOper_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("t")));
+        fm->Choose();
+    });
+    QString focused;
+    when<TA10ADV62B_bk>([&](TA10ADV62B_bk *bk) {
+        focused = bk->focusWidget() ? bk->focusWidget()->objectName() : QString();
+        testkit::type(bk, QStringLiteral("10000"));
+        testkit::key(bk, Qt::Key_Tab);
+        bk->aSaveExecute();
+    });
+    openList({{"NMR_", nmr}, {"NMP_", 13301}, {"INS_", ins}});
+    QCOMPARE(focused, QStringLiteral("eVM1"));
+    QCOMPARE(scalar("select VM1 from A10ADV62B where NMR = :N", {{"N", nmr}}).value<Decimal>(), Decimal(10000, 0));
 }
 
 TESTKIT_MAIN(TestRecordsUi)

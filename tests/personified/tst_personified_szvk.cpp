@@ -677,7 +677,8 @@ void TestSzvk::printTemplateMissingSaysSo()
 }
 
 // "ВЕРТАН": "Создать" with "СЗВ-К" writes the register row with the work date's year
-// and the report row from the organisation; "Выбрать" opens the SZV-K report window.
+// and the report row from the organisation; the card then has the keyboard in its
+// date, whose text typing replaces; "Выбрать" opens the SZV-K report window.
 void TestSzvk::registerCreatesAndOpensSzvk()
 {
     db().execute("delete from AVERTAN");
@@ -690,10 +691,19 @@ void TestSzvk::registerCreatesAndOpensSzvk()
         QVERIFY(w->qOper->locate(QStringLiteral("T"), QStringLiteral("szv-k")));
         w->Choose();
     });
+    QString year;
     testkit::whenModal([](QWidget *w) { return qobject_cast<TA02SZVK_bk *>(w) && !AVERTAN_dm->qAVERTAN->isEditing(); },
-                       [](QWidget *w) { static_cast<TA02SZVK_bk *>(w)->aSave->trigger(); });
+                       [&year](QWidget *w) {
+                           auto *bk = static_cast<TA02SZVK_bk *>(w);
+                           QCOMPARE(bk->focusWidget(), static_cast<QWidget *>(bk->dDAT));
+                           year = bk->dDAT->text().right(4);
+                           testkit::type(bk, QStringLiteral("1501") + year);
+                           testkit::key(bk, Qt::Key_Tab);
+                           bk->aSave->trigger();
+                       });
     mf.aInsExecute();
     QVERIFY2(answers.Seen.isEmpty(), qPrintable(answers.Seen.isEmpty() ? QString() : seen(answers.Seen.first())));
+    QCOMPARE(scalar("select DAT from AVERTAN").toDate(), QDate(year.toInt(), 1, 15));
     QCOMPARE(count("select count(*) from AVERTAN where FRM = 'szv-k' and NMP is null "
                    "and GODP = cast(extract(year from DAT) as varchar(4))"), 1);
     nmr = scalar("select NMR from AVERTAN").toLongLong();

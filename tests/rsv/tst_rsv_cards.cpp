@@ -153,6 +153,8 @@ private slots:
     void reportWindowOpensTheCards();
     void appendix1Subsections_data();
     void appendix1Subsections();
+    void typedFigureLandsInTheFirstField_data();
+    void typedFigureLandsInTheFirstField();
 
 private:
     // The person's card open on the frame of `additional` rows; `act` runs in it.
@@ -745,6 +747,49 @@ void TestRsvCards::appendix1Subsections()
     const int value = typed.section(QLatin1Char('='), 1, 1).section(QLatin1Char(';'), 0, 0).toInt();
     QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSVA where NMA = :A").arg(first), {{"A", nma}}).toInt(),
              value);
+}
+
+// Where the keyboard stands when typing begins: a new 3.2.1 row once its category is
+// chosen (the payment of month 1, not the base), the Appendix 2 card when it opens
+// (line 010's total, not the sign of line 001). A figure typed at once lands there.
+void TestRsvCards::typedFigureLandsInTheFirstField_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("field");      // the editor with the keyboard
+    QTest::addColumn<QString>("sql");        // what the database then holds
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("new 3.2.1 row") << "3.2.1" << "VP1"
+                                   << "select VP1 || '/' || coalesce(OP1, 0) from A17RSVR3A where KAT = 'ПНЭД'"
+                                   << "10000.00/0.00";
+    QTest::newRow("appendix 2") << "1P02" << "P2P010G" << "select P2P010G from A17RSV where NMR = :N" << "10000";
+}
+
+void TestRsvCards::typedFigureLandsInTheFirstField()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, field);
+    QFETCH(QString, sql);
+    QFETCH(QString, stored);
+    QString focused;
+    const auto typeAndSave = [&](QWidget *w) {
+        auto *bk = static_cast<Tzr_bk *>(w);
+        focused = bk->focusWidget() ? bk->focusWidget()->objectName() : QString();
+        testkit::type(bk, QStringLiteral("10000"));
+        testkit::key(bk, Qt::Key_Tab);
+        bk->aSaveExecute();
+    };
+    if (card == QLatin1String("3.2.1")) {
+        inPersonCard([&](TA17RSV_R3_bk *bk) {
+            pick(QStringLiteral("ПНЭД"));
+            testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R3row_bk *>(w) != nullptr; }, typeAndSave);
+            bk->F2->aInsExecute();
+        });
+    } else {
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, typeAndSave);
+        QVERIFY(ShowRsvSectionCard(card, nullptr));
+    }
+    QCOMPARE(focused, QLatin1Char('e') + field);
+    QCOMPARE(db().selectValue(sql, {{"N", m_nmr}}).toString(), stored);
 }
 
 TESTKIT_MAIN(TestRsvCards)
