@@ -476,6 +476,24 @@ void TMain_fm::FirstActivation()
         EnableMenu(false);
     }
     SendKeyStrokes(Qt::Key_Alt, 1);
+    StepToEnabledTopItem();
+}
+
+void TMain_fm::StepToEnabledTopItem()
+{
+    // Alt highlights the first item whatever its state; Right passes over the items
+    // that cannot run.
+    if (QAction *first = TopItem(0); first && !first->isEnabled())
+        SendKeyStrokes(Qt::Key_Right, 1);
+}
+
+void TMain_fm::MenuBarTakesKeyboard()
+{
+    if (!Activated || !isActiveWindow() || QApplication::activePopupWidget() || QApplication::activeModalWidget()
+        || PendingSyntheticKeys(nullptr) > 0 || ModuleWindow() || MainMenu->activeAction())
+        return;
+    SendKeyStrokes(Qt::Key_Alt, 1);
+    StepToEnabledTopItem();
 }
 
 bool TMain_fm::event(QEvent *e)
@@ -483,6 +501,8 @@ bool TMain_fm::event(QEvent *e)
     const bool result = QMainWindow::event(e);
     if (e->type() == QEvent::WindowActivate && !Activated)
         QTimer::singleShot(0, this, &TMain_fm::FirstActivation);
+    else if (e->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, &TMain_fm::MenuBarTakesKeyboard);
     return result;
 }
 
@@ -498,6 +518,7 @@ void TMain_fm::closeEvent(QCloseEvent *e)
     if (!m_noQuestion && !AskYesNo(QString(), QStringLiteral("Завершить работу"), QString(), 1, 0, p1)) {
         e->ignore();
         SendKeyStrokes(Qt::Key_Alt, 1);
+        StepToEnabledTopItem();
         return;
     }
     mdi->closeAllSubWindows();

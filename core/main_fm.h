@@ -95,6 +95,12 @@ public:
     // Closes the window as "Завершить работу" answered "Да" does, without asking
     // (the program is told to end by a signal).
     void CloseWithoutQuestion();
+    // The menu bar takes the keyboard (as Alt gives it) when the window becomes the
+    // active one again with no module window open and nothing on its way to the bar:
+    // after another program's window closed, Right and Return act at once. Its
+    // highlight starts on an item that can run (not on a family item before the
+    // database is connected).
+    void MenuBarTakesKeyboard();
 
 protected:
     bool event(QEvent *e) override;
@@ -105,6 +111,7 @@ private:
     void MenuItemClick(QAction *item);
     void LoadEngineLibraries();
     QString OrganisationName();
+    void StepToEnabledTopItem();
     QMenu *m_dropDowns[3] = {nullptr, nullptr, nullptr};
     bool m_firstConnectDone = false;
     bool m_noQuestion = false;

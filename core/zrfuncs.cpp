@@ -663,12 +663,35 @@ public:
     }
 };
 
+// A menu opened from the keyboard shows where Return and the arrows act: its first
+// item that can run is highlighted. Not for a menu the mouse opened, nor for one a
+// window reopens after its command: the keys it sends choose the item.
+void highlightFirstItem(QMenu *menu, QToolButton *button)
+{
+    if (button && button->underMouse())
+        return;
+    if (PendingSyntheticKeys(nullptr) > 0)
+        return;
+    for (QAction *a : menu->actions()) {
+        if (!a->isVisible() || !a->isEnabled() || a->isSeparator())
+            continue;
+        if (a->menu()) {
+            // Made current by its key, not opened: the arrow opens a sub-menu's list.
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(menu, &down);
+        } else {
+            menu->setActiveAction(a);
+        }
+        return;
+    }
+}
+
 // Shows the menu and waits until it is hidden again. Unlike QMenu::exec this does not
 // wait for a menu that was closed while it opened (the window system closes pop-ups
 // when the active window changes under them): exec would start its loop after the
 // loop's end had been asked, wait for ever on a hidden menu, and keep the window under
 // it from ever returning.
-void runMenu(QMenu *menu, const QPoint &at)
+void runMenu(QMenu *menu, const QPoint &at, QToolButton *button)
 {
     const QPointer<QMenu> alive(menu);
     ReturnRunsFirstItem returnRuns;
@@ -681,8 +704,10 @@ void runMenu(QMenu *menu, const QPoint &at)
     const QMetaObject::Connection hidden = QObject::connect(menu, &QMenu::aboutToHide, &loop, &QEventLoop::quit);
     const QMetaObject::Connection gone = QObject::connect(menu, &QObject::destroyed, &loop, &QEventLoop::quit);
     menu->popup(at);
-    if (alive && menu->isVisible())
+    if (alive && menu->isVisible()) {
+        highlightFirstItem(menu, button);
         loop.exec();
+    }
     QObject::disconnect(hidden);
     QObject::disconnect(gone);
 }
@@ -698,6 +723,11 @@ void PopUpOnGrid(DBGrid *g, QMenu *menu)
 void DropDownToolButton(const QPoint &origin, QToolButton *button)
 {
     QMenu *menu = button->menu();
+    // The key of another drop-down reaches the window's commands while a menu is
+    // open (the window's keys act on its children, the open menu among them): one
+    // menu drops down at a time, the open one keeps the keyboard.
+    if (auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()); open && open != menu)
+        return;
     if (menu && menusRunning().contains(menu)) {
         // An item chosen from this very menu runs inside the menu's loop, and its command
         // opens the menu again when done (the window reopening its menu). A second loop
@@ -713,7 +743,7 @@ void DropDownToolButton(const QPoint &origin, QToolButton *button)
         HoldSyntheticKeys(false);
         menusRunning().insert(menu, false);
         button->setDown(true);
-        runMenu(menu, QPoint(origin.x() + button->x(), origin.y() + button->y() + button->height()));
+        runMenu(menu, QPoint(origin.x() + button->x(), origin.y() + button->y() + button->height()), button);
         again = menusRunning().take(menu);
         if (!alive) {
             HoldSyntheticKeys(false);

@@ -317,6 +317,10 @@ void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
     QVERIFY(fm->TopItem(10)->isEnabled());
     QVERIFY(fm->TopItem(8)->isEnabled());
     QCOMPARE(firstConnects, 0);
+    // The menu bar's highlight starts on an item that can run.
+    QVERIFY(syntheticKeysArrived());
+    QAction *lit = fm->MainMenu->activeAction();
+    QVERIFY2(lit && lit->isEnabled(), qPrintable(lit ? lit->text() : QStringLiteral("no item")));
     // A later activation neither connects again nor asks anything.
     QWidget other;
     other.show();
@@ -522,6 +526,23 @@ void TstMainFm::menuBarShowsTheItemWithTheKeyboard()
     QVERIFY2(highlightedShare(bar, fm->TopItem(3)) > 0.4, "the item with the keyboard is not highlighted");
     for (int i : {0, 1, 2, 4})
         QCOMPARE(highlightedShare(bar, fm->TopItem(i)), 0.0);
+
+    // Another program's window comes and goes: the menu bar has the keyboard again,
+    // Right acts without Alt.
+    {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!fm->isActiveWindow());
+        QVERIFY(!bar->activeAction());
+    }
+    QApplication::setActiveWindow(fm.get());
+    QTRY_VERIFY(fm->isActiveWindow());
+    QVERIFY(QTest::qWaitFor([&] { return bar->activeAction() != nullptr; }, 2000));
+    QVERIFY(syntheticKeysArrived());
+    QAction *before = bar->activeAction();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(bar->activeAction() && bar->activeAction() != before);
 }
 
 void TstMainFm::escAsksThroughTheRealDialog()

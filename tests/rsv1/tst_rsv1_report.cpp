@@ -310,6 +310,9 @@ private slots:
     void moduleWindowOpensByYear();
     void menuReopensAfterItsCommand_data();
     void menuReopensAfterItsCommand();
+    void menuByKeyShowsItsFirstItem_data();
+    void menuByKeyShowsItsFirstItem();
+    void noSecondMenuOverAnOpenOne();
     void menuDownAgainListStays_data();
     void menuDownAgainListStays();
 
@@ -957,6 +960,76 @@ void TestRsv1Report::menuReopensAfterItsCommand()
     QVERIFY(!rsv1::CurrentReportWindow());
     for (QAction *a : mf.Actions())
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+}
+
+void TestRsv1Report::menuByKeyShowsItsFirstItem_data()
+{
+    QTest::addColumn<bool>("formed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("highlighted");
+    QTest::newRow("Отчет, not formed") << false << int(Qt::Key_O) << int(Qt::AltModifier) << "Сформировать";
+    QTest::newRow("Печать, formed") << true << int(Qt::Key_P) << int(Qt::ControlModifier) << "Форма РСВ-1 ПФР";
+    QTest::newRow("Справочники") << false << int(Qt::Key_S) << int(Qt::AltModifier) << "Тарифы";
+}
+
+// A drop-down menu opened by its key shows its first item that can run highlighted,
+// so that Return and the arrows act where the user sees.
+void TestRsv1Report::menuByKeyShowsItsFirstItem()
+{
+    QFETCH(bool, formed);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, highlighted);
+    testkit::closePopups(false);
+    const qint64 nmr = newReport(14402, 2, true, 2, 0, formed ? QStringLiteral("*") : QString());
+    Fixture f(nmr);
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    f.w->g->setFocus();
+    QString item = QStringLiteral("(no menu)");
+    QTimer probe;
+    probe.setInterval(5);
+    connect(&probe, &QTimer::timeout, [&item] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            item = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
+            menu->close();
+        }
+    });
+    probe.start();
+    testkit::key(f.w->g, key, Qt::KeyboardModifiers(mods));
+    probe.stop();
+    QCOMPARE(item, highlighted);
+}
+
+// With "Отчет" dropped down, Ctrl+P ("Печать") does not drop its menu down over it:
+// one drop-down at a time.
+void TestRsv1Report::noSecondMenuOverAnOpenOne()
+{
+    testkit::closePopups(false);
+    Fixture f(newReport(14402, 2, true, 2, 0, QStringLiteral("*")));
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    f.w->g->setFocus();
+    QString over = QStringLiteral("(not probed)");
+    bool pressed = false;
+    QTimer probe;
+    probe.setInterval(5);
+    connect(&probe, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || pressed)
+            return;
+        pressed = true;
+        QTimer::singleShot(100, [&over, menu] {
+            auto *top = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            over = top == menu ? QString() : top ? top->actions().value(0)->text() : QStringLiteral("(none)");
+            while (QWidget *p = QApplication::activePopupWidget())
+                p->close();
+        });
+        QTest::keyClick(menu, Qt::Key_P, Qt::ControlModifier);
+    });
+    probe.start();
+    testkit::key(f.w->g, Qt::Key_O, Qt::AltModifier);
+    probe.stop();
+    QCOMPARE(over, QString());
 }
 
 void TestRsv1Report::menuDownAgainListStays_data()
