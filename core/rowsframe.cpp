@@ -46,15 +46,20 @@ TSums_bk::TSums_bk(SumsSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std:
         t << CardEditor{.kind = CardKind::Number, .name = KeptName(QByteArray("e") + b.field), .at = {190, y, 130, 22},
                         .caption = b.caption, .captionWidth = 180, .editable = NotEditable, .length = b.length,
                         .decimals = b.decimals};
+        if (b.unit) {
+            auto *u = new QLabel(QString::fromUtf8(b.unit), pBlank);
+            u->setObjectName(QLatin1String(KeptName(QByteArray("l") + b.field + "Unit")));
+            u->setGeometry(324, y + 3, 14, 16);
+        }
         y += 28;
     }
     CreateEditors(t);
-    resize(380, y + 60);
+    resize(400, y + 60);
     if (m_spec.hundred) {
         lHundred = new QLabel(QStringLiteral("# 100 %"), pBlank);
         lHundred->setObjectName(QStringLiteral("lHundred"));
         lHundred->setStyleSheet(QStringLiteral("color: maroon"));
-        lHundred->setGeometry(326, y - 25, 50, 16);
+        lHundred->setGeometry(342, y - 25, 50, 16);
         lHundred->hide();
     }
 }
@@ -197,6 +202,12 @@ TRowsFrame::~TRowsFrame()
 QList<QAction *> TRowsFrame::Actions() const
 {
     return QList<QAction *>{aIns, aOpe, aDel, aSum, aAll} + m_extra;
+}
+
+int TRowsFrame::ToolsWidth() const
+{
+    QLayoutItem *top = layout()->itemAt(0);
+    return top && top->layout() ? top->layout()->sizeHint().width() : tb->sizeHint().width();
 }
 
 QAction *TRowsFrame::AddCommand(const char *button, QToolButton **keep, const QKeySequence &key,

@@ -105,6 +105,9 @@ public:
     void aSumExecute();
     void aAllExecute();
     bool Formed() const { return m_formed; }
+    // The least width that shows the title and every tool button whole (a narrower
+    // bar hides its last buttons behind its extension arrow).
+    int ToolsWidth() const;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -132,6 +135,7 @@ struct SumsSpec {
         const char *caption;
         int length, decimals;
         const char *heading = nullptr;   // a line above the box that heads a group
+        const char *unit = nullptr;      // a label right after the box ("%")
     };
     std::function<::DataSet *()> dataSet;
     QList<Box> boxes;

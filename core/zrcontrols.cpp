@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -884,13 +885,26 @@ int TZRDateTimeEditEh::wholeDateWidth() const
     opt.rect = QRect(0, 0, 200, std::max(height(), 20));
     const int frame = 200 - style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).width();
     const QMargins m = textMargins();
-    const int buttons = 1 + int(EditButtons.size());
+    const int buttons = (m_calendarButton && !m_calendarButton->isVisible() ? 0 : 1) + int(EditButtons.size());
     return text + frame + m.left() + m.right() + 2 * 2 + 1 + buttons * (16 + 6 + 16 / 4) + 1;
 }
 
 void TZRDateTimeEditEh::fitWholeDate()
 {
     setMinimumWidth(wholeDateWidth());
+}
+
+void TZRDateTimeEditEh::setCalendarButtonShown(bool shown, bool narrower)
+{
+    if (m_calendarButton->isVisible() == shown)
+        return;
+    m_calendarButton->setVisible(shown);
+    fitWholeDate();
+    if (narrower) {
+        const int w = std::max(minimumWidth(), width() + (shown ? 16 : -16));
+        setMaximumWidth(shown ? QWIDGETSIZE_MAX : w);
+        resize(w, height());
+    }
 }
 
 QDate TZRDateTimeEditEh::date() const
@@ -1395,6 +1409,37 @@ void TZRComboBase::mousePressEvent(QMouseEvent *e)
         return;
     }
     QComboBox::mousePressEvent(e);
+}
+
+void TZRComboBase::setDropDownButtonShown(bool shown)
+{
+    if (m_buttonShown == shown)
+        return;
+    m_buttonShown = shown;
+    m_dropButton->setEnabled(shown);
+    // Kept narrower when the card lays its editors out for their fonts again.
+    const int w = width() + (shown ? 16 : -16);
+    setMaximumWidth(shown ? QWIDGETSIZE_MAX : w);
+    resize(w, height());
+    update();
+}
+
+void TZRComboBase::paintEvent(QPaintEvent *e)
+{
+    if (m_buttonShown) {
+        QComboBox::paintEvent(e);
+        return;
+    }
+    // The frame and the field without the arrow; the choice over the whole field.
+    QPainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.subControls &= ~QStyle::SC_ComboBoxArrow;
+    style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+    const int margin = style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &opt, this) + 2;
+    const QRect field = rect().adjusted(margin, 0, -margin, 0);
+    style()->drawItemText(&p, field, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), currentText(),
+                          QPalette::ButtonText);
 }
 
 void TZRComboBase::showField()

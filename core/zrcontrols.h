@@ -255,6 +255,9 @@ public:
     QDate date() const;                      // invalid when empty or incomplete
     void setDate(const QDate &d);            // shows it (does not write the field)
     QAction *CalendarButton() const { return m_calendarButton; }
+    // A locked date that no calendar can change shows no calendar button; with
+    // `narrower` the editor gives up the button's 16 pixels.
+    void setCalendarButtonShown(bool shown, bool narrower = false);
     void openCalendar();
     void closeCalendar();                    // without taking the highlighted date
     bool isCalendarOpen() const;
@@ -337,6 +340,10 @@ class TZRComboBase : public QComboBox, public ZRCaptioned {
 public:
     explicit TZRComboBase(QWidget *parent = nullptr);
     QAction *DropDownButton() const { return m_dropButton; }
+    // A locked list shows its choice without the drop-down arrow, 16 pixels
+    // narrower: the box stands where the arrow stood.
+    void setDropDownButtonShown(bool shown);
+    bool dropDownButtonShown() const { return m_buttonShown; }
     bool isListOpen() const;
     void showPopup() override;
     void hidePopup() override;
@@ -354,10 +361,12 @@ protected:
     virtual QVariant keyAt(int index) const = 0;
     virtual int indexOfKey(const QVariant &key) const = 0;
     void showField() override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     bool escClosesList(QEvent *e);
     QAction *m_dropButton = nullptr;
+    bool m_buttonShown = true;
 };
 
 class TZRComboBoxEh : public TZRComboBase {

@@ -290,6 +290,8 @@ void TPeriodPersons_doc::CardExecute()
     if (CardRefused())
         return;
     Run([this] {
+        if (m_spec.cardMarksName)
+            ShowFooter(true);
         ShowEmployeeCard(g, List()->value(QStringLiteral("INS")));
         Reread();
     });

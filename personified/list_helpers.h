@@ -166,6 +166,7 @@ protected:
         int cardItem;            // the place of "Карточка" in the "Работник" menu
         QString blankDate;       // the footer's missing date of birth
         bool rereadMovesGrid;    // a re-read list moves the grid's current row too
+        bool cardMarksName = false;  // the footer's name turns blue while the employee card is open
     };
     TPeriodPersons_doc(QWidget *owner, const Spec &spec);
     // The list of persons; null once its data module is gone.

@@ -140,6 +140,8 @@ void TA10NDFL2_bk::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(ndfl2Card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
+        // The correction number reads as the file writes it: "00", "01" ...
+        Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("00");
     }
     ShowTerritory();
     Tzr_bk::FormShow();
@@ -204,7 +206,7 @@ void TA10NDFL2_bk::BookSave()
 {
     try {
         SaveReportCard(Ndfl2Register(), head(), dDAT, [this] { return WriteNewRegister(); },
-                       QStringLiteral("Дата  \"   .   .   \"  ?"));
+                       QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     } catch (const DbError &e) {
         ShowError(e.text().contains(QLatin1String("UNQ$ANDFL2"), Qt::CaseInsensitive) ? QStringLiteral("Повтор")
                                                                                       : e.text());

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TA10NDFL2_doc *A10NDFL2_doc = nullptr;
@@ -198,6 +199,41 @@ void TA10NDFL2_doc::FormShow()
         g->selectRow(l->recNo());
     ShowPersonName(false);
     lInd->setText(QStringLiteral("ФИО"));
+    SyncIndexColumn();
+    // A click or drag puts the cell cursor back in the column of the order.
+    g->viewport()->installEventFilter(this);
+}
+
+bool TA10NDFL2_doc::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool result = TCustom_fm::eventFilter(watched, event);
+    if (g && watched == g->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+            || event->type() == QEvent::MouseButtonRelease))
+        QTimer::singleShot(0, this, [this] { SyncIndexColumn(); });
+    return result;
+}
+
+void TA10NDFL2_doc::SyncIndexColumn()
+{
+    if (!g || !g->model() || !g->selectionModel() || !A10NDFL2_dm)
+        return;
+    ::DataSet *l = list();
+    if (!l->isActive() || l->isEmpty())
+        return;
+    const QString field = l->param(QStringLiteral("IND_")).toString() == QLatin1String("SPN") ? QStringLiteral("SPN_G")
+                                                                                           : QStringLiteral("FIO_G");
+    const QList<DBGrid::Column> shown = g->visibleColumns();
+    int column = -1;
+    for (int i = 0; i < shown.size() && column < 0; ++i)
+        if (shown.at(i).field == field)
+            column = i;
+    const int row = g->currentIndex().isValid() ? g->currentIndex().row() : l->recNo();
+    if (column < 0 || row < 0 || row >= g->model()->rowCount())
+        return;
+    const QModelIndex at = g->model()->index(row, column);
+    if (g->currentIndex() != at)
+        g->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
 }
 
 void TA10NDFL2_doc::hideEvent(QHideEvent *event)
@@ -255,6 +291,7 @@ void TA10NDFL2_doc::ReopenList(const QVariant &ins)
     if (!l->isEmpty() && g->model())
         g->selectRow(l->recNo());
     ShowPersonName(false);
+    SyncIndexColumn();
 }
 
 void TA10NDFL2_doc::OpenCertificateList()
@@ -365,6 +402,7 @@ void TA10NDFL2_doc::aIndExecute()
     if (!l->isEmpty())
         g->selectRow(l->recNo());
     lInd->setText(ind == QLatin1String("FIO") ? QStringLiteral("Спр") : QStringLiteral("ФИО"));
+    SyncIndexColumn();
 }
 
 void TA10NDFL2_doc::ToggleForming()
@@ -447,6 +485,7 @@ void TA10NDFL2_doc::ExportRegister()
     if (!Formed)
         return;
     RunCommand([this] { ShowNdfl2Export(g); });
+    reopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
 void TA10NDFL2_doc::EmployeeCard()

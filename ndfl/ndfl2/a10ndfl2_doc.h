@@ -47,6 +47,9 @@ public:
     // The export dialog of the formed register.
     void ExportRegister();
     void EmployeeCard();
+    // The grid's current column follows the order (the name, or the certificate
+    // number), so what the user types searches that column.
+    void SyncIndexColumn();
 
     // The template of the register list for a year.
     static QString RegisterTemplate(int year);
@@ -54,6 +57,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();

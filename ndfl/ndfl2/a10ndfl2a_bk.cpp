@@ -136,9 +136,12 @@ TA10NDFL2A_bk::TA10NDFL2A_bk(QWidget *parent) : Tzr_bk(parent)
     dUDATA = Editor<TZRDateTimeEditEh>("dUDATA");
     eUIFNS = Editor<TZREditEh>("eUIFNS");
     A10NDFL2B_frame = new TA10NDFL2B_frame(pBlank);
-    A10NDFL2B_frame->setGeometry(630, 4, 220, 280);
     A10NDFL2C_frame = new TA10NDFL2C_frame(pBlank);
-    A10NDFL2C_frame->setGeometry(630, 290, 220, 150);
+    // Both tables one width, wide enough for the income table's buttons ("Удалить",
+    // "Выч") to stand whole on its bar.
+    const int tablesWidth = std::max({220, A10NDFL2B_frame->ToolsWidth(), A10NDFL2C_frame->ToolsWidth()});
+    A10NDFL2B_frame->setGeometry(630, 4, tablesWidth, 280);
+    A10NDFL2C_frame->setGeometry(630, 290, tablesWidth, 150);
     A10NDFL2B_frame->Changed = [this] { RecalcTotals(); };
     A10NDFL2C_frame->Changed = [this] { RecalcTotals(); };
     aF2 = new QAction(this);
@@ -176,6 +179,8 @@ void TA10NDFL2A_bk::FormShow()
         for (QWidget *w : {static_cast<QWidget *>(cAVT2), static_cast<QWidget *>(eSNO)})
             w->setVisible(transferred);
         cAVT2->Caption()->setVisible(transferred);
+        // The birth date is the employee's, never chosen here.
+        Editor<TZRDateTimeEditEh>("dDR")->setCalendarButtonShown(false);
     }
     const QVariant nma = cert()->value(QStringLiteral("NMA"));
     for (TA10NDFL2B_frame *f : {static_cast<TA10NDFL2B_frame *>(A10NDFL2B_frame),
@@ -185,6 +190,13 @@ void TA10NDFL2A_bk::FormShow()
         f->SetReadOnly(Formed);
     }
     Tzr_bk::FormShow();
+    // A formed certificate locks the tax lists and the notice date: no buttons, and
+    // the buttons' 16 pixels given up.
+    if (Formed && cAVT1->dropDownButtonShown()) {
+        cAVT1->setDropDownButtonShown(false);
+        cAVT2->setDropDownButtonShown(false);
+        Editor<TZRDateTimeEditEh>("dUDATA")->setCalendarButtonShown(false, true);
+    }
     m_guard = 0;
     RecalcTotals();
 }

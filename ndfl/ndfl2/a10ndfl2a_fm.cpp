@@ -194,7 +194,7 @@ void TA10NDFL2A_fm::aDelExecute()
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
             return;
         }
-        if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
+        if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 1, g))
             return;
         try {
             certificates()->remove();

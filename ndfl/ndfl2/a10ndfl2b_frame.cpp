@@ -27,6 +27,7 @@ RowsFrameSpec spec(bool incomes)
         };
         s.card = [] { return new TA10NDFL2B_bk; };
         s.cardAlign = 1;
+        s.align = 1;   // the delete question too, right edges with the grid
     } else {
         s.columns = {{"KOD", QStringLiteral("Код"), 1, 32}, {"SMM_G", QStringLiteral("СтСцИмВыч"), 2, 85}};
         s.defaults = [](::DataSet &lines) {

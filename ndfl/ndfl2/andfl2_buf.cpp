@@ -438,7 +438,7 @@ void TANDFL2_imp::FormShow()
 void TANDFL2_imp::BookSave()
 {
     if (!dDAT->date().isValid()) {
-        ShowError(QStringLiteral("Дата  \"   .   .   \"  ?"));
+        ShowError(QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
         dDAT->setFocus();
         return;
     }

@@ -49,8 +49,12 @@ void TANDFL2_dm::qANDFL2CalcFields(DataSet &ds)
     ds.setValue(QStringLiteral("PER_G"), per);
     const QVariant dat = ds.value(QStringLiteral("DAT"));
     ds.setValue(QStringLiteral("DAT_G"), DateVarText(dat, QStringLiteral("dd.mm.yyyy"), true));
+    // A loaded register has no number of its own (0): its date stands alone, not
+    // followed by a comma and a number it does not have.
+    const QVariant dok = ds.value(QStringLiteral("DOK"));
     ds.setValue(QStringLiteral("DOK_G"),
-                QLatin1Char(' ') + DateNumberText(dat, ds.value(QStringLiteral("DOK")), 3, QStringLiteral("dd.mm.yyyy")));
+                QLatin1Char(' ') + (dok.toInt() == 0 ? DateVarText(dat, QStringLiteral("dd.mm.yyyy"), true)
+                                                     : DateNumberText(dat, dok, 3, QStringLiteral("dd.mm.yyyy"))));
     const bool formed = text("STS") == QLatin1String("*");
     ds.setValue(QStringLiteral("FNM1_G"), formed ? QLatin1Char(' ') + text("FNM1") : QString());
     ds.setValue(QStringLiteral("FNM2_G"), formed ? QLatin1Char(' ') + text("FNM2") : QString());

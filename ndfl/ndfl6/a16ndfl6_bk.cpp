@@ -174,6 +174,8 @@ void TA16NDFL6_bk::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(ndfl6Card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
+        // The correction number reads as the file writes it: "000", "001" ...
+        Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
         FillPlaceCodes(Ndfl6Register()->value(QStringLiteral("NMP")).toInt());
     }
     Tzr_bk::FormShow();

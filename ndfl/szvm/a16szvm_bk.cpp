@@ -46,29 +46,30 @@ const CardTable &szvmCard()
         {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 72, 170, 22}, .caption = "Организация",
          .captionWidth = 160, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eORG", .at = {L, 100, 420, 22}, .caption = "Наименование",
-         .captionWidth = 160, .field = "ORG", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eFML", .at = {L, 130, 130, 22}, .caption = "Физическое лицо [ФИО]",
+        // The name on two lines, wrapped on its words: a long name shows whole.
+        {.kind = CardKind::Title, .name = "lORG", .at = {L - 160, 100, 155, 22}, .caption = "Наименование"},
+        {.kind = CardKind::Label, .name = "eORG", .at = {L, 100, 420, 46}, .field = "ORG"},
+        {.kind = CardKind::Text, .name = "eFML", .at = {L, 154, 130, 22}, .caption = "Физическое лицо [ФИО]",
          .captionWidth = 160, .field = "FML", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eIML", .at = {340, 130, 110, 22}, .caption = "Имя", .captionWidth = 30,
+        {.kind = CardKind::Text, .name = "eIML", .at = {340, 154, 110, 22}, .caption = "Имя", .captionWidth = 30,
          .field = "IML", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eOTL", .at = {480, 130, 110, 22}, .caption = "Отчество", .captionWidth = 25,
+        {.kind = CardKind::Text, .name = "eOTL", .at = {480, 154, 110, 22}, .caption = "Отчество", .captionWidth = 25,
          .field = "OTL", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eINN", .at = {L, 160, 120, 22}, .caption = "ИНН", .captionWidth = 160,
+        {.kind = CardKind::Text, .name = "eINN", .at = {L, 184, 120, 22}, .caption = "ИНН", .captionWidth = 160,
          .field = "INN", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eKPP", .at = {340, 160, 100, 22}, .caption = "КПП", .captionWidth = 30,
+        {.kind = CardKind::Text, .name = "eKPP", .at = {340, 184, 100, 22}, .caption = "КПП", .captionWidth = 30,
          .field = "KPP", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eRPFR", .at = {L, 190, 130, 22}, .caption = "Регистр.номер в ПФР",
+        {.kind = CardKind::Text, .name = "eRPFR", .at = {L, 214, 130, 22}, .caption = "Регистр.номер в ПФР",
          .captionWidth = 160, .field = "RPFR", .editable = NotEditable, .captionBox = true},
-        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 240, 170, 22}, .caption = "Отчеты подтверждает",
+        {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 264, 170, 22}, .caption = "Отчеты подтверждает",
          .captionWidth = 160, .editable = NotEditable, .items = {"Руководитель"}, .keys = {""}, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eRFIO", .at = {L, 270, 200, 22}, .caption = "[ФИО]", .captionWidth = 160,
+        {.kind = CardKind::Text, .name = "eRFIO", .at = {L, 294, 200, 22}, .caption = "[ФИО]", .captionWidth = 160,
          .field = "RFIO", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "eRDLG", .at = {L, 300, 200, 22}, .caption = "[должность]",
+        {.kind = CardKind::Text, .name = "eRDLG", .at = {L, 324, 200, 22}, .caption = "[должность]",
          .captionWidth = 160, .field = "RDLG", .editable = notFormed, .captionBox = true},
-        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 350, 420, 22}, .caption = "Примечание",
+        {.kind = CardKind::Text, .name = "ePRM", .at = {L, 374, 420, 22}, .caption = "Примечание",
          .captionWidth = 160, .field = "PRM", .source = Register, .captionBox = true},
-        {.kind = CardKind::Check, .name = "cDATP", .at = {340, 385, 250, 22},
+        {.kind = CardKind::Check, .name = "cDATP", .at = {340, 409, 250, 22},
          .caption = "Дата подписи в печатной форме", .field = "DATP"},
     };
     return table;
@@ -79,7 +80,7 @@ const CardTable &szvmCard()
 TA16SZVM_bk::TA16SZVM_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("A16SZVM_bk"));
-    resize(620, 470);
+    resize(620, 494);
     RegisterSource = new ::DataSource(nullptr, this);
 
     CreateEditors(szvmCard());
@@ -89,7 +90,16 @@ TA16SZVM_bk::TA16SZVM_bk(QWidget *parent) : Tzr_bk(parent)
     cSVE = Editor<TZRComboBoxEh>("cSVE");
     eOPFR = Editor<TZREditEh>("eOPFR");
     cLIC = Editor<TZRComboBoxEh>("cLIC");
-    eORG = Editor<TZREditEh>("eORG");
+    eORG = Editor<TDBText>("eORG");
+    eORG->setWordWrap(true);
+    eORG->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    eORG->setFrameShape(QFrame::StyledPanel);
+    eORG->setAutoFillBackground(true);
+    {
+        QPalette p = eORG->palette();
+        p.setColor(QPalette::Window, ReadOnlyColor());
+        eORG->setPalette(p);
+    }
     eFML = Editor<TZREditEh>("eFML");
     eIML = Editor<TZREditEh>("eIML");
     eOTL = Editor<TZREditEh>("eOTL");

@@ -22,7 +22,8 @@ public:
     TDBText *tPER = nullptr;
     TZRCheckBoxEh *cSTR = nullptr, *cDATP = nullptr;
     TZRComboBoxEh *cSVE = nullptr, *cLIC = nullptr, *cOTV = nullptr;
-    TZREditEh *eOPFR = nullptr, *eORG = nullptr, *eFML = nullptr, *eIML = nullptr, *eOTL = nullptr,
+    TDBText *eORG = nullptr;   // two lines, wrapped
+    TZREditEh *eOPFR = nullptr, *eFML = nullptr, *eIML = nullptr, *eOTL = nullptr,
               *eINN = nullptr, *eKPP = nullptr, *eRPFR = nullptr, *eRFIO = nullptr, *eRDLG = nullptr,
               *ePRM = nullptr;
     ::DataSource *RegisterSource = nullptr;   // over qASZVM; owned

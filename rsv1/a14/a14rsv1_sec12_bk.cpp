@@ -581,9 +581,12 @@ TA14RSV1_sec_bk::TA14RSV1_sec_bk(const SectionCard &card, QWidget *parent) : Tzr
         if (!m_pages.isEmpty())
             m_pages[l.page] += made;
     }
-    for (const CardRate &r : card.rates)
+    for (const CardRate &r : card.rates) {
+        // The rate reads against the cell it is the rate of: right-aligned, left of G.
+        Editor<TDBText>(r.name)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (!m_pages.isEmpty())
             m_pages[r.page].append(Editor<TDBText>(r.name));
+    }
     if (card.footnote)
         label(pBottom, S(card.footnote), {8, 4, 300, 30});
     if (!m_pages.isEmpty())

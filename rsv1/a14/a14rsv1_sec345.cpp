@@ -75,6 +75,8 @@ struct Block {
     QList<QStringList> headings;     // one per column
     QList<BlockRow> rows;
     bool columnMajor = false;        // tab order down the columns
+    QStringList span = {};           // a heading over the second column and those after it
+    QStringList codeHeading = {};    // over the line codes
 };
 
 Block block(const QString &raz)
@@ -82,7 +84,10 @@ Block block(const QString &raz)
     const QStringList months{QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
     const QList<QStringList> monthHeads{
         {QStringLiteral("Всего"), QStringLiteral("с начала"), QStringLiteral("расчетного"), QStringLiteral("периода")},
-        {QStringLiteral("1 месяц")}, {QStringLiteral("2 месяц")}, {QStringLiteral("3 месяц")}};
+        {QString(), QString(), QStringLiteral("1 месяц")}, {QString(), QString(), QStringLiteral("2 месяц")},
+        {QString(), QString(), QStringLiteral("3 месяц")}};
+    const QStringList lastMonths{QStringLiteral("В том числе за последние три месяца "),
+                                 QStringLiteral("отчетного периода")};
     const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
     if (raz == QLatin1String("31"))
         return {{},
@@ -93,7 +98,9 @@ Block block(const QString &raz)
                           QStringLiteral("   представителей (чел.)")}, Cell::Head},
                  {"323", {QStringLiteral(" Удельный вес численности инвалидов и их"),
                           QStringLiteral(" законных представителей в численности членов"), QStringLiteral(" организации (%)")},
-                  Cell::Share}}};
+                  Cell::Share}},
+                false,
+                lastMonths};
     if (raz == QLatin1String("32"))
         return {{QString(), QStringLiteral("Для организаций, уставный капитал которых полностью состоит"),
                  QStringLiteral("из вкладов общественных организаций инвалидов")},
@@ -106,7 +113,9 @@ Block block(const QString &raz)
                   Cell::Share},
                  {"334", {QStringLiteral(" Фонд оплаты труда, всего (руб.)")}, Cell::Roubles},
                  {"335", {QStringLiteral("   из них:"), QStringLiteral("   заработная плата инвалидов (руб. коп)")}, Cell::Money},
-                 {"336", {QStringLiteral(" Удельный вес заработной платы инвалидов, %")}, Cell::Share}}};
+                 {"336", {QStringLiteral(" Удельный вес заработной платы инвалидов, %")}, Cell::Share}},
+                false,
+                lastMonths};
     if (raz == QLatin1String("33"))
         return {{QStringLiteral("Для организаций, осуществляющих деятельность в области информационных технологий"), QStringLiteral("(за исключением организаций, заключивших с органами управления особыми экономическими зонами соглашения об"), QStringLiteral("осуществлении технико-внедренческой особой экономической деятельности и производящих выплаты физическим лицам,"), QStringLiteral("работающим в технико-внедренческой особой экономической зоне или промышленно-производственной особой экономической зоне)")},
                 ab,
@@ -135,7 +144,10 @@ Block block(const QString &raz)
                   Cell::Roubles},
                  {"363", {QStringLiteral(" Доля доходов, определяемая в целях применения"),
                           QStringLiteral(" части 1.4 статьи 58 Федерального закона от 24 июля "),
-                          QStringLiteral(" 2009г. № 212-ФЗ (%)")}, Cell::Share}}};
+                          QStringLiteral(" 2009г. № 212-ФЗ (%)")}, Cell::Share}},
+                false,
+                {},
+                {QStringLiteral("Код"), QStringLiteral("стр"), QStringLiteral("оки")}};
     // "36"
     return {{QStringLiteral("Для некоммерческих организаций (за исключением государственных (муниципальных) учреждений), зарегистрированных в установленном "), QStringLiteral("порядке, применяющих упрощенную систему налогообложения и осуществляющих деятельность в области социального обслуживания "), QStringLiteral("населения, научных исследований и разработок, образования, здравоохранения, культуры и искусства (деятельность театров, библиотек, "), QStringLiteral("музеев и архивов) и массового спорта (за исключением профессионального)")},
             ab,
@@ -235,6 +247,13 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
     for (int c = 0; c < b.headings.size(); ++c)
         label(b.headings[c], QRect(CellLeft + c * pitch(b), headingTop(b), pitch(b), 4 * LineHeight),
               Qt::AlignHCenter | Qt::AlignTop);
+    if (!b.span.isEmpty())
+        label(b.span, QRect(CellLeft + pitch(b), headingTop(b), (int(b.headings.size()) - 1) * pitch(b),
+                            int(b.span.size()) * LineHeight + 2),
+              Qt::AlignHCenter | Qt::AlignTop);
+    if (!b.codeHeading.isEmpty())
+        label(b.codeHeading, QRect(CaptionWidth + 16, headingTop(b), 40, int(b.codeHeading.size()) * LineHeight + 2),
+              Qt::AlignLeft | Qt::AlignTop);
     for (int r = 0; r < b.rows.size(); ++r) {
         const int y = rowTop(b, r);
         label(b.rows[r].caption, QRect(8, y, CaptionWidth, int(b.rows[r].caption.size()) * LineHeight + 2));
@@ -568,7 +587,7 @@ RowsFrameSpec ActivityList(const char *name, const RowsOf &rows, bool refuseForm
             .keyLabels = {QStringLiteral("  ~"), QStringLiteral("b-шапка")},
             .card = [rows] { return new TA14RSV1_row_bk(ActivityCard(rows)); },
             .sums = [rows] {
-                return new TSums_bk({.dataSet = rows, .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
+                return new TSums_bk({.dataSet = rows, .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля", 9, 5, nullptr, "%"}},
                                      .hundred = "PRC"});
             },
             .refuseFormed = refuseFormed};
@@ -683,10 +702,15 @@ TA14RSV1_list_fm::TA14RSV1_list_fm(ListWindowSpec spec, const QVariant &nmr, QWi
         eP351B->setObjectName(QLatin1Char('e') + QLatin1String(m_spec.headerNumber));
         dP351A = new TZRDateTimeEditEh(this);
         dP351A->setObjectName(QLatin1Char('d') + QLatin1String(m_spec.headerDate));
-        head->addWidget(new QLabel(QStringLiteral("Запись в реестре СМИ  №"), this));
-        head->addWidget(eP351B);
-        head->addWidget(new QLabel(QStringLiteral("от"), this));
-        head->addWidget(dP351A);
+        // The editors' own captions, laid out before them: left to the field, a
+        // caption would show the field's name over the text.
+        for (const auto &[edit, text] : {std::pair<QWidget *, const char *>{eP351B, "Запись в реестре СМИ  №"},
+                                         std::pair<QWidget *, const char *>{dP351A, "от"}}) {
+            TZRCaption *c = dynamic_cast<ZRCaptioned *>(edit)->Caption();
+            c->CaptionField = false;
+            c->setCaption(QString::fromUtf8(text));
+            AddCaptioned(head, edit);
+        }
         head->addStretch(1);
         root->addLayout(head);
         m_header = new ::DataSource(nullptr, this);

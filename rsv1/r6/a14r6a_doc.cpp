@@ -51,7 +51,8 @@ TA14R6A_doc *TA14R6A_doc::CreateForPack(QWidget *owner, const QVariant &year, co
 }
 
 TA14R6A_doc::TA14R6A_doc(QWidget *owner)
-    : TPeriodPersons_doc(owner, {.packParam = "NMF_", .cardItem = 1, .blankDate = QString(), .rereadMovesGrid = false})
+    : TPeriodPersons_doc(owner, {.packParam = "NMF_", .cardItem = 1, .blankDate = QString(), .rereadMovesGrid = false,
+                                 .cardMarksName = true})
 {
     setObjectName(QStringLiteral("A14R6A_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);

@@ -194,6 +194,7 @@ private slots:
     void formUnformAcceptedAndLocks();
     void formedCertificateOpensOnClose();
     void formWithoutCertificates();
+    void searchFollowsOrder();
     void printTemplates_data();
     void printTemplates();
     void certificateIncomeHeader_data();
@@ -445,6 +446,9 @@ void TestNdfl2Windows::numberOneThenTwo()
                        [](QWidget *w) {
                            auto *bk = static_cast<TA10NDFL2_bk *>(w);
                            QCOMPARE(bk->eOKATO->Caption()->Caption(), QStringLiteral("ОКАТО"));
+                           // The correction number as the file writes it.
+                           QCOMPARE(bk->findChild<TZRNumberEditEh *>(QStringLiteral("eKOR"))->text(),
+                                    QStringLiteral("00"));
                            bk->aSave->trigger();
                        });
     r.mf.aInsExecute();
@@ -455,7 +459,7 @@ void TestNdfl2Windows::numberOneThenTwo()
         ANDFL2_dm->qANDFL2->edit();
         ANDFL2_dm->qANDFL2->setValue(QStringLiteral("DAT"), QVariant());
         bk->aSave->trigger();
-        QCOMPARE(dateAnswers.Seen.value(0).Text2, QStringLiteral("Дата  \"   .   .   \"  ?"));
+        QCOMPARE(dateAnswers.Seen.value(0).Text2, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
         QVERIFY(bk->isVisible());
         bk->aCancel->trigger();
     });
@@ -676,6 +680,19 @@ void TestNdfl2Windows::attachedDeductionShowsItsIncome()
     inCertificate(nmr, a, [&](TA10NDFL2A_bk *bk) {
         TA10NDFL2B_frame *f = bk->A10NDFL2B_frame;
         testkit::activate(bk);
+        // Every button of the income table stands on its bar, none behind its arrow.
+        for (QToolButton *b : {f->tbIns, f->tbOpe, f->tbDel, f->tbVch})
+            QVERIFY2(b->isVisible(), qPrintable(b->text()));
+        // Its delete question stands with its right edge at the grid's, 11 pixels in.
+        {
+            Tzr_dlgAnswers no;
+            no.Push(Tzr_dlg::mrNo);
+            f->g->setFocus();
+            f->aDelExecute();
+            QCOMPARE(no.Seen.size(), 1);
+            const QPoint gridRight = f->g->mapToGlobal(QPoint(f->g->width(), 0));
+            QCOMPARE(no.Seen.first().Geometry.right() + 1, gridRight.x() - 11);
+        }
         f->g->setFocus();
         QVERIFY(f->Lines->locate(QStringLiteral("NMB"), july));
         when<TA10NDFL2B_bk>(look);
@@ -812,10 +829,33 @@ void TestNdfl2Windows::formUnformAcceptedAndLocks()
         makeLine(nma, QStringLiteral("d"), QVariant(), QStringLiteral("01"), QStringLiteral("2000"), QStringLiteral("1000"));
     Register r(nmr);
     Tzr_dlgAnswers answers;
+    // The certificate card's locked editors: the birth date never shows a calendar
+    // button; once formed the tax lists and the notice date drop theirs and give up
+    // its 16 pixels.
+    struct Widths { int avt1 = 0, avt2 = 0, udata = 0; };
+    const auto cardWidths = [](TA10NDFL2_doc *w, bool formed) {
+        Widths seen;
+        when<TA10NDFL2A_fm>([&](TA10NDFL2A_fm *fm) {
+            when<TA10NDFL2A_bk>([&](TA10NDFL2A_bk *bk) {
+                QVERIFY(!bk->findChild<TZRDateTimeEditEh *>(QStringLiteral("dDR"))->CalendarButton()->isVisible());
+                QCOMPARE(bk->cAVT1->dropDownButtonShown(), !formed);
+                QCOMPARE(bk->cAVT2->dropDownButtonShown(), !formed);
+                QCOMPARE(bk->findChild<TZRDateTimeEditEh *>(QStringLiteral("dUDATA"))->CalendarButton()->isVisible(), !formed);
+                seen = {bk->cAVT1->width(), bk->cAVT2->width(), bk->findChild<TZRDateTimeEditEh *>(QStringLiteral("dUDATA"))->width()};
+                bk->aCancel->trigger();
+            });
+            fm->aOpeExecute();
+            fm->close();
+        });
+        w->aEntExecute();
+        return seen;
+    };
     when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
         DataSet *l = w->DataSet;
         QCOMPARE(l->recordCount(), 3);
         QCOMPARE(l->value("SPN_G").toString(), QStringLiteral("** "));
+        l->locate(QStringLiteral("INS"), a);
+        const Widths open = cardWidths(w, false);
         answers.Push(Tzr_dlg::mrYes);
         w->ToggleForming();
         QVERIFY(w->Formed);
@@ -844,6 +884,13 @@ void TestNdfl2Windows::formUnformAcceptedAndLocks()
         });
         w->aEntExecute();
         QCOMPARE(count("select count(*) from A10NDFL2A where NMR = :N", {{"N", nmr}}), 3);
+        l->locate(QStringLiteral("INS"), a);
+        const Widths locked = cardWidths(w, true);
+        // At least the button's 16 pixels less (the open card's lists also grow for
+        // their font; the locked ones keep the card's width less the button).
+        for (const auto &[lockedWidth, openWidth] : {std::pair{locked.avt1, open.avt1}, std::pair{locked.avt2, open.avt2},
+                                                     std::pair{locked.udata, open.udata}})
+            QVERIFY2(openWidth - lockedWidth >= 16, qPrintable(QStringLiteral("%1 of %2").arg(lockedWidth).arg(openWidth)));
 
         // Unformed and formed again: a new GUID.
         answers.Push(Tzr_dlg::mrYes);
@@ -858,6 +905,47 @@ void TestNdfl2Windows::formUnformAcceptedAndLocks()
         w->ToggleForming();
         QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Принято в ИФНС"));
         QCOMPARE(scalar("select STS from ANDFL2 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+        w->close();
+    });
+    r.mf.aEntExecute();
+}
+
+// The cell cursor stands in the column of the order, so typing searches it: a number
+// in the "Спр" order finds the certificate of that number; a click on another column
+// puts the cursor back in the order's column.
+void TestNdfl2Windows::searchFollowsOrder()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    makeCertificate(nmr, a, 13);
+    makeCertificate(nmr, b, 13);
+    db().execute(QStringLiteral("update A10NDFL2A set SPN = 2 where INS = :I"), {{"I", a}});
+    db().execute(QStringLiteral("update A10NDFL2A set SPN = 1 where INS = :I"), {{"I", b}});
+    Register r(nmr);
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        testkit::activate(w);
+        w->g->setFocus();
+        const auto columnField = [w] {
+            return w->g->visibleColumns().value(w->g->currentIndex().column()).field;
+        };
+        QCOMPARE(columnField(), QStringLiteral("FIO_G"));
+        w->aIndExecute();
+        QCOMPARE(w->lInd->text(), QStringLiteral("Спр"));
+        QCOMPARE(columnField(), QStringLiteral("SPN_G"));
+        // A click in the amounts' columns leaves the cursor in the number's column.
+        const QModelIndex other = w->g->model()->index(0, 2);
+        QTest::mouseClick(w->g->viewport(), Qt::LeftButton, {}, w->g->visualRect(other).center());
+        testkit::settle();
+        QCOMPARE(columnField(), QStringLiteral("SPN_G"));
+        // Typing a number finds the certificate of that number.
+        w->DataSet->first();
+        QCOMPARE(w->DataSet->value("INS").toLongLong(), b);
+        QTest::keyClick(w->g, Qt::Key_2);
+        testkit::settle();
+        QCOMPARE(w->DataSet->value("INS").toLongLong(), a);
+        w->aIndExecute();
+        QCOMPARE(columnField(), QStringLiteral("FIO_G"));
         w->close();
     });
     r.mf.aEntExecute();
@@ -952,6 +1040,16 @@ void TestNdfl2Windows::certificateIncomeHeader()
     }
     QCOMPARE(header.size(), 10);   // the two halves of the table
     QVERIFY(income);
+    // The two halves keep one column width each.
+    for (const QString &caption : captions) {
+        QList<double> widths;
+        for (const report::PageItem &it : header)
+            if (it.text == caption)
+                widths << it.rect.width();
+        QCOMPARE(widths.size(), 2);
+        QVERIFY2(qAbs(widths.at(0) - widths.at(1)) < 0.01,
+                 qPrintable(QStringLiteral("%1: %2 and %3 mm").arg(caption).arg(widths.at(0)).arg(widths.at(1))));
+    }
     QStringList differ;
     for (const report::PageItem &it : header)
         if (it.font.size != header.first().font.size || it.rect.top() != header.first().rect.top()

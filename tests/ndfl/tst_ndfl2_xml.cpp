@@ -744,7 +744,7 @@ void TestNdfl2Xml::loadThroughImportWindow()
         w->close();
     });
     mf.aImpExecute();
-    QCOMPARE(answers.Seen.first().Text2 + answers.Seen.first().Text3, QStringLiteral("Дата  \"   .   .   \"  ?"));
+    QCOMPARE(answers.Seen.first().Text2 + answers.Seen.first().Text3, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     QCOMPARE(count(QStringLiteral("select count(*) from ANDFL2 where STS = '*' and STR = '*' and DAT = '2017-03-02' "
                                   "and NMP = 16101 and FNM2 = '7700_7701_7701234560770101001_20160301' "
                                   "and FNM3 = '0F8FAD5B-D9CB-469F-A165-70867728950E'")),
@@ -752,6 +752,10 @@ void TestNdfl2Xml::loadThroughImportWindow()
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where IFNS1 = '7700' and IFNS2 = '7701'")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), 1);
     QVERIFY(QFile::exists(bufferDir() + QLatin1Char('/') + name));   // the buffer is left as it was
+    // The loaded register, which has no number of its own, is listed by its date alone.
+    mf.OpenRegister();
+    QVERIFY(ANDFL2_dm->qANDFL2->locate(QStringLiteral("DAT"), QDate(2017, 3, 2)));
+    QCOMPARE(ANDFL2_dm->qANDFL2->value("DOK_G").toString(), QStringLiteral(" 02.03.2017"));
 }
 
 // Two files of one long stem, a whole one and one cut short after its header, in a

@@ -233,6 +233,7 @@ void TestNdfl6Windows::createFirstThenCorrection()
     const qint64 second = ANDFL6_dm->qANDFL6->value("NMR").toLongLong();
     Tzr_dlgAnswers answers;
     when<TA16NDFL6_bk>([&](TA16NDFL6_bk *bk) {
+        QCOMPARE(bk->eKOR->text(), QStringLiteral("001"));   // as the file writes it
         ANDFL6_dm->qANDFL6->edit();
         ANDFL6_dm->qANDFL6->setValue(QStringLiteral("KOR"), 0);
         bk->aSave->trigger();

@@ -351,6 +351,17 @@ void TestSzvmWindows::endToEndCreateFillFormExport()
     whenCard([](TA16SZVM_bk *bk) {
         QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
         QVERIFY(!bk->bCancel->isVisible());
+        // The organisation's name on two lines wrapped on its words: a long name shows
+        // whole, not only its tail.
+        QCOMPARE(bk->eORG->text(), QStringLiteral("ООО \"Вертан & Ко\""));
+        QVERIFY(bk->eORG->wordWrap());
+        const QString shown = bk->eORG->text();
+        bk->eORG->setText(QStringLiteral("Общество с ограниченной ответственностью \"Вертан и компания: "
+                                         "учет, отчетность и кадры\""));
+        const int needs = bk->eORG->heightForWidth(bk->eORG->width());
+        QVERIFY2(needs > 0 && needs <= bk->eORG->height(),
+                 qPrintable(QStringLiteral("%1 px of %2").arg(needs).arg(bk->eORG->height())));
+        bk->eORG->setText(shown);
         bk->aSave->trigger();
     });
     mf.aInsExecute();

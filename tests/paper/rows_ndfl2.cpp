@@ -15,6 +15,7 @@
 #include "testkit/testkit.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -104,6 +105,36 @@ PAPER_ROW("2-НДФЛ 2016", [] {
     paper::need(refused.isEmpty(), QStringLiteral("the export refused the register: ") + refused.Text());
     const QString xml = exp.FilePath();
     PaperCase c{testkit::printedPdf(pages, QStringLiteral("ndfl2")), xml, {}};
+
+    // What the file leaves out, paper leaves blank: the incomes of January and March
+    // carry no deduction, so their lines show no deduction amount (a "0,00" there
+    // would be a deduction the file does not hold). Section 4 heads its columns.
+    const QVector<QStringList> printed = testkit::pdfLines(c.pdf);
+    // A line holding the amount, whatever blanks group its thousands and whichever
+    // mark parts its kopecks.
+    const auto lineWith = [&](const QString &amount) -> QString {
+        for (const QStringList &page : printed)
+            for (const QString &line : page) {
+                QString bare = line;
+                bare.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).replace(QLatin1Char('.'), QLatin1Char(','));
+                if (bare.contains(amount))
+                    return line;
+            }
+        return {};
+    };
+    for (const char *income : {"30000,11", "31000,44"}) {
+        const QString line = lineWith(QString::fromUtf8(income));
+        paper::need(!line.isEmpty(), QStringLiteral("no income line ") + QString::fromUtf8(income));
+        paper::need(!line.contains(QRegularExpression(QStringLiteral("(^|\\s)0[,.]00(\\s|$)"))),
+                    QStringLiteral("an income without a deduction prints a deduction amount: ") + line);
+    }
+    bool section4Headed = false;
+    for (const QStringList &page : printed)
+        for (int i = 0; i + 1 < page.size(); ++i)
+            if (page.at(i).contains(QStringLiteral("4. Стандартные")))
+                section4Headed = section4Headed
+                                 || (page.at(i + 1).contains(QStringLiteral("Код")) && page.mid(i + 1, 2).join(QLatin1Char(' ')).contains(QStringLiteral("вычета")));
+    paper::need(section4Headed, QStringLiteral("section 4 has no column headings"));
 
     // The register's figures on every certificate.
     testkit::addFileValues(c.values, xml, QStringLiteral("Файл/СвРекв/@ОКТМО"), QStringLiteral("Код ОКТМО (ОКАТО)"));

@@ -128,14 +128,18 @@ Rsv1Files formed(int form)
     const qint64 nmr = out.nmr;
     {
         WriteScope w(db());
+        // Made on the work date and dated for the report later, as a user does: the
+        // section 6 row is created with the day the report was made.
+        const QDate made = QDate::currentDate();
         db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, :D, :P, 0)"),
-                     {{"N", nmr}, {"D", date}, {"P", nmp}});
+                     {{"N", nmr}, {"D", made}, {"P", nmp}});
         db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, INN, KPP, RPFR, OKVED, TLF, KL1, KL2, OTV, FMO, "
                                     "IMO, OTO, DATP) values (:N, 'ul', 'ООО ЛИСТОК', '7701234564', '770145001', "
                                     "'087-102-123456', '62.01', '8(495)765-43-21', 3, 4, '1', 'Листов', 'Лев', "
                                     "'Львович', 0)"),
                      {{"N", nmr}});
-        rsv1::AddDefaultRows(nmr, nmp, date);
+        rsv1::AddDefaultRows(nmr, nmp, made);
+        db().execute(QStringLiteral("update ARSV1 set DAT = :D where NMR = :N"), {{"N", nmr}, {"D", date}});
         // Section 6: the quarter and the quarter before it; an SZV-6-4 record correcting 2013.
         for (int p : {nmp - 100, nmp - 101, 13304})
             db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),

@@ -1381,11 +1381,17 @@ void TestRsv1A13::hundredPercentMark()
     }
     // The 3.5 totals over these rows.
     auto *sums = new TSums_bk({.dataSet = [&rows] { return static_cast<DataSet *>(&rows); },
-                               .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля  %", 9, 5}},
+                               .boxes = {{"DXD", "Доход", 9, 0}, {"PRC", "Доля", 9, 5, nullptr, "%"}},
                                .hundred = "PRC"});
     bool seenShown = !shown;
     when<TSums_bk>([&](TSums_bk *s) {
         seenShown = !s->lHundred->isHidden();
+        // "%" right after the share's box, the maroon mark clear of it.
+        auto *percent = s->findChild<QLabel *>(QStringLiteral("lPRCUnit"));
+        QVERIFY(percent && percent->text() == QStringLiteral("%"));
+        const QRect box = s->Box("PRC")->geometry();
+        QVERIFY(percent->geometry().left() > box.right() && percent->geometry().left() - box.right() < 10);
+        QVERIFY(percent->geometry().right() < s->lHundred->geometry().left());
         s->aCancelExecute();
     });
     ShowBookForm(sums, 0, nullptr, nullptr);

@@ -452,6 +452,14 @@ void TestRsv1Sections12::basisPagesKeepTheirFields()
         auto *o4 = find<TZRNumberEditEh>(bk, QStringLiteral("eP2404"));
         auto *v33 = find<TZRNumberEditEh>(bk, QStringLiteral("eP2524"));
         QVERIFY(o4->isVisible() && !v33->isVisible());
+        // Each page's blue rate stands right-aligned against its contributions' G cell.
+        for (const auto &[rate, cell] : {std::pair{"lO40", "eP2443"}, std::pair{"lV34", "eP2503"}}) {
+            auto *l = find<TDBText>(bk, QLatin1String(rate));
+            auto *g = find<QWidget>(bk, QLatin1String(cell));
+            QVERIFY2(l->alignment() & Qt::AlignRight, rate);
+            QVERIFY2(l->geometry().right() < g->geometry().left() && g->geometry().left() - l->geometry().right() <= 8,
+                     rate);
+        }
         enter(bk, "eP2404", QStringLiteral("100"));
         bk->pc->setCurrentIndex(2);
         QVERIFY(!o4->isVisible() && v33->isVisible());
