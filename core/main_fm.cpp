@@ -140,6 +140,8 @@ TMain_fm::TMain_fm(QWidget *owner) : QMainWindow(owner)
     if (maximise)
         setWindowState(windowState() | Qt::WindowMaximized);
 
+    StartAsArchiveCopy(QCoreApplication::arguments());
+
     // 6.
     lDV->clear();
     lSite->setToolTip(SiteAddress());
@@ -149,6 +151,7 @@ TMain_fm::TMain_fm(QWidget *owner) : QMainWindow(owner)
 
     // 8. The connection data module, the shared data modules, the bag.
     zr_dm = new Tzr_dm(this);
+    connect(zr_dm, &Tzr_dm::ConnectionChanged, this, &TMain_fm::FollowConnection);
     dm = new Tdm(zr_dm->db, this);
     DataModules.emplace_back(dm);
     if (pp_dm == nullptr)
@@ -286,9 +289,34 @@ void TMain_fm::SetWorkDate(const QDate &date)
         item->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
+QStringList TMain_fm::ArchiveCopyArguments(const QString &name, const QPoint &at)
+{
+    return {QStringLiteral("--archive-copy=") + name,
+            QStringLiteral("--at=%1,%2").arg(at.x()).arg(at.y())};
+}
+
+void TMain_fm::StartAsArchiveCopy(const QStringList &arguments)
+{
+    for (const QString &arg : arguments) {
+        if (arg.startsWith(QLatin1String("--archive-copy="))) {
+            ArchiveCopyName = arg.mid(int(sizeof "--archive-copy=") - 1);
+        } else if (arg.startsWith(QLatin1String("--at="))) {
+            const QStringList xy = arg.mid(5).split(QLatin1Char(','));
+            bool okX = false, okY = false;
+            const int x = xy.value(0).toInt(&okX), y = xy.value(1).toInt(&okY);
+            if (xy.size() == 2 && okX && okY)
+                move(x, y);
+        }
+    }
+    if (!ArchiveCopyName.isEmpty())
+        SetTitle(QString());
+}
+
 void TMain_fm::SetTitle(const QString &organisationName)
 {
-    const QString caption = TitleBrand() + organisationName;
+    QString caption = TitleBrand() + organisationName;
+    if (!ArchiveCopyName.isEmpty())
+        caption = QStringLiteral("[Архивная копия ") + ArchiveCopyName + QLatin1Char(']') + caption;
     setWindowTitle(caption);
     SetApplicationTitle(caption);
     SetApplicationHint(this, caption);
@@ -302,6 +330,24 @@ void TMain_fm::EnableMenu(bool enabled)
     if (QMenu *books = m_dropDowns[0])
         for (QAction *a : books->actions())
             a->setEnabled(enabled);
+}
+
+void TMain_fm::FollowConnection()
+{
+    const bool connected = zr_dm && zr_dm->Connected;
+    EnableMenu(connected);
+    SetTitle(connected ? OrganisationName() : QString());
+    if (connected)
+        RunFirstConnectHooks();
+}
+
+void TMain_fm::RunFirstConnectHooks()
+{
+    if (m_firstConnectDone)
+        return;
+    m_firstConnectDone = true;
+    for (const auto &hook : AfterFirstConnectHooks())
+        hook();
 }
 
 void TMain_fm::MenuItemClick(QAction *item)
@@ -463,15 +509,19 @@ void TMain_fm::FirstActivation()
         return;
     Activated = true;
     QCoreApplication::processEvents();   // the window is drawn before the connection
-    zr_dm->ConnectDatabase();
+    try {
+        zr_dm->ConnectDatabase();
+    } catch (...) {
+        // Reporting the failure failed in turn (its log could not be written): the
+        // menus still say that the program is not connected.
+        EnableMenu(zr_dm->Connected);
+        SendKeyStrokes(Qt::Key_Alt, 1);
+        throw;
+    }
     if (zr_dm->Connected) {
         SetTitle(OrganisationName());
         BuildMainMenu(MainMenu);
-        if (!m_firstConnectDone) {
-            m_firstConnectDone = true;
-            for (const auto &hook : AfterFirstConnectHooks())
-                hook();
-        }
+        RunFirstConnectHooks();
     } else {
         EnableMenu(false);
     }

@@ -60,9 +60,23 @@ public:
     // A drop-down item by the top item's index and its own Tag.
     QAction *DropDownItem(int topIndex, int tag) const;
 
+    // An archive copy started from "Архивы" of another program: its name, which the
+    // title shows, so that the two windows are not taken for one another.
+    QString ArchiveCopyName;
+    // The command line that starts an archive copy: its name and where its window
+    // opens (offset from the window of the program that starts it).
+    static QStringList ArchiveCopyArguments(const QString &name, const QPoint &at);
+    // Takes those arguments from a command line (others are ignored): the name into
+    // the title, the window moved to the given place.
+    void StartAsArchiveCopy(const QStringList &arguments);
+
     void SetWorkDate(const QDate &date);
     void SetTitle(const QString &organisationName);
     void EnableMenu(bool enabled);
+    // The menus and the title after the connection changed outside the start (file
+    // work of "Резерв" and "Архивы"): the family items and the books follow
+    // Connected, the title names the organisation of the database now attached.
+    void FollowConnection();
 
     // --- family switch ------------------------------------------------------------
     void OpenModule(QAction *item);
@@ -105,6 +119,7 @@ private:
     void MenuItemClick(QAction *item);
     void LoadEngineLibraries();
     QString OrganisationName();
+    void RunFirstConnectHooks();
     QMenu *m_dropDowns[3] = {nullptr, nullptr, nullptr};
     bool m_firstConnectDone = false;
     bool m_noQuestion = false;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QThread>
+#include <cerrno>
 
 Tzr_dm *zr_dm = nullptr;
 
@@ -314,6 +315,28 @@ QString Tzr_dm::CheckProgramAndVersion(Database &database)
     return QString();
 }
 
+QString Tzr_dm::Reconnect()
+{
+    QString why;
+    try {
+        db.attach(DatabaseName(), DbUser, DbPassword);
+        try {
+            why = CheckProgramAndVersion(db);
+        } catch (const std::exception &) {
+            why = QStringLiteral("База данных не соответствует");
+        }
+        if (why.isEmpty() && ::dm) {
+            ::dm->qS_OFF.close();
+            ::dm->qS_OFF.open();
+        }
+    } catch (const std::exception &e) {
+        why = DbErrorText(e).trimmed();
+    }
+    Connected = why.isEmpty();
+    emit ConnectionChanged();
+    return why;
+}
+
 bool Tzr_dm::ConnectDatabase()
 {
     Connected = false;
@@ -326,7 +349,11 @@ bool Tzr_dm::ConnectDatabase()
         ShowError(ProgramKey + QStringLiteral(".ini  не найден"));
         return false;
     }
-    if (IsLocalServer() && !QFileInfo::exists(DbFilePath())) {
+    // The embedded engine opens the file as this account: a file this account does
+    // not see is not there. A server opens it as its own user, often in a folder this
+    // account may not list (a server's own data folder): there the server decides.
+    const bool serverDecides = DbMode == QLatin1String("fbclient");
+    if (IsLocalServer() && !serverDecides && !QFileInfo::exists(DbFilePath())) {
         cursor.Restore();
         ShowError(QStringLiteral("База данных не найдена"));
         return false;
@@ -337,7 +364,10 @@ bool Tzr_dm::ConnectDatabase()
         db.attach(DatabaseName(), DbUser, DbPassword);
     } catch (const std::exception &e) {
         cursor.Restore();
-        ShowDbError(this, e);
+        if (IsLocalServer() && IsFileNotFound(e))
+            ShowError(QStringLiteral("База данных не найдена"));
+        else
+            ShowDbError(this, e);
         return false;
     }
 
@@ -426,6 +456,14 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
         text += line + QLatin1Char('\n');
     }
     return text;
+}
+
+bool Tzr_dm::IsFileNotFound(const std::exception &e)
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    // An I/O error opening the file whose cause the system gave as "no such file".
+    return dbe && dbe->hasCode(335544344) && dbe->hasCode(335544734)
+        && (dbe->osError() == ENOENT || dbe->text().contains(QLatin1String("No such file or directory")));
 }
 
 QString Tzr_dm::HeldDatabaseText(const QString &file)

@@ -89,6 +89,12 @@ public:
     // программы" / "База данных другой версии программы". A failing query throws;
     // no organisation row or a null VER throws std::runtime_error.
     QString CheckProgramAndVersion(Database &database);
+    // Attaches again after file work (a backup, a restore, an archive copy) under the
+    // configured name, with the program and version check of the start, and opens the
+    // organisation row. Connected follows the result, also for a program that was not
+    // connected before, and ConnectionChanged tells the main window. Returns why the
+    // program is not connected (the translated error or the refusal), empty when it is.
+    QString Reconnect();
     bool IsLocalServer() const;
     // The name the database is attached under: the file path (embedded) or
     // "server/port:path" (Firebird server).
@@ -111,6 +117,8 @@ public:
     // The Russian text of a database error (the table of Firebird codes), or the
     // server's own lines.
     QString DbErrorText(const std::exception &e, bool *logIt = nullptr) const;
+    // The server's answer to an attachment: the database file is not there.
+    static bool IsFileNotFound(const std::exception &e);
     // A database file that is there but held by another program (another copy of this
     // one): it says so, names the file and points to the server mode for more users.
     static QString HeldDatabaseText(const QString &file);
@@ -118,6 +126,13 @@ public:
     void ShowDbError(QObject *sender, const std::exception &e);
     // Every exception no code caught: the log block, then ShowDbError.
     void aeMainException(QObject *sender, const std::exception &e);
+
+signals:
+    // Connected may have changed outside the start: the main window's menus and title
+    // follow it.
+    void ConnectionChanged();
+
+public:
 
     // --- path helpers, also for the settings window -----------------------------------
     // Value with "\" first: the program folder in front ("\\" too when alsoUnc).

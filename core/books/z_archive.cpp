@@ -91,10 +91,12 @@ void Tz_Archive_fm::FillList()
 {
     QStringList names;
     ListSubfolders(zr_dm->ArchiveDir(), names, -1);
-    // Plain folders only: a link could lead "Удалить" to files outside the archives.
+    // Plain folders only: a link could lead "Удалить" to files outside the archives,
+    // and a hidden folder is nobody's archive copy.
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString &n) {
-                                   return QFileInfo(IncludeSlash(zr_dm->ArchiveDir()) + n).isSymLink();
+                                   const QFileInfo fi(IncludeSlash(zr_dm->ArchiveDir()) + n);
+                                   return fi.isSymLink() || fi.isHidden();
                                }),
                 names.end());
     names.sort();
@@ -130,7 +132,11 @@ bool Tz_Archive_fm::StartCopy(const QString &copyFolder)
     const QString program = copyFolder + QLatin1Char('/') + programFileName();
     if (!QFileInfo(program).isExecutable())
         return false;
-    return childprocess::startDetached(program, {}, copyFolder);
+    // The copy says in its title that it is the archive copy, and opens offset from
+    // this window.
+    const QPoint at = Main_fm ? Main_fm->frameGeometry().topLeft() + QPoint(40, 40) : QPoint(40, 40);
+    return childprocess::startDetached(program, TMain_fm::ArchiveCopyArguments(QFileInfo(copyFolder).fileName(), at),
+                                       copyFolder);
 }
 
 void Tz_Archive_fm::OpenCopy()

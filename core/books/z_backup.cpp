@@ -131,7 +131,7 @@ bool Tz_Backup_fm::CreateBackup(int focus)
     const int result = ShowBook(bk, 0, gList, &bag);
     FillList();
     EnableActions({aIns, aBs, aDel}, pBottom);
-    return focus == 0 && result == Tzr_bk::mrOk;
+    return focus == 0 && result == Tzr_bk::mrOk && bk->Made;
 }
 
 namespace {
@@ -189,7 +189,11 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
     if (!error.isEmpty())
         return error;
     // The server would go on writing their work into the replaced file, and it would be lost.
-    if (const int others = Tz_Backup_bk::OtherAttachments())
+    QString why;
+    const int others = Tz_Backup_bk::OtherAttachments(&why);
+    if (others < 0)
+        return QStringLiteral("Восстановление невозможно: ") + why.left(1).toLower() + why.mid(1);
+    if (others > 0)
         return QStringLiteral("Восстановление невозможно: с базой данных работают другие пользователи "
                               "(подключений: %1). Восстановите ее, когда они закончат работу").arg(others);
     struct stat replaced {};
@@ -208,7 +212,7 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         try {
             probe.attach(file, zr_dm->DbUser, zr_dm->DbPassword);
         } catch (const std::exception &e) {
-            return ExceptionMessage(e);
+            return zr_dm->DbErrorText(e).trimmed();
         }
         QString refused;
         try {
@@ -256,15 +260,13 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
     }
     QFile::remove(incoming);
 
-    try {
-        zr_dm->ReattachDatabase();
-        zr_dm->Connected = wasConnected;
-    } catch (const std::exception &e) {
-        if (Main_fm)
-            Main_fm->EnableMenu(false);
+    // Connected again, with the checks of the start: a program that had no database
+    // (a missing file) works on the restored one, its menus and title follow.
+    const QString lost = zr_dm->Reconnect();
+    if (!lost.isEmpty() && (wasConnected || error.isEmpty())) {
         if (!error.isEmpty())
             error += QLatin1Char('\n');
-        error += zr_dm->DbErrorText(e);
+        error += lost;
     }
     return error;
 }
@@ -343,23 +345,63 @@ QString Tz_Backup_bk::MissingDatabaseText()
     return QStringLiteral("Нет файла базы данных ") + QDir::toNativeSeparators(source);
 }
 
-int Tz_Backup_bk::OtherAttachments()
+int Tz_Backup_bk::OtherAttachments(QString *why)
 {
-    if (zr_dm->DbMode != QLatin1String("fbclient") || !zr_dm->db.isAttached())
+    if (why)
+        why->clear();
+    if (zr_dm->DbMode != QLatin1String("fbclient"))
         return 0;   // the embedded engine lets no other program in
     zr_dm->StopBackgroundWork();   // the version check's attachment is the program's own
-    try {
-        // A transaction of its own: the monitoring tables are a snapshot per transaction.
-        WriteScope fresh(zr_dm->db);
-        const int count = zr_dm->db
-                              .selectValue(QStringLiteral("select count(*) from MON$ATTACHMENTS where "
-                                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0"))
-                              .toInt();
-        fresh.commit();
-        return count;
-    } catch (const std::exception &) {
-        return 0;
+    // The program's own attachment, when it has one, is no other user.
+    qint64 own = -1;
+    if (zr_dm->db.isAttached()) {
+        try {
+            WriteScope fresh(zr_dm->db);
+            own = zr_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+            fresh.commit();
+        } catch (const std::exception &) {
+            // A session the server has dropped: the program holds no attachment.
+        }
     }
+    // The server is asked on an attachment of the check's own: whether the program is
+    // connected (a wrong password or a server down at its start) changes nothing.
+    Database probe;
+    const auto refused = [&](const QString &text) {
+        if (why)
+            *why = text;
+        return -1;
+    };
+    try {
+        probe.attach(zr_dm->DatabaseName(), zr_dm->DbUser, zr_dm->DbPassword);
+    } catch (const std::exception &e) {
+        return refused(QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
+                       + zr_dm->DbErrorText(e).trimmed());
+    }
+    int count = -1;
+    try {
+        // A user who is neither the administrator nor the database's owner sees only
+        // its own attachments: no count of others could be trusted.
+        const bool seesEveryone = probe.selectValue(QStringLiteral(
+            "select iif(CURRENT_USER = 'SYSDBA' or CURRENT_ROLE = 'RDB$ADMIN' or CURRENT_USER = "
+            "(select trim(RDB$OWNER_NAME) from RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE'), 1, 0) "
+            "from RDB$DATABASE")).toInt() == 1;
+        if (!seesEveryone) {
+            probe.detach();
+            return refused(QStringLiteral("Пользователь ") + zr_dm->DbUser
+                           + QStringLiteral(" не видит подключений других пользователей к базе данных; "
+                                            "сделайте копию от имени SYSDBA или владельца базы данных"));
+        }
+        count = probe.selectValue(QStringLiteral("select count(*) from MON$ATTACHMENTS where "
+                                                 "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0 "
+                                                 "and MON$ATTACHMENT_ID <> :OWN"),
+                                  {{QStringLiteral("OWN"), own}})
+                    .toInt();
+        probe.detach();
+    } catch (const std::exception &e) {
+        return refused(QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
+                       + zr_dm->DbErrorText(e).trimmed());
+    }
+    return count;
 }
 
 QString Tz_Backup_bk::MakeBackup(const QString &target)
@@ -368,23 +410,35 @@ QString Tz_Backup_bk::MakeBackup(const QString &target)
     QString error = MissingDatabaseText();
     if (!error.isEmpty())
         return error;
-    // A file the server is writing for other users would be copied half old, half new.
-    if (const int others = OtherAttachments())
+    // A file the server is writing for other users would be copied half old, half new:
+    // it is copied only when the server has said that nobody else is attached.
+    QString why;
+    const int others = OtherAttachments(&why);
+    if (others < 0)
+        return why;
+    if (others > 0)
         return QStringLiteral("С базой данных работают другие пользователи (подключений: %1): "
                               "резервную копию можно сделать, когда они закончат работу").arg(others);
     const QString source = zr_dm->DbFilePath();
     const bool wasConnected = zr_dm->Connected;
     zr_dm->DetachForFileWork();
-    if (!CopyFileTo(source, target))
+    const QDateTime writtenBefore = QFileInfo(source).fileTime(QFileDevice::FileModificationTime);
+    if (!CopyFileTo(source, target)) {
         error = QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
               + QStringLiteral(" в ") + QDir::toNativeSeparators(target);
-    try {
-        zr_dm->ReattachDatabase();
-        zr_dm->Connected = wasConnected;
-    } catch (const std::exception &e) {
-        if (Main_fm)
-            Main_fm->EnableMenu(false);
-        ShowError(zr_dm->DbErrorText(e), &e);
+    } else if (QFileInfo(source).fileTime(QFileDevice::FileModificationTime) != writtenBefore) {
+        // Someone attached through the server while the file was read: the copy
+        // may hold pages of two moments.
+        QFile::remove(target);
+        error = QStringLiteral("Во время копирования файл базы данных изменялся (к нему подключился другой "
+                               "пользователь): копия удалена, повторите, когда с базой данных никто не работает");
+    }
+    // A program that lost its database here says so; one that had none before (a
+    // failed start) is told nothing new.
+    const QString lost = zr_dm->Reconnect();
+    if (!lost.isEmpty() && wasConnected) {
+        const std::runtime_error e(lost.toStdString());
+        ShowError(lost, &e);
     }
     return error;
 }
@@ -410,7 +464,8 @@ void Tz_Backup_bk::BookSave()
             return;
         error = MakeBackup(target);
     }
-    if (error.isEmpty()) {
+    Made = error.isEmpty();
+    if (Made) {
         ShowInfo(QStringLiteral("Резервная копия данных создана"), file, QString(), this);
     } else {
         const std::runtime_error e(error.toStdString());

@@ -26,7 +26,7 @@ public:
 
     void FillList();
     // Opens the backup dialog (focus 0 "Создать", 1 "Отмена"); true only for focus 0
-    // and a backup dialog that ended with OK.
+    // and a backup that was made (a failed one leaves the list open).
     bool CreateBackup(int focus);
     void RestoreBackup();
     void DeleteBackup();
@@ -55,6 +55,8 @@ public:
     explicit Tz_Backup_bk(QWidget *parent = nullptr);
     QLabel *lText = nullptr, *lExt = nullptr;
     TZREditEh *eBackName = nullptr;
+    // True once a complete backup was made: only then does the list close after it.
+    bool Made = false;
     void BookSave() override;
 
     // The proposed name: the program key and the present time in the backup pattern.
@@ -63,9 +65,11 @@ public:
     // Returns why no complete copy was made (empty when it was); a failed attach
     // afterwards is shown (and logged) on its own.
     static QString MakeBackup(const QString &target);
-    // In server mode, the server's other attachments to the database (other users);
-    // 0 in embedded mode.
-    static int OtherAttachments();
+    // In server mode, the other users' attachments to the database, counted by the
+    // server on an attachment of this check's own (also while the program is not
+    // connected); the program's own attachments are not counted. -1 when the server
+    // could not say, with the reason in `why`. 0 in embedded mode.
+    static int OtherAttachments(QString *why = nullptr);
     // "Нет файла базы данных <path>" when the database file is missing, else empty.
     static QString MissingDatabaseText();
 

@@ -24,6 +24,10 @@ public:
     // The server's message lines joined with "\n" (or the data layer's own text).
     QString text() const { return m_text; }
     bool isServerError() const { return !m_codes.isEmpty(); }
+    // The operating system's error number the status carries (the cause of an I/O
+    // error, such as ENOENT), 0 when it carries none.
+    int osError() const { return m_osError; }
+    void setOsError(int error) { m_osError = error; }
     // The name of the constraint the server names in its text ("violation of ...
     // constraint "UNQ$A14RSV1A" on table ..." or "... in unique index "UNQ$ANDFL2""),
     // empty when it names none. Compare it
@@ -38,6 +42,7 @@ private:
     QList<qint64> m_codes;
     int m_sqlCode = 0;
     QString m_sqlState;
+    int m_osError = 0;
 };
 
 // Firebird status codes the program reacts to.

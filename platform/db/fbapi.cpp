@@ -43,10 +43,13 @@ DbError Status::error()
 {
     const intptr_t *v = m_w.getErrors();
     QList<qint64> codes;
+    int osError = 0;
     for (const intptr_t *p = v; *p != isc_arg_end;) {
         const intptr_t arg = *p++;
         if (arg == isc_arg_gds) {
             codes << qint64(*p++);
+        } else if (arg == isc_arg_unix) {
+            osError = int(*p++);
         } else if (arg == isc_arg_cstring) {
             p += 2;
         } else {
@@ -59,7 +62,9 @@ DbError Status::error()
     const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(v)));
     char state[FB_SQLSTATE_SIZE] = {0};
     fb_sqlstate(state, reinterpret_cast<const ISC_STATUS *>(v));
-    return DbError(text, codes, sqlCode, QString::fromLatin1(state));
+    DbError e(text, codes, sqlCode, QString::fromLatin1(state));
+    e.setOsError(osError);
+    return e;
 }
 
 }

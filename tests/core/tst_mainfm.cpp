@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -177,6 +178,7 @@ private slots:
     void menuCaptionsAndTags();
     void connectedTitleAndMenu_data();
     void connectedTitleAndMenu();
+    void failedConnectionDisablesFamiliesAndBooks_data();
     void failedConnectionDisablesFamiliesAndBooks();
     void familySwitchKeepsOneModuleWindow();
     void clickBeforeConnectionOpensNothing();
@@ -297,15 +299,49 @@ void TstMainFm::connectedTitleAndMenu()
     QCOMPARE(fm->TopItem(10)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
 }
 
+void TstMainFm::failedConnectionDisablesFamiliesAndBooks_data()
+{
+    QTest::addColumn<bool>("logIsAFolder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no settings file") << false << "vertan.ini  не найден";
+    // The server's failure is logged, and the log cannot be written: the menus still
+    // follow the connection.
+    QTest::newRow("the log cannot be written") << true << "Недоступен сервер Firebird (127.0.0.1/";
+}
+
 void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
 {
-    QFile::remove(ProgramFile("vertan.ini"));
+    QFETCH(bool, logIsAFolder);
+    QFETCH(QString, message);
     int firstConnects = 0;
     RegisterAfterFirstConnect([&] { ++firstConnects; });
     Tzr_dlgAnswers answers;
-    auto fm = showMain(answers);
+    std::unique_ptr<TMain_fm> fm;
+    if (logIsAFolder) {
+        QTcpServer closed;   // a server that is down: nobody listens on the port
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QFile ini(ProgramFile("vertan.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QString("[db]\r\nmode=fbclient\r\nserver=127.0.0.1\r\nport=%1\r\npath=%2\r\n")
+                      .arg(port).arg(m_dbPath).toUtf8());
+        ini.close();
+        QVERIFY(QDir().mkpath(ProgramFile("vertan.err")));
+        fm = std::make_unique<TMain_fm>();
+        try {
+            fm->FirstActivation();
+        } catch (const std::exception &) {
+            // The log's own failure goes on to the program's handler.
+        }
+        fm->show();
+        QCoreApplication::processEvents();
+    } else {
+        QFile::remove(ProgramFile("vertan.ini"));
+        fm = showMain(answers);
+    }
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, QString("vertan.ini  не найден"));
+    QVERIFY2(answers.Seen[0].Text2.startsWith(message), qPrintable(answers.Seen[0].Text2));
     QCOMPARE(fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    "));
     for (int i = 0; i < 7; ++i)
         QVERIFY2(!fm->TopItem(i)->isEnabled(), qPrintable(fm->TopItem(i)->text()));

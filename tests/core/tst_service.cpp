@@ -149,6 +149,9 @@ private slots:
     void restoreRefused_data();
     void restoreRefused();
     void restoreReplacesTheDatabase();
+    void restoreConnectsAProgramWithoutItsDatabase();
+    void serverNotAnsweringSaysWhy_data();
+    void serverNotAnsweringSaysWhy();
     void backupDelete();
     void backupFromTheMenu_data();
     void backupFromTheMenu();
@@ -665,9 +668,11 @@ void TstService::restoreReplacesTheDatabase()
     const FileStamp before = stampOf(backup);
     zr_dm->db.execute("update S_OFF set ORG = 'Изменено после копии'");
     QCOMPARE(orgName(), QString("Изменено после копии"));
+    m_fm->SetTitle(orgName());   // as the organisation card leaves it
     Tzr_dlgAnswers answers;
     QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
     QVERIFY(zr_dm->Connected);
+    QCOMPARE(m_fm->windowTitle(), TMain_fm::TitleBrand() + "ООО Ромашка");
     QCOMPARE(orgName(), QString("ООО Ромашка"));
     QVERIFY(stampOf(backup) == before);   // a restore never writes to the backup
     // Through the list: "Нет" restores nothing.
@@ -686,6 +691,79 @@ void TstService::restoreReplacesTheDatabase()
     // The restored database is a file of its own: working on it leaves the backup be.
     zr_dm->db.execute("update S_OFF set ORG = 'После восстановления'");
     QVERIFY(stampOf(backup) == before);
+    QFile::remove(backup);
+}
+
+// A program that started without its database file is connected by a restore: its
+// report menus open on the restored database and the title names its organisation.
+void TstService::restoreConnectsAProgramWithoutItsDatabase()
+{
+    zr_dm->db.execute("update S_OFF set ORG = 'ООО Ромашка'");
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString backup = zr_dm->BackupDir() + "/whole.fdb";
+    QFile::remove(backup);
+    QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
+    QString onRegister;
+    RegisterFamily({10, [](QWidget *owner) { return new QWidget(owner); },
+                    [&](QWidget *) { onRegister = zr_dm->db.selectValue("select ORG from S_OFF").toString(); }});
+
+    // The start, with the file gone.
+    zr_dm->DisconnectDatabase();
+    QVERIFY(QFile::rename(dbFile(), dbFile() + ".gone"));
+    Tzr_dlgAnswers answers;
+    QVERIFY(!zr_dm->ConnectDatabase());
+    m_fm->EnableMenu(false);
+    m_fm->SetTitle(QString());
+    QCOMPARE(answers.Seen.size(), 1);
+
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY(zr_dm->Connected);
+    QVERIFY(m_fm->TopItem(0)->isEnabled());
+    QVERIFY(m_fm->DropDownItem(7, 20)->isEnabled());
+    QCOMPARE(m_fm->windowTitle(), TMain_fm::TitleBrand() + "ООО Ромашка");
+    m_fm->TopItem(0)->trigger();
+    QVERIFY(m_fm->ModuleWindow());
+    QCOMPARE(onRegister, QString("ООО Ромашка"));
+    m_fm->ReleaseChildren();
+    UnregisterFamily(10);
+    QFile::remove(dbFile() + ".gone");
+    QFile::remove(backup);
+}
+
+// A server that does not answer (stopped): neither a backup nor a restore is made,
+// and the message says so in Russian, naming the server.
+void TstService::serverNotAnsweringSaysWhy_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
+}
+
+void TstService::serverNotAnsweringSaysWhy()
+{
+    QFETCH(bool, restore);
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString backup = zr_dm->BackupDir() + "/stopped.fdb";
+    QFile::remove(backup);
+    if (restore)
+        QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
+    QTcpServer closed;   // a port that nobody listens on once closed
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    zr_dm->DbMode = "fbclient";
+    zr_dm->DbServer = "127.0.0.1";
+    zr_dm->DbPort = port;
+    Tzr_dlgAnswers answers;
+    const QString error = restore ? Tz_Backup_fm::RestoreFrom(backup) : Tz_Backup_bk::MakeBackup(backup);
+    const QString name = zr_dm->DatabaseName();
+    zr_dm->ReadSettings();
+    QCOMPARE(error, QString(restore ? "Восстановление невозможно: с" : "С")
+                        + "ервер Firebird не ответил, работают ли с базой данных другие пользователи: "
+                          "Недоступен сервер Firebird (" + name + ")");
+    QCOMPARE(QFile::exists(backup), restore);
+    QVERIFY(zr_dm->Connected && zr_dm->db.isAttached());
     QFile::remove(backup);
 }
 
@@ -719,13 +797,20 @@ void TstService::backupDelete()
 void TstService::backupFromTheMenu_data()
 {
     QTest::addColumn<bool>("enter");
-    QTest::newRow("Enter makes a backup and closes the list") << true;
-    QTest::newRow("Esc leaves the list open") << false;
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("Enter makes a backup and closes the list") << true << false;
+    QTest::newRow("Esc leaves the list open") << false << false;
+    QTest::newRow("a failed backup leaves the list open") << true << true;
 }
 
 void TstService::backupFromTheMenu()
 {
     QFETCH(bool, enter);
+    QFETCH(bool, fails);
+    if (fails) {   // no database file to copy
+        writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=\\data\\none.fdb\r\n");
+        zr_dm->ReadSettings();
+    }
     QDir().mkpath(zr_dm->BackupDir());
     for (const QString &f : QDir(zr_dm->BackupDir()).entryList(QDir::Files))
         QFile::remove(zr_dm->BackupDir() + "/" + f);
@@ -759,7 +844,12 @@ void TstService::backupFromTheMenu()
     delete timer;
     QCOMPARE(focused, QString("Создать"));
     const QStringList files = QDir(zr_dm->BackupDir()).entryList(QDir::Files);
-    if (enter) {
+    if (fails) {
+        writeIni();
+        QVERIFY(files.isEmpty());
+        QVERIFY2(answers.Seen.value(0).Text2.contains("НЕ создана"), qPrintable(answers.Seen.value(0).Text2));
+        QVERIFY(listOpenAfterDialog);
+    } else if (enter) {
         QCOMPARE(files.size(), 1);
         QVERIFY(files[0].startsWith("vertan" + QDate::currentDate().toString("yyyyMMdd")));
         QCOMPARE(answers.Seen.value(0).Text1, QString("Резервная копия данных создана"));
@@ -888,7 +978,7 @@ void TstService::archiveCopyStartsItsOwnProgram()
     const QString target = zr_dm->ArchiveDir() + "/started";
     DeleteFolder(target);
     QVERIFY(QDir().mkpath(target));
-    writeFile(target + "/vertan", "#!/bin/sh\npwd > started.txt\n");
+    writeFile(target + "/vertan", "#!/bin/sh\nprintf '%s\\n' \"$@\" > arguments.txt\npwd > started.txt\n");
     QVERIFY(QFile::setPermissions(target + "/vertan", QFile::permissions(target + "/vertan") | QFile::ExeOwner));
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
@@ -901,6 +991,20 @@ void TstService::archiveCopyStartsItsOwnProgram()
     QCOMPARE(answers.Seen.value(0).Text2, QString("Открыть архивную копию программы"));
     QTRY_VERIFY(QFile::exists(target + "/started.txt"));
     QTRY_COMPARE(readAll(target + "/started.txt").trimmed(), QFileInfo(target).canonicalFilePath().toUtf8());
+    // The copy can be told from this program: its title names it, and it opens offset
+    // from this window.
+    const QStringList arguments = QString::fromUtf8(readAll(target + "/arguments.txt")).split('\n', Qt::SkipEmptyParts);
+    const QPoint here = m_fm->frameGeometry().topLeft();
+    const QString title = m_fm->windowTitle();
+    m_fm->StartAsArchiveCopy(arguments);
+    const QString copyTitle = m_fm->windowTitle();
+    const QPoint there = m_fm->frameGeometry().topLeft();
+    m_fm->ArchiveCopyName.clear();
+    m_fm->move(here);
+    m_fm->SetTitle(orgName());
+    QCOMPARE(copyTitle, "[Архивная копия started]" + TMain_fm::TitleBrand());
+    QCOMPARE(there, here + QPoint(40, 40));
+    QCOMPARE(m_fm->windowTitle(), title);
     answers.Push(Tzr_dlg::mrYes);
     fm.DeleteCopy();
     QVERIFY(!QFileInfo::exists(target));
@@ -988,8 +1092,8 @@ void TstService::startedProgramsHoldNoneOfTheProgramsFiles()
 void TstService::backupWithoutTheDatabase()
 {
     // The database file is gone (the program still works on what it had open):
-    // "Резерв", Enter says so once, naming the file, and an earlier backup of the
-    // proposed name stays.
+    // "Резерв", Enter says so once, naming the file, an earlier backup of the
+    // proposed name stays, and the list stays open (Esc closes it).
     QDir().mkpath(zr_dm->BackupDir());
     const QString earlier = zr_dm->BackupDir() + "/" + Tz_Backup_bk::ProposedName() + ".fdb";
     writeFile(earlier, "earlier backup");
@@ -1000,7 +1104,8 @@ void TstService::backupWithoutTheDatabase()
         QCOMPARE(QApplication::focusWidget(), bk->bSave);
         testkit::key(bk->bSave, Qt::Key_Return);
     });
-    m_fm->DropDownItem(8, 10)->trigger();   // the list closes after its dialog's OK
+    testkit::when<Tz_Backup_fm>([](Tz_Backup_fm *fm) { testkit::key(fm->gList, Qt::Key_Escape); });
+    m_fm->DropDownItem(8, 10)->trigger();
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
     QVERIFY(QFile::rename(aside, dbFile()));
@@ -1014,9 +1119,12 @@ void TstService::aboutOpensOnClose()
 {
     // "О программе" opens with the keyboard on "Закрыть", and it is the button drawn as
     // the one Return presses (no page button looks so): Return closes the window.
+    // Never checked for a newer version: no empty date pattern after "последняя от".
+    zr_dm->db.execute("update S_OFF set UVER = null");
     QPointer<Tz_About_bk> seen;
     testkit::when<Tz_About_bk>([&seen](Tz_About_bk *bk) {
         seen = bk;
+        QCOMPARE(bk->lLastVer->text(), QString("последняя от"));
         QCOMPARE(QApplication::focusWidget(), bk->bCancel);
         QCOMPARE(bk->bCancel->text(), QString("Закрыть"));
         QVERIFY(bk->bCancel->isDefault());
@@ -1032,8 +1140,8 @@ void TstService::aboutOpensOnClose()
 
 void TstService::archiveLinkNeverFollowed()
 {
-    // A link in the archive folder is no archive copy: not listed, and deleting it
-    // never deletes what it points to.
+    // A link or a hidden folder in the archive folder is no archive copy: not listed,
+    // and deleting a link never deletes what it points to.
     const QString outside = ProgramFile("elsewhere");
     QDir().mkpath(outside);
     writeFile(outside + "/keep.txt", "keep");
@@ -1041,9 +1149,15 @@ void TstService::archiveLinkNeverFollowed()
     const QString link = zr_dm->ArchiveDir() + "/link";
     QFile::remove(link);
     QVERIFY(QFile::link(outside, link));
+    QVERIFY(QDir().mkpath(zr_dm->ArchiveDir() + "/.hidden"));
+    QVERIFY(QDir().mkpath(zr_dm->ArchiveDir() + "/plain"));
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
     QVERIFY(fm.gList->findItems("link", Qt::MatchExactly).isEmpty());
+    QVERIFY(fm.gList->findItems(".hidden", Qt::MatchExactly).isEmpty());
+    QCOMPARE(fm.gList->findItems("plain", Qt::MatchExactly).size(), 1);
+    QVERIFY(QDir(zr_dm->ArchiveDir() + "/.hidden").removeRecursively());
+    QVERIFY(QDir(zr_dm->ArchiveDir() + "/plain").removeRecursively());
     QVERIFY(DeleteFolder(link));
     QVERIFY(!QFileInfo(link).isSymLink());
     QCOMPARE(readAll(outside + "/keep.txt"), QByteArray("keep"));

@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestServerRestore : public QObject {
     Q_OBJECT
@@ -35,6 +37,8 @@ private slots:
     void restoredFileIsTheServersAgain();
     void remoteServerRefusedBeforeAnything();
     void otherUsersKeepTheirDatabase();
+    void unconnectedProgramAsksTheServerFirst();
+    void fileThisAccountCannotSeeIsLeftToTheServer();
     void cleanupTestCase();
 };
 
@@ -148,6 +152,112 @@ void TestServerRestore::otherUsersKeepTheirDatabase()
     QCOMPARE(Tz_Backup_bk::MakeBackup(second), QString());
     QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
     QCOMPARE(org(), QStringLiteral("Ромашка"));
+}
+
+// A program that failed to connect at its start (a server down for a moment, a wrong
+// password) has no attachment of its own to count other users on: the server is asked
+// on an attachment of the check's own, and nothing is copied over or from a file that
+// another user has open, nor when the server could not be asked.
+void TestServerRestore::unconnectedProgramAsksTheServerFirst()
+{
+    const QString backup = ProgramFile(QStringLiteral("backup/server.fdb"));
+    const QString target = ProgramFile(QStringLiteral("backup/unconnected.fdb"));
+    QFile::remove(target);
+    QVERIFY(QFile::exists(backup));
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'Работа до сбоя'"));
+    m_dm->DisconnectDatabase();
+
+    Database other;
+    other.attach(m_server + QLatin1Char(':') + dbFile(), QStringLiteral("SYSDBA"), m_password);
+    other.execute(QStringLiteral("update S_OFF set ORG = 'Работа другого'"));
+    QCOMPARE(Tz_Backup_bk::MakeBackup(target),
+             QStringLiteral("С базой данных работают другие пользователи (подключений: 1): "
+                            "резервную копию можно сделать, когда они закончат работу"));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup),
+             QStringLiteral("Восстановление невозможно: с базой данных работают другие пользователи "
+                            "(подключений: 1). Восстановите ее, когда они закончат работу"));
+    QCOMPARE(other.selectValue(QStringLiteral("select ORG from S_OFF")).toString(), QStringLiteral("Работа другого"));
+    QVERIFY(!m_dm->Connected);
+
+    // With a wrong password the server cannot be asked: refused, and it says why.
+    const QString password = m_dm->DbPassword;
+    m_dm->DbPassword = QStringLiteral("wrong") + password;
+    const QString why = QStringLiteral("ервер Firebird не ответил, работают ли с базой данных другие пользователи: "
+                                       "Неправильное имя пользователя или пароль сервера баз данных");
+    QCOMPARE(Tz_Backup_bk::MakeBackup(target), QStringLiteral("С") + why);
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QStringLiteral("Восстановление невозможно: с") + why);
+    QVERIFY(!QFile::exists(target));
+    m_dm->DbPassword = password;
+    other.detach();
+
+    // Nobody else: the copy is made, and the program is connected after it.
+    QCOMPARE(Tz_Backup_bk::MakeBackup(target), QString());
+    QVERIFY(m_dm->Connected);
+    QCOMPARE(org(), QStringLiteral("Работа другого"));
+    Database copy;
+    copy.attach(target);   // a file of the program's own folder, opened in process
+    QCOMPARE(copy.selectValue(QStringLiteral("select ORG from S_OFF")).toString(), QStringLiteral("Работа другого"));
+    copy.detach();
+    QFile::remove(target);
+}
+
+// A local server's database in a folder only the server's user may list (as Debian's
+// own data folder, 770 firebird:firebird): the program, run by another account, does
+// not see the file, and leaves it to the server to open it or say it is not there.
+void TestServerRestore::fileThisAccountCannotSeeIsLeftToTheServer()
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("needs root and the account nobody to try as a second account");
+    const uid_t account = nobody->pw_uid;
+    const gid_t group = nobody->pw_gid;
+    struct stat folder {};
+    QCOMPARE(::stat(QFile::encodeName(m_dir).constData(), &folder), 0);
+    QCOMPARE(folder.st_mode & 07777, mode_t(0770));
+    // The settings must be readable by that account.
+    QVERIFY(QFile::setPermissions(m_prog->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+
+    struct Case {
+        QString path;
+        bool connects;
+    };
+    const Case cases[] = {{dbFile(), true}, {m_dir + QStringLiteral("/none.fdb"), false}};
+    for (const Case &c : cases) {
+        m_dm->DisconnectDatabase();
+        QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray kept = ini.readAll();
+        ini.close();
+        QByteArray changed = kept;
+        changed.replace(QFile::encodeName(dbFile()), QFile::encodeName(c.path));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(changed);
+        ini.close();
+
+        Tzr_dlgAnswers answers;
+        // Real and effective ids both (a check by access() goes by the real one); the
+        // saved ids stay root's, to come back.
+        QCOMPARE(::setresgid(group, group, 0), 0);
+        QCOMPARE(::setresuid(account, account, 0), 0);
+        const bool seen = QFileInfo::exists(c.path);
+        const bool connected = m_dm->ConnectDatabase();
+        m_dm->DisconnectDatabase();
+        QCOMPARE(::setresuid(0, 0, 0), 0);
+        QCOMPARE(::setresgid(0, 0, 0), 0);
+
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(kept);
+        ini.close();
+        QVERIFY2(!seen, "the folder must hide the file from the second account");
+        QCOMPARE(connected, c.connects);
+        QCOMPARE(answers.Seen.size(), c.connects ? 0 : 1);
+        if (!c.connects)
+            QVERIFY2(answers.Seen[0].Text2.startsWith(QStringLiteral("База данных не найдена")),
+                     qPrintable(answers.Seen[0].Text2));
+    }
+    QVERIFY(m_dm->ConnectDatabase());
 }
 
 QTEST_MAIN(TestServerRestore)
