@@ -468,11 +468,22 @@ void TMain_fm::UnlockRedraw()
     }
 }
 
+int TMain_fm::MenuStepsTo(int topIndex) const
+{
+    // Alt lands on the first item, and Right passes over disabled ones: while the
+    // program is not connected the family items are grey and take no step.
+    int steps = 0;
+    for (int i = 1; i <= topIndex; ++i)
+        if (QAction *a = TopItem(i); a && a->isEnabled() && a->isVisible())
+            ++steps;
+    return steps;
+}
+
 void TMain_fm::FocusMenuItem(int tag)
 {
     LockRedraw();
     SendKeyStrokes(Qt::Key_Alt, 1);
-    SendKeyStrokes(Qt::Key_Right, tag / 10 - 1);
+    SendKeyStrokes(Qt::Key_Right, MenuStepsTo(tag / 10 - 1));
     if (tag % 10 != 0) {
         SendKeyStrokes(Qt::Key_Right, 1);
         SendKeyStrokes(Qt::Key_Down, tag % 10 - 1);
@@ -483,7 +494,7 @@ void TMain_fm::FocusMenuItem(int tag)
 void TMain_fm::ReopenMenuItem(int topIndex, int tag)
 {
     SendKeyStrokes(Qt::Key_Alt, 1);
-    SendKeyStrokes(Qt::Key_Right, topIndex);
+    SendKeyStrokes(Qt::Key_Right, MenuStepsTo(topIndex));
     SendKeyStrokes(Qt::Key_Down, tag / 10);
     if (tag % 10 != 0) {
         SendKeyStrokes(Qt::Key_Right, 1);

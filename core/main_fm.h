@@ -96,6 +96,9 @@ public:
     // --- menu keyboard positions (synthetic keys) ---------------------------------
     void FocusMenuItem(int tag) override;
     void ReopenMenuItem(int topIndex, int tag) override;
+    // The Right presses from the first item, where Alt puts the keyboard, to the top
+    // item at topIndex: one for each enabled item on the way.
+    int MenuStepsTo(int topIndex) const;
 
     void LockRedraw();
     void UnlockRedraw();

@@ -69,6 +69,7 @@ void Tz_About_bk::FormShow()
     Buttons = bbClose;
     Tzr_bk::FormShow();
     pLeft->hide();
+    AlignClose();
     lVer->setText(QStringLiteral("версия от ") + (zr_dm ? zr_dm->VersionText : QString()));
     lLastVer->setText(QStringLiteral("последняя от"));
     if (zr_dm && zr_dm->Connected) {
@@ -88,6 +89,19 @@ void Tz_About_bk::FormShow()
     // The window opens with the keyboard on "Закрыть", drawn as the button Return presses.
     bCancel->setDefault(true);
     bCancel->setFocus();
+}
+
+void Tz_About_bk::resizeEvent(QResizeEvent *e)
+{
+    Tzr_bk::resizeEvent(e);
+    AlignClose();
+}
+
+void Tz_About_bk::AlignClose()
+{
+    // "Закрыть" ends where the page buttons above it end, not on the window's edge.
+    const int right = pBlank->x() + pBlank->width() - pBlank->layout()->contentsMargins().right();
+    pRight->move(right - pRight->width(), pRight->y());
 }
 
 bool Tz_About_bk::eventFilter(QObject *o, QEvent *e)

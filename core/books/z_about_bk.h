@@ -19,5 +19,9 @@ public:
 
 protected:
     void FormShow() override;
+    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void AlignClose();
 };

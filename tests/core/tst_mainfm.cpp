@@ -186,6 +186,7 @@ private slots:
     void menuKeySequences_data();
     void menuKeySequences();
     void dropDownCommandsReopenTheirItem();
+    void reopenOnAnUnconnectedProgramLandsOnItsItem();
     void closingQuestion();
     void menuBarShowsTheItemWithTheKeyboard();
     void escAsksThroughTheRealDialog();
@@ -502,6 +503,23 @@ void TstMainFm::dropDownCommandsReopenTheirItem()
     fm->DropDownItem(9, 10)->trigger();
     QCOMPARE(log.take(), QString());
     QCOMPARE(ran, QStringList({"Организация", "work date"}));
+}
+
+// Without a connection the family items are grey: Alt lands on the first item and
+// Right passes over grey ones, so the menu reopened after "Резерв" takes two Rights
+// (to "Справочники", to "Сервис"), not eight, which ended on the work date.
+void TstMainFm::reopenOnAnUnconnectedProgramLandsOnItsItem()
+{
+    QFile::remove(ProgramFile("vertan.ini"));
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    QVERIFY(!fm->TopItem(0)->isEnabled());
+    KeyLog log;
+    log.take();
+    fm->ReopenMenuItem(8, 10);
+    QCOMPARE(log.take(), seq(2, 1));
+    fm->ReopenMenuItem(10, 110);
+    QCOMPARE(log.take(), seq(4, 11));
 }
 
 void TstMainFm::closingQuestion()

@@ -1125,6 +1125,10 @@ void TstService::aboutOpensOnClose()
     testkit::when<Tz_About_bk>([&seen](Tz_About_bk *bk) {
         seen = bk;
         QCOMPARE(bk->lLastVer->text(), QString("последняя от"));
+        // "Закрыть" keeps a margin from the window's edge: it ends where the page buttons end.
+        const auto rightOf = [bk](QWidget *w) { return w->mapTo(bk, QPoint(w->width(), 0)).x(); };
+        QCOMPARE(rightOf(bk->bCancel), rightOf(bk->bZorv));
+        QVERIFY(rightOf(bk->bCancel) < bk->width());
         QCOMPARE(QApplication::focusWidget(), bk->bCancel);
         QCOMPARE(bk->bCancel->text(), QString("Закрыть"));
         QVERIFY(bk->bCancel->isDefault());

@@ -263,9 +263,11 @@ void TstZrDm::connectionStops_data()
     QTest::newRow("no ini") << QString() << QString() << "vertan.ini  не найден" << false << false;
     QTest::newRow("no local file")
         << "[db]\npath=\\data\\none.fdb" << QString() << "База данных не найдена" << false << false;
-    QTest::newRow("no local file, server on 127.0.0.1")
+    // A local server opens its files as its own user, in folders this account may not
+    // list: it is asked even where the file is not seen, and its answer is shown.
+    QTest::newRow("no local file, server on 127.0.0.1 asked")
         << "[db]\nmode=fbclient\nserver=127.0.0.1/3999\npath=\\data\\none.fdb" << QString()
-        << "База данных не найдена" << false << false;
+        << "Недоступен сервер Firebird (127.0.0.1/3999:{PROG}/data/none.fdb)" << true << false;
     QTest::newRow("another program")
         << "[db]\npath={DB}" << "update S_OFF set PRG = 'zarplata'" << "База данных другой программы"
         << false << true;
@@ -300,6 +302,7 @@ void TstZrDm::connectionStops()
         message.replace("{JUNK}", junk);
     }
     ini.replace("{DB}", m_dbPath);
+    message.replace("{PROG}", m_prog->path());
     if (!ini.isNull())
         writeIni(ini.toUtf8() + "\n");
     if (!setupSql.isEmpty())
