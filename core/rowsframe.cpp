@@ -146,6 +146,7 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     root->addWidget(g, 1);
 
     p2 = new QWidget(this);
+    p2->setObjectName(QStringLiteral("p2"));
     auto *bottom = new QHBoxLayout(p2);
     bottom->setContentsMargins(4, 2, 4, 2);
     auto label = [this, bottom](const QString &t) {
@@ -162,6 +163,8 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
             setTag(l, 1);
     }
     bottom->addStretch(1);
+    for (const QString &t : m_spec.rightKeyLabels)
+        label(t);
     root->addWidget(p2);
 
     pm = new QMenu(this);

@@ -52,6 +52,7 @@ struct RowsFrameSpec {
     const char *key = nullptr;                   // the row's key field (from the key generator)
     QList<RowsColumn> columns;
     QStringList keyLabels;                       // the bottom bar after "  Ins", " Bs", " Del"
+    QStringList rightKeyLabels;                  // the bottom bar's right end
     std::function<void(::DataSet &)> defaults;   // a new row's values besides key and NMR
     std::function<Tzr_bk *()> card;              // the row card, shown on the current row
     std::function<Tzr_bk *()> sums;              // the totals window; none: no totals

@@ -29,6 +29,28 @@ QToolButton *NewToolButton(QToolBar *bar, const char *name)
     return b;
 }
 
+QWidget *NewKeyHintStrip(QWidget *parent, const std::vector<FrameHint> &left, const std::vector<FrameHint> &right,
+                         const std::optional<QMargins> &margins)
+{
+    auto *p2 = new QWidget(parent);
+    p2->setObjectName(QStringLiteral("p2"));
+    auto *row = new QHBoxLayout(p2);
+    if (margins)
+        row->setContentsMargins(*margins);
+    const auto addHints = [p2, row](const std::vector<FrameHint> &hints) {
+        for (const FrameHint &h : hints) {
+            auto *l = new QLabel(h.text, p2);
+            row->addWidget(l);
+            if (h.keep)
+                *h.keep = l;
+        }
+    };
+    addHints(left);
+    row->addStretch(1);
+    addHints(right);
+    return p2;
+}
+
 WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
 {
     WindowFrame f;
@@ -102,22 +124,8 @@ WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
         f.root->addWidget(f.footerPanel);
     }
 
-    f.p2 = new QWidget(w);
-    f.p2->setObjectName(QStringLiteral("p2"));
-    f.bottom = new QHBoxLayout(f.p2);
-    if (spec.hintMargins)
-        f.bottom->setContentsMargins(*spec.hintMargins);
-    const auto addHints = [&f](const std::vector<FrameHint> &hints) {
-        for (const FrameHint &h : hints) {
-            auto *l = new QLabel(h.text, f.p2);
-            f.bottom->addWidget(l);
-            if (h.keep)
-                *h.keep = l;
-        }
-    };
-    addHints(spec.leftHints);
-    f.bottom->addStretch(1);
-    addHints(spec.rightHints);
+    f.p2 = NewKeyHintStrip(w, spec.leftHints, spec.rightHints, spec.hintMargins);
+    f.bottom = static_cast<QHBoxLayout *>(f.p2->layout());
     f.root->addWidget(f.p2);
     return f;
 }

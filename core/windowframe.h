@@ -71,6 +71,11 @@ struct WindowFrame {
     QHBoxLayout *bottom = nullptr;
 };
 
+// The bottom strip of key hints `p2` (left ones, a stretch, right ones) on `parent`,
+// for a window that lays it out itself.
+QWidget *NewKeyHintStrip(QWidget *parent, const std::vector<FrameHint> &left, const std::vector<FrameHint> &right,
+                         const std::optional<QMargins> &margins = QMargins(4, 2, 4, 2));
+
 // Lays the scaffolding out in `w` (which has no layout yet) and fills the `keep`s.
 WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec);
 

@@ -1,6 +1,7 @@
 #include "core/zr_bk.h"
 
 #include "core/cardtable.h"
+#include "core/windowframe.h"
 
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -280,6 +282,18 @@ void Tzr_bk::placeButtons()
     bSave->move(cancel ? bCancel->x() - kButtonGap - bSave->width() : m_rightWidth - bSave->width(), 7);
     pLeft->setGeometry(0, 0, m_leftWidth, kBottomHeight);
     pRight->setGeometry(width() - m_rightWidth, 0, m_rightWidth, kBottomHeight);
+}
+
+QWidget *Tzr_bk::AddKeyHints(const QStringList &texts)
+{
+    std::vector<FrameHint> hints;
+    for (const QString &t : texts)
+        hints.push_back({t});
+    auto *row = new QHBoxLayout(pLeft);
+    row->setContentsMargins(0, 0, 0, 0);
+    QWidget *strip = NewKeyHintStrip(pLeft, hints, {});
+    row->addWidget(strip);
+    return strip;
 }
 
 int Tzr_bk::ButtonsWidth() const

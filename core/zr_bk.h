@@ -62,6 +62,10 @@ public:
     void SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit, const std::function<bool()> &writeNew,
                         const QString &noDateMessage = QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
 
+    // Key hints at the left of the bottom panel, where a card that shows neither
+    // "Печать" nor "Настройки" has room: the strip `p2` of labels in this order.
+    QWidget *AddKeyHints(const QStringList &texts);
+
     virtual void BookOpenInsert() {}
     virtual void BookPrint() {}
     virtual void BookSettings() {}

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -464,6 +465,28 @@ bool Tzr_dm::IsFileNotFound(const std::exception &e)
     // An I/O error opening the file whose cause the system gave as "no such file".
     return dbe && dbe->hasCode(335544344) && dbe->hasCode(335544734)
         && (dbe->osError() == ENOENT || dbe->text().contains(QLatin1String("No such file or directory")));
+}
+
+QString Tzr_dm::RaisedReason(const std::exception &e)
+{
+    constexpr qint64 RaisedException = 335544517;      // isc_except
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (!dbe || !dbe->codes().contains(RaisedException))
+        return {};
+    // "exception N", the exception's name, its message, then where it was raised.
+    static const QRegularExpression name(QStringLiteral("^[A-Z0-9_$]+$"));
+    QStringList message;
+    const QStringList lines = dbe->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line = line.mid(1).trimmed();
+        if (line.startsWith(QLatin1String("At ")))
+            break;
+        if (!line.isEmpty() && !name.match(line).hasMatch())
+            message << line;
+    }
+    return message.join(QLatin1Char('\n'));
 }
 
 QString Tzr_dm::HeldDatabaseText(const QString &file)

@@ -119,6 +119,10 @@ public:
     QString DbErrorText(const std::exception &e, bool *logIt = nullptr) const;
     // The server's answer to an attachment: the database file is not there.
     static bool IsFileNotFound(const std::exception &e);
+    // The text of an exception the database's own procedures raise (a number out of
+    // its range, a rule of the data): what the user is told beside the failure, empty
+    // for any other error.
+    static QString RaisedReason(const std::exception &e);
     // A database file that is there but held by another program (another copy of this
     // one): it says so, names the file and points to the server mode for more users.
     static QString HeldDatabaseText(const QString &file);

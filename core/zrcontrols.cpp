@@ -52,6 +52,8 @@ bool ZRFinishEditing(QWidget *window)
         return e->finishEdit();
     if (auto *e = qobject_cast<TZRNumberEditEh *>(focus))
         return e->finishEdit();
+    if (auto *e = qobject_cast<TZRDateTimeEditEh *>(focus))
+        return e->finishEdit();
     return true;
 }
 
@@ -1008,17 +1010,30 @@ void TZRDateTimeEditEh::focusInEvent(QFocusEvent *e)
     QLineEdit::focusInEvent(e);
 }
 
-void TZRDateTimeEditEh::focusOutEvent(QFocusEvent *e)
+bool TZRDateTimeEditEh::finishEdit()
 {
     // An incomplete or impossible date is not kept: the field's date (an unbound
-    // editor's last whole date) comes back.
+    // editor's last whole date) comes back. A date typed whole that the calendar
+    // does not have (31.02.2019) is told, not silently replaced.
     const QString digits = text().remove(QLatin1Char('.')).trimmed();
-    if (!digits.isEmpty() && !date().isValid()) {
-        if (m_link->bound())
-            showField();
-        else
-            setDate(m_entryDate);
-    }
+    if (digits.isEmpty() || date().isValid() || m_inExit)
+        return true;
+    m_inExit = true;
+    const QString typed = text();
+    if (m_link->bound())
+        showField();
+    else
+        setDate(m_entryDate);
+    if (digits.size() == 8)
+        ShowError(QStringLiteral("Неверная дата: %1").arg(typed));
+    m_inExit = false;
+    return digits.size() != 8;
+}
+
+void TZRDateTimeEditEh::focusOutEvent(QFocusEvent *e)
+{
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        finishEdit();
     QLineEdit::focusOutEvent(e);
 }
 
@@ -1078,7 +1093,9 @@ std::optional<Decimal> numberValue(const QString &text, QChar sep)
 TZRNumberEditEh::TZRNumberEditEh(QWidget *parent) : QLineEdit(parent)
 {
     resize(200, 20);
-    QLineEdit::setMaxLength(9);
+    // The limit counts what the value holds: the blanks an accountant types between
+    // thousands are not part of it, so the line edit itself never cuts the text.
+    QLineEdit::setMaxLength(32767);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     initCaptioned(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
@@ -1099,7 +1116,12 @@ void TZRNumberEditEh::setDecimalPlaces(int d)
 
 void TZRNumberEditEh::setMaxLength(int n)
 {
-    QLineEdit::setMaxLength(n);
+    m_maxLength = n;
+}
+
+bool TZRNumberEditEh::negativesAllowed() const
+{
+    return !(MinValue && MaxValue && *MinValue >= Decimal() && *MaxValue > Decimal());
 }
 
 int TZRNumberEditEh::integerPlaces() const
@@ -1142,10 +1164,14 @@ bool TZRNumberEditEh::acceptsText(const QString &raw) const
     for (QChar c : t)
         if (!c.isDigit() && !QStringLiteral("+-Ee").contains(c) && c != DecimalSeparator)
             return false;
+    // A count or an amount that cannot be negative takes no minus at all: a lone
+    // one would read as 0 and the digits after it would be dropped unseen.
+    if (!negativesAllowed() && t.startsWith(QLatin1Char('-')))
+        return false;
     const auto v = numberValue(t, DecimalSeparator);
     if (!v)
         return false;
-    if (MinValue && MaxValue && *MinValue >= Decimal() && *MaxValue > Decimal() && v->sign() < 0)
+    if (!negativesAllowed() && v->sign() < 0)
         return false;
     return true;
 }
@@ -1179,7 +1205,7 @@ void TZRNumberEditEh::keyPressEvent(QKeyEvent *e)
             t.remove(pos, selectedText().size());
         }
         t.insert(pos, c);
-        if (!acceptsText(t) || t.size() > maxLength()) {
+        if (!acceptsText(t) || normalize(t).size() > maxLength()) {
             e->accept();                    // a refused character is dropped
             return;
         }

@@ -263,6 +263,9 @@ public:
     bool isCalendarOpen() const;
     QCalendarWidget *calendar() const { return m_calendar; }
     void setReadOnlyEdit(bool on) override;
+    // The checks of leaving the editor: a date that is not whole goes back to the
+    // field's; one typed whole that the calendar does not have is told first (false).
+    bool finishEdit();
 
 protected:
     bool event(QEvent *e) override;
@@ -274,6 +277,7 @@ protected:
     void showField() override;
 
 private:
+    bool m_inExit = false;
     QDate m_entryDate;            // unbound: the whole date an incomplete one goes back to
     void commitText();
     void takeCalendarDate(const QDate &d);
@@ -294,8 +298,12 @@ public:
     bool Kolvo = false;
     int decimalPlaces() const { return m_decimals; }
     void setDecimalPlaces(int d);
-    void setMaxLength(int n);                // the whole text, separator and decimals included
-    int maxLength() const { return QLineEdit::maxLength(); }
+    // The whole value, sign, separator and decimals included; blanks between thousands
+    // are typed beyond it.
+    void setMaxLength(int n);
+    int maxLength() const { return m_maxLength; }
+    // False when MinValue and MaxValue keep the value at 0 or above.
+    bool negativesAllowed() const;
     // With MinValue 0 or more and MaxValue above 0 a negative number is refused;
     // cards that allow negative amounts set a negative MinValue.
     std::optional<Decimal> MinValue = Decimal(), MaxValue;
@@ -331,6 +339,7 @@ private:
     bool m_selectOnPress = false; // the focus came by a click: its press selects all
     QString m_entryText;          // unbound: the text a refused one goes back to
     int m_decimals = 0;
+    int m_maxLength = 9;
 };
 
 // Fixed list: KeyItems are what the field stores, the items what the list shows

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtEndian>
 #include <cmath>
@@ -575,6 +576,15 @@ void HideAction(QAction *action)
 {
     action->setVisible(false);
     action->setShortcut(QKeySequence());
+    // A tool bar shows its buttons through actions of its own: hiding the button
+    // widget leaves its place on the bar (and a greyed button where the bar re-shows
+    // it), only the bar's action for it hides it.
+    for (QObject *o : action->associatedObjects())
+        if (auto *b = qobject_cast<QToolButton *>(o))
+            if (auto *bar = qobject_cast<QToolBar *>(b->parentWidget()))
+                for (QAction *onBar : bar->actions())
+                    if (bar->widgetForAction(onBar) == b)
+                        onBar->setVisible(false);
 }
 
 namespace {

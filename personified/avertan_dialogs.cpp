@@ -55,6 +55,7 @@ TAVERTAN_pch::TAVERTAN_pch(QWidget *parent) : Tzr_bk(parent)
     caption(ePCH, QStringLiteral("Первая пачка №"), 130);
     ePCH->setMaxLength(5);
     ePCH->setDecimalPlaces(0);
+    ePCH->MaxValue = Decimal::fromInt(99999);   // a pack number is never negative
 }
 
 TAVERTAN_pch::~TAVERTAN_pch() = default;
@@ -199,7 +200,10 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
     } catch (const DbError &e) {
         // Nothing was formed: the whole command rolled back.
         reg->refresh();
-        ShowError(QStringLiteral("Отчет не сформирован"), &e);
+        // A reason the forming gives (a pack number beyond 99999) is the user's to read.
+        const QString reason = Tzr_dm::RaisedReason(e);
+        ShowError(QStringLiteral("Отчет не сформирован") + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
+                  &e);
         return false;
     }
     reg->refresh();

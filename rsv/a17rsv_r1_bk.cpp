@@ -20,9 +20,10 @@
 namespace rsvr1 {
 
 // A line of the form: its code (the middle of the field names), its title and one
-// cell per column: "-" none, "e" entered or "c" computed followed by the digits
-// (and "." the decimals) the value may take, "d" an entered date, "t<n>" an
-// entered text of n characters.
+// cell per column: "-" none, "e" an entered amount (a correction may make it
+// negative), "n" an entered count (persons, cases, days: never negative) or "c"
+// computed, followed by the digits (and "." the decimals) the value may take, "d" an
+// entered date, "t<n>" an entered text of n characters.
 struct Line {
     const char *code, *title, *cells;
 };
@@ -105,7 +106,7 @@ CardTable makeTable(const FormCard &c)
                 const QStringList size = cell.mid(1).split(QLatin1Char('.'));
                 e.length = size[0].toInt();
                 e.decimals = size.size() > 1 ? size[1].toInt() : 0;
-                e.negative = true;
+                e.negative = kind != QLatin1Char('n');
             }
             if (first) {
                 e.caption = keep(QByteArray(line.code) + "  " + line.title);
@@ -133,7 +134,7 @@ const QStringList MonthHeadings = {QStringLiteral("на начало ОП"), QSt
                                    QStringLiteral("за 3 мес"), QStringLiteral("1 мес"), QStringLiteral("2 мес"),
                                    QStringLiteral("3 мес")};
 
-const char *const Count = "- e6 e6 e6 e6 e6";
+const char *const Count = "- n6 n6 n6 n6 n6";
 const char *const Amount = "e12.2 c12.2 c12.2 e11.2 e11.2 e11.2";
 const char *const Computed = "- c12.2 c12.2 c11.2 c11.2 c11.2";
 
@@ -182,20 +183,20 @@ const FormCard &appendix3()
         .columns = {S("1"), S("2"), S("3"), S("4")},
         .headings = {QStringLiteral("случаев"), QStringLiteral("дней, выплат"), QStringLiteral("расходы"),
                      QStringLiteral("из фед. бюджета")},
-        .lines = {{"010", "Пособие по временной нетрудоспособности", "e6 e6 e9.2 e9.2"},
-                  {"011", "в т.ч. внешним совместителям", "e6 e6 e9.2 e9.2"},
-                  {"020", "то же иностранным гражданам", "e6 e6 e9.2 -"},
-                  {"021", "в т.ч. внешним совместителям", "e6 e6 e9.2 -"},
-                  {"030", "Пособие по беременности и родам", "e6 e6 e9.2 e9.2"},
-                  {"031", "в т.ч. внешним совместителям", "e6 e6 e9.2 e9.2"},
-                  {"040", "Пособие вставшим на учет в ранние сроки", "- e6 e9.2 -"},
-                  {"050", "Пособие при рождении ребенка", "- e6 e9.2 -"},
-                  {"060", "Пособие по уходу за ребенком", "e6 e6 e9.2 e9.2"},
-                  {"061", "за первым ребенком", "e6 e6 e9.2 e9.2"},
-                  {"062", "за вторым и последующими детьми", "e6 e6 e9.2 e9.2"},
-                  {"070", "Оплата доп. выходных дней по уходу за детьми-инвалидами", "- e6 e9.2 e9.2"},
+        .lines = {{"010", "Пособие по временной нетрудоспособности", "n6 n6 e9.2 e9.2"},
+                  {"011", "в т.ч. внешним совместителям", "n6 n6 e9.2 e9.2"},
+                  {"020", "то же иностранным гражданам", "n6 n6 e9.2 -"},
+                  {"021", "в т.ч. внешним совместителям", "n6 n6 e9.2 -"},
+                  {"030", "Пособие по беременности и родам", "n6 n6 e9.2 e9.2"},
+                  {"031", "в т.ч. внешним совместителям", "n6 n6 e9.2 e9.2"},
+                  {"040", "Пособие вставшим на учет в ранние сроки", "- n6 e9.2 -"},
+                  {"050", "Пособие при рождении ребенка", "- n6 e9.2 -"},
+                  {"060", "Пособие по уходу за ребенком", "n6 n6 e9.2 e9.2"},
+                  {"061", "за первым ребенком", "n6 n6 e9.2 e9.2"},
+                  {"062", "за вторым и последующими детьми", "n6 n6 e9.2 e9.2"},
+                  {"070", "Оплата доп. выходных дней по уходу за детьми-инвалидами", "- n6 e9.2 e9.2"},
                   {"080", "Взносы, начисленные на оплату доп. выходных дней", "- - e9.2 e9.2"},
-                  {"090", "Социальное пособие на погребение", "e6 e6 e9.2 -"},
+                  {"090", "Социальное пособие на погребение", "n6 n6 e9.2 -"},
                   {"100", "Итого", "- - c9.2 c9.2"},
                   {"110", "Пособия, выплаченные сверх установленных норм", "- - e9.2 e9.2"}}};
     return c;
@@ -207,7 +208,7 @@ const FormCard &appendix5()
         .objectName = "A17RSV_R1P05_bk", .row = title, .list = sections, .prefix = "P5P",
         .columns = {S("2"), S("3")},
         .headings = {QStringLiteral("за 9 мес. предш. года"), QStringLiteral("за текущий период")},
-        .lines = {{"010", "Среднесписочная численность работников", "e6 e6"},
+        .lines = {{"010", "Среднесписочная численность работников", "n6 n6"},
                   {"020", "Сумма доходов (ст.248 НК РФ)", "e9 e9"},
                   {"030", "Доходы по критериям п.5 ст.427 НК РФ", "e9 e9"},
                   {"040", "Доля доходов (%)", "c8.2 c8.2"},
@@ -238,7 +239,6 @@ const FormCard &appendix7()
     return c;
 }
 
-const char *const Persons = "- e6 e6 e6 e6 e6";
 const char *const Appendix1Amount = "e12.2 c12.2 c12.2 e11.2 e11.2 e11.2";
 const char *const Appendix1Computed = "- c12.2 c12.2 c11.2 c11.2 c11.2";
 
@@ -247,9 +247,9 @@ const FormCard &pension()
     static const FormCard c{
         .objectName = "A17RSV_R1P01P_bk", .row = tariff, .list = subsections, .prefix = "P1", .columns = MonthColumns,
         .headings = MonthHeadings,
-        .lines = {{"010", "Количество застрахованных лиц, всего (чел.)", Persons},
-                  {"020", "Количество лиц, с выплат которым начислены взносы (чел.)", Persons},
-                  {"021", "из них в сумме, превышающей предельную величину (чел.)", Persons},
+        .lines = {{"010", "Количество застрахованных лиц, всего (чел.)", Count},
+                  {"020", "Количество лиц, с выплат которым начислены взносы (чел.)", Count},
+                  {"021", "из них в сумме, превышающей предельную величину (чел.)", Count},
                   {"030", "Сумма выплат и иных вознаграждений", Appendix1Amount},
                   {"040", "Сумма, не подлежащая обложению", Appendix1Amount},
                   {"050", "База для исчисления страховых взносов", Appendix1Computed},
@@ -266,8 +266,8 @@ const FormCard &medical()
     static const FormCard c{
         .objectName = "A17RSV_R1P01M_bk", .row = tariff, .list = subsections, .prefix = "P2", .columns = MonthColumns,
         .headings = MonthHeadings,
-        .lines = {{"010", "Количество застрахованных лиц, всего (чел.)", Persons},
-                  {"020", "Количество лиц, с выплат которым начислены взносы (чел.)", Persons},
+        .lines = {{"010", "Количество застрахованных лиц, всего (чел.)", Count},
+                  {"020", "Количество лиц, с выплат которым начислены взносы (чел.)", Count},
                   {"030", "Сумма выплат и иных вознаграждений", Appendix1Amount},
                   {"040", "Сумма, не подлежащая обложению", Appendix1Amount},
                   {"050", "База для исчисления страховых взносов", Appendix1Computed},

@@ -144,6 +144,7 @@ TA16NDFL6_bk2::TA16NDFL6_bk2(QWidget *parent) : Tzr_bk(parent)
         addAction(a);
     }
     pc->installEventFilter(this);
+    AddKeyHints({QStringLiteral("  ^"), QStringLiteral("p  "), QStringLiteral("   ~"), QStringLiteral("o-отчет")});
 }
 
 TA16NDFL6_bk2::~TA16NDFL6_bk2() = default;

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -136,6 +137,15 @@ TA10ADV62B_bk::TA10ADV62B_bk(QWidget *parent) : Tzr_bk(parent)
     aDon->setShortcutContext(Qt::WindowShortcut);
     addAction(aDon);
     connect(aDon, &QAction::triggered, this, [this] { CalcAdditionalContributions(); });
+    // Over the amounts it computes, beside their headings; clicked or Alt+R, never a
+    // tab stop.
+    bDon = new QPushButton(aDon->text(), pBlank);
+    bDon->setObjectName(QStringLiteral("bDon"));
+    bDon->setGeometry(340, 176, 76, 22);
+    bDon->setFocusPolicy(Qt::NoFocus);
+    bDon->setToolTip(aDon->text());
+    connect(bDon, &QPushButton::clicked, aDon, &QAction::trigger);
+    pDonHints = AddKeyHints({QStringLiteral("  ~"), QStringLiteral("r-расчет")});
 }
 
 int TA10ADV62B_bk::Year() const
@@ -227,6 +237,8 @@ void TA10ADV62B_bk::ArrangeByType()
     const bool correction = sve == QLatin1String("1") || sve == QLatin1String("2");
     aDon->setVisible(correction);
     aDon->setEnabled(correction);
+    bDon->setVisible(correction);
+    pDonHints->setVisible(correction);
     auto showPayments = [this](bool on, bool editable) {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c) {

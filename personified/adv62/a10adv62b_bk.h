@@ -10,6 +10,7 @@
 #include <QDate>
 
 class QLabel;
+class QPushButton;
 class TDBText;
 class TZRComboBoxEh;
 class TZREditEh;
@@ -30,6 +31,8 @@ public:
     TZREditEh *ePCH = nullptr, *eNZL = nullptr, *eNST = nullptr, *eFM = nullptr, *eIM = nullptr,
               *eOT = nullptr, *eADR = nullptr;
     QAction *aDon = nullptr;
+    QPushButton *bDon = nullptr;
+    QWidget *pDonHints = nullptr;   // "  ~" "r-расчет", shown with bDon
 
     bool Formed = false;
     int Counter = 0;

@@ -2,6 +2,7 @@
 
 #include "core/mainwindow.h"
 #include "core/report_rows.h"
+#include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
@@ -75,14 +76,12 @@ void buildFrame(QDialog *w, DBGrid *&g, QWidget *&p2, const QStringList &leftLab
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     root->addWidget(g, 1);
-    p2 = new QWidget(w);
-    auto *bottom = new QHBoxLayout(p2);
-    bottom->setContentsMargins(4, 2, 4, 2);
+    std::vector<FrameHint> left, right;
     for (const QString &l : leftLabels)
-        bottom->addWidget(new QLabel(l, p2));
-    bottom->addStretch(1);
+        left.push_back({l});
     if (!rightLabel.isEmpty())
-        bottom->addWidget(new QLabel(rightLabel, p2));
+        right = {{QStringLiteral("  ~")}, {rightLabel}};
+    p2 = NewKeyHintStrip(w, left, right);
     root->addWidget(p2);
 }
 

@@ -413,7 +413,7 @@ TA11SZV63A_fm::TA11SZV63A_fm(QWidget *owner) : TCustom_fm(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     BuildWindowFrame(this, {.topPanel = false,
                             .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}},
-                            .leftHints = {{"  Ins"}, {" Bs"}, {" Del"}}});
+                            .leftHints = {{"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRight})
         *a = NewWindowAction(this);
@@ -461,8 +461,8 @@ void TA11SZV63A_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, nullptr, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRight, [this] { GridPageRight(g); }, nullptr, QStringLiteral("Сдвиг вправо"));
     if (Formed) {
-        LockAction(aIns);
-        LockAction(aDel);
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
     }
     ::DataSet *a = szv63Records();
     a->close();

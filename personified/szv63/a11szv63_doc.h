@@ -80,6 +80,7 @@ public:
     QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr;
     QMenu *pmGrid = nullptr;
     DBGrid *g = nullptr;
+    QLabel *lIns = nullptr, *lDel = nullptr;
     QAction *aEsc = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aLeft = nullptr,
             *aRight = nullptr;
     QList<QAction *> Actions() const;

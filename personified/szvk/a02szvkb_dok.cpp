@@ -227,7 +227,7 @@ TA02SZVKB_dok::TA02SZVKB_dok(QWidget *owner, const QVariant &nma) : TSzvkHeaderL
                             .spacing = 2,
                             .topPanel = false,
                             .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}},
-                            .leftHints = {{"  Ent"}, {"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"b-шапка"}},
+                            .leftHints = {{"  Ent"}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"  ~"}, {"b-шапка"}},
                             .hintMargins = std::nullopt});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aOgl, &aEsc, &aEnt, &aIns, &aOpe, &aDel, &aAll})
@@ -283,8 +283,8 @@ void TA02SZVKB_dok::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_A), aAll, [this] { g->selectAll(); }, nullptr,
                QStringLiteral("Выделить все"));
     if (Formed) {
-        LockAction(aIns);
-        LockAction(aDel);
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
     }
     DataSet = mOrg;
     DataSource->setDataSet(mOrg);
@@ -473,7 +473,8 @@ TA02SZVKC_dok::TA02SZVKC_dok(QWidget *owner) : TSzvkHeaderList(owner)
                             .topPanel = false,
                             .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbDop", &tbDop},
                                       {"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
-                            .leftHints = {{"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"v-ДопСвед"}, {"  ~"}, {"b-шапка"}},
+                            .leftHints = {{"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"  ~"}, {"v-ДопСвед", &lDop}, {"  ~"},
+                                          {"b-шапка"}},
                             .hintMargins = std::nullopt});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aOgl, &aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh, &aAll})
@@ -528,9 +529,9 @@ void TA02SZVKC_dok::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_A), aAll, [this] { g->selectAll(); }, nullptr,
                QStringLiteral("Выделить все"));
     if (Formed) {
-        LockAction(aIns);
-        LockAction(aDel);
-        LockAction(aDop);
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
+        LockAction(aDop, lDop);
     }
     ::DataSet *c = A02SZVK_dm->qA02SZVKC;
     c->close();

@@ -62,6 +62,7 @@ public:
     TZREditEh *eP14 = nullptr;
     TZRNumberEditEh *eP14A = nullptr;
     QLabel *lFIO = nullptr, *lNST = nullptr;
+    QLabel *lIns = nullptr, *lDel = nullptr;
     QAction *aOgl = nullptr, *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr,
             *aAll = nullptr;
     ::DataSource *DocSource = nullptr;
@@ -92,6 +93,7 @@ public:
                 *tbRigh = nullptr;
     QMenu *pmGrid = nullptr;
     TZREditEh *eP15 = nullptr, *eORG = nullptr;
+    QLabel *lIns = nullptr, *lDel = nullptr, *lDop = nullptr;
     QAction *aOgl = nullptr, *aEsc = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aDop = nullptr,
             *aLeft = nullptr, *aRigh = nullptr, *aAll = nullptr;
     ::DataSource *OrgSource = nullptr;

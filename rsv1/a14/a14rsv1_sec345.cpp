@@ -632,6 +632,7 @@ QList<RowsFrameSpec> StudentLists(const char *students, const char *entries, con
                          {"SUM2_G", last + QStringLiteral("2 месяц"), 2, 78},
                          {"SUM3_G", last + QStringLiteral("3 месяц"), 2, 78}},
              .keyLabels = {QStringLiteral(" Tb"), QStringLiteral("   ~"), QStringLiteral("s-сумма")},
+             .rightKeyLabels = {QStringLiteral("ФИО   ")},
              .card = [studentRows] { return new TA14RSV1_row_bk(StudentCard(studentRows)); },
              .sums = [studentRows] {
                  return new TSums_bk({.dataSet = studentRows,

@@ -122,6 +122,9 @@ void TestDialogs::opensOnItsFirstEditor_data()
     QTest::newRow("РСВ-1 Сформировать отчет") << "ePCH1" << typed37 << "PCH1" << QVariant(37);
     QTest::newRow("СЗВ-6-3 Первая пачка №") << "ePCH" << typed37 << "PCH1" << QVariant(37);
     QTest::newRow("СЗВ-К Первая пачка №") << "ePCH" << typed37 << "PCH1" << QVariant(37);
+    // A pack number is never negative: the minus is not taken.
+    QTest::newRow("СЗВ-6-3 Первая пачка № / minus")
+        << "ePCH" << QKeySequence(Qt::Key_Minus, Qt::Key_4, Qt::Key_Return) << "PCH1" << QVariant(4);
     QTest::newRow("АДВ-6-2 Доначислено/доуплачено") << "cDON" << QKeySequence(Qt::Key_Return) << "DON" << QVariant("1");
     QTest::newRow("АДВ-6-2 Реквизиты адреса") << "cADR" << QKeySequence(Qt::Key_Return) << "ADR" << QVariant("a");
     QTest::newRow("Печать журнала") << "cSTSP" << QKeySequence(Qt::Key_Return) << "STS" << QVariant("-1");
@@ -137,7 +140,7 @@ void TestDialogs::opensOnItsFirstEditor()
     QFETCH(QKeySequence, keys);
     QFETCH(QString, field);
     QFETCH(QVariant, value);
-    const Dialog &d = dialog(QString::fromUtf8(QTest::currentDataTag()));
+    const Dialog &d = dialog(QString::fromUtf8(QTest::currentDataTag()).section(QStringLiteral(" / "), 0, 0));
     if (d.prepare)
         d.prepare();
     QString focused;

@@ -246,6 +246,7 @@ private slots:
     void numberEditExit();
     void editsTakeTyping_data();
     void editsTakeTyping();
+    void impossibleDateIsTold();
     void displayFormats_data();
     void displayFormats();
     void maskedEditStoresTheValue_data();
@@ -371,16 +372,23 @@ void TestUi::numberEditKeys_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ninth digit fits") << "12345678" << "9" << "123456789";
-    QTest::newRow("tenth digit refused") << "123456789" << "0" << "123456789";
-    QTest::newRow("point becomes comma") << "12" << "." << "12,";
-    QTest::newRow("comma kept") << "12" << "," << "12,";
-    QTest::newRow("two decimals") << "1," << "23" << "1,23";
-    QTest::newRow("third decimal refused") << "1,23" << "4" << "1,23";
-    QTest::newRow("second separator refused") << "1,2" << "." << "1,2";
-    QTest::newRow("letter refused") << "1" << "x" << "1";
-    QTest::newRow("lone minus") << "" << "-" << "-";
-    QTest::newRow("digit after minus refused") << "-" << "5" << "-";
+    QTest::addColumn<bool>("negatives");     // the card lets the amount go below 0
+    QTest::newRow("ninth digit fits") << "12345678" << "9" << "123456789" << false;
+    QTest::newRow("tenth digit refused") << "123456789" << "0" << "123456789" << false;
+    QTest::newRow("point becomes comma") << "12" << "." << "12," << false;
+    QTest::newRow("comma kept") << "12" << "," << "12," << false;
+    QTest::newRow("two decimals") << "1," << "23" << "1,23" << false;
+    QTest::newRow("third decimal refused") << "1,23" << "4" << "1,23" << false;
+    QTest::newRow("second separator refused") << "1,2" << "." << "1,2" << false;
+    QTest::newRow("letter refused") << "1" << "x" << "1" << false;
+    // A count or an amount that cannot be negative takes no minus, not even alone.
+    QTest::newRow("minus refused") << "" << "-5" << "5" << false;
+    QTest::newRow("minus taken where negatives are") << "" << "-5" << "-5" << true;
+    QTest::newRow("the minus takes a place of its own") << "" << "-123456789" << "-12345678" << true;
+    // Blanks between thousands, as accountants write amounts, are not digits: they
+    // take none of the room the value has.
+    QTest::newRow("thousands blanks, whole amount") << "" << "123 456 789,12" << "123 456 789,12" << false;
+    QTest::newRow("thousands blanks, digit too many") << "" << "123 456 789 0" << "123 456 789 " << false;
 }
 
 void TestUi::numberEditKeys()
@@ -388,10 +396,13 @@ void TestUi::numberEditKeys()
     QFETCH(QString, start);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
+    QFETCH(bool, negatives);
     auto t = memRow();
     SampleCard card(t.get());
     card.show();
     QVERIFY(QTest::qWaitForWindowActive(&card));
+    if (negatives)
+        card.eSum->MinValue = -*card.eSum->MaxValue;
     card.eSum->setFocus();
     card.eSum->setText(start);
     card.eSum->end(false);
@@ -456,6 +467,7 @@ void TestUi::editsTakeTyping_data()
     QTest::newRow("amount, click over a value") << "eSum" << "1234.50" << "click" << "77" << "77.00";
     QTest::newRow("amount, point as separator") << "eSum" << "0" << "click" << "10001.11" << "10001.11";
     QTest::newRow("amount, comma as separator") << "eSum" << "0" << "tab" << "10001,11" << "10001.11";
+    QTest::newRow("amount, thousands blanks") << "eSum" << "0" << "tab" << "123 456 789,12" << "123456789.12";
     QTest::newRow("name, click into empty") << "eNam" << "" << "click" << "Петров" << "Петров";
     QTest::newRow("name, tab over a value") << "eNam" << "Иванов" << "tab" << "Петров" << "Петров";
     // Bound to nothing: the editor's own text is what the dialog reads.
@@ -545,6 +557,35 @@ void TestUi::editsTakeTyping()
     FieldDataLink::refreshAll(&card);
     QCOMPARE(read(), value);
     QCOMPARE(card.picks, 0);
+    card.aCancel->trigger();
+}
+
+// A date the calendar does not have, typed whole, is told and the date before it
+// comes back; a possible one goes in without a word.
+void TestUi::impossibleDateIsTold()
+{
+    Tzr_dlgAnswers answers;
+    auto ds = openCards();
+    ds->append();
+    TypingCard card(ds.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    card.dDay->setText(QStringLiteral("14.04.2019"));
+    card.eDir->setFocus();
+    testkit::key(&card, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card.dDay);
+    typeText(card.dDay, QStringLiteral("31022019"));
+    testkit::key(&card, Qt::Key_Tab);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Неверная дата: 31.02.2019"));
+    QCOMPARE(card.dDay->text(), QStringLiteral("14.04.2019"));
+
+    card.dDay->setFocus();
+    card.dDay->selectAll();
+    typeText(card.dDay, QStringLiteral("28022019"));
+    testkit::key(&card, Qt::Key_Tab);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(card.dDay->date(), QDate(2019, 2, 28));
     card.aCancel->trigger();
 }
 

@@ -353,6 +353,8 @@ void TestNdfl6Windows::formUnformAndAcceptedRefused()
     Tzr_dlgAnswers answers;
     inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
         QVERIFY(!w->miExp->isEnabled());
+        // The keys of the print and report menus stand at the bottom.
+        QCOMPARE(testkit::keyHintStates(w->pLeft), (QStringList{"  ^", "p  ", "   ~", "o-отчет"}));
         // A section 1 figure typed but not yet posted is the one the report is formed with.
         DataSet *body = A16NDFL6_dm->qA16NDFL6;
         body->edit();

@@ -25,6 +25,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "testkit/layout.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -147,10 +148,12 @@ private slots:
             // The row the keyboard is on is shown chosen from the start.
             QVERIFY(w->g->hasFocus());
             QVERIFY(w->g->selectionModel()->isRowSelected(w->g->currentIndex().row(), QModelIndex()));
+            QCOMPARE(testkit::keyHintStates(w), QStringList{"  Ent"});
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
             listed = w->PackList->recordCount();
+            QCOMPARE(testkit::keyHintStates(w), (QStringList{"   ~", "a:Tb-метки", "  ~", "x-загрузить  "}));
             const QStringList cut = testkit::cellFaults(w->g);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
             testkit::key(w->g, Qt::Key_Tab);

@@ -18,6 +18,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -222,11 +224,15 @@ void TestRecordsUi::correctedPeriodAsksType()
         QCOMPARE(b->value("SVE").toString(), QStringLiteral("2"));
         QVERIFY(bk->aDon->isEnabled());
         QCOMPARE(bk->lST[2]->text(), QStringLiteral("Ранее: начислено"));
+        // Its button and its key hints come with the corrective record.
+        QVERIFY(bk->bDon->isVisible());
+        QCOMPARE(bk->bDon->text(), QStringLiteral("Расчет:"));
+        QCOMPARE(testkit::keyHintStates(bk->pLeft), (QStringList{"  ~", "r-расчет"}));
         b->setValue("STN", QStringLiteral("1200"));
         b->setValue("STNI", QStringLiteral("1000"));
         b->setValue("NKU", QStringLiteral("10"));
         b->setValue("NKUI", QStringLiteral("25"));
-        bk->aDon->trigger();
+        QTest::mouseClick(bk->bDon, Qt::LeftButton);
         QCOMPARE(b->value("SDN").value<Decimal>(), Decimal(200, 0));
         QCOMPARE(b->value("NDU").value<Decimal>(), Decimal(-15, 0));
         bk->aSaveExecute();

@@ -103,6 +103,7 @@ private slots:
     void listTexts();
     void newRecordThroughTheWindow();
     void duplicateRecordRefused();
+    void formedGreysTheHintsOfLockedActions();
     void formBatchWindowAndUnformThroughTheWindow();
     void menuDownAgainListStays();
     void templatesPrepare_data();
@@ -480,6 +481,26 @@ void TestSzv63::duplicateRecordRefused()
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Повтор ="));
     QCOMPARE(answers.Seen[0].Text3, QStringLiteral("Категория, договор"));
     QCOMPARE(count("select count(*) from A11SZV63A where NMR = :N and INS = :I", {{"N", nmr}, {"I", ivanov}}), 1);
+}
+
+// An employee's records in a formed report: new and delete are locked, and their key
+// hints are greyed with them.
+void TestSzv63::formedGreysTheHintsOfLockedActions()
+{
+    db().execute("update AVERTAN set STS = '*' where NMR = :N", {{"N", nmr}});
+    locateRegister();
+    QStringList hints;
+    when<TA11SZV63A_fm>([&](TA11SZV63A_fm *fm) {
+        QVERIFY(!fm->aIns->isEnabled());
+        QVERIFY(!fm->aDel->isEnabled());
+        hints = testkit::keyHintStates(fm);
+        fm->close();
+    });
+    TA11SZV63A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    fm.Prms->SetValue(QStringLiteral("INS_"), ivanov);
+    fm.exec();
+    QCOMPARE(hints, (QStringList{"  Ins (off)", " Bs", " Del (off)"}));
 }
 
 // Forming through the report window (first number 10000), the batch list opening the

@@ -34,6 +34,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "export_kit.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -146,6 +147,7 @@ private slots:
     void reportWindowListsAndForms();
     void documentThroughTheWindows();
     void multiDeleteIsOneTransaction();
+    void formedGreysTheHintsOfLockedActions();
     void exportThroughDialog_data();
     void exportThroughDialog();
     void nullCountsAsEmpty();
@@ -159,6 +161,8 @@ private:
     qint64 nmr = 0;
     void locateRegister();
     void formedWithFeatures();
+    // The document window of document `nma` of the report, shown until it closes.
+    void openDocumentWindow(qint64 nma);
 };
 
 void TestSzvk::initTestCase()
@@ -452,6 +456,11 @@ void TestSzvk::multiDeleteIsOneTransaction()
         QCOMPARE(w->mOrg->recordCount(), 0);
         w->close();
     });
+    openDocumentWindow(nma);
+}
+
+void TestSzvk::openDocumentWindow(qint64 nma)
+{
     DataSet *a = A02SZVK_dm->qA02SZVKA;
     a->close();
     a->setParam(QStringLiteral("NMR_"), nmr);
@@ -463,6 +472,36 @@ void TestSzvk::multiDeleteIsOneTransaction()
         w.exec();
     }
     a->close();
+}
+
+// A formed report: the document and organisation windows lock new and delete (and
+// the additional line), and their key hints are greyed with them; what still acts
+// stays lit.
+void TestSzvk::formedGreysTheHintsOfLockedActions()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    organisation(nma, QStringLiteral("Завод"));
+    db().execute("update AVERTAN set STS = '*' where NMR = :N", {{"N", nmr}});
+    locateRegister();
+    QStringList docHints, orgHints;
+    when<TA02SZVKB_dok>([&](TA02SZVKB_dok *w) {
+        w->g->setFocus();
+        testkit::settle();
+        QVERIFY(!w->aIns->isEnabled());
+        docHints = testkit::keyHintStates(w);
+        when<TA02SZVKC_dok>([&](TA02SZVKC_dok *org) {
+            org->g->setFocus();
+            testkit::settle();
+            QVERIFY(!org->aDop->isEnabled());
+            orgHints = testkit::keyHintStates(org);
+            org->close();
+        });
+        w->aOpeExecute();
+        w->close();
+    });
+    openDocumentWindow(nma);
+    QCOMPARE(docHints, (QStringList{"  Ent", "  Ins (off)", " Bs", " Del (off)", "  ~", "b-шапка"}));
+    QCOMPARE(orgHints, (QStringList{"  Ins (off)", " Bs", " Del (off)", "  ~", "v-ДопСвед (off)", "  ~", "b-шапка"}));
 }
 
 // The dialog writes one file per pack named by the report's year, and asks before

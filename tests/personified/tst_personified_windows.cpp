@@ -33,6 +33,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -142,15 +143,13 @@ qint64 reportWithPeriodsOfWork(const QString &sts, int ins1, int ins2)
     return nmr;
 }
 
-// The texts of a window's key-hint strip, left to right.
+// The texts of a window's key-hint strip, left to right, lit or not.
 QStringList keyHints(QWidget *w)
 {
-    auto *strip = w->findChild<QWidget *>(QStringLiteral("p2"));
-    if (!strip)
-        return {QStringLiteral("(no key-hint strip)")};
-    QStringList texts;
-    for (QLabel *l : strip->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-        texts << l->text();
+    QStringList texts = testkit::keyHintStates(w);
+    for (QString &t : texts)
+        if (t.endsWith(QLatin1String(" (off)")))
+            t.chop(6);
     return texts;
 }
 
@@ -949,7 +948,7 @@ void TestPersonified::cardOfFormedReport()
 
 // Forming through the report window: the batches follow the inventory's number;
 // a failure inside the forming procedure leaves no batch and the report unformed
-// (and says so); unforming answered "Да" undoes it, an accepted report refuses.
+// (and says so, with the reason a pack number out of range gives); unforming answered "Да" undoes it, an accepted report refuses.
 void TestPersonified::formingThroughWindow()
 {
     const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
@@ -1002,6 +1001,16 @@ void TestPersonified::formingThroughWindow()
         QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
         QVERIFY(!w->Formed);
         QCOMPARE(w->miForm->text(), QStringLiteral("Сформировать"));
+
+        // Packs beyond 99999: nothing is formed, and the user reads why.
+        {
+            Tzr_dlgAnswers answers;
+            firstNumber(99999);
+            w->FormBatches();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Отчет не сформирован\nНомер пачки больше 99999"));
+        }
+        QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
 
         firstNumber(10011);
         w->FormBatches();

@@ -155,6 +155,8 @@ private slots:
     void appendix1Subsections();
     void typedFigureLandsInTheFirstField_data();
     void typedFigureLandsInTheFirstField();
+    void signsTypedIntoCells_data();
+    void signsTypedIntoCells();
 
 private:
     // The person's card open on the frame of `additional` rows; `act` runs in it.
@@ -454,6 +456,9 @@ void TestRsvCards::sectionThreeListColumnPages()
     QStringList titles[5];
     QString petrov2, petrov3, sidorov2;
     inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        // The list has no print: its tool button is not there at all, not greyed.
+        QVERIFY(!w->tbPrn->isVisible());
+        QVERIFY(w->tbRab->isVisible());
         QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
         titles[0] = visibleTitles(w->g);
         testkit::key(w, Qt::Key_Right);
@@ -790,6 +795,61 @@ void TestRsvCards::typedFigureLandsInTheFirstField()
     }
     QCOMPARE(focused, QLatin1Char('e') + field);
     QCOMPARE(db().selectValue(sql, {{"N", m_nmr}}).toString(), stored);
+}
+
+// A count (persons, cases, days, a headcount) takes no minus, whichever card holds
+// it; an amount a correction may bring below zero takes one.
+void TestRsvCards::signsTypedIntoCells_data()
+{
+    QTest::addColumn<QString>("raz");      // the section row, or "11" / "12" of Appendix 1
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("appendix 2: persons") << "1P02" << "P2P0101" << "-5" << 5;
+    QTest::newRow("appendix 2: payments") << "1P02" << "P2P0201" << "-500" << -500;
+    QTest::newRow("appendix 3: cases") << "1P03" << "P3P0101" << "-3" << 3;
+    QTest::newRow("appendix 3: days") << "1P03" << "P3P0102" << "-12" << 12;
+    QTest::newRow("appendix 3: days of line 050") << "1P03" << "P3P0502" << "-1" << 1;
+    QTest::newRow("appendix 5: headcount") << "1P05" << "P5P0103" << "-7" << 7;
+    QTest::newRow("1.1: persons") << "11" << "P10101" << "-5" << 5;
+    QTest::newRow("1.1: persons above the limit") << "11" << "P10213" << "-2" << 2;
+    QTest::newRow("1.1: payments") << "11" << "P10301" << "-100" << -100;
+    QTest::newRow("1.2: persons charged") << "12" << "P2020G" << "-4" << 4;
+}
+
+void TestRsvCards::signsTypedIntoCells()
+{
+    QFETCH(QString, raz);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    const auto typeAndSave = [&](QWidget *w) {
+        auto *card = static_cast<Tzr_bk *>(w);
+        typeBase(card, field, typed);
+        card->aSaveExecute();
+    };
+    if (raz.startsWith(QLatin1Char('1')) && raz.size() == 2) {
+        const qint64 nma = firstTariff(m_nmr);
+        DataSet *tariffs = A17RSV_dm->qA17RSVA;
+        tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
+        tariffs->open();
+        testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
+            QVERIFY(A17RSV_dm->qA17RSVA_DOC->locate(QStringLiteral("RAZ"), raz));
+            testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; },
+                               typeAndSave);
+            doc->aOpeExecute();
+            doc->reject();
+        });
+        ShowRsvAppendix1(nullptr, nma);
+        QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSVA where NMA = :A").arg(field), {{"A", nma}})
+                     .toInt(),
+                 stored);
+        return;
+    }
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, typeAndSave);
+    QVERIFY(ShowRsvSectionCard(raz, nullptr));
+    QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSV where NMR = :N").arg(field), {{"N", m_nmr}}).toInt(),
+             stored);
 }
 
 TESTKIT_MAIN(TestRsvCards)

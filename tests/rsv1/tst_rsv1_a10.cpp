@@ -259,6 +259,8 @@ private slots:
     void windowDeletesOnlySection2Tariffs();
     void sectionCardsByCode_data();
     void sectionCardsByCode();
+    void sectionFiveTakesOverpayments_data();
+    void sectionFiveTakesOverpayments();
     void titleBoxes_data();
     void titleBoxes();
     void formThroughWindowWithThePrintedForm();
@@ -791,6 +793,45 @@ void TestRsv1A10::sectionCardsByCode()
         QCOMPARE(a10db().selectValue(QStringLiteral("select P201M1 from A10RSV1A where NMR = :N and RAZ = :R"),
                                      {{"N", nmr}, {"R", raz}}).toInt(),
                  1002);
+}
+
+// Section 5 states a debt (+) or an overpayment (-): both its entered lines take a
+// minus typed before the amount, and store what was typed.
+void TestRsv1A10::sectionFiveTakesOverpayments_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("510 insurance part") << "eP510ST" << "-500" << -500;
+    QTest::newRow("520 insurance part") << "eP520ST" << "-500" << -500;
+    QTest::newRow("520 funded part") << "eP520NK" << "-99999999" << -99999999;
+    QTest::newRow("520 paid") << "eP520NK" << "1500" << 1500;
+}
+
+void TestRsv1A10::sectionFiveTakesOverpayments()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    testkit::resetSteps();
+    const qint64 nmr = newReport(10403, reportHeader(QString()));
+    A10Window f(nmr);
+    QVERIFY(f.line(QStringLiteral("5"), QString()));
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; }, [&](QWidget *w) {
+        auto *bk = static_cast<TA10RSV1_sec_bk *>(w);
+        auto *e = bk->findChild<TZRNumberEditEh *>(editor);
+        QVERIFY2(e, qPrintable(editor));
+        e->setFocus();
+        e->selectAll();
+        testkit::typeText(e, typed);
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    f.w->aEntExecute();
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(a10db().selectValue(QStringLiteral("select %1 from A10RSV1 where NMR = :N").arg(editor.mid(1)),
+                                 {{"N", nmr}}).toInt(),
+             stored);
 }
 
 void TestRsv1A10::titleBoxes_data()

@@ -23,6 +23,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_new.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -360,6 +361,10 @@ void TestRsv1Sections345::students()
     withList(2015, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
         QCOMPARE(w->Frames.size(), 2);
         TRowsFrame *f = w->Frames.first();
+        // The list's key hints; typing in it finds a name.
+        testkit::activate(w);
+        f->g->setFocus();
+        QCOMPARE(testkit::keyHintStates(f), (QStringList{"  Ins", " Bs", " Del", " Tb", "   ~", "s-сумма", "ФИО   "}));
         // The card asks for the employee by itself once it is up: no step opens the picker.
         pickEmployee(ann);
         when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {

@@ -4,6 +4,7 @@
 #include "testkit/modal.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -36,6 +37,17 @@ QString menuAfterCommand(const std::function<void()> &atThatMoment)
     probe.stop();
     settle();   // the menu's loop ends
     return came ? item : QStringLiteral("(keys still pending)");
+}
+
+QStringList keyHintStates(QWidget *window)
+{
+    auto *strip = window->findChild<QWidget *>(QStringLiteral("p2"));
+    if (!strip)
+        return {QStringLiteral("(no key-hint strip)")};
+    QStringList hints;
+    for (QLabel *l : strip->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        hints << (l->isEnabled() ? l->text() : l->text() + QStringLiteral(" (off)"));
+    return hints;
 }
 
 }

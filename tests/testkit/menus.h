@@ -7,9 +7,16 @@
 //     QCOMPARE(testkit::menuAfterCommand([&] { row = list->recNo(); }), "Расформировать");
 //     QCOMPARE(row, before);                       // the keys did not move the list
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace testkit {
+
+// The key hints of the window's bottom strip (`p2`, the first found), left to right,
+// each greyed one marked " (off)", as the user reads them.
+QStringList keyHintStates(QWidget *window);
 
 // Waits (within stepTimeout()) until the synthetic keys sent are all delivered or
 // dropped, then returns the text of the open pop-up menu's active item ("" when no
