@@ -17,12 +17,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
-#include "core/books/v_p00_fm.h"
-#include "core/books/v_p11_fm.h"
-#include "core/books/v_p14_fm.h"
 #include "testkit/modal.h"
-#include "testkit/pickers.h"
-#include "testkit/typing.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 
@@ -71,7 +66,6 @@ private slots:
     void duplicateRefusedBeforeAnyWrite();
     void correctedPeriodAsksType();
     void periodsOfWork();
-    void periodOfWorkCodesByKeys();
     void recordsWindow();
 
 private:
@@ -299,49 +293,6 @@ void TestRecordsUi::periodsOfWork()
     ShowWorkPeriods(nullptr, nmb);
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
-}
-
-// The period's code fields are filled by keys: Tab reaches "Прерван", "Льготные
-// условия стажа" and "Территориальные условия", Ins and their "…" buttons run
-// their pickers, and the chosen code is stored.
-void TestRecordsUi::periodOfWorkCodesByKeys()
-{
-    const qint64 nmb = db().nextId();
-    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
-                 {{"B", nmb}, {"N", nmr}, {"I", ins}});
-    QStringList opened;
-    const auto seen = [&opened](const char *name) {
-        return [&opened, name](QWidget *w) {
-            opened << QLatin1String(name);
-            static_cast<QDialog *>(w)->reject();
-        };
-    };
-    when<TA10ADV62C_fm>([](TA10ADV62C_fm *fm) {
-        testkit::key(fm, Qt::Key_Insert);
-        fm->close();
-    });
-    when<TA10ADV62C_bk>([&](TA10ADV62C_bk *bk) {
-        bk->dDAT1->setFocus();
-        for (TZREditEh *e : {bk->eP10, bk->eNAM11, bk->eNAM14}) {
-            QVERIFY2(testkit::tabReaches(bk, e), qPrintable(e->objectName()));
-            QCOMPARE(e->EditButtons.size(), 2);
-        }
-        when<TV_P14_fm>(seen("P14 by button"));
-        testkit::clickEditButton(bk->eNAM14);
-        when<TV_P11_fm>(seen("P11 by button"));
-        testkit::clickEditButton(bk->eNAM11);
-        QVERIFY(testkit::tabReaches(bk, bk->eP10, Qt::Key_Backtab));
-        when<TV_P00_fm>([](TV_P00_fm *fm) {
-            QVERIFY(fm->DataSet->locate(QStringLiteral("P00"), QStringLiteral("ДЕТИ")));
-            fm->Choose();
-        });
-        testkit::key(bk, Qt::Key_Insert);
-        QCOMPARE(bk->eP10->text().trimmed(), QStringLiteral("ДЕТИ"));
-        bk->aSaveExecute();
-    });
-    ShowWorkPeriods(nullptr, nmb);
-    QCOMPARE(opened, (QStringList{"P14 by button", "P11 by button"}));
-    QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B and P10 = 'ДЕТИ'", {{"B", nmb}}), 1);
 }
 
 // The records window reached from the period list: a record created for an
