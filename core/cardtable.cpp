@@ -97,6 +97,10 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
             CardTableFault(e.name, QStringLiteral("ключей %1, а элементов списка %2").arg(e.keys.size()).arg(e.items.size()));
         if (e.kind == CardKind::Number && e.length <= 0)
             CardTableFault(e.name, QStringLiteral("у числа не задана длина"));
+        // A field filled only by its picker says when the picker works (while the
+        // report is open): one that never works leaves a field nobody can fill.
+        if (has(e.picker) && e.editable.kind == CardEditable::No)
+            CardTableFault(e.name, QStringLiteral("кнопка выбора у поля, которое никогда не меняется"));
         if (has(e.clear) && !has(e.picker) && e.kind == CardKind::Text)
             CardTableFault(e.name, QStringLiteral("кнопка очистки без кнопки выбора"));
         if (e.at.width() <= 0 || e.at.height() <= 0)
@@ -208,13 +212,6 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
                 w->Rule = e.rule;
             if (e.length > 0)
                 w->setMaxLength(e.length);
-            // The picker's buttons follow the editor: a read-only editor offers none.
-            if (r.picker) {
-                if (r.editable)
-                    EnableTextEdit(w);
-                else
-                    DisableTextEdit(w);
-            }
             break;
         }
         case CardKind::Date:
@@ -225,8 +222,6 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
             SetupNumberEdit(w, field, r.source, r.editable, e.length, e.decimals, r.picker);
             if (e.negative && w->MaxValue)
                 w->MinValue = -*w->MaxValue;
-            if (r.picker && !w->EditButtons.isEmpty())
-                w->EditButtons[0]->setEnabled(r.editable);
             break;
         }
         case CardKind::Combo:

@@ -141,7 +141,7 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
         g->horizontalHeader()->setFont(title);
     }
     for (const RowsColumn &c : m_spec.columns)
-        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, QString());
+        AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, c.format);
     g->installEventFilter(this);
     root->addWidget(g, 1);
 

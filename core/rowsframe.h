@@ -44,6 +44,7 @@ struct RowsColumn {
     QString title;   // levels split at "|"
     int align;       // 0 left, 1 centre, 2 right
     int width;       // 0 free
+    QString format = {};   // display format of a number (Fmt::pattern); empty: the field's text
 };
 
 struct RowsFrameSpec {

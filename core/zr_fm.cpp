@@ -234,8 +234,12 @@ void Tzr_fm::SetupNumberEdit(TZRNumberEditEh *edit, const QString &fieldName, Da
         edit->DisplayFormat = AmountDisplayFormat(maxLength, d);
     }
     bind(edit, fieldName, ds);              // shown through the format just set
-    if (onButton && !edit->EditButtons.isEmpty())
+    if (onButton) {
+        if (edit->EditButtons.isEmpty())
+            edit->addEditButton(ZRCaptioned::Ellipsis);
         setButton(edit->EditButtons[0], onButton, QKeySequence(Qt::Key_Insert), QStringLiteral("Ins"));
+        edit->EditButtons[0]->setEnabled(editable);
+    }
 }
 
 QString Tzr_fm::AmountDisplayFormat(int maxLength, int decimals)
@@ -274,17 +278,25 @@ void Tzr_fm::SetupTextEdit(TZREditEh *edit, const QString &fieldName, DataSource
     bind(edit, fieldName, ds);
     edit->setEditMask(editMask);
     edit->Caption()->setFont(ZRSansFont(8));
-    if (onInsert && !edit->EditButtons.isEmpty()) {
-        // A field's value comes from the picker behind the button, not from typing;
-        // a dialog's own text (a folder) is typed or picked.
-        if (!fieldName.isEmpty()) {
-            edit->setReadOnlyEdit(true);
-            if (editable)
-                setBackground(edit, ReadOnlyColor());
-        }
+    if (onInsert) {
+        // A picker's field with no buttons on its layout would be one nobody can fill.
+        if (edit->EditButtons.isEmpty())
+            edit->addEditButton(ZRCaptioned::Ellipsis);
+        if (onDelete && edit->EditButtons.size() < 2)
+            edit->addEditButton(ZRCaptioned::Minus);
         setButton(edit->EditButtons[0], onInsert, QKeySequence(Qt::Key_Insert), QStringLiteral("Ins"));
-        if (onDelete && edit->EditButtons.size() > 1)
+        if (onDelete)
             setButton(edit->EditButtons[1], onDelete, QKeySequence(Qt::Key_Delete), QStringLiteral("Del"));
+        // A field's value comes from the picker behind the button, never from typing:
+        // while the record may change (`editable`) the field is a tab stop whose
+        // buttons and keys run the picker; otherwise it and its buttons are off. A
+        // dialog's own text (a folder) is typed or picked.
+        if (!fieldName.isEmpty()) {
+            if (editable)
+                EnableTextEdit(edit);
+            else
+                DisableTextEdit(edit);
+        }
     }
 }
 

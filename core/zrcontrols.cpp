@@ -20,6 +20,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -484,18 +485,22 @@ QAction *ZRCaptioned::addEditButton(ButtonStyle style)
     return a;
 }
 
-bool ZRCaptioned::buttonOwnsKey(QEvent *e, const QAction *extra) const
+bool ZRCaptioned::buttonOwnsKey(QEvent *e, QAction *extra)
 {
-    if (e->type() != QEvent::ShortcutOverride)
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
         return false;
-    const auto *k = static_cast<QKeyEvent *>(e);
+    auto *k = static_cast<QKeyEvent *>(e);
     const QKeySequence seq(k->keyCombination());
-    QList<const QAction *> all(EditButtons.cbegin(), EditButtons.cend());
+    QList<QAction *> all(EditButtons.cbegin(), EditButtons.cend());
     if (extra)
         all.append(extra);
-    for (const QAction *a : all)
-        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == seq)
+    for (QAction *a : all)
+        if (a->isEnabled() && a->isVisible() && !a->shortcut().isEmpty() && a->shortcut() == seq) {
+            k->accept();
+            if (e->type() == QEvent::KeyPress && !k->isAutoRepeat())
+                a->trigger();
             return true;
+        }
     return false;
 }
 
@@ -743,6 +748,32 @@ void TZREditEh::focusInEvent(QFocusEvent *e)
     QLineEdit::focusInEvent(e);
 }
 
+void TZREditEh::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    update();
+}
+
+void TZREditEh::paintEvent(QPaintEvent *e)
+{
+    if (!m_wordWrap || hasFocus() || text().isEmpty()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    // The frame as the edit draws it (its buttons draw themselves), the text wrapped
+    // within it, left of the buttons.
+    QPainter p(this);
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).adjusted(2, 1, -2, -1);
+    for (const QWidget *b : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible())
+            r.setRight(std::min(r.right(), b->x() - 2));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Fmt::breakableAfter(text(), u"/\\"));
+}
+
 void TZREditEh::focusOutEvent(QFocusEvent *e)
 {
     if (!windowSwitch(e)) {
@@ -776,7 +807,7 @@ void TZREditEh::setReadOnlyEdit(bool on)
 bool TZREditEh::event(QEvent *e)
 {
     if (buttonOwnsKey(e))
-        return false;
+        return true;
     return QLineEdit::event(e);
 }
 
@@ -973,7 +1004,7 @@ void TZRDateTimeEditEh::commitText()
 bool TZRDateTimeEditEh::event(QEvent *e)
 {
     if (buttonOwnsKey(e, m_calendarButton))
-        return false;
+        return true;
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::ActionAdded) {
         const bool done = QLineEdit::event(e);
         fitWholeDate();
@@ -1185,7 +1216,7 @@ void TZRNumberEditEh::setReadOnlyEdit(bool on)
 bool TZRNumberEditEh::event(QEvent *e)
 {
     if (buttonOwnsKey(e))
-        return false;
+        return true;
     return QLineEdit::event(e);
 }
 
@@ -1401,6 +1432,9 @@ bool TZRComboBase::escClosesList(QEvent *e)
 bool TZRComboBase::event(QEvent *e)
 {
     if (escClosesList(e))
+        return true;
+    const bool key = e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress;
+    if (key && !isListOpen() && buttonOwnsKey(e, m_dropButton))
         return true;
     return QComboBox::event(e);
 }

@@ -157,9 +157,12 @@ public:
     virtual void setReadOnlyEdit(bool on) { m_readOnly = on; }
 
 protected:
-    // True when e is the shortcut of an enabled edit button (or of `extra`): the
-    // edit then leaves the key to the button (Del clears rather than deletes a char).
-    bool buttonOwnsKey(QEvent *e, const QAction *extra = nullptr) const;
+    // True when e is the shortcut of an enabled edit button (or of `extra`) and the
+    // edit has taken it: the control with the keyboard owns its buttons' keys, so the
+    // window's action on the same key (a list's "Создать" on Ins) does not make the
+    // key ambiguous; the override claims the key, the press runs the button (Del
+    // clears rather than deletes a character).
+    bool buttonOwnsKey(QEvent *e, QAction *extra = nullptr);
     void initCaptioned(QWidget *self);
     virtual void showField() = 0;
     QWidget *m_self = nullptr;
@@ -218,17 +221,24 @@ public:
     // The checks of leaving the editor; false when its text was refused (the message
     // shown, the typed text kept in the editor, the field's value unchanged).
     bool finishEdit();
+    // Without the keyboard, the text is shown wrapped over the lines the editor's
+    // height holds (a folder's path, broken after its separators); with it, on one
+    // line to be edited.
+    void setWordWrap(bool on);
+    bool wordWrap() const { return m_wordWrap; }
 
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     bool focusNextPrevChild(bool next) override;
     void showField() override;
 
 private:
+    bool m_wordWrap = false;
     void writeText();
     // The field's value, or the editor's own for an editor bound to no field.
     QVariant currentValue() const;

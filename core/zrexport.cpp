@@ -226,6 +226,8 @@ TZREditEh *NewExportFolderEdit(QWidget *parent)
     e->Caption()->setAnchor(TZRCaption::AnchorNone);
     e->Caption()->setCaption(QString());
     e->addEditButton(ZRCaptioned::Ellipsis);
+    // A long folder shows whole on two lines.
+    e->setWordWrap(true);
     return e;
 }
 

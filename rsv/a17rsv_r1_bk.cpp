@@ -70,7 +70,7 @@ CardTable makeTable(const FormCard &c)
     int y = Top + (c.tariff ? Step : 0);
     if (c.tariff) {
         t.append({.kind = CardKind::Text, .name = "eTAR", .at = {Left, 8, 50, 22}, .caption = "Тариф",
-                  .captionWidth = 100, .field = "TAR", .editable = NotEditable, .picker = "tar", .hint = "Ins",
+                  .captionWidth = 100, .field = "TAR", .editable = EditableUnless("formed"), .picker = "tar", .hint = "Ins",
                   .style = "color: blue"});
         t.append({.kind = CardKind::Label, .name = "lPRC", .at = {Left + 60, 8, 120, 22}, .field = c.rate,
                   .style = "color: blue"});

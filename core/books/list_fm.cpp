@@ -146,7 +146,14 @@ void TList_fm::PlaceWindow(const QString &caption, int width, int height)
 {
     setWindowTitle(caption);
     // The width the list was designed with, or what its whole caption needs.
-    width = std::max(width, TitleBarWidth(caption));
+    PlaceAtMainRight(this, std::max(width, TitleBarWidth(caption)), height);
+    setWindowFlags((windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint))
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+}
+
+void TList_fm::PlaceAtMainRight(QWidget *w, int width, int height)
+{
     QRect frame;
     int clientHeight = 0;
     if (QWidget *m = MainFrame()) {
@@ -159,13 +166,10 @@ void TList_fm::PlaceWindow(const QString &caption, int width, int height)
         clientHeight = frame.height();
     }
     const int h = height > 0 ? height : std::max(100, clientHeight - 45);
-    resize(width, h);
+    w->resize(width, h);
     const int left = frame.left() + frame.width() - width - 11;
     const int top = frame.top() + (frame.height() - h) / 2;
-    move(left, top);
-    setWindowFlags((windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint))
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
+    w->move(left, top);
 }
 
 void TList_fm::SetupGrid(bool multiSelect, bool selectCells, bool showTitles)

@@ -84,6 +84,10 @@ public:
     // The main window the list is placed against (the application's QMainWindow),
     // nullptr when there is none.
     static QWidget *MainFrame();
+    // Sizes `w` to `width` by `height` (0: the main window's client height less 45)
+    // and places it with its right edge 11 pixels left of the main window's,
+    // vertically centred on it.
+    static void PlaceAtMainRight(QWidget *w, int width, int height = 0);
 
 protected:
     // The member's show handler: placement, grid, columns, actions, dataset, results.

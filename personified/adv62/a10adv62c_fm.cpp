@@ -327,8 +327,8 @@ void TA10ADV62C_bk::FormShow()
         ::DataSource *d = Tzr_bk::DataSource;
         SetupDateEdit(dDAT1, QStringLiteral("DAT1"), d, true);
         SetupDateEdit(dDAT2, QStringLiteral("DAT2"), d, true);
-        SetupTextEdit(eP10, QStringLiteral("P10"), d, false, QString(), [this] { PickP10(); }, [this] { ClearP10(); });
-        SetupTextEdit(eNAM11, QStringLiteral("NAM11"), d, false, QString(), [this] { PickP11(); }, [this] { ClearP11(); });
+        SetupTextEdit(eP10, QStringLiteral("P10"), d, !Formed, QString(), [this] { PickP10(); }, [this] { ClearP10(); });
+        SetupTextEdit(eNAM11, QStringLiteral("NAM11"), d, !Formed, QString(), [this] { PickP11(); }, [this] { ClearP11(); });
         SetupTextEdit(eP11, QStringLiteral("P11"), d, false, QString());
         SetupTextEdit(eP11A, QStringLiteral("P11A"), d, false, QString());
         SetupTextEdit(eP12, QStringLiteral("P12"), d, false, QString());
@@ -338,12 +338,9 @@ void TA10ADV62C_bk::FormShow()
         SetupNumberEdit(eP13A, QStringLiteral("P13A"), d, CountsEditable(), 5, 0);
         SetupNumberEdit(eP13B, QStringLiteral("P13B"), d, CountsEditable(), 4, 0);
         SetupNumberEdit(eP13C, QStringLiteral("P13C"), d, CountsEditable(), 4, 2);
-        SetupTextEdit(eNAM14, QStringLiteral("NAM14"), d, false, QString(), [this] { PickP14(); }, [this] { ClearP14(); });
+        SetupTextEdit(eNAM14, QStringLiteral("NAM14"), d, !Formed, QString(), [this] { PickP14(); }, [this] { ClearP14(); });
         SetupTextEdit(eP14, QStringLiteral("P14"), d, false, QString());
         SetupNumberEdit(eP14A, QStringLiteral("P14A"), d, false, 4, 2);
-        // The pickers' fields take the keyboard (Ins picks, Del clears).
-        for (QWidget *w : {static_cast<QWidget *>(eP10), static_cast<QWidget *>(eNAM11), static_cast<QWidget *>(eNAM14)})
-            w->setFocusPolicy(Qt::StrongFocus);
     }
     N11 = DataSet->value(QStringLiteral("N11"));
     N14 = DataSet->value(QStringLiteral("N14"));

@@ -72,17 +72,18 @@ void TA10RSV1_41_bk::BookSave()
 ListWindowSpec rsv1::a10::PersonsWindow()
 {
     return {.name = QStringLiteral("A10RSV1_41_fm"),
-            .title = QStringLiteral("  ") + SectionTitle(QStringLiteral("41")).trimmed(),
+            .title = SectionCaption(QStringLiteral("41")),
             .width = 700,
+            .atMainRight = true,
             .lists = {{.name = "A10RSV1_41_frame",
                        .dataSet = persons41,
                        .key = "NMB",
                        .columns = {{"FIO_G", QStringLiteral("ФИО"), 0, 0},
                                    {"PER_G", QStringLiteral("Справка"), 0, 120},
-                                   {"SMG", QStringLiteral("Всего"), 2, 75},
-                                   {"SUM1", QStringLiteral("1 мес"), 2, 75},
-                                   {"SUM2", QStringLiteral("2 мес"), 2, 75},
-                                   {"SUM3", QStringLiteral("3 мес"), 2, 75}},
+                                   {"SMG", QStringLiteral("Всего"), 2, 75, QStringLiteral("#0 ")},
+                                   {"SUM1", QStringLiteral("1 мес"), 2, 75, QStringLiteral("#0 ")},
+                                   {"SUM2", QStringLiteral("2 мес"), 2, 75, QStringLiteral("#0 ")},
+                                   {"SUM3", QStringLiteral("3 мес"), 2, 75, QStringLiteral("#0 ")}},
                        .card = [] { return new TA10RSV1_41_bk; },
                        .refuseFormed = true}}};
 }

@@ -53,7 +53,9 @@ const CardTable &a10Card()
             text("eOKATO", L, 250, 110, "ОКАТО", 180, "OKATO", NotEditable),
             text("eOKVED", 370, 250, 80, "ОКВЭД", 50, "OKVED", NotEditable),
             text("eOKPO", 510, 250, 100, "ОКПО", 50, "OKPO", NotEditable),
-            text("eOKOPF", L, 278, 40, "ОКОПФ", 180, "OKOPF", NotEditable),
+            // The 2010 form takes the two-digit code of the old classifier: an
+            // organisation card holding the five-digit one leaves it to be typed here.
+            text("eOKOPF", L, 278, 40, "ОКОПФ", 180, "OKOPF", notFormed),
             text("eOKFS", 300, 278, 40, "ОКФС", 50, "OKFS", NotEditable),
             text("eADR", L, 306, 500, "Адрес", 180, "ADR", NotEditable),
             {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 344, 170, 22}, .caption = "Отчеты подтверждает",

@@ -3,6 +3,7 @@
 #include "core/zrfuncs.h"
 #include "rsv1/a13/a13rsv1_calc.h"
 
+#include <QRegularExpression>
 #include <array>
 
 namespace rsv1::a10 {
@@ -228,6 +229,12 @@ QString SectionTitle(const QString &raz)
         if (raz == QLatin1String(s.raz))
             return QString::fromUtf8(s.caption);
     return QString();
+}
+
+QString SectionCaption(const QString &raz)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9.]+\\s*"));
+    return QStringLiteral("  ") + SectionTitle(raz).trimmed().remove(number);
 }
 
 QString ReportTariff(const QStringList &section2Tariffs)

@@ -38,6 +38,8 @@ struct Section {
 };
 const QList<Section> &Sections();
 QString SectionTitle(const QString &raz);
+// A section window's or card's caption: the section's title without its number.
+QString SectionCaption(const QString &raz);
 
 // The tariff code forming writes into the report row: the tariff of its only
 // section 2 row, "00" for several (or none).

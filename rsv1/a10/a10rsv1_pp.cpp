@@ -52,6 +52,10 @@ void TA10RSV1_pp::SetupReport()
         return;
     SetBoxVariables(Script, rsv1::a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
     rsv1::a10::SetAddressVariables(Script, A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")));
+    // The date the file carries as its filling date: the register row's.
+    const QDate dat = ARSV1_dm->qARSV1->value(QStringLiteral("DAT")).toDate();
+    Script->set(QStringLiteral("aDAT"), dat.isValid() ? dat.toString(QStringLiteral("dd.MM.yyyy"))
+                                                      : QStringLiteral("___.___.______"));
 }
 
 void rsv1::a10::SetAddressVariables(report::Variables *script, const QVariant &adr)

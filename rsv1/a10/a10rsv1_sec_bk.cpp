@@ -121,7 +121,7 @@ const rsv1::a13::SectionCardForm &sectionForm2010()
             ::DataSet *tariffs = A10RSV1_dm->TariffList(raz);
             return tariffs ? tariffs : A10RSV1_dm->qA10RSV1;
         },
-        .title = rsv1::a10::SectionTitle,
+        .title = rsv1::a10::SectionCaption,
         .decimals = 0,
         .uniqueTariff = "UNQ$A10RSV1A",
         // The balance at the start of 2010 is the debt of section 5, not line 100.

@@ -7,6 +7,7 @@
 #include "core/zrforms.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/fieldlink.h"
 #include "rsv1/a13/a13rsv1_calc.h"
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_year.h"
@@ -25,6 +26,7 @@ struct SectionLayout13 {
     CardTable table;
     QList<QPair<QRect, QString>> labels;
     QList<QByteArray> negatives;
+    QList<QByteArray> kopecksShown;   // whole roubles shown as "0.00"
     QList<QByteArray> inputs;   // a tariff row's entered amounts
     int bottom = 0;
 };
@@ -45,6 +47,7 @@ int cellLength(char kind, const QByteArray &suffix, int decimals, bool monthsSho
     case 'k':
         return 6;
     case 'r':
+    case 'f':
         return 9;
     case 'u':
     case 's':
@@ -210,7 +213,7 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &c
                                    .field = KeptName(field), .editable = entered};
                 continue;
             }
-            const bool whole = k == 'k' || k == 'r' || k == 'u';
+            const bool whole = k == 'k' || k == 'r' || k == 'f' || k == 'u';
             placed.append(order);
             placed.last().e = {.kind = CardKind::Number, .name = KeptName("e" + field), .at = at, .field = KeptName(field),
                                .editable = (k == 'c' || k == 's') ? NotEditable : k == 'l' ? unlocked : entered,
@@ -260,8 +263,8 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
         lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Кат",
                           .captionWidth = 60, .field = "TAR",
                           // Its buttons (Ins, Del) work while the report is open.
-                          .editable = form.clearTariff ? EditableUnless("formed") : NotEditable, .picker = "tar",
-                          .clear = form.clearTariff ? "untar" : nullptr});
+                          .editable = EditableUnless("formed"), .picker = "tar",
+                          .clear = form.clearTariff ? "untar" : nullptr, .style = "color: blue"});
         lay.table.append({.kind = CardKind::Label, .name = "tKAT", .at = {190, y, 300, 22}, .field = "KAT_G",
                           .style = "color: blue"});
         y += 30;
@@ -269,15 +272,19 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
     y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals, height);
     if (cards.contains(raz + QLatin1Char('p')))
         y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals, height);
-    // The tariff tables of the 2012 and 2013 forms say which law their articles are of.
-    if (cards.value(raz).columns.contains(QStringLiteral("N")) && form.decimals > 0) {
+    // The tariff table of the 2012 and 2013 forms says which law its articles are of.
+    if (cards.value(raz).tariffRow && form.decimals > 0) {
         lay.labels.append({QRect(4, y + 4, 500, 22), QStringLiteral("* Федеральный закон от 24 июля 2009 г. №212-ФЗ")});
         y += 28;
     }
-    for (const Line13 &l : cards.value(raz).lines)
+    for (const Line13 &l : cards.value(raz).lines) {
         if (QByteArray(l.cells).contains('n') || QByteArray(l.cells).contains('l'))
             for (const QString &c : cards.value(raz).columns)
                 lay.negatives.append("eP" + QByteArray(l.line) + c.toLatin1());
+        if (QByteArray(l.cells).contains('f'))
+            for (const QString &c : cards.value(raz).columns)
+                lay.kopecksShown.append("eP" + QByteArray(l.line) + c.toLatin1());
+    }
     if (cards.value(raz).tariffRow)
         for (const CardEditor &e : lay.table)
             if (e.kind == CardKind::Number && e.editable.kind == CardEditable::Unless)
@@ -351,6 +358,11 @@ void TA13RSV1_sec_bk::FormShow()
         for (const QByteArray &n : layout().negatives)
             if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
                 e->MinValue = Decimal::fromInt(-99999999);
+        for (const QByteArray &n : layout().kopecksShown)
+            if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n))) {
+                e->DisplayFormat = QStringLiteral("0.00");
+                FieldDataLink::refreshAll(e);
+            }
         FollowComputedFields(this);
     }
     Tzr_bk::FormShow();
@@ -359,8 +371,14 @@ void TA13RSV1_sec_bk::FormShow()
     if (Year.decimals > 0 && Year.cards.value(Raz).columns.contains(QStringLiteral("N")))
         if (QWidget *report = rsv1::CurrentReportWindow())
             move(report->x() + 2, y());
-    if (Year.clearTariff)
+    if (Year.clearTariff) {
         EnableTariffInputs();
+    } else if (!Formed && !layout().inputs.isEmpty()
+               && !DataSet->value(QStringLiteral("TAR")).toString().trimmed().isEmpty()) {
+        // A row with its tariff opens on its first figure; the tariff stays a Shift+Tab away.
+        if (QWidget *first = findChild<QWidget *>(QString::fromLatin1(layout().inputs.first())))
+            first->setFocus();
+    }
 }
 
 void TA13RSV1_sec_bk::EnableTariffInputs()
@@ -414,6 +432,9 @@ bool TA13RSV1_sec_bk::ChooseTariff()
     DataSet->setValue(QStringLiteral("TAR"), tar);
     try {
         DataSet->post();
+        // Read back as written: a new row computes its rates and figures only once
+        // it is stored, and shows them at once.
+        DataSet->refresh();
         if (Year.clearTariff)
             EnableTariffInputs();
         return true;

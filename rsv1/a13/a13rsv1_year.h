@@ -31,7 +31,7 @@ struct Section {
 
 // A line of a section card: the code shown, the field stem ("P" + line + column)
 // and one cell kind per column: e amount, n amount that may be below 0, k count of
-// persons, r whole roubles, u a register entry's number, d date, c calculated
+// persons, r whole roubles, f whole roubles shown with kopecks ("0.00"), u a register entry's number, d date, c calculated
 // amount, s calculated share, x none; l an amount that may be below 0, entered
 // unless the card's condition "locked" holds. `suffixes`, when given,
 // names each cell's field suffix in place of the card's columns.

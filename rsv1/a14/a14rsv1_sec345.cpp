@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_sec345.h"
 
+#include "core/books/list_fm.h"
 #include "core/books/s_okved_fm.h"
 #include "core/books/s_paspo_fm.h"
 #include "core/zr_dlg.h"
@@ -743,7 +744,9 @@ void TA14RSV1_list_fm::FormShow()
     const bool formed = ReportFormed();
     setWindowTitle(m_spec.title);
     const int width = m_spec.width;
-    if (QWidget *report = rsv1::CurrentReportWindow()) {
+    if (m_spec.atMainRight) {
+        TList_fm::PlaceAtMainRight(this, width);
+    } else if (QWidget *report = rsv1::CurrentReportWindow()) {
         const QRect r = report->geometry();
         setGeometry(r.left() + r.width() - width - 11, r.top() + 25, width, r.height() - 50);
     } else {

@@ -113,6 +113,9 @@ QList<RowsFrameSpec> StudentLists(const char *students, const char *entries, con
 struct ListWindowSpec {
     QString name, title;
     int width = 775;
+    // Placed against the main window (its client height less 45, 11 pixels from its
+    // right edge) rather than within the report window.
+    bool atMainRight = false;
     QList<RowsFrameSpec> lists;
     std::function<::DataSet *()> header;
     const char *headerNumber = "P351B", *headerDate = "P351A";   // the entry's fields on the header row

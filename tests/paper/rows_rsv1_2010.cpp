@@ -254,6 +254,8 @@ PAPER_ROW("РСВ-1 2011 (форма 2010)", [] {
                      QStringLiteral("СтраховыеВзносыФФОМС"), QStringLiteral("СтраховыеВзносыТФОМС")});
     lineFigures(c.values, c.xml, Doc + QStringLiteral("РасчетСтраховыхВзносовПоУстановленномуТарифу/*/*"), Sums);
     lineFigures(c.values, c.xml, Doc + QStringLiteral("РасчетСтраховыхВзносовПоПониженномуТарифу/*/*"), Sums);
+    // The signature's date is the file's filling date.
+    testkit::addFileValues(c.values, c.xml, Doc + QStringLiteral("ДатаЗаполнения"), QStringLiteral("Подпись"), 1);
     // No entry in the register of accredited organisations: line 434 prints no number.
     const QStringList entry = figuresBeyondFile(testkit::pdfLines(c.pdf), QStringLiteral("434"), {});
     paper::need(entry.isEmpty(), QStringLiteral("line 434 prints %1 with no register entry").arg(entry.join(' ')));

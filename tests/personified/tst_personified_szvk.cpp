@@ -36,10 +36,12 @@
 #include "export_kit.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
+#include "testkit/pickers.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -146,6 +148,7 @@ private slots:
     void formingFailureLeavesNoPack();
     void reportWindowListsAndForms();
     void documentThroughTheWindows();
+    void codeFieldsByKeys();
     void multiDeleteIsOneTransaction();
     void formedGreysTheHintsOfLockedActions();
     void exportThroughDialog_data();
@@ -420,6 +423,75 @@ void TestSzvk::documentThroughTheWindows()
                     "|| C.P13B || C.P13V as X from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
                     "join A02SZVKA A on A.NMA = B.NMA where A.INS = :I order by C.NMC)", p).toString(),
              QStringLiteral("1995-01-01 00d,- 07m"));
+}
+
+// Every code field of the document, organisation and period windows is filled by
+// keys: Ins in the field runs its picker, not the window's "Создать", which acts from
+// the list; Tab and Shift+Tab reach each code field of the period card.
+void TestSzvk::codeFieldsByKeys()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    const auto choose = [](const QString &code) {
+        when<TV_P00_fm>([code](TV_P00_fm *fm) {
+            QVERIFY2(fm->DataSet->locate(QStringLiteral("P00"), code), qPrintable(code));
+            fm->Choose();
+        });
+    };
+    int periods = -1;
+    when<TA02SZVKB_dok>([&](TA02SZVKB_dok *dok) {
+        choose(QStringLiteral("РКС"));
+        dok->eP14->setFocus();
+        testkit::key(dok, Qt::Key_Insert);
+        QCOMPARE(A02SZVK_dm->qA02SZVKA->value("P14").toString(), QStringLiteral("РКС"));
+        when<TA02SZVKC_dok>([&](TA02SZVKC_dok *org) {
+            choose(QStringLiteral("РАБОТА"));
+            org->eP15->setFocus();
+            testkit::key(org, Qt::Key_Insert);
+            QCOMPARE(A02SZVK_dm->qA02SZVKB->value("P15").toString(), QStringLiteral("РАБОТА"));
+            when<TA02SZVKC_bk>([&](TA02SZVKC_bk *bk) {
+                bk->dDAT1->setFocus();
+                for (TZREditEh *e : {bk->eP14, bk->eP11, bk->eP12, bk->eP10, bk->eP13})
+                    QVERIFY2(testkit::tabReaches(bk, e), qPrintable(e->objectName()));
+                for (TZREditEh *e : {bk->eP10, bk->eP12, bk->eP11, bk->eP14})
+                    QVERIFY2(testkit::tabReaches(bk, e, Qt::Key_Backtab), qPrintable(e->objectName()));
+                choose(QStringLiteral("МКС"));
+                testkit::key(bk, Qt::Key_Insert);
+                QVERIFY(testkit::tabReaches(bk, bk->eP10));
+                choose(QStringLiteral("ДЕТИ"));
+                testkit::clickEditButton(bk->eP10);
+                QCOMPARE(bk->DataSet->value("P14").toString(), QStringLiteral("МКС"));
+                QCOMPARE(bk->DataSet->value("P10").toString(), QStringLiteral("ДЕТИ"));
+                bk->DataSet->setValue("DAT1", QDate(1995, 1, 1));
+                bk->DataSet->setValue("DAT2", QDate(1998, 6, 15));
+                bk->aSave->trigger();
+            });
+            org->g->setFocus();
+            testkit::key(org, Qt::Key_Insert);
+            periods = org->DataSet->recordCount();
+            org->close();
+        });
+        dok->g->setFocus();
+        testkit::key(dok, Qt::Key_Insert);
+        dok->close();
+    });
+    DataSet *a = A02SZVK_dm->qA02SZVKA;
+    a->close();
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->setParam(QStringLiteral("NMD_"), QVariant());
+    a->open();
+    QVERIFY(a->locate(QStringLiteral("NMA"), nma));
+    {
+        TA02SZVKB_dok w(nullptr, nma);
+        w.exec();
+    }
+    a->close();
+    QCOMPARE(periods, 1);
+    const QVariantMap p{{"A", nma}};
+    QCOMPARE(scalar("select P14 from A02SZVKA where NMA = :A", p).toString(), QStringLiteral("РКС"));
+    QCOMPARE(scalar("select list(P15) from A02SZVKB where NMA = :A", p).toString(), QStringLiteral("РАБОТА"));
+    QCOMPARE(scalar("select list(C.P14 || ' ' || C.P10) from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
+                    "where B.NMA = :A", p).toString(),
+             QStringLiteral("МКС ДЕТИ"));
 }
 
 // Marking every organisation and deleting: one the database refuses keeps all of them

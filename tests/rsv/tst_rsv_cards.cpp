@@ -14,6 +14,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
+#include "rsv/a17rsv_bk.h"
 #include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_doc.h"
 #include "rsv/a17rsv_r1_bk.h"
@@ -26,6 +27,7 @@
 #include "testkit/mainwindow.h"
 #include "testkit/layout.h"
 #include "testkit/modal.h"
+#include "testkit/pickers.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -153,6 +155,8 @@ private slots:
     void reportWindowOpensTheCards();
     void appendix1Subsections_data();
     void appendix1Subsections();
+    void pickerFieldsByKeys_data();
+    void pickerFieldsByKeys();
     void typedFigureLandsInTheFirstField_data();
     void typedFigureLandsInTheFirstField();
     void signsTypedIntoCells_data();
@@ -850,6 +854,87 @@ void TestRsvCards::signsTypedIntoCells()
     QVERIFY(ShowRsvSectionCard(raz, nullptr));
     QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSV where NMR = :N").arg(field), {{"N", m_nmr}}).toInt(),
              stored);
+}
+
+// A field filled only from its picker: Tab reaches it, Ins and its "…" button run the
+// picker and the choice is stored; on a formed report it is no tab stop and neither
+// runs anything.
+void TestRsvCards::pickerFieldsByKeys_data()
+{
+    QTest::addColumn<QString>("card");      // "title", or the appendix 1 subsection
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("byIns");     // the code chosen after Ins
+    QTest::addColumn<QString>("byButton");  // and after a click on the button
+    QTest::addColumn<QString>("stored");    // where the choice is kept
+    QTest::newRow("title: reorganisation form") << "title" << "eLIKV" << "5" << "0"
+                                                << "select LIKV from A17RSV where NMR = :N";
+    QTest::newRow("1.1 tariff") << "11" << "eTAR" << "06" << "01"
+                                << "select TAR from A17RSVA where NMR = :N";
+    QTest::newRow("1.2 tariff") << "12" << "eTAR" << "06" << "01"
+                                << "select TAR from A17RSVA where NMR = :N";
+}
+
+void TestRsvCards::pickerFieldsByKeys()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, field);
+    QFETCH(QString, byIns);
+    QFETCH(QString, byButton);
+    QFETCH(QString, stored);
+    const qint64 nma = firstTariff(m_nmr);
+    DataSet *tariffs = A17RSV_dm->qA17RSVA;
+    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
+    tariffs->open();
+    const auto storedValue = [&] { return db().selectValue(stored, {{"N", m_nmr}}).toString().trimmed(); };
+    // Runs `act` in the card, shown as the report window shows it.
+    const auto inCard = [&](const std::function<void(Tzr_bk *)> &act) {
+        const auto isCard = [](QWidget *w) {
+            return qobject_cast<TA17RSV_bk *>(w) || qobject_cast<TA17RSV_R1P01_card *>(w);
+        };
+        if (card == QLatin1String("title")) {
+            testkit::whenModal(isCard, [act](QWidget *w) { act(static_cast<Tzr_bk *>(w)); });
+            ShowRsvCard(nullptr, nullptr);
+            return;
+        }
+        testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
+            QVERIFY(A17RSV_dm->qA17RSVA_DOC->locate(QStringLiteral("RAZ"), card));
+            testkit::whenModal(isCard, [act](QWidget *w) { act(static_cast<Tzr_bk *>(w)); });
+            doc->aOpeExecute();
+            doc->reject();
+        });
+        ShowRsvAppendix1(nullptr, nma);
+    };
+    inCard([&](Tzr_bk *bk) {
+        auto *e = bk->Editor<TZREditEh>(field.toLatin1().constData());
+        QVERIFY(QApplication::focusWidget() == e || testkit::tabReaches(bk, e));
+        QVERIFY2(testkit::showsBesideButtons(e, byIns), qPrintable(QStringLiteral("%1 wide").arg(e->width())));
+        pick(byIns);
+        testkit::key(bk, Qt::Key_Insert);
+        QCOMPARE(e->text().trimmed(), byIns);
+        QVERIFY(testkit::tabReaches(bk, e, Qt::Key_Backtab));
+        pick(byButton);
+        testkit::clickEditButton(e);
+        QCOMPARE(e->text().trimmed(), byButton);
+        pick(byIns);
+        testkit::key(bk, Qt::Key_Insert);
+        bk->aSaveExecute();
+    });
+    QCOMPARE(storedValue(), byIns);
+    // Formed: shown, never changed.
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), m_nmr, {{"STS", "*"}});
+    openRegisterOn(m_nmr);
+    inCard([&](Tzr_bk *bk) {
+        auto *e = bk->Editor<TZREditEh>(field.toLatin1().constData());
+        QCOMPARE(e->text().trimmed(), byIns);
+        QVERIFY(!(e->focusPolicy() & Qt::TabFocus));
+        QVERIFY(!e->EditButtons[0]->isEnabled());
+        e->setFocus();
+        testkit::key(bk, Qt::Key_Insert);
+        testkit::settle();
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(bk));
+        bk->aCancelExecute();
+    });
+    QCOMPARE(storedValue(), byIns);
 }
 
 TESTKIT_MAIN(TestRsvCards)

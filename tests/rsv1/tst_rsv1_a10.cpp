@@ -668,6 +668,13 @@ void TestRsv1A10::newReportThroughRegister()
         QCOMPARE(bk->Editor<TZREditEh>("eTAR")->text(), QStringLiteral("00"));
         QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("cLIKV")));
         QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("eORGO")));
+        // The form's two-digit OKOPF is typed over what the organisation holds.
+        auto *okopf = bk->Editor<TZREditEh>("eOKOPF");
+        QVERIFY(!okopf->isReadOnlyEdit());
+        okopf->setFocus();
+        okopf->selectAll();
+        testkit::typeText(okopf, QStringLiteral("47"));
+        QTest::keyClick(okopf, Qt::Key_Tab);
         DataSet *h = A10RSV1_dm->qA10RSV1;
         h->edit();
         h->setValue(QStringLiteral("KL1"), 25);
@@ -682,7 +689,7 @@ void TestRsv1A10::newReportThroughRegister()
     QCOMPARE(column(QStringLiteral("select RAZ || ':' || TAR from A10RSV1A where NMR = :N order by RAZ"), nmr),
              (QStringList{"2:01", "31:", "32:"}));
     QCOMPARE(column(QStringLiteral("select TAR || '|' || RFMS || '|' || OKOPF || '|' || KL1 from A10RSV1 where NMR = :N"), nmr),
-             QStringList{"00|4512345678|65|25"});
+             QStringList{"00|4512345678|47|25"});
 }
 
 // Del removes a section 2 tariff after "Удалить" is answered "Да", never the last
@@ -764,7 +771,8 @@ void TestRsv1A10::sectionCardsByCode()
     testkit::whenModal([](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; }, [&](QWidget *w) {
         auto *bk = static_cast<TA10RSV1_sec_bk *>(w);
         opened = bk->Raz;
-        QVERIFY(bk->windowTitle().contains(rsv1::a10::SectionTitle(raz).trimmed()));
+        // The section's title without its number.
+        QCOMPARE(bk->windowTitle(), QStringLiteral("  ") + rsv1::a10::SectionTitle(raz).trimmed().section(QLatin1Char(' '), 1).trimmed());
         QStringList labels;
         for (QLabel *l : bk->findChildren<QLabel *>())
             labels << l->text();
@@ -977,9 +985,15 @@ void TestRsv1A10::newTariffLine()
         QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Повтор"));
     }
     a10pickTariff(QStringLiteral("03"));
-    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; },
-                       [](QWidget *w) { static_cast<TA10RSV1_sec_bk *>(w)->aSave->trigger(); });
+    QString rates;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; }, [&](QWidget *w) {
+        // The new row's rates show beside its tariff at once.
+        auto *bk = static_cast<TA10RSV1_sec_bk *>(w);
+        rates = bk->findChild<TDBText *>(QStringLiteral("tKAT"))->text().trimmed();
+        bk->aSave->trigger();
+    });
     f.w->aInsExecute();
+    QVERIFY2(rates.contains(QLatin1Char(':')) && rates.size() > 4, qPrintable(rates));
     QCOMPARE(column(tariffs, nmr), QStringList{"01,03"});
     QVERIFY(f.line(QStringLiteral("2"), QStringLiteral("03")));
 }
@@ -1057,7 +1071,8 @@ void TestRsv1A10::personsList()
     bool shown = false;
     when<TA14RSV1_list_fm>([&](TA14RSV1_list_fm *w) {
         shown = true;
-        QCOMPARE(w->windowTitle(), QStringLiteral("  ") + rsv1::a10::SectionTitle(QStringLiteral("41")).trimmed());
+        QCOMPARE(w->windowTitle(), QStringLiteral("  Сведения, необходимые для применения тарифа, установленного п.2 ч.2 "
+                                                  "ст.57 и п.4 ч.1 ст.58 №212-ФЗ"));
         TRowsFrame *list = w->Frames.first();
         Tzr_dlgAnswers answers;
         a10pickEmployee(ann);
@@ -1082,6 +1097,9 @@ void TestRsv1A10::personsList()
         QCOMPARE(list->Rows->recordCount(), 1);
         QCOMPARE(list->Rows->value(QStringLiteral("PER_G")).toString(), QStringLiteral("03.02.11-03.02.12"));
         QCOMPARE(a10text(list->Rows->value(QStringLiteral("SMG"))), QStringLiteral("15"));
+        // The amounts as whole roubles, a blank after them.
+        QCOMPARE(list->g->cellText(list->Rows->recNo(), 2), QStringLiteral("15 "));
+        QCOMPARE(list->g->cellText(list->Rows->recNo(), 3), QStringLiteral("5 "));
 
         // The same employee again: "Повтор" and the picker back; nothing chosen: no row.
         answers.Seen.clear();

@@ -40,6 +40,7 @@
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
+#include "rsv1tariff_check.h"
 #include "testkit/xsdcheck.h"
 #include "testkit/goldenxml.h"
 #include "platform/common/codepage.h"
@@ -344,6 +345,7 @@ private slots:
     void copyFailureLeavesNothing();
     void windowLinesOpenTheirCards();
     void tariffDeletedNeverTheLast();
+    void savedTariffChangedByKeys();
     void formAndUnform();
     void exportGoldenAndTypes();
     void exportRefusals_data();
@@ -712,6 +714,19 @@ void TestRsv1A12::tariffDeletedNeverTheLast()
     f.w->aDelExecute();
     QCOMPARE(a12tariffs(nmr), 1);
     QCOMPARE(answers.Seen.size(), 1);
+}
+
+// The tariff of a saved section 2 row is changed by Ins and by its button, written at once.
+void TestRsv1A12::savedTariffChangedByKeys()
+{
+    const qint64 nmr = a12report(QString(), {QString(), QString()});
+    const qint64 nma = a12db().selectValue(QStringLiteral("select NMA from A12RSV1A where NMR = :N and TAR = '02'"),
+                                           {{"N", nmr}}).toLongLong();
+    A12Window f(nmr);
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    rsv1test::CheckTariffFieldByKeys(f.w.get(), QStringLiteral("03"), QStringLiteral("02"), [nma] {
+        return a12db().selectValue(QStringLiteral("select TAR from A12RSV1A where NMA = :A"), {{"A", nma}}).toString();
+    });
 }
 
 // The printed form "p_a12rsv1": a part whose mark is empty prints no sheet, each

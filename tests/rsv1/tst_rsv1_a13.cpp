@@ -44,6 +44,7 @@
 #include "testkit/goldenxml.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
+#include "rsv1tariff_check.h"
 #include "testkit/xsdcheck.h"
 #include "rsv1doc_schema.h"
 #include "rsv1export_window.h"
@@ -393,6 +394,7 @@ private slots:
     void copyFailureLeavesNothing();
     void windowLinesOpenTheirCards();
     void newTariffThroughCard();
+    void savedTariffChangedByKeys();
     void tariffDeletedNeverTheLast();
     void formedRefusesChanges();
     void formAndUnform();
@@ -772,6 +774,19 @@ void TestRsv1A13::newTariffThroughCard()
                               {{"N", nmr}}).toString(),
              QStringLiteral("01,03"));
     QCOMPARE(f.lines().count(QStringLiteral("21")), 2);
+}
+
+// The tariff of a saved 2.1 row is changed by Ins and by its button, written at once.
+void TestRsv1A13::savedTariffChangedByKeys()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString()), row21(QString())}, {});
+    const qint64 nma = db().selectValue(QStringLiteral("select NMA from A13RSV1A where NMR = :N and TAR = '02'"),
+                                        {{"N", nmr}}).toLongLong();
+    Window f(nmr);
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    rsv1test::CheckTariffFieldByKeys(f.w.get(), QStringLiteral("03"), QStringLiteral("02"), [nma] {
+        return db().selectValue(QStringLiteral("select TAR from A13RSV1A where NMA = :A"), {{"A", nma}}).toString();
+    });
 }
 
 void TestRsv1A13::tariffDeletedNeverTheLast()

@@ -194,6 +194,10 @@ private slots:
             << with({.kind = CardKind::Text, .name = "eINN", .at = {150, 32, 200, 20}, .field = "INN",
                      .editable = EditableUnless("formed")})
             << false << QStringList{"eINN", "условие formed"};
+        QTest::newRow("picker on a field that never changes")
+            << with({.kind = CardKind::Text, .name = "eLIKV", .at = {150, 32, 200, 20}, .field = "ADR",
+                     .editable = NotEditable, .picker = "likv"})
+            << true << QStringList{"eLIKV", "кнопка выбора"};
         QTest::newRow("unknown handler")
             << with({.kind = CardKind::Text, .name = "eADR", .at = {150, 32, 200, 20}, .field = "ADR",
                      .picker = "street"})
