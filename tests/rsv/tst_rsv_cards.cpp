@@ -10,6 +10,7 @@
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
 #include "core/zrforms.h"
+#include "core/zrfuncs.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
@@ -265,7 +266,25 @@ void TestRsvCards::manualModeKeepsTypedValue()
 {
     addCategory(m_nm3, QStringLiteral("НР"));
     inPersonCard([](TA17RSV_R3_bk *bk) {
+        // The identity document from the core's list of documents, by its name.
+        auto *kudl = bk->pBlank->findChild<TZRComboBoxEh *>(QStringLiteral("cKUDL"));
+        QVERIFY(kudl);
+        QCOMPARE(kudl->count(), int(DocTypes().size()));
         when<TA17RSV_R3A_bk>([](TA17RSV_R3A_bk *card) {
+            // The base's heading over both of its columns' own headings.
+            const auto label = [card](const QString &text) {
+                for (QLabel *l : card->pBlank->findChildren<QLabel *>())
+                    if (l->text() == text && l->isVisibleTo(card))
+                        return l->geometry();
+                return QRect();
+            };
+            const QRect base = label(QStringLiteral("База для СВ (до превыш)"));
+            for (const char *under : {"всего", "в т.ч. ГПД"}) {
+                const QRect u = label(QString::fromUtf8(under));
+                QVERIFY2(base.isValid() && u.isValid() && base.bottom() < u.top() && base.left() <= u.left() + 2
+                             && base.right() >= u.center().x(),
+                         under);
+            }
             typeBase(card, QStringLiteral("OP1"), QStringLiteral("10000"));
             QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
             // By hand: the value stays and can be typed over.
