@@ -427,7 +427,9 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             ownLines << wrappedLines(fm, ownHead(i), colW[i] - 4);
             headLines = std::max(headLines, ownLines[i]);
         }
-        const int labelHeadLines = labelHeads && labelHeadW > 0 ? wrappedLines(fm, labelHead, labelHeadW - 4) : 0;
+        // Labels standing over their lines leave no column to head.
+        const int labelHeadLines =
+            labelHeads && lw > 0 && labelHeadW >= widestWord(fm, labelHead) + 4 ? wrappedLines(fm, labelHead, labelHeadW - 4) : 0;
         const int codeHeadLines = labelHeads ? wrappedLines(fm, codeCaption(), codeWidth - 4) : 0;
         headLines = std::max({headLines, labelHeadLines, codeHeadLines});
         const auto spanWidth = [&](int i) { return colX[bc.spanEnd[i]] + colW[bc.spanEnd[i]] - colX[i]; };
