@@ -10,6 +10,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/guards.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -42,10 +43,16 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
         return CardEditor{.kind = CardKind::Number, .name = name, .at = {x, y, 70, 22}, .caption = caption,
                           .captionWidth = cw, .field = field, .editable = e, .length = len};
     };
+    // The codes stand beside the Fund's number; the earlier forms, which name each part
+    // of the code, have no room there and give them a row of their own under it.
+    const int codesY = eachCodeNamed ? 294 : 266;
+    // What follows the codes moves up by the row the codes do not take (none at all
+    // when the report has no codes).
+    const int dy = eachCodeNamed && !codes.isEmpty() ? 0 : -28;
     // A code list drops down whole.
     auto code = [&](const char *name, int x, const char *caption, int cw, const char *field, QStringList items,
                     int listWidth) {
-        return CardEditor{.kind = CardKind::Combo, .name = name, .at = {x, 322, 50, 22}, .caption = caption,
+        return CardEditor{.kind = CardKind::Combo, .name = name, .at = {x, codesY, 50, 22}, .caption = caption,
                           .captionWidth = cw, .field = field, .editable = unformed, .items = items, .keys = items,
                           .dropDownRows = int(items.size()), .dropDownWidth = listWidth};
     };
@@ -70,36 +77,44 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
         number("eKL2", 305, 62, nullptr, 0, "KL2", 6, unformed),
         number("eKL3", 450, 62, "инвалидов", 65, "KL3", 6, unformed),
         number("eKL4", 650, 62, "занятых с опасными", 125, "KL4", 6, unformed),
-        number("eST1", L, 92, "Страниц", 180, "ST1", 6, NotEditable),
-        number("eST2", 505, 92, "с приложением документов на ", 200, "ST2", 6, unformed),
-        {.kind = CardKind::Title, .name = "lST2", .at = {580, 92, 60, 22}, .caption = "листах"},
+        // The pages, the sheets attached and the cessation on one row.
+        number("eST1", 80, 92, "Страниц", 70, "ST1", 6, NotEditable),
+        number("eST2", 340, 92, "с приложением документов на ", 180, "ST2", 6, unformed),
+        {.kind = CardKind::Title, .name = "lST2", .at = {415, 92, 50, 22}, .caption = "листах"},
+        {.kind = CardKind::Check, .name = "cLIKV", .at = {480, 92, 220, 22}, .caption = "Прекращение деятельности",
+         .field = "LIKV", .editable = unformed, .checked = "l", .unchecked = " "},
         {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 126, 170, 22}, .caption = "Организация",
          .captionWidth = 180, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
-        // The cessation stands beside the payer's kind, where the row has room.
-        {.kind = CardKind::Check, .name = "cLIKV", .at = {420, 126, 200, 22}, .caption = "Прекращение деятельности",
-         .field = "LIKV", .editable = unformed, .checked = "l", .unchecked = " "},
         text("eORG", L, 154, 550, "Наименование", 180, "ORG", NotEditable),
         text("eFML", L, 182, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
         text("eIML", 375, 182, 140, "Имя", 35, "IML", NotEditable),
         text("eOTL", 590, 182, 140, "Отчество", 70, "OTL", NotEditable),
+        // The registration numbers: OGRN; INN, KPP and OKVED; the Fund's number.
         text("eOGRN", L, 210, 130, "ОГРН(ИП)", 180, "OGRN", NotEditable),
-        text("eINN", 380, 210, 110, "ИНН", 40, "INN", NotEditable),
-        text("eKPP", 540, 210, 90, "КПП", 40, "KPP", NotEditable),
-        text("eRFSS", L, 238, 100, "Регистр.номер в ФСС", 180, "RFSS", NotEditable),
-        text("eRFSSDK", 310, 238, 100, "/", 14, "RFSSDK", NotEditable),
-        text("eRFSSKP", 450, 238, 60, "КП", 30, "RFSSKP", NotEditable),
+        text("eINN", L, 238, 110, "ИНН", 180, "INN", NotEditable),
+        text("eKPP", 350, 238, 90, "КПП", 40, "KPP", NotEditable),
+        text("eRFSS", L, 266, 100, "Регистр.номер в ФСС", 180, "RFSS", NotEditable),
+        text("eRFSSDK", 310, 266, 100, "/", 14, "RFSSDK", NotEditable),
+        text("eRFSSKP", 450, 266, 60, "КП", 30, "RFSSKP", NotEditable),
     };
     if (a12)
-        t += text("eOKATO", 580, 238, 100, "ОКАТО", 60, "OKATO", NotEditable);
-    t += text("eOKVED", L, 266, 80, "ОКВЭД", 180, "OKVED", NotEditable);
-    t += text("eADR", L, 294, 550, "Адрес", 180, "ADR", NotEditable);
+        t += text("eOKATO", 580, 266, 100, "ОКАТО", 60, "OKATO", NotEditable);
+    t += text("eOKVED", 510, 238, 80, "ОКВЭД", 60, "OKVED", NotEditable);
+    // The address and all below it stand one row higher when the codes take no row
+    // of their own.
+    const qsizetype below = t.size();
+    t += text("eADR", L, 322, 550, "Адрес", 180, "ADR", NotEditable);
     if (!codes.isEmpty()) {
-        const char *part = eachCodeNamed ? "Шифр" : nullptr;
-        const int partWidth = eachCodeNamed ? 45 : 0;
-        t += code("cSH1", L, "Шифр", 180, "SH1", codes, 43);
-        t += code("cSH2", 250 + partWidth, part, partWidth, "SH2", {"00", "01", "02", "03"}, 36);
-        t += code("cSH3", 310 + 2 * partWidth, part, partWidth, "SH3", {"00", "01"}, 36);
+        if (eachCodeNamed) {
+            t += code("cSH1", L, "Шифр", 180, "SH1", codes, 43);
+            t += code("cSH2", 295, "Шифр", 45, "SH2", {"00", "01", "02", "03"}, 36);
+            t += code("cSH3", 400, "Шифр", 45, "SH3", {"00", "01"}, 36);
+        } else {
+            t += code("cSH1", 570, "Шифр", 45, "SH1", codes, 43);
+            t += code("cSH2", 625, nullptr, 0, "SH2", {"00", "01", "02", "03"}, 36);
+            t += code("cSH3", 680, nullptr, 0, "SH3", {"00", "01"}, 36);
+        }
     }
     t += {
         {.kind = CardKind::Combo, .name = "cOTV", .at = {L, 356, 170, 22}, .caption = "Отчеты подтверждает",
@@ -122,6 +137,9 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
     if (!a12)
         t += CardEditor{.kind = CardKind::Check, .name = "cDATP", .at = {L, 536, 300, 22},
                         .caption = "Дата подписи в печатной форме", .field = "DATP", .checked = "1", .unchecked = "0"};
+    for (qsizetype i = below; i < t.size(); ++i)
+        if (t[i].at.y() > codesY)
+            t[i].at.translate(0, dy);
     return t;
 }
 
@@ -146,9 +164,14 @@ QStringList codesOfCurrent(FssEdition edition)
 TFss4_bk::TFss4_bk(QWidget *parent, FssEdition edition) : Tzr_bk(parent), m_edition(edition)
 {
     setObjectName(QStringLiteral("%1FSS4_bk").arg(FssEditionName(edition)));
-    resize(764, 612);
+    const CardTable &table = fssCardOf(edition, codesOfCurrent(edition));
+    // As high as its editors need: a card without a row of codes is lower.
+    int bottom = 0;
+    for (const CardEditor &e : table)
+        bottom = std::max(bottom, e.at.bottom() + 1);
+    resize(764, bottom + 54);
     RegisterSource = new ::DataSource(nullptr, this);
-    CreateEditors(fssCardOf(edition, codesOfCurrent(edition)));
+    CreateEditors(table);
 }
 
 TFss4_bk::~TFss4_bk() = default;

@@ -140,7 +140,7 @@ FssRowCardSpec TFss4_list_fm::Card(FssEdition e, const QString &code, TFss4_dm *
             s.table << num(base[i], {140 + (i / 2) * 120, 170 + (i % 2) * 28, 110, 22}, nullptr, 0, 11, 2);
         s.labels = {{QRect(8, 10, 150, 16), QStringLiteral("Принимающая организация")},
                     {QRect(8, 130, 200, 16), QStringLiteral("База для начисления СВ")},
-                    {QRect(140, 150, 110, 16), QStringLiteral("Всего с начала РП")},
+                    {QRect(140, 134, 115, 32), QStringLiteral("Всего с начала\nрасчетного периода")},
                     {QRect(260, 134, 360, 16), QStringLiteral("В том числе за последние три месяца отчетного периода")},
                     {QRect(260, 150, 110, 16), QStringLiteral("1 месяц")},
                     {QRect(380, 150, 110, 16), QStringLiteral("2 месяц")},

@@ -20,6 +20,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -39,8 +40,7 @@ RowsFrameSpec TFss4_orders_frame::Spec(TFss4_dm *dm, const QString &tbl, const Q
             .dataSet = [orders] { return orders; },
             .key = "NMA",
             .columns = {{"MES", QStringLiteral("мес"), 1, 25},
-                        // Free: the columns fill the list's width.
-                        {"DOK_G", QStringLiteral("дата, №"), 0, 0},
+                        {"DOK_G", QStringLiteral("дата, №"), 0, 130},
                         {"SMM_G", QStringLiteral("сумма"), 2, 84}},
             .defaults = [](::DataSet &d) {
                 d.setValue(QStringLiteral("TBL"), d.param(QStringLiteral("TBL_")));
@@ -72,19 +72,20 @@ CardTable TFss4_order_bk::Table()
     return {{.kind = CardKind::Combo, .name = "cMES", .at = {8, 26, 80, 22}, .field = "MES", .editable = notFormed,
              .items = {QStringLiteral(" 1 мес "), QStringLiteral(" 2 мес "), QStringLiteral(" 3 мес ")},
              .keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
-            {.kind = CardKind::Date, .name = "dDAT", .at = {96, 26, 100, 22}, .field = "DAT", .editable = notFormed},
-            {.kind = CardKind::Text, .name = "eDOK", .at = {204, 26, 100, 22}, .field = "DOK", .editable = notFormed, .length = 10},
-            {.kind = CardKind::Number, .name = "eSMM", .at = {312, 26, 110, 22}, .field = "SMM", .editable = notFormed,
+            {.kind = CardKind::Date, .name = "dDAT", .at = {120, 26, 100, 22}, .caption = "от", .captionWidth = 24,
+             .field = "DAT", .editable = notFormed},
+            {.kind = CardKind::Text, .name = "eDOK", .at = {228, 26, 100, 22}, .field = "DOK", .editable = notFormed, .length = 10},
+            {.kind = CardKind::Number, .name = "eSMM", .at = {336, 26, 110, 22}, .field = "SMM", .editable = notFormed,
              .length = 11, .decimals = 2}};
 }
 
 TFss4_order_bk::TFss4_order_bk(::DataSet *orders, QWidget *parent) : Tzr_bk(parent), m_orders(orders)
 {
     setObjectName(QStringLiteral("Fss4_order_bk"));
-    const QList<QPair<int, const char *>> labels{{8, "Месяц"}, {96, "Дата"}, {204, "№"}, {312, "Сумма"}};
+    const QList<QPair<int, const char *>> labels{{8, "Месяц"}, {120, "Дата"}, {228, "№"}, {336, "Сумма"}};
     for (const auto &[x, text] : labels)
         (new QLabel(QString::fromUtf8(text), pBlank))->setGeometry(x, 6, 100, 16);
-    resize(450, 120);
+    resize(474, 120);
     CreateEditors(Table());
 }
 
@@ -180,6 +181,10 @@ int wrappedLines(const QFontMetrics &fm, const QStringList &lines, int width)
     return n;
 }
 
+// The heading of the line codes and the room a cell's own label takes before it.
+QStringList codeCaption() { return {QStringLiteral("Код стр"), QStringLiteral("2")}; }
+int noteWidth(const QFontMetrics &fm, const QString &note) { return fm.horizontalAdvance(note) + 8; }
+
 // The columns of a block: each as wide as its widest cell and the longest word of its
 // heading (the heading wraps on its words); a heading line over columns whose
 // headings leave that line empty ("В том числе за последние три месяца" over the
@@ -207,6 +212,8 @@ BlockColumns blockColumns(const fss::TableDesc &d, const fss::TableBlock &b, con
     for (const fss::TableLine &l : b.lines)
         codes << l.code;
     out.codeWidth = std::max(24, widestLine(fm, codes) + 12);
+    if (!b.labelCaption.isEmpty())
+        out.codeWidth = std::max(out.codeWidth, widestWord(fm, codeCaption()) + 8);
     const int ncols = int(b.columns.size());
     // spanLines[i]: the leading heading lines of column i shared with the columns up
     // to spanEnd[i]; 0 for none.
@@ -242,7 +249,7 @@ BlockColumns blockColumns(const fss::TableDesc &d, const fss::TableBlock &b, con
         for (const fss::TableLine &l : b.lines)
             for (const fss::TableCell &c : l.cells)
                 if (c.column == col.id)
-                    w = std::max(w, cellWidth(c, fm, extra));
+                    w = std::max(w, cellWidth(c, fm, extra) + (c.note.isEmpty() ? 0 : noteWidth(fm, c.note)));
         for (int k = 0; k < i; ++k)
             if (out.spanEnd[k] >= i)
                 out.firstOwn[i] = out.spanLines[k];
@@ -385,15 +392,24 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
         QList<int> colX;
         const int codeWidth = bc.codeWidth;
         int codeX = x0 + lw;
-        int cx = desc.codeBeforeLast ? x0 + lw + Gap : x0 + lw + codeWidth + Gap;
+        const int lead = desc.codeBeforeLast ? 0 : std::min(b.leadColumns, ncols);
+        int cx = desc.codeBeforeLast || lead > 0 ? x0 + lw + Gap : x0 + lw + codeWidth + Gap;
         for (int i = 0; i < ncols; ++i) {
             if (desc.codeBeforeLast && i == ncols - 1) {
                 codeX = cx;
                 cx += codeWidth;
             }
+            if (lead > 0 && i == lead) {
+                codeX = cx;
+                cx += codeWidth + Gap;
+            }
             colX << cx;
             cx += colW[i] + Gap;
         }
+        // The labels' heading over the labels and the columns within them.
+        const bool labelHeads = !b.labelCaption.isEmpty() && !desc.codeBeforeLast;
+        const int labelHeadW = codeX - Gap - x0;
+        const QStringList labelHead{b.labelCaption, QStringLiteral("1")};
         const auto ownHead = [&b, &bc](int i) {
             QStringList head = b.columns[i].caption.mid(bc.firstOwn[i]);
             // Empty lines above a heading only push it down: it stands at the bottom.
@@ -411,6 +427,11 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             ownLines << wrappedLines(fm, ownHead(i), colW[i] - 4);
             headLines = std::max(headLines, ownLines[i]);
         }
+        // Labels standing over their lines leave no column to head.
+        const int labelHeadLines =
+            labelHeads && lw > 0 && labelHeadW >= widestWord(fm, labelHead) + 4 ? wrappedLines(fm, labelHead, labelHeadW - 4) : 0;
+        const int codeHeadLines = labelHeads ? wrappedLines(fm, codeCaption(), codeWidth - 4) : 0;
+        headLines = std::max({headLines, labelHeadLines, codeHeadLines});
         const auto spanWidth = [&](int i) { return colX[bc.spanEnd[i]] + colW[bc.spanEnd[i]] - colX[i]; };
         for (int i = 0; i < ncols; ++i)
             if (bc.spanEnd[i] > i) {
@@ -419,6 +440,32 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
                 spanWrapped[i] = wrappedLines(fm, b.columns[i].caption.mid(0, bc.spanLines[i]), spanWidth(i) - 4);
                 headLines = std::max(headLines, below[i] + spanWrapped[i]);
             }
+        // Bands over groups of columns stand above every other heading of the block.
+        const auto columnIndex = [&b](const QString &id) {
+            for (int i = 0; i < b.columns.size(); ++i)
+                if (b.columns[i].id == id)
+                    return i;
+            return -1;
+        };
+        int bandLines = 0;
+        for (const fss::TableBand &band : b.bands) {
+            const int f = columnIndex(band.first), l = columnIndex(band.last);
+            if (f >= 0 && l >= f)
+                bandLines = std::max(bandLines, wrappedLines(fm, {band.text}, colX[l] + colW[l] - colX[f] - 4));
+        }
+        for (const fss::TableBand &band : b.bands) {
+            const int f = columnIndex(band.first), l = columnIndex(band.last);
+            if (f >= 0 && l >= f)
+                label({band.text}, QRect(colX[f], by, colX[l] + colW[l] - colX[f], bandLines * lh),
+                      Qt::AlignHCenter | Qt::AlignBottom);
+        }
+        by += bandLines > 0 ? bandLines * lh + 2 : 0;
+        if (labelHeadLines > 0)
+            label(labelHead, QRect(x0, by + (headLines - labelHeadLines) * lh, labelHeadW, labelHeadLines * lh + 2),
+                  Qt::AlignHCenter | Qt::AlignBottom);
+        if (codeHeadLines > 0)
+            label(codeCaption(), QRect(codeX, by + (headLines - codeHeadLines) * lh, codeWidth, codeHeadLines * lh + 2),
+                  Qt::AlignHCenter | Qt::AlignBottom);
         for (int i = 0; i < ncols; ++i) {
             label(ownHead(i), QRect(colX[i], by + (headLines - ownLines[i]) * lh, colW[i], ownLines[i] * lh + 2),
                   Qt::AlignHCenter | Qt::AlignBottom);
@@ -451,8 +498,14 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
                 const int i = int(std::find_if(b.columns.begin(), b.columns.end(),
                                                [&c](const fss::TableColumn &col) { return col.id == c.column; }) -
                                   b.columns.begin());
-                if (i < b.columns.size())
-                    m_at.insert(c.field, QRect(colX[i], by, std::min(colW[i], cellWidth(c, fm, extra)), 22));
+                if (i >= b.columns.size())
+                    continue;
+                const int w = std::min(colW[i], cellWidth(c, fm, extra));
+                // A cell with a label of its own stands at its column's right, the label before it.
+                const int at = c.note.isEmpty() ? colX[i] : colX[i] + colW[i] - w;
+                if (!c.note.isEmpty())
+                    label({c.note}, QRect(colX[i], by + 3, at - colX[i] - 4, lh), Qt::AlignRight | Qt::AlignTop);
+                m_at.insert(c.field, QRect(at, by, w, 22));
             }
             by += h + 4;
             if (!desc.orders.isEmpty() && l.code == desc.ordersLine) {
@@ -460,7 +513,11 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
                 by += lh + 2;
                 Orders = new TFss4_orders_frame(dm, desc.orders, desc.cls.mid(1, desc.cls.size() - 4) + QStringLiteral("A_frame"),
                                                 pBlank);
-                Orders->setGeometry(colX.value(0), by, std::max(300, cx - colX.value(0)), OrdersHeight);
+                // As wide as its columns, which then fill it.
+                int across = 2 * Orders->g->frameWidth() + Orders->g->verticalScrollBar()->sizeHint().width();
+                for (const DBGrid::Column &c : Orders->g->columns())
+                    across += Orders->g->fittedWidth(c);
+                Orders->setGeometry(colX.value(0), by, std::max(across, Orders->minimumSizeHint().width()), OrdersHeight);
                 by += OrdersHeight + 4;
             }
         }

@@ -47,6 +47,15 @@ TableColumn Col(const QString &id, const QStringList &caption, const QString &nu
     return {id, caption, number};
 }
 
+void NoteCells(TableBlock &b, const QString &column, const QStringList &codes, const QString &note)
+{
+    for (TableLine &l : b.lines)
+        if (codes.contains(l.code))
+            for (TableCell &c : l.cells)
+                if (c.column == column)
+                    c.note = note;
+}
+
 QList<TableCell> TableDesc::cells() const
 {
     QList<TableCell> all;
@@ -145,9 +154,9 @@ TableDesc Settlements(const QString &cls, const QString &code, const QString &t,
     d.sideBySide = true;
     d.codeBeforeLast = true;
     const QList<TableColumn> cols{Col(QStringLiteral("N"), {QStringLiteral("на начало ОП")}),
-                                  Col(QStringLiteral("M1"), {QStringLiteral("1 мес")}),
-                                  Col(QStringLiteral("M2"), {QStringLiteral("2 мес")}),
-                                  Col(QStringLiteral("M3"), {QStringLiteral("3 мес")}),
+                                  Col(QStringLiteral("M1"), {QStringLiteral("за послед 3 мес ОП"), QStringLiteral("1 мес")}),
+                                  Col(QStringLiteral("M2"), {QString(), QStringLiteral("2 мес")}),
+                                  Col(QStringLiteral("M3"), {QString(), QStringLiteral("3 мес")}),
                                   Col(QStringLiteral("S"), {QString()})};
     d.blocks = {TableBlock{cols, {}, {}, false}, TableBlock{cols, {}, {}, false}};
     int i = 0;

@@ -36,6 +36,7 @@ struct TableCell {
     int decimals = 0;
     bool computed = false;       // the data module computes it: never editable
     bool negative = false;       // takes amounts down to -99999999
+    QString note;                // a label of its own before the cell ("число случаев")
 };
 
 struct TableLine {
@@ -50,11 +51,23 @@ struct TableColumn {
     QString number;              // the column's number on the form ("3")
 };
 
+// A heading over several neighbouring columns, above their own headings.
+struct TableBand {
+    QString first, last;         // the ids of its first and last column
+    QString text;
+};
+
 struct TableBlock {
     QList<TableColumn> columns;
     QList<TableLine> lines;
     QStringList heading;         // a text above the block
     bool codesOnly = false;      // the lines' labels are shown in the block above
+    // The heading over the lines' labels ("Наименование показателя"); with it the
+    // codes are headed "Код стр" and both carry their column numbers 1 and 2.
+    QString labelCaption;
+    // The first columns that stand within the labels' column, before the codes.
+    int leadColumns = 0;
+    QList<TableBand> bands;
 };
 
 struct TableDesc {
@@ -84,6 +97,8 @@ struct TableDesc {
 QList<TableCell> Cells(const QString &spec);
 TableLine Line(const QString &code, const QStringList &label, const QString &cells);
 TableColumn Col(const QString &id, const QStringList &caption, const QString &number = QString());
+// Gives the cells of column `column` of the lines `codes` the note `note`.
+void NoteCells(TableBlock &b, const QString &column, const QStringList &codes, const QString &note);
 // The cells of every line, going down each column of `columns` in turn (then the
 // lines after `lines` lines, line by line).
 QStringList DownColumns(const TableBlock &b, const QStringList &columns, int lines);

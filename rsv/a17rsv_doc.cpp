@@ -126,7 +126,7 @@ void TA17RSV_doc::FormShow()
         setGeometry(m.left() + 2, m.top() + 50, m.width() - 5, m.height() - 90);
     }
     g->setTabKeyNavigation(false);
-    SetUpSectionGrid(g, QStringLiteral("  Раздел"), pmGrid, aEnt, [this] { aEntExecute(); });
+    SetUpSectionGrid(g, QStringLiteral("  Раздел"), 1, pmGrid, aEnt, [this] { aEntExecute(); });
     auto dropDown = [this](QToolButton *b) {
         return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
     };
@@ -427,19 +427,21 @@ void TA17RSV_doc::ReferenceExecute(int tag)
     reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_S, tag);
 }
 
-void SetUpSectionGrid(DBGrid *g, const QString &title, QMenu *menu, QAction *enter,
+void SetUpSectionGrid(DBGrid *g, const QString &title, int tariffAlign, QMenu *menu, QAction *enter,
                       const std::function<void()> &open)
 {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // A line without figures in grey.
+    // The title of a line without figures in grey.
     g->setRowColor([g](int row) {
         return g->rowValue(row, S("TAR_S")).toString() == S("*") ? QColor() : QColor(Qt::gray);
     });
     g->columns().clear();
     AddGridColumn(g, 0, S("RAZ_G"), 0, 0, title, QString());
-    AddGridColumn(g, 0, S("TAR_G"), 65, 2, QStringLiteral("Тариф"), QString());
+    g->columns().last().titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    AddGridColumn(g, 0, S("TAR_G"), 65, tariffAlign, QStringLiteral("Тариф"), QString());
+    g->columns().last().rowColored = false;
     PopUpOnGrid(g, menu);
     QObject::connect(g, &QAbstractItemView::doubleClicked, enter, [enter, open] {
         if (enter->isEnabled())

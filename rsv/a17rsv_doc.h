@@ -70,10 +70,11 @@ private:
     bool m_shown = false;
 };
 
-// A list of sections or subsections: whole rows, read only, lines without figures in
-// grey, the section title and the code columns, the pop-up menu; a double click runs
-// `open` while `enter` is enabled.
-void SetUpSectionGrid(DBGrid *g, const QString &title, QMenu *menu, QAction *enter,
+// A list of sections or subsections: whole rows, read only, the titles of lines without
+// figures in grey, the section title (its heading left-aligned) and the code column
+// aligned by `tariffAlign` (0 left, 1 centre, 2 right), the pop-up menu; a double
+// click runs `open` while `enter` is enabled.
+void SetUpSectionGrid(DBGrid *g, const QString &title, int tariffAlign, QMenu *menu, QAction *enter,
                       const std::function<void()> &open);
 
 // Registers the report window and the title card with the module window.

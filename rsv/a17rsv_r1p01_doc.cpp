@@ -74,7 +74,7 @@ void TA17RSV_R1P01_doc::FormShow()
         resize(780, 400);
     }
     g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    SetUpSectionGrid(g, QStringLiteral("  Подраздел"), pmGrid, aEnt, [this] { aOpeExecute(); });
+    SetUpSectionGrid(g, QStringLiteral("  Подраздел"), 2, pmGrid, aEnt, [this] { aOpeExecute(); });
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aOpeExecute(); }, nullptr,
                QStringLiteral("Выбрать"));
@@ -120,9 +120,8 @@ void TA17RSV_R1P01_doc::aOpeExecute()
         } else if (raz == S("12")) {
             TA17RSV_R1P01M_bk *bk = nullptr;
             ShowBook(bk, 0, g, nullptr);
-        } else {
-            return;
         }
+        // Any row, with a card or without, shows the list as the database holds it now.
         ::DataSet *tariffs = A17RSV_dm->qA17RSVA;
         if (tariffs->isEditing())
             tariffs->cancel();

@@ -42,9 +42,10 @@ void ShowRefused(const DbError &e, const char *constraint, const char *what, QWi
 }
 
 // A row card's grid of month sums: `columns` (field prefixes with their headings)
-// for months 1 to 3, then their totals; the mode list; the contributions.
+// for months 1 to 3, then their totals; the mode list; the contributions. `shared`,
+// when given, heads every column but the first above their own headings.
 CardTable rowTable(const char *codeField, const char *rateField, const QList<std::pair<const char *, const char *>> &columns,
-                   const char *contribution, const char *contributionTotal)
+                   const char *contribution, const char *contributionTotal, const char *shared = nullptr)
 {
     CardTable t;
     const CardEditable notFormed = EditableUnless("formed");
@@ -58,14 +59,18 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
         names.append(b);
         return names.last().constData();
     };
-    // The columns' headings above the month rows.
+    // The columns' headings above the month rows, the shared one above them.
+    const int dy = shared ? 22 : 0;
+    if (shared)
+        t.append({.kind = CardKind::Title, .name = "hShared", .at = {230, 34, 100 + (int(columns.size()) - 2) * 110, 22},
+                  .caption = shared});
     for (int c = 0; c < columns.size(); ++c)
         t.append({.kind = CardKind::Title, .name = keep("h" + QByteArray(columns[c].first)),
-                  .at = {120 + c * 110, 34, 100, 22}, .caption = columns[c].second});
+                  .at = {120 + c * 110, 34 + dy, 100, 22}, .caption = columns[c].second});
     for (int m = 1; m <= 3; ++m) {
         for (int c = 0; c < columns.size(); ++c) {
             const QByteArray field = QByteArray(columns[c].first) + QByteArray::number(m);
-            CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 32 + m * 28, 100, 22},
+            CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 32 + m * 28 + dy, 100, 22},
                          .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2};
             if (c == 0) {
                 e.caption = monthCaptions[m - 1];
@@ -76,7 +81,7 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
     }
     for (int c = 0; c < columns.size(); ++c) {
         const QByteArray field = QByteArray(columns[c].first) + 'K';
-        CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 144, 100, 22},
+        CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 144 + dy, 100, 22},
                      .field = keep(field), .editable = NotEditable, .length = 10, .decimals = 2};
         if (c == 0) {
             e.caption = "Всего за ОП";
@@ -84,17 +89,17 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
         }
         t.append(e);
     }
-    t.append({.kind = CardKind::Combo, .name = "cAVT", .at = {120, 180, 100, 22}, .caption = "Расчет",
+    t.append({.kind = CardKind::Combo, .name = "cAVT", .at = {120, 180 + dy, 100, 22}, .caption = "Расчет",
               .captionWidth = 110, .field = "AVT", .editable = notFormed, .items = {" а - автом", " р - вручн"},
               .keys = {"a", ""}});
     for (int m = 1; m <= 3; ++m) {
         const QByteArray field = QByteArray(contribution) + QByteArray::number(m);
-        t.append({.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + (m - 1) * 110, 214, 100, 22},
+        t.append({.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + (m - 1) * 110, 214 + dy, 100, 22},
                   .caption = m == 1 ? "Страховые взносы" : nullptr, .captionWidth = m == 1 ? 110 : 0,
                   .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2});
     }
     // The total is the sum of the months as stored, never a product of its own.
-    t.append({.kind = CardKind::Number, .name = keep(QByteArray("e") + contributionTotal), .at = {450, 214, 100, 22},
+    t.append({.kind = CardKind::Number, .name = keep(QByteArray("e") + contributionTotal), .at = {450, 214 + dy, 100, 22},
               .field = contributionTotal, .editable = NotEditable, .length = 10, .decimals = 2});
     return t;
 }
@@ -102,7 +107,7 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
 const CardTable &categoryCard()
 {
     static const CardTable t = rowTable("KAT", "PST", {{"VP", "Сумма выплат"}, {"OP", "всего"}, {"GP", "в т.ч. ГПД"}},
-                                        "SV", "SVK");
+                                        "SV", "SVK", "База для СВ (до превыш)");
     return t;
 }
 
@@ -115,6 +120,15 @@ const CardTable &additionalCard()
 const CardTable &cardOf(const rsvr3::RowKind &kind)
 {
     return &kind == &rsvr3::Categories() ? categoryCard() : additionalCard();
+}
+
+// The core's identity documents: their codes or names in list order.
+QStringList docTypes(QString Tudl::*part)
+{
+    QStringList out;
+    for (const Tudl &t : DocTypes())
+        out << t.*part;
+    return out;
 }
 
 const CardTable &personCard()
@@ -141,10 +155,11 @@ const CardTable &personCard()
          .items = {" муж ", " жен "}, .keys = {"m", "g"}},
         {.kind = CardKind::Text, .name = "eGRA", .at = {400, 64, 50, 22}, .caption = "Гражд", .captionWidth = 60,
          .field = "GRA", .editable = NotEditable, .mask = "999"},
-        {.kind = CardKind::Text, .name = "cKUDL", .at = {160, 92, 40, 22}, .caption = "Удостоверение личности",
-         .captionWidth = 150, .field = "KUDL", .editable = NotEditable},
-        {.kind = CardKind::Label, .name = "tSUDL_G", .at = {205, 92, 80, 22}, .field = "SUDL_G"},
-        {.kind = CardKind::Text, .name = "eNUDL", .at = {290, 92, 160, 22}, .field = "NUDL", .editable = NotEditable},
+        {.kind = CardKind::Combo, .name = "cKUDL", .at = {160, 92, 150, 22}, .caption = "Удостоверение личности",
+         .captionWidth = 150, .field = "KUDL", .editable = NotEditable, .items = docTypes(&Tudl::Name),
+         .keys = docTypes(&Tudl::Code), .dropDownRows = 9, .dropDownWidth = 140},
+        {.kind = CardKind::Label, .name = "tSUDL_G", .at = {315, 92, 80, 22}, .field = "SUDL_G"},
+        {.kind = CardKind::Text, .name = "eNUDL", .at = {400, 92, 160, 22}, .field = "NUDL", .editable = NotEditable},
         {.kind = CardKind::Text, .name = "eINN", .at = {160, 120, 120, 22}, .caption = "ИНН", .captionWidth = 150,
          .field = "INN", .editable = NotEditable},
         {.kind = CardKind::Text, .name = "eNST", .at = {400, 120, 120, 22}, .caption = "СНИЛС", .captionWidth = 60,

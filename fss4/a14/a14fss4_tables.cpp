@@ -80,7 +80,10 @@ TableDesc table2()
     TableDesc t{QStringLiteral("20"), QStringLiteral("TA14FSS4_20_bk")};
     TableBlock b;
     b.heading = {QStringLiteral("ВЫПЛАТА ПОСОБИЙ")};
-    b.columns = {Col(QStringLiteral("A"), {QStringLiteral("число случаев /"), QStringLiteral("кол-во получателей")}),
+    // The counts stand within the labels' column, each under a label of its own.
+    b.labelCaption = QStringLiteral("Наименование статей расходов");
+    b.leadColumns = 1;
+    b.columns = {Col(QStringLiteral("A"), {}),
                  Col(QStringLiteral("B"), {QStringLiteral("К-во дней,"), QStringLiteral("выпл, пособ")}, QStringLiteral("3")),
                  Col(QStringLiteral("C"), {QStringLiteral("Расходы"), QStringLiteral("всего")}, QStringLiteral("4")),
                  Col(QStringLiteral("D"), {QStringLiteral("Расходы"), QStringLiteral("в т.ч. за счет ФБ")}, QStringLiteral("5"))};
@@ -112,6 +115,10 @@ TableDesc table2()
                Line(QStringLiteral("11"), {QStringLiteral("Социальное пособие на погребение или возмещение стоимости"),
                                            QStringLiteral("гарантированного перечня услуг по погребению")}, abcd("11", "-EEE")),
                Line(QStringLiteral("12"), {QStringLiteral("ИТОГО ( сумма строк 1+ 3+ 5+ 6+ 7+ 10+11)")}, abcd("12", "--CC"))};
+    NoteCells(b, QStringLiteral("A"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+              QStringLiteral("число случаев"));
+    NoteCells(b, QStringLiteral("A"), {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")},
+              QStringLiteral("кол-во получателей"));
     t.blocks = {b};
     return t;
 }
@@ -119,9 +126,9 @@ TableDesc table2()
 QList<TableColumn> columnTable(bool start)
 {
     QList<TableColumn> c;
-    // The sum at the start of the period is the program's own column, not the form's: it has no number.
+    // The sum at the start of the period shares the number of the sum since the start of the year.
     if (start)
-        c << Col(QStringLiteral("N"), {QStringLiteral("Всего на начало"), QStringLiteral("отчетного периода")}, QString());
+        c << Col(QStringLiteral("N"), {QStringLiteral("Всего на начало"), QStringLiteral("отчетного периода")}, QStringLiteral("3"));
     c << Col(QStringLiteral("G"), {QStringLiteral("Всего с начала"), QStringLiteral("расчетного периода")}, QStringLiteral("3"))
       << Col(QStringLiteral("M1"), {QStringLiteral("В том числе за последние"), QStringLiteral("три месяца отчетного периода"),
                                     QStringLiteral("1 месяц")}, QStringLiteral("4"))
@@ -140,6 +147,7 @@ TableDesc table3()
 {
     TableDesc t{QStringLiteral("30"), QStringLiteral("TA14FSS4_30_bk")};
     TableBlock b;
+    b.labelCaption = QStringLiteral("Наименование показателя");
     b.columns = columnTable(true);
     const QString law = QStringLiteral("ФЗ от 24 июля 2009 г. № 212-ФЗ");
     b.lines = {Line(QStringLiteral("1"), {QStringLiteral("Суммы выплат и иных вознаграждений, начисленных в пользу физических"),
@@ -177,6 +185,7 @@ TableDesc table4()
 {
     TableDesc t{QStringLiteral("40"), QStringLiteral("TA14FSS4_40_bk")};
     TableBlock b;
+    b.labelCaption = QStringLiteral("Наименование показателя");
     b.columns = columnTable(false);
     b.lines = {Line(QStringLiteral("1"), {QStringLiteral("Численность членов организации, всего (чел.)")}, gm(QStringLiteral("T40P01"), "6.0")),
                Line(QStringLiteral("2"), {QStringLiteral("из них: численность инвалидов и их законых"), QStringLiteral("представителей (чел.)")},
@@ -194,6 +203,7 @@ TableDesc table41()
     t.heading = {QStringLiteral("Для организаций, уставный капитал которых полностью состоит из вкладов общественных"),
                  QStringLiteral("организаций инвалидов")};
     TableBlock b;
+    b.labelCaption = QStringLiteral("Наименование показателя");
     b.columns = columnTable(false);
     b.lines = {Line(QStringLiteral("1"), {QStringLiteral("Среднесписочная численность, всего (чел.)")}, gm(QStringLiteral("T41P01"), "6.0")),
                Line(QStringLiteral("2"), {QStringLiteral("из них: среднесписочная численность инвалидов (чел.)")}, gm(QStringLiteral("T41P02"), "6.0")),
@@ -384,11 +394,13 @@ TableDesc table5()
                    Table5Lines(lines, {QStringLiteral("CEE"), QStringLiteral("CEE"), QStringLiteral("Caa"), QStringLiteral("CEE"),
                                        QStringLiteral("CEE"), QStringLiteral("CEE"), QStringLiteral("ttt")}, upper),
                    {}, false};
+    top.bands = {{QStringLiteral("06"), QStringLiteral("11"), QStringLiteral("В том числе")}};
     TableBlock bottom{Table5Columns(lower, {QStringLiteral("Семипалатинский полигон"), QStringLiteral("подразделения особого риска"),
                                             QStringLiteral("доп.выплаты в соотв. с 255-ФЗ от 29.12.2006г.")}),
                       Table5Lines(lines, {QStringLiteral("EEE"), QStringLiteral("-EE"), QStringLiteral("-a-"), QStringLiteral("-E-"),
                                           QStringLiteral("-E-"), QStringLiteral("-E-"), QStringLiteral("ttt")}, lower),
-                      {QStringLiteral("В том числе")}, true};
+                      {}, true};
+    bottom.bands = {{QStringLiteral("12"), QStringLiteral("20"), QStringLiteral("В том числе")}};
     t.blocks = {top, bottom};
     t.notes = {QStringLiteral("A - число получателей"), QStringLiteral("B - кол-во дней, выплат, пособий"),
                QStringLiteral("C - расходы (сумма)")};
@@ -400,22 +412,24 @@ TableDesc table6()
 {
     TableDesc t{QStringLiteral("60"), QStringLiteral("TA14FSS4_60_bk")};
     TableBlock b;
-    // Short heading lines, a heading over columns 3 to 5 and over 8 and 9: the columns fit
-    // the program's first window side by side.
+    b.labelCaption = QStringLiteral("Наименование показателя");
+    // A heading over columns 3 to 5 and over 8 and 9; the headings wrap on their words,
+    // so that the columns fit the program's first window side by side.
     auto head = [](std::initializer_list<const char *> lines) {
         QStringList out;
         for (const char *l : lines)
             out << QString::fromUtf8(l);
         return out;
     };
-    b.columns = {Col(QStringLiteral("03"), head({"Выплаты в пользу работников", "", "на которые", "начисляются",
+    b.columns = {Col(QStringLiteral("03"), head({"Выплаты и иные вознаграждения в пользу работников", "", "на которые", "начисляются",
                                                   "страховые", "взносы: всего"}), QStringLiteral("3")),
                  Col(QStringLiteral("04"), head({"", "в т.ч.", "выплаты", "в пользу", "работающих", "инвалидов"}),
                      QStringLiteral("4")),
                  Col(QStringLiteral("05"), head({"", "на которые", "не", "начисляются", "страховые", "взносы"}),
                      QStringLiteral("5")),
-                 Col(QStringLiteral("06"), head({"Размер", "страхового", "тарифа в", "соответствии", "с классом",
-                                                  "проф. риска (%)"}), QStringLiteral("6")),
+                 // The long word breaks as the form breaks it.
+                 Col(QStringLiteral("06"), head({"Размер страхового тарифа в соответствии с классом профессио-",
+                                                  "нального риска (%)"}), QStringLiteral("6")),
                  Col(QStringLiteral("07"), head({"Скидка к", "страховому", "тарифу"}), QStringLiteral("7")),
                  Col(QStringLiteral("08"), head({"Надбавка к страховому тарифу", "", "дата", "установления"}),
                      QStringLiteral("8")),
@@ -448,6 +462,7 @@ TableDesc table8()
 {
     TableDesc t{QStringLiteral("80"), QStringLiteral("TA14FSS4_80_bk")};
     TableBlock b;
+    b.labelCaption = QStringLiteral("Наименование статей расходов");
     b.columns = {Col(QStringLiteral("A"), {QStringLiteral("Количество"), QStringLiteral("дней")}, QStringLiteral("3")),
                  Col(QStringLiteral("B"), {QStringLiteral("Сумма")}, QStringLiteral("4"))};
     auto ab = [](const char *n) { return QStringLiteral("A=T80P%1A:6.0 B=T80P%1B:11.2").arg(QLatin1String(n)); };

@@ -13,7 +13,9 @@ TableDesc table2015_2()
     TableDesc t{QStringLiteral("20"), QStringLiteral("TA15FSS4_20_bk")};
     TableBlock b;
     b.heading = {QStringLiteral("ВЫПЛАТА ПОСОБИЙ")};
-    b.columns = {Col(QStringLiteral("A"), {QStringLiteral("число случаев /"), QStringLiteral("кол-во получателей")}),
+    b.labelCaption = QStringLiteral("Наименование статей расходов");
+    b.leadColumns = 1;
+    b.columns = {Col(QStringLiteral("A"), {}),
                  Col(QStringLiteral("B"), {QStringLiteral("К-во дней,"), QStringLiteral("выпл, пособ")}, QStringLiteral("3")),
                  Col(QStringLiteral("C"), {QStringLiteral("Расходы"), QStringLiteral("всего")}, QStringLiteral("4")),
                  Col(QStringLiteral("D"), {QStringLiteral("Расходы"), QStringLiteral("в т.ч. за счет ФБ")}, QStringLiteral("5"))};
@@ -51,6 +53,10 @@ TableDesc table2015_2()
                                     QStringLiteral("гарантированного перечня услуг по погребению")}, cells("14", "BCD")),
         Line(QStringLiteral("15"), {QStringLiteral("ИТОГО (сумма строк 1 + 3 + 5 + 7 + 8 + 9 + 12 + 13 + 14)")}, cells("15", "CD", true)),
         Line(QStringLiteral("16"), {QStringLiteral("Справочно: начисленные и невыплаченные пособия")}, cells("16", "CD"))};
+    NoteCells(b, QStringLiteral("A"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                       QStringLiteral("5"), QStringLiteral("6")}, QStringLiteral("число случаев"));
+    NoteCells(b, QStringLiteral("A"), {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11")},
+              QStringLiteral("кол-во получателей"));
     t.blocks = {b};
     return t;
 }
@@ -95,12 +101,14 @@ TableDesc table2015_5()
                                        QStringLiteral("CEE"), QStringLiteral("CEE"), QStringLiteral("E--"), QStringLiteral("5--"),
                                        QStringLiteral("ttt")}, upper),
                    {}, false};
+    top.bands = {{QStringLiteral("06"), QStringLiteral("11"), QStringLiteral("В том числе")}};
     TableBlock bottom{Table5Columns(lower, {QStringLiteral("Семипалатинский полигон"), QStringLiteral("подразделения особого риска"),
                                             QStringLiteral("доп.выплаты в соотв. с 255-ФЗ от 29.12.2006г.")}),
                       Table5Lines(lines, {QStringLiteral("EEE"), QStringLiteral("-EE"), QStringLiteral("-a-"), QStringLiteral("-E-"),
                                           QStringLiteral("-E-"), QStringLiteral("-E-"), QStringLiteral("---"), QStringLiteral("---"),
                                           QStringLiteral("ttt")}, lower),
-                      {QStringLiteral("В том числе")}, true};
+                      {}, true};
+    bottom.bands = {{QStringLiteral("12"), QStringLiteral("20"), QStringLiteral("В том числе")}};
     t.blocks = {top, bottom};
     t.heading = {QStringLiteral("A - число получателей B - кол-во дней, выплат, пособий C - расходы (сумма)")};
     t.tabOrder = Table5Order(t);
@@ -124,7 +132,7 @@ TableDesc table2015_7()
          {"17", {QStringLiteral("Списанная сумма задолженности страхователя")}, 'E'},
          {"18", {QStringLiteral("Всего (сумма строк 12+15+16+17)")}, 'C'},
          {"19", {QStringLiteral("Задолженность за страхователем на конец ОП")}, 'C'},
-         {"20", {QStringLiteral("в том: числе недоимка")}, 'E'}},
+         {"20", {QStringLiteral("в том числе недоимка")}, 'E'}},
         11, 11, 11, QStringLiteral("7"), QStringLiteral("за послед 3 мес ОП"));
 }
 

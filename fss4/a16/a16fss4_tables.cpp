@@ -12,6 +12,7 @@ TableDesc table2016_6()
 {
     TableDesc t{QStringLiteral("60"), QStringLiteral("TA16FSS4_60_bk")};
     TableBlock b;
+    b.labelCaption = QStringLiteral("Наименование показателя");
     b.columns = {Col(QStringLiteral("N"), {QStringLiteral("Всего на начало"), QStringLiteral("отчетного периода")}, QStringLiteral("3")),
                  Col(QStringLiteral("G"), {QStringLiteral("Всего с начала"), QStringLiteral("расчетного периода")}, QStringLiteral("4")),
                  Col(QStringLiteral("M1"), {QStringLiteral("В том числе за последние"), QStringLiteral("три месяца отчетного периода"),

@@ -94,6 +94,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 {
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns[section].caption;
+    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 && section < m_columns.size())
+        return int(m_columns[section].titleAlignment);
     if (o == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
     return {};

@@ -17,6 +17,7 @@ public:
         QString field;
         QString caption;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        Qt::Alignment titleAlignment = Qt::AlignCenter;
     };
 
     explicit DataSetModel(DataSource *source, QObject *parent = nullptr);

@@ -38,7 +38,8 @@ protected:
         } else {
             option->features &= ~QStyleOptionViewItem::WrapText;
         }
-        const QColor c = m_grid->rowColor(index.row());
+        const bool colored = index.column() >= cols.size() || cols[index.column()].rowColored;
+        const QColor c = colored ? m_grid->rowColor(index.row()) : QColor();
         if (c.isValid()) {
             option->palette.setColor(QPalette::Text, c);
             if (m_grid->rowColorSelectedToo())
@@ -396,7 +397,7 @@ void DBGrid::layoutColumns()
     QList<DataSetModel::Column> mc;
     const QList<Column> vis = visibleColumns();
     for (const Column &c : vis)
-        mc.append({c.field, c.title, c.alignment});
+        mc.append({c.field, c.title, c.alignment, c.titleAlignment});
     m_model->setColumns(mc);
     GridHeader *h = header();
     h->setDefaultAlignment(Qt::AlignCenter);

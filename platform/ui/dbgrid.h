@@ -27,6 +27,9 @@ public:
         QString field;
         QString title;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        Qt::Alignment titleAlignment = Qt::AlignCenter;   // of its title's lowest level
+        // The row colour (setRowColor) applies to this column's text.
+        bool rowColored = true;
         QString displayFormat;   // Fmt::pattern for numeric values; empty: the field's text
         int width = 0;           // minimum and maximum width; 0 leaves it free
         int tag = 0;             // column page

@@ -244,13 +244,16 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
     return s;
 }
 
-void GridHeader::drawCell(QPainter *painter, const QRect &rect, const QString &text, int logicalIndex) const
+void GridHeader::drawCell(QPainter *painter, const QRect &rect, const QString &text, int logicalIndex, bool lowest) const
 {
     QStyleOptionHeader opt;
     initStyleOption(&opt);
     opt.rect = rect;
     opt.section = logicalIndex;
-    opt.textAlignment = Qt::AlignCenter;
+    // A band is centred over its columns; a column's own title as its model says.
+    const QVariant own = lowest && model() ? model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole)
+                                           : QVariant();
+    opt.textAlignment = own.isValid() ? Qt::Alignment(own.toInt()) : Qt::Alignment(Qt::AlignCenter);
     opt.iconAlignment = Qt::AlignCenter;
     opt.position = QStyleOptionHeader::Middle;
     opt.selectedPosition = QStyleOptionHeader::NotAdjacent;
@@ -268,7 +271,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     const Levels l = splitTitle(title(logicalIndex));
     if (!l.twoLevel) {
         if (wrapText(fontMetrics(), l.lower, rect.width() - 2 * margin()).size() > 1)
-            drawCell(painter, rect, l.lower, logicalIndex);
+            drawCell(painter, rect, l.lower, logicalIndex, true);
         else
             QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
@@ -278,7 +281,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         const auto [top, height] = levelSpan(rect.top(), rect.height(), level, levels);
         const QRect line(rect.left(), top, rect.width(), height);
         if (level == levels - 1) {
-            drawCell(painter, line, l.lower, logicalIndex);
+            drawCell(painter, line, l.lower, logicalIndex, true);
             break;
         }
         // A band is drawn whole but clipped to this section, so every section paints
@@ -288,7 +291,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         whole.setHeight(height);
         painter->save();
         painter->setClipRect(line, Qt::IntersectClip);
-        drawCell(painter, whole, l.all.at(level), logicalIndex);
+        drawCell(painter, whole, l.all.at(level), logicalIndex, false);
         painter->restore();
     }
 }

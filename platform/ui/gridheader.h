@@ -67,7 +67,7 @@ private:
     // Pixels a text of `lines` lines takes with the style's margins.
     int spanHeight(int lines) const;
     int margin() const;
-    void drawCell(QPainter *painter, const QRect &rect, const QString &text, int logicalIndex) const;
+    void drawCell(QPainter *painter, const QRect &rect, const QString &text, int logicalIndex, bool lowest) const;
     // The top and height of `level` of a title of `levels` levels in a row of
     // `height` pixels starting at `top`.
     std::pair<int, int> levelSpan(int top, int height, int level, int levels) const;

@@ -284,6 +284,11 @@ void TestFssCards::cardNamesItsEditors_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<QStringList>("captions");   // testkit::captionFaults
+    // The rows of the card from the top, each the editors that stand on it.
+    QTest::addColumn<QStringList>("rows");
+    const QStringList head{"eST1 eST2 cLIKV", "cLIC", "eORG", "eFML eIML eOTL", "eOGRN"};
+    const QStringList tail{"eADR", "cOTV eTLF"};
+    const QString fund = QStringLiteral("eRFSS eRFSSDK eRFSSKP");
     const QStringList every = testkit::reportCardCaptions()
                               + QStringList{"eKOR=корр", "eDOT=обращение", "cSTR=Принято в ФСС",
                                             "eKL1=Работников", "eKL3=инвалидов", "eKL4=занятых с опасными",
@@ -295,23 +300,29 @@ void TestFssCards::cardNamesItsEditors_data()
     // Up to 2014 each part of the insurer's code is "Шифр", later the first only.
     const QStringList eachCode{"cSH1=Шифр", "cSH2=Шифр", "cSH3=Шифр"};
     const QStringList firstCode{"cSH1=Шифр", "cSH2=", "cSH3="};
-    QTest::newRow("2013") << 2013 << every + eachCode + QStringList{"eOKATO=ОКАТО"};
-    QTest::newRow("2014") << 2014 << every + eachCode + QStringList{datp};
-    QTest::newRow("2015") << 2015 << every + firstCode + QStringList{datp};
-    QTest::newRow("2016") << 2016 << every + firstCode + QStringList{datp};
-    QTest::newRow("2017") << 2017 << every + QStringList{datp};
+    QTest::newRow("2013") << 2013 << every + eachCode + QStringList{"eOKATO=ОКАТО"}
+                          << head + QStringList{"eINN eKPP eOKVED", fund + " eOKATO", "cSH1 cSH2 cSH3"} + tail;
+    QTest::newRow("2014") << 2014 << every + eachCode + QStringList{datp}
+                          << head + QStringList{"eINN eKPP eOKVED", fund, "cSH1 cSH2 cSH3"} + tail;
+    QTest::newRow("2015") << 2015 << every + firstCode + QStringList{datp}
+                          << head + QStringList{"eINN eKPP eOKVED", fund + " cSH1 cSH2 cSH3"} + tail;
+    QTest::newRow("2016") << 2016 << every + firstCode + QStringList{datp}
+                          << head + QStringList{"eINN eKPP eOKVED", fund + " cSH1 cSH2 cSH3"} + tail;
+    QTest::newRow("2017") << 2017 << every + QStringList{datp} << head + QStringList{"eINN eKPP eOKVED", fund} + tail;
 }
 
 // Every editor reads as the form names it, by the caption beside it and the heading
-// over it; nothing on the card runs over anything else.
+// over it, in the rows of the form from the top; nothing on the card runs over
+// anything else, and no empty band stands between its rows.
 void TestFssCards::cardNamesItsEditors()
 {
     QFETCH(int, year);
     QFETCH(QStringList, captions);
+    QFETCH(QStringList, rows);
     newReport(quarter(year, 2), QDate(year, 7, 1));
     TAFSS4_mf mf;
     showRegister(mf);
-    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [&captions](QWidget *w) {
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [&captions, &rows](QWidget *w) {
         auto *bk = static_cast<TFss4_bk *>(w);
         const auto editor = [bk](const char *name) { return bk->pBlank->findChild<QWidget *>(QLatin1String(name)); };
         // The nearest fixed text above the editor that stands over some of its width.
@@ -331,6 +342,31 @@ void TestFssCards::cardNamesItsEditors()
         };
         QCOMPARE(heading("eKL2"), QStringLiteral("из них: женщин"));
         QCOMPARE(heading("eKL4"), QStringLiteral("занятых на работах с вредными факторами"));
+        QStringList order;
+        int above = -1;
+        for (const QString &row : rows) {
+            const QStringList names = row.split(QLatin1Char(' '));
+            const int y = editor(qPrintable(names.first()))->geometry().center().y();
+            for (const QString &n : names)
+                if (std::abs(editor(qPrintable(n))->geometry().center().y() - y) > 4)
+                    order << n + QStringLiteral(" beside ") + names.first();
+            if (y <= above)
+                order << names.first() + QStringLiteral(" not below the row before");
+            above = y;
+        }
+        // The rows of what is shown follow each other without an empty band.
+        QList<QRect> shown;
+        for (QWidget *c : bk->pBlank->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(bk))
+                shown << c->geometry();
+        std::sort(shown.begin(), shown.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+        int bottom = shown.isEmpty() ? 0 : shown.first().bottom();
+        for (const QRect &r : shown) {
+            if (r.top() - bottom > 20)
+                order << QStringLiteral("an empty band of %1 pixels above y %2").arg(r.top() - bottom).arg(r.top());
+            bottom = std::max(bottom, r.bottom());
+        }
+        QVERIFY2(order.isEmpty(), qPrintable(order.join('\n')));
         const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         testkit::key(bk, Qt::Key_Escape);

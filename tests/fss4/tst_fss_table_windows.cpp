@@ -204,6 +204,8 @@ private slots:
     void listsFitTheirWindows();
     void editorsReadAsTheForm_data();
     void editorsReadAsTheForm();
+    void editorHeadings_data();
+    void editorHeadings();
     void everyEditorWithinTheFirstWindow_data();
     void everyEditorWithinTheFirstWindow();
     void editorsOpenOnTheirFirstLine_data();
@@ -453,13 +455,17 @@ void TestFssTableWindows::editorsReadAsTheForm()
             when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
                 const fss::TableDesc *desc = fss::FindFssTable(FssEditionForPeriod(nmp), code, nmp);
                 QVERIFY(desc);
+                // The numbers run on from column to column; only the start of the
+                // period shares its number with the sum since the start of the year.
                 for (const fss::TableBlock &b : desc->blocks) {
-                    QStringList numbers;
-                    for (const fss::TableColumn &c : b.columns)
-                        if (!c.number.isEmpty()) {
-                            QVERIFY2(!numbers.contains(c.number), qPrintable(c.number));
-                            numbers << c.number;
-                        }
+                    int last = -1;
+                    for (const fss::TableColumn &c : b.columns) {
+                        if (c.number.isEmpty())
+                            continue;
+                        const int n = c.number.toInt();
+                        QVERIFY2(last < 0 || n == last + 1 || (n == last && c.id == QLatin1String("G")), qPrintable(c.number));
+                        last = n;
+                    }
                 }
                 if (narrow)
                     QVERIFY2(bk->pBlank->width() + 20 <= 1024, qPrintable(QString::number(bk->pBlank->width())));
@@ -506,6 +512,91 @@ void TestFssTableWindows::editorsOpenOnTheirFirstLine()
         QVERIFY2(shown >= 3, qPrintable(QString::number(shown)));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     });
+}
+
+void TestFssTableWindows::editorHeadings_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("code");
+    // Each entry: "text" a fixed text the editor shows whole (its lines joined by a
+    // blank); "text<eFIELD" that text just before the cell on its line; "text^other"
+    // that text over the text `other`, from its left to beyond its middle.
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("2014 table 2") << 14201 << "20"
+                                  << QStringList{"Наименование статей расходов 1^По временной нетрудоспособности",
+                                                 "Код стр 2^1", "число случаев<eT20P01A", "число случаев<eT20P04A",
+                                                 "кол-во получателей<eT20P07A", "кол-во получателей<eT20P09A"};
+    QTest::newRow("2015 table 2") << 15201 << "20"
+                                  << QStringList{"Наименование статей расходов 1", "число случаев<eT20P06A",
+                                                 "кол-во получателей<eT20P11A"};
+    QTest::newRow("2014 table 3") << 14201 << "30" << QStringList{"Наименование показателя 1", "Код стр 2"};
+    QTest::newRow("2014 table 4.1") << 14201 << "41" << QStringList{"Наименование показателя 1", "Код стр 2"};
+    QTest::newRow("2014 table 8") << 14201 << "80" << QStringList{"Наименование статей расходов 1", "Код стр 2"};
+    QTest::newRow("2014 table 5") << 14201 << "50"
+                                  << QStringList{"В том числе^Чернобыльская АЭС", "В том числе^ПО \"Маяк\"",
+                                                 "В том числе^Семипалатинский полигон"};
+    QTest::newRow("2015 table 5") << 15201 << "50" << QStringList{"В том числе^Чернобыльская АЭС", "В том числе^ПО"};
+    QTest::newRow("2014 table 6") << 14201 << "60"
+                                  << QStringList{"Выплаты и иные вознаграждения в пользу работников",
+                                                 "Размер страхового тарифа в соответствии с классом профессио- нального риска (%) 6"};
+    QTest::newRow("2014 table 1") << 14201 << "10" << QStringList{"за послед 3 мес ОП^1 мес", "за послед 3 мес ОП^3 мес"};
+    QTest::newRow("2015 table 7") << 15201 << "70"
+                                  << QStringList{"за послед 3 мес ОП^2 мес", "в том числе недоимка"};
+}
+
+// The editor's headings and labels as the form gives them, where it gives them.
+void TestFssTableWindows::editorHeadings()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, code);
+    QFETCH(QStringList, texts);
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    QStringList faults;
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+            testkit::settle();
+            const QList<QLabel *> labels = bk->pBlank->findChildren<QLabel *>();
+            const auto shown = [](QLabel *l) {
+                return l->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+            };
+            const auto all = [&](const QString &text) {
+                QList<QRect> out;
+                for (QLabel *l : labels)
+                    if (l->isVisibleTo(bk) && shown(l) == text)
+                        out << l->geometry();
+                return out;
+            };
+            for (const QString &t : texts) {
+                const qsizetype before = t.indexOf(QLatin1Char('<')), over = t.indexOf(QLatin1Char('^'));
+                const QString text = t.left(before >= 0 ? before : over >= 0 ? over : t.size());
+                const QList<QRect> at = all(text);
+                if (at.isEmpty()) {
+                    faults << t + QStringLiteral(": not shown");
+                    continue;
+                }
+                bool holds = true;
+                if (before >= 0) {
+                    QWidget *cell = bk->pBlank->findChild<QWidget *>(t.mid(before + 1));
+                    holds = cell && std::any_of(at.begin(), at.end(), [cell](const QRect &r) {
+                                const QRect c = cell->geometry();
+                                return r.right() < c.left() && c.left() - r.right() < 16 && r.top() < c.bottom() && r.bottom() > c.top();
+                            });
+                } else if (over >= 0) {
+                    const QList<QRect> under = all(t.mid(over + 1));
+                    holds = std::any_of(at.begin(), at.end(), [&under](const QRect &r) {
+                        return std::any_of(under.begin(), under.end(), [&r](const QRect &u) {
+                            return r.bottom() <= u.top() + 2 && r.left() <= u.left() + 2 && r.right() >= u.center().x();
+                        });
+                    });
+                }
+                if (!holds)
+                    faults << t + QStringLiteral(": not where the form has it");
+            }
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        twEnterOn(doc, dm, code);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestFssTableWindows::everyEditorWithinTheFirstWindow_data()

@@ -43,7 +43,6 @@ PAPER_ROW("6-НДФЛ 2017", [] {
         {"@ПоМесту", "По месту нахождения (учета) (код)"},
         {"СвНП/@ОКТМО", "Код по ОКТМО"},
         {"СвНП/@Тлф", "Номер контактного телефона"},
-        {"СвНП/НПЮЛ/@ИННЮЛ", "ИНН"},
         {"СвНП/НПЮЛ/@КПП", "КПП"},
         {"Подписант/@ПрПодп", "1 - налоговый агент"},
         {"@ДатаДок", "Дата"},
@@ -61,6 +60,8 @@ PAPER_ROW("6-НДФЛ 2017", [] {
     };
     for (const auto &f : fields)
         testkit::addFileValues(c.values, xml, doc + QString::fromUtf8(f.path), QString::fromUtf8(f.caption));
+    // The INN in its twelve boxes, the unused ones dashed.
+    testkit::addBoxedValue(c.values, xml, doc + QStringLiteral("СвНП/НПЮЛ/@ИННЮЛ"), QStringLiteral("ИНН"), 12);
     // Section 2 is a table: each row's figures stand on the line of its date of income.
     testkit::addRecordValues(c.values, xml, doc + QStringLiteral("НДФЛ6/ДохНал/СумДата"), QStringLiteral("@ДатаФактДох"),
                              {QStringLiteral("@ДатаУдержНал"), QStringLiteral("@СрокПрчслНал"),

@@ -80,7 +80,6 @@ PAPER_ROW("РСВ 2017", [] {
         {"", "ПоМесту", "по месту нахождения (учета) (код)"},
         {"СвНП", "ОКВЭД", "Код вида экономической деятельности по"},
         {"СвНП", "Тлф", "Номер контактного телефона"},
-        {"СвНП/НПЮЛ", "ИННЮЛ", "ИНН"},
         {"СвНП/НПЮЛ", "КПП", "КПП"},
         {"СвНП/НПЮЛ/СвРеоргЮЛ", "ФормРеорг", "Форма реорганизации (ликвидация) (код)"},
         {"СвНП/НПЮЛ/СвРеоргЮЛ", "ИННЮЛ", "ИНН/КПП реорганизованной организации"},
@@ -93,6 +92,12 @@ PAPER_ROW("РСВ 2017", [] {
         testkit::addFileValues(c.values, xml, path + QStringLiteral("/@") + QString::fromUtf8(t.attribute),
                                QString::fromUtf8(t.caption), 1);
     }
+
+    // The INN in its twelve boxes, the unused ones dashed, on the title page and on the
+    // pages after it.
+    for (int page : {1, 2})
+        testkit::addBoxedValue(c.values, xml, QStringLiteral("Файл/Документ/СвНП/НПЮЛ/@ИННЮЛ"), QStringLiteral("ИНН"), 12,
+                               page);
 
     // Section 1: each payable amount on its line code.
     const QStringList s1{QStringLiteral("Раздел 1. Сводные данные")};

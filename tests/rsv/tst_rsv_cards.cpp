@@ -10,6 +10,7 @@
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
 #include "core/zrforms.h"
+#include "core/zrfuncs.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
@@ -32,6 +33,8 @@
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 
 #include <QAction>
@@ -155,6 +158,8 @@ private slots:
     void reportWindowOpensTheCards();
     void appendix1Subsections_data();
     void appendix1Subsections();
+    void sectionListsDrawn();
+    void appendix1RowsWithoutCardReadTheList();
     void pickerFieldsByKeys_data();
     void pickerFieldsByKeys();
     void typedFigureLandsInTheFirstField_data();
@@ -269,7 +274,25 @@ void TestRsvCards::manualModeKeepsTypedValue()
 {
     addCategory(m_nm3, QStringLiteral("НР"));
     inPersonCard([](TA17RSV_R3_bk *bk) {
+        // The identity document from the core's list of documents, by its name.
+        auto *kudl = bk->pBlank->findChild<TZRComboBoxEh *>(QStringLiteral("cKUDL"));
+        QVERIFY(kudl);
+        QCOMPARE(kudl->count(), int(DocTypes().size()));
         when<TA17RSV_R3A_bk>([](TA17RSV_R3A_bk *card) {
+            // The base's heading over both of its columns' own headings.
+            const auto label = [card](const QString &text) {
+                for (QLabel *l : card->pBlank->findChildren<QLabel *>())
+                    if (l->text() == text && l->isVisibleTo(card))
+                        return l->geometry();
+                return QRect();
+            };
+            const QRect base = label(QStringLiteral("База для СВ (до превыш)"));
+            for (const char *under : {"всего", "в т.ч. ГПД"}) {
+                const QRect u = label(QString::fromUtf8(under));
+                QVERIFY2(base.isValid() && u.isValid() && base.bottom() < u.top() && base.left() <= u.left() + 2
+                             && base.right() >= u.center().x(),
+                         under);
+            }
             typeBase(card, QStringLiteral("OP1"), QStringLiteral("10000"));
             QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
             // By hand: the value stays and can be typed over.
@@ -935,6 +958,126 @@ void TestRsvCards::pickerFieldsByKeys()
         bk->aCancelExecute();
     });
     QCOMPARE(storedValue(), byIns);
+}
+
+// What is drawn in `r` of `img`: the darkest grey level of its pixels and the left and
+// right edges (relative to `r`) of the pixels darker than its lightest one.
+struct Ink {
+    int darkest = 255, left = -1, right = -1;
+};
+
+Ink inkIn(const QImage &img, const QRect &in)
+{
+    const QRect r = in.intersected(img.rect());
+    int lightest = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            lightest = std::max(lightest, qGray(img.pixel(x, y)));
+    Ink ink;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int g = qGray(img.pixel(x, y));
+            ink.darkest = std::min(ink.darkest, g);
+            if (g < lightest - 60) {
+                ink.left = ink.left < 0 ? x - r.left() : std::min(ink.left, x - r.left());
+                ink.right = std::max(ink.right, x - r.left());
+            }
+        }
+    return ink;
+}
+
+// The section list of the report window and the subsection list of Appendix 1 as
+// drawn: the title's heading at the left, the code centred in the one and at the right
+// in the other, and a line without figures grey in its title only. 0 when it is drawn
+// otherwise, 2 when a line without figures showed its code (in black), else 1.
+int checkSectionGrid(DBGrid *g, Qt::Alignment code)
+{
+    testkit::settle();
+    QHeaderView *h = g->horizontalHeader();
+    const QImage head = h->grab().toImage();
+    const Ink title = inkIn(head, QRect(h->sectionViewportPosition(0), 0, h->sectionSize(0), h->height()).adjusted(1, 1, -1, -1));
+    if (title.left < 0 || title.left >= 16)
+        qWarning("title heading %d pixels in", title.left);
+    DataSet *rows = g->dataSource()->dataSet();
+    int grey = -1, coded = -1;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        const bool hasCode = !g->rowValue(r, QStringLiteral("TAR_G")).toString().trimmed().isEmpty();
+        const bool isGrey = g->rowValue(r, QStringLiteral("TAR_S")).toString() != QLatin1String("*");
+        if (hasCode && coded < 0)
+            coded = r;
+        if (isGrey && (grey < 0 || (hasCode && g->rowValue(grey, QStringLiteral("TAR_G")).toString().trimmed().isEmpty())))
+            grey = r;
+    }
+    if (grey < 0 || coded < 0) {
+        qWarning("no grey line or no code");
+        return 0;
+    }
+    // No line chosen: none is drawn highlighted.
+    rows->setRecNo(grey == 0 || coded == 0 ? rows->recordCount() - 1 : 0);
+    g->clearSelection();
+    testkit::settle();
+    const QImage cells = g->viewport()->grab().toImage();
+    const auto cell = [g](int row, int column) { return g->visualRect(g->model()->index(row, column)).adjusted(1, 1, -1, -1); };
+    const Ink t = inkIn(cells, cell(grey, 0));
+    const Ink c = inkIn(cells, cell(coded, 1));
+    const int leftGap = c.left, rightGap = cell(coded, 1).width() - 1 - c.right;
+    const bool aligned = code == Qt::AlignHCenter ? std::abs(leftGap - rightGap) <= 4 : rightGap < 8 && leftGap > rightGap + 10;
+    if (t.darkest <= 90 || !aligned || title.left < 0 || title.left >= 16) {
+        qWarning("title ink %d, code gaps %d | %d", t.darkest, leftGap, rightGap);
+        return 0;
+    }
+    if (g->rowValue(grey, QStringLiteral("TAR_G")).toString().trimmed().isEmpty())
+        return 1;
+    if (inkIn(cells, cell(grey, 1)).darkest >= 70) {
+        qWarning("the code of a grey line grey too");
+        return 0;
+    }
+    return 2;
+}
+
+void TestRsvCards::sectionListsDrawn()
+{
+    TA17RSV_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), m_nmr);
+    doc.show();
+    const int sections = checkSectionGrid(doc.g, Qt::AlignHCenter);
+    doc.close();
+    const qint64 nma = firstTariff(m_nmr);
+    int subsections = 0;
+    testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *list) {
+        subsections = checkSectionGrid(list->g, Qt::AlignRight);
+        list->reject();
+    });
+    ShowRsvAppendix1(nullptr, nma);
+    QVERIFY(sections > 0 && subsections > 0);
+    QVERIFY2(std::max(sections, subsections) == 2, "no line without figures showed its code");
+}
+
+// Opening a subsection without a card (1.3.1, 1.3.2, 1.4) still shows the list as the
+// database holds it.
+void TestRsvCards::appendix1RowsWithoutCardReadTheList()
+{
+    const qint64 nma = firstTariff(m_nmr);
+    DataSet *tariffs = A17RSV_dm->qA17RSVA;
+    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
+    tariffs->open();
+    QStringList shown;
+    testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
+        DataSet *list = A17RSV_dm->qA17RSVA_DOC;
+        int figure = 0;
+        for (const char *raz : {"131", "132", "14"}) {
+            figure = figure == 0 ? 500 : 0;
+            db().execute(QStringLiteral("update A17RSVA set P10301 = :V where NMA = :A"), {{"V", figure}, {"A", nma}});
+            QVERIFY(list->locate(QStringLiteral("RAZ"), QLatin1String(raz)));
+            doc->aOpeExecute();
+            QCOMPARE(list->fieldByName(QStringLiteral("RAZ"))->asString(), QLatin1String(raz));
+            QVERIFY(list->locate(QStringLiteral("RAZ"), QStringLiteral("11")));
+            shown << QLatin1String(raz) + QLatin1Char(':') + list->fieldByName(QStringLiteral("TAR_S"))->asString().trimmed();
+        }
+        doc->reject();
+    });
+    ShowRsvAppendix1(nullptr, nma);
+    QCOMPARE(shown, QStringList({"131:*", "132:", "14:*"}));
 }
 
 TESTKIT_MAIN(TestRsvCards)
