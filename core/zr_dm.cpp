@@ -10,10 +10,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMap>
 #include <QThread>
+#include <limits>
 
 Tzr_dm *zr_dm = nullptr;
 
@@ -95,6 +97,9 @@ Tzr_dm::Tzr_dm(QObject *owner)
     QLocale ru(QLocale::Russian, QLocale::Russia);
     ru.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(ru);
+    // The grids' typed search text does not expire: a name typed slowly still finds
+    // its row (the grid starts the text anew when it is moved).
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
     ZRLog.FileName = ProgramKey + QStringLiteral(".err");
     ZRLog.AddLog = true;
     ReadSettings();   // the fields hold defaults before the first connection
