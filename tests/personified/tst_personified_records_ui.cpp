@@ -17,6 +17,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -261,17 +262,18 @@ void TestRecordsUi::periodsOfWork()
         DataSet *c = bk->DataSet;
         QCOMPARE(c->value("DAT1").toDate(), QDate(2011, 7, 1));
         QCOMPARE(c->value("DAT2").toDate(), QDate(2011, 9, 30));
-        struct Case { QDate d1, d2; QWidget *focus; };
-        for (const Case &k : {Case{QDate(2011, 9, 1), QDate(2011, 8, 1), bk->dDAT1},
-                              Case{QDate(2011, 6, 30), QDate(2011, 8, 1), bk->dDAT1},
-                              Case{QDate(2011, 7, 1), QDate(2011, 10, 1), bk->dDAT2},
-                              Case{QDate(2011, 7, 1), QDate(), bk->dDAT2}}) {
+        struct Case { QDate d1, d2; QWidget *focus; const char *message; };
+        const char *outside = "Дата вне отчетного периода 01.07.2011 - 30.09.2011";
+        for (const Case &k : {Case{QDate(2011, 9, 1), QDate(2011, 8, 1), bk->dDAT1, "Дата начала позже даты окончания"},
+                              Case{QDate(2011, 6, 30), QDate(2011, 8, 1), bk->dDAT1, outside},
+                              Case{QDate(2011, 7, 1), QDate(2011, 10, 1), bk->dDAT2, outside},
+                              Case{QDate(2011, 7, 1), QDate(), bk->dDAT2, "Укажите дату"}}) {
             c->setValue("DAT1", k.d1.isValid() ? QVariant(k.d1) : QVariant());
             c->setValue("DAT2", k.d2.isValid() ? QVariant(k.d2) : QVariant());
             const int seen = int(answers.Seen.size());
             bk->aSaveExecute();
             QCOMPARE(int(answers.Seen.size()), seen + 1);
-            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Укажите дату"));
+            QCOMPARE(answers.Seen.last().Text2, QString::fromUtf8(k.message));
             QCOMPARE(bk->focusWidget(), k.focus);
             QVERIFY(bk->isVisible());
         }
@@ -391,6 +393,13 @@ void TestRecordsUi::recordsWindow()
                 QCOMPARE(printed->param(QStringLiteral("MES_")), it.mes);
             if (it.employee)
                 QCOMPARE(printed->param(QStringLiteral("INS_")).toLongLong(), ins);
+        }
+
+        // After a book the books menu drops down again on the book taken.
+        for (const auto &[tag, item] : {std::pair{1, "Категории"}, std::pair{3, "Территориальные условия"}}) {
+            when<TList_fm>([](TList_fm *book) { book->close(); });
+            doc->BookExecute(tag);
+            QCOMPARE(testkit::menuAfterCommand(), QString::fromUtf8(item));
         }
         doc->close();
     });
