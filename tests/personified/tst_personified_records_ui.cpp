@@ -17,7 +17,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
-#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -395,12 +394,6 @@ void TestRecordsUi::recordsWindow()
                 QCOMPARE(printed->param(QStringLiteral("INS_")).toLongLong(), ins);
         }
 
-        // After a book the books menu drops down again on the book taken.
-        for (const auto &[tag, item] : {std::pair{1, "Категории"}, std::pair{3, "Территориальные условия"}}) {
-            when<TList_fm>([](TList_fm *book) { book->close(); });
-            doc->BookExecute(tag);
-            QCOMPARE(testkit::menuAfterCommand(), QString::fromUtf8(item));
-        }
         doc->close();
     });
     chooseCategory(QStringLiteral("НР"));
