@@ -1,8 +1,8 @@
 #pragma once
 // Where the warning tone of PlayTone (zrfuncs.h) is played. The program sets no
-// player, having no audio output of its own: the system's bell then stands for the
-// tone and no wave is made. A player set here gets the tone's wave (ToneWave); an
-// empty one restores the bell.
+// player: the tone's wave then goes to the sound output (PlayWave), and on a machine
+// without one the system's bell stands for it. A player set here gets the wave
+// (ToneWave) instead; an empty one restores the sound output.
 #include <QByteArray>
 #include <functional>
 

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMap>
 #include <QThread>
 #include <cerrno>
+#include <limits>
 
 Tzr_dm *zr_dm = nullptr;
 
@@ -97,6 +99,9 @@ Tzr_dm::Tzr_dm(QObject *owner)
     QLocale ru(QLocale::Russian, QLocale::Russia);
     ru.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(ru);
+    // The grids' typed search text does not expire: a name typed slowly still finds
+    // its row (the grid starts the text anew when it is moved).
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
     ZRLog.FileName = ProgramKey + QStringLiteral(".err");
     ZRLog.AddLog = true;
     ReadSettings();   // the fields hold defaults before the first connection

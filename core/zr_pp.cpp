@@ -17,8 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -81,7 +86,14 @@ Tzr_pp::Tzr_pp(QWidget *owner) : TCustom_fm(owner)
     frxPreview->setObjectName(QStringLiteral("frxPreview"));
     frxPreview->installEventFilter(this);
     frxPreview->viewport()->installEventFilter(this);
-    layout->addWidget(frxPreview, 1);
+    frxThumbnails = new report::PageThumbnails(frxPreview, this);
+    frxThumbnails->setObjectName(QStringLiteral("frxThumbnails"));
+    auto *pages = new QHBoxLayout;
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
+    pages->addWidget(frxThumbnails);
+    pages->addWidget(frxPreview, 1);
+    layout->addLayout(pages, 1);
 
     auto action = [&](QAction *&a, const char *name) {
         a = new QAction(this);
@@ -192,6 +204,7 @@ void Tzr_pp::FormShow()
         ShowInfo(QString(), QStringLiteral("Файл отчета не найден."), ReportName, Main_fm ? Main_fm->p1 : nullptr);
     // 4. The preview hidden, zoom as set.
     frxPreview->setVisible(false);
+    frxThumbnails->setVisible(false);
     frxPreview->setZoomMode(report::PreviewWidget::ZoomMode::AsSet);
     // 5. The template.
     if (!CustomReport)
@@ -214,8 +227,10 @@ void Tzr_pp::FormShow()
         if (tbPreview->widgetForAction(place) == tbHTML)
             place->setVisible(false);
     // 10.-11. Shown and prepared.
-    if (ShowPreview)
+    if (ShowPreview) {
         frxPreview->setVisible(true);
+        frxThumbnails->setVisible(true);
+    }
     if (!CustomReport)
         Prepare();
     frxPreview->setPages(&frxReport.pages());
@@ -481,7 +496,32 @@ bool Tzr_pp::EditTemplate(const QString &path)
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setPlainText(text);
-    lay->addWidget(edit);
+    // The functions the engine offers beside the text, by category; a double click
+    // puts the function's name where the cursor stands.
+    auto *functions = new QTreeWidget(&dlg);
+    functions->setObjectName(QStringLiteral("tvFunctions"));
+    functions->setHeaderLabels({QStringLiteral("Функция"), QStringLiteral("Описание")});
+    QHash<QString, QTreeWidgetItem *> categories;
+    for (const report::FunctionInfo &f : report::FunctionCatalog()) {
+        QTreeWidgetItem *&category = categories[f.category];
+        if (!category)
+            category = new QTreeWidgetItem(functions, {f.category});
+        new QTreeWidgetItem(category, {f.declaration, f.description});
+    }
+    functions->expandAll();
+    functions->resizeColumnToContents(0);
+    connect(functions, &QTreeWidget::itemDoubleClicked, edit, [edit](QTreeWidgetItem *item) {
+        static const QRegularExpression name(QStringLiteral("^function (\\w+)"));
+        const QRegularExpressionMatch m = name.match(item->text(0));
+        if (m.hasMatch())
+            edit->insertPlainText(m.captured(1));
+    });
+    auto *split = new QSplitter(&dlg);
+    split->addWidget(edit);
+    split->addWidget(functions);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    lay->addWidget(split);
     auto *buttons = new QDialogButtonBox(&dlg);
     QPushButton *save = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("bSave"));
@@ -506,6 +546,7 @@ void Tzr_pp::aDesignExecute()
 {
     EditTemplate(TemplatePath(ReportName));
     frxPreview->setVisible(true);
+    frxThumbnails->setVisible(true);
     if (CustomReport) {
         // The descendant put its pages together itself; they are shown as they are.
         frxPreview->refresh();

@@ -30,6 +30,7 @@ class QToolBar;
 class QToolButton;
 namespace report {
 class PreviewWidget;
+class PageThumbnails;
 }
 
 class Tzr_pp : public TCustom_fm {
@@ -61,6 +62,7 @@ public:
                 *tbZoomPageWhole = nullptr, *tbZoomPlus = nullptr, *tbZoomMinus = nullptr,
                 *tbWord = nullptr, *tbExcel = nullptr, *tbPDF = nullptr, *tbHTML = nullptr;
     report::PreviewWidget *frxPreview = nullptr;
+    report::PageThumbnails *frxThumbnails = nullptr;   // the pages in small, beside the preview
     report::Report frxReport;
     QList<QAction *> alPreview;
     QAction *aEsc = nullptr, *aPrn = nullptr, *aZoomDefault = nullptr, *aZoomPageWidth = nullptr,
@@ -105,6 +107,10 @@ public:
     static QString ExportDir();
 
 protected:
+    // Prepares the report loaded (the pages of an earlier preparation cleared) and
+    // says what did not fit or failed; a descendant with CustomReport whose template
+    // is its own calls it from SetupReport.
+    void Prepare();
     // Lets the user choose the printer (the system's print dialog); false cancels.
     virtual bool ChoosePrinter(QPrinter &printer);
     // The template editor: shows the file's text for editing and saves it; true
@@ -118,7 +124,6 @@ protected:
 private:
     void BindActions();
     void LoadTemplate();
-    void Prepare();
     void ShowPrepareErrors();
     void Export(int kind);
     bool m_bound = false;

@@ -6,6 +6,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "platform/common/formats.h"
+#include "platform/common/sound.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
@@ -866,11 +867,11 @@ void PlayTone(int frequency, int durationMs, quint8 volume)
     if (!toneAudible(frequency))
         return;
     ++g_playedTones;
-    // The wave is made only for an output that plays it; the bell needs none.
+    const QByteArray wave = ToneWave(frequency, durationMs, volume);
     if (const TonePlayer &play = tonePlayer())
-        play(ToneWave(frequency, durationMs, volume));
-    else
-        QApplication::beep();
+        play(wave);
+    else if (!PlayWave(wave))
+        QApplication::beep();                    // no sound output: the bell stands for the tone
 }
 
 int PlayedTones() { return g_playedTones; }

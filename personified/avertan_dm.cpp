@@ -116,6 +116,7 @@ void TAVERTAN_dm::qAVERTAN_RESTRCalcFields(DataSet &ds)
     const QString frm = str(ds, "FRM");
     ds.setValue(QStringLiteral("FRM_G"), frm == QLatin1String("*")         ? QStringLiteral(" **")
                                          : frm == QLatin1String("szv-6-1") ? QStringLiteral(" СЗВ-6-1")
+                                         : frm == QLatin1String("szv-6-2") ? QStringLiteral(" СЗВ-6-2")
                                          : frm == QLatin1String("szv-6-4") ? QStringLiteral(" СЗВ-6-4")
                                          : frm == QLatin1String("rsv-1-6") ? QStringLiteral(" Раздел 6")
                                                                            : QString());

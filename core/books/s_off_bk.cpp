@@ -16,14 +16,14 @@ const CardTable &organisationCard()
     static const CardTable table = {
         {.kind = CardKind::Combo, .name = "cLIC", .at = {170, 6, 200, 20}, .caption = "Организация", .captionWidth = 170,
          .field = "LIC", .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
-        {.kind = CardKind::Text, .name = "eORG", .at = {170, 32, 410, 36}, .caption = "Наименование", .captionWidth = 170,
+        {.kind = CardKind::Text, .name = "eORG", .at = {170, 32, 520, 36}, .caption = "Наименование", .captionWidth = 170,
          .field = "ORG"},
         {.kind = CardKind::Text, .name = "eFML", .at = {170, 74, 130, 20}, .caption = "Физическое лицо [ФИО]", .captionWidth = 170,
          .field = "FML"},
-        {.kind = CardKind::Text, .name = "eIML", .at = {310, 74, 130, 20}, .captionWidth = 6,
-         .field = "IML", .hint = "Имя"},
-        {.kind = CardKind::Text, .name = "eOTL", .at = {450, 74, 130, 20}, .captionWidth = 6,
-         .field = "OTL", .hint = "Отчество"},
+        {.kind = CardKind::Text, .name = "eIML", .at = {350, 74, 130, 20}, .caption = "Имя", .captionWidth = 40,
+         .field = "IML"},
+        {.kind = CardKind::Text, .name = "eOTL", .at = {560, 74, 130, 20}, .caption = "Отчество", .captionWidth = 70,
+         .field = "OTL"},
         {.kind = CardKind::Text, .name = "eOGRN", .at = {170, 100, 130, 20}, .caption = "ОГРН(ИП)", .captionWidth = 170,
          .field = "OGRN", .mask = "999999999999999"},
         {.kind = CardKind::Text, .name = "eINN", .at = {170, 126, 110, 20}, .caption = "ИНН", .captionWidth = 170,
@@ -42,8 +42,8 @@ const CardTable &organisationCard()
          .field = "RFSSKP", .mask = "99999"},
         {.kind = CardKind::Text, .name = "eOKTMO", .at = {170, 230, 110, 20}, .caption = "ОКТМО/ОКАТО", .captionWidth = 170,
          .field = "OKTMO", .mask = "99999999999"},
-        {.kind = CardKind::Text, .name = "eOKATO", .at = {290, 230, 110, 20}, .captionWidth = 6,
-         .field = "OKATO", .mask = "99999999999", .hint = "ОКАТО"},
+        {.kind = CardKind::Text, .name = "eOKATO", .at = {350, 230, 110, 20}, .caption = "ОКАТО", .captionWidth = 60,
+         .field = "OKATO", .mask = "99999999999"},
         {.kind = CardKind::Text, .name = "eOKVED", .at = {170, 256, 80, 20}, .caption = "ОКВЭД", .captionWidth = 170,
          .field = "OKVED", .mask = "99.99.99"},
         {.kind = CardKind::Text, .name = "eOKVED2", .at = {280, 256, 80, 20}, .caption = "/2", .captionWidth = 30,
@@ -62,10 +62,10 @@ const CardTable &organisationCard()
          .field = "TLF"},
         {.kind = CardKind::Text, .name = "eFMO", .at = {170, 386, 130, 20}, .caption = "[ФИО]", .captionWidth = 170,
          .field = "FMO"},
-        {.kind = CardKind::Text, .name = "eIMO", .at = {310, 386, 130, 20}, .captionWidth = 6,
-         .field = "IMO", .hint = "Имя"},
-        {.kind = CardKind::Text, .name = "eOTO", .at = {450, 386, 130, 20}, .captionWidth = 6,
-         .field = "OTO", .hint = "Отчество"},
+        {.kind = CardKind::Text, .name = "eIMO", .at = {350, 386, 130, 20}, .caption = "Имя", .captionWidth = 40,
+         .field = "IMO"},
+        {.kind = CardKind::Text, .name = "eOTO", .at = {560, 386, 130, 20}, .caption = "Отчество", .captionWidth = 70,
+         .field = "OTO"},
     };
     return table;
 }
@@ -75,7 +75,7 @@ const CardTable &organisationCard()
 TS_OFF_bk::TS_OFF_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("TS_OFF_bk"));
-    resize(600, 470);
+    resize(710, 470);
     CreateEditors(organisationCard());
     cLIC = Editor<TZRComboBoxEh>("cLIC");
     eORG = Editor<TZREditEh>("eORG");

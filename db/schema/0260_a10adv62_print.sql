@@ -1,7 +1,7 @@
 /* The pack lists of a formed ADV-6-2 report for its printed inventory:
    initial packs (P_A10ADV62_1), corrective and cancelling packs
    (P_A10ADV62_2), and the packs of each form (P_A10SZV62, P_A10SZV61,
-   P_A13SZV64), each by number. PP numbers the rows 1, 2, ...; GOD and PER are
+   P_A13SZV64, one body P_A10ADV62_FRM behind them), each by number. PP numbers the rows 1, 2, ...; GOD and PER are
    the pack's own period (the corrected one). A corrective pack's OPS is the base
    its own file's inventory states. */
 
@@ -62,6 +62,52 @@ BEGIN
     PP = PP + 1;
     SUSPEND;
   END
+END^
+
+/* The packs of each form, as its printed inventory reads them. */
+CREATE PROCEDURE P_A10SZV61 (NMR_ INTEGER)
+RETURNS (PP INTEGER, NMD INTEGER, PCH INTEGER, KAT VARCHAR(4), NMP INTEGER, SVE VARCHAR(1),
+         DGV VARCHAR(1), KZL INTEGER,
+         STN NUMERIC(18,2), STU NUMERIC(18,2), NKN NUMERIC(18,2), NKU NUMERIC(18,2),
+         SDN NUMERIC(18,2), SDU NUMERIC(18,2), NDN NUMERIC(18,2), NDU NUMERIC(18,2),
+         VPL NUMERIC(18,2), OPS NUMERIC(18,2), OMX NUMERIC(18,2),
+         GOD VARCHAR(4), MS1 VARCHAR(2), MS2 VARCHAR(2), PER VARCHAR(2))
+AS
+BEGIN
+  FOR SELECT * FROM P_A10ADV62_FRM(:NMR_, 'szv-6-1')
+      INTO :PP, :NMD, :PCH, :KAT, :NMP, :SVE, :DGV, :KZL, :STN, :STU, :NKN, :NKU,
+           :SDN, :SDU, :NDN, :NDU, :VPL, :OPS, :OMX, :GOD, :MS1, :MS2, :PER
+  DO SUSPEND;
+END^
+
+CREATE PROCEDURE P_A10SZV62 (NMR_ INTEGER)
+RETURNS (PP INTEGER, NMD INTEGER, PCH INTEGER, KAT VARCHAR(4), NMP INTEGER, SVE VARCHAR(1),
+         DGV VARCHAR(1), KZL INTEGER,
+         STN NUMERIC(18,2), STU NUMERIC(18,2), NKN NUMERIC(18,2), NKU NUMERIC(18,2),
+         SDN NUMERIC(18,2), SDU NUMERIC(18,2), NDN NUMERIC(18,2), NDU NUMERIC(18,2),
+         VPL NUMERIC(18,2), OPS NUMERIC(18,2), OMX NUMERIC(18,2),
+         GOD VARCHAR(4), MS1 VARCHAR(2), MS2 VARCHAR(2), PER VARCHAR(2))
+AS
+BEGIN
+  FOR SELECT * FROM P_A10ADV62_FRM(:NMR_, 'szv-6-2')
+      INTO :PP, :NMD, :PCH, :KAT, :NMP, :SVE, :DGV, :KZL, :STN, :STU, :NKN, :NKU,
+           :SDN, :SDU, :NDN, :NDU, :VPL, :OPS, :OMX, :GOD, :MS1, :MS2, :PER
+  DO SUSPEND;
+END^
+
+CREATE PROCEDURE P_A13SZV64 (NMR_ INTEGER)
+RETURNS (PP INTEGER, NMD INTEGER, PCH INTEGER, KAT VARCHAR(4), NMP INTEGER, SVE VARCHAR(1),
+         DGV VARCHAR(1), KZL INTEGER,
+         STN NUMERIC(18,2), STU NUMERIC(18,2), NKN NUMERIC(18,2), NKU NUMERIC(18,2),
+         SDN NUMERIC(18,2), SDU NUMERIC(18,2), NDN NUMERIC(18,2), NDU NUMERIC(18,2),
+         VPL NUMERIC(18,2), OPS NUMERIC(18,2), OMX NUMERIC(18,2),
+         GOD VARCHAR(4), MS1 VARCHAR(2), MS2 VARCHAR(2), PER VARCHAR(2))
+AS
+BEGIN
+  FOR SELECT * FROM P_A10ADV62_FRM(:NMR_, 'szv-6-4')
+      INTO :PP, :NMD, :PCH, :KAT, :NMP, :SVE, :DGV, :KZL, :STN, :STU, :NKN, :NKU,
+           :SDN, :SDU, :NDN, :NDU, :VPL, :OPS, :OMX, :GOD, :MS1, :MS2, :PER
+  DO SUSPEND;
 END^
 
 SET TERM ; ^

@@ -169,4 +169,16 @@ int CheckWorkPeriod(const QDate &start, const QDate &end, const DateRange &repor
     return 0;
 }
 
+QString WorkPeriodMessage(const QDate &start, const QDate &end, const DateRange &reporting)
+{
+    if (!start.isValid() || !end.isValid())
+        return QStringLiteral("Укажите дату");
+    if ((reporting.start.isValid() && start < reporting.start) || (reporting.end.isValid() && end > reporting.end))
+        return QStringLiteral("Дата вне отчетного периода ") + reporting.start.toString(QStringLiteral("dd.MM.yyyy"))
+               + QStringLiteral(" - ") + reporting.end.toString(QStringLiteral("dd.MM.yyyy"));
+    if (start > end)
+        return QStringLiteral("Дата начала позже даты окончания");
+    return {};
+}
+
 }

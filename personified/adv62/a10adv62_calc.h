@@ -74,5 +74,8 @@ DateRange NewWorkPeriod(int year, int ms1, int ms2, const QList<QDate> &ends);
 // both within the reporting period. Returns 0 when it is, 1 when the start is
 // wrong, 2 when the end is.
 int CheckWorkPeriod(const QDate &start, const QDate &end, const DateRange &reporting);
+// What the user is told about such a period (empty when it will do): a missing date,
+// a date outside the reporting period (which it names), a start after the end.
+QString WorkPeriodMessage(const QDate &start, const QDate &end, const DateRange &reporting);
 
 }

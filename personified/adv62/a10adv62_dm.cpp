@@ -156,9 +156,9 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
     };
     rowTable(mP_A10ADV62_1R, "mP_A10ADV62_1R", {"STN", "STU", "NKN", "NKU"}, false);
     rowTable(mP_A10ADV62_2R, "mP_A10ADV62_2R", {"SDN10", "NDN10", "SDN14", "SDU", "NDU"}, true);
-    printSet(qP_A10SZV62, "qP_A10SZV62", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-2')"));
-    printSet(qP_A10SZV61, "qP_A10SZV61", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-1')"));
-    printSet(qP_A13SZV64, "qP_A13SZV64", QStringLiteral("select * from P_A10ADV62_FRM(:NMR_, 'szv-6-4')"));
+    printSet(qP_A10SZV62, "qP_A10SZV62", QStringLiteral("select * from P_A10SZV62(:NMR_)"));
+    printSet(qP_A10SZV61, "qP_A10SZV61", QStringLiteral("select * from P_A10SZV61(:NMR_)"));
+    printSet(qP_A13SZV64, "qP_A13SZV64", QStringLiteral("select * from P_A13SZV64(:NMR_)"));
     for (DataSet *pack : {qP_A10SZV62, qP_A10SZV61, qP_A13SZV64}) {
         addStrings(*pack, {"SVE1", "SVE2", "SVE3", "KPER1", "KPER2", "KPER3", "KPER4"}, 1);
         AddCalcField(*pack, QStringLiteral("KGOD"), ftString, 4);

@@ -264,6 +264,10 @@ void TA10ADV62A_doc::aStgExecute()
     });
 }
 
+namespace {
+void reopenBooksMenu(int downs);
+}
+
 void TA10ADV62A_doc::BookExecute(int tag)
 {
     Run([this, tag] {
@@ -279,6 +283,7 @@ void TA10ADV62A_doc::BookExecute(int tag)
         fm->Prms->SetValue(QStringLiteral("GOD_"), Year);
         fm->exec();
     });
+    reopenBooksMenu(tag);
 }
 
 bool TA10ADV62A_doc::RunPeriodCommand(const std::function<void()> &command)
@@ -295,12 +300,23 @@ bool TA10ADV62A_doc::RunPeriodCommand(const std::function<void()> &command)
 }
 
 namespace {
-void reopenRecordsMenu(int downs)
+// The menu of Alt+<key> dropped down again on the item the user took.
+void reopenMenu(Qt::Key key, int downs)
 {
     SendKeyDown(Qt::Key_Alt);
-    SendKeyStrokes(Qt::Key_O, 1);
+    SendKeyStrokes(key, 1);
     SendKeyUp(Qt::Key_Alt);
     SendKeyStrokes(Qt::Key_Down, downs);
+}
+
+void reopenRecordsMenu(int downs)
+{
+    reopenMenu(Qt::Key_O, downs);
+}
+
+void reopenBooksMenu(int downs)
+{
+    reopenMenu(Qt::Key_S, downs);
 }
 }
 

@@ -424,6 +424,11 @@ int TA10ADV62C_bk::WrongDates(const QDate &d1, const QDate &d2)
     return adv62::CheckWorkPeriod(d1, d2, {PeriodStart, PeriodEnd});
 }
 
+QString TA10ADV62C_bk::WrongDatesText(const QDate &d1, const QDate &d2)
+{
+    return adv62::WorkPeriodMessage(d1, d2, {PeriodStart, PeriodEnd});
+}
+
 void TA10ADV62C_bk::PickP10()
 {
     if (Formed || !eP10->isEnabled())
@@ -534,9 +539,10 @@ void TA10ADV62C_bk::BookSave()
         c->setValue(QStringLiteral("DAT1"), QVariant());
         c->setValue(QStringLiteral("DAT2"), QVariant());
     } else {
-        const int wrong = WrongDates(c->value(QStringLiteral("DAT1")).toDate(), c->value(QStringLiteral("DAT2")).toDate());
+        const QDate d1 = c->value(QStringLiteral("DAT1")).toDate(), d2 = c->value(QStringLiteral("DAT2")).toDate();
+        const int wrong = WrongDates(d1, d2);
         if (wrong) {
-            ShowError(QStringLiteral("Укажите дату"));
+            ShowError(WrongDatesText(d1, d2));
             (wrong == 1 ? dDAT1 : dDAT2)->setFocus();
             return;
         }

@@ -95,6 +95,8 @@ protected:
     virtual bool CountsEditable() const { return true; }
     // 0 when a main period's dates will do, else 1 or 2: the date to correct.
     virtual int WrongDates(const QDate &d1, const QDate &d2);
+    // What the error box says about dates WrongDates refuses.
+    virtual QString WrongDatesText(const QDate &d1, const QDate &d2);
 
 private:
     bool m_setUp = false;

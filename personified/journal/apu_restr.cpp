@@ -217,7 +217,7 @@ void TAPU_RESTR_fm::FormShow()
     AddGridColumn(g, 0, QStringLiteral("SVE_G"), 46, 0, QStringLiteral("Тип"), QString());
     AddGridColumn(g, 0, QStringLiteral("KAT_G"), 46, 0, QStringLiteral("Катег"), QString());
     AddGridColumn(g, 0, QStringLiteral("DGV_G"), 32, 0, QStringLiteral("ГПД"), QString());
-    g->setItemDelegateForColumn(0, new CheckBoxDelegate(g, QStringLiteral("STS"), QStringLiteral("1")));
+    ShowColumnAsCheckBox(g, QStringLiteral("STS"), QStringLiteral("1"));
     connect(g, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == 0)
             aStsExecute();
@@ -229,7 +229,7 @@ void TAPU_RESTR_fm::FormShow()
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Tab), aSts, [this] { aStsExecute(); }, nullptr, QStringLiteral("Метка"));
-    BindAction(pmGrid, QKeySequence(Qt::SHIFT | Qt::Key_Backtab), aMet, dropDown(tbMet), nullptr, QStringLiteral("Метки"));
+    BindAction(pmGrid, QKeySequence(Qt::SHIFT | Qt::Key_Tab), aMet, dropDown(tbMet), nullptr, QStringLiteral("Метки"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPer, [this] { aPerExecute(); }, tbPer, QStringLiteral("Период"));
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
     // The journal's columns fit on one page: its page commands stay hidden, with no keys.

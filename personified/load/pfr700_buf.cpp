@@ -5,6 +5,7 @@
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zr_pp.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "core/zrlog.h"
@@ -34,9 +35,10 @@ QString periodText(const pfr700::PeriodRow &p)
     return p.ms1.trimmed() + QLatin1Char('-') + p.ms2.trimmed() + QLatin1Char(':') + p.god.trimmed();
 }
 
+// A file without its date shows the blank date pattern in the date's place.
 QString dateText(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return DateVarText(d.isValid() ? QVariant(d) : QVariant(), QStringLiteral("dd.mm.yyyy"), true);
 }
 
 QString recordTypeText(const QString &sve)
@@ -103,32 +105,52 @@ QAction *newAction(QWidget *w)
     return a;
 }
 
-// The log of the load, shown read-only in the program's fixed font.
+// The log of the load as a report of its own: A4, the log's text in a bold fixed
+// font running on over as many sheets as it needs, each sheet numbered at its foot;
+// the preview prints and exports it as any report.
+const char kLogTemplate[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+  <page width="210" height="297" left="10" top="10" right="10" bottom="10" font="Courier New" size="8" bold="true">
+    <band rows="1" height="4">
+      <text x="0" y="0" w="190" h="4" wrap="true" stretch="true">[file]</text>
+    </band>
+    <pagefooter height="5">
+      <text x="0" y="1" w="190" h="4" align="right" bold="false">[Page#]</text>
+    </pagefooter>
+  </page>
+</report>
+)";
+
+class TLoadLog_pp : public Tzr_pp {
+public:
+    TLoadLog_pp(QWidget *owner, const QString &path) : Tzr_pp(owner), m_path(path)
+    {
+        setObjectName(QStringLiteral("AVERTAN_log"));
+        ReportName = QStringLiteral("avertan_log");
+        CustomReport = true;
+    }
+
+protected:
+    void SetupReport() override
+    {
+        QFile f(m_path);
+        QString text;
+        if (f.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(f.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        frxReport.loadFromText(QString::fromUtf8(kLogTemplate), ReportName);
+        Script->set(QStringLiteral("file"), text);
+        Prepare();
+    }
+
+private:
+    QString m_path;
+};
+
 void showLog(QWidget *owner, const QString &path)
 {
-    QFile f(path);
-    QString text;
-    if (f.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(f.readAll());
-    QDialog d(owner);
-    d.setObjectName(QStringLiteral("AVERTAN_log"));
-    d.setWindowTitle(QStringLiteral("  Протокол загрузки"));
-    auto *l = new QVBoxLayout(&d);
-    auto *e = new QPlainTextEdit(&d);
-    e->setObjectName(QStringLiteral("log"));
-    e->setReadOnly(true);
-    QFont font(QStringLiteral("Courier New"), 8);
-    font.setBold(true);
-    font.setStyleHint(QFont::Monospace);
-    e->setFont(font);
-    e->setPlainText(text);
-    l->addWidget(e);
-    auto *esc = new QAction(&d);
-    esc->setShortcut(QKeySequence(Qt::Key_Escape));
-    QObject::connect(esc, &QAction::triggered, &d, &QDialog::reject);
-    d.addAction(esc);
-    place(&d, 50, 90);
-    d.exec();
+    TLoadLog_pp pp(owner, path);
+    pp.exec();
 }
 
 } // namespace

@@ -101,7 +101,7 @@ private:
             sp.release();
         } catch (const DbError &e) {
             const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
-            if (IsDuplicateOf(e, QStringLiteral("UNQ$A11SZV63A")))
+            if (IsDuplicateOf(e, QStringLiteral("UNQ$A11SZV62A")))
                 log << failed + QStringLiteral(" уже есть сведения по работнику");
             else
                 log << failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);

@@ -179,7 +179,7 @@ void TA11SZV63A_bk::BookSave()
         Tzr_bk::BookSave();
     } catch (const DbError &e) {
         // A record of the same category and contract written meanwhile.
-        if (QString::fromStdString(e.what()).contains(QLatin1String("UNQ$A11SZV63A")))
+        if (QString::fromStdString(e.what()).contains(QLatin1String("UNQ$A11SZV62A")))
             ShowInfo(QString(), QStringLiteral("= Повтор ="), QStringLiteral("Категория, договор"), this);
         else
             throw;

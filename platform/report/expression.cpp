@@ -694,6 +694,21 @@ bool TextTemplate::isConstant() const
     return true;
 }
 
+const QList<FunctionInfo> &FunctionCatalog()
+{
+    static const QList<FunctionInfo> list = [] {
+        const QString zr = QStringLiteral("ZR");
+        const auto f = [&zr](const char *name, const char *description) {
+            return FunctionInfo{zr, QStringLiteral("function %1(n: integer):string;").arg(QLatin1String(name)),
+                                QString::fromUtf8(description)};
+        };
+        return QList<FunctionInfo>{f("ZRPage001", "Первая справа цифра"),    f("ZRPage010", "Вторая справа цифра"),
+                                   f("ZRPage100", "Третья справа цифра"),    f("ZRPage001000", "Первая справа цифра"),
+                                   f("ZRPage010000", "Вторая справа цифра"), f("ZRPage100000", "Третья справа цифра")};
+    }();
+    return list;
+}
+
 std::optional<QString> zrPageDigit(const QString &name, qint64 n)
 {
     static const struct {

@@ -87,6 +87,16 @@ private:
 // IIF, Pos, StringOfChar, DateToStr. Sets found to false for another name.
 Value callBuiltin(const QString &name, const ValueList &args, bool &found);
 
+// A function the engine offers templates, as the template editor lists it: its
+// category, its declaration and what it gives.
+struct FunctionInfo {
+    QString category;
+    QString declaration;
+    QString description;
+};
+// The page-digit functions of category "ZR", in the order ZRPage001 ... ZRPage100000.
+const QList<FunctionInfo> &FunctionCatalog();
+
 // ZRPage001 ... ZRPage100000: one decimal digit of n as text.
 // The name is matched without regard to case; an unknown name gives nullopt.
 std::optional<QString> zrPageDigit(const QString &name, qint64 n);

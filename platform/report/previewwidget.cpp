@@ -2,9 +2,12 @@
 
 #include "platform/report/render.h"
 
+#include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace report {
 
@@ -32,6 +35,7 @@ void PreviewWidget::setPages(const QVector<PreparedPage> *pages)
 
 void PreviewWidget::refresh()
 {
+    emit pagesChanged();
     m_cache.clear();
     applyMode();
     layoutPages();
@@ -205,6 +209,54 @@ void PreviewWidget::scrollContentsBy(int, int)
         m_lastCurrent = cur;
         emit currentPageChanged(cur);
     }
+}
+
+PageThumbnails::PageThumbnails(PreviewWidget *preview, QWidget *parent) : QListWidget(parent), m_preview(preview)
+{
+    setFocusPolicy(Qt::NoFocus);                // the keys stay with the preview
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    setIconSize(QSize(int(210 / 25.4 * Dpi) + 1, int(297 / 25.4 * Dpi) + 1));
+    setSpacing(4);
+    setFixedWidth(iconSize().width() + 40);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(preview, &PreviewWidget::pagesChanged, this, [this] {
+        m_stale = true;
+        if (isVisible())
+            rebuild();
+    });
+    connect(preview, &PreviewWidget::currentPageChanged, this, [this](int page) { follow(page); });
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row + 1 != m_preview->currentPage())
+            m_preview->setCurrentPage(row + 1);
+    });
+}
+
+void PageThumbnails::showEvent(QShowEvent *event)
+{
+    QListWidget::showEvent(event);
+    if (m_stale)
+        rebuild();
+}
+
+void PageThumbnails::rebuild()
+{
+    m_stale = false;
+    const QSignalBlocker quiet(this);
+    clear();
+    const QVector<PreparedPage> *pages = m_preview->pages();
+    for (int i = 0; pages && i < pages->size(); ++i) {
+        const QImage picture = renderPage(pages->at(i), Dpi);
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture)), QString::number(i + 1), this);
+        item->setTextAlignment(Qt::AlignHCenter);
+    }
+    follow(m_preview->currentPage());
+}
+
+void PageThumbnails::follow(int page)
+{
+    const QSignalBlocker quiet(this);
+    setCurrentRow(page - 1);
 }
 
 } // namespace report

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
+#include <QListWidget>
 
 namespace report {
 
@@ -22,6 +23,7 @@ public:
     void setPages(const QVector<PreparedPage> *pages);
     void refresh();
     int pageCount() const;
+    const QVector<PreparedPage> *pages() const { return m_pages; }
 
     double zoom() const { return m_zoom; }
     void setZoom(double z);                 // at least MinZoom; mode AsSet
@@ -40,6 +42,7 @@ public:
 
 signals:
     void currentPageChanged(int page);
+    void pagesChanged();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -60,6 +63,26 @@ private:
     QSize m_content;
     QHash<int, QImage> m_cache;             // page index -> image at the current zoom
     int m_lastCurrent = 0;
+};
+
+// The pages of a preview as small pictures in a column beside it: a click shows that
+// page in the preview, and the page the preview stands on is the one chosen. The
+// pictures are drawn while the column is shown.
+class PageThumbnails : public QListWidget {
+    Q_OBJECT
+public:
+    static constexpr double Dpi = 14;          // an A4 sheet about 115 by 165 pixels
+
+    explicit PageThumbnails(PreviewWidget *preview, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    void follow(int page);
+    PreviewWidget *m_preview;
+    bool m_stale = true;
 };
 
 } // namespace report

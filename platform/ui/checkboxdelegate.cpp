@@ -41,6 +41,7 @@ CheckBoxDelegate *ShowColumnAsCheckBox(DBGrid *grid, const QString &field, const
         if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0) {
             auto *d = new CheckBoxDelegate(grid, field, checked);
             grid->setItemDelegateForColumn(i, d);
+            grid->layoutColumns();          // a box takes its column's own width
             return d;
         }
     }

@@ -4,10 +4,14 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/gridheader.h"
 #include "platform/ui/tags.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -139,6 +143,37 @@ void DBGrid::focusInEvent(QFocusEvent *event)
         selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void DBGrid::keyboardSearch(const QString &search)
+{
+    if (!m_searchAnew) {
+        QTableView::keyboardSearch(search);
+        return;
+    }
+    // The view starts anew only once its time-out has passed: for this one key the
+    // time-out is made to have passed already.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(-1);
+    QTableView::keyboardSearch(search);
+    QApplication::setKeyboardInputInterval(interval);
+    m_searchAnew = false;
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint()
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typed)
+        m_searchAnew = true;
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_searchAnew = true;
+    QTableView::mousePressEvent(event);
+}
+
 void DBGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
@@ -170,8 +205,20 @@ double DBGrid::widthScale() const
     return std::max(1.0, ours / DesignedLetterWidth);
 }
 
+bool DBGrid::isCheckColumn(const Column &c) const
+{
+    const QList<Column> vis = visibleColumns();
+    for (int i = 0; i < vis.size(); ++i)
+        if (vis[i].field == c.field && !c.field.isEmpty())
+            if (auto *d = qobject_cast<CheckBoxDelegate *>(itemDelegateForColumn(i)))
+                return d->field().compare(c.field, Qt::CaseInsensitive) == 0;
+    return false;
+}
+
 QString DBGrid::sampleText(const Column &c) const
 {
+    if (isCheckColumn(c))
+        return {};                          // a box, whatever the field holds
     DataSet *ds = m_source ? m_source->dataSet() : nullptr;
     const Field *f = ds && !c.field.isEmpty() ? ds->findField(c.field) : nullptr;
     if (!f)
@@ -232,7 +279,9 @@ int DBGrid::fittedWidth(const Column &c) const
 {
     if (c.width <= 0)
         return 0;
-    return std::max(int(std::ceil(c.width * widthScale())), freeMinimum(c));
+    // A check box is drawn as large whatever the font: its column keeps its width.
+    const double scale = isCheckColumn(c) ? 1.0 : widthScale();
+    return std::max(int(std::ceil(c.width * scale)), freeMinimum(c));
 }
 
 void DBGrid::fitFreeColumns()
@@ -404,6 +453,9 @@ void DBGrid::layoutColumns()
     QList<int> widths;
     for (int i = 0; i < vis.size(); ++i) {
         widths.append(fittedWidth(vis[i]));
+        // The header keeps no section below its least size: a box column is narrower.
+        if (widths[i] > 0 && widths[i] < h->minimumSectionSize())
+            h->setMinimumSectionSize(widths[i]);
         if (widths[i] > 0) {
             h->setSectionResizeMode(i, QHeaderView::Fixed);
             h->resizeSection(i, widths[i]);

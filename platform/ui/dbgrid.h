@@ -75,6 +75,8 @@ public:
     // A text as wide as the widest value of the column's type, empty when the type
     // gives none (long texts, columns without a field).
     QString sampleText(const Column &c) const;
+    // The column shows a check box (CheckBoxDelegate) in place of its value.
+    bool isCheckColumn(const Column &c) const;
     // Average advance of the Latin letters of the font the column widths are given
     // for, in pixels.
     static constexpr double DesignedLetterWidth = 6.6;
@@ -96,7 +98,14 @@ public:
     QVariant rowValue(int row, const QString &field) const;
     bool rowColorSelectedToo() const { return m_rowColorSelected; }
 
+    // Typing searches the rows by the text typed so far. The program switches the
+    // typing time-out off (the text never expires, however slowly a name is typed);
+    // the text starts anew after the keyboard or the mouse has moved the grid.
+    void keyboardSearch(const QString &search) override;
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -121,4 +130,5 @@ private:
     bool m_rowFitQueued = false;
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
+    bool m_searchAnew = true;        // the next typed text starts a new search
 };

@@ -1,5 +1,6 @@
 // Utility procedures and the amount in words: tables of exact answers.
 #include "testkit/program.h"
+#include "testkit/typing.h"
 #include "core/appinfo.h"
 #include "core/tone.h"
 #include "core/zr_dm.h"
@@ -7,11 +8,13 @@
 #include "core/zrcurrtoword.h"
 #include "core/zrfuncs.h"
 #include "platform/common/formats.h"
+#include "platform/db/datasource.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -63,6 +66,7 @@ private slots:
     void amountInWordsSettings();
     void amountInWordsErrors();
     void connectionModuleHoldsAmountInWords();
+    void gridSearchDoesNotExpire();
 };
 
 void TestFuncs::rounding_data()
@@ -560,6 +564,52 @@ void TestFuncs::connectionModuleHoldsAmountInWords()
         module.ZRCurrToWord.setValue(dec("2.05"));
         QCOMPARE(module.ZRCurrToWord.AmountText(), QStringLiteral("Два рубля 05 копеек"));
     }
+    QLocale::setDefault(locale);
+    testkit::useOwnProgramDir();
+}
+
+// A name typed slower than the platform's time-out still finds its row; moving the
+// grid starts the typed text anew.
+void TestFuncs::gridSearchDoesNotExpire()
+{
+    QTemporaryDir dir;
+    SetProgramDir(dir.path());
+    const QLocale locale;
+    const int interval = QApplication::keyboardInputInterval();
+    {
+        Tzr_dm module;
+        MemTable t;
+        t.addField(QStringLiteral("FIO"), FieldType::String, 30);
+        t.open();
+        for (const char *name : {"Бобров", "Ершов", "Иванов", "Петров", "Сидоров"}) {
+            t.append();
+            t.setValue(QStringLiteral("FIO"), QString::fromUtf8(name));
+            t.post();
+        }
+        t.first();
+        DataSource src(&t);
+        DBGrid grid;
+        grid.setDataSource(&src);
+        AddGridColumn(&grid, 0, QStringLiteral("FIO"), 0, 0, QStringLiteral("ФИО"), {});
+        grid.resize(300, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        auto typeSlowly = [&](const QString &text) {
+            for (const QChar c : text) {
+                testkit::typeText(&grid, QString(c));
+                QTest::qWait(450);                  // longer than the platform's 400 ms
+            }
+        };
+        auto current = [&] { return grid.cellText(grid.currentIndex().row(), 0); };
+        typeSlowly(QStringLiteral("Пе"));          // "е" alone would find "Ершов"
+        QCOMPARE(current(), QStringLiteral("Петров"));
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(current(), QStringLiteral("Иванов"));
+        typeSlowly(QStringLiteral("Си"));          // anew after the move, not "ПеСи"
+        QCOMPARE(current(), QStringLiteral("Сидоров"));
+    }
+    QApplication::setKeyboardInputInterval(interval);
     QLocale::setDefault(locale);
     testkit::useOwnProgramDir();
 }

@@ -27,6 +27,8 @@
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTest>
 
@@ -192,9 +194,17 @@ void TestZrPp::shownModallyWithKeys()
 {
     TestPp pp(nullptr);
     pp.ReportName = QStringLiteral("p_three");
-    int currentAtEnd = 0, currentAtHome = 0, pagesSeen = 0, wheelMoved = 0;
+    int currentAtEnd = 0, currentAtHome = 0, pagesSeen = 0, wheelMoved = 0, thumbnails = 0, chosenAtEnd = -1;
+    int shownByThumbnail = 0;
     QTimer::singleShot(0, &pp, [&] {
         pagesSeen = pp.frxPreview->pageCount();
+        // The pages in small beside the preview, the preview's page chosen among them;
+        // a click on one shows that page.
+        thumbnails = pp.frxThumbnails->isVisible() ? pp.frxThumbnails->count() : -1;
+        pp.frxPreview->lastPage();
+        chosenAtEnd = pp.frxThumbnails->currentRow();
+        pp.frxThumbnails->setCurrentRow(0);
+        shownByThumbnail = pp.frxPreview->currentPage();
         pp.frxPreview->setFocus();
         QTest::keyClick(pp.frxPreview, Qt::Key_End);
         currentAtEnd = pp.frxPreview->currentPage();
@@ -214,6 +224,9 @@ void TestZrPp::shownModallyWithKeys()
     });
     pp.exec();
     QCOMPARE(pagesSeen, 2);
+    QCOMPARE(thumbnails, 2);
+    QCOMPARE(chosenAtEnd, 1);
+    QCOMPARE(shownByThumbnail, 1);
     QCOMPARE(currentAtEnd, 2);
     QCOMPARE(currentAtHome, 1);
     QCOMPARE(wheelMoved, 120);
@@ -451,6 +464,28 @@ void TestZrPp::templateEditorReprepares()
         QVERIFY(edit);
         QVERIFY(edit->toPlainText().contains(QStringLiteral("было")));
         edit->setPlainText(edit->toPlainText().replace(QStringLiteral("было"), QStringLiteral("[TITLE] стало")));
+        // The page-digit functions listed beside the text, declared and described;
+        // a double click writes the name where the cursor stands.
+        auto *functions = dlg->findChild<QTreeWidget *>(QStringLiteral("tvFunctions"));
+        QVERIFY(functions);
+        QCOMPARE(functions->topLevelItemCount(), 1);
+        QTreeWidgetItem *zr = functions->topLevelItem(0);
+        QCOMPARE(zr->text(0), QStringLiteral("ZR"));
+        QStringList listed;
+        for (int i = 0; i < zr->childCount(); ++i)
+            listed << zr->child(i)->text(0) + QLatin1Char('|') + zr->child(i)->text(1);
+        QCOMPARE(listed, (QStringList{"function ZRPage001(n: integer):string;|Первая справа цифра",
+                                      "function ZRPage010(n: integer):string;|Вторая справа цифра",
+                                      "function ZRPage100(n: integer):string;|Третья справа цифра",
+                                      "function ZRPage001000(n: integer):string;|Первая справа цифра",
+                                      "function ZRPage010000(n: integer):string;|Вторая справа цифра",
+                                      "function ZRPage100000(n: integer):string;|Третья справа цифра"}));
+        QTextCursor at = edit->textCursor();
+        at.movePosition(QTextCursor::End);
+        edit->setTextCursor(at);
+        emit functions->itemDoubleClicked(zr->child(3), 0);
+        QVERIFY(edit->toPlainText().endsWith(QStringLiteral("ZRPage001000")));
+        edit->setPlainText(edit->toPlainText().chopped(12));
         dlg->findChild<QPushButton *>(QStringLiteral("bSave"))->click();
         edited = true;
     });

@@ -574,6 +574,25 @@ private slots:
         QCOMPARE(listed[0].value("NMP").toInt(), 12301);
         QCOMPARE(amt(listed[0].value("OPS")) + " " + amt(listed[0].value("SDN")), QStringLiteral("300.00 12.50"));
 
+        // Each form's packs by the form's own procedure, and the records' uniqueness
+        // under the name the record card and the pack load look for: an installed
+        // database gets both from the update script.
+        for (const char *proc : {"P_A10SZV61", "P_A10SZV62", "P_A13SZV64"})
+            db.execute(QStringLiteral("drop procedure ") + QLatin1String(proc));
+        db.execute(QStringLiteral("alter table A11SZV63A drop constraint UNQ$A11SZV62A"));
+        db.execute(QStringLiteral("alter table A11SZV63A add constraint UNQ$A11SZV63A unique (NMR, INS, KAT, DGV)"));
+        db.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190624_szv6_print_names.sql"));
+        QCOMPARE(rows(db, "select * from P_A10SZV62(:N)", {{"N", m_r2}}), corrective);
+        for (const auto &[proc, form] : {std::pair{"P_A10SZV61", "szv-6-1"}, std::pair{"P_A13SZV64", "szv-6-4"},
+                                         std::pair{"P_A10SZV62", "szv-6-2"}})
+            QCOMPARE(rows(db, QStringLiteral("select * from ") + QLatin1String(proc) + QStringLiteral("(:N)"),
+                          {{"N", m_r2}}),
+                     rows(db, "select * from P_A10ADV62_FRM(:N, :F)", {{"N", m_r2}, {"F", QString::fromLatin1(form)}}));
+        QCOMPARE(count(db, "select 1 from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME = 'A11SZV63A' "
+                           "and RDB$CONSTRAINT_TYPE = 'UNIQUE' and RDB$CONSTRAINT_NAME = :C",
+                       {{"C", QStringLiteral("UNQ$A11SZV62A")}}),
+                 1);
+
         // Forming again replaces the batches.
         db.execute("execute procedure A10ADV62D_CRE(:N, 10100)", {{"N", m_r2}});
         QCOMPARE(count(db, "select 1 from A10ADV62D where NMR = :N", {{"N", m_r2}}), 2);

@@ -2,6 +2,7 @@
 
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zr_pp.h"
 #include "core/zrcontrols.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/load/pfr700_buf.h"
@@ -36,7 +37,7 @@ void queueLoad(QStringList *logs, const QDate &date, bool accepted, bool update)
         d->aSave->trigger();
     });
     testkit::whenNamed(QStringLiteral("AVERTAN_log"), [logs](QWidget *w) {
-        *logs << w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
+        *logs << logText(w);
         testkit::key(w, Qt::Key_Escape);
     });
 }
@@ -81,6 +82,32 @@ void queueTwoLoads(QStringList *logs, const QDate &date)
     testkit::when<TPfr700_bufPacks>([](TPfr700_bufPacks *w) { testkit::key(w->g, Qt::Key_X, Qt::AltModifier); });
     queueLoad(logs, date, false, true);
     testkit::when<TPfr700_bufPacks>([](TPfr700_bufPacks *w) { testkit::key(w->g, Qt::Key_Escape); });
+}
+
+QString logText(QWidget *preview)
+{
+    auto *pp = qobject_cast<Tzr_pp *>(preview);
+    if (!pp)
+        return QStringLiteral("(not a report preview)");
+    QStringList lines;
+    const QVector<report::PreparedPage> &pages = pp->frxReport.pages();
+    for (int i = 0; i < pages.size(); ++i) {
+        const report::PreparedPage &page = pages[i];
+        if (page.width != 210 || page.height != 297)
+            return QStringLiteral("(sheet %1 not A4)").arg(i + 1);
+        bool numbered = false;
+        for (const report::PageItem &item : page.items) {
+            if (item.kind != report::PageItem::Text)
+                continue;
+            if (item.halign == report::HAlign::Right && item.rect.top() > 250)
+                numbered = item.text == QString::number(i + 1);
+            else
+                lines << item.text;
+        }
+        if (!numbered)
+            return QStringLiteral("(sheet %1 without its number at its foot)").arg(i + 1);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString block(const QString &log, const QString &file)

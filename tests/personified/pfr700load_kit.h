@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class MemTable;
+class QWidget;
 class QRandomGenerator;
 class TPfr700_bufPacks;
 
@@ -25,6 +26,11 @@ void markAll(TPfr700_bufPacks *w);
 // accepted by the Fund, then from the same window ("Загрузить" again) one updating it
 // and not accepted, then the pack window closed. The logs go to `logs` in that order.
 void queueTwoLoads(QStringList *logs, const QDate &date);
+
+// The text of the load's log as its preview shows it (the log's lines on the sheets
+// in order, the sheets' numbers left out); checks first that the log is an A4
+// report numbering its sheets at their foot, right-aligned.
+QString logText(QWidget *preview);
 
 // The log's block of one file: from its "Файл:" line up to the next one, without the
 // empty lines that close it; empty when the file has none.

@@ -195,13 +195,15 @@ void TestPersonifiedCalc::workPeriodCheck_data()
     QTest::addColumn<QDate>("start");
     QTest::addColumn<QDate>("end");
     QTest::addColumn<int>("wrong");
-    QTest::newRow("inside") << QDate(2011, 7, 1) << QDate(2011, 9, 30) << 0;
-    QTest::newRow("one day") << QDate(2011, 8, 1) << QDate(2011, 8, 1) << 0;
-    QTest::newRow("no start") << QDate() << QDate(2011, 9, 30) << 1;
-    QTest::newRow("no end") << QDate(2011, 7, 1) << QDate() << 2;
-    QTest::newRow("start after end") << QDate(2011, 9, 1) << QDate(2011, 8, 1) << 1;
-    QTest::newRow("start before the period") << QDate(2011, 6, 30) << QDate(2011, 9, 30) << 1;
-    QTest::newRow("end after the period") << QDate(2011, 7, 1) << QDate(2011, 10, 1) << 2;
+    QTest::addColumn<QString>("message");
+    const QString outside = QStringLiteral("Дата вне отчетного периода 01.07.2011 - 30.09.2011");
+    QTest::newRow("inside") << QDate(2011, 7, 1) << QDate(2011, 9, 30) << 0 << QString();
+    QTest::newRow("one day") << QDate(2011, 8, 1) << QDate(2011, 8, 1) << 0 << QString();
+    QTest::newRow("no start") << QDate() << QDate(2011, 9, 30) << 1 << "Укажите дату";
+    QTest::newRow("no end") << QDate(2011, 7, 1) << QDate() << 2 << "Укажите дату";
+    QTest::newRow("start after end") << QDate(2011, 9, 1) << QDate(2011, 8, 1) << 1 << "Дата начала позже даты окончания";
+    QTest::newRow("start before the period") << QDate(2011, 6, 30) << QDate(2011, 9, 30) << 1 << outside;
+    QTest::newRow("end after the period") << QDate(2011, 7, 1) << QDate(2011, 10, 1) << 2 << outside;
 }
 
 void TestPersonifiedCalc::workPeriodCheck()
@@ -210,6 +212,7 @@ void TestPersonifiedCalc::workPeriodCheck()
     QFETCH(QDate, end);
     QFETCH(int, wrong);
     QCOMPARE(CheckWorkPeriod(start, end, NewWorkPeriod(2011, 7, 9, {})), wrong);
+    QTEST(WorkPeriodMessage(start, end, NewWorkPeriod(2011, 7, 9, {})), "message");
 }
 
 TESTKIT_GUILESS_MAIN(TestPersonifiedCalc)

@@ -155,7 +155,8 @@ void TestAdv62Print::inventoryAndPacks()
     // The inventory: each pack with its file name; the corrective pack with the period
     // it corrects and the amounts of the periods before 2014; the forms' counts.
     const QString inv = pages.first();
-    const QString file = QStringLiteral("Файл: PFR-700-Y-2013-ORG-087-105-012345-DCK-%1-DPT-000000-DCK-00000.xml");
+    // The file's name as the inventory file holds it, in capitals.
+    const QString file = QStringLiteral("Файл: PFR-700-Y-2013-ORG-087-105-012345-DCK-%1-DPT-000000-DCK-00000.XML");
     for (int pch = FirstPack + 1; pch <= FirstPack + 3; ++pch)
         QVERIFY2(inv.contains(file.arg(pch)), qPrintable(inv));
     QVERIFY2(inv.contains(QStringLiteral("|1|по пачке|%1|01-03:2013|НР|1|12,34|5,67|0,00|1,00|0,00|").arg(FirstPack + 3)),
@@ -166,6 +167,7 @@ void TestAdv62Print::inventoryAndPacks()
     QVERIFY2(inv.contains(QStringLiteral("|2|по категории|НР|1|12,34|5,67|0,00|1,00|0,00|3|по страхователю|1|12,34|5,67|0,00|1,00|0,00|")),
              qPrintable(inv));
     QVERIFY(inv.contains(QStringLiteral("СЗВ-6-2: 0, СЗВ-6-1: 0, СЗВ-6-4: 3")));
+    QVERIFY2(inv.contains(QStringLiteral("Дата заполнения  15.10.2013")), qPrintable(inv));   // as the file's ДатаЗаполнения
     QVERIFY(!inv.contains(QStringLiteral("Файл: PFR-700-Y-2013-ORG-087-105-012345-DCK-%1").arg(FirstPack)));
 
     // Each pack's sheet and the one person's statement after it, in pack order.

@@ -271,17 +271,18 @@ void TestRecordsUi::periodsOfWork()
         DataSet *c = bk->DataSet;
         QCOMPARE(c->value("DAT1").toDate(), QDate(2011, 7, 1));
         QCOMPARE(c->value("DAT2").toDate(), QDate(2011, 9, 30));
-        struct Case { QDate d1, d2; QWidget *focus; };
-        for (const Case &k : {Case{QDate(2011, 9, 1), QDate(2011, 8, 1), bk->dDAT1},
-                              Case{QDate(2011, 6, 30), QDate(2011, 8, 1), bk->dDAT1},
-                              Case{QDate(2011, 7, 1), QDate(2011, 10, 1), bk->dDAT2},
-                              Case{QDate(2011, 7, 1), QDate(), bk->dDAT2}}) {
+        struct Case { QDate d1, d2; QWidget *focus; const char *message; };
+        const char *outside = "Дата вне отчетного периода 01.07.2011 - 30.09.2011";
+        for (const Case &k : {Case{QDate(2011, 9, 1), QDate(2011, 8, 1), bk->dDAT1, "Дата начала позже даты окончания"},
+                              Case{QDate(2011, 6, 30), QDate(2011, 8, 1), bk->dDAT1, outside},
+                              Case{QDate(2011, 7, 1), QDate(2011, 10, 1), bk->dDAT2, outside},
+                              Case{QDate(2011, 7, 1), QDate(), bk->dDAT2, "Укажите дату"}}) {
             c->setValue("DAT1", k.d1.isValid() ? QVariant(k.d1) : QVariant());
             c->setValue("DAT2", k.d2.isValid() ? QVariant(k.d2) : QVariant());
             const int seen = int(answers.Seen.size());
             bk->aSaveExecute();
             QCOMPARE(int(answers.Seen.size()), seen + 1);
-            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Укажите дату"));
+            QCOMPARE(answers.Seen.last().Text2, QString::fromUtf8(k.message));
             QCOMPARE(bk->focusWidget(), k.focus);
             QVERIFY(bk->isVisible());
         }
@@ -402,6 +403,7 @@ void TestRecordsUi::recordsWindow()
             if (it.employee)
                 QCOMPARE(printed->param(QStringLiteral("INS_")).toLongLong(), ins);
         }
+
         doc->close();
     });
     chooseCategory(QStringLiteral("НР"));

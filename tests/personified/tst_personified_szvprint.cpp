@@ -305,7 +305,8 @@ void TestSzvPrint::szv63FormsWhole()
     QCOMPARE(after(inventory, QStringLiteral("Регистрационный номер в ПФР"), 14),
              QStringList{"Регистрационный номер в ПФР"} + chars(QStringLiteral("087-105-012345")));
     QCOMPARE(after(inventory, QStringLiteral("Наименование"), 1), (QStringList{"Наименование", "ООО Печать"}));
-    QCOMPARE(after(inventory, QStringLiteral("ИНН"), 10), QStringList{"ИНН"} + chars(QStringLiteral("7701234564")));
+    // The boxes a ten-digit INN leaves unused hold "-" on the inventory and on each form.
+    QCOMPARE(after(inventory, QStringLiteral("ИНН"), 12), QStringList{"ИНН"} + chars(QStringLiteral("7701234564--")));
     QCOMPARE(after(inventory, QStringLiteral("КПП"), 9), QStringList{"КПП"} + chars(QStringLiteral("770101001")));
     QCOMPARE(after(inventory, QStringLiteral("Отчетный год"), 1), (QStringList{"Отчетный год", "2012"}));
     QCOMPARE(after(inventory, QStringLiteral("Номер пачки"), 1), (QStringList{"Номер пачки", "10000"}));
@@ -324,6 +325,7 @@ void TestSzvPrint::szv63FormsWhole()
     QCOMPARE(after(form, QStringLiteral("Регистрационный номер в ПФР"), 14),
              QStringList{"Регистрационный номер в ПФР"} + chars(QStringLiteral("087-105-012345")));
     QCOMPARE(after(form, QStringLiteral("Наименование"), 1), (QStringList{"Наименование", "ООО Печать"}));
+    QCOMPARE(after(form, QStringLiteral("ИНН"), 12), QStringList{"ИНН"} + chars(QStringLiteral("7701234564--")));
     QCOMPARE(after(form, QStringLiteral("Отчетный год"), 1), (QStringList{"Отчетный год", "2012"}));
     // The first record after the pack's inventory, as the file numbers it.
     QCOMPARE(after(form, QStringLiteral("Номер в пачке"), 1), (QStringList{"Номер в пачке", "2"}));

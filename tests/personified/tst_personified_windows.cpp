@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using testkit::when;
@@ -1255,6 +1256,22 @@ void TestPersonified::journalAndBatchListWindows()
         w->ShowPeriod(Q3_2012);
         QCOMPARE(AVERTAN_dm->qAVERTAN_RESTR->recordCount(), 1);
         QCOMPARE(w->lFilter->text(), QStringLiteral("[ 07-09:2012 ]"));
+        // A record without periods of work is an SZV-6-2 one, and the journal says so.
+        QCOMPARE(AVERTAN_dm->qAVERTAN_RESTR->value(QStringLiteral("FRM_G")).toString(), QStringLiteral(" СЗВ-6-2"));
+        // Shift+Tab drops "Метки" down, as its key hint says; the mark column is as
+        // wide as its box, leaving "ФИО" its room.
+        QCOMPARE(w->aMet->shortcut().toString(), QStringLiteral("Shift+Tab"));
+        QString dropped;
+        QTimer::singleShot(0, w, [&dropped] {
+            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                dropped = m->actions().value(0)->text();
+                m->close();
+            }
+        });
+        w->g->setFocus();
+        testkit::key(w->g, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(dropped, QStringLiteral("Установить [все]"));
+        QCOMPARE(w->g->columnWidth(0), 16);
         {
             Tzr_dlgAnswers answers;
             answers.Push(Tzr_dlg::mrYes);

@@ -331,7 +331,7 @@ private slots:
             dlg->aSave->trigger();
         });
         testkit::whenNamed(QStringLiteral("AVERTAN_log"), [&](QWidget *w) {
-            log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
+            log = pfr700kit::logText(w);
             testkit::key(w, Qt::Key_Escape);
         });
         when<TAVERTAN_bufSZV63>([](TAVERTAN_bufSZV63 *w) { testkit::key(w->g, Qt::Key_Escape); });

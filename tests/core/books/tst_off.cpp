@@ -1,6 +1,7 @@
 // The organisation card over the one S_OFF row: every column typed through its editor
 // and saved, the program key and version untouched, masks, cancelling, the address
 // from the address card.
+#include "testkit/captions.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -82,6 +83,20 @@ private slots:
     {
         QCOMPARE(failedSteps(), 0);
         QCOMPARE(pendingSteps(), 0);
+    }
+
+    // Each editor reads as the card names it: the name's parts and the second code
+    // by labels of their own, none hidden, covered or cut.
+    void readsAsDrawn()
+    {
+        showCard([](TS_OFF_bk *bk) {
+            const QStringList captions = {"cLIC=Организация", "eORG=Наименование", "eFML=Физическое лицо [ФИО]",
+                                          "eIML=Имя", "eOTL=Отчество", "eOKTMO=ОКТМО/ОКАТО", "eOKATO=ОКАТО",
+                                          "eFMO=[ФИО]", "eIMO=Имя", "eOTO=Отчество"};
+            const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+            testkit::key(bk, Qt::Key_Escape);
+        });
     }
 
     void savesEveryColumn()

@@ -1,6 +1,8 @@
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/common/formats.h"
+#include "platform/common/sound.h"
+#include "core/zrfuncs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@ private slots:
     void dates_data();
     void dates();
     void numbers();
+    void soundOutput();
 };
 
 static Decimal D(const char *s)
@@ -241,6 +244,21 @@ void TestCommon::numbers()
     QCOMPARE(Fmt::parseNumber(QStringLiteral(" 1 234 567,89 ")), D("1234567.89"));
     QVERIFY(!Fmt::parseNumber(QStringLiteral("1.234,5")));
     QLocale::setDefault(QLocale::c());
+}
+
+void TestCommon::soundOutput()
+{
+    const QByteArray tone = ToneWave(400, 200, 20);
+    // ALSA's "null" device takes every sample as a sound card would, on any machine.
+    QVERIFY(PlayWave(tone, "null"));
+    // What is not a whole PCM wave is refused before any device is opened.
+    QVERIFY(!PlayWave(QByteArray("RIFF....WAVEdata"), "null"));
+    QVERIFY(!PlayWave(tone.left(tone.size() - 10), "null"));   // data shorter than its length
+    QByteArray adpcm = tone;
+    adpcm[20] = 2;                                            // format 2: not PCM
+    QVERIFY(!PlayWave(adpcm, "null"));
+    // A device that is not there: nothing played, the caller rings the bell.
+    QVERIFY(!PlayWave(tone, "hw:97,0"));
 }
 
 TESTKIT_GUILESS_MAIN(TestCommon)
