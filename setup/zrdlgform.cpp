@@ -196,7 +196,9 @@ bool AskQuestion(const QString &text, const QString &caption, int defaultButton,
     d->Buttons = 2;
     d->DefaultButton = defaultButton;
     d->MessageText = text;
-    d->setWindowTitle(caption);
+    // An empty caption lets some window managers show the program's class name
+    // ("setup") in its place: a blank keeps the title bar empty.
+    d->setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
     return d->exec() == TZRDlgForm::mrYesOk;
 }
 

@@ -61,7 +61,7 @@ static void answerQuestion(TMain_fm &w, const QString &text, const QList<int> &k
 {
     testkit::when<TZRDlgForm>([&w, text, keys](TZRDlgForm *d) {
         QCOMPARE(d->lDlgOk->text(), text);
-        QCOMPARE(d->windowTitle(), QString());
+        QCOMPARE(d->windowTitle().trimmed(), QString());   // nothing in the title bar
         QVERIFY(d->bYes->isVisible() && d->bNo->isVisible());
         QVERIFY(!d->bOk->isVisible() && !d->bCancel->isVisible());
         QCOMPARE(QApplication::focusWidget(), d->bNo);
