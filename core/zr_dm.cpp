@@ -66,6 +66,8 @@ constexpr qint64 NetworkErrorCode = 335544721;
 constexpr qint64 AlreadyOpenedCode = 335545107;
 
 // The file an I/O error names ("... for file "/path/x.fdb"").
+constexpr qint64 BadPathCode = 335544344;   // isc_io_error
+
 QString fileOfError(const QString &text)
 {
     const QString mark = QStringLiteral("for file \"");
@@ -314,6 +316,17 @@ QString Tzr_dm::CheckProgramAndVersion(Database &database)
     return QString();
 }
 
+QString Tzr_dm::DbNotFoundText(const QString &path)
+{
+    return QStringLiteral("База данных не найдена: ") + path
+         + (QFileInfo(path).isDir() ? QStringLiteral(" (это каталог, а не файл)") : QString());
+}
+
+QString Tzr_dm::SettingsFolderText(const QString &path)
+{
+    return QStringLiteral("Вместо файла настроек ") + path + QStringLiteral(" стоит каталог");
+}
+
 bool Tzr_dm::ConnectDatabase()
 {
     Connected = false;
@@ -321,14 +334,19 @@ bool Tzr_dm::ConnectDatabase()
     QDir().mkpath(TempDir());   // a failure here does not fail the connection
 
     const bool iniFound = ReadSettings();
+    if (QFileInfo(SettingsFilePath()).isDir()) {
+        cursor.Restore();
+        ShowError(SettingsFolderText(SettingsFilePath()));
+        return false;
+    }
     if (!iniFound) {
         cursor.Restore();
         ShowError(ProgramKey + QStringLiteral(".ini  не найден"));
         return false;
     }
-    if (IsLocalServer() && !QFileInfo::exists(DbFilePath())) {
+    if (IsLocalServer() && (!QFileInfo::exists(DbFilePath()) || QFileInfo(DbFilePath()).isDir())) {
         cursor.Restore();
-        ShowError(QStringLiteral("База данных не найдена"));
+        ShowError(DbNotFoundText(DbFilePath()));
         return false;
     }
 
@@ -408,8 +426,14 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
             return QStringLiteral("Недоступен сервер Firebird (") + DatabaseName() + QLatin1Char(')');
         }
         const auto it = knownErrors().constFind(code);
-        if (it != knownErrors().cend())
+        if (it != knownErrors().cend()) {
+            if (code == BadPathCode) {   // the path the engine could not open, named
+                const QString file = fileOfError(dbe->text());
+                return it.value() + QStringLiteral(": ") + (file.isEmpty() ? DatabaseName() : file)
+                     + (QFileInfo(file).isDir() ? QStringLiteral(" (это каталог, а не файл)") : QString());
+            }
             return it.value();
+        }
     }
     // The server's own lines, each with a capital first letter and a full stop.
     QString text;
