@@ -22,14 +22,14 @@ build: configure
 progdir: build
 	@bash scripts/layout-progdir $(BUILD) $(PROG)
 
-# The distribution folder build/dist/: setup, setup.ini and vertan/ (README: "Installing").
+# The distribution folder build/dist/: setup, setup.ini and vertan/ (docs/install.md).
 dist: build
 	@bash scripts/layout-dist $(BUILD) $(BUILD)/dist
 
 run: progdir
 	cd $(PROG) && ./vertan
 
-# Sample received Pension Fund files in the program's import folder (README: loading).
+# Sample received Pension Fund files in the program's import folder (docs/reports.md: loading).
 samples: progdir
 	$(BUILD)/tests/samples/vertan-samples $(PROG)
 

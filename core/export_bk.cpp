@@ -77,7 +77,17 @@ void TExport_bk::BookSave()
         ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), this);
         return;
     }
-    if (const TRefusals before = RefusalsBeforeWriting(); !before.isEmpty()) {
+    const QString notMade = ManyFiles ? QStringLiteral("Файлы не созданы") : QStringLiteral("Файл не создан");
+    TRefusals before;
+    try {
+        before = RefusalsBeforeWriting();
+    } catch (const std::exception &e) {
+        // The report read for the file may be gone (another user deleted it): the
+        // dialog stays open with the reason.
+        ShowError(notMade + QLatin1Char('\n') + QString::fromUtf8(e.what()), &e);
+        return;
+    }
+    if (!before.isEmpty()) {
         ShowRefusals(RefusalHeadline(), before, this);
         return;
     }
@@ -91,9 +101,7 @@ void TExport_bk::BookSave()
     } catch (const std::exception &e) {
         // Nothing took a final name: earlier files of these names are as they were.
         // The reason is the user's to see, not only the log's.
-        ShowError((ManyFiles ? QStringLiteral("Файлы не созданы") : QStringLiteral("Файл не создан"))
-                      + QLatin1Char('\n') + QString::fromUtf8(e.what()),
-                  &e);
+        ShowError(notMade + QLatin1Char('\n') + QString::fromUtf8(e.what()), &e);
         return;
     }
     if (!problems.isEmpty()) {

@@ -1,5 +1,10 @@
 #include "core/inifile.h"
 
+#include "core/zrfileutils.h"
+
+#include <QFileInfo>
+#include <cerrno>
+
 #include <QFile>
 #include <algorithm>
 #include <QSaveFile>
@@ -127,17 +132,35 @@ void TZRIniFile::WriteString(const QString &section, const QString &key, const Q
 
 bool TZRIniFile::UpdateFile(QString *error)
 {
+    const QString text = m_lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
     QStringEncoder enc("windows-1251");
-    const QByteArray bytes = enc(m_lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    const QByteArray bytes = enc(text);
     if (enc.hasError()) {
-        if (error)
-            *error = QStringLiteral("A value holds a character that Windows-1251 cannot store");
+        if (error) {
+            // The first character the code page lacks, shown to the user.
+            QString bad;
+            for (qsizetype i = 0; i < text.size() && bad.isEmpty(); ++i) {
+                const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                const QString c = text.mid(i, n);
+                QStringEncoder one("windows-1251");
+                QStringDecoder back("windows-1251");
+                if (QString(back(QByteArray(one(c)))) != c)   // not kept: substituted or refused
+                    bad = c;
+                i += n - 1;
+            }
+            *error = QStringLiteral("Файл %1 не записан: символ «%2» нельзя сохранить в кодировке Windows-1251")
+                         .arg(m_fileName, bad);
+        }
         return false;
     }
     QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    errno = 0;
+    bool written = !QFileInfo(m_fileName).isDir() && f.open(QIODevice::WriteOnly);
+    written = written && f.write(bytes) == bytes.size();
+    const int openErr = errno;
+    if (!written || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = QStringLiteral("Файл %1 не записан: %2").arg(m_fileName, FileWriteCause(m_fileName, errno ? errno : openErr));
         return false;
     }
     m_exists = true;

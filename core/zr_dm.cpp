@@ -70,6 +70,8 @@ constexpr qint64 NetworkErrorCode = 335544721;
 constexpr qint64 AlreadyOpenedCode = 335545107;
 
 // The file an I/O error names ("... for file "/path/x.fdb"").
+constexpr qint64 BadPathCode = 335544344;   // isc_io_error
+
 QString fileOfError(const QString &text)
 {
     const QString mark = QStringLiteral("for file \"");
@@ -343,6 +345,17 @@ QString Tzr_dm::Reconnect()
     return why;
 }
 
+QString Tzr_dm::DbNotFoundText(const QString &path)
+{
+    return QStringLiteral("База данных не найдена: ") + path
+         + (QFileInfo(path).isDir() ? QStringLiteral(" (это каталог, а не файл)") : QString());
+}
+
+QString Tzr_dm::SettingsFolderText(const QString &path)
+{
+    return QStringLiteral("Вместо файла настроек ") + path + QStringLiteral(" стоит каталог");
+}
+
 bool Tzr_dm::ConnectDatabase()
 {
     Connected = false;
@@ -350,6 +363,11 @@ bool Tzr_dm::ConnectDatabase()
     QDir().mkpath(TempDir());   // a failure here does not fail the connection
 
     const bool iniFound = ReadSettings();
+    if (QFileInfo(SettingsFilePath()).isDir()) {
+        cursor.Restore();
+        ShowError(SettingsFolderText(SettingsFilePath()));
+        return false;
+    }
     if (!iniFound) {
         cursor.Restore();
         ShowError(ProgramKey + QStringLiteral(".ini  не найден"));
@@ -359,9 +377,9 @@ bool Tzr_dm::ConnectDatabase()
     // not see is not there. A server opens it as its own user, often in a folder this
     // account may not list (a server's own data folder): there the server decides.
     const bool serverDecides = DbMode == QLatin1String("fbclient");
-    if (IsLocalServer() && !serverDecides && !QFileInfo::exists(DbFilePath())) {
+    if (IsLocalServer() && !serverDecides && (!QFileInfo::exists(DbFilePath()) || QFileInfo(DbFilePath()).isDir())) {
         cursor.Restore();
-        ShowError(QStringLiteral("База данных не найдена"));
+        ShowError(DbNotFoundText(DbFilePath()));
         return false;
     }
 
@@ -371,7 +389,7 @@ bool Tzr_dm::ConnectDatabase()
     } catch (const std::exception &e) {
         cursor.Restore();
         if (IsLocalServer() && IsFileNotFound(e))
-            ShowError(QStringLiteral("База данных не найдена"));
+            ShowError(DbNotFoundText(DbFilePath()));
         else
             ShowDbError(this, e);
         return false;
@@ -444,8 +462,14 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
             return QStringLiteral("Недоступен сервер Firebird (") + DatabaseName() + QLatin1Char(')');
         }
         const auto it = knownErrors().constFind(code);
-        if (it != knownErrors().cend())
+        if (it != knownErrors().cend()) {
+            if (code == BadPathCode) {   // the path the engine could not open, named
+                const QString file = fileOfError(dbe->text());
+                return it.value() + QStringLiteral(": ") + (file.isEmpty() ? DatabaseName() : file)
+                     + (QFileInfo(file).isDir() ? QStringLiteral(" (это каталог, а не файл)") : QString());
+            }
             return it.value();
+        }
     }
     // The server's own lines, each with a capital first letter and a full stop.
     QString text;

@@ -126,6 +126,10 @@ public:
     // A database file that is there but held by another program (another copy of this
     // one): it says so, names the file and points to the server mode for more users.
     static QString HeldDatabaseText(const QString &file);
+    // "База данных не найдена" with the path, saying when it names a folder.
+    static QString DbNotFoundText(const QString &path);
+    // The settings file's name taken by a folder.
+    static QString SettingsFolderText(const QString &path);
     // Shows the error (ShowError); only an unreachable server is written to the log.
     void ShowDbError(QObject *sender, const std::exception &e);
     // Every exception no code caught: the log block, then ShowDbError.

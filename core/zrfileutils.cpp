@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 void ListSubfolders(const QString &folder, QStringList &list, int parentIndex)
 {
     const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -191,4 +193,29 @@ QString FormatStamp(const QString &pattern, const QDateTime &when)
         i += n;
     }
     return out;
+}
+
+QString FileWriteCause(const QString &path, int err)
+{
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return QStringLiteral("на месте файла стоит каталог");
+    const QFileInfo folder(fi.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("нет каталога ") + folder.filePath();
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("на диске нет места");
+    case EROFS:
+        return QStringLiteral("диск открыт только для чтения");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет права записи");
+    default:
+        break;
+    }
+    if ((fi.exists() && !fi.isWritable()) || (!fi.exists() && !folder.isWritable()))
+        return QStringLiteral("нет права записи");
+    return err ? QStringLiteral("ошибка записи (код %1)").arg(err) : QStringLiteral("ошибка записи");
 }

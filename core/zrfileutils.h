@@ -39,3 +39,7 @@ bool IsPlainName(const QString &name);
 // A date-time written with a pattern of the settings file ("yyyymmddhh": y year,
 // m month or, right after h, minutes; n minutes; d day; h hour; s second; z ms).
 QString FormatStamp(const QString &pattern, const QDateTime &when);
+// Why a file could not be written, in the user's words: its name taken by a folder,
+// a missing folder, no right to write, a full or read-only disk. `err` is the errno
+// of the failed call (0 when unknown).
+QString FileWriteCause(const QString &path, int err);

@@ -1,9 +1,12 @@
 #include "core/zrlog.h"
 
 #include "core/appinfo.h"
+#include "core/zrfileutils.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <stdexcept>
 
 QString TZRLog::FilePath() const
@@ -21,13 +24,19 @@ void TZRLog::Add(const QString &line)
         // Without AddLog the first line of this run replaces what earlier runs left.
         QIODevice::OpenMode mode = QIODevice::WriteOnly;
         mode |= (AddLog || m_started) ? QIODevice::Append : QIODevice::Truncate;
-        if (!f.open(mode))
-            throw std::runtime_error(("Cannot write the log file " + f.fileName() + ": "
-                                      + f.errorString()).toStdString());
+        // The reason in the user's words: the log may be refused at the program's start.
+        const auto refused = [&f] {
+            const int err = errno;
+            return std::runtime_error(QStringLiteral("Невозможно записать журнал ошибок %1: %2")
+                                          .arg(f.fileName(), FileWriteCause(f.fileName(), err))
+                                          .toStdString());
+        };
+        errno = 0;
+        if (QFileInfo(f.fileName()).isDir() || !f.open(mode))
+            throw refused();
         const QByteArray bytes = line.toUtf8() + '\n';
         if (f.write(bytes) != bytes.size() || !f.flush())
-            throw std::runtime_error(("Cannot write the log file " + f.fileName() + ": "
-                                      + f.errorString()).toStdString());
+            throw refused();
         m_started = true;
     }
     if (OnAfterAdd)

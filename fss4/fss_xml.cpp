@@ -404,7 +404,9 @@ Report Load(Database &db, qint64 nmr)
     reg.setParam(QStringLiteral("NMR"), nmr);
     reg.open();
     if (!reg.next())
-        throw std::runtime_error("4-FSS report " + std::to_string(nmr) + " is not in the register");
+        throw std::runtime_error(QStringLiteral("Этого отчета 4-ФСС уже нет в реестре: его удалили в другом окне "
+                                                "или на другом компьютере")
+                                     .toStdString());
     r.nmp = reg.value(0).toInt();
     const char *regFields[] = {"@NMP", "@GOD", "@PER", "@KOR", "@DOT", "@DAT"};
     for (int i = 0; i < 6; ++i)

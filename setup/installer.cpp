@@ -99,12 +99,14 @@ void TInstaller::EvaluateTarget(const QString &text)
     TargetDir = t;
     CanInstall = false;
     CanUpdate = false;
+    Held = false;
     InstalledVersion = {};
     lProgVers.clear();
     lProgTodo.clear();
     if (t.isEmpty() || !QDir::isAbsolutePath(t)) {
         lProgVers = QStringLiteral("Каталог установки Программы ... ?");
-        lProgTodo = kNoInstall;
+        lProgTodo = kNoInstall + (t.isEmpty() ? QStringLiteral(": каталог не указан")
+                                              : QStringLiteral(": путь к каталогу указан не от корня (начните его с «/» или «~/»)"));
         return;
     }
     if (!EngineAvailable()) {
@@ -124,6 +126,7 @@ void TInstaller::EvaluateTarget(const QString &text)
 void TInstaller::CheckInstalledCopy(const QString &folder)
 {
     CanUpdate = false;
+    Held = false;
     InstalledVersion = {};
     if (!QFileInfo(programFile(folder)).isFile() || !ProgIni.Read(folder))
         return;
@@ -154,6 +157,7 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
         } catch (const DbError &e) {
             // Another process (the program itself) has the file open.
             const bool held = e.hasCode(335545107);   // isc_instance_conflict
+            Held = held;
             lProgVers = held ? QStringLiteral("содержит программу, база данных которой открыта") : kUnknown;
             lProgTodo = held ? QStringLiteral("Обновление невозможно. Закройте программу") : kConfigure;
             return;
@@ -231,8 +235,10 @@ bool TInstaller::SelectScripts(const QStringList &names, const QDate &installed,
         }
         all.append({n, d});
     }
+    // Names that differ only in letter case sort together, in the user's locale order.
     std::sort(all.begin(), all.end(), [](const TUpdateScript &a, const TUpdateScript &b) {
-        return a.Date != b.Date ? a.Date < b.Date : a.File < b.File;
+        const int c = QString::localeAwareCompare(a.File.toCaseFolded(), b.File.toCaseFolded());
+        return c != 0 ? c < 0 : a.File < b.File;
     });
     for (const TUpdateScript &s : all)
         if (s.Date > installed)
@@ -242,8 +248,15 @@ bool TInstaller::SelectScripts(const QStringList &names, const QDate &installed,
 
 bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QList<TUpdateScript> &due)
 {
+    // A script that fails is named before its error.
+    auto failed = [this](const QString &file, const QString &error) {
+        fail(file);
+        fail(error);
+        return false;
+    };
     for (const TUpdateScript &s : due) {
-        line(QStringLiteral(" · ") + s.File);
+        if (ScriptStarts)
+            ScriptStarts(s.File);
         try {
             db.executeScriptFile(folder + QLatin1Char('/') + s.File, [&](Transaction &tra) {
                 Query q(db, QStringLiteral("update S_OFF set VER = :VER"));
@@ -251,11 +264,9 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
                 q.execute(&tra);
             });
         } catch (const DbError &e) {
-            fail(e.text());
-            return false;
+            return failed(s.File, e.text());
         } catch (const std::exception &e) {
-            fail(QString::fromUtf8(e.what()));
-            return false;
+            return failed(s.File, QString::fromUtf8(e.what()));
         }
     }
     return true;
@@ -285,9 +296,12 @@ QStringList TInstaller::MakeDesktopShortcut()
     return files;
 }
 
-void TInstaller::finishShortcut()
+void TInstaller::finishShortcut(bool ownStep)
 {
-    line(QStringLiteral(" · Создание ярлыков ..."));
+    // An installation reports the shortcuts as a step of their own; an update's
+    // " · Готово" after them closes its "Обновление программы ..." step.
+    if (ownStep)
+        line(QStringLiteral(" · Создание ярлыков ..."));
     const QStringList files = MakeDesktopShortcut();
     line(QStringLiteral(" · Готово"));
     line(QString());
@@ -362,7 +376,7 @@ bool TInstaller::InstallProgram()
     }
     line(QStringLiteral(" · Готово"));
     line(QString());
-    finishShortcut();
+    finishShortcut(true);
     return true;
 }
 
@@ -464,6 +478,14 @@ bool TInstaller::UpdateProgram()
     QDir().mkpath(archive + QStringLiteral("/buffer"));
     CopyTree(TargetDir + QStringLiteral("/reports"), archive + QStringLiteral("/reports"), &failed);
     CopyTree(TargetDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
+    // The address classifier goes with a local copy, so that the archive copy finds
+    // it in its own folder; a server's folder stays the server's.
+    TZRIniFile installedIni(TargetDir + QLatin1Char('/') + iniName);
+    const QString spravValue = installedIni.ReadString(QStringLiteral("sprav"), QStringLiteral("dir"),
+                                                       QStringLiteral("\\sprav"));
+    if (local)
+        CopyTree(SettingsPath(TargetDir, spravValue, spravValue.startsWith(QLatin1Char('\\'))),
+                 archive + QStringLiteral("/sprav"), &failed);
     for (const QString &f : {ProgramKey, iniName})
         if (!CopyFileTo(TargetDir + QLatin1Char('/') + f, archive + QLatin1Char('/') + f))
             failed << f;
@@ -481,7 +503,7 @@ bool TInstaller::UpdateProgram()
         ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), QStringLiteral("yyyymmdd"));
         ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
         ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
-        ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));
+        ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), local ? QStringLiteral("\\sprav") : spravValue);
         QString error;
         if (!ini.UpdateFile(&error))
             return rollback(error.isEmpty() ? archive + QLatin1Char('/') + iniName : error);
@@ -498,6 +520,11 @@ bool TInstaller::UpdateProgram()
         // until the swap the live file is the old database.
         if (!CopyLargeFile(archiveDb, workFile, true))
             return rollback(QStringLiteral("Ошибка при копировании файла ") + workFile + QLatin1Char('.'));
+        // The new file takes the old one's place for every user of it: a group that
+        // shares the database keeps its access.
+        if (!KeepOwnership(dbFile, workFile))
+            return rollback(QStringLiteral("Невозможно сохранить владельца и права доступа файла базы данных ")
+                            + dbFile);
         try {
             Database db;
             db.attach(workFile);
@@ -564,9 +591,7 @@ bool TInstaller::UpdateProgram()
     }
     // The settings file of the older layout, replaced by <key>.ini.
     QFile::remove(TargetDir + QStringLiteral("/config.ini"));
-    line(QStringLiteral(" · Готово"));
-    line(QString());
-    finishShortcut();
+    finishShortcut(false);
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     QString TargetDir;
     bool CanInstall = false;
     bool CanUpdate = false;
+    // The folder holds a copy whose database another process (the program) has
+    // open: it may be updated once that process ends, so the folder is checked again
+    // when the user asks for the update.
+    bool Held = false;
     QDate InstalledVersion;
     TProgIni ProgIni;
     QString lProgVers, lProgTodo;      // the two labels of the start page
@@ -47,14 +51,17 @@ public:
 
     // --- operations --------------------------------------------------------------------
     std::function<void(const QString &)> Memo;   // one progress line
+    // Told the name of each update script as it starts (the command line shows it;
+    // the wizard's memo keeps to its steps).
+    std::function<void(const QString &)> ScriptStarts;
     bool InstallProgram();
     bool UpdateProgram();
     // The operation the folder allows (installation, else update); on failure the
     // memo ends with " · Не установлено" / " · Не обновлено". Never throws.
     bool RunChosen();
 
-    // The scripts of `names` to run for an installed version, in date order, then
-    // name order; false (the offending name in `bad`) when a name does not begin with
+    // The scripts of `names` to run for an installed version, in name order without
+    // regard to letter case; false (the offending name in `bad`) when a name does not begin with
     // a valid yyyymmdd date.
     static bool SelectScripts(const QStringList &names, const QDate &installed,
                               QList<TUpdateScript> &due, QString *bad);
@@ -76,7 +83,7 @@ private:
     bool readVersion(const QString &folder, bool &stop);
     QString applicationsDir() const;
     // The shortcuts, then where each one went (the menu or the desktop) with its file.
-    void finishShortcut();
+    void finishShortcut(bool ownStep);
 };
 
 // The date as dd.mm.yyyy.

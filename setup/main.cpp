@@ -27,6 +27,7 @@ static int runCli(const QString &target, bool yes)
         return 1;
     }
     installer.Memo = print;
+    installer.ScriptStarts = [&print](const QString &file) { print(QStringLiteral(" · ") + file); };
     installer.EvaluateTarget(target);
     print(installer.Caption().trimmed());
     print(installer.TargetDir);
@@ -69,7 +70,6 @@ int main(int argc, char **argv)
         return 1;
     }
     setup::TMain_fm wizard(installer);
-    QApplication::setApplicationDisplayName(installer.Caption());
     wizard.show();
     return app.exec();
 }

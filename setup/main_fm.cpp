@@ -23,6 +23,7 @@ TMain_fm::TMain_fm(TInstaller &installer, QWidget *parent) : QDialog(parent), In
 {
     setObjectName(QStringLiteral("Main_fm"));
     setWindowTitle(Installer.Caption());
+    SetApplicationTitle(Installer.Caption());
     resize(494, 355);
 
     pcWizard = new QStackedWidget(this);
@@ -126,7 +127,8 @@ void TMain_fm::ShowEvaluation()
     if (Installer.CanInstall) {
         bNext->setText(QStringLiteral("Установить"));
         bNext->setEnabled(true);
-    } else if (Installer.CanUpdate) {
+    } else if (Installer.CanUpdate || Installer.Held) {
+        // A copy held by the running program: "Обновить" checks it again.
         bNext->setText(QStringLiteral("Обновить"));
         bNext->setEnabled(true);
     } else {
@@ -152,7 +154,8 @@ void TMain_fm::bNextClick()
         close();
         return;
     }
-    if (m_check->isActive())
+    // A copy whose program was running is checked again: the user may have closed it.
+    if (m_check->isActive() || Installer.Held)
         EvaluateNow();
     QString question;
     if (Installer.CanInstall)
@@ -228,9 +231,10 @@ bool TMain_fm::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (watched == ePath) {
-                if (m_check->isActive())
-                    EvaluateNow();
-                if (bNext->isEnabled())
+                // The folder is checked again as it now stands (the program that
+                // held its copy may have ended), then its operation is offered.
+                EvaluateNow();
+                if (Installer.CanInstall || Installer.CanUpdate)
                     bNext->click();
                 return true;
             }

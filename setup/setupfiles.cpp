@@ -154,6 +154,21 @@ bool CopyLargeFile(const QString &source, const QString &destination, bool durab
     return false;
 }
 
+bool KeepOwnership(const QString &from, const QString &to)
+{
+    struct stat was {};
+    const QByteArray target = QFile::encodeName(to);
+    if (::stat(QFile::encodeName(from).constData(), &was) != 0)
+        return false;
+    // Only root may give a file away; anyone may pass it to a group of theirs.
+    if (::chown(target.constData(), was.st_uid, was.st_gid) != 0)
+        (void)::chown(target.constData(), uid_t(-1), was.st_gid);
+    (void)::chmod(target.constData(), was.st_mode & 07777);
+    struct stat now {};
+    return ::stat(target.constData(), &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid
+        && (now.st_mode & 07777) == (was.st_mode & 07777);
+}
+
 bool Rename(const QString &from, const QString &to, QString *error)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)

@@ -24,6 +24,9 @@ bool SameContent(const QString &a, const QString &b);
 // there. With `durable` the data reaches the disk before the rename (a file that will
 // replace a live one). The copy is readable and writable by its owner only.
 bool CopyLargeFile(const QString &source, const QString &destination, bool durable);
+// Gives `to` the owner, group and rights of `from` (a file that will take its
+// place); false when they could not all be kept.
+bool KeepOwnership(const QString &from, const QString &to);
 // Renames (replacing a file at `to`); the text of the failure in `error`.
 bool Rename(const QString &from, const QString &to, QString *error = nullptr);
 // Removes a file, a link or a whole folder (links not followed); true when it is gone.

@@ -9,6 +9,11 @@ bool TSetupIni::Read(const QString &folder, QString *error)
 {
     const QString file = folder + QStringLiteral("/setup.ini");
     TZRIniFile ini(file);
+    if (QFileInfo(file).isDir()) {
+        if (error)
+            *error = QStringLiteral("Вместо файла настроек установки %1 стоит каталог").arg(file);
+        return false;
+    }
     if (!ini.Exists()) {
         if (error)
             *error = file + QStringLiteral("  не найден");
@@ -22,9 +27,18 @@ bool TSetupIni::Read(const QString &folder, QString *error)
     Desc = ini.ReadString(zr, QStringLiteral("desc"));
     const QString vers = ini.ReadString(zr, QStringLiteral("vers"));
     Vers = QDate::fromString(vers, QStringLiteral("dd.MM.yyyy"));
-    if (!Vers.isValid() || KeyName.isEmpty()) {
+    // Each refusal names the key at fault: the version is right when the name is not.
+    if (KeyName.isEmpty()) {
         if (error)
-            *error = QStringLiteral("'%1' is not a valid date").arg(vers);
+            *error = QStringLiteral("В файле %1 не указано имя программы (name в разделе [ZR])").arg(file);
+        return false;
+    }
+    if (!Vers.isValid()) {
+        if (error)
+            *error = vers.isEmpty()
+                         ? QStringLiteral("В файле %1 не указана дата версии (vers в разделе [ZR])").arg(file)
+                         : QStringLiteral("В файле %1 дата версии «%2» (vers в разделе [ZR]) не является датой дд.мм.гггг")
+                               .arg(file, vers);
         return false;
     }
     return true;
@@ -55,7 +69,8 @@ bool TProgIni::Read(const QString &folder)
     Mode = ini.ReadString(db, QStringLiteral("mode"));
     if (Mode != QLatin1String("fbclient"))
         Mode = QStringLiteral("fbembed");
-    const QStringList server = ini.ReadString(db, QStringLiteral("server")).split(QLatin1Char('/'));
+    // Split as the program splits it: at "/" and blanks, double quotes grouping.
+    const QStringList server = Tzr_dm::SplitServer(ini.ReadString(db, QStringLiteral("server")));
     Server = server.value(0).trimmed();
     if (Server.isEmpty())
         Server = QStringLiteral("127.0.0.1");

@@ -23,6 +23,7 @@ TZRDlgForm *CreateDlgForm(int placement, QWidget *mainWindow)
     DlgForm = new TZRDlgForm(mainWindow ? mainWindow : QApplication::activeWindow());
     DlgForm->setAttribute(Qt::WA_DeleteOnClose);
     DlgForm->Placement = placement;
+    DlgForm->FocusedBefore = QApplication::focusWidget();
     return DlgForm;
 }
 
@@ -142,15 +143,41 @@ void TZRDlgForm::FormShow()
         b->setFocus();
     }
 
-    // Over the window it was shown for: centred across, and a little below its top.
-    if (Placement == 0) {
-        const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
-        const QRect area = main ? main->frameGeometry()
-                                : (screen() ? screen()->availableGeometry() : QRect(0, 0, w, h));
-        const int clientHeight = main ? main->height() : area.height();
-        move(area.left() + (area.width() - w) / 2,
-             main ? area.top() + 93 + (clientHeight - 82 - h) / 2 : area.top() + (area.height() - h) / 2);
+    // Over the window it was shown for, a little below its top: centred across, or
+    // (placement 1) its right edge at the edit that had the keyboard, kept on the screen.
+    const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, w, h);
+    const QRect area = main ? main->frameGeometry() : screenArea;
+    const int clientHeight = main ? main->height() : area.height();
+    const int top = main ? area.top() + 93 + (clientHeight - 82 - h) / 2 : area.top() + (area.height() - h) / 2;
+    if (Placement == 1) {
+        const QWidget *edit = FocusedBefore && (FocusedBefore->inherits("QLineEdit") || FocusedBefore->inherits("QAbstractSpinBox")
+                                                || FocusedBefore->inherits("QPlainTextEdit") || FocusedBefore->inherits("QTextEdit"))
+                                  ? FocusedBefore.data()
+                                  : nullptr;
+        const int right = edit ? edit->mapToGlobal(QPoint(edit->width(), 0)).x() : area.right() + 1;
+        const QSize outer = frameGeometry().size();   // the frame's right edge meets the edit's
+        const int left = qBound(screenArea.left(), right - outer.width(), qMax(screenArea.left(), screenArea.right() + 1 - outer.width()));
+        move(left, qBound(screenArea.top(), top, qMax(screenArea.top(), screenArea.bottom() + 1 - outer.height())));
+    } else {
+        move(area.left() + (area.width() - w) / 2, top);
     }
+}
+
+static QString &applicationTitle()
+{
+    static QString title;
+    return title;
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    applicationTitle() = title;
+}
+
+QString ApplicationTitle()
+{
+    return applicationTitle();
 }
 
 bool ShowMessageBox(const QString &text, QWidget *mainWindow)
@@ -159,7 +186,7 @@ bool ShowMessageBox(const QString &text, QWidget *mainWindow)
     d->Buttons = 0;
     d->DefaultButton = 2;
     d->MessageText = text;
-    d->setWindowTitle(QApplication::applicationDisplayName());
+    d->setWindowTitle(applicationTitle());
     return d->exec() == TZRDlgForm::mrYesOk;
 }
 
@@ -169,7 +196,9 @@ bool AskQuestion(const QString &text, const QString &caption, int defaultButton,
     d->Buttons = 2;
     d->DefaultButton = defaultButton;
     d->MessageText = text;
-    d->setWindowTitle(caption);
+    // An empty caption lets some window managers show the program's class name
+    // ("setup") in its place: a blank keeps the title bar empty.
+    d->setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
     return d->exec() == TZRDlgForm::mrYesOk;
 }
 

@@ -2,6 +2,7 @@
 // The installer's message dialog: a text over a row of buttons, sized by its text,
 // and the routines that show it. The wizard asks its questions through AskQuestion.
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -26,6 +27,8 @@ public:
     // 0: centred on the main window (the window the dialog is shown over).
     int Placement = 0;
     QString MessageText;
+    // The control that had the keyboard when the dialog was made (placement 1).
+    QPointer<QWidget> FocusedBefore;
 
     TZRPanel *pDlgOk = nullptr, *pEnd = nullptr;
     QLabel *lDlgOk = nullptr;
@@ -41,6 +44,11 @@ protected:
     void reject() override;   // closing by the title bar counts as "Отмена"
 };
 
+// The application's title: the caption of the information boxes. Kept here, not as
+// the application's display name, which the window system would add to every
+// caption, a question's empty one included.
+void SetApplicationTitle(const QString &title);
+QString ApplicationTitle();
 // An information box with "Ок" over `mainWindow` (the active window when none);
 // true when closed with "Ок".
 bool ShowMessageBox(const QString &text, QWidget *mainWindow = nullptr);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace setup {
 
@@ -120,8 +121,39 @@ void TZRPanel::layoutHeader()
     cHeader->move(2, 2);
     cHeader->setVisible(m_checkedVisible);
     applyMargins();
-    if (!Checked())
-        setFixedHeight(m_headerHeight);
+    if (!Checked() && height() != m_headerHeight)
+        resizeSelf(m_headerHeight);
+}
+
+void TZRPanel::resizeSelf(int h)
+{
+    const bool was = m_selfResize;
+    m_selfResize = true;
+    resize(width(), h);
+    m_selfResize = was;
+}
+
+bool TZRPanel::CanResize(int &newWidth, int &newHeight)
+{
+    Q_UNUSED(newWidth);
+    if (!Checked() && !m_selfResize && newHeight != m_headerHeight) {
+        m_restoreHeight = newHeight;
+        newHeight = m_headerHeight;
+        return false;
+    }
+    return true;
+}
+
+QSize TZRPanel::sizeHint() const
+{
+    const QSize s = QFrame::sizeHint();
+    return Checked() ? s : QSize(s.width(), m_headerHeight);
+}
+
+QSize TZRPanel::minimumSizeHint() const
+{
+    const QSize s = QFrame::minimumSizeHint();
+    return Checked() ? s : QSize(s.width(), m_headerHeight);
 }
 
 void TZRPanel::checkChanged(bool expanded)
@@ -137,7 +169,15 @@ void TZRPanel::checkChanged(bool expanded)
         m_restoreHeight = height();
         m_minHeight = minimumHeight();
         m_maxHeight = maximumHeight();
-        setFixedHeight(m_headerHeight);
+        m_verticalPolicy = sizePolicy().verticalPolicy();
+        // Not a fixed height: a height asked of the collapsed panel must reach
+        // CanResize to be remembered.
+        setMinimumHeight(qMin(m_minHeight, m_headerHeight));
+        setMaximumHeight(qMax(m_maxHeight, m_headerHeight));
+        QSizePolicy sp = sizePolicy();
+        sp.setVerticalPolicy(QSizePolicy::Fixed);
+        setSizePolicy(sp);
+        resizeSelf(m_headerHeight);
     } else {
         for (const auto &[w, visible] : m_savedVisible)
             if (w)
@@ -146,7 +186,10 @@ void TZRPanel::checkChanged(bool expanded)
         setTextColor(lHeader, HeaderGrey);
         setMinimumHeight(m_minHeight);
         setMaximumHeight(m_maxHeight);
-        resize(width(), m_restoreHeight);
+        QSizePolicy sp = sizePolicy();
+        sp.setVerticalPolicy(m_verticalPolicy);
+        setSizePolicy(sp);
+        resizeSelf(m_restoreHeight);
     }
     update();
     if (OnChecked)
@@ -155,6 +198,11 @@ void TZRPanel::checkChanged(bool expanded)
 
 void TZRPanel::resizeEvent(QResizeEvent *e)
 {
+    int w = e->size().width(), h = e->size().height();
+    if (!CanResize(w, h)) {
+        resizeSelf(h);
+        return;
+    }
     QFrame::resizeEvent(e);
     layoutHeader();
 }

@@ -51,6 +51,12 @@ public:
     bool PaddingBevel = false;
     bool ColorDefault() const { return m_colorDefault; }
     void setColorDefault(bool on);
+    // Whether the panel takes a new size. Collapsed, it keeps its strip's height: a
+    // different height asked of it is refused and remembered as the height to
+    // restore when it expands (its own resizing passes).
+    bool CanResize(int &newWidth, int &newHeight);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // After the check box changed, with the check box as sender.
     std::function<void(QObject *sender)> OnChecked;
 
@@ -75,6 +81,9 @@ private:
     QList<QPair<QPointer<QWidget>, bool>> m_savedVisible;   // the children's, while collapsed
     int m_restoreHeight = 0;
     int m_minHeight = 0, m_maxHeight = QWIDGETSIZE_MAX;
+    QSizePolicy::Policy m_verticalPolicy = QSizePolicy::Preferred;
+    bool m_selfResize = false;
+    void resizeSelf(int h);
 
 public:
     // The panel's inner margins below its strip (the strip's height is added while it

@@ -200,9 +200,10 @@ bool Tz_Progr_bk::TestConnection()
     if (Main_fm)
         Main_fm->ReleaseChildren();   // the module window's datasets go with the session
     // The name to go back to: the attached one, or the one the settings name.
-    QString kept = zr_dm->db.databaseName();
-    if (!zr_dm->db.isAttached() || kept.isEmpty())
-        kept = zr_dm->DatabaseName();
+    m_keptConnected = zr_dm->Connected;
+    m_kept = zr_dm->db.databaseName();
+    if (!zr_dm->db.isAttached() || m_kept.isEmpty())
+        m_kept = zr_dm->DatabaseName();
     zr_dm->DetachForFileWork();
 
     QString name = FullPath(eDBPath->text());
@@ -235,11 +236,18 @@ bool Tz_Progr_bk::TestConnection()
         zr_dm->Connected = true;   // the new database passed every check
         return true;
     }
+    ReattachKept();
+    return false;
+}
+
+void Tz_Progr_bk::ReattachKept()
+{
     // Back to the previous database. When that fails too the program is left
     // unconnected, and says so through its menu.
     zr_dm->DetachForFileWork();
     try {
-        zr_dm->db.attach(kept, zr_dm->DbUser, zr_dm->DbPassword);
+        zr_dm->Connected = m_keptConnected;
+        zr_dm->db.attach(m_kept, zr_dm->DbUser, zr_dm->DbPassword);
         if (dm) {
             dm->qS_OFF.close();
             dm->qS_OFF.open();
@@ -250,14 +258,33 @@ bool Tz_Progr_bk::TestConnection()
             Main_fm->EnableMenu(false);
         zr_dm->aeMainException(this, e);
     }
-    return false;
 }
 
-void Tz_Progr_bk::WriteSettings()
+bool Tz_Progr_bk::WriteSettings()
 {
     const bool server = Mode() != QLatin1String("fbembed");
     const QString host = server ? eDBSrvName->text() : QStringLiteral("127.0.0.1");
     const QString port = server ? eDBSrvPort->text() : QStringLiteral("3050");
+
+    TZRIniFile ini(eProgDir->text() + QLatin1Char('/') + zr_dm->ProgramKey + QStringLiteral(".ini"));
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), Mode());
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), server ? host : QString());
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), server ? port : QString());
+    ini.WriteString(QStringLiteral("db"), QStringLiteral("path"), eDBPath->text());
+    ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), eSpravDir->text());
+    ini.WriteString(QStringLiteral("backup"), QStringLiteral("dir"), eBackDir->text());
+    ini.WriteString(QStringLiteral("backup"), QStringLiteral("name"), zr_dm->BackupName);
+    ini.WriteString(QStringLiteral("archive"), QStringLiteral("dir"), eArchDir->text());
+    ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), zr_dm->ArchiveName);
+    ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), eBuffDir->text());
+    ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), eEotchDir->text());
+    QString error;
+    if (!ini.UpdateFile(&error)) {
+        ShowError(QStringLiteral("Настройки не сохранены. ") + error);
+        return false;
+    }
+    // Taken over only once written: the program never works by values that the next
+    // start would not find.
     zr_dm->DbMode = Mode();
     zr_dm->DbServer = host;
     zr_dm->DbPort = port;
@@ -267,29 +294,19 @@ void Tz_Progr_bk::WriteSettings()
     zr_dm->ArchiveDirValue = eArchDir->text();
     zr_dm->BufferDirValue = eBuffDir->text();
     zr_dm->EotchDirValue = eEotchDir->text();
-
-    TZRIniFile ini(eProgDir->text() + QLatin1Char('/') + zr_dm->ProgramKey + QStringLiteral(".ini"));
-    ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), Mode());
-    ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), server ? host : QString());
-    ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), server ? port : QString());
-    ini.WriteString(QStringLiteral("db"), QStringLiteral("path"), zr_dm->DbPath);
-    ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), zr_dm->SpravDirValue);
-    ini.WriteString(QStringLiteral("backup"), QStringLiteral("dir"), zr_dm->BackupDirValue);
-    ini.WriteString(QStringLiteral("backup"), QStringLiteral("name"), zr_dm->BackupName);
-    ini.WriteString(QStringLiteral("archive"), QStringLiteral("dir"), zr_dm->ArchiveDirValue);
-    ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), zr_dm->ArchiveName);
-    ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), zr_dm->BufferDirValue);
-    ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), zr_dm->EotchDirValue);
-    QString error;
-    if (!ini.UpdateFile(&error))
-        ShowError(QStringLiteral("Настройки не записаны: ") + error);
+    return true;
 }
 
 void Tz_Progr_bk::BookSave()
 {
     if (!TestConnection())
         return;
-    WriteSettings();
+    if (!WriteSettings()) {
+        // The dialog stays open with the values typed; the program works on as
+        // before the test, on the database its settings file names.
+        ReattachKept();
+        return;
+    }
     if (Main_fm) {
         Main_fm->EnableMenu(true);
         Main_fm->SetTitle(dm && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()

@@ -29,7 +29,9 @@ public:
     void ChooseDbFile();
     void ChooseFolder(TZREditEh *edit, const QString &title);
     bool TestConnection();
-    void WriteSettings();
+    // Writes the settings file, then takes the values over; false, with the reason
+    // shown, when the file could not be written (nothing taken over).
+    bool WriteSettings();
     void BookSave() override;
 
     // A chosen full name inside the program folder becomes "\" + the rest; any other
@@ -40,4 +42,11 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    // The database attached before the test: the program goes back to it when the
+    // new values fail, or when they pass but cannot be written down.
+    QString m_kept;
+    bool m_keptConnected = false;
+    void ReattachKept();
 };

@@ -3,6 +3,7 @@
 #include "core/cardtable.h"
 #include "core/rowsframe.h"
 #include "core/zr_dlg.h"
+#include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "platform/db/dataset.h"
@@ -412,11 +413,20 @@ bool TA13RSV1_sec_bk::ClearTariff()
     try {
         DataSet->post();
     } catch (const DbError &e) {
-        ShowError(e.text());
+        RefuseTariff(e, QStringLiteral("Тариф не удален: в разделе уже есть строка без тарифа"));
         return false;
     }
     EnableTariffInputs();
     return true;
+}
+
+void TA13RSV1_sec_bk::RefuseTariff(const DbError &e, const QString &repeated)
+{
+    // Nothing was written: the card shows the row as it is stored.
+    DataSet->cancel();
+    if (Year.clearTariff)
+        EnableTariffInputs();
+    ShowError(!Year.uniqueTariff.isEmpty() && e.violates(Year.uniqueTariff) ? repeated : zr_dm->DbErrorText(e));
 }
 
 bool TA13RSV1_sec_bk::ChooseTariff()
@@ -439,8 +449,7 @@ bool TA13RSV1_sec_bk::ChooseTariff()
             EnableTariffInputs();
         return true;
     } catch (const DbError &e) {
-        ShowError(!Year.uniqueTariff.isEmpty() && e.violates(Year.uniqueTariff) ? QStringLiteral("Повтор")
-                                                                                       : e.text());
+        RefuseTariff(e, QStringLiteral("Повтор"));
         return false;
     }
 }

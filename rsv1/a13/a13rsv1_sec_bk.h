@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <functional>
 
+class DbError;
+
 namespace rsv1::a13 {
 
 // The section cards of one form: the cards by section code (code + "p": a second
@@ -66,6 +68,9 @@ public:
     // Clearing the tariff (forms with clearTariff): asked first, then the tariff and
     // the entered amounts are written empty and 0 at once; false when not done.
     bool ClearTariff();
+    // A tariff the database refused: the row back as stored, the reason shown
+    // (`repeated` when another row of the section has that tariff).
+    void RefuseTariff(const DbError &e, const QString &repeated);
 
 protected:
     void FormShow() override;

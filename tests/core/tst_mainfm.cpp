@@ -866,7 +866,7 @@ void TstMainFm::secondCopyOnTheSameDatabase()
                        "данных одновременно,\nвыберите в «Сервис» → «Программа» клиент-серверный вариант "
                        "(сервер Firebird).");
     else
-        QCOMPARE(answers.Seen[0].Text2, QString("Неправильно указан путь к базе данных"));
+        QCOMPARE(answers.Seen[0].Text2, "База данных не найдена: " + dbFile + " (это каталог, а не файл)");
 }
 
 TESTKIT_MAIN(TstMainFm)

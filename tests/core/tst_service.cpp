@@ -137,6 +137,8 @@ private slots:
     void settingsModeControls();
     void settingsRefused_data();
     void settingsRefused();
+    void settingsNotWritten_data();
+    void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
     void settingsFailedReconnectLeavesUnconnected();
     void workDate();
@@ -384,7 +386,7 @@ void TstService::settingsRefused_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file") << QString() << "\\data\\none.fdb"
-                                  << "Неправильно указан путь к базе данных";
+                                  << "Неправильно указан путь к базе данных: {PROG}/data/none.fdb";
     QTest::newRow("another program") << "update S_OFF set PRG = 'other'" << "\\data\\other.fdb"
                                      << "База данных другой программы";
     QTest::newRow("another version") << "update S_OFF set VER = date '2020-01-01'" << "\\data\\other.fdb"
@@ -408,7 +410,7 @@ void TstService::settingsRefused()
     Tzr_dlgAnswers answers;
     bk.BookSave();
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, message);
+    QCOMPARE(answers.Seen[0].Text2, message.replace("{PROG}", ProgramDir()));
     QVERIFY(bk.isVisible());   // the dialog stays open with the entered values
     QCOMPARE(bk.eDBPath->text(), path);
     QCOMPARE(readAll(ProgramFile("vertan.ini")), iniBefore);
@@ -418,6 +420,53 @@ void TstService::settingsRefused()
     QCOMPARE(zr_dm->db.databaseName(), dbFile());
     QVERIFY(dm->qS_OFF.isActive());
     QCOMPARE(orgName(), QString("ООО Ромашка"));
+}
+
+void TstService::settingsNotWritten_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");   // {INI}: the settings file
+    QTest::newRow("settings file is a folder")
+        << "folder" << "Настройки не сохранены. Файл {INI} не записан: на месте файла стоит каталог";
+    QTest::newRow("character outside Windows-1251")
+        << "char" << "Настройки не сохранены. Файл {INI} не записан: символ «é» нельзя сохранить в кодировке Windows-1251";
+}
+
+// Values that pass the test but cannot be written down: the reason in Russian, the
+// dialog open with the values typed, the program on its own database and settings.
+void TstService::settingsNotWritten()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+    const QString ini = ProgramFile("vertan.ini");
+    const QByteArray before = readAll(ini);
+    QFile::remove(ProgramFile("data/other.fdb"));
+    QVERIFY(CopyFileTo(dbFile(), ProgramFile("data/other.fdb")));
+    Tz_Progr_bk bk;
+    bk.show();
+    bk.eDBPath->setText("\\data\\other.fdb");
+    if (cause == "folder") {
+        QVERIFY(QFile::remove(ini));
+        QVERIFY(QDir().mkpath(ini));
+    } else {
+        bk.eBackDir->setText("\\backup-é");
+    }
+    Tzr_dlgAnswers answers;
+    bk.BookSave();
+    if (cause == "folder") {
+        QVERIFY(QDir().rmdir(ini));
+        writeFile(ini, before);
+    }
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, message.replace("{INI}", ini));
+    QVERIFY(bk.isVisible());
+    QCOMPARE(bk.eDBPath->text(), QString("\\data\\other.fdb"));
+    QCOMPARE(readAll(ini), before);
+    QCOMPARE(zr_dm->DbPath, QString("\\data\\vertan.fdb"));
+    QCOMPARE(zr_dm->BackupDirValue, QString("\\backup"));
+    QVERIFY(zr_dm->Connected);
+    QCOMPARE(zr_dm->db.databaseName(), dbFile());
+    QVERIFY(dm->qS_OFF.isActive());
 }
 
 void TstService::settingsPassConnectsAnUnconnectedProgram()
@@ -453,7 +502,7 @@ void TstService::settingsFailedReconnectLeavesUnconnected()
     bk.eDBPath->setText("\\data\\none.fdb");
     bk.BookSave();
     QCOMPARE(answers.Seen.size(), 2);   // the new path, then the old one
-    QCOMPARE(answers.Seen[1].Text2, QString("Неправильно указан путь к базе данных"));
+    QCOMPARE(answers.Seen[1].Text2, "Неправильно указан путь к базе данных: " + ProgramFile("data/moving.fdb"));
     QVERIFY(bk.isVisible());
     QVERIFY(!zr_dm->Connected);
     QVERIFY(!m_fm->TopItem(0)->isEnabled());

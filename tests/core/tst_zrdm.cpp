@@ -260,9 +260,16 @@ void TstZrDm::connectionStops_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("logged");
     QTest::addColumn<bool>("attached");
+    // {PROG}: the program folder; {DIR}: that folder holds a folder "base", {INIDIR}: a
+    // folder takes the settings file's name.
     QTest::newRow("no ini") << QString() << QString() << "vertan.ini  не найден" << false << false;
+    QTest::newRow("ini is a folder") << "{INIDIR}" << QString() << "Вместо файла настроек {PROG}/vertan.ini стоит каталог"
+                                     << false << false;
     QTest::newRow("no local file")
-        << "[db]\npath=\\data\\none.fdb" << QString() << "База данных не найдена" << false << false;
+        << "[db]\npath=\\data\\none.fdb" << QString() << "База данных не найдена: {PROG}/data/none.fdb" << false << false;
+    QTest::newRow("local path is a folder")
+        << "{DIR}[db]\npath=\\base" << QString() << "База данных не найдена: {PROG}/base (это каталог, а не файл)" << false
+        << false;
     // A local server opens its files as its own user, in folders this account may not
     // list: it is asked even where the file is not seen, and its answer is shown.
     QTest::newRow("no local file, server on 127.0.0.1 asked")
@@ -303,7 +310,13 @@ void TstZrDm::connectionStops()
     }
     ini.replace("{DB}", m_dbPath);
     message.replace("{PROG}", m_prog->path());
-    if (!ini.isNull())
+    if (ini.startsWith("{DIR}")) {
+        ini.remove(0, 5);
+        QVERIFY(QDir().mkpath(ProgramFile("base")));
+    }
+    if (ini == "{INIDIR}")
+        QVERIFY(QDir().mkpath(ProgramFile("vertan.ini")));
+    else if (!ini.isNull())
         writeIni(ini.toUtf8() + "\n");
     if (!setupSql.isEmpty())
         orgDatabase().execute(setupSql);
@@ -494,9 +507,25 @@ void TstZrDm::logWithoutAddLogStartsAfresh()
     TZRLog none;
     none.Add("x");
     QCOMPARE(QDir(m_prog->path()).entryList(QDir::Files).size(), 1);
-    TZRLog bad;
-    bad.FileName = "no/such/folder/x.err";
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, bad.Add("x"));
+    // A log that cannot be written: an error for the caller, in Russian, with its cause.
+    const struct {
+        QString file, cause;
+    } refusals[] = {
+        {"no/such/folder/x.err", "нет каталога " + ProgramFile("no/such/folder")},
+        {"taken.err", "на месте файла стоит каталог"},
+    };
+    QVERIFY(QDir().mkpath(ProgramFile("taken.err")));
+    for (const auto &r : refusals) {
+        TZRLog bad;
+        bad.FileName = r.file;
+        QString said;
+        try {
+            bad.Add("x");
+        } catch (const std::runtime_error &e) {
+            said = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(said, "Невозможно записать журнал ошибок " + ProgramFile(r.file) + ": " + r.cause);
+    }
 }
 
 void TstZrDm::uncaughtExceptionOfAnEventHandler_data()

@@ -102,6 +102,7 @@ private slots:
     void folderRules();
     void replaceQuestion();
     void failedWriteLeavesNoFile();
+    void reportGoneBeforeCreate();
 };
 
 void TestFssExportUi::initTestCase()
@@ -326,6 +327,30 @@ void TestFssExportUi::failedWriteLeavesNoFile()
         QCOMPARE(readFile(path), QByteArray("old"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("7701000001_2016_09.xml")});
     }
+}
+
+// A report deleted from the register (by another user) while its dialog was open:
+// "Создать" says so in Russian, writes nothing and leaves the dialog open.
+void TestFssExportUi::reportGoneBeforeCreate()
+{
+    const qint64 nmr = formedReport(16203, QStringLiteral("7701000001_2016_09"));
+    const QString folder = folderFor("gone");
+    Tzr_dlgAnswers answers;
+    bool open = false;
+    when<TFss4_exp>([&](TFss4_exp *exp) {
+        exp->eEOtchDir->setText(folder);
+        db().execute(QStringLiteral("delete from %1 where NMR = :N").arg(FssYearOf(FssEdition::A16).table), {{"N", nmr}});
+        db().execute(QStringLiteral("delete from AFSS4 where NMR = :N"), {{"N", nmr}});
+        exp->aSave->trigger();
+        open = exp->isVisible();
+        exp->aCancel->trigger();
+    });
+    FindFssEdition(FssEdition::A16)->ShowExport(nullptr);
+    QVERIFY(open);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Файл не создан\nЭтого отчета 4-ФСС уже нет в реестре: его удалили "
+                                                   "в другом окне или на другом компьютере"));
+    QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TESTKIT_REGISTER(TestFssExportUi)

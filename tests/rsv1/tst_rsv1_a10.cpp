@@ -266,6 +266,7 @@ private slots:
     void formThroughWindowWithThePrintedForm();
     void newTariffLine();
     void tariffClearedAfterAsking();
+    void tariffClearCollides();
     void personsList();
     void addressOnTheTitle();
     void exportGoldenAndTypes();
@@ -1050,6 +1051,36 @@ void TestRsv1A10::tariffClearedAfterAsking()
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bk->Editor<QWidget>("eTAR")));
         bk->aCancel->trigger();
     });
+}
+
+// Clearing a tariff where the section already has a row without one: the database
+// refuses; the reason is said in Russian and the card shows the row as stored.
+void TestRsv1A10::tariffClearCollides()
+{
+    const qint64 nmr = newReport(11403, reportHeader(QString()));
+    addTariffRow(nmr, QStringLiteral("2"), QString(), QString());
+    addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("01"), QStringLiteral("P201M1=1002 P217N=5"));
+    addTariffRow(nmr, QStringLiteral("31"), QString(), QString());
+    addTariffRow(nmr, QStringLiteral("32"), QString(), QString());
+    const QString rows = QStringLiteral("select list(TAR || ':' || P201M1) from (select TAR, P201M1 from A10RSV1A "
+                                        "where NMR = :N and RAZ = '2' order by TAR)");
+    A10Window f(nmr);
+    QVERIFY(f.line(QStringLiteral("2"), QStringLiteral("01")));
+    a10withCard(f, [&](TA10RSV1_sec_bk *bk) {
+        auto *tar = bk->Editor<TZREditEh>("eTAR");
+        auto *p201 = bk->Editor<TZRNumberEditEh>("eP201M1");
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        tar->setFocus();
+        QTest::keyClick(tar, Qt::Key_Delete);
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Тариф не удален: в разделе уже есть строка без тарифа"));
+        QCOMPARE(tar->text(), QStringLiteral("01"));
+        QCOMPARE(p201->text().remove(QLatin1Char(' ')), QStringLiteral("1002"));
+        QVERIFY(!p201->isReadOnlyEdit());
+        bk->aCancel->trigger();
+    });
+    QCOMPARE(column(rows, nmr), QStringList{":0,01:1002"});
 }
 
 // The 4.1 list through the report window: a person is an employee chosen once

@@ -6,6 +6,7 @@
 #include "setup/desktopentry.h"
 #include "setup/installer.h"
 #include "setup/setupini.h"
+#include "core/inifile.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace setupkit;
 
@@ -46,6 +49,8 @@ class TestSetup : public QObject {
 private slots:
     void settings_data();
     void settings();
+    void setupIniRefused_data();
+    void setupIniRefused();
     void setupIni();
     void check_data();
     void check();
@@ -80,6 +85,9 @@ void TestSetup::settings_data()
                                       << "192.168.0.5" << "3051" << "~/data/vertan.fdb" << "~/backup" << false << false;
     QTest::newRow("port key wins") << "vertan.ini" << "[db]\nmode=fbclient\nserver=192.168.0.5/3051\nport=3055\n"
                                    << "192.168.0.5" << "3055" << "~/data/vertan.fdb" << "~/backup" << false << false;
+    QTest::newRow("server and port apart by a blank, host quoted")
+        << "vertan.ini" << "[db]\nmode=fbclient\nserver=\"db host\" 3052\n" << "db host" << "3052" << "~/data/vertan.fdb"
+        << "~/backup" << false << false;
     QTest::newRow("empty server, any mode text") << "vertan.ini" << "[db]\nmode=something\nserver=\n"
                                                  << "127.0.0.1" << "3050" << "~/data/vertan.fdb" << "~/backup"
                                                  << true << false;
@@ -122,15 +130,43 @@ void TestSetup::settings()
     QVERIFY(!p.Read(newDir(QStringLiteral("noini"))));
 }
 
+void TestSetup::setupIniRefused_data()
+{
+    QTest::addColumn<QString>("content");   // "<dir>": setup.ini is a folder; empty: no file
+    QTest::addColumn<QString>("error");      // <file> stands for the file's path
+    QTest::newRow("no file") << "" << "<file>  не найден";
+    QTest::newRow("a folder") << "<dir>" << "Вместо файла настроек установки <file> стоит каталог";
+    QTest::newRow("version not a date")
+        << "[ZR]\nname=vertan\nvers=2019-04-15\n"
+        << "В файле <file> дата версии «2019-04-15» (vers в разделе [ZR]) не является датой дд.мм.гггг";
+    QTest::newRow("no version") << "[ZR]\nname=vertan\n"
+                                << "В файле <file> не указана дата версии (vers в разделе [ZR])";
+    QTest::newRow("version right, no name")
+        << "[ZR]\nvers=15.04.2019\n" << "В файле <file> не указано имя программы (name в разделе [ZR])";
+}
+
+// A distribution the installer cannot start from is refused in Russian, naming the
+// file and the key at fault.
+void TestSetup::setupIniRefused()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, error);
+    const QString dir = newDir(QStringLiteral("dist"));
+    const QString file = dir + QStringLiteral("/setup.ini");
+    if (content == QLatin1String("<dir>"))
+        QDir().mkpath(file);
+    else if (!content.isEmpty())
+        writeFile(file, content.toUtf8());
+    TInstaller in;
+    QString why;
+    QVERIFY(!in.Load(dir, &why));
+    QCOMPARE(why, error.replace(QStringLiteral("<file>"), file));
+}
+
 void TestSetup::setupIni()
 {
     TInstaller in;
     QString error;
-    QVERIFY(!in.Load(newDir(QStringLiteral("nosetup")), &error));
-    QVERIFY(error.contains(QStringLiteral("setup.ini")));
-    const QString bad = newDir(QStringLiteral("badvers"));
-    writeFile(bad + QStringLiteral("/setup.ini"), "[ZR]\nname=vertan\nvers=2019-04-15\n");
-    QVERIFY(!in.Load(bad, &error));
 
     const QString dir = newDir(QStringLiteral("home"));
     writeFile(dir + QStringLiteral("/setup.ini"), "[ZR]\nroot=~\nname=vertan\nvers=15.04.2019\nproj=Вертан\n");
@@ -151,8 +187,11 @@ void TestSetup::check_data()
     const QString v = QStringLiteral("#");
     QTest::newRow("empty") << "empty" << "" << "" << true << false;
     QTest::newRow("missing") << "missing" << "" << "" << true << false;
-    QTest::newRow("not absolute") << "relative" << "Каталог установки Программы ... ?" << "Установка невозможна" << false << false;
-    QTest::newRow("blank") << "blank" << "Каталог установки Программы ... ?" << "Установка невозможна" << false << false;
+    QTest::newRow("not absolute") << "relative" << "Каталог установки Программы ... ?"
+                                  << "Установка невозможна: путь к каталогу указан не от корня (начните его с «/» или «~/»)"
+                                  << false << false;
+    QTest::newRow("blank") << "blank" << "Каталог установки Программы ... ?" << "Установка невозможна: каталог не указан"
+                           << false << false;
     QTest::newRow("full without program") << "full" << "Каталог установки Программы не пуст" << "Установка невозможна" << false << false;
     QTest::newRow("newer") << "newer" << v + "20.04.2019" << "Обновление не требуется" << false << false;
     QTest::newRow("same") << "same" << v + "15.04.2019" << "" << false << true;
@@ -228,8 +267,10 @@ void TestSetup::scripts_data()
     QTest::addColumn<QString>("bad");
     QTest::newRow("after 12.02.2019") << QStringList{"20190415_d.sql", "20190101_a.sql", "20190301_c.sql", "20190212_b.sql"}
                                       << QStringList{"20190301_c.sql", "20190415_d.sql"} << "";
-    QTest::newRow("date, then name") << QStringList{"20190301_b.sql", "20190401_a.sql", "20190301_a.sql"}
-                                     << QStringList{"20190301_a.sql", "20190301_b.sql", "20190401_a.sql"} << "";
+    QTest::newRow("by name") << QStringList{"20190301_b.sql", "20190401_a.sql", "20190301_a.sql"}
+                             << QStringList{"20190301_a.sql", "20190301_b.sql", "20190401_a.sql"} << "";
+    QTest::newRow("letter case ignored") << QStringList{"20190301_C.sql", "20190301_B.sql", "20190301_a.sql"}
+                                         << QStringList{"20190301_a.sql", "20190301_B.sql", "20190301_C.sql"} << "";
     QTest::newRow("none due") << QStringList{"20190101_a.sql"} << QStringList{} << "";
     QTest::newRow("year and underscore refused") << QStringList{"20190301_c.sql", "2019_fix.sql"} << QStringList{}
                                                  << "2019_fix.sql";
@@ -312,6 +353,11 @@ void TestSetup::update()
     QVERIFY(QFile::link(copy + QStringLiteral("/e-otch/report.xml"), copy + QStringLiteral("/backup/link.xml")));
     const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
     const QByteArray oldIni = readFile(copy + QStringLiteral("/vertan.ini"));
+    // A database shared by a group keeps its rights: the new file takes its place.
+    QVERIFY(QFile::setPermissions(liveDb, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    if (::geteuid() == 0)   // root may hand the file to another group, as an administrator would
+        QCOMPARE(::chown(QFile::encodeName(liveDb).constData(), uid_t(-1), gid_t(100)), 0);
+    const QFileInfo liveBefore(liveDb);
 
     TInstaller in;
     QStringList memo;
@@ -319,6 +365,13 @@ void TestSetup::update()
     in.EvaluateTarget(copy);
     QVERIFY(in.CanUpdate);
     QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
+    const QString link = QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop"));
+    QCOMPARE(memo, (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "", " · Обновление программы ...",
+                                " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · " + link}));
+    const QFileInfo liveAfter(liveDb);
+    QCOMPARE(liveAfter.permissions(), liveBefore.permissions());
+    QCOMPARE(liveAfter.ownerId(), liveBefore.ownerId());
+    QCOMPARE(liveAfter.groupId(), liveBefore.groupId());
 
     // The database: at the distribution's version, the scripts' objects there, data kept.
     QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), kVers);
@@ -347,6 +400,10 @@ void TestSetup::update()
     QVERIFY(archived.Read(a));
     QCOMPARE(archived.DatabasePath(), a + QStringLiteral("/data/vertan.fdb"));
     QCOMPARE(archived.BackupPath(), a + QStringLiteral("/backup"));
+    // Its address classifier where its settings say: its own folder, as it was.
+    QCOMPARE(readFile(a + QStringLiteral("/sprav/kladr.txt")), QByteArray("kladr old"));
+    QCOMPARE(TZRIniFile(a + QStringLiteral("/vertan.ini")).ReadString(QStringLiteral("sprav"), QStringLiteral("dir")),
+             QStringLiteral("\\sprav"));
     // Only backups whose copies are verified left; the link stays, its target too.
     QCOMPARE(snapshot(copy + QStringLiteral("/backup")).keys(), QStringList{});
     QVERIFY(QFileInfo(copy + QStringLiteral("/backup/sub")).isDir());

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -37,11 +38,14 @@ private slots:
     void installByKeysAlone_data();
     void installByKeysAlone();
     void returnOnCancelEndsTheWizard();
+    void heldCopyCheckedAgain_data();
+    void heldCopyCheckedAgain();
     void panelCollapsesAndExpands();
     void dialogSize_data();
     void dialogSize();
     void questionByKeys_data();
     void questionByKeys();
+    void questionByTheEdit();
     void cleanup();
 };
 
@@ -57,7 +61,7 @@ static void answerQuestion(TMain_fm &w, const QString &text, const QList<int> &k
 {
     testkit::when<TZRDlgForm>([&w, text, keys](TZRDlgForm *d) {
         QCOMPARE(d->lDlgOk->text(), text);
-        QCOMPARE(d->windowTitle(), QString());
+        QCOMPARE(d->windowTitle().trimmed(), QString());   // nothing in the title bar
         QVERIFY(d->bYes->isVisible() && d->bNo->isVisible());
         QVERIFY(!d->bOk->isVisible() && !d->bCancel->isVisible());
         QCOMPARE(QApplication::focusWidget(), d->bNo);
@@ -86,11 +90,14 @@ void TestSetupWizard::install()
     w.SetCheckDelay(50);
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("  Вертан от 15.04.2019"));
+    // The wizard's caption is the application's title, the caption of its information boxes.
+    QCOMPARE(setup::ApplicationTitle(), w.windowTitle());
     QCOMPARE(w.ePath->text(), dist + QStringLiteral("/root/Verta"));
     QVERIFY(w.bNext->isEnabled());
 
     typeFolder(w, QStringLiteral("Верта"));
-    QTRY_COMPARE(w.lProgTodo->text(), QStringLiteral("Установка невозможна"));
+    QTRY_COMPARE(w.lProgTodo->text(),
+                 QStringLiteral("Установка невозможна: путь к каталогу указан не от корня (начните его с «/» или «~/»)"));
     QVERIFY(!w.bNext->isEnabled());
 
     const QString target = newDir(QStringLiteral("home")) + QStringLiteral("/Программы/Вертан");
@@ -223,6 +230,69 @@ void TestSetupWizard::returnOnCancelEndsTheWizard()
     QVERIFY(!w.isVisible());
 }
 
+void TestSetupWizard::heldCopyCheckedAgain_data()
+{
+    QTest::addColumn<bool>("fromFolder");   // Return in the folder, else Return on "Обновить"
+    QTest::newRow("Return in the folder") << true;
+    QTest::newRow("Обновить") << false;
+}
+
+// A copy whose database the running program holds cannot be updated; once the
+// program has ended, the same key checks the folder again and offers the update,
+// the folder untouched.
+void TestSetupWizard::heldCopyCheckedAgain()
+{
+    QFETCH(bool, fromFolder);
+    const QString dist = makeDist(QStringLiteral("dist"), QDate(2019, 4, 15));
+    const QString copy = makeCopy(QStringLiteral("Копия"), QDate(2019, 2, 12));
+    // Another process attached to the database, as the program keeps it.
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                             copy + QStringLiteral("/data/vertan.fdb")});
+    if (!holder.waitForStarted())
+        QSKIP("isql-fb (firebird3.0-utils) is not installed");
+    holder.write("select 1 from rdb$database;\n");
+    const QString dbFile = QFileInfo(copy + QStringLiteral("/data/vertan.fdb")).canonicalFilePath();
+    const auto holds = [&holder, &dbFile] {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(holder.processId());
+        for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System))
+            if (fd.symLinkTarget() == dbFile)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(holds(), 20000);
+
+    TInstaller in;
+    load(in, dist, nullptr);
+    TMain_fm w(in);
+    w.SetCheckDelay(50);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTRY_VERIFY(w.isActiveWindow());
+    typeFolder(w, copy);
+    QTRY_COMPARE(w.lProgTodo->text(), QStringLiteral("Обновление невозможно. Закройте программу"));
+    QCOMPARE(w.bNext->text(), QStringLiteral("Обновить"));
+    QVERIFY(w.bNext->isEnabled());
+    QWidget *keyOn = fromFolder ? static_cast<QWidget *>(w.ePath) : w.bNext;
+    keyOn->setFocus();
+    testkit::key(keyOn, Qt::Key_Return);   // still held: checked, nothing asked
+    QCOMPARE(w.lProgTodo->text(), QStringLiteral("Обновление невозможно. Закройте программу"));
+    QCOMPARE(w.pcWizard->currentWidget(), w.tsStart);
+
+    holder.write("quit;\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(20000));
+    answerQuestion(w, QStringLiteral("Продолжить обновление"), {Qt::Key_Return});
+    testkit::key(keyOn, Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(w.lProgVers->text(), QStringLiteral("содержит программу версии от 12.02.2019"));
+    QCOMPARE(w.lProgTodo->text(), QString());
+    QCOMPARE(w.pcWizard->currentWidget(), w.tsStart);
+    QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
+             QDate(2019, 2, 12));
+}
+
 // Collapsed, a panel keeps only its strip; expanded, each child is as visible as it
 // was (one hidden before stays hidden) and the height comes back; a click on the title
 // toggles it as the check box does, telling whoever listens.
@@ -248,10 +318,14 @@ void TestSetupWizard::panelCollapsesAndExpands()
     QVERIFY(p.fPHeader->isVisible());
     QVERIFY(!shown->isVisible() && !hidden->isVisible());
     QCOMPARE(p.lHeader->palette().color(QPalette::WindowText), QColor(170, 170, 170));
+    // A height asked of the collapsed panel is refused and kept for its expansion.
+    p.resize(260, 180);
+    QCOMPARE(p.size(), QSize(260, p.HeaderHeight()));
 
     QTest::mouseClick(p.cHeader, Qt::LeftButton);
     QVERIFY(p.Checked());
-    QCOMPARE(p.height(), 150);
+    QCOMPARE(p.height(), 180);
+    p.resize(250, 150);
     QVERIFY(shown->isVisible());
     QVERIFY(!hidden->isVisible());
     QCOMPARE(p.lHeader->palette().color(QPalette::WindowText), QColor(128, 128, 128));
@@ -346,6 +420,31 @@ void TestSetupWizard::questionByKeys()
     QCOMPARE(setup::AskQuestion(QStringLiteral("Продолжить установку"), QStringLiteral("Вопрос"), defaultButton, 0, &main), yes);
     testkit::settle();
     QVERIFY(!seen);   // it deleted itself
+}
+
+// Placed by the focused edit: the question's right edge at the edit's, below the
+// window's top as a centred one.
+void TestSetupWizard::questionByTheEdit()
+{
+    QWidget main;
+    main.setGeometry(200, 100, 494, 355);
+    auto *edit = new QLineEdit(&main);
+    edit->setGeometry(20, 20, 440, 22);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(&main);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+    QRect placed;
+    int clientHeight = 0;
+    testkit::when<TZRDlgForm>([&placed, &clientHeight](TZRDlgForm *d) {
+        placed = d->frameGeometry();
+        clientHeight = d->height();
+        testkit::key(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QVERIFY(!setup::AskQuestion(QStringLiteral("Продолжить установку"), QString(), 1, 1, &main));
+    QCOMPARE(placed.right() + 1, edit->mapToGlobal(QPoint(edit->width(), 0)).x());
+    QCOMPARE(placed.top(), main.frameGeometry().top() + 93 + (main.height() - 82 - clientHeight) / 2);
 }
 
 TESTKIT_MAIN(TestSetupWizard)
