@@ -527,6 +527,7 @@ void TMain_fm::FirstActivation()
         // menus still say that the program is not connected.
         EnableMenu(zr_dm->Connected);
         SendKeyStrokes(Qt::Key_Alt, 1);
+        StepToEnabledTopItem();
         throw;
     }
     if (zr_dm->Connected) {

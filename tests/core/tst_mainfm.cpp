@@ -354,10 +354,12 @@ void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
     QVERIFY(fm->TopItem(10)->isEnabled());
     QVERIFY(fm->TopItem(8)->isEnabled());
     QCOMPARE(firstConnects, 0);
-    // The menu bar's highlight starts on an item that can run.
+    // The menu bar's highlight starts on an item that can run (where the first
+    // activation ran in a shown window: the other row runs it before the window shows).
     QVERIFY(syntheticKeysArrived());
     QAction *lit = fm->MainMenu->activeAction();
-    QVERIFY2(lit && lit->isEnabled(), qPrintable(lit ? lit->text() : QStringLiteral("no item")));
+    if (!logIsAFolder)
+        QVERIFY2(lit && lit->isEnabled(), qPrintable(lit ? lit->text() : QStringLiteral("no item")));
     // A later activation neither connects again nor asks anything.
     QWidget other;
     other.show();

@@ -6,6 +6,7 @@
 // Fixture: an organisation whose name holds "&"; employees with SNILS and birth date;
 // documents with organisations and periods before 2002 made per test.
 #include "core/books/oper_fm.h"
+#include "core/books/v_p00_fm.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"

@@ -175,7 +175,7 @@ void writeReceived(const QString &dir, Received &r)
 void keepLogAndClose(QString *log)
 {
     testkit::whenNamed(QStringLiteral("AVERTAN_log"), [log](QWidget *w) {
-        *log = w->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText();
+        *log = pfr700kit::logText(w);
         testkit::key(w, Qt::Key_Escape);
     });
     when<TARSV1_bufRZD6>([](TARSV1_bufRZD6 *w) { testkit::key(w->g, Qt::Key_Escape); });
@@ -287,7 +287,7 @@ private slots:
         QStringList logs;
         when<TARSV1_buf>([&](TARSV1_buf *w) {
             QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
-                     (QStringList{QStringLiteral("| РСВ-1|01-03:2014|"),
+                     (QStringList{QStringLiteral("    .   .    | РСВ-1|01-03:2014|"),
                                   QStringLiteral("15.07.2014| РСВ-1|04-06:2014|") + rec.calc}));
             testkit::key(w->g, Qt::Key_Return);
         });

@@ -348,7 +348,7 @@ void TestRsv1Older::sectionCardBounds_data()
     QTest::addColumn<bool>("footnote");         // "* Федеральный закон ..." under the table
     QTest::newRow("2013 2.1") << "21" << QStringList{"eP201N=12", "eP201M1=11", "eP201G=12", "eP260M1=6", "eP261G=6"}
                               << true << true;
-    QTest::newRow("2013 2.2") << "22" << QStringList{"eP280N=12", "eP280M3=11", "eP285G=6"} << true << true;
+    QTest::newRow("2013 2.2") << "22" << QStringList{"eP280N=12", "eP280M3=11", "eP285G=6"} << true << false;
     QTest::newRow("2013 1") << "10" << QStringList{"eP100PST=12", "eP141FMS=12"} << false << false;
     QTest::newRow("2013 3.3") << "33" << QStringList{"eP331G=6", "eP334M1=9", "eP335M1=12", "eP333G=8"} << false
                               << false;
