@@ -450,12 +450,14 @@ void addPetrov()
 }
 
 // The list over a main window of its first size: every name whole in its column on
-// every page (a column that only fills a page out gives its room up), none scrolled
-// away.
+// every page (a column that only fills a page out gives its room up, a long name
+// wraps where the page has none to give), none scrolled away.
 void TestRsvCards::sectionThreeListShowsNamesWhole()
 {
     addPetrov();
     addEmployee(3, QStringLiteral("Кузнецов"), QStringLiteral("Дмитрий"), QStringLiteral("Александрович"));
+    addEmployee(4, QStringLiteral("Римская-Корсакова"), QStringLiteral("Александра"),
+                QStringLiteral("Константиновна"));
     testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));
     SetMainWindow(&first);
     const auto back = qScopeGuard([this] { SetMainWindow(&m_main); });
