@@ -69,9 +69,14 @@ void SetUpListGrid(DBGrid *g, std::initializer_list<ListColumn> columns, bool sc
     if (scrollBar)
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->columns().clear();
-    for (const ListColumn &c : columns)
+    for (const ListColumn &c : columns) {
         AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.align, QString::fromUtf8(c.title),
                       QString::fromUtf8(c.format));
+        if (c.wrap) {
+            g->columns().last().wrap = true;
+            g->layoutColumns();
+        }
+    }
 }
 
 void ConnectListGrid(QWidget *w, DBGrid *g, QMenu *menu, QAction *enter, const std::function<void()> &onEnter)

@@ -31,6 +31,8 @@ struct ListColumn {
     int align;
     int width;
     const char *format = "";
+    // A name or period the column may be too narrow for wraps onto more lines whole.
+    bool wrap = false;
 };
 
 // The grid of a report or list window: read only, whole rows, the scroll bar always

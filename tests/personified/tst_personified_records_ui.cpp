@@ -18,7 +18,11 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "testkit/mainwindow.h"
+#include <QScopeGuard>
+#include "core/mainwindow.h"
 #include "testkit/menus.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -422,16 +426,25 @@ void TestRecordsUi::recordsWindow()
 
 // Each paged grid opens on its first page of columns and the first Right shows the
 // next one: the employee's records, the records window, the periods of work and the
-// pack list.
+// pack list. A long name is shown whole on both pages.
 void TestRecordsUi::firstRightShowsNextPage()
 {
+    db().execute("update PASPO set FM = 'Римская-Корсакова', IM = 'Александра', OT = 'Константиновна' "
+                 "where INS = :I", {{"I", ins}});
     const qint64 nmb = db().nextId();
     db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
                  {{"B", nmb}, {"N", nmr}, {"I", ins}});
+    testkit::StandInMain first(QDate(2011, 10, 15), QSize(808, 600));   // the main window's first size
+    SetMainWindow(&first);
+    const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
     QStringList faults, seen;
     const auto check = [&](auto *w) {
         seen << w->objectName();
+        testkit::settle();
+        faults << testkit::cellFaults(w->g);
         faults << testkit::firstRightFaults(w->g);
+        testkit::settle();
+        faults << testkit::cellFaults(w->g);
         w->close();
     };
     when<TA10ADV62B_fm>([&](TA10ADV62B_fm *w) { check(w); });
