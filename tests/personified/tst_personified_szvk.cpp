@@ -35,7 +35,11 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "export_kit.h"
+#include "testkit/mainwindow.h"
+#include <QScopeGuard>
+#include "core/mainwindow.h"
 #include "testkit/menus.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/pickers.h"
 #include "testkit/printed.h"
@@ -359,19 +363,24 @@ void TestSzvk::reportWindowListsAndForms()
 // through its window, a period through its card (a last day in 2002 refused with its
 // message, then saved), a second period proposed from the day after; an additional
 // line with no code refused ("Нет данных"). Everything is written; the list shows it.
+// Each list shows its long names, organisations and periods whole.
 void TestSzvk::documentThroughTheWindows()
 {
-    const qint64 ivanov = employee(QStringLiteral("Иванов"));
+    const qint64 person = employee(QStringLiteral("Петров"));
+    QStringList cut;   // names, organisations and periods a list does not show whole
+    testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));   // the main window's first size
+    SetMainWindow(&first);
+    const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
     Tzr_dlgAnswers answers;
     const auto card = [&](const std::function<void(TA02SZVKC_bk *)> &fill) {
         when<TA02SZVKC_bk>([fill](TA02SZVKC_bk *bk) { fill(bk); });
     };
     when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
-        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ivanov));
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), person));
         when<TA02SZVKB_dok>([&](TA02SZVKB_dok *dok) {
             QCOMPARE(A02SZVK_dm->qA02SZVKA->state(), DataSet::Insert);
             when<TA02SZVKC_dok>([&](TA02SZVKC_dok *org) {
-                A02SZVK_dm->qA02SZVKB->setValue("ORG", QStringLiteral("Завод & сыновья"));
+                A02SZVK_dm->qA02SZVKB->setValue("ORG", QStringLiteral("ООО Ромашка-Сервис & сыновья"));
                 A02SZVK_dm->qA02SZVKB->setValue("P15", QStringLiteral("РАБ"));
                 card([&](TA02SZVKC_bk *bk) {
                     bk->DataSet->setValue("DAT2", QDate(2002, 1, 1));
@@ -403,22 +412,34 @@ void TestSzvk::documentThroughTheWindows()
                 org->DataSet->first();
                 org->aDopExecute();
                 QCOMPARE(org->DataSet->recordCount(), 2);
+                testkit::settle();
+                cut << testkit::cellFaults(org->g);
                 org->close();
             });
             dok->aInsExecute();
             QCOMPARE(dok->mOrg->recordCount(), 1);
             QCOMPARE(dok->mOrg->value("PER").toString(), QStringLiteral("-"));
             QCOMPARE(dok->mOrg->value("VL_G").toString(), QStringLiteral("*"));
+            testkit::settle();
+            cut << testkit::cellFaults(dok->g);
             dok->close();
         });
         w->aInsExecute();
-        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ivanov));
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), person));
         QCOMPARE(w->mDoc->value("STG_G").toString(), QStringLiteral("3 лет 5 мес 15 дни"));
+        testkit::settle();
+        for (const QString &f : testkit::cellFaults(w->g))
+            cut << QStringLiteral("first page: ") + f;
+        testkit::key(w->g, Qt::Key_Right);
+        testkit::settle();
+        for (const QString &f : testkit::cellFaults(w->g))
+            cut << QStringLiteral("second page: ") + f;
         w->close();
     });
     TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
     w.exec();
-    const QVariantMap p{{"I", ivanov}};
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QVariantMap p{{"I", person}};
     QCOMPARE(count("select count(*) from A02SZVKA where INS = :I and SVE = '3'", p), 1);
     QCOMPARE(scalar("select list(X, ',') from (select coalesce(cast(C.DAT1 as varchar(10)), '-') || ' ' || C.P13A "
                     "|| C.P13B || C.P13V as X from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
