@@ -261,7 +261,7 @@ void TA10ADV62C_fm::aDelExecute()
 TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("A10ADV62C_bk"));
-    resize(560, 330);
+    resize(620, 330);
     auto caption = [](ZRCaptioned *e, const QString &text, int width) {
         e->Caption()->CaptionField = false;
         e->Caption()->setCaption(text);
@@ -293,24 +293,35 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
     caption(dDAT2, QStringLiteral("по"), 30);
     text(eP10, "eP10", QStringLiteral("Прерван"), 160, 38, 120);
     text(eNAM11, "eNAM11", QStringLiteral("Льготные условия стажа"), 160, 68, 300);
+    // A code's fixed label stands right after its editor, as the list's column titles
+    // name the codes ("основание", "код", "районный коэффициент").
+    auto label = [this](const QString &t, int x, int y, int w) {
+        auto *l = new QLabel(t, pBlank);
+        l->setGeometry(x, y, w, 22);
+    };
     text(eP11, "eP11", QStringLiteral("Особые условия труда:"), 160, 98, 80);
-    text(eP11A, "eP11A", QStringLiteral("код позиции списка"), 400, 98, 130);
+    label(QStringLiteral("основание"), 244, 98, 70);
+    text(eP11A, "eP11A", QStringLiteral("код позиции списка"), 470, 98, 130);
     text(eP12, "eP12", QStringLiteral("Исчисление стажа:"), 160, 128, 80);
-    number(eP12A, "eP12A", 250, 128, 60);
-    unit(lP12A, 312, 128);
-    number(eP12B, "eP12B", 380, 128, 40);
-    unit(lP12B, 422, 128);
+    label(QStringLiteral("основание"), 244, 128, 70);
+    number(eP12A, "eP12A", 320, 128, 60);
+    unit(lP12A, 382, 128);
+    number(eP12B, "eP12B", 450, 128, 40);
+    unit(lP12B, 492, 128);
     text(eP13, "eP13", QStringLiteral("Досрочное НазнПенсии:"), 160, 158, 80);
-    number(eP13A, "eP13A", 250, 158, 60);
-    unit(lP13A, 312, 158);
-    number(eP13B, "eP13B", 380, 158, 40);
-    unit(lP13B, 422, 158);
-    number(eP13C, "eP13C", 250, 188, 60);
-    unit(lP13C, 312, 188);
+    label(QStringLiteral("основание"), 244, 158, 70);
+    number(eP13A, "eP13A", 320, 158, 60);
+    unit(lP13A, 382, 158);
+    number(eP13B, "eP13B", 450, 158, 40);
+    unit(lP13B, 492, 158);
+    number(eP13C, "eP13C", 320, 188, 60);
+    unit(lP13C, 382, 188);
     eP13C->Caption()->setCaption(QStringLiteral("частьСтав"));
     text(eNAM14, "eNAM14", QStringLiteral("Территориальные условия:"), 160, 218, 300);
     text(eP14, "eP14", QStringLiteral("Код"), 160, 248, 60);
-    number(eP14A, "eP14A", 320, 248, 60);
+    label(QStringLiteral("код"), 224, 248, 40);
+    number(eP14A, "eP14A", 400, 248, 60);
+    label(QStringLiteral("районный коэффициент"), 464, 248, 136);
     eP14A->Caption()->setCaption(QStringLiteral("Коэффициент"));
 }
 

@@ -39,6 +39,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/suite.h"
 #include "testkit/program.h"
@@ -65,6 +66,7 @@ struct Shown {
     QWidget *blank = nullptr;
     std::function<void()> cleanup;
     bool withinScreen = false;       // the window keeps within the screen (it scrolls if it must)
+    QStringList captions;            // the texts it must show, as testkit::captionFaults takes them
 };
 // Deletes the data modules a factory made, the last made first.
 template <class... Module>
@@ -199,7 +201,14 @@ Shown adv62Period()
     DataSet *c = A10ADV62_dm->qA10ADV62C;
     c->setParam(QStringLiteral("NMB_"), a.nmb);
     c->open();
-    return card<TA10ADV62C_bk>(&Adv62::drop);
+    Shown s = card<TA10ADV62C_bk>(&Adv62::drop);
+    s.captions = {"eP10=Прерван", "eNAM11=Льготные условия стажа",
+                  "eP11=Особые условия труда:", "eP11>основание", "eP11A=код позиции списка",
+                  "eP12=Исчисление стажа:", "eP12>основание",
+                  "eP13=Досрочное НазнПенсии:", "eP13>основание", "eP13C=частьСтав",
+                  "eNAM14=Территориальные условия:", "eP14=Код", "eP14>код",
+                  "eP14A=Коэффициент", "eP14A>районный коэффициент"};
+    return s;
 }
 
 // The amounts of an SZV-6-3 record of 2012 with sums in every month.
@@ -490,7 +499,7 @@ private slots:
         Shown s = make();
         s.card->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.card.get()));
-        QStringList faults = testkit::layoutFaults(s.card.get(), s.blank);
+        QStringList faults = testkit::captionFaults(s.card.get(), s.captions) + testkit::layoutFaults(s.card.get(), s.blank);
         if (s.withinScreen) {
             const QRect screen = s.card->screen()->availableGeometry();
             if (!screen.contains(s.card->frameGeometry()))

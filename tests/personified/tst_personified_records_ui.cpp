@@ -18,7 +18,11 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "core/books/v_p00_fm.h"
+#include "core/books/v_p11_fm.h"
+#include "core/books/v_p14_fm.h"
 #include "testkit/mainwindow.h"
+#include "testkit/pickers.h"
 #include <QScopeGuard>
 #include "core/mainwindow.h"
 #include "testkit/menus.h"
@@ -35,7 +39,8 @@
 #include <QTest>
 
 #ifndef Q_MOC_RUN
-namespace { namespace tst_personified_records_ui {
+namespace {
+struct DbgF : QObject { using QObject::QObject; bool eventFilter(QObject *, QEvent *e) override { if (e->type() >= 2 && e->type() <= 5) qWarning("DBG ev %d", int(e->type())); return false; } }; namespace tst_personified_records_ui {
 #endif
 
 using testkit::when;
@@ -74,6 +79,7 @@ private slots:
     void duplicateRefusedBeforeAnyWrite();
     void correctedPeriodAsksType();
     void periodsOfWork();
+    void periodOfWorkCodesByKeys();
     void recordsWindow();
     void firstRightShowsNextPage();
     void newRecordTakesTypedPayment();
@@ -308,6 +314,79 @@ void TestRecordsUi::periodsOfWork()
     ShowWorkPeriods(nullptr, nmb);
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
+}
+
+// The period's code fields are filled by keys: Return steps from the dates into
+// "Прерван" without running its picker, Tab reaches "Прерван", "Льготные условия
+// стажа" and "Территориальные условия", Ins runs each one's picker and the chosen
+// code is stored; the "…" button runs the picker and the "−" beside it clears.
+void TestRecordsUi::periodOfWorkCodesByKeys()
+{
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}});
+    QStringList opened;
+    QVariant special;   // the special conditions code of the row chosen
+    when<TA10ADV62C_fm>([](TA10ADV62C_fm *fm) {
+        testkit::key(fm, Qt::Key_Insert);
+        fm->close();
+    });
+    when<TA10ADV62C_bk>([&](TA10ADV62C_bk *bk) {
+        bk->dDAT2->setFocus();
+        testkit::key(bk, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), bk->eP10);
+        QCOMPARE(QApplication::activeModalWidget(), bk);
+        bk->dDAT1->setFocus();
+        QVERIFY(testkit::tabReaches(bk, bk->eP10));
+        when<TV_P00_fm>([&](TV_P00_fm *fm) {
+            opened << QStringLiteral("P10");
+            QVERIFY(fm->DataSet->locate(QStringLiteral("P00"), QStringLiteral("ДЕТИ")));
+            fm->Choose();
+        });
+        testkit::key(bk, Qt::Key_Insert);
+        QVERIFY(testkit::tabReaches(bk, bk->eNAM11));
+        when<TV_P11_fm>([&](TV_P11_fm *fm) {
+            opened << QStringLiteral("P11");
+            QVERIFY(!fm->DataSet->isEmpty());
+            special = fm->DataSet->value(QStringLiteral("P11"));
+            fm->Choose();
+        });
+        testkit::key(bk, Qt::Key_Insert);
+        QVERIFY(testkit::tabReaches(bk, bk->eNAM14));
+        when<TV_P14_fm>([&](TV_P14_fm *fm) {
+            opened << QStringLiteral("P14");
+            QVERIFY(fm->DataSet->locate(QStringLiteral("NAM"), QStringLiteral("Районы Крайнего Севера")));
+            fm->Choose();
+        });
+        testkit::key(bk, Qt::Key_Insert);
+        QCOMPARE(bk->eP10->text().trimmed(), QStringLiteral("ДЕТИ"));
+        QVERIFY(!bk->eNAM11->text().trimmed().isEmpty());
+        QCOMPARE(bk->eNAM14->text().trimmed(), QStringLiteral("Районы Крайнего Севера"));
+        // The mouse: "…" runs the picker (left without a choice), "−" clears.
+        when<TV_P14_fm>([&](TV_P14_fm *fm) {
+            opened << QStringLiteral("P14 by button");
+            fm->reject();
+        });
+        testkit::clickEditButton(bk->eNAM14);
+        QCOMPARE(bk->eNAM14->text().trimmed(), QStringLiteral("Районы Крайнего Севера"));
+        testkit::clickEditButton(bk->eNAM14, 1);
+        QVERIFY(bk->eNAM14->text().trimmed().isEmpty());
+        when<TV_P14_fm>([&](TV_P14_fm *fm) {
+            opened << QStringLiteral("P14 again");
+            QVERIFY(fm->DataSet->locate(QStringLiteral("NAM"), QStringLiteral("Районы Крайнего Севера")));
+            fm->Choose();
+        });
+        testkit::key(bk, Qt::Key_Insert);
+        bk->aSaveExecute();
+    });
+    ShowWorkPeriods(nullptr, nmb);
+    QCOMPARE(opened, (QStringList{"P10", "P11", "P14", "P14 by button", "P14 again"}));
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    const QVariantMap b{{"B", nmb}};
+    QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B and P10 = 'ДЕТИ' and N11 is not null "
+                   "and N14 is not null and P14 <> ''", b), 1);
+    QCOMPARE(scalar("select P11 from A10ADV62C where NMB = :B", b).toString(), special.toString());
 }
 
 // The records window reached from the period list: a record created for an

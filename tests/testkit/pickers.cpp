@@ -1,6 +1,7 @@
 #include "testkit/pickers.h"
 #include "testkit/typing.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -47,7 +48,14 @@ bool showsBesideButtons(QLineEdit *field, const QString &text)
 
 void clickEditButton(QLineEdit *field, int index)
 {
-    const QList<QToolButton *> buttons = editButtons(field);
+    // By the order the buttons' actions were added, not by where they stand: a line
+    // edit puts each later trailing action to the left of the earlier ones, so a
+    // field's "…" stands right of its "−".
+    QList<QToolButton *> buttons = editButtons(field);
+    const QList<QAction *> order = field->actions();
+    std::sort(buttons.begin(), buttons.end(), [&order](QToolButton *a, QToolButton *b) {
+        return order.indexOf(a->defaultAction()) < order.indexOf(b->defaultAction());
+    });
     if (index >= buttons.size()) {
         QTest::qFail(qPrintable(QStringLiteral("%1 has no button %2").arg(field->objectName()).arg(index)), __FILE__,
                      __LINE__);

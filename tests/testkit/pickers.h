@@ -17,7 +17,8 @@ namespace testkit {
 // stays where the keys left it.
 bool tabReaches(QWidget *card, QWidget *field, int key = Qt::Key_Tab);
 
-// A mouse click on the edit button `index` (0: the "…" button) of a line edit.
+// A mouse click on the edit button `index` of a line edit, counted in the order its
+// actions were added (0: the "…" button, 1: the "−" that clears).
 // A test failure when it has no such button.
 void clickEditButton(QLineEdit *field, int index = 0);
 
