@@ -496,17 +496,7 @@ void TestSzvk::codeFieldsByKeys()
         testkit::key(dok, Qt::Key_Insert);
         dok->close();
     });
-    DataSet *a = A02SZVK_dm->qA02SZVKA;
-    a->close();
-    a->setParam(QStringLiteral("NMR_"), nmr);
-    a->setParam(QStringLiteral("NMD_"), QVariant());
-    a->open();
-    QVERIFY(a->locate(QStringLiteral("NMA"), nma));
-    {
-        TA02SZVKB_dok w(nullptr, nma);
-        w.exec();
-    }
-    a->close();
+    openDocumentWindow(nma);
     QCOMPARE(periods, 1);
     const QVariantMap p{{"A", nma}};
     QCOMPARE(scalar("select P14 from A02SZVKA where NMA = :A", p).toString(), QStringLiteral("РКС"));

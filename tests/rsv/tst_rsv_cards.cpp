@@ -129,6 +129,17 @@ DataSet *sectionThree() { return A17RSV_dm->qA17RSVR3_DOC; }
 
 } // namespace
 
+// The report's first tariff row, with the tariff list open on the report as its
+// window leaves it for the Appendix 1 cards.
+qint64 openFirstTariff(qint64 nmr)
+{
+    const qint64 nma = firstTariff(nmr);
+    DataSet *tariffs = A17RSV_dm->qA17RSVA;
+    tariffs->setParam(QStringLiteral("NMR_"), nmr);
+    tariffs->open();
+    return nma;
+}
+
 class TestRsvCards : public QObject {
     Q_OBJECT
 private slots:
@@ -753,10 +764,7 @@ void TestRsvCards::appendix1Subsections()
     QFETCH(QString, typed);
     QFETCH(QString, computed);
     QFETCH(QString, shows);
-    const qint64 nma = firstTariff(m_nmr);
-    DataSet *tariffs = A17RSV_dm->qA17RSVA;
-    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
-    tariffs->open();
+    const qint64 nma = openFirstTariff(m_nmr);
     testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
         DataSet *list = A17RSV_dm->qA17RSVA_DOC;
         QCOMPARE(list->recordCount(), 5);
@@ -858,10 +866,7 @@ void TestRsvCards::signsTypedIntoCells()
         card->aSaveExecute();
     };
     if (raz.startsWith(QLatin1Char('1')) && raz.size() == 2) {
-        const qint64 nma = firstTariff(m_nmr);
-        DataSet *tariffs = A17RSV_dm->qA17RSVA;
-        tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
-        tariffs->open();
+        const qint64 nma = openFirstTariff(m_nmr);
         testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
             QVERIFY(A17RSV_dm->qA17RSVA_DOC->locate(QStringLiteral("RAZ"), raz));
             testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; },
@@ -906,10 +911,7 @@ void TestRsvCards::pickerFieldsByKeys()
     QFETCH(QString, byIns);
     QFETCH(QString, byButton);
     QFETCH(QString, stored);
-    const qint64 nma = firstTariff(m_nmr);
-    DataSet *tariffs = A17RSV_dm->qA17RSVA;
-    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
-    tariffs->open();
+    const qint64 nma = openFirstTariff(m_nmr);
     const auto storedValue = [&] { return db().selectValue(stored, {{"N", m_nmr}}).toString().trimmed(); };
     // Runs `act` in the card, shown as the report window shows it.
     const auto inCard = [&](const std::function<void(Tzr_bk *)> &act) {
@@ -1059,10 +1061,7 @@ void TestRsvCards::sectionListsDrawn()
 // database holds it.
 void TestRsvCards::appendix1RowsWithoutCardReadTheList()
 {
-    const qint64 nma = firstTariff(m_nmr);
-    DataSet *tariffs = A17RSV_dm->qA17RSVA;
-    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
-    tariffs->open();
+    const qint64 nma = openFirstTariff(m_nmr);
     QStringList shown;
     testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
         DataSet *list = A17RSV_dm->qA17RSVA_DOC;
