@@ -447,7 +447,16 @@ void DBGrid::layoutColumns()
     const QList<Column> vis = visibleColumns();
     for (const Column &c : vis)
         mc.append({c.field, c.title, c.alignment, c.titleAlignment});
+    // New columns reset the view's current cell and its choice (a page moved by Left or
+    // Right): the row the dataset stands on stays current, and chosen when it was.
+    const QModelIndex was = currentIndex();
+    const bool chosen = was.isValid() && selectionModel() && selectionModel()->isRowSelected(was.row(), {});
     m_model->setColumns(mc);
+    const int row = m_model->currentRow();
+    if (was.isValid() && row >= 0 && row < m_model->rowCount() && !vis.isEmpty() && selectionModel())
+        selectionModel()->setCurrentIndex(m_model->index(row, std::min<int>(was.column(), vis.size() - 1)),
+                                          chosen ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                 : QItemSelectionModel::NoUpdate);
     GridHeader *h = header();
     h->setDefaultAlignment(Qt::AlignCenter);
     QList<int> widths;

@@ -1,5 +1,7 @@
 #include "testkit/typing.h"
 
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QAbstractItemView>
@@ -83,9 +85,24 @@ QStringList firstRightFaults(DBGrid *grid)
     if (shown() != onPages(1))
         faults << name + QStringLiteral(": opens on ") + shown();
     grid->setFocus();
+    // The row the list stands on is drawn as the current one, and stays so across the
+    // pages.
+    const ::DataSet *ds = grid->dataSource() ? grid->dataSource()->dataSet() : nullptr;
+    const int row = ds && ds->isActive() && !ds->isEmpty() ? ds->recNo() : -1;
+    const auto rowShown = [grid, row, &faults, &name](const char *after) {
+        if (row >= 0 && (grid->currentIndex().row() != row || !grid->selectionModel()->isRowSelected(row, {})))
+            faults << name + QStringLiteral(": after ") + QLatin1String(after) + QStringLiteral(" row ")
+                          + QString::number(row) + QStringLiteral(" is not shown current (current ")
+                          + QString::number(grid->currentIndex().row()) + QLatin1Char(')');
+    };
+    rowShown("the focus");
     key(grid, Qt::Key_Right);
     if (shown() != onPages(next))
         faults << name + QStringLiteral(": the first Right shows ") + shown() + QStringLiteral(", not ") + onPages(next);
+    rowShown("Right");
+    key(grid, Qt::Key_Left);
+    rowShown("Left");
+    key(grid, Qt::Key_Right);
     return faults;
 }
 

@@ -33,7 +33,9 @@ void chooseItem(QComboBox *box, const QString &text);
 
 // What the first Right over a grid whose columns are paged fails to do, one line
 // each: the grid shows the columns of page 1 when it opens and, after one Right
-// pressed on it (the grid given the keyboard first), those of its next page.
+// pressed on it (the grid given the keyboard first), those of its next page; the
+// current row stays current and chosen after that Right and after a Left back (the
+// grid is left on its next page).
 QStringList firstRightFaults(DBGrid *grid);
 
 }
