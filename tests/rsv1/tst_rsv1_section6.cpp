@@ -4,6 +4,7 @@
 // type of record, the sums cards with their contributions, the periods of work, a
 // formed report read-only, and what the database keeps when rows are deleted.
 #include "core/books/oper_fm.h"
+#include "core/books/s_paspo_bk.h"
 #include "core/books/v_kat_fm.h"
 #include "core/books/v_kut_fm.h"
 #include "core/books/v_p00_fm.h"
@@ -758,6 +759,8 @@ void TestSection6::deletedPersonTakesItsRows()
 // (the window manager re-activates the list a moment later): Down then moves to the
 // next employee, and Insert or Return opens that one's card. A card opened with
 // Insert and saved, one opened with Insert and cancelled, one opened with Return.
+// The employee's own card ("Карточка" of F2) marks the person's name line in blue
+// while it is open, and the line is drawn plain again once it has closed.
 void TestSection6::personListKeepsKeyboardAfterCard()
 {
     addPeriod(OwnPeriod);
@@ -765,6 +768,7 @@ void TestSection6::personListKeepsKeyboardAfterCard()
     db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Волков', 'Иван', 'Юрьевич', "
                  "'1975-06-07', '112-233-447 97')", {{"I", ins3}});
     QStringList opened;
+    QString employeeCard;
     const auto card = [&opened](Qt::KeyboardModifiers mods, Qt::Key closeKey) {
         when<TA14R6B_bk>([&opened, mods, closeKey](TA14R6B_bk *bk) {
             opened << bk->lFIO->text();
@@ -776,7 +780,7 @@ void TestSection6::personListKeepsKeyboardAfterCard()
         card(Qt::NoModifier, Qt::Key_Escape);
         card(Qt::NoModifier, Qt::Key_Escape);
     };
-    inPersonList(OwnPeriod, [this, ins3](TA14R6A_doc *w) {
+    inPersonList(OwnPeriod, [this, ins3, &employeeCard](TA14R6A_doc *w) {
         // The keys go where a keyboard's go: to the widget holding the keyboard.
         const auto press = [w](Qt::Key key) {
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->g));
@@ -793,7 +797,23 @@ void TestSection6::personListKeepsKeyboardAfterCard()
         press(Qt::Key_Return);   // the stored person opened
         press(Qt::Key_Down);
         QCOMPARE(w->DataSet->value("INS").toLongLong(), ins3);
+        QVERIFY(!w->lFIO_G->styleSheet().contains(QStringLiteral("blue")));
+        when<TS_PASPO_bk>([w, &employeeCard](TS_PASPO_bk *bk) {
+            employeeCard = w->lFIO_G->text() + QLatin1Char('|') + w->lFIO_G->styleSheet();
+            testkit::closePopups(true);   // the menu the list drops down again after the card
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        testkit::closePopups(false);      // the menu F2 drops down stays for its item to be chosen
+        testkit::pickFromPopup(QStringLiteral("Карточка"));
+        press(Qt::Key_F2);
+        testkit::settle();
+        QVERIFY2(!w->lFIO_G->styleSheet().contains(QStringLiteral("blue")), qPrintable(w->lFIO_G->styleSheet()));
+        QVERIFY(w->lFIO_G->text().contains(QStringLiteral("Волков")));
+        press(Qt::Key_Up);
+        QCOMPARE(w->DataSet->value("INS").toLongLong(), ins2);
     }, then);
+    QVERIFY2(employeeCard.contains(QStringLiteral("Волков")) && employeeCard.contains(QStringLiteral("blue")),
+             qPrintable(employeeCard));
     QCOMPARE(opened.size(), 3);
     QVERIFY2(opened[0].contains(QStringLiteral("Андреев")), qPrintable(opened[0]));
     QVERIFY2(opened[1].contains(QStringLiteral("Борисова")), qPrintable(opened[1]));
