@@ -35,7 +35,7 @@ QString periodText(const pfr700::PeriodRow &p)
     return p.ms1.trimmed() + QLatin1Char('-') + p.ms2.trimmed() + QLatin1Char(':') + p.god.trimmed();
 }
 
-// A file without its date shows the blank date pattern in the date's place.
+// A pack without its date shows the blank date pattern in the date's place.
 QString dateText(const QDate &d)
 {
     return DateVarText(d.isValid() ? QVariant(d) : QVariant(), QStringLiteral("dd.mm.yyyy"), true);
@@ -228,7 +228,8 @@ void TPfr700_buf::ScanImportFolder()
     for (int i = 0; i < Scan.calcs.size(); ++i) {
         const pfr700::ScanCalc &c = Scan.calcs.at(i);
         FileList->append();
-        FileList->setValue(QStringLiteral("DAT_G"), dateText(c.dat));
+        // A row without a date (a period row, a file without its filling date) shows none.
+        FileList->setValue(QStringLiteral("DAT_G"), c.dat.isValid() ? dateText(c.dat) : QString());
         FileList->setValue(QStringLiteral("FRM_G"), formOf(c));
         FileList->setValue(QStringLiteral("PER_G"), periodText(c.period));
         FileList->setValue(QStringLiteral("FNM"), c.fnm);

@@ -241,7 +241,7 @@ private slots:
         QStringList logs;
         when<TAVERTAN_buf>([&](TAVERTAN_buf *w) {
             QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
-                     (QStringList{QStringLiteral("    .   .    | АДВ-6-2|07-09:2013|"),   // no date: the blank pattern
+                     (QStringList{QStringLiteral("| АДВ-6-2|07-09:2013|"),   // a period row: no date
                                   QStringLiteral("10.04.2012| АДВ-6-2|01-03:2012|") + QFileInfo(own.first()).fileName()}));
             w->FileList->setRecNo(1);
             testkit::key(w->g, Qt::Key_Return);
@@ -349,7 +349,7 @@ private slots:
         mf.OpenRegister();
         Tzr_dlgAnswers answers;
         when<TAVERTAN_buf>([](TAVERTAN_buf *w) {
-            QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "PER_G", "FNM"}), QStringList{QStringLiteral("    .   .    |07-09:2013|")});
+            QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "PER_G", "FNM"}), QStringList{QStringLiteral("|07-09:2013|")});
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {

@@ -287,7 +287,7 @@ private slots:
         QStringList logs;
         when<TARSV1_buf>([&](TARSV1_buf *w) {
             QCOMPARE(pfr700kit::rows(w->FileList, {"DAT_G", "FRM_G", "PER_G", "FNM"}),
-                     (QStringList{QStringLiteral("    .   .    | РСВ-1|01-03:2014|"),
+                     (QStringList{QStringLiteral("| РСВ-1|01-03:2014|"),   // a period row: no date
                                   QStringLiteral("15.07.2014| РСВ-1|04-06:2014|") + rec.calc}));
             testkit::key(w->g, Qt::Key_Return);
         });
