@@ -323,6 +323,8 @@ void TA17RSV_R3row_frame::SetReadOnly(bool on)
         UnlockAction(aIns, lIns);
         UnlockAction(aDel, lDel);
     }
+    // Unlocked is not lit: the list's keys act only while it has the keyboard.
+    g->hasFocus() ? gEnter() : gExit();
 }
 
 void TA17RSV_R3row_frame::gEnter()
@@ -465,8 +467,9 @@ void TA17RSV_R3row_bk::Calculate()
         return;
     m_calculating = true;
     const bool automatic = DataSet->fieldByName(S("AVT"))->asString() == S("a");
+    // Computed contributions look and act as every read-only field: grey, no tab stop.
     for (TZRNumberEditEh *e : Contributions)
-        e->setReadOnlyEdit(automatic);
+        automatic ? DisableNumberEdit(e) : EnableNumberEdit(e);
     if (automatic) {
         if (!DataSet->isEditing())
             DataSet->edit();

@@ -155,6 +155,7 @@ private slots:
     void newRow();
     void formedOpensReadOnly();
     void deleteRowAndTotal();
+    void personCardGridsByKeys();
     void sectionThreeListOpensThePerson();
     void sectionThreeListColumnPages();
     void sectionThreeListShowsNamesWhole();
@@ -306,10 +307,16 @@ void TestRsvCards::manualModeKeepsTypedValue()
             }
             typeBase(card, QStringLiteral("OP1"), QStringLiteral("10000"));
             QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
+            // Computed, the contribution looks and acts read-only: grey and no tab stop.
+            auto *sv1 = edit(card, QStringLiteral("SV1"));
+            QCOMPARE(sv1->palette().color(QPalette::Base), ReadOnlyColor());
+            QCOMPARE(sv1->focusPolicy(), Qt::ClickFocus);
             // By hand: the value stays and can be typed over.
             chooseMode(card, 1);
             QCOMPARE(card->DataSet->fieldByName(QStringLiteral("AVT"))->asString(), QString());
-            QVERIFY(!edit(card, QStringLiteral("SV1"))->isReadOnlyEdit());
+            QVERIFY(!sv1->isReadOnlyEdit());
+            QCOMPARE(sv1->palette().color(QPalette::Base), QColor(Qt::white));
+            QCOMPARE(sv1->focusPolicy(), Qt::StrongFocus);
             QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
             typeBase(card, QStringLiteral("SV1"), QStringLiteral("100"));
             typeBase(card, QStringLiteral("OP1"), QStringLiteral("20000"));
@@ -396,6 +403,43 @@ void TestRsvCards::formedOpensReadOnly()
         bk->F2->aOpeExecute();
     });
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
+}
+
+// F2 and F3 bring the keyboard into the two lists; End and Home run over a list's
+// rows and Tab or Shift+Tab leave it for the card's other controls.
+void TestRsvCards::personCardGridsByKeys()
+{
+    addCategory(m_nm3, QStringLiteral("НР"));
+    addCategory(m_nm3, QStringLiteral("ПНЭД"));
+    addCategory(m_nm3, QStringLiteral("ХО"));
+    inPersonCard([](TA17RSV_R3_bk *bk) {
+        DBGrid *g2 = bk->F2->g;
+        DBGrid *g3 = bk->F3->g;
+        // Only the list with the keyboard shows its keys lit.
+        const auto lit = [](TA17RSV_R3row_frame *f) {
+            return QList<bool>{f->aIns->isEnabled(), f->lIns->isEnabled(), f->aDel->isEnabled(), f->lDel->isEnabled()};
+        };
+        const QList<bool> on{true, true, true, true}, off{false, false, false, false};
+        testkit::key(bk, Qt::Key_F2);
+        QTRY_VERIFY(g2->hasFocus());
+        QCOMPARE(lit(bk->F2), on);
+        QCOMPARE(lit(bk->F3), off);
+        QCOMPARE(bk->F2->Rows()->recordCount(), 3);
+        testkit::key(bk, Qt::Key_End);
+        QCOMPARE(g2->currentIndex().row(), 2);
+        testkit::key(bk, Qt::Key_Home);
+        QCOMPARE(g2->currentIndex().row(), 0);
+        testkit::key(bk, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY2(next && next != g2 && bk->isAncestorOf(next), next ? qPrintable(next->objectName()) : "none");
+        testkit::key(bk, Qt::Key_F3);
+        QTRY_VERIFY(g3->hasFocus());
+        QCOMPARE(lit(bk->F2), off);
+        QCOMPARE(lit(bk->F3), on);
+        testkit::key(bk, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget *back = QApplication::focusWidget();
+        QVERIFY2(back && back != g3 && bk->isAncestorOf(back), back ? qPrintable(back->objectName()) : "none");
+    });
 }
 
 void TestRsvCards::deleteRowAndTotal()
