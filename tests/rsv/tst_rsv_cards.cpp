@@ -140,6 +140,21 @@ qint64 openFirstTariff(qint64 nmr)
     return nma;
 }
 
+// The subsection card `raz` ("11" or "12") of the report's first tariff, opened from
+// the tariff's list; `act` runs in it. The tariff's key.
+qint64 inAppendix1Card(qint64 nmr, const QString &raz, const testkit::ModalAct &act)
+{
+    const qint64 nma = openFirstTariff(nmr);
+    testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
+        QVERIFY(A17RSV_dm->qA17RSVA_DOC->locate(QStringLiteral("RAZ"), raz));
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; }, act);
+        doc->aOpeExecute();
+        doc->reject();
+    });
+    ShowRsvAppendix1(nullptr, nma);
+    return nma;
+}
+
 class TestRsvCards : public QObject {
     Q_OBJECT
 private slots:
@@ -848,6 +863,8 @@ void TestRsvCards::typedFigureLandsInTheFirstField_data()
                                    << "select VP1 || '/' || coalesce(OP1, 0) from A17RSVR3A where KAT = 'ПНЭД'"
                                    << "10000.00/0.00";
     QTest::newRow("appendix 2") << "1P02" << "P2P010G" << "select P2P010G from A17RSV where NMR = :N" << "10000";
+    QTest::newRow("1.1") << "11" << "P1010G" << "select P1010G from A17RSVA where NMR = :N" << "10000";
+    QTest::newRow("1.2") << "12" << "P2010G" << "select P2010G from A17RSVA where NMR = :N" << "10000";
 }
 
 void TestRsvCards::typedFigureLandsInTheFirstField()
@@ -870,6 +887,8 @@ void TestRsvCards::typedFigureLandsInTheFirstField()
             testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R3row_bk *>(w) != nullptr; }, typeAndSave);
             bk->F2->aInsExecute();
         });
+    } else if (card.size() == 2) {
+        inAppendix1Card(m_nmr, card, typeAndSave);
     } else {
         testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, typeAndSave);
         QVERIFY(ShowRsvSectionCard(card, nullptr));
@@ -910,15 +929,7 @@ void TestRsvCards::signsTypedIntoCells()
         card->aSaveExecute();
     };
     if (raz.startsWith(QLatin1Char('1')) && raz.size() == 2) {
-        const qint64 nma = openFirstTariff(m_nmr);
-        testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
-            QVERIFY(A17RSV_dm->qA17RSVA_DOC->locate(QStringLiteral("RAZ"), raz));
-            testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; },
-                               typeAndSave);
-            doc->aOpeExecute();
-            doc->reject();
-        });
-        ShowRsvAppendix1(nullptr, nma);
+        const qint64 nma = inAppendix1Card(m_nmr, raz, typeAndSave);
         QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSVA where NMA = :A").arg(field), {{"A", nma}})
                      .toInt(),
                  stored);
