@@ -548,7 +548,8 @@ void TA17RSV_R3_bk::FormShow()
     setWindowTitle(QStringLiteral("  "));
     DataSet = A17RSV_dm->qA17RSVR3;
     Formed = RsvReportFormed();
-    Buttons = Formed ? quint8(bbCancel) : quint8(bbSave | bbCancel);
+    // Esc still cancels an open card; a formed one offers only "Закрыть".
+    Buttons = Formed ? quint8(bbCancel) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(personCard(), {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}}});

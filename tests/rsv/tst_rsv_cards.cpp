@@ -420,8 +420,9 @@ void TestRsvCards::formedOpensReadOnly()
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
 }
 
-// F2 and F3 bring the keyboard into the two lists; End and Home run over a list's
-// rows and Tab or Shift+Tab leave it for the card's other controls.
+// The open person card: "Сохранить" its only button; F2 and F3 bring the keyboard
+// into the two lists; End and Home run over a list's rows and Tab or Shift+Tab leave
+// it for the card's other controls.
 void TestRsvCards::personCardGridsByKeys()
 {
     addCategory(m_nm3, QStringLiteral("НР"));
@@ -430,6 +431,9 @@ void TestRsvCards::personCardGridsByKeys()
     inPersonCard([](TA17RSV_R3_bk *bk) {
         DBGrid *g2 = bk->F2->g;
         DBGrid *g3 = bk->F3->g;
+        // Of the buttons only "Сохранить" while the report may change.
+        QVERIFY(bk->bSave->isVisible());
+        QVERIFY(!bk->bCancel->isVisible());
         // Only the list with the keyboard shows its keys lit.
         const auto lit = [](TA17RSV_R3row_frame *f) {
             return QList<bool>{f->aIns->isEnabled(), f->lIns->isEnabled(), f->aDel->isEnabled(), f->lDel->isEnabled()};
