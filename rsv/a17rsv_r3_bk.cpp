@@ -335,6 +335,10 @@ void TA17RSV_R3row_frame::gEnter()
 void TA17RSV_R3row_frame::gExit()
 {
     DisableActions({aIns, aOpe, aDel}, p2);
+    // The current row shows only while the list has the keyboard (it is marked again
+    // when the list takes the keyboard back).
+    if (g->selectionModel())
+        g->selectionModel()->clearSelection();
 }
 
 bool TA17RSV_R3row_frame::eventFilter(QObject *o, QEvent *e)

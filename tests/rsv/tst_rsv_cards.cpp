@@ -448,9 +448,15 @@ void TestRsvCards::personCardGridsByKeys()
         QCOMPARE(g2->currentIndex().row(), 2);
         testkit::key(bk, Qt::Key_Home);
         QCOMPARE(g2->currentIndex().row(), 0);
+        QVERIFY(g2->selectionModel()->isRowSelected(0, {}));
         testkit::key(bk, Qt::Key_Tab);
         QWidget *next = QApplication::focusWidget();
         QVERIFY2(next && next != g2 && bk->isAncestorOf(next), next ? qPrintable(next->objectName()) : "none");
+        // The list without the keyboard shows no current row; back, it shows it again.
+        QVERIFY(!g2->selectionModel()->hasSelection());
+        testkit::key(bk, Qt::Key_F2);
+        QTRY_VERIFY(g2->selectionModel()->isRowSelected(0, {}));
+        testkit::key(bk, Qt::Key_Tab);
         testkit::key(bk, Qt::Key_F3);
         QTRY_VERIFY(g3->hasFocus());
         QCOMPARE(lit(bk->F2), off);
