@@ -257,7 +257,7 @@ const FormCard &pension()
                   {"060", "Исчислено страховых взносов", Appendix1Computed},
                   {"061", "с базы, не превышающей предельную величину", Appendix1Computed},
                   {"062", "с базы, превышающей предельную величину", Appendix1Computed}},
-        .tariff = true, .rate = "PST_G"};
+        .tariff = true, .rate = "PST_G", .focus = "eP1010G"};
     return c;
 }
 
@@ -272,7 +272,7 @@ const FormCard &medical()
                   {"040", "Сумма, не подлежащая обложению", Appendix1Amount},
                   {"050", "База для исчисления страховых взносов", Appendix1Computed},
                   {"060", "Исчислено страховых взносов", Appendix1Computed}},
-        .tariff = true, .rate = "MST_G"};
+        .tariff = true, .rate = "MST_G", .focus = "eP2010G"};
     return c;
 }
 

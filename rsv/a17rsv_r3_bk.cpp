@@ -323,6 +323,8 @@ void TA17RSV_R3row_frame::SetReadOnly(bool on)
         UnlockAction(aIns, lIns);
         UnlockAction(aDel, lDel);
     }
+    // Unlocked is not lit: the list's keys act only while it has the keyboard.
+    g->hasFocus() ? gEnter() : gExit();
 }
 
 void TA17RSV_R3row_frame::gEnter()
@@ -333,6 +335,10 @@ void TA17RSV_R3row_frame::gEnter()
 void TA17RSV_R3row_frame::gExit()
 {
     DisableActions({aIns, aOpe, aDel}, p2);
+    // The current row shows only while the list has the keyboard (it is marked again
+    // when the list takes the keyboard back).
+    if (g->selectionModel())
+        g->selectionModel()->clearSelection();
 }
 
 bool TA17RSV_R3row_frame::eventFilter(QObject *o, QEvent *e)
@@ -465,8 +471,9 @@ void TA17RSV_R3row_bk::Calculate()
         return;
     m_calculating = true;
     const bool automatic = DataSet->fieldByName(S("AVT"))->asString() == S("a");
+    // Computed contributions look and act as every read-only field: grey, no tab stop.
     for (TZRNumberEditEh *e : Contributions)
-        e->setReadOnlyEdit(automatic);
+        automatic ? DisableNumberEdit(e) : EnableNumberEdit(e);
     if (automatic) {
         if (!DataSet->isEditing())
             DataSet->edit();
@@ -545,7 +552,8 @@ void TA17RSV_R3_bk::FormShow()
     setWindowTitle(QStringLiteral("  "));
     DataSet = A17RSV_dm->qA17RSVR3;
     Formed = RsvReportFormed();
-    Buttons = Formed ? quint8(bbCancel) : quint8(bbSave | bbCancel);
+    // Esc still cancels an open card; a formed one offers only "Закрыть".
+    Buttons = Formed ? quint8(bbCancel) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(personCard(), {.sources = {Tzr_bk::DataSource}, .conditions = {{"formed", Formed}}});

@@ -72,6 +72,9 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     });
     setWordWrap(false);     // a value too long for its column is cut with an ellipsis, not broken
     verticalHeader()->setVisible(false);
+    // No cell is edited, so Tab has nothing to do inside: it leaves the grid as it
+    // leaves any other control.
+    setTabKeyNavigation(false);
     ::setTag(this, 0);
 }
 
@@ -166,6 +169,17 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     if (!typed)
         m_searchAnew = true;
     QTableView::keyPressEvent(event);
+}
+
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action != MoveHome && action != MoveEnd) || selectionBehavior() != QAbstractItemView::SelectRows)
+        return QTableView::moveCursor(action, modifiers);
+    const QModelIndex row = QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+    const QModelIndex cur = currentIndex();
+    if (!row.isValid() || !cur.isValid())
+        return row;
+    return model()->index(row.row(), cur.column(), row.parent());
 }
 
 void DBGrid::mousePressEvent(QMouseEvent *event)

@@ -105,6 +105,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // In a list of whole rows Home and End go to the first and the last row, the
+    // column staying where it is; Ctrl with them does the same.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -140,6 +140,21 @@ qint64 openFirstTariff(qint64 nmr)
     return nma;
 }
 
+// The subsection card `raz` ("11" or "12") of the report's first tariff, opened from
+// the tariff's list; `act` runs in it. The tariff's key.
+qint64 inAppendix1Card(qint64 nmr, const QString &raz, const testkit::ModalAct &act)
+{
+    const qint64 nma = openFirstTariff(nmr);
+    testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
+        QVERIFY(A17RSV_dm->qA17RSVA_DOC->locate(QStringLiteral("RAZ"), raz));
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; }, act);
+        doc->aOpeExecute();
+        doc->reject();
+    });
+    ShowRsvAppendix1(nullptr, nma);
+    return nma;
+}
+
 class TestRsvCards : public QObject {
     Q_OBJECT
 private slots:
@@ -155,6 +170,7 @@ private slots:
     void newRow();
     void formedOpensReadOnly();
     void deleteRowAndTotal();
+    void personCardGridsByKeys();
     void sectionThreeListOpensThePerson();
     void sectionThreeListColumnPages();
     void sectionThreeListShowsNamesWhole();
@@ -306,10 +322,16 @@ void TestRsvCards::manualModeKeepsTypedValue()
             }
             typeBase(card, QStringLiteral("OP1"), QStringLiteral("10000"));
             QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
+            // Computed, the contribution looks and acts read-only: grey and no tab stop.
+            auto *sv1 = edit(card, QStringLiteral("SV1"));
+            QCOMPARE(sv1->palette().color(QPalette::Base), ReadOnlyColor());
+            QCOMPARE(sv1->focusPolicy(), Qt::ClickFocus);
             // By hand: the value stays and can be typed over.
             chooseMode(card, 1);
             QCOMPARE(card->DataSet->fieldByName(QStringLiteral("AVT"))->asString(), QString());
-            QVERIFY(!edit(card, QStringLiteral("SV1"))->isReadOnlyEdit());
+            QVERIFY(!sv1->isReadOnlyEdit());
+            QCOMPARE(sv1->palette().color(QPalette::Base), QColor(Qt::white));
+            QCOMPARE(sv1->focusPolicy(), Qt::StrongFocus);
             QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
             typeBase(card, QStringLiteral("SV1"), QStringLiteral("100"));
             typeBase(card, QStringLiteral("OP1"), QStringLiteral("20000"));
@@ -396,6 +418,53 @@ void TestRsvCards::formedOpensReadOnly()
         bk->F2->aOpeExecute();
     });
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A where NM3 = :M"), {{"M", m_nm3}}), 1);
+}
+
+// The open person card: "Сохранить" its only button; F2 and F3 bring the keyboard
+// into the two lists; End and Home run over a list's rows and Tab or Shift+Tab leave
+// it for the card's other controls.
+void TestRsvCards::personCardGridsByKeys()
+{
+    addCategory(m_nm3, QStringLiteral("НР"));
+    addCategory(m_nm3, QStringLiteral("ПНЭД"));
+    addCategory(m_nm3, QStringLiteral("ХО"));
+    inPersonCard([](TA17RSV_R3_bk *bk) {
+        DBGrid *g2 = bk->F2->g;
+        DBGrid *g3 = bk->F3->g;
+        // Of the buttons only "Сохранить" while the report may change.
+        QVERIFY(bk->bSave->isVisible());
+        QVERIFY(!bk->bCancel->isVisible());
+        // Only the list with the keyboard shows its keys lit.
+        const auto lit = [](TA17RSV_R3row_frame *f) {
+            return QList<bool>{f->aIns->isEnabled(), f->lIns->isEnabled(), f->aDel->isEnabled(), f->lDel->isEnabled()};
+        };
+        const QList<bool> on{true, true, true, true}, off{false, false, false, false};
+        testkit::key(bk, Qt::Key_F2);
+        QTRY_VERIFY(g2->hasFocus());
+        QCOMPARE(lit(bk->F2), on);
+        QCOMPARE(lit(bk->F3), off);
+        QCOMPARE(bk->F2->Rows()->recordCount(), 3);
+        testkit::key(bk, Qt::Key_End);
+        QCOMPARE(g2->currentIndex().row(), 2);
+        testkit::key(bk, Qt::Key_Home);
+        QCOMPARE(g2->currentIndex().row(), 0);
+        QVERIFY(g2->selectionModel()->isRowSelected(0, {}));
+        testkit::key(bk, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY2(next && next != g2 && bk->isAncestorOf(next), next ? qPrintable(next->objectName()) : "none");
+        // The list without the keyboard shows no current row; back, it shows it again.
+        QVERIFY(!g2->selectionModel()->hasSelection());
+        testkit::key(bk, Qt::Key_F2);
+        QTRY_VERIFY(g2->selectionModel()->isRowSelected(0, {}));
+        testkit::key(bk, Qt::Key_Tab);
+        testkit::key(bk, Qt::Key_F3);
+        QTRY_VERIFY(g3->hasFocus());
+        QCOMPARE(lit(bk->F2), off);
+        QCOMPARE(lit(bk->F3), on);
+        testkit::key(bk, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget *back = QApplication::focusWidget();
+        QVERIFY2(back && back != g3 && bk->isAncestorOf(back), back ? qPrintable(back->objectName()) : "none");
+    });
 }
 
 void TestRsvCards::deleteRowAndTotal()
@@ -804,6 +873,8 @@ void TestRsvCards::typedFigureLandsInTheFirstField_data()
                                    << "select VP1 || '/' || coalesce(OP1, 0) from A17RSVR3A where KAT = 'ПНЭД'"
                                    << "10000.00/0.00";
     QTest::newRow("appendix 2") << "1P02" << "P2P010G" << "select P2P010G from A17RSV where NMR = :N" << "10000";
+    QTest::newRow("1.1") << "11" << "P1010G" << "select P1010G from A17RSVA where NMR = :N" << "10000";
+    QTest::newRow("1.2") << "12" << "P2010G" << "select P2010G from A17RSVA where NMR = :N" << "10000";
 }
 
 void TestRsvCards::typedFigureLandsInTheFirstField()
@@ -826,6 +897,8 @@ void TestRsvCards::typedFigureLandsInTheFirstField()
             testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R3row_bk *>(w) != nullptr; }, typeAndSave);
             bk->F2->aInsExecute();
         });
+    } else if (card.size() == 2) {
+        inAppendix1Card(m_nmr, card, typeAndSave);
     } else {
         testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, typeAndSave);
         QVERIFY(ShowRsvSectionCard(card, nullptr));
@@ -866,15 +939,7 @@ void TestRsvCards::signsTypedIntoCells()
         card->aSaveExecute();
     };
     if (raz.startsWith(QLatin1Char('1')) && raz.size() == 2) {
-        const qint64 nma = openFirstTariff(m_nmr);
-        testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
-            QVERIFY(A17RSV_dm->qA17RSVA_DOC->locate(QStringLiteral("RAZ"), raz));
-            testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; },
-                               typeAndSave);
-            doc->aOpeExecute();
-            doc->reject();
-        });
-        ShowRsvAppendix1(nullptr, nma);
+        const qint64 nma = inAppendix1Card(m_nmr, raz, typeAndSave);
         QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSVA where NMA = :A").arg(field), {{"A", nma}})
                      .toInt(),
                  stored);

@@ -245,6 +245,7 @@ private slots:
     void sectionThreeAddsWholeIdentity();
     void titleCardOfFormedReport();
     void titleCardCaptions();
+    void titleCardPlainTextShowsWhatIsTyped();
     void titleCardOffersThePayersPlaces_data();
     void titleCardOffersThePayersPlaces();
 
@@ -1116,6 +1117,53 @@ void TestRsvFile::titleCardCaptions()
         QCOMPARE(bk->Editor<TZRNumberEditEh>("eKOR")->text(), QStringLiteral("000"));
         const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::keyClick(bk, Qt::Key_Escape);
+    });
+    ShowRsvCard(nullptr, nullptr);
+}
+
+// A plain text field shows the typed letters and nothing after them, while typed, after
+// leaving it and when the card opens again on the saved value: no mask, no padding.
+void TestRsvFile::titleCardPlainTextShowsWhatIsTyped()
+{
+    const QList<std::pair<const char *, QString>> typed = {
+        {"eFMO", "Иванов"}, {"eIMO", "Ив"}, {"eOTO", "А"}, {"eTLF", "12-34"}, {"eKPPL", "7701"},
+        {"eORGO", "ООО Р"}, {"eUNAM", "Дов."}, {"eURIM", "IV"}, {"eURUS", "МЮ"}, {"eUKEM", "ОВД"},
+        {"ePRM", "тест"}};
+    const qint64 nmr = report(1);
+    openRegisterOn(nmr);
+    ::DataSet *t = A17RSV_dm->qA17RSV;
+    auto reopen = [t, nmr] {
+        t->close();
+        t->setParam(QStringLiteral("NMR_"), nmr);
+        t->open();
+    };
+    reopen();
+    testkit::when<TA17RSV_bk>([&typed](TA17RSV_bk *bk) {
+        for (const auto &[name, text] : typed) {
+            auto *e = bk->Editor<TZREditEh>(name);
+            QVERIFY2(e->inputMask().isEmpty(), qPrintable(QString::fromUtf8(name) + QLatin1Char(' ') + e->inputMask()));
+            e->setFocus();
+            e->selectAll();
+            testkit::type(bk, text);
+            QCOMPARE(e->displayText(), text);
+            testkit::key(bk, Qt::Key_Tab);
+            QVERIFY2(!e->hasFocus(), name);
+            QCOMPARE(e->displayText(), text);
+        }
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    QCOMPARE(ShowRsvCard(nullptr, nullptr), int(Tzr_bk::mrOk));
+    const QVariantMap key = {{"N", nmr}};
+    QCOMPARE(db().selectValue(QStringLiteral("select FMO || '|' || IMO || '|' || URIM from A17RSV where NMR = :N"), key)
+                 .toString(),
+             QStringLiteral("Иванов|Ив|IV"));
+    QCOMPARE(db().selectValue(QStringLiteral("select PRM from ARSV where NMR = :N"), key).toString(),
+             QStringLiteral("тест"));
+    reopen();
+    testkit::when<TA17RSV_bk>([&typed](TA17RSV_bk *bk) {
+        for (const auto &[name, text] : typed)
+            QCOMPARE(bk->Editor<TZREditEh>(name)->displayText(), text);
         QTest::keyClick(bk, Qt::Key_Escape);
     });
     ShowRsvCard(nullptr, nullptr);

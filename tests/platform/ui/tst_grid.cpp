@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,6 +79,8 @@ private slots:
     void pictureSurvivesBinding();
     void maximisedWindowsFillTheirArea();
     void newRowNotDrawnOverTheCurrent();
+    void keysOverWholeRows_data();
+    void keysOverWholeRows();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -677,6 +680,57 @@ void TestGrid::newRowNotDrawnOverTheCurrent()
     QCOMPARE(grid.cellText(ds->recNo(), 0), QStringLiteral("Ли-Ким А. Б."));
     ds->cancel();
     m_db->execute(QStringLiteral("delete from T_PERSON where NMR = 4"));
+}
+
+void TestGrid::keysOverWholeRows_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("row");          // the current row after the key
+    QTest::addColumn<QString>("focus");    // the control with the keyboard after the key
+    QTest::newRow("End from the first row") << 0 << int(Qt::Key_End) << 0 << 2 << "g";
+    QTest::newRow("Home from the last row") << 2 << int(Qt::Key_Home) << 0 << 0 << "g";
+    QTest::newRow("Ctrl+End") << 0 << int(Qt::Key_End) << int(Qt::ControlModifier) << 2 << "g";
+    QTest::newRow("Ctrl+Home") << 1 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << "g";
+    QTest::newRow("Tab leaves forward") << 1 << int(Qt::Key_Tab) << 0 << 1 << "after";
+    QTest::newRow("Shift+Tab leaves back") << 1 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << "before";
+}
+
+// A list of whole rows: Home and End go to its first and last row (the column
+// staying), and Tab and Shift+Tab leave it for the controls around it, as nothing in
+// it is edited.
+void TestGrid::keysOverWholeRows()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, row);
+    QFETCH(QString, focus);
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto *grid = new DBGrid(&window);
+    grid->setObjectName(QStringLiteral("g"));
+    auto *after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    grid->setDataSource(&src);
+    addPersonColumns(*grid);
+    grid->layoutColumns();
+    before->setGeometry(0, 0, 300, 22);
+    grid->setGeometry(0, 30, 300, 150);
+    after->setGeometry(0, 190, 300, 22);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(startRow, 1));
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(grid->currentIndex().row(), row);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
 }
 
 TESTKIT_MAIN(TestGrid)
