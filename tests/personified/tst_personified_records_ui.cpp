@@ -32,10 +32,14 @@
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -57,6 +61,30 @@ QVariant scalar(const QString &sql, const QVariantMap &p = {})
 int count(const QString &sql, const QVariantMap &p = {})
 {
     return scalar(sql, p).toInt();
+}
+
+// Presses `keys` in turn in the next pop-up menu that shows, as a user does in the menu
+// a key dropped down (queue it before that key); `highlighted` gets the item the menu
+// showed highlighted when it opened ("(no item)" for none).
+void keysInPopup(const QList<Qt::Key> &keys, QString *highlighted)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, keys, highlighted] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        const QPointer<QMenu> shown(menu);
+        QTest::qWaitFor([shown] { return !shown || QApplication::activeWindow() == shown; }, 200);
+        if (!shown)
+            return;
+        *highlighted = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
+        for (Qt::Key k : keys)
+            QTest::keyClick(menu, k);
+    });
+    timer->start();
 }
 
 void chooseCategory(const QString &kat)
@@ -487,6 +515,28 @@ void TestRecordsUi::recordsWindow()
                 QCOMPARE(printed->param(QStringLiteral("INS_")).toLongLong(), ins);
         }
 
+        // A book taken from "Справочники" by keys and closed with Esc: the menu drops
+        // down again with the keyboard on the book's item; while the book is open the
+        // window's buttons are off, "Справочники" among them.
+        testkit::closePopups(false);
+        struct Book { QList<Qt::Key> keys; const char *item; };
+        for (const Book &b : {Book{{Qt::Key_Return}, "Категории"},
+                              Book{{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "Территориальные условия"}}) {
+            QString highlighted;
+            bool booksButtonOn = true;
+            when<TList_fm>([&](TList_fm *book) {
+                booksButtonOn = doc->tbSpr->isEnabled();
+                testkit::key(book, Qt::Key_Escape);
+            });
+            keysInPopup(b.keys, &highlighted);
+            doc->g->setFocus();
+            testkit::key(doc->g, Qt::Key_S, Qt::AltModifier);
+            QCOMPARE(testkit::menuAfterCommand(), QString::fromUtf8(b.item));
+            QCOMPARE(highlighted, QStringLiteral("Категории"));
+            QVERIFY(!booksButtonOn);
+            QVERIFY(doc->tbSpr->isEnabled());
+        }
+        testkit::closePopups(true);
         doc->close();
     });
     chooseCategory(QStringLiteral("НР"));
