@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -85,6 +86,19 @@ void keysInPopup(const QList<Qt::Key> &keys, QString *highlighted)
             QTest::keyClick(menu, k);
     });
     timer->start();
+}
+
+// The tool buttons of `w` that its tool bars do not show (put behind the bar's "››").
+QStringList toolBarFaults(QWidget *w)
+{
+    QStringList faults;
+    for (QToolBar *bar : w->findChildren<QToolBar *>())
+        for (QAction *a : bar->actions())
+            if (a->isVisible())
+                if (QWidget *b = bar->widgetForAction(a); b && !b->isVisible())
+                    faults << QStringLiteral("%1: \"%2\" only behind the bar's \"››\" (bar %3 wide)")
+                                  .arg(w->objectName(), b->objectName()).arg(bar->width());
+    return faults;
 }
 
 void chooseCategory(const QString &kat)
@@ -555,7 +569,8 @@ void TestRecordsUi::recordsWindow()
 
 // Each paged grid opens on its first page of columns and the first Right shows the
 // next one: the employee's records, the records window, the periods of work and the
-// pack list. A long name is shown whole on both pages.
+// pack list. A long name is shown whole on both pages, and the records window shows
+// all its tool buttons at the main window's first size.
 void TestRecordsUi::firstRightShowsNextPage()
 {
     db().execute("update PASPO set FM = 'Римская-Корсакова', IM = 'Александра', OT = 'Константиновна' "
@@ -567,9 +582,13 @@ void TestRecordsUi::firstRightShowsNextPage()
     SetMainWindow(&first);
     const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
     QStringList faults, seen;
+    // The records window and the pack list take their size from the main window: every
+    // tool button shows there (the other two from their owner, absent here).
     const auto check = [&](auto *w) {
         seen << w->objectName();
         testkit::settle();
+        if (w->objectName() == QLatin1String("A10ADV62A_doc") || w->objectName() == QLatin1String("A10ADV62D_fm"))
+            faults << toolBarFaults(w);
         faults << testkit::cellFaults(w->g);
         faults << testkit::firstRightFaults(w->g);
         testkit::settle();
