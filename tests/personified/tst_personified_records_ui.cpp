@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -66,17 +67,22 @@ int count(const QString &sql, const QVariantMap &p = {})
 
 // Presses `keys` in turn in the next pop-up menu that shows, as a user does in the menu
 // a key dropped down (queue it before that key); `highlighted` gets the item the menu
-// showed highlighted when it opened ("(no item)" for none).
+// showed highlighted when it opened ("(no item)" for none; left as it is when no menu
+// shows within the step timeout).
 void keysInPopup(const QList<Qt::Key> &keys, QString *highlighted)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, keys, highlighted] {
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, since, keys, highlighted] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
+        if (!menu && since.elapsed() < testkit::stepTimeout())
             return;
         timer->stop();
         timer->deleteLater();
+        if (!menu)
+            return;
         const QPointer<QMenu> shown(menu);
         QTest::qWaitFor([shown] { return !shown || QApplication::activeWindow() == shown; }, 200);
         if (!shown)
