@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,10 +92,19 @@ WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
     if (!top) {
         f.root->addWidget(f.tb1);
     } else {
+        // The bars take all the row gives: no gap between them and the (mostly empty)
+        // filter label, which keeps its distance from the buttons itself, so that a
+        // window as wide as the main window's first size shows every button of both
+        // bars rather than putting the last ones behind a bar's "››".
+        top->setSpacing(0);
+        for (QToolBar *bar : {f.tb1, f.tb2})
+            if (bar)
+                bar->layout()->setSpacing(0);   // the buttons keep their own margins
         top->addWidget(f.tb1);
         if (spec.filter) {
             f.lFilter = new QLabel(bars);
             f.lFilter->setObjectName(QStringLiteral("lFilter"));
+            f.lFilter->setContentsMargins(6, 0, 0, 0);
             top->addWidget(f.lFilter);
         }
         top->addStretch(1);

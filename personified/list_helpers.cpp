@@ -246,17 +246,15 @@ void TPeriodPersons_doc::BindKeys(const std::function<void()> &beforeRab, const 
     BindListCommands(this);
     if (beforeRab)
         beforeRab();
-    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, DropDown(tbRab), nullptr, QStringLiteral("Работник"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, DropDown(tbRab), tbRab, QStringLiteral("Работник"));
     if (afterRab)
         afterRab();
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, DropDown(tbSve), nullptr, QStringLiteral("Сведения"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, DropDown(tbSpr), nullptr, QStringLiteral("Справочники"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, DropDown(tbSve), tbSve, QStringLiteral("Сведения"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, DropDown(tbSpr), tbSpr, QStringLiteral("Справочники"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
-    for (auto [b, a] : {std::pair{tbRab, aRab}, std::pair{tbSve, aSve}, std::pair{tbSpr, aSpr}}) {
-        b->setText(a->text());
+    for (QToolButton *b : {tbRab, tbSve, tbSpr})
         b->setPopupMode(QToolButton::InstantPopup);
-    }
 }
 
 void TPeriodPersons_doc::OpenList()

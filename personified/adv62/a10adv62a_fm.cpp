@@ -141,17 +141,14 @@ void TA10ADV62A_fm::FormShow()
     auto dropDown = [this](QToolButton *b) {
         return [this, b] { DropDownToolButton(mapToGlobal(QPoint(0, 0)) + p1->pos() + tb1->pos(), b); };
     };
-    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Отчет"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), tbSve, QStringLiteral("Отчет"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPch, [this] { aPchExecute(); }, tbPch, QStringLiteral("Пачки"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_J), aRestr, [this] { aRestrExecute(); }, tbRestr, QStringLiteral("Журнал"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
-    for (auto [b, a] : {std::pair{tbPrn, aPrn}, std::pair{tbSve, aSve}}) {
-        b->setText(a->text());
-        b->setToolTip(a->text());
+    for (QToolButton *b : {tbPrn, tbSve})
         b->setPopupMode(QToolButton::InstantPopup);
-    }
     connect(g, &QAbstractItemView::doubleClicked, this, [this] {
         if (aEnt->isEnabled())
             aEntExecute();

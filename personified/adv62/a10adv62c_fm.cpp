@@ -279,8 +279,9 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
         e->setGeometry(x, y, w, 22);
         e->Caption()->CaptionField = false;
     };
-    auto unit = [this](QLabel *&l, int x, int y) {
+    auto unit = [this](QLabel *&l, const char *name, int x, int y) {
         l = new QLabel(pBlank);
+        l->setObjectName(QLatin1String(name));
         l->setGeometry(x, y, 70, 22);
     };
     dDAT1 = new TZRDateTimeEditEh(pBlank);
@@ -294,7 +295,8 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
     text(eP10, "eP10", QStringLiteral("Прерван"), 160, 38, 120);
     text(eNAM11, "eNAM11", QStringLiteral("Льготные условия стажа"), 160, 68, 300);
     // A code's fixed label stands right after its editor, as the list's column titles
-    // name the codes ("основание", "код", "районный коэффициент").
+    // name the codes ("основание", "районный коэффициент"); the territorial code is
+    // named once, by its caption "Код", as the list position is by its own.
     auto label = [this](const QString &t, int x, int y, int w) {
         auto *l = new QLabel(t, pBlank);
         l->setGeometry(x, y, w, 22);
@@ -305,21 +307,20 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
     text(eP12, "eP12", QStringLiteral("Исчисление стажа:"), 160, 128, 80);
     label(QStringLiteral("основание"), 244, 128, 70);
     number(eP12A, "eP12A", 320, 128, 60);
-    unit(lP12A, 382, 128);
+    unit(lP12A, "lp13a", 382, 128);
     number(eP12B, "eP12B", 450, 128, 40);
-    unit(lP12B, 492, 128);
+    unit(lP12B, "lp13b", 492, 128);
     text(eP13, "eP13", QStringLiteral("Досрочное НазнПенсии:"), 160, 158, 80);
     label(QStringLiteral("основание"), 244, 158, 70);
     number(eP13A, "eP13A", 320, 158, 60);
-    unit(lP13A, 382, 158);
+    unit(lP13A, "lp14a", 382, 158);
     number(eP13B, "eP13B", 450, 158, 40);
-    unit(lP13B, 492, 158);
+    unit(lP13B, "lp14b", 492, 158);
     number(eP13C, "eP13C", 320, 188, 60);
-    unit(lP13C, 382, 188);
+    unit(lP13C, "lp14c", 382, 188);
     eP13C->Caption()->setCaption(QStringLiteral("частьСтав"));
     text(eNAM14, "eNAM14", QStringLiteral("Территориальные условия:"), 160, 218, 300);
     text(eP14, "eP14", QStringLiteral("Код"), 160, 248, 60);
-    label(QStringLiteral("код"), 224, 248, 40);
     number(eP14A, "eP14A", 400, 248, 60);
     label(QStringLiteral("районный коэффициент"), 464, 248, 136);
     eP14A->Caption()->setCaption(QStringLiteral("Коэффициент"));

@@ -229,19 +229,16 @@ void TAPU_RESTR_fm::FormShow()
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aEntExecute(); }, nullptr, QStringLiteral("Выбрать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Tab), aSts, [this] { aStsExecute(); }, nullptr, QStringLiteral("Метка"));
-    BindAction(pmGrid, QKeySequence(Qt::SHIFT | Qt::Key_Tab), aMet, dropDown(tbMet), nullptr, QStringLiteral("Метки"));
+    BindAction(pmGrid, QKeySequence(Qt::SHIFT | Qt::Key_Tab), aMet, dropDown(tbMet), tbMet, QStringLiteral("Метки"));
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPer, [this] { aPerExecute(); }, tbPer, QStringLiteral("Период"));
-    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
+    BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
     // The journal's columns fit on one page: its page commands stay hidden, with no keys.
     BindAction(pmGrid, QKeySequence(), aLeft, [this] { GridPageLeft(g); }, nullptr, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(), aRigh, [this] { GridPageRight(g); }, nullptr, QStringLiteral("Сдвиг вправо"));
     HideAction(aLeft);
     HideAction(aRigh);
-    for (auto [b, a] : {std::pair{tbMet, aMet}, std::pair{tbPrn, aPrn}}) {
-        b->setText(a->text());
-        b->setToolTip(a->text());
+    for (QToolButton *b : {tbMet, tbPrn})
         b->setPopupMode(QToolButton::InstantPopup);
-    }
     connect(g, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.column() != 0 && aEnt->isEnabled())
             aEntExecute();

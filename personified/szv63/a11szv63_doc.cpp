@@ -143,17 +143,14 @@ void TA11SZV63_doc::FormShow()
     auto dropDown = [this](QToolButton *b) { return DropDownOf(this, p1, tb1, b); };
     BindListCommands(this);
     BindAction(pmGrid, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), tbPrn, QStringLiteral("Печать"));
-    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), nullptr, QStringLiteral("Работник"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), nullptr, QStringLiteral("Отчет"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPch, [this] { aPchExecute(); }, nullptr, QStringLiteral("Пачки"));
-    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), nullptr, QStringLiteral("Справочники"));
+    BindAction(pmGrid, QKeySequence(Qt::Key_F2), aRab, dropDown(tbRab), tbRab, QStringLiteral("Работник"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_O), aSve, dropDown(tbSve), tbSve, QStringLiteral("Отчет"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_P), aPch, [this] { aPchExecute(); }, tbPch, QStringLiteral("Пачки"));
+    BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_S), aSpr, dropDown(tbSpr), tbSpr, QStringLiteral("Справочники"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRight, [this] { GridPageRight(g); }, tbRight, QStringLiteral("Сдвиг вправо"));
-    for (auto [b, a] : {std::pair{tbRab, aRab}, std::pair{tbSve, aSve}, std::pair{tbPch, aPch}, std::pair{tbSpr, aSpr}})
-        b->setText(a->text());
     for (QToolButton *b : {tbPrn, tbRab, tbSve, tbSpr})
         b->setPopupMode(QToolButton::InstantPopup);
-    connect(tbPch, &QToolButton::clicked, aPch, &QAction::trigger);
 
     ::DataSet *l = List();
     connect(l, &::DataSet::scrolled, this, [this] { ShowFooter(false); });

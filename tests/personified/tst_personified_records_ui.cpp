@@ -32,10 +32,16 @@
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -57,6 +63,48 @@ QVariant scalar(const QString &sql, const QVariantMap &p = {})
 int count(const QString &sql, const QVariantMap &p = {})
 {
     return scalar(sql, p).toInt();
+}
+
+// Presses `keys` in turn in the next pop-up menu that shows, as a user does in the menu
+// a key dropped down (queue it before that key); `highlighted` gets the item the menu
+// showed highlighted when it opened ("(no item)" for none; left as it is when no menu
+// shows within the step timeout).
+void keysInPopup(const QList<Qt::Key> &keys, QString *highlighted)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, since, keys, highlighted] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu && since.elapsed() < testkit::stepTimeout())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!menu)
+            return;
+        const QPointer<QMenu> shown(menu);
+        QTest::qWaitFor([shown] { return !shown || QApplication::activeWindow() == shown; }, 200);
+        if (!shown)
+            return;
+        *highlighted = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
+        for (Qt::Key k : keys)
+            QTest::keyClick(menu, k);
+    });
+    timer->start();
+}
+
+// The tool buttons of `w` that its tool bars do not show (put behind the bar's "››").
+QStringList toolBarFaults(QWidget *w)
+{
+    QStringList faults;
+    for (QToolBar *bar : w->findChildren<QToolBar *>())
+        for (QAction *a : bar->actions())
+            if (a->isVisible())
+                if (QWidget *b = bar->widgetForAction(a); b && !b->isVisible())
+                    faults << QStringLiteral("%1: \"%2\" only behind the bar's \"››\" (bar %3 wide)")
+                                  .arg(w->objectName(), b->objectName()).arg(bar->width());
+    return faults;
 }
 
 void chooseCategory(const QString &kat)
@@ -487,6 +535,28 @@ void TestRecordsUi::recordsWindow()
                 QCOMPARE(printed->param(QStringLiteral("INS_")).toLongLong(), ins);
         }
 
+        // A book taken from "Справочники" by keys and closed with Esc: the menu drops
+        // down again with the keyboard on the book's item; while the book is open the
+        // window's buttons are off, "Справочники" among them.
+        testkit::closePopups(false);
+        struct Book { QList<Qt::Key> keys; const char *item; };
+        for (const Book &b : {Book{{Qt::Key_Return}, "Категории"},
+                              Book{{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "Территориальные условия"}}) {
+            QString highlighted;
+            bool booksButtonOn = true;
+            when<TList_fm>([&](TList_fm *book) {
+                booksButtonOn = doc->tbSpr->isEnabled();
+                testkit::key(book, Qt::Key_Escape);
+            });
+            keysInPopup(b.keys, &highlighted);
+            doc->g->setFocus();
+            testkit::key(doc->g, Qt::Key_S, Qt::AltModifier);
+            QCOMPARE(testkit::menuAfterCommand(), QString::fromUtf8(b.item));
+            QCOMPARE(highlighted, QStringLiteral("Категории"));
+            QVERIFY(!booksButtonOn);
+            QVERIFY(doc->tbSpr->isEnabled());
+        }
+        testkit::closePopups(true);
         doc->close();
     });
     chooseCategory(QStringLiteral("НР"));
@@ -505,7 +575,8 @@ void TestRecordsUi::recordsWindow()
 
 // Each paged grid opens on its first page of columns and the first Right shows the
 // next one: the employee's records, the records window, the periods of work and the
-// pack list. A long name is shown whole on both pages.
+// pack list. A long name is shown whole on both pages, and the records window shows
+// all its tool buttons at the main window's first size.
 void TestRecordsUi::firstRightShowsNextPage()
 {
     db().execute("update PASPO set FM = 'Римская-Корсакова', IM = 'Александра', OT = 'Константиновна' "
@@ -517,9 +588,13 @@ void TestRecordsUi::firstRightShowsNextPage()
     SetMainWindow(&first);
     const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
     QStringList faults, seen;
+    // The records window and the pack list take their size from the main window: every
+    // tool button shows there (the other two from their owner, absent here).
     const auto check = [&](auto *w) {
         seen << w->objectName();
         testkit::settle();
+        if (w->objectName() == QLatin1String("A10ADV62A_doc") || w->objectName() == QLatin1String("A10ADV62D_fm"))
+            faults << toolBarFaults(w);
         faults << testkit::cellFaults(w->g);
         faults << testkit::firstRightFaults(w->g);
         testkit::settle();

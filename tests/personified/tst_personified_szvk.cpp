@@ -366,7 +366,7 @@ void TestSzvk::reportWindowListsAndForms()
 // Each list shows its long names, organisations and periods whole.
 void TestSzvk::documentThroughTheWindows()
 {
-    const qint64 person = employee(QStringLiteral("Петров"));
+    const qint64 person = employee(QStringLiteral("Петровский"));
     QStringList cut;   // names, organisations and periods a list does not show whole
     testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));   // the main window's first size
     SetMainWindow(&first);

@@ -178,7 +178,7 @@ QStringList toolButtons(QWidget *w)
 {
     QStringList out;
     for (QToolButton *b : w->findChildren<QToolButton *>())
-        if (b->objectName().startsWith(QLatin1String("tb")))
+        if (b->objectName().startsWith(QLatin1String("tb")) && b->window() == w)
             out << b->objectName() + QLatin1Char(' ') + b->toolTip() + (b->isEnabled() ? "" : " (off)");
     return out;
 }
@@ -1307,33 +1307,42 @@ void TestPersonified::journalAndBatchListWindows()
 }
 
 // The journal, the records behind a row (Enter) and the period choice (Alt+P), each
-// opened by its key: the tool buttons, the grid's pop-up menu and the key hints.
+// opened by its key: the tool buttons, the grid's pop-up menu and the key hints; while
+// a window opened from the journal is shown, every button of the journal is off with
+// its action ("Метки" and "Печать" among them).
 void TestPersonified::journalWindowsCommands_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QStringList>("menu");
     QTest::addColumn<QStringList>("hints");
-    QTest::newRow("journal") << 0 << QStringList{"tbMet Метки", "tbPer Период", "tbPrn Печать"}
-                             << QStringList{"Выбрать", "Метка", "Метки", "Период", "Печать"}
-                             << QStringList{"  Ent", "  Tab-метка", "  Shift+Tab-метки", "  ~p-период", "  ^p-печать"};
+    QTest::addColumn<QStringList>("journalButtons");
+    const QStringList journalOn{"tbMet Метки", "tbPer Период", "tbPrn Печать"};
+    const QStringList journalOff{"tbMet Метки (off)", "tbPer Период (off)", "tbPrn Печать (off)"};
+    QTest::newRow("journal") << 0 << journalOn << QStringList{"Выбрать", "Метка", "Метки", "Период", "Печать"}
+                             << QStringList{"  Ent", "  Tab-метка", "  Shift+Tab-метки", "  ~p-период", "  ^p-печать"}
+                             << journalOn;
     QTest::newRow("records of a row")
         << int(Qt::Key_Return) << QStringList{"tbPrn Печать (off)", "tbLeft Сдвиг влево", "tbRigh Сдвиг вправо"}
-        << QStringList{"Печать", "Сдвиг влево", "Сдвиг вправо"} << QStringList{"  ^", "p  "};
+        << QStringList{"Печать", "Сдвиг влево", "Сдвиг вправо"} << QStringList{"  ^", "p  "} << journalOff;
     QTest::newRow("period choice") << (Qt::ALT | Qt::Key_P).toCombined() << QStringList{"tbSbr п:Сброс"}
-                                   << QStringList{"Выбрать", "п:Сброс"} << QStringList{"  Ent", "   ~", "p-сброс"};
+                                   << QStringList{"Выбрать", "п:Сброс"} << QStringList{"  Ent", "   ~", "p-сброс"}
+                                   << journalOff;
 }
 
 void TestPersonified::journalWindowsCommands()
 {
     QFETCH(int, key);
     const qint64 nmr = journalReport();
-    const auto check = [](QWidget *w) {
+    QWidget *journal = nullptr;
+    const auto check = [&journal](QWidget *w) {
         QTEST(toolButtons(w), "buttons");
         QTEST(gridMenu(w), "menu");
         QTEST(keyHints(w), "hints");
+        QTEST(toolButtons(journal), "journalButtons");
     };
     when<TAPU_RESTR_fm>([&](TAPU_RESTR_fm *w) {
+        journal = w;
         if (key)
             testkit::key(w, key & ~Qt::KeyboardModifierMask, Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         else

@@ -27,19 +27,31 @@ QString captionOf(QWidget *e)
     return QString();
 }
 
-// The nearest visible label right of `e` that takes in its vertical middle.
+// The nearest visible text right of `e` that takes in its vertical middle: a label,
+// or the caption of a next editor (where its text starts, not its box).
 QString textAfter(QWidget *card, QWidget *e)
 {
     const QRect at = on(e, card);
     QString text;
     int left = -1;
-    for (QLabel *l : card->findChildren<QLabel *>()) {
-        const QRect r = on(l, card);
-        if (l->isVisible() && r.left() > at.right() && r.top() <= at.center().y() && r.bottom() >= at.center().y()
-            && (left < 0 || r.left() < left)) {
-            left = r.left();
-            text = l->text();
+    const auto consider = [&](int x, const QRect &r, const QString &t) {
+        if (x > at.right() && r.top() <= at.center().y() && r.bottom() >= at.center().y() && (left < 0 || x < left)) {
+            left = x;
+            text = t;
         }
+    };
+    for (QLabel *l : card->findChildren<QLabel *>())
+        if (l->isVisible())
+            consider(on(l, card).left(), on(l, card), l->text());
+    for (TZRCaption *c : card->findChildren<TZRCaption *>()) {
+        if (!c->isVisible() || c->Caption().isEmpty())
+            continue;
+        const QRect r = on(c, card);
+        const int w = c->fontMetrics().horizontalAdvance(c->Caption());
+        const int x = c->Alignment() == TZRCaption::AlignRight    ? r.right() - w
+                      : c->Alignment() == TZRCaption::AlignCenter ? r.center().x() - w / 2
+                                                                  : r.left();
+        consider(x, r, c->Caption());
     }
     return text;
 }
