@@ -29,6 +29,7 @@
 #include "platform/ui/gridheader.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -206,6 +207,8 @@ private slots:
     void editorsReadAsTheForm();
     void editorHeadings_data();
     void editorHeadings();
+    void reportWindowHeadsItsList_data();
+    void reportWindowHeadsItsList();
     void everyEditorWithinTheFirstWindow_data();
     void everyEditorWithinTheFirstWindow();
     void editorsOpenOnTheirFirstLine_data();
@@ -599,6 +602,29 @@ void TestFssTableWindows::editorHeadings()
         twEnterOn(doc, dm, code);
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestFssTableWindows::reportWindowHeadsItsList_data()
+{
+    QTest::addColumn<int>("nmp");
+    for (const auto &[name, nmp] : QList<std::pair<const char *, int>>{{"2013", 13203}, {"2014", 14201}, {"2015", 15201}, {"2017", 17203}})
+        QTest::addRow("%s", name) << nmp;
+}
+
+// The report window: its list of tables titled "  Таблица" from the left, the marks'
+// column untitled; the key hints of its strip.
+void TestFssTableWindows::reportWindowHeadsItsList()
+{
+    QFETCH(int, nmp);
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    throughWindow(nmr, [](TFss4_doc *doc, TFss4_dm *) {
+        QAbstractItemModel *m = doc->g->model();
+        QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("  Таблица"));
+        QCOMPARE(Qt::Alignment(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                 Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+        QCOMPARE(testkit::keyHintStates(doc), (QStringList{"  Ent", "   ~", "o-отчет", "  ^", "p  "}));
+    });
 }
 
 void TestFssTableWindows::everyEditorWithinTheFirstWindow_data()
