@@ -43,6 +43,12 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
         return CardEditor{.kind = CardKind::Number, .name = name, .at = {x, y, 70, 22}, .caption = caption,
                           .captionWidth = cw, .field = field, .editable = e, .length = len};
     };
+    // A headcount of six digits, on the row under the headings.
+    auto count = [&](const char *name, int x, const char *caption, int cw, const char *field) {
+        CardEditor e = number(name, x, 62, caption, cw, field, 6, unformed);
+        e.at.setWidth(60);
+        return e;
+    };
     // The codes stand beside the Fund's number; the earlier forms, which name each part
     // of the code, have no room there and give them a row of their own under it.
     const int codesY = eachCodeNamed ? 294 : 266;
@@ -70,13 +76,15 @@ CardTable buildFssCard(FssEdition edition, const QStringList &codes)
         // The headcounts under their headings, as the form's title page names them.
         {.kind = CardKind::Title, .name = "lKL", .at = {10, 40, 170, 22},
          .caption = edition == FssEdition::A16 ? "Среднеспис численность" : "Численность работников"},
-        {.kind = CardKind::Title, .name = "lKL2", .at = {270, 40, 140, 22}, .caption = "из них: женщин"},
-        {.kind = CardKind::Title, .name = "lKL4", .at = {490, 40, 255, 22},
+        // Each heading over its own headcount and that count's caption only: none
+        // reaches over the box of the count beside it.
+        {.kind = CardKind::Title, .name = "lKL2", .at = {255, 40, 110, 22}, .caption = "из них: женщин"},
+        {.kind = CardKind::Title, .name = "lKL4", .at = {475, 40, 255, 22},
          .caption = "занятых на работах с вредными факторами"},
-        number("eKL1", L, 62, "Работников", 90, "KL1", 6, unformed),
-        number("eKL2", 305, 62, nullptr, 0, "KL2", 6, unformed),
-        number("eKL3", 450, 62, "инвалидов", 65, "KL3", 6, unformed),
-        number("eKL4", 650, 62, "занятых с опасными", 125, "KL4", 6, unformed),
+        count("eKL1", L, "Работников", 90, "KL1"),
+        count("eKL2", 270, nullptr, 0, "KL2"),
+        count("eKL3", 405, "инвалидов", 65, "KL3"),
+        count("eKL4", 600, "занятых с опасными", 125, "KL4"),
         // The pages, the sheets attached and the cessation on one row.
         number("eST1", 80, 92, "Страниц", 70, "ST1", 6, NotEditable),
         number("eST2", 340, 92, "с приложением документов на ", 180, "ST2", 6, unformed),

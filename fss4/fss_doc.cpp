@@ -122,6 +122,7 @@ void TFss4_doc::FormShow()
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Таблица"), QString());
+    g->columns().last().titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     AddGridColumn(g, 0, QStringLiteral("TAR_G"), 65, 1, QString(), QString());
     pmGrid->clear();
     auto dropDown = [this](QToolButton *b) {

@@ -363,9 +363,13 @@ TFss4_list_fm::TFss4_list_fm(FssEdition edition, const QString &code, TFss4_dm *
         Frame = new TRowsFrame(spec, this);
     root->addWidget(Frame, 1);
     ShowFssToolPictures(Frame);
-    auto *fio = new QLabel(QStringLiteral("ФИО   "), Frame->p2);
-    fio->setStyleSheet(QStringLiteral("color: blue"));
-    Frame->p2->layout()->addWidget(fio);
+    // The name hint only where the rows are people: typing in the other lists (patents,
+    // receiving organisations) finds no name.
+    if (code == QLatin1String("31")) {
+        auto *fio = new QLabel(QStringLiteral("ФИО   "), Frame->p2);
+        fio->setStyleSheet(QStringLiteral("color: blue"));
+        Frame->p2->layout()->addWidget(fio);
+    }
 }
 
 void TFss4_list_fm::FormShow()

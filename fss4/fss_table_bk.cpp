@@ -370,8 +370,12 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
     }
     // Blocks of the form's two halves put one under the other share their labels'
     // width, so that their columns stand one under the other.
+    // So do blocks under one heading of the labels (table 6: the amounts, the tariff).
+    const bool headedBlocks = desc.blocks.size() > 1 && std::all_of(desc.blocks.begin(), desc.blocks.end(), [](const fss::TableBlock &b) {
+        return !b.labelCaption.isEmpty() && !b.codesOnly;
+    });
     int stackedLabels = 0;
-    if (desc.sideBySide && !beside)
+    if ((desc.sideBySide && !beside) || (headedBlocks && !desc.sideBySide))
         for (int i = 0; i < desc.blocks.size(); ++i)
             stackedLabels = std::max(stackedLabels, labelWidth(desc, desc.blocks[i], fm, MostWidth - 8 - cols[i].across(desc, 0)));
     int x0 = 8, top = y, bottom = y;
@@ -385,8 +389,15 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             by += heading(b.heading, x0, by);
         // Labels beside the cells; over them, a line of their own, when the columns
         // leave no room beside them for the labels' longest word.
-        const bool above = !desc.codeBeforeLast && !b.codesOnly && x0 + bc.across(desc, labelWidth(desc, b, fm, 0)) > MostWidth;
-        const int lw = above ? 0 : std::max(stackedLabels, labelWidth(desc, b, fm, MostWidth - x0 - bc.across(desc, 0)));
+        // Labels under a heading of their own ("Наименование показателя") keep their
+        // column, as wide as that heading's longest word, where the columns leave room.
+        const int headedWidth = widestWord(fm, {b.labelCaption}) + Gap + 6;
+        const bool headed = !b.labelCaption.isEmpty() && !desc.codeBeforeLast && !b.codesOnly
+                            && x0 + bc.across(desc, headedWidth) <= MostWidth;
+        const bool above = !headed && !desc.codeBeforeLast && !b.codesOnly && x0 + bc.across(desc, labelWidth(desc, b, fm, 0)) > MostWidth;
+        const int lw = above ? 0
+                             : std::max({stackedLabels, headed ? headedWidth : 0,
+                                         labelWidth(desc, b, fm, MostWidth - x0 - bc.across(desc, 0))});
         const QList<int> &colW = bc.width;
         const int ncols = int(b.columns.size());
         QList<int> colX;

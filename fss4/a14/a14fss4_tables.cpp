@@ -411,10 +411,11 @@ TableDesc table5()
 TableDesc table6()
 {
     TableDesc t{QStringLiteral("60"), QStringLiteral("TA14FSS4_60_bk")};
+    // The amounts by period, then the tariff of line 1 under them: both halves keep
+    // the labels' column "Наименование показателя" and the codes, and together fit
+    // the program's first window. The headings wrap on their words.
     TableBlock b;
     b.labelCaption = QStringLiteral("Наименование показателя");
-    // A heading over columns 3 to 5 and over 8 and 9; the headings wrap on their words,
-    // so that the columns fit the program's first window side by side.
     auto head = [](std::initializer_list<const char *> lines) {
         QStringList out;
         for (const char *l : lines)
@@ -426,34 +427,35 @@ TableDesc table6()
                  Col(QStringLiteral("04"), head({"", "в т.ч.", "выплаты", "в пользу", "работающих", "инвалидов"}),
                      QStringLiteral("4")),
                  Col(QStringLiteral("05"), head({"", "на которые", "не", "начисляются", "страховые", "взносы"}),
-                     QStringLiteral("5")),
-                 // The long word breaks as the form breaks it.
-                 Col(QStringLiteral("06"), head({"Размер страхового тарифа в соответствии с классом профессио-",
-                                                  "нального риска (%)"}), QStringLiteral("6")),
-                 Col(QStringLiteral("07"), head({"Скидка к", "страховому", "тарифу"}), QStringLiteral("7")),
-                 Col(QStringLiteral("08"), head({"Надбавка к страховому тарифу", "", "дата", "установления"}),
-                     QStringLiteral("8")),
-                 Col(QStringLiteral("09"), head({"", "процент", "(%)"}), QStringLiteral("9")),
-                 Col(QStringLiteral("10"), head({"Размер", "страхового", "тарифа", "с учетом", "скидки", "(надбавки)",
-                                                  "(%)"}), QStringLiteral("10"))};
+                     QStringLiteral("5"))};
     auto period = [](const char *sfx, const char *kind) {
         return QStringLiteral("03=T60P03%1:%2 04=T60P04%1:%2 05=T60P05%1:%2").arg(QLatin1String(sfx), QLatin1String(kind));
     };
     b.lines = {Line(QString(), {QStringLiteral("Всего на начало ОП")}, period("N", "11.2")),
-               Line(QStringLiteral("1"), {QStringLiteral("Всего с начала РП")},
-                    period("G", "11.2c") + QStringLiteral(" 06=T60P06:4.1 07=T60P07:2.0 08=T60P08:date 09=T60P09:2.0 10=T60P10:5.2c")),
+               Line(QStringLiteral("1"), {QStringLiteral("Всего с начала РП")}, period("G", "11.2c")),
                Line(QStringLiteral("2"), {QStringLiteral("В т.ч. за последние 3 мес ОП")}, period("KV", "11.2c")),
                Line(QStringLiteral("3"), {QStringLiteral("в том числе за 1 месяц")}, period("M1", "11.2")),
                Line(QStringLiteral("4"), {QStringLiteral("за 2 месяц")}, period("M2", "11.2")),
                Line(QStringLiteral("5"), {QStringLiteral("за 3 месяц")}, period("M3", "11.2"))};
-    t.blocks = {b};
+    TableBlock tariff;
+    tariff.labelCaption = b.labelCaption;
+    tariff.columns = {
+        // The long word breaks as the form breaks it.
+        Col(QStringLiteral("06"), head({"Размер страхового тарифа в соответствии с классом профессио-", "нального риска (%)"}),
+            QStringLiteral("6")),
+        Col(QStringLiteral("07"), head({"Скидка к", "страховому", "тарифу"}), QStringLiteral("7")),
+        Col(QStringLiteral("08"), head({"Надбавка к страховому тарифу", "", "дата", "установления"}), QStringLiteral("8")),
+        Col(QStringLiteral("09"), head({"", "процент", "(%)"}), QStringLiteral("9")),
+        Col(QStringLiteral("10"), head({"Размер", "страхового", "тарифа", "с учетом", "скидки", "(надбавки)", "(%)"}),
+            QStringLiteral("10"))};
+    tariff.lines = {Line(QStringLiteral("1"), {QStringLiteral("Всего с начала РП")},
+                         QStringLiteral("06=T60P06:4.1 07=T60P07:2.0 08=T60P08:date 09=T60P09:2.0 10=T60P10:5.2c"))};
+    t.blocks = {b, tariff};
     QStringList order;
-    for (const TableLine &l : b.lines)
-        for (const TableCell &c : l.cells)
-            if (c.column <= QLatin1String("05"))
+    for (const TableBlock &k : t.blocks)
+        for (const TableLine &l : k.lines)
+            for (const TableCell &c : l.cells)
                 order << c.field;
-    for (const char *f : {"T60P06", "T60P07", "T60P08", "T60P09", "T60P10"})
-        order << QLatin1String(f);
     t.tabOrder = order;
     return t;
 }

@@ -282,6 +282,7 @@ void TestFssCards::cardEditors()
 
 void TestFssCards::cardNamesItsEditors_data()
 {
+    QTest::addColumn<int>("font");   // of testkit::layoutFonts(); -1 the default
     QTest::addColumn<int>("year");
     QTest::addColumn<QStringList>("captions");   // testkit::captionFaults
     // The rows of the card from the top, each the editors that stand on it.
@@ -300,15 +301,24 @@ void TestFssCards::cardNamesItsEditors_data()
     // Up to 2014 each part of the insurer's code is "Шифр", later the first only.
     const QStringList eachCode{"cSH1=Шифр", "cSH2=Шифр", "cSH3=Шифр"};
     const QStringList firstCode{"cSH1=Шифр", "cSH2=", "cSH3="};
-    QTest::newRow("2013") << 2013 << every + eachCode + QStringList{"eOKATO=ОКАТО"}
+    QTest::newRow("2013") << -1 << 2013 << every + eachCode + QStringList{"eOKATO=ОКАТО"}
                           << head + QStringList{"eINN eKPP eOKVED", fund + " eOKATO", "cSH1 cSH2 cSH3"} + tail;
-    QTest::newRow("2014") << 2014 << every + eachCode + QStringList{datp}
+    QTest::newRow("2014") << -1 << 2014 << every + eachCode + QStringList{datp}
                           << head + QStringList{"eINN eKPP eOKVED", fund, "cSH1 cSH2 cSH3"} + tail;
-    QTest::newRow("2015") << 2015 << every + firstCode + QStringList{datp}
+    QTest::newRow("2015") << -1 << 2015 << every + firstCode + QStringList{datp}
                           << head + QStringList{"eINN eKPP eOKVED", fund + " cSH1 cSH2 cSH3"} + tail;
-    QTest::newRow("2016") << 2016 << every + firstCode + QStringList{datp}
+    QTest::newRow("2016") << -1 << 2016 << every + firstCode + QStringList{datp}
                           << head + QStringList{"eINN eKPP eOKVED", fund + " cSH1 cSH2 cSH3"} + tail;
-    QTest::newRow("2017") << 2017 << every + QStringList{datp} << head + QStringList{"eINN eKPP eOKVED", fund} + tail;
+    QTest::newRow("2017") << -1 << 2017 << every + QStringList{datp} << head + QStringList{"eINN eKPP eOKVED", fund} + tail;
+    // The 2016 and 2017 cards, their headcounts above all, in the fonts the cards are
+    // laid out in.
+    const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
+    for (int f = 0; f < fonts.size(); ++f) {
+        QTest::addRow("2016, %s", fonts[f].name) << f << 2016 << every + firstCode + QStringList{datp}
+                                               << head + QStringList{"eINN eKPP eOKVED", fund + " cSH1 cSH2 cSH3"} + tail;
+        QTest::addRow("2017, %s", fonts[f].name) << f << 2017 << every + QStringList{datp}
+                                               << head + QStringList{"eINN eKPP eOKVED", fund} + tail;
+    }
 }
 
 // Every editor reads as the form names it, by the caption beside it and the heading
@@ -316,13 +326,17 @@ void TestFssCards::cardNamesItsEditors_data()
 // anything else, and no empty band stands between its rows.
 void TestFssCards::cardNamesItsEditors()
 {
+    QFETCH(int, font);
     QFETCH(int, year);
     QFETCH(QStringList, captions);
     QFETCH(QStringList, rows);
+    if (font >= 0)
+        testkit::useFont(&testkit::layoutFonts().at(font));
+    const auto back = qScopeGuard([] { testkit::useFont(nullptr); });
     newReport(quarter(year, 2), QDate(year, 7, 1));
     TAFSS4_mf mf;
     showRegister(mf);
-    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [&captions, &rows](QWidget *w) {
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [&captions, &rows, font](QWidget *w) {
         auto *bk = static_cast<TFss4_bk *>(w);
         const auto editor = [bk](const char *name) { return bk->pBlank->findChild<QWidget *>(QLatin1String(name)); };
         // The nearest fixed text above the editor that stands over some of its width.
@@ -342,6 +356,11 @@ void TestFssCards::cardNamesItsEditors()
         };
         QCOMPARE(heading("eKL2"), QStringLiteral("из них: женщин"));
         QCOMPARE(heading("eKL4"), QStringLiteral("занятых на работах с вредными факторами"));
+        // The headings of the counts stand over no other count.
+        const QStringList counts{QStringLiteral("Численность работников"), QStringLiteral("Среднеспис численность"),
+                                 QStringLiteral("из них: женщин"), QStringLiteral("занятых на работах с вредными факторами")};
+        for (const char *other : {"eKL1", "eKL3"})
+            QVERIFY2(!counts.contains(heading(other)), qPrintable(QLatin1String(other) + QStringLiteral(" under ") + heading(other)));
         QStringList order;
         int above = -1;
         for (const QString &row : rows) {
@@ -367,7 +386,10 @@ void TestFssCards::cardNamesItsEditors()
             bottom = std::max(bottom, r.bottom());
         }
         QVERIFY2(order.isEmpty(), qPrintable(order.join('\n')));
-        const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
+        // The card's own font keeps within the first window; every font keeps its
+        // captions and labels whole and apart.
+        const QStringList faults = font < 0 ? testkit::readingFaults(bk, bk->pBlank, captions)
+                                            : testkit::captionFaults(bk, captions) + testkit::layoutFaults(bk, bk->pBlank);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         testkit::key(bk, Qt::Key_Escape);
     });

@@ -29,6 +29,7 @@
 #include "platform/ui/gridheader.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -206,6 +207,8 @@ private slots:
     void editorsReadAsTheForm();
     void editorHeadings_data();
     void editorHeadings();
+    void reportWindowHeadsItsList_data();
+    void reportWindowHeadsItsList();
     void everyEditorWithinTheFirstWindow_data();
     void everyEditorWithinTheFirstWindow();
     void editorsOpenOnTheirFirstLine_data();
@@ -537,8 +540,10 @@ void TestFssTableWindows::editorHeadings_data()
                                                  "В том числе^Семипалатинский полигон"};
     QTest::newRow("2015 table 5") << 15201 << "50" << QStringList{"В том числе^Чернобыльская АЭС", "В том числе^ПО"};
     QTest::newRow("2014 table 6") << 14201 << "60"
-                                  << QStringList{"Выплаты и иные вознаграждения в пользу работников",
+                                  << QStringList{"Наименование показателя 1^Всего на начало ОП", "Код стр 2^1",
+                                                 "Выплаты и иные вознаграждения в пользу работников",
                                                  "Размер страхового тарифа в соответствии с классом профессио- нального риска (%) 6"};
+    QTest::newRow("2015 table 6") << 15201 << "60" << QStringList{"Наименование показателя 1^Всего на начало ОП", "Код стр 2"};
     QTest::newRow("2014 table 1") << 14201 << "10" << QStringList{"за послед 3 мес ОП^1 мес", "за послед 3 мес ОП^3 мес"};
     QTest::newRow("2015 table 7") << 15201 << "70"
                                   << QStringList{"за послед 3 мес ОП^2 мес", "в том числе недоимка"};
@@ -597,6 +602,29 @@ void TestFssTableWindows::editorHeadings()
         twEnterOn(doc, dm, code);
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestFssTableWindows::reportWindowHeadsItsList_data()
+{
+    QTest::addColumn<int>("nmp");
+    for (const auto &[name, nmp] : QList<std::pair<const char *, int>>{{"2013", 13203}, {"2014", 14201}, {"2015", 15201}, {"2017", 17203}})
+        QTest::addRow("%s", name) << nmp;
+}
+
+// The report window: its list of tables titled "  Таблица" from the left, the marks'
+// column untitled; the key hints of its strip.
+void TestFssTableWindows::reportWindowHeadsItsList()
+{
+    QFETCH(int, nmp);
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    throughWindow(nmr, [](TFss4_doc *doc, TFss4_dm *) {
+        QAbstractItemModel *m = doc->g->model();
+        QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("  Таблица"));
+        QCOMPARE(Qt::Alignment(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                 Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+        QCOMPARE(testkit::keyHintStates(doc), (QStringList{"  Ent", "   ~", "o-отчет", "  ^", "p  "}));
+    });
 }
 
 void TestFssTableWindows::everyEditorWithinTheFirstWindow_data()

@@ -22,6 +22,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -133,6 +134,8 @@ private slots:
     void everyTableOpensWithItsLines_data();
     void everyTableOpensWithItsLines();
     void formedReadOnly();
+    void listKeyHints_data();
+    void listKeyHints();
     void newOrderAndLine16();
     void unsavedCellsSurviveOrders();
     void ordersOutOfDateOrder();
@@ -387,6 +390,44 @@ void TestFssTables::formedReadOnly()
         });
         QCOMPARE(count(QStringLiteral("select count(*) from A14FSS4A where NMR = :N"), {{"N", nmr}}), 0);
     }
+}
+
+void TestFssTables::listKeyHints_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("formed");
+    QTest::addColumn<QStringList>("hints");
+    const QStringList persons{"  Ins", " Bs", " Del", "  ~", "s-сумма", "ФИО   "};
+    const QStringList patents{"  Ins", " Bs", " Del", "  ~", "s-сумма"};
+    QTest::newRow("2013 disabled persons") << 13201 << "31" << false << persons;
+    QTest::newRow("2014 disabled persons, formed") << 14201 << "31" << true
+                                                   << QStringList{"  Ins (off)", " Bs", " Del (off)", "  ~", "s-сумма", "ФИО   "};
+    QTest::newRow("2014 patents") << 14201 << "45" << false << patents;
+    QTest::newRow("2015 patents") << 15201 << "43" << false << patents;
+    QTest::newRow("2016 patents, formed") << 16203 << "43" << true
+                                          << QStringList{"  Ins (off)", " Bs", " Del (off)", "  ~", "s-сумма"};
+    QTest::newRow("2016 foreign citizens") << 16203 << "31" << false << QStringList{"  Ins", " Bs", " Del", "ФИО   "};
+    QTest::newRow("2016 receiving organisations") << 16203 << "61" << false << QStringList{"  Ins", " Bs", " Del"};
+}
+
+// The key hints of each list's bottom strip, greyed with the actions a formed report
+// locks; the blue name hint only on the lists whose rows are people.
+void TestFssTables::listKeyHints()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, code);
+    QFETCH(bool, formed);
+    QFETCH(QStringList, hints);
+    const qint64 nmr = newReport(nmp);
+    if (formed)
+        set(QStringLiteral("AFSS4"), QStringLiteral("NMR"), nmr, {{"STS", QStringLiteral("*")}});
+    QStringList shown{QStringLiteral("(not opened)")};
+    withList(nmr, code, [&shown](TFss4_list_fm *w) {
+        testkit::settle();
+        shown = testkit::keyHintStates(w);
+    });
+    QCOMPARE(shown, hints);
 }
 
 // A new order: month "1", no date or number, amount 0; Esc leaves no row. Two month-2
