@@ -592,11 +592,16 @@ void TMain_fm::closeEvent(QCloseEvent *e)
     QMainWindow::closeEvent(e);
 }
 
+void TMain_fm::lSiteClick()
+{
+    childprocess::openUrl(QUrl(SiteAddress()));
+}
+
 bool TMain_fm::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == lSite) {
         if (e->type() == QEvent::MouseButtonRelease) {
-            childprocess::openUrl(QUrl(SiteAddress()));
+            lSiteClick();
             return true;
         }
         return false;

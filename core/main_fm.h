@@ -29,6 +29,9 @@ public:
     // The brand part of the caption; the organisation's name follows it.
     static QString TitleBrand();
     static QString SiteAddress();
+    // A click on the site address at the bottom right: the site in the system's browser
+    // (the label shows the pointing hand while the mouse is over it).
+    void lSiteClick();
 
     explicit TMain_fm(QWidget *owner = nullptr);
     ~TMain_fm() override;

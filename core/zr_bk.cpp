@@ -390,23 +390,27 @@ bool Tzr_bk::eventFilter(QObject *o, QEvent *e)
 {
     if (returnAnswers(o, e))
         return true;
-    if (e->type() == QEvent::KeyPress
-        && (o == bPreview || o == bNastr || o == bSave || o == bCancel)) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Up) {
-            ZRFocusStep(static_cast<QWidget *>(o), false);
-            return true;
-        }
-        if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Down) {
-            ZRFocusStep(static_cast<QWidget *>(o), true);
-            return true;
-        }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            static_cast<QPushButton *>(o)->click();          // Enter presses the focused button
-            return true;
-        }
-    }
+    if (e->type() == QEvent::KeyPress && (o == bPreview || o == bNastr || o == bSave || o == bCancel)
+        && bKeyDown(static_cast<QPushButton *>(o), static_cast<QKeyEvent *>(e)))
+        return true;
     return Tzr_fm::eventFilter(o, e);
+}
+
+bool Tzr_bk::bKeyDown(QPushButton *button, QKeyEvent *k)
+{
+    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Up) {
+        ZRFocusStep(button, false);
+        return true;
+    }
+    if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Down) {
+        ZRFocusStep(button, true);
+        return true;
+    }
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        button->click();          // Enter presses the focused button
+        return true;
+    }
+    return false;
 }
 
 namespace {

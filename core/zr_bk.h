@@ -24,6 +24,7 @@ class DataSource;
 struct CardBinding;
 struct CardEditor;
 class QAction;
+class QKeyEvent;
 class QPushButton;
 
 class Tzr_bk : public Tzr_fm {
@@ -124,6 +125,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // A key on one of the four buttons: Left and Up to the previous control, Right and
+    // Down to the next, Enter presses it; true when the key was taken.
+    bool bKeyDown(QPushButton *button, QKeyEvent *k);
 
 private:
     QWidget *editorNamed(const char *name) const;

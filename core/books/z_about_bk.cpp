@@ -47,10 +47,10 @@ Tz_About_bk::Tz_About_bk(QWidget *parent) : Tzr_bk(parent)
     line(QStringLiteral("С вопросами и предложениями"));
     line(QStringLiteral("обращайтесь на e-mail"));
     line(SupportMail());
-    auto button = [&](const QString &text, const QString &url, const char *name) {
+    auto button = [&](const QString &text, void (Tz_About_bk::*click)(), const char *name) {
         auto *b = new QPushButton(text, pBlank);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, [url] { childprocess::openUrl(QUrl(url)); });
+        connect(b, &QPushButton::clicked, this, click);
         // A page button is pressed only where it has the keyboard (Return below): it
         // never takes the dialog's default look from "Закрыть".
         b->setAutoDefault(false);
@@ -58,9 +58,24 @@ Tz_About_bk::Tz_About_bk(QWidget *parent) : Tzr_bk(parent)
         layout->addWidget(b);
         return b;
     };
-    bUpdat = button(QStringLiteral("Обновление"), ProductPage(), "bUpdat");
-    bDokum = button(QStringLiteral("Документация"), DocumentationPage(), "bDokum");
-    bZorv = button(TMain_fm::SiteAddress(), TMain_fm::SiteAddress(), "bZorv");
+    bUpdat = button(QStringLiteral("Обновление"), &Tz_About_bk::bUpdatClick, "bUpdat");
+    bDokum = button(QStringLiteral("Документация"), &Tz_About_bk::bDokumClick, "bDokum");
+    bZorv = button(TMain_fm::SiteAddress(), &Tz_About_bk::bZorvClick, "bZorv");
+}
+
+void Tz_About_bk::bUpdatClick()
+{
+    childprocess::openUrl(QUrl(ProductPage()));
+}
+
+void Tz_About_bk::bDokumClick()
+{
+    childprocess::openUrl(QUrl(DocumentationPage()));
+}
+
+void Tz_About_bk::bZorvClick()
+{
+    childprocess::openUrl(QUrl(TMain_fm::SiteAddress()));
 }
 
 void Tz_About_bk::FormShow()

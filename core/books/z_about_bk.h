@@ -17,6 +17,12 @@ public:
     static QString DocumentationPage();
     static QString SupportMail();
 
+    // The page buttons: the maker's product, documentation and home page in the
+    // system's browser.
+    void bUpdatClick();
+    void bDokumClick();
+    void bZorvClick();
+
 protected:
     void FormShow() override;
     void resizeEvent(QResizeEvent *e) override;

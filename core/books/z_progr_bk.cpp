@@ -74,29 +74,62 @@ Tz_Progr_bk::Tz_Progr_bk(QWidget *parent) : Tzr_bk(parent)
     aDBPathBrowse = eDBPath->addEditButton(ZRCaptioned::Ellipsis);
     aDBPathBrowse->setShortcut(QKeySequence(Qt::Key_Insert));
     aDBPathBrowse->setShortcutContext(Qt::WidgetShortcut);
-    connect(aDBPathBrowse, &QAction::triggered, this, [this] {
-        if (aDBPathBrowse->isVisible())
-            ChooseDbFile();
-    });
+    connect(aDBPathBrowse, &QAction::triggered, this, &Tz_Progr_bk::eDBPathEditButtons0Click);
     const struct {
         TZREditEh *edit;
-        QLabel *label;
-        QAction **keep;
-    } folders[] = {{eSpravDir, lSpravDir, &aSpravDirBrowse}, {eBackDir, lBackDir, nullptr},
-                   {eArchDir, lArchDir, nullptr}, {eBuffDir, lBuffDir, nullptr},
-                   {eEotchDir, lEotchDir, nullptr}};
-    for (const auto &f : folders) {
-        QAction *browse = f.edit->addEditButton(ZRCaptioned::Ellipsis);
-        TZREditEh *edit = f.edit;
-        QLabel *label = f.label;
-        connect(browse, &QAction::triggered, this, [this, edit, label, browse] {
-            if (browse->isVisible())
-                ChooseFolder(edit, label->text());
-        });
-        if (f.keep)
-            *f.keep = browse;
-    }
-    connect(cDBMode, &QComboBox::currentIndexChanged, this, [this] { ShowModeControls(); });
+        void (Tz_Progr_bk::*click)();
+    } folders[] = {{eSpravDir, &Tz_Progr_bk::eSpravDirEditButtons0Click},
+                   {eBackDir, &Tz_Progr_bk::eBackDirEditButtons0Click},
+                   {eArchDir, &Tz_Progr_bk::eArchDirEditButtons0Click},
+                   {eBuffDir, &Tz_Progr_bk::eBufferDirEditButtons0Click},
+                   {eEotchDir, &Tz_Progr_bk::eEotchDirEditButtons0Click}};
+    for (const auto &f : folders)
+        connect(f.edit->addEditButton(ZRCaptioned::Ellipsis), &QAction::triggered, this, f.click);
+    aSpravDirBrowse = eSpravDir->EditButtons.value(0);
+    connect(cDBMode, &QComboBox::currentIndexChanged, this, &Tz_Progr_bk::cDBModeChange);
+}
+
+void Tz_Progr_bk::cDBModeChange()
+{
+    ShowModeControls();
+}
+
+void Tz_Progr_bk::eDBPathEditButtons0Click()
+{
+    if (aDBPathBrowse->isVisible())
+        ChooseDbFile();
+}
+
+void Tz_Progr_bk::BrowseFolder(TZREditEh *edit, QLabel *label)
+{
+    // A hidden button (a folder on the server) is not browsed, Ins included.
+    if (QAction *browse = edit->EditButtons.value(0); browse && browse->isVisible())
+        ChooseFolder(edit, label->text());
+}
+
+void Tz_Progr_bk::eSpravDirEditButtons0Click()
+{
+    BrowseFolder(eSpravDir, lSpravDir);
+}
+
+void Tz_Progr_bk::eBackDirEditButtons0Click()
+{
+    BrowseFolder(eBackDir, lBackDir);
+}
+
+void Tz_Progr_bk::eArchDirEditButtons0Click()
+{
+    BrowseFolder(eArchDir, lArchDir);
+}
+
+void Tz_Progr_bk::eBufferDirEditButtons0Click()
+{
+    BrowseFolder(eBuffDir, lBuffDir);
+}
+
+void Tz_Progr_bk::eEotchDirEditButtons0Click()
+{
+    BrowseFolder(eEotchDir, lEotchDir);
 }
 
 QString Tz_Progr_bk::Mode() const

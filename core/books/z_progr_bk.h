@@ -26,6 +26,15 @@ public:
     // "fbembed" or "fbclient", as chosen in cDBMode.
     QString Mode() const;
     void ShowModeControls();
+    // The change of cDBMode: the controls of the chosen mode.
+    void cDBModeChange();
+    // The browse buttons (and Ins): the database file, each folder by its label.
+    void eDBPathEditButtons0Click();
+    void eSpravDirEditButtons0Click();
+    void eBackDirEditButtons0Click();
+    void eArchDirEditButtons0Click();
+    void eBufferDirEditButtons0Click();
+    void eEotchDirEditButtons0Click();
     void ChooseDbFile();
     void ChooseFolder(TZREditEh *edit, const QString &title);
     bool TestConnection();
@@ -49,4 +58,5 @@ private:
     QString m_kept;
     bool m_keptConnected = false;
     void ReattachKept();
+    void BrowseFolder(TZREditEh *edit, QLabel *label);
 };

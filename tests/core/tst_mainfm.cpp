@@ -354,20 +354,29 @@ void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
     QVERIFY(fm->TopItem(10)->isEnabled());
     QVERIFY(fm->TopItem(8)->isEnabled());
     QCOMPARE(firstConnects, 0);
-    // The menu bar's highlight starts on an item that can run (where the first
-    // activation ran in a shown window: the other row runs it before the window shows).
-    QVERIFY(syntheticKeysArrived());
-    QAction *lit = fm->MainMenu->activeAction();
-    if (!logIsAFolder)
-        QVERIFY2(lit && lit->isEnabled(), qPrintable(lit ? lit->text() : QStringLiteral("no item")));
+    // The menu bar's highlight starts on an item that can run, also where the first
+    // activation ran before the window showed (its Alt had no window to go to: the
+    // activation that shows the window gives the bar the keyboard, a moment later),
+    // and again each time the window becomes the active one after another program's
+    // window closed.
+    auto litItem = [&] {
+        QAction *lit = fm->MainMenu->activeAction();
+        return lit ? lit->text() + (lit->isEnabled() ? "" : " (grey)") : QStringLiteral("no item");
+    };
+    const QString anItemThatRuns = fm->TopItem(7)->text();   // "Справочники": the first that is not grey
+    QTRY_COMPARE(litItem(), anItemThatRuns);
     // A later activation neither connects again nor asks anything.
-    QWidget other;
-    other.show();
-    QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!fm->isActiveWindow());
-    QApplication::setActiveWindow(fm.get());
-    QTRY_VERIFY(fm->isActiveWindow());
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round) {
+        {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QTRY_VERIFY(!fm->isActiveWindow());
+            QVERIFY(!fm->MainMenu->activeAction());
+        }   // the other window closes: the window manager makes the main window active
+        QTRY_VERIFY(fm->isActiveWindow());
+        QTRY_COMPARE(litItem(), anItemThatRuns);
+    }
     QCOMPARE(answers.Seen.size(), 1);
     QVERIFY(!fm->TopItem(0)->isEnabled());
 }

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -378,6 +379,30 @@ void TstService::settingsModeControls()
     QVERIFY(!bk.eDBSrvName->isVisible());
     QCOMPARE(bk.lDBPath->text(), QString("Файл базы данных:"));
     QVERIFY(bk.aDBPathBrowse->isVisible() && bk.aSpravDirBrowse->isEnabled());
+    // Each folder's button browses for that folder, titled by its label; the
+    // reference folder's is hidden for a server's folders and browses nothing then.
+    auto browse = [](QAction *button) {
+        QString title = QStringLiteral("no dialog");
+        QTimer::singleShot(100, [&title] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                title = d->windowTitle();
+                d->reject();
+            }
+        });
+        button->trigger();
+        QTest::qWait(200);
+        return title;
+    };
+    const QList<std::pair<TZREditEh *, QString>> folders = {
+        {bk.eSpravDir, "Каталог справочников:"},
+        {bk.eBackDir, "Каталог резервных копий данных:"},
+        {bk.eArchDir, "Каталог архивных копий программы:"},
+        {bk.eBuffDir, "Каталог импорта/экспорта данных:"},
+        {bk.eEotchDir, "Каталог файлов электронной отчетности:"}};
+    for (const auto &[edit, title] : folders)
+        QCOMPARE(browse(edit->EditButtons.value(0)), title);
+    bk.cDBMode->setCurrentIndex(1);
+    QCOMPARE(browse(bk.aSpravDirBrowse), QString("no dialog"));
 }
 
 void TstService::settingsRefused_data()

@@ -17,6 +17,7 @@
 #include "platform/db/query.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -75,7 +76,7 @@ private slots:
     void init()
     {
         resetSteps();
-        zr_dm->db.execute("update S_OFF set LIC = 'ul', ORG = 'Старое', INN = '', ADR = '1,2,3,4,5,6,7,8,9', OTV = '1'");
+        zr_dm->db.execute("update S_OFF set LIC = 'ul', ORG = 'Старое', INN = '', KPP = '', ADR = '1,2,3,4,5,6,7,8,9', OTV = '1'");
         dm->qS_OFF.close();
         dm->qS_OFF.open();
     }
@@ -202,6 +203,46 @@ private slots:
             });
         });
         QCOMPARE(shown, QStringLiteral("1,2,3,4,5,6,7,8,9"));
+    }
+
+    // A number whose check digits disagree is said when the INN is left, and written
+    // all the same; the KPP typed before or after that message stays in its field and
+    // is saved with the card, whichever key left the INN.
+    void kppTypedAroundTheInnMessageIsKept_data()
+    {
+        QTest::addColumn<bool>("kppFirst");
+        QTest::addColumn<int>("leaveInn");
+        QTest::newRow("KPP first, INN left by Tab") << true << int(Qt::Key_Tab);
+        QTest::newRow("KPP first, saved from the INN") << true << 0;
+        QTest::newRow("INN left by Tab, KPP after the message") << false << int(Qt::Key_Tab);
+        QTest::newRow("INN left by Down, KPP after the message") << false << int(Qt::Key_Down);
+        QTest::newRow("INN left by Enter, KPP after the message") << false << int(Qt::Key_Return);
+    }
+    void kppTypedAroundTheInnMessageIsKept()
+    {
+        QFETCH(bool, kppFirst);
+        QFETCH(int, leaveInn);
+        Tzr_dlgAnswers answers;
+        QString shown;
+        const int result = showCard([&](TS_OFF_bk *bk) {
+            if (kppFirst)
+                retype(bk->eKPP, "773601001");
+            retype(bk->eINN, "7707083890");
+            if (leaveInn)
+                QTest::keyClick(bk->eINN, Qt::Key(leaveInn));
+            if (!kppFirst) {
+                QCOMPARE(QApplication::focusWidget(), bk->eKPP);
+                typeText(bk->eKPP, "773601001");
+            }
+            shown = bk->eKPP->text();
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.contains("не сходятся контрольные цифры"), qPrintable(answers.Seen[0].Text2));
+        QCOMPARE(shown, QStringLiteral("773601001"));
+        QCOMPARE(result, int(Tzr_bk::mrOk));
+        QCOMPARE(organisation().value("KPP").toString(), QStringLiteral("773601001"));
+        QCOMPARE(organisation().value("INN").toString(), QStringLiteral("7707083890"));
     }
 
     void masksAndListsRefuseWhatDoesNotFit()
