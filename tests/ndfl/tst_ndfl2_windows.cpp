@@ -14,6 +14,7 @@
 #include "ndfl/ndfl2/a10ndfl2_bk.h"
 #include "ndfl/ndfl2/a10ndfl2_doc.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2_exp.h"
 #include "ndfl/ndfl2/a10ndfl2_pp.h"
 #include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl2/a10ndfl2a_fm.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/guards.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -883,6 +885,19 @@ void TestNdfl2Windows::formUnformAcceptedAndLocks()
         QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(guid).hasMatch());
         QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
         QVERIFY(w->miRegister->isEnabled());
+        // "Выгрузить" chosen by keys: once its window is closed the menu drops down
+        // again at it.
+        testkit::closePopups(false);
+        bool exported = false;
+        when<TA10NDFL2_exp>([&exported](TA10NDFL2_exp *exp) {
+            exported = true;
+            testkit::key(exp, Qt::Key_Escape);
+        });
+        testkit::pickFromPopup(QStringLiteral("Выгрузить  [*.xml ]"));
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        QVERIFY(exported);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Выгрузить  [*.xml ]"));
+        testkit::closePopups(true);
         // Formed: no new certificate, the list and its tables read-only.
         w->aInsExecute();
         QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Период закрыт"));
