@@ -1114,8 +1114,8 @@ void TestNdfl2Windows::registerCountAndPdf()
     OpenScope list(*A10NDFL2_dm->qP_A11NDFL2R, {{QStringLiteral("NMR_"), nmr}});
     QCOMPARE(TA10NDFL2_dm::CountRows(*A10NDFL2_dm->qP_A11NDFL2R), 2);   // persons, not certificates
 
-    // The register list and a certificate exported as PDF: the persons, the count
-    // and the computed tax.
+    // The register list and a certificate exported as PDF: the persons, the count,
+    // the computed tax and the certificate's every section.
     auto exportPdf = [] {
         when<TA10NDFL2_pp>([](TA10NDFL2_pp *pp) {
             pp->OpenAfterExport = false;
@@ -1144,6 +1144,9 @@ void TestNdfl2Windows::registerCountAndPdf()
         bk->BookPrint();
         const QString text = pdfText();
         QVERIFY2(text.contains(QStringLiteral("Борисов")) && text.contains(QStringLiteral("12298")), qPrintable(text));
+        // A certificate without deductions still has its section 4, the table empty.
+        QVERIFY2(text.contains(QStringLiteral("4. Стандартные, социальные и имущественные налоговые вычеты")),
+                 qPrintable(text));
         bk->aCancel->trigger();
     });
 
