@@ -1069,6 +1069,15 @@ void TestNdfl2Windows::certificateIncomeHeader()
         else if (it.text == QLatin1String("2760") && !income)
             income = &it;
     }
+    // The income table's header line (section 4 below has its own "Код вычета" and
+    // "Сумма вычета").
+    const auto month = std::find_if(header.cbegin(), header.cend(),
+                                    [](const report::PageItem &it) { return it.text == QStringLiteral("Месяц"); });
+    QVERIFY(month != header.cend());
+    const double top = month->rect.top();
+    header.erase(std::remove_if(header.begin(), header.end(),
+                                [top](const report::PageItem &it) { return !qFuzzyCompare(it.rect.top(), top); }),
+                 header.end());
     QCOMPARE(header.size(), 10);   // the two halves of the table
     QVERIFY(income);
     // The two halves keep one column width each.
