@@ -519,6 +519,17 @@ bool showPage(DBGrid *grid, int page)
     return any;
 }
 
+// Lays the grid's columns out for the page now shown; the view's current cell, which
+// the new columns reset, stays on its row (still selected) and column.
+void layOutPage(DBGrid *grid)
+{
+    const QModelIndex cur = grid->currentIndex();
+    grid->layoutColumns();
+    QAbstractItemModel *m = grid->model();
+    if (cur.isValid() && m && cur.row() < m->rowCount() && m->columnCount() > 0)
+        grid->setCurrentIndex(m->index(cur.row(), std::min(cur.column(), m->columnCount() - 1)));
+}
+
 } // namespace
 
 void GridPageLeft(DBGrid *grid)
@@ -532,7 +543,7 @@ void GridPageLeft(DBGrid *grid)
     do {
         grid->setTag(grid->tag() - 1);
     } while (!showPage(grid, grid->tag()) && grid->tag() > 0);
-    grid->layoutColumns();
+    layOutPage(grid);
     grid->scrollToPage();
 }
 
@@ -548,7 +559,7 @@ void GridPageRight(DBGrid *grid)
     do {
         grid->setTag(grid->tag() + 1);
     } while (!showPage(grid, grid->tag()) && grid->tag() < maxTag);
-    grid->layoutColumns();
+    layOutPage(grid);
     grid->scrollToPage();
 }
 

@@ -47,6 +47,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QItemSelectionModel>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -1244,9 +1245,14 @@ void TestNdfl2Windows::certificateListShowsItsNumber()
             g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
             testkit::key(g, Qt::Key_Left);
             QCOMPARE(g->horizontalScrollBar()->value(), 0);
+            const int row = g->currentIndex().row();
+            QVERIFY(row >= 0);
             testkit::key(g, Qt::Key_Right);
             QCOMPARE(g->tag(), 2);
             testkit::settle();
+            // The certificate the user stood on stays current and marked.
+            QCOMPARE(g->currentIndex().row(), row);
+            QVERIFY(g->selectionModel()->isRowSelected(row, QModelIndex()));
             QCOMPARE(placed(g), QStringList({QStringLiteral("SPN at 0"), QStringLiteral("STA_G at %1").arg(spn)}));
             testkit::key(g, Qt::Key_Left);
             QCOMPARE(g->tag(), 1);
