@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
@@ -523,7 +524,9 @@ bool showPage(DBGrid *grid, int page)
 void GridPageLeft(DBGrid *grid)
 {
     if (grid->tag() < 2) {
-        grid->scrollToPage();
+        // On the first page Left goes back to the grid's left edge, however the user
+        // scrolled it.
+        grid->horizontalScrollBar()->setValue(0);
         return;
     }
     do {

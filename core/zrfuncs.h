@@ -125,7 +125,8 @@ void AddMemField(MemTable &table, const QString &fieldName, TFieldKind kind, Fie
 void AddGridColumn(DBGrid *grid, int tag, const QString &fieldName, int width, int align,
                    const QString &title, const QString &displayFormat);
 // The column page before or after the one shown (page 0 stays), scrolled into view;
-// at the first or last page the grid only scrolls to it.
+// at the last page the grid only scrolls to it, at the first one Left goes back to
+// its left edge.
 void GridPageLeft(DBGrid *grid);
 void GridPageRight(DBGrid *grid);
 

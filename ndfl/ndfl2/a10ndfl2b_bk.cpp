@@ -42,10 +42,12 @@ const CardTable &deductionCard()
          .editable = NotEditable, .items = kMonths, .keys = kMonthKeys},
         {.kind = CardKind::Text, .name = "eKDXD", .at = {80, 36, 60, 22}, .caption = "Дох", .captionWidth = 70,
          .editable = NotEditable, .mask = "9999"},
-        {.kind = CardKind::Number, .name = "eSMM", .at = {80, 64, 120, 22}, .caption = "Сумма", .captionWidth = 70,
-         .field = "SMM", .length = 10, .decimals = 2},
+        // The keyboard starts in the deduction's code: the income's month and code
+        // above it are only shown.
         {.kind = CardKind::Text, .name = "eKVCH", .at = {260, 36, 50, 22}, .caption = "Выч", .captionWidth = 40,
          .field = "KOD", .mask = "999"},
+        {.kind = CardKind::Number, .name = "eSMM", .at = {80, 64, 120, 22}, .caption = "Сумма", .captionWidth = 70,
+         .field = "SMM", .length = 10, .decimals = 2},
     };
     return table;
 }
@@ -55,19 +57,23 @@ const CardTable &tableCard()
     static const CardTable table = {
         {.kind = CardKind::Text, .name = "eKVCH", .at = {80, 8, 50, 22}, .caption = "Выч", .captionWidth = 70,
          .field = "KOD", .mask = "000"},
-        {.kind = CardKind::Number, .name = "eSVCH", .at = {80, 36, 120, 22}, .caption = "Вычет", .captionWidth = 70,
+        // The amount is the deduction's: "Сумма" heads it, "Вычет" captions it.
+        {.kind = CardKind::Title, .name = "lSVCH", .at = {80, 34, 120, 16}, .caption = "Сумма"},
+        {.kind = CardKind::Number, .name = "eSVCH", .at = {80, 52, 120, 22}, .caption = "Вычет", .captionWidth = 70,
          .field = "SMM", .length = 10, .decimals = 2},
     };
     return table;
 }
 
-// Saves a line: a zero amount sounds a tone and stores nothing; a repeated line
-// sounds the tone and says "Повтор" with the focus on the amount; other errors
-// through `other`. The card stays open after an error.
+// Saves a line: a zero amount sounds a tone, says the amount is wanting and stores
+// nothing; a repeated line sounds the tone and says "Повтор" with the focus on the
+// amount; other errors through `other`. The card stays open after an error.
 void saveLine(Tzr_bk *bk, QWidget *amount, const std::function<void(const QString &)> &other)
 {
     if (bk->DataSet->fieldByName(QStringLiteral("SMM"))->asDecimal().isZero()) {
+        // The tone alone leaves the user guessing why nothing happened.
         PlayTone(400, 200, 20);
+        ShowError(QStringLiteral("Укажите сумму"));
         amount->setFocus();
         return;
     }
@@ -136,7 +142,7 @@ void TA10NDFL2B_bk::BookSave()
 TA10NDFL2C_bk::TA10NDFL2C_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("A10NDFL2C_bk"));
-    resize(300, 100);
+    resize(300, 118);
     CreateEditors(tableCard());
     eKVCH = Editor<TZREditEh>("eKVCH");
     eSVCH = Editor<TZRNumberEditEh>("eSVCH");

@@ -416,19 +416,28 @@ void DBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 void DBGrid::scrollToPage()
 {
     const QList<Column> vis = visibleColumns();
-    int first = -1, last = -1;
-    for (int i = 0; i < vis.size() && tag() > 0; ++i)
-        if (vis[i].tag == tag()) {
-            first = first < 0 ? i : first;
-            last = i;
-        }
+    int first = -1, last = -1, kept = -1;
+    for (int i = 0; i < vis.size() && tag() > 0; ++i) {
+        if (vis[i].tag == 0 && kept < 0)
+            kept = i;
+        if (vis[i].tag != tag())
+            continue;
+        first = first < 0 ? i : first;
+        last = i;
+    }
     GridHeader *h = header();
     if (first < 0 || !m_model || h->count() != vis.size())
         return;
     updateGeometries();
-    // The least offset that shows the page's last column, never beyond its first one.
+    // The least offset that shows the page's last column, never beyond its first one;
+    // the columns shown with every page name the rows (a certificate's number, an
+    // organisation): those ahead of the page are never scrolled away, the page's
+    // first columns stand beside them and the rest of a page too wide for the room
+    // left lies to the right.
     const int right = h->sectionPosition(last) + h->sectionSize(last);
-    const int x = std::min(std::max(h->offset(), right - viewport()->width()), h->sectionPosition(first));
+    int x = std::min(std::max(h->offset(), right - viewport()->width()), h->sectionPosition(first));
+    if (kept >= 0 && kept < first)
+        x = std::min(x, h->sectionPosition(kept));
     QScrollBar *bar = horizontalScrollBar();
     if (horizontalScrollMode() == QAbstractItemView::ScrollPerPixel) {
         bar->setValue(x);

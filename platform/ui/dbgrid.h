@@ -56,7 +56,8 @@ public:
     int tag() const;
     void setTag(int tag);
     // Scrolls sideways as little as brings the columns of the page shown into view
-    // (its first one where the page is wider than the grid); nothing without a page.
+    // (its first one where the page is wider than the grid), never past the columns
+    // shown with every page that stand ahead of it; nothing without a page.
     // The grid does it itself when resized or laid out again (a list read anew), and
     // keeps the page in view while the current row moves; page steps call it after
     // showing a page.

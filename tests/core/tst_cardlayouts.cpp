@@ -19,6 +19,8 @@
 #include "fss4/afss4_dm.h"
 #include "fss4/fss_table_bk.h"
 #include "fss4/fss_tables.h"
+#include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2b_bk.h"
 #include "ndfl/ndfl2/andfl2_buf.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -395,6 +397,43 @@ Shown ndfl2LoadOptions()
     });
 }
 
+// A 2-NDFL certificate with an income, a deduction attached to it and a deduction of
+// the deduction table; the line `dxv` ("d" income, "a" attached, "v" deduction table)
+// current in its table.
+Shown ndfl2Line(char dxv)
+{
+    A10NDFL2_dm = new TA10NDFL2_dm(nullptr);
+    const qint64 nmr = db().nextId(), ins = db().nextId(), nma = db().nextId(), income = db().nextId();
+    db().execute("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP) values (:N, '2017-03-20', 1, 16101, 0, "
+                 "'45383000', '1')", {{"N", nmr}});
+    db().execute("insert into PASPO (INS, FM, IM) values (:I, 'Сидоров', 'Пётр')", {{"I", ins}});
+    db().execute("insert into A10NDFL2A (NMA, NMR, INS, STA, AVT1, AVT2) values (:A, :N, :I, 13, 'a', 'a')",
+                 {{"A", nma}, {"N", nmr}, {"I", ins}});
+    const char *line = "insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) values (:B, :A, :X, :BB, :M, :K, 100)";
+    db().execute(line, {{"B", income}, {"A", nma}, {"X", "d"}, {"BB", QVariant()}, {"M", "07"}, {"K", "2000"}});
+    db().execute(line, {{"B", db().nextId()}, {"A", nma}, {"X", "d"}, {"BB", income}, {"M", ""}, {"K", "503"}});
+    db().execute(line, {{"B", db().nextId()}, {"A", nma}, {"X", "v"}, {"BB", QVariant()}, {"M", ""}, {"K", "126"}});
+    const auto drop = [nmr, ins] {
+        dropModules(A10NDFL2_dm);
+        db().execute("delete from ANDFL2 where NMR = :N", {{"N", nmr}});
+        db().execute("delete from PASPO where INS = :I", {{"I", ins}});
+    };
+    DataSet *lines = dxv == 'v' ? A10NDFL2_dm->qA10NDFL2C : A10NDFL2_dm->qA10NDFL2B;
+    lines->setParam(QStringLiteral("NMA_"), nma);
+    lines->open();
+    if (dxv == 'a')
+        lines->locate(QStringLiteral("NBB"), income);
+    if (dxv == 'v') {
+        Shown s = card<TA10NDFL2C_bk>(drop);
+        s.captions = {"eKVCH=Выч", "eSVCH=Вычет", "eSVCH^Сумма"};
+        return s;
+    }
+    Shown s = card<TA10NDFL2B_bk>(drop);
+    s.captions = {"cMES=Месяц", "eKDXD=Дох", "eSMM=Сумма"};
+    s.captions << (dxv == 'a' ? QStringLiteral("eKVCH=Выч") : QStringLiteral("eKVCH="));
+    return s;
+}
+
 // The 4-FSS table editor of table `code` of a fresh report of period `nmp`, the
 // report current in the register and open on its edition's data module.
 Shown fssTable(int nmp, const QString &code)
@@ -474,6 +513,9 @@ private slots:
             {"tax RSV section 3 category row", rsvCard<TA17RSV_R3A_bk>},
             {"tax RSV section 3 additional row", rsvCard<TA17RSV_R3B_bk>},
             {"2-NDFL load options", ndfl2LoadOptions},
+            {"2-NDFL income", [] { return ndfl2Line('d'); }},
+            {"2-NDFL attached deduction", [] { return ndfl2Line('a'); }},
+            {"2-NDFL deduction", [] { return ndfl2Line('v'); }},
         };
         const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
         for (const auto &c : cards)

@@ -14,6 +14,7 @@
 #include "ndfl/ndfl2/a10ndfl2_bk.h"
 #include "ndfl/ndfl2/a10ndfl2_doc.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2_exp.h"
 #include "ndfl/ndfl2/a10ndfl2_pp.h"
 #include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl2/a10ndfl2a_fm.h"
@@ -27,7 +28,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
+#include "platform/ui/gridheader.h"
 #include "platform/ui/guards.h"
+#include "testkit/layout.h"
+#include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -40,6 +45,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QItemSelectionModel>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -193,6 +201,8 @@ private slots:
 
     void formUnformAcceptedAndLocks();
     void formedCertificateOpensOnClose();
+    void certificateListShowsItsNumber_data();
+    void certificateListShowsItsNumber();
     void formWithoutCertificates();
     void searchFollowsOrder();
     void printTemplates_data();
@@ -624,12 +634,16 @@ void TestNdfl2Windows::newMonthAndZeroAmount()
     Register r(nmr);
     inCertificate(nmr, a, [&](TA10NDFL2A_bk *bk) {
         TA10NDFL2B_frame *f = bk->A10NDFL2B_frame;
-        // The first income: month 01, code 2000; a zero amount is refused with a tone.
+        // The first income: month 01, code 2000; a zero amount is refused with a tone
+        // and says why.
         when<TA10NDFL2B_bk>([](TA10NDFL2B_bk *c) {
             QCOMPARE(c->DataSet->value("MES").toString(), QStringLiteral("01"));
             QCOMPARE(c->DataSet->value("KOD").toString(), QStringLiteral("2000"));
-            c->aSave->trigger();
+            Tzr_dlgAnswers answers;
+            testkit::key(c, Qt::Key_Return, Qt::ControlModifier);
             QVERIFY(c->isVisible());
+            QCOMPARE(answers.Seen.value(0).Text2, QStringLiteral("Укажите сумму"));
+            QCOMPARE(c->focusWidget(), static_cast<QWidget *>(c->eSMM));
             c->DataSet->setValue(QStringLiteral("MES"), QStringLiteral("05"));
             c->DataSet->setValue(QStringLiteral("SMM"), Decimal::parse("10")->toVariant());
             c->aSave->trigger();
@@ -671,10 +685,15 @@ void TestNdfl2Windows::attachedDeductionShowsItsIncome()
     Register r(nmr);
     QStringList shown;
     const auto look = [&shown](TA10NDFL2B_bk *c) {
-        // Typing the amount changes the line: the income stays shown.
+        // The keyboard starts in the deduction's code, Tab goes on to its amount;
+        // typing the amount changes the line: the income stays shown.
+        testkit::activate(c);
+        const QString first = c->focusWidget() ? c->focusWidget()->objectName() : QString();
+        testkit::key(c->focusWidget(), Qt::Key_Tab);
+        const QString next = c->focusWidget() ? c->focusWidget()->objectName() : QString();
         testkit::typeText(c->eSMM, QStringLiteral("150"));
         shown << c->windowTitle().trimmed() + QLatin1Char(' ') + c->cMES->currentText() + QLatin1Char('|')
-                     + c->eKDXD->text();
+                     + c->eKDXD->text() + QLatin1Char(' ') + first + QStringLiteral(" Tab ") + next;
         c->aCancel->trigger();
     };
     inCertificate(nmr, a, [&](TA10NDFL2A_bk *bk) {
@@ -704,7 +723,7 @@ void TestNdfl2Windows::attachedDeductionShowsItsIncome()
         when<TA10NDFL2B_bk>(look);
         testkit::key(f->g, Qt::Key_Backspace);
     });
-    const QString card = QStringLiteral("Доходы и вычеты  [вычет] 07 июл|2010");
+    const QString card = QStringLiteral("Доходы и вычеты  [вычет] 07 июл|2010 eKVCH Tab eSMM");
     QCOMPARE(shown, QStringList({card, card, card}));
     // The cancelled cards attached nothing.
     QCOMPARE(count("select count(*) from A10NDFL2B where NBB = :B", {{"B", july}}), 1);
@@ -867,6 +886,19 @@ void TestNdfl2Windows::formUnformAcceptedAndLocks()
         QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(guid).hasMatch());
         QCOMPARE(w->miForm->text(), QStringLiteral("Расформировать"));
         QVERIFY(w->miRegister->isEnabled());
+        // "Выгрузить" chosen by keys: once its window is closed the menu drops down
+        // again at it.
+        testkit::closePopups(false);
+        bool exported = false;
+        when<TA10NDFL2_exp>([&exported](TA10NDFL2_exp *exp) {
+            exported = true;
+            testkit::key(exp, Qt::Key_Escape);
+        });
+        testkit::pickFromPopup(QStringLiteral("Выгрузить  [*.xml ]"));
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        QVERIFY(exported);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Выгрузить  [*.xml ]"));
+        testkit::closePopups(true);
         // Formed: no new certificate, the list and its tables read-only.
         w->aInsExecute();
         QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Период закрыт"));
@@ -1038,6 +1070,15 @@ void TestNdfl2Windows::certificateIncomeHeader()
         else if (it.text == QLatin1String("2760") && !income)
             income = &it;
     }
+    // The income table's header line (section 4 below has its own "Код вычета" and
+    // "Сумма вычета").
+    const auto month = std::find_if(header.cbegin(), header.cend(),
+                                    [](const report::PageItem &it) { return it.text == QStringLiteral("Месяц"); });
+    QVERIFY(month != header.cend());
+    const double top = month->rect.top();
+    header.erase(std::remove_if(header.begin(), header.end(),
+                                [top](const report::PageItem &it) { return !qFuzzyCompare(it.rect.top(), top); }),
+                 header.end());
     QCOMPARE(header.size(), 10);   // the two halves of the table
     QVERIFY(income);
     // The two halves keep one column width each.
@@ -1083,8 +1124,8 @@ void TestNdfl2Windows::registerCountAndPdf()
     OpenScope list(*A10NDFL2_dm->qP_A11NDFL2R, {{QStringLiteral("NMR_"), nmr}});
     QCOMPARE(TA10NDFL2_dm::CountRows(*A10NDFL2_dm->qP_A11NDFL2R), 2);   // persons, not certificates
 
-    // The register list and a certificate exported as PDF: the persons, the count
-    // and the computed tax.
+    // The register list and a certificate exported as PDF: the persons, the count,
+    // the computed tax and the certificate's every section.
     auto exportPdf = [] {
         when<TA10NDFL2_pp>([](TA10NDFL2_pp *pp) {
             pp->OpenAfterExport = false;
@@ -1113,6 +1154,9 @@ void TestNdfl2Windows::registerCountAndPdf()
         bk->BookPrint();
         const QString text = pdfText();
         QVERIFY2(text.contains(QStringLiteral("Борисов")) && text.contains(QStringLiteral("12298")), qPrintable(text));
+        // A certificate without deductions still has its section 4, the table empty.
+        QVERIFY2(text.contains(QStringLiteral("4. Стандартные, социальные и имущественные налоговые вычеты")),
+                 qPrintable(text));
         bk->aCancel->trigger();
     });
 
@@ -1143,6 +1187,86 @@ void TestNdfl2Windows::formedCertificateOpensOnClose()
         closedByReturn = !bk->isVisible();
     });
     QVERIFY(closedByReturn);
+}
+
+void TestNdfl2Windows::certificateListShowsItsNumber_data()
+{
+    QTest::addColumn<int>("font");
+    const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
+    for (int f = 0; f < fonts.size(); ++f)
+        QTest::newRow(fonts[f].name) << f;
+}
+
+// The certificate list reached by Return on an employee with two certificates, in
+// the main window's first size: the certificate's number and rate stand whole at the
+// left of the list with the page of amounts beside them, whatever the font; scrolled
+// sideways by the user, Left brings the list back to its left edge.
+void TestNdfl2Windows::certificateListShowsItsNumber()
+{
+    QFETCH(int, font);
+    testkit::StandInMain program(QDate(2017, 3, 20), {808, 600});
+    SetMainWindow(&program);
+    testkit::useFont(&testkit::layoutFonts().at(font));
+    const auto back = qScopeGuard([] {
+        testkit::useFont(nullptr);
+        SetMainWindow(nullptr);
+    });
+    const qint64 nmr = makeRegister(2016);
+    const qint64 ins = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    makeCertificate(nmr, ins, 13);
+    makeCertificate(nmr, ins, 35);
+    Register r(nmr);
+    r.mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.mf));
+    // Where the columns of the list stand in its viewport.
+    const auto placed = [](DBGrid *g) {
+        QStringList out;
+        const QList<DBGrid::Column> vis = g->visibleColumns();
+        for (int c = 0; c < vis.size(); ++c)
+            if (vis[c].tag == 0)
+                out << QStringLiteral("%1 at %2").arg(vis[c].field).arg(g->columnViewportPosition(c));
+        return out;
+    };
+    bool seen = false;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *doc) {
+        when<TA10NDFL2A_fm>([&](TA10NDFL2A_fm *fm) {
+            DBGrid *g = fm->g;
+            testkit::settle();
+            const int spn = g->columnWidth(0);
+            QCOMPARE(placed(g), QStringList({QStringLiteral("SPN at 0"), QStringLiteral("STA_G at %1").arg(spn)}));
+            QCOMPARE(g->header()->lines(0, 0), QStringList({QStringLiteral("Справка")}));
+            QCOMPARE(g->header()->bandRect(0, 0).left(), 0);
+            const QStringList faults = testkit::titleFaults(g);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            // The page of amounts starts beside the certificate's columns.
+            QCOMPARE(g->columnViewportPosition(2), spn + g->columnWidth(1));
+            // Scrolled away by the user (where the list is wider than its window),
+            // Left goes back to the left edge; Right and Left keep the number in view.
+            g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+            testkit::key(g, Qt::Key_Left);
+            QCOMPARE(g->horizontalScrollBar()->value(), 0);
+            const int row = g->currentIndex().row();
+            QVERIFY(row >= 0);
+            testkit::key(g, Qt::Key_Right);
+            QCOMPARE(g->tag(), 2);
+            testkit::settle();
+            // The certificate the user stood on stays current and marked.
+            QCOMPARE(g->currentIndex().row(), row);
+            QVERIFY(g->selectionModel()->isRowSelected(row, QModelIndex()));
+            QCOMPARE(placed(g), QStringList({QStringLiteral("SPN at 0"), QStringLiteral("STA_G at %1").arg(spn)}));
+            testkit::key(g, Qt::Key_Left);
+            QCOMPARE(g->tag(), 1);
+            testkit::settle();
+            QCOMPARE(placed(g), QStringList({QStringLiteral("SPN at 0"), QStringLiteral("STA_G at %1").arg(spn)}));
+            seen = true;
+            testkit::key(fm, Qt::Key_Escape);
+        });
+        QVERIFY(doc->DataSet->locate(QStringLiteral("INS"), ins));
+        testkit::key(doc->g, Qt::Key_Return);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY(seen);
 }
 
 TESTKIT_MAIN(TestNdfl2Windows)

@@ -25,6 +25,9 @@
 #include "platform/report/report.h"
 #include "platform/taxprint/taxprint.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/gridheader.h"
+#include "testkit/layout.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -500,6 +503,23 @@ void TestNdfl6Windows::f2AndEscInTheWindow()
         QTest::keyClicks(klic, QStringLiteral("7"));
         QTest::keyClick(w, Qt::Key_F2);
         QVERIFY(w->Section2->g->hasFocus());
+        // Section 2's titles: what, then its line of the form, each on a line of its
+        // own under the band of "Налог" or "Сумма", every one whole.
+        {
+            DBGrid *g = w->Section2->g;
+            testkit::settle();
+            QStringList titles;
+            for (int c = 0; c < g->visibleColumns().size(); ++c) {
+                QStringList lines;
+                for (int level = 0; level < 3; ++level)
+                    lines << g->header()->lines(c, level).join(QLatin1Char(' '));
+                titles << lines.join(QLatin1Char('/'));
+            }
+            QCOMPARE(titles, QStringList({"Доход получен/100/100", "Налог/удержан/110", "Налог/ср.перечисл/120",
+                                          "Сумма/доход/130", "Сумма/налог/140"}));
+            const QStringList faults = testkit::titleFaults(g);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
         // Esc in section 2 goes back to where F2 came from; the second Esc saves and closes.
         QTest::keyClick(w->Section2->g, Qt::Key_Escape);
         QVERIFY(klic->hasFocus());

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRegularExpression>
+#include <functional>
 
 namespace testkit {
 
@@ -25,6 +26,24 @@ QString captionOf(QWidget *e)
     if (auto *b = qobject_cast<QAbstractButton *>(e))
         return b->text();
     return QString();
+}
+
+// The text of the visible label nearest `e` (the least `distance`) among those that
+// `beside` takes, given the label's and the editor's rectangles on the card.
+QString nearestLabel(QWidget *card, QWidget *e, const std::function<bool(const QRect &, const QRect &)> &beside,
+                     const std::function<int(const QRect &)> &distance)
+{
+    const QRect at = on(e, card);
+    QString text;
+    int best = -1;
+    for (QLabel *l : card->findChildren<QLabel *>()) {
+        const QRect r = on(l, card);
+        if (l->isVisible() && beside(r, at) && (best < 0 || distance(r) < best)) {
+            best = distance(r);
+            text = l->text();
+        }
+    }
+    return text;
 }
 
 // The nearest visible text right of `e` that takes in its vertical middle: a label,
@@ -56,15 +75,27 @@ QString textAfter(QWidget *card, QWidget *e)
     return text;
 }
 
+// The nearest visible label above `e` whose width takes in its horizontal middle
+// (a column's heading).
+QString textAbove(QWidget *card, QWidget *e)
+{
+    return nearestLabel(
+        card, e,
+        [](const QRect &r, const QRect &at) {
+            return r.bottom() < at.top() && r.left() <= at.center().x() && r.right() >= at.center().x();
+        },
+        [](const QRect &r) { return (1 << 20) - r.bottom(); });
+}
+
 } // namespace captions
 
 QStringList captionFaults(QWidget *card, const QStringList &expected)
 {
     QStringList faults;
     for (const QString &entry : expected) {
-        const int sep = entry.indexOf(QRegularExpression(QStringLiteral("[=>]")));
+        const int sep = entry.indexOf(QRegularExpression(QStringLiteral("[=>^]")));
         if (sep <= 0) {
-            faults << QStringLiteral("%1: not \"editor=text\" or \"editor>text\"").arg(entry);
+            faults << QStringLiteral("%1: not \"editor=text\", \"editor>text\" or \"editor^text\"").arg(entry);
             continue;
         }
         const QString name = entry.left(sep), want = entry.mid(sep + 1);
@@ -73,12 +104,17 @@ QStringList captionFaults(QWidget *card, const QStringList &expected)
             faults << QStringLiteral("%1: no such editor").arg(name);
             continue;
         }
-        const bool after = entry.at(sep) == QLatin1Char('>');
-        const QString shown = after ? captions::textAfter(card, e) : captions::captionOf(e);
+        const QChar how = entry.at(sep);
+        const QString shown = how == QLatin1Char('>')   ? captions::textAfter(card, e)
+                              : how == QLatin1Char('^') ? captions::textAbove(card, e)
+                                                        : captions::captionOf(e);
         if (shown != want)
             faults << QStringLiteral("%1 %2 \"%3\", expected \"%4\"")
-                          .arg(name, after ? QStringLiteral("is followed by") : QStringLiteral("is captioned"), shown,
-                               want);
+                          .arg(name,
+                               how == QLatin1Char('>')   ? QStringLiteral("is followed by")
+                               : how == QLatin1Char('^') ? QStringLiteral("is headed by")
+                                                         : QStringLiteral("is captioned"),
+                               shown, want);
     }
     return faults;
 }

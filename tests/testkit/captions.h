@@ -9,8 +9,9 @@ namespace testkit {
 
 // Every entry of `expected` that `card` does not show, one line each. An entry is
 // "editor=text" for the caption before the editor (a check box's own text; "" for
-// none) or "editor>text" for the fixed text that stands right after it on its line
-// (a label, or the caption of the editor that follows).
+// none), "editor>text" for the fixed text that stands right after it on its line (a
+// label, or the caption of the editor that follows), or "editor^text" for the heading
+// that stands above it.
 // The caption of a hidden editor counts as none.
 QStringList captionFaults(QWidget *card, const QStringList &expected);
 

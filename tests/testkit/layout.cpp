@@ -288,8 +288,9 @@ QStringList titleFaults(DBGrid *grid)
             const QString where = QStringLiteral("grid %1: title \"%2\"").arg(grid->objectName(), levels[level]);
             if (lines.join(QLatin1Char(' ')).simplified() != levels[level].simplified())
                 faults << QStringLiteral("%1 drawn as \"%2\"").arg(where, lines.join(QLatin1Char('/')));
+            // An empty title (a column that only fills a page out) needs no room.
             for (const QString &line : lines)
-                if (fm.horizontalAdvance(line) > r.width() - 2 * margin)
+                if (!line.isEmpty() && fm.horizontalAdvance(line) > r.width() - 2 * margin)
                     faults << QStringLiteral("%1: \"%2\" in %3 pixels").arg(where, line).arg(r.width());
             // The lines as the text is drawn: what they take beyond the first line
             // must fit below a line of the font's height.

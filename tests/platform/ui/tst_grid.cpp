@@ -480,10 +480,12 @@ void TestGrid::pageScrolledIntoView_data()
     QTest::newRow("by column") << int(QAbstractItemView::ScrollPerItem);
 }
 
-// A list whose columns come in pages, wider than its window: the page shown is
-// scrolled into view when the grid gets its size, after each page step (also after
-// the user scrolled away from it) and when the list is read anew, and stays in view
-// while the current row moves; a grid without pages is left as it is.
+// A list whose columns come in pages, wider than its window. The columns shown with
+// every page stand ahead of the pages and name the rows: they keep their place at
+// the left edge and the page shown starts beside them when the grid gets its size,
+// after each page step (also after the user scrolled away), and when the list is read
+// anew; moving from row to row leaves the view where the user put it; Left on the
+// first page goes back to the left edge. A grid without pages is left as it is.
 void TestGrid::pageScrolledIntoView()
 {
     QFETCH(int, mode);
@@ -504,49 +506,58 @@ void TestGrid::pageScrolledIntoView()
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
-    // The columns of the page shown lying beyond the viewport.
-    const auto outOfView = [&grid] {
+    // Where the first columns stand: the two shown with every page and the page's first.
+    const auto placed = [&grid] {
         QStringList out;
-        const QList<DBGrid::Column> vis = grid.visibleColumns();
-        for (int c = 0; c < vis.size(); ++c) {
-            const int left = grid.columnViewportPosition(c);
-            if (vis[c].tag == grid.tag() && (left < 0 || left + grid.columnWidth(c) > grid.viewport()->width()))
-                out << QStringLiteral("%1 at %2 of %3").arg(vis[c].field).arg(left).arg(grid.viewport()->width());
-        }
+        for (int c = 0; c < 3; ++c)
+            out << QStringLiteral("%1 at %2").arg(grid.visibleColumns().at(c).field).arg(grid.columnViewportPosition(c));
         return out;
+    };
+    const auto besideThem = [&grid](const char *page) {
+        return QStringList({QStringLiteral("FIO at 0"), QStringLiteral("NST at %1").arg(grid.columnWidth(0)),
+                            QStringLiteral("%1 at %2").arg(QLatin1String(page)).arg(grid.columnWidth(0) + grid.columnWidth(1))});
     };
     int all = 0;
     for (int c = 0; c < grid.visibleColumns().size(); ++c)
         all += grid.columnWidth(c);
     QVERIFY2(all > grid.viewport()->width(), "the columns must not fit");
-    QTRY_COMPARE(outOfView(), QStringList());
+    QTest::qWait(20);
+    QCOMPARE(placed(), besideThem("AMT"));
+    QScrollBar *bar = grid.horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(placed() != besideThem("AMT"));
     GridPageRight(&grid);
     QCOMPARE(grid.tag(), 2);
-    QCOMPARE(outOfView(), QStringList());
-    grid.horizontalScrollBar()->setValue(0);
-    QVERIFY(!outOfView().isEmpty());
+    QCOMPARE(placed(), besideThem("DR"));
+    bar->setValue(bar->maximum());
     GridPageRight(&grid);
-    QCOMPARE(outOfView(), QStringList());
+    QCOMPARE(placed(), besideThem("DR"));
     GridPageLeft(&grid);
     QCOMPARE(grid.tag(), 1);
-    QCOMPARE(outOfView(), QStringList());
-    // Moving from row to row keeps the page in view; so does reading the list anew.
+    QCOMPARE(placed(), besideThem("AMT"));
+    bar->setValue(bar->maximum());
+    GridPageLeft(&grid);
+    QCOMPARE(grid.tag(), 1);
+    QCOMPARE(bar->value(), 0);
+    // Moving from row to row leaves the view where it is; reading the list anew puts
+    // the page back beside the names.
     grid.setCurrentIndex(grid.model()->index(0, 0));
-    QCOMPARE(outOfView(), QStringList());
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
     QTest::keyClick(&grid, Qt::Key_Down);
     QTest::keyClick(&grid, Qt::Key_Down);
     QCOMPARE(grid.currentIndex().row(), 2);
-    QCOMPARE(outOfView(), QStringList());
-    grid.horizontalScrollBar()->setValue(0);
+    QCOMPARE(bar->value(), scrolled);
     ds->close();
     ds->open();
-    QTRY_COMPARE(outOfView(), QStringList());
+    QTRY_COMPARE(placed(), besideThem("AMT"));
 
     grid.setTag(0);
-    grid.horizontalScrollBar()->setValue(0);
+    bar->setValue(bar->maximum());
+    const int free = bar->value();
     grid.resize(320, 200);
     QTest::qWait(20);
-    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    QCOMPARE(bar->value(), std::min(free, bar->maximum()));
 }
 
 void TestGrid::widthsFollowTheFont()
