@@ -30,6 +30,8 @@ constexpr int kSideWidth = 169;
 // The design's button: 81 pixels wide, 7 apart; a caption that needs more widens it.
 constexpr int kButtonWidth = 81;
 constexpr int kButtonGap = 7;
+// The main window's first width within its edges (808 with them).
+constexpr int kFirstMainWidth = 800;
 
 QPushButton *makeButton(QWidget *parent, int left)
 {
@@ -235,8 +237,11 @@ void Tzr_bk::FitLayout()
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_fittedSize = m_designSize + FitToFont(pBlank);
-    // Wide enough for the whole title beside the title bar's icon and buttons.
-    m_fittedSize.setWidth(std::max({m_fittedSize.width(), TitleBarWidth(windowTitle()), ButtonsWidth()}));
+    // Wide enough for the whole title beside the title bar's icon and buttons, up to
+    // the main window's first width: a longer title (a section's whole name) does not
+    // push the card's editors out of the main window; the title bar cuts it there.
+    m_fittedSize.setWidth(std::max(
+        {m_fittedSize.width(), std::min(TitleBarWidth(windowTitle()), kFirstMainWidth), ButtonsWidth()}));
     resize(m_fittedSize);
     setFixedSize(m_fittedSize);
     if (const QVariant control = property("zrPlaceControl");

@@ -42,13 +42,13 @@ const CardTable &card()
              .style = "color: blue"},
             {.kind = CardKind::Number, .name = "eKOR", .at = {330, 8, 50, 22}, .caption = "корр", .captionWidth = 40,
              .field = "KOR", .source = FromRegister, .editable = notFormed, .length = 3},
-            {.kind = CardKind::Check, .name = "cSTR", .at = {620, 8, 150, 22}, .caption = "Принято в ПФР",
+            {.kind = CardKind::Check, .name = "cSTR", .at = {620, 8, 130, 22}, .caption = "Принято в ПФР",
              .field = "STR", .source = FromRegister, .editable = EditableWhen("formed"), .checked = "*", .unchecked = " "},
             number("eKL1", L, 40, "Застрахованных лиц", 180, "KL1", 6, notFormed),
-            number("eKL2", 470, 40, "Среднесписочная численность", 180, "KL2", 6, notFormed),
+            number("eKL2", 460, 40, "Среднесписочная численность", 190, "KL2", 6, notFormed),
             number("eST1", L, 70, "Страниц", 180, "ST1", 6, NotEditable),
-            number("eST2", 470, 70, "с приложением документов на ", 180, "ST2", 6, notFormed),
-            {.kind = CardKind::Check, .name = "cLIKV", .at = {560, 40, 230, 22},
+            number("eST2", 460, 70, "с приложением документов на ", 190, "ST2", 6, notFormed),
+            {.kind = CardKind::Check, .name = "cLIKV", .at = {538, 40, 192, 22},
              .caption = "Прекращение деятельности", .field = "LIKV", .editable = notFormed, .checked = "l",
              .unchecked = " "},
             {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 110, 170, 22}, .caption = "Организация",
@@ -56,8 +56,8 @@ const CardTable &card()
              .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
             text("eORG", L, 138, 500, "Наименование", 180, "ORG", NotEditable),
             text("eFML", L, 166, 140, "Физическое лицо [ФИО]", 180, "FML", NotEditable),
-            text("eIML", 370, 166, 140, "Имя", 0, "IML", NotEditable),
-            text("eOTL", 530, 166, 140, "Отчество", 0, "OTL", NotEditable),
+            text("eIML", 370, 166, 120, "Имя", 35, "IML", NotEditable),
+            text("eOTL", 565, 166, 125, "Отчество", 70, "OTL", NotEditable),
             text("eOGRN", L, 194, 130, "ОГРН(ИП)", 180, "OGRN", NotEditable),
             text("eINN", 400, 194, 110, "ИНН", 40, "INN", NotEditable),
             text("eKPP", 580, 194, 90, "КПП", 40, "KPP", NotEditable),
@@ -70,8 +70,8 @@ const CardTable &card()
              .items = {"Руководитель", "Представитель", "Правопреемник"}, .keys = {"1", "2", "3"}},
             text("eTLF", 450, 288, 130, "Телефон", 70, "TLF", notFormed),
             text("eFMO", L, 316, 140, "[ФИО]", 180, "FMO", notFormed),
-            text("eIMO", 370, 316, 140, "Имя", 0, "IMO", notFormed),
-            text("eOTO", 530, 316, 140, "Отчество", 0, "OTO", notFormed),
+            text("eIMO", 370, 316, 120, "Имя", 35, "IMO", notFormed),
+            text("eOTO", 565, 316, 125, "Отчество", 70, "OTO", notFormed),
             text("eORGO", L, 344, 500, "Организация представителя", 180, "ORGO", notFormed),
             text("eUNAM", L, 372, 500, "Документ, подтвержд.полномочия", 180, "UNAM", notFormed),
             text("eURIM", L, 400, 80, "серия", 180, "URIM", notFormed),
@@ -183,7 +183,7 @@ TA13RSV1_bk::TA13RSV1_bk(const rsv1::a13::FormYear &year, QWidget *parent)
 TA13RSV1_bk::TA13RSV1_bk(const Rsv1ReportCardForm &form, QWidget *parent) : Tzr_bk(parent), m_form(form)
 {
     setObjectName(form.objectName);
-    resize(800, 560);
+    resize(730, 560);
     RegisterSource = new ::DataSource(nullptr, this);
     CreateEditors(*form.card);
     auto *tail = new QLabel(QStringLiteral("листах"), pBlank);

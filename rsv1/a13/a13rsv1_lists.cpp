@@ -188,7 +188,10 @@ ListWindowSpec ListWindow(const FormYear &year, const FormLists &lists, const QS
         f.rows = [y] { return y->dm()->qA13RSV1D; };
         s.lists = {rsv1::Section4List(formName(year, "_40_frame"), f, true)};
     } else {
-        s.lists = rsv1::StudentLists(formName(year, "_50E_frame"), formName(year, "_50F_frame"),
+        // The 2012 window names its two frames after their places, not their kinds.
+        const bool y12 = year.year == 2012;
+        s.lists = rsv1::StudentLists(formName(year, y12 ? "_50_EFrame" : "_50E_frame"),
+                                     formName(year, y12 ? "_50_FFrame" : "_50F_frame"),
                                      [y] { return y->dm()->qA13RSV1E; }, [y] { return y->dm()->qA13RSV1F; }, true);
     }
     return s;

@@ -18,18 +18,26 @@
 #include <QHash>
 #include <algorithm>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <tuple>
 
 using rsv1::a13::FormYear;
 
 // A card's editors, labels and the names its handlers look for, laid out for a font.
+struct CardLabel13 {
+    QRect at;
+    QString text;
+    bool centred = false;   // a column's heading, over its cells
+};
+
 struct SectionLayout13 {
     CardTable table;
-    QList<QPair<QRect, QString>> labels;
+    QList<CardLabel13> labels;
     QList<QByteArray> negatives;
     QList<QByteArray> kopecksShown;   // whole roubles shown as "0.00"
     QList<QByteArray> inputs;   // a tariff row's entered amounts
-    int bottom = 0;
+    int bottom = 0, width = 0;
 };
 
 namespace {
@@ -61,9 +69,9 @@ int cellLength(char kind, const QByteArray &suffix, int decimals, bool monthsSho
     return monthsShorter && suffix.startsWith('M') ? 11 : 12;
 }
 
-// The caption column of a card: as the card sets it, else wider where lines stand
-// under a group of their own.
-int captionWidth(const Card13 &card)
+// The caption column a card would have with room enough: as the card sets it, else
+// wider where lines stand under a group of their own.
+int preferredCaptionWidth(const Card13 &card)
 {
     if (card.captionWidth > 0)
         return card.captionWidth;
@@ -118,34 +126,85 @@ private:
     QLabel m_probe;
 };
 
-constexpr int CellWide = 110, GroupWide = 200;
+// A card stays within the program's first window (808 pixels with its edges): its
+// line captions take the room its cells leave and wrap.
+constexpr int CardMostWide = 800, CaptionLeft = 34, GroupMostWide = 200;
 
-int cellX(const Card13 &card, int j) { return captionWidth(card) + 50 + j * (CellWide + 4); }
+// Where a card's columns stand in a font: cells as wide as their widest value (or
+// as the heading lines the form breaks), the captions' column in the room left.
+struct Grid13 {
+    int cell = 110, gap = 4, caption = 300, group = GroupMostWide;
+    int x(int j) const { return CaptionLeft + caption + 4 + j * (cell + gap); }
+    int right(int columns) const { return x(columns) - gap; }
+};
+
+Grid13 gridOf(const Card13 &card, int decimals, const QFont &font)
+{
+    Grid13 g;
+    const QFontMetrics fm(font);
+    QLineEdit probe;
+    probe.setFont(font);
+    // What a line edit puts around its text: frame, margins.
+    const int around = probe.sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    int chars = 0;
+    for (const Line13 &l : card.lines)
+        for (int j = 0; j < card.columns.size(); ++j) {
+            const char k = l.cells[j];
+            if (k == 'x' || k == 'd')
+                continue;
+            const QByteArray suffix = l.suffixes ? QByteArray(1, l.suffixes[j]) : card.columns[j].toLatin1();
+            const bool negative = k == 'n' || k == 'c' || k == 'l';
+            chars = std::max(chars, cellLength(k, suffix, decimals, card.columns.contains(QStringLiteral("N"))) +
+                                        (negative ? 1 : 0));
+        }
+    g.cell = std::max({72, fm.horizontalAdvance(QString(chars, QLatin1Char('8'))) + around + 4,
+                       fm.horizontalAdvance(QStringLiteral("28.08.2888")) + around + 28});
+    // Headings the form breaks into lines keep those lines whole; two periods side by
+    // side stand apart.
+    QStringList heads = card.headings;
+    for (const Line13 &l : card.lines)
+        if (l.heads)
+            heads += QString::fromUtf8(l.heads).split(QLatin1Char('|'));
+    for (const QString &h : heads) {
+        for (const QString &word : ownOf(h).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            g.cell = std::max(g.cell, fm.horizontalAdvance(word) + 8);
+        if (h.contains(QLatin1Char('\n')))
+            for (const QString &line : ownOf(h).split(QLatin1Char('\n')))
+                g.cell = std::max(g.cell, fm.horizontalAdvance(line) + 8);
+    }
+    if (card.columnsFirst)
+        g.gap = 16;
+    const int n = int(card.columns.size());
+    g.caption = std::min(preferredCaptionWidth(card), CardMostWide - 16 - CaptionLeft - 4 - n * (g.cell + g.gap));
+    g.group = std::min(GroupMostWide, (g.caption - 4) / 2);
+    return g;
+}
 
 // The editors of a card's lines at `y`, with their column headings; returns the
 // bottom. A heading "group|own" stands under a band over the columns of its group;
 // a line caption "group|own" beside the group's caption, drawn once over the
 // group's lines. Every label is as tall as its wrapped text.
-int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &card, int y, int decimals,
+int addLines(CardTable &t, QList<CardLabel13> &labels, const Card13 &card, const Grid13 &g, int y, int decimals,
              TextHeights &height)
 {
-    const int captionWide = captionWidth(card);
-    const auto x = [&](int j) { return cellX(card, j); };
+    const int captionWide = g.caption, cellWide = g.cell, groupWide = g.group;
+    const auto x = [&](int j) { return g.x(j); };
+    const auto band = [&](int from, int end) { return (end - from) * (cellWide + g.gap) - g.gap; };
     int bandH = 0, ownH = 0, soleH = 0;
     for (int j = 0; j < card.headings.size(); ++j) {
         if (const int end = groupEnd(card.headings, j))
-            bandH = std::max(bandH, height(groupOf(card.headings[j]), (end - j) * (CellWide + 4) - 4));
+            bandH = std::max(bandH, height(groupOf(card.headings[j]), band(j, end)));
         (groupOf(card.headings[j]).isEmpty() ? soleH : ownH) =
-            std::max(groupOf(card.headings[j]).isEmpty() ? soleH : ownH, height(ownOf(card.headings[j]), CellWide));
+            std::max(groupOf(card.headings[j]).isEmpty() ? soleH : ownH, height(ownOf(card.headings[j]), cellWide));
     }
     const int headH = bandH > 0 ? std::max(bandH + 2 + ownH, soleH) : soleH;
     for (int j = 0; j < card.headings.size(); ++j) {
         if (const int end = groupEnd(card.headings, j))
-            labels.append({QRect(x(j), y, (end - j) * (CellWide + 4) - 4, bandH), groupOf(card.headings[j])});
+            labels.append({QRect(x(j), y, band(j, end), bandH), groupOf(card.headings[j]), true});
         if (groupOf(card.headings[j]).isEmpty())
-            labels.append({QRect(x(j), y, CellWide, headH), ownOf(card.headings[j])});
+            labels.append({QRect(x(j), y, cellWide, headH), ownOf(card.headings[j]), true});
         else
-            labels.append({QRect(x(j), y + bandH + 2, CellWide, headH - bandH - 2), ownOf(card.headings[j])});
+            labels.append({QRect(x(j), y + bandH + 2, cellWide, headH - bandH - 2), ownOf(card.headings[j]), true});
     }
     y += headH + 4;
 
@@ -160,8 +219,8 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &c
         int heads = 0;
         if (l.heads)
             for (const QString &h : QString::fromUtf8(l.heads).split(QLatin1Char('|')))
-                heads = std::max(heads, height(h, CellWide));
-        const int wide = groupOf(captions[i]).isEmpty() ? captionWide : captionWide - GroupWide - 4;
+                heads = std::max(heads, height(h, cellWide));
+        const int wide = groupOf(captions[i]).isEmpty() ? captionWide : captionWide - groupWide - 4;
         headsH << heads;
         lineH << std::max(height(ownOf(captions[i]), wide), heads > 0 ? heads + 2 + 22 : 22);
     }
@@ -170,7 +229,7 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &c
             int h = -2;
             for (int k = i; k < end; ++k)
                 h += lineH[k] + 2;
-            lineH[end - 1] += std::max(0, height(groupOf(captions[i]), GroupWide) - h);
+            lineH[end - 1] += std::max(0, height(groupOf(captions[i]), groupWide) - h);
         }
 
     struct Placed {
@@ -186,24 +245,24 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &c
             int h = -2;
             for (int k = i; k < end; ++k)
                 h += lineH[k] + 2;
-            labels.append({QRect(46, y, GroupWide, h), groupOf(captions[i])});
+            labels.append({QRect(CaptionLeft, y, groupWide, h), groupOf(captions[i])});
         }
         if (groupOf(captions[i]).isEmpty())
-            labels.append({QRect(46, y, captionWide, lineH[i]), captions[i]});
+            labels.append({QRect(CaptionLeft, y, captionWide, lineH[i]), captions[i]});
         else
-            labels.append({QRect(46 + GroupWide + 4, y, captionWide - GroupWide - 4, lineH[i]), ownOf(captions[i])});
+            labels.append({QRect(CaptionLeft + groupWide + 4, y, captionWide - groupWide - 4, lineH[i]), ownOf(captions[i])});
         const QStringList heads = l.heads ? QString::fromUtf8(l.heads).split(QLatin1Char('|')) : QStringList();
         const int cellY = headsH[i] > 0 ? y + headsH[i] + 2 : y;
-        labels.append({QRect(4, cellY, 40, 22), QString::fromUtf8(l.code)});
+        labels.append({QRect(4, cellY, CaptionLeft - 6, 22), QString::fromUtf8(l.code)});
         for (int j = 0; j < card.columns.size(); ++j) {
             if (j < heads.size())
-                labels.append({QRect(x(j), y, CellWide, headsH[i]), heads[j]});
+                labels.append({QRect(x(j), y, cellWide, headsH[i]), heads[j], true});
             const char k = l.cells[j];
             if (k == 'x')
                 continue;
             const QByteArray suffix = l.suffixes ? QByteArray(1, l.suffixes[j]) : card.columns[j].toLatin1();
             const QByteArray field = QByteArray("P") + l.line + suffix;
-            const QRect at(x(j), cellY, CellWide, 22);
+            const QRect at(x(j), cellY, cellWide, 22);
             // Tab order: line by line, or down each column with the lines of their own
             // headings last.
             const bool down = card.columnsFirst && !l.heads;
@@ -232,13 +291,16 @@ int addLines(CardTable &t, QList<QPair<QRect, QString>> &labels, const Card13 &c
     return y;
 }
 
-// A card's width: the caption column, then the widest table's cells and the margins.
-int cardWidth(const rsv1::a13::SectionCardForm &form, const QString &raz)
+// A card's width in a font: the caption column, then the widest table's cells and
+// the margins.
+int cardWidth(const rsv1::a13::SectionCardForm &form, const QString &raz, const QFont &font)
 {
     int wide = 0;
     for (const QString &key : {raz, raz + QLatin1Char('p')})
-        if (form.cards.contains(key))
-            wide = std::max(wide, cellX(form.cards.value(key), int(form.cards.value(key).columns.size())) + 36);
+        if (form.cards.contains(key)) {
+            const Card13 &card = form.cards.value(key);
+            wide = std::max(wide, gridOf(card, form.decimals, font).right(int(card.columns.size())) + 16);
+        }
     return std::max(500, wide);
 }
 
@@ -254,25 +316,27 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
     SectionLayout13 lay;
     TextHeights height(font);
     int y = 8;
+    lay.width = cardWidth(form, raz, font);
     if (const QString heading = cards.value(raz).heading; !heading.isEmpty()) {
-        const int wide = cardWidth(form, raz) - 12;
+        const int wide = lay.width - 20;   // within the blank, 4 pixels clear of each edge
         const int h = height(heading, wide);
         lay.labels.append({QRect(4, y, wide, h), heading});
         y += h + 6;
     }
     if (cards.value(raz).tariffRow) {
-        lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 50, 22}, .caption = "Кат",
+        lay.table.append({.kind = CardKind::Text, .name = "eTAR", .at = {120, y, 80, 22}, .caption = "Кат",
                           .captionWidth = 60, .field = "TAR",
                           // Its buttons (Ins, Del) work while the report is open.
                           .editable = EditableUnless("formed"), .picker = "tar",
                           .clear = form.clearTariff ? "untar" : nullptr, .style = "color: blue"});
-        lay.table.append({.kind = CardKind::Label, .name = "tKAT", .at = {190, y, 300, 22}, .field = "KAT_G",
+        lay.table.append({.kind = CardKind::Label, .name = "tKAT", .at = {220, y, 300, 22}, .field = "KAT_G",
                           .style = "color: blue"});
         y += 30;
     }
-    y = addLines(lay.table, lay.labels, cards.value(raz), y, form.decimals, height);
-    if (cards.contains(raz + QLatin1Char('p')))
-        y = addLines(lay.table, lay.labels, cards.value(raz + QLatin1Char('p')), y + 8, form.decimals, height);
+    for (const QString &part : {raz, raz + QLatin1Char('p')})
+        if (cards.contains(part))
+            y = addLines(lay.table, lay.labels, cards.value(part), gridOf(cards.value(part), form.decimals, font),
+                         part == raz ? y : y + 8, form.decimals, height);
     // The tariff table of the 2012 and 2013 forms says which law its articles are of.
     if (cards.value(raz).tariffRow && form.decimals > 0) {
         lay.labels.append({QRect(4, y + 4, 500, 22), QStringLiteral("* Федеральный закон от 24 июля 2009 г. №212-ФЗ")});
@@ -328,12 +392,14 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const Q
     setObjectName(QStringLiteral("%1%2_bk").arg(form.objectPrefix, raz));
     const SectionLayout13 &lay = layout();
     CreateEditors(lay.table);
-    for (const auto &[at, caption] : lay.labels) {
-        auto *l = new QLabel(caption, pBlank);
-        l->setGeometry(at);
+    for (const CardLabel13 &c : lay.labels) {
+        auto *l = new QLabel(c.text, pBlank);
+        l->setGeometry(c.at);
         l->setWordWrap(true);
+        if (c.centred)
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
-    resize(cardWidth(form, raz), lay.bottom + 80);
+    resize(lay.width, lay.bottom + 56);
 }
 
 TA13RSV1_sec_bk::~TA13RSV1_sec_bk() = default;

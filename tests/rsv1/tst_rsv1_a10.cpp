@@ -31,6 +31,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -669,6 +670,15 @@ void TestRsv1A10::newReportThroughRegister()
         QCOMPARE(bk->Editor<TZREditEh>("eTAR")->text(), QStringLiteral("00"));
         QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("cLIKV")));
         QVERIFY(!bk->findChild<QWidget *>(QStringLiteral("eORGO")));
+        // Every caption as the form words it and drawn whole beside its editor.
+        QStringList faults = testkit::readingFaults(
+            bk, bk->pBlank,
+            testkit::reportCardCaptions() + QStringList{"eTAR=Тариф", "eRFMS=Регистр.номер в ТФОМС", "eOKPO=ОКПО",
+                                                        "eOKOPF=ОКОПФ", "eOKFS=ОКФС"});
+        for (TZRCaption *c : bk->pBlank->findChildren<TZRCaption *>())
+            if (c->isVisible() && c->width() < c->fontMetrics().horizontalAdvance(c->Caption()))
+                faults << QStringLiteral("«%1» drawn in %2 pixels").arg(c->Caption()).arg(c->width());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // The form's two-digit OKOPF is typed over what the organisation holds.
         auto *okopf = bk->Editor<TZREditEh>("eOKOPF");
         QVERIFY(!okopf->isReadOnlyEdit());

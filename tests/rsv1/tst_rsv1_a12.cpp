@@ -1002,7 +1002,11 @@ void TestRsv1A12::listWindows()
         QVERIFY2(w->windowTitle().startsWith(caption), qPrintable(w->windowTitle()));
         QCOMPARE(w->Frames.size(), frames);
         TRowsFrame *list = w->Frames.first();
-        QCOMPARE(list->objectName(), QStringLiteral("A12RSV1_%1_frame").arg(raz == QLatin1String("50") ? QStringLiteral("50E") : raz));
+        // The section 5 window's frames are named after their places: the students first.
+        QCOMPARE(list->objectName(), raz == QLatin1String("50") ? QStringLiteral("A12RSV1_50_EFrame")
+                                                                : QStringLiteral("A12RSV1_%1_frame").arg(raz));
+        if (raz == QLatin1String("50"))
+            QCOMPARE(w->Frames.last()->objectName(), QStringLiteral("A12RSV1_50_FFrame"));
         QCOMPARE(list->Rows->table().table, table);
         QCOMPARE(list->Rows->recordCount(), a12count(table, nmr));
         QStringList shown;

@@ -36,6 +36,8 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/captions.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/suite.h"
@@ -644,6 +646,20 @@ void TestRsv1A13::newReportThroughRegister()
         QCOMPARE(bk->windowTitle(), QStringLiteral("  Реквизиты отчета"));
         QCOMPARE(bk->Editor<TZREditEh>("eORG")->text(), QStringLiteral("ООО Вертан"));
         QCOMPARE(bk->Editor<TZREditEh>("eOKATO")->text(), QStringLiteral("45286555000"));
+        // Every caption as the form words it and drawn whole beside its editor (the
+        // names' second and third boxes too), the card within the first window.
+        QStringList faults = testkit::readingFaults(
+            bk, bk->pBlank,
+            testkit::reportCardCaptions() + QStringList{"eKOR=корр", "cSTR=Принято в ПФР", "eKL1=Застрахованных лиц",
+                                                        "eKL2=Среднесписочная численность", "eST1=Страниц",
+                                                        "eST2=с приложением документов на ", "eST2>листах",
+                                                        "cLIKV=Прекращение деятельности", "eOGRN=ОГРН(ИП)",
+                                                        "eRPFR=Регистр.номер в ПФР", "eOKATO=ОКАТО", "eOKVED=ОКВЭД",
+                                                        "eADR=Адрес", "eORGO=Организация представителя"});
+        for (TZRCaption *c : bk->pBlank->findChildren<TZRCaption *>())
+            if (c->isVisible() && c->width() < c->fontMetrics().horizontalAdvance(c->Caption()))
+                faults << QStringLiteral("«%1» drawn in %2 pixels").arg(c->Caption()).arg(c->width());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // Written when the card opened; the count entered is saved with the card.
         DataSet *h = A13RSV1_dm->qA13RSV1;
         h->edit();

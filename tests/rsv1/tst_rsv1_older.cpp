@@ -40,6 +40,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QTest>
 #include <functional>
@@ -383,8 +384,10 @@ void TestRsv1Older::sectionCardBounds()
             QVERIFY(tar);
             QCOMPARE(tar->Caption()->Caption(), QStringLiteral("Кат"));
         }
+        // At the report window's left edge, as far as the screen lets the card stand
+        // whole (the test screen is as wide as the first window).
         if (atWindowEdge)
-            QCOMPARE(m->x(), report->x() + 2);
+            QCOMPARE(m->x(), std::min(report->x() + 2, m->screen()->availableGeometry().right() + 1 - m->width()));
         testkit::key(m, Qt::Key_Escape);
     }));
 }
@@ -440,7 +443,7 @@ void TestRsv1Older::sectionCardCaptions_data()
     QTest::addColumn<QString>("heading");        // over the table, as the form words it
     QTest::addColumn<QStringList>("heads");      // "editor=the headings over it"
     QTest::addColumn<QStringList>("captions");   // "editor=what stands beside it"
-    QTest::addColumn<bool>("firstWindow");       // within the program's first window size (808 x 600)
+    QTest::addColumn<bool>("firstWindow");       // its height too within the program's first window (600)
     const QString paid = QStringLiteral("ОПС: Сумма выплат и иных вознаграждений, начисленных в пользу физических "
                                         "лиц (ст.7)*");
     const QString base = QStringLiteral("База для начисления страховых взносов на ОПС");
@@ -597,8 +600,8 @@ void TestRsv1Older::sectionCardCaptions_data()
         QTest::newRow(qPrintable(QLatin1String(year) + " 3.4"))
             << "34" << "" << it
             << QStringList{"eP341A=" + nine, "eP341B=" + current,
-                           "dP345" + date + "=" + nine + " / Дата записи в реестре аккредитованных организаций",
-                           "eP345" + number + "=" + current + " / № записи в реестре аккредитованных организаций"}
+                           "dP345" + date + "=" + nine + " / Дата записи в реестре\nаккредитованных организаций",
+                           "eP345" + number + "=" + current + " / № записи в реестре\nаккредитованных организаций"}
             << QStringList{"eP341A=341 / Сумма доходов, определяемая в соответствии со статьей 248 Налогового кодекса "
                            "Российской Федерации, всего (в рублях)",
                            "eP342B=342 / из них: сумма доходов, определяемая исходя из критериев, указанных в пункте 2 "
@@ -637,7 +640,7 @@ void TestRsv1Older::sectionCardCaptions_data()
         QTest::newRow(qPrintable(QLatin1String(year) + " 3.8"))
             << "38" << "" << engineering
             << QStringList{"eP381A=" + nine, "eP384B=" + current,
-                           "dP385" + date + "=" + nine + " / Дата получения положительного заключения",
+                           "dP385" + date + "=" + nine + " / Дата получения положительного\nзаключения",
                            "eP385" + number + "=" + current + " / №"}
             << QStringList{"eP381B=381 / Сумма доходов, определяемая в соответствии со статьей 248 Налогового кодекса "
                            "Российской Федерации, всего (в рублях)",
@@ -719,8 +722,26 @@ void TestRsv1Older::sectionCardCaptions()
             if (l->wordWrap() && l->heightForWidth(l->width()) > l->height())
                 faults << QStringLiteral("«%1»: %2 of %3 pixels high").arg(l->text()).arg(l->height()).arg(
                               l->heightForWidth(l->width()));
-        if (firstWindow && (m->width() > 808 || m->height() > 600))
-            faults << QStringLiteral("%1 x %2 beyond the first window").arg(m->width()).arg(m->height());
+        // Every card within the first window's width (800, 808 with its edges).
+        faults += testkit::widthFaults(m, QRect(0, 0, 808, 600));
+        if (m->width() > 800)
+            faults << QStringLiteral("%1 pixels wide within its edges, beyond the first window").arg(m->width());
+        if (firstWindow && m->height() > 600)
+            faults << QStringLiteral("%1 pixels high, beyond the first window").arg(m->height());
+        // Column headings side by side stand apart as drawn: their texts keep a gap
+        // between them, so two headings never read as one.
+        QList<QPair<QLabel *, QRect>> drawn;
+        for (QLabel *l : bk->pBlank->findChildren<QLabel *>())
+            if (l->alignment() & Qt::AlignHCenter)
+                drawn.append({l, l->fontMetrics()
+                                     .boundingRect(l->contentsRect(), int(l->alignment()) | Qt::TextWordWrap, l->text())
+                                     .translated(l->mapTo(m, QPoint()))});
+        for (const auto &[a, ra] : drawn)
+            for (const auto &[b, rb] : drawn)
+                if (ra.right() < rb.left() && ra.top() <= rb.bottom() && rb.top() <= ra.bottom() &&
+                    rb.left() - ra.right() < 8)
+                    faults << QStringLiteral("«%1» and «%2» %3 pixels apart")
+                                  .arg(a->text(), b->text()).arg(rb.left() - ra.right() - 1);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         testkit::key(m, Qt::Key_Escape);
     }));
