@@ -217,6 +217,7 @@ void TA13RSV1_doc::FormShow()
     g->setRowColor([this](int row) { return m_form.grey(g, row) ? QColor(128, 128, 128) : QColor(); });
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
+    g->columns().last().titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     AddGridColumn(g, 0, m_form.tariffColumn, 65, 2, QStringLiteral("Тариф"), QString());
 
     pmGrid->clear();

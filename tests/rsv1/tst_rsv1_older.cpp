@@ -261,6 +261,11 @@ void TestRsv1Older::referenceBooksByKeys()
     QFETCH(QStringList, opened);
     const OldForm f = formOf(QString::fromLatin1(QTest::currentDataTag()));
     Window w(f, newReport(f));
+    // The window's list of sections, titled from the left as its column reads.
+    QAbstractItemModel *m = w.w->g->model();
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("  Раздел"));
+    QCOMPARE(Qt::Alignment(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+             Qt::Alignment(Qt::AlignLeft));
     QCOMPARE(menuTexts(w.w->pmSpr), items);
     QCOMPARE(w.w->tbSpr->menu(), w.w->pmSpr);
     QVERIFY(w.w->aSpr->isEnabled());
