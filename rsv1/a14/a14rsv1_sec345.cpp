@@ -85,8 +85,7 @@ Block block(const QString &raz)
     const QStringList months{QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
     const QList<QStringList> monthHeads{
         {QStringLiteral("Всего"), QStringLiteral("с начала"), QStringLiteral("расчетного"), QStringLiteral("периода")},
-        {QString(), QString(), QStringLiteral("1 месяц")}, {QString(), QString(), QStringLiteral("2 месяц")},
-        {QString(), QString(), QStringLiteral("3 месяц")}};
+        {QStringLiteral("1 месяц")}, {QStringLiteral("2 месяц")}, {QStringLiteral("3 месяц")}};
     const QStringList lastMonths{QStringLiteral("В том числе за последние три месяца "),
                                  QStringLiteral("отчетного периода")};
     const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
@@ -244,13 +243,22 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
         l->setAlignment(align);
         return l;
     };
-    label(b.title, QRect(8, 4, 1200, int(b.title.size()) * LineHeight + 2));
-    for (int c = 0; c < b.headings.size(); ++c)
-        label(b.headings[c], QRect(CellLeft + c * pitch(b), headingTop(b), pitch(b), 4 * LineHeight),
+    int width = std::max(CellLeft + int(b.suffixes.size()) * pitch(b) + 20, 560);
+    for (const QString &line : b.title)
+        width = std::max(width, fontMetrics().horizontalAdvance(line) + 30);
+    // A card without a title is as wide as its table.
+    if (!b.title.isEmpty())
+        label(b.title, QRect(8, 4, width - 16, int(b.title.size()) * LineHeight + 2));
+    // The columns under a heading over several of them start below it: beside it
+    // they would cut it short.
+    const int spanned = int(b.span.size()) * LineHeight;
+    for (int c = 0; c < b.headings.size(); ++c) {
+        const int below = c > 0 ? spanned : 0;
+        label(b.headings[c], QRect(CellLeft + c * pitch(b), headingTop(b) + below, pitch(b), 4 * LineHeight - below),
               Qt::AlignHCenter | Qt::AlignTop);
+    }
     if (!b.span.isEmpty())
-        label(b.span, QRect(CellLeft + pitch(b), headingTop(b), (int(b.headings.size()) - 1) * pitch(b),
-                            int(b.span.size()) * LineHeight + 2),
+        label(b.span, QRect(CellLeft + pitch(b), headingTop(b), (int(b.headings.size()) - 1) * pitch(b), spanned),
               Qt::AlignHCenter | Qt::AlignTop);
     if (!b.codeHeading.isEmpty())
         label(b.codeHeading, QRect(CaptionWidth + 16, headingTop(b), 40, int(b.codeHeading.size()) * LineHeight + 2),
@@ -273,9 +281,6 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
               QRect(CellLeft + pitch(b), bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
         bottom += 5 * LineHeight + 20;
     }
-    int width = std::max(CellLeft + int(b.suffixes.size()) * pitch(b) + 20, 560);
-    for (const QString &line : b.title)
-        width = std::max(width, fontMetrics().horizontalAdvance(line) + 30);
     resize(width, bottom + 60);
     CreateEditors(Table(raz));
 }

@@ -36,6 +36,7 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/suite.h"
@@ -1158,6 +1159,12 @@ void TestRsv1A13::listWindows()
         QCOMPARE(w->Frames.size(), frames);
         QVERIFY(w->Frames.first()->Rows->recordCount() >= 1);
         QCOMPARE(w->eP351B != nullptr, raz == QLatin1String("35"));
+        if (w->eP351B) {
+            // The media registry entry captioned in words, not by its fields' names.
+            const QStringList faults = testkit::captionFaults(
+                w, {QStringLiteral("eP351B=Запись в реестре СМИ  №"), QStringLiteral("dP351A=от")});
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
     });
 }
 
