@@ -143,6 +143,8 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     for (const RowsColumn &c : m_spec.columns)
         AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, c.format);
     g->installEventFilter(this);
+    if (m_spec.fitWidth)
+        g->viewport()->installEventFilter(this);
     root->addWidget(g, 1);
 
     p2 = new QWidget(this);
@@ -234,6 +236,14 @@ QAction *TRowsFrame::AddCommand(const char *button, QToolButton **keep, const QK
 
 bool TRowsFrame::eventFilter(QObject *o, QEvent *e)
 {
+    // Fitted once the grid has done with the new size.
+    if (o == g->viewport() && e->type() == QEvent::Resize && !m_fitQueued) {
+        m_fitQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_fitQueued = false;
+            FitColumns();
+        }, Qt::QueuedConnection);
+    }
     // The actions act on the list whose grid has the focus.
     if (o == g && e->type() == QEvent::FocusIn)
         EnableActions(Actions(), p2);
@@ -271,6 +281,47 @@ void TRowsFrame::Refresh()
     Rows->reopen();
     if (!Rows->isActive())
         Rows->open();
+    FitColumns();
+}
+
+void TRowsFrame::FitColumns()
+{
+    QList<DBGrid::Column> &cols = g->columns();
+    if (!m_spec.fitWidth || cols.size() != m_spec.columns.size())
+        return;
+    // The widths as given, and what each takes and needs at least in the grid's font.
+    QList<int> want, least;
+    int total = 0, widest = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        cols[i].width = m_spec.columns[i].width;
+        least << g->freeMinimum(cols[i]);
+        want << (cols[i].width > 0 ? std::max(g->fittedWidth(cols[i]), least[i]) : least[i]);
+        total += want[i];
+        widest = std::max(widest, want[i]);
+    }
+    const int room = g->viewport()->width();
+    if (total > room && room > 0) {
+        // The highest level no column is wider than that lets all of them fit.
+        const auto sumAt = [&](int level) {
+            int sum = 0;
+            for (int i = 0; i < cols.size(); ++i)
+                sum += std::clamp(level, least[i], want[i]);
+            return sum;
+        };
+        int low = 0, high = widest;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (sumAt(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const double scale = g->widthScale();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].width > 0)
+                cols[i].width = std::max(1, int(std::clamp(low, least[i], want[i]) / scale));
+    }
+    g->layoutColumns();
 }
 
 void TRowsFrame::Run(const std::function<void()> &command)

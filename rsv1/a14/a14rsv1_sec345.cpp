@@ -618,7 +618,8 @@ RowsFrameSpec Section4List(const char *name, const Section4Form &f, bool refuseF
                     s.boxes.append({a.field, a.caption, 11, 2, a.heading});
                 return new TSums_bk(s);
             },
-            .refuseFormed = refuseFormed};
+            .refuseFormed = refuseFormed,
+            .fitWidth = true};
 }
 
 QList<RowsFrameSpec> StudentLists(const char *students, const char *entries, const RowsOf &studentRows,

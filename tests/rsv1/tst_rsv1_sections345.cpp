@@ -22,7 +22,9 @@
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_new.h"
+#include "platform/ui/gridheader.h"
 #include "testkit/captions.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
@@ -32,6 +34,7 @@
 #include "testkit/typing.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,6 +266,8 @@ private slots:
     void sectionCardHeadings_data();
     void sectionCardHeadings();
     void mediaRegistryHeader();
+    void section4ListFits_data();
+    void section4ListFits();
 
 private:
     testkit::StandInMain m_main{QDate(2015, 10, 12), {1000, 700}};
@@ -779,6 +784,48 @@ void TestRsv1Sections345::mediaRegistryHeader()
         }
         faults += testkit::titleFaults(w->Frames.first()->g);
     });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRsv1Sections345::section4ListFits_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2014") << 2014 << 14401;
+    QTest::newRow("2015") << 2015 << 15402;
+}
+
+// The section 4 list shows its thirteen columns side by side in the window as it
+// first opens: each within the grid's view, its title whole on every level. Narrowed
+// to fit, a column still holds its title's longest word and its value sample.
+void TestRsv1Sections345::section4ListFits()
+{
+    QFETCH(int, form);
+    QFETCH(int, nmp);
+    const qint64 nmr = newReport(nmp);
+    db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, DOP, OPS, PMX, STR, SMX, NAK, D10, D20, "
+                                "D21, OMS) values (gen_id(NMR_ID, 1), :N, '2013', '09', '3', '2', 1, 2, 3, 4, 5, 6, 7, "
+                                "8, 9)"),
+                 {{"N", nmr}});
+    QStringList faults;
+    int columns = 0;
+    withList(form, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
+        DBGrid *g = w->Frames.first()->g;
+        const QHeaderView *h = g->horizontalHeader();
+        columns = h->count();
+        for (int i = 0; i < h->count(); ++i) {
+            const int left = h->sectionViewportPosition(i), right = left + h->sectionSize(i);
+            if (h->isSectionHidden(i) || left < 0 || right > g->viewport()->width())
+                faults << QStringLiteral("column %1 \"%2\" at %3..%4 of a view %5 wide")
+                              .arg(i).arg(g->visibleColumns().value(i).title).arg(left).arg(right)
+                              .arg(g->viewport()->width());
+        }
+        faults += testkit::titleFaults(g) + testkit::cellFaults(g);
+        for (int i = 0; i < h->count(); ++i)
+            if (h->sectionSize(i) < g->freeMinimum(g->visibleColumns().value(i)))
+                faults << QStringLiteral("column %1 narrower than its title and values need").arg(i);
+    });
+    QCOMPARE(columns, 13);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
