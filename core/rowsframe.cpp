@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -299,29 +300,49 @@ void TRowsFrame::FitColumns()
         total += want[i];
         widest = std::max(widest, want[i]);
     }
-    const int room = g->viewport()->width();
-    if (total > room && room > 0) {
-        // The highest level no column is wider than that lets all of them fit.
-        const auto sumAt = [&](int level) {
-            int sum = 0;
-            for (int i = 0; i < cols.size(); ++i)
-                sum += std::clamp(level, least[i], want[i]);
-            return sum;
-        };
-        int low = 0, high = widest;
-        while (low < high) {
-            const int mid = (low + high + 1) / 2;
-            if (sumAt(mid) <= room)
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        const double scale = g->widthScale();
-        for (int i = 0; i < cols.size(); ++i)
-            if (cols[i].width > 0)
-                cols[i].width = std::max(1, int(std::clamp(low, least[i], want[i]) / scale));
-    }
     g->layoutColumns();
+    const int room = g->viewport()->width();
+    if (total <= room || room <= 0)
+        return;
+    // The values the list holds stay whole where the room allows it.
+    const int padding = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1)
+                        + (g->showGrid() ? 1 : 0) + 2;
+    QList<int> held = least;
+    int heldTotal = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        for (int r = 0; g->model() && r < g->model()->rowCount(); ++r)
+            held[i] = std::max(held[i], g->fontMetrics().horizontalAdvance(g->cellText(r, i)) + padding);
+        heldTotal += held[i];
+    }
+    if (heldTotal <= room) {
+        least = held;
+        for (int i = 0; i < cols.size(); ++i) {
+            want[i] = std::max(want[i], least[i]);
+            widest = std::max(widest, want[i]);
+        }
+    }
+    // The highest level no column is wider than that lets all of them fit.
+    const auto sumAt = [&](int level) {
+        int sum = 0;
+        for (int i = 0; i < cols.size(); ++i)
+            sum += std::clamp(level, least[i], want[i]);
+        return sum;
+    };
+    int low = 0, high = widest;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (sumAt(mid) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    // The free columns stretch over what the others leave.
+    QHeaderView *h = g->horizontalHeader();
+    for (int i = 0; i < cols.size() && i < h->count(); ++i)
+        if (cols[i].width > 0)
+            h->resizeSection(i, std::clamp(low, least[i], want[i]));
+    // The titles wrap anew in the narrower columns: the header takes its new height.
+    QMetaObject::invokeMethod(g, "updateGeometries");
 }
 
 void TRowsFrame::Run(const std::function<void()> &command)

@@ -796,16 +796,17 @@ void TestRsv1Sections345::section4ListFits_data()
 }
 
 // The section 4 list shows its thirteen columns side by side in the window as it
-// first opens: each within the grid's view, its title whole on every level. Narrowed
-// to fit, a column still holds its title's longest word and its value sample.
+// first opens: each within the grid's view, its title whole on every level, the
+// amounts it holds whole. Narrowed to fit, a column still holds its title's longest
+// word and its value sample.
 void TestRsv1Sections345::section4ListFits()
 {
     QFETCH(int, form);
     QFETCH(int, nmp);
     const qint64 nmr = newReport(nmp);
     db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, DOP, OPS, PMX, STR, SMX, NAK, D10, D20, "
-                                "D21, OMS) values (gen_id(NMR_ID, 1), :N, '2013', '09', '3', '2', 1, 2, 3, 4, 5, 6, 7, "
-                                "8, 9)"),
+                                "D21, OMS) values (gen_id(NMR_ID, 1), :N, '2013', '09', '3', '2', 123456.78, 2, 3, 4, "
+                                "5, 6, 7, 8, 987654.32)"),
                  {{"N", nmr}});
     QStringList faults;
     int columns = 0;
