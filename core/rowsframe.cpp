@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 const char *KeptName(const QByteArray &name)
 {
@@ -308,34 +309,43 @@ void TRowsFrame::FitColumns()
     const int padding = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1)
                         + (g->showGrid() ? 1 : 0) + 2;
     QList<int> held = least;
-    int heldTotal = 0;
+    int heldWidest = 0;
     for (int i = 0; i < cols.size(); ++i) {
         for (int r = 0; g->model() && r < g->model()->rowCount(); ++r)
             held[i] = std::max(held[i], g->fontMetrics().horizontalAdvance(g->cellText(r, i)) + padding);
-        heldTotal += held[i];
+        heldWidest = std::max(heldWidest, held[i]);
     }
-    if (heldTotal <= room) {
-        least = held;
-        for (int i = 0; i < cols.size(); ++i) {
-            want[i] = std::max(want[i], least[i]);
-            widest = std::max(widest, want[i]);
+    // The highest level `sum` stays within the room at (0 when none does).
+    const auto highest = [room](int top, const std::function<int(int)> &sum) {
+        int low = 0, high = top;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (sum(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
         }
+        return low;
+    };
+    // The values first, as far as the titles leave room for them, evenly.
+    const int values = highest(heldWidest, [&](int level) {
+        int sum = 0;
+        for (int i = 0; i < cols.size(); ++i)
+            sum += std::max(least[i], std::min(held[i], level));
+        return sum;
+    });
+    for (int i = 0; i < cols.size(); ++i) {
+        least[i] = std::max(least[i], std::min(held[i], values));
+        want[i] = std::max(want[i], least[i]);
+        widest = std::max(widest, want[i]);
     }
-    // The highest level no column is wider than that lets all of them fit.
-    const auto sumAt = [&](int level) {
+    // Then the highest level no column is wider than that lets all of them fit.
+    const int low = highest(widest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
             sum += std::clamp(level, least[i], want[i]);
         return sum;
-    };
-    int low = 0, high = widest;
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        if (sumAt(mid) <= room)
-            low = mid;
-        else
-            high = mid - 1;
-    }
+    });
     // The free columns stretch over what the others leave.
     QHeaderView *h = g->horizontalHeader();
     for (int i = 0; i < cols.size() && i < h->count(); ++i)

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -791,18 +792,26 @@ void TestRsv1Sections345::section4ListFits_data()
 {
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("nmp");
-    QTest::newRow("2014") << 2014 << 14401;
-    QTest::newRow("2015") << 2015 << 15402;
+    QTest::addColumn<int>("font");       // of testkit::layoutFonts(); -1 the default
+    QTest::addColumn<bool>("amounts");   // room for the two six-figure amounts whole
+    QTest::newRow("2014") << 2014 << 14401 << -1 << true;
+    QTest::newRow("2015") << 2015 << 15402 << -1 << true;
+    QTest::newRow("2014, sans 12 px: amounts cut") << 2014 << 14401 << 1 << false;
 }
 
 // The section 4 list shows its thirteen columns side by side in the window as it
 // first opens: each within the grid's view, its title whole on every level, the
-// amounts it holds whole. Narrowed to fit, a column still holds its title's longest
-// word and its value sample.
+// amounts it holds whole where the font leaves room for them. Narrowed to fit, a
+// column still holds its title's longest word and its value sample.
 void TestRsv1Sections345::section4ListFits()
 {
     QFETCH(int, form);
     QFETCH(int, nmp);
+    QFETCH(int, font);
+    QFETCH(bool, amounts);
+    if (font >= 0)
+        testkit::useFont(&testkit::layoutFonts().at(font));
+    const auto restore = qScopeGuard([] { testkit::useFont(nullptr); });
     const qint64 nmr = newReport(nmp);
     db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, DOP, OPS, PMX, STR, SMX, NAK, D10, D20, "
                                 "D21, OMS) values (gen_id(NMR_ID, 1), :N, '2013', '09', '3', '2', 123456.78, 2, 3, 4, "
@@ -821,7 +830,9 @@ void TestRsv1Sections345::section4ListFits()
                               .arg(i).arg(g->visibleColumns().value(i).title).arg(left).arg(right)
                               .arg(g->viewport()->width());
         }
-        faults += testkit::titleFaults(g) + testkit::cellFaults(g);
+        faults += testkit::titleFaults(g);
+        if (amounts)
+            faults += testkit::cellFaults(g);
         for (int i = 0; i < h->count(); ++i)
             if (h->sectionSize(i) < g->freeMinimum(g->visibleColumns().value(i)))
                 faults << QStringLiteral("column %1 narrower than its title and values need").arg(i);
