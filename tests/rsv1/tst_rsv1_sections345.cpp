@@ -427,8 +427,9 @@ void TestRsv1Sections345::section4List()
     QCOMPARE(A14RSV1_dm->qA14RSV1->value(QStringLiteral("R40_P")).toString(), QStringLiteral("*"));
 }
 
-// 3.4: rows through the activity card, the share total checked against 100 %, the
-// registry entry on the report row kept when the list closes.
+// 3.4: rows through the activity card, the share total checked against 100 % in a
+// totals window that reads "Доход" and "Доля" with "%" after it, the registry entry
+// on the report row kept when the list closes.
 void TestRsv1Sections345::activityList()
 {
     const qint64 nmr = newReport(14401);
@@ -438,6 +439,10 @@ void TestRsv1Sections345::activityList()
         for (const char *share : {"33,33333", "33,33333", "33,33334"}) {
             const QString code = QStringLiteral("62.0%1").arg(f->Rows->recordCount() + 1);
             when<TA14RSV1_row_bk>([&, share, code](TA14RSV1_row_bk *bk) {
+                const QStringList faults = testkit::captionFaults(
+                    bk, {QStringLiteral("eOKVED=ОКВЭД"), QStringLiteral("eDXD=Доход"), QStringLiteral("ePRC=доля"),
+                         QStringLiteral("ePRC>%")});
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
                 bk->DataSet->setValue(QStringLiteral("OKVED"), code);
                 setNumber(bk, "eDXD", QStringLiteral("1000"));
                 setNumber(bk, "ePRC", QString::fromLatin1(share));
@@ -446,6 +451,9 @@ void TestRsv1Sections345::activityList()
             f->aInsExecute();
             when<TSums_bk>([&](TSums_bk *s) {
                 hundredShown << !s->lHundred->isHidden();
+                const QStringList faults = testkit::readingFaults(
+                    s, s->pBlank, {QStringLiteral("eDXD=Доход"), QStringLiteral("ePRC=Доля"), QStringLiteral("ePRC>%")});
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
                 s->aCancelExecute();
             });
             f->aSumExecute();
