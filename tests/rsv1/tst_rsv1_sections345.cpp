@@ -732,44 +732,49 @@ void TestRsv1Sections345::sectionCardHeadings_data()
 {
     QTest::addColumn<QString>("raz");
     QTest::addColumn<QStringList>("headings");   // headingFaults
+    QTest::addColumn<bool>("firstWindow");       // within the program's first window (no long title)
     const QString lastMonths = QStringLiteral("=В том числе за последние три месяца |отчетного периода");
     QTest::newRow("3.1") << "31"
                          << QStringList{"eP321G,eP323G=Всего|с начала|расчетного|периода",
                                         "eP321M1,eP321M2,eP321M3,eP323M1" + lastMonths, "eP321M1,eP323M1=1 месяц",
-                                        "eP321M2=2 месяц", "eP321M3,eP323M3=3 месяц"};
+                                        "eP321M2=2 месяц", "eP321M3,eP323M3=3 месяц"} << true;
     QTest::newRow("3.2") << "32"
                          << QStringList{"'331'=Для организаций, уставный капитал которых полностью состоит|из вкладов "
                                         "общественных организаций инвалидов",
                                         "eP331G,eP336G=Всего|с начала|расчетного|периода",
                                         "eP331M1,eP331M3,eP336M2" + lastMonths, "eP331M1,eP336M1=1 месяц",
-                                        "eP331M2=2 месяц", "eP336M3=3 месяц"};
+                                        "eP331M2=2 месяц", "eP336M3=3 месяц"} << true;
     QTest::newRow("3.3") << "33"
                          << QStringList{"eP341A,eP344A=По итогам 9-ти месяцев года, |предшествующего текущему "
                                         "|расчетному периоду",
                                         "eP341B,eP344B=По итогам текущего отчетного |(расчетного) периода",
                                         "eP345A=Дата записи в реестре|аккредитованных организаций",
-                                        "eP345B=№ записи в реестре|аккредитованных организаций"};
+                                        "eP345B=№ записи в реестре|аккредитованных организаций"} << false;
     QTest::newRow("3.5") << "35"
                          << QStringList{"eP361,eP363=С начала отчетного (расчетного) периода",
-                                        "'361','362','363'=Код|стр|оки"};
+                                        "'361','362','363'=Код|стр|оки"} << true;
     QTest::newRow("3.6") << "36"
                          << QStringList{"eP371A,eP375A=По итогам года,|предшествующего текущему|расчетному периоду",
-                                        "eP371B,eP375B=По итогам текущего|расчетного периода"};
+                                        "eP371B,eP375B=По итогам текущего|расчетного периода"} << false;
 }
 
 // The section 3 cards of the 2014 form read as the form: each column's heading over
 // its cells, the heading of the last three months over the three month columns and
 // the code column's heading over the line codes, every line of them drawn whole and
-// apart from the others.
+// apart from the others; a card without a long title within the program's first
+// window.
 void TestRsv1Sections345::sectionCardHeadings()
 {
     QFETCH(QString, raz);
     QFETCH(QStringList, headings);
+    QFETCH(bool, firstWindow);
     newReport(14401);
     QStringList faults;
     testkit::whenModal([](QWidget *w) { return qobject_cast<TA14RSV1_3_bk *>(w); }, [&](QWidget *w) {
         auto *bk = static_cast<TA14RSV1_3_bk *>(w);
         faults = headingFaults(bk, headings);
+        if (firstWindow)
+            faults += testkit::widthFaults(bk, QRect(0, 0, 808, 600));
         bk->aCancelExecute();
     });
     ShowBookForm(new TA14RSV1_3_bk(2014, raz), 0, nullptr, nullptr);
