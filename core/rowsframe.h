@@ -76,6 +76,9 @@ struct RowsFrameSpec {
     // after the card the row (re-read by its save) is sorted into place in memory, the
     // list not read again.
     const char *order = nullptr;
+    // The columns are fitted to the grid's width: where the widths given do not fit,
+    // the widest narrow first, none below what its title and value sample need.
+    bool fitWidth = false;
 };
 
 class TRowsFrame : public QWidget {
@@ -125,10 +128,13 @@ protected:
 
 private:
     bool Refused();
+    // Fits the columns to the grid's view (RowsFrameSpec::fitWidth).
+    void FitColumns();
     RowsFrameSpec m_spec;
     QList<QAction *> m_extra;
     ::DataSource *m_source = nullptr;
     bool m_formed = false;
+    bool m_fitQueued = false;
 };
 
 struct SumsSpec {

@@ -181,14 +181,17 @@ void TA14RSV1_doc::FormShow()
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->setTag(1);
-    // A section without data in grey.
+    // The title of a section without data in grey.
     g->setRowColor([this](int row) {
         return g->rowValue(row, QStringLiteral("TAR_S")).toString() != QLatin1String("*") ? QColor(128, 128, 128)
                                                                                           : QColor();
     });
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("RAZ_G"), 0, 0, QStringLiteral("  Раздел"), QString());
+    g->columns().last().titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Only the title of a section without data is grey; its tariff code reads as any.
     AddGridColumn(g, 0, QStringLiteral("TAR_G"), 65, 1, QStringLiteral("Тариф"), QString());
+    g->columns().last().rowColored = false;
 
     pmGrid->clear();
     auto dropDown = [this](QToolButton *b) {

@@ -85,8 +85,7 @@ Block block(const QString &raz)
     const QStringList months{QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
     const QList<QStringList> monthHeads{
         {QStringLiteral("Всего"), QStringLiteral("с начала"), QStringLiteral("расчетного"), QStringLiteral("периода")},
-        {QString(), QString(), QStringLiteral("1 месяц")}, {QString(), QString(), QStringLiteral("2 месяц")},
-        {QString(), QString(), QStringLiteral("3 месяц")}};
+        {QStringLiteral("1 месяц")}, {QStringLiteral("2 месяц")}, {QStringLiteral("3 месяц")}};
     const QStringList lastMonths{QStringLiteral("В том числе за последние три месяца "),
                                  QStringLiteral("отчетного периода")};
     const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
@@ -163,7 +162,7 @@ Block block(const QString &raz)
             true};
 }
 
-constexpr int CaptionWidth = 330, CellLeft = 390, CellWidth = 100, LineHeight = 14;
+constexpr int CaptionWidth = 330, CellLeft = 372, CellWidth = 100, LineHeight = 14;
 
 // The block's title, then the column headings (four lines at most), then the lines.
 int headingTop(const Block &b)
@@ -175,12 +174,12 @@ int headingTop(const Block &b)
 // long headings.
 int pitch(const Block &b)
 {
-    return b.suffixes.size() >= 4 ? CellWidth + 6 : 190;
+    return b.suffixes.size() >= 4 ? CellWidth + 4 : 190;
 }
 
 int cellX(const Block &b, int col)
 {
-    return CellLeft + col * pitch(b) + (pitch(b) - CellWidth - 6) / 2;
+    return CellLeft + col * pitch(b) + (pitch(b) - CellWidth - 4) / 2;
 }
 
 int rowTop(const Block &b, int row)
@@ -244,21 +243,30 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
         l->setAlignment(align);
         return l;
     };
-    label(b.title, QRect(8, 4, 1200, int(b.title.size()) * LineHeight + 2));
-    for (int c = 0; c < b.headings.size(); ++c)
-        label(b.headings[c], QRect(CellLeft + c * pitch(b), headingTop(b), pitch(b), 4 * LineHeight),
+    int width = std::max(CellLeft + int(b.suffixes.size()) * pitch(b) + 8, 560);
+    for (const QString &line : b.title)
+        width = std::max(width, fontMetrics().horizontalAdvance(line) + 30);
+    // A card without a title is as wide as its table.
+    if (!b.title.isEmpty())
+        label(b.title, QRect(8, 4, width - 16, int(b.title.size()) * LineHeight + 2));
+    // The columns under a heading over several of them start below it: beside it
+    // they would cut it short.
+    const int spanned = int(b.span.size()) * LineHeight;
+    for (int c = 0; c < b.headings.size(); ++c) {
+        const int below = c > 0 ? spanned : 0;
+        label(b.headings[c], QRect(CellLeft + c * pitch(b), headingTop(b) + below, pitch(b), 4 * LineHeight - below),
               Qt::AlignHCenter | Qt::AlignTop);
+    }
     if (!b.span.isEmpty())
-        label(b.span, QRect(CellLeft + pitch(b), headingTop(b), (int(b.headings.size()) - 1) * pitch(b),
-                            int(b.span.size()) * LineHeight + 2),
+        label(b.span, QRect(CellLeft + pitch(b), headingTop(b), (int(b.headings.size()) - 1) * pitch(b), spanned),
               Qt::AlignHCenter | Qt::AlignTop);
     if (!b.codeHeading.isEmpty())
-        label(b.codeHeading, QRect(CaptionWidth + 16, headingTop(b), 40, int(b.codeHeading.size()) * LineHeight + 2),
+        label(b.codeHeading, QRect(CaptionWidth + 8, headingTop(b), 32, int(b.codeHeading.size()) * LineHeight + 2),
               Qt::AlignLeft | Qt::AlignTop);
     for (int r = 0; r < b.rows.size(); ++r) {
         const int y = rowTop(b, r);
         label(b.rows[r].caption, QRect(8, y, CaptionWidth, int(b.rows[r].caption.size()) * LineHeight + 2));
-        label({QLatin1String(b.rows[r].code)}, QRect(CaptionWidth + 16, y + 3, 40, LineHeight));
+        label({QLatin1String(b.rows[r].code)}, QRect(CaptionWidth + 8, y + 3, 32, LineHeight));
     }
     int bottom = rowTop(b, int(b.rows.size()));
     if (raz == QLatin1String("33")) {
@@ -266,16 +274,13 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
                QStringLiteral(" организаций, осуществляющих деятельность в"),
                QStringLiteral(" области информационных технологий*")},
               QRect(8, bottom + 2 * LineHeight - 4, CaptionWidth, 3 * LineHeight + 2));
-        label({QStringLiteral("345")}, QRect(CaptionWidth + 16, bottom + 2 * LineHeight + 13, 40, LineHeight));
+        label({QStringLiteral("345")}, QRect(CaptionWidth + 8, bottom + 2 * LineHeight + 13, 32, LineHeight));
         label({QStringLiteral("Дата записи в реестре"), QStringLiteral("аккредитованных организаций")},
               QRect(CellLeft, bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
         label({QStringLiteral("№ записи в реестре"), QStringLiteral("аккредитованных организаций")},
               QRect(CellLeft + pitch(b), bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
         bottom += 5 * LineHeight + 20;
     }
-    int width = std::max(CellLeft + int(b.suffixes.size()) * pitch(b) + 20, 560);
-    for (const QString &line : b.title)
-        width = std::max(width, fontMetrics().horizontalAdvance(line) + 30);
     resize(width, bottom + 60);
     CreateEditors(Table(raz));
 }
@@ -613,7 +618,8 @@ RowsFrameSpec Section4List(const char *name, const Section4Form &f, bool refuseF
                     s.boxes.append({a.field, a.caption, 11, 2, a.heading});
                 return new TSums_bk(s);
             },
-            .refuseFormed = refuseFormed};
+            .refuseFormed = refuseFormed,
+            .fitWidth = true};
 }
 
 QList<RowsFrameSpec> StudentLists(const char *students, const char *entries, const RowsOf &studentRows,

@@ -1029,31 +1029,8 @@ void TestRsvCards::pickerFieldsByKeys()
     QCOMPARE(storedValue(), byIns);
 }
 
-// What is drawn in `r` of `img`: the darkest grey level of its pixels and the left and
-// right edges (relative to `r`) of the pixels darker than its lightest one.
-struct Ink {
-    int darkest = 255, left = -1, right = -1;
-};
-
-Ink inkIn(const QImage &img, const QRect &in)
-{
-    const QRect r = in.intersected(img.rect());
-    int lightest = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            lightest = std::max(lightest, qGray(img.pixel(x, y)));
-    Ink ink;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const int g = qGray(img.pixel(x, y));
-            ink.darkest = std::min(ink.darkest, g);
-            if (g < lightest - 60) {
-                ink.left = ink.left < 0 ? x - r.left() : std::min(ink.left, x - r.left());
-                ink.right = std::max(ink.right, x - r.left());
-            }
-        }
-    return ink;
-}
+using testkit::Ink;
+using testkit::inkIn;
 
 // The section list of the report window and the subsection list of Appendix 1 as
 // drawn: the title's heading at the left, the code centred in the one and at the right

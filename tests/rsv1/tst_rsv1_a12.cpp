@@ -34,6 +34,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -1177,7 +1178,8 @@ void TestRsv1A12::section4Rows()
 }
 
 // The 3.5 list edits the media registry entry of the report row above it: the 2012
-// number and date, kept when the list closes; Alt+B goes to the number.
+// number and date, captioned in words and kept when the list closes; Alt+B goes to
+// the number.
 void TestRsv1A12::mediaRegistryEntry()
 {
     const qint64 nmr = a12reportWithRows();
@@ -1186,6 +1188,9 @@ void TestRsv1A12::mediaRegistryEntry()
         auto *number = w->findChild<TZRNumberEditEh *>(QStringLiteral("eP351N"));
         auto *date = w->findChild<TZRDateTimeEditEh *>(QStringLiteral("dP351D"));
         QVERIFY(number && date);
+        const QStringList faults = testkit::captionFaults(
+            w, {QStringLiteral("eP351N=Запись в реестре СМИ  №"), QStringLiteral("dP351D=от")});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         testkit::key(w, Qt::Key_B, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(number));
         number->selectAll();

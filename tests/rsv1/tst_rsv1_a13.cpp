@@ -1174,6 +1174,12 @@ void TestRsv1A13::listWindows()
         QCOMPARE(w->Frames.size(), frames);
         QVERIFY(w->Frames.first()->Rows->recordCount() >= 1);
         QCOMPARE(w->eP351B != nullptr, raz == QLatin1String("35"));
+        if (w->eP351B) {
+            // The media registry entry captioned in words, not by its fields' names.
+            const QStringList faults = testkit::captionFaults(
+                w, {QStringLiteral("eP351B=Запись в реестре СМИ  №"), QStringLiteral("dP351A=от")});
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
     });
 }
 

@@ -30,6 +30,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
@@ -48,6 +49,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -291,6 +294,8 @@ private slots:
 
     void linesOpenTheirEditors_data();
     void linesOpenTheirEditors();
+    void sectionListAsDrawn_data();
+    void sectionListAsDrawn();
     void newRowThroughEditor();
     void formedRefusesInsDel();
     void onlyRowNotDeleted();
@@ -424,6 +429,42 @@ void TestRsv1Report::linesOpenTheirEditors()
             QCOMPARE(g_calls[0].key, nma);
     }
     QVERIFY(codes.contains(QStringLiteral("25")) && codes.contains(QStringLiteral("60")));
+}
+
+void TestRsv1Report::sectionListAsDrawn_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2014") << 14402;
+    QTest::newRow("2015") << 15402;
+}
+
+// The section list as drawn: its "  Раздел" heading at the left; a section without
+// data grey in its title only, its tariff code as dark as any other.
+void TestRsv1Report::sectionListAsDrawn()
+{
+    QFETCH(int, nmp);
+    Fixture f(newReport(nmp, 2, true, 0, 0));
+    DBGrid *g = f.w->g;
+    testkit::settle();
+    QHeaderView *h = g->horizontalHeader();
+    const testkit::Ink title = testkit::inkIn(
+        h->grab().toImage(), QRect(h->sectionViewportPosition(0), 0, h->sectionSize(0), h->height()).adjusted(1, 1, -1, -1));
+    QVERIFY2(title.left >= 0 && title.left < 16, qPrintable(QStringLiteral("title %1 pixels in").arg(title.left)));
+    int grey = -1;
+    for (int r = 0; r < f.list()->recordCount() && grey < 0; ++r)
+        if (g->rowValue(r, QStringLiteral("TAR_S")).toString() != QLatin1String("*")
+            && !g->rowValue(r, QStringLiteral("TAR_G")).toString().trimmed().isEmpty())
+            grey = r;
+    QVERIFY(grey >= 0);
+    f.list()->setRecNo(grey == 0 ? 1 : 0);   // the grey line not highlighted
+    g->clearSelection();
+    testkit::settle();
+    const QImage cells = g->viewport()->grab().toImage();
+    const auto cell = [g](int row, int column) {
+        return g->visualRect(g->model()->index(row, column)).adjusted(1, 1, -1, -1);
+    };
+    QVERIFY2(testkit::inkIn(cells, cell(grey, 0)).darkest > 90, "the title of a section without data is grey");
+    QVERIFY2(testkit::inkIn(cells, cell(grey, 1)).darkest < 70, "its tariff code is not");
 }
 
 // Ins: "Раздел 2.1" inserts a keyed row of the report for the editor; an editor that

@@ -22,6 +22,9 @@
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_new.h"
+#include "platform/ui/gridheader.h"
+#include "testkit/captions.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
@@ -30,8 +33,12 @@
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -128,6 +135,113 @@ QString money(const QVariant &v)
     return d ? d->toString(2, QLatin1Char('.')) : QStringLiteral("null");
 }
 
+
+// A line of text a label draws on a card and where it draws it (a label's empty
+// lines draw nothing).
+struct DrawnLine {
+    QString text;
+    QRect at;
+    QLabel *label;
+};
+
+QRect onCard(const QWidget *w, const QWidget *card)
+{
+    return QRect(w->mapTo(card, QPoint(0, 0)), w->size());
+}
+
+QList<DrawnLine> drawnLines(QWidget *card)
+{
+    QList<DrawnLine> out;
+    for (QLabel *l : card->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(card) || l->text().isEmpty() || l->wordWrap())
+            continue;
+        const QFontMetrics fm = l->fontMetrics();
+        const QRect room(l->mapTo(card, l->contentsRect().topLeft()), l->contentsRect().size());
+        const QStringList lines = l->text().split(QLatin1Char('\n'));
+        const int high = int(lines.size()) * fm.lineSpacing();
+        const int top = l->alignment() & Qt::AlignBottom    ? room.bottom() + 1 - high
+                        : l->alignment() & Qt::AlignVCenter ? room.top() + (room.height() - high) / 2
+                                                            : room.top();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed().isEmpty())
+                continue;
+            const int wide = fm.horizontalAdvance(lines[i]);
+            const int left = l->alignment() & Qt::AlignRight     ? room.right() + 1 - wide
+                             : l->alignment() & Qt::AlignHCenter ? room.left() + (room.width() - wide) / 2
+                                                                 : room.left();
+            out.append({lines[i], QRect(left, top + i * fm.lineSpacing(), wide, fm.height()), l});
+        }
+    }
+    return out;
+}
+
+// Everything wrong with the headings of a section card as drawn. An entry is
+// "targets=line|line": a label draws these lines (its empty ones left out) above each
+// of the targets (editors by name, or "'361'" for the label of a line's code), over
+// their middle. Every line a label draws must lie within the label and the card, and
+// run over no other drawn line and no editor.
+QStringList headingFaults(QWidget *card, const QStringList &entries)
+{
+    QStringList faults;
+    const QList<DrawnLine> drawn = drawnLines(card);
+    QList<QRect> editors;
+    for (QWidget *w : card->findChildren<QWidget *>())
+        if (w->isVisibleTo(card) && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+            editors << onCard(w, card);
+    for (const DrawnLine &d : drawn) {
+        const QRect room(d.label->mapTo(card, d.label->contentsRect().topLeft()), d.label->contentsRect().size());
+        if (!room.contains(d.at) || !card->rect().contains(d.at))
+            faults << QStringLiteral("\"%1\" cut: drawn at %2,%3 %4x%5 in a label of %6,%7 %8x%9")
+                          .arg(d.text).arg(d.at.x()).arg(d.at.y()).arg(d.at.width()).arg(d.at.height())
+                          .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
+        for (const DrawnLine &o : drawn)
+            if (&o < &d && o.at.intersects(d.at))
+                faults << QStringLiteral("\"%1\" runs over \"%2\"").arg(d.text, o.text);
+        for (const QRect &e : editors)
+            if (e.intersects(d.at))
+                faults << QStringLiteral("\"%1\" runs over an editor").arg(d.text);
+    }
+    for (const QString &entry : entries) {
+        const QStringList targets = entry.section(QLatin1Char('='), 0, 0).split(QLatin1Char(','));
+        const QStringList lines = entry.section(QLatin1Char('='), 1).split(QLatin1Char('|'));
+        QLabel *heading = nullptr;
+        for (QLabel *l : card->findChildren<QLabel *>()) {
+            QStringList shown;
+            for (const DrawnLine &d : drawn)
+                if (d.label == l)
+                    shown << d.text;
+            if (!shown.isEmpty() && shown == lines)
+                heading = l;
+        }
+        if (!heading) {
+            faults << QStringLiteral("no label draws \"%1\"").arg(lines.join(QLatin1Char('|')));
+            continue;
+        }
+        const QRect h = onCard(heading, card);
+        int lowest = 0;
+        for (const DrawnLine &d : drawn)
+            if (d.label == heading)
+                lowest = std::max(lowest, d.at.bottom());
+        for (const QString &name : targets) {
+            QWidget *t = nullptr;
+            if (name.startsWith(QLatin1Char('\''))) {
+                for (QLabel *l : card->findChildren<QLabel *>())
+                    if (l->isVisibleTo(card) && l->text() == name.mid(1, name.size() - 2))
+                        t = l;
+            } else {
+                t = card->findChild<QWidget *>(name);
+            }
+            if (!t) {
+                faults << QStringLiteral("%1: not on the card").arg(name);
+                continue;
+            }
+            const QRect r = onCard(t, card);
+            if (lowest >= r.top() || h.left() > r.center().x() || h.right() < r.center().x())
+                faults << QStringLiteral("\"%1\" does not stand over %2").arg(lines.join(QLatin1Char('|')), name);
+        }
+    }
+    return faults;
+}
 } // namespace
 
 class TestRsv1Sections345 : public QObject {
@@ -150,6 +264,11 @@ private slots:
     void multiDeleteKeepsRefused();
     void bounds_data();
     void bounds();
+    void sectionCardHeadings_data();
+    void sectionCardHeadings();
+    void mediaRegistryHeader();
+    void section4ListFits_data();
+    void section4ListFits();
 
 private:
     testkit::StandInMain m_main{QDate(2015, 10, 12), {1000, 700}};
@@ -308,8 +427,9 @@ void TestRsv1Sections345::section4List()
     QCOMPARE(A14RSV1_dm->qA14RSV1->value(QStringLiteral("R40_P")).toString(), QStringLiteral("*"));
 }
 
-// 3.4: rows through the activity card, the share total checked against 100 %, the
-// registry entry on the report row kept when the list closes.
+// 3.4: rows through the activity card, the share total checked against 100 % in a
+// totals window that reads "Доход" and "Доля" with "%" after it, the registry entry
+// on the report row kept when the list closes.
 void TestRsv1Sections345::activityList()
 {
     const qint64 nmr = newReport(14401);
@@ -319,6 +439,10 @@ void TestRsv1Sections345::activityList()
         for (const char *share : {"33,33333", "33,33333", "33,33334"}) {
             const QString code = QStringLiteral("62.0%1").arg(f->Rows->recordCount() + 1);
             when<TA14RSV1_row_bk>([&, share, code](TA14RSV1_row_bk *bk) {
+                const QStringList faults = testkit::captionFaults(
+                    bk, {QStringLiteral("eOKVED=ОКВЭД"), QStringLiteral("eDXD=Доход"), QStringLiteral("ePRC=доля"),
+                         QStringLiteral("ePRC>%")});
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
                 bk->DataSet->setValue(QStringLiteral("OKVED"), code);
                 setNumber(bk, "eDXD", QStringLiteral("1000"));
                 setNumber(bk, "ePRC", QString::fromLatin1(share));
@@ -327,6 +451,9 @@ void TestRsv1Sections345::activityList()
             f->aInsExecute();
             when<TSums_bk>([&](TSums_bk *s) {
                 hundredShown << !s->lHundred->isHidden();
+                const QStringList faults = testkit::readingFaults(
+                    s, s->pBlank, {QStringLiteral("eDXD=Доход"), QStringLiteral("ePRC=Доля"), QStringLiteral("ePRC>%")});
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
                 s->aCancelExecute();
             });
             f->aSumExecute();
@@ -599,6 +726,132 @@ void TestRsv1Sections345::bounds()
             q->cancel();
     QCOMPARE(seenMax, max);
     QCOMPARE(seenEditable, editable);
+}
+
+void TestRsv1Sections345::sectionCardHeadings_data()
+{
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QStringList>("headings");   // headingFaults
+    QTest::addColumn<bool>("firstWindow");       // within the program's first window (no long title)
+    const QString lastMonths = QStringLiteral("=В том числе за последние три месяца |отчетного периода");
+    QTest::newRow("3.1") << "31"
+                         << QStringList{"eP321G,eP323G=Всего|с начала|расчетного|периода",
+                                        "eP321M1,eP321M2,eP321M3,eP323M1" + lastMonths, "eP321M1,eP323M1=1 месяц",
+                                        "eP321M2=2 месяц", "eP321M3,eP323M3=3 месяц"} << true;
+    QTest::newRow("3.2") << "32"
+                         << QStringList{"'331'=Для организаций, уставный капитал которых полностью состоит|из вкладов "
+                                        "общественных организаций инвалидов",
+                                        "eP331G,eP336G=Всего|с начала|расчетного|периода",
+                                        "eP331M1,eP331M3,eP336M2" + lastMonths, "eP331M1,eP336M1=1 месяц",
+                                        "eP331M2=2 месяц", "eP336M3=3 месяц"} << true;
+    QTest::newRow("3.3") << "33"
+                         << QStringList{"eP341A,eP344A=По итогам 9-ти месяцев года, |предшествующего текущему "
+                                        "|расчетному периоду",
+                                        "eP341B,eP344B=По итогам текущего отчетного |(расчетного) периода",
+                                        "eP345A=Дата записи в реестре|аккредитованных организаций",
+                                        "eP345B=№ записи в реестре|аккредитованных организаций"} << false;
+    QTest::newRow("3.5") << "35"
+                         << QStringList{"eP361,eP363=С начала отчетного (расчетного) периода",
+                                        "'361','362','363'=Код|стр|оки"} << true;
+    QTest::newRow("3.6") << "36"
+                         << QStringList{"eP371A,eP375A=По итогам года,|предшествующего текущему|расчетному периоду",
+                                        "eP371B,eP375B=По итогам текущего|расчетного периода"} << false;
+}
+
+// The section 3 cards of the 2014 form read as the form: each column's heading over
+// its cells, the heading of the last three months over the three month columns and
+// the code column's heading over the line codes, every line of them drawn whole and
+// apart from the others; a card without a long title within the program's first
+// window.
+void TestRsv1Sections345::sectionCardHeadings()
+{
+    QFETCH(QString, raz);
+    QFETCH(QStringList, headings);
+    QFETCH(bool, firstWindow);
+    newReport(14401);
+    QStringList faults;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA14RSV1_3_bk *>(w); }, [&](QWidget *w) {
+        auto *bk = static_cast<TA14RSV1_3_bk *>(w);
+        faults = headingFaults(bk, headings);
+        if (firstWindow)
+            faults += testkit::widthFaults(bk, QRect(0, 0, 808, 600));
+        bk->aCancelExecute();
+    });
+    ShowBookForm(new TA14RSV1_3_bk(2014, raz), 0, nullptr, nullptr);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The 3.4 list's header captions its media registry entry in words, drawn whole
+// before each box: never the names of the fields behind them.
+void TestRsv1Sections345::mediaRegistryHeader()
+{
+    const qint64 nmr = newReport(14401);
+    QStringList faults;
+    withList(2014, QStringLiteral("34"), nmr, [&](TA14RSV1_list_fm *w) {
+        faults = testkit::captionFaults(w, {QStringLiteral("eP351B=Запись в реестре СМИ  №"), QStringLiteral("dP351A=от")});
+        for (QWidget *e : {static_cast<QWidget *>(w->eP351B), static_cast<QWidget *>(w->dP351A)}) {
+            TZRCaption *c = dynamic_cast<ZRCaptioned *>(e)->Caption();
+            const QRect at = onCard(c, w), box = onCard(e, w);
+            if (c->fontMetrics().horizontalAdvance(c->Caption()) > at.width() || at.right() >= box.left()
+                || !w->rect().contains(at))
+                faults << QStringLiteral("\"%1\" not drawn whole before %2").arg(c->Caption(), e->objectName());
+        }
+        faults += testkit::titleFaults(w->Frames.first()->g);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRsv1Sections345::section4ListFits_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<int>("font");       // of testkit::layoutFonts(); -1 the default
+    QTest::addColumn<bool>("amounts");   // room for the two six-figure amounts whole
+    QTest::newRow("2014") << 2014 << 14401 << -1 << true;
+    QTest::newRow("2015") << 2015 << 15402 << -1 << true;
+    QTest::newRow("2014, sans 12 px: amounts cut") << 2014 << 14401 << 1 << false;
+}
+
+// The section 4 list shows its thirteen columns side by side in the window as it
+// first opens: each within the grid's view, its title whole on every level, the
+// amounts it holds whole where the font leaves room for them. Narrowed to fit, a
+// column still holds its title's longest word and its value sample.
+void TestRsv1Sections345::section4ListFits()
+{
+    QFETCH(int, form);
+    QFETCH(int, nmp);
+    QFETCH(int, font);
+    QFETCH(bool, amounts);
+    if (font >= 0)
+        testkit::useFont(&testkit::layoutFonts().at(font));
+    const auto restore = qScopeGuard([] { testkit::useFont(nullptr); });
+    const qint64 nmr = newReport(nmp);
+    db().execute(QStringLiteral("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, DOP, OPS, PMX, STR, SMX, NAK, D10, D20, "
+                                "D21, OMS) values (gen_id(NMR_ID, 1), :N, '2013', '09', '3', '2', 123456.78, 2, 3, 4, "
+                                "5, 6, 7, 8, 987654.32)"),
+                 {{"N", nmr}});
+    QStringList faults;
+    int columns = 0;
+    withList(form, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
+        DBGrid *g = w->Frames.first()->g;
+        const QHeaderView *h = g->horizontalHeader();
+        columns = h->count();
+        for (int i = 0; i < h->count(); ++i) {
+            const int left = h->sectionViewportPosition(i), right = left + h->sectionSize(i);
+            if (h->isSectionHidden(i) || left < 0 || right > g->viewport()->width())
+                faults << QStringLiteral("column %1 \"%2\" at %3..%4 of a view %5 wide")
+                              .arg(i).arg(g->visibleColumns().value(i).title).arg(left).arg(right)
+                              .arg(g->viewport()->width());
+        }
+        faults += testkit::titleFaults(g);
+        if (amounts)
+            faults += testkit::cellFaults(g);
+        for (int i = 0; i < h->count(); ++i)
+            if (h->sectionSize(i) < g->freeMinimum(g->visibleColumns().value(i)))
+                faults << QStringLiteral("column %1 narrower than its title and values need").arg(i);
+    });
+    QCOMPARE(columns, 13);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 TESTKIT_MAIN(TestRsv1Sections345)

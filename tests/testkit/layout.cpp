@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QTextDocumentFragment>
 #include <QLineEdit>
@@ -431,6 +432,26 @@ QStringList fileNameFaults(const QLabel *label, const QStringList &names)
 QStringList layoutFaults(QWidget *window, QWidget *blank)
 {
     return blankFaults(window, blank) + buttonFaults(window) + gridFaults(window);
+}
+
+Ink inkIn(const QImage &img, const QRect &in)
+{
+    const QRect r = in.intersected(img.rect());
+    int lightest = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            lightest = std::max(lightest, qGray(img.pixel(x, y)));
+    Ink ink;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int g = qGray(img.pixel(x, y));
+            ink.darkest = std::min(ink.darkest, g);
+            if (g < lightest - 60) {
+                ink.left = ink.left < 0 ? x - r.left() : std::min(ink.left, x - r.left());
+                ink.right = std::max(ink.right, x - r.left());
+            }
+        }
+    return ink;
 }
 
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class DBGrid;
+class QImage;
 class QLabel;
 class QWidget;
 
@@ -53,5 +54,12 @@ QStringList fileNameFaults(const QLabel *label, const QStringList &names);
 // missing from the lines the level is drawn on, a line wider than its column (the
 // lowest level) or band (the levels above it), lines taller than their level.
 QStringList titleFaults(DBGrid *grid);
+
+// What is drawn in `in` of `img`: the darkest grey level of its pixels and the left
+// and right edges (relative to `in`) of the pixels clearly darker than its lightest one.
+struct Ink {
+    int darkest = 255, left = -1, right = -1;
+};
+Ink inkIn(const QImage &img, const QRect &in);
 
 }
