@@ -766,10 +766,14 @@ void TA14RSV1_list_fm::FormShow()
         // The list belongs to the report the window holds.
         if (head->isActive() && !head->isEmpty())
             m_nmr = head->value(QStringLiteral("NMR"));
-        auto *alt = new QAction(this);
-        alt->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
-        connect(alt, &QAction::triggered, this, [this] { eP351B->setFocus(); });
-        addAction(alt);
+        // Alt+B goes to the register entry; one action however often the list is shown.
+        if (!findChild<QAction *>(QStringLiteral("aOgl"), Qt::FindDirectChildrenOnly)) {
+            auto *aOgl = new QAction(this);
+            aOgl->setObjectName(QStringLiteral("aOgl"));
+            aOgl->setShortcut(QKeySequence(Qt::ALT | Qt::Key_B));
+            connect(aOgl, &QAction::triggered, this, [this] { eP351B->setFocus(); });
+            addAction(aOgl);
+        }
     }
     for (TRowsFrame *f : Frames) {
         f->SetReadOnly(formed);
