@@ -455,7 +455,7 @@ TA10ADV62B_fm::TA10ADV62B_fm(QWidget *owner) : TCustom_fm(owner)
     BuildWindowFrame(this, {.topPanel = false,
                             .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbStg", &tbStg},
                                       {"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
-                            .leftHints = {{"  Ent"}, {"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"q-стаж"}}});
+                            .leftHints = {{"  Ent"}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"  ~"}, {"q-стаж"}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aEnt, &aIns, &aOpe, &aDel, &aStg, &aLeft, &aRigh})
         *a = NewWindowAction(this);
@@ -535,8 +535,8 @@ void TA10ADV62B_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
     Formed = ReportRegisterFormed();
     if (Formed) {
-        LockAction(aIns);
-        LockAction(aDel);
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
     }
     ::DataSet *b = records();
     b->close();

@@ -72,6 +72,8 @@ public:
     QToolBar *tb1 = nullptr;
     QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbStg = nullptr,
                 *tbLeft = nullptr, *tbRigh = nullptr;
+    // The strip's hints of the commands a formed report locks.
+    QLabel *lIns = nullptr, *lDel = nullptr;
     QMenu *pmGrid = nullptr;
     DBGrid *g = nullptr;
     QAction *aEsc = nullptr, *aEnt = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr,

@@ -46,7 +46,7 @@ TA10ADV62C_fm::TA10ADV62C_fm(QWidget *owner) : TCustom_fm(owner)
     BuildWindowFrame(this, {.topPanel = false,
                             .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbDop", &tbDop},
                                       {"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
-                            .leftHints = {{"  Ins"}, {" Bs"}, {" Del"}, {"  ~"}, {"v-ДопСвед"}}});
+                            .leftHints = {{"  Ins", &lIns}, {" Bs", &lOpe}, {" Del", &lDel}, {"  ~", &lDop1}, {"v-ДопСвед", &lDop2}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aDop, &aLeft, &aRigh})
         *a = NewWindowAction(this);
@@ -127,14 +127,14 @@ void TA10ADV62C_fm::FormShow()
     }
     Formed = ReportRegisterFormed();
     if (Formed) {
-        LockAction(aIns);
-        LockAction(aDel);
-        LockAction(aDop);
+        LockAction(aIns, lIns);
+        LockAction(aDel, lDel);
+        LockAction(aDop, lDop1, lDop2);
     } else if (sve == QLatin1String("1")) {
-        LockAction(aIns);
-        LockAction(aOpe);
-        LockAction(aDel);
-        LockAction(aDop);
+        LockAction(aIns, lIns);
+        LockAction(aOpe, lOpe);
+        LockAction(aDel, lDel);
+        LockAction(aDop, lDop1, lDop2);
     }
     ::DataSet *c = periodsC();
     c->close();

@@ -25,6 +25,8 @@ public:
     QToolBar *tb1 = nullptr;
     QToolButton *tbIns = nullptr, *tbOpe = nullptr, *tbDel = nullptr, *tbDop = nullptr,
                 *tbLeft = nullptr, *tbRigh = nullptr;
+    // The strip's hints of the actions a record or a formed report locks.
+    QLabel *lIns = nullptr, *lOpe = nullptr, *lDel = nullptr, *lDop1 = nullptr, *lDop2 = nullptr;
     QMenu *pmGrid = nullptr;
     DBGrid *g = nullptr;
     QAction *aEsc = nullptr, *aIns = nullptr, *aOpe = nullptr, *aDel = nullptr, *aDop = nullptr,

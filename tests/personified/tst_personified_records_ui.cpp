@@ -128,6 +128,8 @@ private slots:
     void correctedPeriodAsksType();
     void periodsOfWork();
     void periodOfWorkCodesByKeys();
+    void lockedActionsGreyTheirHints_data();
+    void lockedActionsGreyTheirHints();
     void recordsWindow();
     void firstRightShowsNextPage();
     void newRecordTakesTypedPayment();
@@ -362,6 +364,57 @@ void TestRecordsUi::periodsOfWork()
     ShowWorkPeriods(nullptr, nmb);
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
+}
+
+void TestRecordsUi::lockedActionsGreyTheirHints_data()
+{
+    QTest::addColumn<QString>("sve");
+    QTest::addColumn<QString>("sts");
+    QTest::addColumn<QStringList>("hints");
+    QTest::addColumn<QStringList>("listHints");
+    const QStringList open{"  Ent", "  Ins", " Bs", " Del", "  ~", "q-стаж"};
+    QTest::newRow("record typed, report open") << "3" << QString()
+                                               << QStringList{"  Ins", " Bs", " Del", "  ~", "v-ДопСвед"} << open;
+    QTest::newRow("record loaded") << "1" << QString()
+                                   << QStringList{"  Ins (off)", " Bs (off)", " Del (off)", "  ~ (off)", "v-ДопСвед (off)"}
+                                   << open;
+    QTest::newRow("report formed") << "3" << "*"
+                                   << QStringList{"  Ins (off)", " Bs", " Del (off)", "  ~ (off)", "v-ДопСвед (off)"}
+                                   << QStringList{"  Ent", "  Ins (off)", " Bs", " Del (off)", "  ~", "q-стаж"};
+}
+
+// The periods of work of a record the user may not change show the keys of the
+// locked commands greyed, as their buttons are.
+void TestRecordsUi::lockedActionsGreyTheirHints()
+{
+    QFETCH(QString, sve);
+    QFETCH(QString, sts);
+    QFETCH(QStringList, hints);
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', :S)",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}, {"S", sve}});
+    if (!sts.isEmpty()) {
+        db().execute("update AVERTAN set STS = :S where NMR = :N", {{"S", sts}, {"N", nmr}});
+        AVERTAN_dm->qAVERTAN->refresh();
+    }
+    QStringList seen;
+    bool insLive = true;
+    when<TA10ADV62C_fm>([&](TA10ADV62C_fm *fm) {
+        seen = testkit::keyHintStates(fm);
+        insLive = fm->aIns->isEnabled() && fm->tbIns->isEnabled();
+        fm->close();
+    });
+    ShowWorkPeriods(nullptr, nmb);
+    QCOMPARE(seen, hints);
+    QCOMPARE(insLive, !hints.first().endsWith(QLatin1String("(off)")));
+    // The person's list of records over them: what a formed report locks, greyed.
+    QFETCH(QStringList, listHints);
+    when<TA10ADV62B_fm>([&](TA10ADV62B_fm *fm) {
+        seen = testkit::keyHintStates(fm);
+        fm->close();
+    });
+    openList(bag());
+    QCOMPARE(seen, listHints);
 }
 
 // The period's code fields are filled by keys: Return steps from the dates into
