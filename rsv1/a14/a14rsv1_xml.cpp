@@ -1070,13 +1070,41 @@ TRefusals Problems(const ExportData &d)
     return out;
 }
 
+namespace {
+
+// Every SZV-6 pack of the report of one kind, a file each.
+void writeSzv6Packs(TZRFileSet &files, const QDir &dir, const ExportData &d, pfr700::Szv6Kind kind)
+{
+    for (const pfr700::Szv6Pack &p : d.szv6)
+        if (p.kind == kind)
+            pfr700::WriteSzv6PackFile(files.Add(dir.filePath(PackFileName(d, p.pch))), d.report, p);
+}
+
+void WriteSzv62Pack(TZRFileSet &files, const QDir &dir, const ExportData &d)
+{
+    writeSzv6Packs(files, dir, d, pfr700::Szv6Kind::Szv62);
+}
+
+void WriteSzv61Pack(TZRFileSet &files, const QDir &dir, const ExportData &d)
+{
+    writeSzv6Packs(files, dir, d, pfr700::Szv6Kind::Szv61);
+}
+
+void WriteSzv64Pack(TZRFileSet &files, const QDir &dir, const ExportData &d)
+{
+    writeSzv6Packs(files, dir, d, pfr700::Szv6Kind::Szv64);
+}
+
+} // namespace
+
 QStringList WriteFiles(const QString &folder, const ExportData &d)
 {
     const QDir dir(folder);
     TZRFileSet files;
     WriteRsv1File(files.Add(dir.filePath(CalcFileName(d))), d);
-    for (const pfr700::Szv6Pack &p : d.szv6)
-        pfr700::WriteSzv6PackFile(files.Add(dir.filePath(PackFileName(d, p.pch))), d.report, p);
+    WriteSzv62Pack(files, dir, d);
+    WriteSzv61Pack(files, dir, d);
+    WriteSzv64Pack(files, dir, d);
     for (const R6Pack &p : d.section6)
         WriteSection6Pack(files.Add(dir.filePath(PackFileName(d, p.pch))), d, p);
     files.Commit();
