@@ -131,16 +131,6 @@ void WriteAddTariffTotalRow(Writer &w, const QVariant &a, const QVariant &b)
     extraTariffRow(w, 0, a, b);
 }
 
-void WriteReportingPeriod(Writer &w, const QString &quarter, const QString &year)
-{
-    w.Period(QStringLiteral("ОтчетныйПериод"), quarter, year);
-}
-
-void WriteCorrectedPeriod(Writer &w, const QString &quarter, const QString &year)
-{
-    w.Period(QStringLiteral("КорректируемыйОтчетныйПериод"), quarter, year);
-}
-
 QVariant sum3(const QVariant (&m)[3])
 {
     return QVariant::fromValue(dec(m[0]) + dec(m[1]) + dec(m[2]));
@@ -373,6 +363,16 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
 }
 
 } // namespace
+
+void WriteReportingPeriod(Writer &w, const QString &quarter, const QString &year)
+{
+    w.Period(QStringLiteral("ОтчетныйПериод"), quarter, year);
+}
+
+void WriteCorrectedPeriod(Writer &w, const QString &quarter, const QString &year)
+{
+    w.Period(QStringLiteral("КорректируемыйОтчетныйПериод"), quarter, year);
+}
 
 void WriteInsurancePeriods(Writer &w, const QVector<Szv6Service> &periods)
 {

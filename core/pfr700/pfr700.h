@@ -148,6 +148,10 @@ void WriteSzv6Pack(Writer &w, const Szv6Report &r, const Szv6Pack &pack);
 // A whole pack file: frame and documents.
 void WriteSzv6PackFile(QIODevice &out, const Szv6Report &r, const Szv6Pack &pack);
 
+// `ОтчетныйПериод` and `КорректируемыйОтчетныйПериод` of a statement.
+void WriteReportingPeriod(Writer &w, const QString &quarter, const QString &year);
+void WriteCorrectedPeriod(Writer &w, const QString &quarter, const QString &year);
+
 // The `СтажевыйПериод` groups of a record: the main periods in order, numbered from
 // 1, each with its privileged components.
 void WriteInsurancePeriods(Writer &w, const QVector<Szv6Service> &periods);

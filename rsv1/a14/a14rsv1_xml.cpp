@@ -711,11 +711,6 @@ void CalcWriter::Document()
 
 // --- section 6 packs ----------------------------------------------------------------
 
-void periodGroup(Writer &w, const QString &element, const QString &per, const QString &god)
-{
-    w.Period(element, per, god);
-}
-
 void section6Person(Writer &w, const ExportData &d, const R6Pack &p, const R6Person &s, int number)
 {
     const CalcYear &y = CalcYearOf(d.form);
@@ -733,9 +728,9 @@ void section6Person(Writer &w, const ExportData &d, const R6Pack &p, const R6Per
     w.WriteEndTag();
     if (y.dismissal && s.str.trimmed() == QLatin1String("u"))
         w.WriteElement(QStringLiteral("СведенияОбУвольнении"), QStringLiteral("УВОЛЕН"));
-    periodGroup(w, QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+    pfr700::WriteReportingPeriod(w, r.quarter, r.year);
     if (corrective(p.sve))
-        periodGroup(w, QStringLiteral("КорректируемыйОтчетныйПериод"), p.per, p.god);
+        pfr700::WriteCorrectedPeriod(w, p.per, p.god);
     int line = 0;
     for (const R6Category &c : s.categories) {
         const int ppg = 400 + 10 * c.pp;
@@ -931,9 +926,9 @@ void WriteSection6Pack(QIODevice &out, const ExportData &d, const R6Pack &p)
     w.WriteElement(QStringLiteral("ДатаСоставления"), pfr700::DateText(r.date));
     if (!typeText(p.sve).isEmpty())
         w.WriteElement(QStringLiteral("ТипСведений"), typeText(p.sve));
-    periodGroup(w, QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+    pfr700::WriteReportingPeriod(w, r.quarter, r.year);
     if (corrective(p.sve))
-        periodGroup(w, QStringLiteral("КорректируемыйОтчетныйПериод"), p.per, p.god);
+        pfr700::WriteCorrectedPeriod(w, p.per, p.god);
     w.WriteElement(QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"), MoneyText(p.ops));
     w.WriteElement(QStringLiteral("СтраховыхВзносовОПС"), MoneyText(p.stn));
     w.WriteEndTag();
