@@ -73,32 +73,62 @@ bool corrective(const QString &sve)
 void contributions(Writer &w, const QString &element, const QVariant &accrued, const QVariant &paid)
 {
     w.Open(element);
-    w.Element(QStringLiteral("Начислено"), Amount(accrued));
-    w.Element(QStringLiteral("Уплачено"), Amount(paid));
-    w.Close();
+    w.WriteElement(QStringLiteral("Начислено"), MoneyText(accrued));
+    w.WriteElement(QStringLiteral("Уплачено"), MoneyText(paid));
+    w.WriteEndTag();
 }
 
 void paymentRow(Writer &w, int month, const QVariant &all, const QVariant &below, const QVariant &above)
 {
     w.Open(QStringLiteral("СуммаВыплатИвознагражденийВпользуЗЛ"));
-    w.Element(QStringLiteral("ТипСтроки"), month > 0 ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
+    w.WriteElement(QStringLiteral("ТипСтроки"), month > 0 ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
     if (month > 0)
-        w.Element(QStringLiteral("Месяц"), QString::number(month));
-    w.Element(QStringLiteral("СуммаВыплатВсего"), Amount(all));
-    w.Element(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносыНеПревышающие"), Amount(below));
-    w.Element(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносыПревышающие"), Amount(above));
-    w.Close();
+        w.WriteElement(QStringLiteral("Месяц"), QString::number(month));
+    w.WriteElement(QStringLiteral("СуммаВыплатВсего"), MoneyText(all));
+    w.WriteElement(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносыНеПревышающие"), MoneyText(below));
+    w.WriteElement(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносыПревышающие"), MoneyText(above));
+    w.WriteEndTag();
 }
 
 void extraTariffRow(Writer &w, int month, const QVariant &a, const QVariant &b)
 {
     w.Open(QStringLiteral("СуммаВыплатИвознагражденийПоДопТарифу"));
-    w.Element(QStringLiteral("ТипСтроки"), month > 0 ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
+    w.WriteElement(QStringLiteral("ТипСтроки"), month > 0 ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
     if (month > 0)
-        w.Element(QStringLiteral("Месяц"), QString::number(month));
-    w.Element(QStringLiteral("СуммаВыплатПоДопТарифу27-1"), Amount(a));
-    w.Element(QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"), Amount(b));
-    w.Close();
+        w.WriteElement(QStringLiteral("Месяц"), QString::number(month));
+    w.WriteElement(QStringLiteral("СуммаВыплатПоДопТарифу27-1"), MoneyText(a));
+    w.WriteElement(QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"), MoneyText(b));
+    w.WriteEndTag();
+}
+
+void WriteInsurancePartSums(Writer &w, const QVariant &accrued, const QVariant &paid)
+{
+    contributions(w, QStringLiteral("СуммаВзносовНаСтраховую"), accrued, paid);
+}
+
+void WriteFundedPartSums(Writer &w, const QVariant &accrued, const QVariant &paid)
+{
+    contributions(w, QStringLiteral("СуммаВзносовНаНакопительную"), accrued, paid);
+}
+
+void WritePaymentMonthRow(Writer &w, int month, const QVariant &all, const QVariant &below, const QVariant &above)
+{
+    paymentRow(w, month, all, below, above);
+}
+
+void WritePaymentTotalRow(Writer &w, const QVariant &all, const QVariant &below, const QVariant &above)
+{
+    paymentRow(w, 0, all, below, above);
+}
+
+void WriteAddTariffMonthRow(Writer &w, int month, const QVariant &a, const QVariant &b)
+{
+    extraTariffRow(w, month, a, b);
+}
+
+void WriteAddTariffTotalRow(Writer &w, const QVariant &a, const QVariant &b)
+{
+    extraTariffRow(w, 0, a, b);
 }
 
 QVariant sum3(const QVariant (&m)[3])
@@ -110,21 +140,21 @@ void geography(Writer &w, const QString &element, const QString &text)
 {
     const TNameValues s = SplitSocrName(text);
     w.Open(element);
-    w.Element(QStringLiteral("ГеографическоеНазвание"), w.Upper(s.value(QStringLiteral("Name"))));
-    w.Element(QStringLiteral("Сокращение"), w.Upper(s.value(QStringLiteral("Socr"))));
-    w.Close();
+    w.WriteElement(QStringLiteral("ГеографическоеНазвание"), w.UpperText(s.value(QStringLiteral("Name"))));
+    w.WriteElement(QStringLiteral("Сокращение"), w.UpperText(s.value(QStringLiteral("Socr"))));
+    w.WriteEndTag();
 }
 
 void numbering(Writer &w, const QString &element, const QString &abbreviation, const QString &number)
 {
     w.Open(element);
-    w.Element(QStringLiteral("Сокращение"), abbreviation);
+    w.WriteElement(QStringLiteral("Сокращение"), abbreviation);
     // The whole part: a house "12 А" is "12 А", not "12".
-    w.Element(QStringLiteral("Номер"), w.Upper(number));
-    w.Close();
+    w.WriteElement(QStringLiteral("Номер"), w.UpperText(number));
+    w.WriteEndTag();
 }
 
-void address(Writer &w, const Szv6Report &r, const QString &adr)
+void WritePersonAddress(Writer &w, const Szv6Report &r, const QString &adr)
 {
     const TNameValues a = SplitAddressText(adr);
     auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
@@ -134,12 +164,12 @@ void address(Writer &w, const Szv6Report &r, const QString &adr)
         && dom.isEmpty() && kor.isEmpty() && kva.isEmpty())
         return;
     w.Open(QStringLiteral("АдресЗЛ"));
-    w.Element(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
+    w.WriteElement(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
     // The schema wants six digits: an empty index is left out.
     if (!ind.isEmpty())
-        w.Element(QStringLiteral("Индекс"), w.Text(ind));
+        w.WriteElement(QStringLiteral("Индекс"), w.XmlText(ind));
     w.Open(QStringLiteral("РоссийскийАдрес"));
-    w.Element(QStringLiteral("СостояниеАдреса"), QStringLiteral("ПРАВИЛЬНЫЙ"));
+    w.WriteElement(QStringLiteral("СостояниеАдреса"), QStringLiteral("ПРАВИЛЬНЫЙ"));
     if (!reg.isEmpty())
         geography(w, QStringLiteral("Регион"), r.regions.value(reg).trimmed());
     if (!rai.isEmpty())
@@ -156,74 +186,74 @@ void address(Writer &w, const Szv6Report &r, const QString &adr)
         numbering(w, QStringLiteral("Корпус"), QStringLiteral("КОРП"), kor);
     if (!kva.isEmpty())
         numbering(w, QStringLiteral("Квартира"), QStringLiteral("КВ"), kva);
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void work(Writer &w, const QString &unit, const QVariant &a, const QVariant &b)
 {
     if (unit == QLatin1String("d")) {
         w.Open(QStringLiteral("ВыработкаКалендарная"));
-        w.Element(QStringLiteral("ВсеМесяцы"), Count(a));
-        w.Element(QStringLiteral("ВсеДни"), Count(b));
-        w.Close();
+        w.WriteElement(QStringLiteral("ВсеМесяцы"), CountText(a));
+        w.WriteElement(QStringLiteral("ВсеДни"), CountText(b));
+        w.WriteEndTag();
     } else if (unit == QLatin1String("m")) {
         w.Open(QStringLiteral("ВыработкаВчасах"));
-        w.Element(QStringLiteral("Часы"), Count(a));
-        w.Element(QStringLiteral("Минуты"), Count(b));
-        w.Close();
+        w.WriteElement(QStringLiteral("Часы"), CountText(a));
+        w.WriteElement(QStringLiteral("Минуты"), CountText(b));
+        w.WriteEndTag();
     }
 }
 
-void privileged(Writer &w, const Szv6Service &s, int number)
+void WritePrivilegedStazh(Writer &w, const Szv6Service &s, int number)
 {
     w.Open(QStringLiteral("ЛьготныйСтаж"));
-    w.Element(QStringLiteral("НомерСтроки"), QString::number(number));
+    w.WriteElement(QStringLiteral("НомерСтроки"), QString::number(number));
     w.Open(QStringLiteral("ОсобенностиУчета"));
     if (!s.p14.trimmed().isEmpty()) {
         w.Open(QStringLiteral("ТерриториальныеУсловия"));
-        w.Element(QStringLiteral("ОснованиеТУ"), w.Upper(s.p14));
-        w.Element(QStringLiteral("Коэффициент"), Amount(s.p14a));
-        w.Close();
+        w.WriteElement(QStringLiteral("ОснованиеТУ"), w.UpperText(s.p14));
+        w.WriteElement(QStringLiteral("Коэффициент"), MoneyText(s.p14a));
+        w.WriteEndTag();
     }
     if (!s.p11.trimmed().isEmpty()) {
         w.Open(QStringLiteral("ОсобыеУсловияТруда"));
-        w.Element(QStringLiteral("ОснованиеОУТ"), w.Upper(s.p11));
-        w.Element(QStringLiteral("ПозицияСписка"), w.Upper(s.p11a));
-        w.Close();
+        w.WriteElement(QStringLiteral("ОснованиеОУТ"), w.UpperText(s.p11));
+        w.WriteElement(QStringLiteral("ПозицияСписка"), w.UpperText(s.p11a));
+        w.WriteEndTag();
     }
     if (!s.p12.trimmed().isEmpty()) {
         w.Open(QStringLiteral("ИсчисляемыйСтаж"));
-        w.Element(QStringLiteral("ОснованиеИС"), w.Upper(s.p12));
+        w.WriteElement(QStringLiteral("ОснованиеИС"), w.UpperText(s.p12));
         work(w, s.p12v, s.p12a, s.p12b);
-        w.Close();
+        w.WriteEndTag();
     }
     if (!s.p10.trimmed().isEmpty())
-        w.Element(QStringLiteral("ДекретДети"), w.Upper(s.p10));
+        w.WriteElement(QStringLiteral("ДекретДети"), w.UpperText(s.p10));
     if (!s.p13.trimmed().isEmpty()) {
         w.Open(QStringLiteral("ВыслугаЛет"));
-        w.Element(QStringLiteral("ОснованиеВЛ"), w.Upper(s.p13));
+        w.WriteElement(QStringLiteral("ОснованиеВЛ"), w.UpperText(s.p13));
         work(w, s.p13v, s.p13a, s.p13b);
-        w.Element(QStringLiteral("ДоляСтавки"), Amount(s.p13c));
-        w.Close();
+        w.WriteElement(QStringLiteral("ДоляСтавки"), MoneyText(s.p13c));
+        w.WriteEndTag();
     }
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void servicePeriod(Writer &w, int number, const QDate &d1, const QDate &d2, const Szv6Service *s)
 {
     w.Open(QStringLiteral("СтажевыйПериод"));
-    w.Element(QStringLiteral("НомерСтроки"), QString::number(number));
-    w.Element(QStringLiteral("ДатаНачалаПериода"), Date(d1));
-    w.Element(QStringLiteral("ДатаКонцаПериода"), Date(d2));
+    w.WriteElement(QStringLiteral("НомерСтроки"), QString::number(number));
+    w.WriteElement(QStringLiteral("ДатаНачалаПериода"), DateText(d1));
+    w.WriteElement(QStringLiteral("ДатаКонцаПериода"), DateText(d2));
     if (s && (!s->components.isEmpty() || s->hasCodes())) {
-        w.Element(QStringLiteral("КоличествоЛьготныхСоставляющих"), QString::number(s->components.size() + 1));
-        privileged(w, *s, 1);
+        w.WriteElement(QStringLiteral("КоличествоЛьготныхСоставляющих"), QString::number(s->components.size() + 1));
+        WritePrivilegedStazh(w, *s, 1);
         for (int i = 0; i < s->components.size(); ++i)
-            privileged(w, s->components.at(i), i + 2);
+            WritePrivilegedStazh(w, s->components.at(i), i + 2);
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void description(Writer &w, const Szv6Report &r, const Szv6Pack &p)
@@ -231,88 +261,88 @@ void description(Writer &w, const Szv6Report &r, const Szv6Pack &p)
     const bool k64 = p.kind == Szv6Kind::Szv64;
     w.Open(k64 ? QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ_И_ПО_СТРАХОВЫМ_ВЗНОСАМ")
                : QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ"));
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
-    w.Element(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
     WritePackCompiler(w, r);
     w.Open(QStringLiteral("НомерПачки"));
-    w.Element(QStringLiteral("Основной"), QString::number(p.pch));
-    w.Close();
+    w.WriteElement(QStringLiteral("Основной"), QString::number(p.pch));
+    w.WriteEndTag();
     w.Open(QStringLiteral("СоставДокументов"));
-    w.Element(QStringLiteral("Количество"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("Количество"), QStringLiteral("1"));
     w.Open(QStringLiteral("НаличиеДокументов"));
-    w.Element(QStringLiteral("ТипДокумента"), docName(p.kind));
-    w.Element(QStringLiteral("Количество"), QString::number(p.persons.size()));
-    w.Close();
-    w.Close();
-    w.Element(QStringLiteral("ДатаСоставления"), Date(r.date));
+    w.WriteElement(QStringLiteral("ТипДокумента"), docName(p.kind));
+    w.WriteElement(QStringLiteral("Количество"), QString::number(p.persons.size()));
+    w.WriteEndTag();
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("ДатаСоставления"), DateText(r.date));
     if (!typeText(p.sve).isEmpty())
-        w.Element(QStringLiteral("ТипСведений"), typeText(p.sve));
-    w.Element(QStringLiteral("КодКатегории"), w.Text(p.kat));
-    w.Period(QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+        w.WriteElement(QStringLiteral("ТипСведений"), typeText(p.sve));
+    w.WriteElement(QStringLiteral("КодКатегории"), w.XmlText(p.kat));
+    WriteReportingPeriod(w, r.quarter, r.year);
     if (corrective(p.sve))
-        w.Period(QStringLiteral("КорректируемыйОтчетныйПериод"), p.quarter, p.year);
+        WriteCorrectedPeriod(w, p.quarter, p.year);
     bool sums = true;
     if (k64) {
         if (!contractText(p.dgv).isEmpty())
-            w.Element(QStringLiteral("ТипДоговора"), contractText(p.dgv));
+            w.WriteElement(QStringLiteral("ТипДоговора"), contractText(p.dgv));
         // The schema requires the quarter row, a cancelling pack's too.
-        paymentRow(w, 0, p.vpl, p.ops, p.omx);
+        WritePaymentTotalRow(w, p.vpl, p.ops, p.omx);
         sums = r.szv64SumsAlways || p.sve == QLatin1String("2") || p.sve == QLatin1String("3");
     } else if (p.kind == Szv6Kind::Szv62) {
         sums = p.sve != QLatin1String("1");
     }
     if (sums) {
-        contributions(w, QStringLiteral("СуммаВзносовНаСтраховую"), p.stn, p.stu);
-        contributions(w, QStringLiteral("СуммаВзносовНаНакопительную"), p.nkn, p.nku);
+        WriteInsurancePartSums(w, p.stn, p.stu);
+        WriteFundedPartSums(w, p.nkn, p.nku);
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person &s, int number)
 {
     const bool k64 = p.kind == Szv6Kind::Szv64, k62 = p.kind == Szv6Kind::Szv62;
     w.Open(docName(p.kind));
-    w.Element(QStringLiteral("НомерВпачке"), QString::number(number));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QString::number(number));
     if (!k64)
-        w.Element(QStringLiteral("ВидФормы"), k62 ? QStringLiteral("СЗВ-6-2") : QStringLiteral("СЗВ-6-1"));
+        w.WriteElement(QStringLiteral("ВидФормы"), k62 ? QStringLiteral("СЗВ-6-2") : QStringLiteral("СЗВ-6-1"));
     if (!typeText(p.sve).isEmpty())
-        w.Element(QStringLiteral("ТипСведений"), typeText(p.sve));
-    w.Element(QStringLiteral("РегистрационныйНомер"), w.Text(r.rpfr));
-    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(r.org));
+        w.WriteElement(QStringLiteral("ТипСведений"), typeText(p.sve));
+    w.WriteElement(QStringLiteral("РегистрационныйНомер"), w.XmlText(r.rpfr));
+    w.WriteElement(QStringLiteral("НаименованиеКраткое"), w.UpperText(r.org));
     w.Insurer(r.inn, r.kpp);
-    w.Element(QStringLiteral("КодКатегории"), w.Text(p.kat));
-    w.Period(QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+    w.WriteElement(QStringLiteral("КодКатегории"), w.XmlText(p.kat));
+    WriteReportingPeriod(w, r.quarter, r.year);
     if (corrective(p.sve))
-        w.Period(QStringLiteral("КорректируемыйОтчетныйПериод"), p.quarter, p.year);
-    w.Element(QStringLiteral("СтраховойНомер"), w.Text(s.nst));
+        WriteCorrectedPeriod(w, p.quarter, p.year);
+    w.WriteElement(QStringLiteral("СтраховойНомер"), w.XmlText(s.nst));
     w.Open(QStringLiteral("ФИО"));
-    w.Element(QStringLiteral("Фамилия"), w.Upper(s.fm));
-    w.Element(QStringLiteral("Имя"), w.Upper(s.im));
-    w.Element(QStringLiteral("Отчество"), w.Upper(s.ot));
-    w.Close();
+    w.WriteElement(QStringLiteral("Фамилия"), w.UpperText(s.fm));
+    w.WriteElement(QStringLiteral("Имя"), w.UpperText(s.im));
+    w.WriteElement(QStringLiteral("Отчество"), w.UpperText(s.ot));
+    w.WriteEndTag();
     if (!k64)
-        address(w, r, s.adr);
+        WritePersonAddress(w, r, s.adr);
     bool sums = true;
     if (k64) {
         if (!contractText(p.dgv).isEmpty())
-            w.Element(QStringLiteral("ТипДоговора"), contractText(p.dgv));
+            w.WriteElement(QStringLiteral("ТипДоговора"), contractText(p.dgv));
         const int first = 3 * p.quarter.toInt() - 2;
         for (int m = 0; m < 3; ++m)
-            paymentRow(w, first + m, s.vm[m], s.pm[m], s.mm[m]);
-        paymentRow(w, 0, sum3(s.vm), sum3(s.pm), sum3(s.mm));
+            WritePaymentMonthRow(w, first + m, s.vm[m], s.pm[m], s.mm[m]);
+        WritePaymentTotalRow(w, sum3(s.vm), sum3(s.pm), sum3(s.mm));
         for (int m = 0; m < 3; ++m)
-            extraTariffRow(w, first + m, s.da[m], s.db[m]);
-        extraTariffRow(w, 0, sum3(s.da), sum3(s.db));
+            WriteAddTariffMonthRow(w, first + m, s.da[m], s.db[m]);
+        WriteAddTariffTotalRow(w, sum3(s.da), sum3(s.db));
     } else if (k62) {
         sums = p.sve != QLatin1String("1");
     }
     if (sums) {
-        contributions(w, QStringLiteral("СуммаВзносовНаСтраховую"), s.stn, s.stu);
+        WriteInsurancePartSums(w, s.stn, s.stu);
         if (nonZero(s.nkn, s.nku))
-            contributions(w, QStringLiteral("СуммаВзносовНаНакопительную"), s.nkn, s.nku);
+            WriteFundedPartSums(w, s.nkn, s.nku);
     }
     if (!k64)
-        w.Element(QStringLiteral("ДатаЗаполнения"), Date(r.date));
+        w.WriteElement(QStringLiteral("ДатаЗаполнения"), DateText(r.date));
     if (k62) {
         // One period: the first start and the last end of the main periods.
         QDate d1, d2;
@@ -325,16 +355,26 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
         if (d1.isValid() && d2.isValid())
             servicePeriod(w, 1, d1, d2, nullptr);
     } else {
-        WriteServicePeriods(w, s.periods);
+        WriteInsurancePeriods(w, s.periods);
     }
     if (k64)
-        w.Element(QStringLiteral("ДатаЗаполнения"), Date(r.date));
-    w.Close();
+        w.WriteElement(QStringLiteral("ДатаЗаполнения"), DateText(r.date));
+    w.WriteEndTag();
 }
 
 } // namespace
 
-void WriteServicePeriods(Writer &w, const QVector<Szv6Service> &periods)
+void WriteReportingPeriod(Writer &w, const QString &quarter, const QString &year)
+{
+    w.Period(QStringLiteral("ОтчетныйПериод"), quarter, year);
+}
+
+void WriteCorrectedPeriod(Writer &w, const QString &quarter, const QString &year)
+{
+    w.Period(QStringLiteral("КорректируемыйОтчетныйПериод"), quarter, year);
+}
+
+void WriteInsurancePeriods(Writer &w, const QVector<Szv6Service> &periods)
 {
     for (int i = 0; i < periods.size(); ++i)
         servicePeriod(w, i + 1, periods.at(i).dat1, periods.at(i).dat2, &periods.at(i));
@@ -346,22 +386,22 @@ QString FileName(const QString &year, const QString &rpfr, qint64 pack)
            + QStringLiteral("%1").arg(pack, 5, 10, QLatin1Char('0')) + QStringLiteral("-DPT-000000-DCK-00000.xml");
 }
 
-QString Amount(const Decimal &v)
+QString MoneyText(const Decimal &v)
 {
     return v.toString(2, QLatin1Char('.'));
 }
 
-QString Amount(const QVariant &v)
+QString MoneyText(const QVariant &v)
 {
-    return Amount(dec(v));
+    return MoneyText(dec(v));
 }
 
-QString Count(const QVariant &v)
+QString CountText(const QVariant &v)
 {
     return dec(v).toString(0, QLatin1Char('.'));
 }
 
-QString Date(const QDate &d)
+QString DateText(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
@@ -385,69 +425,84 @@ void Writer::Begin(const QString &fileName)
 {
     m_w->clearStack();
     m_w->writeLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\" ?>"));
-    m_w->openTag(Root);
-    m_w->writeAttribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace), true);
-    m_w->closeStartTag();
-    Element(QStringLiteral("ИмяФайла"), Upper(fileName));
+    WriteBeginTag(Root);
+    WriteAttribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace));
+    WriteStartTagEnd();
+    WriteElement(QStringLiteral("ИмяФайла"), UpperText(fileName));
     Open(QStringLiteral("ЗаголовокФайла"));
-    Element(QStringLiteral("ВерсияФормата"), QStringLiteral("07.00"));
-    Element(QStringLiteral("ТипФайла"), QStringLiteral("ВНЕШНИЙ"));
+    WriteElement(QStringLiteral("ВерсияФормата"), QStringLiteral("07.00"));
+    WriteElement(QStringLiteral("ТипФайла"), QStringLiteral("ВНЕШНИЙ"));
     Open(QStringLiteral("ПрограммаПодготовкиДанных"));
-    Element(QStringLiteral("НазваниеПрограммы"), QStringLiteral("ZR ВЕРТАН"));
-    Element(QStringLiteral("Версия"), QStringLiteral("2.00"));
-    Close();
-    Element(QStringLiteral("ИсточникДанных"), QStringLiteral("СТРАХОВАТЕЛЬ"));
-    Close();
-    m_w->openTag(Pack);
+    WriteElement(QStringLiteral("НазваниеПрограммы"), QStringLiteral("ZR ВЕРТАН"));
+    WriteElement(QStringLiteral("Версия"), QStringLiteral("2.00"));
+    WriteEndTag();
+    WriteElement(QStringLiteral("ИсточникДанных"), QStringLiteral("СТРАХОВАТЕЛЬ"));
+    WriteEndTag();
+    WriteBeginTag(Pack);
     if (m_options.singleRequest) {
-        m_w->writeAttribute(QStringLiteral("Окружение"), QStringLiteral("Единичный запрос"), true);
+        WriteAttribute(QStringLiteral("Окружение"), QStringLiteral("Единичный запрос"));
     } else {
-        m_w->writeAttribute(QStringLiteral("Окружение"), QStringLiteral("В составе файла"), true);
-        m_w->writeAttribute(QStringLiteral("Стадия"), m_options.stage, true);
+        WriteAttribute(QStringLiteral("Окружение"), QStringLiteral("В составе файла"));
+        WriteAttribute(QStringLiteral("Стадия"), m_options.stage);
     }
-    m_w->closeStartTag();
+    WriteStartTagEnd();
 }
 
 void Writer::End()
 {
-    Close(); // the pack
-    Close(); // the root
+    WriteEndTag(); // the pack
+    WriteEndTag(); // the root
     m_w->flush();
+}
+
+void Writer::WriteBeginTag(const QString &name)
+{
+    m_w->openTag(name);
+}
+
+void Writer::WriteAttribute(const QString &name, const QString &value)
+{
+    m_w->writeAttribute(name, value, true);
+}
+
+void Writer::WriteStartTagEnd()
+{
+    m_w->closeStartTag();
 }
 
 void Writer::Open(const QString &name)
 {
-    m_w->openTag(name);
-    m_w->closeStartTag();
+    WriteBeginTag(name);
+    WriteStartTagEnd();
 }
 
-void Writer::Close()
+void Writer::WriteEndTag()
 {
     m_w->closeTag();
 }
 
-void Writer::Element(const QString &name, const QString &value)
+void Writer::WriteElement(const QString &name, const QString &value)
 {
     m_w->writeElement(name, value, true);
 }
 
-QString Writer::Text(const QString &v) const
+QString Writer::XmlText(const QString &v) const
 {
     const QString t = v.trimmed();
     return m_options.text == TextMode::Delete ? deleteMarkup(t) : XmlLineWriter::escapeEntities(t);
 }
 
-QString Writer::Upper(const QString &v) const
+QString Writer::UpperText(const QString &v) const
 {
-    return Text(v.trimmed().toUpper());
+    return XmlText(v.trimmed().toUpper());
 }
 
 void Writer::Insurer(const QString &inn, const QString &kpp)
 {
     Open(QStringLiteral("НалоговыйНомер"));
-    Element(QStringLiteral("ИНН"), Text(inn));
-    Element(QStringLiteral("КПП"), Text(kpp));
-    Close();
+    WriteElement(QStringLiteral("ИНН"), XmlText(inn));
+    WriteElement(QStringLiteral("КПП"), XmlText(kpp));
+    WriteEndTag();
 }
 
 QString Writer::PeriodName(const QString &quarter, const QString &year)
@@ -480,13 +535,13 @@ QString Writer::PeriodName(const QString &quarter, const QString &year)
 void Writer::Period(const QString &element, const QString &quarter, const QString &year)
 {
     Open(element);
-    Element(QStringLiteral("Квартал"), Text(quarter));
-    Element(QStringLiteral("Год"), Text(year));
+    WriteElement(QStringLiteral("Квартал"), XmlText(quarter));
+    WriteElement(QStringLiteral("Год"), XmlText(year));
     // The schema refuses an empty name: a period without one is written without it.
     const QString name = PeriodName(quarter, year);
     if (!name.isEmpty())
-        Element(QStringLiteral("Название"), name);
-    Close();
+        WriteElement(QStringLiteral("Название"), name);
+    WriteEndTag();
 }
 
 // --- SZV-6 packs --------------------------------------------------------------------
@@ -506,10 +561,10 @@ void WritePackCompiler(Writer &w, const Szv6Report &r)
 {
     w.Open(QStringLiteral("СоставительПачки"));
     w.Insurer(r.inn, r.kpp);
-    w.Element(QStringLiteral("НаименованиеОрганизации"), w.Upper(r.org));
-    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(r.org));
-    w.Element(QStringLiteral("РегистрационныйНомер"), w.Upper(r.rpfr));
-    w.Close();
+    w.WriteElement(QStringLiteral("НаименованиеОрганизации"), w.UpperText(r.org));
+    w.WriteElement(QStringLiteral("НаименованиеКраткое"), w.UpperText(r.org));
+    w.WriteElement(QStringLiteral("РегистрационныйНомер"), w.UpperText(r.rpfr));
+    w.WriteEndTag();
 }
 
 void WriteSzv6Pack(Writer &w, const Szv6Report &r, const Szv6Pack &pack)
@@ -597,7 +652,7 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
                     const Decimal k = dec(x->p14a);
                     if (k < Decimal() || k > Decimal::fromInt(1))
                         out.Add(QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-1.00")
-                                    .arg(Amount(k), x->p14.trimmed().toUpper()),
+                                    .arg(MoneyText(k), x->p14.trimmed().toUpper()),
                                 who);
                 }
             }

@@ -46,12 +46,12 @@ struct FrameOptions {
 
 // --- value forms (locale-free) -------------------------------------------------------
 // Two decimals with a point, a leading minus; null counts 0 (12.5 -> "12.50").
-QString Amount(const QVariant &v);
-QString Amount(const Decimal &v);
+QString MoneyText(const QVariant &v);
+QString MoneyText(const Decimal &v);
 // A whole number; null counts 0.
-QString Count(const QVariant &v);
+QString CountText(const QVariant &v);
 // dd.mm.yyyy; null or invalid gives an empty text.
-QString Date(const QDate &d);
+QString DateText(const QDate &d);
 
 // One file of the format, written into a device the caller owns.
 class Writer {
@@ -67,14 +67,19 @@ public:
     void End();
 
     // Elements; values are written as given (already through a filter below).
+    // A begin tag without its line end, so that attributes may follow on its line.
+    void WriteBeginTag(const QString &name);
+    void WriteAttribute(const QString &name, const QString &value);
+    void WriteStartTagEnd();
+    // A complex element's begin tag on a line of its own.
     void Open(const QString &name);
-    void Close();
-    void Element(const QString &name, const QString &value);
+    void WriteEndTag();
+    void WriteElement(const QString &name, const QString &value);
 
     // Filters: trimmed, markup characters as the frame's text mode says.
-    QString Text(const QString &v) const;
-    // Trimmed, upper case (every alphabet), then as Text.
-    QString Upper(const QString &v) const;
+    QString XmlText(const QString &v) const;
+    // Trimmed, upper case (every alphabet), then as XmlText.
+    QString UpperText(const QString &v) const;
 
     // Shared elements.
     void Insurer(const QString &inn, const QString &kpp);          // `НалоговыйНомер`
@@ -143,9 +148,13 @@ void WriteSzv6Pack(Writer &w, const Szv6Report &r, const Szv6Pack &pack);
 // A whole pack file: frame and documents.
 void WriteSzv6PackFile(QIODevice &out, const Szv6Report &r, const Szv6Pack &pack);
 
+// `ОтчетныйПериод` and `КорректируемыйОтчетныйПериод` of a statement.
+void WriteReportingPeriod(Writer &w, const QString &quarter, const QString &year);
+void WriteCorrectedPeriod(Writer &w, const QString &quarter, const QString &year);
+
 // The `СтажевыйПериод` groups of a record: the main periods in order, numbered from
 // 1, each with its privileged components.
-void WriteServicePeriods(Writer &w, const QVector<Szv6Service> &periods);
+void WriteInsurancePeriods(Writer &w, const QVector<Szv6Service> &periods);
 
 // The `СоставительПачки` of a pack description (also the inventory's).
 void WritePackCompiler(Writer &w, const Szv6Report &r);

@@ -273,66 +273,66 @@ void WriteInventory(QIODevice &out, const ExportData &d)
     w.Begin(InventoryFileName(d));
 
     w.Open(QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ"));
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
-    w.Element(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
     pfr700::WritePackCompiler(w, r);
     w.Open(QStringLiteral("НомерПачки"));
-    w.Element(QStringLiteral("Основной"), QString::number(d.pch1));
-    w.Close();
+    w.WriteElement(QStringLiteral("Основной"), QString::number(d.pch1));
+    w.WriteEndTag();
     w.Open(QStringLiteral("СоставДокументов"));
-    w.Element(QStringLiteral("Количество"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("Количество"), QStringLiteral("1"));
     w.Open(QStringLiteral("НаличиеДокументов"));
-    w.Element(QStringLiteral("ТипДокумента"), QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ"));
-    w.Element(QStringLiteral("Количество"), QStringLiteral("1"));
-    w.Close();
-    w.Close();
-    w.Element(QStringLiteral("ДатаСоставления"), pfr700::Date(r.date));
-    w.Close();
+    w.WriteElement(QStringLiteral("ТипДокумента"), QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ"));
+    w.WriteElement(QStringLiteral("Количество"), QStringLiteral("1"));
+    w.WriteEndTag();
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("ДатаСоставления"), pfr700::DateText(r.date));
+    w.WriteEndTag();
 
     w.Open(QStringLiteral("ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ"));
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("2"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("2"));
     w.Open(QStringLiteral("Страхователь"));
     w.Insurer(r.inn, r.kpp);
-    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(r.org));
-    w.Element(QStringLiteral("РегистрационныйНомер"), w.Upper(r.rpfr));
-    w.Close();
+    w.WriteElement(QStringLiteral("НаименованиеКраткое"), w.UpperText(r.org));
+    w.WriteElement(QStringLiteral("РегистрационныйНомер"), w.UpperText(r.rpfr));
+    w.WriteEndTag();
     w.Period(QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
-    w.Element(QStringLiteral("ЧислоИсходныхПачек"), QString::number(d.kp1));
-    w.Element(QStringLiteral("ЧислоКорректирующихПачек"), QString::number(d.kp2));
-    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(r.date));
+    w.WriteElement(QStringLiteral("ЧислоИсходныхПачек"), QString::number(d.kp1));
+    w.WriteElement(QStringLiteral("ЧислоКорректирующихПачек"), QString::number(d.kp2));
+    w.WriteElement(QStringLiteral("ДатаЗаполнения"), pfr700::DateText(r.date));
     for (const bool corrective : {false, true}) {
         for (const InventoryRow &row : InventoryRows(d, corrective)) {
             w.Open(corrective ? QStringLiteral("СведенияОкорректирующихСведениях")
                               : QStringLiteral("СведенияОбИсходныхСведениях"));
-            w.Element(QStringLiteral("ПорядковыйНомер"), QString::number(row.number));
-            w.Element(QStringLiteral("ТипСтрокиОсведениях"),
+            w.WriteElement(QStringLiteral("ПорядковыйНомер"), QString::number(row.number));
+            w.WriteElement(QStringLiteral("ТипСтрокиОсведениях"),
                       row.kind == InventoryRow::Pack       ? QStringLiteral("ПО ПАЧКЕ")
                       : row.kind == InventoryRow::Category ? QStringLiteral("ПО КАТЕГОРИИ")
                                                            : QStringLiteral("ПО СТРАХОВАТЕЛЮ"));
             if (row.kind != InventoryRow::Insurer)
-                w.Element(QStringLiteral("КодКатегории"), w.Text(row.kat));
+                w.WriteElement(QStringLiteral("КодКатегории"), w.XmlText(row.kat));
             if (corrective) {
-                w.Element(QStringLiteral("ДоначисленоНаСтраховую"), pfr700::Amount(row.sums[0]));
-                w.Element(QStringLiteral("ДоначисленоНаНакопительную"), pfr700::Amount(row.sums[1]));
-                w.Element(QStringLiteral("ДоуплаченоНаСтраховую"), pfr700::Amount(row.sums[2]));
-                w.Element(QStringLiteral("ДоуплаченоНаНакопительную"), pfr700::Amount(row.sums[3]));
+                w.WriteElement(QStringLiteral("ДоначисленоНаСтраховую"), pfr700::MoneyText(row.sums[0]));
+                w.WriteElement(QStringLiteral("ДоначисленоНаНакопительную"), pfr700::MoneyText(row.sums[1]));
+                w.WriteElement(QStringLiteral("ДоуплаченоНаСтраховую"), pfr700::MoneyText(row.sums[2]));
+                w.WriteElement(QStringLiteral("ДоуплаченоНаНакопительную"), pfr700::MoneyText(row.sums[3]));
             } else {
                 w.Open(QStringLiteral("СуммаВзносовНаСтраховую"));
-                w.Element(QStringLiteral("Начислено"), pfr700::Amount(row.sums[0]));
-                w.Element(QStringLiteral("Уплачено"), pfr700::Amount(row.sums[1]));
-                w.Close();
+                w.WriteElement(QStringLiteral("Начислено"), pfr700::MoneyText(row.sums[0]));
+                w.WriteElement(QStringLiteral("Уплачено"), pfr700::MoneyText(row.sums[1]));
+                w.WriteEndTag();
                 w.Open(QStringLiteral("СуммаВзносовНаНакопительную"));
-                w.Element(QStringLiteral("Начислено"), pfr700::Amount(row.sums[2]));
-                w.Element(QStringLiteral("Уплачено"), pfr700::Amount(row.sums[3]));
-                w.Close();
+                w.WriteElement(QStringLiteral("Начислено"), pfr700::MoneyText(row.sums[2]));
+                w.WriteElement(QStringLiteral("Уплачено"), pfr700::MoneyText(row.sums[3]));
+                w.WriteEndTag();
             }
-            w.Element(QStringLiteral("КоличествоЗЛ"), QString::number(row.kzl));
+            w.WriteElement(QStringLiteral("КоличествоЗЛ"), QString::number(row.kzl));
             if (row.kind == InventoryRow::Pack)
-                w.Element(QStringLiteral("ИмяФайла"), w.Upper(pfr700::PackFileName(r, row.pch)));
-            w.Close();
+                w.WriteElement(QStringLiteral("ИмяФайла"), w.UpperText(pfr700::PackFileName(r, row.pch)));
+            w.WriteEndTag();
         }
     }
-    w.Close();
+    w.WriteEndTag();
     w.End();
 }
 

@@ -39,48 +39,48 @@ QString contractText(const QString &dgv)
 void optional(pfr700::Writer &w, const QString &name, const QString &value)
 {
     if (!value.isEmpty())
-        w.Element(name, value);
+        w.WriteElement(name, value);
 }
 
 void sums(pfr700::Writer &w, const QString &kind, int m, const Decimal &v, const Decimal &s)
 {
     w.Open(QStringLiteral("СуммаВыплатИвознаграждений"));
-    w.Element(QStringLiteral("ТипСтроки"), kind);
+    w.WriteElement(QStringLiteral("ТипСтроки"), kind);
     if (m > 0)
-        w.Element(QStringLiteral("Месяц"), QString::number(m));
-    w.Element(QStringLiteral("СуммаВыплатВсего"), pfr700::Amount(v));
-    w.Element(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносы"), pfr700::Amount(s));
-    w.Close();
+        w.WriteElement(QStringLiteral("Месяц"), QString::number(m));
+    w.WriteElement(QStringLiteral("СуммаВыплатВсего"), pfr700::MoneyText(v));
+    w.WriteElement(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносы"), pfr700::MoneyText(s));
+    w.WriteEndTag();
 }
 
 void inventory(pfr700::Writer &w, const ExportData &d, const Batch &b)
 {
     const pfr700::Szv6Report &r = d.report;
     w.Open(QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ"));
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
-    w.Element(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
     pfr700::WritePackCompiler(w, r);
     w.Open(QStringLiteral("НомерПачки"));
-    w.Element(QStringLiteral("Основной"), QString::number(b.pch));
-    w.Close();
+    w.WriteElement(QStringLiteral("Основной"), QString::number(b.pch));
+    w.WriteEndTag();
     w.Open(QStringLiteral("СоставДокументов"));
-    w.Element(QStringLiteral("Количество"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("Количество"), QStringLiteral("1"));
     w.Open(QStringLiteral("НаличиеДокументов"));
-    w.Element(QStringLiteral("ТипДокумента"), QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_ВОЗНАГРАЖДЕНИЙ"));
-    w.Element(QStringLiteral("Количество"), QString::number(b.kzl));
-    w.Close();
-    w.Close();
-    w.Element(QStringLiteral("ДатаСоставления"), pfr700::Date(r.date));
+    w.WriteElement(QStringLiteral("ТипДокумента"), QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_ВОЗНАГРАЖДЕНИЙ"));
+    w.WriteElement(QStringLiteral("Количество"), QString::number(b.kzl));
+    w.WriteEndTag();
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("ДатаСоставления"), pfr700::DateText(r.date));
     optional(w, QStringLiteral("ТипСведений"), typeText(b.sve));
-    w.Element(QStringLiteral("КодКатегории"), w.Text(b.kat));
+    w.WriteElement(QStringLiteral("КодКатегории"), w.XmlText(b.kat));
     optional(w, QStringLiteral("ТипДоговора"), contractText(b.dgv));
-    w.Element(QStringLiteral("ОтчетныйГод"), w.Text(r.year));
+    w.WriteElement(QStringLiteral("ОтчетныйГод"), w.XmlText(r.year));
     w.Open(QStringLiteral("СуммаВыплатИвознаграждений"));
-    w.Element(QStringLiteral("ТипСтроки"), QStringLiteral("ИТОГО ПО ПАЧКЕ"));
-    w.Element(QStringLiteral("СуммаВыплатВсего"), pfr700::Amount(b.vpl));
-    w.Element(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносы"), pfr700::Amount(b.sop));
-    w.Close();
-    w.Close();
+    w.WriteElement(QStringLiteral("ТипСтроки"), QStringLiteral("ИТОГО ПО ПАЧКЕ"));
+    w.WriteElement(QStringLiteral("СуммаВыплатВсего"), pfr700::MoneyText(b.vpl));
+    w.WriteElement(QStringLiteral("СуммаВыплатНачисленыСтраховыеВзносы"), pfr700::MoneyText(b.sop));
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void record(pfr700::Writer &w, const ExportData &d, const Batch &b, const Record &p)
@@ -89,21 +89,21 @@ void record(pfr700::Writer &w, const ExportData &d, const Batch &b, const Record
     w.Open(QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_ВОЗНАГРАЖДЕНИЙ"));
     // The number forming gave the record (the inventory is the pack's document 1),
     // the one its lists and printed forms show.
-    w.Element(QStringLiteral("НомерВпачке"), QString::number(p.nzl));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QString::number(p.nzl));
     optional(w, QStringLiteral("ТипСведений"), typeText(b.sve));
-    w.Element(QStringLiteral("СтраховойНомер"), w.Text(p.nst));
+    w.WriteElement(QStringLiteral("СтраховойНомер"), w.XmlText(p.nst));
     w.Open(QStringLiteral("ФИО"));
-    w.Element(QStringLiteral("Фамилия"), w.Upper(p.fm));
-    w.Element(QStringLiteral("Имя"), w.Upper(p.im));
-    w.Element(QStringLiteral("Отчество"), w.Upper(p.ot));
-    w.Close();
-    w.Element(QStringLiteral("РегистрационныйНомер"), w.Text(r.rpfr));
-    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(r.org));
+    w.WriteElement(QStringLiteral("Фамилия"), w.UpperText(p.fm));
+    w.WriteElement(QStringLiteral("Имя"), w.UpperText(p.im));
+    w.WriteElement(QStringLiteral("Отчество"), w.UpperText(p.ot));
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("РегистрационныйНомер"), w.XmlText(r.rpfr));
+    w.WriteElement(QStringLiteral("НаименованиеКраткое"), w.UpperText(r.org));
     w.Insurer(r.inn, r.kpp);
-    w.Element(QStringLiteral("КодКатегории"), w.Text(b.kat));
+    w.WriteElement(QStringLiteral("КодКатегории"), w.XmlText(b.kat));
     optional(w, QStringLiteral("ТипДоговора"), contractText(b.dgv));
-    w.Element(QStringLiteral("ОтчетныйГод"), w.Text(r.year));
-    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(r.date));
+    w.WriteElement(QStringLiteral("ОтчетныйГод"), w.XmlText(r.year));
+    w.WriteElement(QStringLiteral("ДатаЗаполнения"), pfr700::DateText(r.date));
     if (b.sve != QLatin1String("1")) {
         Decimal vpl, sop;
         for (int m = 0; m < 12; ++m) {
@@ -114,7 +114,7 @@ void record(pfr700::Writer &w, const ExportData &d, const Batch &b, const Record
         }
         sums(w, QStringLiteral("ИТОГО"), 0, vpl, sop);
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 } // namespace

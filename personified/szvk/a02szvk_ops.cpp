@@ -94,10 +94,10 @@ QString number(qint64 n) { return QString::number(n); }
 void calendar(pfr700::Writer &w, int years, int months, int days)
 {
     w.Open(QStringLiteral("ВыработкаКалендарная"));
-    w.Element(QStringLiteral("ВсеГоды"), number(years));
-    w.Element(QStringLiteral("ВсеМесяцы"), number(months));
-    w.Element(QStringLiteral("ВсеДни"), number(days));
-    w.Close();
+    w.WriteElement(QStringLiteral("ВсеГоды"), number(years));
+    w.WriteElement(QStringLiteral("ВсеМесяцы"), number(months));
+    w.WriteElement(QStringLiteral("ВсеДни"), number(days));
+    w.WriteEndTag();
 }
 
 void features(pfr700::Writer &w, const FileLine &l)
@@ -105,134 +105,134 @@ void features(pfr700::Writer &w, const FileLine &l)
     w.Open(QStringLiteral("ОсобенностиУчета"));
     if (!l.p14.isEmpty() || !l.p14a.isZero()) {
         w.Open(QStringLiteral("ТерриториальныеУсловия"));
-        w.Element(QStringLiteral("ОснованиеТУ"), w.Upper(l.p14));
-        w.Element(QStringLiteral("Коэффициент"), pfr700::Amount(l.p14a));
-        w.Close();
+        w.WriteElement(QStringLiteral("ОснованиеТУ"), w.UpperText(l.p14));
+        w.WriteElement(QStringLiteral("Коэффициент"), pfr700::MoneyText(l.p14a));
+        w.WriteEndTag();
     }
     if (!l.p11.isEmpty() || !l.p11a.isEmpty()) {
         w.Open(QStringLiteral("ОсобыеУсловияТруда"));
-        w.Element(QStringLiteral("ОснованиеОУТ"), w.Upper(l.p11));
-        w.Element(QStringLiteral("ПозицияСписка"), w.Upper(l.p11a));
-        w.Close();
+        w.WriteElement(QStringLiteral("ОснованиеОУТ"), w.UpperText(l.p11));
+        w.WriteElement(QStringLiteral("ПозицияСписка"), w.UpperText(l.p11a));
+        w.WriteEndTag();
     }
     const bool counted = l.p12a != 0 || l.p12b != 0 || l.p12c != 0;
     if (!l.p12.isEmpty() || counted) {
         w.Open(QStringLiteral("ИсчисляемыйСтаж"));
-        w.Element(QStringLiteral("ОснованиеИС"), w.Upper(l.p12));
+        w.WriteElement(QStringLiteral("ОснованиеИС"), w.UpperText(l.p12));
         if (counted)
             calendar(w, l.p12a, l.p12b, l.p12c);
-        w.Close();
+        w.WriteEndTag();
     }
     if (!l.p10.isEmpty())
-        w.Element(QStringLiteral("ДекретДети"), w.Upper(l.p10));
+        w.WriteElement(QStringLiteral("ДекретДети"), w.UpperText(l.p10));
     const bool worked = l.p13a != 0 || l.p13b != 0 || l.p13c != 0;
     if (!l.p13.isEmpty() || worked || l.p13d != 0 || !l.p13e.isZero()) {
         w.Open(QStringLiteral("ВыслугаЛет"));
-        w.Element(QStringLiteral("ОснованиеВЛ"), w.Upper(l.p13));
+        w.WriteElement(QStringLiteral("ОснованиеВЛ"), w.UpperText(l.p13));
         if (worked && l.p13v == QLatin1String("d")) {
             calendar(w, l.p13a, l.p13b, l.p13c);
         } else if (worked && l.p13v == QLatin1String("m")) {
             w.Open(QStringLiteral("ВыработкаВчасах"));
-            w.Element(QStringLiteral("Часы"), number(l.p13b));
-            w.Element(QStringLiteral("Минуты"), number(l.p13c));
-            w.Close();
+            w.WriteElement(QStringLiteral("Часы"), number(l.p13b));
+            w.WriteElement(QStringLiteral("Минуты"), number(l.p13c));
+            w.WriteEndTag();
         }
         if (l.p13d != 0)
-            w.Element(QStringLiteral("КодИсчисления"), number(l.p13d));
+            w.WriteElement(QStringLiteral("КодИсчисления"), number(l.p13d));
         if (!l.p13e.isZero())
-            w.Element(QStringLiteral("ДоляСтавки"), pfr700::Amount(l.p13e));
-        w.Close();
+            w.WriteElement(QStringLiteral("ДоляСтавки"), pfr700::MoneyText(l.p13e));
+        w.WriteEndTag();
     }
     if (!l.dlg.isEmpty())
-        w.Element(QStringLiteral("ПрофессияДолжность"), w.Upper(l.dlg));
-    w.Close();
+        w.WriteElement(QStringLiteral("ПрофессияДолжность"), w.UpperText(l.dlg));
+    w.WriteEndTag();
 }
 
 void inventory(pfr700::Writer &w, const ExportData &d, const FilePack &p)
 {
     w.Open(QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ"));
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
-    w.Element(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
     w.Open(QStringLiteral("СоставительПачки"));
     const bool organisation = d.lic == QLatin1String("ul");
     w.Open(QStringLiteral("НалоговыйНомер"));
-    w.Element(QStringLiteral("ИНН"), w.Text(d.inn));
+    w.WriteElement(QStringLiteral("ИНН"), w.XmlText(d.inn));
     if (organisation)
-        w.Element(QStringLiteral("КПП"), w.Text(d.kpp));
-    w.Close();
-    w.Element(organisation ? QStringLiteral("КодЕГРЮЛ") : QStringLiteral("КодЕГРИП"), w.Upper(d.ogrn));
-    w.Element(QStringLiteral("НаименованиеОрганизации"), w.Upper(d.org));
-    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(d.org));
-    w.Element(QStringLiteral("РегистрационныйНомер"), w.Upper(d.rpfr));
-    w.Close();
+        w.WriteElement(QStringLiteral("КПП"), w.XmlText(d.kpp));
+    w.WriteEndTag();
+    w.WriteElement(organisation ? QStringLiteral("КодЕГРЮЛ") : QStringLiteral("КодЕГРИП"), w.UpperText(d.ogrn));
+    w.WriteElement(QStringLiteral("НаименованиеОрганизации"), w.UpperText(d.org));
+    w.WriteElement(QStringLiteral("НаименованиеКраткое"), w.UpperText(d.org));
+    w.WriteElement(QStringLiteral("РегистрационныйНомер"), w.UpperText(d.rpfr));
+    w.WriteEndTag();
     w.Open(QStringLiteral("НомерПачки"));
-    w.Element(QStringLiteral("Основной"), number(p.pch));
-    w.Close();
+    w.WriteElement(QStringLiteral("Основной"), number(p.pch));
+    w.WriteEndTag();
     w.Open(QStringLiteral("СоставДокументов"));
-    w.Element(QStringLiteral("Количество"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("Количество"), QStringLiteral("1"));
     w.Open(QStringLiteral("НаличиеДокументов"));
-    w.Element(QStringLiteral("ТипДокумента"), QStringLiteral("КОНВЕРТАЦИЯ"));
-    w.Element(QStringLiteral("Количество"), number(p.kzl));
-    w.Close();
-    w.Close();
-    w.Element(QStringLiteral("ДатаСоставления"), pfr700::Date(d.date));
-    w.Close();
+    w.WriteElement(QStringLiteral("ТипДокумента"), QStringLiteral("КОНВЕРТАЦИЯ"));
+    w.WriteElement(QStringLiteral("Количество"), number(p.kzl));
+    w.WriteEndTag();
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("ДатаСоставления"), pfr700::DateText(d.date));
+    w.WriteEndTag();
 }
 
 void document(pfr700::Writer &w, const ExportData &d, const FilePack &p, const FileDocument &doc)
 {
     w.Open(QStringLiteral("КОНВЕРТАЦИЯ"));
-    w.Element(QStringLiteral("НомерВпачке"), number(doc.nzl));
-    w.Element(QStringLiteral("ВидФормы"), QStringLiteral("СЗВ-К"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), number(doc.nzl));
+    w.WriteElement(QStringLiteral("ВидФормы"), QStringLiteral("СЗВ-К"));
     const QString type = typeText(p.sve);
     if (!type.isEmpty())
-        w.Element(QStringLiteral("ТипСведений"), type);
-    w.Element(QStringLiteral("СтраховойНомер"), doc.nst);
+        w.WriteElement(QStringLiteral("ТипСведений"), type);
+    w.WriteElement(QStringLiteral("СтраховойНомер"), doc.nst);
     w.Open(QStringLiteral("ФИО"));
-    w.Element(QStringLiteral("Фамилия"), w.Upper(doc.fm));
-    w.Element(QStringLiteral("Имя"), w.Upper(doc.im));
-    w.Element(QStringLiteral("Отчество"), w.Upper(doc.ot));
-    w.Close();
-    w.Element(QStringLiteral("ДатаРождения"), pfr700::Date(doc.dr));
+    w.WriteElement(QStringLiteral("Фамилия"), w.UpperText(doc.fm));
+    w.WriteElement(QStringLiteral("Имя"), w.UpperText(doc.im));
+    w.WriteElement(QStringLiteral("Отчество"), w.UpperText(doc.ot));
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("ДатаРождения"), pfr700::DateText(doc.dr));
     if (!doc.p14.isEmpty() || !doc.p14a.isZero()) {
         w.Open(QStringLiteral("ТерриториальныеУсловияНа31.12.2001"));
-        w.Element(QStringLiteral("ОснованиеТУ"), w.Upper(doc.p14));
-        w.Element(QStringLiteral("Коэффициент"), pfr700::Amount(doc.p14a));
-        w.Close();
+        w.WriteElement(QStringLiteral("ОснованиеТУ"), w.UpperText(doc.p14));
+        w.WriteElement(QStringLiteral("Коэффициент"), pfr700::MoneyText(doc.p14a));
+        w.WriteEndTag();
     }
-    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(d.date));
+    w.WriteElement(QStringLiteral("ДатаЗаполнения"), pfr700::DateText(d.date));
     w.Open(QStringLiteral("СтажДоРегистрации"));
-    w.Element(QStringLiteral("Количество"), number(doc.organisations.size()));
+    w.WriteElement(QStringLiteral("Количество"), number(doc.organisations.size()));
     for (const FileOrganisation &o : doc.organisations) {
         w.Open(QStringLiteral("ПериодДеятельности"));
-        w.Element(QStringLiteral("ВидДеятельности"), w.Upper(o.p15));
-        w.Element(QStringLiteral("НаименованиеОрганизации"), w.Upper(o.org));
+        w.WriteElement(QStringLiteral("ВидДеятельности"), w.UpperText(o.p15));
+        w.WriteElement(QStringLiteral("НаименованиеОрганизации"), w.UpperText(o.org));
         w.Open(QStringLiteral("ВсеПериодыРаботы"));
-        w.Element(QStringLiteral("Количество"), number(o.periods.size()));
+        w.WriteElement(QStringLiteral("Количество"), number(o.periods.size()));
         int line = 0;
         for (const FileLine &period : o.periods) {
             w.Open(QStringLiteral("ПериодРаботы"));
             w.Open(QStringLiteral("ОсновнаяСтрока"));
-            w.Element(QStringLiteral("НомерСтроки"), number(++line));
-            w.Element(QStringLiteral("ДатаНачалаПериода"), pfr700::Date(period.dat1));
-            w.Element(QStringLiteral("ДатаКонцаПериода"), pfr700::Date(period.dat2));
+            w.WriteElement(QStringLiteral("НомерСтроки"), number(++line));
+            w.WriteElement(QStringLiteral("ДатаНачалаПериода"), pfr700::DateText(period.dat1));
+            w.WriteElement(QStringLiteral("ДатаКонцаПериода"), pfr700::DateText(period.dat2));
             if (period.hasFeature())
                 features(w, period);
-            w.Close();
+            w.WriteEndTag();
             if (!period.extra.isEmpty()) {
                 w.Open(QStringLiteral("ДополнительныеСтроки"));
-                w.Element(QStringLiteral("Количество"), number(period.extra.size()));
+                w.WriteElement(QStringLiteral("Количество"), number(period.extra.size()));
                 for (const FileLine &extra : period.extra)
                     features(w, extra);
-                w.Close();
+                w.WriteEndTag();
             }
-            w.Close();
+            w.WriteEndTag();
         }
-        w.Close();
-        w.Close();
+        w.WriteEndTag();
+        w.WriteEndTag();
     }
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 } // namespace

@@ -141,21 +141,21 @@ private:
     const QVariantMap &h;
 
     QVariant hv(const QString &f) const { return h.value(f); }
-    void text(const QString &name, const QString &value) { w.Element(name, w.Text(value)); }
-    void upper(const QString &name, const QString &value) { w.Element(name, w.Upper(value)); }
+    void text(const QString &name, const QString &value) { w.WriteElement(name, w.XmlText(value)); }
+    void upper(const QString &name, const QString &value) { w.WriteElement(name, w.UpperText(value)); }
     // Whole roubles and counts: plain digits, a minus when below 0.
-    void whole(const QString &name, const QVariant &v) { w.Element(name, pfr700::Count(v)); }
+    void whole(const QString &name, const QVariant &v) { w.WriteElement(name, pfr700::CountText(v)); }
 
     // `КодСтроки` and `РасчетСумм` of the four fields stem + G, M1, M2, M3.
     void sumBlock(const QVariantMap &row, const QString &element, int code, int stem)
     {
         w.Open(element);
-        w.Element(QStringLiteral("КодСтроки"), QString::number(code));
+        w.WriteElement(QStringLiteral("КодСтроки"), QString::number(code));
         w.Open(QStringLiteral("РасчетСумм"));
         for (int i = 0; i < 4; ++i)
             whole(u8(SumElements[i]), row.value(QStringLiteral("P%1%2").arg(stem).arg(QLatin1String(GM[i]))));
-        w.Close();
-        w.Close();
+        w.WriteEndTag();
+        w.WriteEndTag();
     }
     void tariffLines(const QVariantMap &row, const QString &element, const TariffLine *lines, int count, Group g)
     {
@@ -166,12 +166,12 @@ private:
             if (code)
                 sumBlock(row, u8(l.element), code, l.stem);
         }
-        w.Close();
+        w.WriteEndTag();
     }
     void sums(const QVariantMap &r, const char *const fields[4])
     {
         for (int i = 0; i < 4; ++i)
-            w.Element(u8(SumElements[i]), pfr700::Count(r.value(QLatin1String(fields[i]))));
+            w.WriteElement(u8(SumElements[i]), pfr700::CountText(r.value(QLatin1String(fields[i]))));
     }
 
     void head();
@@ -189,9 +189,9 @@ private:
 
 void DocWriter10::head()
 {
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
     text(QStringLiteral("РегистрационныйНомерПФР"), d.rpfr);
-    w.Element(QStringLiteral("НомерКорректировки"), QStringLiteral("%1").arg(d.kor, 3, 10, QLatin1Char('0')));
+    w.WriteElement(QStringLiteral("НомерКорректировки"), QStringLiteral("%1").arg(d.kor, 3, 10, QLatin1Char('0')));
     text(QStringLiteral("КодОтчетногоПериода"), d.per);
     text(QStringLiteral("КалендарныйГод"), d.god);
     upper(QStringLiteral("НаименованиеОрганизации"), field(h, "ORG_P"));
@@ -218,7 +218,7 @@ void DocWriter10::section1()
     const char *open = nullptr;
     for (const Section1Line &l : Section1) {
         if (open && (!l.parent || qstrcmp(open, l.parent) != 0)) {
-            w.Close();
+            w.WriteEndTag();
             open = nullptr;
         }
         if (l.parent && !open) {
@@ -226,16 +226,16 @@ void DocWriter10::section1()
             open = l.parent;
         }
         w.Open(u8(l.element));
-        w.Element(QStringLiteral("КодСтроки"), QString::number(l.code));
+        w.WriteElement(QStringLiteral("КодСтроки"), QString::number(l.code));
         const char *const columns[][2] = {{"ST", "ОПСстраховаяЧасть"}, {"NK", "ОПСнакопительнаяЧасть"},
                                           {"FM", "СтраховыеВзносыФФОМС"}, {"TM", "СтраховыеВзносыТФОМС"}};
         for (const auto &c : columns)
             whole(u8(c[1]), hv(QStringLiteral("P%1%2").arg(l.code).arg(QLatin1String(c[0]))));
-        w.Close();
+        w.WriteEndTag();
     }
     if (open)
-        w.Close();
-    w.Close();
+        w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter10::section2()
@@ -246,7 +246,7 @@ void DocWriter10::section2()
         tariffLines(r, QStringLiteral("РасчетПоТарифу"), Payments, int(std::size(Payments)), Group::Tariff);
         tariffLines(r, QStringLiteral("НачисленоСтраховыхВзносовПоТарифу"), Contributions, int(std::size(Contributions)),
                     Group::Tariff);
-        w.Close();
+        w.WriteEndTag();
     }
 }
 
@@ -266,40 +266,40 @@ void DocWriter10::section3()
         tariffLines(d.rows32.first(), QStringLiteral("НачисленоСтраховыхВзносовВпользуРаботниковЕНВД"), Contributions,
                     int(std::size(Contributions)), Group::Envd);
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter10::persons41()
 {
     w.Open(QStringLiteral("СведенияДляПримененияПониженногоТарифа"));
-    w.Element(QStringLiteral("КоличествоРаботниковИнвалидов"), QString::number(d.persons.size()));
+    w.WriteElement(QStringLiteral("КоличествоРаботниковИнвалидов"), QString::number(d.persons.size()));
     static const char *const personSums[] = {"SMG", "SUM1", "SUM2", "SUM3"};
     Decimal total[4];
     int n = 0;
     for (const QVariantMap &p : d.persons) {
         w.Open(QStringLiteral("СведенияОработникеИнвалиде"));
-        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
         w.Open(QStringLiteral("ФИО"));
         upper(QStringLiteral("Фамилия"), field(p, "FM"));
         upper(QStringLiteral("Имя"), field(p, "IM"));
         upper(QStringLiteral("Отчество"), field(p, "OT"));
-        w.Close();
-        w.Element(QStringLiteral("ДатаВыдачиСправки"), pfr700::Date(p.value(QStringLiteral("DAT1")).toDate()));
-        w.Element(QStringLiteral("ДатаОкончанияДействия"), pfr700::Date(p.value(QStringLiteral("DAT2")).toDate()));
+        w.WriteEndTag();
+        w.WriteElement(QStringLiteral("ДатаВыдачиСправки"), pfr700::DateText(p.value(QStringLiteral("DAT1")).toDate()));
+        w.WriteElement(QStringLiteral("ДатаОкончанияДействия"), pfr700::DateText(p.value(QStringLiteral("DAT2")).toDate()));
         w.Open(QStringLiteral("СуммыВыплатИвознаграждений"));
         sums(p, personSums);
-        w.Close();
+        w.WriteEndTag();
         for (int i = 0; i < 4; ++i)
             total[i] += Decimal::fromVariant(p.value(QLatin1String(personSums[i]))).value_or(Decimal());
-        w.Close();
+        w.WriteEndTag();
     }
     w.Open(QStringLiteral("ИтогоВыплат"));
     QVariantMap totals;
     for (int i = 0; i < 4; ++i)
         totals.insert(QLatin1String(personSums[i]), total[i].toVariant());
     sums(totals, personSums);
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter10::shares42()
@@ -315,13 +315,13 @@ void DocWriter10::shares42()
             rsv1xml::WriteCountRow(w, h, QString::number(code), QStringLiteral("P%1").arg(code));
         else
             rsv1xml::WriteShareRow(w, h, QString::number(code));
-        w.Close();
+        w.WriteEndTag();
     };
     w.Open(QStringLiteral("ДляОбщественныхОрганизацийИнвалидов"));
     line("ЧисленностьЧленовОрганизации", 421, 'c');
     line("ЧисленностьИнвалидов", 422, 'c');
     line("УдельныйВесЧисленности", 423, 's');
-    w.Close();
+    w.WriteEndTag();
     w.Open(QStringLiteral("ДляОрганизацийУставныйКапиталСостоитИзВкладовОбщОргИнвалидов"));
     line("СреднесписочнаяЧисленность", 424, 'c');
     line("СреднесписочнаяЧисленностьИнвалидов", 425, 'c');
@@ -329,8 +329,8 @@ void DocWriter10::shares42()
     line("ФондОплатыТруда", 427, 'a');
     line("ЗарплатаИнвалидов", 428, 'a');
     line("УдельныйВесЗарплатыИнвалидов", 429, 's');
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter10::income43()
@@ -338,20 +338,20 @@ void DocWriter10::income43()
     w.Open(QStringLiteral("РасчетСоответствияУсловийНаПравоПримененияПониженногоТарифаПоСтатье57"));
     const auto block = [this](const char *element, const char *code, const char *name, const QString &value) {
         w.Open(u8(element));
-        w.Element(QStringLiteral("КодСтроки"), QLatin1String(code));
-        w.Element(u8(name), value);
-        w.Close();
+        w.WriteElement(QStringLiteral("КодСтроки"), QLatin1String(code));
+        w.WriteElement(u8(name), value);
+        w.WriteEndTag();
     };
-    block("СуммаДоходаПоСтатье248НКвсего", "430", "СуммаДохода", pfr700::Amount(hv(QStringLiteral("P430"))));
-    block("СуммаДоходаПоСтатье57ИзНих", "431", "СуммаДохода", pfr700::Amount(hv(QStringLiteral("P431"))));
+    block("СуммаДоходаПоСтатье248НКвсего", "430", "СуммаДохода", pfr700::MoneyText(hv(QStringLiteral("P430"))));
+    block("СуммаДоходаПоСтатье57ИзНих", "431", "СуммаДохода", pfr700::MoneyText(hv(QStringLiteral("P431"))));
     block("ДоляДоходаПоСтатье57", "432", "ДоляДохода", rsv1xml::ShareText(hv(QStringLiteral("P432"))));
-    block("СредняяЧисленностьРаботников", "433", "КоличествоЗЛ", pfr700::Count(hv(QStringLiteral("P433"))));
+    block("СредняяЧисленностьРаботников", "433", "КоличествоЗЛ", pfr700::CountText(hv(QStringLiteral("P433"))));
     w.Open(QStringLiteral("СведенияОвыпискеИзРеестраИТорганизаций"));
-    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("434"));
-    w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(hv(QStringLiteral("P43D")).toDate()));
+    w.WriteElement(QStringLiteral("КодСтроки"), QStringLiteral("434"));
+    w.WriteElement(QStringLiteral("ДатаЗаписиВреестре"), pfr700::DateText(hv(QStringLiteral("P43D")).toDate()));
     whole(QStringLiteral("НомерЗаписиВреестре"), hv(QStringLiteral("P43N")));
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter10::income44()
@@ -362,13 +362,13 @@ void DocWriter10::income44()
                                     {"ДоляДоходаПоСтатье58", "437", "ДоляДохода"}};
     for (const auto &l : lines) {
         w.Open(u8(l[0]));
-        w.Element(QStringLiteral("КодСтроки"), QLatin1String(l[1]));
+        w.WriteElement(QStringLiteral("КодСтроки"), QLatin1String(l[1]));
         const QVariant v = hv(QLatin1Char('P') + QLatin1String(l[1]));
         // The incomes of 4.4 are whole roubles; the share has five decimals.
-        w.Element(u8(l[2]), qstrcmp(l[1], "437") == 0 ? rsv1xml::ShareText(v) : pfr700::Count(v));
-        w.Close();
+        w.WriteElement(u8(l[2]), qstrcmp(l[1], "437") == 0 ? rsv1xml::ShareText(v) : pfr700::CountText(v));
+        w.WriteEndTag();
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter10::section4()
@@ -382,7 +382,7 @@ void DocWriter10::section4()
         income43();
     if (Has44(h))
         income44();
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter10::section5()
@@ -393,12 +393,12 @@ void DocWriter10::section5()
                                     {"ОстатокЗадолженностиНаКонецРасчетногоПериода", "530"}};
     for (const auto &l : lines) {
         w.Open(u8(l[0]));
-        w.Element(QStringLiteral("КодСтроки"), QLatin1String(l[1]));
+        w.WriteElement(QStringLiteral("КодСтроки"), QLatin1String(l[1]));
         whole(QStringLiteral("ОПСстраховаяЧасть"), hv(QLatin1Char('P') + QLatin1String(l[1]) + QStringLiteral("ST")));
         whole(QStringLiteral("ОПСнакопительнаяЧасть"), hv(QLatin1Char('P') + QLatin1String(l[1]) + QStringLiteral("NK")));
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter10::closing()
@@ -417,7 +417,7 @@ void DocWriter10::Document()
     section4();
     section5();
     closing();
-    w.Close();
+    w.WriteEndTag();
 }
 
 bool matches10(const char *pattern, const QString &s)

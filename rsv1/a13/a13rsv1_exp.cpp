@@ -176,23 +176,23 @@ private:
     const QVariantMap &h;
 
     QVariant hv(const QString &f) const { return h.value(f); }
-    void text(const QString &name, const QString &value) { w.Element(name, w.Text(value)); }
-    void upper(const QString &name, const QString &value) { w.Element(name, w.Upper(value)); }
+    void text(const QString &name, const QString &value) { w.WriteElement(name, w.XmlText(value)); }
+    void upper(const QString &name, const QString &value) { w.WriteElement(name, w.UpperText(value)); }
 
     void contributionRow(const QString &code, bool excessOnly = false)
     {
         const QString p = QLatin1Char('P') + code;
-        w.Element(QStringLiteral("КодСтроки"), code);
+        w.WriteElement(QStringLiteral("КодСтроки"), code);
         for (int i = 0; i < f.section1.size(); ++i)
-            w.Element(y.section1Amounts.at(i), excessOnly && i > 0 ? pfr700::Amount(Decimal())
-                                                                   : pfr700::Amount(hv(p + f.section1.at(i))));
+            w.WriteElement(y.section1Amounts.at(i), excessOnly && i > 0 ? pfr700::MoneyText(Decimal())
+                                                                   : pfr700::MoneyText(hv(p + f.section1.at(i))));
     }
     void sums(const QVariant &g, const QVariant &m1, const QVariant &m2, const QVariant &m3)
     {
-        w.Element(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), pfr700::Amount(g));
-        w.Element(QStringLiteral("СуммаПоследние1месяц"), pfr700::Amount(m1));
-        w.Element(QStringLiteral("СуммаПоследние2месяц"), pfr700::Amount(m2));
-        w.Element(QStringLiteral("СуммаПоследние3месяц"), pfr700::Amount(m3));
+        w.WriteElement(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), pfr700::MoneyText(g));
+        w.WriteElement(QStringLiteral("СуммаПоследние1месяц"), pfr700::MoneyText(m1));
+        w.WriteElement(QStringLiteral("СуммаПоследние2месяц"), pfr700::MoneyText(m2));
+        w.WriteElement(QStringLiteral("СуммаПоследние3месяц"), pfr700::MoneyText(m3));
     }
     // A line element of sums, counts or shares of `row`.
     void line(const QVariantMap &row, const QString &element, const QString &code, char kind)
@@ -204,8 +204,8 @@ private:
         else if (kind == 's')
             rsv1xml::WriteShareRow(w, row, code);
         else
-            rsv1xml::WriteSumRow(w, row, code, f);
-        w.Close();
+            rsv1xml::WriteSumsRow(w, row, code, f);
+        w.WriteEndTag();
     }
     void fio(const QVariantMap &r, const QString &element)
     {
@@ -214,13 +214,13 @@ private:
         upper(QStringLiteral("Имя"), str(r, "IM"));
         if (!str(r, "OT").trimmed().isEmpty())
             upper(QStringLiteral("Отчество"), str(r, "OT"));
-        w.Close();
+        w.WriteEndTag();
     }
     void totals(const QString &element, const Decimal t[4])
     {
         w.Open(element);
         sums(t[0].toVariant(), t[1].toVariant(), t[2].toVariant(), t[3].toVariant());
-        w.Close();
+        w.WriteEndTag();
     }
     void personSums(const QVariantMap &r, Decimal t[4])
     {
@@ -230,7 +230,7 @@ private:
         int i = 0;
         for (const char *f : {"SUMG", "SUM1", "SUM2", "SUM3"})
             t[i++] += dec(r.value(QLatin1String(f)));
-        w.Close();
+        w.WriteEndTag();
     }
 
     void head();
@@ -249,9 +249,9 @@ private:
 
 void DocWriter::head()
 {
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
     text(QStringLiteral("РегистрационныйНомерПФР"), d.rpfr);
-    w.Element(QStringLiteral("НомерКорректировки"), QStringLiteral("%1").arg(d.kor, 3, 10, QLatin1Char('0')));
+    w.WriteElement(QStringLiteral("НомерКорректировки"), QStringLiteral("%1").arg(d.kor, 3, 10, QLatin1Char('0')));
     text(QStringLiteral("КодОтчетногоПериода"), d.per);
     text(QStringLiteral("КалендарныйГод"), d.god);
     if (str(h, "LIKV") == QLatin1String("l"))
@@ -271,7 +271,7 @@ void DocWriter::head()
         upper(QStringLiteral("Имя"), str(h, "IML"));
         if (!str(h, "OTL").trimmed().isEmpty())
             upper(QStringLiteral("Отчество"), str(h, "OTL"));
-        w.Close();
+        w.WriteEndTag();
         text(QStringLiteral("ИНН"), str(h, "INN"));
         optional("ОГРНИП", "OGRN");
     }
@@ -280,11 +280,11 @@ void DocWriter::head()
         text(QStringLiteral("КодПоОКВЭД"), okvedText(str(h, "OKVED")));
     optional("Телефон", "TLF_P");
     address();
-    w.Element(QStringLiteral("КоличествоЗЛ"), pfr700::Count(hv(QStringLiteral("KL1"))));
-    w.Element(QStringLiteral("СреднесписочнаяЧисленность"), pfr700::Count(hv(QStringLiteral("KL2"))));
-    w.Element(QStringLiteral("КоличествоСтраниц"), pfr700::Count(hv(QStringLiteral("ST1"))));
+    w.WriteElement(QStringLiteral("КоличествоЗЛ"), pfr700::CountText(hv(QStringLiteral("KL1"))));
+    w.WriteElement(QStringLiteral("СреднесписочнаяЧисленность"), pfr700::CountText(hv(QStringLiteral("KL2"))));
+    w.WriteElement(QStringLiteral("КоличествоСтраниц"), pfr700::CountText(hv(QStringLiteral("ST1"))));
     if (!dec(hv(QStringLiteral("ST2"))).isZero())
-        w.Element(QStringLiteral("КоличествоЛистовПриложения"), pfr700::Count(hv(QStringLiteral("ST2"))));
+        w.WriteElement(QStringLiteral("КоличествоЛистовПриложения"), pfr700::CountText(hv(QStringLiteral("ST2"))));
 }
 
 void DocWriter::address()
@@ -302,21 +302,21 @@ void DocWriter::section1()
             for (int i = 0; i < 5; ++i) {
                 w.Open(y.section1Months.at(i));
                 contributionRow(QString::number(code + i));
-                w.Close();
+                w.WriteEndTag();
             }
         } else if (g.row == Section1Group::Excess) {
             w.Open(y.section1Months.at(0));
             contributionRow(QString::number(code));
-            w.Close();
+            w.WriteEndTag();
             w.Open(QStringLiteral("СсуммПревышающихПредельнуюВеличинуБазы"));
             contributionRow(QString::number(code + 1), true);
-            w.Close();
+            w.WriteEndTag();
         } else {
             contributionRow(QString::number(code));
         }
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter::section2()
@@ -329,12 +329,12 @@ void DocWriter::section2()
         w.Open(QStringLiteral("НаОбязательноеПенсионноеСтрахование"));
         for (const OmsRow &l : y.pension)
             line(r, S(l.element), QLatin1String(l.code), l.count ? 'c' : 'a');
-        w.Close();
+        w.WriteEndTag();
         w.Open(QStringLiteral("НаОбязательноеМедицинскоеСтрахование"));
         for (const OmsRow &l : y.medical)
             line(r, S(l.element), QLatin1String(l.code), 'a');
-        w.Close();
-        w.Close();
+        w.WriteEndTag();
+        w.WriteEndTag();
     }
     const char *const extra[][3] = {{"R22_P", "Раздел2_2_РасчетСВпоДопТарифуЧ_1", "280"},
                                     {"R23_P", "Раздел2_3_РасчетСВпоДопТарифуЧ_2", "290"}};
@@ -345,39 +345,39 @@ void DocWriter::section2()
         for (const OmsRow &l : y.extra)
             line(h, S(l.element), QString::number(QString::fromLatin1(e[2]).toInt() + QString::fromLatin1(l.code).toInt()),
                  l.count ? 'c' : 'a');
-        w.Close();
+        w.WriteEndTag();
     }
     if (y.section2Group)
-        w.Close();
+        w.WriteEndTag();
 }
 
 void DocWriter::section31()
 {
     w.Open(S(y.section31));
-    w.Element(QStringLiteral("КоличествоРаботниковИнвалидов"), QString::number(d.persons.size()));
+    w.WriteElement(QStringLiteral("КоличествоРаботниковИнвалидов"), QString::number(d.persons.size()));
     Decimal t[4];
     int n = 0;
     for (const Person31 &p : d.persons) {
         w.Open(QStringLiteral("СведенияОработникеИнвалиде"));
-        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
         fio(p.row, QStringLiteral("ФИО"));
         const auto dates = [this](const QVariantMap &c) {
-            w.Element(QStringLiteral("ДатаВыдачиСправки"), pfr700::Date(c.value(QStringLiteral("DAT1")).toDate()));
+            w.WriteElement(QStringLiteral("ДатаВыдачиСправки"), pfr700::DateText(c.value(QStringLiteral("DAT1")).toDate()));
             if (c.value(QStringLiteral("DAT2")).toDate().isValid())
-                w.Element(QStringLiteral("ДатаОкончанияДействия"), pfr700::Date(c.value(QStringLiteral("DAT2")).toDate()));
+                w.WriteElement(QStringLiteral("ДатаОкончанияДействия"), pfr700::DateText(c.value(QStringLiteral("DAT2")).toDate()));
         };
         if (!f.certificates)
             dates(p.row);
         for (const QVariantMap &c : p.certificates) {
             w.Open(QStringLiteral("СведенияИзСправки"));
             dates(c);
-            w.Close();
+            w.WriteEndTag();
         }
         personSums(p.row, t);
-        w.Close();
+        w.WriteEndTag();
     }
     totals(QStringLiteral("ИтогоВыплат"), t);
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter::pairSection(const PairSection &s)
@@ -390,35 +390,35 @@ void DocWriter::pairSection(const PairSection &s)
         const QVariant a = hv(f + (entry ? this->f.registerDate : QStringLiteral("A"))),
                        b = hv(f + (entry ? this->f.registerNumber : QStringLiteral("B")));
         w.Open(S(l.element));
-        w.Element(QStringLiteral("КодСтроки"), code);
+        w.WriteElement(QStringLiteral("КодСтроки"), code);
         switch (l.kind) {
         case PairLine::Amount:
-            w.Element(QStringLiteral("СуммаДоходаПоПредшествующему"), pfr700::Amount(a));
-            w.Element(QStringLiteral("СуммаДоходаПоТекущему"), pfr700::Amount(b));
+            w.WriteElement(QStringLiteral("СуммаДоходаПоПредшествующему"), pfr700::MoneyText(a));
+            w.WriteElement(QStringLiteral("СуммаДоходаПоТекущему"), pfr700::MoneyText(b));
             break;
         case PairLine::Income:
-            w.Element(QStringLiteral("СуммаДоходаПоПредшествующему"), pfr700::Count(a));
-            w.Element(QStringLiteral("СуммаДоходаПоТекущему"), pfr700::Count(b));
+            w.WriteElement(QStringLiteral("СуммаДоходаПоПредшествующему"), pfr700::CountText(a));
+            w.WriteElement(QStringLiteral("СуммаДоходаПоТекущему"), pfr700::CountText(b));
             break;
         case PairLine::Persons:
-            w.Element(QStringLiteral("КоличествоЗЛпоПредшествующему"), pfr700::Count(a));
-            w.Element(QStringLiteral("КоличествоЗЛпоТекущему"), pfr700::Count(b));
+            w.WriteElement(QStringLiteral("КоличествоЗЛпоПредшествующему"), pfr700::CountText(a));
+            w.WriteElement(QStringLiteral("КоличествоЗЛпоТекущему"), pfr700::CountText(b));
             break;
         case PairLine::Share:
-            w.Element(QStringLiteral("ДоляДоходаПоПредшествующему"), share(a));
-            w.Element(QStringLiteral("ДоляДоходаПоТекущему"), share(b));
+            w.WriteElement(QStringLiteral("ДоляДоходаПоПредшествующему"), share(a));
+            w.WriteElement(QStringLiteral("ДоляДоходаПоТекущему"), share(b));
             break;
         case PairLine::Register:
-            w.Element(code == QLatin1String("385") ? QStringLiteral("ДатаПолученияПоложЗаключения")
+            w.WriteElement(code == QLatin1String("385") ? QStringLiteral("ДатаПолученияПоложЗаключения")
                                                    : QStringLiteral("ДатаЗаписиВреестре"),
-                      pfr700::Date(a.toDate()));
+                      pfr700::DateText(a.toDate()));
             text(code == QLatin1String("385") ? QStringLiteral("НомерЗаключения") : QStringLiteral("НомерЗаписиВреестре"),
                  b.toString());
             break;
         }
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter::section35()
@@ -428,21 +428,21 @@ void DocWriter::section35()
     int n = 0;
     for (const QVariantMap &r : d.activities) {
         w.Open(QStringLiteral("СведенияПоВидуДеятельности"));
-        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
         upper(QStringLiteral("НаименованиеВидаЭД"), str(r, "NAM"));
         text(QStringLiteral("КодПоОКВЭД"), okvedText(str(r, "OKVED").trimmed()));
-        w.Element(QStringLiteral("ДоходыПоВидуЭД"), pfr700::Count(r.value(QStringLiteral("DXD"))));
+        w.WriteElement(QStringLiteral("ДоходыПоВидуЭД"), pfr700::CountText(r.value(QStringLiteral("DXD"))));
         total += dec(r.value(QStringLiteral("DXD")));
-        w.Element(QStringLiteral("ДоляДохода"), share(r.value(QStringLiteral("PRC"))));
-        w.Close();
+        w.WriteElement(QStringLiteral("ДоляДохода"), share(r.value(QStringLiteral("PRC"))));
+        w.WriteEndTag();
     }
-    w.Element(QStringLiteral("ИтогоПоВсемВидамДеятельности"), pfr700::Count(total.toVariant()));
+    w.WriteElement(QStringLiteral("ИтогоПоВсемВидамДеятельности"), pfr700::CountText(total.toVariant()));
     w.Open(QStringLiteral("СведенияИзРеестраСМИ"));
-    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("351"));
-    w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(hv(QStringLiteral("P351") + f.registerDate).toDate()));
+    w.WriteElement(QStringLiteral("КодСтроки"), QStringLiteral("351"));
+    w.WriteElement(QStringLiteral("ДатаЗаписиВреестре"), pfr700::DateText(hv(QStringLiteral("P351") + f.registerDate).toDate()));
     text(QStringLiteral("НомерЗаписиВреестре"), hv(QStringLiteral("P351") + f.registerNumber).toString());
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter::section36()
@@ -451,15 +451,15 @@ void DocWriter::section36()
     const char *const lines[][2] = {{"СуммаДоходаПоСтатье346_15НКвсего", "361"}, {"СуммаДоходаПоСтатье58ИзНих", "362"}};
     for (const auto &l : lines) {
         w.Open(S(l[0]));
-        w.Element(QStringLiteral("КодСтроки"), QLatin1String(l[1]));
-        w.Element(QStringLiteral("СуммаДохода"), pfr700::Count(hv(QStringLiteral("P") + QLatin1String(l[1]))));
-        w.Close();
+        w.WriteElement(QStringLiteral("КодСтроки"), QLatin1String(l[1]));
+        w.WriteElement(QStringLiteral("СуммаДохода"), pfr700::CountText(hv(QStringLiteral("P") + QLatin1String(l[1]))));
+        w.WriteEndTag();
     }
     w.Open(QStringLiteral("ДоляДоходаПоСтатье58"));
-    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("363"));
-    w.Element(QStringLiteral("ДоляДохода"), share(hv(QStringLiteral("P363"))));
-    w.Close();
-    w.Close();
+    w.WriteElement(QStringLiteral("КодСтроки"), QStringLiteral("363"));
+    w.WriteElement(QStringLiteral("ДоляДохода"), share(hv(QStringLiteral("P363"))));
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter::section3()
@@ -477,7 +477,7 @@ void DocWriter::section3()
         line(h, QStringLiteral("ЧисленностьЧленовОрганизации"), QStringLiteral("321"), 'c');
         line(h, QStringLiteral("ЧисленностьИнвалидов"), QStringLiteral("322"), 'c');
         line(h, QStringLiteral("УдельныйВесЧисленности"), QStringLiteral("323"), 's');
-        w.Close();
+        w.WriteEndTag();
     }
     if (isMark(h, QStringLiteral("R33_P"))) {
         w.Open(QStringLiteral("Раздел3_3_ДляОрганизацийУставныйКапиталСостоитИзВкладовОбщОргИнвалидов"));
@@ -487,7 +487,7 @@ void DocWriter::section3()
         line(h, QStringLiteral("ФондОплатыТруда"), QStringLiteral("334"), 'a');
         line(h, QStringLiteral("ЗарплатаИнвалидов"), QStringLiteral("335"), 'a');
         line(h, QStringLiteral("УдельныйВесЗарплатыИнвалидов"), QStringLiteral("336"), 's');
-        w.Close();
+        w.WriteEndTag();
     }
     const auto pair = [this](int i) {
         const PairSection &s = y.pairSections.at(i);
@@ -501,7 +501,7 @@ void DocWriter::section3()
         section36();
     pair(1);
     pair(2);
-    w.Close();
+    w.WriteEndTag();
 }
 
 void DocWriter::section4()
@@ -514,27 +514,27 @@ void DocWriter::section4()
     int n = 0;
     for (const QVariantMap &r : d.rows4) {
         w.Open(QStringLiteral("СуммаДоначисленныхВзносовЗаПериод"));
-        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
         if (y.section4Basis)
             text(QStringLiteral("ОснованиеДляДоначисленияСВ"), str(r, "OSN"));
         text(QStringLiteral("Год"), str(r, "GOD"));
-        w.Element(QStringLiteral("Месяц"), QString::number(str(r, "MES").trimmed().toInt()));
+        w.WriteElement(QStringLiteral("Месяц"), QString::number(str(r, "MES").trimmed().toInt()));
         if (y.section4Group)
             w.Open(S(y.section4Group));
         for (int i = 0; i < amounts.size(); ++i) {
             const QVariant v = r.value(QLatin1String(amounts[i].first));
-            w.Element(S(amounts[i].second), pfr700::Amount(v));
+            w.WriteElement(S(amounts[i].second), pfr700::MoneyText(v));
             t[i] += dec(v);
         }
         if (y.section4Group)
-            w.Close();
-        w.Close();
+            w.WriteEndTag();
+        w.WriteEndTag();
     }
     w.Open(QStringLiteral("ИтогоДоначислено"));
     for (int i = 0; i < amounts.size(); ++i)
-        w.Element(S(amounts[i].second), pfr700::Amount(t[i]));
-    w.Close();
-    w.Close();
+        w.WriteElement(S(amounts[i].second), pfr700::MoneyText(t[i]));
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter::section5()
@@ -542,12 +542,12 @@ void DocWriter::section5()
     if (!isMark(h, QStringLiteral("R50_P")))
         return;
     w.Open(QStringLiteral("Раздел5СведенияОВыплатахВпользуОбучающихся"));
-    w.Element(QStringLiteral("КоличествоОбучающихся"), QString::number(d.students.size()));
+    w.WriteElement(QStringLiteral("КоличествоОбучающихся"), QString::number(d.students.size()));
     Decimal t[4];
     int n = 0;
     for (const QVariantMap &r : d.students) {
         w.Open(QStringLiteral("СведенияОбОбучающемся"));
-        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
         fio(r, QStringLiteral("ФИО"));
         const char *const docs[][3] = {
             {"DOK1", "DAT1", "ОчленствеВстудОтряде"},
@@ -556,24 +556,24 @@ void DocWriter::section5()
         for (const auto &k : docs) {
             const QVariant num = r.value(QLatin1String(k[0])), date = r.value(QLatin1String(k[1]));
             if (!dec(num).isZero())
-                w.Element(QStringLiteral("НомерСправки") + S(k[2]), pfr700::Count(num));
+                w.WriteElement(QStringLiteral("НомерСправки") + S(k[2]), pfr700::CountText(num));
             if (date.toDate().isValid())
-                w.Element(QStringLiteral("ДатаВыдачиСправки") + S(k[2]), pfr700::Date(date.toDate()));
+                w.WriteElement(QStringLiteral("ДатаВыдачиСправки") + S(k[2]), pfr700::DateText(date.toDate()));
         }
         personSums(r, t);
-        w.Close();
+        w.WriteEndTag();
     }
     totals(QStringLiteral("ИтогоВыплат"), t);
     w.Open(QStringLiteral("СведенияИзРеестраМДОО"));
-    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("501"));
+    w.WriteElement(QStringLiteral("КодСтроки"), QStringLiteral("501"));
     for (const QVariantMap &e : d.entries) {
         w.Open(QStringLiteral("РеквизитыЗаписиВреестре"));
-        w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(e.value(QStringLiteral("DAT")).toDate()));
+        w.WriteElement(QStringLiteral("ДатаЗаписиВреестре"), pfr700::DateText(e.value(QStringLiteral("DAT")).toDate()));
         text(QStringLiteral("НомерЗаписиВреестре"), str(e, "DOK"));
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void DocWriter::closing()
@@ -591,7 +591,7 @@ void DocWriter::Document()
     section4();
     section5();
     closing();
-    w.Close();
+    w.WriteEndTag();
 }
 
 } // namespace
@@ -602,9 +602,9 @@ void writeAddressPart(pfr700::Writer &w, const QString &element, const QString &
 {
     const TNameValues sn = SplitSocrName(part.trimmed());
     w.Open(element);
-    w.Element(QStringLiteral("ГеографическоеНазвание"), w.Upper(sn.value(QStringLiteral("Name"))));
-    w.Element(QStringLiteral("Сокращение"), w.Upper(sn.value(QStringLiteral("Socr"))));
-    w.Close();
+    w.WriteElement(QStringLiteral("ГеографическоеНазвание"), w.UpperText(sn.value(QStringLiteral("Name"))));
+    w.WriteElement(QStringLiteral("Сокращение"), w.UpperText(sn.value(QStringLiteral("Socr"))));
+    w.WriteEndTag();
 }
 
 } // namespace
@@ -614,8 +614,8 @@ void WriteAddress(pfr700::Writer &w, const QVariant &adr, const QHash<QString, Q
     const TNameValues a = SplitAddressText(adr);
     const auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
     w.Open(QStringLiteral("АдресРегистрации"));
-    w.Element(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
-    w.Element(QStringLiteral("Индекс"), w.Text(part("Ind")));
+    w.WriteElement(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
+    w.WriteElement(QStringLiteral("Индекс"), w.XmlText(part("Ind")));
     w.Open(QStringLiteral("РоссийскийАдрес"));
     if (!part("Reg").isEmpty())
         writeAddressPart(w, QStringLiteral("Регион"), regions.value(part("Reg")));
@@ -628,29 +628,29 @@ void WriteAddress(pfr700::Writer &w, const QVariant &adr, const QHash<QString, Q
         if (part(n[0]).isEmpty())
             continue;
         w.Open(S(n[1]));
-        w.Element(QStringLiteral("Сокращение"), S(n[2]));
+        w.WriteElement(QStringLiteral("Сокращение"), S(n[2]));
         // "12 А" is house 12: the number is the part before the last blank.
-        w.Element(QStringLiteral("Номер"), w.Upper(SplitSocrName(part(n[0])).value(QStringLiteral("Name"))));
-        w.Close();
+        w.WriteElement(QStringLiteral("Номер"), w.UpperText(SplitSocrName(part(n[0])).value(QStringLiteral("Name"))));
+        w.WriteEndTag();
     }
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled)
 {
     const auto text = [&w, &h](const char *element, const char *field) {
-        w.Element(S(element), w.Text(str(h, field)));
+        w.WriteElement(S(element), w.XmlText(str(h, field)));
     };
     const auto upper = [&w, &h](const char *element, const char *field) {
-        w.Element(S(element), w.Upper(str(h, field)));
+        w.WriteElement(S(element), w.UpperText(str(h, field)));
     };
     text("ЛицоПодтверждающееСведения", "OTV");
     w.Open(QStringLiteral("ФИОлицаПодтверждающегоСведения"));
     upper("Фамилия", "FMO");
     upper("Имя", "IMO");
     upper("Отчество", "OTO");
-    w.Close();
+    w.WriteEndTag();
     if (str(h, "OTV") == QLatin1String("2")) {
         if (!str(h, "ORGO").trimmed().isEmpty())
             text("НаименованиеОрганизацииПредставителя", "ORGO");
@@ -658,12 +658,12 @@ void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled)
         upper("НаименованиеУдостоверяющего", "UNAM");
         upper("СерияРимскиеЦифры", "URIM");
         upper("СерияРусскиеБуквы", "URUS");
-        w.Element(QStringLiteral("НомерУдостоверяющего"), pfr700::Count(h.value(QStringLiteral("UDOK"))));
-        w.Element(QStringLiteral("ДатаВыдачи"), pfr700::Date(h.value(QStringLiteral("UDAT")).toDate()));
+        w.WriteElement(QStringLiteral("НомерУдостоверяющего"), pfr700::CountText(h.value(QStringLiteral("UDOK"))));
+        w.WriteElement(QStringLiteral("ДатаВыдачи"), pfr700::DateText(h.value(QStringLiteral("UDAT")).toDate()));
         upper("КемВыдан", "UKEM");
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(filled));
+    w.WriteElement(QStringLiteral("ДатаЗаполнения"), pfr700::DateText(filled));
 }
 
 QHash<QString, QString> RegionNames(Database &db, const QVariant &adr)

@@ -19,6 +19,8 @@ TA14RSV1_exp::TA14RSV1_exp(QWidget *parent, int form) : TExport_bk(parent), Form
     setObjectName(QStringLiteral("A%1RSV1_exp").arg(form % 100));
     resize(394, 199 + 40);
     eEOtchDir->setGeometry(8, 24, 366, 40);
+    lDir->setObjectName(QStringLiteral("Label3"));
+    lName->setObjectName(QStringLiteral("Label2"));
     lName->setText(QStringLiteral("Имя файла [РСВ-1]:"));
     lFileName->setGeometry(8, 94, 366, 43);
     ManyFiles = true;

@@ -10,8 +10,8 @@
 
 namespace rsv1xml {
 
-using pfr700::Amount;
-using pfr700::Count;
+using pfr700::MoneyText;
+using pfr700::CountText;
 using pfr700::Writer;
 
 // --- the forms ------------------------------------------------------------------------
@@ -160,26 +160,26 @@ private:
     const QVariantMap &h;
 
     QVariant hv(const QString &f) const { return h.value(f); }
-    void text(const QString &name, const QString &value) { w.Element(name, w.Text(value)); }
-    void upper(const QString &name, const QString &value) { w.Element(name, w.Upper(value)); }
+    void text(const QString &name, const QString &value) { w.WriteElement(name, w.XmlText(value)); }
+    void upper(const QString &name, const QString &value) { w.WriteElement(name, w.UpperText(value)); }
 
     void section1Row(const QString &code, Section1Group::Row row)
     {
         const QString p = QLatin1Char('P') + code;
-        w.Element(QStringLiteral("КодСтроки"), code);
-        w.Element(QStringLiteral("СтраховыеВзносыОПС"), Amount(hv(p + QStringLiteral("PS"))));
+        w.WriteElement(QStringLiteral("КодСтроки"), code);
+        w.WriteElement(QStringLiteral("СтраховыеВзносыОПС"), MoneyText(hv(p + QStringLiteral("PS"))));
         if (row != Section1Group::Accrued)
-            w.Element(QStringLiteral("ОПСстраховаяЧасть"), Amount(hv(p + QStringLiteral("ST"))));
+            w.WriteElement(QStringLiteral("ОПСстраховаяЧасть"), MoneyText(hv(p + QStringLiteral("ST"))));
         if (row == Section1Group::Excess)
             return;
         if (row == Section1Group::Full)
-            w.Element(QStringLiteral("ОПСнакопительнаяЧасть"), Amount(hv(p + QStringLiteral("NK"))));
-        w.Element(QStringLiteral("ВзносыПоДопТарифу1"), Amount(hv(p + QStringLiteral("D1"))));
-        w.Element(QStringLiteral("ВзносыПоДопТарифу2_18"), Amount(hv(p + QStringLiteral("D2"))));
-        w.Element(QStringLiteral("СтраховыеВзносыОМС"), Amount(hv(p + QStringLiteral("MS"))));
+            w.WriteElement(QStringLiteral("ОПСнакопительнаяЧасть"), MoneyText(hv(p + QStringLiteral("NK"))));
+        w.WriteElement(QStringLiteral("ВзносыПоДопТарифу1"), MoneyText(hv(p + QStringLiteral("D1"))));
+        w.WriteElement(QStringLiteral("ВзносыПоДопТарифу2_18"), MoneyText(hv(p + QStringLiteral("D2"))));
+        w.WriteElement(QStringLiteral("СтраховыеВзносыОМС"), MoneyText(hv(p + QStringLiteral("MS"))));
     }
 
-    void sumsRow(const QVariantMap &row, const QString &code, const QString &field) { WriteSumRow(w, row, code, field); }
+    void sumsRow(const QVariantMap &row, const QString &code, const QString &field) { WriteSumsRow(w, row, code, field); }
     void countRow(const QVariantMap &row, const QString &code, const QString &field) { WriteCountRow(w, row, code, field); }
     void shareRow(const QString &code) { WriteShareRow(w, h, code); }
     // A group holding one sum or count line of `row`.
@@ -191,26 +191,43 @@ private:
             countRow(row, c, f);
         else
             sumsRow(row, c, f);
-        w.Close();
+        w.WriteEndTag();
     }
 
     void head();
-    void section1();
+    void WriteSection1();
     void section2();
+    void WriteSection21();
     void section21(const QVariantMap &row);
+    void WriteSection22() { extraTariffSection(2); }
+    void WriteSection23() { extraTariffSection(3); }
+    void extraTariffSection(int n);
     void extraTariff(const QVariantMap &row, const int codes[5]);
-    void section25();
+    void WriteSection24();
+    void WriteSection25();
     void section3();
-    void section4();
-    void section5();
+    void WriteSection31();
+    void WriteSection32();
+    void WriteSection33();
+    void WriteSection34();
+    void WriteSection35();
+    void WriteSection36();
+    // A section 3 line of two values (the previous and the current period) under its code.
+    void twoValues(const QString &element, const char *code, const QString &a, const QString &b, const QString &va,
+                   const QString &vb);
+    QVariant hf(const char *field) const { return h.value(QLatin1String(field)); }
+    static QString prevIncome() { return QStringLiteral("СуммаДоходаПоПредшествующему"); }
+    static QString curIncome() { return QStringLiteral("СуммаДоходаПоТекущему"); }
+    void WriteSection4();
+    void WriteSection5();
     void closing();
 };
 
 void CalcWriter::head()
 {
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
     text(QStringLiteral("РегистрационныйНомерПФР"), str(h, "RPFR"));
-    w.Element(QStringLiteral("НомерКорректировки"), QStringLiteral("%1").arg(d.calc.kor, 3, 10, QLatin1Char('0')));
+    w.WriteElement(QStringLiteral("НомерКорректировки"), QStringLiteral("%1").arg(d.calc.kor, 3, 10, QLatin1Char('0')));
     text(QStringLiteral("КодОтчетногоПериода"), d.report.quarter);
     text(QStringLiteral("КалендарныйГод"), d.report.year);
     if (str(h, "LIKV") == QLatin1String("l"))
@@ -223,7 +240,7 @@ void CalcWriter::head()
         upper(QStringLiteral("Имя"), str(h, "IML"));
         if (!str(h, "OTL").trimmed().isEmpty())
             upper(QStringLiteral("Отчество"), str(h, "OTL"));
-        w.Close();
+        w.WriteEndTag();
         text(QStringLiteral("ИННсимвольный"), str(h, "INN"));
     } else {
         upper(QStringLiteral("НаименованиеОрганизации"), str(h, "ORG_P"));
@@ -234,14 +251,14 @@ void CalcWriter::head()
     text(QStringLiteral("КодПоОКВЭД"), OkvedText(str(h, "OKVED")));
     if (!str(h, "TLF_P").trimmed().isEmpty())
         text(QStringLiteral("Телефон"), str(h, "TLF_P"));
-    w.Element(QStringLiteral("КоличествоЗЛ"), Count(hv(QStringLiteral("KL1"))));
-    w.Element(QStringLiteral("СреднесписочнаяЧисленность"), Count(hv(QStringLiteral("KL2"))));
-    w.Element(QStringLiteral("КоличествоСтраниц"), Count(hv(QStringLiteral("ST1"))));
+    w.WriteElement(QStringLiteral("КоличествоЗЛ"), CountText(hv(QStringLiteral("KL1"))));
+    w.WriteElement(QStringLiteral("СреднесписочнаяЧисленность"), CountText(hv(QStringLiteral("KL2"))));
+    w.WriteElement(QStringLiteral("КоличествоСтраниц"), CountText(hv(QStringLiteral("ST1"))));
     if (!dec(hv(QStringLiteral("ST2"))).isZero())
-        w.Element(QStringLiteral("КоличествоЛистовПриложения"), Count(hv(QStringLiteral("ST2"))));
+        w.WriteElement(QStringLiteral("КоличествоЛистовПриложения"), CountText(hv(QStringLiteral("ST2"))));
 }
 
-void CalcWriter::section1()
+void CalcWriter::WriteSection1()
 {
     w.Open(QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным2014"));
     for (const Section1Group &g : y.section1) {
@@ -251,14 +268,14 @@ void CalcWriter::section1()
             for (int i = 0; i < 5; ++i) {
                 w.Open(y.section1Months.at(i));
                 section1Row(QString::number(code + i), g.row);
-                w.Close();
+                w.WriteEndTag();
             }
         } else {
             section1Row(QString::number(code), g.row);
         }
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 void CalcWriter::section21(const QVariantMap &row)
@@ -273,13 +290,13 @@ void CalcWriter::section21(const QVariantMap &row)
     w.Open(S(y.pensionGroup));
     for (int i = 0; i < 9; ++i)
         line(row, S(pension[i]), 200 + i, i >= 7);
-    w.Close();
+    w.WriteEndTag();
     w.Open(QStringLiteral("НаОбязательноеМедицинскоеСтрахование"));
     for (const OmsRow &m : y.medical)
         line(row, S(m.element), QString::fromLatin1(m.code).toInt(), m.count,
              QString::fromLatin1(m.field).mid(1).toInt());
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 // The five lines of an additional tariff: payments, not taxed, base, accrued, persons.
@@ -292,70 +309,70 @@ void CalcWriter::extraTariff(const QVariantMap &row, const int codes[5])
     line(row, QStringLiteral("КоличествоФЛпоДопТарифу"), codes[4], true);
 }
 
-void CalcWriter::section25()
+void CalcWriter::WriteSection25()
 {
     w.Open(QStringLiteral("Раздел_2_5"));
     const QList<QVariantMap> &p1 = d.calc.packs1, &p2 = d.calc.packs2;
     const auto fileName = [this](const QVariantMap &r) {
-        return w.Upper(PackFileName(d, r.value(QStringLiteral("PCH")).toLongLong()));
+        return w.UpperText(PackFileName(d, r.value(QStringLiteral("PCH")).toLongLong()));
     };
     if (!p1.isEmpty() && p1.first().value(QStringLiteral("PP")).toInt() != 0) {
         w.Open(QStringLiteral("ПереченьПачекИсходныхСведенийПУ"));
-        w.Element(QStringLiteral("КоличествоПачек"), QString::number(p1.size()));
+        w.WriteElement(QStringLiteral("КоличествоПачек"), QString::number(p1.size()));
         Decimal ops, stn, kzl;
         int n = 0;
         for (const QVariantMap &r : p1) {
             w.Open(QStringLiteral("СведенияОпачкеИсходных"));
-            w.Element(QStringLiteral("НомерПП"), QString::number(++n));
-            w.Element(QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"),
-                      Amount(r.value(QStringLiteral("OPS"))));
-            w.Element(QStringLiteral("СтраховыхВзносовОПС"), Amount(r.value(QStringLiteral("STN"))));
-            w.Element(QStringLiteral("КоличествоЗЛвПачке"), Count(r.value(QStringLiteral("KZL"))));
-            w.Element(QStringLiteral("ИмяФайла"), fileName(r));
-            w.Close();
+            w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
+            w.WriteElement(QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"),
+                      MoneyText(r.value(QStringLiteral("OPS"))));
+            w.WriteElement(QStringLiteral("СтраховыхВзносовОПС"), MoneyText(r.value(QStringLiteral("STN"))));
+            w.WriteElement(QStringLiteral("КоличествоЗЛвПачке"), CountText(r.value(QStringLiteral("KZL"))));
+            w.WriteElement(QStringLiteral("ИмяФайла"), fileName(r));
+            w.WriteEndTag();
             ops += dec(r.value(QStringLiteral("OPS")));
             stn += dec(r.value(QStringLiteral("STN")));
             kzl += dec(r.value(QStringLiteral("KZL")));
         }
         w.Open(QStringLiteral("ИтогоСведенияПоПачкам"));
-        w.Element(QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"), Amount(ops));
-        w.Element(QStringLiteral("СтраховыхВзносовОПС"), Amount(stn));
-        w.Element(QStringLiteral("КоличествоЗЛвПачке"), Count(QVariant::fromValue(kzl)));
-        w.Close();
-        w.Close();
+        w.WriteElement(QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"), MoneyText(ops));
+        w.WriteElement(QStringLiteral("СтраховыхВзносовОПС"), MoneyText(stn));
+        w.WriteElement(QStringLiteral("КоличествоЗЛвПачке"), CountText(QVariant::fromValue(kzl)));
+        w.WriteEndTag();
+        w.WriteEndTag();
     }
     if (!p2.isEmpty() && p2.first().value(QStringLiteral("PP")).toInt() != 0) {
         static const char *const names[] = {"ДоначисленоСтраховыхВзносовОПС", "ДоначисленоНаСтраховуюЧасть",
                                             "ДоначисленоНаНакопительнуюЧасть"};
         static const char *const fields[] = {"SDN14", "SDN10", "NDN10"};
         w.Open(QStringLiteral("ПереченьПачекКорректирующихСведенийПУ"));
-        w.Element(QStringLiteral("КоличествоПачек"), QString::number(p2.size()));
+        w.WriteElement(QStringLiteral("КоличествоПачек"), QString::number(p2.size()));
         Decimal sums[3], kzl;
         int n = 0;
         for (const QVariantMap &r : p2) {
             w.Open(QStringLiteral("СведенияОпачкеКорректирующих"));
-            w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+            w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
             w.Open(QStringLiteral("КорректируемыйОтчетныйПериод"));
             text(QStringLiteral("Квартал"), str(r, "PER"));
             text(QStringLiteral("Год"), str(r, "GOD"));
-            w.Close();
+            w.WriteEndTag();
             for (int i = 0; i < 3; ++i) {
-                w.Element(S(names[i]), Amount(r.value(QLatin1String(fields[i]))));
+                w.WriteElement(S(names[i]), MoneyText(r.value(QLatin1String(fields[i]))));
                 sums[i] += dec(r.value(QLatin1String(fields[i])));
             }
-            w.Element(QStringLiteral("КоличествоЗЛвПачке"), Count(r.value(QStringLiteral("KZL"))));
-            w.Element(QStringLiteral("ИмяФайла"), fileName(r));
-            w.Close();
+            w.WriteElement(QStringLiteral("КоличествоЗЛвПачке"), CountText(r.value(QStringLiteral("KZL"))));
+            w.WriteElement(QStringLiteral("ИмяФайла"), fileName(r));
+            w.WriteEndTag();
             kzl += dec(r.value(QStringLiteral("KZL")));
         }
         w.Open(QStringLiteral("ИтогоСведенияПоПачкамКорректирующих"));
         for (int i = 0; i < 3; ++i)
-            w.Element(S(names[i]), Amount(sums[i]));
-        w.Element(QStringLiteral("КоличествоЗЛвПачке"), Count(QVariant::fromValue(kzl)));
-        w.Close();
-        w.Close();
+            w.WriteElement(S(names[i]), MoneyText(sums[i]));
+        w.WriteElement(QStringLiteral("КоличествоЗЛвПачке"), CountText(QVariant::fromValue(kzl)));
+        w.WriteEndTag();
+        w.WriteEndTag();
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
 bool holdsData(const QVariantMap &row24)
@@ -372,17 +389,35 @@ bool holdsData(const QVariantMap &row24)
 void CalcWriter::section2()
 {
     w.Open(QStringLiteral("Раздел2РасчетПоТарифуИдопТарифу"));
+    WriteSection21();
+    if (isMark(h, QStringLiteral("R22_P")))
+        WriteSection22();
+    if (isMark(h, QStringLiteral("R23_P")))
+        WriteSection23();
+    WriteSection24();
+    if (isMark(h, QStringLiteral("R25_P")))
+        WriteSection25();
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection21()
+{
     for (const QVariantMap &r : d.calc.rows21)
         section21(r);
-    for (const char *sec : {"22", "23"}) {
-        if (!isMark(h, QStringLiteral("R%1_P").arg(QLatin1String(sec))))
-            continue;
-        const int base = sec[1] == '2' ? 220 : 230;
-        const int codes[5] = {base, base + 1, base + 3, base + 4, base + 5};
-        w.Open(QStringLiteral("Раздел_2_%1").arg(QLatin1Char(sec[1])));
-        extraTariff(h, codes);
-        w.Close();
-    }
+}
+
+// Section 2.2 or 2.3, from the report header: codes 220.. or 230..
+void CalcWriter::extraTariffSection(int n)
+{
+    const int base = 200 + 10 * n;
+    const int codes[5] = {base, base + 1, base + 3, base + 4, base + 5};
+    w.Open(QStringLiteral("Раздел_2_%1").arg(n));
+    extraTariff(h, codes);
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection24()
+{
     static const char *const classes[] = {"О4", "В3.4", "В3.3", "В3.2", "В3.1"};
     for (const QVariantMap &r : d.calc.rows24) {
         // A row without amounts (a new report's default row) has nothing to declare.
@@ -395,17 +430,14 @@ void CalcWriter::section2()
             const int base = 240 + 6 * c;
             const int codes[5] = {base, base + 1, base + 3, base + 4, base + 5};
             w.Open(QStringLiteral("РасчетНачисленныхПоКодуСпецОценкиУТ"));
-            w.Element(QStringLiteral("КодСпециальнойОценкиУсловийТруда"), S(classes[c]));
+            w.WriteElement(QStringLiteral("КодСпециальнойОценкиУсловийТруда"), S(classes[c]));
             w.Open(QStringLiteral("РасчетНачисленныхПоДопТарифу"));
             extraTariff(r, codes);
-            w.Close();
-            w.Close();
+            w.WriteEndTag();
+            w.WriteEndTag();
         }
-        w.Close();
+        w.WriteEndTag();
     }
-    if (isMark(h, QStringLiteral("R25_P")))
-        section25();
-    w.Close();
 }
 
 void CalcWriter::section3()
@@ -415,109 +447,133 @@ void CalcWriter::section3()
         any = any || isMark(h, QStringLiteral("R%1_P").arg(p));
     if (!any)
         return;
-    const auto twoValues = [this](const QString &element, const char *code, const QString &a, const QString &b,
-                                  const QString &va, const QString &vb) {
-        w.Open(element);
-        w.Element(QStringLiteral("КодСтроки"), QLatin1String(code));
-        w.Element(a, va);
-        w.Element(b, vb);
-        w.Close();
-    };
-    const auto f = [this](const char *field) { return hv(QLatin1String(field)); };
-    const QString prev = QStringLiteral("СуммаДоходаПоПредшествующему"), cur = QStringLiteral("СуммаДоходаПоТекущему");
+    // The subsections the year's form has, each when its mark is set.
+    using Subsection = void (CalcWriter::*)();
+    static const QHash<QString, Subsection> writers = {
+        {QStringLiteral("31"), &CalcWriter::WriteSection31}, {QStringLiteral("32"), &CalcWriter::WriteSection32},
+        {QStringLiteral("33"), &CalcWriter::WriteSection33}, {QStringLiteral("34"), &CalcWriter::WriteSection34},
+        {QStringLiteral("35"), &CalcWriter::WriteSection35}, {QStringLiteral("36"), &CalcWriter::WriteSection36}};
     w.Open(S(y.section3));
     for (const QString &p : y.section3Parts) {
-        if (!isMark(h, QStringLiteral("R%1_P").arg(p)))
-            continue;
-        if (p == QLatin1String("31")) {
-            w.Open(QStringLiteral("Раздел3_1_ДляОбщественныхОрганизацийИнвалидов"));
-            line(h, QStringLiteral("ЧисленностьЧленовОрганизации"), 321, true);
-            line(h, QStringLiteral("ЧисленностьИнвалидов"), 322, true);
-            w.Open(QStringLiteral("УдельныйВесЧисленности"));
-            shareRow(QStringLiteral("323"));
-            w.Close();
-            w.Close();
-        } else if (p == QLatin1String("32")) {
-            w.Open(QStringLiteral("Раздел3_2_ДляОрганизацийУставныйКапиталСостоитИзВкладовОбщОргИнвалидов"));
-            line(h, QStringLiteral("СреднесписочнаяЧисленность"), 331, true);
-            line(h, QStringLiteral("СреднесписочнаяЧисленностьИнвалидов"), 332, true);
-            w.Open(QStringLiteral("УдельныйВесЧисленности"));
-            shareRow(QStringLiteral("333"));
-            w.Close();
-            line(h, QStringLiteral("ФондОплатыТруда"), 334);
-            line(h, QStringLiteral("ЗарплатаИнвалидов"), 335);
-            w.Open(QStringLiteral("УдельныйВесЗарплатыИнвалидов"));
-            shareRow(QStringLiteral("336"));
-            w.Close();
-            w.Close();
-        } else if (p == QLatin1String("33")) {
-            w.Open(QStringLiteral("Раздел3_3_ДляОрганизацийИТ"));
-            twoValues(QStringLiteral("СуммаДоходовПоНКвсего"), "341", prev, cur, Amount(f("P341A")), Amount(f("P341B")));
-            twoValues(QStringLiteral("СуммаДоходовИТизНих"), "342", prev, cur, Amount(f("P342A")), Amount(f("P342B")));
-            twoValues(QStringLiteral("ДоляДоходовИТ"), "343", QStringLiteral("ДоляДоходаПоПредшествующему"),
-                      QStringLiteral("ДоляДоходаПоТекущему"), share(f("P343A")), share(f("P343B")));
-            twoValues(QStringLiteral("ЧисленностьРаботниковИТ"), "344", QStringLiteral("КоличествоЗЛпоПредшествующему"),
-                      QStringLiteral("КоличествоЗЛпоТекущему"), Count(f("P344A")), Count(f("P344B")));
-            twoValues(QStringLiteral("СведенияИзРеестраИТ"), "345", QStringLiteral("ДатаЗаписиВреестре"),
-                      QStringLiteral("НомерЗаписиВреестре"), pfr700::Date(f("P345A").toDate()),
-                      w.Text(f("P345B").toString()));
-            w.Close();
-        } else if (p == QLatin1String("34")) {
-            w.Open(QStringLiteral("Раздел3_4_ДляОрганизацийСМИ"));
-            Decimal total;
-            int n = 0;
-            for (const QVariantMap &r : d.calc.rows34) {
-                w.Open(QStringLiteral("СведенияПоВидуДеятельности"));
-                w.Element(QStringLiteral("НомерПП"), QString::number(++n));
-                upper(QStringLiteral("НаименованиеВидаЭД"), str(r, "NAM"));
-                text(QStringLiteral("КодПоОКВЭД"), OkvedText(str(r, "OKVED")));
-                w.Element(QStringLiteral("ДоходыПоВидуЭД"), Count(r.value(QStringLiteral("DXD"))));
-                w.Element(QStringLiteral("ДоляДоходовПоВидуЭД"), share(r.value(QStringLiteral("PRC"))));
-                w.Close();
-                total += dec(r.value(QStringLiteral("DXD")));
-            }
-            w.Element(QStringLiteral("ИтогоПоВсемВидамДеятельности"), Count(QVariant::fromValue(total)));
-            twoValues(QStringLiteral("СведенияИзРеестраСМИ"), "351", QStringLiteral("ДатаЗаписиВреестре"),
-                      QStringLiteral("НомерЗаписиВреестре"), pfr700::Date(f("P351A").toDate()),
-                      w.Text(f("P351B").toString()));
-            w.Close();
-        } else if (p == QLatin1String("35")) {
-            w.Open(QStringLiteral("Раздел3_5_ДляОрганизацийПрименяющихУСН"));
-            const struct {
-                const char *element, *code, *field;
-                bool isShare;
-            } rows[] = {{"СуммаДоходаПоСтатье346_15НКвсего", "361", "P361", false},
-                        {"СуммаДоходаПоСтатье58ИзНих", "362", "P362", false},
-                        {"ДоляДоходаПоСтатье58", "363", "P363", true}};
-            for (const auto &r : rows) {
-                w.Open(S(r.element));
-                w.Element(QStringLiteral("КодСтроки"), QLatin1String(r.code));
-                if (r.isShare)
-                    w.Element(QStringLiteral("ДоляДохода"), share(f(r.field)));
-                else
-                    w.Element(QStringLiteral("СуммаДохода"), Count(f(r.field)));
-                w.Close();
-            }
-            w.Close();
-        } else if (p == QLatin1String("36")) {
-            w.Open(QStringLiteral("Раздел3_6_ДляНекоммерческихОрганизацийПрименяющихУСН"));
-            static const char *const names[] = {"СуммаДоходовВсего", "СуммаДоходовВвидеЦелевыхПоступлений",
-                                                "СуммаДоходовВвидеГрантов",
-                                                "СуммаДоходовОтОсуществленияОпределенныхВЭД"};
-            for (int i = 0; i < 4; ++i) {
-                const QString c = QString::number(371 + i);
-                twoValues(S(names[i]), qPrintable(c), prev, cur, Count(hv(QLatin1Char('P') + c + QLatin1Char('A'))),
-                          Count(hv(QLatin1Char('P') + c + QLatin1Char('B'))));
-            }
-            twoValues(QStringLiteral("ДоляДоходов"), "375", QStringLiteral("ДоляДоходаПоПредшествующему"),
-                      QStringLiteral("ДоляДоходаПоТекущему"), share(f("P375A")), share(f("P375B")));
-            w.Close();
-        }
+        const Subsection write = writers.value(p);
+        if (write && isMark(h, QStringLiteral("R%1_P").arg(p)))
+            (this->*write)();
     }
-    w.Close();
+    w.WriteEndTag();
 }
 
-void CalcWriter::section4()
+void CalcWriter::twoValues(const QString &element, const char *code, const QString &a, const QString &b,
+                           const QString &va, const QString &vb)
+{
+    w.Open(element);
+    w.WriteElement(QStringLiteral("КодСтроки"), QLatin1String(code));
+    w.WriteElement(a, va);
+    w.WriteElement(b, vb);
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection31()
+{
+    w.Open(QStringLiteral("Раздел3_1_ДляОбщественныхОрганизацийИнвалидов"));
+    line(h, QStringLiteral("ЧисленностьЧленовОрганизации"), 321, true);
+    line(h, QStringLiteral("ЧисленностьИнвалидов"), 322, true);
+    w.Open(QStringLiteral("УдельныйВесЧисленности"));
+    shareRow(QStringLiteral("323"));
+    w.WriteEndTag();
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection32()
+{
+    w.Open(QStringLiteral("Раздел3_2_ДляОрганизацийУставныйКапиталСостоитИзВкладовОбщОргИнвалидов"));
+    line(h, QStringLiteral("СреднесписочнаяЧисленность"), 331, true);
+    line(h, QStringLiteral("СреднесписочнаяЧисленностьИнвалидов"), 332, true);
+    w.Open(QStringLiteral("УдельныйВесЧисленности"));
+    shareRow(QStringLiteral("333"));
+    w.WriteEndTag();
+    line(h, QStringLiteral("ФондОплатыТруда"), 334);
+    line(h, QStringLiteral("ЗарплатаИнвалидов"), 335);
+    w.Open(QStringLiteral("УдельныйВесЗарплатыИнвалидов"));
+    shareRow(QStringLiteral("336"));
+    w.WriteEndTag();
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection33()
+{
+    w.Open(QStringLiteral("Раздел3_3_ДляОрганизацийИТ"));
+    twoValues(QStringLiteral("СуммаДоходовПоНКвсего"), "341", prevIncome(), curIncome(), MoneyText(hf("P341A")), MoneyText(hf("P341B")));
+    twoValues(QStringLiteral("СуммаДоходовИТизНих"), "342", prevIncome(), curIncome(), MoneyText(hf("P342A")), MoneyText(hf("P342B")));
+    twoValues(QStringLiteral("ДоляДоходовИТ"), "343", QStringLiteral("ДоляДоходаПоПредшествующему"),
+              QStringLiteral("ДоляДоходаПоТекущему"), share(hf("P343A")), share(hf("P343B")));
+    twoValues(QStringLiteral("ЧисленностьРаботниковИТ"), "344", QStringLiteral("КоличествоЗЛпоПредшествующему"),
+              QStringLiteral("КоличествоЗЛпоТекущему"), CountText(hf("P344A")), CountText(hf("P344B")));
+    twoValues(QStringLiteral("СведенияИзРеестраИТ"), "345", QStringLiteral("ДатаЗаписиВреестре"),
+              QStringLiteral("НомерЗаписиВреестре"), pfr700::DateText(hf("P345A").toDate()),
+              w.XmlText(hf("P345B").toString()));
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection34()
+{
+    w.Open(QStringLiteral("Раздел3_4_ДляОрганизацийСМИ"));
+    Decimal total;
+    int n = 0;
+    for (const QVariantMap &r : d.calc.rows34) {
+        w.Open(QStringLiteral("СведенияПоВидуДеятельности"));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
+        upper(QStringLiteral("НаименованиеВидаЭД"), str(r, "NAM"));
+        text(QStringLiteral("КодПоОКВЭД"), OkvedText(str(r, "OKVED")));
+        w.WriteElement(QStringLiteral("ДоходыПоВидуЭД"), CountText(r.value(QStringLiteral("DXD"))));
+        w.WriteElement(QStringLiteral("ДоляДоходовПоВидуЭД"), share(r.value(QStringLiteral("PRC"))));
+        w.WriteEndTag();
+        total += dec(r.value(QStringLiteral("DXD")));
+    }
+    w.WriteElement(QStringLiteral("ИтогоПоВсемВидамДеятельности"), CountText(QVariant::fromValue(total)));
+    twoValues(QStringLiteral("СведенияИзРеестраСМИ"), "351", QStringLiteral("ДатаЗаписиВреестре"),
+              QStringLiteral("НомерЗаписиВреестре"), pfr700::DateText(hf("P351A").toDate()),
+              w.XmlText(hf("P351B").toString()));
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection35()
+{
+    w.Open(QStringLiteral("Раздел3_5_ДляОрганизацийПрименяющихУСН"));
+    const struct {
+        const char *element, *code, *field;
+        bool isShare;
+    } rows[] = {{"СуммаДоходаПоСтатье346_15НКвсего", "361", "P361", false},
+                {"СуммаДоходаПоСтатье58ИзНих", "362", "P362", false},
+                {"ДоляДоходаПоСтатье58", "363", "P363", true}};
+    for (const auto &r : rows) {
+        w.Open(S(r.element));
+        w.WriteElement(QStringLiteral("КодСтроки"), QLatin1String(r.code));
+        if (r.isShare)
+            w.WriteElement(QStringLiteral("ДоляДохода"), share(hf(r.field)));
+        else
+            w.WriteElement(QStringLiteral("СуммаДохода"), CountText(hf(r.field)));
+        w.WriteEndTag();
+    }
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection36()
+{
+    w.Open(QStringLiteral("Раздел3_6_ДляНекоммерческихОрганизацийПрименяющихУСН"));
+    static const char *const names[] = {"СуммаДоходовВсего", "СуммаДоходовВвидеЦелевыхПоступлений",
+                                        "СуммаДоходовВвидеГрантов",
+                                        "СуммаДоходовОтОсуществленияОпределенныхВЭД"};
+    for (int i = 0; i < 4; ++i) {
+        const QString c = QString::number(371 + i);
+        twoValues(S(names[i]), qPrintable(c), prevIncome(), curIncome(), CountText(hv(QLatin1Char('P') + c + QLatin1Char('A'))),
+                  CountText(hv(QLatin1Char('P') + c + QLatin1Char('B'))));
+    }
+    twoValues(QStringLiteral("ДоляДоходов"), "375", QStringLiteral("ДоляДоходаПоПредшествующему"),
+              QStringLiteral("ДоляДоходаПоТекущему"), share(hf("P375A")), share(hf("P375B")));
+    w.WriteEndTag();
+}
+
+void CalcWriter::WriteSection4()
 {
     if (!isMark(h, QStringLiteral("R40_P")))
         return;
@@ -533,26 +589,26 @@ void CalcWriter::section4()
     int n = 0;
     for (const QVariantMap &r : d.calc.rows4) {
         w.Open(QStringLiteral("СуммаДоначисленныхВзносовЗаПериодНачинаяС2014"));
-        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
         text(QStringLiteral("ОснованиеДляДоначисления"), str(r, "OSN"));
         if (!str(r, "DOP").trimmed().isEmpty())
             text(QStringLiteral("КодОснованияДляДопТарифа"), str(r, "DOP"));
         text(QStringLiteral("Год"), str(r, "GOD"));
-        w.Element(QStringLiteral("Месяц"), QString::number(str(r, "MES").trimmed().toInt()));
+        w.WriteElement(QStringLiteral("Месяц"), QString::number(str(r, "MES").trimmed().toInt()));
         for (int i = 0; i < 9; ++i) {
-            w.Element(S(names[i]), Amount(r.value(QLatin1String(fields[i]))));
+            w.WriteElement(S(names[i]), MoneyText(r.value(QLatin1String(fields[i]))));
             sums[i] += dec(r.value(QLatin1String(fields[i])));
         }
-        w.Close();
+        w.WriteEndTag();
     }
     w.Open(QStringLiteral("ИтогоДоначисленоНачинаяС2014"));
     for (int i = 0; i < 9; ++i)
-        w.Element(S(names[i]), Amount(sums[i]));
-    w.Close();
-    w.Close();
+        w.WriteElement(S(names[i]), MoneyText(sums[i]));
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
-void CalcWriter::section5()
+void CalcWriter::WriteSection5()
 {
     if (!isMark(h, QStringLiteral("R50_P")))
         return;
@@ -560,50 +616,50 @@ void CalcWriter::section5()
                                         "СуммаПоследние2месяц", "СуммаПоследние3месяц"};
     static const char *const fields[] = {"SUMG", "SUM1", "SUM2", "SUM3"};
     w.Open(QStringLiteral("Раздел5СведенияОВыплатахВпользуОбучающихся2014"));
-    w.Element(QStringLiteral("КоличествоОбучающихся"), QString::number(d.calc.rows5.size()));
+    w.WriteElement(QStringLiteral("КоличествоОбучающихся"), QString::number(d.calc.rows5.size()));
     Decimal sums[4];
     int n = 0;
     for (const QVariantMap &r : d.calc.rows5) {
         w.Open(QStringLiteral("СведенияОбОбучающемся"));
-        w.Element(QStringLiteral("НомерПП"), QString::number(++n));
+        w.WriteElement(QStringLiteral("НомерПП"), QString::number(++n));
         w.Open(QStringLiteral("ФИО"));
         upper(QStringLiteral("Фамилия"), str(r, "FM"));
         upper(QStringLiteral("Имя"), str(r, "IM"));
         if (!str(r, "OT").trimmed().isEmpty())
             upper(QStringLiteral("Отчество"), str(r, "OT"));
-        w.Close();
+        w.WriteEndTag();
         if (!dec(r.value(QStringLiteral("DOK1"))).isZero())
-            w.Element(QStringLiteral("НомерСправкиОчленствеВстудОтряде"), Count(r.value(QStringLiteral("DOK1"))));
+            w.WriteElement(QStringLiteral("НомерСправкиОчленствеВстудОтряде"), CountText(r.value(QStringLiteral("DOK1"))));
         if (r.value(QStringLiteral("DAT1")).toDate().isValid())
-            w.Element(QStringLiteral("ДатаВыдачиСправкиОчленствеВстудОтряде"),
-                      pfr700::Date(r.value(QStringLiteral("DAT1")).toDate()));
+            w.WriteElement(QStringLiteral("ДатаВыдачиСправкиОчленствеВстудОтряде"),
+                      pfr700::DateText(r.value(QStringLiteral("DAT1")).toDate()));
         if (!dec(r.value(QStringLiteral("DOK2"))).isZero())
-            w.Element(QStringLiteral("НомерСправкиОбОчномОбучении"), Count(r.value(QStringLiteral("DOK2"))));
+            w.WriteElement(QStringLiteral("НомерСправкиОбОчномОбучении"), CountText(r.value(QStringLiteral("DOK2"))));
         if (r.value(QStringLiteral("DAT2")).toDate().isValid())
-            w.Element(QStringLiteral("ДатаВыдачиСправкиОбОчномОбучении"),
-                      pfr700::Date(r.value(QStringLiteral("DAT2")).toDate()));
+            w.WriteElement(QStringLiteral("ДатаВыдачиСправкиОбОчномОбучении"),
+                      pfr700::DateText(r.value(QStringLiteral("DAT2")).toDate()));
         w.Open(QStringLiteral("СуммыВыплатИвознаграждений"));
         for (int i = 0; i < 4; ++i) {
-            w.Element(S(names[i]), Amount(r.value(QLatin1String(fields[i]))));
+            w.WriteElement(S(names[i]), MoneyText(r.value(QLatin1String(fields[i]))));
             sums[i] += dec(r.value(QLatin1String(fields[i])));
         }
-        w.Close();
-        w.Close();
+        w.WriteEndTag();
+        w.WriteEndTag();
     }
     w.Open(QStringLiteral("ИтогоВыплат"));
     for (int i = 0; i < 4; ++i)
-        w.Element(S(names[i]), Amount(sums[i]));
-    w.Close();
+        w.WriteElement(S(names[i]), MoneyText(sums[i]));
+    w.WriteEndTag();
     w.Open(QStringLiteral("СведенияИзРеестраМДОО"));
-    w.Element(QStringLiteral("КодСтроки"), QStringLiteral("501"));
+    w.WriteElement(QStringLiteral("КодСтроки"), QStringLiteral("501"));
     for (const QVariantMap &r : d.calc.entries) {
         w.Open(QStringLiteral("РеквизитыЗаписиВреестре"));
-        w.Element(QStringLiteral("ДатаЗаписиВреестре"), pfr700::Date(r.value(QStringLiteral("DAT")).toDate()));
+        w.WriteElement(QStringLiteral("ДатаЗаписиВреестре"), pfr700::DateText(r.value(QStringLiteral("DAT")).toDate()));
         text(QStringLiteral("НомерЗаписиВреестре"), str(r, "DOK"));
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Close();
-    w.Close();
+    w.WriteEndTag();
+    w.WriteEndTag();
 }
 
 bool representative(const QVariantMap &h)
@@ -621,7 +677,7 @@ void CalcWriter::closing()
     upper(QStringLiteral("Фамилия"), str(h, "FMO"));
     upper(QStringLiteral("Имя"), str(h, "IMO"));
     upper(QStringLiteral("Отчество"), str(h, "OTO"));
-    w.Close();
+    w.WriteEndTag();
     if (!str(h, "ORGO").trimmed().isEmpty())
         text(QStringLiteral("НаименованиеОрганизацииПредставителя"), str(h, "ORGO"));
     if (representative(h)) {
@@ -632,137 +688,132 @@ void CalcWriter::closing()
         if (!str(h, "URUS").trimmed().isEmpty())
             upper(QStringLiteral("СерияРусскиеБуквы"), str(h, "URUS"));
         if (!dec(hv(QStringLiteral("UDOK"))).isZero())
-            w.Element(QStringLiteral("НомерУдостоверяющего"), Count(hv(QStringLiteral("UDOK"))));
-        w.Element(QStringLiteral("ДатаВыдачи"), pfr700::Date(hv(QStringLiteral("UDAT")).toDate()));
+            w.WriteElement(QStringLiteral("НомерУдостоверяющего"), CountText(hv(QStringLiteral("UDOK"))));
+        w.WriteElement(QStringLiteral("ДатаВыдачи"), pfr700::DateText(hv(QStringLiteral("UDAT")).toDate()));
         upper(QStringLiteral("КемВыдан"), str(h, "UKEM"));
-        w.Close();
+        w.WriteEndTag();
     }
-    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(d.report.date));
+    w.WriteElement(QStringLiteral("ДатаЗаполнения"), pfr700::DateText(d.report.date));
 }
 
 void CalcWriter::Document()
 {
     w.Open(S(y.document));
     head();
-    section1();
+    WriteSection1();
     section2();
     section3();
-    section4();
-    section5();
+    WriteSection4();
+    WriteSection5();
     closing();
-    w.Close();
+    w.WriteEndTag();
 }
 
 // --- section 6 packs ----------------------------------------------------------------
-
-void periodGroup(Writer &w, const QString &element, const QString &per, const QString &god)
-{
-    w.Period(element, per, god);
-}
 
 void section6Person(Writer &w, const ExportData &d, const R6Pack &p, const R6Person &s, int number)
 {
     const CalcYear &y = CalcYearOf(d.form);
     const pfr700::Szv6Report &r = d.report;
     w.Open(QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"));
-    w.Element(QStringLiteral("НомерВпачке"), QString::number(number));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QString::number(number));
     if (!typeText(p.sve).isEmpty())
-        w.Element(QStringLiteral("ТипСведений"), typeText(p.sve));
-    w.Element(QStringLiteral("РегистрационныйНомер"), w.Text(r.rpfr));
-    w.Element(QStringLiteral("СтраховойНомер"), w.Text(s.nst));
+        w.WriteElement(QStringLiteral("ТипСведений"), typeText(p.sve));
+    w.WriteElement(QStringLiteral("РегистрационныйНомер"), w.XmlText(r.rpfr));
+    w.WriteElement(QStringLiteral("СтраховойНомер"), w.XmlText(s.nst));
     w.Open(QStringLiteral("ФИО"));
-    w.Element(QStringLiteral("Фамилия"), w.Upper(s.fm));
-    w.Element(QStringLiteral("Имя"), w.Upper(s.im));
-    w.Element(QStringLiteral("Отчество"), w.Upper(s.ot));
-    w.Close();
+    w.WriteElement(QStringLiteral("Фамилия"), w.UpperText(s.fm));
+    w.WriteElement(QStringLiteral("Имя"), w.UpperText(s.im));
+    w.WriteElement(QStringLiteral("Отчество"), w.UpperText(s.ot));
+    w.WriteEndTag();
     if (y.dismissal && s.str.trimmed() == QLatin1String("u"))
-        w.Element(QStringLiteral("СведенияОбУвольнении"), QStringLiteral("УВОЛЕН"));
-    periodGroup(w, QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+        w.WriteElement(QStringLiteral("СведенияОбУвольнении"), QStringLiteral("УВОЛЕН"));
+    pfr700::WriteReportingPeriod(w, r.quarter, r.year);
     if (corrective(p.sve))
-        periodGroup(w, QStringLiteral("КорректируемыйОтчетныйПериод"), p.per, p.god);
+        pfr700::WriteCorrectedPeriod(w, p.per, p.god);
     int line = 0;
     for (const R6Category &c : s.categories) {
         const int ppg = 400 + 10 * c.pp;
         w.Open(QStringLiteral("СведенияОсуммеВыплатИвознагражденийВпользуЗЛ"));
-        w.Element(QStringLiteral("НомерСтроки"), QString::number(++line));
-        w.Element(QStringLiteral("ТипСтроки"), QStringLiteral("ИТОГ"));
-        w.Element(QStringLiteral("КодСтроки"), QString::number(ppg));
-        w.Element(QStringLiteral("КодКатегории"), w.Text(c.kat));
+        w.WriteElement(QStringLiteral("НомерСтроки"), QString::number(++line));
+        w.WriteElement(QStringLiteral("ТипСтроки"), QStringLiteral("ИТОГ"));
+        w.WriteElement(QStringLiteral("КодСтроки"), QString::number(ppg));
+        w.WriteElement(QStringLiteral("КодКатегории"), w.XmlText(c.kat));
         if (p.sve != QLatin1String("1")) {
-            w.Element(QStringLiteral("СуммаВыплатИныхВознаграждений"), Amount(c.vpl));
-            w.Element(QStringLiteral("НеПревышающиеВсего"), Amount(c.ops));
-            w.Element(QStringLiteral("НеПревышающиеПоДоговорам"), Amount(c.gpd));
-            w.Element(QStringLiteral("ПревышающиеПредельную"), Amount(c.omx));
+            w.WriteElement(QStringLiteral("СуммаВыплатИныхВознаграждений"), MoneyText(c.vpl));
+            w.WriteElement(QStringLiteral("НеПревышающиеВсего"), MoneyText(c.ops));
+            w.WriteElement(QStringLiteral("НеПревышающиеПоДоговорам"), MoneyText(c.gpd));
+            w.WriteElement(QStringLiteral("ПревышающиеПредельную"), MoneyText(c.omx));
         }
-        w.Close();
+        w.WriteEndTag();
         for (int m = 0; m < 3; ++m) {
             if (dec(c.vpm[m]).isZero() && dec(c.opm[m]).isZero() && dec(c.gpm[m]).isZero() && dec(c.mxm[m]).isZero())
                 continue;
             w.Open(QStringLiteral("СведенияОсуммеВыплатИвознагражденийВпользуЗЛ"));
-            w.Element(QStringLiteral("НомерСтроки"), QString::number(++line));
-            w.Element(QStringLiteral("ТипСтроки"), QStringLiteral("МЕСЦ"));
+            w.WriteElement(QStringLiteral("НомерСтроки"), QString::number(++line));
+            w.WriteElement(QStringLiteral("ТипСтроки"), QStringLiteral("МЕСЦ"));
             if (const int month = Section6Month(p.per, m + 1))
-                w.Element(QStringLiteral("Месяц"), QString::number(month));
-            w.Element(QStringLiteral("КодСтроки"), QString::number(ppg + m + 1));
-            w.Element(QStringLiteral("КодКатегории"), w.Text(c.kat));
-            w.Element(QStringLiteral("СуммаВыплатИныхВознаграждений"), Amount(c.vpm[m]));
-            w.Element(QStringLiteral("НеПревышающиеВсего"), Amount(c.opm[m]));
-            w.Element(QStringLiteral("НеПревышающиеПоДоговорам"), Amount(c.gpm[m]));
-            w.Element(QStringLiteral("ПревышающиеПредельную"), Amount(c.mxm[m]));
-            w.Close();
+                w.WriteElement(QStringLiteral("Месяц"), QString::number(month));
+            w.WriteElement(QStringLiteral("КодСтроки"), QString::number(ppg + m + 1));
+            w.WriteElement(QStringLiteral("КодКатегории"), w.XmlText(c.kat));
+            w.WriteElement(QStringLiteral("СуммаВыплатИныхВознаграждений"), MoneyText(c.vpm[m]));
+            w.WriteElement(QStringLiteral("НеПревышающиеВсего"), MoneyText(c.opm[m]));
+            w.WriteElement(QStringLiteral("НеПревышающиеПоДоговорам"), MoneyText(c.gpm[m]));
+            w.WriteElement(QStringLiteral("ПревышающиеПредельную"), MoneyText(c.mxm[m]));
+            w.WriteEndTag();
         }
     }
     if (!dec(s.svn).isZero())
-        w.Element(QStringLiteral("СуммаВзносовНаОПС"), Amount(s.svn));
+        w.WriteElement(QStringLiteral("СуммаВзносовНаОПС"), MoneyText(s.svn));
     Decimal kor[3];
     int n = 0;
     for (const R6Correction &k : s.corrections) {
         w.Open(QStringLiteral("СведенияОкорректировках"));
-        w.Element(QStringLiteral("НомерСтроки"), QString::number(++n));
-        w.Element(QStringLiteral("ТипСтроки"), QStringLiteral("МЕСЦ"));
-        w.Element(QStringLiteral("Квартал"), QString::number(k.per.trimmed().toInt()));
-        w.Element(QStringLiteral("Год"), w.Text(k.god));
-        w.Element(QStringLiteral("СуммаДоначисленныхВзносовОПС"), Amount(k.svd));
-        w.Element(QStringLiteral("СуммаДоначисленныхВзносовНаСтраховую"), Amount(k.sdn));
-        w.Element(QStringLiteral("СуммаДоначисленныхВзносовНаНакопительную"), Amount(k.ndn));
-        w.Close();
+        w.WriteElement(QStringLiteral("НомерСтроки"), QString::number(++n));
+        w.WriteElement(QStringLiteral("ТипСтроки"), QStringLiteral("МЕСЦ"));
+        w.WriteElement(QStringLiteral("Квартал"), QString::number(k.per.trimmed().toInt()));
+        w.WriteElement(QStringLiteral("Год"), w.XmlText(k.god));
+        w.WriteElement(QStringLiteral("СуммаДоначисленныхВзносовОПС"), MoneyText(k.svd));
+        w.WriteElement(QStringLiteral("СуммаДоначисленныхВзносовНаСтраховую"), MoneyText(k.sdn));
+        w.WriteElement(QStringLiteral("СуммаДоначисленныхВзносовНаНакопительную"), MoneyText(k.ndn));
+        w.WriteEndTag();
         kor[0] += dec(k.svd);
         kor[1] += dec(k.sdn);
         kor[2] += dec(k.ndn);
     }
     if (y.correctionTotal && n > 0) {
         w.Open(QStringLiteral("СведенияОкорректировках"));
-        w.Element(QStringLiteral("НомерСтроки"), QString::number(n + 1));
-        w.Element(QStringLiteral("ТипСтроки"), QStringLiteral("ИТОГ"));
-        w.Element(QStringLiteral("СуммаДоначисленныхВзносовОПС"), Amount(kor[0]));
-        w.Element(QStringLiteral("СуммаДоначисленныхВзносовНаСтраховую"), Amount(kor[1]));
-        w.Element(QStringLiteral("СуммаДоначисленныхВзносовНаНакопительную"), Amount(kor[2]));
-        w.Close();
+        w.WriteElement(QStringLiteral("НомерСтроки"), QString::number(n + 1));
+        w.WriteElement(QStringLiteral("ТипСтроки"), QStringLiteral("ИТОГ"));
+        w.WriteElement(QStringLiteral("СуммаДоначисленныхВзносовОПС"), MoneyText(kor[0]));
+        w.WriteElement(QStringLiteral("СуммаДоначисленныхВзносовНаСтраховую"), MoneyText(kor[1]));
+        w.WriteElement(QStringLiteral("СуммаДоначисленныхВзносовНаНакопительную"), MoneyText(kor[2]));
+        w.WriteEndTag();
     }
     line = 0;
     for (const R6Tariff &t : s.tariffs) {
         const int ppg = 700 + 10 * t.pp;
         const auto row = [&](int m, const QVariant &a, const QVariant &b) {
             w.Open(QStringLiteral("СведенияОсуммеВыплатИвознагражденийПоДопТарифу"));
-            w.Element(QStringLiteral("НомерСтроки"), QString::number(++line));
-            w.Element(QStringLiteral("ТипСтроки"), m ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
+            w.WriteElement(QStringLiteral("НомерСтроки"), QString::number(++line));
+            w.WriteElement(QStringLiteral("ТипСтроки"), m ? QStringLiteral("МЕСЦ") : QStringLiteral("ИТОГ"));
             if (m)
                 if (const int month = Section6Month(p.per, m))
-                    w.Element(QStringLiteral("Месяц"), QString::number(month));
-            w.Element(QStringLiteral("КодСтроки"), QString::number(ppg + m));
-            w.Element(QStringLiteral("КодСпециальнойОценкиУсловийТруда"), w.Text(t.kut));
-            w.Element(QStringLiteral("СуммаВыплатПоДопТарифу27-1"), Amount(a));
-            w.Element(QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"), Amount(b));
-            w.Close();
+                    w.WriteElement(QStringLiteral("Месяц"), QString::number(month));
+            w.WriteElement(QStringLiteral("КодСтроки"), QString::number(ppg + m));
+            w.WriteElement(QStringLiteral("КодСпециальнойОценкиУсловийТруда"), w.XmlText(t.kut));
+            w.WriteElement(QStringLiteral("СуммаВыплатПоДопТарифу27-1"), MoneyText(a));
+            w.WriteElement(QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"), MoneyText(b));
+            w.WriteEndTag();
         };
         row(0, t.dag, t.dbg);
         for (int m = 0; m < 3; ++m)
             if (!dec(t.dam[m]).isZero() || !dec(t.dbm[m]).isZero())
                 row(m + 1, t.dam[m], t.dbm[m]);
     }
-    pfr700::WriteServicePeriods(w, s.periods);
-    w.Element(QStringLiteral("ДатаЗаполнения"), pfr700::Date(r.date));
-    w.Close();
+    pfr700::WriteInsurancePeriods(w, s.periods);
+    w.WriteElement(QStringLiteral("ДатаЗаполнения"), pfr700::DateText(r.date));
+    w.WriteEndTag();
 }
 
 } // namespace
@@ -789,34 +840,34 @@ int Section6Month(const QString &per, int m)
     return 0;
 }
 
-void WriteSumRow(Writer &w, const QVariantMap &row, const QString &code, const QString &field)
+void WriteSumsRow(Writer &w, const QVariantMap &row, const QString &code, const QString &field)
 {
-    w.Element(QStringLiteral("КодСтроки"), code);
+    w.WriteElement(QStringLiteral("КодСтроки"), code);
     w.Open(QStringLiteral("РасчетСумм"));
-    w.Element(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), Amount(row.value(field + QLatin1Char('G'))));
-    w.Element(QStringLiteral("СуммаПоследние1месяц"), Amount(row.value(field + QStringLiteral("M1"))));
-    w.Element(QStringLiteral("СуммаПоследние2месяц"), Amount(row.value(field + QStringLiteral("M2"))));
-    w.Element(QStringLiteral("СуммаПоследние3месяц"), Amount(row.value(field + QStringLiteral("M3"))));
-    w.Close();
+    w.WriteElement(QStringLiteral("СуммаВсегоСначалаРасчетногоПериода"), MoneyText(row.value(field + QLatin1Char('G'))));
+    w.WriteElement(QStringLiteral("СуммаПоследние1месяц"), MoneyText(row.value(field + QStringLiteral("M1"))));
+    w.WriteElement(QStringLiteral("СуммаПоследние2месяц"), MoneyText(row.value(field + QStringLiteral("M2"))));
+    w.WriteElement(QStringLiteral("СуммаПоследние3месяц"), MoneyText(row.value(field + QStringLiteral("M3"))));
+    w.WriteEndTag();
 }
 
 void WriteCountRow(Writer &w, const QVariantMap &row, const QString &code, const QString &field)
 {
-    w.Element(QStringLiteral("КодСтроки"), code);
-    w.Element(QStringLiteral("КоличествоЗЛ_Всего"), Count(row.value(field + QLatin1Char('G'))));
-    w.Element(QStringLiteral("КоличествоЗЛ_1месяц"), Count(row.value(field + QStringLiteral("M1"))));
-    w.Element(QStringLiteral("КоличествоЗЛ_2месяц"), Count(row.value(field + QStringLiteral("M2"))));
-    w.Element(QStringLiteral("КоличествоЗЛ_3месяц"), Count(row.value(field + QStringLiteral("M3"))));
+    w.WriteElement(QStringLiteral("КодСтроки"), code);
+    w.WriteElement(QStringLiteral("КоличествоЗЛ_Всего"), CountText(row.value(field + QLatin1Char('G'))));
+    w.WriteElement(QStringLiteral("КоличествоЗЛ_1месяц"), CountText(row.value(field + QStringLiteral("M1"))));
+    w.WriteElement(QStringLiteral("КоличествоЗЛ_2месяц"), CountText(row.value(field + QStringLiteral("M2"))));
+    w.WriteElement(QStringLiteral("КоличествоЗЛ_3месяц"), CountText(row.value(field + QStringLiteral("M3"))));
 }
 
 void WriteShareRow(Writer &w, const QVariantMap &row, const QString &code)
 {
     const QString f = QLatin1Char('P') + code;
-    w.Element(QStringLiteral("КодСтроки"), code);
-    w.Element(QStringLiteral("УдельныйВес_Всего"), ShareText(row.value(f + QLatin1Char('G'))));
-    w.Element(QStringLiteral("УдельныйВес_1месяц"), ShareText(row.value(f + QStringLiteral("M1"))));
-    w.Element(QStringLiteral("УдельныйВес_2месяц"), ShareText(row.value(f + QStringLiteral("M2"))));
-    w.Element(QStringLiteral("УдельныйВес_3месяц"), ShareText(row.value(f + QStringLiteral("M3"))));
+    w.WriteElement(QStringLiteral("КодСтроки"), code);
+    w.WriteElement(QStringLiteral("УдельныйВес_Всего"), ShareText(row.value(f + QLatin1Char('G'))));
+    w.WriteElement(QStringLiteral("УдельныйВес_1месяц"), ShareText(row.value(f + QStringLiteral("M1"))));
+    w.WriteElement(QStringLiteral("УдельныйВес_2месяц"), ShareText(row.value(f + QStringLiteral("M2"))));
+    w.WriteElement(QStringLiteral("УдельныйВес_3месяц"), ShareText(row.value(f + QStringLiteral("M3"))));
 }
 
 QString ShareText(const QVariant &v)
@@ -834,7 +885,7 @@ QString PackFileName(const ExportData &d, qint64 pch)
     return pfr700::PackFileName(d.report, pch);
 }
 
-void WriteCalculation(QIODevice &out, const ExportData &d)
+void WriteRsv1File(QIODevice &out, const ExportData &d)
 {
     pfr700::FrameOptions o;
     o.singleRequest = true;
@@ -850,37 +901,37 @@ void WriteSection6Pack(QIODevice &out, const ExportData &d, const R6Pack &p)
     Writer w(out);
     w.Begin(PackFileName(d, p.pch));
     w.Open(QStringLiteral("СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6"));
-    w.Element(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
-    w.Element(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
+    w.WriteElement(QStringLiteral("НомерВпачке"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("ТипВходящейОписи"), QStringLiteral("ОПИСЬ ПАЧКИ"));
     w.Open(QStringLiteral("СоставительПачки"));
     w.Open(QStringLiteral("НалоговыйНомер"));
-    w.Element(QStringLiteral("ИНН"), w.Text(r.inn));
+    w.WriteElement(QStringLiteral("ИНН"), w.XmlText(r.inn));
     if (!r.kpp.trimmed().isEmpty())
-        w.Element(QStringLiteral("КПП"), w.Text(r.kpp));
-    w.Close();
-    w.Element(QStringLiteral("НаименованиеОрганизации"), w.Upper(r.org));
-    w.Element(QStringLiteral("НаименованиеКраткое"), w.Upper(r.org));
-    w.Element(QStringLiteral("РегистрационныйНомер"), w.Upper(r.rpfr));
-    w.Close();
+        w.WriteElement(QStringLiteral("КПП"), w.XmlText(r.kpp));
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("НаименованиеОрганизации"), w.UpperText(r.org));
+    w.WriteElement(QStringLiteral("НаименованиеКраткое"), w.UpperText(r.org));
+    w.WriteElement(QStringLiteral("РегистрационныйНомер"), w.UpperText(r.rpfr));
+    w.WriteEndTag();
     w.Open(QStringLiteral("НомерПачки"));
-    w.Element(QStringLiteral("Основной"), QString::number(p.pch));
-    w.Close();
+    w.WriteElement(QStringLiteral("Основной"), QString::number(p.pch));
+    w.WriteEndTag();
     w.Open(QStringLiteral("СоставДокументов"));
-    w.Element(QStringLiteral("Количество"), QStringLiteral("1"));
+    w.WriteElement(QStringLiteral("Количество"), QStringLiteral("1"));
     w.Open(QStringLiteral("НаличиеДокументов"));
-    w.Element(QStringLiteral("ТипДокумента"), QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"));
-    w.Element(QStringLiteral("Количество"), QString::number(p.persons.size()));
-    w.Close();
-    w.Close();
-    w.Element(QStringLiteral("ДатаСоставления"), pfr700::Date(r.date));
+    w.WriteElement(QStringLiteral("ТипДокумента"), QStringLiteral("СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"));
+    w.WriteElement(QStringLiteral("Количество"), QString::number(p.persons.size()));
+    w.WriteEndTag();
+    w.WriteEndTag();
+    w.WriteElement(QStringLiteral("ДатаСоставления"), pfr700::DateText(r.date));
     if (!typeText(p.sve).isEmpty())
-        w.Element(QStringLiteral("ТипСведений"), typeText(p.sve));
-    periodGroup(w, QStringLiteral("ОтчетныйПериод"), r.quarter, r.year);
+        w.WriteElement(QStringLiteral("ТипСведений"), typeText(p.sve));
+    pfr700::WriteReportingPeriod(w, r.quarter, r.year);
     if (corrective(p.sve))
-        periodGroup(w, QStringLiteral("КорректируемыйОтчетныйПериод"), p.per, p.god);
-    w.Element(QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"), Amount(p.ops));
-    w.Element(QStringLiteral("СтраховыхВзносовОПС"), Amount(p.stn));
-    w.Close();
+        pfr700::WriteCorrectedPeriod(w, p.per, p.god);
+    w.WriteElement(QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную"), MoneyText(p.ops));
+    w.WriteElement(QStringLiteral("СтраховыхВзносовОПС"), MoneyText(p.stn));
+    w.WriteEndTag();
     int number = 1;
     for (const R6Person &s : p.persons)
         section6Person(w, d, p, s, ++number);
@@ -1014,13 +1065,41 @@ TRefusals Problems(const ExportData &d)
     return out;
 }
 
+namespace {
+
+// Every SZV-6 pack of the report of one kind, a file each.
+void writeSzv6Packs(TZRFileSet &files, const QDir &dir, const ExportData &d, pfr700::Szv6Kind kind)
+{
+    for (const pfr700::Szv6Pack &p : d.szv6)
+        if (p.kind == kind)
+            pfr700::WriteSzv6PackFile(files.Add(dir.filePath(PackFileName(d, p.pch))), d.report, p);
+}
+
+void WriteSzv62Pack(TZRFileSet &files, const QDir &dir, const ExportData &d)
+{
+    writeSzv6Packs(files, dir, d, pfr700::Szv6Kind::Szv62);
+}
+
+void WriteSzv61Pack(TZRFileSet &files, const QDir &dir, const ExportData &d)
+{
+    writeSzv6Packs(files, dir, d, pfr700::Szv6Kind::Szv61);
+}
+
+void WriteSzv64Pack(TZRFileSet &files, const QDir &dir, const ExportData &d)
+{
+    writeSzv6Packs(files, dir, d, pfr700::Szv6Kind::Szv64);
+}
+
+} // namespace
+
 QStringList WriteFiles(const QString &folder, const ExportData &d)
 {
     const QDir dir(folder);
     TZRFileSet files;
-    WriteCalculation(files.Add(dir.filePath(CalcFileName(d))), d);
-    for (const pfr700::Szv6Pack &p : d.szv6)
-        pfr700::WriteSzv6PackFile(files.Add(dir.filePath(PackFileName(d, p.pch))), d.report, p);
+    WriteRsv1File(files.Add(dir.filePath(CalcFileName(d))), d);
+    WriteSzv62Pack(files, dir, d);
+    WriteSzv61Pack(files, dir, d);
+    WriteSzv64Pack(files, dir, d);
     for (const R6Pack &p : d.section6)
         WriteSection6Pack(files.Add(dir.filePath(PackFileName(d, p.pch))), d, p);
     files.Commit();

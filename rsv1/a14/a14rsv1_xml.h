@@ -123,7 +123,7 @@ ExportData LoadExport(Database &db, qint64 nmr, int form);
 
 // Lines of the calculation documents over "P" + line + G, M1, M2, M3 of `row`: the
 // code and `РасчетСумм` with the four amounts, the four counts, the four shares.
-void WriteSumRow(pfr700::Writer &w, const QVariantMap &row, const QString &code, const QString &field);
+void WriteSumsRow(pfr700::Writer &w, const QVariantMap &row, const QString &code, const QString &field);
 void WriteCountRow(pfr700::Writer &w, const QVariantMap &row, const QString &code, const QString &field);
 void WriteShareRow(pfr700::Writer &w, const QVariantMap &row, const QString &code);
 // Five decimals with a point; null counts 0.
@@ -137,7 +137,7 @@ QString OkvedText(const QString &okved);
 // The month of a section 6 month row (m = 1..3) from the pack's period code; 0: none.
 int Section6Month(const QString &per, int m);
 
-void WriteCalculation(QIODevice &out, const ExportData &d);
+void WriteRsv1File(QIODevice &out, const ExportData &d);
 void WriteSection6Pack(QIODevice &out, const ExportData &d, const R6Pack &pack);
 
 // What the Fund's schemas would refuse, each naming the section, pack or person;

@@ -318,7 +318,7 @@ void TestPersonifiedOutput::inventoryRows()
         got << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(r.number)
                    .arg(r.kind == adv62::InventoryRow::Pack ? "pack" : r.kind == adv62::InventoryRow::Category ? "category" : "insurer")
-                   .arg(r.kat, pfr700::Amount(r.sums[0]))
+                   .arg(r.kat, pfr700::MoneyText(r.sums[0]))
                    .arg(r.kzl);
     QCOMPARE(got, rows);
     QVERIFY(adv62::InventoryRows(d, true).isEmpty());
@@ -340,7 +340,7 @@ void TestPersonifiedOutput::valueForms()
     QFETCH(QString, amount);
     // The process-wide locale has no say in the form.
     QLocale::setDefault(QLocale(QLocale::Russian));
-    QCOMPARE(pfr700::Amount(value), amount);
+    QCOMPARE(pfr700::MoneyText(value), amount);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(pfr700::Writer::PeriodName("3", "2010"), QString());
     QCOMPARE(pfr700::Writer::PeriodName("3", "2012"), QStringLiteral("С 01.07.2012 ПО 30.09.2012"));

@@ -21,7 +21,7 @@ QString writeOne(const QString &dir, const ExportData &d, qint64 pch)
     if (!f.open(QIODevice::WriteOnly))
         return QString();
     if (pch == d.calc.pch) {
-        rsv1xml::WriteCalculation(f, d);
+        rsv1xml::WriteRsv1File(f, d);
         return path;
     }
     for (const pfr700::Szv6Pack &p : d.szv6)

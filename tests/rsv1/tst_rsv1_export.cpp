@@ -31,7 +31,7 @@ QString calcText(const ExportData &d)
 {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
-    rsv1xml::WriteCalculation(buf, d);
+    rsv1xml::WriteRsv1File(buf, d);
     return decode(buf.data());
 }
 

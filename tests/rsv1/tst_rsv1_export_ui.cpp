@@ -148,7 +148,7 @@ void TestRsv1ExportUi::loadsTheStoredReport()
     const rsv1xml::R6Person &p = d.section6.first().persons.first();
     QCOMPARE(p.categories.size(), 2);
     // The total is the earlier amount and the three months.
-    QCOMPARE(pfr700::Amount(p.categories.first().vpl), QStringLiteral("500.00"));
+    QCOMPARE(pfr700::MoneyText(p.categories.first().vpl), QStringLiteral("500.00"));
     QCOMPARE(p.periods.size(), 1);
     QCOMPARE(p.periods.first().p12v, QStringLiteral("m"));
     QCOMPARE(d.szv6.size(), 1);

@@ -244,7 +244,7 @@ private slots:
         {
             QFile f(calc);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            rsv1xml::WriteCalculation(f, d);
+            rsv1xml::WriteRsv1File(f, d);
         }
         QVERIFY(xsdcheck::validateWithoutRootNamespace(calc, xsdcheck::schemaPath(QString::fromUtf8(CalcXsd))).isEmpty());
         const QStringList names{rsv1xml::PackFileName(d, 12), rsv1xml::PackFileName(d, 14), rsv1xml::PackFileName(d, 13)};

@@ -114,7 +114,7 @@ void writeReceived(const QString &dir, Received &r)
         QVERIFY2(errors.isEmpty(), qPrintable(name + QLatin1Char(' ') + errors.join(QLatin1Char('\n'))));
     };
     r.calc = rsv1xml::CalcFileName(d);
-    write(r.calc, [&](QIODevice &f) { rsv1xml::WriteCalculation(f, d); }, CalcXsd);
+    write(r.calc, [&](QIODevice &f) { rsv1xml::WriteRsv1File(f, d); }, CalcXsd);
     pfr700::Szv6Pack *szv64 = nullptr;
     for (pfr700::Szv6Pack &p : d.szv6)
         if (p.kind == pfr700::Szv6Kind::Szv64)
@@ -165,7 +165,7 @@ void writeReceived(const QString &dir, Received &r)
     o.report.rpfr = QStringLiteral("087-999-999999");
     o.calc.header.insert(QStringLiteral("RPFR"), o.report.rpfr);
     r.other = rsv1xml::CalcFileName(o);
-    write(r.other, [&](QIODevice &f) { rsv1xml::WriteCalculation(f, o); }, CalcXsd);
+    write(r.other, [&](QIODevice &f) { rsv1xml::WriteRsv1File(f, o); }, CalcXsd);
     writeFile(QDir(dir).filePath(QStringLiteral("note.xml")), "<?xml version=\"1.0\"?><note>x</note>");
     writeFile(QDir(dir).filePath(QStringLiteral("broken.xml")), "<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
 }

@@ -587,7 +587,7 @@ void TestRsv1Report::formAndUnform()
     if (packCount) {
         QCOMPARE(exported.section6.first().pch, qint64(21));
         // The base of the period's three months (OPN 100 before them is not in it).
-        QCOMPARE(pfr700::Amount(exported.section6.first().ops),
+        QCOMPARE(pfr700::MoneyText(exported.section6.first().ops),
                  QStringLiteral("%1.00").arg(10 * exported.section6.first().persons.size()));
     }
     // The page count is that of the form prepared for printing, over the packs just
@@ -776,10 +776,10 @@ void TestRsv1Report::filesAgreeWithThemselves()
     QCOMPARE(d.section6.size(), 1);
     QCOMPARE(d.calc.packs1.size(), 1);
     // 4 x (100.00 + 200.50 + 300.25) beside 4 x 132.17.
-    QCOMPARE(pfr700::Amount(d.section6[0].ops), QStringLiteral("2403.00"));
-    QCOMPARE(pfr700::Amount(d.section6[0].stn), QStringLiteral("528.68"));
-    QCOMPARE(pfr700::Amount(d.calc.packs1[0].value(QStringLiteral("OPS"))), QStringLiteral("2403.00"));
-    QCOMPARE(pfr700::Amount(d.calc.packs1[0].value(QStringLiteral("STN"))), QStringLiteral("528.68"));
+    QCOMPARE(pfr700::MoneyText(d.section6[0].ops), QStringLiteral("2403.00"));
+    QCOMPARE(pfr700::MoneyText(d.section6[0].stn), QStringLiteral("528.68"));
+    QCOMPARE(pfr700::MoneyText(d.calc.packs1[0].value(QStringLiteral("OPS"))), QStringLiteral("2403.00"));
+    QCOMPARE(pfr700::MoneyText(d.calc.packs1[0].value(QStringLiteral("STN"))), QStringLiteral("528.68"));
     QCOMPARE(db().selectValue(QStringLiteral("select sum(C.OPM1 + C.OPM2 + C.OPM3) || '/' || sum(C.SVN) from A14R6C C "
                                              "join A14R6B B on B.NMB = C.NMB where B.NMR = :N"), n).toString(),
              QStringLiteral("2403.00/528.68"));
