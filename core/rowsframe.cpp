@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -145,8 +144,7 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     for (const RowsColumn &c : m_spec.columns)
         AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, c.format);
     g->installEventFilter(this);
-    if (m_spec.fitWidth)
-        g->viewport()->installEventFilter(this);
+    g->setFitToWidth(m_spec.fitWidth);
     root->addWidget(g, 1);
 
     p2 = new QWidget(this);
@@ -238,14 +236,6 @@ QAction *TRowsFrame::AddCommand(const char *button, QToolButton **keep, const QK
 
 bool TRowsFrame::eventFilter(QObject *o, QEvent *e)
 {
-    // Fitted once the grid has done with the new size.
-    if (o == g->viewport() && e->type() == QEvent::Resize && !m_fitQueued) {
-        m_fitQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_fitQueued = false;
-            FitColumns();
-        }, Qt::QueuedConnection);
-    }
     // The actions act on the list whose grid has the focus.
     if (o == g && e->type() == QEvent::FocusIn)
         EnableActions(Actions(), p2);
@@ -283,76 +273,7 @@ void TRowsFrame::Refresh()
     Rows->reopen();
     if (!Rows->isActive())
         Rows->open();
-    FitColumns();
-}
-
-void TRowsFrame::FitColumns()
-{
-    QList<DBGrid::Column> &cols = g->columns();
-    if (!m_spec.fitWidth || cols.size() != m_spec.columns.size())
-        return;
-    // The widths as given, and what each takes and needs at least in the grid's font.
-    QList<int> want, least;
-    int total = 0, widest = 0;
-    for (int i = 0; i < cols.size(); ++i) {
-        cols[i].width = m_spec.columns[i].width;
-        least << g->freeMinimum(cols[i]);
-        want << (cols[i].width > 0 ? std::max(g->fittedWidth(cols[i]), least[i]) : least[i]);
-        total += want[i];
-        widest = std::max(widest, want[i]);
-    }
-    g->layoutColumns();
-    const int room = g->viewport()->width();
-    if (total <= room || room <= 0)
-        return;
-    // The values the list holds stay whole where the room allows it.
-    const int padding = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1)
-                        + (g->showGrid() ? 1 : 0) + 2;
-    QList<int> held = least;
-    int heldWidest = 0;
-    for (int i = 0; i < cols.size(); ++i) {
-        for (int r = 0; g->model() && r < g->model()->rowCount(); ++r)
-            held[i] = std::max(held[i], g->fontMetrics().horizontalAdvance(g->cellText(r, i)) + padding);
-        heldWidest = std::max(heldWidest, held[i]);
-    }
-    // The highest level `sum` stays within the room at (0 when none does).
-    const auto highest = [room](int top, const std::function<int(int)> &sum) {
-        int low = 0, high = top;
-        while (low < high) {
-            const int mid = (low + high + 1) / 2;
-            if (sum(mid) <= room)
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        return low;
-    };
-    // The values first, as far as the titles leave room for them, evenly.
-    const int values = highest(heldWidest, [&](int level) {
-        int sum = 0;
-        for (int i = 0; i < cols.size(); ++i)
-            sum += std::max(least[i], std::min(held[i], level));
-        return sum;
-    });
-    for (int i = 0; i < cols.size(); ++i) {
-        least[i] = std::max(least[i], std::min(held[i], values));
-        want[i] = std::max(want[i], least[i]);
-        widest = std::max(widest, want[i]);
-    }
-    // Then the highest level no column is wider than that lets all of them fit.
-    const int low = highest(widest, [&](int level) {
-        int sum = 0;
-        for (int i = 0; i < cols.size(); ++i)
-            sum += std::clamp(level, least[i], want[i]);
-        return sum;
-    });
-    // The free columns stretch over what the others leave.
-    QHeaderView *h = g->horizontalHeader();
-    for (int i = 0; i < cols.size() && i < h->count(); ++i)
-        if (cols[i].width > 0)
-            h->resizeSection(i, std::clamp(low, least[i], want[i]));
-    // The titles wrap anew in the narrower columns: the header takes its new height.
-    QMetaObject::invokeMethod(g, "updateGeometries");
+    g->fitToWidth();
 }
 
 void TRowsFrame::Run(const std::function<void()> &command)

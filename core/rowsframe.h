@@ -128,13 +128,10 @@ protected:
 
 private:
     bool Refused();
-    // Fits the columns to the grid's view (RowsFrameSpec::fitWidth).
-    void FitColumns();
     RowsFrameSpec m_spec;
     QList<QAction *> m_extra;
     ::DataSource *m_source = nullptr;
     bool m_formed = false;
-    bool m_fitQueued = false;
 };
 
 struct SumsSpec {

@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -367,6 +368,83 @@ void DBGrid::resizeEvent(QResizeEvent *event)
     fitFreeColumns();
     fitRowHeights();
     queuePageScroll();
+}
+
+bool DBGrid::viewportEvent(QEvent *event)
+{
+    // Fitted once the grid has done with the view's new size (a scroll bar shown or
+    // hidden changes it too).
+    if (event->type() == QEvent::Resize && m_fitToWidth)
+        queueOnce(m_widthFitQueued, &DBGrid::fitToWidth);
+    return QTableView::viewportEvent(event);
+}
+
+void DBGrid::fitToWidth()
+{
+    if (!m_fitToWidth || !m_model)
+        return;
+    layoutColumns();
+    const QList<Column> cols = visibleColumns();
+    // The widths as given, and what each takes and needs at least in the grid's font.
+    QList<int> want, least;
+    int total = 0, widest = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        least << freeMinimum(cols[i]);
+        want << (cols[i].width > 0 ? std::max(fittedWidth(cols[i]), least[i]) : least[i]);
+        total += want[i];
+        widest = std::max(widest, want[i]);
+    }
+    const int room = viewport()->width();
+    if (total <= room || room <= 0)
+        return;
+    // The values the list holds stay whole where the room allows it.
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1)
+                        + (showGrid() ? 1 : 0) + 2;
+    QList<int> held = least;
+    int heldWidest = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            held[i] = std::max(held[i], fontMetrics().horizontalAdvance(cellText(r, i)) + padding);
+        heldWidest = std::max(heldWidest, held[i]);
+    }
+    // The highest level `sum` stays within the room at (0 when none does).
+    const auto highest = [room](int top, const std::function<int(int)> &sum) {
+        int low = 0, high = top;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (sum(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return low;
+    };
+    // The values first, as far as the titles leave room for them, evenly.
+    const int values = highest(heldWidest, [&](int level) {
+        int sum = 0;
+        for (int i = 0; i < cols.size(); ++i)
+            sum += std::max(least[i], std::min(held[i], level));
+        return sum;
+    });
+    for (int i = 0; i < cols.size(); ++i) {
+        least[i] = std::max(least[i], std::min(held[i], values));
+        want[i] = std::max(want[i], least[i]);
+        widest = std::max(widest, want[i]);
+    }
+    // Then the highest level no column is wider than that lets all of them fit.
+    const int low = highest(widest, [&](int level) {
+        int sum = 0;
+        for (int i = 0; i < cols.size(); ++i)
+            sum += std::clamp(level, least[i], want[i]);
+        return sum;
+    });
+    // The free columns stretch over what the others leave.
+    QHeaderView *h = horizontalHeader();
+    for (int i = 0; i < cols.size() && i < h->count(); ++i)
+        if (cols[i].width > 0)
+            h->resizeSection(i, std::clamp(low, least[i], want[i]));
+    // The titles wrap anew in the narrower columns: the header takes its new height.
+    QMetaObject::invokeMethod(this, "updateGeometries");
 }
 
 void DBGrid::fitRowHeights()

@@ -66,6 +66,12 @@ public:
 
     // Applies the columns (visibility, titles, widths) to the view.
     void layoutColumns();
+    // Where the widths given do not fit the view, the columns narrow to fit it: the
+    // values the list holds keep their room first, as far as the titles allow, then
+    // the widest columns narrow, none below its title's longest word and its value
+    // sample. Off by default; the grid fits itself again when its view is resized.
+    void setFitToWidth(bool on) { m_fitToWidth = on; }
+    void fitToWidth();
 
     // The width the column gets in the grid's present font (0: free, it stretches).
     int fittedWidth(const Column &c) const;
@@ -113,6 +119,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // Free columns stretch over what the fixed ones leave; where that is less than
@@ -132,6 +139,8 @@ private:
     bool m_laying = false;
     bool m_pageScrollQueued = false;
     bool m_rowFitQueued = false;
+    bool m_fitToWidth = false;
+    bool m_widthFitQueued = false;
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
     bool m_searchAnew = true;        // the next typed text starts a new search
