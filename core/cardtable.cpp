@@ -118,7 +118,6 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
         if (auto *c = dynamic_cast<ZRCaptioned *>(w)) {
             TZRCaption *cap = c->Caption();
             cap->CaptionField = false;
-            cap->setCheckedVisible(e.captionBox);
             cap->setCaption(text(e.caption));
             cap->setCaptionWidth(e.captionWidth);
             cap->place();

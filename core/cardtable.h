@@ -74,7 +74,6 @@ struct CardEditor {
     const char *clear = nullptr;           // handler of the "-" button and Del (Text, Date)
     const char *hint = nullptr;            // tool tip
     const char *style = nullptr;           // style sheet (Label: "color: blue")
-    bool captionBox = false;               // the caption's check box that switches the editor off
     int dropDownRows = 0;                  // Combo: rows the open list shows (0: the default)
     int dropDownWidth = 0;                 // Combo: the open list's least width
 };

@@ -125,7 +125,7 @@ private:
     int m_captionWidth = 150;
     AnchorKind m_anchor = AnchorLeft;
     AlignmentKind m_alignment = AlignLeft;
-    bool m_checkedVisible = true;
+    bool m_checkedVisible = false;   // no layout of this system shows the box
     bool m_inCheck = false;
     bool m_laidOut = false;
     bool boxWanted() const;

@@ -71,7 +71,6 @@ TADRBlank::TADRBlank(QWidget *parent) : Tzr_bk(parent)
         e->setObjectName(QLatin1String(name));
         e->setGeometry(x, y, w, 20);
         e->Caption()->CaptionField = false;
-        e->Caption()->setCheckedVisible(false);
         e->Caption()->setCaptionWidth(6);
         e->Caption()->place();
         return e;

@@ -20,7 +20,6 @@ E *placed(E *e, int x, int y, int w, const QString &caption = {}, int captionWid
 {
     e->setGeometry(x, y, w, 20);
     e->Caption()->CaptionField = false;
-    e->Caption()->setCheckedVisible(false);
     e->Caption()->setCaption(caption);
     e->Caption()->setCaptionWidth(caption.isEmpty() ? 6 : captionWidth);
     e->Caption()->place();

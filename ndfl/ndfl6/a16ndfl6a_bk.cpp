@@ -16,16 +16,16 @@ const CardTable &rowCard()
 {
     static const CardTable table = {
         {.kind = CardKind::Date, .name = "dDDOH", .at = {260, 8, 110, 22}, .caption = "Дата факт. получ. дохода [100]",
-         .captionWidth = 250, .field = "DDOH", .captionBox = true},
+         .captionWidth = 250, .field = "DDOH"},
         {.kind = CardKind::Date, .name = "dDUDN", .at = {260, 36, 110, 22}, .caption = "Дата удерж. налога [110]",
-         .captionWidth = 250, .field = "DUDN", .captionBox = true},
+         .captionWidth = 250, .field = "DUDN"},
         {.kind = CardKind::Date, .name = "dDUPN", .at = {260, 64, 110, 22}, .caption = "Срок перечисл. налога [120]",
-         .captionWidth = 250, .field = "DUPN", .captionBox = true},
+         .captionWidth = 250, .field = "DUPN"},
         {.kind = CardKind::Number, .name = "eDOH", .at = {260, 92, 130, 22},
          .caption = "Сумма факт. получ. дохода [130]", .captionWidth = 250, .field = "DOH", .length = 12,
-         .decimals = 2, .captionBox = true},
+         .decimals = 2},
         {.kind = CardKind::Number, .name = "eNAL", .at = {260, 120, 130, 22}, .caption = "Cумма удерж. налога [140]",
-         .captionWidth = 250, .field = "NAL", .length = 9, .captionBox = true},
+         .captionWidth = 250, .field = "NAL", .length = 9},
     };
     return table;
 }
@@ -35,9 +35,9 @@ const CardTable &sumCard()
     static const CardTable table = {
         {.kind = CardKind::Number, .name = "eDOH", .at = {260, 8, 130, 22},
          .caption = "Сумма факт. получ. дохода [130]", .captionWidth = 250, .editable = NotEditable, .length = 11,
-         .decimals = 2, .captionBox = true},
+         .decimals = 2},
         {.kind = CardKind::Number, .name = "eNAL", .at = {260, 36, 130, 22}, .caption = "Cумма удерж. налога [140]",
-         .captionWidth = 250, .editable = NotEditable, .length = 9, .captionBox = true},
+         .captionWidth = 250, .editable = NotEditable, .length = 9},
     };
     return table;
 }

@@ -959,7 +959,13 @@ void TestUi::captionFollowsEdit()
     QVERIFY(!cap->CheckBox()->isVisible());
     cap->CaptionField = false;
     cap->setCaption(QStringLiteral("Сумма"));
-    // Left of the edit, 6 free, its check box first.
+    // Left of the edit, 6 free; the check box that switches the edit off stays hidden,
+    // as every window of the program keeps it.
+    QCOMPARE(cap->geometry(), QRect(50, 50, 144, 20));
+    QVERIFY(!cap->CheckedVisible());
+    QVERIFY(!cap->CheckBox()->isVisible());
+    // Shown, it stands first.
+    cap->setCheckedVisible(true);
     QCOMPARE(cap->geometry(), QRect(62, 50, 132, 20));
     QCOMPARE(cap->CheckBox()->x(), 50);
     QCOMPARE(cap->CheckBox()->width(), 12);

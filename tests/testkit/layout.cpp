@@ -118,6 +118,9 @@ QStringList blankFaults(QWidget *window, QWidget *blank)
             continue;
         const QRect r = on(w, blank);
         if (auto *c = qobject_cast<TZRCaption *>(w)) {
+            // No window of the program offers to switch an editor off by its caption.
+            if (c->CheckBox() && c->CheckBox()->isVisibleTo(window))
+                faults << QStringLiteral("caption %1 shows the box that switches its editor off").arg(nameOf(c));
             if (c->Caption().isEmpty() || c->isLaidOut())
                 continue;
             const int adv = c->fontMetrics().horizontalAdvance(c->Caption());
