@@ -355,6 +355,28 @@ void Tzr_bk::BookSave()
     done(mrOk);
 }
 
+void Tzr_bk::SetupPackNumber(TZRNumberEditEh *edit)
+{
+    edit->setMaxLength(5);
+    edit->setDecimalPlaces(0);
+    edit->MaxValue = Decimal::fromInt(99999);   // with MinValue 0: never negative
+}
+
+std::optional<int> Tzr_bk::PackNumber(TZRNumberEditEh *edit)
+{
+    if (!edit->finishEdit()) {
+        edit->setFocus();
+        return std::nullopt;
+    }
+    const std::optional<Decimal> v = edit->value();
+    if (!v || v->isZero()) {
+        ShowError(QStringLiteral("номер ?"));
+        edit->setFocus();
+        return std::nullopt;
+    }
+    return int(v->toInt64Rounded());
+}
+
 void Tzr_bk::BookCancel()
 {
     // The first Esc closes an open list or calendar of the focused editor.
@@ -388,7 +410,13 @@ void Tzr_bk::runGuarded(void (Tzr_bk::*op)())
 
 void Tzr_bk::aPreviewExecute() { runGuarded(&Tzr_bk::BookPrint); }
 void Tzr_bk::aNastrExecute() { runGuarded(&Tzr_bk::BookSettings); }
-void Tzr_bk::aSaveExecute() { runGuarded(&Tzr_bk::BookSave); }
+void Tzr_bk::aSaveExecute()
+{
+    // The editor with the keyboard is left first: a text it refuses keeps the card
+    // open with the keyboard in it, before a card's own save writes anything.
+    if (ZRFinishEditing(this))
+        runGuarded(&Tzr_bk::BookSave);
+}
 void Tzr_bk::aCancelExecute() { runGuarded(&Tzr_bk::BookCancel); }
 
 bool Tzr_bk::eventFilter(QObject *o, QEvent *e)

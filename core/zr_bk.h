@@ -18,6 +18,7 @@
 #include <QList>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 class DataSet;
 class DataSource;
@@ -62,6 +63,13 @@ public:
     // closes once saved.
     void SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit, const std::function<bool()> &writeNew,
                         const QString &noDateMessage = QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
+
+    // The editor of a pack number, bound to no field: whole numbers of at most five
+    // digits. PackNumber is the number it holds, from 1 to 99999, its checks passed;
+    // none when it holds no such number (the refusal or "номер ?" shown, the keyboard
+    // back in the editor).
+    static void SetupPackNumber(TZRNumberEditEh *edit);
+    static std::optional<int> PackNumber(TZRNumberEditEh *edit);
 
     // Key hints at the left of the bottom panel, where a card that shows neither
     // "Печать" nor "Настройки" has room: the strip `p2` of labels in this order.

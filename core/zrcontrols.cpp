@@ -1129,15 +1129,7 @@ TZRNumberEditEh::TZRNumberEditEh(QWidget *parent) : QLineEdit(parent)
     QLineEdit::setMaxLength(32767);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     initCaptioned(this);
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        // Text that breaks the limits (pasted) is not written; leaving the edit
-        // refuses it with a message. An editor bound to no field keeps its text.
-        if (!m_link->bound() || !acceptsText(text()))
-            return;
-        const auto v = numberValue(normalize(text()), DecimalSeparator);
-        if (!m_link->setValue(v ? v->toVariant() : QVariant()))
-            showField();
-    });
+    connect(this, &QLineEdit::textEdited, this, [this] { writeTyped(); });
 }
 
 void TZRNumberEditEh::setDecimalPlaces(int d)
@@ -1160,6 +1152,32 @@ int TZRNumberEditEh::integerPlaces() const
     return maxLength() - (m_decimals > 0 ? m_decimals + 1 : 0);
 }
 
+std::optional<Decimal> TZRNumberEditEh::placesTop() const
+{
+    if (Kolvo)
+        return std::nullopt;                             // a quantity's places are not counted
+    // Nines in every integer place and every decimal place.
+    qint64 nines = 0;
+    for (int i = 0, n = std::clamp(integerPlaces(), 0, 18 - m_decimals) + m_decimals; i < n; ++i)
+        nines = nines * 10 + 9;
+    return Decimal(nines, m_decimals);
+}
+
+std::optional<Decimal> TZRNumberEditEh::largest() const
+{
+    std::optional<Decimal> top = placesTop();
+    if (MaxValue && (!top || *MaxValue < *top))
+        top = MaxValue;
+    return top;
+}
+
+std::optional<Decimal> TZRNumberEditEh::smallest() const
+{
+    if (MinValue && (MaxValue || !MinValue->isZero()))
+        return MinValue;
+    return std::nullopt;
+}
+
 QString TZRNumberEditEh::normalize(const QString &text)
 {
     // Thousands separator (a blank) removed; a point or a comma is the separator.
@@ -1175,36 +1193,63 @@ std::optional<Decimal> TZRNumberEditEh::value() const
     return numberValue(normalize(text()), DecimalSeparator);
 }
 
+namespace {
+// The decimals of a normalised number text (up to an exponent).
+int decimalsOf(const QString &t, QChar sep)
+{
+    const int at = t.indexOf(sep);
+    if (at < 0)
+        return 0;
+    const int e = t.indexOf(QLatin1Char('E'), at, Qt::CaseInsensitive);
+    return (e >= 0 ? e : int(t.size())) - at - 1;
+}
+} // namespace
+
 bool TZRNumberEditEh::acceptsText(const QString &raw) const
 {
+    // Only what can make no number is refused key by key; a number too long for the
+    // field or beyond its bounds stays whole as typed and is refused on leaving.
     const QString t = normalize(raw);
-    const int sep = t.indexOf(DecimalSeparator);
-    if (!Kolvo) {
-        if (sep < 0) {
-            if (t.size() > integerPlaces())
-                return false;
-        } else {
-            const int e = t.indexOf(QLatin1Char('E'), sep, Qt::CaseInsensitive);
-            const int decimals = (e >= 0 ? e : int(t.size())) - sep - 1;
-            if (decimals > m_decimals)
-                return false;
-        }
-    }
     if (t.isEmpty())
         return true;
     for (QChar c : t)
         if (!c.isDigit() && !QStringLiteral("+-Ee").contains(c) && c != DecimalSeparator)
             return false;
-    // A count or an amount that cannot be negative takes no minus at all: a lone
-    // one would read as 0 and the digits after it would be dropped unseen.
-    if (!negativesAllowed() && t.startsWith(QLatin1Char('-')))
+    if (!Kolvo && decimalsOf(t, DecimalSeparator) > m_decimals)
         return false;
-    const auto v = numberValue(t, DecimalSeparator);
-    if (!v)
-        return false;
-    if (!negativesAllowed() && v->sign() < 0)
-        return false;
-    return true;
+    return numberValue(t, DecimalSeparator).has_value();
+}
+
+QString TZRNumberEditEh::shown(const Decimal &d) const
+{
+    return d.normalized().toString(DecimalSeparator);
+}
+
+QString TZRNumberEditEh::refusal() const
+{
+    const QString t = normalize(text());
+    if (t.isEmpty() || isReadOnly())
+        return {};
+    const QString typed = text().trimmed();
+    const std::optional<Decimal> v = numberValue(t, DecimalSeparator);
+    if (!v || !acceptsText(t)) {
+        if (v && decimalsOf(t, DecimalSeparator) > m_decimals)
+            return QStringLiteral("Число %1 не помещается в поле: не более %2 цифр после запятой")
+                .arg(typed)
+                .arg(m_decimals);
+        return QStringLiteral("Неверное число: %1").arg(typed);
+    }
+    const std::optional<Decimal> places = placesTop(), bottom = smallest();
+    if (places && (v->sign() < 0 ? -*v : *v) > *places)
+        return QStringLiteral("Число %1 не помещается в поле: не более %2 цифр до запятой, наибольшее %3")
+            .arg(typed)
+            .arg(integerPlaces())
+            .arg(shown(*largest()));
+    if (MaxValue && *v > *MaxValue)
+        return QStringLiteral("Число %1 больше допустимого: не более %2").arg(typed, shown(*MaxValue));
+    if (bottom && *v < *bottom)
+        return QStringLiteral("Число %1 меньше допустимого: не менее %2").arg(typed, shown(*bottom));
+    return {};
 }
 
 void TZRNumberEditEh::setReadOnlyEdit(bool on)
@@ -1236,7 +1281,7 @@ void TZRNumberEditEh::keyPressEvent(QKeyEvent *e)
             t.remove(pos, selectedText().size());
         }
         t.insert(pos, c);
-        if (!acceptsText(t) || normalize(t).size() > maxLength()) {
+        if (!acceptsText(t)) {
             e->accept();                    // a refused character is dropped
             return;
         }
@@ -1247,6 +1292,10 @@ void TZRNumberEditEh::keyPressEvent(QKeyEvent *e)
         }
     }
     QLineEdit::keyPressEvent(e);
+    if (isNavKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !finishEdit()) {
+        e->accept();                        // the refused text stays to be corrected
+        return;
+    }
     if (isNavKey(e->key()))
         navigate(this, e);
 }
@@ -1259,15 +1308,17 @@ void TZRNumberEditEh::wheelEvent(QWheelEvent *e)
 void TZRNumberEditEh::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
-    // Coming back from a message or another window changes nothing in what is typed.
-    if (windowSwitch(e))
+    // Coming back from a message or another window changes nothing in what is typed,
+    // nor does coming back to a refused text to correct it.
+    if (windowSwitch(e) || (m_entered && !refusal().isEmpty()))
         return;
+    m_entered = true;
+    m_entryValue = m_link->value();
     if (m_link->bound()) {
         const QString t = editText(m_link->value());
         if (t != normalize(text()))
             setText(t);
     }
-    m_entryText = text();
     // Entered by a click, Tab or a key, the whole number is selected: what is typed
     // replaces it, never joins a value the user does not see (a zero shown blank).
     selectAll();
@@ -1287,56 +1338,72 @@ void TZRNumberEditEh::mousePressEvent(QMouseEvent *e)
 void TZRNumberEditEh::focusOutEvent(QFocusEvent *e)
 {
     m_selectOnPress = false;
-    leaveEdit();
+    bool left = false;
+    if (!windowSwitch(e)) {
+        left = finishEdit();
+        if (left) {
+            m_entered = false;
+        } else {
+            // Left by the mouse with a refused text: back into the editor to correct it.
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && isEnabled())
+                    setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
     QLineEdit::focusOutEvent(e);
-    showField();
+    if (left)
+        showField();
+}
+
+bool TZRNumberEditEh::focusNextPrevChild(bool next)
+{
+    // Tab leaves the editor only with a text that can be stored.
+    if (hasFocus() && !finishEdit())
+        return true;
+    return QLineEdit::focusNextPrevChild(next);
+}
+
+void TZRNumberEditEh::writeTyped()
+{
+    if (!m_link->bound())
+        return;                                          // an unbound editor's text is its value
+    if (!refusal().isEmpty()) {
+        // Not even the part that would fit stands in the field: it keeps the value
+        // it had until the text is corrected.
+        if (m_entered && m_link->value() != m_entryValue)
+            m_link->setValue(m_entryValue);
+        return;
+    }
+    const auto v = value();
+    if (!m_link->setValue(v ? v->toVariant() : QVariant()))
+        showField();
 }
 
 bool TZRNumberEditEh::finishEdit()
 {
-    const QString t = normalize(text());
-    if (Kolvo || t.isEmpty() || isReadOnly())
-        return true;
-    const int sep = t.indexOf(DecimalSeparator);
-    if ((sep < 0 ? int(t.size()) : sep) <= integerPlaces() && acceptsText(t))
-        return true;
-    return leaveEdit();
-}
-
-bool TZRNumberEditEh::leaveEdit()
-{
-    if (m_inExit)
+    if (m_inExit || isReadOnly())
         return true;
     m_inExit = true;
-    const QString t = normalize(text());
-    if (!t.isEmpty() && !Kolvo) {
-        const int sep = t.indexOf(DecimalSeparator);
-        const int intLen = (sep < 0 ? int(t.size()) : sep);
-        if (intLen > integerPlaces() || !acceptsText(t)) {
-            // The value does not fit: say so and keep the field's value rather than
-            // cutting digits off the number.
-            const QVariant old = m_link->value();
-            const QString back = m_link->bound() ? editText(old) : m_entryText;
-            ShowError(intLen > integerPlaces()
-                          ? QStringLiteral("Число %1 не помещается в поле: не более %2 цифр до запятой")
-                                .arg(t)
-                                .arg(integerPlaces())
-                          : QStringLiteral("Неверное число: %1").arg(t));
-            setText(back);
-            m_inExit = false;
-            return false;
-        }
-    }
-    if (!m_link->bound()) {
+    const QString why = refusal();
+    if (!why.isEmpty()) {
+        // The field keeps the value it had, never a cut one; the editor keeps the
+        // typed text so that it can be corrected.
+        ShowError(why);
+        if (m_link->bound() && m_entered
+            && (m_link->value() != m_entryValue || m_link->value().isNull() != m_entryValue.isNull()))
+            m_link->setValue(m_entryValue);
         m_inExit = false;
-        return true;                                     // the text is the value
+        return false;
     }
-    const auto v = numberValue(t, DecimalSeparator);
-    const auto cur = Decimal::fromVariant(m_link->value());
-    if (v && (!cur || *cur != *v))
-        m_link->setValue(v->toVariant());
-    else if (!v && m_link->editing())
-        m_link->setValue(Decimal(0, 0).toVariant());    // an edited number is never left null
+    if (m_link->bound()) {
+        const auto v = value();
+        const auto cur = Decimal::fromVariant(m_link->value());
+        if (v && (!cur || *cur != *v))
+            m_link->setValue(v->toVariant());
+        else if (!v && m_link->editing())
+            m_link->setValue(Decimal(0, 0).toVariant());    // an edited number is never left null
+    }
     m_inExit = false;
     return true;
 }
@@ -1358,6 +1425,8 @@ void TZRNumberEditEh::showField()
 {
     if (m_inExit || !m_link->bound())
         return;                                          // an unbound editor's text is its value
+    if (m_entered && !refusal().isEmpty())
+        return;                                          // a refused text stays to be corrected
     const QVariant v = m_link->value();
     QString t;
     if (hasFocus() || DisplayFormat.isEmpty()) {

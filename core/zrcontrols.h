@@ -297,9 +297,13 @@ private:
     QCalendarWidget *m_calendar = nullptr;
 };
 
-// Number editor for amounts (or quantities with Kolvo). Typing is checked key by
-// key against MaxLength and the decimal places; a value that does not fit the
-// integer places is refused with a message, never cut.
+// Number editor for amounts (or quantities with Kolvo). A typed character that can
+// make no number (a letter, a second separator, a decimal past the places) is refused
+// key by key; otherwise the text stays whole as typed. What does not fit the field's
+// integer places or its bounds is refused when the editor is left or its card saved,
+// with a message naming the typed value and the limit: the field keeps the value it
+// had, the typed text stays in the editor to be corrected and the keyboard with it.
+// No other number than the one typed is ever stored.
 class TZRNumberEditEh : public QLineEdit, public ZRCaptioned {
     Q_OBJECT
 public:
@@ -314,8 +318,9 @@ public:
     int maxLength() const { return m_maxLength; }
     // False when MinValue and MaxValue keep the value at 0 or above.
     bool negativesAllowed() const;
-    // With MinValue 0 or more and MaxValue above 0 a negative number is refused;
-    // cards that allow negative amounts set a negative MinValue.
+    // The bounds of the value, held wherever they are set. With MinValue 0 or more and
+    // MaxValue above 0 no negative number is taken; cards that allow negative amounts
+    // set a negative MinValue. The MinValue 0 of an editor given no MaxValue is no bound.
     std::optional<Decimal> MinValue = Decimal(), MaxValue;
     QString DisplayFormat;
     static constexpr QChar DecimalSeparator = QLatin1Char(',');
@@ -324,13 +329,20 @@ public:
     std::optional<Decimal> value() const;
     // The integer places the text may use (MaxLength less the decimals and separator).
     int integerPlaces() const;
+    // The largest value the field takes: what its places hold, or a MaxValue below it.
+    std::optional<Decimal> largest() const;
+    // The smallest value the field takes (none: no lower bound).
+    std::optional<Decimal> smallest() const;
     // The text normalised (trimmed, a point or comma turned into the separator).
     static QString normalize(const QString &text);
-    // True when `text` as it would be after a keystroke is acceptable.
+    // True when `text` as it would be after a keystroke can still be a number.
     bool acceptsText(const QString &text) const;
+    // Why the text cannot be stored (empty when it can): the message to show.
+    QString refusal() const;
     void setReadOnlyEdit(bool on) override;
-    // Refuses, as leaving the editor does, a text that does not fit (false, the
-    // message shown, the field's value back); writes nothing else.
+    // The checks of leaving the editor: a text that cannot be stored is refused
+    // (false, the message shown, the typed text kept, the field's value as it was when
+    // the editor was entered); otherwise its value is written.
     bool finishEdit();
 
 protected:
@@ -340,14 +352,18 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
     void showField() override;
 
 private:
-    bool leaveEdit();
+    void writeTyped();
+    std::optional<Decimal> placesTop() const;   // what the places hold (none for a quantity)
     QString editText(const QVariant &v) const;
+    QString shown(const Decimal &d) const;
     bool m_inExit = false;
     bool m_selectOnPress = false; // the focus came by a click: its press selects all
-    QString m_entryText;          // unbound: the text a refused one goes back to
+    bool m_entered = false;       // the field's value when the user entered the editor:
+    QVariant m_entryValue;        // a refused text leaves the field with it
     int m_decimals = 0;
     int m_maxLength = 9;
 };

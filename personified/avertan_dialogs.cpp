@@ -53,9 +53,7 @@ TAVERTAN_pch::TAVERTAN_pch(QWidget *parent) : Tzr_bk(parent)
     ePCH->setObjectName(QStringLiteral("ePCH"));
     ePCH->setGeometry(140, 40, 70, 22);
     caption(ePCH, QStringLiteral("Первая пачка №"), 130);
-    ePCH->setMaxLength(5);
-    ePCH->setDecimalPlaces(0);
-    ePCH->MaxValue = Decimal::fromInt(99999);   // a pack number is never negative
+    SetupPackNumber(ePCH);
 }
 
 TAVERTAN_pch::~TAVERTAN_pch() = default;
@@ -86,14 +84,11 @@ void TAVERTAN_pch::FormShow()
 
 void TAVERTAN_pch::BookSave()
 {
-    const std::optional<Decimal> v = ePCH->value();
-    if (!v || *v == Decimal()) {
-        ShowError(QStringLiteral("номер ?"));
-        ePCH->setFocus();
+    const std::optional<int> pch = PackNumber(ePCH);
+    if (!pch)
         return;
-    }
     if (Prms)
-        Prms->SetValue(QStringLiteral("PCH1"), int(v->toInt64Rounded()));
+        Prms->SetValue(QStringLiteral("PCH1"), *pch);
     done(mrOk);
 }
 

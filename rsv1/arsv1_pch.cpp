@@ -23,8 +23,7 @@ TARSV1_pch::TARSV1_pch(QWidget *parent) : Tzr_bk(parent)
     ePCH1->Caption()->CaptionField = false;
     ePCH1->Caption()->setCaption(QStringLiteral("Пачка №"));
     ePCH1->Caption()->setCaptionWidth(100);
-    ePCH1->setMaxLength(5);
-    ePCH1->setDecimalPlaces(0);
+    SetupPackNumber(ePCH1);
 }
 
 TARSV1_pch::~TARSV1_pch() = default;
@@ -61,13 +60,10 @@ void TARSV1_pch::FormShow()
 
 void TARSV1_pch::BookSave()
 {
-    const std::optional<Decimal> v = ePCH1->value();
-    if (!v || v->isZero()) {
-        ShowError(QStringLiteral("номер ?"));
-        ePCH1->setFocus();
+    const std::optional<int> pch = PackNumber(ePCH1);
+    if (!pch)
         return;
-    }
     if (Prms)
-        Prms->SetValue(QStringLiteral("PCH1"), int(v->toInt64Rounded()));
+        Prms->SetValue(QStringLiteral("PCH1"), *pch);
     Tzr_bk::BookSave();
 }

@@ -5,10 +5,15 @@
 // every editor belongs to that editor (a click there reaches it), and every button
 // shows its whole caption. The 4-FSS table editors of every edition keep within the
 // screen besides, scrolling their tables where they must.
+//
+// On the same cards, a figure typed longer than its field holds (an amount, a count,
+// a coefficient) is refused whole when the editor is left or the card saved: never
+// cut to the digits that fit.
 #include "core/books/s_paspo_bk.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
 #include "core/zr_bk.h"
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zr_fm.h"
 #include "core/zrcontrols.h"
@@ -44,10 +49,13 @@
 #include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/suite.h"
+#include "testkit/typing.h"
 #include "testkit/program.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -555,6 +563,65 @@ private slots:
         if (s.cleanup)
             s.cleanup();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void figuresTooLongAreRefused_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QKeySequence>("leave");     // the key that leaves the editor or saves the card
+        QTest::addColumn<QString>("limit");           // what the message names
+        QTest::newRow("tax RSV 3.2.1 amount, Tab")
+            << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "1 268 209,94" << QKeySequence(Qt::Key_Tab)
+            << "не более 6 цифр до запятой, наибольшее 999999,99";
+        QTest::newRow("2-NDFL income amount, saved")
+            << Factory([] { return ndfl2Line('d'); }) << "eSMM" << "12 345 678,91"
+            << QKeySequence(Qt::CTRL | Qt::Key_Return) << "наибольшее 9999999,99";
+        QTest::newRow("4-FSS table 10 count, Down")
+            << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567"
+            << QKeySequence(Qt::Key_Down) << "не более 6 цифр до запятой, наибольшее 999999";
+        QTest::newRow("SZV-K coefficient, Enter")
+            << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67" << QKeySequence(Qt::Key_Return)
+            << "не более 1 цифр до запятой, наибольшее 9,99";
+    }
+
+    // The typed text stays whole in the editor with the keyboard, the message names it
+    // and the field's limit, and the field keeps the value it had: no digit is cut.
+    void figuresTooLongAreRefused()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(QKeySequence, leave);
+        QFETCH(QString, limit);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        auto *e = s.card->findChild<TZRNumberEditEh *>(editor);
+        QVERIFY(e && !e->isReadOnly());
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), e);
+        const QVariant before = e->DataLink()->value();
+        testkit::typeText(e, typed);
+        const QString shown = e->text();
+        testkit::key(e, leave[0].key(), leave[0].keyboardModifiers());
+        const QVariant after = e->DataLink()->value();
+        const bool open = s.card->isVisible(), focused = QApplication::focusWidget() == e;
+        const QString kept = e->text();
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        QCOMPARE(shown, typed);
+        QCOMPARE(answers.Seen.size(), 1);
+        const QString said = answers.Seen[0].Text2 + answers.Seen[0].Text1;
+        QVERIFY2(said.contains(typed) && said.contains(limit), qPrintable(said));
+        QVERIFY(open);
+        QVERIFY(focused);
+        QCOMPARE(kept, typed);
+        QCOMPARE(after, before);
     }
 };
 

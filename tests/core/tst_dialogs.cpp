@@ -4,6 +4,7 @@
 // dialog with one editor Return answers "Да".
 #include "core/prms.h"
 #include "core/zr_bk.h"
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
 #include "ndfl/ndfl2/andfl2_buf.h"
@@ -36,8 +37,10 @@ Database &db() { return zr_dm->db; }
 // The register row a forming dialog reads its year from, made current.
 void rsv1Row()
 {
-    db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (gen_id(NMR_ID, 1), '2014-07-10', 14402, 0, "
-                 "'', '')");
+    // One report of the period: a second test of the dialog opens on the same row.
+    if (db().selectValue("select count(*) from ARSV1 where NMP = 14402 and KOR = 0").toInt() == 0)
+        db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (gen_id(NMR_ID, 1), '2014-07-10', 14402, "
+                     "0, '', '')");
     DataSet *q = ARSV1_dm->qARSV1;
     q->close();
     q->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
@@ -110,6 +113,8 @@ private slots:
 
     void opensOnItsFirstEditor_data();
     void opensOnItsFirstEditor();
+    void packNumberFrom1To99999_data();
+    void packNumberFrom1To99999();
 };
 
 void TestDialogs::opensOnItsFirstEditor_data()
@@ -122,9 +127,6 @@ void TestDialogs::opensOnItsFirstEditor_data()
     QTest::newRow("РСВ-1 Сформировать отчет") << "ePCH1" << typed37 << "PCH1" << QVariant(37);
     QTest::newRow("СЗВ-6-3 Первая пачка №") << "ePCH" << typed37 << "PCH1" << QVariant(37);
     QTest::newRow("СЗВ-К Первая пачка №") << "ePCH" << typed37 << "PCH1" << QVariant(37);
-    // A pack number is never negative: the minus is not taken.
-    QTest::newRow("СЗВ-6-3 Первая пачка № / minus")
-        << "ePCH" << QKeySequence(Qt::Key_Minus, Qt::Key_4, Qt::Key_Return) << "PCH1" << QVariant(4);
     QTest::newRow("АДВ-6-2 Доначислено/доуплачено") << "cDON" << QKeySequence(Qt::Key_Return) << "DON" << QVariant("1");
     QTest::newRow("АДВ-6-2 Реквизиты адреса") << "cADR" << QKeySequence(Qt::Key_Return) << "ADR" << QVariant("a");
     QTest::newRow("Печать журнала") << "cSTSP" << QKeySequence(Qt::Key_Return) << "STS" << QVariant("-1");
@@ -157,6 +159,67 @@ void TestDialogs::opensOnItsFirstEditor()
     QCOMPARE(d.show(bag), int(Tzr_bk::mrOk));
     QCOMPARE(focused, editor);
     QCOMPARE(bag.GetValue(field).toString(), value.toString());
+}
+
+void TestDialogs::packNumberFrom1To99999_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("taken");     // what the bag gets; none: refused, the dialog open
+    QTest::addColumn<QString>("said");       // the message of a refusal
+    const struct {
+        const char *dialog, *editor;
+    } dialogs[] = {{"РСВ-1 Сформировать отчет", "ePCH1"}, {"СЗВ-К Первая пачка №", "ePCH"}};
+    for (const auto &d : dialogs) {
+        const auto row = [&d](const char *what) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromUtf8(d.dialog), QLatin1String(what))));
+        };
+        *row("negative") << d.editor << "-5" << QVariant() << "Число -5 меньше допустимого: не менее 0";
+        *row("zero") << d.editor << "0" << QVariant() << "номер ?";
+        *row("six digits") << d.editor << "100000" << QVariant()
+                           << "Число 100000 не помещается в поле: не более 5 цифр до запятой, наибольшее 99999";
+        *row("first") << d.editor << "1" << QVariant(1) << "";
+        *row("last") << d.editor << "99999" << QVariant(99999) << "";
+    }
+}
+
+// Typed over the proposal and answered "Да" by Return: a number from 1 to 99999 is
+// taken; any other is refused with its message, the dialog left open with the keyboard
+// in the number, and nothing is returned.
+void TestDialogs::packNumberFrom1To99999()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, taken);
+    QFETCH(QString, said);
+    const Dialog &d = dialog(QString::fromUtf8(QTest::currentDataTag()).section(QStringLiteral(" / "), 0, 0));
+    d.prepare();
+    Tzr_dlgAnswers answers;
+    bool openAfter = false;
+    QString focusedAfter;
+    testkit::whenModal([&d](QWidget *w) { return w->inherits(d.className); }, [&](QWidget *w) {
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        openAfter = w->isVisible();
+        QWidget *f = QApplication::focusWidget();
+        focusedAfter = f ? f->objectName() : QString();
+        if (openAfter)
+            QTest::keyClick(w, Qt::Key_Escape);
+    });
+    TPrms bag;
+    const int result = d.show(bag);
+    if (taken.isValid()) {
+        QCOMPARE(result, int(Tzr_bk::mrOk));
+        QCOMPARE(bag.GetValue(QStringLiteral("PCH1")).toInt(), taken.toInt());
+        QVERIFY(answers.Seen.isEmpty());
+        return;
+    }
+    QVERIFY(openAfter);
+    QCOMPARE(focusedAfter, editor);
+    QCOMPARE(result, int(Tzr_bk::mrCancel));
+    QVERIFY(!bag.GetValue(QStringLiteral("PCH1")).isValid());
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2.isEmpty() ? answers.Seen[0].Text1 : answers.Seen[0].Text2, said);
 }
 
 TESTKIT_MAIN(TestDialogs)

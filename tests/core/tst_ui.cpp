@@ -348,9 +348,14 @@ void TestUi::numberEditLimits()
     QCOMPARE(card.eSum->DisplayFormat, QStringLiteral("########0.00;-########0.00;"));
     QCOMPARE(card.eSum->MaxValue->toString(), QStringLiteral("999999999.99"));
     QCOMPARE(card.eSum->integerPlaces(), 9);
-    QVERIFY(!card.eSum->acceptsText(QStringLiteral("-5")));
+    card.eSum->setText(QStringLiteral("-5"));
+    QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -5 меньше допустимого: не менее 0"));
     card.eSum->MinValue = D("-999999999.99");                // a card that allows negatives
-    QVERIFY(card.eSum->acceptsText(QStringLiteral("-5")));
+    QCOMPARE(card.eSum->refusal(), QString());
+    card.eSum->setText(QStringLiteral("-1 000 000 000"));
+    QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -1 000 000 000 не помещается в поле: не более 9 цифр до "
+                                                  "запятой, наибольшее 999999999,99"));
+    card.eSum->setText(QString());
 
     Tzr_fm fm;
     TZRNumberEditEh whole(&fm), qty(&fm);
@@ -374,21 +379,23 @@ void TestUi::numberEditKeys_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("negatives");     // the card lets the amount go below 0
     QTest::newRow("ninth digit fits") << "12345678" << "9" << "123456789" << false;
-    QTest::newRow("tenth digit refused") << "123456789" << "0" << "123456789" << false;
+    // A digit past the integer places stays, to be refused whole on leaving.
+    QTest::newRow("tenth digit kept") << "123456789" << "0" << "1234567890" << false;
     QTest::newRow("point becomes comma") << "12" << "." << "12," << false;
     QTest::newRow("comma kept") << "12" << "," << "12," << false;
     QTest::newRow("two decimals") << "1," << "23" << "1,23" << false;
     QTest::newRow("third decimal refused") << "1,23" << "4" << "1,23" << false;
     QTest::newRow("second separator refused") << "1,2" << "." << "1,2" << false;
     QTest::newRow("letter refused") << "1" << "x" << "1" << false;
-    // A count or an amount that cannot be negative takes no minus, not even alone.
-    QTest::newRow("minus refused") << "" << "-5" << "5" << false;
+    // A minus stays where the value cannot be negative too, to be refused on leaving:
+    // the digits after it never become a positive number nobody typed.
+    QTest::newRow("minus kept to be refused") << "" << "-5" << "-5" << false;
     QTest::newRow("minus taken where negatives are") << "" << "-5" << "-5" << true;
-    QTest::newRow("the minus takes a place of its own") << "" << "-123456789" << "-12345678" << true;
+    QTest::newRow("the minus takes no digit's place") << "" << "-123456789" << "-123456789" << true;
     // Blanks between thousands, as accountants write amounts, are not digits: they
     // take none of the room the value has.
     QTest::newRow("thousands blanks, whole amount") << "" << "123 456 789,12" << "123 456 789,12" << false;
-    QTest::newRow("thousands blanks, digit too many") << "" << "123 456 789 0" << "123 456 789 " << false;
+    QTest::newRow("thousands blanks, digit too many") << "" << "123 456 789 0" << "123 456 789 0" << false;
 }
 
 void TestUi::numberEditKeys()
@@ -423,23 +430,28 @@ void TestUi::numberEditExit()
     card.eSum->selectAll();
     QTest::keyClicks(card.eSum, QStringLiteral("15,5"));
     QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
+    card.eNam->setFocus(Qt::TabFocusReason);
 
-    // A value too long for nine integer places is refused with a message, not cut.
+    // A value too long for nine integer places is refused with a message, not cut:
+    // left by a click elsewhere, the keyboard comes back to the text as typed and the
+    // field keeps the value it had when the editor was entered.
+    card.eSum->setFocus(Qt::TabFocusReason);
     card.eSum->setText(QStringLiteral("1234567890,5"));
-    card.eNam->setFocus();
+    card.eNam->setFocus(Qt::MouseFocusReason);
     QCOMPARE(answers.Seen.size(), 1);
     QVERIFY(answers.Seen[0].Text2.contains(QStringLiteral("не более 9 цифр")));
     QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
-    QCOMPARE(card.eSum->text(), QStringLiteral("15,50"));
+    QTRY_COMPARE(QApplication::focusWidget(), card.eSum);
+    QCOMPARE(card.eSum->text(), QStringLiteral("1234567890,5"));
 
-    // Pasted text goes the same way.
-    card.eSum->setFocus();
+    // Pasted text goes the same way; the digits that would fit never reach the field.
     card.eSum->selectAll();
     card.eSum->insert(QStringLiteral("9876543210"));
     QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
-    card.eNam->setFocus();
+    card.eNam->setFocus(Qt::MouseFocusReason);
     QCOMPARE(answers.Seen.size(), 2);
     QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D("15.5"));
+    QTRY_COMPARE(QApplication::focusWidget(), card.eSum);
 
     // Cleared and left: 0, never null.
     card.eSum->setFocus();

@@ -33,6 +33,7 @@
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -264,6 +265,8 @@ private slots:
     void multiDeleteKeepsRefused();
     void bounds_data();
     void bounds();
+    void beyondTheFieldRefused_data();
+    void beyondTheFieldRefused();
     void sectionCardHeadings_data();
     void sectionCardHeadings();
     void mediaRegistryHeader();
@@ -726,6 +729,69 @@ void TestRsv1Sections345::bounds()
             q->cancel();
     QCOMPARE(seenMax, max);
     QCOMPARE(seenEditable, editable);
+}
+
+void TestRsv1Sections345::beyondTheFieldRefused_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("3.4 share above 100") << 2014 << "34" << "ePRC" << "150"
+                                         << "Число 150 больше допустимого: не более 100";
+    QTest::newRow("5 month amount too long") << 2015 << "50" << "eSUM3" << "12345678,5"
+                                             << "Число 12345678,5 не помещается в поле: не более 7 цифр до "
+                                                "запятой, наибольшее 9999999,99";
+}
+
+// A figure beyond its field typed into a new row's card and saved by Ctrl+Enter: the
+// message names it and the limit, the card stays open with the keyboard in the figure
+// as typed, and no row is written; neither the bound nor the digits that fit.
+void TestRsv1Sections345::beyondTheFieldRefused()
+{
+    QFETCH(int, form);
+    QFETCH(QString, list);
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    const qint64 nmr = newReport(form == 2014 ? 14401 : 15402);
+    const QString table = list == QLatin1String("34") ? QStringLiteral("A14RSV1C") : QStringLiteral("A14RSV1E");
+    const QString rowsOf = QStringLiteral("select count(*) from %1 where NMR = :N").arg(table);
+    const int rowsBefore = count(rowsOf, {{"N", nmr}});
+    const int ins = employee(QStringLiteral("Аннина"));
+    Tzr_dlgAnswers answers;
+    bool open = false, focused = false;
+    QString kept;
+    QVariant stored;
+    withList(form, list, nmr, [&](TA14RSV1_list_fm *w) {
+        if (list == QLatin1String("50"))
+            pickEmployee(ins);
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            if (list == QLatin1String("34"))
+                bk->DataSet->setValue(QStringLiteral("OKVED"), QStringLiteral("62.01"));
+            auto *e = bk->Editor<TZRNumberEditEh>(editor.toLatin1().constData());
+            testkit::activate(bk);
+            e->setFocus();
+            e->selectAll();
+            testkit::typeText(e, typed);
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+            open = bk->isVisible();
+            focused = QApplication::focusWidget() == e;
+            kept = e->text();
+            stored = e->DataLink()->value();
+            bk->aCancelExecute();
+        });
+        w->Frames.first()->aInsExecute();
+    });
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, said);
+    QVERIFY(open);
+    QVERIFY(focused);
+    QCOMPARE(kept, typed);
+    const auto v = Decimal::fromVariant(stored);
+    QVERIFY2(!v || v->isZero(), qPrintable(stored.toString()));
+    QCOMPARE(count(rowsOf, {{"N", nmr}}), rowsBefore);
 }
 
 void TestRsv1Sections345::sectionCardHeadings_data()
