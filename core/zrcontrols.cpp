@@ -1341,6 +1341,18 @@ void TZRNumberEditEh::focusOutEvent(QFocusEvent *e)
     bool left = false;
     if (!windowSwitch(e)) {
         left = finishEdit();
+        if (left && m_link->bound() && !isReadOnly()) {
+            // Left: the value written, an emptied one as 0 (never left null). A save
+            // only checks: what can be stored is in the field already.
+            m_inExit = true;
+            const auto v = value();
+            const auto cur = Decimal::fromVariant(m_link->value());
+            if (v && (!cur || *cur != *v))
+                m_link->setValue(v->toVariant());
+            else if (!v && m_link->editing())
+                m_link->setValue(Decimal(0, 0).toVariant());
+            m_inExit = false;
+        }
         if (left) {
             m_entered = false;
         } else {
@@ -1395,14 +1407,6 @@ bool TZRNumberEditEh::finishEdit()
             m_link->setValue(m_entryValue);
         m_inExit = false;
         return false;
-    }
-    if (m_link->bound()) {
-        const auto v = value();
-        const auto cur = Decimal::fromVariant(m_link->value());
-        if (v && (!cur || *cur != *v))
-            m_link->setValue(v->toVariant());
-        else if (!v && m_link->editing())
-            m_link->setValue(Decimal(0, 0).toVariant());    // an edited number is never left null
     }
     m_inExit = false;
     return true;

@@ -342,7 +342,7 @@ public:
     void setReadOnlyEdit(bool on) override;
     // The checks of leaving the editor: a text that cannot be stored is refused
     // (false, the message shown, the typed text kept, the field's value as it was when
-    // the editor was entered); otherwise its value is written.
+    // the editor was entered). A text that can is in the field already.
     bool finishEdit();
 
 protected:

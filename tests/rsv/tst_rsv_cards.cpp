@@ -907,24 +907,26 @@ void TestRsvCards::typedFigureLandsInTheFirstField()
     QCOMPARE(db().selectValue(sql, {{"N", m_nmr}}).toString(), stored);
 }
 
-// A count (persons, cases, days, a headcount) takes no minus, whichever card holds
-// it; an amount a correction may bring below zero takes one.
+// A count (persons, cases, days, a headcount) refuses a minus, whichever card holds
+// it: the card stays open, says the least the field takes and stores nothing, never
+// the digits after the minus; an amount a correction may bring below zero takes one.
 void TestRsvCards::signsTypedIntoCells_data()
 {
     QTest::addColumn<QString>("raz");      // the section row, or "11" / "12" of Appendix 1
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
-    QTest::newRow("appendix 2: persons") << "1P02" << "P2P0101" << "-5" << 5;
+    const int none = 0;                    // the field as the new report has it
+    QTest::newRow("appendix 2: persons") << "1P02" << "P2P0101" << "-5" << none;
     QTest::newRow("appendix 2: payments") << "1P02" << "P2P0201" << "-500" << -500;
-    QTest::newRow("appendix 3: cases") << "1P03" << "P3P0101" << "-3" << 3;
-    QTest::newRow("appendix 3: days") << "1P03" << "P3P0102" << "-12" << 12;
-    QTest::newRow("appendix 3: days of line 050") << "1P03" << "P3P0502" << "-1" << 1;
-    QTest::newRow("appendix 5: headcount") << "1P05" << "P5P0103" << "-7" << 7;
-    QTest::newRow("1.1: persons") << "11" << "P10101" << "-5" << 5;
-    QTest::newRow("1.1: persons above the limit") << "11" << "P10213" << "-2" << 2;
+    QTest::newRow("appendix 3: cases") << "1P03" << "P3P0101" << "-3" << none;
+    QTest::newRow("appendix 3: days") << "1P03" << "P3P0102" << "-12" << none;
+    QTest::newRow("appendix 3: days of line 050") << "1P03" << "P3P0502" << "-1" << none;
+    QTest::newRow("appendix 5: headcount") << "1P05" << "P5P0103" << "-7" << none;
+    QTest::newRow("1.1: persons") << "11" << "P10101" << "-5" << none;
+    QTest::newRow("1.1: persons above the limit") << "11" << "P10213" << "-2" << none;
     QTest::newRow("1.1: payments") << "11" << "P10301" << "-100" << -100;
-    QTest::newRow("1.2: persons charged") << "12" << "P2020G" << "-4" << 4;
+    QTest::newRow("1.2: persons charged") << "12" << "P2020G" << "-4" << none;
 }
 
 void TestRsvCards::signsTypedIntoCells()
@@ -933,22 +935,34 @@ void TestRsvCards::signsTypedIntoCells()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(int, stored);
+    Tzr_dlgAnswers answers;
+    bool open = false;
     const auto typeAndSave = [&](QWidget *w) {
         auto *card = static_cast<Tzr_bk *>(w);
         typeBase(card, field, typed);
         card->aSaveExecute();
+        open = card->isVisible();
+        if (open)
+            card->aCancelExecute();
     };
+    const bool refused = stored == 0;
     if (raz.startsWith(QLatin1Char('1')) && raz.size() == 2) {
         const qint64 nma = inAppendix1Card(m_nmr, raz, typeAndSave);
         QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSVA where NMA = :A").arg(field), {{"A", nma}})
                      .toInt(),
                  stored);
-        return;
+    } else {
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, typeAndSave);
+        QVERIFY(ShowRsvSectionCard(raz, nullptr));
+        QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSV where NMR = :N").arg(field), {{"N", m_nmr}})
+                     .toInt(),
+                 stored);
     }
-    testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, typeAndSave);
-    QVERIFY(ShowRsvSectionCard(raz, nullptr));
-    QCOMPARE(db().selectValue(QStringLiteral("select %1 from A17RSV where NMR = :N").arg(field), {{"N", m_nmr}}).toInt(),
-             stored);
+    // Refused twice: by the Return that leaves the cell and by the save.
+    QCOMPARE(open, refused);
+    QCOMPARE(answers.Seen.size(), refused ? 2 : 0);
+    for (const Tzr_dlgSeen &seen : answers.Seen)
+        QCOMPARE(seen.Text2, QStringLiteral("Число %1 меньше допустимого: не менее 0").arg(typed));
 }
 
 // A field filled only from its picker: Tab reaches it, Ins and its "…" button run the
