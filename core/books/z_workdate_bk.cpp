@@ -19,9 +19,12 @@ void Tz_WorkDate_bk::FormShow()
 {
     setWindowTitle(QStringLiteral("  Рабочая дата"));
     Buttons = bbSave;
+    // Editable, with its calendar behind the button, Ins and Alt+Down.
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupDateEdit(dWorkDate, QString(), nullptr, true);
+    }
     Tzr_bk::FormShow();
-    dWorkDate->setReadOnlyEdit(false);
-    dWorkDate->setFocusPolicy(Qt::StrongFocus);
     dWorkDate->setDate(Main_fm ? Main_fm->WorkDate : QDate::currentDate());
     dWorkDate->setFocus();
 }
