@@ -947,6 +947,8 @@ QDate TZRDateTimeEditEh::date() const
 
 void TZRDateTimeEditEh::setDate(const QDate &d)
 {
+    if (!m_link->bound())
+        m_entryDate = d;                         // a dialog's own date: typing goes back to it
     setText(d.isValid() ? Fmt::date(d) : QString());
 }
 

@@ -31,6 +31,10 @@ void Tz_WorkDate_bk::FormShow()
 
 void Tz_WorkDate_bk::BookSave()
 {
+    // A date typed that the calendar does not have is told as such, and the date
+    // from before the typing comes back, before anything is saved.
+    if (!ZRFinishEditing(this))
+        return;
     const QDate date = dWorkDate->date();
     if (!date.isValid()) {
         ShowError(QStringLiteral("Укажите дату"));

@@ -81,6 +81,7 @@ private slots:
     void typedDates();
     void calendarByKeys_data();
     void calendarByKeys();
+    void workDateRefusesAnImpossibleDate();
 };
 
 void TestDateEdit::typedDates_data()
@@ -203,6 +204,29 @@ void TestDateEdit::calendarByKeys()
     if (!workDate)
         QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), QDate(2019, 4, 15));
     dialog->aCancel->trigger();
+}
+
+// In the work-date dialog Return saves at once (its one editor): an impossible date
+// is told as such, the date before it comes back and the dialog stays open.
+void TestDateEdit::workDateRefusesAnImpossibleDate()
+{
+    Tzr_dlgAnswers answers;
+    Tz_WorkDate_bk bk;
+    bk.show();
+    QVERIFY(QTest::qWaitForWindowActive(&bk));
+    bk.dWorkDate->setDate(QDate(2026, 12, 1));
+    bk.dWorkDate->setFocus();
+    testkit::key(&bk, Qt::Key_Home);
+    testkit::type(&bk, QStringLiteral("31022019"));
+    testkit::key(&bk, Qt::Key_Return);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Неверная дата: 31.02.2019"));
+    QVERIFY(bk.isVisible());
+    QCOMPARE(bk.dWorkDate->date(), QDate(2026, 12, 1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bk.dWorkDate));
+    testkit::key(&bk, Qt::Key_Return);        // the date come back is saved
+    QCOMPARE(bk.result(), int(Tzr_bk::mrOk));
+    QCOMPARE(answers.Seen.size(), 1);
 }
 
 TESTKIT_MAIN(TestDateEdit)
