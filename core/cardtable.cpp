@@ -91,6 +91,7 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
         wrong((e.decimals != 0 || e.negative) && e.kind != CardKind::Number, "знаки после запятой");
         wrong(e.length != 0 && e.kind != CardKind::Text && e.kind != CardKind::Number, "длина");
         wrong(has(e.picker) && e.kind != CardKind::Text && e.kind != CardKind::Number, "кнопка выбора");
+        wrong(e.typed && e.kind != CardKind::Text, "ввод с клавиатуры при кнопке выбора");
         wrong(has(e.clear) && e.kind != CardKind::Text && e.kind != CardKind::Date, "кнопка очистки");
         wrong((e.dropDownRows != 0 || e.dropDownWidth != 0) && e.kind != CardKind::Combo, "размер списка");
         if (e.kind == CardKind::Combo && !e.keys.isEmpty() && e.keys.size() != e.items.size())
@@ -207,6 +208,12 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
         case CardKind::Text: {
             auto *w = static_cast<TZREditEh *>(r.w);
             SetupTextEdit(w, field, r.source, r.editable, text(e.mask), r.picker, r.clear);
+            if (e.typed && r.editable) {
+                w->setReadOnlyEdit(false);
+                QPalette white = w->palette();
+                white.setColor(QPalette::Base, Qt::white);
+                w->setPalette(white);
+            }
             if (e.rule != TextRule::Mask)
                 w->Rule = e.rule;
             if (e.length > 0)

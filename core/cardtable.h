@@ -71,6 +71,7 @@ struct CardEditor {
     const char *unchecked = "0";
     bool grayed = false;                   // Check: null shown grey
     const char *picker = nullptr;          // handler of the "..." button and Ins (Text, Number)
+    bool typed = false;                    // Text with a picker: typed as well as picked
     const char *clear = nullptr;           // handler of the "-" button and Del (Text, Date)
     const char *hint = nullptr;            // tool tip
     const char *style = nullptr;           // style sheet (Label: "color: blue")

@@ -88,6 +88,7 @@ Tzr_pp::Tzr_pp(QWidget *owner) : TCustom_fm(owner)
     frxPreview->viewport()->installEventFilter(this);
     frxThumbnails = new report::PageThumbnails(frxPreview, this);
     frxThumbnails->setObjectName(QStringLiteral("frxThumbnails"));
+    frxThumbnails->installEventFilter(this);
     auto *pages = new QHBoxLayout;
     pages->setContentsMargins(0, 0, 0, 0);
     pages->setSpacing(0);
@@ -343,23 +344,41 @@ static bool isNavigationKey(int key)
     }
 }
 
+// Numeric-pad + and -: the X11 platform leaves the keypad out of its shortcut
+// matching, so a shortcut of the keypad never fires there; the key press then comes
+// to the window's pages and is taken here.
+bool Tzr_pp::ZoomKey(const QKeyEvent *k)
+{
+    if (k->modifiers() != Qt::KeypadModifier)
+        return false;
+    QAction *a = k->key() == Qt::Key_Plus ? aZoomPlus : k->key() == Qt::Key_Minus ? aZoomMinus : nullptr;
+    if (!a || !a->isEnabled())
+        return false;
+    a->trigger();
+    return true;
+}
+
 void Tzr_pp::keyPressEvent(QKeyEvent *e)
 {
     if (isNavigationKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         FormKeyDown(e->key());
         return;
     }
+    if (ZoomKey(e))
+        return;
     TCustom_fm::keyPressEvent(e);
 }
 
 bool Tzr_pp::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == frxPreview && e->type() == QEvent::KeyPress) {
+    if ((o == frxPreview || o == frxThumbnails) && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if (isNavigationKey(k->key()) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (o == frxPreview && isNavigationKey(k->key()) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             FormKeyDown(k->key());
             return true;
         }
+        if (ZoomKey(k))
+            return true;
     }
     if (o == frxPreview->viewport() && e->type() == QEvent::Wheel) {
         FormMouseWheel(static_cast<QWheelEvent *>(e)->angleDelta().y());

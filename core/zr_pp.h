@@ -126,5 +126,6 @@ private:
     void LoadTemplate();
     void ShowPrepareErrors();
     void Export(int kind);
+    bool ZoomKey(const QKeyEvent *k);
     bool m_bound = false;
 };

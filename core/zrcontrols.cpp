@@ -947,6 +947,8 @@ QDate TZRDateTimeEditEh::date() const
 
 void TZRDateTimeEditEh::setDate(const QDate &d)
 {
+    if (!m_link->bound())
+        m_entryDate = d;                         // a dialog's own date: typing goes back to it
     setText(d.isValid() ? Fmt::date(d) : QString());
 }
 
@@ -975,6 +977,7 @@ void TZRDateTimeEditEh::takeCalendarDate(const QDate &d)
     closeCalendar();
     setDate(d);
     commitText();
+    m_entryDate = d;                             // chosen: typing over it goes back to it
     setFocus();
 }
 
@@ -997,8 +1000,13 @@ void TZRDateTimeEditEh::commitText()
     if (digits.size() < 8)
         return;                                  // the year is not complete yet
     const QDate d = date();
-    if (d.isValid() && d != m_link->value().toDate() && !m_link->setValue(d))
-        showField();
+    if (d.isValid() && d != m_link->value().toDate()) {
+        m_committing = true;
+        const bool written = m_link->setValue(d);
+        m_committing = false;
+        if (!written)
+            showField();
+    }
 }
 
 bool TZRDateTimeEditEh::event(QEvent *e)
@@ -1015,8 +1023,27 @@ bool TZRDateTimeEditEh::event(QEvent *e)
 
 void TZRDateTimeEditEh::keyPressEvent(QKeyEvent *e)
 {
-    if (!isCalendarOpen() && navigate(this, e))
-        return;
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!isCalendarOpen()) {
+        if (isNavKey(e->key()) && plain && !finishEdit()) {
+            e->accept();                         // the impossible date is corrected here
+            return;
+        }
+        if (navigate(this, e))
+            return;
+        // Alt+Down drops the calendar down, as it drops a list down.
+        if (e->key() == Qt::Key_Down && e->modifiers() == Qt::AltModifier) {
+            e->accept();
+            if (!m_readOnly && m_calendarButton->isVisible() && m_calendarButton->isEnabled())
+                openCalendar();
+            return;
+        }
+    }
+    // An empty date is typed from its first digit, wherever the caret stands: at the
+    // end of the empty mask no digit would find a place.
+    if (plain && !isReadOnly() && e->text().size() == 1 && e->text().at(0).isDigit()
+        && text().remove(QLatin1Char('.')).trimmed().isEmpty())
+        setCursorPosition(0);
     QLineEdit::keyPressEvent(e);
 }
 
@@ -1034,27 +1061,42 @@ void TZRDateTimeEditEh::mousePressEvent(QMouseEvent *e)
         setCursorPosition(0);
 }
 
+namespace {
+QDate fieldDate(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+}
+
 void TZRDateTimeEditEh::focusInEvent(QFocusEvent *e)
 {
-    if (!windowSwitch(e) && date().isValid())
-        m_entryDate = date();
+    if (!windowSwitch(e))
+        m_entryDate = m_link->bound() ? fieldDate(m_link->value()) : date();
     QLineEdit::focusInEvent(e);
 }
 
 bool TZRDateTimeEditEh::finishEdit()
 {
-    // An incomplete or impossible date is not kept: the field's date (an unbound
-    // editor's last whole date) comes back. A date typed whole that the calendar
-    // does not have (31.02.2019) is told, not silently replaced.
+    // An incomplete or impossible date is not kept: the date from before the typing
+    // comes back, into the field too. A date typed over another passes through dates
+    // nobody meant (the first digit of 31.02.2019 over 01.12.2026 makes 31.12.2026),
+    // and those were written as they came. A date typed whole that the calendar does
+    // not have is told, not silently replaced, and the keyboard stays here.
     const QString digits = text().remove(QLatin1Char('.')).trimmed();
     if (digits.isEmpty() || date().isValid() || m_inExit)
         return true;
     m_inExit = true;
     const QString typed = text();
-    if (m_link->bound())
+    if (m_link->bound()) {
+        if (fieldDate(m_link->value()) != m_entryDate) {
+            m_committing = true;
+            m_link->setValue(m_entryDate.isValid() ? QVariant(m_entryDate) : QVariant());
+            m_committing = false;
+        }
         showField();
-    else
+    } else {
         setDate(m_entryDate);
+    }
     if (digits.size() == 8)
         ShowError(QStringLiteral("Неверная дата: %1").arg(typed));
     m_inExit = false;
@@ -1063,19 +1105,35 @@ bool TZRDateTimeEditEh::finishEdit()
 
 void TZRDateTimeEditEh::focusOutEvent(QFocusEvent *e)
 {
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
-        finishEdit();
+    if (!windowSwitch(e) && !finishEdit()) {
+        // Left by the mouse with an impossible date: back into the editor to correct it.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isEnabled())
+                setFocus(Qt::OtherFocusReason);
+        });
+    }
     QLineEdit::focusOutEvent(e);
+}
+
+bool TZRDateTimeEditEh::focusNextPrevChild(bool next)
+{
+    // Tab leaves the editor only with a date that can be kept.
+    if (hasFocus() && !isCalendarOpen() && !finishEdit())
+        return true;
+    return QLineEdit::focusNextPrevChild(next);
 }
 
 void TZRDateTimeEditEh::showField()
 {
     if (!m_link->bound())
         return;                                  // an unbound editor's text is its value
-    const QVariant v = m_link->value();
-    const QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-    if (d != date() || (!d.isValid() && !text().remove(QLatin1Char('.')).trimmed().isEmpty()))
+    const QDate d = fieldDate(m_link->value());
+    if (d != date() || (!d.isValid() && !text().remove(QLatin1Char('.')).trimmed().isEmpty())) {
+        // A date set from outside (a default, another row) is the one typing goes back to.
+        if (!m_committing)
+            m_entryDate = d;
         setDate(d);
+    }
 }
 
 // --- TZRNumberEditEh --------------------------------------------------------------------

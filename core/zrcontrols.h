@@ -274,7 +274,8 @@ public:
     QCalendarWidget *calendar() const { return m_calendar; }
     void setReadOnlyEdit(bool on) override;
     // The checks of leaving the editor: a date that is not whole goes back to the
-    // field's; one typed whole that the calendar does not have is told first (false).
+    // date it had before the typing; one typed whole that the calendar does not have
+    // is told first and keeps the keyboard in the editor (false).
     bool finishEdit();
 
 protected:
@@ -284,11 +285,13 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
     void showField() override;
 
 private:
     bool m_inExit = false;
-    QDate m_entryDate;            // unbound: the whole date an incomplete one goes back to
+    bool m_committing = false;    // the typed date is being written into the field
+    QDate m_entryDate;            // the date before the typing (the field's, or the editor's own)
     void commitText();
     void takeCalendarDate(const QDate &d);
     void fitWholeDate();

@@ -197,6 +197,19 @@ void TList_fm::FinishColumns(bool twoLevelTitles)
     g->layoutColumns();
 }
 
+namespace {
+// A tool bar lays its buttons out by actions of its own: a button is shown or hidden
+// through its place on the bar, or the bar shows it again (lit, with nothing behind it).
+void showToolButton(QToolButton *b, bool on)
+{
+    b->setVisible(on);
+    if (auto *bar = qobject_cast<QToolBar *>(b->parentWidget()))
+        for (QAction *place : bar->actions())
+            if (bar->widgetForAction(place) == b)
+                place->setVisible(on);
+}
+} // namespace
+
 void TList_fm::SetupActions(int keys)
 {
     m_keys = keys;
@@ -227,7 +240,7 @@ void TList_fm::SetupActions(int keys)
     for (const Def &d : defs) {
         const bool on = keys & d.key;
         if (d.button)
-            d.button->setVisible(on);
+            showToolButton(d.button, on);
         if (d.hint)
             d.hint->setVisible(on);
         if (!on)

@@ -19,15 +19,22 @@ void Tz_WorkDate_bk::FormShow()
 {
     setWindowTitle(QStringLiteral("  Рабочая дата"));
     Buttons = bbSave;
+    // Editable, with its calendar behind the button, Ins and Alt+Down.
+    if (!m_setUp) {
+        m_setUp = true;
+        SetupDateEdit(dWorkDate, QString(), nullptr, true);
+    }
     Tzr_bk::FormShow();
-    dWorkDate->setReadOnlyEdit(false);
-    dWorkDate->setFocusPolicy(Qt::StrongFocus);
     dWorkDate->setDate(Main_fm ? Main_fm->WorkDate : QDate::currentDate());
     dWorkDate->setFocus();
 }
 
 void Tz_WorkDate_bk::BookSave()
 {
+    // A date typed that the calendar does not have is told as such, and the date
+    // from before the typing comes back, before anything is saved.
+    if (!ZRFinishEditing(this))
+        return;
     const QDate date = dWorkDate->date();
     if (!date.isValid()) {
         ShowError(QStringLiteral("Укажите дату"));

@@ -13,4 +13,7 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    bool m_setUp = false;
 };

@@ -3,6 +3,7 @@
 // re-activation emulated): the keyboard stays in the register's list.
 #include "core/appinfo.h"
 #include "core/books/books_menu.h"
+#include "core/books/s_paspo_fm.h"
 #include "core/families.h"
 #include "core/main_fm.h"
 #include "core/module_mf.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +122,7 @@ private slots:
 
     void registersTakeTheArrowKeys_data();
     void registersTakeTheArrowKeys();
+    void mainMenuBarKeys();
 
 private:
     // The window that has the keyboard, once the window manager has made the main window
@@ -293,6 +296,47 @@ void TestRegisters::registersTakeTheArrowKeys()
     QCOMPARE(rowAfter(Qt::Key_Up), 0);
     press(Qt::Key_Escape);
     QVERIFY(!module());
+}
+
+// The main menu bar by the keys it takes: Right along the bar, Down drops a menu down
+// with its first item highlighted, Return runs that item. Its items have no letters:
+// Alt with a letter, Latin or Cyrillic, drops nothing down and opens nothing.
+void TestRegisters::mainMenuBarKeys()
+{
+    QMenuBar *bar = m_main->MainMenu;
+    QCOMPARE(keyboard(), static_cast<QWidget *>(bar));
+    const int books = 7;
+    for (int i = 0; i < 12 && bar->activeAction() != m_main->TopItem(books); ++i)
+        press(bar->actions().indexOf(bar->activeAction()) < books ? Qt::Key_Right : Qt::Key_Left);
+    QCOMPARE(bar->activeAction(), m_main->TopItem(books));
+    press(Qt::Key_Down);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->text(), QStringLiteral("Работники"));
+    QString opened;
+    testkit::when<TS_PASPO_fm>([&opened](TS_PASPO_fm *w) {
+        opened = w->windowTitle().trimmed();
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+    });
+    testkit::closePopups(true);         // the menu reopened on the item used
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!opened.isEmpty());
+    [&] { QTRY_COMPARE(PendingSyntheticKeys(), 0); }();
+    testkit::settle();
+    testkit::closePopups(false);
+    QVERIFY(!QApplication::activePopupWidget());
+
+    for (int letter : {int(Qt::Key_S), int(Qt::Key_O), 0x0421 /* С */, 0x0420 /* Р */}) {
+        QWidget *to = keyboard();
+        const QString text = QString(QChar(letter)).toLower();
+        QTest::sendKeyEvent(QTest::Press, to, Qt::Key(letter), text, Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, to, Qt::Key(letter), text, Qt::AltModifier);
+        testkit::settle();
+        QVERIFY2(!QApplication::activePopupWidget(), qPrintable(QString::number(letter, 16)));
+        QVERIFY(!module());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
 }
 
 TESTKIT_MAIN(TestRegisters)

@@ -11,6 +11,7 @@
 #include "platform/report/previewwidget.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,8 @@ private slots:
     void shownModallyWithKeys();
     void actionsCaptionsAndShortcuts_data();
     void actionsCaptionsAndShortcuts();
+    void keysActInTheShownWindow_data();
+    void keysActInTheShownWindow();
     void userFunction_data();
     void userFunction();
     void exportsIntoTempFolder();
@@ -279,6 +282,52 @@ void TestZrPp::actionsCaptionsAndShortcuts()
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->toolTip(), caption.isEmpty() ? a->toolTip() : caption);
     QCOMPARE(a->shortcut(), shortcut);
+}
+
+void TestZrPp::keysActInTheShownWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("inThumbnails");  // the keyboard in the page list, not the pages
+    QTest::addColumn<double>("zoom");        // after the key, from 1.0
+    QTest::addColumn<QStringList>("files");  // in the temp folder afterwards
+    const QStringList none;
+    const int plus = Qt::Key_Plus, minus = Qt::Key_Minus, pad = Qt::KeypadModifier, alt = Qt::AltModifier;
+    QTest::newRow("numeric-pad +") << plus << pad << false << 1.2 << none;
+    QTest::newRow("numeric-pad -") << minus << pad << false << 0.8 << none;
+    QTest::newRow("numeric-pad +, page list") << plus << pad << true << 1.2 << none;
+    QTest::newRow("numeric-pad -, page list") << minus << pad << true << 0.8 << none;
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << alt << false << 1.0 << QStringList{"report.odt"};
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << alt << false << 1.0 << QStringList{"report.xlsx"};
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << alt << false << 1.0 << QStringList{"report.pdf"};
+    // No HTML export is offered, by key either.
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << alt << false << 1.0 << none;
+}
+
+// The window's keys pressed as a keyboard gives them, in the preview as shown.
+void TestZrPp::keysActInTheShownWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(bool, inThumbnails);
+    QFETCH(double, zoom);
+    QFETCH(QStringList, files);
+    TestPp pp(nullptr);
+    pp.OpenAfterExport = false;
+    pp.ReportName = QStringLiteral("p_three");
+    double zoomAfter = 0;
+    QTimer::singleShot(0, &pp, [&] {
+        testkit::activate(&pp);
+        pp.frxPreview->setZoom(1.0);
+        QWidget *focus = inThumbnails ? static_cast<QWidget *>(pp.frxThumbnails) : pp.frxPreview;
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(mods));
+        zoomAfter = pp.frxPreview->zoom();
+        QTest::keyClick(focus, Qt::Key_Escape);
+    });
+    pp.exec();
+    QVERIFY2(qAbs(zoomAfter - zoom) < 1e-9, qPrintable(QString::number(zoomAfter)));
+    QCOMPARE(QDir(ProgramFile("temp")).entryList(QDir::Files), files);
 }
 
 void TestZrPp::userFunction_data()

@@ -195,6 +195,7 @@ private slots:
     void newMonthAndZeroAmount();
     void attachedDeductionShowsItsIncome();
     void rateListFollowsStatus();
+    void certificateListOpensByBackspace();
     void repeatedRateLeavesNothing();
     void newCertificateTakesPersonFromBook();
     void limitOf3000();
@@ -761,6 +762,30 @@ void TestNdfl2Windows::rateListFollowsStatus()
     });
     ShowNdfl2CertificateList(nullptr, nmr, b, false);
     QCOMPARE(TOper_fm::ListFor(QStringLiteral("STA"), QStringLiteral("2016"), QVariant()).rows.size(), 5);
+}
+
+// A person's certificate list has no "Выбрать": Enter opens nothing, Backspace opens
+// the certificate's card.
+void TestNdfl2Windows::certificateListOpensByBackspace()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    makeCertificate(nmr, a, 13);
+    Register r(nmr);
+    int cards = 0;
+    when<TA10NDFL2A_fm>([&](TA10NDFL2A_fm *fm) {
+        testkit::activate(fm);
+        fm->g->setFocus();
+        testkit::key(fm, Qt::Key_Return);       // a card here would meet no step
+        when<TA10NDFL2A_bk>([&](TA10NDFL2A_bk *bk) {
+            ++cards;
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        testkit::key(fm, Qt::Key_Backspace);
+        fm->close();
+    });
+    ShowNdfl2CertificateList(nullptr, nmr, a, false);
+    QCOMPARE(cards, 1);
 }
 
 void TestNdfl2Windows::repeatedRateLeavesNothing()

@@ -4,6 +4,7 @@
 // and summing rows; a formed report refusing new and delete and opening its cards
 // read only; a student chosen twice; a delete of several rows of which the database
 // keeps one; the bounds of the editors.
+#include "core/books/s_okved_fm.h"
 #include "core/books/s_paspo_fm.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
@@ -270,6 +271,7 @@ private slots:
     void sectionCardHeadings_data();
     void sectionCardHeadings();
     void mediaRegistryHeader();
+    void activityCodeTypedOrPicked();
     void section4ListFits_data();
     void section4ListFits();
 
@@ -865,6 +867,55 @@ void TestRsv1Sections345::mediaRegistryHeader()
         faults += testkit::titleFaults(w->Frames.first()->g);
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The 3.4 row card's activity code is typed through its mask as well as chosen from
+// the OKVED book by Ins, while the report is not formed.
+void TestRsv1Sections345::activityCodeTypedOrPicked()
+{
+    const qint64 nmr = newReport(14401);
+    db().execute(QStringLiteral("delete from S_OKVED"));
+    db().execute(QStringLiteral("insert into S_OKVED (NMR, OKVED, NAM) values (gen_id(NMR_ID, 1), '47.11', 'Торговля')"));
+    QString typed, picked, pickedName;
+    withList(2014, QStringLiteral("34"), nmr, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *f = w->Frames.first();
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            auto *e = bk->Editor<TZREditEh>("eOKVED");
+            testkit::activate(bk);
+            e->setFocus();
+            testkit::key(bk, Qt::Key_Home);
+            testkit::type(bk, QStringLiteral("620102"));
+            testkit::key(bk, Qt::Key_Tab);
+            typed = bk->DataSet->value(QStringLiteral("OKVED")).toString();
+            setNumber(bk, "eDXD", QStringLiteral("1000"));
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        testkit::activate(w);
+        f->g->setFocus();
+        testkit::key(w, Qt::Key_Insert);
+        // The same row again: Ins in the field chooses from the book.
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            when<TS_OKVED_fm>([](TS_OKVED_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("OKVED"), QStringLiteral("47.11")));
+                testkit::key(fm, Qt::Key_Return);
+            });
+            testkit::activate(bk);
+            bk->Editor<TZREditEh>("eOKVED")->setFocus();
+            testkit::key(bk, Qt::Key_Insert);
+            picked = bk->DataSet->value(QStringLiteral("OKVED")).toString();
+            pickedName = bk->Editor<TZREditEh>("eNAM")->text();
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        testkit::activate(w);
+        f->g->setFocus();
+        testkit::key(w, Qt::Key_Backspace);
+    });
+    QCOMPARE(typed, QStringLiteral("62.01.02"));
+    QCOMPARE(picked, QStringLiteral("47.11"));
+    QCOMPARE(pickedName, QStringLiteral("Торговля"));
+    QCOMPARE(db().selectValue(QStringLiteral("select OKVED || ' ' || NAM from A14RSV1C where NMR = :N"), {{"N", nmr}})
+                 .toString(),
+             QStringLiteral("47.11 Торговля"));
 }
 
 void TestRsv1Sections345::section4ListFits_data()

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTest>
 
 using namespace testkit;
@@ -684,6 +685,35 @@ private slots:
         QVERIFY(onlyClose);
         QVERIFY(!editable);
         QVERIFY(listOpen);
+    }
+
+    // The list offers only its keys: "Открыть" and the page arrows on its tool bars,
+    // no "Создать" or "Удалить" there; Ins and Del open and delete nothing.
+    void codeListOffersOnlyItsKeys()
+    {
+        auto *fm = new TV_P00_fm(nullptr, QStringLiteral("P10"), QStringLiteral("2015"), QVariant());
+        QStringList shown;
+        int rows = -1, rowsAfter = -2;
+        bool stillUp = false;
+        on<TV_P00_fm>([&](TV_P00_fm *w) {
+            for (QToolButton *b : w->findChildren<QToolButton *>())
+                if (b->objectName().startsWith(QLatin1String("tb")) && b->isVisible())
+                    shown << b->objectName() + (b->isEnabled() ? QString() : QStringLiteral(" (grey)"));
+            shown.sort();
+            rows = w->DataSet->recordCount();
+            key(w, Qt::Key_Insert);
+            key(w, Qt::Key_Delete);
+            // A card or question would have come up inside the key (and met no step).
+            stillUp = QApplication::activeModalWidget() == w;
+            rowsAfter = w->DataSet->recordCount();
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(shown, (QStringList{QStringLiteral("tbLeft"), QStringLiteral("tbOpe"), QStringLiteral("tbRight")}));
+        QVERIFY(rows > 0);
+        QCOMPARE(rowsAfter, rows);
+        QVERIFY(stillUp);
     }
 
     // The codes of a list are those whose years GD1..GD2 (either open) hold the year.
