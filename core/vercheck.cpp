@@ -20,9 +20,10 @@ TVerCheckThread::TVerCheckThread(const Settings &settings, QObject *parent)
 
 bool TVerCheckThread::CheckDue(const QString &mode, const QDate &lastCheck, const QDate &today)
 {
-    if (mode != QLatin1String("w"))
+    // An empty last check while the mode is "w" ends the check: nothing is asked.
+    if (mode != QLatin1String("w") || !lastCheck.isValid())
         return false;
-    return !lastCheck.isValid() || today > lastCheck.addDays(6);
+    return today > lastCheck.addDays(6);
 }
 
 QString TVerCheckThread::RequestPath(const QString &programKey, const QDate &ver, const QDateTime &dins)

@@ -1,8 +1,7 @@
 #pragma once
 // The background version check, once per run after the first successful connection:
 // stamps the installation time into the organisation row when it is empty and, when
-// the row's check mode is "w" and the last check is more than six days old (or was
-// never made), asks the maker's version service for the date of the latest version
+// the row's check mode is "w" and the last check is more than six days old, asks the maker's version service for the date of the latest version
 // and stores it with today's date. It works on a database connection and an HTTP
 // client of its own; a missing or failing service changes nothing and says nothing.
 #include <QDate>
@@ -22,8 +21,8 @@ public:
     };
     explicit TVerCheckThread(const Settings &settings, QObject *parent = nullptr);
 
-    // True when a check is due on `today`: mode "w" and no last check, or one more
-    // than six days old.
+    // True when a check is due on `today`: mode "w" and a last check more than six
+    // days old. No last check (an empty DAUT) asks nothing.
     static bool CheckDue(const QString &mode, const QDate &lastCheck, const QDate &today);
     // The request's path and query for VER and DINS.
     static QString RequestPath(const QString &programKey, const QDate &ver, const QDateTime &dins);

@@ -494,11 +494,12 @@ bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<vo
         } catch (const std::exception &) {
         }
         const auto *db = dynamic_cast<const DbError *>(&e);
-        const QString text = db ? db->text() : QString::fromUtf8(e.what());
         if (db && db->violates(duplicateConstraint))
             ShowError(QStringLiteral("Повтор"));
+        else if (zr_dm)
+            zr_dm->ShowDbError(this, e);   // the core's words for it, with its cause
         else
-            ShowError(text);
+            ShowError(QString::fromUtf8(e.what()));
         return false;
     }
 }

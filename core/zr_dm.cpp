@@ -53,6 +53,8 @@ const QMap<qint64, QString> &knownErrors()
         {335544344, QStringLiteral("Неправильно указан путь к базе данных")},
         {335544345, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
         {335544349, QStringLiteral("Ошибка уникальности")},
+        // "update conflicts with concurrent update": another user's open change holds the row.
+        {335544451, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
         {335544375, QStringLiteral("Сервер базы данных недоступен")},
         {335544466, QStringLiteral("Нельзя удалить запись, т.к. на нее ссылаются другие записи")},
         {335544472, QStringLiteral("Неправильное имя пользователя или пароль сервера баз данных")},
@@ -455,6 +457,19 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
         return ExceptionMessage(e);
     if (dbe->codes().contains(AlreadyOpenedCode))
         return HeldDatabaseText(fileOfError(dbe->text()));
+    if (dbe->codes().contains(FbCode::BadDbFormat)) {
+        // "file <path> is not a valid database": a damaged file, or no database at all.
+        static const QRegularExpression named(QStringLiteral("file (.+) is not a valid database"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = named.match(dbe->text());
+        const QString file = m.hasMatch() ? m.captured(1).trimmed() : DatabaseName();
+        return QStringLiteral("Файл ") + QDir::toNativeSeparators(file)
+             + QStringLiteral(" не является базой данных или поврежден");
+    }
+    // A rule of the database's own procedures and triggers: its text is the cause.
+    const QString raised = RaisedReason(e);
+    if (!raised.isEmpty())
+        return raised;
     for (qint64 code : dbe->codes()) {
         if (code == NetworkErrorCode) {
             if (logIt)

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <unistd.h>
 
 void ListSubfolders(const QString &folder, QStringList &list, int parentIndex)
 {
@@ -40,28 +41,47 @@ bool ForceFolder(QString &path)
     return false;
 }
 
-bool CopyFileTo(const QString &source, const QString &destination)
+bool CopyFileTo(const QString &source, const QString &destination, QString *why)
 {
+    const auto readFailed = [&](int err) {
+        if (why)
+            *why = FileReadCause(source, err);
+        return false;
+    };
+    const auto writeFailed = [&](int err) {
+        if (why)
+            *why = FileWriteCause(destination, err);
+        return false;
+    };
+    errno = 0;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return readFailed(errno);
     QSaveFile out(destination);
     out.setDirectWriteFallback(false);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return writeFailed(errno);
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+    for (;;) {
+        errno = 0;
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
         if (out.write(chunk) != chunk.size()) {
+            const int err = errno;
             out.cancelWriting();
-            return false;
+            return writeFailed(err);
         }
     }
     if (in.error() != QFileDevice::NoError) {
+        const int err = errno;
         out.cancelWriting();
-        return false;
+        return readFailed(err);
     }
+    errno = 0;
     if (!out.commit())
-        return false;
+        return writeFailed(errno);
     // The copy keeps the source's rights (a program stays runnable), writable by its owner.
     QFile::setPermissions(destination, QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner);
     return true;
@@ -218,4 +238,26 @@ QString FileWriteCause(const QString &path, int err)
     if ((fi.exists() && !fi.isWritable()) || (!fi.exists() && !folder.isWritable()))
         return QStringLiteral("нет права записи");
     return err ? QStringLiteral("ошибка записи (код %1)").arg(err) : QStringLiteral("ошибка записи");
+}
+
+QString FileReadCause(const QString &path, int err)
+{
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return QStringLiteral("на месте файла стоит каталог");
+    switch (err) {
+    case ENOENT:
+        return QStringLiteral("нет файла");
+    case EACCES:
+    case EPERM: {
+        // A folder on the way that this account may not open hides the file itself.
+        const QString folder = fi.absolutePath();
+        if (::access(QFile::encodeName(folder).constData(), X_OK) != 0)
+            return QStringLiteral("каталог ") + folder + QStringLiteral(" не читается от имени этого пользователя");
+        return QStringLiteral("нет права чтения");
+    }
+    default:
+        break;
+    }
+    return err ? QStringLiteral("ошибка чтения (код %1)").arg(err) : QStringLiteral("ошибка чтения");
 }

@@ -18,8 +18,9 @@ bool ForceFolder(QString &path);
 // Copies the file, replacing an existing destination. The bytes go into a temporary
 // file beside the destination, which takes the destination's name only when
 // complete, so a failed copy never leaves a half-written destination nor destroys
-// the old one. The copy is writable by its owner.
-bool CopyFileTo(const QString &source, const QString &destination);
+// the old one. The copy is writable by its owner. On failure `why`, when given,
+// gets the system's reason in the user's words (FileReadCause, FileWriteCause).
+bool CopyFileTo(const QString &source, const QString &destination, QString *why = nullptr);
 // Copies every file of `source` and of all its sub-folders below `destination`
 // (created). False for an empty destination or when any file could not be copied;
 // with showErrors one message "Ошибка при копировании файла" per such file. A source
@@ -43,3 +44,6 @@ QString FormatStamp(const QString &pattern, const QDateTime &when);
 // a missing folder, no right to write, a full or read-only disk. `err` is the errno
 // of the failed call (0 when unknown).
 QString FileWriteCause(const QString &path, int err);
+// Why a file could not be read, in the user's words: no such file, a folder on its
+// way this account may not open, no right to read. `err` as above.
+QString FileReadCause(const QString &path, int err);

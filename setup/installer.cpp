@@ -248,10 +248,14 @@ bool TInstaller::SelectScripts(const QStringList &names, const QDate &installed,
 
 bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QList<TUpdateScript> &due)
 {
-    // A script that fails is named before its error.
-    auto failed = [this](const QString &file, const QString &error) {
-        fail(file);
-        fail(error);
+    // A script that fails is named with the statement that failed (its number and the
+    // line it starts on), then the server's own text.
+    auto failed = [this](const QString &file, const QString &error, const DbError::ScriptPlace &at = {}) {
+        QString where = QStringLiteral("Ошибка в сценарии обновления ") + file;
+        if (at.statement > 0)
+            where += QStringLiteral(": оператор %1, строка %2: %3").arg(at.statement).arg(at.line).arg(at.firstLine);
+        fail(where);
+        fail(at.statement > 0 ? at.engineText : error);
         return false;
     };
     for (const TUpdateScript &s : due) {
@@ -264,7 +268,7 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
                 q.execute(&tra);
             });
         } catch (const DbError &e) {
-            return failed(s.File, e.text());
+            return failed(s.File, e.text(), e.scriptPlace());
         } catch (const std::exception &e) {
             return failed(s.File, QString::fromUtf8(e.what()));
         }
@@ -469,6 +473,11 @@ bool TInstaller::UpdateProgram()
         }
         if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false))
             return rollback(QStringLiteral("Ошибка при копировании файла ") + dbFile + QLatin1Char('.'));
+        // The archive copy runs as the live copy does: its database opens for the same
+        // owner and group.
+        if (!KeepOwnership(dbFile, archiveDb))
+            return rollback(QStringLiteral("Невозможно сохранить владельца и права доступа файла базы данных ")
+                            + archiveDb);
         if (!SameContent(dbFile, archiveDb))
             return rollback(QStringLiteral("Архивная копия базы данных не совпадает с базой данных"));
     }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -170,6 +171,7 @@ void TMain_fm::bNextClick()
     bCancel->setEnabled(false);
     pcWizard->setCurrentWidget(tsFinish);
     mProgress->clear();
+    m_lines = 0;
     Installer.Memo = [this](const QString &text) {
         QMetaObject::invokeMethod(this, [this, text] { AddLine(text); }, Qt::QueuedConnection);
     };
@@ -180,7 +182,15 @@ void TMain_fm::bNextClick()
 
 void TMain_fm::AddLine(const QString &text)
 {
-    mProgress->appendPlainText(text);
+    // Every line its own, an empty first one too (appending to an empty memo would
+    // write the next line into that same first line).
+    QTextCursor end(mProgress->document());
+    end.movePosition(QTextCursor::End);
+    if (m_lines++ > 0)
+        end.insertBlock();
+    end.insertText(text);
+    mProgress->moveCursor(QTextCursor::End);
+    mProgress->ensureCursorVisible();
 }
 
 void TMain_fm::Done(bool ok)

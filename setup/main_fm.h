@@ -62,6 +62,7 @@ private:
     QTimer *m_check = nullptr;
     QThread *m_worker = nullptr;
     bool m_ok = false;
+    int m_lines = 0;   // lines in the memo since it was cleared
 };
 
 }

@@ -94,9 +94,8 @@ void Tz_About_bk::FormShow()
             zr_dm->q.open();
             const QVariant uver = zr_dm->q.isEmpty() ? QVariant() : zr_dm->q.value(QStringLiteral("UVER"));
             zr_dm->q.close();
-            // No check yet: no date, rather than an empty date pattern.
-            if (!uver.isNull() && uver.toDate().isValid())
-                lLastVer->setText(QStringLiteral("последняя от ") + DateVarText(uver, QStringLiteral("dd.mm.yyyy"), true));
+            // No check yet: the blank date pattern stands where the date would.
+            lLastVer->setText(QStringLiteral("последняя от ") + DateVarText(uver, QStringLiteral("dd.mm.yyyy"), true));
         } catch (const std::exception &) {
             zr_dm->q.close();
         }

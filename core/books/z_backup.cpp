@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -163,8 +164,12 @@ QString Tz_Backup_fm::ServerRestoreRefusal(const QString &target)
         return QStringLiteral("Восстановление невозможно: база данных находится на сервере ") + zr_dm->DbServer
              + QStringLiteral(", программа не может заменить ее файл. Восстановите ее на компьютере сервера.");
     struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
+        const QString unreadable = Tz_Backup_bk::UnreadableFolderText(target);
+        if (!unreadable.isEmpty())
+            return QStringLiteral("Восстановление невозможно: ") + unreadable;
         return QStringLiteral("Восстановление невозможно: нет файла базы данных ") + QDir::toNativeSeparators(target);
+    }
     // The server opens the file as its own user: the restored file must belong to
     // the owner and group of the file it replaces, which only that owner (within its
     // groups) or the administrator can give.
@@ -244,8 +249,9 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         return ::chmod(name.constData(), replaced.st_mode & 07777) == 0
             || zr_dm->DbMode != QLatin1String("fbclient");
     };
-    if (!CopyFileTo(backupFile, incoming)) {
-        error = QStringLiteral("Не удалось скопировать ") + backupFile;
+    QString copyWhy;
+    if (!CopyFileTo(backupFile, incoming, &copyWhy)) {
+        error = QStringLiteral("Не удалось скопировать ") + backupFile + QStringLiteral(": ") + copyWhy;
     } else if (!takeOwnerAndMode()) {
         error = QStringLiteral("Не удалось передать восстановленный файл владельцу файла базы данных ") + target;
     } else {
@@ -337,12 +343,36 @@ void Tz_Backup_bk::FormShow()
     (focus == 1 ? bCancel : bSave)->setFocus();
 }
 
+QString Tz_Backup_bk::UnreadableFolderText(const QString &file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0 || errno != EACCES)
+        return QString();
+    // The server opens the file as its own user; this account may not even look into
+    // the folder (a server's own data folder, open to its user and group only).
+    return QStringLiteral("Каталог базы данных ") + QDir::toNativeSeparators(QFileInfo(file).absolutePath())
+         + QStringLiteral(" не читается от имени пользователя ") + userName(::geteuid())
+         + QStringLiteral(": программа не видит в нем файл базы данных ") + QDir::toNativeSeparators(file);
+}
+
 QString Tz_Backup_bk::MissingDatabaseText()
 {
     const QString source = zr_dm->DbFilePath();
     if (QFileInfo(source).isFile())
         return QString();
+    const QString unreadable = UnreadableFolderText(source);
+    if (!unreadable.isEmpty())
+        return unreadable;
     return QStringLiteral("Нет файла базы данных ") + QDir::toNativeSeparators(source);
+}
+
+QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &target)
+{
+    QString why;
+    if (CopyFileTo(source, target, &why))
+        return QString();
+    return QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
+         + QStringLiteral(" в ") + QDir::toNativeSeparators(target) + QStringLiteral(": ") + why;
 }
 
 int Tz_Backup_bk::OtherAttachments(QString *why)
@@ -423,10 +453,8 @@ QString Tz_Backup_bk::MakeBackup(const QString &target)
     const bool wasConnected = zr_dm->Connected;
     zr_dm->DetachForFileWork();
     const QDateTime writtenBefore = QFileInfo(source).fileTime(QFileDevice::FileModificationTime);
-    if (!CopyFileTo(source, target)) {
-        error = QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
-              + QStringLiteral(" в ") + QDir::toNativeSeparators(target);
-    } else if (QFileInfo(source).fileTime(QFileDevice::FileModificationTime) != writtenBefore) {
+    error = CopyDatabaseFile(source, target);
+    if (error.isEmpty() && QFileInfo(source).fileTime(QFileDevice::FileModificationTime) != writtenBefore) {
         // Someone attached through the server while the file was read: the copy
         // may hold pages of two moments.
         QFile::remove(target);

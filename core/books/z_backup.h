@@ -70,8 +70,15 @@ public:
     // connected); the program's own attachments are not counted. -1 when the server
     // could not say, with the reason in `why`. 0 in embedded mode.
     static int OtherAttachments(QString *why = nullptr);
-    // "Нет файла базы данных <path>" when the database file is missing, else empty.
+    // "Нет файла базы данных <path>" when the database file is missing, else empty;
+    // a folder this account may not read is named as such (the file may be there).
     static QString MissingDatabaseText();
+    // Why this account cannot see `file`: its folder may not be read from it (the
+    // server's own folder); empty when the file can be looked for.
+    static QString UnreadableFolderText(const QString &file);
+    // Copies the database file for a backup: empty on success, else the message that
+    // names both files and the system's reason.
+    static QString CopyDatabaseFile(const QString &source, const QString &target);
 
 protected:
     void FormShow() override;

@@ -270,9 +270,12 @@ void Database::executeScript(const QString &script,
         } catch (const DbError &e) {
             tra.rollback();
             const QString first = s.text.section(QLatin1Char('\n'), 0, 0).trimmed();
-            throw DbError(QStringLiteral("Script statement %1 (line %2: %3) failed: %4")
-                              .arg(n).arg(s.line).arg(first, e.text()),
-                          e.codes(), e.sqlCode(), e.sqlState());
+            DbError failed(QStringLiteral("Script statement %1 (line %2: %3) failed: %4")
+                               .arg(n).arg(s.line).arg(first, e.text()),
+                           e.codes(), e.sqlCode(), e.sqlState());
+            failed.setOsError(e.osError());
+            failed.setScriptPlace({n, s.line, first, e.text()});
+            throw failed;
         }
     }
     if (finish) {
@@ -303,8 +306,11 @@ void Database::executeScriptFile(const QString &path,
     try {
         executeScript(text, finish);
     } catch (const DbError &e) {
-        throw DbError(QFileInfo(path).fileName() + QStringLiteral(": ") + e.text(), e.codes(),
-                      e.sqlCode(), e.sqlState());
+        DbError named(QFileInfo(path).fileName() + QStringLiteral(": ") + e.text(), e.codes(), e.sqlCode(),
+                      e.sqlState());
+        named.setOsError(e.osError());
+        named.setScriptPlace(e.scriptPlace());
+        throw named;
     }
 }
 

@@ -28,6 +28,17 @@ public:
     // error, such as ENOENT), 0 when it carries none.
     int osError() const { return m_osError; }
     void setOsError(int error) { m_osError = error; }
+    // Where in a SQL script the error arose: the statement's number in the script
+    // (0 when the error comes from no script), the line it starts on, its first line,
+    // and the server's own text for it (text() puts the place in front of that).
+    struct ScriptPlace {
+        int statement = 0;
+        int line = 0;
+        QString firstLine;
+        QString engineText;
+    };
+    const ScriptPlace &scriptPlace() const { return m_place; }
+    void setScriptPlace(ScriptPlace place) { m_place = std::move(place); }
     // The name of the constraint the server names in its text ("violation of ...
     // constraint "UNQ$A14RSV1A" on table ..." or "... in unique index "UNQ$ANDFL2""),
     // empty when it names none. Compare it
@@ -43,6 +54,7 @@ private:
     int m_sqlCode = 0;
     QString m_sqlState;
     int m_osError = 0;
+    ScriptPlace m_place;
 };
 
 // Firebird status codes the program reacts to.

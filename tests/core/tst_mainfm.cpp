@@ -785,7 +785,10 @@ void TstMainFm::terminationSignalEndsTheProgram()
     QVERIFY(QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner));
     QVERIFY(QDir().mkpath(prog.filePath("data")));
     const QString dbFile = prog.filePath("data/vertan.fdb");
-    Database::createFromScripts(dbFile, testkit::sourceDir() + "/db/schema");
+    // A copy of a database made once for every row: running the schema scripts here
+    // would be the slow part of the test on a loaded machine.
+    static const QString made = testkit::freshDatabase("signal");
+    QVERIFY(QFile::copy(made, dbFile));
     {
         QFile ini(prog.filePath("vertan.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -800,7 +803,6 @@ void TstMainFm::terminationSignalEndsTheProgram()
     QVERIFY(program.waitForStarted(10000));
     // A loaded machine (the whole suite on two cores) can take long to start the program.
     QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 90000);
-    QTest::qWait(500);   // the first activation finishes and the program waits for the user
     QVERIFY(program.state() == QProcess::Running);
 
     QElapsedTimer clock;
@@ -840,7 +842,8 @@ void TstMainFm::secondCopyOnTheSameDatabase()
     QVERIFY(QDir().mkpath(first.filePath("data")));
     QProcess program;
     if (held) {
-        Database::createFromScripts(dbFile, testkit::sourceDir() + "/db/schema");
+        static const QString made = testkit::freshDatabase("held");
+        QVERIFY(QFile::copy(made, dbFile));
         const QString exe = first.filePath("vertan");
         QVERIFY(QFile::copy(QStringLiteral(VERTAN_EXE), exe));
         QFile ini(first.filePath("vertan.ini"));

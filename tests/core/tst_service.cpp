@@ -40,6 +40,9 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray readAll(const QString &file)
@@ -167,6 +170,9 @@ private slots:
     void startedProgramsHoldNoneOfTheProgramsFiles_data();
     void startedProgramsHoldNoneOfTheProgramsFiles();
     void backupWithoutTheDatabase();
+    void backupFailureSaysWhy_data();
+    void backupFailureSaysWhy();
+    void aboutOpensOnClose_data();
     void aboutOpensOnClose();
 
     void checkDue_data();
@@ -686,7 +692,7 @@ void TstService::restoreRefused_data()
     QTest::newRow("another version") << "update S_OFF set VER = date '2019-04-15'"
                                      << "База данных другой версии программы";
     QTest::newRow("no organisation row") << "delete from S_OFF" << "База данных другой программы";
-    QTest::newRow("not a database") << QString() << "is not a valid database";
+    QTest::newRow("not a database") << QString() << "не является базой данных или поврежден";
 }
 
 void TstService::restoreRefused()
@@ -1189,16 +1195,91 @@ void TstService::backupWithoutTheDatabase()
     QFile::remove(earlier);
 }
 
+void TstService::backupFailureSaysWhy_data()
+{
+    // {DIR}: a folder of the test's; {SRC}: the database file copied.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such folder") << "missing" << "нет каталога {DIR}/nowhere";
+    QTest::newRow("a folder takes the name") << "folder" << "на месте файла стоит каталог";
+    QTest::newRow("read-only folder") << "read-only" << "нет права записи";
+    QTest::newRow("database file not readable") << "unreadable" << "нет права чтения";
+}
+
+// A backup that could not be written says why, after the two files it names.
+void TstService::backupFailureSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    // Everyone may look into the folder; what differs is the case's own.
+    QVERIFY(QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ReadOther | QFile::ExeOther));
+    const QString source = dir + "/source.fdb";
+    writeFile(source, "database bytes");
+    QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QString target = dir + "/copy/backup.fdb";
+    QVERIFY(QDir().mkpath(dir + "/copy"));
+    QVERIFY(QFile::setPermissions(dir + "/copy", QFile::permissions(dir) | QFile::WriteOther));
+    if (kind == "missing")
+        target = dir + "/nowhere/backup.fdb";
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(target));
+    else if (kind == "read-only")
+        QVERIFY(QFile::setPermissions(dir + "/copy", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                         | QFile::ExeOther));
+    else if (kind == "unreadable")
+        QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner));
+    reason.replace("{DIR}", dir);
+    // The administrator writes anywhere: the rights are tried as another account.
+    const passwd *nobody = ::getpwnam("nobody");
+    const bool asOther = ::geteuid() == 0 && (kind == "read-only" || kind == "unreadable");
+    if (asOther && !nobody)
+        QSKIP("needs the account nobody to try the rights as another account");
+    if (asOther) {
+        QCOMPARE(::setresgid(nobody->pw_gid, nobody->pw_gid, 0), 0);
+        QCOMPARE(::setresuid(nobody->pw_uid, nobody->pw_uid, 0), 0);
+    }
+    const QString error = Tz_Backup_bk::CopyDatabaseFile(source, target);
+    if (asOther) {
+        QCOMPARE(::setresuid(0, 0, 0), 0);
+        QCOMPARE(::setresgid(0, 0, 0), 0);
+    }
+    QCOMPARE(error, "Не удалось скопировать файл базы данных " + source + " в " + target + ": " + reason);
+    QVERIFY(!QFileInfo(target).isFile());
+    QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (kind == "missing") {
+        // The backup itself says so, after the program's own database file.
+        QCOMPARE(Tz_Backup_bk::MakeBackup(target),
+                 "Не удалось скопировать файл базы данных " + dbFile() + " в " + target + ": " + reason);
+        QVERIFY(zr_dm->Connected);
+    }
+}
+
+void TstService::aboutOpensOnClose_data()
+{
+    QTest::addColumn<QVariant>("uver");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("lastVersion");
+    // Never checked: the blank date pattern stands after "последняя от".
+    QTest::newRow("never checked") << QVariant() << true << "последняя от     .   .    ";
+    QTest::newRow("checked") << QVariant(QDate(2019, 4, 15)) << true << "последняя от 15.04.2019";
+    QTest::newRow("not connected") << QVariant(QDate(2019, 4, 15)) << false << "последняя от";
+}
+
 void TstService::aboutOpensOnClose()
 {
     // "О программе" opens with the keyboard on "Закрыть", and it is the button drawn as
     // the one Return presses (no page button looks so): Return closes the window.
-    // Never checked for a newer version: no empty date pattern after "последняя от".
-    zr_dm->db.execute("update S_OFF set UVER = null");
+    QFETCH(QVariant, uver);
+    QFETCH(bool, connected);
+    QFETCH(QString, lastVersion);
+    zr_dm->db.execute("update S_OFF set UVER = :U", {{"U", uver}});
+    zr_dm->Connected = connected;
     QPointer<Tz_About_bk> seen;
-    testkit::when<Tz_About_bk>([&seen](Tz_About_bk *bk) {
+    testkit::when<Tz_About_bk>([&seen, lastVersion](Tz_About_bk *bk) {
         seen = bk;
-        QCOMPARE(bk->lLastVer->text(), QString("последняя от"));
+        QCOMPARE(bk->lLastVer->text(), lastVersion);
         // "Закрыть" keeps a margin from the window's edge: it ends where the page buttons end.
         const auto rightOf = [bk](QWidget *w) { return w->mapTo(bk, QPoint(w->width(), 0)).x(); };
         QCOMPARE(rightOf(bk->bCancel), rightOf(bk->bZorv));
@@ -1211,6 +1292,7 @@ void TstService::aboutOpensOnClose()
         testkit::key(QApplication::focusWidget(), Qt::Key_Return);
     });
     m_fm->DropDownItem(9, 10)->trigger();
+    zr_dm->Connected = true;
     QVERIFY(seen.isNull() || !seen->isVisible());
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
@@ -1250,7 +1332,7 @@ void TstService::checkDue_data()
     QTest::newRow("seven days") << "w" << 7 << true;
     QTest::newRow("six days") << "w" << 6 << false;
     QTest::newRow("today") << "w" << 0 << false;
-    QTest::newRow("never") << "w" << -1 << true;
+    QTest::newRow("never") << "w" << -1 << false;
     QTest::newRow("mode off") << "" << 30 << false;
     QTest::newRow("mode W") << "W" << 30 << false;
 }
@@ -1326,6 +1408,8 @@ void TstService::versionCheckSilentOrForeignServer_data()
     QTest::newRow("not a date") << false << QByteArray("vertan\n31.02.2019\n") << 7 << 1;
     QTest::newRow("reply too long") << false << QByteArray("vertan\n15.04.2019\n") + QByteArray(10000, 'x') << 7 << 1;
     QTest::newRow("checked six days ago") << false << QByteArray("vertan\n15.04.2019\n") << 6 << 0;
+    // An empty DAUT while the mode is "w": the check ends at once, asks nothing.
+    QTest::newRow("never checked") << false << QByteArray("vertan\n15.04.2019\n") << -1 << 0;
 }
 
 void TstService::versionCheckSilentOrForeignServer()
@@ -1334,9 +1418,9 @@ void TstService::versionCheckSilentOrForeignServer()
     QFETCH(QByteArray, reply);
     QFETCH(int, daysAgo);
     QFETCH(int, requests);
-    const QDate lastCheck = QDate::currentDate().addDays(-daysAgo);
+    const QDate lastCheck = daysAgo < 0 ? QDate() : QDate::currentDate().addDays(-daysAgo);
     zr_dm->db.execute("update S_OFF set DINS = current_timestamp, UAUT = 'w', DAUT = :D, UVER = null",
-                      {{"D", lastCheck}});
+                      {{"D", lastCheck.isValid() ? QVariant(lastCheck) : QVariant()}});
     VersionServer server;
     server.silent = silent;
     server.reply = reply;
@@ -1364,7 +1448,8 @@ void TstService::versionCheckEndsBeforeFileWork()
 {
     // A check waiting on a slow service holds an attachment of its own; a backup
     // copies the file only after that attachment is gone.
-    zr_dm->db.execute("update S_OFF set DINS = current_timestamp, UAUT = 'w', DAUT = null");
+    zr_dm->db.execute("update S_OFF set DINS = current_timestamp, UAUT = 'w', DAUT = :D",
+                      {{"D", QDate::currentDate().addDays(-30)}});
     VersionServer server;
     server.silent = true;
     TVerCheckThread::Settings s;

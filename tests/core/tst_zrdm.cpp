@@ -288,7 +288,10 @@ void TstZrDm::connectionStops_data()
     QTest::newRow("no S_OFF table") << "[db]\npath={EMPTY}" << QString()
                                     << "База данных не соответствует" << true << true;
     QTest::newRow("not a database")
-        << "[db]\npath={JUNK}" << QString() << "File {JUNK} is not a valid database.\n" << false << false;
+        << "[db]\npath={JUNK}" << QString() << "Файл {JUNK} не является базой данных или поврежден" << false << false;
+    QTest::newRow("a database whose header is damaged")
+        << "[db]\npath={DAMAGED}" << QString() << "Файл {DAMAGED} не является базой данных или поврежден" << false
+        << false;
 }
 
 void TstZrDm::connectionStops()
@@ -307,6 +310,18 @@ void TstZrDm::connectionStops()
         f.write(QByteArray(4096, 'x'));
         ini.replace("{JUNK}", junk);
         message.replace("{JUNK}", junk);
+    }
+    if (ini.contains("{DAMAGED}")) {
+        // The program's own database with its header page overwritten.
+        const QString damaged = m_prog->path() + "/damaged.fdb";
+        QFile::remove(damaged);
+        QVERIFY(QFile::copy(m_dbPath, damaged));
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(1024, '\0'));
+        f.close();
+        ini.replace("{DAMAGED}", damaged);
+        message.replace("{DAMAGED}", damaged);
     }
     ini.replace("{DB}", m_dbPath);
     message.replace("{PROG}", m_prog->path());

@@ -22,6 +22,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
+#include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/taxprint/taxprint.h"
 #include "platform/ui/dbgrid.h"
@@ -43,6 +44,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <memory>
 
 using testkit::when;
 
@@ -132,6 +134,7 @@ private slots:
     void createFirstThenCorrection();
     void registerDisplayFields();
     void copyGivesNewKeysAndKeepsSource();
+    void copyFailingOnThirdRowLeavesNothing_data();
     void copyFailingOnThirdRowLeavesNothing();
     void deleteCascades();
     void formUnformAndAcceptedRefused();
@@ -300,18 +303,41 @@ void TestNdfl6Windows::copyGivesNewKeysAndKeepsSource()
              *Decimal::parse(QStringLiteral("3001.50")));
 }
 
+void TestNdfl6Windows::copyFailingOnThirdRowLeavesNothing_data()
+{
+    // Why the third row is refused: the trigger's action on it; the user is told that
+    // cause in the program's words, nothing of the server's raw text.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("held");        // another user holds the organisation row
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a rule of the database") << "EXCEPTION E_NDFL6_TEST;" << false << "третья строка";
+    QTest::newRow("a row another user holds") << "UPDATE S_OFF SET ORG = ORG;" << true
+                                              << "Редактируемая запись заблокирована другим пользователем";
+}
+
 void TestNdfl6Windows::copyFailingOnThirdRowLeavesNothing()
 {
+    QFETCH(QString, action);
+    QFETCH(bool, held);
+    QFETCH(QString, message);
     const qint64 src = makeReport(0, 3);
     db().executeScript(QStringLiteral(
         "CREATE EXCEPTION E_NDFL6_TEST 'третья строка';\n"
         "SET TERM ^ ;\n"
         "CREATE TRIGGER T_NDFL6_TEST FOR A16NDFL6A BEFORE INSERT AS\n"
         "BEGIN\n"
-        "  IF ((SELECT COUNT(*) FROM A16NDFL6A WHERE NMR = NEW.NMR) >= 2) THEN EXCEPTION E_NDFL6_TEST;\n"
+        "  IF ((SELECT COUNT(*) FROM A16NDFL6A WHERE NMR = NEW.NMR) >= 2) THEN %1\n"
         "END^\n"
-        "SET TERM ; ^\n"));
+        "SET TERM ; ^\n").arg(action));
     const int reports = count("select count(*) from ANDFL6"), rows = count("select count(*) from A16NDFL6A");
+    Database other;
+    std::unique_ptr<Transaction> holding;
+    if (held) {
+        other.attach(db().databaseName());
+        holding = std::make_unique<Transaction>(other, Transaction::ReadWrite);
+        Query hold(other, QStringLiteral("update S_OFF set ORG = ORG"));
+        hold.execute(holding.get());
+    }
     {
         Register r(src);
         Tzr_dlgAnswers answers;
@@ -319,9 +345,12 @@ void TestNdfl6Windows::copyFailingOnThirdRowLeavesNothing()
         // The card says why and stays open with nothing written; Esc gives up.
         when<TA16NDFL6_bk>([](TA16NDFL6_bk *bk) { bk->aCancel->trigger(); });
         r.mf.aCpyExecute();
-        QVERIFY(answers.Seen.size() >= 2);
-        QVERIFY(answers.Seen.at(1).Text2.contains(QStringLiteral("третья строка")));
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen.at(1).Text2, message);
     }
+    holding.reset();
+    if (other.isAttached())
+        other.detach();
     db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL6_TEST;\nDROP EXCEPTION E_NDFL6_TEST;\n"));
     QCOMPARE(count("select count(*) from ANDFL6"), reports);
     QCOMPARE(count("select count(*) from A16NDFL6"), reports);

@@ -781,9 +781,10 @@ void TestSection6::personListKeepsKeyboardAfterCard()
         card(Qt::NoModifier, Qt::Key_Escape);
     };
     inPersonList(OwnPeriod, [this, ins3, &employeeCard](TA14R6A_doc *w) {
-        // The keys go where a keyboard's go: to the widget holding the keyboard.
+        // The keys go where a keyboard's go: to the widget holding the keyboard, once
+        // the list has it back (a loaded machine may take long to get there).
         const auto press = [w](Qt::Key key) {
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->g));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(w->g), 60000);
             QTest::keyClick(QApplication::focusWidget(), key);
         };
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
@@ -806,7 +807,8 @@ void TestSection6::personListKeepsKeyboardAfterCard()
         testkit::closePopups(false);      // the menu F2 drops down stays for its item to be chosen
         testkit::pickFromPopup(QStringLiteral("Карточка"));
         press(Qt::Key_F2);
-        testkit::settle();
+        // The employee's card has been shown and has closed again.
+        QTRY_VERIFY_WITH_TIMEOUT(!employeeCard.isEmpty() && QApplication::activeModalWidget() == w, 60000);
         QVERIFY2(!w->lFIO_G->styleSheet().contains(QStringLiteral("blue")), qPrintable(w->lFIO_G->styleSheet()));
         QVERIFY(w->lFIO_G->text().contains(QStringLiteral("Волков")));
         press(Qt::Key_Up);

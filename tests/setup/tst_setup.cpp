@@ -61,6 +61,8 @@ private slots:
     void update();
     void updateFailing_data();
     void updateFailing();
+    void updateScriptFailureNamed_data();
+    void updateScriptFailureNamed();
     void updateRefused_data();
     void updateRefused();
     void shortcut();
@@ -358,6 +360,8 @@ void TestSetup::update()
     if (::geteuid() == 0)   // root may hand the file to another group, as an administrator would
         QCOMPARE(::chown(QFile::encodeName(liveDb).constData(), uid_t(-1), gid_t(100)), 0);
     const QFileInfo liveBefore(liveDb);
+    const auto liveRights = liveBefore.permissions();
+    const uint liveOwner = liveBefore.ownerId(), liveGroup = liveBefore.groupId();
 
     TInstaller in;
     QStringList memo;
@@ -369,9 +373,9 @@ void TestSetup::update()
     QCOMPARE(memo, (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "", " · Обновление программы ...",
                                 " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · " + link}));
     const QFileInfo liveAfter(liveDb);
-    QCOMPARE(liveAfter.permissions(), liveBefore.permissions());
-    QCOMPARE(liveAfter.ownerId(), liveBefore.ownerId());
-    QCOMPARE(liveAfter.groupId(), liveBefore.groupId());
+    QCOMPARE(liveAfter.permissions(), liveRights);
+    QCOMPARE(liveAfter.ownerId(), liveOwner);
+    QCOMPARE(liveAfter.groupId(), liveGroup);
 
     // The database: at the distribution's version, the scripts' objects there, data kept.
     QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), kVers);
@@ -391,6 +395,11 @@ void TestSetup::update()
     const QString a = archiveOf(copy);
     QVERIFY(QFileInfo(a).fileName().startsWith(QStringLiteral("Verta_")) && a.endsWith(QStringLiteral("_upd")));
     const QString archivedDb = a + QStringLiteral("/data/vertan.fdb");
+    // Its database opens for whoever opened the live one: owner, group and rights kept.
+    const QFileInfo archivedInfo(archivedDb);
+    QCOMPARE(archivedInfo.permissions(), liveRights);
+    QCOMPARE(archivedInfo.ownerId(), liveOwner);
+    QCOMPARE(archivedInfo.groupId(), liveGroup);
     QCOMPARE(selectValue(archivedDb, QStringLiteral("select VER from S_OFF")).toDate(), kOlder);
     QCOMPARE(selectValue(archivedDb, QStringLiteral("select ORG from S_OFF")).toString(), QStringLiteral("Ромашка"));
     QCOMPARE(readFile(a + QStringLiteral("/vertan")), QByteArray("program old"));
@@ -456,8 +465,8 @@ void TestSetup::updateFailing()
     QVERIFY(!ok);
     QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
     if (fault == QLatin1String("script")) {
-        QVERIFY(memo.contains(QStringLiteral(" · 20190310_data.sql")));
-        QVERIFY(!memo.contains(QStringLiteral(" · 20190415_more.sql")));
+        QVERIFY(memo.join(QLatin1Char('\n')).contains(QStringLiteral("20190310_data.sql")));
+        QVERIFY(!memo.join(QLatin1Char('\n')).contains(QStringLiteral("20190415_more.sql")));
         QVERIFY(memo.join(QLatin1Char('\n')).contains(QStringLiteral("NO_SUCH_TABLE")));
     }
     // The live database equal to its archived copy byte for byte (attaching it to
@@ -470,6 +479,53 @@ void TestSetup::updateFailing()
     QCOMPARE(dirEntries(copy + QStringLiteral("/data")), QStringList{QStringLiteral("vertan.fdb")});
     QVERIFY(dirEntries(copy).filter(QStringLiteral(".setup")).isEmpty());
     QCOMPARE(dirEntries(dist + QStringLiteral("/apps")), QStringList{});
+}
+
+void TestSetup::updateScriptFailureNamed_data()
+{
+    // The second script's text; the memo's line naming it, then a part of the server's text.
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("a table that is not there")
+        << QByteArray("INSERT INTO T_NEW VALUES (2, 'two');\nINSERT INTO NO_SUCH_TABLE VALUES (1);\n")
+        << "оператор 2, строка 2: INSERT INTO NO_SUCH_TABLE VALUES (1)" << "NO_SUCH_TABLE";
+    QTest::newRow("a misspelt word after a comment")
+        << QByteArray("-- one more row\nINSERT INTO T_NEW VALUES (2, 'two');\n\nINSERT INTO T_NEW VALUS (3, 'x');\n")
+        << "оператор 2, строка 4: INSERT INTO T_NEW VALUS (3, 'x')" << "VALUS";
+    QTest::newRow("a value too long for its column")
+        << QByteArray("INSERT INTO T_NEW VALUES (2, 'a name much longer than twenty');\n")
+        << "оператор 1, строка 1: INSERT INTO T_NEW VALUES (2, 'a name much longer than twenty')" << "truncation";
+}
+
+// A failed script is named in Russian with the statement that failed (its number and
+// the line it starts on), then the server's own text follows, each after an empty line.
+void TestSetup::updateScriptFailureNamed()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, named);
+    QFETCH(QString, engine);
+    Scripts scripts = threeScripts(false);
+    scripts[1].second = script;
+    const QString dist = makeDist(QStringLiteral("dist"), kVers, scripts);
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder);
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    in.EvaluateTarget(copy);
+    QVERIFY(in.CanUpdate);
+    QVERIFY(!in.RunChosen());
+    const QString first = QStringLiteral(" · Ошибка в сценарии обновления 20190310_data.sql: ") + named;
+    const qsizetype at = memo.indexOf(first);
+    QVERIFY2(at > 0, qPrintable(memo.join(QLatin1Char('\n'))));
+    QCOMPARE(memo.value(at - 1), QString());
+    QCOMPARE(memo.value(at + 1), QString());
+    QVERIFY2(memo.value(at + 2).startsWith(QStringLiteral(" · ")) && memo.value(at + 2).contains(engine),
+             qPrintable(memo.value(at + 2)));
+    QVERIFY2(!memo.value(at + 2).contains(QStringLiteral("Script statement")), qPrintable(memo.value(at + 2)));
+    QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+    QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
+             kOlder);
 }
 
 void TestSetup::updateRefused_data()

@@ -157,7 +157,10 @@ void TestSetupWizard::update()
     QCOMPARE(w.bNext->text(), QStringLiteral("Готово"));
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 4, 15));
-    QVERIFY(w.mProgress->toPlainText().trimmed().startsWith(QStringLiteral("· Создание архивной копии программы ...")));
+    // The memo begins with its empty line, then the archive copy's step.
+    const QStringList memo = w.mProgress->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(memo.mid(0, 6), (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "",
+                                          " · Обновление программы ...", " · Готово"}));
 }
 
 void TestSetupWizard::installByKeysAlone_data()

@@ -31,12 +31,23 @@ struct Driver {
     QTimer *timer = nullptr;
     QElapsedTimer waiting;       // since the last step ran (or the first was queued)
     QElapsedTimer closingFor;
+    // Windows whose step is running now, innermost last: while the test works on the
+    // active one itself (typing, waiting for its keyboard), the window is not left
+    // open for want of a step, however slowly a loaded machine lets the test go on.
+    QList<QPointer<QWidget>> acting;
 };
+
 
 Driver &driver()
 {
     static Driver d;
     return d;
+}
+
+bool testWorksOn(const QWidget *w)
+{
+    const auto &acting = driver().acting;
+    return w && !acting.isEmpty() && acting.last().data() == w;
 }
 
 QString describe(QWidget *w)
@@ -104,6 +115,8 @@ void poll()
         return;
     }
     QWidget *w = QApplication::activeModalWidget();
+    if (testWorksOn(w))
+        d.waiting.restart();
     if (d.steps.empty()) {
         if (!w || !w->isVisible())
             d.waiting.restart();
@@ -123,7 +136,9 @@ void poll()
                 QApplication::setActiveWindow(target);
             if (!target)
                 return;
+            driver().acting.append(target);
             act(target);
+            driver().acting.removeLast();
             if (QTest::currentTestFailed())
                 startClosing();
         });

@@ -22,7 +22,10 @@
 // window left open with no step for it that long, fails the running test, is
 // counted in failedSteps(), and every modal window is closed (rejected) so the call
 // that showed it returns. A step whose checks failed closes them the same way. A
-// window that refuses to close within three seconds ends the process.
+// window that refuses to close within three seconds ends the process. The time runs
+// only while the program has the turn: while a step is still working on the active
+// window itself (typing into it, waiting for its keyboard), that window waits for the
+// step to end, however slowly a loaded machine lets it go on.
 #include <QString>
 #include <QStringList>
 #include <QWidget>

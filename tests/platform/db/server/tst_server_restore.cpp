@@ -39,6 +39,8 @@ private slots:
     void otherUsersKeepTheirDatabase();
     void unconnectedProgramAsksTheServerFirst();
     void fileThisAccountCannotSeeIsLeftToTheServer();
+    void backupSaysWhyItSeesNoFile_data();
+    void backupSaysWhyItSeesNoFile();
     void cleanupTestCase();
 };
 
@@ -258,6 +260,54 @@ void TestServerRestore::fileThisAccountCannotSeeIsLeftToTheServer()
                      qPrintable(answers.Seen[0].Text2));
     }
     QVERIFY(m_dm->ConnectDatabase());
+}
+
+void TestServerRestore::backupSaysWhyItSeesNoFile_data()
+{
+    QTest::addColumn<QString>("file");        // {DB}: the server's database file
+    QTest::addColumn<bool>("otherAccount");   // run as an account outside the server's group
+    QTest::addColumn<QString>("message");     // {DIR}: the server's folder; {USER}: the account
+    QTest::newRow("a folder this account cannot read")
+        << "{DB}" << true
+        << "Каталог базы данных {DIR} не читается от имени пользователя {USER}: программа не видит в нем "
+           "файл базы данных {DB}";
+    QTest::newRow("no such file") << "{DIR}/none.fdb" << false << "Нет файла базы данных {DIR}/none.fdb";
+}
+
+// "Создать" of "Резерв" in server mode, where the program cannot see the file the server
+// has open: the true cause, before the program lets go of its database.
+void TestServerRestore::backupSaysWhyItSeesNoFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, otherAccount);
+    QFETCH(QString, message);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (otherAccount && (::geteuid() != 0 || !nobody))
+        QSKIP("needs root and the account nobody to try as a second account");
+    for (QString *text : {&file, &message}) {
+        text->replace(QStringLiteral("{DB}"), dbFile());
+        text->replace(QStringLiteral("{DIR}"), m_dir);
+        text->replace(QStringLiteral("{USER}"), QStringLiteral("nobody"));
+    }
+    QVERIFY(m_dm->Connected);
+    const QString kept = m_dm->DbPath;
+    m_dm->DbPath = file;
+    const QString target = ProgramFile(QStringLiteral("backup/unseen.fdb"));
+    QFile::remove(target);
+    if (otherAccount) {
+        QCOMPARE(::setresgid(nobody->pw_gid, nobody->pw_gid, 0), 0);
+        QCOMPARE(::setresuid(nobody->pw_uid, nobody->pw_uid, 0), 0);
+    }
+    const QString error = Tz_Backup_bk::MakeBackup(target);
+    if (otherAccount) {
+        QCOMPARE(::setresuid(0, 0, 0), 0);
+        QCOMPARE(::setresgid(0, 0, 0), 0);
+    }
+    m_dm->DbPath = kept;
+    QCOMPARE(error, message);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(m_dm->Connected);
+    QCOMPARE(org().isNull(), false);
 }
 
 QTEST_MAIN(TestServerRestore)
