@@ -35,7 +35,7 @@ const QString Szvk = QStringLiteral("szv-k");
 
 } // namespace
 
-TAVERTAN_mf::TAVERTAN_mf(QWidget *owner) : TModule_mf(owner, {.Load = true})
+TAVERTAN_mf::TAVERTAN_mf(QWidget *owner) : TModule_mf(owner, {.Load = true, .PageShifts = false})
 {
     delete A02SZVK_dm;
     A02SZVK_dm = nullptr;

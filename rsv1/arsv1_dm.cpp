@@ -1,11 +1,11 @@
 #include "rsv1/arsv1_dm.h"
 
-#include "core/report_rows.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 
 TARSV1_dm *ARSV1_dm = nullptr;
 
@@ -97,9 +97,20 @@ void TARSV1_dm::PostNewRow(DataSet &reg)
     }
 }
 
-QVariant TARSV1_dm::PreviousAccepted(int nmp)
+QVariant TARSV1_dm::PreviousAccepted(int nmp, const QString &ind)
 {
-    return reportrows::PreviousAccepted(zr_dm->db, QStringLiteral("ARSV1"), nmp);
+    if (nmp % 10 < 2)
+        return {};
+    // The register in the order it is shown; the last match read is the first one a
+    // walk back from its end meets.
+    Query q(zr_dm->db, QStringLiteral("select NMR, NMP, STR from ARSV1_SEL(:IND_)"));
+    q.setParam(QStringLiteral("IND_"), ind);
+    q.open();
+    QVariant found;
+    while (q.next())
+        if (q.value(1).toInt() == nmp - 1 && q.value(2).toString() == QLatin1String("*"))
+            found = q.value(0);
+    return found;
 }
 
 int TARSV1_dm::ProposedPack(const QList<PackRow> &rows, const QString &year)

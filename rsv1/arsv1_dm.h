@@ -36,10 +36,11 @@ public:
     // meanwhile (UNQ$ARSV1), takes the next one and posts again.
     static void PostNewRow(DataSet &reg);
 
-    // The report a new report of period `nmp` carries over: the accepted report of
-    // the previous quarter with the highest correction, then the latest date, then
-    // the highest key. Null when there is none.
-    static QVariant PreviousAccepted(int nmp);
+    // The report a new report of period `nmp` carries over: of the accepted reports
+    // of the previous quarter, the one nearest the end of the register in the order
+    // `ind` shows it ("DAT" by date, "NMP" by period). Null when there is none, and
+    // always in a first quarter.
+    static QVariant PreviousAccepted(int nmp, const QString &ind);
 
     // The first pack number proposed when a report of `year` is formed: one more
     // than the highest first or last pack number of the year's formed reports, 1

@@ -164,7 +164,7 @@ void createReport(QWidget *control, int period, qint64 newKey, const Rsv1Year &y
     }
     QVariant old;
     if (period % 10 > 1)
-        old = TARSV1_dm::PreviousAccepted(period);
+        old = TARSV1_dm::PreviousAccepted(period, reg->param(QStringLiteral("IND_")).toString());
     if (!old.isNull()) {
         try {
             WaitCursorScope wait;

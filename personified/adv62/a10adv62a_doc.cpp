@@ -12,6 +12,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_ops.h"
 #include "personified/adv62/a10adv62_pp.h"
@@ -58,9 +59,12 @@ TA10ADV62A_doc::TA10ADV62A_doc(QWidget *owner)
 {
     setObjectName(QStringLiteral("A10ADV62A_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn},
+    // Pictures on the record, print and paging buttons, text on the other four: with a
+    // batch's number beside tb1 every button still shows at the main window's first size.
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns, ilEnableZR::Create}, {"tbOpe", &tbOpe, ilEnableZR::Open},
+                                      {"tbDel", &tbDel, ilEnableZR::Delete}, {"tbPrn", &tbPrn, ilEnableZR::Print},
                                       {"tbRab", &tbRab}, {"tbStg", &tbStg}, {"tbSve", &tbSve}, {"tbSpr", &tbSpr}},
-                            .rightTools = {{"tbLeft", &tbLeft}, {"tbRigh", &tbRigh}},
+                            .rightTools = {{"tbLeft", &tbLeft, ilEnableZR::Left}, {"tbRigh", &tbRigh, ilEnableZR::Right}},
                             .filter = true,
                             .footer = WindowFrameSpec::FooterLabel,
                             .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}, {"q-стаж"},

@@ -66,7 +66,11 @@ TA10ADV62B_bk::TA10ADV62B_bk(QWidget *parent) : Tzr_bk(parent)
         return l;
     };
     // Two rows of headings over the columns: the upper one spans two columns.
-    const auto heading = [&](const QString &text, int x, int y, int w = 80) { label(text, x, y, w)->resize(w, 18); };
+    const auto heading = [&](const QString &text, int x, int y, int w = 80) {
+        QLabel *l = label(text, x, y, w);
+        l->resize(w, 18);
+        lPay << l;
+    };
     heading(QStringLiteral("Сумма выплат"), 100, 2, 90);
     heading(QStringLiteral("в т.ч. для начисления СВ"), 190, 2, 170);
     heading(QStringLiteral("до превыш"), 190, 20);
@@ -77,7 +81,7 @@ TA10ADV62B_bk::TA10ADV62B_bk(QWidget *parent) : Tzr_bk(parent)
     const QString rows[4] = {QStringLiteral("Всего за ОП"), QStringLiteral("в т.ч. 1 мес"), QStringLiteral("2 мес"),
                              QStringLiteral("3 мес")};
     for (int r = 0; r < 4; ++r) {
-        label(rows[r], 8, 40 + r * 26, 90);
+        lPay << label(rows[r], 8, 40 + r * 26, 90);
         for (int c = 0; c < 5; ++c)
             ePay[r][c] = number(QStringLiteral("e%1%2").arg(QLatin1String(r == 0 ? payTotals[c] : payCols[c]))
                                     .arg(r == 0 ? QString() : QString::number(r)),
@@ -117,8 +121,15 @@ TA10ADV62B_bk::TA10ADV62B_bk(QWidget *parent) : Tzr_bk(parent)
         e->Caption()->setCaption(cap);
         e->Caption()->setCaptionWidth(60);
     };
-    text(ePCH, "ePCH", QStringLiteral("Пачка"), 420, 200, 60);
-    text(eNZL, "eNZL", QStringLiteral("п/п"), 420, 226, 60);
+    // The pack's number and the number in it: whole numbers, shown as numbers are.
+    const auto count = [&](const QString &name, const QString &cap, int y) {
+        TZRNumberEditEh *e = number(name, 420, y, 60);
+        e->Caption()->setCaption(cap);
+        e->Caption()->setCaptionWidth(60);
+        return e;
+    };
+    ePCH = count(QStringLiteral("ePCH"), QStringLiteral("Пачка"), 200);
+    eNZL = count(QStringLiteral("eNZL"), QStringLiteral("п/п"), 226);
     text(eNST, "eNST", QStringLiteral("СНИЛС"), 420, 260, 120);
     text(eFM, "eFM", QStringLiteral("Фамилия"), 420, 286, 170);
     text(eIM, "eIM", QStringLiteral("Имя"), 420, 312, 170);
@@ -202,11 +213,11 @@ void TA10ADV62B_bk::FormShow()
         SetupDBText(tPST, QStringLiteral("PST_G"), d);
         SetupDBText(tPNK, QStringLiteral("PNK_G"), d);
         for (int r = 0; r < 6; ++r) {
-            SetupNumberEdit(eST[r], QString(), d, true, 11, 2);
-            SetupNumberEdit(eNK[r], QString(), d, true, 11, 2);
+            SetupNumberEdit(eST[r], QString(), d, true, 9, 2);
+            SetupNumberEdit(eNK[r], QString(), d, true, 9, 2);
         }
-        SetupTextEdit(ePCH, QStringLiteral("PCH"), d, false, QString());
-        SetupTextEdit(eNZL, QStringLiteral("NZL"), d, false, QString());
+        SetupNumberEdit(ePCH, QStringLiteral("PCH"), d, false, 5, 0);
+        SetupNumberEdit(eNZL, QStringLiteral("NZL"), d, false, 5, 0);
         SetupTextEdit(eNST, QStringLiteral("NST"), d, false, QString());
         SetupTextEdit(eFM, QStringLiteral("FM"), d, false, QString());
         SetupTextEdit(eIM, QStringLiteral("IM"), d, false, QString());
@@ -240,6 +251,8 @@ void TA10ADV62B_bk::ArrangeByType()
     bDon->setVisible(correction);
     pDonHints->setVisible(correction);
     auto showPayments = [this](bool on, bool editable) {
+        for (QLabel *l : std::as_const(lPay))
+            l->setVisible(on);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 5; ++c) {
                 ePay[r][c]->setVisible(on);
@@ -262,8 +275,10 @@ void TA10ADV62B_bk::ArrangeByType()
     eOPS->setVisible(false);
     for (int r = 0; r < 6; ++r)
         row(r, QString(), nullptr, nullptr, false, false);
-    const bool early = DataSet->value(QStringLiteral("NMBI")).isValid()
-                       && !DataSet->value(QStringLiteral("NMBI")).isNull();
+    // The record has an earlier one when NMBI names it; a new row's cleared key (0)
+    // names none.
+    const QVariant nmbi = DataSet->value(QStringLiteral("NMBI"));
+    const bool early = !isNull(nmbi) && nmbi.toLongLong() != 0;
     if (sve == QLatin1String("3")) {
         cAVT->setVisible(true);
         cAVT->setEnabled(!Formed);

@@ -8,6 +8,7 @@
 #include "platform/common/decimal.h"
 
 #include <QDate>
+#include <QList>
 
 class QLabel;
 class QPushButton;
@@ -28,8 +29,10 @@ public:
     TDBText *tSVE = nullptr, *tKAT = nullptr, *tDGV = nullptr, *tPST = nullptr, *tPNK = nullptr;
     TZRNumberEditEh *eST[6] = {}, *eNK[6] = {};
     QLabel *lST[6] = {};
-    TZREditEh *ePCH = nullptr, *eNZL = nullptr, *eNST = nullptr, *eFM = nullptr, *eIM = nullptr,
-              *eOT = nullptr, *eADR = nullptr;
+    // The payments table's column headings and row labels, shown and hidden with it.
+    QList<QLabel *> lPay;
+    TZRNumberEditEh *ePCH = nullptr, *eNZL = nullptr;
+    TZREditEh *eNST = nullptr, *eFM = nullptr, *eIM = nullptr, *eOT = nullptr, *eADR = nullptr;
     QAction *aDon = nullptr;
     QPushButton *bDon = nullptr;
     QWidget *pDonHints = nullptr;   // "  ~" "r-расчет", shown with bDon

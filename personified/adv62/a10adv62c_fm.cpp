@@ -295,8 +295,7 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
     text(eP10, "eP10", QStringLiteral("Прерван"), 160, 38, 120);
     text(eNAM11, "eNAM11", QStringLiteral("Льготные условия стажа"), 160, 68, 300);
     // A code's fixed label stands right after its editor, as the list's column titles
-    // name the codes ("основание", "районный коэффициент"); the territorial code is
-    // named once, by its caption "Код", as the list position is by its own.
+    // name the codes ("основание", "код", "районный коэффициент").
     auto label = [this](const QString &t, int x, int y, int w) {
         auto *l = new QLabel(t, pBlank);
         l->setGeometry(x, y, w, 22);
@@ -321,6 +320,7 @@ TA10ADV62C_bk::TA10ADV62C_bk(QWidget *parent) : Tzr_bk(parent)
     eP13C->Caption()->setCaption(QStringLiteral("частьСтав"));
     text(eNAM14, "eNAM14", QStringLiteral("Территориальные условия:"), 160, 218, 300);
     text(eP14, "eP14", QStringLiteral("Код"), 160, 248, 60);
+    label(QStringLiteral("код"), 224, 248, 40);
     number(eP14A, "eP14A", 400, 248, 60);
     label(QStringLiteral("районный коэффициент"), 464, 248, 136);
     eP14A->Caption()->setCaption(QStringLiteral("Коэффициент"));

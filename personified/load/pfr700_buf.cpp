@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"
+#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 
@@ -291,7 +292,7 @@ TPfr700_bufPacks::TPfr700_bufPacks(QWidget *owner, const QString &name, pfr700::
     aSetAll = new QAction(QStringLiteral("Установить [все]"), this);
     aClearAll = new QAction(QStringLiteral("Сбросить [все]"), this);
     PackList = new MemTable(this);
-    for (const char *f : {"MRK_G", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "FNM"})
+    for (const char *f : {"DAT_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "FNM"})
         PackList->addField(QLatin1String(f), FieldType::String, 256);
     PackList->addField(QStringLiteral("KZL"), FieldType::Integer);
     PackList->addField(QStringLiteral("STS"), FieldType::Integer);
@@ -320,7 +321,7 @@ void TPfr700_bufPacks::FormShow()
                Prms->GetValue(QStringLiteral("PER_G")).toString();
     setWindowTitle(caption);
     place(this, 60, 110);
-    AddGridColumn(g, 0, QStringLiteral("MRK_G"), 16, 2, QString(), QString());
+    AddGridColumn(g, 0, QStringLiteral("STS"), 16, 2, QString(), QString());
     AddGridColumn(g, 0, QStringLiteral("DAT_G"), 74, 2, QStringLiteral("Дата"), QString());
     if (PeriodAndFormColumns) {
         AddGridColumn(g, 0, QStringLiteral("PER_G"), 80, 2, QStringLiteral("Период"), QString());
@@ -333,6 +334,7 @@ void TPfr700_bufPacks::FormShow()
     AddGridColumn(g, 0, QStringLiteral("FNM"), 0, 0, QStringLiteral("Файл"), QString());
     g->columns().last().wrap = true;   // the pack files' names shown whole, as the files'
     g->layoutColumns();
+    ShowColumnAsCheckBox(g, QStringLiteral("STS"), QStringLiteral("1"));
     PopUpOnGrid(g, pmGrid);
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { close(); }, nullptr, QString());
     BindAction(pmGrid, QKeySequence(Qt::Key_Tab), aTab, [this] { aTabExecute(); }, nullptr, QStringLiteral("Метка"));
@@ -368,7 +370,6 @@ void TPfr700_bufPacks::fill()
     for (int i : std::as_const(m_rows)) {
         const pfr700::ScanPack &p = packs().at(i);
         PackList->append();
-        PackList->setValue(QStringLiteral("MRK_G"), p.sts ? QStringLiteral("√") : QString());
         PackList->setValue(QStringLiteral("DAT_G"), dateText(p.dat));
         PackList->setValue(QStringLiteral("PER_G"), p.nmp.isNull() ? QString() : periodText(p.period));
         PackList->setValue(QStringLiteral("FRM_G"), formText(p.frm));

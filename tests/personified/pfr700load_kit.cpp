@@ -8,6 +8,7 @@
 #include "personified/load/pfr700_buf.h"
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"
+#include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
@@ -54,6 +55,17 @@ QStringList rows(MemTable *t, const QStringList &fields)
             v << t->value(f).toString();
         out << v.join(QLatin1Char('|'));
     }
+    return out;
+}
+
+QStringList marks(TPfr700_bufPacks *w)
+{
+    const auto *box = qobject_cast<CheckBoxDelegate *>(w->g->itemDelegateForColumn(0));
+    if (!box || box->field() != QLatin1String("STS"))
+        return {QStringLiteral("(no check box)")};
+    QStringList out;
+    for (int i = 0; i < w->PackList->recordCount(); ++i)
+        out << (box->isChecked(i) ? QStringLiteral("x") : QString());
     return out;
 }
 

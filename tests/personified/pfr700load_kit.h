@@ -18,6 +18,11 @@ namespace pfr700kit {
 // list is left on its last row).
 QStringList rows(MemTable *t, const QStringList &fields);
 
+// The marks of the pack window's rows as its first column draws them: "x" for a
+// ticked box, "" for a clear one; one entry "(no check box)" when that column is no
+// check box over the mark STS ("1" ticked).
+QStringList marks(TPfr700_bufPacks *w);
+
 // "Метки" (Alt+A) of the pack window, one Return on it, "Установить [все]" answered
 // yes; the menu drops down again on that item (checked, then closed).
 void markAll(TPfr700_bufPacks *w);

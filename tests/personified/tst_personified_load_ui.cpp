@@ -157,12 +157,10 @@ private slots:
             const QStringList cut = testkit::cellFaults(w->g);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
             testkit::key(w->g, Qt::Key_Tab);
-            QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
+            QCOMPARE(w->PackList->value("STS").toInt(), 1);
+            QVERIFY(pfr700kit::marks(w).contains(QStringLiteral("x")));
             pfr700kit::markAll(w);
-            for (int i = 0; i < w->PackList->recordCount(); ++i) {
-                w->PackList->setRecNo(i);
-                QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
-            }
+            QCOMPARE(pfr700kit::marks(w), QStringList(w->PackList->recordCount(), QStringLiteral("x")));
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
         });
         when<TAVERTAN_imp>([](TAVERTAN_imp *dlg) {
@@ -247,16 +245,17 @@ private slots:
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
-                     (QStringList{QStringLiteral("|07-09:2011| СЗВ-6-1(2)| ОТМН| НР||1|") + file(10014),
-                                  QStringLiteral("|10-12:2011| СЗВ-6-1(2)| КОРР| НР||1|") + file(10013),
-                                  QStringLiteral("|01-03:2012| СЗВ-6-1(2)| ИСХД| ВЖНР||2|") + file(10015),
-                                  QStringLiteral("|01-03:2012| СЗВ-6-1(2)| ИСХД| НР||2|") + file(10012)}));
+            QCOMPARE(pfr700kit::rows(w->PackList, {"STS", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
+                     (QStringList{QStringLiteral("0|07-09:2011| СЗВ-6-1(2)| ОТМН| НР||1|") + file(10014),
+                                  QStringLiteral("0|10-12:2011| СЗВ-6-1(2)| КОРР| НР||1|") + file(10013),
+                                  QStringLiteral("0|01-03:2012| СЗВ-6-1(2)| ИСХД| ВЖНР||2|") + file(10015),
+                                  QStringLiteral("0|01-03:2012| СЗВ-6-1(2)| ИСХД| НР||2|") + file(10012)}));
+            QCOMPARE(pfr700kit::marks(w), QStringList(4, QString()));
             w->PackList->setRecNo(0);
             testkit::key(w->g, Qt::Key_Tab);
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), (QStringList{QStringLiteral("√"), QString(), QString(), QString()}));
+            QCOMPARE(pfr700kit::marks(w), (QStringList{QStringLiteral("x"), QString(), QString(), QString()}));
             pfr700kit::markAll(w);
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(4, QStringLiteral("√")));
+            QCOMPARE(pfr700kit::marks(w), QStringList(4, QStringLiteral("x")));
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
         });
         pfr700kit::queueTwoLoads(&logs, QDate(2012, 4, 20));
@@ -265,8 +264,8 @@ private slots:
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
-                     QStringList{QStringLiteral("|07-09:2013| СЗВ-6-4| ИСХД| НР| ГПД|1|") +
+            QCOMPARE(pfr700kit::rows(w->PackList, {"STS", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
+                     QStringList{QStringLiteral("0|07-09:2013| СЗВ-6-4| ИСХД| НР| ГПД|1|") +
                                  pfr700::PackFileName(unclaimed.report, 10021)});
             testkit::key(w->g, Qt::Key_Escape);
         });
@@ -353,7 +352,7 @@ private slots:
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TAVERTAN_bufADV62>([&](TAVERTAN_bufADV62 *w) {
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "FNM"}), QStringList{QStringLiteral("|") + pack});
+            QCOMPARE(pfr700kit::rows(w->PackList, {"STS", "FNM"}), QStringList{QStringLiteral("0|") + pack});
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
             QCOMPARE(answers.Seen.size(), 1);
             QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Нет отмеченных пачек"));

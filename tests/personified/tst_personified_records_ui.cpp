@@ -37,6 +37,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +110,34 @@ QStringList toolBarFaults(QWidget *w)
     return faults;
 }
 
+// Whether `l` is drawn in blue (as a label of rows 3 and 4 of an editor shows that the
+// record has an earlier one): some pixel of its text clearly blue.
+bool drawnInBlue(QLabel *l)
+{
+    const QImage img = l->grab().toImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                return true;
+        }
+    return false;
+}
+
+// The texts of the editor's visible labels.
+QStringList visibleLabels(QWidget *w)
+{
+    QStringList out;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty())
+            out << l->text();
+    return out;
+}
+
+const QStringList paymentTableTexts = {"Сумма выплат", "в т.ч. для начисления СВ", "до превыш", "с превыш",
+                                       "Суммы для СВ [ДТ]", "пп.1", "пп.2-18", "Всего за ОП", "в т.ч. 1 мес",
+                                       "2 мес", "3 мес"};
+
 void chooseCategory(const QString &kat)
 {
     when<TV_KAT_fm>([kat](TV_KAT_fm *fm) {
@@ -133,6 +164,8 @@ private slots:
     void recordsWindow();
     void firstRightShowsNextPage();
     void newRecordTakesTypedPayment();
+    void recordEditorByType_data();
+    void recordEditorByType();
 
 private:
     qint64 nmr = 0, ins = 0;
@@ -201,8 +234,14 @@ void TestRecordsUi::newRecordWithContributions()
         QCOMPARE(b->value("SVE").toString(), QStringLiteral("3"));
         QCOMPARE(b->value("DGV").toString(), QStringLiteral("t"));
         QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", nmr}}), 0);
+        // A new record has no earlier one: "Долг на начало" is not blue.
+        QCOMPARE(bk->lST[3]->text(), QStringLiteral("Долг на начало"));
+        QVERIFY(!drawnInBlue(bk->lST[3]));
         QVERIFY(bk->eOPS->isVisible());
         QVERIFY(!bk->ePay[1][1]->isVisible());   // before 2013 the base is OPS
+        // ... and the payments table is hidden whole, its headings and row labels too.
+        for (const QString &t : paymentTableTexts)
+            QVERIFY2(!visibleLabels(bk).contains(t), qPrintable(t));
         b->setValue("OPS", QStringLiteral("1234.75"));
         QCOMPARE(b->value("STN").value<Decimal>(), Decimal(24695, 2));
         QCOMPARE(b->value("NKN").value<Decimal>(), Decimal(7409, 2));
@@ -665,14 +704,120 @@ void TestRecordsUi::firstRightShowsNextPage()
     QVERIFY(OpenPeriodRecords(nullptr, nmr, 11303));
     when<TA10ADV62C_fm>([&](TA10ADV62C_fm *w) { check(w); });
     ShowWorkPeriods(nullptr, nmb);
+    // The records window on a batch: its number stands beside tb1, and every button of
+    // both bars still shows ("Справочники" and the two paging buttons among them).
+    const qint64 nmd = db().nextId();
+    db().execute("insert into A10ADV62D (NMD, NMR, NMP, PCH, SVE, KAT, DGV) values (:D, :N, 11303, 10012, '3', 'НР', 't')",
+                 {{"D", nmd}, {"N", nmr}});
+    db().execute("update A10ADV62B set NMD = :D, NZL = 1 where NMB = :B", {{"D", nmd}, {"B", nmb}});
+    QString batchLabel;
+    when<TA10ADV62A_doc>([&](TA10ADV62A_doc *w) {
+        batchLabel = w->lFilter->text();
+        check(w);
+    });
+    {
+        const auto w = TA10ADV62A_doc::CreateForPack(nullptr, QStringLiteral("2011"), QStringLiteral("07-09:2011"),
+                                                     QStringLiteral("СЗВ-6-1(2)"), QStringLiteral("10012"));
+        w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        w->Prms->SetValue(QStringLiteral("NMP_"), 11303);
+        w->Prms->SetValue(QStringLiteral("NMD_"), nmd);
+        w->exec();
+    }
+    QCOMPARE(batchLabel, QStringLiteral("  [ 10012 ]"));
     when<TA10ADV62D_fm>([&](TA10ADV62D_fm *w) { check(w); });
     {
         TA10ADV62D_fm packs;
         packs.Prms->SetValue(QStringLiteral("NMR_"), nmr);
         packs.exec();
     }
-    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen.size(), 5);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The editor on a saved record by its type and year: the labels of rows 3 and 4 in
+// blue exactly when an accepted report holds an earlier record of it; the payments
+// table (headings, row labels, amounts) from 2013 only, never on a cancelling record;
+// the contributions edits of 9 characters with 2 decimals; the pack and the number in
+// it whole-number edits of 5 digits, shown as numbers are.
+void TestRecordsUi::recordEditorByType_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("sve");
+    QTest::addColumn<bool>("earlier");    // an accepted earlier report has the record
+    QTest::addColumn<QStringList>("rows34");   // captions of rows 3 and 4 (hidden: "")
+    QTest::addColumn<bool>("payments");
+    QTest::newRow("initial 2011") << 11303 << "3" << false << QStringList{"", "Долг на начало"} << false;
+    QTest::newRow("initial 2011, accepted before") << 11303 << "3" << true << QStringList{"", "Долг на начало"} << false;
+    QTest::newRow("corrective 2011") << 11303 << "2" << false << QStringList{"Ранее: начислено", "уплачено"} << false;
+    QTest::newRow("corrective 2011, accepted before")
+        << 11303 << "2" << true << QStringList{"Ранее: начислено", "уплачено"} << false;
+    QTest::newRow("initial 2013") << 13301 << "3" << false << QStringList{"", "Долг на начало"} << true;
+    QTest::newRow("corrective 2013, accepted before")
+        << 13301 << "2" << true << QStringList{"Ранее: начислено", "уплачено"} << true;
+    QTest::newRow("cancelling 2013") << 13301 << "1" << false << QStringList{"Ранее: начислено", "уплачено"} << false;
+}
+
+void TestRecordsUi::recordEditorByType()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, sve);
+    QFETCH(bool, earlier);
+    QFETCH(QStringList, rows34);
+    QFETCH(bool, payments);
+    db().execute("update AVERTAN set NMP = :P where NMR = :N", {{"N", nmr}, {"P", nmp}});
+    if (nmp != 11303)
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", nmp}});
+    if (earlier) {
+        const qint64 acc = db().nextId();
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2011-10-01', 'adv-6-2', :P, '*')",
+                     {{"N", acc}, {"P", nmp}});
+        db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", acc}});
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", acc}, {"P", nmp}});
+        db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values "
+                     "(gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3', 40)", {{"N", acc}, {"P", nmp}, {"I", ins}});
+    }
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN, NMD, NZL) values "
+                 "(gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', :S, 50, null, 17)",
+                 {{"N", nmr}, {"P", nmp}, {"I", ins}, {"S", sve}});
+    AVERTAN_dm->qAVERTAN->refresh();
+    DataSet *b = A10ADV62_dm->qA10ADV62B;
+    for (const auto &[k, v] : {std::pair{"NMR_", QVariant(nmr)}, std::pair{"NMP_", QVariant(nmp)},
+                               std::pair{"INS_", QVariant(ins)}})
+        b->setParam(QLatin1String(k), v);
+    b->open();
+    QCOMPARE(b->recordCount(), 1);
+    bool seen = false;
+    when<TA10ADV62B_bk>([&](TA10ADV62B_bk *bk) {
+        seen = true;
+        for (int r : {2, 3}) {
+            const QString caption = rows34.at(r - 2);
+            QCOMPARE(bk->lST[r]->isVisible() ? bk->lST[r]->text() : QString(), caption);
+            if (!caption.isEmpty())
+                QVERIFY2(drawnInBlue(bk->lST[r]) == earlier, qPrintable(caption));
+        }
+        const QStringList shown = visibleLabels(bk);
+        for (const QString &t : paymentTableTexts)
+            QVERIFY2(shown.contains(t) == payments, qPrintable(t));
+        QCOMPARE(bk->ePay[1][1]->isVisible(), payments);
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(bk->eST[r]->maxLength(), 9);
+            QCOMPARE(bk->eNK[r]->maxLength(), 9);
+            QCOMPARE(bk->eST[r]->decimalPlaces(), 2);
+        }
+        for (QLineEdit *e : {static_cast<QLineEdit *>(bk->ePCH), static_cast<QLineEdit *>(bk->eNZL)}) {
+            auto *n = qobject_cast<TZRNumberEditEh *>(e);
+            QVERIFY2(n, qPrintable(e->objectName()));
+            QCOMPARE(n->maxLength(), 5);
+            QCOMPARE(n->decimalPlaces(), 0);
+            QVERIFY(n->isReadOnly());
+            QVERIFY(n->alignment() & Qt::AlignRight);
+        }
+        QCOMPARE(bk->eNZL->text(), QStringLiteral("17"));
+        bk->aCancelExecute();
+    });
+    ShowRecordEditor(nullptr);
+    b->close();
+    QVERIFY(seen);
 }
 
 // A new record of 2013: once its category and contract are chosen the keyboard is in

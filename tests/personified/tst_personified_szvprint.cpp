@@ -447,11 +447,11 @@ void TestSzvPrint::szvkFormWhole()
     QCOMPARE(after(back, QStringLiteral("Директор"), 2), (QStringList{"Директор", "Петров П.П.", "(должность руководителя)"}));
     // The back page says in words which pack holds the documents with special
     // features of accounting (Горняков's, formed after the plain one); the pack's
-    // mark itself is no text of the form.
-    QCOMPARE(back.mid(0, 2), (QStringList{"Пачка 10000: документов СЗВ-К 1",
-                                          "Опись передаётся вместе с документами пачки; номер 1 в пачке у самой описи."}));
-    QCOMPARE(testkit::pageTexts(pages[4]).mid(0, 2),
-             (QStringList{"Пачка 10001: документов СЗВ-К 1", "Документы с особенностями учета"}));
+    // mark itself is no text of the form, nor is any sentence the form does not carry:
+    // the date of making follows at once.
+    QCOMPARE(back.mid(0, 2), (QStringList{"Пачка 10000: документов СЗВ-К 1", "Дата составления"}));
+    QCOMPARE(testkit::pageTexts(pages[4]).mid(0, 3),
+             (QStringList{"Пачка 10001: документов СЗВ-К 1", "Документы с особенностями учета", "Дата составления"}));
 
     const QStringList form = pageWith(QStringLiteral("Горняков"));
     QVERIFY2(!form.isEmpty(), "no form of Горняков");

@@ -48,6 +48,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 using testkit::when;
@@ -740,6 +741,7 @@ void TestPersonified::deleteFormedRefused()
     QCOMPARE(AVERTAN_dm->qAVERTAN->recordCount(), 1);
 }
 
+// The module window: its tool bars as drawn, and Esc puts the menu back on "ВЕРТАН".
 void TestPersonified::escBackToMenu()
 {
     m_menu.Closed.clear();
@@ -748,6 +750,13 @@ void TestPersonified::escBackToMenu()
     mf->OpenRegister();
     mf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mf));
+    // The register's commands on tb1; tb2 stands empty (the register has no column
+    // pages to shift).
+    QCOMPARE(toolButtons(mf), (QStringList{"tbIns Создать", "tbOpe Открыть", "tbDel Удалить", "tbCpy Копия",
+                                           "tbImp Загрузить  [*.xml ]"}));
+    QVERIFY(mf->tb2);
+    QVERIFY(mf->tb2->actions().isEmpty());
+    QVERIFY(!mf->aLeft && !mf->aRigh);
     QTest::keyClick(mf->g, Qt::Key_Escape);
     testkit::settle();
     QCOMPARE(m_menu.Closed, QList<int>{MenuTag::Personified});

@@ -316,8 +316,10 @@ private slots:
                 columns << w->g->model()->headerData(c, Qt::Horizontal).toString();
             QCOMPARE(w->PackList->recordCount(), 2);
             QCOMPARE(w->PackList->value("SVE_G").toString(), QStringLiteral(" ИСХД"));
+            QCOMPARE(pfr700kit::marks(w), QStringList(2, QString()));
             testkit::key(w->g, Qt::Key_Tab);
-            QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
+            QCOMPARE(w->PackList->value("STS").toInt(), 1);
+            QVERIFY(pfr700kit::marks(w).contains(QStringLiteral("x")));
             {
                 Tzr_dlgAnswers answers;
                 answers.Push(Tzr_dlg::mrYes);

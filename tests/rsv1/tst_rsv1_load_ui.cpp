@@ -236,7 +236,8 @@ private slots:
             testkit::key(w->g, Qt::Key_Tab);
             w->PackList->setRecNo(1);
             testkit::key(w->g, Qt::Key_Tab);
-            QCOMPARE(w->PackList->value("MRK_G").toString(), QStringLiteral("√"));
+            QCOMPARE(w->PackList->value("STS").toInt(), 1);
+            QCOMPARE(pfr700kit::marks(w), QStringList(2, QStringLiteral("x")));
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
         });
         when<TAVERTAN_imp>([](TAVERTAN_imp *d) {
@@ -292,13 +293,13 @@ private slots:
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TARSV1_bufRZD6>([&](TARSV1_bufRZD6 *w) {
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
-                     (QStringList{QStringLiteral("|15.07.2014|10-12:2013| СЗВ-6-4| КОРР|1|") + rec.packs.at(0),
-                                  QStringLiteral("|15.07.2014|04-06:2014| Раздел 6| ИСХД|50|") + rec.packs.at(1),
-                                  QStringLiteral("|16.07.2014|01-03:2014| Раздел 6| КОРР|2|") + rec.packs.at(2)}));
+            QCOMPARE(pfr700kit::rows(w->PackList, {"STS", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
+                     (QStringList{QStringLiteral("0|15.07.2014|10-12:2013| СЗВ-6-4| КОРР|1|") + rec.packs.at(0),
+                                  QStringLiteral("0|15.07.2014|04-06:2014| Раздел 6| ИСХД|50|") + rec.packs.at(1),
+                                  QStringLiteral("0|16.07.2014|01-03:2014| Раздел 6| КОРР|2|") + rec.packs.at(2)}));
             w->PackList->setRecNo(1);
             testkit::key(w->g, Qt::Key_Tab);
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), (QStringList{QString(), QStringLiteral("√"), QString()}));
+            QCOMPARE(pfr700kit::marks(w), (QStringList{QString(), QStringLiteral("x"), QString()}));
             {
                 // "Сбросить [все]": the marks menu drops down again on that item.
                 Tzr_dlgAnswers answers;
@@ -307,10 +308,10 @@ private slots:
                 testkit::key(w->g, Qt::Key_A, Qt::AltModifier);
                 QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Сбросить [все]"));
                 QCOMPARE(answers.Seen.size(), 1);
-                QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(3, QString()));
+                QCOMPARE(pfr700kit::marks(w), QStringList(3, QString()));
             }
             pfr700kit::markAll(w);
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G"}), QStringList(3, QStringLiteral("√")));
+            QCOMPARE(pfr700kit::marks(w), QStringList(3, QStringLiteral("x")));
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
         });
         pfr700kit::queueTwoLoads(&logs, QDate(2014, 7, 20));
@@ -319,8 +320,8 @@ private slots:
             testkit::key(w->g, Qt::Key_Return);
         });
         when<TARSV1_bufRZD6>([&](TARSV1_bufRZD6 *w) {
-            QCOMPARE(pfr700kit::rows(w->PackList, {"MRK_G", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
-                     QStringList{QStringLiteral("|10.04.2014|01-03:2014| Раздел 6| ИСХД|1|") + rec.unclaimed});
+            QCOMPARE(pfr700kit::rows(w->PackList, {"STS", "DAT_G", "PER_G", "FRM_G", "SVE_G", "KZL", "FNM"}),
+                     QStringList{QStringLiteral("0|10.04.2014|01-03:2014| Раздел 6| ИСХД|1|") + rec.unclaimed});
             testkit::key(w->g, Qt::Key_Escape);
         });
         when<TARSV1_buf>([](TARSV1_buf *w) { testkit::key(w->g, Qt::Key_Escape); });

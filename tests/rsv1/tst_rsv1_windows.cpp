@@ -197,6 +197,7 @@ private slots:
     void newReportOfAFormNotBuilt();
     void correctionNumbers();
     void correctionTakenMeanwhile();
+    void previousAccepted_data();
     void previousAccepted();
     void deleteFormedRefused();
     void deleteRemovesEverything();
@@ -425,17 +426,45 @@ void TestRsv1Windows::correctionTakenMeanwhile()
     delete ARSV1_dm;
 }
 
-// The report a new quarter starts from: the previous quarter's accepted report of the
-// highest correction, whatever the register's order; none when none is accepted.
+// The report a new quarter starts from, through "Создать": of the previous quarter's
+// accepted reports the one nearest the end of the register in its current order (by
+// date: the correction 0 dated last; by period after "Индекс": the correction 1); a
+// newer report whose tick was cleared is passed over. None when none is accepted, and
+// none sought in a first quarter.
+void TestRsv1Windows::previousAccepted_data()
+{
+    QTest::addColumn<bool>("byPeriod");
+    QTest::addColumn<QString>("carried");   // the new report's opening line 220
+    QTest::newRow("by date") << false << QStringLiteral("20.00");
+    QTest::newRow("by period") << true << QStringLiteral("10.00");
+}
+
 void TestRsv1Windows::previousAccepted()
 {
-    registerRow(15402, 0, QStringLiteral("*"), QString(), QDate(2015, 7, 20));
+    QFETCH(bool, byPeriod);
+    QFETCH(QString, carried);
+    RegisterRsv1Family();
+    const qint64 kor0 = registerRow(15402, 0, QStringLiteral("*"), QString(), QDate(2015, 7, 20));
     const qint64 kor1 = registerRow(15402, 1, QStringLiteral("*"), QString(), QDate(2015, 7, 5));
-    registerRow(15402, 2, QStringLiteral(" "), QString(), QDate(2015, 8, 1));   // a cleared tick
-    registerRow(15403, 0, QStringLiteral("*"), QString(), QDate(2015, 10, 1));  // the quarter itself
-    QCOMPARE(TARSV1_dm::PreviousAccepted(15403).toLongLong(), kor1);
-    QVERIFY(TARSV1_dm::PreviousAccepted(15402).isNull());   // nothing accepted in Q1
-    QVERIFY(TARSV1_dm::PreviousAccepted(16402).isNull());
+    const qint64 cleared = registerRow(15402, 2, QStringLiteral(" "), QString(), QDate(2015, 8, 1));
+    registerRow(15403, 0, QStringLiteral("*"), QString(), QDate(2015, 7, 1));   // the quarter itself
+    for (const auto &[nmr, p220] : {std::pair{kor0, 20}, std::pair{kor1, 10}, std::pair{cleared, 30}})
+        db().execute(QStringLiteral("insert into A14RSV1 (NMR, P220N) values (:N, :P)"), {{"N", nmr}, {"P", p220}});
+    QVERIFY(TARSV1_dm::PreviousAccepted(15402, QStringLiteral("DAT")).isNull());   // nothing accepted in Q1
+    QVERIFY(TARSV1_dm::PreviousAccepted(16402, QStringLiteral("NMP")).isNull());
+    QVERIFY(TARSV1_dm::PreviousAccepted(15401, QStringLiteral("DAT")).isNull());   // a first quarter
+
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    if (byPeriod)
+        mf.aIndExecute();
+    choosePeriod(15403);
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA15RSV1_bk *>(w); },
+                       [](QWidget *w) { static_cast<TA15RSV1_bk *>(w)->aCancel->trigger(); });
+    mf.aInsExecute();
+    QCOMPARE(money(QStringLiteral("select A.P220N from A14RSV1 A join ARSV1 R on R.NMR = A.NMR "
+                                  "where R.NMP = 15403 and R.KOR = 1")),
+             carried);
 }
 
 void TestRsv1Windows::deleteFormedRefused()
