@@ -30,7 +30,7 @@ void TExport_bk::FormShow()
     Buttons = bbSave | bbCancel;
     if (!m_setUp) {
         m_setUp = true;
-        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { ChooseExportFolder(eEOtchDir); });
+        SetupTextEdit(eEOtchDir, QString(), nullptr, true, QString(), [this] { eEOtchDirEditButtons0Click(); });
         DataSet = ReportRow();
         FileName = ReportFileName();
         if (const QStringList names = FileNames(); !names.isEmpty()) {
@@ -55,6 +55,11 @@ void TExport_bk::FormShow()
     aSave->setText(QStringLiteral("Создать"));
     aSave->setToolTip(QStringLiteral("Создать"));
     bCancel->setFocus();
+}
+
+void TExport_bk::eEOtchDirEditButtons0Click()
+{
+    ChooseExportFolder(eEOtchDir);
 }
 
 bool TExport_bk::AskReplace(const QString &folder, const QStringList &names)

@@ -21,6 +21,9 @@ public:
     QString FileName;          // as the family gives it (without ".xml" unless it shows it)
 
     void BookSave() override;
+    // The folder edit's "…" button (and Ins in it): the system's folder chooser, from
+    // the edit's text; a folder chosen replaces the text.
+    void eEOtchDirEditButtons0Click();
 
 protected:
     void FormShow() override;

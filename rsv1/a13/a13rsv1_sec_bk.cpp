@@ -470,15 +470,26 @@ bool TA13RSV1_sec_bk::ClearTariff()
         return false;
     if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, this))
         return false;
-    if (!DataSet->isEditing())
-        DataSet->edit();
-    DataSet->setValue(QStringLiteral("TAR"), QString());
+    // What the clearing replaces, to give it back when the database refuses it.
+    const bool wasEditing = DataSet->isEditing();
+    QList<QPair<QString, QVariant>> before;
+    before.append({QStringLiteral("TAR"), DataSet->value(QStringLiteral("TAR"))});
     for (const QByteArray &n : layout().inputs)
         if (auto *e = findChild<TZRNumberEditEh *>(QString::fromLatin1(n)))
-            DataSet->setValue(e->dataField(), 0);
+            before.append({e->dataField(), DataSet->value(e->dataField())});
+    if (!wasEditing)
+        DataSet->edit();
+    for (const auto &[field, value] : before)
+        DataSet->setValue(field, field == QLatin1String("TAR") ? QVariant(QString()) : QVariant(0));
     try {
         DataSet->post();
     } catch (const DbError &e) {
+        // The row as it was before the clearing, unsaved figures included.
+        if (!wasEditing)
+            DataSet->cancel();
+        else
+            for (const auto &[field, value] : before)
+                DataSet->setValue(field, value);
         RefuseTariff(e, QStringLiteral("Тариф не удален: в разделе уже есть строка без тарифа"));
         return false;
     }
@@ -488,8 +499,8 @@ bool TA13RSV1_sec_bk::ClearTariff()
 
 void TA13RSV1_sec_bk::RefuseTariff(const DbError &e, const QString &repeated)
 {
-    // Nothing was written: the card shows the row as it is stored.
-    DataSet->cancel();
+    // Nothing was written, and nothing typed is lost: the row stays in editing as the
+    // card shows it, to be saved once it is accepted or left by Esc.
     if (Year.clearTariff)
         EnableTariffInputs();
     ShowError(!Year.uniqueTariff.isEmpty() && e.violates(Year.uniqueTariff) ? repeated : zr_dm->DbErrorText(e));

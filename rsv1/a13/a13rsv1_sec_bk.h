@@ -68,8 +68,8 @@ public:
     // Clearing the tariff (forms with clearTariff): asked first, then the tariff and
     // the entered amounts are written empty and 0 at once; false when not done.
     bool ClearTariff();
-    // A tariff the database refused: the row back as stored, the reason shown
-    // (`repeated` when another row of the section has that tariff).
+    // A tariff the database refused: the reason shown (`repeated` when another row of
+    // the section has that tariff); the row stays in editing with the card's values.
     void RefuseTariff(const DbError &e, const QString &repeated);
 
 protected:

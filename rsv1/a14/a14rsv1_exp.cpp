@@ -42,9 +42,9 @@ QString TA14RSV1_exp::ReportFileName()
                             reg->value(QStringLiteral("PCH")).toLongLong());
 }
 
-QStringList TA14RSV1_exp::FileNames()
+QString TA14RSV1_exp::FileNameText() const
 {
-    return {FileName};   // the calculation's file, with its ".xml"
+    return FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 100);
 }
 
 TRefusals TA14RSV1_exp::RefusalsBeforeWriting()

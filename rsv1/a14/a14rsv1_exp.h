@@ -17,7 +17,9 @@ public:
 protected:
     ::DataSet *ReportRow() override;
     QString ReportFileName() override;
-    QStringList FileNames() override;
+    // The calculation file's name (with its ".xml"): characters 1 to 50, a blank, and
+    // characters 51 to 150, wrapped at that blank.
+    QString FileNameText() const override;
     TRefusals RefusalsBeforeWriting() override;
     bool ConfirmReplace(const QString &folder) override;
     TRefusals WriteFile(const QString &folder) override;

@@ -163,6 +163,13 @@ private:
     void text(const QString &name, const QString &value) { w.WriteElement(name, w.XmlText(value)); }
     void upper(const QString &name, const QString &value) { w.WriteElement(name, w.UpperText(value)); }
 
+    // Section 1's row writers: the code and the line's amounts. An accrued line has no
+    // parts of the pension contributions; the excess line only the pension
+    // contributions and their insurance part.
+    void WriteSection1Row(const QString &code) { section1Row(code, Section1Group::Full); }
+    void WriteSection1RowAccrued(const QString &code) { section1Row(code, Section1Group::Accrued); }
+    void WriteSection1RowExcess(const QString &code) { section1Row(code, Section1Group::Excess); }
+    // The three row writers' one body.
     void section1Row(const QString &code, Section1Group::Row row)
     {
         const QString p = QLatin1Char('P') + code;
@@ -260,18 +267,22 @@ void CalcWriter::head()
 
 void CalcWriter::WriteSection1()
 {
+    using RowWriter = void (CalcWriter::*)(const QString &);
     w.Open(QStringLiteral("Раздел1РасчетПоНачисленнымУплаченным2014"));
     for (const Section1Group &g : y.section1) {
+        const RowWriter row = g.row == Section1Group::Accrued  ? &CalcWriter::WriteSection1RowAccrued
+                              : g.row == Section1Group::Excess ? &CalcWriter::WriteSection1RowExcess
+                                                               : &CalcWriter::WriteSection1Row;
         w.Open(S(g.element));
         const int code = QString::fromLatin1(g.code).toInt();
         if (g.months) {
             for (int i = 0; i < 5; ++i) {
                 w.Open(y.section1Months.at(i));
-                section1Row(QString::number(code + i), g.row);
+                (this->*row)(QString::number(code + i));
                 w.WriteEndTag();
             }
         } else {
-            section1Row(QString::number(code), g.row);
+            (this->*row)(QString::number(code));
         }
         w.WriteEndTag();
     }

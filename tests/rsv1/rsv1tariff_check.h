@@ -12,4 +12,13 @@ class TA13RSV1_doc;
 namespace rsv1test {
 void CheckTariffFieldByKeys(TA13RSV1_doc *w, const QString &byIns, const QString &byButton,
                             const std::function<QString()> &stored);
+
+// A tariff refused on a saved tariff row keeps what was typed, by keys: 777 typed into
+// the card's first figure, Shift+Tab to "Кат", Ins and `taken` (a code another row of
+// the report has) say "Повтор" and leave the card open, in editing, with `taken` and
+// 777 shown; Ctrl+Enter says "Повтор" again. The row stays as stored (`stored` reads
+// its code and first figure, "TAR:figure", from the database) until a tariff the
+// report lacks, `free`, is chosen: then the row is written with it and with 777.
+void CheckRefusedTariffKeepsTyping(TA13RSV1_doc *w, const QString &taken, const QString &free,
+                                   const std::function<QString()> &stored);
 }

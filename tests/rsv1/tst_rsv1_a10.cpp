@@ -43,6 +43,7 @@
 #include "platform/common/codepage.h"
 #include "rsv1doc_schema.h"
 #include "rsv1export_window.h"
+#include "rsv1tariff_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -268,6 +269,7 @@ private slots:
     void newTariffLine();
     void tariffClearedAfterAsking();
     void tariffClearCollides();
+    void refusedTariffKeepsTyping();
     void personsList();
     void addressOnTheTitle();
     void exportGoldenAndTypes();
@@ -1091,6 +1093,25 @@ void TestRsv1A10::tariffClearCollides()
         bk->aCancel->trigger();
     });
     QCOMPARE(column(rows, nmr), QStringList{":0,01:1002"});
+}
+
+// A tariff another row has, chosen on a saved row after typing: "Повтор", and the
+// card stays open with the code and the figure typed, nothing stored until accepted.
+void TestRsv1A10::refusedTariffKeepsTyping()
+{
+    const qint64 nmr = newReport(11403, reportHeader(QString()));
+    addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("01"), QString());
+    addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("02"), QString());
+    const qint64 nma = a10db().selectValue(QStringLiteral("select NMA from A10RSV1A where NMR = :N and RAZ = '2' "
+                                                          "and TAR = '02'"),
+                                           {{"N", nmr}}).toLongLong();
+    A10Window f(nmr);
+    QVERIFY(f.line(QStringLiteral("2"), QStringLiteral("02")));
+    rsv1test::CheckRefusedTariffKeepsTyping(f.w.get(), QStringLiteral("01"), QStringLiteral("03"), [nma] {
+        return a10db().selectValue(QStringLiteral("select TAR || ':' || cast(coalesce(P201N, 0) as integer) "
+                                                  "from A10RSV1A where NMA = :A"),
+                                   {{"A", nma}}).toString();
+    });
 }
 
 // The 4.1 list through the report window: a person is an employee chosen once

@@ -347,6 +347,7 @@ private slots:
     void windowLinesOpenTheirCards();
     void tariffDeletedNeverTheLast();
     void savedTariffChangedByKeys();
+    void refusedTariffKeepsTyping();
     void formAndUnform();
     void exportGoldenAndTypes();
     void exportRefusals_data();
@@ -727,6 +728,22 @@ void TestRsv1A12::savedTariffChangedByKeys()
     QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
     rsv1test::CheckTariffFieldByKeys(f.w.get(), QStringLiteral("03"), QStringLiteral("02"), [nma] {
         return a12db().selectValue(QStringLiteral("select TAR from A12RSV1A where NMA = :A"), {{"A", nma}}).toString();
+    });
+}
+
+// A tariff another row has, chosen on a saved row after typing: "Повтор", and the
+// card stays open with the code and the figure typed, nothing stored until accepted.
+void TestRsv1A12::refusedTariffKeepsTyping()
+{
+    const qint64 nmr = a12report(QString(), {QString(), QString()});
+    const qint64 nma = a12db().selectValue(QStringLiteral("select NMA from A12RSV1A where NMR = :N and TAR = '02'"),
+                                           {{"N", nmr}}).toLongLong();
+    A12Window f(nmr);
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    rsv1test::CheckRefusedTariffKeepsTyping(f.w.get(), QStringLiteral("01"), QStringLiteral("03"), [nma] {
+        return a12db().selectValue(QStringLiteral("select TAR || ':' || cast(coalesce(P201N, 0) as integer) "
+                                                  "from A12RSV1A where NMA = :A"),
+                                   {{"A", nma}}).toString();
     });
 }
 

@@ -397,6 +397,7 @@ private slots:
     void windowLinesOpenTheirCards();
     void newTariffThroughCard();
     void savedTariffChangedByKeys();
+    void refusedTariffKeepsTyping();
     void tariffDeletedNeverTheLast();
     void formedRefusesChanges();
     void formAndUnform();
@@ -802,6 +803,22 @@ void TestRsv1A13::savedTariffChangedByKeys()
     QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
     rsv1test::CheckTariffFieldByKeys(f.w.get(), QStringLiteral("03"), QStringLiteral("02"), [nma] {
         return db().selectValue(QStringLiteral("select TAR from A13RSV1A where NMA = :A"), {{"A", nma}}).toString();
+    });
+}
+
+// A tariff another row has, chosen on a saved row after typing: "Повтор", and the
+// card stays open with the code and the figure typed, nothing stored until accepted.
+void TestRsv1A13::refusedTariffKeepsTyping()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString()), row21(QString())}, {});
+    const qint64 nma = db().selectValue(QStringLiteral("select NMA from A13RSV1A where NMR = :N and TAR = '02'"),
+                                        {{"N", nmr}}).toLongLong();
+    Window f(nmr);
+    QVERIFY(f.w->List()->locate(QStringLiteral("TAR"), QStringLiteral("02")));
+    rsv1test::CheckRefusedTariffKeepsTyping(f.w.get(), QStringLiteral("01"), QStringLiteral("03"), [nma] {
+        return db().selectValue(QStringLiteral("select TAR || ':' || cast(coalesce(P201N, 0) as integer) from A13RSV1A "
+                                               "where NMA = :A"),
+                                {{"A", nma}}).toString();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrforms.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_exp.h"
@@ -19,6 +20,7 @@
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -104,6 +106,18 @@ QString folderFor(const char *tag)
     return folder;
 }
 
+// The dialog over a file name of the test's choosing.
+class NamedExp : public TA14RSV1_exp {
+public:
+    explicit NamedExp(const QString &name) : m_name(name) {}
+
+protected:
+    QString ReportFileName() override { return m_name; }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 class TestRsv1ExportUi : public QObject {
@@ -113,6 +127,8 @@ private slots:
     void init();
     void loadsTheStoredReport();
     void dialogWritesEveryFile();
+    void fileNameBrokenAfter50_data();
+    void fileNameBrokenAfter50();
     void refusedTelephoneWritesNothing();
     void replaceQuestion();
     void shortFolderRefused();
@@ -170,9 +186,8 @@ void TestRsv1ExportUi::dialogWritesEveryFile()
     when<TA14RSV1_exp>([&](TA14RSV1_exp *exp) {
         QCOMPARE(exp->FileName, QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00007-DPT-000000-DCK-00000.xml"));
         QCOMPARE(exp->windowTitle(), QStringLiteral("  Создание файлов электронной отчетности"));
-        // The calculation's name whole on its line, within a main window of its first size.
-        faults = testkit::fileNameFaults(exp->lFileName, {exp->FileName})
-            + testkit::shownWholeFaults(exp, QRect(0, 0, 808, 600));
+        // The calculation's name on two lines, within a main window of its first size.
+        faults = testkit::shownWholeFaults(exp, QRect(0, 0, 808, 600));
         exp->eEOtchDir->setText(folder);
         exp->aSave->trigger();
         if (exp->isVisible())
@@ -193,6 +208,53 @@ void TestRsv1ExportUi::dialogWritesEveryFile()
                                                                           xsdcheck::schemaPath(QString::fromUtf8(schemas[i])));
         QVERIFY2(errors.isEmpty(), qPrintable(files.at(i) + QLatin1Char('\n') + errors.join(QLatin1Char('\n'))));
     }
+}
+
+void TestRsv1ExportUi::fileNameBrokenAfter50_data()
+{
+    QTest::addColumn<QString>("name");   // empty: the stored report's own
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the report's, 68 characters")
+        << QString() << "PFR-700-Y-2014-ORG-087-102-123456-DCK-00007-DPT-00 0000-DCK-00000.xml";
+    const QString digits = QStringLiteral("1234567890");
+    QTest::newRow("120 characters") << digits.repeated(12) << digits.repeated(5) + QLatin1Char(' ') + digits.repeated(7);
+    QTest::newRow("170 characters: 150 shown")
+        << digits.repeated(17) << digits.repeated(5) + QLatin1Char(' ') + digits.repeated(10);
+}
+
+// The file name shows as its characters 1 to 50, a blank, and its characters 51 to
+// 150; the report's own name stands on two lines, each whole.
+void TestRsv1ExportUi::fileNameBrokenAfter50()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    const qint64 nmr = storedReport(QStringLiteral("84951234567"));
+    current(nmr);
+    QString label;
+    QStringList faults;
+    const auto look = [&](TA14RSV1_exp *exp) {
+        label = exp->lFileName->text();
+        if (!name.isEmpty())
+            return;
+        const QLabel *l = exp->lFileName;
+        const QRect room = l->contentsRect();
+        const QStringList lines = label.split(QLatin1Char(' '));
+        if (l->fontMetrics().lineSpacing() * lines.size() > room.height())
+            faults << QStringLiteral("%1 lines in %2 pixels").arg(lines.size()).arg(room.height());
+        for (const QString &line : lines)
+            if (l->fontMetrics().horizontalAdvance(line) > room.width())
+                faults << QStringLiteral("\"%1\" in %2 pixels").arg(line).arg(room.width());
+    };
+    when<TA14RSV1_exp>([&](TA14RSV1_exp *exp) {
+        look(exp);
+        exp->aCancel->trigger();
+    });
+    if (name.isEmpty())
+        ShowRsv1Export(nullptr, 2014);
+    else
+        ShowBookForm(new NamedExp(name), 0, nullptr, nullptr);
+    QCOMPARE(label, shown);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestRsv1ExportUi::refusedTelephoneWritesNothing()

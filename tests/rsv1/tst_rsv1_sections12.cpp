@@ -35,6 +35,7 @@
 #include "testkit/typing.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
@@ -104,6 +105,8 @@ private slots:
     void reportRowDuplicate();
     void formedReadOnly_data();
     void formedReadOnly();
+    void widerCardsNamedInReadme_data();
+    void widerCardsNamedInReadme();
     void everyFormHasItsTables();
     void formWithoutTableRaises_data();
     void formWithoutTableRaises();
@@ -199,6 +202,51 @@ void TestRsv1Sections12::openCard(int form, const QString &raz, bool newRow)
     QVERIFY(editor);
     (*editor)({&m_window, &m_window, m_nmr});
     testkit::settle();
+}
+
+// README names the cards wider than the main window at its first size (808 pixels):
+// a section 1 or 2 card of the 2014 and 2015 forms is named there exactly when it is
+// wider (`named`: how README names it among them).
+void TestRsv1Sections12::widerCardsNamedInReadme_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("named");
+    for (int form : {2014, 2015}) {
+        const QByteArray f = QByteArray::number(form);
+        QTest::newRow(f + " 1") << form << "10" << "section 1";
+        QTest::newRow(f + " 2.1") << form << "21" << "2.1";
+        QTest::newRow(f + " 2.2") << form << "22" << "2.2";
+        QTest::newRow(f + " 2.3") << form << "23" << "2.3";
+        QTest::newRow(f + " 2.4") << form << "24" << "2.4";
+    }
+}
+
+void TestRsv1Sections12::widerCardsNamedInReadme()
+{
+    QFETCH(int, form);
+    QFETCH(QString, raz);
+    QFETCH(QString, named);
+    QFile readme(QStringLiteral(VERTAN_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    // The sentence that lists the wider cards.
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("The tax RSV appendix cards [^.]*(?:\\.\\d[^.]*)*are wider\\.")).match(text);
+    QVERIFY2(m.hasMatch(), "README lists no wider cards");
+    const QString wider = m.captured(0);
+    QVERIFY2(wider.contains(QLatin1String("RSV-1 2014-2015")), qPrintable(wider));
+    const QString rsv1Part = wider.mid(wider.indexOf(QLatin1String("RSV-1 2014-2015")));
+    makeReport(form);
+    int width = 0;
+    when<Tzr_bk>([&](Tzr_bk *bk) {
+        width = bk->frameGeometry().width();
+        bk->aCancel->trigger();
+    });
+    openCard(form, raz);
+    QVERIFY(width > 0);
+    QVERIFY2((width > 808) == rsv1Part.contains(named),
+             qPrintable(QStringLiteral("%1 pixels; README: %2").arg(width).arg(wider)));
 }
 
 // A new 2.1 or 2.4 row: without a choice, or with a tariff or basis the report has
