@@ -137,18 +137,18 @@ FssRowCardSpec TFss4_list_fm::Card(FssEdition e, const QString &code, TFss4_dm *
                    num("T61P15", {300, 96, 60, 22}, "Размер страхового тарифа с учетом скидки (надбавки) (%)", 290, 5, 2)};
         const char *const base[] = {"T61P06", "T61P07", "T61P08", "T61P09", "T61P10", "T61P11", "T61P12", "T61P13"};
         for (int i = 0; i < 8; ++i)
-            s.table << num(base[i], {140 + (i / 2) * 120, 170 + (i % 2) * 28, 110, 22}, nullptr, 0, 11, 2);
+            s.table << num(base[i], {140 + (i / 2) * 120, 180 + (i % 2) * 28, 110, 22}, nullptr, 0, 11, 2);
         s.labels = {{QRect(8, 10, 150, 16), QStringLiteral("Принимающая организация")},
-                    {QRect(8, 130, 200, 16), QStringLiteral("База для начисления СВ")},
-                    {QRect(140, 134, 115, 32), QStringLiteral("Всего с начала\nрасчетного периода")},
-                    {QRect(260, 118, 350, 32), QStringLiteral("В том числе за последние три месяца отчетного периода")},
-                    {QRect(260, 150, 110, 16), QStringLiteral("1 месяц")},
-                    {QRect(380, 150, 110, 16), QStringLiteral("2 месяц")},
-                    {QRect(500, 150, 110, 16), QStringLiteral("3 месяц")},
-                    {QRect(8, 200, 120, 16), QStringLiteral("в т.ч. инвалиды")}};
+                    {QRect(8, 140, 200, 16), QStringLiteral("База для начисления СВ")},
+                    {QRect(140, 144, 115, 32), QStringLiteral("Всего с начала\nрасчетного периода")},
+                    {QRect(260, 120, 350, 40), QStringLiteral("В том числе за последние три месяца отчетного периода")},
+                    {QRect(260, 160, 110, 16), QStringLiteral("1 месяц")},
+                    {QRect(380, 160, 110, 16), QStringLiteral("2 месяц")},
+                    {QRect(500, 160, 110, 16), QStringLiteral("3 месяц")},
+                    {QRect(8, 210, 120, 16), QStringLiteral("в т.ч. инвалиды")}};
         // The base by periods: the three months as wide as each other.
         s.spanning = {QStringLiteral("В том числе за последние три месяца отчетного периода")};
-        s.block = QRect(130, 112, 500, 114);
+        s.block = QRect(130, 120, 500, 116);   // below the tariffs
         for (int i = 5; i <= 15; ++i)
             s.amounts << QStringLiteral("T61P%1").arg(i, 2, 10, QLatin1Char('0'));
     }
