@@ -492,7 +492,7 @@ void BM_Export2016NineMonths(benchmark::State &state)
         const fss::xml::Report r = fss::xml::Load(db(), nmr);
         if (!fss::xml::Refusals(r).isEmpty() || r.persons.size() != 5000 || r.leased.size() != 1000)
             state.SkipWithError("the report is refused or incomplete");
-        WriteFileWhole(exportPath(), [&r](QIODevice &out) { fss::xml::Write(out, r); });
+        WriteFileWhole(exportPath(), [&r](QIODevice &out) { fss::xml::WriteF4Report(out, r); });
     }
 }
 

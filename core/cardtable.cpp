@@ -66,7 +66,10 @@ void Tzr_bk::CardTableFault(const char *editor, const QString &what) const
 
 QWidget *Tzr_bk::editorNamed(const char *name) const
 {
-    return pBlank->findChild<QWidget *>(text(name), Qt::FindDirectChildrenOnly);
+    if (QWidget *w = pBlank->findChild<QWidget *>(text(name), Qt::FindDirectChildrenOnly))
+        return w;
+    // An editor the card put on a panel of its own.
+    return pBlank->findChild<QWidget *>(text(name));
 }
 
 void Tzr_bk::CreateEditors(const QList<CardEditor> &table)

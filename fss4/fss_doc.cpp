@@ -6,6 +6,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "fss4/afss4_dm.h"
 #include "fss4/afss4_mf.h"
 #include "fss4/fss_bk.h"
@@ -43,7 +44,7 @@ TFss4_doc::TFss4_doc(QWidget *owner, FssEdition edition) : TCustom_fm(owner), m_
     setObjectName(QStringLiteral("%1FSS4_doc").arg(FssEditionName(edition)));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    BuildWindowFrame(this, {.tools = {{"tbPrn", &tbPrn}, {"tbMnu", &tbMnu}},
+    BuildWindowFrame(this, {.tools = {{"tbPrn", &tbPrn, ilEnableZR::Print}, {"tbMnu", &tbMnu}},
                             .leftHints = {{"  Ent"}, {"   ~"}, {"o-отчет"}},
                             .rightHints = {{"  ^"}, {"p  "}}});
     pmGrid = new QMenu(this);

@@ -48,10 +48,15 @@ bool TFss4_exp::ConfirmReplace(const QString &folder)
 
 TRefusals TFss4_exp::WriteFile(const QString &folder)
 {
+    WriteF4Report(QDir(folder).filePath(FileName));
+    return {};
+}
+
+void TFss4_exp::WriteF4Report(const QString &path)
+{
     // Under a temporary name beside the file: a failure leaves no part of a file and an
     // older file of the name as it was.
-    WriteFileWhole(QDir(folder).filePath(FileName), [this](QIODevice &out) { fss::xml::Write(out, Data); });
-    return {};
+    WriteFileWhole(path, [this](QIODevice &out) { fss::xml::WriteF4Report(out, Data); });
 }
 
 QString TFss4_exp::RefusalHeadline() const

@@ -20,6 +20,8 @@ public:
     FssEdition Edition() const { return m_edition; }
     // The report as read when "Создать" was pressed.
     fss::xml::Report Data;
+    // Writes the file of Data at `path` whole (the checks are done by then).
+    void WriteF4Report(const QString &path);
 
 protected:
     ::DataSet *ReportRow() override;

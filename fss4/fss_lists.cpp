@@ -137,15 +137,18 @@ FssRowCardSpec TFss4_list_fm::Card(FssEdition e, const QString &code, TFss4_dm *
                    num("T61P15", {300, 96, 60, 22}, "Размер страхового тарифа с учетом скидки (надбавки) (%)", 290, 5, 2)};
         const char *const base[] = {"T61P06", "T61P07", "T61P08", "T61P09", "T61P10", "T61P11", "T61P12", "T61P13"};
         for (int i = 0; i < 8; ++i)
-            s.table << num(base[i], {140 + (i / 2) * 120, 170 + (i % 2) * 28, 110, 22}, nullptr, 0, 11, 2);
+            s.table << num(base[i], {140 + (i / 2) * 120, 180 + (i % 2) * 28, 110, 22}, nullptr, 0, 11, 2);
         s.labels = {{QRect(8, 10, 150, 16), QStringLiteral("Принимающая организация")},
-                    {QRect(8, 130, 200, 16), QStringLiteral("База для начисления СВ")},
-                    {QRect(140, 134, 115, 32), QStringLiteral("Всего с начала\nрасчетного периода")},
-                    {QRect(260, 134, 360, 16), QStringLiteral("В том числе за последние три месяца отчетного периода")},
-                    {QRect(260, 150, 110, 16), QStringLiteral("1 месяц")},
-                    {QRect(380, 150, 110, 16), QStringLiteral("2 месяц")},
-                    {QRect(500, 150, 110, 16), QStringLiteral("3 месяц")},
-                    {QRect(8, 200, 120, 16), QStringLiteral("в т.ч. инвалиды")}};
+                    {QRect(8, 140, 200, 16), QStringLiteral("База для начисления СВ")},
+                    {QRect(140, 144, 115, 32), QStringLiteral("Всего с начала\nрасчетного периода")},
+                    {QRect(260, 120, 350, 40), QStringLiteral("В том числе за последние три месяца отчетного периода")},
+                    {QRect(260, 160, 110, 16), QStringLiteral("1 месяц")},
+                    {QRect(380, 160, 110, 16), QStringLiteral("2 месяц")},
+                    {QRect(500, 160, 110, 16), QStringLiteral("3 месяц")},
+                    {QRect(8, 210, 120, 16), QStringLiteral("в т.ч. инвалиды")}};
+        // The base by periods: the three months as wide as each other.
+        s.spanning = {QStringLiteral("В том числе за последние три месяца отчетного периода")};
+        s.block = QRect(130, 120, 500, 116);   // below the tariffs
         for (int i = 5; i <= 15; ++i)
             s.amounts << QStringLiteral("T61P%1").arg(i, 2, 10, QLatin1Char('0'));
     }
@@ -162,8 +165,26 @@ TFss4_row_bk::TFss4_row_bk(FssRowCardSpec spec, QWidget *parent) : Tzr_bk(parent
     }
     resize(right + 40, bottom + 70);
     CreateEditors(m_spec.table);
-    for (const auto &[at, text] : m_spec.labels)
-        (new QLabel(text, pBlank))->setGeometry(at);
+    for (const auto &[at, text] : m_spec.labels) {
+        auto *l = new QLabel(text, pBlank);
+        l->setGeometry(at);
+        if (m_spec.spanning.contains(text)) {
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        }
+    }
+    if (m_spec.block.isValid()) {
+        auto *panel = new QWidget(pBlank);
+        panel->setObjectName(QStringLiteral("pBlock"));
+        panel->setGeometry(m_spec.block);
+        for (QWidget *w : pBlank->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != panel && !w->isWindow() && m_spec.block.contains(w->geometry())) {
+                const QRect at = w->geometry().translated(-m_spec.block.topLeft());
+                w->setParent(panel);
+                w->setGeometry(at);
+                w->show();
+            }
+    }
 }
 
 void TFss4_row_bk::FormShow()
@@ -264,8 +285,19 @@ TFss4_paged_frame::TFss4_paged_frame(RowsFrameSpec spec, const QList<int> &pages
     }
     g->setTag(1);
     g->layoutColumns();
-    aLeft = AddCommand("tbLeft", nullptr, QKeySequence(Qt::Key_Left), QStringLiteral("Сдвиг влево"), [this] { GridPageLeft(g); });
-    aRight = AddCommand("tbRight", nullptr, QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"), [this] { GridPageRight(g); });
+    // Each page of columns fitted to the list's width as the first one is.
+    const auto fitted = [this] {
+        g->fitToWidth();
+        g->scrollToPage();
+    };
+    aLeft = AddCommand("tbLeft", nullptr, QKeySequence(Qt::Key_Left), QStringLiteral("Сдвиг влево"), [this, fitted] {
+        GridPageLeft(g);
+        fitted();
+    });
+    aRight = AddCommand("tbRight", nullptr, QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"), [this, fitted] {
+        GridPageRight(g);
+        fitted();
+    });
 }
 
 RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *dm)
@@ -309,13 +341,10 @@ RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *d
         s.columns = {{"RFSS", org + QStringLiteral("Рег. номер в ФСС"), 1, 74},
                      {"INN", org + QStringLiteral("ИНН"), 1, 88},
                      {"OKVED_X", org + QStringLiteral("ОКВЭД"), 1, 60},
-                     // The count and the rates take what their values (as the card
-                     // limits them) and their titles' words need, and share what the
-                     // fixed columns leave: the organisation's columns and a page of
-                     // amounts then fit the program's first window size.
+                     // The count takes what the fixed columns leave.
                      {"T61P05", QStringLiteral("Напра- влено работ- ников"), 1, 0},
-                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 0},
-                     {"T61P15", QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)"), 1, 0},
+                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 85},
+                     {"T61P15", QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)"), 1, 85},
                      {"T61P06_G", base + QStringLiteral("всего с начала расчетного периода"), 2, 85},
                      {"T61P07_G", base + QStringLiteral("в т.ч. инвалиды"), 2, 85},
                      {"T61P08_G", last + QStringLiteral("1 месяц"), 2, 85},
@@ -326,6 +355,9 @@ RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *d
                                                  "отчетного периода|в т.ч. инвалиды"), 2, 85},
                      {"T61P12_G", last + QStringLiteral("3 месяц"), 2, 85},
                      {"T61P13_G", last + QStringLiteral("в т.ч. инвалиды"), 2, 85}};
+        // The tariffs as wide as the amounts: where the window is narrower than the
+        // organisation's columns and a page of amounts, the widest give way.
+        s.fitWidth = true;
     } else {
         return {};
     }

@@ -30,6 +30,13 @@ struct FssRowCardSpec {
     QString caption;
     CardTable table;
     QList<QPair<QRect, QString>> labels;
+    // Labels over several columns: they wrap on their words within their place, up
+    // from its bottom, and widen none of the columns under them.
+    QStringList spanning;
+    // The editors and labels that stand within this place are one block on a panel of
+    // their own: the font widens the block as a whole, so what the rows above need
+    // never widens one of its columns alone.
+    QRect block;
     QStringList requiredDates;               // editors that must hold a date, checked in order
     QStringList employeeFields;              // a new row's values from the employee book
     QString duplicate;                       // the unique constraint behind "Повтор"

@@ -46,7 +46,7 @@ RowsFrameSpec TFss4_orders_frame::Spec(TFss4_dm *dm, const QString &tbl, const Q
                 d.setValue(QStringLiteral("TBL"), d.param(QStringLiteral("TBL_")));
                 d.setValue(QStringLiteral("MES"), QStringLiteral("1"));
             },
-            .card = [orders] { return new TFss4_order_bk(orders); },
+            .card = [orders, dateCaption = dm->Edition().year >= 2015] { return new TFss4_order_bk(orders, dateCaption); },
             .align = 1,
             .refuseFormed = true,
             .title = "F2:  Платежные поручения",
@@ -66,27 +66,28 @@ TFss4_orders_frame::TFss4_orders_frame(TFss4_dm *dm, const QString &tbl, const Q
     ShowFssToolPictures(this);
 }
 
-CardTable TFss4_order_bk::Table()
+CardTable TFss4_order_bk::Table(bool dateCaption)
 {
     const CardEditable notFormed = EditableUnless("formed");
     return {{.kind = CardKind::Combo, .name = "cMES", .at = {8, 26, 80, 22}, .field = "MES", .editable = notFormed,
              .items = {QStringLiteral(" 1 мес "), QStringLiteral(" 2 мес "), QStringLiteral(" 3 мес ")},
              .keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
-            {.kind = CardKind::Date, .name = "dDAT", .at = {120, 26, 100, 22}, .caption = "от", .captionWidth = 24,
-             .field = "DAT", .editable = notFormed},
+            {.kind = CardKind::Date, .name = "dDAT", .at = {120, 26, 100, 22}, .caption = dateCaption ? "от" : nullptr,
+             .captionWidth = dateCaption ? 24 : 0, .field = "DAT", .editable = notFormed},
             {.kind = CardKind::Text, .name = "eDOK", .at = {228, 26, 100, 22}, .field = "DOK", .editable = notFormed, .length = 10},
             {.kind = CardKind::Number, .name = "eSMM", .at = {336, 26, 110, 22}, .field = "SMM", .editable = notFormed,
              .length = 11, .decimals = 2}};
 }
 
-TFss4_order_bk::TFss4_order_bk(::DataSet *orders, QWidget *parent) : Tzr_bk(parent), m_orders(orders)
+TFss4_order_bk::TFss4_order_bk(::DataSet *orders, bool dateCaption, QWidget *parent)
+    : Tzr_bk(parent), m_orders(orders), m_table(Table(dateCaption))
 {
     setObjectName(QStringLiteral("Fss4_order_bk"));
     const QList<QPair<int, const char *>> labels{{8, "Месяц"}, {120, "Дата"}, {228, "№"}, {336, "Сумма"}};
     for (const auto &[x, text] : labels)
         (new QLabel(QString::fromUtf8(text), pBlank))->setGeometry(x, 6, 100, 16);
     resize(474, 120);
-    CreateEditors(Table());
+    CreateEditors(m_table);
 }
 
 void TFss4_order_bk::FormShow()
@@ -97,7 +98,7 @@ void TFss4_order_bk::FormShow()
     Buttons = formed ? quint8(bbCancel | bbClose) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
-        SetupEditors(Table(), {.sources = {Tzr_bk::DataSource}, .conditions = {{QStringLiteral("formed"), formed}}});
+        SetupEditors(m_table, {.sources = {Tzr_bk::DataSource}, .conditions = {{QStringLiteral("formed"), formed}}});
         NoDeleteKeyDown(Editor<TZRComboBoxEh>("cMES"));
     }
     Tzr_bk::FormShow();
@@ -249,7 +250,8 @@ BlockColumns blockColumns(const fss::TableDesc &d, const fss::TableBlock &b, con
         for (const fss::TableLine &l : b.lines)
             for (const fss::TableCell &c : l.cells)
                 if (c.column == col.id)
-                    w = std::max(w, cellWidth(c, fm, extra) + (c.note.isEmpty() ? 0 : noteWidth(fm, c.note)));
+                    w = std::max({w, cellWidth(c, fm, extra) + (c.note.isEmpty() ? 0 : noteWidth(fm, c.note)),
+                                  c.caption.isEmpty() ? 0 : widestWord(fm, {c.caption}) + 6});
         for (int k = 0; k < i; ++k)
             if (out.spanEnd[k] >= i)
                 out.firstOwn[i] = out.spanLines[k];
@@ -497,26 +499,39 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
                 label(l.label, QRect(x0, by, cx - Gap - x0, h));
                 by += h;
             }
+            // Cells captioned over them stand under their captions, each caption
+            // wrapped within its column.
+            const auto columnOf = [&b](const fss::TableCell &c) {
+                return int(std::find_if(b.columns.begin(), b.columns.end(),
+                                        [&c](const fss::TableColumn &col) { return col.id == c.column; }) -
+                           b.columns.begin());
+            };
+            int captionLines = 0;
+            for (const fss::TableCell &c : l.cells)
+                if (const int i = columnOf(c); !c.caption.isEmpty() && i < ncols)
+                    captionLines = std::max(captionLines, wrappedLines(fm, {c.caption}, colW[i] - 4));
+            const int cy = by + (captionLines > 0 ? captionLines * lh + 2 : 0);
+            for (const fss::TableCell &c : l.cells)
+                if (const int i = columnOf(c); !c.caption.isEmpty() && i < ncols)
+                    label({c.caption}, QRect(colX[i], by, colW[i], cy - by), Qt::AlignHCenter | Qt::AlignBottom);
             const int labelW = over ? codeX - Gap - x0 : lw;
             // A label narrower than the form's lines is one text wrapped anew, not the
             // form's lines each broken again.
             const QStringList text = widestLine(fm, l.label) + 6 > labelW ? QStringList{l.label.join(QLatin1Char(' '))} : l.label;
-            const int h = std::max(22, (over || lw > 0 ? wrappedLines(fm, text, labelW - 2) : 1) * lh + 2);
+            const int h = std::max((over || lw > 0 ? wrappedLines(fm, text, labelW - 2) : 1) * lh + 2, cy - by + 22);
             if (over || lw > 0)
                 label(text, QRect(x0, by, labelW, h));
-            label({l.code}, QRect(codeX, by + 3, codeWidth, lh), Qt::AlignHCenter | Qt::AlignTop);
+            label({l.code}, QRect(codeX, cy + 3, codeWidth, lh), Qt::AlignHCenter | Qt::AlignTop);
             for (const fss::TableCell &c : l.cells) {
-                const int i = int(std::find_if(b.columns.begin(), b.columns.end(),
-                                               [&c](const fss::TableColumn &col) { return col.id == c.column; }) -
-                                  b.columns.begin());
-                if (i >= b.columns.size())
+                const int i = columnOf(c);
+                if (i >= ncols)
                     continue;
                 const int w = std::min(colW[i], cellWidth(c, fm, extra));
                 // A cell with a label of its own stands at its column's right, the label before it.
                 const int at = c.note.isEmpty() ? colX[i] : colX[i] + colW[i] - w;
                 if (!c.note.isEmpty())
-                    label({c.note}, QRect(colX[i], by + 3, at - colX[i] - 4, lh), Qt::AlignRight | Qt::AlignTop);
-                m_at.insert(c.field, QRect(at, by, w, 22));
+                    label({c.note}, QRect(colX[i], cy + 3, at - colX[i] - 4, lh), Qt::AlignRight | Qt::AlignTop);
+                m_at.insert(c.field, QRect(at, cy, w, 22));
             }
             by += h + 4;
             if (!desc.orders.isEmpty() && l.code == desc.ordersLine) {

@@ -44,12 +44,13 @@ public:
     static RowsFrameSpec Spec(TFss4_dm *dm, const QString &tbl, const QString &name);
 };
 
-// The card of one payment order.
+// The card of one payment order: month, date, number, amount under their labels; from
+// 2015 on the date has the caption "от" besides.
 class TFss4_order_bk : public Tzr_bk {
     Q_OBJECT
 public:
-    TFss4_order_bk(::DataSet *orders, QWidget *parent = nullptr);
-    static CardTable Table();
+    TFss4_order_bk(::DataSet *orders, bool dateCaption, QWidget *parent = nullptr);
+    static CardTable Table(bool dateCaption);
     void BookSave() override;
 
 protected:
@@ -57,6 +58,7 @@ protected:
 
 private:
     ::DataSet *m_orders;
+    CardTable m_table;
     bool m_setUp = false;
 };
 

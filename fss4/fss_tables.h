@@ -37,6 +37,7 @@ struct TableCell {
     bool computed = false;       // the data module computes it: never editable
     bool negative = false;       // takes amounts down to -99999999
     QString note;                // a label of its own before the cell ("число случаев")
+    QString caption;             // a caption of its own over the cell, within its column
 };
 
 struct TableLine {

@@ -8,6 +8,7 @@
 #include "platform/xml/linewriter.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QDate>
 #include <QRegularExpression>
 #include <stdexcept>
@@ -98,7 +99,7 @@ QString text(const Values &row, const char *field)
     return row.value(QLatin1String(field)).toString();
 }
 
-// The value of a text attribute before escaping; null: left out.
+// The value of a text attribute before its entities; null: left out.
 std::optional<QString> textValue(const Attr &a, const Values &row)
 {
     const QVariant v = row.value(a.source);
@@ -149,79 +150,111 @@ std::optional<QString> textValue(const Attr &a, const Values &row)
     }
     if (isBlank(s) && !a.required)
         return std::nullopt;
-    return a.rule == Rule::Name ? XmlText(s) : Escaped(s);
+    // The organisation's name is trimmed; the writer puts the entities in.
+    return a.rule == Rule::Name ? stripped(s) : s;
 }
 
-// The attribute's written value; null: left out.
-std::optional<QString> valueOf(const Attr &a, const Values &row)
-{
-    if (!a.marks.isEmpty()) {
-        bool marked = false;
-        for (const QString &m : a.marks)
-            marked = marked || row.value(m).toString() == QLatin1String("*");
-        if (!marked)
-            return std::nullopt;
-    }
-    const QVariant v = row.value(a.source);
-    switch (a.kind) {
-    case Kind::Text:
-        return textValue(a, row);
-    case Kind::Sum:
-    case Kind::Rate:
-    case Kind::Count: {
-        // The value itself is compared with 0, not its rounded text: 0.001 gives "0.00".
-        const Decimal d = number(v);
-        if (d.isZero() && !a.required)
-            return std::nullopt;
-        if (a.kind == Kind::Count)
-            return QString::number(d.toInt64Rounded());
-        return d.toString(a.kind == Kind::Sum ? 2 : 1, QLatin1Char('.'));
-    }
-    case Kind::Date: {
-        const QDate date = v.toDate();
-        if (!date.isValid())
-            return a.required ? std::optional<QString>(QString()) : std::nullopt;
-        return date.toString(QStringLiteral("yyyy-MM-dd"));
-    }
-    }
-    return std::nullopt;
-}
-
-class FileWriter {
+// The file of one report, written by the frame's operations: the element stack and
+// the depth are the line writer's, begun afresh for each file.
+class F4Writer {
 public:
-    explicit FileWriter(QIODevice &device) : m_w(&device, XmlLineWriter::Encoding::Windows1251, 3) {}
-
-    void begin(const QString &tag) { m_w.openTag(tag); }
-    void attrs(const Attrs &list, const Values &row)
+    F4Writer(QIODevice &device, const Report &report, const Layout &layout)
+        : m_w(&device, XmlLineWriter::Encoding::Windows1251, 3), m_report(report), m_layout(layout)
     {
-        for (const Attr &a : list)
-            if (const std::optional<QString> v = valueOf(a, row))
-                m_w.writeAttribute(a.name, *v, true);
     }
-    void attr(const QString &name, const QString &value) { m_w.writeAttribute(name, Escaped(value), true); }
-    void open() { m_w.closeStartTag(); }
-    void empty()
+
+    void WriteDeclaration(const QString &version)
+    {
+        m_w.writeDeclaration();
+        m_w.writeLine(QStringLiteral("<?F4FORM version=\"%1\"?>").arg(version));
+    }
+    // Indent and "<name", no line end: the attributes follow on its line.
+    void WriteBeginTag(const QString &name) { m_w.openTag(name); }
+    // A text left out when blank and not required; written with & < > " as entities.
+    void WriteTextAttribute(const QString &name, const QString &value, bool required)
+    {
+        if (isBlank(value) && !required)
+            return;
+        m_w.writeAttribute(name, Escaped(value), true);
+    }
+    // The numbers are left out when the value itself (not its rounded text) is 0 and
+    // they are not required: 0.001 is written "0.00".
+    void WriteAmountAttribute(const QString &name, const Decimal &value, bool required)
+    {
+        if (!value.isZero() || required)
+            m_w.writeAttribute(name, value.toString(2, QLatin1Char('.')), true);
+    }
+    void WriteRateAttribute(const QString &name, const Decimal &value, bool required)
+    {
+        if (!value.isZero() || required)
+            m_w.writeAttribute(name, value.toString(1, QLatin1Char('.')), true);
+    }
+    void WriteCountAttribute(const QString &name, const Decimal &value, bool required)
+    {
+        if (!value.isZero() || required)
+            m_w.writeAttribute(name, QString::number(value.toInt64Rounded()), true);
+    }
+    void WriteDateAttribute(const QString &name, const QDate &value, bool required, const QString &format)
+    {
+        if (value.isValid())
+            m_w.writeAttribute(name, value.toString(format), true);
+        else if (required)
+            m_w.writeAttribute(name, QString(), true);
+    }
+    void WriteStartTagEnd() { m_w.closeStartTag(); }
+    void WriteEmptyTagEnd()
     {
         m_w.closeEmptyTag();
         counted();
     }
-    void end()
+    void WriteEndTag()
     {
         m_w.closeTag();
         counted();
     }
-    void element(const QString &tag, const Attrs &list, const Values &row)
+
+    // The attributes of a table of the form, each by its kind; one shown only with its
+    // table's presence mark is left out without it.
+    void WriteAttributes(const Attrs &list, const Values &row)
     {
-        begin(tag);
-        attrs(list, row);
-        empty();
+        for (const Attr &a : list) {
+            if (!a.marks.isEmpty() && std::none_of(a.marks.begin(), a.marks.end(), [&row](const QString &m) {
+                    return row.value(m).toString() == QLatin1String("*");
+                }))
+                continue;
+            const QVariant v = row.value(a.source);
+            switch (a.kind) {
+            case Kind::Text:
+                if (const std::optional<QString> t = textValue(a, row))
+                    WriteTextAttribute(a.name, *t, a.required);
+                break;
+            case Kind::Sum: WriteAmountAttribute(a.name, number(v), a.required); break;
+            case Kind::Rate: WriteRateAttribute(a.name, number(v), a.required); break;
+            case Kind::Count: WriteCountAttribute(a.name, number(v), a.required); break;
+            case Kind::Date: WriteDateAttribute(a.name, v.toDate(), a.required, QStringLiteral("yyyy-MM-dd")); break;
+            }
+        }
     }
-    void rows(const QString &tag, const Attrs &list, const QList<Values> &rows)
+    // A child element: its begin tag, its attributes, "/>".
+    void WriteChild(const QString &tag, const Attrs &list, const Values &row)
+    {
+        WriteBeginTag(tag);
+        WriteAttributes(list, row);
+        WriteEmptyTagEnd();
+    }
+    void WriteChildren(const QString &tag, const Attrs &list, const QList<Values> &rows)
     {
         for (const Values &r : rows)
-            element(tag, list, r);
+            WriteChild(tag, list, r);
     }
-    XmlLineWriter &w() { return m_w; }
+    // One PAYM_ORDER for each payment order of table "1" or "7", in the list's order.
+    void WritePaymentOrders(const QString &table)
+    {
+        WriteChildren(QStringLiteral("PAYM_ORDER"), m_layout.order,
+                      table == QLatin1String("7") ? m_report.orders7 : m_report.orders1);
+    }
+
+    void Flush() { m_w.flush(); }
 
 private:
     void counted()
@@ -230,6 +263,8 @@ private:
             throw XmlWriteError(QStringLiteral("Ошибка записи файла: нет места на диске"));
     }
     XmlLineWriter m_w;
+    const Report &m_report;
+    const Layout &m_layout;
     int m_elements = 0;
 };
 
@@ -509,7 +544,7 @@ TRefusals Refusals(const Report &report)
     return out;
 }
 
-void Write(QIODevice &device, const Report &report)
+void WriteF4Report(QIODevice &device, const Report &report)
 {
     const Format *format = FormatOf(report.nmp);
     if (!format)
@@ -519,40 +554,39 @@ void Write(QIODevice &device, const Report &report)
 
 void WriteWith(QIODevice &device, const Report &report, const Layout &l, const Format &format)
 {
-    FileWriter w(device);
-    w.w().writeDeclaration();
-    w.w().writeLine(QStringLiteral("<?F4FORM version=\"%1\"?>").arg(format.version));
-    w.begin(QStringLiteral("F4REPORT"));
+    F4Writer w(device, report, l);
+    w.WriteDeclaration(format.version);
+    w.WriteBeginTag(QStringLiteral("F4REPORT"));
     for (const auto &[name, value] : format.root)
-        w.attr(name, value);
-    w.open();
-    w.element(QStringLiteral("TITLE"), l.title, report.year);
+        w.WriteTextAttribute(name, value, true);
+    w.WriteStartTagEnd();
+    w.WriteChild(QStringLiteral("TITLE"), l.title, report.year);
     if (l.inf1) {
-        w.begin(QStringLiteral("F4INF1"));
-        w.attrs(l.inf1Attrs, report.year);
-        w.open();
-        w.rows(QStringLiteral("PAYM_ORDER"), l.order, report.orders1);
-        w.rows(l.personTag, l.person, report.persons);
+        w.WriteBeginTag(QStringLiteral("F4INF1"));
+        w.WriteAttributes(l.inf1Attrs, report.year);
+        w.WriteStartTagEnd();
+        w.WritePaymentOrders(QStringLiteral("1"));
+        w.WriteChildren(l.personTag, l.person, report.persons);
         if (l.patents)
-            w.rows(QStringLiteral("F4PAT"), l.patent, report.patents);
-        w.end();
+            w.WriteChildren(QStringLiteral("F4PAT"), l.patent, report.patents);
+        w.WriteEndTag();
     }
-    w.begin(QStringLiteral("F4INFO"));
-    w.attrs(l.infoAttrs, report.year);
-    w.open();
-    w.rows(QStringLiteral("PAYM_ORDER"), l.order, report.orders7);
-    w.end();
+    w.WriteBeginTag(QStringLiteral("F4INFO"));
+    w.WriteAttributes(l.infoAttrs, report.year);
+    w.WriteStartTagEnd();
+    w.WritePaymentOrders(QStringLiteral("7"));
+    w.WriteEndTag();
     if (format.leasedRows)
-        w.rows(QStringLiteral("F4DOGOV"), l.leased, report.leased);
-    w.end();
-    w.w().flush();
+        w.WriteChildren(QStringLiteral("F4DOGOV"), l.leased, report.leased);
+    w.WriteEndTag();
+    w.Flush();
 }
 
 QByteArray Text(const Report &report)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    Write(buffer, report);
+    WriteF4Report(buffer, report);
     return buffer.data();
 }
 

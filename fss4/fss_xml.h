@@ -136,8 +136,14 @@ Report Load(Database &db, qint64 nmr);
 // a file name with a path separator or "..", a period no format serves.
 TRefusals Refusals(const Report &report);
 
-// Writes the file of `report` (its format by the period code; none: std::logic_error).
-void Write(QIODevice &device, const Report &report);
+// Writes the file of `report` (its format by the period code; none: std::logic_error):
+// the declaration and F4FORM line, F4REPORT with its attributes, TITLE, F4INF1 with
+// the table 1 payment orders and its rows, F4INFO with the table 7 payment orders,
+// the table 6.1 rows. Elements by WriteBeginTag, their attributes by kind
+// (WriteTextAttribute, WriteAmountAttribute, WriteRateAttribute, WriteCountAttribute,
+// WriteDateAttribute), then WriteStartTagEnd or WriteEmptyTagEnd; WriteEndTag closes;
+// WritePaymentOrders writes the orders of table "1" or "7".
+void WriteF4Report(QIODevice &device, const Report &report);
 // The same with the content of `layout` in the frame of `format`.
 void WriteWith(QIODevice &device, const Report &report, const Layout &layout, const Format &format);
 QByteArray Text(const Report &report);

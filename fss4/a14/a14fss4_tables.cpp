@@ -248,10 +248,12 @@ TableDesc table42()
                                           law212 + QStringLiteral(" (%)")},
                     QStringLiteral("A=T42P04A:8.5c B=T42P04B:8.5c")),
                Line(QStringLiteral("5"), {QStringLiteral("Сведения из реестра аккредитованных организаций, осуществляющих"),
-                                          QStringLiteral("деятельность в области информационных технологий*"),
-                                          QStringLiteral("(A: Дата записи в реестре аккредитованных организаций;"),
-                                          QStringLiteral(" B: № записи в реестре аккредитованных организаций)")},
+                                          QStringLiteral("деятельность в области информационных технологий*")},
                     QStringLiteral("A=T42P05A:date B=T42P05B:text8"))};
+    // The register's entry: its date in column 3, its number in column 4, each
+    // captioned over its cell.
+    b.lines.last().cells[0].caption = QStringLiteral("Дата записи в реестре аккредитованных организаций");
+    b.lines.last().cells[1].caption = QStringLiteral("№ записи в реестре аккредитованных организаций");
     t.blocks = {b};
     t.tabOrder = DownColumns(b, {QStringLiteral("A"), QStringLiteral("B")}, 4);
     return t;

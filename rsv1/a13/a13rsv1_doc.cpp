@@ -6,6 +6,7 @@
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "personified/field_values.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -135,7 +136,8 @@ TA13RSV1_doc::TA13RSV1_doc(const Rsv1ReportWindowForm &form, QWidget *owner) : T
     setObjectName(form.objectName);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn}, {"tbMnu", &tbMnu},
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns, ilEnableZR::Create}, {"tbDel", &tbDel, ilEnableZR::Delete},
+                                      {"tbPrn", &tbPrn, ilEnableZR::Print}, {"tbMnu", &tbMnu},
                                       {"tbSpr", &tbSpr}},
                             .footer = WindowFrameSpec::NoFooter,
                             .leftHints = {{"  Ent", &lEnt}, {"  Ins", &lIns}, {" Del", &lDel}, {"   ~"}, {"o-отчет"},

@@ -22,6 +22,7 @@
 #include "fss4/a15/a15fss4_dm.h"
 #include "fss4/a16/a16fss4_dm.h"
 #include "fss4/afss4_dm.h"
+#include "fss4/fss_lists.h"
 #include "fss4/fss_table_bk.h"
 #include "fss4/fss_tables.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
@@ -77,6 +78,7 @@ struct Shown {
     std::function<void()> cleanup;
     bool withinScreen = false;       // the window keeps within the screen (it scrolls if it must)
     QStringList captions;            // the texts it must show, as testkit::captionFaults takes them
+    std::function<QStringList()> check;   // what else its layout must hold, one fault a line
 };
 // Deletes the data modules a factory made, the last made first.
 template <class... Module>
@@ -442,9 +444,9 @@ Shown ndfl2Line(char dxv)
     return s;
 }
 
-// The 4-FSS table editor of table `code` of a fresh report of period `nmp`, the
-// report current in the register and open on its edition's data module.
-Shown fssTable(int nmp, const QString &code)
+// A fresh 4-FSS report of period `nmp`, current in the register and open on its
+// edition's data module, its list of tables on `code`; its key.
+qint64 fssReport(int nmp, const QString &code, TFss4_dm *&dm)
 {
     if (!AFSS4_dm) {
         AFSS4_dm = new TAFSS4_dm(qApp);
@@ -454,7 +456,7 @@ Shown fssTable(int nmp, const QString &code)
         A16FSS4_dm = new TA16FSS4_dm(qApp);
     }
     const FssEdition edition = FssEditionForPeriod(nmp);
-    TFss4_dm *dm = edition == FssEdition::A12   ? static_cast<TFss4_dm *>(A12FSS4_dm)
+    dm = edition == FssEdition::A12   ? static_cast<TFss4_dm *>(A12FSS4_dm)
                    : edition == FssEdition::A14 ? static_cast<TFss4_dm *>(A14FSS4_dm)
                    : edition == FssEdition::A15 ? static_cast<TFss4_dm *>(A15FSS4_dm)
                                                 : static_cast<TFss4_dm *>(A16FSS4_dm);
@@ -466,6 +468,15 @@ Shown fssTable(int nmp, const QString &code)
     reg->locate(QStringLiteral("NMR"), nmr);
     dm->OpenReport(nmr);
     dm->qDOC->locate(QStringLiteral("RAZ"), code);
+    return nmr;
+}
+
+// The 4-FSS table editor of table `code` of a fresh report of period `nmp`.
+Shown fssTable(int nmp, const QString &code)
+{
+    const FssEdition edition = FssEditionForPeriod(nmp);
+    TFss4_dm *dm = nullptr;
+    const qint64 nmr = fssReport(nmp, code, dm);
     const fss::TableDesc *desc = fss::FindFssTable(edition, code, nmp);
     if (!desc)
         qFatal("no 4-FSS table %s of %d", qPrintable(code), nmp);
@@ -475,6 +486,36 @@ Shown fssTable(int nmp, const QString &code)
                 dm->CloseReport();
                 db().execute("delete from AFSS4 where NMR = :N", {{"N", nmr}});
             }, true};
+}
+
+// The card of a new 2016 table 6.1 row: the months' boxes under their headings, each
+// as wide as the others.
+Shown fssLeasedRow()
+{
+    TFss4_dm *dm = nullptr;
+    const qint64 nmr = fssReport(16203, QStringLiteral("61"), dm);
+    dm->qD->append();
+    auto w = std::make_unique<TFss4_row_bk>(TFss4_list_fm::Card(FssEdition::A16, QStringLiteral("61"), dm));
+    QWidget *blank = w->pBlank;
+    Shown s{std::move(w), blank, [dm, nmr] {
+                if (dm->qD->isEditing())
+                    dm->qD->cancel();
+                dm->CloseReport();
+                db().execute("delete from AFSS4 where NMR = :N", {{"N", nmr}});
+            }};
+    s.captions = {"eT61P08^1 месяц", "eT61P10^2 месяц", "eT61P12^3 месяц"};
+    s.check = [blank] {
+        QStringList faults;
+        const auto width = [blank](const char *name) { return blank->findChild<QWidget *>(QLatin1String(name))->width(); };
+        for (const auto &[first, others] : {std::pair{"eT61P08", std::pair{"eT61P10", "eT61P12"}},
+                                            std::pair{"eT61P09", std::pair{"eT61P11", "eT61P13"}}})
+            for (const char *other : {others.first, others.second})
+                if (width(first) != width(other))
+                    faults << QStringLiteral("%1 %2 pixels wide, %3 %4").arg(QLatin1String(first)).arg(width(first))
+                                  .arg(QLatin1String(other)).arg(width(other));
+        return faults;
+    };
+    return s;
 }
 
 } // namespace
@@ -524,6 +565,7 @@ private slots:
             {"2-NDFL income", [] { return ndfl2Line('d'); }},
             {"2-NDFL attached deduction", [] { return ndfl2Line('a'); }},
             {"2-NDFL deduction", [] { return ndfl2Line('v'); }},
+            {"4-FSS 2016 table 6.1 row", fssLeasedRow},
         };
         const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
         for (const auto &c : cards)
@@ -550,6 +592,8 @@ private slots:
         s.card->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.card.get()));
         QStringList faults = testkit::captionFaults(s.card.get(), s.captions) + testkit::layoutFaults(s.card.get(), s.blank);
+        if (s.check)
+            faults += s.check();
         if (s.withinScreen) {
             const QRect screen = s.card->screen()->availableGeometry();
             if (!screen.contains(s.card->frameGeometry()))

@@ -18,7 +18,7 @@ bool addFss4Goldens()
                                    file = QDir(dir).filePath(fssxml::GoldenName(nmp));
                                    QFile f(file);
                                    QVERIFY(f.open(QIODevice::WriteOnly));
-                                   fss::xml::Write(f, fssxml::SampleReport(nmp));
+                                   fss::xml::WriteF4Report(f, fssxml::SampleReport(nmp));
                                },
                                QStringLiteral("fss4/golden/") + fssxml::GoldenName(nmp), QString()});
     return true;

@@ -27,6 +27,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
+#include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -215,6 +216,8 @@ private slots:
     void editorsOpenOnTheirFirstLine();
     void table3EveryMonth();
     void paymentOrders();
+    void orderCardCaptions_data();
+    void orderCardCaptions();
     void patentsAndTheirSum();
     void table2of2017_data();
     void table2of2017();
@@ -370,8 +373,9 @@ void TestFssTableWindows::disabledEmployeesList()
              QStringLiteral("700.00"));
 }
 
-// The 2016 table 6.1 from a nine-month report: the columns page with Right and Left,
-// a row typed and saved; the window marks the line.
+// The 2016 table 6.1 from a nine-month report: the two tariffs' columns 85 pixels at
+// least and centred, the columns page with Right and Left, a row typed and saved on
+// its card (the months' boxes equally wide); the window marks the line.
 void TestFssTableWindows::leasedListPages()
 {
     const qint64 nmr = newReport(16203, QDate(2016, 10, 10));
@@ -387,6 +391,21 @@ void TestFssTableWindows::leasedListPages()
             };
             QCOMPARE(g->tag(), 1);
             QVERIFY(shows("T61P06_G"));
+            // The two tariffs as wide as a page's amounts, their values centred.
+            const auto tariffs = [g](const std::function<void(const char *, int)> &check) {
+                const QList<DBGrid::Column> vis = g->visibleColumns();
+                int seen = 0;
+                for (const char *tariff : {"T61P14", "T61P15"})
+                    for (int c = 0; c < vis.size(); ++c)
+                        if (vis[c].field == QLatin1String(tariff)) {
+                            ++seen;
+                            check(tariff, c);
+                        }
+                QCOMPARE(seen, 2);
+            };
+            tariffs([g](const char *tariff, int c) {
+                QVERIFY2(g->columnWidth(c) >= 85, qPrintable(QStringLiteral("%1: %2").arg(tariff).arg(g->columnWidth(c))));
+            });
             testkit::key(g, Qt::Key_Right);
             QCOMPARE(g->tag(), 2);
             QVERIFY(shows("T61P12_G"));
@@ -396,12 +415,21 @@ void TestFssTableWindows::leasedListPages()
             testkit::key(g, Qt::Key_Left);
             QCOMPARE(g->tag(), 1);
             when<TFss4_row_bk>([](TFss4_row_bk *bk) {
+                // The months' boxes as wide as each other.
+                const auto width = [bk](const char *name) { return bk->pBlank->findChild<QWidget *>(QLatin1String(name))->width(); };
+                QCOMPARE(width("eT61P08"), width("eT61P10"));
+                QCOMPARE(width("eT61P08"), width("eT61P12"));
+                QCOMPARE(width("eT61P09"), width("eT61P11"));
                 twType(bk, "T61P05", QStringLiteral("3"));
                 twType(bk, "T61P06", QStringLiteral("900"));
                 twSave(bk);
             });
             testkit::key(g, Qt::Key_Insert);
             QCOMPARE(w->Frame->Rows->recordCount(), 1);
+            tariffs([g](const char *, int c) {
+                QCOMPARE(Qt::Alignment(g->model()->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                         Qt::Alignment(Qt::AlignHCenter));
+            });
             testkit::key(w, Qt::Key_Escape);
         });
         twEnterOn(doc, dm, QStringLiteral("61"));
@@ -523,7 +551,7 @@ void TestFssTableWindows::editorHeadings_data()
     QTest::addColumn<QString>("code");
     // Each entry: "text" a fixed text the editor shows whole (its lines joined by a
     // blank); "text<eFIELD" that text just before the cell on its line; "text^other"
-    // that text over the text `other`, from its left to beyond its middle.
+    // that text over the text (or the cell) `other`, from its left to beyond its middle.
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("2014 table 2") << 14201 << "20"
                                   << QStringList{"Наименование статей расходов 1^По временной нетрудоспособности",
@@ -547,6 +575,19 @@ void TestFssTableWindows::editorHeadings_data()
     QTest::newRow("2014 table 1") << 14201 << "10" << QStringList{"за послед 3 мес ОП^1 мес", "за послед 3 мес ОП^3 мес"};
     QTest::newRow("2015 table 7") << 15201 << "70"
                                   << QStringList{"за послед 3 мес ОП^2 мес", "в том числе недоимка"};
+    // The register's entry of line 5: the line's label as the form has it, the date's
+    // and the number's captions over their cells.
+    const QString register5 = QStringLiteral("Сведения из реестра аккредитованных организаций, осуществляющих "
+                                             "деятельность в области информационных технологий*");
+    const auto entry = [&register5](const QString &t) {
+        return QStringList{register5,
+                           QStringLiteral("Дата записи в реестре аккредитованных организаций^e%1P05A").arg(t),
+                           QStringLiteral("№ записи в реестре аккредитованных организаций^e%1P05B").arg(t)};
+    };
+    QTest::newRow("2013 table 4.2") << 13203 << "42" << entry(QStringLiteral("T42"));
+    QTest::newRow("2014 table 4.2") << 14201 << "42" << entry(QStringLiteral("T42"));
+    QTest::newRow("2015 table 4") << 15201 << "40" << entry(QStringLiteral("T40"));
+    QTest::newRow("2016 table 4") << 16203 << "40" << entry(QStringLiteral("T40"));
 }
 
 // The editor's headings and labels as the form gives them, where it gives them.
@@ -587,7 +628,8 @@ void TestFssTableWindows::editorHeadings()
                                 return r.right() < c.left() && c.left() - r.right() < 16 && r.top() < c.bottom() && r.bottom() > c.top();
                             });
                 } else if (over >= 0) {
-                    const QList<QRect> under = all(t.mid(over + 1));
+                    QWidget *cell = bk->pBlank->findChild<QWidget *>(t.mid(over + 1));
+                    const QList<QRect> under = cell ? QList<QRect>{cell->geometry()} : all(t.mid(over + 1));
                     holds = std::any_of(at.begin(), at.end(), [&under](const QRect &r) {
                         return std::any_of(under.begin(), under.end(), [&r](const QRect &u) {
                             return r.bottom() <= u.top() + 2 && r.left() <= u.left() + 2 && r.right() >= u.center().x();
@@ -612,7 +654,7 @@ void TestFssTableWindows::reportWindowHeadsItsList_data()
 }
 
 // The report window: its list of tables titled "  Таблица" from the left, the marks'
-// column untitled; the key hints of its strip.
+// column untitled; the key hints of its strip and the buttons of its tool bar.
 void TestFssTableWindows::reportWindowHeadsItsList()
 {
     QFETCH(int, nmp);
@@ -624,6 +666,8 @@ void TestFssTableWindows::reportWindowHeadsItsList()
                  Qt::Alignment(Qt::AlignLeft));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
         QCOMPARE(testkit::keyHintStates(doc), (QStringList{"  Ent", "   ~", "o-отчет", "  ^", "p  "}));
+        // "Печать" is a picture, "Отчет" a caption.
+        QCOMPARE(testkit::toolButtonStates(doc), (QStringList{"tbPrn: picture", "tbMnu: Отчет"}));
     });
 }
 
@@ -740,7 +784,7 @@ void TestFssTableWindows::listsFitTheirWindows()
                 QCOMPARE(g->horizontalScrollBar()->value(), 0);
                 testkit::key(g, Qt::Key_Right);
                 QCOMPARE(g->tag(), 2);
-                QCOMPARE(twOutOfView(g, true), QStringList());
+                QVERIFY2(twOutOfView(g, true).isEmpty(), qPrintable(twOutOfView(g, true).join(QLatin1String("; "))));
                 g->horizontalScrollBar()->setValue(0);
                 testkit::key(g, Qt::Key_Right);
                 QCOMPARE(twOutOfView(g, true), QStringList());
@@ -911,6 +955,41 @@ void TestFssTableWindows::paymentOrders()
 // The 2014 patents (table 4.5): a card typed whole, its total from the start of the
 // year following the amounts before it is saved; a second patent; Alt+S totals the
 // list on the row it stands on.
+void TestFssTableWindows::orderCardCaptions_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("date");   // the caption before the date, "" for none
+    QTest::newRow("2013") << 13203 << "";
+    QTest::newRow("2014") << 14201 << "";
+    QTest::newRow("2015") << 15201 << "от";
+    QTest::newRow("2016") << 16203 << "от";
+}
+
+// The payment-order card that Ins opens from table 1: the month, the date, the number
+// and the amount under their labels; the date captioned "от" from 2015 on only.
+void TestFssTableWindows::orderCardCaptions()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, date);
+    const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
+    QStringList faults{QStringLiteral("no card")};
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+            testkit::key(bk, Qt::Key_F2);
+            QVERIFY(bk->Orders->g->hasFocus());
+            when<TFss4_order_bk>([&](TFss4_order_bk *card) {
+                faults = testkit::captionFaults(card, {"cMES^Месяц", "dDAT^Дата", "eDOK^№", "eSMM^Сумма", "dDAT=" + date});
+                testkit::key(card, Qt::Key_Escape);
+            });
+            testkit::key(bk, Qt::Key_Insert);
+            testkit::key(bk, Qt::Key_Escape);
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        twEnterOn(doc, dm, QStringLiteral("10"));
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
 void TestFssTableWindows::patentsAndTheirSum()
 {
     const qint64 nmr = newReport(14201);
@@ -1105,7 +1184,7 @@ void TestFssTableWindows::formedReadOnly()
                         QVERIFY(bk->Orders->g->hasFocus());
                         lockedList(
                             bk->Orders, bk, [](QWidget *c) { return qobject_cast<TFss4_order_bk *>(c) != nullptr; },
-                            [](Tzr_bk *) { return twNames(TFss4_order_bk::Table()); });
+                            [](Tzr_bk *) { return twNames(TFss4_order_bk::Table(false)); });
                         testkit::key(bk, Qt::Key_Escape);
                     }
                     testkit::key(bk, Qt::Key_Escape);

@@ -172,7 +172,7 @@ PaperCase fss4Paper(int nmp, int figures)
     paper::need(fss::xml::Refusals(r).Text().isEmpty(), fss::xml::Refusals(r).Text());
     QFile f(testkit::tempDir() + QLatin1Char('/') + name + QStringLiteral(".xml"));
     paper::need(f.open(QIODevice::WriteOnly), f.fileName());
-    fss::xml::Write(f, r);
+    fss::xml::WriteF4Report(f, r);
     f.close();
     c.xml = f.fileName();
     c.values = fileValues(c.xml, table1);

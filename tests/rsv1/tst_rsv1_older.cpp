@@ -31,6 +31,7 @@
 #include "rsv1/rsv1.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -254,7 +255,8 @@ void TestRsv1Older::referenceBooksByKeys_data()
                           << QStringList{"TV_TAR_fm true 2013", "TS_OKVED_fm true 2013"};
 }
 
-// Alt+S drops "Справочники" down; each item shows its list to be read, not chosen from.
+// The tool bar as drawn; Alt+S drops "Справочники" down; each item shows its list to
+// be read, not chosen from.
 void TestRsv1Older::referenceBooksByKeys()
 {
     QFETCH(QStringList, items);
@@ -266,6 +268,9 @@ void TestRsv1Older::referenceBooksByKeys()
     QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("  Раздел"));
     QCOMPARE(Qt::Alignment(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
              Qt::Alignment(Qt::AlignLeft));
+    // Its tool bar: "Создать", "Удалить" and "Печать" as pictures, the two menus by name.
+    QCOMPARE(testkit::toolButtonStates(w.w.get()), (QStringList{"tbIns: picture", "tbDel: picture", "tbPrn: picture",
+                                                               "tbMnu: Отчет", "tbSpr: Справочники"}));
     QCOMPARE(menuTexts(w.w->pmSpr), items);
     QCOMPARE(w.w->tbSpr->menu(), w.w->pmSpr);
     QVERIFY(w.w->aSpr->isEnabled());

@@ -9,8 +9,37 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 
 namespace testkit {
+
+QStringList toolButtonStates(QWidget *window)
+{
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (qobject_cast<QToolBar *>(b->parentWidget()) && b->isVisibleTo(window) && !b->objectName().isEmpty()
+            && !b->objectName().startsWith(QLatin1String("qt_")))
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [window](QToolButton *a, QToolButton *b) {
+        return a->mapTo(window, QPoint(0, 0)).x() < b->mapTo(window, QPoint(0, 0)).x();
+    });
+    QStringList out;
+    for (QToolButton *b : buttons) {
+        // A button without a picture shows its caption whatever its style.
+        const bool picture = !b->icon().isNull() && b->toolButtonStyle() != Qt::ToolButtonTextOnly;
+        const bool caption = !picture || b->toolButtonStyle() != Qt::ToolButtonIconOnly;
+        QStringList shown;
+        if (picture)
+            shown << QStringLiteral("picture");
+        if (caption)
+            shown << b->text();
+        out << b->objectName() + QStringLiteral(": ") + shown.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
 
 QString menuAfterCommand(const std::function<void()> &atThatMoment)
 {

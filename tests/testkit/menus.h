@@ -18,6 +18,11 @@ namespace testkit {
 // each greyed one marked " (off)", as the user reads them.
 QStringList keyHintStates(QWidget *window);
 
+// The buttons of the window's tool bars, left to right, as the user sees them:
+// "tbPrn: picture" for a picture alone, "tbMnu: Отчет" for a caption alone (a button
+// with both shows "name: picture Caption").
+QStringList toolButtonStates(QWidget *window);
+
 // Waits (within stepTimeout()) until the synthetic keys sent are all delivered or
 // dropped, then returns the text of the open pop-up menu's active item ("" when no
 // menu is open, "(no item)" when none is active), runs `atThatMoment` (the menu's own
