@@ -188,7 +188,7 @@ void BM_Export(benchmark::State &state)
     for (auto _ : state) {
         const RsvFileData data = TA17RSV_exp_class::Load(g_nmr);
         problems = int(TA17RSV_exp_class::Problems(data).size());
-        TA17RSV_exp_class(g_dir->path(), exportName(), data).Run();
+        TA17RSV_exp_class(g_dir->path(), exportName(), data).WriteFile();
     }
     state.counters["problems"] = problems;
     state.counters["bytes"] = double(QFile(exportPath()).size());

@@ -71,7 +71,7 @@ void writeFile()
         d.persons << p;
     }
     const QString name = QStringLiteral("NO_RASCHSV_7701_7701_7701234567770101001_20170715_BENCH");
-    TA17RSV_exp_class(g_dir->path(), name, d).Run();
+    TA17RSV_exp_class(g_dir->path(), name, d).WriteFile();
     g_file = QDir(g_dir->path()).filePath(name + QStringLiteral(".xml"));
 }
 

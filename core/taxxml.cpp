@@ -14,12 +14,12 @@ TaxXmlWriter::TaxXmlWriter(QIODevice &out, TaxOmission omission)
 
 TaxXmlWriter::~TaxXmlWriter() = default;
 
-void TaxXmlWriter::BeginTag(const QString &name)
+void TaxXmlWriter::WriteBeginTag(const QString &name)
 {
     m_w->openTag(name);
 }
 
-void TaxXmlWriter::Attribute(const QString &name, const QString &text, bool mandatory)
+void TaxXmlWriter::WriteAttribute(const QString &name, const QString &text, bool mandatory)
 {
     if (!mandatory) {
         if (text.isEmpty())
@@ -30,22 +30,22 @@ void TaxXmlWriter::Attribute(const QString &name, const QString &text, bool mand
     m_w->writeAttribute(name, text, true);
 }
 
-void TaxXmlWriter::StartTagEnd()
+void TaxXmlWriter::WriteStartTagEnd()
 {
     m_w->closeStartTag();
 }
 
-void TaxXmlWriter::EndTag()
+void TaxXmlWriter::WriteEndTag()
 {
     m_w->closeTag();
 }
 
-void TaxXmlWriter::EmptyTagEnd()
+void TaxXmlWriter::WriteEmptyTagEnd()
 {
     m_w->closeEmptyTag();
 }
 
-void TaxXmlWriter::Element(const QString &name, const QString &text)
+void TaxXmlWriter::WriteElement(const QString &name, const QString &text)
 {
     m_w->writeElement(name, text, true);
 }
@@ -58,27 +58,27 @@ int TaxXmlWriter::Depth() const
 void TaxXmlWriter::BeginFile(const QString &fileId, const QString &formVersion, const QString &programVersion)
 {
     m_w->writeDeclaration();
-    BeginTag(QStringLiteral("Файл"));
-    Attribute(QStringLiteral("xmlns:xsi"), QString::fromLatin1(XsiNamespace), true);
-    Attribute(QStringLiteral("ИдФайл"), fileId, true);
-    Attribute(QStringLiteral("ВерсПрог"), programVersion, true);
-    Attribute(QStringLiteral("ВерсФорм"), formVersion, true);
-    StartTagEnd();
+    WriteBeginTag(QStringLiteral("Файл"));
+    WriteAttribute(QStringLiteral("xmlns:xsi"), QString::fromLatin1(XsiNamespace), true);
+    WriteAttribute(QStringLiteral("ИдФайл"), fileId, true);
+    WriteAttribute(QStringLiteral("ВерсПрог"), programVersion, true);
+    WriteAttribute(QStringLiteral("ВерсФорм"), formVersion, true);
+    WriteStartTagEnd();
 }
 
 void TaxXmlWriter::BeginDocument(const QString &knd, const QList<QPair<QString, QString>> &attributes)
 {
-    BeginTag(QStringLiteral("Документ"));
-    Attribute(QStringLiteral("КНД"), knd, true);
+    WriteBeginTag(QStringLiteral("Документ"));
+    WriteAttribute(QStringLiteral("КНД"), knd, true);
     for (const auto &[name, text] : attributes)
-        Attribute(name, text, true);
-    StartTagEnd();
+        WriteAttribute(name, text, true);
+    WriteStartTagEnd();
 }
 
 void TaxXmlWriter::EndDocument()
 {
-    EndTag();   // Документ
-    EndTag();   // Файл
+    WriteEndTag();   // Документ
+    WriteEndTag();   // Файл
 }
 
 void TaxXmlWriter::Flush()

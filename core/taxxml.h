@@ -11,8 +11,8 @@
 //     WriteTaxFile(folder + "/" + name + ".xml", TaxOmission::EmptyOnly, [&](TaxXmlWriter &w) {
 //         w.BeginFile(name, "5.01");
 //         w.BeginDocument("1151099", {{"ДатаДок", TaxXmlWriter::DateText(dat)}, ...});
-//         w.BeginTag("СвНП"); w.Attribute("ОКТМО", oktmo, true); w.StartTagEnd(); ...
-//         w.EndTag();   // СвНП
+//         w.WriteBeginTag("СвНП"); w.WriteAttribute("ОКТМО", oktmo, true); w.WriteStartTagEnd(); ...
+//         w.WriteEndTag();   // СвНП
 //         w.EndDocument();
 //     });
 //
@@ -49,15 +49,15 @@ public:
     TaxXmlWriter &operator=(const TaxXmlWriter &) = delete;
 
     // --- primitives ---------------------------------------------------------------
-    void BeginTag(const QString &name);
+    void WriteBeginTag(const QString &name);
     // Written when mandatory, else by the form's omission rule. The text is written
     // as given: format it with the value formats below.
-    void Attribute(const QString &name, const QString &text, bool mandatory);
-    void StartTagEnd();     // ">": children follow
-    void EndTag();          // the innermost open element's end tag
-    void EmptyTagEnd();     // "/>": no children
+    void WriteAttribute(const QString &name, const QString &text, bool mandatory);
+    void WriteStartTagEnd();   // ">": children follow
+    void WriteEndTag();        // the innermost open element's end tag
+    void WriteEmptyTagEnd();   // "/>": no children
     // <name>text</name> on a line of its own, always written.
-    void Element(const QString &name, const QString &text);
+    void WriteElement(const QString &name, const QString &text);
     int Depth() const;
 
     // --- the frame ----------------------------------------------------------------

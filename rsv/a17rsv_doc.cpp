@@ -381,7 +381,7 @@ void TA17RSV_doc::PrintForm()
     // The file keeps the print name; the form shows the name the export writes.
     TA17RSV_exp_class writer(folder, name, TA17RSV_exp_class::Load(Nmr()));
     writer.SetFileId(RsvExportFileName());
-    writer.Run();
+    writer.WriteFile();
     taxprint::TaxDocPrinter printer;
     printer.SetFormsFolder(ProgramFile(S("forms")));
     // The sheets of attached documents typed on the title card: the format has no

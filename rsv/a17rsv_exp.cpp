@@ -6,9 +6,13 @@
 #include "rsv/a17rsv_exp_class.h"
 #include "rsv/arsv_dm.h"
 
+#include <QLabel>
+
 TA17RSV_exp::TA17RSV_exp(QWidget *parent) : TExport_bk(parent)
 {
     setObjectName(QStringLiteral("A17RSV_exp"));
+    lDir->setObjectName(QStringLiteral("Label3"));
+    lName->setObjectName(QStringLiteral("Label2"));
 }
 
 ::DataSet *TA17RSV_exp::ReportRow()
@@ -29,9 +33,15 @@ QString TA17RSV_exp::ReportFileName()
     return RsvExportFileName();
 }
 
+QString TA17RSV_exp::FileNameText() const
+{
+    // Characters 1 to 50, a blank, 51 to 150: the name wraps in the label.
+    return FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 100) + QStringLiteral(".xml");
+}
+
 TRefusals TA17RSV_exp::WriteFile(const QString &folder)
 {
-    return ExportRsvFile(folder, FileName);
+    return TA17RSV_exp_class::Execute(folder, FileName);
 }
 
 QString TA17RSV_exp::RefusalHeadline() const

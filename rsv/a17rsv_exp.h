@@ -12,6 +12,7 @@ public:
 protected:
     ::DataSet *ReportRow() override;
     QString ReportFileName() override;
+    QString FileNameText() const override;
     TRefusals WriteFile(const QString &folder) override;
     QString RefusalHeadline() const override;
 };

@@ -364,115 +364,83 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
                                          {QStringLiteral("ПоМесту"), W::XmlText(h("MESTO"))}});
 
     // 1-3: the payer.
-    w.BeginTag(QStringLiteral("СвНП"));
-    w.Attribute(QStringLiteral("ОКВЭД"), OkvedText(d.text("OKVED2")), true);
-    w.Attribute(QStringLiteral("Тлф"), W::XmlText(h("TLF")), false);
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("СвНП"));
+    w.WriteAttribute(QStringLiteral("ОКВЭД"), OkvedText(d.text("OKVED2")), true);
+    w.WriteAttribute(QStringLiteral("Тлф"), W::XmlText(h("TLF")), false);
+    w.WriteStartTagEnd();
     if (ul) {
         const QString likv = d.text("LIKV").trimmed();
-        w.BeginTag(QStringLiteral("НПЮЛ"));
-        w.Attribute(QStringLiteral("НаимОрг"), W::XmlText(h("ORG")), true);
-        w.Attribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(h("INN")), true);
-        w.Attribute(QStringLiteral("КПП"), W::TrimmedText(h("KPP")), true);
+        w.WriteBeginTag(QStringLiteral("НПЮЛ"));
+        w.WriteAttribute(QStringLiteral("НаимОрг"), W::XmlText(h("ORG")), true);
+        w.WriteAttribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(h("INN")), true);
+        w.WriteAttribute(QStringLiteral("КПП"), W::TrimmedText(h("KPP")), true);
         if (likv.isEmpty()) {
-            w.EmptyTagEnd();
+            w.WriteEmptyTagEnd();
         } else {
-            w.StartTagEnd();
-            w.BeginTag(QStringLiteral("СвРеоргЮЛ"));
-            w.Attribute(QStringLiteral("ФормРеорг"), likv, true);
-            w.Attribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(h("INNL")), false);
-            w.Attribute(QStringLiteral("КПП"), W::TrimmedText(h("KPPL")), false);
-            w.EmptyTagEnd();
-            w.EndTag();   // НПЮЛ
+            w.WriteStartTagEnd();
+            w.WriteBeginTag(QStringLiteral("СвРеоргЮЛ"));
+            w.WriteAttribute(QStringLiteral("ФормРеорг"), likv, true);
+            w.WriteAttribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(h("INNL")), false);
+            w.WriteAttribute(QStringLiteral("КПП"), W::TrimmedText(h("KPPL")), false);
+            w.WriteEmptyTagEnd();
+            w.WriteEndTag();   // НПЮЛ
         }
     } else {
         auto name = [&](const QString &tag) {
-            w.BeginTag(tag);
-            w.Attribute(QStringLiteral("Фамилия"), W::XmlText(h("FML")), true);
-            w.Attribute(QStringLiteral("Имя"), W::XmlText(h("IML")), true);
-            w.Attribute(QStringLiteral("Отчество"), W::XmlText(h("OTL")), false);
-            w.EmptyTagEnd();
+            w.WriteBeginTag(tag);
+            w.WriteAttribute(QStringLiteral("Фамилия"), W::XmlText(h("FML")), true);
+            w.WriteAttribute(QStringLiteral("Имя"), W::XmlText(h("IML")), true);
+            w.WriteAttribute(QStringLiteral("Отчество"), W::XmlText(h("OTL")), false);
+            w.WriteEmptyTagEnd();
         };
         // Place 112 is an individual who is no entrepreneur: the payer is written
         // as such, with the taxpayer number as an element of its own.
         if (d.text("MESTO").trimmed() == S("112")) {
-            w.BeginTag(QStringLiteral("НПФЛ"));
-            w.StartTagEnd();
+            w.WriteBeginTag(QStringLiteral("НПФЛ"));
+            w.WriteStartTagEnd();
             name(QStringLiteral("ФИО"));
-            w.Element(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")));
-            w.EndTag();   // НПФЛ
+            w.WriteElement(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")));
+            w.WriteEndTag();   // НПФЛ
         } else {
-            w.BeginTag(QStringLiteral("НПИП"));
-            w.Attribute(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")), true);
-            w.StartTagEnd();
+            w.WriteBeginTag(QStringLiteral("НПИП"));
+            w.WriteAttribute(QStringLiteral("ИННФЛ"), W::TrimmedText(h("INN")), true);
+            w.WriteStartTagEnd();
             name(QStringLiteral("ФИОИП"));
-            w.EndTag();   // НПИП
+            w.WriteEndTag();   // НПИП
         }
     }
-    w.EndTag();   // СвНП
+    w.WriteEndTag();   // СвНП
 
     // 4: the signer.
-    w.BeginTag(QStringLiteral("Подписант"));
-    w.Attribute(QStringLiteral("ПрПодп"), otv, true);
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("Подписант"));
+    w.WriteAttribute(QStringLiteral("ПрПодп"), otv, true);
+    w.WriteStartTagEnd();
     if (signerNamed(d)) {
-        w.BeginTag(QStringLiteral("ФИО"));
-        w.Attribute(QStringLiteral("Фамилия"), W::XmlText(h("FMO")), true);
-        w.Attribute(QStringLiteral("Имя"), W::XmlText(h("IMO")), true);
-        w.Attribute(QStringLiteral("Отчество"), W::XmlText(h("OTO")), false);
-        w.EmptyTagEnd();
+        w.WriteBeginTag(QStringLiteral("ФИО"));
+        w.WriteAttribute(QStringLiteral("Фамилия"), W::XmlText(h("FMO")), true);
+        w.WriteAttribute(QStringLiteral("Имя"), W::XmlText(h("IMO")), true);
+        w.WriteAttribute(QStringLiteral("Отчество"), W::XmlText(h("OTO")), false);
+        w.WriteEmptyTagEnd();
     }
     if (otv == S("2")) {
-        w.BeginTag(QStringLiteral("СвПред"));
-        w.Attribute(QStringLiteral("НаимДок"), W::XmlText(h("UNAM")), true);
-        w.Attribute(QStringLiteral("НаимОрг"), W::XmlText(h("ORGO")), false);
-        w.EmptyTagEnd();
+        w.WriteBeginTag(QStringLiteral("СвПред"));
+        w.WriteAttribute(QStringLiteral("НаимДок"), W::XmlText(h("UNAM")), true);
+        w.WriteAttribute(QStringLiteral("НаимОрг"), W::XmlText(h("ORGO")), false);
+        w.WriteEmptyTagEnd();
     }
-    w.EndTag();   // Подписант
+    w.WriteEndTag();   // Подписант
 
-    auto group = [&w](const QString &element, const QStringList &names, const QVariantMap &row, const QString &stem,
-                      const QStringList &cols, bool money) {
-        w.BeginTag(element);
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant v = row.value(stem + cols.at(i));
-            w.Attribute(names.at(i), money ? W::MoneyText(v) : W::CountText(v), true);
-        }
-        w.EmptyTagEnd();
-    };
-    static const QStringList G5 = {S("G"), S("K"), S("1"), S("2"), S("3")};
-    static const QStringList countNames = {QStringLiteral("КолВсегоПер"), QStringLiteral("КолВсегоПосл3М"),
-                                           QStringLiteral("Кол1Посл3М"), QStringLiteral("Кол2Посл3М"),
-                                           QStringLiteral("Кол3Посл3М")};
-    static const QStringList amountNames = {QStringLiteral("СумВсегоПер"), QStringLiteral("СумВсегоПосл3М"),
-                                            QStringLiteral("Сум1Посл3М"), QStringLiteral("Сум2Посл3М"),
-                                            QStringLiteral("Сум3Посл3М")};
-    auto counts = [&](const QString &e, const QVariantMap &row, const char *stem) {
-        group(e, countNames, row, QLatin1String(stem), G5, false);
-    };
-    auto amounts = [&](const QString &e, const QVariantMap &row, const char *stem) {
-        group(e, amountNames, row, QLatin1String(stem), G5, true);
-    };
-
-    w.BeginTag(QStringLiteral("РасчетСВ"));
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("РасчетСВ"));
+    w.WriteStartTagEnd();
     // 6: Section 1.
-    w.BeginTag(QStringLiteral("ОбязПлатСВ"));
-    w.Attribute(QStringLiteral("ОКТМО"), W::TrimmedText(d.oktmo), true);
-    w.StartTagEnd();
-    static const QStringList payNames = {QStringLiteral("КБК"), QStringLiteral("СумСВУплПер"),
-                                         QStringLiteral("СумСВУпл1М"), QStringLiteral("СумСВУпл2М"),
-                                         QStringLiteral("СумСВУпл3М")};
-    for (auto [e, kbk, p] : {std::tuple{QStringLiteral("УплПерОПС"), "P020", "P03"},
-                             std::tuple{QStringLiteral("УплПерОМС"), "P040", "P05"}}) {
-        w.BeginTag(e);
-        w.Attribute(payNames.at(0), W::XmlText(h(kbk)), true);
-        for (int i = 0; i < 4; ++i)
-            w.Attribute(payNames.at(i + 1), W::MoneyText(d.header.value(QLatin1String(p) + QString::number(i))), true);
-        w.EmptyTagEnd();
-    }
-    w.BeginTag(QStringLiteral("УплПревОСС"));
-    w.Attribute(QStringLiteral("КБК"), W::XmlText(h("P100")), true);
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("ОбязПлатСВ"));
+    w.WriteAttribute(QStringLiteral("ОКТМО"), W::TrimmedText(d.oktmo), true);
+    w.WriteStartTagEnd();
+    WritePaymentGroup(w, QStringLiteral("УплПерОПС"), h("P020"), h("P030"), h("P031"), h("P032"), h("P033"));
+    WritePaymentGroup(w, QStringLiteral("УплПерОМС"), h("P040"), h("P050"), h("P051"), h("P052"), h("P053"));
+    w.WriteBeginTag(QStringLiteral("УплПревОСС"));
+    w.WriteAttribute(QStringLiteral("КБК"), W::XmlText(h("P100")), true);
+    w.WriteStartTagEnd();
     for (auto [e, p, names] :
          {std::tuple{QStringLiteral("УплПерОСС"), "P11",
                      QStringList{QStringLiteral("СумСВУплПер"), QStringLiteral("СумСВУпл1М"), QStringLiteral("СумСВУпл2М"),
@@ -485,152 +453,130 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
             any = any || d.header.value(QLatin1String(p) + QString::number(i) + S("_PRN")).toBool();
         if (!any)
             continue;
-        w.BeginTag(e);
+        w.WriteBeginTag(e);
         for (int i = 0; i < 4; ++i) {
             const QString f = QLatin1String(p) + QString::number(i);
-            w.Attribute(names.at(i), W::MoneyText(d.header.value(f)), d.header.value(f + S("_PRN")).toBool());
+            w.WriteAttribute(names.at(i), W::MoneyText(d.header.value(f)), d.header.value(f + S("_PRN")).toBool());
         }
-        w.EmptyTagEnd();
+        w.WriteEmptyTagEnd();
     }
-    w.EndTag();   // УплПревОСС
+    w.WriteEndTag();   // УплПревОСС
 
     // 7: Appendix 1 per tariff.
     for (const QVariantMap &t : d.tariffs) {
-        w.BeginTag(QStringLiteral("РасчСВ_ОПС_ОМС"));
-        w.Attribute(QStringLiteral("ТарифПлат"), str(t, "TAR").trimmed(), true);
-        w.StartTagEnd();
-        w.BeginTag(QStringLiteral("РасчСВ_ОПС"));
-        w.StartTagEnd();
-        counts(QStringLiteral("КолСтрахЛицВс"), t, "P1010");
-        counts(QStringLiteral("КолЛицНачСВВс"), t, "P1020");
-        counts(QStringLiteral("ПревБазОПС"), t, "P1021");
-        amounts(QStringLiteral("ВыплНачислФЛ"), t, "P1030");
-        amounts(QStringLiteral("НеОбложенСВ"), t, "P1040");
-        amounts(QStringLiteral("БазНачислСВ"), t, "P1050");
-        amounts(QStringLiteral("БазПревышОПС"), t, "P1051");
-        amounts(QStringLiteral("НачислСВ"), t, "P1060");
-        amounts(QStringLiteral("НачислСВНеПрев"), t, "P1061");
-        amounts(QStringLiteral("НачислСВПрев"), t, "P1062");
-        w.EndTag();
-        w.BeginTag(QStringLiteral("РасчСВ_ОМС"));
-        w.StartTagEnd();
-        counts(QStringLiteral("КолСтрахЛицВс"), t, "P2010");
-        counts(QStringLiteral("КолЛицНачСВВс"), t, "P2020");
-        amounts(QStringLiteral("ВыплНачислФЛ"), t, "P2030");
-        amounts(QStringLiteral("НеОбложенСВ"), t, "P2040");
-        amounts(QStringLiteral("БазНачислСВ"), t, "P2050");
-        amounts(QStringLiteral("НачислСВ"), t, "P2060");
-        w.EndTag();
-        w.EndTag();   // РасчСВ_ОПС_ОМС
+        w.WriteBeginTag(QStringLiteral("РасчСВ_ОПС_ОМС"));
+        w.WriteAttribute(QStringLiteral("ТарифПлат"), str(t, "TAR").trimmed(), true);
+        w.WriteStartTagEnd();
+        w.WriteBeginTag(QStringLiteral("РасчСВ_ОПС"));
+        w.WriteStartTagEnd();
+        WriteCountGroup(w, QStringLiteral("КолСтрахЛицВс"), t, S("P1010"));
+        WriteCountGroup(w, QStringLiteral("КолЛицНачСВВс"), t, S("P1020"));
+        WriteCountGroup(w, QStringLiteral("ПревБазОПС"), t, S("P1021"));
+        WriteAmountGroup(w, QStringLiteral("ВыплНачислФЛ"), t, S("P1030"));
+        WriteAmountGroup(w, QStringLiteral("НеОбложенСВ"), t, S("P1040"));
+        WriteAmountGroup(w, QStringLiteral("БазНачислСВ"), t, S("P1050"));
+        WriteAmountGroup(w, QStringLiteral("БазПревышОПС"), t, S("P1051"));
+        WriteAmountGroup(w, QStringLiteral("НачислСВ"), t, S("P1060"));
+        WriteAmountGroup(w, QStringLiteral("НачислСВНеПрев"), t, S("P1061"));
+        WriteAmountGroup(w, QStringLiteral("НачислСВПрев"), t, S("P1062"));
+        w.WriteEndTag();
+        w.WriteBeginTag(QStringLiteral("РасчСВ_ОМС"));
+        w.WriteStartTagEnd();
+        WriteCountGroup(w, QStringLiteral("КолСтрахЛицВс"), t, S("P2010"));
+        WriteCountGroup(w, QStringLiteral("КолЛицНачСВВс"), t, S("P2020"));
+        WriteAmountGroup(w, QStringLiteral("ВыплНачислФЛ"), t, S("P2030"));
+        WriteAmountGroup(w, QStringLiteral("НеОбложенСВ"), t, S("P2040"));
+        WriteAmountGroup(w, QStringLiteral("БазНачислСВ"), t, S("P2050"));
+        WriteAmountGroup(w, QStringLiteral("НачислСВ"), t, S("P2060"));
+        w.WriteEndTag();
+        w.WriteEndTag();   // РасчСВ_ОПС_ОМС
     }
 
     // 8: Appendix 2, always.
-    w.BeginTag(QStringLiteral("РасчСВ_ОСС.ВНМ"));
-    w.Attribute(QStringLiteral("ПризВыпл"), W::TrimmedText(h("P2P001")), true);
-    w.StartTagEnd();
-    counts(QStringLiteral("КолСтрахЛицВс"), d.header, "P2P010");
+    w.WriteBeginTag(QStringLiteral("РасчСВ_ОСС.ВНМ"));
+    w.WriteAttribute(QStringLiteral("ПризВыпл"), W::TrimmedText(h("P2P001")), true);
+    w.WriteStartTagEnd();
+    WriteCountGroup(w, QStringLiteral("КолСтрахЛицВс"), d.header, S("P2P010"));
     for (auto [e, stem] : {std::pair{"ВыплНачислФЛ", "P2P020"}, std::pair{"НеОбложенСВ", "P2P030"},
                            std::pair{"БазПревышСВ", "P2P040"}, std::pair{"БазНачислСВ", "P2P050"},
                            std::pair{"БазНачСВФарм", "P2P051"}, std::pair{"БазНачСВЧлЭС", "P2P052"},
                            std::pair{"БазНачСВПат", "P2P053"}, std::pair{"БазНачСВИнЛиц", "P2P054"},
                            std::pair{"НачислСВ", "P2P060"}, std::pair{"ПроизвРасхСО", "P2P070"},
                            std::pair{"ВозмРасхСО", "P2P080"}})
-        amounts(QString::fromUtf8(e), d.header, stem);
-    w.BeginTag(QStringLiteral("УплСВПрев"));
-    w.StartTagEnd();
-    for (auto [e, col] : {std::pair{"УплВсегоПер", "G"}, std::pair{"УплВсегоПосл3М", "K"},
-                          std::pair{"Упл1Посл3М", "1"}, std::pair{"Упл2Посл3М", "2"}, std::pair{"Упл3Посл3М", "3"}}) {
-        const QString f = S("P2P090") + QLatin1String(col);
-        w.BeginTag(QString::fromUtf8(e));
-        w.Attribute(QStringLiteral("Признак"), W::XmlText(d.header.value(f + S("_P"))), true);
-        w.Attribute(QStringLiteral("Сумма"), W::MoneyText(d.header.value(f + S("_X"))), true);
-        w.EmptyTagEnd();
-    }
-    w.EndTag();   // УплСВПрев
-    w.EndTag();   // РасчСВ_ОСС.ВНМ
+        WriteAmountGroup(w, QString::fromUtf8(e), d.header, QLatin1String(stem));
+    w.WriteBeginTag(QStringLiteral("УплСВПрев"));
+    w.WriteStartTagEnd();
+    WriteSignedSum(w, QStringLiteral("УплВсегоПер"), h("P2P090G_P"), h("P2P090G_X"));
+    WriteSignedSum(w, QStringLiteral("УплВсегоПосл3М"), h("P2P090K_P"), h("P2P090K_X"));
+    WriteSignedSum(w, QStringLiteral("Упл1Посл3М"), h("P2P0901_P"), h("P2P0901_X"));
+    WriteSignedSum(w, QStringLiteral("Упл2Посл3М"), h("P2P0902_P"), h("P2P0902_X"));
+    WriteSignedSum(w, QStringLiteral("Упл3Посл3М"), h("P2P0903_P"), h("P2P0903_X"));
+    w.WriteEndTag();   // УплСВПрев
+    w.WriteEndTag();   // РасчСВ_ОСС.ВНМ
 
     // 9: Appendix 3.
     if (d.text("R1P03_P") == S("*")) {
-        w.BeginTag(QStringLiteral("РасхОССЗак"));
-        w.StartTagEnd();
-        auto benefit = [&](const char *e, const char *line, int kind) {
-            // kind 4: cases, payments, total, federal; 3: without federal; 2: payments and total.
-            const QString p = S("P3P") + QLatin1String(line);
-            w.BeginTag(QString::fromUtf8(e));
-            if (kind >= 3)
-                w.Attribute(QStringLiteral("ЧислСлуч"), W::CountText(d.header.value(p + S("1"))), true);
-            w.Attribute(QStringLiteral("КолВыпл"), W::CountText(d.header.value(p + S("2"))), true);
-            w.Attribute(QStringLiteral("РасхВсего"), W::MoneyText(d.header.value(p + S("3"))), true);
-            if (kind == 4)
-                w.Attribute(QStringLiteral("РасхФинФБ"), W::MoneyText(d.header.value(p + S("4"))), false);
-            w.EmptyTagEnd();
-        };
-        auto expense = [&](const char *e, const char *line) {
-            const QString p = S("P3P") + QLatin1String(line);
-            w.BeginTag(QString::fromUtf8(e));
-            w.Attribute(QStringLiteral("РасхВсего"), W::MoneyText(d.header.value(p + S("3"))), true);
-            w.Attribute(QStringLiteral("РасхФинФБ"), W::MoneyText(d.header.value(p + S("4"))), false);
-            w.EmptyTagEnd();
-        };
-        benefit("ПосВрНетр", "010", 4);
-        benefit("ПосВрНетрСов", "011", 4);
-        benefit("ПосВрНетрИн", "020", 3);
-        benefit("ПосВрНетрИнСов", "021", 3);
-        benefit("БеремРод", "030", 4);
-        benefit("БеремРодСов", "031", 4);
-        benefit("ЕдПосРанБерем", "040", 2);
-        benefit("ЕдПосРожд", "050", 2);
-        benefit("ЕжПосУходРеб", "060", 4);
-        benefit("ЕжПосУходРеб1", "061", 4);
-        benefit("ЕжПосУходРеб2", "062", 4);
-        w.BeginTag(QStringLiteral("ОплДопВыхИнв"));
-        w.Attribute(QStringLiteral("КолВыпл"), W::CountText(h("P3P0702")), true);
-        w.Attribute(QStringLiteral("РасхВсего"), W::MoneyText(h("P3P0703")), true);
-        w.Attribute(QStringLiteral("РасхФинФБ"), W::MoneyText(h("P3P0704")), false);
-        w.EmptyTagEnd();
-        expense("СВДопУходИнв", "080");
-        benefit("СоцПосПогреб", "090", 3);
-        expense("Итого", "100");
-        expense("НачНевыплПос", "110");
-        w.EndTag();   // РасхОССЗак
+        w.WriteBeginTag(QStringLiteral("РасхОССЗак"));
+        w.WriteStartTagEnd();
+        WriteBenefit4(w, QStringLiteral("ПосВрНетр"), h("P3P0101"), h("P3P0102"), h("P3P0103"), h("P3P0104"));
+        WriteBenefit4(w, QStringLiteral("ПосВрНетрСов"), h("P3P0111"), h("P3P0112"), h("P3P0113"), h("P3P0114"));
+        WriteBenefit3(w, QStringLiteral("ПосВрНетрИн"), h("P3P0201"), h("P3P0202"), h("P3P0203"));
+        WriteBenefit3(w, QStringLiteral("ПосВрНетрИнСов"), h("P3P0211"), h("P3P0212"), h("P3P0213"));
+        WriteBenefit4(w, QStringLiteral("БеремРод"), h("P3P0301"), h("P3P0302"), h("P3P0303"), h("P3P0304"));
+        WriteBenefit4(w, QStringLiteral("БеремРодСов"), h("P3P0311"), h("P3P0312"), h("P3P0313"), h("P3P0314"));
+        WriteBenefit2(w, QStringLiteral("ЕдПосРанБерем"), h("P3P0402"), h("P3P0403"));
+        WriteBenefit2(w, QStringLiteral("ЕдПосРожд"), h("P3P0502"), h("P3P0503"));
+        WriteBenefit4(w, QStringLiteral("ЕжПосУходРеб"), h("P3P0601"), h("P3P0602"), h("P3P0603"), h("P3P0604"));
+        WriteBenefit4(w, QStringLiteral("ЕжПосУходРеб1"), h("P3P0611"), h("P3P0612"), h("P3P0613"), h("P3P0614"));
+        WriteBenefit4(w, QStringLiteral("ЕжПосУходРеб2"), h("P3P0621"), h("P3P0622"), h("P3P0623"), h("P3P0624"));
+        w.WriteBeginTag(QStringLiteral("ОплДопВыхИнв"));
+        w.WriteAttribute(QStringLiteral("КолВыпл"), W::CountText(h("P3P0702")), true);
+        w.WriteAttribute(QStringLiteral("РасхВсего"), W::MoneyText(h("P3P0703")), true);
+        w.WriteAttribute(QStringLiteral("РасхФинФБ"), W::MoneyText(h("P3P0704")), false);
+        w.WriteEmptyTagEnd();
+        WriteExpense2(w, QStringLiteral("СВДопУходИнв"), h("P3P0803"), h("P3P0804"));
+        WriteBenefit3(w, QStringLiteral("СоцПосПогреб"), h("P3P0901"), h("P3P0902"), h("P3P0903"));
+        WriteExpense2(w, QStringLiteral("Итого"), h("P3P1003"), h("P3P1004"));
+        WriteExpense2(w, QStringLiteral("НачНевыплПос"), h("P3P1103"), h("P3P1104"));
+        w.WriteEndTag();   // РасхОССЗак
     }
     // 10-12: Appendices 5, 6, 7.
     if (d.text("R1P05_P") == S("*")) {
-        w.BeginTag(QStringLiteral("ПравТариф3.1.427"));
+        w.WriteBeginTag(QStringLiteral("ПравТариф3.1.427"));
         for (auto [a, f, m] : {std::tuple{"СрЧисл_9МПр", "P5P0102", false}, std::tuple{"СрЧисл_Пер", "P5P0103", true},
                                std::tuple{"Дох248_9МПр", "P5P0202", false}, std::tuple{"Дох248_Пер", "P5P0203", true},
                                std::tuple{"ДохКр5.427_9МПр", "P5P0302", false},
                                std::tuple{"ДохКр5.427_Пер", "P5P0303", true}})
-            w.Attribute(QString::fromUtf8(a), W::CountText(h(f)), m);
-        w.Attribute(QStringLiteral("ДолДох5.427_9МПр"), W::MoneyText(h("P5P0402")), false);
-        w.Attribute(QStringLiteral("ДолДох5.427_Пер"), W::MoneyText(h("P5P0403")), true);
-        w.StartTagEnd();
-        w.BeginTag(QStringLiteral("СвРеестрАкОрг"));
-        w.Attribute(QStringLiteral("ДатаЗапАкОрг"), W::DateText(h("P5P0502")), true);
-        w.Attribute(QStringLiteral("НомЗапАкОрг"), W::XmlText(h("P5P0503")), true);
-        w.EmptyTagEnd();
-        w.EndTag();
+            w.WriteAttribute(QString::fromUtf8(a), W::CountText(h(f)), m);
+        w.WriteAttribute(QStringLiteral("ДолДох5.427_9МПр"), W::MoneyText(h("P5P0402")), false);
+        w.WriteAttribute(QStringLiteral("ДолДох5.427_Пер"), W::MoneyText(h("P5P0403")), true);
+        w.WriteStartTagEnd();
+        w.WriteBeginTag(QStringLiteral("СвРеестрАкОрг"));
+        w.WriteAttribute(QStringLiteral("ДатаЗапАкОрг"), W::DateText(h("P5P0502")), true);
+        w.WriteAttribute(QStringLiteral("НомЗапАкОрг"), W::XmlText(h("P5P0503")), true);
+        w.WriteEmptyTagEnd();
+        w.WriteEndTag();
     }
     if (d.text("R1P06_P") == S("*")) {
-        w.BeginTag(QStringLiteral("ПравТариф5.1.427"));
-        w.Attribute(QStringLiteral("Дох346.15Вс"), W::CountText(h("P6P0602")), true);
-        w.Attribute(QStringLiteral("Дох6.427"), W::CountText(h("P6P0702")), true);
-        w.Attribute(QStringLiteral("ДолДох6.427"), W::MoneyText(h("P6P0802")), true);
-        w.EmptyTagEnd();
+        w.WriteBeginTag(QStringLiteral("ПравТариф5.1.427"));
+        w.WriteAttribute(QStringLiteral("Дох346.15Вс"), W::CountText(h("P6P0602")), true);
+        w.WriteAttribute(QStringLiteral("Дох6.427"), W::CountText(h("P6P0702")), true);
+        w.WriteAttribute(QStringLiteral("ДолДох6.427"), W::MoneyText(h("P6P0802")), true);
+        w.WriteEmptyTagEnd();
     }
     if (d.text("R1P07_P") == S("*")) {
-        w.BeginTag(QStringLiteral("ПравТариф7.1.427"));
+        w.WriteBeginTag(QStringLiteral("ПравТариф7.1.427"));
         for (auto [a, f, m] :
              {std::tuple{"ДохВсПред", "P7P0101", false}, std::tuple{"ДохВсПер", "P7P0102", true},
               std::tuple{"ДохЦелПостПред", "P7P0201", false}, std::tuple{"ДохЦелПостПер", "P7P0202", true},
               std::tuple{"ДохГрантПред", "P7P0301", false}, std::tuple{"ДохГрантПер", "P7P0302", true},
               std::tuple{"ДохЭкДеятПред", "P7P0401", false}, std::tuple{"ДохЭкДеятПер", "P7P0402", true}})
-            w.Attribute(QString::fromUtf8(a), W::CountText(h(f)), m);
-        w.Attribute(QStringLiteral("ДолДохПред"), W::MoneyText(h("P7P0501")), false);
-        w.Attribute(QStringLiteral("ДолДохПер"), W::MoneyText(h("P7P0502")), true);
-        w.EmptyTagEnd();
+            w.WriteAttribute(QString::fromUtf8(a), W::CountText(h(f)), m);
+        w.WriteAttribute(QStringLiteral("ДолДохПред"), W::MoneyText(h("P7P0501")), false);
+        w.WriteAttribute(QStringLiteral("ДолДохПер"), W::MoneyText(h("P7P0502")), true);
+        w.WriteEmptyTagEnd();
     }
-    w.EndTag();   // ОбязПлатСВ
+    w.WriteEndTag();   // ОбязПлатСВ
 
     // 13-15: Section 3.
     const QString months[3] = {MonthCode(d.ms2, 1), MonthCode(d.ms2, 2), MonthCode(d.ms2, 3)};
@@ -643,31 +589,31 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
                                      {S("VP3"), S("OP3"), S("GP3"), S("SV3"), S("DP3"), S("DV3")}};
     for (const RsvPerson &p : d.persons) {
         auto r = [&p](const char *c) { return p.row.value(QLatin1String(c)); };
-        w.BeginTag(QStringLiteral("ПерсСвСтрахЛиц"));
-        w.Attribute(QStringLiteral("НомКорр"), kor, true);
-        w.Attribute(QStringLiteral("Период"), period, true);
-        w.Attribute(QStringLiteral("ОтчетГод"), god, true);
-        w.Attribute(QStringLiteral("Номер"), W::CountText(r("NPP")), true);
-        w.Attribute(QStringLiteral("Дата"), date, true);
-        w.StartTagEnd();
-        w.BeginTag(QStringLiteral("ДанФЛПолуч"));
-        w.Attribute(QStringLiteral("ИННФЛ"), W::TrimmedText(r("INN")), false);
-        w.Attribute(QStringLiteral("СНИЛС"), SnilsText(str(p.row, "NST")), true);
-        w.Attribute(QStringLiteral("ДатаРожд"), W::DateText(r("DR")), true);
-        w.Attribute(QStringLiteral("Гражд"), W::TrimmedText(r("GRA")), true);
-        w.Attribute(QStringLiteral("Пол"), SexCode(str(p.row, "MG")), true);
-        w.Attribute(QStringLiteral("КодВидДок"), W::TrimmedText(r("KUDL")), true);
-        w.Attribute(QStringLiteral("СерНомДок"), W::XmlText(r("NUDL")), true);
-        w.Attribute(QStringLiteral("ПризОПС"), W::TrimmedText(r("OPS")), true);
-        w.Attribute(QStringLiteral("ПризОМС"), W::TrimmedText(r("OMS")), true);
-        w.Attribute(QStringLiteral("ПризОСС"), W::TrimmedText(r("OSS")), true);
-        w.StartTagEnd();
-        w.BeginTag(QStringLiteral("ФИО"));
-        w.Attribute(QStringLiteral("Фамилия"), W::XmlText(r("FM")), true);
-        w.Attribute(QStringLiteral("Имя"), W::XmlText(r("IM")), true);
-        w.Attribute(QStringLiteral("Отчество"), W::XmlText(r("OT")), false);
-        w.EmptyTagEnd();
-        w.EndTag();   // ДанФЛПолуч
+        w.WriteBeginTag(QStringLiteral("ПерсСвСтрахЛиц"));
+        w.WriteAttribute(QStringLiteral("НомКорр"), kor, true);
+        w.WriteAttribute(QStringLiteral("Период"), period, true);
+        w.WriteAttribute(QStringLiteral("ОтчетГод"), god, true);
+        w.WriteAttribute(QStringLiteral("Номер"), W::CountText(r("NPP")), true);
+        w.WriteAttribute(QStringLiteral("Дата"), date, true);
+        w.WriteStartTagEnd();
+        w.WriteBeginTag(QStringLiteral("ДанФЛПолуч"));
+        w.WriteAttribute(QStringLiteral("ИННФЛ"), W::TrimmedText(r("INN")), false);
+        w.WriteAttribute(QStringLiteral("СНИЛС"), SnilsText(str(p.row, "NST")), true);
+        w.WriteAttribute(QStringLiteral("ДатаРожд"), W::DateText(r("DR")), true);
+        w.WriteAttribute(QStringLiteral("Гражд"), W::TrimmedText(r("GRA")), true);
+        w.WriteAttribute(QStringLiteral("Пол"), SexCode(str(p.row, "MG")), true);
+        w.WriteAttribute(QStringLiteral("КодВидДок"), W::TrimmedText(r("KUDL")), true);
+        w.WriteAttribute(QStringLiteral("СерНомДок"), W::XmlText(r("NUDL")), true);
+        w.WriteAttribute(QStringLiteral("ПризОПС"), W::TrimmedText(r("OPS")), true);
+        w.WriteAttribute(QStringLiteral("ПризОМС"), W::TrimmedText(r("OMS")), true);
+        w.WriteAttribute(QStringLiteral("ПризОСС"), W::TrimmedText(r("OSS")), true);
+        w.WriteStartTagEnd();
+        w.WriteBeginTag(QStringLiteral("ФИО"));
+        w.WriteAttribute(QStringLiteral("Фамилия"), W::XmlText(r("FM")), true);
+        w.WriteAttribute(QStringLiteral("Имя"), W::XmlText(r("IM")), true);
+        w.WriteAttribute(QStringLiteral("Отчество"), W::XmlText(r("OT")), false);
+        w.WriteEmptyTagEnd();
+        w.WriteEndTag();   // ДанФЛПолуч
 
         bool anyCategoryMonth = false, anyAdditionalMonth = false;
         for (const QVariantMap &c : p.categories)
@@ -679,64 +625,159 @@ void TA17RSV_exp_class::WriteDocument(TaxXmlWriter &w) const
         // The schema wants a month in СвВыпл and in ВыплСВДоп: without one the
         // element is left out (a person without payments has only ДанФЛПолуч).
         if (anyCategoryMonth) {
-            w.BeginTag(QStringLiteral("СвВыплСВОПС"));
-            w.StartTagEnd();
-            w.BeginTag(QStringLiteral("СвВыпл"));
-            w.Attribute(QStringLiteral("СумВыплВс3"), W::MoneyText(sum(p.categories, "VP").toVariant()), true);
-            w.Attribute(QStringLiteral("ВыплОПСВс3"), W::MoneyText(sum(p.categories, "OP").toVariant()), true);
-            w.Attribute(QStringLiteral("ВыплОПСДогВс3"), W::MoneyText(sum(p.categories, "GP").toVariant()), true);
-            w.Attribute(QStringLiteral("НачислСВВс3"), W::MoneyText(sum(p.categories, "SV").toVariant()), true);
-            w.StartTagEnd();
+            w.WriteBeginTag(QStringLiteral("СвВыплСВОПС"));
+            w.WriteStartTagEnd();
+            w.WriteBeginTag(QStringLiteral("СвВыпл"));
+            w.WriteAttribute(QStringLiteral("СумВыплВс3"), W::MoneyText(sum(p.categories, "VP").toVariant()), true);
+            w.WriteAttribute(QStringLiteral("ВыплОПСВс3"), W::MoneyText(sum(p.categories, "OP").toVariant()), true);
+            w.WriteAttribute(QStringLiteral("ВыплОПСДогВс3"), W::MoneyText(sum(p.categories, "GP").toVariant()), true);
+            w.WriteAttribute(QStringLiteral("НачислСВВс3"), W::MoneyText(sum(p.categories, "SV").toVariant()), true);
+            w.WriteStartTagEnd();
             for (const QVariantMap &c : p.categories)
                 for (int n = 0; n < 3; ++n) {
                     if (!monthWritten(c, CategoryColumns(), n + 1))
                         continue;
-                    w.BeginTag(eMonth);
-                    w.Attribute(aMonth, months[n], true);
-                    w.Attribute(aKat, W::TrimmedText(c.value(S("KAT"))), true);
-                    w.Attribute(aVp, W::MoneyText(c.value(mn[n][0])), true);
-                    w.Attribute(aOp, W::MoneyText(c.value(mn[n][1])), true);
-                    w.Attribute(aGp, W::MoneyText(c.value(mn[n][2])), true);
-                    w.Attribute(aSv, W::MoneyText(c.value(mn[n][3])), true);
-                    w.EmptyTagEnd();
+                    w.WriteBeginTag(eMonth);
+                    w.WriteAttribute(aMonth, months[n], true);
+                    w.WriteAttribute(aKat, W::TrimmedText(c.value(S("KAT"))), true);
+                    w.WriteAttribute(aVp, W::MoneyText(c.value(mn[n][0])), true);
+                    w.WriteAttribute(aOp, W::MoneyText(c.value(mn[n][1])), true);
+                    w.WriteAttribute(aGp, W::MoneyText(c.value(mn[n][2])), true);
+                    w.WriteAttribute(aSv, W::MoneyText(c.value(mn[n][3])), true);
+                    w.WriteEmptyTagEnd();
                 }
-            w.EndTag();   // СвВыпл
+            w.WriteEndTag();   // СвВыпл
             if (anyAdditionalMonth) {
-                w.BeginTag(QStringLiteral("ВыплСВДоп"));
-                w.Attribute(QStringLiteral("ВыплСВВс3"), W::MoneyText(sum(p.additional, "DP").toVariant()), true);
-                w.Attribute(QStringLiteral("НачислСВВс3"), W::MoneyText(sum(p.additional, "DV").toVariant()), true);
-                w.StartTagEnd();
+                w.WriteBeginTag(QStringLiteral("ВыплСВДоп"));
+                w.WriteAttribute(QStringLiteral("ВыплСВВс3"), W::MoneyText(sum(p.additional, "DP").toVariant()), true);
+                w.WriteAttribute(QStringLiteral("НачислСВВс3"), W::MoneyText(sum(p.additional, "DV").toVariant()), true);
+                w.WriteStartTagEnd();
                 for (const QVariantMap &a : p.additional)
                     for (int n = 0; n < 3; ++n) {
                         if (!monthWritten(a, AdditionalColumns(), n + 1))
                             continue;
-                        w.BeginTag(eAdd);
-                        w.Attribute(aMonth, months[n], true);
-                        w.Attribute(aTar, W::TrimmedText(a.value(S("TAR"))), true);
-                        w.Attribute(aDp, W::MoneyText(a.value(mn[n][4])), true);
-                        w.Attribute(aSv, W::MoneyText(a.value(mn[n][5])), true);
-                        w.EmptyTagEnd();
+                        w.WriteBeginTag(eAdd);
+                        w.WriteAttribute(aMonth, months[n], true);
+                        w.WriteAttribute(aTar, W::TrimmedText(a.value(S("TAR"))), true);
+                        w.WriteAttribute(aDp, W::MoneyText(a.value(mn[n][4])), true);
+                        w.WriteAttribute(aSv, W::MoneyText(a.value(mn[n][5])), true);
+                        w.WriteEmptyTagEnd();
                     }
-                w.EndTag();   // ВыплСВДоп
+                w.WriteEndTag();   // ВыплСВДоп
             }
-            w.EndTag();   // СвВыплСВОПС
+            w.WriteEndTag();   // СвВыплСВОПС
         }
-        w.EndTag();   // ПерсСвСтрахЛиц
+        w.WriteEndTag();   // ПерсСвСтрахЛиц
     }
-    w.EndTag();   // РасчетСВ
+    w.WriteEndTag();   // РасчетСВ
     w.EndDocument();
 }
 
-void TA17RSV_exp_class::Run()
+void TA17RSV_exp_class::WritePaymentGroup(TaxXmlWriter &w, const QString &element, const QVariant &kbk,
+                                          const QVariant &period, const QVariant &month1, const QVariant &month2,
+                                          const QVariant &month3)
+{
+    using W = TaxXmlWriter;
+    w.WriteBeginTag(element);
+    w.WriteAttribute(QStringLiteral("КБК"), W::XmlText(kbk), true);
+    w.WriteAttribute(QStringLiteral("СумСВУплПер"), W::MoneyText(period), true);
+    w.WriteAttribute(QStringLiteral("СумСВУпл1М"), W::MoneyText(month1), true);
+    w.WriteAttribute(QStringLiteral("СумСВУпл2М"), W::MoneyText(month2), true);
+    w.WriteAttribute(QStringLiteral("СумСВУпл3М"), W::MoneyText(month3), true);
+    w.WriteEmptyTagEnd();
+}
+
+namespace {
+
+// The five columns of a count or amount group, in the order of its attributes.
+const char *const GroupColumns[] = {"G", "K", "1", "2", "3"};
+
+}
+
+void TA17RSV_exp_class::WriteCountGroup(TaxXmlWriter &w, const QString &element, const QVariantMap &row,
+                                        const QString &stem)
+{
+    static const QString names[] = {QStringLiteral("КолВсегоПер"), QStringLiteral("КолВсегоПосл3М"),
+                                    QStringLiteral("Кол1Посл3М"), QStringLiteral("Кол2Посл3М"),
+                                    QStringLiteral("Кол3Посл3М")};
+    w.WriteBeginTag(element);
+    for (int i = 0; i < 5; ++i)
+        w.WriteAttribute(names[i], TaxXmlWriter::CountText(row.value(stem + QLatin1String(GroupColumns[i]))), true);
+    w.WriteEmptyTagEnd();
+}
+
+void TA17RSV_exp_class::WriteAmountGroup(TaxXmlWriter &w, const QString &element, const QVariantMap &row,
+                                         const QString &stem)
+{
+    static const QString names[] = {QStringLiteral("СумВсегоПер"), QStringLiteral("СумВсегоПосл3М"),
+                                    QStringLiteral("Сум1Посл3М"), QStringLiteral("Сум2Посл3М"),
+                                    QStringLiteral("Сум3Посл3М")};
+    w.WriteBeginTag(element);
+    for (int i = 0; i < 5; ++i)
+        w.WriteAttribute(names[i], TaxXmlWriter::MoneyText(row.value(stem + QLatin1String(GroupColumns[i]))), true);
+    w.WriteEmptyTagEnd();
+}
+
+void TA17RSV_exp_class::WriteSignedSum(TaxXmlWriter &w, const QString &element, const QVariant &sign,
+                                       const QVariant &amount)
+{
+    w.WriteBeginTag(element);
+    w.WriteAttribute(QStringLiteral("Признак"), TaxXmlWriter::XmlText(sign), true);
+    w.WriteAttribute(QStringLiteral("Сумма"), TaxXmlWriter::MoneyText(amount), true);
+    w.WriteEmptyTagEnd();
+}
+
+void TA17RSV_exp_class::WriteBenefit4(TaxXmlWriter &w, const QString &element, const QVariant &cases,
+                                      const QVariant &payments, const QVariant &total, const QVariant &federal)
+{
+    using W = TaxXmlWriter;
+    w.WriteBeginTag(element);
+    w.WriteAttribute(QStringLiteral("ЧислСлуч"), W::CountText(cases), true);
+    w.WriteAttribute(QStringLiteral("КолВыпл"), W::CountText(payments), true);
+    w.WriteAttribute(QStringLiteral("РасхВсего"), W::MoneyText(total), true);
+    w.WriteAttribute(QStringLiteral("РасхФинФБ"), W::MoneyText(federal), false);
+    w.WriteEmptyTagEnd();
+}
+
+void TA17RSV_exp_class::WriteBenefit3(TaxXmlWriter &w, const QString &element, const QVariant &cases,
+                                      const QVariant &payments, const QVariant &total)
+{
+    using W = TaxXmlWriter;
+    w.WriteBeginTag(element);
+    w.WriteAttribute(QStringLiteral("ЧислСлуч"), W::CountText(cases), true);
+    w.WriteAttribute(QStringLiteral("КолВыпл"), W::CountText(payments), true);
+    w.WriteAttribute(QStringLiteral("РасхВсего"), W::MoneyText(total), true);
+    w.WriteEmptyTagEnd();
+}
+
+void TA17RSV_exp_class::WriteBenefit2(TaxXmlWriter &w, const QString &element, const QVariant &payments,
+                                      const QVariant &total)
+{
+    w.WriteBeginTag(element);
+    w.WriteAttribute(QStringLiteral("КолВыпл"), TaxXmlWriter::CountText(payments), true);
+    w.WriteAttribute(QStringLiteral("РасхВсего"), TaxXmlWriter::MoneyText(total), true);
+    w.WriteEmptyTagEnd();
+}
+
+void TA17RSV_exp_class::WriteExpense2(TaxXmlWriter &w, const QString &element, const QVariant &total,
+                                      const QVariant &federal)
+{
+    w.WriteBeginTag(element);
+    w.WriteAttribute(QStringLiteral("РасхВсего"), TaxXmlWriter::MoneyText(total), true);
+    w.WriteAttribute(QStringLiteral("РасхФинФБ"), TaxXmlWriter::MoneyText(federal), false);
+    w.WriteEmptyTagEnd();
+}
+
+void TA17RSV_exp_class::WriteFile()
 {
     WriteTaxFile(FilePath(), TaxOmission::EmptyOrZero, [this](TaxXmlWriter &w) { WriteDocument(w); });
 }
 
-TRefusals TA17RSV_exp_class::CheckAndRun()
+TRefusals TA17RSV_exp_class::CheckAndWriteFile()
 {
     TRefusals problems = Problems(m_data);
     if (problems.isEmpty())
-        Run();
+        WriteFile();
     return problems;
 }
 
@@ -976,8 +1017,13 @@ RsvFileData TA17RSV_exp_class::Load(qint64 nmr, Persons persons)
     return d;
 }
 
-TRefusals ExportRsvFile(const QString &folder, const QString &name)
+TA17RSV_exp_class TA17RSV_exp_class::Create(const QString &folder, const QString &fileName)
 {
     const qint64 nmr = ARSV_dm->qARSV->value(QStringLiteral("NMR")).toLongLong();
-    return TA17RSV_exp_class(folder, name, TA17RSV_exp_class::Load(nmr)).CheckAndRun();
+    return TA17RSV_exp_class(folder, fileName, Load(nmr));
+}
+
+TRefusals TA17RSV_exp_class::Execute(const QString &folder, const QString &fileName)
+{
+    return Create(folder, fileName).CheckAndWriteFile();
 }

@@ -44,12 +44,18 @@ public:
     static constexpr const char *FormVersion = "5.01";
 
     TA17RSV_exp_class(const QString &folder, const QString &name, RsvFileData data);
+    // The writer of folder/fileName.xml for the report the register data module is on
+    // (ARSV_dm's register row), its data read as they stand.
+    static TA17RSV_exp_class Create(const QString &folder, const QString &fileName);
+    // Create, then WriteFile unless Problems refuse the report: the problems (and
+    // nothing written) when the file would be refused.
+    static TRefusals Execute(const QString &folder, const QString &fileName);
 
     // Writes folder/name.xml whole (created or replaced); on a failure nothing is
     // left under the name and an earlier file stays (XmlWriteError).
-    void Run();
+    void WriteFile();
     // Problems first: when there are any nothing is written.
-    TRefusals CheckAndRun();
+    TRefusals CheckAndWriteFile();
     QString FilePath() const;
     // The file's ИдФайл when it is not the file's own name (the printed form's file
     // carries the name the export gives the report).
@@ -96,10 +102,31 @@ public:
     static bool StoredAsLoaded(const RsvFileData &data);
 
 private:
+    // The document's leaf groups: the element and its values in the order of its
+    // attributes, all mandatory but РасхФинФБ.
+    // КБК, СумСВУплПер, СумСВУпл1М, СумСВУпл2М, СумСВУпл3М.
+    static void WritePaymentGroup(TaxXmlWriter &w, const QString &element, const QVariant &kbk,
+                                  const QVariant &period, const QVariant &month1, const QVariant &month2,
+                                  const QVariant &month3);
+    // КолВсегоПер, КолВсегоПосл3М, Кол1Посл3М, Кол2Посл3М, Кол3Посл3М of row's stem
+    // G, K, 1, 2, 3.
+    static void WriteCountGroup(TaxXmlWriter &w, const QString &element, const QVariantMap &row, const QString &stem);
+    // СумВсегоПер, СумВсегоПосл3М, Сум1Посл3М, Сум2Посл3М, Сум3Посл3М of row's stem
+    // G, K, 1, 2, 3.
+    static void WriteAmountGroup(TaxXmlWriter &w, const QString &element, const QVariantMap &row, const QString &stem);
+    // Признак, Сумма.
+    static void WriteSignedSum(TaxXmlWriter &w, const QString &element, const QVariant &sign, const QVariant &amount);
+    // ЧислСлуч, КолВыпл, РасхВсего, РасхФинФБ.
+    static void WriteBenefit4(TaxXmlWriter &w, const QString &element, const QVariant &cases, const QVariant &payments,
+                              const QVariant &total, const QVariant &federal);
+    // ЧислСлуч, КолВыпл, РасхВсего.
+    static void WriteBenefit3(TaxXmlWriter &w, const QString &element, const QVariant &cases, const QVariant &payments,
+                              const QVariant &total);
+    // КолВыпл, РасхВсего.
+    static void WriteBenefit2(TaxXmlWriter &w, const QString &element, const QVariant &payments, const QVariant &total);
+    // РасхВсего, РасхФинФБ.
+    static void WriteExpense2(TaxXmlWriter &w, const QString &element, const QVariant &total, const QVariant &federal);
+
     QString m_folder, m_name, m_fileId;
     RsvFileData m_data;
 };
-
-// Checks the current report (ARSV_dm's register row) and writes folder/name.xml;
-// the problems (and nothing written) when the file would be refused.
-TRefusals ExportRsvFile(const QString &folder, const QString &name);

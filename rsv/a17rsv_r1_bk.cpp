@@ -355,6 +355,22 @@ bool TA17RSV_R1P01_card::eTAREditButtons0Click()
     }
 }
 
+void TA17RSV_R1P01_card::FormShow()
+{
+    TA17RSV_form_bk::FormShow();
+    // The 1.2 card's tariff stays a tab stop on a formed report too, where its
+    // picker does nothing.
+    if (&Card == &medical())
+        Editor<TZREditEh>("eTAR")->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TA17RSV_R1P01_card::BookOpenInsert()
+{
+    TA17RSV_form_bk::BookOpenInsert();
+    if (!eTAREditButtons0Click())
+        SendKeyStrokes(Qt::Key_Escape, 1);
+}
+
 TA17RSV_R1_bk::TA17RSV_R1_bk(QWidget *parent) : TA17RSV_form_bk(section1(), parent) {}
 TA17RSV_R1P02_bk::TA17RSV_R1P02_bk(QWidget *parent) : TA17RSV_form_bk(appendix2(), parent) {}
 TA17RSV_R1P03_bk::TA17RSV_R1P03_bk(QWidget *parent) : TA17RSV_form_bk(appendix3(), parent) {}

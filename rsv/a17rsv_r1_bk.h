@@ -75,6 +75,12 @@ public:
     using TA17RSV_form_bk::TA17RSV_form_bk;
     // The tariff picker: the chosen code written at once; false when it was refused.
     bool eTAREditButtons0Click();
+    // Opened on a row being inserted: the tariff picker at once; a refused code
+    // closes the card (Esc).
+    void BookOpenInsert() override;
+
+protected:
+    void FormShow() override;
 };
 class TA17RSV_R1P01P_bk : public TA17RSV_R1P01_card {
     Q_OBJECT

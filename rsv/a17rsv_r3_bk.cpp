@@ -89,9 +89,9 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
         }
         t.append(e);
     }
-    t.append({.kind = CardKind::Combo, .name = "cAVT", .at = {120, 180 + dy, 100, 22}, .caption = "Расчет",
+    t.append({.kind = CardKind::Combo, .name = "cAVT", .at = {120, 180 + dy, 90, 22}, .caption = "Расчет",
               .captionWidth = 110, .field = "AVT", .editable = notFormed, .items = {" а - автом", " р - вручн"},
-              .keys = {"a", ""}});
+              .keys = {"a", ""}, .dropDownWidth = 90});
     for (int m = 1; m <= 3; ++m) {
         const QByteArray field = QByteArray(contribution) + QByteArray::number(m);
         t.append({.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + (m - 1) * 110, 214 + dy, 100, 22},
@@ -199,7 +199,7 @@ const RowKind &Additional()
                            .bases = {S("DP1"), S("DP2"), S("DP3")},
                            .contributions = {S("DV1"), S("DV2"), S("DV3")},
                            .constraint = "UNQ$A17RSV_R3B",
-                           .duplicate = "Тариф",
+                           .duplicate = "Категория",
                            .caption = "  Сумма выплат и страховые взносы",
                            .heading = "F3:  [3.2.2]",
                            .total = false};
@@ -606,7 +606,7 @@ bool TA17RSV_R3_bk::PostPerson()
         return true;
     } catch (const DbError &e) {
         // The card stays open with what was typed.
-        ShowRefused(e, "UNQ$A17RSV_R3", "Работник", this);
+        ShowRefused(e, "UNQ$A17RSV_R3", "Период", this);
         return false;
     }
 }

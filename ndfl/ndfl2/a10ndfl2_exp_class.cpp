@@ -113,176 +113,176 @@ void TA10NDFL2_exp_class::writeAgent(TaxXmlWriter &w, const char *territory, boo
     if (withSigner) {
         const bool named = signerNamed(d);
         const bool rep = d.otv.trimmed() == QLatin1String("2");
-        w.BeginTag(QStringLiteral("Подписант"));
-        w.Attribute(QStringLiteral("ПрПодп"), stored(d.otv), true);
+        w.WriteBeginTag(QStringLiteral("Подписант"));
+        w.WriteAttribute(QStringLiteral("ПрПодп"), stored(d.otv), true);
         if (!named && !rep) {
-            w.EmptyTagEnd();
+            w.WriteEmptyTagEnd();
         } else {
-            w.StartTagEnd();
+            w.WriteStartTagEnd();
             if (named) {
-                w.BeginTag(QStringLiteral("ФИО"));
-                w.Attribute(QStringLiteral("Фамилия"), txt(d.fmo), true);
-                w.Attribute(QStringLiteral("Имя"), txt(d.imo), true);
-                w.Attribute(QStringLiteral("Отчество"), txt(d.oto), false);
-                w.EmptyTagEnd();
+                w.WriteBeginTag(QStringLiteral("ФИО"));
+                w.WriteAttribute(QStringLiteral("Фамилия"), txt(d.fmo), true);
+                w.WriteAttribute(QStringLiteral("Имя"), txt(d.imo), true);
+                w.WriteAttribute(QStringLiteral("Отчество"), txt(d.oto), false);
+                w.WriteEmptyTagEnd();
             }
             if (rep) {
-                w.BeginTag(QStringLiteral("СвПред"));
-                w.Attribute(QStringLiteral("НаимДок"), txt(d.unam), true);
-                w.Attribute(QStringLiteral("НаимОрг"), txt(d.orgo), false);
-                w.EmptyTagEnd();
+                w.WriteBeginTag(QStringLiteral("СвПред"));
+                w.WriteAttribute(QStringLiteral("НаимДок"), txt(d.unam), true);
+                w.WriteAttribute(QStringLiteral("НаимОрг"), txt(d.orgo), false);
+                w.WriteEmptyTagEnd();
             }
-            w.EndTag();   // Подписант
+            w.WriteEndTag();   // Подписант
         }
     }
-    w.BeginTag(QStringLiteral("СвНА"));
-    w.Attribute(QString::fromUtf8(territory), trimmed(d.okato), true);
-    w.Attribute(QStringLiteral("Тлф"), txt(d.tlf), false);
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("СвНА"));
+    w.WriteAttribute(QString::fromUtf8(territory), trimmed(d.okato), true);
+    w.WriteAttribute(QStringLiteral("Тлф"), txt(d.tlf), false);
+    w.WriteStartTagEnd();
     if (d.organisation()) {
-        w.BeginTag(QStringLiteral("СвНАЮЛ"));
-        w.Attribute(QStringLiteral("НаимОрг"), txt(d.org), true);
-        w.Attribute(QStringLiteral("ИННЮЛ"), trimmed(d.inn), true);
-        w.Attribute(QStringLiteral("КПП"), trimmed(d.kpp), true);
-        w.EmptyTagEnd();
+        w.WriteBeginTag(QStringLiteral("СвНАЮЛ"));
+        w.WriteAttribute(QStringLiteral("НаимОрг"), txt(d.org), true);
+        w.WriteAttribute(QStringLiteral("ИННЮЛ"), trimmed(d.inn), true);
+        w.WriteAttribute(QStringLiteral("КПП"), trimmed(d.kpp), true);
+        w.WriteEmptyTagEnd();
     } else {
-        w.BeginTag(QStringLiteral("СвНАФЛ"));
-        w.Attribute(QStringLiteral("ИННФЛ"), trimmed(d.inn), true);
-        w.StartTagEnd();
-        w.BeginTag(QStringLiteral("ФИО"));
-        w.Attribute(QStringLiteral("Фамилия"), txt(d.fml), true);
-        w.Attribute(QStringLiteral("Имя"), txt(d.iml), true);
-        w.Attribute(QStringLiteral("Отчество"), txt(d.otl), false);
-        w.EmptyTagEnd();
-        w.EndTag();   // СвНАФЛ
+        w.WriteBeginTag(QStringLiteral("СвНАФЛ"));
+        w.WriteAttribute(QStringLiteral("ИННФЛ"), trimmed(d.inn), true);
+        w.WriteStartTagEnd();
+        w.WriteBeginTag(QStringLiteral("ФИО"));
+        w.WriteAttribute(QStringLiteral("Фамилия"), txt(d.fml), true);
+        w.WriteAttribute(QStringLiteral("Имя"), txt(d.iml), true);
+        w.WriteAttribute(QStringLiteral("Отчество"), txt(d.otl), false);
+        w.WriteEmptyTagEnd();
+        w.WriteEndTag();   // СвНАФЛ
     }
-    w.EndTag();   // СвНА
+    w.WriteEndTag();   // СвНА
 }
 
 void TA10NDFL2_exp_class::writeRecipient(TaxXmlWriter &w, const Ndfl2Certificate &c, int year) const
 {
-    w.BeginTag(QStringLiteral("ПолучДох"));
-    w.Attribute(QStringLiteral("ИННФЛ"), trimmed(c.inn), false);
-    w.Attribute(QStringLiteral("Статус"), TA10NDFL2_dm::StatusCode(c.sta, year), true);
-    w.Attribute(QStringLiteral("ДатаРожд"), W::DateText(c.dr), true);
-    w.Attribute(QStringLiteral("Гражд"), trimmed(c.gra), true);
-    w.StartTagEnd();
-    w.BeginTag(QStringLiteral("ФИО"));
-    w.Attribute(QStringLiteral("Фамилия"), txt(c.fm), true);
-    w.Attribute(QStringLiteral("Имя"), txt(c.im), true);
-    w.Attribute(QStringLiteral("Отчество"), txt(c.ot), false);
-    w.EmptyTagEnd();
-    w.BeginTag(QStringLiteral("УдЛичнФЛ"));
-    w.Attribute(QStringLiteral("КодУдЛичн"), trimmed(c.kudl), true);
-    w.Attribute(QStringLiteral("СерНомДок"), txt(c.nudl), true);
-    w.EmptyTagEnd();
+    w.WriteBeginTag(QStringLiteral("ПолучДох"));
+    w.WriteAttribute(QStringLiteral("ИННФЛ"), trimmed(c.inn), false);
+    w.WriteAttribute(QStringLiteral("Статус"), TA10NDFL2_dm::StatusCode(c.sta, year), true);
+    w.WriteAttribute(QStringLiteral("ДатаРожд"), W::DateText(c.dr), true);
+    w.WriteAttribute(QStringLiteral("Гражд"), trimmed(c.gra), true);
+    w.WriteStartTagEnd();
+    w.WriteBeginTag(QStringLiteral("ФИО"));
+    w.WriteAttribute(QStringLiteral("Фамилия"), txt(c.fm), true);
+    w.WriteAttribute(QStringLiteral("Имя"), txt(c.im), true);
+    w.WriteAttribute(QStringLiteral("Отчество"), txt(c.ot), false);
+    w.WriteEmptyTagEnd();
+    w.WriteBeginTag(QStringLiteral("УдЛичнФЛ"));
+    w.WriteAttribute(QStringLiteral("КодУдЛичн"), trimmed(c.kudl), true);
+    w.WriteAttribute(QStringLiteral("СерНомДок"), txt(c.nudl), true);
+    w.WriteEmptyTagEnd();
     const TNameValues parts = SplitAddressText(c.adrrf);
     bool anyPart = false;
     for (const auto &p : kAddressParts)
         anyPart = anyPart || !parts.value(QLatin1String(p[0])).isEmpty();
     if (anyPart) {
-        w.BeginTag(QStringLiteral("АдрМЖРФ"));
+        w.WriteBeginTag(QStringLiteral("АдрМЖРФ"));
         for (const auto &p : kAddressParts)
-            w.Attribute(QString::fromUtf8(p[1]), txt(parts.value(QLatin1String(p[0]))), false);
-        w.EmptyTagEnd();
+            w.WriteAttribute(QString::fromUtf8(p[1]), txt(parts.value(QLatin1String(p[0]))), false);
+        w.WriteEmptyTagEnd();
     }
     if (!c.kodin.trimmed().isEmpty() || !c.adrin.trimmed().isEmpty()) {
-        w.BeginTag(QStringLiteral("АдрИНО"));
-        w.Attribute(QStringLiteral("КодСтр"), trimmed(c.kodin), false);
-        w.Attribute(QStringLiteral("АдрТекст"), txt(c.adrin), false);
-        w.EmptyTagEnd();
+        w.WriteBeginTag(QStringLiteral("АдрИНО"));
+        w.WriteAttribute(QStringLiteral("КодСтр"), trimmed(c.kodin), false);
+        w.WriteAttribute(QStringLiteral("АдрТекст"), txt(c.adrin), false);
+        w.WriteEmptyTagEnd();
     }
-    w.EndTag();   // ПолучДох
+    w.WriteEndTag();   // ПолучДох
 }
 
 void TA10NDFL2_exp_class::writeIncomes(TaxXmlWriter &w, const Ndfl2Certificate &c, int rate, bool totals504) const
 {
-    w.BeginTag(QStringLiteral("СведДох"));
-    w.Attribute(QStringLiteral("Ставка"), QString::number(rate), true);
-    w.StartTagEnd();
-    w.BeginTag(QStringLiteral("ДохВыч"));
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("СведДох"));
+    w.WriteAttribute(QStringLiteral("Ставка"), QString::number(rate), true);
+    w.WriteStartTagEnd();
+    w.WriteBeginTag(QStringLiteral("ДохВыч"));
+    w.WriteStartTagEnd();
     for (const Ndfl2Income &in : c.incomes) {
-        w.BeginTag(QStringLiteral("СвСумДох"));
-        w.Attribute(QStringLiteral("Месяц"), stored(in.mes), true);
-        w.Attribute(QStringLiteral("КодДоход"), stored(in.kod), true);
-        w.Attribute(QStringLiteral("СумДоход"), W::MoneyText(in.smm), true);
+        w.WriteBeginTag(QStringLiteral("СвСумДох"));
+        w.WriteAttribute(QStringLiteral("Месяц"), stored(in.mes), true);
+        w.WriteAttribute(QStringLiteral("КодДоход"), stored(in.kod), true);
+        w.WriteAttribute(QStringLiteral("СумДоход"), W::MoneyText(in.smm), true);
         if (in.deductions.isEmpty()) {
-            w.EmptyTagEnd();
+            w.WriteEmptyTagEnd();
             continue;
         }
-        w.StartTagEnd();
+        w.WriteStartTagEnd();
         for (const Ndfl2Deduction &v : in.deductions) {
-            w.BeginTag(QStringLiteral("СвСумВыч"));
-            w.Attribute(QStringLiteral("КодВычет"), stored(v.kod), true);
-            w.Attribute(QStringLiteral("СумВычет"), W::MoneyText(v.smm), true);
-            w.EmptyTagEnd();
+            w.WriteBeginTag(QStringLiteral("СвСумВыч"));
+            w.WriteAttribute(QStringLiteral("КодВычет"), stored(v.kod), true);
+            w.WriteAttribute(QStringLiteral("СумВычет"), W::MoneyText(v.smm), true);
+            w.WriteEmptyTagEnd();
         }
-        w.EndTag();   // СвСумДох
+        w.WriteEndTag();   // СвСумДох
     }
-    w.EndTag();   // ДохВыч
+    w.WriteEndTag();   // ДохВыч
     if (!c.table.isEmpty() || hasNotice(c)) {
-        w.BeginTag(QStringLiteral("НалВычССИ"));
-        w.StartTagEnd();
+        w.WriteBeginTag(QStringLiteral("НалВычССИ"));
+        w.WriteStartTagEnd();
         for (const Ndfl2Deduction &v : c.table) {
-            w.BeginTag(QStringLiteral("ПредВычССИ"));
-            w.Attribute(QStringLiteral("КодВычет"), stored(v.kod), true);
-            w.Attribute(QStringLiteral("СумВычет"), W::MoneyText(v.smm), true);
-            w.EmptyTagEnd();
+            w.WriteBeginTag(QStringLiteral("ПредВычССИ"));
+            w.WriteAttribute(QStringLiteral("КодВычет"), stored(v.kod), true);
+            w.WriteAttribute(QStringLiteral("СумВычет"), W::MoneyText(v.smm), true);
+            w.WriteEmptyTagEnd();
         }
         if (hasNotice(c)) {
-            w.BeginTag(QStringLiteral("УведИмущВыч"));
-            w.Attribute(QStringLiteral("НомерУвед"), txt(c.udoku), true);
-            w.Attribute(QStringLiteral("ДатаУвед"), W::DateText(c.udata), true);
-            w.Attribute(QStringLiteral("ИФНСУвед"), trimmed(c.uifns), true);
-            w.EmptyTagEnd();
+            w.WriteBeginTag(QStringLiteral("УведИмущВыч"));
+            w.WriteAttribute(QStringLiteral("НомерУвед"), txt(c.udoku), true);
+            w.WriteAttribute(QStringLiteral("ДатаУвед"), W::DateText(c.udata), true);
+            w.WriteAttribute(QStringLiteral("ИФНСУвед"), trimmed(c.uifns), true);
+            w.WriteEmptyTagEnd();
         }
-        w.EndTag();   // НалВычССИ
+        w.WriteEndTag();   // НалВычССИ
     }
     const int year = m_data.god;
-    w.BeginTag(totals504 ? QStringLiteral("СумИтНалПер") : QStringLiteral("СГДНалПер"));
-    w.Attribute(QStringLiteral("СумДохОбщ"), W::MoneyText(c.sdo), true);
-    w.Attribute(QStringLiteral("НалБаза"), W::MoneyText(c.snb), true);
-    w.Attribute(QStringLiteral("НалИсчисл"), W::CountText(c.sni), true);
+    w.WriteBeginTag(totals504 ? QStringLiteral("СумИтНалПер") : QStringLiteral("СГДНалПер"));
+    w.WriteAttribute(QStringLiteral("СумДохОбщ"), W::MoneyText(c.sdo), true);
+    w.WriteAttribute(QStringLiteral("НалБаза"), W::MoneyText(c.snb), true);
+    w.WriteAttribute(QStringLiteral("НалИсчисл"), W::CountText(c.sni), true);
     if (totals504)
-        w.Attribute(QStringLiteral("АвансПлатФикс"), QStringLiteral("0"), true);
-    w.Attribute(QStringLiteral("НалУдерж"), W::CountText(c.snu), true);
+        w.WriteAttribute(QStringLiteral("АвансПлатФикс"), QStringLiteral("0"), true);
+    w.WriteAttribute(QStringLiteral("НалУдерж"), W::CountText(c.snu), true);
     if (year >= 2011)
-        w.Attribute(QStringLiteral("НалПеречисл"), W::CountText(c.sno), true);
-    w.Attribute(QStringLiteral("НалУдержЛиш"), W::CountText(c.snl), true);
-    w.Attribute(QStringLiteral("НалНеУдерж"), W::CountText(c.snn), true);
-    w.EmptyTagEnd();
-    w.EndTag();   // СведДох
+        w.WriteAttribute(QStringLiteral("НалПеречисл"), W::CountText(c.sno), true);
+    w.WriteAttribute(QStringLiteral("НалУдержЛиш"), W::CountText(c.snl), true);
+    w.WriteAttribute(QStringLiteral("НалНеУдерж"), W::CountText(c.snn), true);
+    w.WriteEmptyTagEnd();
+    w.WriteEndTag();   // СведДох
 }
 
 // СвРекв of 5.02 on: the territory, the year, the sign and the agent's numbers.
 void TA10NDFL2_exp_class::writeRequisites(TaxXmlWriter &w, const char *territory) const
 {
     const Ndfl2FileData &d = m_data;
-    w.BeginTag(QStringLiteral("СвРекв"));
-    w.Attribute(QString::fromUtf8(territory), trimmed(d.okato), true);
-    w.Attribute(QStringLiteral("ОтчетГод"), QString::number(d.god), true);
-    w.Attribute(QStringLiteral("ПризнакФ"), trimmed(d.spp), true);
-    w.StartTagEnd();
-    w.BeginTag(d.organisation() ? QStringLiteral("СвЮЛ") : QStringLiteral("СвФЛ"));
+    w.WriteBeginTag(QStringLiteral("СвРекв"));
+    w.WriteAttribute(QString::fromUtf8(territory), trimmed(d.okato), true);
+    w.WriteAttribute(QStringLiteral("ОтчетГод"), QString::number(d.god), true);
+    w.WriteAttribute(QStringLiteral("ПризнакФ"), trimmed(d.spp), true);
+    w.WriteStartTagEnd();
+    w.WriteBeginTag(d.organisation() ? QStringLiteral("СвЮЛ") : QStringLiteral("СвФЛ"));
     if (d.organisation()) {
-        w.Attribute(QStringLiteral("ИННЮЛ"), trimmed(d.inn), true);
-        w.Attribute(QStringLiteral("КПП"), trimmed(d.kpp), true);
+        w.WriteAttribute(QStringLiteral("ИННЮЛ"), trimmed(d.inn), true);
+        w.WriteAttribute(QStringLiteral("КПП"), trimmed(d.kpp), true);
     } else {
-        w.Attribute(QStringLiteral("ИННФЛ"), trimmed(d.inn), true);
+        w.WriteAttribute(QStringLiteral("ИННФЛ"), trimmed(d.inn), true);
     }
-    w.EmptyTagEnd();
-    w.EndTag();   // СвРекв
+    w.WriteEmptyTagEnd();
+    w.WriteEndTag();   // СвРекв
 }
 
 void TA10NDFL2_exp_class::WriteNdfl2Xml501(TaxXmlWriter &w) const
 {
     const Ndfl2FileData &d = m_data;
     w.BeginFile(d.fileName(), QStringLiteral("5.01"), QString::fromUtf8(ProgramVersion));
-    w.BeginTag(QStringLiteral("СвРекв"));
-    w.Attribute(QStringLiteral("ОКАТО"), trimmed(d.okato), true);
-    w.Attribute(QStringLiteral("ОтчетГод"), QString::number(d.god), true);
-    w.EmptyTagEnd();
+    w.WriteBeginTag(QStringLiteral("СвРекв"));
+    w.WriteAttribute(QStringLiteral("ОКАТО"), trimmed(d.okato), true);
+    w.WriteAttribute(QStringLiteral("ОтчетГод"), QString::number(d.god), true);
+    w.WriteEmptyTagEnd();
     for (const Ndfl2Person &p : d.documents) {
         for (const Ndfl2Certificate &c : p.certificates) {
             w.BeginDocument(QString::fromLatin1(Knd), {{QStringLiteral("ДатаДок"), W::DateText(d.dat)},
@@ -293,10 +293,10 @@ void TA10NDFL2_exp_class::WriteNdfl2Xml501(TaxXmlWriter &w) const
             writeAgent(w, "ОКАТО", false);
             writeRecipient(w, c, d.god);
             writeIncomes(w, c, c.sta, false);
-            w.EndTag();   // Документ
+            w.WriteEndTag();   // Документ
         }
     }
-    w.EndTag();   // Файл
+    w.WriteEndTag();   // Файл
 }
 
 void TA10NDFL2_exp_class::WriteNdfl2Xml502(TaxXmlWriter &w) const
@@ -317,9 +317,9 @@ void TA10NDFL2_exp_class::WriteNdfl2Xml502(TaxXmlWriter &w) const
         writeRecipient(w, p.certificates.first(), d.god);
         for (const Ndfl2Certificate &c : p.certificates)
             writeIncomes(w, c, c.sta, false);
-        w.EndTag();   // Документ
+        w.WriteEndTag();   // Документ
     }
-    w.EndTag();   // Файл
+    w.WriteEndTag();   // Файл
 }
 
 void TA10NDFL2_exp_class::WriteNdfl2Xml504(TaxXmlWriter &w) const
@@ -340,9 +340,9 @@ void TA10NDFL2_exp_class::WriteNdfl2Xml504(TaxXmlWriter &w) const
         if (!noIncomes)
             for (const Ndfl2Certificate &c : p.certificates)
                 writeIncomes(w, c, c.sta == 9 ? 13 : c.sta, true);
-        w.EndTag();   // Документ
+        w.WriteEndTag();   // Документ
     }
-    w.EndTag();   // Файл
+    w.WriteEndTag();   // Файл
 }
 
 // ------------------------------------------------------------------------ checks

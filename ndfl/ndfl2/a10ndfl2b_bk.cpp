@@ -114,10 +114,11 @@ void TA10NDFL2B_bk::FormShow()
     if (!m_setUp) {
         m_setUp = true;
         SetupEditors(Deduction ? deductionCard() : incomeCard(), {.sources = {Tzr_bk::DataSource}});
+        // An income has no deduction code: its box stands empty and read only, without
+        // its caption.
         if (!Deduction) {
             if (QWidget *caption = eKVCH->Caption())
                 caption->hide();
-            eKVCH->hide();
         }
     }
     Tzr_bk::FormShow();

@@ -44,11 +44,6 @@ TA16NDFL6_dm::TA16NDFL6_dm(QObject *owner) : TBase_dm(owner)
     qA16NDFL6->setSelectSql(QStringLiteral("select * from A16NDFL6_REF(:NMR_)"));
     qA16NDFL6->setRefreshSql(QStringLiteral("select * from A16NDFL6_REF(:NMR)"));
     qA16NDFL6->setTable({"A16NDFL6", {"NMR"}, BodyColumns()});
-    // A new or reread row reports no single field (null): nothing to compute then.
-    connect(qA16NDFL6, &DataSet::fieldChanged, this, [this](Field *f) {
-        if (f)
-            BodyFieldChanged(f->name());
-    });
 
     qA16NDFL6A = new DataSet(db, this);
     qA16NDFL6A->setObjectName(QStringLiteral("qA16NDFL6A"));
@@ -69,34 +64,6 @@ void TA16NDFL6_dm::qA16NDFL6ACalcFields(DataSet &ds)
                     DateVarText(ds.value(QLatin1String(f)), QStringLiteral("dd.mm.yy"), true));
     ds.setValue(QStringLiteral("DOH_G"), FormatNumberDash(ds.value(QStringLiteral("DOH")), 2, QStringLiteral(" ")));
     ds.setValue(QStringLiteral("NAL_G"), FormatNumberDash(ds.value(QStringLiteral("NAL")), 0, QStringLiteral(" ")));
-}
-
-QVariant TA16NDFL6_dm::ComputedTax(const QVariant &income, const QVariant &deductions, const QString &rate)
-{
-    const std::optional<Decimal> doh = Decimal::fromVariant(income);
-    const std::optional<Decimal> vic = Decimal::fromVariant(deductions);
-    if (!doh && !vic)
-        return {};
-    const Decimal base = doh.value_or(Decimal()) - vic.value_or(Decimal());
-    if (base.sign() <= 0)
-        return Decimal().toVariant();
-    return (base * Decimal(rate.toLongLong(), 2)).rescaled(0).toVariant();
-}
-
-void TA16NDFL6_dm::BodyFieldChanged(const QString &field)
-{
-    // A new or copied row is filled by code, figure by figure: only the user's edits count.
-    if (qA16NDFL6->state() != DataSet::Edit)
-        return;
-    for (const QString &r : Rates()) {
-        if (field.compare(QStringLiteral("DOH") + r, Qt::CaseInsensitive) != 0
-            && field.compare(QStringLiteral("VIC") + r, Qt::CaseInsensitive) != 0)
-            continue;
-        qA16NDFL6->setValue(QStringLiteral("NAL") + r,
-                            ComputedTax(qA16NDFL6->value(QStringLiteral("DOH") + r),
-                                        qA16NDFL6->value(QStringLiteral("VIC") + r), r));
-        return;
-    }
 }
 
 void TA16NDFL6_dm::CopyRows(qint64 source, qint64 target)

@@ -27,11 +27,6 @@ public:
     // The report row's stored columns after NMR, in the order of the table.
     static const QStringList &BodyColumns();
 
-    // Line 040 of a rate: the tax on the accrued income [020] less the deductions [030]
-    // at `rate` per cent, in whole rubles (half a ruble and more counts as a ruble),
-    // never below zero; null when both figures are empty.
-    static QVariant ComputedTax(const QVariant &income, const QVariant &deductions, const QString &rate);
-
     // Copies the section 2 rows of report `source` into report `target` under new
     // keys, in the caller's transaction (the card runs it inside the copy's write).
     static void CopyRows(qint64 source, qint64 target);
@@ -42,11 +37,6 @@ public:
     // organisation) and the date, FNM3 a new GUID and STS "*". One transaction: on
     // failure nothing is written and both rows show what the database holds.
     static void FormReport(DataSet &reg, DataSet &body);
-
-private:
-    // While the report row is edited, a change of a rate's income or deductions puts
-    // the computed tax into its line 040, which the user may then type over.
-    void BodyFieldChanged(const QString &field);
 };
 
 extern TA16NDFL6_dm *A16NDFL6_dm;

@@ -155,95 +155,95 @@ void TA16NDFL6_exp_class::WriteDocument(TaxXmlWriter &w) const
                      {QStringLiteral("НомКорр"), QStringLiteral("%1").arg(d.kor, 3, 10, QLatin1Char('0'))},
                      {QStringLiteral("ПоМесту"), W::StoredText(b("MESTO"))}});
 
-    w.BeginTag(QStringLiteral("СвНП"));
-    w.Attribute(QStringLiteral("ОКТМО"), W::TrimmedText(d.oktmo), true);
-    w.Attribute(QStringLiteral("Тлф"), W::XmlText(b("TLF")), false);
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("СвНП"));
+    w.WriteAttribute(QStringLiteral("ОКТМО"), W::TrimmedText(d.oktmo), true);
+    w.WriteAttribute(QStringLiteral("Тлф"), W::XmlText(b("TLF")), false);
+    w.WriteStartTagEnd();
     if (ul) {
-        w.BeginTag(QStringLiteral("НПЮЛ"));
-        w.Attribute(QStringLiteral("НаимОрг"), W::XmlText(b("ORG")), true);
-        w.Attribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(b("INN")), true);
-        w.Attribute(QStringLiteral("КПП"), W::TrimmedText(b("KPP")), true);
-        w.EmptyTagEnd();
+        w.WriteBeginTag(QStringLiteral("НПЮЛ"));
+        w.WriteAttribute(QStringLiteral("НаимОрг"), W::XmlText(b("ORG")), true);
+        w.WriteAttribute(QStringLiteral("ИННЮЛ"), W::TrimmedText(b("INN")), true);
+        w.WriteAttribute(QStringLiteral("КПП"), W::TrimmedText(b("KPP")), true);
+        w.WriteEmptyTagEnd();
     } else {
-        w.BeginTag(QStringLiteral("НПФЛ"));
-        w.Attribute(QStringLiteral("ИННФЛ"), W::TrimmedText(b("INN")), true);
-        w.StartTagEnd();
-        w.BeginTag(QStringLiteral("ФИО"));
-        w.Attribute(QStringLiteral("Фамилия"), W::XmlText(b("FML")), true);
-        w.Attribute(QStringLiteral("Имя"), W::XmlText(b("IML")), true);
-        w.Attribute(QStringLiteral("Отчество"), W::XmlText(b("OTL")), false);
-        w.EmptyTagEnd();
-        w.EndTag();   // НПФЛ
+        w.WriteBeginTag(QStringLiteral("НПФЛ"));
+        w.WriteAttribute(QStringLiteral("ИННФЛ"), W::TrimmedText(b("INN")), true);
+        w.WriteStartTagEnd();
+        w.WriteBeginTag(QStringLiteral("ФИО"));
+        w.WriteAttribute(QStringLiteral("Фамилия"), W::XmlText(b("FML")), true);
+        w.WriteAttribute(QStringLiteral("Имя"), W::XmlText(b("IML")), true);
+        w.WriteAttribute(QStringLiteral("Отчество"), W::XmlText(b("OTL")), false);
+        w.WriteEmptyTagEnd();
+        w.WriteEndTag();   // НПФЛ
     }
-    w.EndTag();   // СвНП
+    w.WriteEndTag();   // СвНП
 
     const bool named = signerNamed(d);
     const bool rep = otv.trimmed() == QLatin1String("2");
-    w.BeginTag(QStringLiteral("Подписант"));
-    w.Attribute(QStringLiteral("ПрПодп"), otv, true);
+    w.WriteBeginTag(QStringLiteral("Подписант"));
+    w.WriteAttribute(QStringLiteral("ПрПодп"), otv, true);
     if (!named && !rep) {
-        w.EmptyTagEnd();
+        w.WriteEmptyTagEnd();
     } else {
-        w.StartTagEnd();
+        w.WriteStartTagEnd();
         if (named) {
-            w.BeginTag(QStringLiteral("ФИО"));
-            w.Attribute(QStringLiteral("Фамилия"), W::XmlText(b("FMO")), true);
-            w.Attribute(QStringLiteral("Имя"), W::XmlText(b("IMO")), true);
-            w.Attribute(QStringLiteral("Отчество"), W::XmlText(b("OTO")), false);
-            w.EmptyTagEnd();
+            w.WriteBeginTag(QStringLiteral("ФИО"));
+            w.WriteAttribute(QStringLiteral("Фамилия"), W::XmlText(b("FMO")), true);
+            w.WriteAttribute(QStringLiteral("Имя"), W::XmlText(b("IMO")), true);
+            w.WriteAttribute(QStringLiteral("Отчество"), W::XmlText(b("OTO")), false);
+            w.WriteEmptyTagEnd();
         }
         if (rep) {
-            w.BeginTag(QStringLiteral("СвПред"));
-            w.Attribute(QStringLiteral("НаимДок"), W::StoredText(b("UNAM")), true);
-            w.Attribute(QStringLiteral("НаимОрг"), W::StoredText(b("ORGO")), false);
-            w.EmptyTagEnd();
+            w.WriteBeginTag(QStringLiteral("СвПред"));
+            w.WriteAttribute(QStringLiteral("НаимДок"), W::StoredText(b("UNAM")), true);
+            w.WriteAttribute(QStringLiteral("НаимОрг"), W::StoredText(b("ORGO")), false);
+            w.WriteEmptyTagEnd();
         }
-        w.EndTag();   // Подписант
+        w.WriteEndTag();   // Подписант
     }
 
-    w.BeginTag(QStringLiteral("НДФЛ6"));
-    w.StartTagEnd();
-    w.BeginTag(QStringLiteral("ОбобщПоказ"));
-    w.Attribute(QStringLiteral("КолФЛДоход"), W::CountText(b("KLIC")), true);
-    w.Attribute(QStringLiteral("УдержНалИт"), W::CountText(b("UDN")), true);
-    w.Attribute(QStringLiteral("НеУдержНалИт"), W::CountText(b("NUN")), true);
-    w.Attribute(QStringLiteral("ВозврНалИт"), W::CountText(b("VOZV")), true);
-    w.StartTagEnd();
+    w.WriteBeginTag(QStringLiteral("НДФЛ6"));
+    w.WriteStartTagEnd();
+    w.WriteBeginTag(QStringLiteral("ОбобщПоказ"));
+    w.WriteAttribute(QStringLiteral("КолФЛДоход"), W::CountText(b("KLIC")), true);
+    w.WriteAttribute(QStringLiteral("УдержНалИт"), W::CountText(b("UDN")), true);
+    w.WriteAttribute(QStringLiteral("НеУдержНалИт"), W::CountText(b("NUN")), true);
+    w.WriteAttribute(QStringLiteral("ВозврНалИт"), W::CountText(b("VOZV")), true);
+    w.WriteStartTagEnd();
     for (const QString &r : TA16NDFL6_dm::Rates()) {
         if (!rateHasData(d, r))
             continue;
         auto v = [&d, &r](const char *c) { return d.body.value(QLatin1String(c) + r); };
-        w.BeginTag(QStringLiteral("СумСтавка"));
-        w.Attribute(QStringLiteral("Ставка"), r, true);
-        w.Attribute(QStringLiteral("НачислДох"), W::MoneyText(v("DOH")), true);
-        w.Attribute(QStringLiteral("НачислДохДив"), W::MoneyText(v("DIV")), true);
-        w.Attribute(QStringLiteral("ВычетНал"), W::MoneyText(v("VIC")), true);
-        w.Attribute(QStringLiteral("ИсчислНал"), W::CountText(v("NAL")), true);
-        w.Attribute(QStringLiteral("ИсчислНалДив"), W::CountText(v("NAD")), true);
-        w.Attribute(QStringLiteral("АвансПлат"), W::CountText(v("AVA")), true);
-        w.EmptyTagEnd();
+        w.WriteBeginTag(QStringLiteral("СумСтавка"));
+        w.WriteAttribute(QStringLiteral("Ставка"), r, true);
+        w.WriteAttribute(QStringLiteral("НачислДох"), W::MoneyText(v("DOH")), true);
+        w.WriteAttribute(QStringLiteral("НачислДохДив"), W::MoneyText(v("DIV")), true);
+        w.WriteAttribute(QStringLiteral("ВычетНал"), W::MoneyText(v("VIC")), true);
+        w.WriteAttribute(QStringLiteral("ИсчислНал"), W::CountText(v("NAL")), true);
+        w.WriteAttribute(QStringLiteral("ИсчислНалДив"), W::CountText(v("NAD")), true);
+        w.WriteAttribute(QStringLiteral("АвансПлат"), W::CountText(v("AVA")), true);
+        w.WriteEmptyTagEnd();
     }
-    w.EndTag();   // ОбобщПоказ
+    w.WriteEndTag();   // ОбобщПоказ
     // The schema wants at least one СумДата in ДохНал: without rows it is left out.
     if (!d.rows.isEmpty()) {
-        w.BeginTag(QStringLiteral("ДохНал"));
-        w.StartTagEnd();
+        w.WriteBeginTag(QStringLiteral("ДохНал"));
+        w.WriteStartTagEnd();
         const QString sd = QStringLiteral("СумДата"), a1 = QStringLiteral("ДатаФактДох"),
                       a2 = QStringLiteral("ДатаУдержНал"), a3 = QStringLiteral("СрокПрчслНал"),
                       a4 = QStringLiteral("ФактДоход"), a5 = QStringLiteral("УдержНал");
         for (const Ndfl6Row &row : d.rows) {
-            w.BeginTag(sd);
-            w.Attribute(a1, W::DateText(row.ddoh), true);
-            w.Attribute(a2, W::DateText(row.dudn), true);
-            w.Attribute(a3, W::DateText(row.dupn), true);
-            w.Attribute(a4, W::MoneyText(row.doh), true);
-            w.Attribute(a5, W::CountText(row.nal), true);
-            w.EmptyTagEnd();
+            w.WriteBeginTag(sd);
+            w.WriteAttribute(a1, W::DateText(row.ddoh), true);
+            w.WriteAttribute(a2, W::DateText(row.dudn), true);
+            w.WriteAttribute(a3, W::DateText(row.dupn), true);
+            w.WriteAttribute(a4, W::MoneyText(row.doh), true);
+            w.WriteAttribute(a5, W::CountText(row.nal), true);
+            w.WriteEmptyTagEnd();
         }
-        w.EndTag();   // ДохНал
+        w.WriteEndTag();   // ДохНал
     }
-    w.EndTag();   // НДФЛ6
+    w.WriteEndTag();   // НДФЛ6
     w.EndDocument();
 }
 

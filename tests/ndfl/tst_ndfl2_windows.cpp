@@ -34,6 +34,7 @@
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
+#include "testkit/pickers.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -640,6 +641,14 @@ void TestNdfl2Windows::newMonthAndZeroAmount()
         when<TA10NDFL2B_bk>([](TA10NDFL2B_bk *c) {
             QCOMPARE(c->DataSet->value("MES").toString(), QStringLiteral("01"));
             QCOMPARE(c->DataSet->value("KOD").toString(), QStringLiteral("2000"));
+            // The deduction code's box shows, empty, unbound and read only; its
+            // caption "Выч" does not.
+            QVERIFY(c->eKVCH->isVisible());
+            QVERIFY(c->eKVCH->isReadOnlyEdit());
+            QVERIFY(!c->eKVCH->DataLink()->bound());
+            QVERIFY(c->eKVCH->text().trimmed().isEmpty());
+            QVERIFY(!c->eKVCH->Caption() || !c->eKVCH->Caption()->isVisible());
+            QVERIFY(!testkit::tabReaches(c, c->eKVCH));
             Tzr_dlgAnswers answers;
             testkit::key(c, Qt::Key_Return, Qt::ControlModifier);
             QVERIFY(c->isVisible());

@@ -147,9 +147,7 @@ private slots:
     void failingStandInLeavesNoTempFile();
     void exportWritesValidFileOrRefusesNamingTheField();
     void newReportTakesSection2Rows();
-    void computedTax_data();
-    void computedTax();
-    void taxLine040FollowsIncomeAndDeductions();
+    void taxLine040KeepsWhatWasTyped();
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
@@ -702,35 +700,9 @@ void TestNdfl6Windows::newReportTakesSection2Rows()
     QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N and NAL = 130", {{"N", nmr}}), 1);
 }
 
-void TestNdfl6Windows::computedTax_data()
-{
-    QTest::addColumn<QVariant>("income");
-    QTest::addColumn<QVariant>("deductions");
-    QTest::addColumn<QString>("rate");
-    QTest::addColumn<QVariant>("tax");
-    const auto dec = [](const char *t) { return Decimal::parse(QLatin1String(t))->toVariant(); };
-    QTest::newRow("13 %") << dec("10000.00") << dec("1000.00") << "13" << dec("1170");
-    QTest::newRow("below half a ruble down") << dec("10000.00") << dec("1003.85") << "13" << dec("1169");
-    QTest::newRow("half a ruble and more up") << dec("10000.00") << dec("1003.84") << "13" << dec("1170");
-    QTest::newRow("30 %, no deductions") << dec("100.00") << QVariant() << "30" << dec("30");
-    QTest::newRow("deductions above income: 0") << dec("100.00") << dec("200.00") << "15" << dec("0");
-    QTest::newRow("both empty: empty") << QVariant() << QVariant() << "35" << QVariant();
-}
-
-void TestNdfl6Windows::computedTax()
-{
-    QFETCH(QVariant, income);
-    QFETCH(QVariant, deductions);
-    QFETCH(QString, rate);
-    QFETCH(QVariant, tax);
-    const QVariant got = TA16NDFL6_dm::ComputedTax(income, deductions, rate);
-    QCOMPARE(got.isNull(), tax.isNull());
-    if (!tax.isNull())
-        QCOMPARE(*Decimal::fromVariant(got), *Decimal::fromVariant(tax));
-}
-
-// Line 040 is filled as 020 and 030 are typed, can be typed over, and is stored.
-void TestNdfl6Windows::taxLine040FollowsIncomeAndDeductions()
+// Nothing in section 1 is computed: a tax [040] typed stays as typed when the income
+// [020] and the deductions [030] of its rate change afterwards, on screen and stored.
+void TestNdfl6Windows::taxLine040KeepsWhatWasTyped()
 {
     const qint64 nmr = makeReport(0);
     db().execute(QStringLiteral("update A16NDFL6 set DOH13 = 0, NAL13 = 0 where NMR = :N"), {{"N", nmr}});
@@ -747,22 +719,22 @@ void TestNdfl6Windows::taxLine040FollowsIncomeAndDeductions()
         return w->findChild<TZRNumberEditEh *>(QLatin1String(name))->text();
     };
     inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
-        typeInto(w, "eDOH13", QStringLiteral("10000"));
-        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1300"));
-        typeInto(w, "eVIC13", QStringLiteral("1003,84"));
-        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1170"));
-        // Another rate's page is its own.
-        w->pc->setCurrentIndex(2);
-        typeInto(w, "eDOH30", QStringLiteral("100"));
-        QCOMPARE(shown(w, "eNAL30"), QStringLiteral("30"));
-        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1170"));
-        // Typed over by hand: kept.
-        w->pc->setCurrentIndex(0);
         typeInto(w, "eNAL13", QStringLiteral("1169"));
+        typeInto(w, "eDOH13", QStringLiteral("10000"));
+        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1169"));
+        typeInto(w, "eVIC13", QStringLiteral("1003,84"));
+        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1169"));
+        // Another rate's income leaves its tax as it was.
+        w->pc->setCurrentIndex(2);
+        const QString before = shown(w, "eNAL30");
+        typeInto(w, "eDOH30", QStringLiteral("100"));
+        QCOMPARE(shown(w, "eNAL30"), before);
+        QCOMPARE(shown(w, "eNAL13"), QStringLiteral("1169"));
     });
-    QCOMPARE(scalar("select DOH13 || '/' || VIC13 || '/' || NAL13 || '/' || NAL30 from A16NDFL6 where NMR = :N",
+    QCOMPARE(scalar("select DOH13 || '/' || VIC13 || '/' || NAL13 || '/' || coalesce(NAL30, 0) from A16NDFL6 "
+                    "where NMR = :N",
                     {{"N", nmr}}).toString(),
-             QStringLiteral("10000.00/1003.84/1169/30"));
+             QStringLiteral("10000.00/1003.84/1169/0"));
 }
 
 // The register shown as the module window is, the report's row current, so that the

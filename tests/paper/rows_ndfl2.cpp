@@ -139,7 +139,8 @@ PAPER_ROW("2-НДФЛ 2016", [] {
     // The register's figures on every certificate.
     testkit::addFileValues(c.values, xml, QStringLiteral("Файл/СвРекв/@ОКТМО"), QStringLiteral("Код ОКТМО (ОКАТО)"));
     testkit::addFileValues(c.values, xml, QStringLiteral("Файл/СвРекв/@ПризнакФ"), QStringLiteral("Признак"));
-    testkit::addFileValues(c.values, xml, QStringLiteral("Файл/СвРекв/СвЮЛ/@ИННЮЛ"), QStringLiteral("ИНН"));
+    // The agent's INN in its twelve boxes, the unused ones dashed.
+    testkit::addBoxedValue(c.values, xml, QStringLiteral("Файл/СвРекв/СвЮЛ/@ИННЮЛ"), QStringLiteral("ИНН"), 12);
     testkit::addFileValues(c.values, xml, QStringLiteral("Файл/СвРекв/СвЮЛ/@КПП"), QStringLiteral("КПП"));
     // Each document on the certificate headed with its number.
     const QStringList numbers = testkit::xmlValues(xml, QStringLiteral("Файл/Документ/@НомСпр"));
@@ -154,7 +155,7 @@ PAPER_ROW("2-НДФЛ 2016", [] {
         struct { const char *path, *caption; } fields[] = {
             {"@Признак", "Признак"}, {"@НомКорр", "Корректировка"}, {"@КодНО", "в ИФНС (код)"},
             {"СвНА/@ОКТМО", "Код ОКТМО (ОКАТО)"}, {"СвНА/@Тлф", "Телефон"},
-            {"СвНА/СвНАЮЛ/@ИННЮЛ", "ИНН"}, {"СвНА/СвНАЮЛ/@КПП", "КПП"}, {"СвНА/СвНАЮЛ/@НаимОрг", "Налоговый агент"},
+            {"СвНА/СвНАЮЛ/@КПП", "КПП"}, {"СвНА/СвНАЮЛ/@НаимОрг", "Налоговый агент"},
             {"ПолучДох/@ИННФЛ", "ИНН в РФ"}, {"ПолучДох/@Статус", "Статус налогоплательщика"},
             {"ПолучДох/ФИО/@*", "Фамилия Имя Отчество"}, {"ПолучДох/@ДатаРожд", "Дата рождения"},
             {"ПолучДох/@Гражд", "Гражданство (код)"}, {"ПолучДох/УдЛичнФЛ/@КодУдЛичн", "Код документа"},
@@ -173,6 +174,7 @@ PAPER_ROW("2-НДФЛ 2016", [] {
         };
         for (const auto &f : fields)
             testkit::addFileValues(c.values, xml, doc + QString::fromUtf8(f.path), QString::fromUtf8(f.caption), 0, under);
+        testkit::addBoxedValue(c.values, xml, doc + QStringLiteral("СвНА/СвНАЮЛ/@ИННЮЛ"), QStringLiteral("ИНН"), 12, 0, under);
         // The incomes by month and code, each with the deductions attached to it;
         // the deductions of section 4 by code; the notice of a property deduction.
         testkit::addRecordValues(c.values, xml, doc + QStringLiteral("СведДох/ДохВыч/СвСумДох"), QStringLiteral("@Месяц @КодДоход"),

@@ -62,7 +62,7 @@ PAPER_ROW("РСВ 2017", [] {
     }
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_rsv");
     QDir().mkpath(folder);
-    TA17RSV_exp_class(folder, QLatin1String(rsvsample::NameOrganisation), d).Run();
+    TA17RSV_exp_class(folder, QLatin1String(rsvsample::NameOrganisation), d).WriteFile();
     const QString xml = QDir(folder).filePath(QLatin1String(rsvsample::NameOrganisation) + QStringLiteral(".xml"));
 
     taxprint::TaxDocPrinter printer;

@@ -12,7 +12,7 @@ void write(const QString &dir, QString &file, const QString &name, const RsvFile
     const TRefusals problems = TA17RSV_exp_class::Problems(d);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
     TA17RSV_exp_class exp(dir, name, d);
-    exp.Run();
+    exp.WriteFile();
     file = QDir(dir).filePath(name + QStringLiteral(".xml"));
     QCOMPARE(exp.FilePath(), file);
     QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 1);

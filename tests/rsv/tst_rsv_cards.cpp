@@ -168,6 +168,7 @@ private slots:
     void manualModeKeepsTypedValue();
     void newRow_data();
     void newRow();
+    void duplicatePersonKeepsTheCard();
     void formedOpensReadOnly();
     void deleteRowAndTotal();
     void personCardGridsByKeys();
@@ -187,6 +188,7 @@ private slots:
     void appendix1Subsections();
     void sectionListsDrawn();
     void appendix1RowsWithoutCardReadTheList();
+    void appendix1CardOnANewRowAsksItsTariff();
     void pickerFieldsByKeys_data();
     void pickerFieldsByKeys();
     void typedFigureLandsInTheFirstField_data();
@@ -320,6 +322,17 @@ void TestRsvCards::manualModeKeepsTypedValue()
                              && base.right() >= u.center().x(),
                          under);
             }
+            // The mode list is laid out 90 pixels wide (wider only where the font
+            // needs it for its items), its open list as wide.
+            auto *mode = card->findChild<TZRComboBoxEh *>(QStringLiteral("cAVT"));
+            QVERIFY(mode);
+            QCOMPARE(mode->property("zrDesign").toRect().width(), 90);
+            QCOMPARE(mode->DropDownWidth, 90);
+            mode->setFocus();
+            QTest::keyClick(mode, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(mode->view()->window()->isVisible());
+            QCOMPARE(mode->view()->window()->width(), std::max(90, mode->width()));
+            mode->hidePopup();
             typeBase(card, QStringLiteral("OP1"), QStringLiteral("10000"));
             QCOMPARE(shown(card, QStringLiteral("SV1")), QStringLiteral("2200,00"));
             // Computed, the contribution looks and acts read-only: grey and no tab stop.
@@ -356,7 +369,7 @@ void TestRsvCards::newRow_data()
     QTest::newRow("duplicate category") << false << "НР" << 1 << "= Повтор =/Категория";
     QTest::newRow("category picker closed") << false << "" << 1 << "";
     QTest::newRow("new additional tariff") << true << "22" << 2 << "";
-    QTest::newRow("duplicate additional tariff") << true << "21" << 1 << "= Повтор =/Тариф";
+    QTest::newRow("duplicate additional tariff") << true << "21" << 1 << "= Повтор =/Категория";
     QTest::newRow("tariff picker closed") << true << "" << 1 << "";
 }
 
@@ -393,6 +406,34 @@ void TestRsvCards::newRow()
         QCOMPARE(answers.Seen.size(), 1);
         QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, message);
     }
+}
+
+// A person the report has already, posted by the card: the tone and "= Повтор =" /
+// "Период"; the card stays open with the row unsaved.
+void TestRsvCards::duplicatePersonKeepsTheCard()
+{
+    DataSet *q = A17RSV_dm->qA17RSVR3;
+    q->close();
+    q->setParam(QStringLiteral("NMR_"), m_nmr);
+    q->open();
+    const QVariant ins = db().selectValue(QStringLiteral("select INS from A17RSVR3 where NM3 = :M"), {{"M", m_nm3}});
+    q->append();
+    ClearDataFields(*q);
+    q->setValue(QStringLiteral("NM3"), db().nextId());
+    q->setValue(QStringLiteral("NMR"), m_nmr);
+    q->setValue(QStringLiteral("INS"), ins);
+    Tzr_dlgAnswers answers;
+    when<TA17RSV_R3_bk>([&answers](TA17RSV_R3_bk *bk) {
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY(bk->isVisible());
+        QCOMPARE(bk->DataSet->state(), DataSet::Insert);
+        bk->aCancelExecute();
+    });
+    TA17RSV_R3_bk *bk = nullptr;
+    ShowBook(bk, 0, nullptr, nullptr);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Повтор =/Период"));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N"), {{"N", m_nmr}}), 1);
 }
 
 void TestRsvCards::formedOpensReadOnly()
@@ -965,9 +1006,32 @@ void TestRsvCards::signsTypedIntoCells()
         QCOMPARE(seen.Text2, QStringLiteral("Число %1 меньше допустимого: не менее 0").arg(typed));
 }
 
+// A subsection card opened on a tariff row being inserted runs the tariff picker at
+// once; a code the report has already is "Повтор" and the card closes.
+void TestRsvCards::appendix1CardOnANewRowAsksItsTariff()
+{
+    addTariff(m_nmr, QStringLiteral("06"));
+    DataSet *tariffs = A17RSV_dm->qA17RSVA;
+    tariffs->setParam(QStringLiteral("NMR_"), m_nmr);
+    tariffs->open();
+    tariffs->append();
+    ClearDataFields(*tariffs);
+    tariffs->setValue(QStringLiteral("NMA"), db().nextId());
+    tariffs->setValue(QStringLiteral("NMR"), m_nmr);
+    Tzr_dlgAnswers answers;
+    pick(QStringLiteral("06"));
+    TA17RSV_R1P01M_bk *bk = nullptr;
+    QCOMPARE(ShowBook(bk, 0, nullptr, nullptr), int(Tzr_bk::mrCancel));
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+    if (tariffs->isEditing())
+        tariffs->cancel();
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), {{"N", m_nmr}}), 2);
+}
+
 // A field filled only from its picker: Tab reaches it, Ins and its "…" button run the
-// picker and the choice is stored; on a formed report it is no tab stop and neither
-// runs anything.
+// picker and the choice is stored; on a formed report neither runs anything, and the
+// field is no tab stop but for the 1.2 card's tariff.
 void TestRsvCards::pickerFieldsByKeys_data()
 {
     QTest::addColumn<QString>("card");      // "title", or the appendix 1 subsection
@@ -975,12 +1039,13 @@ void TestRsvCards::pickerFieldsByKeys_data()
     QTest::addColumn<QString>("byIns");     // the code chosen after Ins
     QTest::addColumn<QString>("byButton");  // and after a click on the button
     QTest::addColumn<QString>("stored");    // where the choice is kept
+    QTest::addColumn<bool>("formedTabStop");
     QTest::newRow("title: reorganisation form") << "title" << "eLIKV" << "5" << "0"
-                                                << "select LIKV from A17RSV where NMR = :N";
+                                                << "select LIKV from A17RSV where NMR = :N" << false;
     QTest::newRow("1.1 tariff") << "11" << "eTAR" << "06" << "01"
-                                << "select TAR from A17RSVA where NMR = :N";
+                                << "select TAR from A17RSVA where NMR = :N" << false;
     QTest::newRow("1.2 tariff") << "12" << "eTAR" << "06" << "01"
-                                << "select TAR from A17RSVA where NMR = :N";
+                                << "select TAR from A17RSVA where NMR = :N" << true;
 }
 
 void TestRsvCards::pickerFieldsByKeys()
@@ -990,6 +1055,7 @@ void TestRsvCards::pickerFieldsByKeys()
     QFETCH(QString, byIns);
     QFETCH(QString, byButton);
     QFETCH(QString, stored);
+    QFETCH(bool, formedTabStop);
     const qint64 nma = openFirstTariff(m_nmr);
     const auto storedValue = [&] { return db().selectValue(stored, {{"N", m_nmr}}).toString().trimmed(); };
     // Runs `act` in the card, shown as the report window shows it.
@@ -1032,7 +1098,8 @@ void TestRsvCards::pickerFieldsByKeys()
     inCard([&](Tzr_bk *bk) {
         auto *e = bk->Editor<TZREditEh>(field.toLatin1().constData());
         QCOMPARE(e->text().trimmed(), byIns);
-        QVERIFY(!(e->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(bool(e->focusPolicy() & Qt::TabFocus), formedTabStop);
+        QCOMPARE(testkit::tabReaches(bk, e), formedTabStop);
         QVERIFY(!e->EditButtons[0]->isEnabled());
         e->setFocus();
         testkit::key(bk, Qt::Key_Insert);

@@ -7,6 +7,7 @@
 #include "core/appinfo.h"
 #include "core/taxxml.h"
 #include "core/zr_dlg.h"
+#include "core/zrforms.h"
 #include "core/zr_dm.h"
 #include "core/mainwindow.h"
 #include "platform/db/database.h"
@@ -47,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -81,7 +83,7 @@ QList<QPair<QString, QXmlStreamAttributes>> elements(const QString &path)
 QString write(const QTemporaryDir &dir, const RsvFileData &d, const QString &name)
 {
     TA17RSV_exp_class exp(dir.path(), name, d);
-    const TRefusals problems = exp.CheckAndRun();
+    const TRefusals problems = exp.CheckAndWriteFile();
     if (!problems.isEmpty())
         qWarning("%s", qPrintable(problems.Text()));
     return exp.FilePath();
@@ -241,6 +243,7 @@ private slots:
     void longestValuesStayInTheirBoxes_data();
     void longestValuesStayInTheirBoxes();
     void reportWindowTariffsAndForming();
+    void exportDialogShowsTheName();
     void menuDownAgainAfterForming();
     void sectionThreeAddsWholeIdentity();
     void titleCardOfFormedReport();
@@ -383,7 +386,7 @@ void TestRsvFile::refusals()
     change(d);
     QTemporaryDir dir;
     TA17RSV_exp_class exp(dir.path(), QStringLiteral("F"), d);
-    const TRefusals problems = exp.CheckAndRun();
+    const TRefusals problems = exp.CheckAndWriteFile();
     QVERIFY2(problems.Text().contains(reason), qPrintable(problems.Text()));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -471,7 +474,7 @@ void TestRsvFile::failedWriteKeepsEarlierFile()
     // A person far down the file whose name the code page cannot hold: the writer
     // fails after much has been written.
     d.persons[2].row.insert(QStringLiteral("FM"), QStringLiteral("Sidorov漢"));
-    QVERIFY_THROWS_EXCEPTION(XmlWriteError, TA17RSV_exp_class(dir.path(), QStringLiteral("F"), d).Run());
+    QVERIFY_THROWS_EXCEPTION(XmlWriteError, TA17RSV_exp_class(dir.path(), QStringLiteral("F"), d).WriteFile());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("earlier"));
@@ -662,7 +665,7 @@ void TestRsvFile::formedReportFileIsValid()
     openRegisterOn(nmr);
     QTemporaryDir dir;
     const QString name = QStringLiteral("NO_RASCHSV_db");
-    const TRefusals problems = ExportRsvFile(dir.path(), name);
+    const TRefusals problems = TA17RSV_exp_class::Execute(dir.path(), name);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
     const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".xml"));
     const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromUtf8(rsvsample::Xsd)));
@@ -776,7 +779,7 @@ void TestRsvFile::printTakesTempFileAway()
 void TestRsvFile::printedFormWhole()
 {
     QTemporaryDir dir;
-    TA17RSV_exp_class(dir.path(), QLatin1String(rsvsample::NameOrganisation), rsvsample::organisation()).Run();
+    TA17RSV_exp_class(dir.path(), QLatin1String(rsvsample::NameOrganisation), rsvsample::organisation()).WriteFile();
     taxprint::TaxDocPrinter printer;
     printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
     const auto form = printer.Prepare(QDir(dir.path()).filePath(QLatin1String(rsvsample::NameOrganisation) + ".xml"));
@@ -992,6 +995,53 @@ void TestRsvFile::reportWindowTariffsAndForming()
     QVERIFY(doc.Formed);
     QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Запрет =/Принято в ИФНС"));
     doc.close();
+}
+
+namespace {
+// The export dialog over a name longer than any the register holds.
+class LongNamedExport : public TA17RSV_exp {
+public:
+    using TA17RSV_exp::TA17RSV_exp;
+    static QString Name()
+    {
+        QString n;
+        for (int i = 0; n.size() < 140; ++i)
+            n += QString::number(i % 10);
+        return n;
+    }
+
+protected:
+    QString ReportFileName() override { return Name(); }
+};
+}
+
+// The export dialog: "Каталог:" (Label3) over the folder, "Имя файла:" (Label2) over
+// the name, shown as its characters 1 to 50, a blank, 51 to 150 and ".xml".
+void TestRsvFile::exportDialogShowsTheName()
+{
+    const qint64 nmr = report(1);
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), nmr,
+        {{"FNM1", "NO_RASCHSV"}, {"FNM2", "7701_7701_7701234567770101001_20170415"},
+         {"FNM3", "0F8FAD5B-D9CB-469F-A165-70867728950E"}});
+    openRegisterOn(nmr);
+    const auto look = [](const QString &name) {
+        return [name](QWidget *w) {
+            auto *exp = static_cast<TExport_bk *>(w);
+            QCOMPARE(exp->findChild<QLabel *>(QStringLiteral("Label3")), exp->lDir);
+            QCOMPARE(exp->lDir->text(), QStringLiteral("Каталог:"));
+            QCOMPARE(exp->findChild<QLabel *>(QStringLiteral("Label2")), exp->lName);
+            QCOMPARE(exp->lName->text(), QStringLiteral("Имя файла:"));
+            QCOMPARE(exp->lFileName->text(), name.left(50) + QLatin1Char(' ') + name.mid(50, 100) + QStringLiteral(".xml"));
+            exp->aCancel->trigger();
+        };
+    };
+    const QString stored = QStringLiteral("NO_RASCHSV_7701_7701_7701234567770101001_20170415_0F8FAD5B-D9CB-469F-A165-70867728950E");
+    testkit::whenNamed(QStringLiteral("A17RSV_exp"), look(stored));
+    ShowRsvExport(nullptr);
+    testkit::whenNamed(QStringLiteral("A17RSV_exp"), look(LongNamedExport::Name()));
+    LongNamedExport *bk = nullptr;
+    ShowBook(bk, 0, nullptr, nullptr);
+    QCOMPARE(testkit::pendingSteps(), 0);
 }
 
 // Forming and unforming chosen from "Отчет" with the keyboard, each confirmed in its
