@@ -371,8 +371,10 @@ void DBGrid::fitFreeColumns()
         }
     }
     // Names and the other values of the free columns take the room the fixed columns
-    // have beyond their own values and titles.
-    narrowColumns();
+    // have beyond their own values and titles (a grid fitted to its width narrows its
+    // columns in its own way).
+    if (!m_fitToWidth)
+        narrowColumns(true);
     fixed = 0;
     for (int i = 0; i < vis.size(); ++i)
         if (vis[i].width > 0)
@@ -410,6 +412,8 @@ void DBGrid::resizeEvent(QResizeEvent *event)
     setGivenWidths();
     fitFreeColumns();
     fitColumnsToView();
+    if (m_fitToWidth)
+        narrowColumns(false);
     fitRowHeights();
     queuePageScroll();
 }
@@ -431,8 +435,10 @@ void DBGrid::setFitToWidth(bool on)
 
 void DBGrid::fitToWidth()
 {
-    if (m_fitToWidth)
-        layoutColumns();
+    if (!m_fitToWidth)
+        return;
+    layoutColumns();
+    narrowColumns(false);
 }
 
 void DBGrid::fitColumnsToView()
@@ -445,7 +451,6 @@ void DBGrid::fitColumnsToView()
     // A free column takes the room the others leave itself.
     if (std::any_of(cols.cbegin(), cols.cend(), [](const Column &c) { return c.width <= 0; }))
         return;
-    narrowColumns();
     // Columns of fixed widths alone that leave room at the right grow by it, each by
     // its share as wide as the others are to it, so that the last one ends at the
     // right edge. The widths as laid out: a band widened for its title keeps its share.
@@ -464,7 +469,7 @@ void DBGrid::fitColumnsToView()
     QMetaObject::invokeMethod(this, "updateGeometries");
 }
 
-void DBGrid::narrowColumns()
+void DBGrid::narrowColumns(bool freeValues)
 {
     const QList<Column> cols = visibleColumns();
     QHeaderView *h = horizontalHeader();
@@ -479,8 +484,8 @@ void DBGrid::narrowColumns()
         least << freeMinimum(cols[i]);
         held << std::max(least[i], widestValue(i));
         heldWidest = std::max(heldWidest, held[i]);
-        want << (cols[i].width > 0 ? std::max(fittedWidth(cols[i]), least[i]) : held[i]);
-        total += cols[i].width > 0 ? h->sectionSize(i) : want[i];
+        want << (cols[i].width > 0 ? std::max(fittedWidth(cols[i]), least[i]) : freeValues ? held[i] : least[i]);
+        total += cols[i].width > 0 && freeValues ? h->sectionSize(i) : want[i];
         widest = std::max(widest, want[i]);
     }
     if (total <= room)
@@ -497,7 +502,16 @@ void DBGrid::narrowColumns()
         }
         return low;
     };
-    // The values first, as far as the titles leave room for them, evenly.
+    // The values of the fixed columns (amounts, dates, codes) first, where the room
+    // allows all of them; then the values of every column, as far as the titles leave
+    // room for them, evenly.
+    int fixedValues = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        fixedValues += cols[i].width > 0 ? held[i] : least[i];
+    if (freeValues && fixedValues <= room)
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].width > 0)
+                least[i] = held[i];
     const int values = highest(heldWidest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
@@ -509,7 +523,7 @@ void DBGrid::narrowColumns()
         least[i] = std::max(least[i], std::min(held[i], values));
         want[i] = std::max(want[i], least[i]);
         widest = std::max(widest, want[i]);
-        freeCut = freeCut || (cols[i].width <= 0 && held[i] > least[i]);
+        freeCut = freeCut || (freeValues && cols[i].width <= 0 && held[i] > least[i]);
     }
     // Then the highest level no column is wider than that lets all of them fit; where
     // a free column still cannot show its values, the fixed ones keep no more than
@@ -522,9 +536,11 @@ void DBGrid::narrowColumns()
     });
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0)
-            h->resizeSection(i, std::min(h->sectionSize(i), std::clamp(low, least[i], want[i])));
+            h->resizeSection(i, freeValues ? std::min(h->sectionSize(i), std::clamp(low, least[i], want[i]))
+                                           : std::clamp(low, least[i], want[i]));
     // An upper title keeps its longest word over its band.
-    widenBands();
+    if (freeValues)
+        widenBands();
     // The titles wrap anew in the narrower columns: the header takes its new height.
     QMetaObject::invokeMethod(this, "updateGeometries");
 }

@@ -151,11 +151,12 @@ private:
     // upper title wider than its band.
     void setGivenWidths();
     void widenBands();
-    // Where the columns need more than the view (a free column its widest value), the
-    // fixed columns narrow: the values of every column keep their room first, as far
-    // as the titles allow, then the widest narrow, none below its title's longest
-    // word and its value sample.
-    void narrowColumns();
+    // Where the columns need more than the view (with `freeValues` a free column its
+    // widest value), the fixed columns narrow: the values of every column keep their
+    // room first, as far as the titles allow (with `freeValues` those of the fixed
+    // columns before those of the free ones, which take the rest), then the widest
+    // narrow, none below its title's longest word and its value sample.
+    void narrowColumns(bool freeValues);
     // The fitting of setFitToWidth, over the columns just laid out.
     void fitColumnsToView();
     // Rows as high as the wrapped values of their columns need.
