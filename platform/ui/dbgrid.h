@@ -71,8 +71,9 @@ public:
     // as far as the titles allow, then the widest columns narrow, none below its
     // title's longest word and its value sample); where columns of fixed widths alone
     // leave room at the right, they grow by it in proportion to their widths. Off by
-    // default; the grid fits itself again whenever it lays out its columns (a page
-    // step, a list read anew) and when its view is resized.
+    // default; the grid grows its columns whenever it lays them out (a page step, a
+    // list read anew), narrows them in fitToWidth, and does both when its view is
+    // resized.
     void setFitToWidth(bool on);
     bool fitsToWidth() const { return m_fitToWidth; }
     void fitToWidth();
@@ -157,7 +158,7 @@ private:
     // columns before those of the free ones, which take the rest), then the widest
     // narrow, none below its title's longest word and its value sample.
     void narrowColumns(bool freeValues);
-    // The fitting of setFitToWidth, over the columns just laid out.
+    // The growing of setFitToWidth, over the columns just laid out.
     void fitColumnsToView();
     // Rows as high as the wrapped values of their columns need.
     void fitRowHeights();
