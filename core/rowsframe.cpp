@@ -145,6 +145,7 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
         AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, c.format);
     g->installEventFilter(this);
     g->setFitToWidth(m_spec.fitWidth);
+    g->setAlwaysShowSelection(m_spec.selectionAlways);
     root->addWidget(g, 1);
 
     p2 = new QWidget(this);

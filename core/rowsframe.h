@@ -79,6 +79,10 @@ struct RowsFrameSpec {
     // The columns are fitted to the grid's width: where the widths given do not fit,
     // the widest narrow first, none below what its title and value sample need.
     bool fitWidth = false;
+    // The current and the marked rows are drawn also while another control has the
+    // keyboard (a list window's only list); a frame beside other controls shows them
+    // only while its grid has the keyboard.
+    bool selectionAlways = false;
 };
 
 class TRowsFrame : public QWidget {

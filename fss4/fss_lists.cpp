@@ -303,7 +303,8 @@ TFss4_paged_frame::TFss4_paged_frame(RowsFrameSpec spec, const QList<int> &pages
 RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *dm)
 {
     const QString frame = prefix(e) + code + QStringLiteral("_frame");
-    RowsFrameSpec s{.name = KeptName(frame.toLatin1()), .refuseFormed = true, .allOrNone = true};
+    RowsFrameSpec s{.name = KeptName(frame.toLatin1()), .refuseFormed = true, .allOrNone = true,
+                    .selectionAlways = true};
     const auto card = [e, code, dm] { return new TFss4_row_bk(Card(e, code, dm)); };
     s.card = card;
     if (code == QLatin1String("31")) {

@@ -52,7 +52,8 @@ RowsFrameSpec TFss4_orders_frame::Spec(TFss4_dm *dm, const QString &tbl, const Q
             .title = "F2:  Платежные поручения",
             // Several marked orders go in one transaction or none does.
             .allOrNone = true,
-            .order = TFss4_dm::OrderSort};
+            .order = TFss4_dm::OrderSort,
+            .fitWidth = true};
 }
 
 TFss4_orders_frame::TFss4_orders_frame(TFss4_dm *dm, const QString &tbl, const QString &name, QWidget *parent)

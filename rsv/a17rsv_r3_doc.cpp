@@ -92,8 +92,6 @@ void TA17RSV_R3_doc::FormShow()
     g->columns().clear();
     g->setTag(1);
     AddGridColumn(g, 0, S("FIOS_G"), 0, 0, QStringLiteral("ФИО"), QString());
-    // The page of amounts leaves the names little room: a long one wraps whole.
-    g->columns().last().wrap = true;
     AddGridColumn(g, 0, S("NPP_G"), 40, 2, QStringLiteral("п/п"), QString());
     AddGridColumn(g, 0, S("KAT_G"), 46, 0, QStringLiteral("Катег"), QString());
     AddGridColumn(g, 0, S("TAR_G"), 46, 0, QStringLiteral("ДТ"), QString());

@@ -23,7 +23,8 @@ TA16NDFL6A_frame::TA16NDFL6A_frame(QWidget *parent)
                   .cardAlign = 1,
                   .lockOpen = true,
                   .totalsAlways = true,
-                  .allOrNone = true},
+                  .allOrNone = true,
+                  .fitWidth = true},
                  parent)
 {
     g->setFocusPolicy(Qt::ClickFocus);

@@ -141,7 +141,7 @@ void TA02SZVKA_fm::FormShow()
     // other columns of their page, they leave "ФИО" room for a whole surname at the
     // main window's first size (the grid still keeps each title whole).
     SetUpListGrid(g, {
-        {0, "FIO_G", "ФИО", 0, 0, "", true}, {0, "SVE_G", "Тип", 0, 46, ""},
+        {0, "FIO_G", "ФИО", 0, 0, ""}, {0, "SVE_G", "Тип", 0, 46, ""},
         {0, "P14_G", "Территор условия 31.12.2001", 0, 70, ""},
         {1, "DAT1", "Трудовая деятельность|с", 1, 74, ""}, {1, "PER", "Трудовая деятельность| ", 1, 15, ""},
         {1, "DAT2", "Трудовая деятельность|по", 1, 74, ""}, {1, "Y", "Общий трудовой стаж|лет", 2, 49, "# "},

@@ -263,7 +263,7 @@ void TA02SZVKB_dok::FormShow()
 
     g->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SetUpListGrid(g, {
-        {0, "P15", "Вид деятель- ности", 0, 76, ""}, {0, "ORG", "Организация", 0, 0, "", true},
+        {0, "P15", "Вид деятель- ности", 0, 76, ""}, {0, "ORG", "Организация", 0, 0, ""},
         {0, "DAT1", "Трудовая деятельность|с", 1, 74, ""}, {0, "PER", "Трудовая деятельность| ", 1, 15, ""},
         {0, "DAT2", "Трудовая деятельность|по", 1, 74, ""}, {1, "Y", "Общий трудовой стаж|лет", 2, 49, "# "},
         {1, "M", "Общий трудовой стаж|мес", 2, 49, "# "}, {1, "D", "Общий трудовой стаж|дни", 2, 50, "# "},
@@ -514,8 +514,6 @@ void TA02SZVKC_dok::FormShow()
     for (const C &c : cols)
         AddGridColumn(g, c.tag, QString::fromUtf8(c.field), c.width, c.tag == 4 ? 0 : 1, QString::fromUtf8(c.title),
                       QString());
-    // A period's end date is cut in a narrow column: the period wraps whole.
-    g->columns().first().wrap = true;
     g->layoutColumns();
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
@@ -554,7 +552,7 @@ void TA02SZVKC_dok::FormShow()
 
 QList<QAction *> TA02SZVKC_dok::CommandActions() const
 {
-    return {aIns, aOpe, aDel, aDop, aAll};
+    return {aIns, aOpe, aDel, aDop, aLeft, aRigh, aAll};
 }
 
 void TA02SZVKC_dok::ShowCard()

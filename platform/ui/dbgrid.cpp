@@ -31,6 +31,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_grid->selectionShown())
+            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         option->text = m_grid->cellText(index.row(), index.column());
         const QList<DBGrid::Column> cols = m_grid->visibleColumns();
         if (index.column() < cols.size())
@@ -145,6 +147,37 @@ void DBGrid::focusInEvent(QFocusEvent *event)
     if (cur.isValid() && selectionModel() && !selectionModel()->hasSelection()
         && selectionBehavior() == QAbstractItemView::SelectRows && selectionMode() != QAbstractItemView::NoSelection)
         selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    if (!m_alwaysShowSelection)
+        viewport()->update();
+}
+
+void DBGrid::setAlwaysShowSelection(bool on)
+{
+    m_alwaysShowSelection = on;
+    viewport()->update();
+}
+
+void DBGrid::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QTableView::initViewItemOption(option);
+    if (selectionShown())
+        return;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        option->palette.setBrush(g, QPalette::Highlight, option->palette.brush(g, QPalette::Base));
+        option->palette.setBrush(g, QPalette::HighlightedText, option->palette.brush(g, QPalette::Text));
+    }
+}
+
+bool DBGrid::selectionShown() const
+{
+    // The window's focus widget stays the grid while a dialog over the window has the
+    // keyboard: only another control of the grid's own window takes the highlight.
+    return m_alwaysShowSelection || window()->focusWidget() == this;
 }
 
 void DBGrid::keyboardSearch(const QString &search)
@@ -305,30 +338,31 @@ void DBGrid::fitFreeColumns()
     const QList<Column> vis = visibleColumns();
     if (!m_model || h->count() != vis.size())
         return;
-    int fixed = 0, free = 0, need = 0;
-    for (int i = 0; i < vis.size(); ++i) {
-        if (vis[i].width > 0) {
-            fixed += h->sectionSize(i);
-        } else {
-            ++free;
-            need = std::max(need, freeMinimum(vis[i]));
-        }
-    }
-    if (free == 0)
+    const auto freeCount = std::count_if(vis.cbegin(), vis.cend(), [](const Column &c) { return c.width <= 0; });
+    if (freeCount == 0)
         return;
-    // A column without a field or a title only fills a page out: it gives up its
-    // width to free columns whose values it would otherwise cut.
-    const bool filler = std::any_of(vis.cbegin(), vis.cend(), [](const Column &c) {
-        return c.width > 0 && c.field.isEmpty() && c.title.isEmpty();
-    });
-    if (filler && viewport()->width() - fixed >= free * need) {
+    const int free = int(freeCount);
+    int fixed = 0, need = 0;
+    for (int i = 0; i < vis.size(); ++i) {
+        if (vis[i].width > 0)
+            fixed += h->sectionSize(i);
+        else
+            need = std::max(need, freeMinimum(vis[i]));
+    }
+    // A column without a field and without a title of its own only fills a page out
+    // (under a band title at most): it gives up its width to free columns whose values
+    // it would otherwise cut.
+    const auto isFiller = [](const Column &c) {
+        return c.width > 0 && c.field.isEmpty() && GridHeader::splitTitle(c.title).lower.trimmed().isEmpty();
+    };
+    if (std::any_of(vis.cbegin(), vis.cend(), isFiller) && viewport()->width() - fixed >= free * need) {
         int values = 0;
         for (int i = 0; i < vis.size(); ++i)
             if (vis[i].width <= 0)
                 values = std::max(values, widestValue(i));
         int deficit = free * values - (viewport()->width() - fixed);
         for (int i = vis.size() - 1; i >= 0 && deficit > 0; --i) {
-            if (vis[i].width <= 0 || !vis[i].field.isEmpty() || !vis[i].title.isEmpty())
+            if (!isFiller(vis[i]))
                 continue;
             const int give = std::min(deficit, h->sectionSize(i));
             h->resizeSection(i, h->sectionSize(i) - give);
@@ -336,6 +370,15 @@ void DBGrid::fitFreeColumns()
             deficit -= give;
         }
     }
+    // Names and the other values of the free columns take the room the fixed columns
+    // have beyond their own values and titles (a grid fitted to its width narrows its
+    // columns in its own way).
+    if (!m_fitToWidth)
+        narrowColumns(true);
+    fixed = 0;
+    for (int i = 0; i < vis.size(); ++i)
+        if (vis[i].width > 0)
+            fixed += h->sectionSize(i);
     // The header shares what is left equally among the free columns.
     const bool room = viewport()->width() - fixed >= free * need;
     for (int i = 0; i < vis.size(); ++i) {
@@ -365,7 +408,12 @@ void DBGrid::resizeEvent(QResizeEvent *event)
     QTableView::resizeEvent(event);
     if (m_laying)
         return;
+    // From the widths given again: a wider view gives back what a narrower one took.
+    setGivenWidths();
     fitFreeColumns();
+    fitColumnsToView();
+    if (m_fitToWidth)
+        narrowColumns(false);
     fitRowHeights();
     queuePageScroll();
 }
@@ -379,34 +427,69 @@ bool DBGrid::viewportEvent(QEvent *event)
     return QTableView::viewportEvent(event);
 }
 
+void DBGrid::setFitToWidth(bool on)
+{
+    m_fitToWidth = on;
+    layoutColumns();
+}
+
 void DBGrid::fitToWidth()
 {
-    if (!m_fitToWidth || !m_model)
+    if (!m_fitToWidth)
         return;
     layoutColumns();
+    narrowColumns(false);
+}
+
+void DBGrid::fitColumnsToView()
+{
     const QList<Column> cols = visibleColumns();
-    // The widths as given, and what each takes and needs at least in the grid's font.
-    QList<int> want, least;
-    int total = 0, widest = 0;
+    QHeaderView *h = horizontalHeader();
+    const int room = viewport()->width();
+    if (!m_fitToWidth || !m_model || room <= 0 || h->count() != cols.size())
+        return;
+    // A free column takes the room the others leave itself.
+    if (std::any_of(cols.cbegin(), cols.cend(), [](const Column &c) { return c.width <= 0; }))
+        return;
+    // Columns of fixed widths alone that leave room at the right grow by it, each by
+    // its share as wide as the others are to it, so that the last one ends at the
+    // right edge. The widths as laid out: a band widened for its title keeps its share.
+    int laid = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        laid += h->sectionSize(i);
+    if (laid <= 0 || laid >= room)
+        return;
+    int given = 0, done = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        given += h->sectionSize(i);
+        const int edge = int(qint64(room) * given / laid);
+        h->resizeSection(i, edge - done);
+        done = edge;
+    }
+    QMetaObject::invokeMethod(this, "updateGeometries");
+}
+
+void DBGrid::narrowColumns(bool freeValues)
+{
+    const QList<Column> cols = visibleColumns();
+    QHeaderView *h = horizontalHeader();
+    const int room = viewport()->width();
+    if (!m_model || room <= 0 || h->count() != cols.size())
+        return;
+    // What each column takes and needs at least in the grid's font, and the values the
+    // list holds: a free column wants its values whole.
+    QList<int> want, least, held;
+    int total = 0, widest = 0, heldWidest = 0;
     for (int i = 0; i < cols.size(); ++i) {
         least << freeMinimum(cols[i]);
-        want << (cols[i].width > 0 ? std::max(fittedWidth(cols[i]), least[i]) : least[i]);
-        total += want[i];
+        held << std::max(least[i], widestValue(i));
+        heldWidest = std::max(heldWidest, held[i]);
+        want << (cols[i].width > 0 ? std::max(fittedWidth(cols[i]), least[i]) : freeValues ? held[i] : least[i]);
+        total += cols[i].width > 0 && freeValues ? h->sectionSize(i) : want[i];
         widest = std::max(widest, want[i]);
     }
-    const int room = viewport()->width();
-    if (total <= room || room <= 0)
+    if (total <= room)
         return;
-    // The values the list holds stay whole where the room allows it.
-    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1)
-                        + (showGrid() ? 1 : 0) + 2;
-    QList<int> held = least;
-    int heldWidest = 0;
-    for (int i = 0; i < cols.size(); ++i) {
-        for (int r = 0; r < m_model->rowCount(); ++r)
-            held[i] = std::max(held[i], fontMetrics().horizontalAdvance(cellText(r, i)) + padding);
-        heldWidest = std::max(heldWidest, held[i]);
-    }
     // The highest level `sum` stays within the room at (0 when none does).
     const auto highest = [room](int top, const std::function<int(int)> &sum) {
         int low = 0, high = top;
@@ -419,30 +502,45 @@ void DBGrid::fitToWidth()
         }
         return low;
     };
-    // The values first, as far as the titles leave room for them, evenly.
+    // The values of the fixed columns (amounts, dates, codes) first, where the room
+    // allows all of them; then the values of every column, as far as the titles leave
+    // room for them, evenly.
+    int fixedValues = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        fixedValues += cols[i].width > 0 ? held[i] : least[i];
+    if (freeValues && fixedValues <= room)
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].width > 0)
+                least[i] = held[i];
     const int values = highest(heldWidest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
             sum += std::max(least[i], std::min(held[i], level));
         return sum;
     });
+    bool freeCut = false;
     for (int i = 0; i < cols.size(); ++i) {
         least[i] = std::max(least[i], std::min(held[i], values));
         want[i] = std::max(want[i], least[i]);
         widest = std::max(widest, want[i]);
+        freeCut = freeCut || (freeValues && cols[i].width <= 0 && held[i] > least[i]);
     }
-    // Then the highest level no column is wider than that lets all of them fit.
-    const int low = highest(widest, [&](int level) {
+    // Then the highest level no column is wider than that lets all of them fit; where
+    // a free column still cannot show its values, the fixed ones keep no more than
+    // theirs and it takes the rest.
+    const int low = freeCut ? 0 : highest(widest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
             sum += std::clamp(level, least[i], want[i]);
         return sum;
     });
-    // The free columns stretch over what the others leave.
-    QHeaderView *h = horizontalHeader();
-    for (int i = 0; i < cols.size() && i < h->count(); ++i)
+    for (int i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0)
-            h->resizeSection(i, std::clamp(low, least[i], want[i]));
+            h->resizeSection(i, freeValues ? std::min(h->sectionSize(i), std::clamp(low, least[i], want[i]))
+                                           : std::clamp(low, least[i], want[i]));
+    // An upper title keeps its longest word over its band.
+    if (freeValues)
+        widenBands();
     // The titles wrap anew in the narrower columns: the header takes its new height.
     QMetaObject::invokeMethod(this, "updateGeometries");
 }
@@ -539,6 +637,55 @@ void DBGrid::scrollToPage()
     viewport()->update();
 }
 
+void DBGrid::setGivenWidths()
+{
+    GridHeader *h = header();
+    const QList<Column> vis = visibleColumns();
+    if (h->count() != vis.size())
+        return;
+    for (int i = 0; i < vis.size(); ++i) {
+        const int width = fittedWidth(vis[i]);
+        // The header keeps no section below its least size: a box column is narrower.
+        if (width > 0 && width < h->minimumSectionSize())
+            h->setMinimumSectionSize(width);
+        if (width > 0) {
+            h->setSectionResizeMode(i, QHeaderView::Fixed);
+            h->resizeSection(i, width);
+        } else {
+            h->setSectionResizeMode(i, QHeaderView::Stretch);
+        }
+    }
+    widenBands();
+}
+
+void DBGrid::widenBands()
+{
+    GridHeader *h = header();
+    const QList<Column> vis = visibleColumns();
+    if (h->count() != vis.size())
+        return;
+    // An upper title whose longest word is wider than the columns under it widens the
+    // last fixed one of them (the rest of it wraps); the deepest levels first, so that
+    // a band widened below is measured above.
+    for (int level = h->depth() - 2; level >= 0; --level) {
+        for (int i = 0; i < vis.size(); ++i) {
+            const GridHeader::Levels l = GridHeader::splitTitle(vis[i].title);
+            const auto [first, last] = h->band(i, level);
+            if (l.all.size() <= level + 1 || first != i)
+                continue;
+            int have = 0, grow = -1;
+            for (int j = first; j <= last; ++j) {
+                have += h->sectionSize(j);
+                if (vis[j].width > 0)
+                    grow = j;
+            }
+            const int need = GridHeader::longestWord(h->fontMetrics(), l.all.at(level)) + headerPadding(h);
+            if (grow >= 0 && have < need)
+                h->resizeSection(grow, h->sectionSize(grow) + need - have);
+        }
+    }
+}
+
 void DBGrid::layoutColumns()
 {
     if (!m_model || m_laying)
@@ -560,40 +707,9 @@ void DBGrid::layoutColumns()
                                                  : QItemSelectionModel::NoUpdate);
     GridHeader *h = header();
     h->setDefaultAlignment(Qt::AlignCenter);
-    QList<int> widths;
-    for (int i = 0; i < vis.size(); ++i) {
-        widths.append(fittedWidth(vis[i]));
-        // The header keeps no section below its least size: a box column is narrower.
-        if (widths[i] > 0 && widths[i] < h->minimumSectionSize())
-            h->setMinimumSectionSize(widths[i]);
-        if (widths[i] > 0) {
-            h->setSectionResizeMode(i, QHeaderView::Fixed);
-            h->resizeSection(i, widths[i]);
-        } else {
-            h->setSectionResizeMode(i, QHeaderView::Stretch);
-        }
-    }
-    // An upper title whose longest word is wider than the columns under it widens the
-    // last fixed one of them (the rest of it wraps); the deepest levels first, so that
-    // a band widened below is measured above.
-    for (int level = h->depth() - 2; level >= 0; --level) {
-        for (int i = 0; i < vis.size(); ++i) {
-            const GridHeader::Levels l = GridHeader::splitTitle(vis[i].title);
-            const auto [first, last] = h->band(i, level);
-            if (l.all.size() <= level + 1 || first != i)
-                continue;
-            int have = 0, grow = -1;
-            for (int j = first; j <= last; ++j) {
-                have += h->sectionSize(j);
-                if (widths[j] > 0)
-                    grow = j;
-            }
-            const int need = GridHeader::longestWord(h->fontMetrics(), l.all.at(level)) + headerPadding(h);
-            if (grow >= 0 && have < need)
-                h->resizeSection(grow, h->sectionSize(grow) + need - have);
-        }
-    }
+    setGivenWidths();
     fitFreeColumns();
+    fitColumnsToView();
     h->updateGeometry();
     updateGeometries();
     fitRowHeights();

@@ -66,11 +66,16 @@ public:
 
     // Applies the columns (visibility, titles, widths) to the view.
     void layoutColumns();
-    // Where the widths given do not fit the view, the columns narrow to fit it: the
-    // values the list holds keep their room first, as far as the titles allow, then
-    // the widest columns narrow, none below its title's longest word and its value
-    // sample. Off by default; the grid fits itself again when its view is resized.
-    void setFitToWidth(bool on) { m_fitToWidth = on; }
+    // The columns fill the view's width, no more: where the widths given do not fit,
+    // the columns narrow to fit it (the values the list holds keep their room first,
+    // as far as the titles allow, then the widest columns narrow, none below its
+    // title's longest word and its value sample); where columns of fixed widths alone
+    // leave room at the right, they grow by it in proportion to their widths. Off by
+    // default; the grid grows its columns whenever it lays them out (a page step, a
+    // list read anew), narrows them in fitToWidth, and does both when its view is
+    // resized.
+    void setFitToWidth(bool on);
+    bool fitsToWidth() const { return m_fitToWidth; }
     void fitToWidth();
 
     // The width the column gets in the grid's present font (0: free, it stretches).
@@ -105,6 +110,15 @@ public:
     QVariant rowValue(int row, const QString &field) const;
     bool rowColorSelectedToo() const { return m_rowColorSelected; }
 
+    // With `on` off the grid draws its current row and its marked rows only while it
+    // holds its window's keyboard: once another control of the window has it, the rows
+    // look as the others (they stay marked). A card or a question opened over the
+    // window leaves the keyboard's place in it, and the rows highlighted, as they were.
+    void setAlwaysShowSelection(bool on);
+    bool alwaysShowSelection() const { return m_alwaysShowSelection; }
+    // The rows are drawn highlighted now.
+    bool selectionShown() const;
+
     // Typing searches the rows by the text typed so far. The program switches the
     // typing time-out off (the text never expires, however slowly a name is typed);
     // the text starts anew after the keyboard or the mouse has moved the grid.
@@ -118,17 +132,34 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // The view fills a chosen row's panel before its cells are drawn: while the rows
+    // are not shown chosen, its highlight is the plain background.
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
-    // Free columns stretch over what the fixed ones leave; where that is less than
-    // one of them needs, they keep their need and the grid scrolls sideways.
+    // Free columns stretch over what the fixed ones leave, the fixed ones narrowed
+    // where the free ones would cut their values (names); where that is less than one
+    // of them needs, they keep their need and the grid scrolls sideways.
     void fitFreeColumns();
     // scrollToPage() once the events under way are done.
     void queuePageScroll();
     // `step` once the events under way are done; asked again before then, still once.
     void queueOnce(bool &queued, void (DBGrid::*step)());
+    // Every column at its given width (free ones stretched), then widened under an
+    // upper title wider than its band.
+    void setGivenWidths();
+    void widenBands();
+    // Where the columns need more than the view (with `freeValues` a free column its
+    // widest value), the fixed columns narrow: the values of every column keep their
+    // room first, as far as the titles allow (with `freeValues` those of the fixed
+    // columns before those of the free ones, which take the rest), then the widest
+    // narrow, none below its title's longest word and its value sample.
+    void narrowColumns(bool freeValues);
+    // The growing of setFitToWidth, over the columns just laid out.
+    void fitColumnsToView();
     // Rows as high as the wrapped values of their columns need.
     void fitRowHeights();
     // What the widest value of a column needs, its cell's margins included.
@@ -144,4 +175,5 @@ private:
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
     bool m_searchAnew = true;        // the next typed text starts a new search
+    bool m_alwaysShowSelection = true;
 };

@@ -127,7 +127,8 @@ RowsFrameSpec PersonList31(const char *name, const Persons31 &p, bool refuseForm
             .keyLabels = {QStringLiteral("   ~"), QStringLiteral("s-сумма")},
             .card = [p] { return new TA13RSV1_31_bk(p); },
             .sums = [p] { return new TSums_bk({.dataSet = p.rows, .boxes = p.sums}); },
-            .refuseFormed = refuseFormed};
+            .refuseFormed = refuseFormed,
+            .selectionAlways = true};
 }
 
 const FormLists &Lists2013()

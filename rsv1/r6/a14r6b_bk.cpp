@@ -114,6 +114,8 @@ TA14R6_frame::TA14R6_frame(QWidget *parent, ::DataSet *ds, const QString &title)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->setFocusPolicy(Qt::ClickFocus);   // no tab stop of its own
+    g->setAlwaysShowSelection(false);
+    g->setFitToWidth(true);
     g->installEventFilter(this);
     root->addWidget(g, 1);
     p2 = new QWidget(this);
@@ -178,7 +180,6 @@ bool TA14R6_frame::eventFilter(QObject *o, QEvent *e)
             g->setSelectionMode(QAbstractItemView::SingleSelection);
         } else if (e->type() == QEvent::FocusOut) {
             DisableActions(Actions(), p2);
-            g->clearSelection();
         }
     }
     return QWidget::eventFilter(o, e);

@@ -1234,7 +1234,8 @@ void TestNdfl2Windows::certificateListShowsItsNumber_data()
 // The certificate list reached by Return on an employee with two certificates, in
 // the main window's first size: the certificate's number and rate stand whole at the
 // left of the list with the page of amounts beside them, whatever the font; scrolled
-// sideways by the user, Left brings the list back to its left edge.
+// sideways by the user, Left brings the list back to its left edge. The person list
+// before it shows a long name on one line, whole where its page leaves room.
 void TestNdfl2Windows::certificateListShowsItsNumber()
 {
     QFETCH(int, font);
@@ -1249,6 +1250,7 @@ void TestNdfl2Windows::certificateListShowsItsNumber()
     const qint64 ins = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
     makeCertificate(nmr, ins, 13);
     makeCertificate(nmr, ins, 35);
+    makeCertificate(nmr, makePerson(QStringLiteral("Константинопольская"), QStringLiteral("Александра")), 13);
     Register r(nmr);
     r.mf.show();
     QVERIFY(QTest::qWaitForWindowExposed(&r.mf));
@@ -1262,6 +1264,7 @@ void TestNdfl2Windows::certificateListShowsItsNumber()
         return out;
     };
     bool seen = false;
+    QStringList names;
     when<TA10NDFL2_doc>([&](TA10NDFL2_doc *doc) {
         when<TA10NDFL2A_fm>([&](TA10NDFL2A_fm *fm) {
             DBGrid *g = fm->g;
@@ -1295,12 +1298,16 @@ void TestNdfl2Windows::certificateListShowsItsNumber()
             seen = true;
             testkit::key(fm, Qt::Key_Escape);
         });
+        // The person list: a long name on one line, whole where the page leaves room.
+        testkit::settle();
+        names = testkit::lineFaults(doc->g);
         QVERIFY(doc->DataSet->locate(QStringLiteral("INS"), ins));
         testkit::key(doc->g, Qt::Key_Return);
         testkit::key(doc, Qt::Key_Escape);
     });
     testkit::key(r.mf.g, Qt::Key_Return);
     QVERIFY(seen);
+    QVERIFY2(names.isEmpty(), qPrintable(names.join(QLatin1Char('\n'))));
 }
 
 TESTKIT_MAIN(TestNdfl2Windows)

@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
 #include <memory>
@@ -148,6 +149,7 @@ private slots:
     void exportWritesValidFileOrRefusesNamingTheField();
     void newReportTakesSection2Rows();
     void taxLine040KeepsWhatWasTyped();
+    void section2RowShownOnlyWithTheKeyboard();
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
@@ -698,6 +700,30 @@ void TestNdfl6Windows::newReportTakesSection2Rows()
         QCOMPARE(f->qA16NDFL6A->recordCount(), 1);
     });
     QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N and NAL = 130", {{"N", nmr}}), 1);
+}
+
+// The section 2 list fits its columns to its width and shows its current row only
+// while it has the keyboard: F2 shows it, Tab to the section 1 fields takes it away.
+void TestNdfl6Windows::section2RowShownOnlyWithTheKeyboard()
+{
+    const qint64 nmr = makeReport(0, 3);
+    Register r(nmr);
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        testkit::settle();
+        const int empty = testkit::emptyAtRight(f->g);
+        QVERIFY2(empty >= 0 && empty <= 2, qPrintable(QString::number(empty)));
+        QCOMPARE(f->g->horizontalScrollBar()->maximum(), 0);
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY(f->g->hasFocus());
+        QVERIFY(testkit::highlightedPixels(f->g) > 0);
+        QTest::keyClick(f->g, Qt::Key_Tab);
+        QTRY_VERIFY(!f->g->hasFocus());
+        QCOMPARE(testkit::highlightedPixels(f->g), 0);
+        QTest::keyClick(w, Qt::Key_F2);
+        QTRY_VERIFY(f->g->hasFocus());
+        QVERIFY(testkit::highlightedPixels(f->g) > 0);
+    });
 }
 
 // Nothing in section 1 is computed: a tax [040] typed stays as typed when the income

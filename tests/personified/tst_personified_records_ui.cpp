@@ -667,7 +667,7 @@ void TestRecordsUi::recordsWindow()
 
 // Each paged grid opens on its first page of columns and the first Right shows the
 // next one: the employee's records, the records window, the periods of work and the
-// pack list. A long name is shown whole on both pages, and the records window shows
+// pack list. A long name is shown on one line, whole where the page leaves it room, and the records window shows
 // all its tool buttons at the main window's first size.
 void TestRecordsUi::firstRightShowsNextPage()
 {
@@ -687,10 +687,10 @@ void TestRecordsUi::firstRightShowsNextPage()
         testkit::settle();
         if (w->objectName() == QLatin1String("A10ADV62A_doc") || w->objectName() == QLatin1String("A10ADV62D_fm"))
             faults << toolBarFaults(w);
-        faults << testkit::cellFaults(w->g);
+        faults << testkit::lineFaults(w->g);
         faults << testkit::firstRightFaults(w->g);
         testkit::settle();
-        faults << testkit::cellFaults(w->g);
+        faults << testkit::lineFaults(w->g);
         w->close();
     };
     when<TA10ADV62B_fm>([&](TA10ADV62B_fm *w) { check(w); });

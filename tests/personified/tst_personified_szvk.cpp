@@ -53,7 +53,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QAction>
 #include <QTest>
+#include <QToolButton>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_personified_szvk {
@@ -363,7 +365,8 @@ void TestSzvk::reportWindowListsAndForms()
 // through its window, a period through its card (a last day in 2002 refused with its
 // message, then saved), a second period proposed from the day after; an additional
 // line with no code refused ("Нет данных"). Everything is written; the list shows it.
-// Each list shows its long names, organisations and periods whole.
+// Each list shows its long names, organisations and periods on one line, whole where
+// it has room; the organisation window greys its page steps while a card is open.
 void TestSzvk::documentThroughTheWindows()
 {
     const qint64 person = employee(QStringLiteral("Петровский"));
@@ -395,6 +398,14 @@ void TestSzvk::documentThroughTheWindows()
                 QCOMPARE(org->DataSet->recordCount(), 1);
                 card([&](TA02SZVKC_bk *bk) {
                     QCOMPARE(bk->DataSet->value("DAT1").toDate(), QDate(1998, 6, 16));
+                    // The window's page steps are greyed while the card is open.
+                    for (QAction *a : {org->aLeft, org->aRigh})
+                        if (a->isEnabled())
+                            cut << QStringLiteral("\"%1\" lit while the period card is open").arg(a->text());
+                    for (QToolButton *b : org->findChildren<QToolButton *>())
+                        if (b->defaultAction() && (b->defaultAction() == org->aLeft || b->defaultAction() == org->aRigh)
+                            && b->isEnabled())
+                            cut << QStringLiteral("button \"%1\" lit while the period card is open").arg(b->toolTip());
                     bk->aCancel->trigger();
                 });
                 org->aInsExecute();
@@ -413,7 +424,7 @@ void TestSzvk::documentThroughTheWindows()
                 org->aDopExecute();
                 QCOMPARE(org->DataSet->recordCount(), 2);
                 testkit::settle();
-                cut << testkit::cellFaults(org->g);
+                cut << testkit::lineFaults(org->g);
                 org->close();
             });
             dok->aInsExecute();
@@ -421,18 +432,18 @@ void TestSzvk::documentThroughTheWindows()
             QCOMPARE(dok->mOrg->value("PER").toString(), QStringLiteral("-"));
             QCOMPARE(dok->mOrg->value("VL_G").toString(), QStringLiteral("*"));
             testkit::settle();
-            cut << testkit::cellFaults(dok->g);
+            cut << testkit::lineFaults(dok->g);
             dok->close();
         });
         w->aInsExecute();
         QVERIFY(w->mDoc->locate(QStringLiteral("INS"), person));
         QCOMPARE(w->mDoc->value("STG_G").toString(), QStringLiteral("3 лет 5 мес 15 дни"));
         testkit::settle();
-        for (const QString &f : testkit::cellFaults(w->g))
+        for (const QString &f : testkit::lineFaults(w->g))
             cut << QStringLiteral("first page: ") + f;
         testkit::key(w->g, Qt::Key_Right);
         testkit::settle();
-        for (const QString &f : testkit::cellFaults(w->g))
+        for (const QString &f : testkit::lineFaults(w->g))
             cut << QStringLiteral("second page: ") + f;
         w->close();
     });

@@ -570,9 +570,9 @@ void addPetrov()
          {"MG", "m"}, {"KUDL", "21"}, {"NUDL", "45 01 123456"}});
 }
 
-// The list over a main window of its first size: every name whole in its column on
-// every page (a column that only fills a page out gives its room up, a long name
-// wraps where the page has none to give), none scrolled away.
+// The list over a main window of its first size: every name on one line, whole in its
+// column on every page where the page has room for it (a column that only fills a page
+// out and the spare room of the others go to the names), none scrolled away.
 void TestRsvCards::sectionThreeListShowsNamesWhole()
 {
     addPetrov();
@@ -586,7 +586,7 @@ void TestRsvCards::sectionThreeListShowsNamesWhole()
     inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
         testkit::settle();
         for (int page = 1; page <= 3; ++page) {
-            for (const QString &f : testkit::shownWholeFaults(w, first.FrameGeometry()))
+            for (const QString &f : testkit::shownWholeFaults(w, first.FrameGeometry()) + testkit::lineFaults(w->g))
                 faults << QStringLiteral("page %1: %2").arg(page).arg(f);
             testkit::key(w, Qt::Key_Right);
             testkit::settle();

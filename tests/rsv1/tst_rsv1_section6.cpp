@@ -26,6 +26,9 @@
 #include "rsv1/r6/a14r6a_doc.h"
 #include "rsv1/r6/a14r6a_fm.h"
 #include "rsv1/r6/a14r6b_bk.h"
+#include "core/mainwindow.h"
+#include "testkit/layout.h"
+#include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -36,6 +39,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -823,22 +827,49 @@ void TestSection6::personListKeepsKeyboardAfterCard()
 }
 
 // The person list and the person card's frames 6.4/6.5, 6.7 and 6.8 open on their
-// first page of columns and the first Right shows the next one.
+// first page of columns and the first Right shows the next one. The frames fit their
+// columns to their width on every page and show their current row only while they
+// have the keyboard; the list shows a long name on one line, whole where it has room.
 void TestSection6::firstRightShowsNextPage()
 {
+    db().execute("update PASPO set FM = 'Константинопольская' where INS = :I", {{"I", ins1}});
     addPeriod(OwnPeriod);
-    addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    db().execute("insert into A14R6C (NMC, NMB, KAT, VPM1, SVN) values (gen_id(NMR_ID, 1), :B, 'НР', 1000, 220)",
+                 {{"B", nmb}});
     QStringList faults, seen;
+    const auto fitted = [&faults](TA14R6_frame *f, const char *page) {
+        testkit::settle();
+        const int empty = testkit::emptyAtRight(f->g);
+        if (empty < 0 || empty > 2)
+            faults << QStringLiteral("%1, %2: %3 pixels empty at the right").arg(f->objectName(), QLatin1String(page))
+                          .arg(empty);
+    };
     const auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
         for (TA14R6_frame *f : std::initializer_list<TA14R6_frame *>{bk->fC, bk->fD, bk->fE}) {
             seen << f->objectName();
+            fitted(f, "first page");
             faults << testkit::firstRightFaults(f->g);
+            fitted(f, "second page");
         }
+        testkit::key(bk, Qt::Key_F2);
+        if (!bk->fC->g->hasFocus() || testkit::highlightedPixels(bk->fC->g) == 0)
+            faults << QStringLiteral("F2: the 6.4/6.5 row not shown chosen");
+        testkit::key(bk, Qt::Key_F3);
+        if (testkit::highlightedPixels(bk->fC->g) > 0)
+            faults << QStringLiteral("F3: the 6.4/6.5 row still shown chosen");
         bk->aCancelExecute();
     }); };
+    testkit::StandInMain first(QDate(2015, 7, 15), QSize(808, 600));   // the main window's first size
+    SetMainWindow(&first);
+    const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
     inPersonList(OwnPeriod, [&](TA14R6A_doc *w) {
         seen << w->objectName();
+        testkit::settle();
+        faults << testkit::lineFaults(w->g);
         faults << testkit::firstRightFaults(w->g);
+        testkit::settle();
+        faults << testkit::lineFaults(w->g);
         QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
         testkit::key(w->g, Qt::Key_Return);
     }, then);

@@ -310,6 +310,33 @@ QStringList titleFaults(DBGrid *grid)
 
 // A grid's cells in view: each value whole in its column (a wrapped one within its
 // row's height too), asked of the grid's own delegate as the view would ask it.
+namespace {
+
+// The pixels `grid` could still give a column whose value it cuts: what its columns
+// leave empty at the right, and what its fixed columns hold beyond their values in
+// view and their titles' longest words.
+int roomToGive(DBGrid *grid, int first, int last)
+{
+    const QList<DBGrid::Column> vis = grid->visibleColumns();
+    int used = 0, slack = 0;
+    const int pad = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 3;
+    for (int col = 0; col < vis.size(); ++col) {
+        if (grid->isColumnHidden(col))
+            continue;
+        used += grid->columnWidth(col);
+        if (vis[col].width <= 0)
+            continue;
+        int need = grid->freeMinimum(vis[col]);
+        for (int row = first; row <= last; ++row)
+            need = std::max(need, grid->fontMetrics().horizontalAdvance(grid->cellText(row, col)) + pad);
+        slack += std::max(0, grid->columnWidth(col) - need);
+    }
+    const int empty = grid->horizontalScrollBar()->maximum() == 0 ? std::max(0, grid->viewport()->width() - used) : 0;
+    return empty + slack;
+}
+
+} // namespace
+
 QStringList cellFaults(DBGrid *grid)
 {
     QStringList faults;
@@ -321,6 +348,7 @@ QStringList cellFaults(DBGrid *grid)
     if (last < 0)
         last = m->rowCount() - 1;
     const QList<DBGrid::Column> vis = grid->visibleColumns();
+    const int spare = roomToGive(grid, first, last);
     for (int row = first; row <= last; ++row)
         for (int col = 0; col < m->columnCount() && col < vis.size(); ++col) {
             if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
@@ -338,13 +366,72 @@ QStringList cellFaults(DBGrid *grid)
             if (grid->wordWrap())
                 opt.features |= QStyleOptionViewItem::WrapText;
             const QSize need = grid->itemDelegateForIndex(m->index(row, col))->sizeHint(opt, m->index(row, col));
-            if (need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row))
-                faults << QStringLiteral("grid %1: \"%2\" cut in column \"%3\" (needs %4 x %5 pixels, has %6 x %7)")
+            // A value on one line is cut with an ellipsis where the grid has no room
+            // left to give its column; a wrapped one must hold every line.
+            const bool cut = vis[col].wrap ? need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row)
+                                           : need.width() > grid->columnWidth(col) && spare > 2;
+            if (cut)
+                faults << QStringLiteral("grid %1: \"%2\" cut in column \"%3\" (needs %4 x %5 pixels, has %6 x %7, "
+                                         "%8 to give)")
                               .arg(grid->objectName(), text, vis[col].title)
                               .arg(need.width()).arg(need.height())
-                              .arg(grid->columnWidth(col)).arg(grid->rowHeight(row));
+                              .arg(grid->columnWidth(col)).arg(grid->rowHeight(row)).arg(spare);
         }
     return faults;
+}
+
+int highlightedPixels(DBGrid *grid)
+{
+    const QImage img = grid->viewport()->grab().toImage();
+    const QRgb active = grid->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = grid->palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == active || img.pixel(x, y) == inactive ? 1 : 0;
+    return n;
+}
+
+int emptyAtRight(DBGrid *grid)
+{
+    int used = 0;
+    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            used += grid->columnWidth(c);
+    return grid->viewport()->width() - used;
+}
+
+QStringList lineFaults(DBGrid *grid)
+{
+    QStringList faults;
+    QAbstractItemModel *m = grid->model();
+    if (!m || m->rowCount() == 0)
+        return faults;
+    const QList<DBGrid::Column> vis = grid->visibleColumns();
+    const int line = grid->fontMetrics().height();
+    for (int row = 0; row < m->rowCount(); ++row) {
+        if (grid->isRowHidden(row))
+            continue;
+        for (int col = 0; col < vis.size(); ++col) {
+            const QString text = grid->cellText(row, col);
+            if (grid->isColumnHidden(col) || text.trimmed().isEmpty())
+                continue;
+            // Laid out as the view lays it out in its cell's width.
+            QStyleOptionViewItem opt;
+            opt.initFrom(grid->viewport());
+            opt.font = grid->font();
+            opt.fontMetrics = grid->fontMetrics();
+            opt.widget = grid;
+            opt.rect = QRect(0, 0, grid->columnWidth(col), grid->rowHeight(row));
+            if (vis[col].wrap && grid->wordWrap())
+                opt.features |= QStyleOptionViewItem::WrapText;
+            const QSize need = grid->itemDelegateForIndex(m->index(row, col))->sizeHint(opt, m->index(row, col));
+            if (need.height() >= 2 * line)
+                faults << QStringLiteral("grid %1: \"%2\" on more than one line in column \"%3\"")
+                              .arg(grid->objectName(), text, vis[col].title);
+        }
+    }
+    return faults + cellFaults(grid);
 }
 
 namespace {

@@ -40,8 +40,14 @@ QStringList layoutFaults(QWidget *window, QWidget *blank);
 // sight), or one that cuts a value of a row it shows (a cell that wraps its text
 // must hold every line of it in its row's height).
 QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
-// The values in view of a grid that its cells cut (column too narrow, row too low).
+// The values in view of a grid that its cells cut: a value on one line cut while the
+// grid has room to give its column (its columns end short of its right edge, or a
+// fixed column is wider than its values and its title's words need), a wrapped one
+// that its row is too low or its column too narrow for.
 QStringList cellFaults(DBGrid *grid);
+// Every value of a list laid over more than one line (a name stays on one line, cut
+// with an ellipsis where its column has no more room), and the cellFaults.
+QStringList lineFaults(DBGrid *grid);
 
 // The window wider than the main window whose frame is `mainFrame` (its edges counted).
 QStringList widthFaults(QWidget *window, const QRect &mainFrame);
@@ -49,6 +55,13 @@ QStringList widthFaults(QWidget *window, const QRect &mainFrame);
 // A label that shows file names: each of `names` whole on a line of its own (no
 // blank or line break put inside a name), within the label's width.
 QStringList fileNameFaults(const QLabel *label, const QStringList &names);
+
+// The pixels of the rows of `grid` drawn in a highlight colour (of the active or the
+// inactive palette): none while it shows no row chosen.
+int highlightedPixels(DBGrid *grid);
+// Its columns fill its view: the pixels they leave empty at its right (negative: the
+// pixels they run over it).
+int emptyAtRight(DBGrid *grid);
 
 // Every level of every column title of `grid` not shown whole, one line each: a word
 // missing from the lines the level is drawn on, a line wider than its column (the

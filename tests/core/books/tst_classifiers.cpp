@@ -2,6 +2,7 @@
 // loop: what the pickers return, the reference-book mode, the status toggle and the
 // pickers honouring it, the cards (dependent editors, stored values, duplicates), the
 // year filter and columns of the rate lists and the seniority code lists by year.
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -815,17 +816,25 @@ private slots:
         QCOMPARE(rate, firstRate);
     }
 
-    // The special-conditions list has three column pages of four columns.
+    // The special-conditions list has three column pages of four columns; on each the
+    // names stand on one line, whole where the page leaves them room.
     void specialConditionsPages()
     {
         auto *fm = new TV_P11_fm(nullptr, QStringLiteral("2015"));
         QList<QStringList> pages;
+        QStringList cut;
         on<TV_P11_fm>([&](TV_P11_fm *w) {
+            testkit::settle();
             pages << titles(w);
+            cut << testkit::lineFaults(w->g);
             key(w, Qt::Key_Right);
+            testkit::settle();
             pages << titles(w);
+            cut << testkit::lineFaults(w->g);
             key(w, Qt::Key_Right);
+            testkit::settle();
             pages << titles(w);
+            cut << testkit::lineFaults(w->g);
             key(w, Qt::Key_Right);
             pages << titles(w);
             key(w, Qt::Key_Left);
@@ -839,6 +848,7 @@ private slots:
         const QStringList p2{nam, "Исчисление стажа|основание", "Исчисление стажа|единица измерения", ""};
         const QStringList p3{nam, "Досрочное НазнПенсии|основание", "Досрочное НазнПенсии|единица измерения", ""};
         QCOMPARE(pages, (QList<QStringList>{p1, p2, p3, p3, p2}));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/gridheader.h"
 #include "platform/ui/windowstate.h"
 #include "testkit/layout.h"
+#include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
@@ -24,6 +25,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSet>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -81,6 +84,11 @@ private slots:
     void newRowNotDrawnOverTheCurrent();
     void keysOverWholeRows_data();
     void keysOverWholeRows();
+    void selectionDrawnOnlyWithTheKeyboard();
+    void columnsFitTheWidth_data();
+    void columnsFitTheWidth();
+    void namesOnOneLine_data();
+    void namesOnOneLine();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -742,6 +750,152 @@ void TestGrid::keysOverWholeRows()
     QCOMPARE(grid->currentIndex().row(), row);
     QCOMPARE(grid->currentIndex().column(), 1);
     QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+}
+
+
+// A list that shows its rows marked only while it has the keyboard: another control
+// of its window takes the highlight away (the rows stay marked), a dialog over the
+// window leaves it, and the list taking the keyboard back shows it again.
+void TestGrid::selectionDrawnOnlyWithTheKeyboard()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    QWidget window;
+    auto *grid = new DBGrid(&window);
+    auto *edit = new QLineEdit(&window);
+    grid->setDataSource(&src);
+    addPersonColumns(*grid);
+    grid->setAlwaysShowSelection(false);
+    grid->setGeometry(0, 0, 400, 150);
+    edit->setGeometry(0, 160, 400, 22);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QVERIFY(grid->selectionModel()->isRowSelected(0, {}));
+    QVERIFY(testkit::highlightedPixels(grid) > 0);
+
+    QDialog over(&window);
+    over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    QApplication::setActiveWindow(&over);
+    QTRY_VERIFY(!grid->hasFocus());
+    QVERIFY(grid->selectionShown());
+    QVERIFY(testkit::highlightedPixels(grid) > 0);
+    over.close();
+    QApplication::setActiveWindow(&window);
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTRY_VERIFY(edit->hasFocus());
+    QVERIFY(grid->selectionModel()->isRowSelected(0, {}));
+    QCOMPARE(testkit::highlightedPixels(grid), 0);
+    grid->setFocus();
+    QTRY_VERIFY(testkit::highlightedPixels(grid) > 0);
+
+    // A list that always shows its rows keeps them highlighted without the keyboard.
+    grid->setAlwaysShowSelection(true);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QVERIFY(testkit::highlightedPixels(grid) > 0);
+}
+
+void TestGrid::columnsFitTheWidth_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<int>("gridWidth");
+    QTest::newRow("narrow columns grow") << QList<int>{46, 80, 80, 80} << 700;
+    QTest::newRow("one column grows") << QList<int>{120} << 500;
+    QTest::newRow("wide columns narrow") << QList<int>{200, 200, 200, 200} << 500;
+}
+
+// A grid that fits its columns to its width leaves no more than a pixel or two empty at
+// its right and no column out of sight, on every page, and again after a resize;
+// grown columns keep the proportions of the widths given.
+void TestGrid::columnsFitTheWidth()
+{
+    QFETCH(QList<int>, widths);
+    QFETCH(int, gridWidth);
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setDataSource(&src);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const QStringList fields = {QStringLiteral("NPP"), QStringLiteral("AMT"), QStringLiteral("SPN"), QStringLiteral("KUT")};
+    for (int i = 0; i < widths.size(); ++i)
+        AddGridColumn(&grid, i == 0 ? 0 : 1 + (i - 1) / 2, fields[i], widths[i], 2,
+                      QStringLiteral("Сумма|%1").arg(i), QString());
+    grid.setFitToWidth(true);
+    grid.resize(gridWidth, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const auto check = [&](const QString &where) {
+        testkit::settle();
+        int used = 0;
+        QList<int> shown;
+        for (int c = 0; c < grid.model()->columnCount(); ++c) {
+            used += grid.columnWidth(c);
+            shown << grid.columnWidth(c);
+        }
+        const int room = grid.viewport()->width();
+        QVERIFY2(used <= room && used >= room - 2,
+                 qPrintable(QStringLiteral("%1: columns %2 in %3").arg(where).arg(used).arg(room)));
+        QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+        // Grown, every column keeps at least the width it was given.
+        const QList<DBGrid::Column> vis = grid.visibleColumns();
+        int given = 0;
+        for (const DBGrid::Column &c : vis)
+            given += grid.fittedWidth(c);
+        for (int c = 0; c < vis.size() && given < room; ++c)
+            QVERIFY2(shown[c] >= grid.fittedWidth(vis[c]),
+                     qPrintable(QStringLiteral("%1: %2 shown %3 pixels, given %4").arg(where, vis[c].field)
+                                    .arg(shown[c]).arg(grid.fittedWidth(vis[c]))));
+    };
+    check(QStringLiteral("first page"));
+    GridPageRight(&grid);
+    check(QStringLiteral("second page"));
+    grid.resize(gridWidth + 150, 200);
+    check(QStringLiteral("wider"));
+    GridPageLeft(&grid);
+    check(QStringLiteral("back on the first page"));
+}
+
+void TestGrid::namesOnOneLine_data()
+{
+    QTest::addColumn<int>("gridWidth");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("room for the name") << 560 << true;
+    QTest::newRow("no room for the name") << 330 << false;
+}
+
+// A name column beside fixed columns wider than their values: the name takes their
+// spare room and shows whole where the grid has it, cut with an ellipsis on one line
+// where it has not; the rows stay one line high.
+void TestGrid::namesOnOneLine()
+{
+    QFETCH(int, gridWidth);
+    QFETCH(bool, whole);
+    m_db->execute(QStringLiteral("update T_PERSON set FIO = 'Константинопольская-Щедрина Е. А.' where NMR = 3"));
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 0, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("KUT"), 140, 1, QStringLiteral("Код"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("NPP"), 140, 2, QStringLiteral("п/п"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("SPN"), 140, 2, QStringLiteral("Таб."), QString());
+    grid.resize(gridWidth, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    testkit::settle();
+    const QString name = grid.cellText(2, 0);
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const bool fits = grid.fontMetrics().horizontalAdvance(name) <= grid.columnWidth(0) - 2 * textMargin;
+    QCOMPARE(fits, whole);
+    QCOMPARE(testkit::lineFaults(&grid), QStringList());
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        QCOMPARE(grid.rowHeight(r), grid.verticalHeader()->defaultSectionSize());
+    m_db->execute(QStringLiteral("update T_PERSON set FIO = 'Шишкина Ж. Щ.' where NMR = 3"));
 }
 
 TESTKIT_MAIN(TestGrid)
