@@ -133,7 +133,10 @@ void TestDateEdit::typedDates()
     if (!bound)
         d->setDate(start);
     // Entered by Tab from the editor before it, as a user comes into it.
-    d->previousInFocusChain()->setFocus();
+    QWidget *before = d->previousInFocusChain();
+    while (before != d && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    before->setFocus();
     testkit::key(&card, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), d);
     if (caret == QLatin1String("home")) {
