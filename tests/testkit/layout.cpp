@@ -335,6 +335,22 @@ int roomToGive(DBGrid *grid, int first, int last)
     return empty + slack;
 }
 
+// The room a cell's value needs, laid out as the view lays it out in its cell's width.
+QSize cellNeed(DBGrid *grid, int row, int col, bool wrap)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(grid->viewport());
+    opt.font = grid->font();
+    opt.fontMetrics = grid->fontMetrics();
+    opt.widget = grid;
+    opt.rect = QRect(0, 0, grid->columnWidth(col), grid->rowHeight(row));
+    opt.decorationPosition = QStyleOptionViewItem::Left;
+    if (wrap)
+        opt.features |= QStyleOptionViewItem::WrapText;
+    const QModelIndex index = grid->model()->index(row, col);
+    return grid->itemDelegateForIndex(index)->sizeHint(opt, index);
+}
+
 } // namespace
 
 QStringList cellFaults(DBGrid *grid)
@@ -356,16 +372,7 @@ QStringList cellFaults(DBGrid *grid)
             const QString text = grid->cellText(row, col);
             if (text.trimmed().isEmpty())
                 continue;
-            QStyleOptionViewItem opt;
-            opt.initFrom(grid->viewport());
-            opt.font = grid->font();
-            opt.fontMetrics = grid->fontMetrics();
-            opt.widget = grid;
-            opt.rect = QRect(0, 0, grid->columnWidth(col), grid->rowHeight(row));
-            opt.decorationPosition = QStyleOptionViewItem::Left;
-            if (grid->wordWrap())
-                opt.features |= QStyleOptionViewItem::WrapText;
-            const QSize need = grid->itemDelegateForIndex(m->index(row, col))->sizeHint(opt, m->index(row, col));
+            const QSize need = cellNeed(grid, row, col, grid->wordWrap());
             // A value on one line is cut with an ellipsis where the grid has no room
             // left to give its column; a wrapped one must hold every line.
             const bool cut = vis[col].wrap ? need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row)
@@ -416,16 +423,7 @@ QStringList lineFaults(DBGrid *grid)
             const QString text = grid->cellText(row, col);
             if (grid->isColumnHidden(col) || text.trimmed().isEmpty())
                 continue;
-            // Laid out as the view lays it out in its cell's width.
-            QStyleOptionViewItem opt;
-            opt.initFrom(grid->viewport());
-            opt.font = grid->font();
-            opt.fontMetrics = grid->fontMetrics();
-            opt.widget = grid;
-            opt.rect = QRect(0, 0, grid->columnWidth(col), grid->rowHeight(row));
-            if (vis[col].wrap && grid->wordWrap())
-                opt.features |= QStyleOptionViewItem::WrapText;
-            const QSize need = grid->itemDelegateForIndex(m->index(row, col))->sizeHint(opt, m->index(row, col));
+            const QSize need = cellNeed(grid, row, col, vis[col].wrap && grid->wordWrap());
             if (need.height() >= 2 * line)
                 faults << QStringLiteral("grid %1: \"%2\" on more than one line in column \"%3\"")
                               .arg(grid->objectName(), text, vis[col].title);
