@@ -44,7 +44,10 @@ TFss4_doc::TFss4_doc(QWidget *owner, FssEdition edition) : TCustom_fm(owner), m_
     setObjectName(QStringLiteral("%1FSS4_doc").arg(FssEditionName(edition)));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+    // From 2015 on the window keeps an empty strip under its list of tables.
+    const bool later = edition == FssEdition::A15 || edition == FssEdition::A16;
     BuildWindowFrame(this, {.tools = {{"tbPrn", &tbPrn, ilEnableZR::Print}, {"tbMnu", &tbMnu}},
+                            .footer = later ? WindowFrameSpec::FooterPanel : WindowFrameSpec::NoFooter,
                             .leftHints = {{"  Ent"}, {"   ~"}, {"o-отчет"}},
                             .rightHints = {{"  ^"}, {"p  "}}});
     pmGrid = new QMenu(this);
@@ -52,7 +55,6 @@ TFss4_doc::TFss4_doc(QWidget *owner, FssEdition edition) : TCustom_fm(owner), m_
     pmMnu = new QMenu(this);
     for (QAction **a : {&aEsc, &aEnt, &aPrn, &aMnu})
         *a = NewWindowAction(this);
-    const bool later = edition == FssEdition::A15 || edition == FssEdition::A16;
     miPrint = pmPrn->addAction(later ? QStringLiteral("Форма 4 - ФСС") : QStringLiteral("Форма-4 ФСС"));
     miForm = pmMnu->addAction(QStringLiteral("Сформировать"));
     miExport = pmMnu->addAction(QStringLiteral("Выгрузить  [*.xml ]"));

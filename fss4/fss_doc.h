@@ -29,6 +29,7 @@ public:
     bool Formed = false;
 
     QWidget *p1 = nullptr, *p2 = nullptr;
+    QWidget *pGridFooter2 = nullptr;   // from 2015 on
     QToolBar *tb1 = nullptr;
     QToolButton *tbPrn = nullptr, *tbMnu = nullptr;
     QMenu *pmGrid = nullptr, *pmPrn = nullptr, *pmMnu = nullptr;

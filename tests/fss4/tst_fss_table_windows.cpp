@@ -659,9 +659,18 @@ void TestFssTableWindows::reportWindowHeadsItsList()
 {
     QFETCH(int, nmp);
     const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 10));
-    throughWindow(nmr, [](TFss4_doc *doc, TFss4_dm *) {
+    throughWindow(nmr, [nmp](TFss4_doc *doc, TFss4_dm *) {
         QAbstractItemModel *m = doc->g->model();
         QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("  Таблица"));
+        // From 2015 on an empty strip stands between the list and the key hints.
+        if (nmp >= 15000) {
+            QVERIFY(doc->pGridFooter2 && doc->pGridFooter2->isVisible());
+            QCOMPARE(doc->pGridFooter2->geometry().top(), doc->g->geometry().bottom() + 1);
+            for (const QLabel *l : doc->pGridFooter2->findChildren<QLabel *>())
+                QVERIFY(l->text().isEmpty());
+        } else {
+            QCOMPARE(doc->pGridFooter2, nullptr);
+        }
         QCOMPARE(Qt::Alignment(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
                  Qt::Alignment(Qt::AlignLeft));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
