@@ -141,8 +141,10 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
         title.setPointSize(m_spec.titlePointSize);
         g->horizontalHeader()->setFont(title);
     }
-    for (const RowsColumn &c : m_spec.columns)
+    for (const RowsColumn &c : m_spec.columns) {
         AddGridColumn(g, 0, QLatin1String(c.field), c.width, c.align, c.title, c.format);
+        g->columns().last().keepWidth = c.keepWidth;
+    }
     g->installEventFilter(this);
     g->setFitToWidth(m_spec.fitWidth);
     g->setAlwaysShowSelection(m_spec.selectionAlways);

@@ -45,6 +45,7 @@ struct RowsColumn {
     int align;       // 0 left, 1 centre, 2 right
     int width;       // 0 free
     QString format = {};   // display format of a number (Fmt::pattern); empty: the field's text
+    bool keepWidth = false;   // fitting to the grid's width leaves it as given (DBGrid::Column)
 };
 
 struct RowsFrameSpec {

@@ -344,8 +344,8 @@ RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *d
                      {"OKVED_X", org + QStringLiteral("ОКВЭД"), 1, 60},
                      // The count takes what the fixed columns leave.
                      {"T61P05", QStringLiteral("Напра- влено работ- ников"), 1, 0},
-                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 85},
-                     {"T61P15", QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)"), 1, 85},
+                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 85, {}, true},
+                     {"T61P15", QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)"), 1, 85, {}, true},
                      {"T61P06_G", base + QStringLiteral("всего с начала расчетного периода"), 2, 85},
                      {"T61P07_G", base + QStringLiteral("в т.ч. инвалиды"), 2, 85},
                      {"T61P08_G", last + QStringLiteral("1 месяц"), 2, 85},
@@ -356,8 +356,8 @@ RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *d
                                                  "отчетного периода|в т.ч. инвалиды"), 2, 85},
                      {"T61P12_G", last + QStringLiteral("3 месяц"), 2, 85},
                      {"T61P13_G", last + QStringLiteral("в т.ч. инвалиды"), 2, 85}};
-        // The tariffs as wide as the amounts: where the window is narrower than the
-        // organisation's columns and a page of amounts, the widest give way.
+        // Where the window is narrower than the organisation's columns and a page of
+        // amounts, the widest give way; the two tariffs keep their width.
         s.fitWidth = true;
     } else {
         return {};

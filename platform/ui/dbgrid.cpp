@@ -454,15 +454,19 @@ void DBGrid::fitColumnsToView()
     // Columns of fixed widths alone that leave room at the right grow by it, each by
     // its share as wide as the others are to it, so that the last one ends at the
     // right edge. The widths as laid out: a band widened for its title keeps its share.
-    int laid = 0;
+    // A column that keeps its width leaves the room to the others.
+    int laid = 0, kept = 0;
     for (int i = 0; i < cols.size(); ++i)
-        laid += h->sectionSize(i);
-    if (laid <= 0 || laid >= room)
+        (cols[i].keepWidth ? kept : laid) += h->sectionSize(i);
+    const int share = room - kept;
+    if (laid <= 0 || laid >= share)
         return;
     int given = 0, done = 0;
     for (int i = 0; i < cols.size(); ++i) {
+        if (cols[i].keepWidth)
+            continue;
         given += h->sectionSize(i);
-        const int edge = int(qint64(room) * given / laid);
+        const int edge = int(qint64(share) * given / laid);
         h->resizeSection(i, edge - done);
         done = edge;
     }
@@ -490,6 +494,13 @@ void DBGrid::narrowColumns(bool freeValues)
     }
     if (total <= room)
         return;
+    // A column that keeps its width needs and takes just that, whatever the room.
+    const auto keep = [&] {
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].width > 0 && cols[i].keepWidth)
+                least[i] = want[i] = held[i] = fittedWidth(cols[i]);
+    };
+    keep();
     // The highest level `sum` stays within the room at (0 when none does).
     const auto highest = [room](int top, const std::function<int(int)> &sum) {
         int low = 0, high = top;
@@ -525,6 +536,7 @@ void DBGrid::narrowColumns(bool freeValues)
         widest = std::max(widest, want[i]);
         freeCut = freeCut || (freeValues && cols[i].width <= 0 && held[i] > least[i]);
     }
+    keep();
     // Then the highest level no column is wider than that lets all of them fit; where
     // a free column still cannot show its values, the fixed ones keep no more than
     // theirs and it takes the rest.

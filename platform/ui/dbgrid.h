@@ -32,6 +32,9 @@ public:
         bool rowColored = true;
         QString displayFormat;   // Fmt::pattern for numeric values; empty: the field's text
         int width = 0;           // minimum and maximum width; 0 leaves it free
+        // A fixed column that fitting to the view's width neither narrows nor widens:
+        // the other columns give way (or the grid scrolls sideways).
+        bool keepWidth = false;
         int tag = 0;             // column page
         bool visible = true;
         // The value wraps onto more lines within the column (a name without blanks
@@ -70,7 +73,8 @@ public:
     // the columns narrow to fit it (the values the list holds keep their room first,
     // as far as the titles allow, then the widest columns narrow, none below its
     // title's longest word and its value sample); where columns of fixed widths alone
-    // leave room at the right, they grow by it in proportion to their widths. Off by
+    // leave room at the right, they grow by it in proportion to their widths (those
+    // that keep their width excepted, Column::keepWidth). Off by
     // default; the grid grows its columns whenever it lays them out (a page step, a
     // list read anew), narrows them in fitToWidth, and does both when its view is
     // resized.

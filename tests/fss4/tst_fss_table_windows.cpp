@@ -44,6 +44,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
+#include <cmath>
 
 using namespace fsskit;
 using testkit::when;
@@ -201,6 +202,7 @@ private slots:
     void singleValuedTables();
     void table1WithAnOrder();
     void disabledEmployeesList();
+    void leasedListPages_data();
     void leasedListPages();
     void listsFitTheirWindows_data();
     void listsFitTheirWindows();
@@ -376,8 +378,19 @@ void TestFssTableWindows::disabledEmployeesList()
 // The 2016 table 6.1 from a nine-month report: the two tariffs' columns 85 pixels at
 // least and centred, the columns page with Right and Left, a row typed and saved on
 // its card (the months' boxes equally wide); the window marks the line.
+void TestFssTableWindows::leasedListPages_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("wide window") << QSize(1000, 700);
+    QTest::newRow("first window size") << QSize(808, 600);
+}
+
 void TestFssTableWindows::leasedListPages()
 {
+    QFETCH(QSize, frame);
+    testkit::StandInMain program(QDate(2014, 4, 10), frame);
+    SetMainWindow(&program);
+    const auto back = qScopeGuard([this] { SetMainWindow(&m_main); });
     const qint64 nmr = newReport(16203, QDate(2016, 10, 10));
     throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
         QCOMPARE(twMark(dm, QStringLiteral("61")), QString());
@@ -391,7 +404,8 @@ void TestFssTableWindows::leasedListPages()
             };
             QCOMPARE(g->tag(), 1);
             QVERIFY(shows("T61P06_G"));
-            // The two tariffs as wide as a page's amounts, their values centred.
+            // The two tariffs 85 pixels wide whatever the window's width (the other
+            // columns give way), their values centred.
             const auto tariffs = [g](const std::function<void(const char *, int)> &check) {
                 const QList<DBGrid::Column> vis = g->visibleColumns();
                 int seen = 0;
@@ -403,13 +417,20 @@ void TestFssTableWindows::leasedListPages()
                         }
                 QCOMPARE(seen, 2);
             };
-            tariffs([g](const char *tariff, int c) {
-                QVERIFY2(g->columnWidth(c) >= 85, qPrintable(QStringLiteral("%1: %2").arg(tariff).arg(g->columnWidth(c))));
-            });
+            // 85 pixels of the font the widths are given for, in the grid's font.
+            const auto given = [g, tariffs] {
+                tariffs([g](const char *tariff, int c) {
+                    const int given = int(std::ceil(85 * g->widthScale()));
+                    QVERIFY2(g->columnWidth(c) == given,
+                             qPrintable(QStringLiteral("%1: %2, not %3").arg(tariff).arg(g->columnWidth(c)).arg(given)));
+                });
+            };
+            given();
             testkit::key(g, Qt::Key_Right);
             QCOMPARE(g->tag(), 2);
             QVERIFY(shows("T61P12_G"));
             QVERIFY(!shows("T61P06_G"));
+            given();
             testkit::key(g, Qt::Key_Right);
             QCOMPARE(g->tag(), 2);
             testkit::key(g, Qt::Key_Left);

@@ -804,18 +804,23 @@ void TestGrid::columnsFitTheWidth_data()
 {
     QTest::addColumn<QList<int>>("widths");
     QTest::addColumn<int>("gridWidth");
-    QTest::newRow("narrow columns grow") << QList<int>{46, 80, 80, 80} << 700;
-    QTest::newRow("one column grows") << QList<int>{120} << 500;
-    QTest::newRow("wide columns narrow") << QList<int>{200, 200, 200, 200} << 500;
+    QTest::addColumn<int>("kept");   // the column that keeps its width; -1: none
+    QTest::newRow("narrow columns grow") << QList<int>{46, 80, 80, 80} << 700 << -1;
+    QTest::newRow("one column grows") << QList<int>{120} << 500 << -1;
+    QTest::newRow("wide columns narrow") << QList<int>{200, 200, 200, 200} << 500 << -1;
+    QTest::newRow("the others grow round a kept column") << QList<int>{46, 80, 80, 80} << 700 << 1;
+    QTest::newRow("the others narrow round a kept column") << QList<int>{200, 200, 200, 200} << 500 << 1;
 }
 
 // A grid that fits its columns to its width leaves no more than a pixel or two empty at
 // its right and no column out of sight, on every page, and again after a resize;
-// grown columns keep the proportions of the widths given.
+// grown columns keep the proportions of the widths given. A column that keeps its
+// width is neither grown nor narrowed: the others give way.
 void TestGrid::columnsFitTheWidth()
 {
     QFETCH(QList<int>, widths);
     QFETCH(int, gridWidth);
+    QFETCH(int, kept);
     auto ds = openPersons();
     DataSource src(ds.get());
     DBGrid grid;
@@ -825,6 +830,8 @@ void TestGrid::columnsFitTheWidth()
     for (int i = 0; i < widths.size(); ++i)
         AddGridColumn(&grid, i == 0 ? 0 : 1 + (i - 1) / 2, fields[i], widths[i], 2,
                       QStringLiteral("Сумма|%1").arg(i), QString());
+    if (kept >= 0)
+        grid.columns()[kept].keepWidth = true;
     grid.setFitToWidth(true);
     grid.resize(gridWidth, 200);
     grid.show();
@@ -850,6 +857,11 @@ void TestGrid::columnsFitTheWidth()
             QVERIFY2(shown[c] >= grid.fittedWidth(vis[c]),
                      qPrintable(QStringLiteral("%1: %2 shown %3 pixels, given %4").arg(where, vis[c].field)
                                     .arg(shown[c]).arg(grid.fittedWidth(vis[c]))));
+        for (int c = 0; c < vis.size(); ++c)
+            if (vis[c].keepWidth)
+                QVERIFY2(shown[c] == grid.fittedWidth(vis[c]),
+                         qPrintable(QStringLiteral("%1: %2 kept at %3 pixels, shown %4").arg(where, vis[c].field)
+                                        .arg(grid.fittedWidth(vis[c])).arg(shown[c])));
     };
     check(QStringLiteral("first page"));
     GridPageRight(&grid);
