@@ -519,6 +519,17 @@ bool showPage(DBGrid *grid, int page)
     return any;
 }
 
+// The columns of the page just chosen laid out, fitted to the list's width where the
+// list fits its columns so, and scrolled into view.
+void layOutPage(DBGrid *grid)
+{
+    if (grid->fitsToWidth())
+        grid->fitToWidth();
+    else
+        grid->layoutColumns();
+    grid->scrollToPage();
+}
+
 } // namespace
 
 void GridPageLeft(DBGrid *grid)
@@ -532,8 +543,7 @@ void GridPageLeft(DBGrid *grid)
     do {
         grid->setTag(grid->tag() - 1);
     } while (!showPage(grid, grid->tag()) && grid->tag() > 0);
-    grid->layoutColumns();
-    grid->scrollToPage();
+    layOutPage(grid);
 }
 
 void GridPageRight(DBGrid *grid)
@@ -548,8 +558,7 @@ void GridPageRight(DBGrid *grid)
     do {
         grid->setTag(grid->tag() + 1);
     } while (!showPage(grid, grid->tag()) && grid->tag() < maxTag);
-    grid->layoutColumns();
-    grid->scrollToPage();
+    layOutPage(grid);
 }
 
 void BindAction(QMenu *menu, const QKeySequence &shortcut, QAction *action,

@@ -285,19 +285,8 @@ TFss4_paged_frame::TFss4_paged_frame(RowsFrameSpec spec, const QList<int> &pages
     }
     g->setTag(1);
     g->layoutColumns();
-    // Each page of columns fitted to the list's width as the first one is.
-    const auto fitted = [this] {
-        g->fitToWidth();
-        g->scrollToPage();
-    };
-    aLeft = AddCommand("tbLeft", nullptr, QKeySequence(Qt::Key_Left), QStringLiteral("Сдвиг влево"), [this, fitted] {
-        GridPageLeft(g);
-        fitted();
-    });
-    aRight = AddCommand("tbRight", nullptr, QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"), [this, fitted] {
-        GridPageRight(g);
-        fitted();
-    });
+    aLeft = AddCommand("tbLeft", nullptr, QKeySequence(Qt::Key_Left), QStringLiteral("Сдвиг влево"), [this] { GridPageLeft(g); });
+    aRight = AddCommand("tbRight", nullptr, QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"), [this] { GridPageRight(g); });
 }
 
 RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *dm)
