@@ -73,7 +73,12 @@ bool TExport_bk::AskReplace(const QString &folder, const QStringList &names)
 
 QString TExport_bk::FileNameText() const
 {
-    return FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 50) + QStringLiteral(".xml");
+    return NameBrokenAfter50(FileName, 50) + QStringLiteral(".xml");
+}
+
+QString TExport_bk::NameBrokenAfter50(const QString &name, int rest)
+{
+    return name.left(50) + QLatin1Char(' ') + name.mid(50, rest);
 }
 
 void TExport_bk::BookSave()

@@ -33,6 +33,9 @@ protected:
     virtual QString ReportFileName() = 0;
     // The text of the name's label: the name, a blank after its 50th character, ".xml".
     virtual QString FileNameText() const;
+    // A name shown in two parts: its characters 1 to 50, a blank, and the `rest`
+    // characters after them (where the label wraps it).
+    static QString NameBrokenAfter50(const QString &name, int rest);
     // The names of the files written, each shown whole on a line of its own (the
     // dialog widens for the longest): a blank or a break put inside a name would read
     // as part of it. Empty: the label shows FileNameText() wrapped.

@@ -36,7 +36,7 @@ QString TA17RSV_exp::ReportFileName()
 QString TA17RSV_exp::FileNameText() const
 {
     // Characters 1 to 50, a blank, 51 to 150: the name wraps in the label.
-    return FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 100) + QStringLiteral(".xml");
+    return NameBrokenAfter50(FileName, 100) + QStringLiteral(".xml");
 }
 
 TRefusals TA17RSV_exp::WriteFile(const QString &folder)

@@ -44,7 +44,7 @@ QString TA14RSV1_exp::ReportFileName()
 
 QString TA14RSV1_exp::FileNameText() const
 {
-    return FileName.left(50) + QLatin1Char(' ') + FileName.mid(50, 100);
+    return NameBrokenAfter50(FileName, 100);
 }
 
 TRefusals TA14RSV1_exp::RefusalsBeforeWriting()
