@@ -3,6 +3,7 @@
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/ui/guards.h"
 
 namespace reportrows {
@@ -23,15 +24,20 @@ void CopyRows(Database &db, const QString &table, const QStringList &columns, co
                bound);
 }
 
-QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp)
+QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp, const QString &order)
 {
     if (nmp % 10 < 2)
         return {};
-    const QVariant v = db.selectValue(QStringLiteral("select first 1 NMR from %1 where NMP = :NMP and STR = '*' "
-                                                     "order by KOR desc, DAT desc nulls last, NMR desc")
-                                          .arg(registerTable),
-                                      {{QStringLiteral("NMP"), nmp - 1}});
-    return v.isValid() ? v : QVariant();
+    // The register as it is shown; the last match read is the first one a walk back
+    // from its end meets.
+    Query q(db, QStringLiteral("select NMR, NMP, STR from %1_SEL(:IND_)").arg(registerTable));
+    q.setParam(QStringLiteral("IND_"), order);
+    q.open();
+    QVariant found;
+    while (q.next())
+        if (q.value(1).toInt() == nmp - 1 && q.value(2).toString() == QLatin1String("*"))
+            found = q.value(0);
+    return found;
 }
 
 void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport)

@@ -26,11 +26,12 @@ using Overrides = QHash<QString, QString>;
 void CopyRows(Database &db, const QString &table, const QStringList &columns, const Overrides &overrides,
               qint64 source, qint64 target, const QVariantMap &params = {});
 
-// The report of period `nmp` - 1 that the authority accepted (STR "*") in the register
-// table `registerTable` (NMR, NMP, KOR, DAT, STR): the latest correction, then the
-// latest date, then the highest key; null when there is none or `nmp` is the first
-// period of its year.
-QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp);
+// The report of period `nmp` - 1 that the authority accepted (STR "*") nearest the end
+// of the register `registerTable` in the order the user shows it (`order`, the
+// parameter of its procedure <registerTable>_SEL): the one a walk back from the last
+// row meets first, whatever its correction number. Null when there is none or `nmp`
+// is the first period of its year.
+QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp, const QString &order);
 
 // Reads `list` anew after `refreshReport` and stands on the same line again: by the
 // values of `keys` (";"-separated field names), else by its place.

@@ -94,7 +94,7 @@ void TAFSS4_mf::NewReport()
     // A later quarter of the 2014 form and on starts from the accepted report of the
     // quarter before, written with the register row in one transaction.
     const FssEdition form = FssEditionForPeriod(nmp);
-    const QVariant previous = form == FssEdition::A12 ? QVariant() : fss::PreviousReport(zr_dm->db, nmp.toInt());
+    const QVariant previous = form == FssEdition::A12 ? QVariant() : fss::PreviousReport(zr_dm->db, nmp.toInt(), Register()->param(QStringLiteral("IND_")).toString());
     const qint64 nmr = zr_dm->NextId();
     try {
         WaitCursorScope wait;

@@ -224,9 +224,9 @@ QStringList TitleCounts()
     return words("KL1 KL2 KL3 KL4 ST1 ST2");
 }
 
-QVariant PreviousReport(Database &db, int nmp)
+QVariant PreviousReport(Database &db, int nmp, const QString &order)
 {
-    return reportrows::PreviousAccepted(db, QStringLiteral("AFSS4"), nmp);
+    return reportrows::PreviousAccepted(db, QStringLiteral("AFSS4"), nmp, order);
 }
 
 Values Figures(Database &db, const Year &year, const QVariant &nmr)

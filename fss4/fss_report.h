@@ -63,9 +63,9 @@ QStringList OrganisationColumns(FssEdition edition);
 QStringList TitleCounts();
 
 // The report a new report of period `nmp` starts from: the accepted (STR "*") report
-// of period `nmp` - 1 with the highest correction, then the latest date, then the
-// highest key; null for a first quarter or when none is accepted.
-QVariant PreviousReport(Database &db, int nmp);
+// of period `nmp` - 1 nearest the end of the register in its order `order` ("DAT" or
+// "NMP"); null for a first quarter or when none is accepted.
+QVariant PreviousReport(Database &db, int nmp, const QString &order);
 
 // The calculated figures of report `nmr`'s year row as the database holds it.
 Values Figures(Database &db, const Year &year, const QVariant &nmr);

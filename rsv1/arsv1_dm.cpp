@@ -1,5 +1,6 @@
 #include "rsv1/arsv1_dm.h"
 
+#include "core/report_rows.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
@@ -99,18 +100,7 @@ void TARSV1_dm::PostNewRow(DataSet &reg)
 
 QVariant TARSV1_dm::PreviousAccepted(int nmp, const QString &ind)
 {
-    if (nmp % 10 < 2)
-        return {};
-    // The register in the order it is shown; the last match read is the first one a
-    // walk back from its end meets.
-    Query q(zr_dm->db, QStringLiteral("select NMR, NMP, STR from ARSV1_SEL(:IND_)"));
-    q.setParam(QStringLiteral("IND_"), ind);
-    q.open();
-    QVariant found;
-    while (q.next())
-        if (q.value(1).toInt() == nmp - 1 && q.value(2).toString() == QLatin1String("*"))
-            found = q.value(0);
-    return found;
+    return reportrows::PreviousAccepted(zr_dm->db, QStringLiteral("ARSV1"), nmp, ind);
 }
 
 int TARSV1_dm::ProposedPack(const QList<PackRow> &rows, const QString &year)

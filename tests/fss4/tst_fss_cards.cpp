@@ -104,6 +104,8 @@ private slots:
     void cleanupTestCase();
     void newFirstQuarterCard();
     void carriedQuarterCancelKeepsCarried();
+    void carriedFromTheLastAcceptedInTheRegistersOrder_data();
+    void carriedFromTheLastAcceptedInTheRegistersOrder();
     void copyThenCardAndRefusedCopy();
     void cardEditors_data();
     void cardEditors();
@@ -196,6 +198,41 @@ void TestFssCards::carriedQuarterCancelKeepsCarried()
     QCOMPARE(value("select T10P02N from A14FSS4 where NMR = :N", q2).toString(), QStringLiteral("600.00"));
     QCOMPARE(value("select T10P02M1 + T10P02M2 + T10P02M3 from A14FSS4 where NMR = :N", q2).toString(), QStringLiteral("0.00"));
     QCOMPARE(value("select KL1 from A14FSS4 where NMR = :N", q2).toInt(), 0);
+}
+
+void TestFssCards::carriedFromTheLastAcceptedInTheRegistersOrder_data()
+{
+    QTest::addColumn<bool>("byPeriod");   // Alt+I once: the register by period, else by date
+    QTest::addColumn<QString>("carried");
+    // The correction 1 is dated before the report it corrects: by date the first report
+    // is the last row, by period the correction.
+    QTest::newRow("by date") << false << "100.00";
+    QTest::newRow("by period") << true << "300.00";
+}
+
+// Two accepted reports of the first quarter: the second quarter starts from the one a
+// walk back from the register's last row meets first, not from the higher correction.
+void TestFssCards::carriedFromTheLastAcceptedInTheRegistersOrder()
+{
+    QFETCH(bool, byPeriod);
+    QFETCH(QString, carried);
+    const qint64 first = newReport(quarter(2014, 1), QDate(2014, 5, 20));
+    const qint64 correction = newReport(quarter(2014, 1), QDate(2014, 4, 5));
+    QCOMPARE(value("select KOR from AFSS4 where NMR = :N", correction).toInt(), 1);
+    set("A14FSS4", "NMR", first, {{"T10P02M1", dec("100")}});
+    set("A14FSS4", "NMR", correction, {{"T10P02M1", dec("300")}});
+    for (qint64 nmr : {first, correction})
+        set("AFSS4", "NMR", nmr, {{"STS", "*"}, {"STR", "*"}});
+    TAFSS4_mf mf;
+    showRegister(mf);
+    if (byPeriod)
+        testkit::key(mf.g, Qt::Key_I, Qt::AltModifier);
+    choosePeriod(quarter(2014, 2));
+    when<TA14FSS4_bk>([](TA14FSS4_bk *bk) { testkit::key(bk, Qt::Key_Escape); });
+    testkit::key(mf.g, Qt::Key_Insert);
+    const qint64 q2 = AFSS4_dm->qAFSS4->value("NMR").toLongLong();
+    QCOMPARE(value("select NMP from AFSS4 where NMR = :N", q2).toInt(), quarter(2014, 2));
+    QCOMPARE(value("select T10P02N from A14FSS4 where NMR = :N", q2).toString(), carried);
 }
 
 // Alt+C writes the copy whole, then shows its card; a copy the database refuses

@@ -96,7 +96,7 @@ void accept(qint64 nmr)
 qint64 newCarried(int nmp)
 {
     const FssEdition e = FssEditionForPeriod(nmp);
-    const QVariant old = fss::PreviousReport(db(), nmp);
+    const QVariant old = fss::PreviousReport(db(), nmp, QStringLiteral("DAT"));
     const qint64 nmr = zr_dm->NextId();
     TAFSS4_dm::CreateReport(db(), nmr, QDate(2016, 7, 1), nmp, [&] {
         if (!old.isNull())
@@ -353,7 +353,7 @@ void TestFssReport::previousReport()
             accept(nmr);
         keys << nmr;
     }
-    const QVariant found = fss::PreviousReport(db(), fsskit::quarter(2014, quarter));
+    const QVariant found = fss::PreviousReport(db(), fsskit::quarter(2014, quarter), QStringLiteral("DAT"));
     if (expected < 0)
         QVERIFY(found.isNull());
     else
