@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -364,8 +365,21 @@ void TMain_fm::MenuItemClick(QAction *item)
     }
     if (tag == TopItems[WorkDateIndex].tag && MainMenu->actions().contains(item)) {
         if (const auto *command = FindMenuCommand(tag, 0)) {
+            // With a family's window open the keyboard goes back to where it was in
+            // it (its register takes Ins and typing at once); the menu bar keeps it
+            // only when there is no such window.
+            const QPointer<QWidget> module = ModuleWindow();
+            QWidget *focus = QApplication::focusWidget();
+            const QPointer<QWidget> had = module && focus && module->isAncestorOf(focus)
+                                              ? focus
+                                              : module ? module->focusWidget() : nullptr;
             (*command)();
-            ReopenMenuItem(WorkDateIndex, tag);
+            if (module && module->isVisible()) {
+                QWidget *back = had && had->isVisible() && had->isEnabled() ? had.data() : module.data();
+                back->setFocus(Qt::OtherFocusReason);
+            } else {
+                ReopenMenuItem(WorkDateIndex, tag);
+            }
         }
         return;
     }

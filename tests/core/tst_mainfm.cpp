@@ -3,6 +3,8 @@
 // and the closing question.
 #include "testkit/program.h"
 #include "core/appinfo.h"
+#include "core/books/z_workdate_bk.h"
+#include "core/zrforms.h"
 #include "core/dm.h"
 #include "core/pp_dm.h"
 #include "core/families.h"
@@ -13,11 +15,14 @@
 #include "platform/ui/tags.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/modal.h"
+#include "testkit/typing.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLibrary>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -62,6 +67,14 @@ public:
     static int created;
 };
 int TTestModule::created = 0;
+
+// A module window whose register takes typing (a text line stands for it).
+class TTypingModule : public QDialog {
+public:
+    explicit TTypingModule(QWidget *owner) : QDialog(owner), line(new QLineEdit(this)) {}
+    void OpenRegister() {}
+    QLineEdit *line;
+};
 
 // Records (and swallows) the synthetic key presses, so that no menu reacts to them.
 class KeyLog : public QObject {
@@ -186,6 +199,7 @@ private slots:
     void menuKeySequences_data();
     void menuKeySequences();
     void dropDownCommandsReopenTheirItem();
+    void workDateGivesTheKeyboardBackToTheRegister();
     void reopenOnAnUnconnectedProgramLandsOnItsItem();
     void closingQuestion();
     void menuBarShowsTheItemWithTheKeyboard();
@@ -514,6 +528,37 @@ void TstMainFm::dropDownCommandsReopenTheirItem()
     fm->DropDownItem(9, 10)->trigger();
     QCOMPARE(log.take(), QString());
     QCOMPARE(ran, QStringList({"Организация", "work date"}));
+}
+
+// The work date changed by a click on its item while a family's register is open: the
+// register has the keyboard again at once, and what is typed goes into it.
+void TstMainFm::workDateGivesTheKeyboardBackToTheRegister()
+{
+    RegisterFamilyWindow<TTypingModule>(10);
+    RegisterMenuCommand(110, 0, [] {
+        Tz_WorkDate_bk *bk = nullptr;
+        ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr);
+    });
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    fm->TopItem(0)->trigger();
+    auto *module = dynamic_cast<TTypingModule *>(fm->ModuleWindow());
+    QVERIFY(module);
+    module->line->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(module->line));
+    testkit::when<Tz_WorkDate_bk>([](Tz_WorkDate_bk *bk) {
+        testkit::key(bk, Qt::Key_Home);
+        testkit::type(bk, QStringLiteral("01032019"));
+        testkit::key(bk, Qt::Key_Return);
+    });
+    QTest::mouseClick(fm->MainMenu, Qt::LeftButton, {}, fm->MainMenu->actionGeometry(fm->TopItem(10)).center());
+    QTRY_COMPARE(fm->WorkDate, QDate(2019, 3, 1));
+    QVERIFY(syntheticKeysArrived());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(module->line));
+    testkit::type(fm.get(), QStringLiteral("5"));
+    QCOMPARE(module->line->text(), QStringLiteral("5"));
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
 }
 
 // Without a connection the family items are grey: Alt lands on the first item and
