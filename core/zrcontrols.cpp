@@ -1097,8 +1097,11 @@ bool TZRDateTimeEditEh::finishEdit()
     } else {
         setDate(m_entryDate);
     }
-    if (digits.size() == 8)
+    if (digits.size() == 8) {
         ShowError(QStringLiteral("Неверная дата: %1").arg(typed));
+        // The date come back is typed over from its first digit, as it was entered.
+        setCursorPosition(0);
+    }
     m_inExit = false;
     return digits.size() != 8;
 }

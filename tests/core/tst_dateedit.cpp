@@ -1,6 +1,7 @@
 // The date editor typed by keys as a user types a date: over the date a card shows,
 // into a field emptied with the caret left at its end, an impossible date refused with
-// the date from before the typing back and the keyboard kept in the editor; a date
+// the date from before the typing back, the keyboard kept in the editor and the caret
+// at the date's start; a date
 // field's calendar dropped down by Ins and Alt+Down, the work-date dialog's too.
 #include "core/books/z_workdate_bk.h"
 #include "core/zr_bk.h"
@@ -159,6 +160,17 @@ void TestDateEdit::typedDates()
         QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), kept);
     // A date told impossible keeps the keyboard to be corrected; any other is left.
     QCOMPARE(QApplication::focusWidget(), told.isEmpty() ? next : static_cast<QWidget *>(d));
+    if (!told.isEmpty()) {
+        // The date come back is typed over from its start, and the corrected date kept.
+        QCOMPARE(d->cursorPosition(), 0);
+        testkit::type(&card, QStringLiteral("28022019"));
+        testkit::key(&card, leave);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(d->date(), QDate(2019, 2, 28));
+        if (bound)
+            QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), QDate(2019, 2, 28));
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
     card.aCancel->trigger();
 }
 
