@@ -626,6 +626,28 @@ void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, 
         out << QStringLiteral("Наименование организации длиннее 50 знаков (краткое наименование)");
 }
 
+void AddCoefficientProblem(TRefusals &out, TerritorialType type, const QString &code, const Decimal &coefficient,
+                           const QString &whom)
+{
+    const Decimal greatest = Decimal::fromInt(type == TerritorialType::Packs ? 1 : 2);
+    if (coefficient < Decimal() || coefficient > greatest)
+        out.Add(QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-%3")
+                    .arg(MoneyText(coefficient), code.trimmed().toUpper(), MoneyText(greatest)),
+                whom);
+}
+
+void AddPeriodCoefficientProblems(TRefusals &out, const QVector<Szv6Service> &periods, const QString &whom)
+{
+    for (const Szv6Service &m : periods) {
+        QVector<const Szv6Service *> all{&m};
+        for (const Szv6Service &c : m.components)
+            all << &c;
+        for (const Szv6Service *x : all)
+            if (!x->p14.trimmed().isEmpty())
+                AddCoefficientProblem(out, TerritorialType::Packs, x->p14, dec(x->p14a), whom);
+    }
+}
+
 TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
 {
     TRefusals out;
@@ -642,20 +664,7 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
             out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
         for (const Szv6Person &s : p.persons) {
             const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
-            for (const Szv6Service &m : s.periods) {
-                QVector<const Szv6Service *> all{&m};
-                for (const Szv6Service &c : m.components)
-                    all << &c;
-                for (const Szv6Service *x : all) {
-                    if (x->p14.trimmed().isEmpty())
-                        continue;
-                    const Decimal k = dec(x->p14a);
-                    if (k < Decimal() || k > Decimal::fromInt(1))
-                        out.Add(QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-1.00")
-                                    .arg(MoneyText(k), x->p14.trimmed().toUpper()),
-                                who);
-                }
-            }
+            AddPeriodCoefficientProblems(out, s.periods, who);
         }
     }
     return out;

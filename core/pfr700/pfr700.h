@@ -169,6 +169,20 @@ QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm,
 void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, const QString &org,
                         const QString &rpfr);
 
+// The Fund's two types of territorial conditions, and the greatest coefficient each
+// takes: the packs of personal records (SZV-6-x, RSV-1 section 6: ТипТерриториальные-
+// УсловияСПВ of Types_SPV.XSD / ТипыСПВ.XSD) 1.00; the periods of work before 2002
+// (SZV-K: ТипТерриториальныеУсловия of ТипыИНДС.XSD / Types_INDS.XSD) 2.00.
+enum class TerritorialType { Packs, PeriodsBefore2002 };
+
+// A coefficient of territorial conditions `code` outside 0.00 and the greatest its type
+// takes, added to `out` for `whom`. Called for the lines whose conditions are written.
+void AddCoefficientProblem(TRefusals &out, TerritorialType type, const QString &code, const Decimal &coefficient,
+                           const QString &whom);
+// The same for every period of a pack's person and its components (their conditions
+// are written where a code is given).
+void AddPeriodCoefficientProblems(TRefusals &out, const QVector<Szv6Service> &periods, const QString &whom);
+
 // What the Fund's schemas would refuse, each naming whom it concerns; nothing is
 // written while this is not empty.
 TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs);

@@ -559,8 +559,22 @@ TRefusals Problems(const ExportData &d)
     for (const FilePack &p : d.packs) {
         if (p.pch < 1 || p.pch > 99999)
             out.Add(QStringLiteral("номер пачки вне 1-99999"), QStringLiteral("Пачка %1").arg(p.pch));
-        for (const FileDocument &doc : p.documents)
-            pfr700::AddPersonProblems(out, doc.nst, doc.fm, doc.im, doc.ot, QStringLiteral("пачка %1").arg(p.pch));
+        for (const FileDocument &doc : p.documents) {
+            const QString who =
+                pfr700::AddPersonProblems(out, doc.nst, doc.fm, doc.im, doc.ot, QStringLiteral("пачка %1").arg(p.pch));
+            // Territorial conditions are written where a code or a coefficient is given.
+            const auto coefficient = [&out, &who](const QString &code, const Decimal &k) {
+                if (!code.isEmpty() || !k.isZero())
+                    pfr700::AddCoefficientProblem(out, pfr700::TerritorialType::PeriodsBefore2002, code, k, who);
+            };
+            coefficient(doc.p14, doc.p14a);
+            for (const FileOrganisation &o : doc.organisations)
+                for (const FileLine &l : o.periods) {
+                    coefficient(l.p14, l.p14a);
+                    for (const FileLine &x : l.extra)
+                        coefficient(x.p14, x.p14a);
+                }
+        }
     }
     return out;
 }

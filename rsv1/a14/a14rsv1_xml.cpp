@@ -1046,6 +1046,7 @@ TRefusals Problems(const ExportData &d)
         for (const R6Person &s : p.persons) {
             const QString who = pfr700::AddPersonProblems(out, s.nst, s.fm, s.im, s.ot,
                                                           QStringLiteral("раздел 6, пачка %1").arg(p.pch));
+            pfr700::AddPeriodCoefficientProblems(out, s.periods, who);
             if (s.categories.isEmpty())
                 out.Add(QStringLiteral("нет сумм по категориям"), who);
             for (const R6Correction &k : s.corrections) {

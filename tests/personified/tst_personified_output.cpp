@@ -100,6 +100,8 @@ private slots:
     void failedRunKeepsEarlierFiles();
     void refusalsNameWhom_data();
     void refusalsNameWhom();
+    void coefficientUpToTheSchemasBound_data();
+    void coefficientUpToTheSchemasBound();
     void inventoryRows_data();
     void inventoryRows();
     void valueForms_data();
@@ -265,6 +267,8 @@ void TestPersonifiedOutput::refusalsNameWhom_data()
     QTest::newRow("kpp") << "kpp" << "7701" << "КПП \"7701\"";
     QTest::newRow("organisation") << "org" << QString(51, QChar(0x0431)) << "длиннее 50 знаков";
     QTest::newRow("coefficient seeded 1.5") << "p14a" << "1.5" << "коэффициент 1.50 территориальных условий МКС";
+    QTest::newRow("coefficient above 1.00") << "p14a" << "1.01" << "коэффициент 1.01 территориальных условий МКС вне 0.00-1.00";
+    QTest::newRow("coefficient below 0.00") << "p14a" << "-0.01" << "коэффициент -0.01 территориальных условий МКС вне 0.00-1.00";
 }
 
 void TestPersonifiedOutput::refusalsNameWhom()
@@ -286,6 +290,45 @@ void TestPersonifiedOutput::refusalsNameWhom()
         d.packs[3].persons.first().periods.first().p14a = QVariant::fromValue(*Decimal::parse(value));
     const QString text = pfr700::Szv6Problems(d.report, d.packs).Text();
     QVERIFY2(text.contains(line), qPrintable(text));
+}
+
+void TestPersonifiedOutput::coefficientUpToTheSchemasBound_data()
+{
+    QTest::addColumn<QString>("coefficient");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("least") << "0.00" << "мкс";
+    QTest::newRow("greatest") << "1.00" << "ркс";
+}
+
+// Every coefficient the packs' type of territorial conditions takes (0.00 to 1.00,
+// Types_SPV.XSD) is written and the pack is valid; past it the schema refuses it.
+void TestPersonifiedOutput::coefficientUpToTheSchemasBound()
+{
+    QFETCH(QString, coefficient);
+    QFETCH(QString, code);
+    adv62::ExportData d = adv62sample::report2012();
+    pfr700::Szv6Service &m = d.packs[3].persons.first().periods.first();
+    m.p14 = code;
+    m.p14a = QVariant::fromValue(*Decimal::parse(coefficient));
+    const TRefusals problems = pfr700::Szv6Problems(d.report, d.packs);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
+    QTemporaryDir dir;
+    const QString path = adv62::WriteFiles(dir.path(), d).last();
+    const QString text = QStringDecoder("windows-1251")(readAll(path));
+    const QString written = pfr700::MoneyText(*Decimal::parse(coefficient));
+    QVERIFY2(text.contains(QStringLiteral("<Коэффициент>%1</Коэффициент>").arg(written)), qPrintable(text));
+    const QStringList errors = xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(adv62sample::Szv6Xsd));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    // The bound is the schema's: the next value up is what it refuses.
+    QByteArray past = readAll(path);
+    past.replace(QByteArray(QStringEncoder("windows-1251")(QStringLiteral("<Коэффициент>%1<").arg(written))),
+                 QByteArray(QStringEncoder("windows-1251")(QStringLiteral("<Коэффициент>1.01<"))));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(past);
+    f.close();
+    const QStringList refused = xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(adv62sample::Szv6Xsd));
+    QVERIFY2(refused.join(QLatin1Char('\n')).contains(QStringLiteral("Коэффициент")), qPrintable(refused.join(QLatin1Char('\n'))));
 }
 
 void TestPersonifiedOutput::inventoryRows_data()

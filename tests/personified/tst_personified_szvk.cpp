@@ -161,6 +161,8 @@ private slots:
     void exportThroughDialog_data();
     void exportThroughDialog();
     void nullCountsAsEmpty();
+    void coefficientToTheFundsBound_data();
+    void coefficientToTheFundsBound();
     void dataModuleTexts();
     void printPreparesEveryPack();
     void printTemplateMissingSaysSo();
@@ -672,6 +674,46 @@ void TestSzvk::nullCountsAsEmpty()
     QVERIFY(xml.contains(QStringLiteral("<ДополнительныеСтроки>")));
     QVERIFY(!xml.contains(QStringLiteral("ТерриториальныеУсловияНа31.12.2001")));
     QVERIFY(!xml.contains(QStringLiteral("ВыслугаЛет")));
+}
+
+void TestSzvk::coefficientToTheFundsBound_data()
+{
+    QTest::addColumn<QString>("where");   // "document": on 31.12.2001; "period": a period's line
+    QTest::addColumn<double>("coefficient");
+    QTest::addColumn<QString>("refusal");   // none when empty
+    QTest::newRow("document 2.00") << "document" << 2.0 << "";
+    QTest::newRow("document 2.01") << "document" << 2.01 << "коэффициент 2.01 территориальных условий РКС вне 0.00-2.00";
+    QTest::newRow("period 2.00") << "period" << 2.0 << "";
+    QTest::newRow("period 2.01") << "period" << 2.01 << "коэффициент 2.01 территориальных условий РКС вне 0.00-2.00";
+}
+
+// A territorial coefficient up to the Fund's 2.00 is written; above it the export
+// refuses, naming the person.
+void TestSzvk::coefficientToTheFundsBound()
+{
+    QFETCH(QString, where);
+    QFETCH(double, coefficient);
+    QFETCH(QString, refusal);
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    const qint64 nmb = organisation(nma, QStringLiteral("Завод"));
+    if (where == QLatin1String("period"))
+        line(nmb, QDate(1990, 1, 1), QDate(1991, 1, 1), {{"P14", "РКС"}, {"P14A", coefficient}});
+    else
+        db().execute("update A02SZVKA set P14 = 'РКС', P14A = :K where NMA = :A", {{"A", nma}, {"K", coefficient}});
+    szvk::FormReport(db(), nmr, 1);
+    const szvk::ExportData d = szvk::LoadExport(db(), nmr);
+    const QString text = szvk::Problems(d).Text();
+    if (!refusal.isEmpty()) {
+        QVERIFY2(text.contains(refusal) && text.contains(QStringLiteral("Иванов")), qPrintable(text));
+        return;
+    }
+    QVERIFY2(text.isEmpty(), qPrintable(text));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    szvk::WritePackFile(out, d, d.packs.first());
+    const QString xml = QStringDecoder("windows-1251")(out.data());
+    QVERIFY2(xml.contains(QStringLiteral("<ОснованиеТУ>РКС</ОснованиеТУ>")) && xml.contains(QStringLiteral("<Коэффициент>2.00</Коэффициент>")),
+             qPrintable(xml));
 }
 
 // The texts of the lists and of the print chain: a period and its additional lines,

@@ -147,6 +147,12 @@ void TestRsv1Export::refusals_data()
                                       << "Раздел 5, Сидоров Иван: не указаны номера и даты справок";
     QTest::newRow("szv-corrects-2014") << Change([](ExportData &d) { d.szv6[1].year = QStringLiteral("2014"); })
                                        << "Пачка 12: корректируемый год 2014 после 2013";
+    QTest::newRow("6-coefficient-over-1") << Change([](ExportData &d) {
+        pfr700::Szv6Service far;
+        far.p14 = QStringLiteral("РКС");
+        far.p14a = QVariant::fromValue(*Decimal::parse(QStringLiteral("1.50")));
+        d.section6[1].persons[0].periods << far;
+    }) << "Петрова Мария (раздел 6, пачка 15): коэффициент 1.50 территориальных условий РКС вне 0.00-1.00";
     QTest::newRow("6-no-categories") << Change([](ExportData &d) { d.section6[0].persons[1].categories.clear(); })
                                      << "Петрова Мария (раздел 6, пачка 14): нет сумм по категориям";
     QTest::newRow("6-pack-without-persons") << Change([](ExportData &d) { d.section6[1].persons.clear(); })
