@@ -277,6 +277,10 @@ void TA02SZVKB_dok::FormShow()
     BindAction(nullptr, QKeySequence(Qt::ALT | Qt::Key_B), aOgl, [this] { cSVE->setFocus(); }, nullptr, QString());
     BindAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, [this] { aEscExecute(); }, nullptr, QString());
     BindAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, [this] { aOpeExecute(); }, nullptr, QStringLiteral("Выбрать"));
+    // Enter chooses in the list only; in a header field it moves on to the next field.
+    removeAction(aEnt);
+    g->addAction(aEnt);
+    aEnt->setShortcutContext(Qt::WidgetShortcut);
     BindAction(pmGrid, QKeySequence(Qt::Key_Insert), aIns, [this] { aInsExecute(); }, tbIns, QStringLiteral("Создать"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Backspace), aOpe, [this] { aOpeExecute(); }, tbOpe, QStringLiteral("Открыть"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Delete), aDel, [this] { aDelExecute(); }, tbDel, QStringLiteral("Удалить"));

@@ -158,6 +158,7 @@ private slots:
     void codeFieldsByKeys();
     void multiDeleteIsOneTransaction();
     void formedGreysTheHintsOfLockedActions();
+    void enterInTheHeaderMovesOn();
     void exportThroughDialog_data();
     void exportThroughDialog();
     void nullCountsAsEmpty();
@@ -599,6 +600,36 @@ void TestSzvk::formedGreysTheHintsOfLockedActions()
     openDocumentWindow(nma);
     QCOMPARE(docHints, (QStringList{"  Ent", "  Ins (off)", " Bs", " Del (off)", "  ~", "b-шапка"}));
     QCOMPARE(orgHints, (QStringList{"  Ins (off)", " Bs", " Del (off)", "  ~", "v-ДопСвед (off)", "  ~", "b-шапка"}));
+}
+
+// In the document window's header Enter moves from field to field; in the list it
+// opens the organisation.
+void TestSzvk::enterInTheHeaderMovesOn()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    organisation(nma, QStringLiteral("Завод"));
+    locateRegister();
+    QStringList path;
+    bool opened = false;
+    when<TA02SZVKB_dok>([&](TA02SZVKB_dok *w) {
+        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        testkit::key(w, Qt::Key_B, Qt::AltModifier);
+        path << focused();
+        testkit::key(w, Qt::Key_Return);
+        path << focused();
+        testkit::key(w, Qt::Key_Return);
+        path << focused();
+        when<TA02SZVKC_dok>([&](TA02SZVKC_dok *org) {
+            opened = true;
+            org->close();
+        });
+        w->g->setFocus();
+        testkit::key(w, Qt::Key_Return);
+        w->close();
+    });
+    openDocumentWindow(nma);
+    QCOMPARE(path, (QStringList{"cSVE", "eP14", "eP14A"}));
+    QVERIFY(opened);
 }
 
 // The dialog writes one file per pack named by the report's year, and asks before
