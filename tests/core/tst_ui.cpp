@@ -20,6 +20,8 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -278,6 +280,7 @@ private slots:
     void dateEditShowsWholeDate();
     void fieldMenuInRussian_data();
     void fieldMenuInRussian();
+    void standardButtonsInRussian();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -1540,6 +1543,24 @@ void TestUi::fieldMenuInRussian()
         QVERIFY2(plain.contains(QString::fromUtf8(ru)), qPrintable(QString::fromUtf8(ru) + QStringLiteral(": ") + seen));
     for (const char *en : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"})
         QVERIFY2(!plain.contains(QLatin1String(en)), qPrintable(seen));
+}
+
+// Qt's standard buttons of a message box or a button box name themselves in Russian
+// ("OK" stays "OK", as the program's own boxes write it).
+void TestUi::standardButtonsInRussian()
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Текст"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No | QMessageBox::Close
+                        | QMessageBox::Save);
+    QStringList seen;
+    for (QAbstractButton *b : box.buttons())
+        seen << QString::number(box.standardButton(b)) + QStringLiteral("=") + b->text().remove(QLatin1Char('&'));
+    seen.sort();
+    const QString ok = QString::number(QMessageBox::Ok) + QStringLiteral("=OK");
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const QString &s : seen)
+        QVERIFY2(s == ok || !s.section(QLatin1Char('='), 1).contains(latin), qPrintable(seen.join(QStringLiteral(" | "))));
+    QCOMPARE(seen.size(), 6);
 }
 
 TESTKIT_MAIN(TestUi)
