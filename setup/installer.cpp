@@ -16,7 +16,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+
+#include <unistd.h>
 
 using namespace setupfiles;
 
@@ -34,6 +37,50 @@ const QStringList kFolders = {
     QStringLiteral("archive"), QStringLiteral("backup"), QStringLiteral("buffer"),
     QStringLiteral("data"), QStringLiteral("e-otch"), QStringLiteral("forms"),
     QStringLiteral("reports"), QStringLiteral("sprav"), QStringLiteral("temp")};
+
+// The memo line of a copy that failed: the file and the system's reason when known.
+QString copyFailed(const QString &file, const QString &why = QString())
+{
+    return QStringLiteral("Ошибка при копировании файла ")
+         + (why.isEmpty() ? file + QLatin1Char('.') : why);
+}
+
+// Why this account cannot open a local database file, in the user's words; empty
+// when it may read and write it (the embedded engine opens it for both).
+QString localDbProblem(const QString &file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    QString cause;
+    errno = 0;
+    if (!QFileInfo::exists(file))
+        cause = FileReadCause(file, ENOENT);
+    else if (::access(name.constData(), R_OK) != 0)
+        cause = FileReadCause(file, errno);
+    else if (::access(name.constData(), W_OK) != 0)
+        cause = FileWriteCause(file, errno);
+    return cause.isEmpty() ? QString() : QStringLiteral("файл базы данных ") + file + QStringLiteral(": ") + cause;
+}
+
+// An engine's refusal in the installer's words: what failed, then the engine's text.
+QString dbRefused(const QString &what, const std::exception &e)
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    return what + QStringLiteral(": ") + (dbe ? dbe->text() : QString::fromUtf8(e.what())).trimmed();
+}
+
+// Copies the named files of one folder into another; the names that failed go to
+// `failed`, the first failure's file and reason to `why`.
+void copyFiles(const QString &from, const QString &to, const QStringList &names, QStringList &failed, QString &why)
+{
+    for (const QString &f : names) {
+        QString cause;
+        if (!CopyFileTo(from + QLatin1Char('/') + f, to + QLatin1Char('/') + f, &cause)) {
+            failed << f;
+            if (why.isEmpty())
+                why = from + QLatin1Char('/') + f + QStringLiteral(": ") + cause;
+        }
+    }
+}
 
 QString stamp()
 {
@@ -136,8 +183,12 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
         return;
     }
     const bool local = ProgIni.IsLocal();
+    // A copy that cannot be read says why, behind the label.
+    const auto because = [](const QString &label, const QString &why) {
+        return why.isEmpty() ? label : label + QStringLiteral(" (") + why + QLatin1Char(')');
+    };
     if (local && !QFileInfo(ProgIni.DatabasePath()).isFile()) {
-        lProgVers = kUnknown;
+        lProgVers = because(kUnknown, localDbProblem(ProgIni.DatabasePath()));
         lProgTodo = kConfigure;
         return;
     }
@@ -145,37 +196,36 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
     QVariant ver;
     {
         // Opened for the two values and closed at once: the check runs as the user
-        // types and must never keep the database from the program.
+        // types and must never keep the database from the program. It is opened as
+        // the program opens it, under the database user of the copy's settings: the
+        // account's own name has no rights in a database another one made.
         Database db;
         try {
-            if (local) {
+            if (local)
                 Database::prepareEmbedded();
-                db.attach(ProgIni.ConnectName());
-            } else {
-                db.attach(ProgIni.ConnectName(), ProgIni.User, ProgIni.Password);
-            }
-        } catch (const DbError &e) {
+            db.attach(ProgIni.ConnectName(), ProgIni.User, ProgIni.Password);
+        } catch (const std::exception &e) {
             // Another process (the program itself) has the file open.
-            const bool held = e.hasCode(335545107);   // isc_instance_conflict
+            const auto *dbe = dynamic_cast<const DbError *>(&e);
+            const bool held = dbe && dbe->hasCode(335545107);   // isc_instance_conflict
             Held = held;
-            lProgVers = held ? QStringLiteral("содержит программу, база данных которой открыта") : kUnknown;
+            QString why = local ? localDbProblem(ProgIni.DatabasePath()) : QString();
+            if (why.isEmpty())
+                why = dbRefused(QStringLiteral("база данных не открывается"), e);
+            lProgVers = held ? QStringLiteral("содержит программу, база данных которой открыта") : because(kUnknown, why);
             lProgTodo = held ? QStringLiteral("Обновление невозможно. Закройте программу") : kConfigure;
-            return;
-        } catch (const std::exception &) {
-            lProgVers = kUnknown;
-            lProgTodo = kConfigure;
             return;
         }
         try {
             Query q(db, ProgIni.VersionQuery());
             q.open();
             if (!q.next())
-                throw DbError(QStringLiteral("S_OFF has no row"));
+                throw DbError(QStringLiteral("в таблице S_OFF нет строки"));
             prg = q.value(QStringLiteral("PRG")).toString();
             ver = q.value(QStringLiteral("VER"));
             q.close();
-        } catch (const std::exception &) {
-            lProgVers = kOther;
+        } catch (const std::exception &e) {
+            lProgVers = because(kOther, dbRefused(QStringLiteral("версия программы не прочитана"), e));
             lProgTodo = kNoUpdate;
             return;
         }
@@ -353,21 +403,29 @@ bool TInstaller::InstallProgram()
     if (!QDir().mkpath(stage))
         return abandon(QStringLiteral("Невозможно создать каталог ") + TargetDir);
     QStringList failed;
+    QString why;
     for (const QString &f : kFolders)
-        CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &failed);
-    for (const QString &f : {ProgramKey, ProgramKey + QStringLiteral(".ini")})
-        if (!CopyFileTo(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f))
-            failed << f;
+        CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &failed, nullptr, &why);
+    copyFiles(distDir(), stage, {ProgramKey, ProgramKey + QStringLiteral(".ini")}, failed, why);
     if (!failed.isEmpty())
-        return abandon(QStringLiteral("Ошибка при копировании файла ") + failed.first() + QLatin1Char('.'));
+        return abandon(copyFailed(failed.first(), why));
+    // The new copy's database is opened as its program will open it: under the
+    // database user of the settings file that came with it.
+    TProgIni installed(ProgramKey);
+    installed.Read(stage);
+    const QString dbFile = stage + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb");
     try {
         Database::prepareEmbedded();
         Database db;
-        db.attach(stage + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb"));
+        db.attach(dbFile, installed.User, installed.Password);
         db.execute(QStringLiteral("update S_OFF set UVER = VER, DAUT = current_date, DINS = null"));
         db.detach();
-    } catch (const DbError &e) {
-        return abandon(e.text());
+    } catch (const std::exception &e) {
+        const QString problem = localDbProblem(dbFile);
+        return abandon(!problem.isEmpty() ? problem
+                                          : dbRefused(QStringLiteral("База данных ") + TargetDir + QStringLiteral("/data/")
+                                                          + ProgramKey + QStringLiteral(".fdb не открывается"),
+                                                      e));
     }
     const bool hadFolder = target.isDir();
     if (hadFolder)
@@ -466,13 +524,14 @@ bool TInstaller::UpdateProgram()
         try {
             Database::prepareEmbedded();
             Database probe;
-            probe.attach(dbFile);
+            probe.attach(dbFile, ProgIni.User, ProgIni.Password);
             probe.detach();
         } catch (const DbError &e) {
             return rollback(QStringLiteral("База данных занята: ") + e.text());
         }
-        if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false))
-            return rollback(QStringLiteral("Ошибка при копировании файла ") + dbFile + QLatin1Char('.'));
+        QString why;
+        if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false, &why))
+            return rollback(copyFailed(dbFile, why));
         // The archive copy runs as the live copy does: its database opens for the same
         // owner and group.
         if (!KeepOwnership(dbFile, archiveDb))
@@ -482,10 +541,11 @@ bool TInstaller::UpdateProgram()
             return rollback(QStringLiteral("Архивная копия базы данных не совпадает с базой данных"));
     }
     QStringList failed, backups;
+    QString why;
     QDir().mkpath(archive + QStringLiteral("/archive"));
-    CopyTree(backupDir, archive + QStringLiteral("/backup"), &failed, &backups);
+    CopyTree(backupDir, archive + QStringLiteral("/backup"), &failed, &backups, &why);
     QDir().mkpath(archive + QStringLiteral("/buffer"));
-    CopyTree(TargetDir + QStringLiteral("/reports"), archive + QStringLiteral("/reports"), &failed);
+    CopyTree(TargetDir + QStringLiteral("/reports"), archive + QStringLiteral("/reports"), &failed, nullptr, &why);
     CopyTree(TargetDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
     // The address classifier goes with a local copy, so that the archive copy finds
     // it in its own folder; a server's folder stays the server's.
@@ -494,12 +554,10 @@ bool TInstaller::UpdateProgram()
                                                        QStringLiteral("\\sprav"));
     if (local)
         CopyTree(SettingsPath(TargetDir, spravValue, spravValue.startsWith(QLatin1Char('\\'))),
-                 archive + QStringLiteral("/sprav"), &failed);
-    for (const QString &f : {ProgramKey, iniName})
-        if (!CopyFileTo(TargetDir + QLatin1Char('/') + f, archive + QLatin1Char('/') + f))
-            failed << f;
+                 archive + QStringLiteral("/sprav"), &failed, nullptr, &why);
+    copyFiles(TargetDir, archive, {ProgramKey, iniName}, failed, why);
     if (!failed.isEmpty())
-        return rollback(QStringLiteral("Ошибка при копировании файла ") + failed.first() + QLatin1Char('.'));
+        return rollback(copyFailed(failed.first(), why));
     {
         // The archive copy's settings point at its own folders (the installed copy's
         // settings file is not touched).
@@ -527,8 +585,8 @@ bool TInstaller::UpdateProgram()
         // replaced only by a complete, checked result.
         // Durable before it may replace the live file; the archive copy need not be:
         // until the swap the live file is the old database.
-        if (!CopyLargeFile(archiveDb, workFile, true))
-            return rollback(QStringLiteral("Ошибка при копировании файла ") + workFile + QLatin1Char('.'));
+        if (!CopyLargeFile(archiveDb, workFile, true, &why))
+            return rollback(copyFailed(workFile, why));
         // The new file takes the old one's place for every user of it: a group that
         // shares the database keeps its access.
         if (!KeepOwnership(dbFile, workFile))
@@ -536,7 +594,7 @@ bool TInstaller::UpdateProgram()
                             + dbFile);
         try {
             Database db;
-            db.attach(workFile);
+            db.attach(workFile, ProgIni.User, ProgIni.Password);
             if (!RunUpdateScripts(db, updateDir, due))
                 return rollback(QString());
             const QDate ver = db.selectValue(QStringLiteral("select VER from S_OFF")).toDate();
@@ -551,26 +609,28 @@ bool TInstaller::UpdateProgram()
 
     // The new files are staged inside the target, then renamed into place.
     failed.clear();
+    why.clear();
     if (!QDir().mkpath(stage) || !QDir().mkpath(old))
         return rollback(QStringLiteral("Невозможно создать каталог ") + TargetDir);
     QStringList items;
     for (const QString &f : {QStringLiteral("forms"), QStringLiteral("reports"), QStringLiteral("sprav")}) {
         QStringList missed;
-        CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &missed);
-        if (!missed.isEmpty() && f != QLatin1String("sprav"))
+        const bool required = f != QLatin1String("sprav");
+        CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &missed, nullptr,
+                 required ? &why : nullptr);
+        if (!missed.isEmpty() && required)
             failed << missed;
         if (missed.isEmpty())
             items << f;
     }
-    if (!CopyFileTo(distDir() + QLatin1Char('/') + ProgramKey, stage + QLatin1Char('/') + ProgramKey))
-        failed << ProgramKey;
+    copyFiles(distDir(), stage, {ProgramKey}, failed, why);
     items << ProgramKey;
     const QString chm = ProgramKey + QStringLiteral(".chm");
     if (QFileInfo::exists(distDir() + QLatin1Char('/') + chm)
         && CopyFileTo(distDir() + QLatin1Char('/') + chm, stage + QLatin1Char('/') + chm))
         items << chm;
     if (!failed.isEmpty())
-        return rollback(QStringLiteral("Ошибка при копировании файла ") + failed.first() + QLatin1Char('.'));
+        return rollback(copyFailed(failed.first(), why));
 
     if (local && !SameContent(dbFile, archiveDb))
         return rollback(QStringLiteral("База данных изменена во время обновления"));

@@ -6,6 +6,8 @@
 
 #include "setup/zrdlgform.h"
 
+#include "core/qttranslations.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -63,6 +65,9 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString());
+    // The folder dialog behind "…" in Russian; without the catalogue the installer
+    // still works (the warning goes to its standard error, it keeps no log).
+    InstallQtTranslations();
     TInstaller installer;
     QString error;
     if (!installer.Load(QCoreApplication::applicationDirPath(), &error)) {

@@ -38,9 +38,19 @@ bool IsFolderEmpty(const QString &folder)
 }
 
 bool CopyTree(const QString &source, const QString &destination, QStringList *failed,
-              QStringList *copied)
+              QStringList *copied, QString *why)
 {
+    // The first failure is the one the user is told about.
+    const auto said = [why](const QString &file, const QString &cause) {
+        if (why && why->isEmpty())
+            *why = file + QStringLiteral(": ") + cause;
+    };
+    const auto folderFailed = [&](const QString &folder) {
+        said(folder, FileWriteCause(folder, errno));
+    };
+    errno = 0;
     if (!QDir().mkpath(destination)) {
+        folderFailed(destination);
         if (failed)
             failed->append(destination);
         return false;
@@ -60,16 +70,21 @@ bool CopyTree(const QString &source, const QString &destination, QStringList *fa
         const QString rel = base.relativeFilePath(fi.filePath());
         const QString to = destination + QLatin1Char('/') + rel;
         if (fi.isDir()) {
+            errno = 0;
             if (!QDir().mkpath(to)) {
+                folderFailed(to);
                 ok = false;
                 if (failed)
                     failed->append(rel);
             }
         } else if (fi.isFile()) {
-            if (CopyFileTo(fi.filePath(), to)) {
+            QString cause;
+            if (CopyFileTo(fi.filePath(), to, &cause)) {
                 if (copied)
                     copied->append(rel);
             } else {
+                // A source the account may not read is named by its own path.
+                said(QFileInfo(fi.filePath()).isReadable() ? to : fi.filePath(), cause);
                 ok = false;
                 if (failed)
                     failed->append(rel);
@@ -100,25 +115,33 @@ bool SameContent(const QString &a, const QString &b)
     }
 }
 
-bool CopyLargeFile(const QString &source, const QString &destination, bool durable)
+bool CopyLargeFile(const QString &source, const QString &destination, bool durable, QString *why)
 {
+    const auto failed = [why](const QString &file, const QString &cause) {
+        if (why)
+            *why = file + QStringLiteral(": ") + cause;
+        return false;
+    };
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return false;
+        return failed(source, FileReadCause(source, errno));
     struct stat st {};
     if (::fstat(in, &st) != 0) {
+        const int err = errno;
         ::close(in);
-        return false;
+        return failed(source, FileReadCause(source, err));
     }
     const QFileInfo dest(destination);
     const QString temp = dest.absolutePath() + QStringLiteral("/.") + dest.fileName() + QStringLiteral(".part");
     const QByteArray tempName = QFile::encodeName(temp);
     const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) {
+        const int err = errno;
         ::close(in);
-        return false;
+        return failed(destination, FileWriteCause(destination, err));
     }
     bool ok = true;
+    int err = 0;   // the first failed call's reason
     off_t left = st.st_size;
     while (ok && left > 0) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
@@ -133,6 +156,7 @@ bool CopyLargeFile(const QString &source, const QString &destination, bool durab
                 if (r == 0)
                     break;
                 if (r < 0 || ::write(out, buf.constData(), size_t(r)) != r) {
+                    err = errno;
                     ok = false;
                     break;
                 }
@@ -141,17 +165,25 @@ bool CopyLargeFile(const QString &source, const QString &destination, bool durab
             ok = ok && left == 0;
             break;
         } else if (errno != EINTR) {
+            err = errno;
             ok = false;
         }
     }
-    if (durable)
-        ok = ok && ::fdatasync(out) == 0;
-    ok = ::close(out) == 0 && ok;
+    if (ok && durable && ::fdatasync(out) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (::close(out) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
     ::close(in);
     if (ok && std::rename(tempName.constData(), QFile::encodeName(destination).constData()) == 0)
         return true;
+    if (ok)
+        err = errno;
     ::unlink(tempName.constData());
-    return false;
+    return failed(destination, FileWriteCause(destination, err));
 }
 
 bool KeepOwnership(const QString &from, const QString &to)

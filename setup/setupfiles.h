@@ -14,16 +14,18 @@ bool IsFolderEmpty(const QString &folder);
 // (created, with empty sub-folders too); each file through CopyFileTo (complete or
 // not there). Links are neither followed nor copied. A source that does not exist
 // copies nothing. Appends the files that could not be copied to `failed`; when
-// `copied` is given, appends the relative path of each copied file.
+// `copied` is given, appends the relative path of each copied file. `why`, when
+// given, gets the first failure: the file and the system's reason in the user's words.
 bool CopyTree(const QString &source, const QString &destination, QStringList *failed,
-              QStringList *copied = nullptr);
+              QStringList *copied = nullptr, QString *why = nullptr);
 // Same size and same bytes.
 bool SameContent(const QString &a, const QString &b);
 // A large file (a database) copied in the kernel (copy_file_range) into a temporary
 // file beside the destination, then renamed to the destination: complete or not
 // there. With `durable` the data reaches the disk before the rename (a file that will
-// replace a live one). The copy is readable and writable by its owner only.
-bool CopyLargeFile(const QString &source, const QString &destination, bool durable);
+// replace a live one). The copy is readable and writable by its owner only. On
+// failure `why`, when given, gets the file and the system's reason in the user's words.
+bool CopyLargeFile(const QString &source, const QString &destination, bool durable, QString *why = nullptr);
 // Gives `to` the owner, group and rights of `from` (a file that will take its
 // place); false when they could not all be kept.
 bool KeepOwnership(const QString &from, const QString &to);

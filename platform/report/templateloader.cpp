@@ -1,5 +1,6 @@
 // Reads template files (format: platform/report/README.md) into the model.
 #include "platform/report/template.h"
+#include "platform/xml/tokenizer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -121,7 +122,7 @@ private:
     void checkXml() const
     {
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            fail(XmlReaderMessage(m_xml));   // the parser's fault in this program's words
     }
     [[noreturn]] void unknownElement() const { fail(QStringLiteral("неизвестный элемент <%1>").arg(m_xml.name())); }
 

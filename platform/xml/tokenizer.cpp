@@ -1,6 +1,7 @@
 #include "platform/xml/tokenizer.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -74,11 +75,17 @@ const ParserMessage parserMessages[] = {
 QString russianParserMessage(const QString &english)
 {
     for (const ParserMessage &m : parserMessages) {
-        QString pattern = QRegularExpression::escape(QString::fromLatin1(m.english));
-        for (const char *place : {"\\%1", "\\%2", "%1", "%2"})
-            pattern.replace(QLatin1String(place), QLatin1String("(.*)"));
-        const QRegularExpressionMatch match =
-            QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(english.trimmed());
+        // The parser speaks through Qt's catalogue when one is loaded: its message is
+        // met in English or in the catalogue's words.
+        QRegularExpressionMatch match;
+        for (const QString &said : {QString::fromLatin1(m.english), QCoreApplication::translate("QXmlStream", m.english)}) {
+            QString pattern = QRegularExpression::escape(said);
+            for (const char *place : {"\\%1", "\\%2", "%1", "%2"})
+                pattern.replace(QLatin1String(place), QLatin1String("(.*)"));
+            match = QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(english.trimmed());
+            if (match.hasMatch())
+                break;
+        }
         if (!match.hasMatch())
             continue;
         QString out = QString::fromUtf8(m.russian);
@@ -86,6 +93,8 @@ QString russianParserMessage(const QString &english)
             QString named = match.captured(i);
             // The parser's list of what it expected: "'a', 'b', or 'c'".
             named.replace(QLatin1String(", or "), QStringLiteral(" или ")).replace(QLatin1String(" or "), QStringLiteral(" или "));
+            // Qt's catalogue quotes the items in its own marks.
+            named.replace(QChar(0x00AB), QLatin1Char('\'')).replace(QChar(0x00BB), QLatin1Char('\''));
             out.replace(QStringLiteral("%%1").arg(i), named);
         }
         return out;

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -145,6 +146,39 @@ bool holdsFile(qint64 pid, const QString &file)
     return false;
 }
 
+// The real program in a program folder of its own, with a copy of a database made
+// once per name (running the schema scripts for every start would be the slow part
+// of a test on a loaded machine), started offscreen; true once it has connected
+// (the embedded engine holds the database file open).
+bool startProgram(QProcess &program, const QTemporaryDir &prog, const QString &dbName)
+{
+    const QString exe = prog.filePath("vertan");
+    if (!QFile::copy(QStringLiteral(VERTAN_EXE), exe) || !QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner)
+        || !QDir().mkpath(prog.filePath("data")))
+        return false;
+    const QString dbFile = prog.filePath("data/vertan.fdb");
+    static QMap<QString, QString> made;
+    if (!made.contains(dbName))
+        made.insert(dbName, testkit::freshDatabase(dbName));
+    if (!QFile::copy(made.value(dbName), dbFile))
+        return false;
+    {
+        QFile ini(prog.filePath("vertan.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        ini.write("[db]\r\nmode=fbembed\r\npath=\\data\\vertan.fdb\r\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(prog.path());
+    program.start(exe, {});
+    if (!program.waitForStarted(10000))
+        return false;
+    // A loaded machine (the whole suite on two cores) can take long to start the program.
+    return QTest::qWaitFor([&] { return holdsFile(program.processId(), dbFile); }, 90000);
+}
+
 volatile sig_atomic_t g_foreignHandlerRan = 0;
 extern "C" void foreignHandler(int) { g_foreignHandlerRan = 1; }
 
@@ -213,6 +247,8 @@ private slots:
     void terminationSignalEndsTheProgram();
     void secondCopyOnTheSameDatabase_data();
     void secondCopyOnTheSameDatabase();
+    void startsWithoutQtCatalogue_data();
+    void startsWithoutQtCatalogue();
 
 private:
     std::unique_ptr<TMain_fm> showMain(Tzr_dlgAnswers &answers);
@@ -825,29 +861,9 @@ void TstMainFm::terminationSignalEndsTheProgram()
 {
     QFETCH(int, signalNumber);
     QTemporaryDir prog;
-    const QString exe = prog.filePath("vertan");
-    QVERIFY(QFile::copy(QStringLiteral(VERTAN_EXE), exe));
-    QVERIFY(QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner));
-    QVERIFY(QDir().mkpath(prog.filePath("data")));
     const QString dbFile = prog.filePath("data/vertan.fdb");
-    // A copy of a database made once for every row: running the schema scripts here
-    // would be the slow part of the test on a loaded machine.
-    static const QString made = testkit::freshDatabase("signal");
-    QVERIFY(QFile::copy(made, dbFile));
-    {
-        QFile ini(prog.filePath("vertan.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[db]\r\nmode=fbembed\r\npath=\\data\\vertan.fdb\r\n");
-    }
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(prog.path());
-    program.start(exe, {});
-    QVERIFY(program.waitForStarted(10000));
-    // A loaded machine (the whole suite on two cores) can take long to start the program.
-    QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 90000);
+    QVERIFY(startProgram(program, prog, "signal"));
     QVERIFY(program.state() == QProcess::Running);
 
     QElapsedTimer clock;
@@ -887,21 +903,7 @@ void TstMainFm::secondCopyOnTheSameDatabase()
     QVERIFY(QDir().mkpath(first.filePath("data")));
     QProcess program;
     if (held) {
-        static const QString made = testkit::freshDatabase("held");
-        QVERIFY(QFile::copy(made, dbFile));
-        const QString exe = first.filePath("vertan");
-        QVERIFY(QFile::copy(QStringLiteral(VERTAN_EXE), exe));
-        QFile ini(first.filePath("vertan.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[db]\r\nmode=fbembed\r\npath=\\data\\vertan.fdb\r\n");
-        ini.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(first.path());
-        program.start(exe, {});
-        QVERIFY(program.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(program.processId(), dbFile), 90000);
+        QVERIFY(startProgram(program, first, "held"));
     } else {
         QVERIFY(QDir().mkpath(dbFile));
     }
@@ -926,6 +928,50 @@ void TstMainFm::secondCopyOnTheSameDatabase()
                        "(сервер Firebird).");
     else
         QCOMPARE(answers.Seen[0].Text2, "База данных не найдена: " + dbFile + " (это каталог, а не файл)");
+}
+
+void TstMainFm::startsWithoutQtCatalogue_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("Qt's Russian catalogue in the system's folder") << false;
+    QTest::newRow("no catalogue in the translations folder") << true;
+}
+
+// The program loads Qt's Russian catalogue from the system's translations folder. A
+// qt.conf beside the program (Qt's own way to move its folders) points that folder at
+// one without the catalogue: the program warns in its log, naming the file, and starts
+// all the same.
+void TstMainFm::startsWithoutQtCatalogue()
+{
+    QFETCH(bool, missing);
+    QTemporaryDir prog;
+    const QString empty = prog.filePath("translations");
+    if (missing) {
+        QVERIFY(QDir().mkpath(empty));
+        QFile conf(prog.filePath("qt.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral("[Paths]\nPrefix=%1\nPlugins=%2\nLibraries=%3\nData=%4\nTranslations=%5\n")
+                       .arg(QLibraryInfo::path(QLibraryInfo::PrefixPath), QLibraryInfo::path(QLibraryInfo::PluginsPath),
+                            QLibraryInfo::path(QLibraryInfo::LibrariesPath), QLibraryInfo::path(QLibraryInfo::DataPath),
+                            empty)
+                       .toUtf8());
+    }
+    QProcess program;
+    const bool started = startProgram(program, prog, "translations");
+    const bool running = program.state() == QProcess::Running;
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(15000));
+    const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+    QVERIFY2(started && running, output.constData());
+    QCOMPARE(program.exitCode(), 0);
+    QFile err(prog.filePath("vertan.err"));
+    const QString log = err.open(QIODevice::ReadOnly) ? QString::fromUtf8(err.readAll()) : QString();
+    if (missing)
+        QVERIFY2(log.contains("Предупреждение: перевод Qt не загружен, стандартные окна и меню будут на английском: "
+                              + empty + "/qtbase_ru.qm: файла нет"),
+                 qPrintable(log));
+    else
+        QVERIFY2(!log.contains("перевод Qt"), qPrintable(log));
 }
 
 TESTKIT_MAIN(TstMainFm)

@@ -19,6 +19,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -275,6 +278,9 @@ private slots:
     void childSignalsStopWithTheWindow();
     void dateEditShowsWholeDate_data();
     void dateEditShowsWholeDate();
+    void fieldMenuInRussian_data();
+    void fieldMenuInRussian();
+    void standardButtonsInRussian();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -1498,6 +1504,63 @@ void TestUi::dateEditShowsWholeDate()
     QCOMPARE(icons.size(), 1 + buttons);
     for (const QToolButton *b : icons)
         QVERIFY(cursor().right() <= b->geometry().left());
+}
+
+void TestUi::fieldMenuInRussian_data()
+{
+    QTest::addColumn<int>("field");   // 0 text, 1 amount, 2 date
+    QTest::newRow("text") << 0;
+    QTest::newRow("amount") << 1;
+    QTest::newRow("date") << 2;
+}
+
+// Qt's own texts come from its Russian catalogue, loaded at the start as the program
+// loads it: the right-click menu of a card's field has its items in Russian, none in
+// English.
+void TestUi::fieldMenuInRussian()
+{
+    QFETCH(int, field);
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    QWidget *edit = field == 0 ? static_cast<QWidget *>(card.eNam)
+                  : field == 1 ? static_cast<QWidget *>(card.eSum) : static_cast<QWidget *>(card.eDat);
+    edit->setFocus();
+    QStringList items;
+    testkit::readPopup(&items);
+    // Through the window, as the platform delivers a click: the window makes the
+    // right-click a context menu request.
+    QTest::mouseClick(card.windowHandle(), Qt::RightButton, {}, edit->mapTo(&card, QPoint(5, 5)));
+    QTRY_VERIFY(!items.isEmpty());
+    QCOMPARE(testkit::failedSteps(), 0);
+    QStringList plain;   // without the accelerator marks and the shortcut behind a tab
+    for (QString item : items)
+        plain << item.remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    const QString seen = plain.join(QStringLiteral(" | "));
+    for (const char *ru : {"Отменить действие", "Повторить действие", "Вырезать", "Копировать", "Вставить",
+                           "Удалить", "Выделить всё"})
+        QVERIFY2(plain.contains(QString::fromUtf8(ru)), qPrintable(QString::fromUtf8(ru) + QStringLiteral(": ") + seen));
+    for (const char *en : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"})
+        QVERIFY2(!plain.contains(QLatin1String(en)), qPrintable(seen));
+}
+
+// Qt's standard buttons of a message box or a button box name themselves in Russian
+// ("OK" stays "OK", as the program's own boxes write it).
+void TestUi::standardButtonsInRussian()
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Текст"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No | QMessageBox::Close
+                        | QMessageBox::Save);
+    QStringList seen;
+    for (QAbstractButton *b : box.buttons())
+        seen << QString::number(box.standardButton(b)) + QStringLiteral("=") + b->text().remove(QLatin1Char('&'));
+    seen.sort();
+    const QString ok = QString::number(QMessageBox::Ok) + QStringLiteral("=OK");
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const QString &s : seen)
+        QVERIFY2(s == ok || !s.section(QLatin1Char('='), 1).contains(latin), qPrintable(seen.join(QStringLiteral(" | "))));
+    QCOMPARE(seen.size(), 6);
 }
 
 TESTKIT_MAIN(TestUi)

@@ -9,6 +9,7 @@
 #include "core/zr_pp.h"
 #include "platform/db/database.h"
 #include "platform/report/previewwidget.h"
+#include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
@@ -19,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -86,6 +90,15 @@ protected:
     }
 };
 
+// A preview that asks for the printer as the program does.
+class PrinterPp : public TestPp {
+public:
+    using TestPp::TestPp;
+
+protected:
+    bool ChoosePrinter(QPrinter &printer) override { return Tzr_pp::ChoosePrinter(printer); }
+};
+
 // Several templates in one set of pages, put together in the constructor.
 class TestCustomPp : public Tzr_pp {
 public:
@@ -129,6 +142,7 @@ private slots:
     void toolButtonsShowPictures();
     void previewFillsTheScreen();
     void printsThePreparedPages();
+    void printDialogInRussian();
     void customReportAppendsTemplates();
     void templateEditorReprepares();
     void serverTimeOfTheShowing();
@@ -473,6 +487,41 @@ void TestZrPp::printsThePreparedPages()
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))), qPrintable(out));
     QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))), qPrintable(out));
+}
+
+// Ctrl+P in the preview asks for the printer in Qt's own print dialog, which speaks
+// Russian with Qt's catalogue loaded at the start as the program loads it.
+void TestZrPp::printDialogInRussian()
+{
+    PrinterPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    QString title;
+    QStringList texts;
+    testkit::resetSteps();
+    testkit::when<Tzr_pp>([](Tzr_pp *w) { testkit::key(w, Qt::Key_P, Qt::ControlModifier); });
+    testkit::when<QPrintDialog>([&](QPrintDialog *d) {
+        title = d->windowTitle();
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                texts << b->text().remove(QLatin1Char('&'));
+        for (QLabel *l : d->findChildren<QLabel *>())
+            if (l->isVisible())
+                texts << l->text().remove(QLatin1Char('&'));
+        for (QGroupBox *g : d->findChildren<QGroupBox *>())
+            if (g->isVisible())
+                texts << g->title().remove(QLatin1Char('&'));
+        testkit::key(d, Qt::Key_Escape);
+    });
+    testkit::when<Tzr_pp>([](Tzr_pp *w) { testkit::key(w, Qt::Key_Escape); });
+    pp.exec();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    const QString seen = texts.join(QStringLiteral(" | "));
+    QCOMPARE(title, QStringLiteral("Печать"));
+    for (const char *ru : {"Печать", "Отмена", "Принтер"})
+        QVERIFY2(texts.contains(QString::fromUtf8(ru)), qPrintable(QString::fromUtf8(ru) + QStringLiteral(": ") + seen));
+    for (const char *en : {"Print", "Cancel", "Printer", "Options >>", "Properties", "Copies", "Output file:"})
+        QVERIFY2(!texts.contains(QLatin1String(en)), qPrintable(seen));
 }
 
 void TestZrPp::customReportAppendsTemplates()

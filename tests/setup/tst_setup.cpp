@@ -7,10 +7,13 @@
 #include "setup/installer.h"
 #include "setup/setupini.h"
 #include "core/inifile.h"
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -58,6 +61,7 @@ private slots:
     void scripts();
     void install();
     void installFailing();
+    void anotherDatabaseUser();
     void update();
     void updateFailing_data();
     void updateFailing();
@@ -182,7 +186,9 @@ void TestSetup::setupIni()
 void TestSetup::check_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("vers");    // "#" stands for "содержит программу версии от "
+    // "#" stands for "содержит программу версии от ", "%T" for the folder; a text
+    // ending in "…" is the beginning of the label (an engine's text follows).
+    QTest::addColumn<QString>("vers");
     QTest::addColumn<QString>("todo");
     QTest::addColumn<bool>("canInstall");
     QTest::addColumn<bool>("canUpdate");
@@ -199,13 +205,14 @@ void TestSetup::check_data()
     QTest::newRow("same") << "same" << v + "15.04.2019" << "" << false << true;
     QTest::newRow("older local") << "older" << v + "12.02.2019" << "" << false << true;
     // fbclient, even on this machine: read through the server only (none runs here).
-    QTest::newRow("older server") << "server" << "содержит программу неизвестной версии"
+    QTest::newRow("older server") << "server" << "содержит программу неизвестной версии (база данных не открывается: …"
                                   << "Обновление невозможно. Настройте программу" << false << false;
     QTest::newRow("config.ini only") << "config" << "содержит данные от другой программы" << "Обновление невозможно" << false << false;
     QTest::newRow("empty VER") << "nover" << "содержит программу неизвестной версии" << "Обновление невозможно" << false << false;
     QTest::newRow("PRG VERTAN") << "upper" << v + "12.02.2019" << "" << false << true;
     QTest::newRow("PRG of another program") << "other" << "содержит данные от другой программы" << "Обновление невозможно" << false << false;
-    QTest::newRow("database missing") << "nodb" << "содержит программу неизвестной версии"
+    QTest::newRow("database missing") << "nodb"
+                                      << "содержит программу неизвестной версии (файл базы данных %T/data/none.fdb: нет файла)"
                                       << "Обновление невозможно. Настройте программу" << false << false;
 }
 
@@ -251,7 +258,11 @@ void TestSetup::check()
 
     in.EvaluateTarget(target);
     QFETCH(QString, vers);
-    QCOMPARE(in.lProgVers, vers.replace(QLatin1Char('#'), QStringLiteral("содержит программу версии от ")));
+    vers.replace(QLatin1Char('#'), QStringLiteral("содержит программу версии от ")).replace(QStringLiteral("%T"), target);
+    if (vers.endsWith(QStringLiteral("…")))
+        QVERIFY2(in.lProgVers.startsWith(vers.chopped(1)) && in.lProgVers.endsWith(QLatin1Char(')')), qPrintable(in.lProgVers));
+    else
+        QCOMPARE(in.lProgVers, vers);
     QTEST(in.lProgTodo, "todo");
     QTEST(in.CanInstall, "canInstall");
     QTEST(in.CanUpdate, "canUpdate");
@@ -343,6 +354,52 @@ void TestSetup::installFailing()
     QVERIFY(QFileInfo(target).isDir());
     QCOMPARE(dirEntries(target), QStringList{});
     QCOMPARE(dirEntries(parent), QStringList{QStringLiteral("Верта")});
+}
+
+// A distribution whose database another database user made (its tables are that
+// user's) installs and then updates: the installer opens the database as the program
+// does, under the settings' database user, not under this account's own name.
+void TestSetup::anotherDatabaseUser()
+{
+    static const QString made = [] {
+        const QString path = testkit::tempDir() + QStringLiteral("/kadrovik.fdb");
+        Database::createFromScripts(path, testkit::sourceDir() + QStringLiteral("/db/schema"),
+                                    QStringLiteral("KADROVIK"), QStringLiteral("secret"));
+        return path;
+    }();
+    const QString dist = makeDist(QStringLiteral("dist"), kVers);
+    const QString distDb = dist + QStringLiteral("/vertan/data/vertan.fdb");
+    QVERIFY(QFile::remove(distDb));
+    QVERIFY(QFile::copy(made, distDb));
+    {
+        Database owner;   // the distribution's version, as its database user writes it
+        owner.attach(distDb, QStringLiteral("KADROVIK"), QStringLiteral("secret"));
+        owner.execute(QStringLiteral("update S_OFF set VER = :VER"), {{QStringLiteral("VER"), kVers}});
+        owner.detach();
+    }
+    // This account's own name for the database, as the embedded engine takes it when
+    // no user is given (root's name would count as the administrator's).
+    qputenv("ISC_USER", "BUHGALTER");
+    const auto restore = qScopeGuard([] { qunsetenv("ISC_USER"); });
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    const QString target = newDir(QStringLiteral("second")) + QStringLiteral("/Верта");
+    in.EvaluateTarget(target);
+    QVERIFY(in.CanInstall);
+    QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
+    Database db;
+    db.attach(target + QStringLiteral("/data/vertan.fdb"), QStringLiteral("SYSDBA"), Tzr_dm::DefaultPassword());
+    QCOMPARE(db.selectValue(QStringLiteral("select UVER from S_OFF")).toDate(), kVers);
+    QVERIFY(!db.selectValue(QStringLiteral("select DINS from S_OFF")).isValid());
+    db.detach();
+    // The installed copy is recognised and updated the same way.
+    memo.clear();
+    in.EvaluateTarget(target);
+    QCOMPARE(in.lProgVers, QStringLiteral("содержит программу версии от ") + SetupDateText(in.SetupVersion));
+    QVERIFY(in.CanUpdate);
+    QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
+    QCOMPARE(memo.last(), QStringLiteral(" · ") + QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop")));
 }
 
 void TestSetup::update()

@@ -14,7 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace setupkit;
 
@@ -56,6 +60,7 @@ private slots:
     void killedBetweenScripts();
     void databaseHeld();
     void distVersionAndFirstStart();
+    void secondAccount();
 };
 
 void TestSetupCli::folders()
@@ -210,6 +215,109 @@ void TestSetupCli::distVersionAndFirstStart()
             break;
     }
     QVERIFY2(stamped, qPrintable(said));
+}
+
+namespace {
+// A system account of the test's own, removed again at the end.
+struct SecondAccount {
+    QString name, home;
+    uid_t uid = 0;
+    // A command whose output the test does not show; its exit code.
+    static int quietly(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    explicit SecondAccount(const QString &homeFolder)
+        : name(QStringLiteral("vtst%1").arg(QCoreApplication::applicationPid() % 100000)), home(homeFolder)
+    {
+        quietly(QStringLiteral("userdel"), {name});   // left by a run that was killed
+        if (quietly(QStringLiteral("useradd"), {QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"), home,
+                                                QStringLiteral("--shell"), QStringLiteral("/bin/sh"), name}) != 0)
+            return;
+        if (const passwd *pw = ::getpwnam(name.toLocal8Bit().constData()))
+            uid = pw->pw_uid;
+        QDir().mkpath(home);
+        own(home);
+    }
+    ~SecondAccount() { quietly(QStringLiteral("userdel"), {name}); }
+    void own(const QString &path) const
+    {
+        quietly(QStringLiteral("chown"), {QStringLiteral("-R"), name + QLatin1Char(':') + name, path});
+    }
+    // `setup` of the distribution run as this account (or as root), its home as HOME.
+    QString setup(const QString &dist, const QStringList &args, int *code, bool asRoot = false) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));   // the test's lock folder is root's
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (asRoot)
+            p.start(dist + QStringLiteral("/setup"), args);
+        else
+            p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=") + name, QStringLiteral("--regid=") + name,
+                                                           QStringLiteral("--clear-groups"), dist + QStringLiteral("/setup")}
+                                                   + args);
+        if (!p.waitForFinished(120000))
+            p.kill();
+        *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromUtf8(p.readAll());
+    }
+};
+}
+
+// make dist run by root, then a plain account installs from it into its home; a copy
+// root installed and handed over to that account is updated by it; a database file
+// the account may not read is named with the reason.
+void TestSetupCli::secondAccount()
+{
+    if (::geteuid() != 0)
+        QSKIP("a second system account is made by root only (CI runs as root)");
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/vertan-second-XXXXXX"));
+    QVERIFY(base.isValid());
+    QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString dist = base.filePath(QStringLiteral("dist"));
+    QProcess layout;
+    layout.setProcessChannelMode(QProcess::MergedChannels);
+    layout.start(QStringLiteral("bash"), {testkit::sourceDir() + QStringLiteral("/scripts/layout-dist"),
+                                           QStringLiteral(VERTAN_BUILD_DIR), dist});
+    QVERIFY(layout.waitForFinished(120000));
+    QVERIFY2(layout.exitCode() == 0, layout.readAll().constData());
+    QCOMPARE(QFileInfo(dist + QStringLiteral("/vertan/data/vertan.fdb")).ownerId(), uint(0));
+
+    const SecondAccount user(base.filePath(QStringLiteral("home")));
+    QVERIFY2(user.uid != 0, qPrintable(user.name));
+    int code = 0;
+    QString out = user.setup(dist, {QStringLiteral("--target"), QStringLiteral("~/Верта"), QStringLiteral("--yes")}, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    const QString installed = user.home + QStringLiteral("/Верта/data/vertan.fdb");
+    QCOMPARE(QFileInfo(installed).ownerId(), uint(user.uid));
+    QVERIFY(!selectValue(installed, QStringLiteral("select DINS from S_OFF")).isValid());
+
+    // Installed by root, then handed over: the account updates it.
+    const QString handed = user.home + QStringLiteral("/Root");
+    out = user.setup(dist, {QStringLiteral("--target"), handed, QStringLiteral("--yes")}, &code, true);
+    QVERIFY2(code == 0, qPrintable(out));
+    user.own(user.home);
+    out = user.setup(dist, {QStringLiteral("--target"), handed, QStringLiteral("--yes")}, &code);
+    QVERIFY2(code == 0 && out.contains(QStringLiteral(" · Обновление программы ...")), qPrintable(out));
+
+    // A database file the account may not read: the reason, not another program.
+    const QString handedDb = handed + QStringLiteral("/data/vertan.fdb");
+    QVERIFY(::chown(QFile::encodeName(handedDb).constData(), 0, 0) == 0);
+    QVERIFY(QFile::setPermissions(handedDb, QFile::ReadOwner | QFile::WriteOwner));
+    out = user.setup(dist, {QStringLiteral("--target"), handed}, &code);
+    QCOMPARE(code, 1);
+    QVERIFY2(out.contains(QStringLiteral(" · содержит программу неизвестной версии (файл базы данных ") + handedDb
+                          + QStringLiteral(": нет права чтения)")),
+             qPrintable(out));
 }
 
 TESTKIT_MAIN(TestSetupCli)

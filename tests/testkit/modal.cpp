@@ -256,6 +256,16 @@ void clickPopupItem(const QString &itemText)
     });
 }
 
+void readPopup(QStringList *items)
+{
+    onPopupItem(QString(), [items](QMenu *menu, QAction *) {
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                items->append(a->text());
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+}
+
 void keyInPopup(int key)
 {
     onPopupItem(QString(), [key](QMenu *menu, QAction *) {

@@ -88,6 +88,11 @@ void clickPopupItem(const QString &itemText);
 // opened again meanwhile (a command reopening it) is left alone.
 void keyInPopup(int key);
 
+// Reads the item texts of the next pop-up menu that shows into `items` (separators
+// left out), then closes it with Esc, as a user who only looks (queue it before the
+// key or click that opens the menu).
+void readPopup(QStringList *items);
+
 // Lets queued events run (posted keys, deferred deletes, a window's delayed close).
 void settle();
 

@@ -2,6 +2,7 @@
 
 #include "core/appinfo.h"
 #include "core/dm.h"
+#include "core/qttranslations.h"
 #include "core/zr_dm.h"
 #include "core/zr_pp.h"
 #include "testkit/testkit.h"
@@ -17,6 +18,7 @@ namespace testkit {
 
 void setUpProgram(const QString &name)
 {
+    InstallQtTranslations();   // as the program does at its start
     const QString path = freshDatabase(name);
     new Tzr_dm(qApp);
     zr_dm->db.attach(path);

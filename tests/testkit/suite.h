@@ -43,6 +43,7 @@
 //         testkit::tearDownProgram();
 //         return failed;
 //     }
+#include "core/qttranslations.h"
 #include "testkit/modal.h"
 #include "testkit/shortcuts.h"
 
@@ -75,6 +76,7 @@ int runFamily(int argc, char **argv);
     static const bool Class##_main = testkit::registerMain(__FILE__, [](int argc, char **argv) { \
         Application app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
+        InstallQtTranslations(); /* as the programs do at their start */ \
         testkit::emulateWindowManager(); \
         testkit::watchShortcutClashes(); \
         Class tc; \

@@ -781,7 +781,7 @@ void TestReport::badTemplate_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message");
     QTest::newRow("not well-formed") << QByteArray("<report>\n<page>\n<band height='5'>\n</page>\n</report>\n") << 4
-                                     << "tag mismatch";
+                                     << "файл поврежден: закрывающий тег не соответствует открывающему";
     QTest::newRow("unknown element") << QByteArray("<report>\n<page>\n\n<bnad/>\n</page>\n</report>\n") << 4 << "<bnad>";
     QTest::newRow("unknown attribute") << QByteArray("<report>\n<page>\n<band hieght='5'/>\n</page>\n</report>\n") << 3
                                        << "hieght";
