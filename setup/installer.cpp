@@ -3,6 +3,7 @@
 #include "setup/desktopentry.h"
 #include "setup/setupfiles.h"
 
+#include "core/dberrortext.h"
 #include "core/inifile.h"
 #include "core/zrfileutils.h"
 #include "platform/db/database.h"
@@ -255,7 +256,7 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
         if (at.statement > 0)
             where += QStringLiteral(": оператор %1, строка %2: %3").arg(at.statement).arg(at.line).arg(at.firstLine);
         fail(where);
-        fail(at.statement > 0 ? at.engineText : error);
+        fail(error);
         return false;
     };
     for (const TUpdateScript &s : due) {
@@ -268,7 +269,12 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
                 q.execute(&tra);
             });
         } catch (const DbError &e) {
-            return failed(s.File, e.text(), e.scriptPlace());
+            // The first line names the script and its statement; under it the cause in
+            // the user's words, or the engine's own lines where no cause is known.
+            const QString cause = DbErrorCause(e);
+            QString why = !cause.isEmpty() ? cause
+                        : e.scriptPlace().statement > 0 ? DbEngineLines(e).trimmed() : DbErrorMessage(e);
+            return failed(s.File, why, e.scriptPlace());
         } catch (const std::exception &e) {
             return failed(s.File, QString::fromUtf8(e.what()));
         }
@@ -367,7 +373,7 @@ bool TInstaller::InstallProgram()
         db.execute(QStringLiteral("update S_OFF set UVER = VER, DAUT = current_date, DINS = null"));
         db.detach();
     } catch (const DbError &e) {
-        return abandon(e.text());
+        return abandon(DbErrorMessage(e));
     }
     const bool hadFolder = target.isDir();
     if (hadFolder)
@@ -469,7 +475,7 @@ bool TInstaller::UpdateProgram()
             probe.attach(dbFile);
             probe.detach();
         } catch (const DbError &e) {
-            return rollback(QStringLiteral("База данных занята: ") + e.text());
+            return rollback(DbErrorMessage(e));
         }
         if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false))
             return rollback(QStringLiteral("Ошибка при копировании файла ") + dbFile + QLatin1Char('.'));
@@ -545,7 +551,7 @@ bool TInstaller::UpdateProgram()
                 return rollback(QStringLiteral("Версия базы данных после обновления %1, программе нужна %2")
                                     .arg(SetupDateText(ver), SetupDateText(SetupVersion)));
         } catch (const DbError &e) {
-            return rollback(e.text());
+            return rollback(DbErrorMessage(e));
         }
     }
 
