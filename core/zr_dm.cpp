@@ -1,6 +1,7 @@
 #include "core/zr_dm.h"
 
 #include "core/appinfo.h"
+#include "core/dberrortext.h"
 #include "core/dm.h"
 #include "core/pp_dm.h"
 #include "core/inifile.h"
@@ -44,46 +45,6 @@ private:
     bool m_on = false;
 };
 
-const QMap<qint64, QString> &knownErrors()
-{
-    static const QMap<qint64, QString> texts = {
-        {335544333, QStringLiteral("Невозможно продолжать работу, так как обнаружена ошибка в структуре базы данных")},
-        {335544335, QStringLiteral("Невозможно продолжать работу, так как обнаружена ошибка в структуре базы данных")},
-        {335544343, QStringLiteral("Обращение к несуществующей функции базы данных")},
-        {335544344, QStringLiteral("Неправильно указан путь к базе данных")},
-        {335544345, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
-        {335544349, QStringLiteral("Ошибка уникальности")},
-        // "update conflicts with concurrent update": another user's open change holds the row.
-        {335544451, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
-        {335544375, QStringLiteral("Сервер базы данных недоступен")},
-        {335544466, QStringLiteral("Нельзя удалить запись, т.к. на нее ссылаются другие записи")},
-        {335544472, QStringLiteral("Неправильное имя пользователя или пароль сервера баз данных")},
-        {335544528, QStringLiteral("Другой пользователь перевёл базу данных в однопользовательский режим работы")},
-        {335544558, QStringLiteral("Наименование не может быть пустым")},
-        {335544652, QStringLiteral("Запрос,расчитаннный на возврат одной строки, вернул несколько строк")},
-        {335544653, QStringLiteral("Невозможно подключиться к базе данных паролей")},
-        {335544665, QStringLiteral("Нарушение уникального индекса таблицы базы данных")},
-    };
-    return texts;
-}
-constexpr qint64 NetworkErrorCode = 335544721;
-// The engine found the file locked by another engine: another copy of the program
-// (or any other program) has it open. The file is there and its path is right.
-constexpr qint64 AlreadyOpenedCode = 335545107;
-
-// The file an I/O error names ("... for file "/path/x.fdb"").
-constexpr qint64 BadPathCode = 335544344;   // isc_io_error
-
-QString fileOfError(const QString &text)
-{
-    const QString mark = QStringLiteral("for file \"");
-    const qsizetype at = text.indexOf(mark);
-    if (at < 0)
-        return {};
-    const qsizetype from = at + mark.size();
-    const qsizetype to = text.indexOf(QLatin1Char('"'), from);
-    return to < 0 ? QString() : text.mid(from, to - from);
-}
 }
 
 void TZRQuery::setSelectSql(const QString &sql)
@@ -450,57 +411,12 @@ qint64 Tzr_dm::NextId()
 
 QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
 {
-    if (logIt)
-        *logIt = false;
+    // Only an unreachable server goes to the log: its name and the server's words.
     const auto *dbe = dynamic_cast<const DbError *>(&e);
-    if (!dbe)
-        return ExceptionMessage(e);
-    if (dbe->codes().contains(AlreadyOpenedCode))
-        return HeldDatabaseText(fileOfError(dbe->text()));
-    if (dbe->codes().contains(FbCode::BadDbFormat)) {
-        // "file <path> is not a valid database": a damaged file, or no database at all.
-        static const QRegularExpression named(QStringLiteral("file (.+) is not a valid database"),
-                                              QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = named.match(dbe->text());
-        const QString file = m.hasMatch() ? m.captured(1).trimmed() : DatabaseName();
-        return QStringLiteral("Файл ") + QDir::toNativeSeparators(file)
-             + QStringLiteral(" не является базой данных или поврежден");
-    }
-    // A rule of the database's own procedures and triggers: its text is the cause.
-    const QString raised = RaisedReason(e);
-    if (!raised.isEmpty())
-        return raised;
-    for (qint64 code : dbe->codes()) {
-        if (code == NetworkErrorCode) {
-            if (logIt)
-                *logIt = true;
-            return QStringLiteral("Недоступен сервер Firebird (") + DatabaseName() + QLatin1Char(')');
-        }
-        const auto it = knownErrors().constFind(code);
-        if (it != knownErrors().cend()) {
-            if (code == BadPathCode) {   // the path the engine could not open, named
-                const QString file = fileOfError(dbe->text());
-                return it.value() + QStringLiteral(": ") + (file.isEmpty() ? DatabaseName() : file)
-                     + (QFileInfo(file).isDir() ? QStringLiteral(" (это каталог, а не файл)") : QString());
-            }
-            return it.value();
-        }
-    }
-    // The server's own lines, each with a capital first letter and a full stop.
-    QString text;
-    const QStringList lines = dbe->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('-')))   // continuation mark of the status text
-            line = line.mid(1).trimmed();
-        if (line.isEmpty())
-            continue;
-        line[0] = line[0].toUpper();
-        if (!line.endsWith(QLatin1Char('.')))
-            line += QLatin1Char('.');
-        text += line + QLatin1Char('\n');
-    }
-    return text;
+    if (logIt)
+        *logIt = dbe && dbe->hasCode(FbCode::NetworkError) && DbRaisedReason(*dbe).isEmpty()
+              && DbErrorCause(*dbe).isEmpty();
+    return DbErrorMessage(e);
 }
 
 bool Tzr_dm::IsFileNotFound(const std::exception &e)
@@ -513,34 +429,13 @@ bool Tzr_dm::IsFileNotFound(const std::exception &e)
 
 QString Tzr_dm::RaisedReason(const std::exception &e)
 {
-    constexpr qint64 RaisedException = 335544517;      // isc_except
     const auto *dbe = dynamic_cast<const DbError *>(&e);
-    if (!dbe || !dbe->codes().contains(RaisedException))
-        return {};
-    // "exception N", the exception's name, its message, then where it was raised.
-    static const QRegularExpression name(QStringLiteral("^[A-Z0-9_$]+$"));
-    QStringList message;
-    const QStringList lines = dbe->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QString line = lines[i].trimmed();
-        if (line.startsWith(QLatin1Char('-')))
-            line = line.mid(1).trimmed();
-        if (line.startsWith(QLatin1String("At ")))
-            break;
-        if (!line.isEmpty() && !name.match(line).hasMatch())
-            message << line;
-    }
-    return message.join(QLatin1Char('\n'));
+    return dbe ? DbRaisedReason(*dbe) : QString();
 }
 
 QString Tzr_dm::HeldDatabaseText(const QString &file)
 {
-    QString text = QStringLiteral("База данных открыта другой копией программы или другой программой");
-    if (!file.isEmpty())
-        text += QStringLiteral(":\n") + QDir::toNativeSeparators(file);
-    return text + QStringLiteral("\nЗакройте ее и повторите."
-                                 "\nЧтобы несколько пользователей работали с одной базой данных одновременно,"
-                                 "\nвыберите в «Сервис» → «Программа» клиент-серверный вариант (сервер Firebird).");
+    return DbHeldText(file);
 }
 
 void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)

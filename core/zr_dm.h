@@ -114,8 +114,8 @@ public:
     QString EotchDir() const;
     static QString TempDir();           // <program folder>/temp
 
-    // The Russian text of a database error (the table of Firebird codes), or the
-    // server's own lines.
+    // The Russian text of a database error by its class (DbErrorMessage); logIt tells
+    // whether ShowDbError writes it to the log (an unreachable server only).
     QString DbErrorText(const std::exception &e, bool *logIt = nullptr) const;
     // The server's answer to an attachment: the database file is not there.
     static bool IsFileNotFound(const std::exception &e);

@@ -3,6 +3,7 @@
 #include "setup/desktopentry.h"
 #include "setup/setupfiles.h"
 
+#include "core/dberrortext.h"
 #include "core/inifile.h"
 #include "core/zrfileutils.h"
 #include "platform/db/database.h"
@@ -64,8 +65,7 @@ QString localDbProblem(const QString &file)
 // An engine's refusal in the installer's words: what failed, then the engine's text.
 QString dbRefused(const QString &what, const std::exception &e)
 {
-    const auto *dbe = dynamic_cast<const DbError *>(&e);
-    return what + QStringLiteral(": ") + (dbe ? dbe->text() : QString::fromUtf8(e.what())).trimmed();
+    return what + QStringLiteral(": ") + DbErrorMessage(e).trimmed();
 }
 
 // Copies the named files of one folder into another; the names that failed go to
@@ -305,7 +305,7 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
         if (at.statement > 0)
             where += QStringLiteral(": оператор %1, строка %2: %3").arg(at.statement).arg(at.line).arg(at.firstLine);
         fail(where);
-        fail(at.statement > 0 ? at.engineText : error);
+        fail(error);
         return false;
     };
     for (const TUpdateScript &s : due) {
@@ -318,7 +318,12 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
                 q.execute(&tra);
             });
         } catch (const DbError &e) {
-            return failed(s.File, e.text(), e.scriptPlace());
+            // The first line names the script and its statement; under it the cause in
+            // the user's words, or the engine's own lines where no cause is known.
+            const QString cause = DbErrorCause(e);
+            QString why = !cause.isEmpty() ? cause
+                        : e.scriptPlace().statement > 0 ? DbEngineLines(e).trimmed() : DbErrorMessage(e);
+            return failed(s.File, why, e.scriptPlace());
         } catch (const std::exception &e) {
             return failed(s.File, QString::fromUtf8(e.what()));
         }
@@ -422,10 +427,7 @@ bool TInstaller::InstallProgram()
         db.detach();
     } catch (const std::exception &e) {
         const QString problem = localDbProblem(dbFile);
-        return abandon(!problem.isEmpty() ? problem
-                                          : dbRefused(QStringLiteral("База данных ") + TargetDir + QStringLiteral("/data/")
-                                                          + ProgramKey + QStringLiteral(".fdb не открывается"),
-                                                      e));
+        return abandon(!problem.isEmpty() ? problem : DbErrorMessage(e, dbFile));
     }
     const bool hadFolder = target.isDir();
     if (hadFolder)
@@ -527,7 +529,7 @@ bool TInstaller::UpdateProgram()
             probe.attach(dbFile, ProgIni.User, ProgIni.Password);
             probe.detach();
         } catch (const DbError &e) {
-            return rollback(QStringLiteral("База данных занята: ") + e.text());
+            return rollback(DbErrorMessage(e));
         }
         QString why;
         if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false, &why))
@@ -603,7 +605,7 @@ bool TInstaller::UpdateProgram()
                 return rollback(QStringLiteral("Версия базы данных после обновления %1, программе нужна %2")
                                     .arg(SetupDateText(ver), SetupDateText(SetupVersion)));
         } catch (const DbError &e) {
-            return rollback(e.text());
+            return rollback(DbErrorMessage(e));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "core/books/z_backup.h"
 
+#include "core/dberrortext.h"
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -224,6 +225,15 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
             refused = zr_dm->CheckProgramAndVersion(probe);
         } catch (const std::exception &) {
             refused = QStringLiteral("База данных другой программы");
+        }
+        // A copy set read-only would take every change the user makes after the
+        // restore and keep none of them: refused, by the same words a write meets.
+        try {
+            if (refused.isEmpty()
+                && probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1)
+                refused = DbReadOnlyText(file);
+        } catch (const std::exception &e) {
+            refused = zr_dm->DbErrorText(e).trimmed();
         }
         try {
             probe.detach();

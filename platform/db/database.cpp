@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <atomic>
+#include <cerrno>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -39,7 +40,11 @@ void Transaction::start()
     tpb->insertTag(&st, isc_tpb_nowait);
     ITransaction *t = m_db.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     tpb->dispose();
-    st.check();
+    if (st.failed()) {
+        DbError e = st.error();
+        e.mark(m_kind == ReadOnly ? DbError::Operation::Read : DbError::Operation::Write, m_db.databaseName());
+        throw e;
+    }
     m_tra = t;
 }
 
@@ -51,6 +56,7 @@ void Transaction::commit()
     m_tra->commit(&st);
     if (st.failed()) {
         DbError e = st.error();
+        e.mark(DbError::Operation::Write, m_db.databaseName());
         fbapi::Status st2;
         m_tra->rollback(&st2);
         if (st2.failed())
@@ -161,7 +167,11 @@ void Database::connect(const QString &name, const QString &user, const QString &
     dpb->dispose();
     if (void (*hook)() = g_afterConnectHook.load())
         hook();
-    st.check();
+    if (st.failed()) {
+        DbError e = st.error();
+        e.mark(create ? DbError::Operation::Create : DbError::Operation::Open, name);
+        throw e;
+    }
     m_att = att;
     m_name = name;
 }
@@ -270,10 +280,8 @@ void Database::executeScript(const QString &script,
         } catch (const DbError &e) {
             tra.rollback();
             const QString first = s.text.section(QLatin1Char('\n'), 0, 0).trimmed();
-            DbError failed(QStringLiteral("Script statement %1 (line %2: %3) failed: %4")
-                               .arg(n).arg(s.line).arg(first, e.text()),
-                           e.codes(), e.sqlCode(), e.sqlState());
-            failed.setOsError(e.osError());
+            DbError failed = e.withText(QStringLiteral("Script statement %1 (line %2: %3) failed: %4")
+                                            .arg(n).arg(s.line).arg(first, e.text()));
             failed.setScriptPlace({n, s.line, first, e.text()});
             throw failed;
         }
@@ -293,8 +301,14 @@ void Database::executeScriptFile(const QString &path,
                                  const std::function<void(Transaction &)> &finish)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        // The system's reason travels as its error number: the core says it in the user's words.
+        DbError e(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+        e.setOsError(errno);
+        e.mark(DbError::Operation::ReadScript, path);
+        throw e;
+    }
     const QByteArray raw = f.readAll();
     // Scripts are UTF-8; a Windows-1251 script (as older tools write them) is read as such.
     auto dec = QStringDecoder(QStringDecoder::Utf8);
@@ -306,11 +320,7 @@ void Database::executeScriptFile(const QString &path,
     try {
         executeScript(text, finish);
     } catch (const DbError &e) {
-        DbError named(QFileInfo(path).fileName() + QStringLiteral(": ") + e.text(), e.codes(), e.sqlCode(),
-                      e.sqlState());
-        named.setOsError(e.osError());
-        named.setScriptPlace(e.scriptPlace());
-        throw named;
+        throw e.withText(QFileInfo(path).fileName() + QStringLiteral(": ") + e.text());
     }
 }
 

@@ -6,6 +6,31 @@ DbError::DbError(const QString &text, QList<qint64> codes, int sqlCode, QString 
 {
 }
 
+DbError DbError::withText(const QString &text) const
+{
+    DbError e(text, m_codes, m_sqlCode, m_sqlState);
+    e.m_osError = m_osError;
+    e.m_place = m_place;
+    e.m_args = m_args;
+    e.m_operation = m_operation;
+    e.m_file = m_file;
+    return e;
+}
+
+void DbError::mark(Operation op, const QString &file)
+{
+    if (m_operation == Operation::Unknown)
+        m_operation = op;
+    if (m_file.isEmpty())
+        m_file = file;
+}
+
+QStringList DbError::arguments(qint64 code) const
+{
+    const qsizetype at = m_codes.indexOf(code);
+    return at < 0 ? QStringList() : m_args.value(at);
+}
+
 QString DbError::constraintName() const
 {
     // The server quotes the name right after the word "constraint", or after "unique

@@ -7,15 +7,37 @@
 // codes and SQLCODE 0.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &text, QList<qint64> codes = {}, int sqlCode = 0,
                      QString sqlState = {});
+    // The same error told with another text (a script's statement named in front).
+    DbError withText(const QString &text) const;
+
+    // What the program was doing when the error arose: opening or creating the
+    // database, reading, writing, or reading a script file. Unknown for the data
+    // layer's own errors and where nobody said.
+    enum class Operation { Unknown, Open, Create, Read, Write, ReadScript };
+    Operation operation() const { return m_operation; }
+    void setOperation(Operation op) { m_operation = op; }
+    // Sets the operation and the file unless the error already carries them (the
+    // innermost place that knows them wins).
+    void mark(Operation op, const QString &file);
+    // The file the error concerns: the database being opened or worked on (its name
+    // as attached, "host/port:path" on a server), or the script that could not be read.
+    QString file() const { return m_file; }
+    void setFile(const QString &file) { m_file = file; }
 
     // The Firebird status codes (isc_arg_gds entries), first one first.
     const QList<qint64> &codes() const { return m_codes; }
+    // The arguments the status gives with the first occurrence of `code`, in order:
+    // strings as they stand, numbers in decimal ("read", "/data/x.fdb" for an I/O
+    // error). Empty when the code is not there.
+    QStringList arguments(qint64 code) const;
+    void setArguments(QList<QStringList> arguments) { m_args = std::move(arguments); }
     // The first status code, 0 for an error of the data layer itself.
     qint64 code() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     bool hasCode(qint64 c) const { return m_codes.contains(c); }
@@ -55,6 +77,9 @@ private:
     QString m_sqlState;
     int m_osError = 0;
     ScriptPlace m_place;
+    QList<QStringList> m_args;   // per entry of m_codes
+    Operation m_operation = Operation::Unknown;
+    QString m_file;
 };
 
 // Firebird status codes the program reacts to.
@@ -81,6 +106,26 @@ constexpr qint64 TranslitFailed = 335544565; // cannot transliterate between cha
 constexpr qint64 StringTruncation = 335544914;
 constexpr qint64 Deadlock = 335544336;
 constexpr qint64 UpdateConflict = 335544451;
+constexpr qint64 BugCheck = 335544333;
+constexpr qint64 NoPriv = 335544352;         // no permission for @1 access to @2 @3
+constexpr qint64 WrongOds = 335544379;       // unsupported on-disk structure: found, supported
+constexpr qint64 Random = 335544382;         // a free text of the engine (its argument)
+constexpr qint64 BadOdsVersion = 335544394;
+constexpr qint64 CorruptPage = 335544404;
+constexpr qint64 BadPage = 335544405;
+constexpr qint64 BadChecksum = 335544649;
+constexpr qint64 PageTypeError = 335544650;
+constexpr qint64 IoOpenError = 335544734;
+constexpr qint64 IoReadError = 335544736;
+constexpr qint64 IoWriteError = 335544737;
+constexpr qint64 IoAccessError = 335544739;
+constexpr qint64 NoWriteUserPriv = 335544742;
+constexpr qint64 ReadOnlyDatabase = 335544765;
+constexpr qint64 FileInUse = 335544791;
+constexpr qint64 NoCryptPlugin = 335545039;
+constexpr qint64 DecryptError = 335545043;
+constexpr qint64 AlreadyOpened = 335545107;  // another process holds the file
+constexpr qint64 Except = 335544517;         // an exception the database's own code raised
 }
 
 // Whether e is the refusal of a duplicate by the unique or primary key constraint

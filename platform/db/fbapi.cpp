@@ -43,17 +43,30 @@ DbError Status::error()
 {
     const intptr_t *v = m_w.getErrors();
     QList<qint64> codes;
+    QList<QStringList> args;
     int osError = 0;
     for (const intptr_t *p = v; *p != isc_arg_end;) {
         const intptr_t arg = *p++;
         if (arg == isc_arg_gds) {
             codes << qint64(*p++);
+            args << QStringList();
         } else if (arg == isc_arg_unix) {
             osError = int(*p++);
         } else if (arg == isc_arg_cstring) {
+            const auto length = qsizetype(p[0]);
+            if (!args.isEmpty())
+                args.last() << QString::fromUtf8(reinterpret_cast<const char *>(p[1]), length);
             p += 2;
+        } else if (arg == isc_arg_string) {
+            if (!args.isEmpty())
+                args.last() << QString::fromUtf8(reinterpret_cast<const char *>(*p));
+            ++p;
+        } else if (arg == isc_arg_number) {
+            if (!args.isEmpty())
+                args.last() << QString::number(qint64(*p));
+            ++p;
         } else {
-            ++p;   // isc_arg_string, isc_arg_number, isc_arg_interpreted, sql_state ...
+            ++p;   // isc_arg_interpreted, sql_state, warnings ...
         }
     }
     char buf[4096];
@@ -64,6 +77,7 @@ DbError Status::error()
     fb_sqlstate(state, reinterpret_cast<const ISC_STATUS *>(v));
     DbError e(text, codes, sqlCode, QString::fromLatin1(state));
     e.setOsError(osError);
+    e.setArguments(args);
     return e;
 }
 

@@ -495,17 +495,23 @@ void Query::buildInput(InputMessage &msg, Transaction &tra)
 void Query::open(Transaction *tra)
 {
     close();
-    Transaction &t = tra ? *tra : defaultTransaction();
-    ensurePrepared(t);
-    InputMessage in;
-    buildInput(in, t);
-    fbapi::Status st;
-    IResultSet *rs = m_stmt->openCursor(&st, t.handle(), in.meta ? in.meta : m_inMeta,
-                                        in.buf.empty() ? nullptr : in.buf.data(), m_outMeta, 0);
-    check(st);
-    m_cursor = rs;
-    m_tra = &t;
-    m_hasRow = false;
+    try {
+        Transaction &t = tra ? *tra : defaultTransaction();
+        ensurePrepared(t);
+        InputMessage in;
+        buildInput(in, t);
+        fbapi::Status st;
+        IResultSet *rs = m_stmt->openCursor(&st, t.handle(), in.meta ? in.meta : m_inMeta,
+                                            in.buf.empty() ? nullptr : in.buf.data(), m_outMeta, 0);
+        check(st);
+        m_cursor = rs;
+        m_tra = &t;
+        m_hasRow = false;
+    } catch (DbError &e) {
+        if (e.isServerError())
+            e.mark(DbError::Operation::Read, m_db.databaseName());
+        throw;
+    }
 }
 
 bool Query::next()
@@ -520,6 +526,7 @@ bool Query::next()
     const int r = m_cursor->fetchNext(&st, m_outBuf.data());
     if (st.failed()) {
         DbError e = st.error();
+        e.mark(DbError::Operation::Read, m_db.databaseName());
         close();
         throw e;
     }
@@ -580,10 +587,19 @@ void Query::execute(Transaction *tra)
         if (st.failed())
             m_rowsAffected = -1;
     };
-    if (tra)
-        run(*tra);
-    else
-        m_db.inWrite(run);
+    try {
+        if (tra)
+            run(*tra);
+        else
+            m_db.inWrite(run);
+    } catch (DbError &e) {
+        // A select run as a command reads; everything else a command runs writes.
+        const bool reads = m_stmt && (m_stmtType == isc_info_sql_stmt_select
+                                      || m_stmtType == isc_info_sql_stmt_select_for_upd);
+        if (e.isServerError())
+            e.mark(reads ? DbError::Operation::Read : DbError::Operation::Write, m_db.databaseName());
+        throw;
+    }
 }
 
 int Query::columnCount() const { return int(m_columns.size()); }

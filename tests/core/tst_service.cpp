@@ -87,6 +87,36 @@ void ageFile(const QString &file)
     QVERIFY(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
 }
 
+// Makes `file` a copy of `source` in the state a fault names: cut to its first 64 KB,
+// emptied, a line of text, its pages overwritten, its header's structure version
+// damaged or made that of a later engine (13.0), no right to write it (mode 0444), or
+// set read-only by the engine. The right to read is taken by testkit::Unreadable.
+void makeFault(const QString &fault, const QString &source, const QString &file)
+{
+    QFile::remove(file);
+    QVERIFY(QFile::copy(source, file));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    QFile f(file);
+    if (fault == "cut" || fault == "empty" || fault == "text") {
+        const QByteArray head = readAll(source).left(64 * 1024);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(fault == "cut" ? head : fault == "text" ? QByteArray("vertan: данные организации\n") : QByteArray());
+    } else if (fault == "pages") {
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(8192));
+        f.write(QByteArray(39 * 8192, '\xff'));
+    } else if (fault == "header" || fault == "version") {
+        // The structure version (a 16-bit number at byte 18, the engine's flag in its top bit).
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(18));
+        f.write(fault == "header" ? QByteArray("wH") : QByteArray("\x0d\x80", 2));
+    } else if (fault == "unwritable") {
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (fault == "readonly") {
+        testkit::setDatabaseReadOnly(file, true);
+    }
+}
+
 QString orgName()
 {
     dm->qS_OFF.close();
@@ -158,6 +188,8 @@ private slots:
     void restoreConnectsAProgramWithoutItsDatabase();
     void serverNotAnsweringSaysWhy_data();
     void serverNotAnsweringSaysWhy();
+    void databaseFaultsSaidByTheirCause_data();
+    void databaseFaultsSaidByTheirCause();
     void backupDelete();
     void backupFromTheMenu_data();
     void backupFromTheMenu();
@@ -844,6 +876,115 @@ void TstService::serverNotAnsweringSaysWhy()
                           "Недоступен сервер Firebird (" + name + ")");
     QCOMPARE(QFile::exists(backup), restore);
     QVERIFY(zr_dm->Connected && zr_dm->db.isAttached());
+    QFile::remove(backup);
+}
+
+void TstService::databaseFaultsSaidByTheirCause_data()
+{
+    // {F}: the database file of the start, or the backup chosen for a restore.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("atStart");     // empty: the program connects
+    QTest::addColumn<QString>("atRestore");   // empty: the backup is restored
+    const QString damaged = "Файл {F} не является базой данных или поврежден";
+    QTest::newRow("cut to its first 64 KB") << "cut" << damaged << damaged;
+    QTest::newRow("an empty file") << "empty" << damaged << damaged;
+    QTest::newRow("a line of text") << "text" << damaged << damaged;
+    QTest::newRow("pages overwritten") << "pages" << damaged << damaged;
+    QTest::newRow("header bytes damaged") << "header" << damaged << damaged;
+    const QString version = "База данных {F} записана другой версией Firebird (версия структуры 13.0, "
+                            "программа работает с версией 12.2)";
+    QTest::newRow("made by a later engine") << "version" << version << version;
+    QTest::newRow("no right to read")
+        << "unreadable" << "Файл базы данных {F} не открывается: нет права чтения"
+        << "Не удалось скопировать {F}: нет права чтения";
+    // The restored copy takes the rights of the database it replaces.
+    QTest::newRow("no right to write")
+        << "unwritable" << "Файл базы данных {F} не открывается для записи: нет права записи" << QString();
+    QTest::newRow("set read-only")
+        << "readonly" << QString()
+        << "База данных {F} переведена в режим «только для чтения»: изменить в ней ничего нельзя";
+}
+
+// Each fault made as a real file: the start names the file and the cause, and the
+// same backup chosen in the backup list (Backspace, "Да") is refused in the same
+// words, naming the backup, with the working database left as it was.
+void TstService::databaseFaultsSaidByTheirCause()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, atStart);
+    QFETCH(QString, atRestore);
+    testkit::resetSteps();
+
+    // The start.
+    const QString file = ProgramFile("data/fault.fdb");
+    zr_dm->DisconnectDatabase();
+    makeFault(fault, dbFile(), file);
+    writeIni();
+    writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=\\data\\fault.fdb\r\n");
+    zr_dm->ReadSettings();
+    {
+        std::unique_ptr<testkit::Unreadable> unreadable;
+        if (fault == "unreadable") {
+            unreadable = std::make_unique<testkit::Unreadable>(file);
+            if (!unreadable->denied())
+                QSKIP("this account reads a file of mode 000 and cannot give up that right");
+        }
+        Tzr_dlgAnswers answers;
+        const bool connected = zr_dm->ConnectDatabase();
+        QCOMPARE(connected, atStart.isEmpty());
+        QCOMPARE(answers.Seen.size(), atStart.isEmpty() ? 0 : 1);
+        if (!atStart.isEmpty()) {
+            QCOMPARE(answers.Seen[0].Text2, QString(atStart).replace("{F}", file));
+            QCOMPARE(answers.Seen[0].Mode, quint8(1));
+        }
+    }
+    zr_dm->DisconnectDatabase();
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(file);
+
+    // The restore of such a backup.
+    writeIni();
+    {
+        Tzr_dlgAnswers answers;
+        QVERIFY(zr_dm->ConnectDatabase());
+    }
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString backup = zr_dm->BackupDir() + "/fault.fdb";
+    zr_dm->DetachForFileWork();
+    makeFault(fault, dbFile(), backup);
+    zr_dm->ReattachDatabase();
+    zr_dm->db.execute("update S_OFF set ORG = 'После копии'");
+    std::unique_ptr<testkit::Unreadable> unreadable;
+    if (fault == "unreadable")
+        unreadable = std::make_unique<testkit::Unreadable>(backup);
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Восстановить данные из резервной копии"
+    // "Резерв" offers a new backup first; Esc goes on to the list.
+    testkit::when<Tz_Backup_bk>([](Tz_Backup_bk *bk) { testkit::key(bk, Qt::Key_Escape); });
+    testkit::when<Tz_Backup_fm>([](Tz_Backup_fm *fm) {
+        const QList<QListWidgetItem *> items = fm->gList->findItems("fault.fdb", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        fm->gList->setCurrentItem(items[0]);
+        fm->gList->setFocus();
+        testkit::key(fm->gList, Qt::Key_Backspace);
+        testkit::key(fm->gList, Qt::Key_Escape);
+    });
+    m_fm->DropDownItem(8, 10)->trigger();
+    unreadable.reset();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(answers.Seen.size(), 2);
+    if (atRestore.isEmpty()) {
+        QCOMPARE(answers.Seen[1].Text1, QString("База данных восстановлена из резервной копии"));
+        QCOMPARE(orgName(), QString("ООО Ромашка"));
+    } else {
+        QCOMPARE(answers.Seen[1].Text2, QString(atRestore).replace("{F}", backup));
+        QCOMPARE(answers.Seen[1].Mode, quint8(1));
+        QCOMPARE(orgName(), QString("После копии"));   // the database is unchanged
+    }
+    QVERIFY(zr_dm->Connected && zr_dm->db.isAttached());
+    zr_dm->db.execute("update S_OFF set ORG = 'ООО Ромашка'");
+    QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(backup);
 }
 

@@ -3,6 +3,7 @@
 // the translation of real Firebird errors and the error log.
 #include "testkit/program.h"
 #include "core/appinfo.h"
+#include "core/dberrortext.h"
 #include "core/zr_dlg.h"
 #include "core/zrapplication.h"
 #include "core/zr_dm.h"
@@ -67,6 +68,7 @@ private slots:
 
     void errorTranslation_data();
     void errorTranslation();
+    void unreadableScriptSaysWhy();
     void logBlocksAppendAcrossRuns();
     void logWithoutAddLogStartsAfresh();
     void uncaughtExceptionOfAnEventHandler_data();
@@ -412,12 +414,15 @@ void TstZrDm::errorTranslation_data()
                                                       << "Обращение к несуществующей функции базы данных" << false;
     QTest::newRow("singleton select") << "update ET1 set B = (select A from ET2 union all select A from ET2)"
                                       << "Запрос,расчитаннный на возврат одной строки, вернул несколько строк" << false;
-    QTest::newRow("unknown function: the server's lines")
+    // A code of no known cause: what failed, in Russian, with the server's lines under it.
+    QTest::newRow("unknown function: the reading, the server's lines")
         << "select NOSUCHFUNC(1) from rdb$database"
-        << "Dynamic SQL Error.\nSQL error code = -804.\nFunction unknown.\nNOSUCHFUNC.\n" << false;
-    QTest::newRow("not null: the server's lines")
+        << "Не удалось прочитать данные из базы данных:\n"
+           "Dynamic SQL Error.\nSQL error code = -804.\nFunction unknown.\nNOSUCHFUNC.\n" << false;
+    QTest::newRow("not null: the writing, the server's lines")
         << "insert into ET1 (A) values (null)"
-        << "Validation error for column \"ET1\".\"A\", value \"*** null ***\".\n" << false;
+        << "Не удалось записать изменения в базу данных:\n"
+           "Validation error for column \"ET1\".\"A\", value \"*** null ***\".\n" << false;
 }
 
 void TstZrDm::errorTranslation()
@@ -464,6 +469,30 @@ void TstZrDm::errorTranslation()
     QCOMPARE(answers.Seen.value(0).Text2, QString("Нет прав"));
 }
 
+// A script file this account may not read (an update script of the installer): the
+// reason in Russian, naming the file, never the system's English words.
+void TstZrDm::unreadableScriptSaysWhy()
+{
+    const QString script = m_prog->path() + "/20190310_data.sql";
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("update S_OFF set ORG = 'x';\n");
+    }
+    QString message;
+    {
+        testkit::Unreadable unreadable(script);
+        if (!unreadable.denied())
+            QSKIP("this account reads a file of mode 000 and cannot give up that right");
+        try {
+            orgDatabase().executeScriptFile(script);
+        } catch (const DbError &e) {
+            message = DbErrorMessage(e);
+        }
+    }
+    QCOMPARE(message, "Файл " + script + " не читается: нет права чтения");
+}
+
 void TstZrDm::logBlocksAppendAcrossRuns()
 {
     QFile::remove(MainLog().FilePath());
@@ -483,7 +512,7 @@ void TstZrDm::logBlocksAppendAcrossRuns()
     const QString stamp2 = QDateTime::currentDateTime().toString("(yyyy-MM-dd_hh-mm)");
     QCOMPARE(answers.Seen.size(), 2);   // one box each, nothing more
     QCOMPARE(answers.Seen[0].Text2, QString("Access violation"));
-    QCOMPARE(answers.Seen[1].Text2, QString("Deadlock.\n"));
+    QCOMPARE(answers.Seen[1].Text2, QString("Ошибка базы данных:\nDeadlock.\n"));
     const QStringList lines = fileLines(ProgramFile("vertan.err"));
     QCOMPARE(lines.size(), 21);
     const QString rule(50, '=');

@@ -67,6 +67,7 @@ private slots:
     void updateFailing();
     void updateScriptFailureNamed_data();
     void updateScriptFailureNamed();
+    void unreadableUpdateScriptSaysWhy();
     void updateRefused_data();
     void updateRefused();
     void shortcut();
@@ -580,6 +581,37 @@ void TestSetup::updateScriptFailureNamed()
     QVERIFY2(memo.value(at + 2).startsWith(QStringLiteral(" · ")) && memo.value(at + 2).contains(engine),
              qPrintable(memo.value(at + 2)));
     QVERIFY2(!memo.value(at + 2).contains(QStringLiteral("Script statement")), qPrintable(memo.value(at + 2)));
+    QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+    QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
+             kOlder);
+}
+
+// An update script this account may not read stops the update with the reason in
+// Russian, naming the script's file; the copy keeps its version.
+void TestSetup::unreadableUpdateScriptSaysWhy()
+{
+    const QString dist = makeDist(QStringLiteral("dist"), kVers, threeScripts(false));
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder);
+    const QString script = dist + QStringLiteral("/vertan/update/20190310_data.sql");
+    QVERIFY(QFileInfo(script).isFile());
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    in.EvaluateTarget(copy);
+    QVERIFY(in.CanUpdate);
+    bool ok = true;
+    {
+        testkit::Unreadable unreadable(script);
+        if (!unreadable.denied() || unreadable.tookCapabilities())
+            QSKIP("root reads a file of mode 000; without that right the embedded engine cannot reach its own "
+                  "lock files either (the script's message is checked in test_core, tst_zrdm)");
+        ok = in.RunChosen();
+    }
+    QVERIFY(!ok);
+    const QString named = QStringLiteral(" · Ошибка в сценарии обновления 20190310_data.sql");
+    const qsizetype at = memo.indexOf(named);
+    QVERIFY2(at > 0, qPrintable(memo.join(QLatin1Char('\n'))));
+    QCOMPARE(memo.value(at + 2), QStringLiteral(" · Файл ") + script + QStringLiteral(" не читается: нет права чтения"));
     QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              kOlder);

@@ -105,3 +105,79 @@ Database &database(const QString &name)
 }
 
 }
+
+#include <ibase.h>
+#include <linux/capability.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <stdexcept>
+
+namespace testkit {
+
+void setDatabaseReadOnly(const QString &path, bool readOnly)
+{
+    Database::prepareEmbedded();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    const char dpb[] = {isc_dpb_version1, isc_dpb_set_db_readonly, 1, char(readOnly ? 1 : 0)};
+    const QByteArray name = QFile::encodeName(path);
+    if (isc_attach_database(status, 0, name.constData(), &handle, short(sizeof dpb), dpb))
+        throw std::runtime_error("cannot set the read-only mode of " + name.toStdString());
+    isc_detach_database(status, &handle);
+}
+
+namespace {
+// The effective capabilities of the calling thread that let it past file rights.
+constexpr unsigned kOverrideCaps = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool setOverride(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    if (on)
+        data[0].effective |= kOverrideCaps & data[0].permitted;
+    else
+        data[0].effective &= ~kOverrideCaps;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Whether the calling thread can open the file for reading (access() would answer
+// for the real user with every permitted capability).
+bool opensForReading(const QByteArray &name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+}
+
+Unreadable::Unreadable(const QString &path) : m_path(path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0)
+        m_mode = st.st_mode & 07777;
+    ::chmod(name.constData(), 0);
+    if (opensForReading(name))
+        m_dropped = setOverride(false);
+}
+
+Unreadable::~Unreadable()
+{
+    if (m_dropped)
+        setOverride(true);
+    ::chmod(QFile::encodeName(m_path).constData(), m_mode);
+}
+
+bool Unreadable::denied() const
+{
+    return !opensForReading(QFile::encodeName(m_path));
+}
+
+}

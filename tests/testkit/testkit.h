@@ -38,3 +38,34 @@ QString tempDir();
 QString sourceDir();
 
 }
+
+namespace testkit {
+
+// Sets or clears the read-only mode of a database file (as the engine's own tool
+// does), through an attachment of its own: nobody may have the file open.
+void setDatabaseReadOnly(const QString &path, bool readOnly);
+
+// Takes away this account's right to read a file for the scope: its mode becomes
+// 000, and where that does not stop the account (root), the calling thread drops its
+// capabilities to override file rights, so the kernel refuses the file to the
+// program's own code (the embedded engine opens its files on the caller's thread).
+// denied() says whether the file is really unreadable now; the destructor gives the
+// mode and the capabilities back.
+class Unreadable {
+public:
+    explicit Unreadable(const QString &path);
+    ~Unreadable();
+    Unreadable(const Unreadable &) = delete;
+    Unreadable &operator=(const Unreadable &) = delete;
+    bool denied() const;
+    // Whether the denial took this thread's capabilities (root): the embedded engine
+    // then cannot reach its own lock files either.
+    bool tookCapabilities() const { return m_dropped; }
+
+private:
+    QString m_path;
+    unsigned m_mode = 0;
+    bool m_dropped = false;
+};
+
+}

@@ -4,6 +4,7 @@
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
+#include "testkit/testkit.h"
 
 #include "core/books/s_paspo_bk.h"
 #include "core/books/s_paspo_fm.h"
@@ -208,6 +209,47 @@ private slots:
         QCOMPARE(page2, (QStringList{"ФИО", "Спр:№", ""}));
         QCOMPARE(back, page1);
         delete fm;
+    }
+
+    // --- a database set read-only -------------------------------------------------------
+
+    // Ins in the book of a database set read-only (as the engine's tool sets it) says
+    // so, naming the database, and nothing is written.
+    void readOnlyDatabaseSaysSoOnInsert()
+    {
+        const QString file = db().databaseName();
+        const int before = employees();
+        zr_dm->DetachForFileWork();
+        setDatabaseReadOnly(file, true);
+        db().attach(file);
+        struct Back {
+            QString file;
+            ~Back()
+            {
+                zr_dm->DetachForFileWork();
+                try {
+                    setDatabaseReadOnly(file, false);
+                } catch (const std::exception &e) {
+                    qWarning("%s", e.what());
+                }
+                db().attach(file);
+            }
+        } back{file};
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        // Ins takes the new employee's key from the database at once: that is the write
+        // refused, and no card opens.
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) {
+            key(w, Qt::Key_Insert);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, "База данных " + file
+                                            + " переведена в режим «только для чтения»: изменить в ней ничего нельзя");
+        QCOMPARE(answers.Seen[0].Mode, quint8(1));
+        QCOMPARE(employees(), before);
     }
 
     // --- card: new ------------------------------------------------------------------

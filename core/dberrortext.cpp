@@ -1,0 +1,267 @@
+#include "core/dberrortext.h"
+
+#include "core/zr_dm.h"
+#include "core/zrfileutils.h"
+#include "core/zrlog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <cerrno>
+
+namespace {
+
+const QString kStructureFault =
+    QStringLiteral("Невозможно продолжать работу, так как обнаружена ошибка в структуре базы данных");
+
+// The core's own texts for codes whose cause the code itself tells.
+const QMap<qint64, QString> &coreTexts()
+{
+    static const QMap<qint64, QString> texts = {
+        {FbCode::FunctionNotDefined, QStringLiteral("Обращение к несуществующей функции базы данных")},
+        {FbCode::LockConflict, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
+        {FbCode::NoDup, QStringLiteral("Ошибка уникальности")},
+        // "update conflicts with concurrent update": another user's open change holds the row.
+        {FbCode::UpdateConflict, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
+        {FbCode::Unavailable, QStringLiteral("Сервер базы данных недоступен")},
+        {FbCode::ForeignKey, QStringLiteral("Нельзя удалить запись, т.к. на нее ссылаются другие записи")},
+        {FbCode::Login, QStringLiteral("Неправильное имя пользователя или пароль сервера баз данных")},
+        {FbCode::Shutdown, QStringLiteral("Другой пользователь перевёл базу данных в однопользовательский режим работы")},
+        {FbCode::NotNull, QStringLiteral("Наименование не может быть пустым")},
+        {FbCode::SingularSelect, QStringLiteral("Запрос,расчитаннный на возврат одной строки, вернул несколько строк")},
+        {FbCode::PasswordDb, QStringLiteral("Невозможно подключиться к базе данных паролей")},
+        {FbCode::UniqueKeyViolation, QStringLiteral("Нарушение уникального индекса таблицы базы данных")},
+    };
+    return texts;
+}
+
+// Codes that say the file's content is not a sound database of this engine.
+bool isDamage(const DbError &e)
+{
+    for (qint64 c : {FbCode::BadDbFormat, FbCode::Corrupt, FbCode::BadSegstr, FbCode::CorruptPage, FbCode::BadPage,
+                     FbCode::BadChecksum, FbCode::PageTypeError, FbCode::DecryptError, FbCode::NoCryptPlugin})
+        if (e.hasCode(c))
+            return true;
+    // A file shorter than its own header says (cut off, empty, a text file).
+    return e.hasCode(FbCode::IoError) && e.arguments(FbCode::IoError).value(0) == QLatin1String("read")
+        && (e.hasCode(FbCode::Random) || e.osError() == 0);
+}
+
+// The engine's on-disk structure versions run from 8 up; a header whose number is far
+// beyond any engine's is damaged rather than made by another version.
+bool plausibleStructure(int major)
+{
+    return major >= 8 && major <= 20;
+}
+
+// The file the engine names in its arguments for the error's first file-bearing code.
+QString engineFile(const DbError &e)
+{
+    if (e.hasCode(FbCode::IoError))
+        return e.arguments(FbCode::IoError).value(1);
+    for (qint64 c : {FbCode::BadDbFormat, FbCode::WrongOds, FbCode::BadSegstr, FbCode::FileInUse})
+        if (e.hasCode(c))
+            return e.arguments(c).value(0);
+    if (e.hasCode(FbCode::NoPriv))
+        return e.arguments(FbCode::NoPriv).value(2);
+    return {};
+}
+
+QString privilegeWords(const QString &privilege)
+{
+    static const QMap<QString, QString> words = {
+        {QStringLiteral("SELECT"), QStringLiteral("чтение")},
+        {QStringLiteral("INSERT"), QStringLiteral("добавление записей")},
+        {QStringLiteral("UPDATE"), QStringLiteral("изменение")},
+        {QStringLiteral("DELETE"), QStringLiteral("удаление записей")},
+        {QStringLiteral("EXECUTE"), QStringLiteral("выполнение")},
+        {QStringLiteral("REFERENCES"), QStringLiteral("ссылки на записи")},
+        {QStringLiteral("USAGE"), QStringLiteral("использование")},
+    };
+    return words.value(privilege.toUpper(), privilege);
+}
+
+QString objectWords(const QString &kind)
+{
+    static const QMap<QString, QString> words = {
+        {QStringLiteral("TABLE"), QStringLiteral("таблицы")},
+        {QStringLiteral("VIEW"), QStringLiteral("представления")},
+        {QStringLiteral("PROCEDURE"), QStringLiteral("процедуры")},
+        {QStringLiteral("FUNCTION"), QStringLiteral("функции")},
+        {QStringLiteral("GENERATOR"), QStringLiteral("генератора")},
+        {QStringLiteral("SEQUENCE"), QStringLiteral("генератора")},
+        {QStringLiteral("PACKAGE"), QStringLiteral("пакета")},
+        {QStringLiteral("COLUMN"), QStringLiteral("столбца")},
+    };
+    return words.value(kind.toUpper(), kind);
+}
+
+}
+
+QString DbRaisedReason(const DbError &e)
+{
+    if (!e.hasCode(FbCode::Except))
+        return {};
+    // "exception N", the exception's name, its message, then where it was raised.
+    static const QRegularExpression name(QStringLiteral("^[A-Z0-9_$]+$"));
+    QStringList message;
+    const QStringList lines = e.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line = line.mid(1).trimmed();
+        if (line.startsWith(QLatin1String("At ")))
+            break;
+        if (!line.isEmpty() && !name.match(line).hasMatch())
+            message << line;
+    }
+    return message.join(QLatin1Char('\n'));
+}
+
+QString DbHeldText(const QString &file)
+{
+    QString text = QStringLiteral("База данных открыта другой копией программы или другой программой");
+    if (!file.isEmpty())
+        text += QStringLiteral(":\n") + QDir::toNativeSeparators(file);
+    return text + QStringLiteral("\nЗакройте ее и повторите."
+                                 "\nЧтобы несколько пользователей работали с одной базой данных одновременно,"
+                                 "\nвыберите в «Сервис» → «Программа» клиент-серверный вариант (сервер Firebird).");
+}
+
+QString DbReadOnlyText(const QString &file)
+{
+    return QStringLiteral("База данных %1 переведена в режим «только для чтения»: изменить в ней ничего нельзя")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString DbErrorCause(const DbError &e, const QString &file)
+{
+    if (!e.isServerError())
+        return {};
+    QString f = file;
+    if (f.isEmpty())
+        f = engineFile(e);
+    if (f.isEmpty())
+        f = e.file();
+    f = QDir::toNativeSeparators(f);
+
+    if (e.hasCode(FbCode::AlreadyOpened) || e.hasCode(FbCode::FileInUse))
+        return DbHeldText(f);
+    if (e.hasCode(FbCode::ReadOnlyDatabase))
+        return DbReadOnlyText(f);
+    if (e.hasCode(FbCode::WrongOds) || e.hasCode(FbCode::BadOdsVersion)) {
+        const QStringList a = e.arguments(FbCode::WrongOds);
+        const int found = a.value(1).toInt();
+        if (a.size() >= 5 && plausibleStructure(found))
+            return QStringLiteral("База данных %1 записана другой версией Firebird (версия структуры %2.%3, "
+                                  "программа работает с версией %4.%5)")
+                .arg(f, a[1], a[2], a[3], a[4]);
+        if (a.size() < 5 && e.hasCode(FbCode::BadOdsVersion))
+            return QStringLiteral("База данных %1 записана другой версией Firebird").arg(f);
+        return QStringLiteral("Файл %1 не является базой данных или поврежден").arg(f);
+    }
+    if (isDamage(e)) {
+        const DbError::Operation op = e.operation();
+        if (op == DbError::Operation::Read || op == DbError::Operation::Write)
+            return kStructureFault + QLatin1Char(' ') + f;
+        return QStringLiteral("Файл %1 не является базой данных или поврежден").arg(f);
+    }
+    if (e.hasCode(FbCode::NoPriv)) {
+        const QStringList a = e.arguments(FbCode::NoPriv);
+        if (a.value(1).compare(QLatin1String("database"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Файл базы данных %1 не открывается для записи: нет права записи").arg(f);
+        return QStringLiteral("У пользователя базы данных нет права на %1 %2 %3")
+            .arg(privilegeWords(a.value(0)), objectWords(a.value(1)), a.value(2));
+    }
+    if (e.hasCode(FbCode::NoWriteUserPriv))
+        return QStringLiteral("Файл базы данных %1 не открывается для записи: нет права записи").arg(f);
+    if (e.hasCode(FbCode::IoError)) {
+        const int err = e.osError();
+        const QString what = e.arguments(FbCode::IoError).value(0);
+        if (err == EACCES || err == EPERM || err == EROFS) {
+            if (what == QLatin1String("write") || e.hasCode(FbCode::IoWriteError) || err == EROFS)
+                return QStringLiteral("Файл базы данных %1 не записывается: %2").arg(f, FileWriteCause(f, err));
+            return QStringLiteral("Файл базы данных %1 не открывается: %2").arg(f, FileReadCause(f, err));
+        }
+        // A path that leads to no file: the path is wrong.
+        if (err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG || err == ELOOP || err == EISDIR
+            || QFileInfo(f).isDir())
+            return QStringLiteral("Неправильно указан путь к базе данных: ") + f
+                 + (QFileInfo(f).isDir() ? QStringLiteral(" (это каталог, а не файл)") : QString());
+        return {};
+    }
+    return {};
+}
+
+QString DbOperationText(DbError::Operation op, const QString &file)
+{
+    const QString f = QDir::toNativeSeparators(file);
+    switch (op) {
+    case DbError::Operation::Open:
+        return QStringLiteral("Не удалось открыть базу данных %1").arg(f);
+    case DbError::Operation::Create:
+        return QStringLiteral("Не удалось создать базу данных %1").arg(f);
+    case DbError::Operation::Read:
+        return QStringLiteral("Не удалось прочитать данные из базы данных");
+    case DbError::Operation::Write:
+        return QStringLiteral("Не удалось записать изменения в базу данных");
+    case DbError::Operation::ReadScript:
+        return QStringLiteral("Не удалось прочитать сценарий %1").arg(f);
+    case DbError::Operation::Unknown:
+        break;
+    }
+    return QStringLiteral("Ошибка базы данных");
+}
+
+QString DbEngineLines(const DbError &e)
+{
+    const QString source = e.scriptPlace().statement > 0 ? e.scriptPlace().engineText : e.text();
+    QString text;
+    const QStringList lines = source.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))   // continuation mark of the status text
+            line = line.mid(1).trimmed();
+        if (line.isEmpty())
+            continue;
+        line[0] = line[0].toUpper();
+        if (!line.endsWith(QLatin1Char('.')))
+            line += QLatin1Char('.');
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString DbErrorMessage(const std::exception &e, const QString &file)
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (!dbe)
+        return ExceptionMessage(e);
+    if (!dbe->isServerError()) {
+        // A script file the account cannot read: the system's reason in the user's words.
+        if (dbe->operation() == DbError::Operation::ReadScript)
+            return QStringLiteral("Файл %1 не читается: %2")
+                .arg(QDir::toNativeSeparators(dbe->file()), FileReadCause(dbe->file(), dbe->osError()));
+        return dbe->text();   // the data layer's own words
+    }
+    // A rule of the database's own procedures and triggers: its text is the cause.
+    const QString raised = DbRaisedReason(*dbe);
+    if (!raised.isEmpty())
+        return raised;
+    const QString cause = DbErrorCause(*dbe, file);
+    if (!cause.isEmpty())
+        return cause;
+    if (dbe->hasCode(FbCode::NetworkError))
+        return QStringLiteral("Недоступен сервер Firebird (") + (file.isEmpty() ? dbe->file() : file) + QLatin1Char(')');
+    for (qint64 code : dbe->codes()) {
+        const auto it = coreTexts().constFind(code);
+        if (it != coreTexts().cend())
+            return it.value();
+    }
+    if (dbe->hasCode(FbCode::BugCheck))
+        return kStructureFault + QLatin1Char(' ') + QDir::toNativeSeparators(file.isEmpty() ? dbe->file() : file);
+    // Never the engine's text alone: what failed, in Russian, with the engine's lines under it.
+    return DbOperationText(dbe->operation(), file.isEmpty() ? dbe->file() : file) + QStringLiteral(":\n")
+         + DbEngineLines(*dbe);
+}
