@@ -359,7 +359,9 @@ void Tzr_bk::SetupPackNumber(TZRNumberEditEh *edit)
 {
     edit->setMaxLength(5);
     edit->setDecimalPlaces(0);
-    edit->MaxValue = Decimal::fromInt(99999);   // with MinValue 0: never negative
+    // Packs are numbered from 1: 0 or a negative number is refused naming the first.
+    edit->MinValue = Decimal::fromInt(1);
+    edit->MaxValue = Decimal::fromInt(99999);
 }
 
 std::optional<int> Tzr_bk::PackNumber(TZRNumberEditEh *edit)
@@ -369,7 +371,7 @@ std::optional<int> Tzr_bk::PackNumber(TZRNumberEditEh *edit)
         return std::nullopt;
     }
     const std::optional<Decimal> v = edit->value();
-    if (!v || v->isZero()) {
+    if (!v) {                                    // nothing typed
         ShowError(QStringLiteral("номер ?"));
         edit->setFocus();
         return std::nullopt;

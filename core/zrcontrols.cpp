@@ -641,6 +641,15 @@ QString TZREditEh::refusal() const
                 .arg(fieldTitle());
         break;
     }
+    if (Years) {
+        bool ok = false;
+        const int year = digits.toInt(&ok);
+        if (!ok || year < Years->first || year > Years->second)
+            return QStringLiteral("Поле «%1»: год %2 не входит в годы формы, с %3 по %4")
+                .arg(fieldTitle(), shown.left(end).trimmed())
+                .arg(Years->first)
+                .arg(Years->second);
+    }
     return {};
 }
 
@@ -1269,15 +1278,14 @@ int decimalsOf(const QString &t, QChar sep)
 bool TZRNumberEditEh::acceptsText(const QString &raw) const
 {
     // Only what can make no number is refused key by key; a number too long for the
-    // field or beyond its bounds stays whole as typed and is refused on leaving.
+    // field, with more decimals than it keeps or beyond its bounds stays whole as typed
+    // and is refused on leaving.
     const QString t = normalize(raw);
     if (t.isEmpty())
         return true;
     for (QChar c : t)
         if (!c.isDigit() && !QStringLiteral("+-Ee").contains(c) && c != DecimalSeparator)
             return false;
-    if (!Kolvo && decimalsOf(t, DecimalSeparator) > m_decimals)
-        return false;
     return numberValue(t, DecimalSeparator).has_value();
 }
 
@@ -1286,6 +1294,16 @@ QString TZRNumberEditEh::shown(const Decimal &d) const
     return d.normalized().toString(DecimalSeparator);
 }
 
+namespace {
+// "цифры" after "не более 1" (21, 31 ...), "цифр" after any other count.
+QString digitsAfterAtMost(int n)
+{
+    return QStringLiteral("не более %1 %2")
+        .arg(n)
+        .arg(n % 10 == 1 && n % 100 != 11 ? QStringLiteral("цифры") : QStringLiteral("цифр"));
+}
+} // namespace
+
 QString TZRNumberEditEh::refusal() const
 {
     const QString t = normalize(text());
@@ -1293,19 +1311,32 @@ QString TZRNumberEditEh::refusal() const
         return {};
     const QString typed = text().trimmed();
     const std::optional<Decimal> v = numberValue(t, DecimalSeparator);
-    if (!v || !acceptsText(t)) {
-        if (v && decimalsOf(t, DecimalSeparator) > m_decimals)
-            return QStringLiteral("Число %1 не помещается в поле: не более %2 цифр после запятой")
-                .arg(typed)
-                .arg(m_decimals);
+    if (!v || !acceptsText(t))
         return QStringLiteral("Неверное число: %1").arg(typed);
-    }
     const std::optional<Decimal> places = placesTop(), bottom = smallest();
-    if (places && (v->sign() < 0 ? -*v : *v) > *places)
-        return QStringLiteral("Число %1 не помещается в поле: не более %2 цифр до запятой, наибольшее %3")
-            .arg(typed)
-            .arg(integerPlaces())
-            .arg(shown(*largest()));
+    // A minus takes no digit's place: a figure below zero is held by the field's lower
+    // bound where it has one (it may reach past what the places hold), else by its places.
+    const bool negative = v->sign() < 0;
+    const bool tooLong = places && (negative ? !bottom && -*v > *places : *v > *places);
+    const bool tooPrecise = !Kolvo && decimalsOf(t, DecimalSeparator) > m_decimals;
+    if (tooLong || tooPrecise) {
+        QStringList room;
+        if (m_decimals == 0) {
+            if (tooPrecise)
+                room << QStringLiteral("целое число, без цифр после запятой");
+            if (tooLong)
+                room << digitsAfterAtMost(integerPlaces());
+        } else {
+            if (tooLong)
+                room << digitsAfterAtMost(integerPlaces()) + QStringLiteral(" до запятой");
+            if (tooPrecise)
+                room << digitsAfterAtMost(m_decimals) + QStringLiteral(" после запятой");
+        }
+        if (tooLong)
+            room << (negative ? QStringLiteral("наименьшее %1").arg(shown(-*places))
+                              : QStringLiteral("наибольшее %1").arg(shown(*largest())));
+        return QStringLiteral("Число %1 не помещается в поле: %2").arg(typed, room.join(QStringLiteral(", ")));
+    }
     if (MaxValue && *v > *MaxValue)
         return QStringLiteral("Число %1 больше допустимого: не более %2").arg(typed, shown(*MaxValue));
     if (bottom && *v < *bottom)
@@ -1329,8 +1360,18 @@ bool TZRNumberEditEh::event(QEvent *e)
 void TZRNumberEditEh::keyPressEvent(QKeyEvent *e)
 {
     const QString typed = e->text();
-    if (!isReadOnly() && typed.size() == 1 && typed[0].isPrint()
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier) && !typed.isEmpty() && !isNavKey(e->key())) {
+        // A key held with Ctrl or Alt is a command (copy, paste, a window's menu),
+        // never a character of the figure: the editor acts on the key without its text,
+        // and what it does not know goes on to the window.
+        QKeyEvent command(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                          e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+        command.setAccepted(false);
+        QLineEdit::keyPressEvent(&command);
+        e->setAccepted(command.isAccepted());
+        return;
+    }
+    if (!isReadOnly() && typed.size() == 1 && typed[0].isPrint()) {
         QChar c = typed[0];
         if (c == QLatin1Char('.') || c == QLatin1Char(','))
             c = DecimalSeparator;

@@ -204,6 +204,9 @@ public:
     // digits"). Hierarchical codes whose levels stop at any place (OKVED: 01, 01.1,
     // 01.11) set it to their shortest code.
     int MaskMinimum = 1;
+    // The years a year's editor takes, first and last (the years its form serves);
+    // a typed year outside them is refused with the range named. None: any number.
+    std::optional<std::pair<int, int>> Years;
     // The value the masked text stands for (null when nothing is typed); the text
     // itself without a mask.
     QVariant editValue() const;

@@ -1,6 +1,7 @@
 #include "personified/szvk/a02szvk_bk.h"
 
 #include "core/cardtable.h"
+#include "core/mainwindow.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zr_dm.h"
@@ -48,6 +49,9 @@ void TA02SZVK_bk::FormShow()
         RegisterSource->setDataSet(AVERTAN_dm->qAVERTAN);
         const bool formed = AVERTAN_dm->qAVERTAN->fieldByName(QStringLiteral("STS"))->asString() == QLatin1String("*");
         SetupEditors(yearCard(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", formed}}});
+        // The record covers work before 2002: the first year it is made for is 2002,
+        // the last the work date's, never a year to come.
+        eGOD->Years = std::pair(FirstYear, std::max(FirstYear, WorkDate().year()));
     }
     TA10ADV62_bk::FormShow();
     // The year is set up before the editors it follows: it comes after the date in

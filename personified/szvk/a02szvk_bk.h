@@ -9,6 +9,8 @@ class TA02SZVK_bk : public TA10ADV62_bk {
 public:
     explicit TA02SZVK_bk(QWidget *parent = nullptr);
     TZREditEh *eGOD = nullptr;
+    // The first year of an SZV-K report: the one after the last day it records.
+    static constexpr int FirstYear = 2002;
 
 protected:
     void FormShow() override;

@@ -96,6 +96,20 @@ Shown card(std::function<void()> cleanup = {})
 }
 using Factory = std::function<Shown()>;
 
+// The card shown and active with the keyboard in its number editor `name`, entered by
+// Tab; null when it has no such editor it can be typed into.
+TZRNumberEditEh *entered(Shown &s, const QString &name)
+{
+    s.card->show();
+    if (!QTest::qWaitForWindowActive(s.card.get()))
+        return nullptr;
+    auto *e = s.card->findChild<TZRNumberEditEh *>(name);
+    if (!e || !e->isVisible() || e->isReadOnly())
+        return nullptr;
+    e->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([e] { return QApplication::focusWidget() == e; }) ? e : nullptr;
+}
+
 // --- the cards ---------------------------------------------------------------------
 
 const CardTable &tableCard()
@@ -164,7 +178,7 @@ Shown employeeCard()
 struct Adv62 {
     qint64 nmr = 0, ins = 0, nmb = 0;
 
-    explicit Adv62(int nmp)
+    explicit Adv62(int nmp, const char *sve = "3")
     {
         AVERTAN_dm = new TAVERTAN_dm(nullptr);
         A10ADV62_dm = new TA10ADV62_dm(nullptr);
@@ -179,8 +193,11 @@ struct Adv62 {
                      "'1970-05-01', '112-233-445 95')", {{"I", ins}});
         nmb = db().nextId();
         db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, AVT, VM1, PM1, STN) values "
-                     "(:B, :N, :P, :I, 'НР', 't', '3', 'a', 1234567.89, 7654321.98, 9999999.99)",
-                     {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", ins}});
+                     "(:B, :N, :P, :I, 'НР', 't', :S, 'a', 1234567.89, 7654321.98, :STN)",
+                     {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", ins}, {"S", QString::fromLatin1(sve)},
+                      // the widest figures for an initial record's layout; a correcting
+                      // record's charge as its editor takes it
+                      {"STN", qstrcmp(sve, "3") == 0 ? QStringLiteral("9999999.99") : QStringLiteral("1000")}});
         DataSet *r = AVERTAN_dm->qAVERTAN;
         r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
         r->open();
@@ -199,9 +216,9 @@ struct Adv62 {
     }
 };
 
-Shown adv62Record(int nmp)
+Shown adv62Record(int nmp, const char *sve = "3")
 {
-    Adv62 a(nmp);
+    Adv62 a(nmp, sve);
     return card<TA10ADV62B_bk>(&Adv62::drop);
 }
 
@@ -624,10 +641,25 @@ private slots:
             << QKeySequence(Qt::CTRL | Qt::Key_Return) << "наибольшее 9999999,99";
         QTest::newRow("4-FSS table 10 count, Down")
             << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567"
-            << QKeySequence(Qt::Key_Down) << "не более 6 цифр до запятой, наибольшее 999999";
+            << QKeySequence(Qt::Key_Down) << "не помещается в поле: не более 6 цифр, наибольшее 999999";
         QTest::newRow("SZV-K coefficient, Enter")
             << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67" << QKeySequence(Qt::Key_Return)
-            << "не более 1 цифр до запятой, наибольшее 9,99";
+            << "не более 1 цифры до запятой, наибольшее 9,99";
+        // Decimals beyond the field's are kept as typed and refused, never dropped.
+        QTest::newRow("4-FSS 2016 6.1 count with a comma, Tab")
+            << Factory(fssLeasedRow) << "eT61P05" << "7,6" << QKeySequence(Qt::Key_Tab)
+            << "Число 7,6 не помещается в поле: целое число, без цифр после запятой";
+        QTest::newRow("tax RSV 3.2.1 amount with a third decimal, Tab")
+            << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "100,555" << QKeySequence(Qt::Key_Tab)
+            << "Число 100,555 не помещается в поле: не более 2 цифр после запятой";
+        QTest::newRow("SZV-K coefficient too long and a third decimal, Enter")
+            << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12345,678" << QKeySequence(Qt::Key_Return)
+            << "Число 12345,678 не помещается в поле: не более 1 цифры до запятой, не более 2 цифр после "
+               "запятой, наибольшее 9,99";
+        // Below a negative lower bound: the message names the least.
+        QTest::newRow("ADV-6-2 correcting record, additional payment below the least, Tab")
+            << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-10 000 000" << QKeySequence(Qt::Key_Tab)
+            << "Число -10 000 000 меньше допустимого: не менее -9999999,99";
     }
 
     // The typed text stays whole in the editor with the keyboard, the message names it
@@ -641,12 +673,8 @@ private slots:
         QFETCH(QString, limit);
         Tzr_dlgAnswers answers;
         Shown s = make();
-        s.card->show();
-        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
-        auto *e = s.card->findChild<TZRNumberEditEh *>(editor);
-        QVERIFY(e && !e->isReadOnly());
-        e->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), e);
+        TZRNumberEditEh *e = entered(s, editor);
+        QVERIFY(e);
         const QVariant before = e->DataLink()->value();
         testkit::typeText(e, typed);
         const QString shown = e->text();
@@ -666,6 +694,51 @@ private slots:
         QVERIFY(focused);
         QCOMPARE(kept, typed);
         QCOMPARE(after, before);
+    }
+
+    void negativeFiguresDownToTheLeast_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        // Six integer places, a lower bound of seven digits: the minus takes none of them.
+        QTest::newRow("ADV-6-2 correcting record, additional charge")
+            << Factory([] { return adv62Record(13301, "2"); }) << "eST5" << "-9 999 999,99" << "-9999999.99";
+        QTest::newRow("ADV-6-2 correcting record, additional payment")
+            << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-9999999,99" << "-9999999.99";
+        QTest::newRow("ADV-6-2 cancelling record, additional charge")
+            << Factory([] { return adv62Record(13301, "1"); }) << "eNK5" << "-1234567" << "-1234567.00";
+    }
+
+    // Typed and left by Tab, a figure between the field's bounds goes into the field
+    // without a word, and the editor shows it whole.
+    void negativeFiguresDownToTheLeast()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        TZRNumberEditEh *e = entered(s, editor);
+        QVERIFY(e);
+        testkit::typeText(e, typed);
+        testkit::key(e, Qt::Key_Tab);
+        const bool left = QApplication::focusWidget() != e;
+        const auto value = Decimal::fromVariant(e->DataLink()->value());
+        const QString shown = e->text();
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        for (const auto &seen : answers.Seen)
+            qWarning() << seen.Text1 << seen.Text2;
+        QVERIFY(answers.Seen.isEmpty());
+        QVERIFY(left);
+        QVERIFY(value);
+        QCOMPARE(value->toString(2, QLatin1Char('.')), stored);
+        QCOMPARE(shown, QString(stored).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
 };
 

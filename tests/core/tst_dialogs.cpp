@@ -174,10 +174,13 @@ void TestDialogs::packNumberFrom1To99999_data()
         const auto row = [&d](const char *what) {
             return &QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromUtf8(d.dialog), QLatin1String(what))));
         };
-        *row("negative") << d.editor << "-5" << QVariant() << "Число -5 меньше допустимого: не менее 0";
-        *row("zero") << d.editor << "0" << QVariant() << "номер ?";
+        // Packs are numbered from 1: the refusal of a number below names 1.
+        *row("negative") << d.editor << "-5" << QVariant() << "Число -5 меньше допустимого: не менее 1";
+        *row("zero") << d.editor << "0" << QVariant() << "Число 0 меньше допустимого: не менее 1";
         *row("six digits") << d.editor << "100000" << QVariant()
-                           << "Число 100000 не помещается в поле: не более 5 цифр до запятой, наибольшее 99999";
+                           << "Число 100000 не помещается в поле: не более 5 цифр, наибольшее 99999";
+        *row("with a comma") << d.editor << "7,5" << QVariant()
+                             << "Число 7,5 не помещается в поле: целое число, без цифр после запятой";
         *row("first") << d.editor << "1" << QVariant(1) << "";
         *row("last") << d.editor << "99999" << QVariant(99999) << "";
     }

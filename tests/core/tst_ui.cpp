@@ -246,6 +246,8 @@ private slots:
     void numberEditLimits();
     void numberEditKeys_data();
     void numberEditKeys();
+    void numberEditCommandKeys_data();
+    void numberEditCommandKeys();
     void numberEditExit();
     void editsTakeTyping_data();
     void editsTakeTyping();
@@ -359,8 +361,12 @@ void TestUi::numberEditLimits()
     card.eSum->MinValue = D("-999999999.99");                // a card that allows negatives
     QCOMPARE(card.eSum->refusal(), QString());
     card.eSum->setText(QStringLiteral("-1 000 000 000"));
+    QCOMPARE(card.eSum->refusal(),
+             QStringLiteral("Число -1 000 000 000 меньше допустимого: не менее -999999999,99"));
+    card.eSum->MinValue.reset();                              // no lower bound: the places hold it
     QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -1 000 000 000 не помещается в поле: не более 9 цифр до "
-                                                  "запятой, наибольшее 999999999,99"));
+                                                  "запятой, наименьшее -999999999,99"));
+    card.eSum->MinValue = D("-999999999.99");
     card.eSum->setText(QString());
 
     Tzr_fm fm;
@@ -390,7 +396,8 @@ void TestUi::numberEditKeys_data()
     QTest::newRow("point becomes comma") << "12" << "." << "12," << false;
     QTest::newRow("comma kept") << "12" << "," << "12," << false;
     QTest::newRow("two decimals") << "1," << "23" << "1,23" << false;
-    QTest::newRow("third decimal refused") << "1,23" << "4" << "1,23" << false;
+    // A decimal past the field's stays, to be refused whole on leaving.
+    QTest::newRow("third decimal kept") << "1,23" << "4" << "1,234" << false;
     QTest::newRow("second separator refused") << "1,2" << "." << "1,2" << false;
     QTest::newRow("letter refused") << "1" << "x" << "1" << false;
     // A minus stays where the value cannot be negative too, to be refused on leaving:
@@ -421,6 +428,40 @@ void TestUi::numberEditKeys()
     card.eSum->end(false);
     QTest::keyClicks(card.eSum, typed);
     QCOMPARE(card.eSum->text(), expected);
+}
+
+void TestUi::numberEditCommandKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");    // pressed in "10" with the caret at its end
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Alt+letter types nothing") << QKeySequence(Qt::ALT | Qt::Key_S) << "10";
+    QTest::newRow("Alt+digit types nothing") << QKeySequence(Qt::ALT | Qt::Key_7) << "10";
+    QTest::newRow("Ctrl+digit types nothing") << QKeySequence(Qt::CTRL | Qt::Key_7) << "10";
+    QTest::newRow("Alt+comma types nothing") << QKeySequence(Qt::ALT | Qt::Key_Comma, QKeyCombination(Qt::Key_5)) << "105";
+    // The editor's own commands still act.
+    QTest::newRow("Ctrl+A selects all") << QKeySequence(Qt::CTRL | Qt::Key_A, QKeyCombination(Qt::Key_5)) << "5";
+    QTest::newRow("copy and paste") << QKeySequence(Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_C, QKeyCombination(Qt::Key_End), Qt::CTRL | Qt::Key_V)
+                                    << "1010";
+}
+
+// A key held with Alt or Ctrl is a command, never a character of the figure.
+void TestUi::numberEditCommandKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, expected);
+    Tzr_dlgAnswers answers;
+    auto t = memRow();
+    SampleCard card(t.get());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowActive(&card));
+    card.eSum->setFocus();
+    card.eSum->selectAll();
+    testkit::typeText(card.eSum, QStringLiteral("10"));
+    for (int i = 0; i < keys.count(); ++i)
+        testkit::key(card.eSum, keys[i].key(), keys[i].keyboardModifiers());
+    QCOMPARE(card.eSum->text(), expected);
+    QCOMPARE(t->value(QStringLiteral("AMT")).value<Decimal>(), D(expected.toLatin1().constData()));
+    QVERIFY(answers.Seen.isEmpty());
 }
 
 void TestUi::numberEditExit()

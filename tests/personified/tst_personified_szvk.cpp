@@ -169,6 +169,8 @@ private slots:
     void printTemplateMissingSaysSo();
     void registerCreatesAndOpensSzvk();
     void copyTakesDocumentsOrganisationsAndLines();
+    void yearOfTheForm_data();
+    void yearOfTheForm();
 
 private:
     qint64 nmr = 0;
@@ -966,6 +968,60 @@ void TestSzvk::copyTakesDocumentsOrganisationsAndLines()
              4);
     QCOMPARE(count("select count(*) from A02SZVKD where NMR = :C", c), 0);
     QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10000 packs=1 numbered=2"));
+}
+
+void TestSzvk::yearOfTheForm_data()
+{
+    const int last = WorkDate().year();
+    const QString refused = QStringLiteral("Поле «Год»: год %1 не входит в годы формы, с 2002 по %2");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");   // GODP after Ctrl+Enter
+    QTest::addColumn<QString>("said");     // the refusal; empty: none, the card saved
+    // The mask takes no minus: what is left of "-5" is the year 5.
+    QTest::newRow("minus five") << "-5" << "2012" << refused.arg(5).arg(last);
+    QTest::newRow("the last year before the form") << "2001" << "2012" << refused.arg(2001).arg(last);
+    QTest::newRow("the form's first year") << "2002" << "2002" << "";
+    QTest::newRow("the work date's year") << QString::number(last) << QString::number(last) << "";
+    QTest::newRow("a year to come") << QString::number(last + 1) << "2012" << refused.arg(last + 1).arg(last);
+}
+
+// The report card's "Год", typed by keys over the year there and saved by Ctrl+Enter:
+// a year of the form is stored; any other is refused with the range named, the card
+// open with the keyboard in the year as typed.
+void TestSzvk::yearOfTheForm()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, said);
+    Tzr_dlgAnswers answers;
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    QVERIFY(AVERTAN_dm->qAVERTAN->locate(QStringLiteral("NMR"), nmr));
+    bool open = false, focused = false;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TA02SZVK_bk *>(w) != nullptr; }, [&](QWidget *w) {
+        auto *bk = static_cast<TA02SZVK_bk *>(w);
+        testkit::key(bk, Qt::Key_Tab);                  // from the date to the year
+        QCOMPARE(bk->focusWidget(), static_cast<QWidget *>(bk->eGOD));
+        bk->eGOD->selectAll();
+        testkit::key(bk, Qt::Key_Backspace);
+        testkit::type(bk, typed);
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        open = bk->isVisible();
+        focused = QApplication::focusWidget() == bk->eGOD;
+        if (open)
+            bk->aCancel->trigger();
+    });
+    mf.aOpeExecute();
+    QCOMPARE(scalar("select GODP from AVERTAN where NMR = :N", {{"N", nmr}}).toString(), stored);
+    if (said.isEmpty()) {
+        QVERIFY2(answers.Seen.isEmpty(), qPrintable(answers.Seen.isEmpty() ? QString() : seen(answers.Seen.first())));
+        QVERIFY(!open);
+    } else {
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, said);
+        QVERIFY(open);
+        QVERIFY(focused);
+    }
 }
 
 TESTKIT_MAIN(TestSzvk)

@@ -109,6 +109,8 @@ private slots:
     void sumsByCard_data();
     void sumsByCard();
     void cancellingRecordHidesPeriodsAndBase();
+    void additionalChargeDownToItsBound_data();
+    void additionalChargeDownToItsBound();
     void workPeriodProposals_data();
     void workPeriodProposals();
     void workPeriodCard();
@@ -474,6 +476,81 @@ void TestSection6::sumsByCard()
         QCOMPARE(money(scalar(QStringLiteral("select %1 from %2 where NMB = :B").arg(QLatin1String(r), table), {{"B", nmb}})), result);
     if (category && QTest::currentDataTag() == QLatin1String("auto 1000+500 at 22"))
         QCOMPARE(label, QStringLiteral("  110-00 "));
+}
+
+void TestSection6::additionalChargeDownToItsBound_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");   // in the database after the save; "" refused, nothing written
+    QTest::addColumn<QString>("said");     // the refusal
+    // The minus takes no digit's place: the least amount is typed whole although its
+    // seven integer digits are more than the six a positive amount has.
+    QTest::newRow("до превыш, the least") << "SVD" << "-9 999 999,99" << "-9999999.99" << "";
+    QTest::newRow("с превыш, the least") << "SMD" << "-9999999,99" << "-9999999.99" << "";
+    QTest::newRow("с превыш, below the least")
+        << "SMD" << "-10 000 000" << "" << "Число -10 000 000 меньше допустимого: не менее -9999999,99";
+    QTest::newRow("до превыш, above the largest")
+        << "SVD" << "1 000 000" << "" << "Число 1 000 000 не помещается в поле: не более 6 цифр до запятой, наибольшее 999999,99";
+}
+
+// The additional charge of a correcting record, typed by keys and left by Tab: every
+// amount down to the least is taken and saved as typed; one beyond a bound is refused
+// naming that bound, the text kept and the keyboard in it.
+void TestSection6::additionalChargeDownToItsBound()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, said);
+    Tzr_dlgAnswers answers;
+    addPeriod(EarlierPeriod);
+    const qint64 nmb = addPerson(ins1, EarlierPeriod, QStringLiteral("2"));
+    QString kept;
+    bool focused = false;
+    auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+        when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+            fm->Choose();
+        });
+        when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
+            TZRNumberEditEh *e = c->Edits[field];
+            testkit::activate(c);
+            e->setFocus();
+            e->selectAll();
+            testkit::typeText(e, typed);
+            testkit::key(c, Qt::Key_Tab);
+            focused = QApplication::focusWidget() == e;
+            kept = e->text();
+            if (stored.isEmpty())
+                c->aCancelExecute();
+            else
+                c->aSaveExecute();
+        });
+        bk->fC->g->setFocus();
+        QTest::keyClick(bk->fC->g, Qt::Key_Insert);
+        bk->aSaveExecute();
+    }); };
+    inPersonList(EarlierPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, then);
+    const int rows = count(QStringLiteral("select count(*) from A14R6C where NMB = :B"), {{"B", nmb}});
+    if (stored.isEmpty()) {
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, said);
+        QVERIFY(focused);
+        QCOMPARE(kept, typed);
+        // The category's row is written when its card opens; the refused figure never.
+        QCOMPARE(money(scalar(QStringLiteral("select coalesce(sum(%1), 0) from A14R6C where NMB = :B").arg(field),
+                              {{"B", nmb}})),
+                 QStringLiteral("0.00"));
+    } else {
+        QCOMPARE(answers.Seen.size(), 0);
+        QCOMPARE(kept, QString(typed).remove(QLatin1Char(' ')));
+        QCOMPARE(rows, 1);
+        QCOMPARE(money(scalar(QStringLiteral("select %1 from A14R6C where NMB = :B").arg(field), {{"B", nmb}})), stored);
+    }
 }
 
 // A cancelling record has no 6.8 frame and F4 does nothing.

@@ -745,6 +745,11 @@ void TestRsv1Sections345::beyondTheFieldRefused_data()
     QTest::newRow("5 month amount too long") << 2015 << "50" << "eSUM3" << "12345678,5"
                                              << "Число 12345678,5 не помещается в поле: не более 7 цифр до "
                                                 "запятой, наибольшее 9999999,99";
+    // Decimals the field does not keep are refused whole, never dropped at the key.
+    QTest::newRow("3.4 income in whole roubles with kopecks")
+        << 2014 << "34" << "eDXD" << "1500,75" << "Число 1500,75 не помещается в поле: целое число, без цифр после запятой";
+    QTest::newRow("4 amount with a third decimal")
+        << 2014 << "40" << "eOPS" << "100,555" << "Число 100,555 не помещается в поле: не более 2 цифр после запятой";
 }
 
 // A figure beyond its field typed into a new row's card and saved by Ctrl+Enter: the
@@ -758,7 +763,9 @@ void TestRsv1Sections345::beyondTheFieldRefused()
     QFETCH(QString, typed);
     QFETCH(QString, said);
     const qint64 nmr = newReport(form == 2014 ? 14401 : 15402);
-    const QString table = list == QLatin1String("34") ? QStringLiteral("A14RSV1C") : QStringLiteral("A14RSV1E");
+    const QString table = list == QLatin1String("34")   ? QStringLiteral("A14RSV1C")
+                          : list == QLatin1String("40") ? QStringLiteral("A14RSV1D")
+                                                        : QStringLiteral("A14RSV1E");
     const QString rowsOf = QStringLiteral("select count(*) from %1 where NMR = :N").arg(table);
     const int rowsBefore = count(rowsOf, {{"N", nmr}});
     const int ins = employee(QStringLiteral("Аннина"));
