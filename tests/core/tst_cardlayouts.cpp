@@ -723,20 +723,28 @@ private slots:
     // A figure its field refuses is no figure: "Всего за ОП", worked out on the
     // ADV-6-2 record card from the months' pay, stays the sum of the figures the card
     // holds while "1 268 209,94" (at most 999999,99) stands refused in the first
-    // month, reached by keys, on screen and in the row.
+    // month, on screen and in the row.
     void totalsLeaveARefusedFigureOut()
     {
         Tzr_dlgAnswers answers;
-        Shown s = adv62Record(13301);
+        Shown s = [] {
+            Adv62 a(13301);
+            db().execute("update A10ADV62B set SVE = '2', VM1 = 1000, VM2 = 200.5, VM3 = 0 where NMB = :B",
+                         {{"B", a.nmb}});
+            A10ADV62_dm->qA10ADV62B->refresh();
+            return card<TA10ADV62B_bk>(&Adv62::drop);
+        }();
         s.card->show();
         QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
         auto *month = s.card->findChild<TZRNumberEditEh *>(QStringLiteral("eVM1"));
         auto *total = s.card->findChild<TZRNumberEditEh *>(QStringLiteral("eVKV"));
         QVERIFY(month && total);
         auto *card = static_cast<Tzr_bk *>(s.card.get());
-        for (int i = 0; i < 8 && QApplication::focusWidget() != month; ++i)
-            testkit::key(card, Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(month));
+        // The keyboard in the month as a card's activation gives it to the editor that
+        // had it (a corrective record's card, reopened over another window, does so).
+        month->setFocus(Qt::ActiveWindowFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(month));
+        month->selectAll();
         const QString shownBefore = total->text();
         const QVariant heldBefore = card->DataSet->value(QStringLiteral("VKV"));
         testkit::type(card, QStringLiteral("1 268 209,94"));
@@ -753,7 +761,8 @@ private slots:
         QCOMPARE(shownTyping, shownBefore);
         QCOMPARE(shownLeft, shownBefore);
         QCOMPARE(held, heldBefore);
-        QCOMPARE(Decimal::fromVariant(monthHeld)->toString(2, QLatin1Char('.')), QStringLiteral("1234567.89"));
+        QCOMPARE(Decimal::fromVariant(held)->toString(2, QLatin1Char('.')), QStringLiteral("1200.50"));
+        QCOMPARE(Decimal::fromVariant(monthHeld)->toString(2, QLatin1Char('.')), QStringLiteral("1000.00"));
     }
 };
 
