@@ -1,4 +1,5 @@
 #include "core/custom_fm.h"
+#include "core/zrguard.h"
 
 #include "platform/db/datasource.h"
 #include "platform/ui/guards.h"
@@ -10,6 +11,7 @@ TCustom_fm::TCustom_fm(QWidget *owner) : QDialog(owner)
 {
     Prms = new TPrms;
     DataSource = new ::DataSource(nullptr, this);
+    ZRInstallCommandGuard();     // no command runs past a figure the window refused
 }
 
 TCustom_fm::~TCustom_fm()

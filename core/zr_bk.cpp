@@ -6,6 +6,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrguard.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -94,6 +95,8 @@ Tzr_bk::Tzr_bk(QWidget *parent) : Tzr_fm(parent)
                        bSave, &Tzr_bk::aSaveExecute);
     aCancel = makeAction(this, QStringLiteral("Отмена"), {QKeySequence(Qt::Key_Escape)}, bCancel,
                          &Tzr_bk::aCancelExecute);
+    ZRMarkDiscarding(aCancel);   // it throws the typed text away: nothing to check
+    ZRMarkDiscarding(bCancel);
 }
 
 Tzr_bk::~Tzr_bk() = default;

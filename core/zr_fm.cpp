@@ -1,6 +1,7 @@
 #include "core/zr_fm.h"
 
 #include "core/zrcontrols.h"
+#include "core/zrguard.h"
 #include "platform/ui/guards.h"
 
 #include <QAbstractButton>
@@ -126,6 +127,7 @@ Tzr_fm::Tzr_fm(QWidget *parent) : QDialog(parent)
 {
     setFont(ZRSansFont(8));
     TabCounter = 0;
+    ZRInstallCommandGuard();     // no command runs past a figure the window refused
 }
 
 Tzr_fm::~Tzr_fm()

@@ -2,6 +2,7 @@
 
 #include "core/zr_dlg.h"
 #include "core/zrchecks.h"
+#include "core/zrguard.h"
 #include "core/zrfuncs.h"
 #include "platform/common/formats.h"
 #include "platform/db/dataset.h"
@@ -46,16 +47,28 @@ void ZRFocusStep(QWidget *w, bool forward)
 
 bool ZRFinishEditing(QWidget *window)
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || !window || (focus != window && !window->isAncestorOf(focus)))
-        return true;
-    if (auto *e = qobject_cast<TZREditEh *>(focus))
-        return e->finishEdit();
-    if (auto *e = qobject_cast<TZRNumberEditEh *>(focus))
-        return e->finishEdit();
-    if (auto *e = qobject_cast<TZRDateTimeEditEh *>(focus))
-        return e->finishEdit();
-    return true;
+    return ZRCheckEditors(window);
+}
+
+// A text the field holds already (a value stored before the editor's rules were
+// today's) is the field's value, not a refused text.
+bool TZREditEh::hasUnacceptedText() const
+{
+    if (m_mask.isEmpty() || isReadOnly() || refusal().isEmpty())
+        return false;
+    return !m_link->bound() || editValue() != m_link->value();
+}
+
+bool TZRDateTimeEditEh::hasUnacceptedText() const
+{
+    return !isReadOnly() && !text().remove(QLatin1Char('.')).trimmed().isEmpty() && !date().isValid();
+}
+
+bool TZRNumberEditEh::hasUnacceptedText() const
+{
+    if (isReadOnly() || refusal().isEmpty())
+        return false;
+    return !m_link->bound() || value() != Decimal::fromVariant(m_link->value());
 }
 
 namespace {
@@ -1482,6 +1495,13 @@ void TZRNumberEditEh::writeTyped()
 {
     if (!m_link->bound())
         return;                                          // an unbound editor's text is its value
+    if (!m_entered) {
+        // Typed into with the keyboard it got as its window came up (no entering seen):
+        // the value before this typing is the one a refusal keeps, so that nothing
+        // worked out from the field meets a figure cut from the refused text.
+        m_entered = true;
+        m_entryValue = m_link->value();
+    }
     if (!refusal().isEmpty()) {
         // Not even the part that would fit stands in the field: it keeps the value
         // it had until the text is corrected.

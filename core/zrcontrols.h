@@ -29,8 +29,10 @@ class QFrame;
 void ZRFocusStep(QWidget *w, bool forward);
 
 // Runs the leaving checks of the editor that has the focus in `window`, as if the
-// focus left it: false when the editor refused its text (its message was shown).
-// A save calls it first, so text still in the editor is neither lost nor half written.
+// focus left it, and then of every other editor of the window holding text it has
+// not accepted (ZRCheckEditors, core/zrguard.h): false when one refused its text (its
+// message shown, the keyboard in it). A save calls it first, so text still in an
+// editor is neither lost nor half written.
 bool ZRFinishEditing(QWidget *window);
 
 // Small two-state control: a click toggles Checked; a change fires OnChecked.
@@ -215,6 +217,8 @@ public:
     // the mask and the rule).
     QString refusal() const;
     bool isComplete() const { return refusal().isEmpty(); }
+    // The typed text is not the field's value: leaving would refuse it.
+    bool hasUnacceptedText() const;
     // What is wrong with a value that may still be written (a SNILS or INN whose
     // check digits disagree); empty when nothing is.
     QString warning() const;
@@ -276,6 +280,9 @@ public:
     bool isCalendarOpen() const;
     QCalendarWidget *calendar() const { return m_calendar; }
     void setReadOnlyEdit(bool on) override;
+    // The text is not a date the editor holds (part of one, or one the calendar has
+    // not): leaving would take the old date back or refuse it.
+    bool hasUnacceptedText() const;
     // The checks of leaving the editor: a date that is not whole goes back to the
     // date it had before the typing; one typed whole that the calendar does not have
     // is told first and keeps the keyboard in the editor (false).
@@ -345,6 +352,8 @@ public:
     bool acceptsText(const QString &text) const;
     // Why the text cannot be stored (empty when it can): the message to show.
     QString refusal() const;
+    // The typed text is not the field's value: leaving would refuse it.
+    bool hasUnacceptedText() const;
     void setReadOnlyEdit(bool on) override;
     // The checks of leaving the editor: a text that cannot be stored is refused
     // (false, the message shown, the typed text kept, the field's value as it was when

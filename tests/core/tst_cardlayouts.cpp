@@ -8,7 +8,7 @@
 //
 // On the same cards, a figure typed longer than its field holds (an amount, a count,
 // a coefficient) is refused whole when the editor is left or the card saved: never
-// cut to the digits that fit.
+// cut to the digits that fit. While it stands, no command of the card runs.
 #include "core/books/s_paspo_bk.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -48,6 +48,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "testkit/captions.h"
+#include "testkit/commands.h"
 #include "testkit/layout.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -96,18 +97,24 @@ Shown card(std::function<void()> cleanup = {})
 }
 using Factory = std::function<Shown()>;
 
-// The card shown and active with the keyboard in its number editor `name`, entered by
-// Tab; null when it has no such editor it can be typed into.
-TZRNumberEditEh *entered(Shown &s, const QString &name)
+// The card shown and active with the keyboard in its editor `name`, as Tab gives it;
+// nullptr when the card has no such editor to type into.
+QLineEdit *withKeyboardIn(Shown &s, const QString &name)
 {
     s.card->show();
     if (!QTest::qWaitForWindowActive(s.card.get()))
         return nullptr;
-    auto *e = s.card->findChild<TZRNumberEditEh *>(name);
+    auto *e = s.card->findChild<QLineEdit *>(name);
     if (!e || !e->isVisible() || e->isReadOnly())
         return nullptr;
     e->setFocus(Qt::TabFocusReason);
     return QTest::qWaitFor([e] { return QApplication::focusWidget() == e; }) ? e : nullptr;
+}
+
+// The same for a number editor.
+TZRNumberEditEh *entered(Shown &s, const QString &name)
+{
+    return qobject_cast<TZRNumberEditEh *>(withKeyboardIn(s, name));
 }
 
 // --- the cards ---------------------------------------------------------------------
@@ -539,6 +546,7 @@ Shown fssLeasedRow()
 
 Q_DECLARE_METATYPE(Factory)
 
+
 class TestCardLayouts : public QObject {
     Q_OBJECT
 
@@ -739,6 +747,90 @@ private slots:
         QVERIFY(value);
         QCOMPARE(value->toString(2, QLatin1Char('.')), stored);
         QCOMPARE(shown, QString(stored).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+
+    void commandsWaitForARefusedFigure_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("tax RSV 3.2.1 amount") << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "1 268 209,94";
+        QTest::newRow("2-NDFL income amount") << Factory([] { return ndfl2Line('d'); }) << "eSMM" << "12 345 678,91";
+        QTest::newRow("4-FSS 2014 table 10 count")
+            << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567";
+        QTest::newRow("SZV-K coefficient") << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67";
+        QTest::newRow("ADV-6-2 2013 pay of the first month")
+            << Factory([] { return adv62Record(13301); }) << "eVM1" << "1 268 209,94";
+        QTest::newRow("employee SNILS half typed") << Factory(employeeCard) << "eNST" << "11223";
+    }
+
+    // Every command of the card (its keys, buttons, menus, pages, read from the card
+    // itself) meets the figure first: nothing runs, nothing is written, the figure
+    // stays with the keyboard in it.
+    void commandsWaitForARefusedFigure()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        QLineEdit *e = withKeyboardIn(s, editor);
+        QVERIFY(e);
+        e->selectAll();
+        testkit::typeText(e, typed);
+        QStringList tried;
+        const QStringList faults = testkit::refusedFigureFaults(s.card.get(), e, answers, &tried);
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    }
+
+    // A figure its field refuses is no figure: "Всего за ОП", worked out on the
+    // ADV-6-2 record card from the months' pay, stays the sum of the figures the card
+    // holds while "1 268 209,94" (at most 999999,99) stands refused in the first
+    // month, on screen and in the row.
+    void totalsLeaveARefusedFigureOut()
+    {
+        Tzr_dlgAnswers answers;
+        Shown s = [] {
+            Adv62 a(13301);
+            db().execute("update A10ADV62B set SVE = '2', VM1 = 1000, VM2 = 200.5, VM3 = 0 where NMB = :B",
+                         {{"B", a.nmb}});
+            A10ADV62_dm->qA10ADV62B->refresh();
+            return card<TA10ADV62B_bk>(&Adv62::drop);
+        }();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        auto *month = s.card->findChild<TZRNumberEditEh *>(QStringLiteral("eVM1"));
+        auto *total = s.card->findChild<TZRNumberEditEh *>(QStringLiteral("eVKV"));
+        QVERIFY(month && total);
+        auto *card = static_cast<Tzr_bk *>(s.card.get());
+        // The keyboard in the month as a card's activation gives it to the editor that
+        // had it (a corrective record's card, reopened over another window, does so).
+        month->setFocus(Qt::ActiveWindowFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(month));
+        month->selectAll();
+        const QString shownBefore = total->text();
+        const QVariant heldBefore = card->DataSet->value(QStringLiteral("VKV"));
+        testkit::type(card, QStringLiteral("1 268 209,94"));
+        const QString shownTyping = total->text();
+        testkit::key(card, Qt::Key_Tab);
+        const QString shownLeft = total->text(), kept = month->text();
+        const QVariant held = card->DataSet->value(QStringLiteral("VKV")), monthHeld = card->DataSet->value(QStringLiteral("VM1"));
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        QCOMPARE(kept, QStringLiteral("1 268 209,94"));
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(shownTyping, shownBefore);
+        QCOMPARE(shownLeft, shownBefore);
+        QCOMPARE(held, heldBefore);
+        QCOMPARE(Decimal::fromVariant(held)->toString(2, QLatin1Char('.')), QStringLiteral("1200.50"));
+        QCOMPARE(Decimal::fromVariant(monthHeld)->toString(2, QLatin1Char('.')), QStringLiteral("1000.00"));
     }
 };
 

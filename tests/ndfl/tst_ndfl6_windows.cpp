@@ -28,6 +28,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
+#include "testkit/commands.h"
 #include "testkit/layout.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
@@ -153,6 +154,8 @@ private slots:
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
+    void commandsWaitForARefusedFigure();
+    void refusedFigureOnAHiddenPageIsShownAgain();
 };
 
 void TestNdfl6Windows::initTestCase()
@@ -855,5 +858,83 @@ void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
     QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
 }
 
+namespace {
+// Types `text` into the 13 % income [020] of the report window, as a user does.
+TZRNumberEditEh *typeIncome13(TA16NDFL6_bk2 *w, const QString &text)
+{
+    auto *e = w->findChild<TZRNumberEditEh *>(QStringLiteral("eDOH13"));
+    if (!e)
+        return nullptr;
+    w->pc->setCurrentIndex(0);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    testkit::typeText(e, text);
+    return e;
+}
+}
+
+// With "123 456 789,12" standing in [020], a figure too long for the field, no command
+// of the window runs past it: not the form, the print, the save, another page, a tool
+// button. The report stays as stored, unformed.
+void TestNdfl6Windows::commandsWaitForARefusedFigure()
+{
+    const qint64 nmr = makeReport(0, 2);
+    Register r(nmr);
+    showRegister(r);
+    QStringList faults, tried;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        Tzr_dlgAnswers answers;
+        TZRNumberEditEh *e = typeIncome13(w, QStringLiteral("123 456 789,12"));
+        QVERIFY(e);
+        faults = testkit::refusedFigureFaults(w, e, answers, &tried);
+        w->done(Tzr_bk::mrCancel);                // Esc would save here: closed unsaved
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    for (const char *command : {"key Alt+O (Отчет)", "key Ctrl+P (Печать)", "key Ctrl+Return (Сохранить)",
+                                "menu Сформировать", "menu Форма 6-НДФЛ", "page 15%"})
+        QVERIFY2(tried.contains(QString::fromUtf8(command)), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(scalar(QStringLiteral("select DOH13 || '/' || coalesce(STS, '') from A16NDFL6 b join ANDFL6 a on a.NMR = b.NMR "
+                                   "where b.NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("3000.50/"));
+}
+
+// A figure refused on a page that is then turned away from stays in the window's
+// sight: the save brings its page back with the keyboard in it and does not close.
+void TestNdfl6Windows::refusedFigureOnAHiddenPageIsShownAgain()
+{
+    const qint64 nmr = makeReport(0);
+    Register r(nmr);
+    showRegister(r);
+    bool open = false, onItsPage = false, focused = false;
+    QString kept;
+    qsizetype messages = 0;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        Tzr_dlgAnswers answers;
+        TZRNumberEditEh *e = typeIncome13(w, QStringLiteral("123 456 789,12"));
+        QVERIFY(e);
+        w->pc->setCurrentIndex(1);                // turned by the program, past any command
+        answers.Seen.clear();
+        testkit::key(w, Qt::Key_Return, Qt::ControlModifier);
+        testkit::settle();
+        open = w->isVisible();
+        onItsPage = w->pc->currentIndex() == 0;
+        focused = QApplication::focusWidget() == e;
+        kept = e->text();
+        messages = answers.Seen.size();
+        if (open)
+            w->done(Tzr_bk::mrCancel);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY(open);
+    QVERIFY(onItsPage);
+    QVERIFY(focused);
+    QCOMPARE(kept, QStringLiteral("123 456 789,12"));
+    QCOMPARE(messages, 1);
+    QCOMPARE(scalar(QStringLiteral("select DOH13 from A16NDFL6 where NMR = :N"), {{"N", nmr}}).toString(),
+             QStringLiteral("3000.50"));
+}
+
 TESTKIT_MAIN(TestNdfl6Windows)
 #include "tst_ndfl6_windows.moc"
+

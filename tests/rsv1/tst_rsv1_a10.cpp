@@ -25,12 +25,14 @@
 #include "rsv1/a10/a10rsv1_pp.h"
 #include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/a10/a10rsv1_sec_bk.h"
+#include "rsv1/a13/a13rsv1_sec_bk.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
@@ -270,6 +272,7 @@ private slots:
     void tariffClearedAfterAsking();
     void tariffClearCollides();
     void refusedTariffKeepsTyping();
+    void commandsWaitForARefusedFigure();
     void personsList();
     void addressOnTheTitle();
     void exportGoldenAndTypes();
@@ -1388,6 +1391,33 @@ void TestRsv1A10::exportThroughWindow()
             a10db().execute(QStringLiteral("update A10RSV1 set OTV = '1' where NMR = :N"), {{"N", nmr}});
             A10RSV1_dm->ForgetReportRows();
         });
+}
+
+// A section 2 card with a figure too long for its field standing in it: no command
+// of the card runs past it (its keys, buttons, menus read from the card itself),
+// nothing is written, the figure stays with the keyboard in it.
+void TestRsv1A10::commandsWaitForARefusedFigure()
+{
+    const qint64 nmr = newReport(11403, reportHeader(QString()));
+    addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("01"), QString());
+    A10Window f(nmr);
+    QVERIFY(f.line(QStringLiteral("2"), QStringLiteral("01")));
+    QStringList faults, tried;
+    testkit::whenModal([](QWidget *m) { return qobject_cast<TA13RSV1_sec_bk *>(m) != nullptr; }, [&](QWidget *m) {
+        auto *bk = static_cast<TA13RSV1_sec_bk *>(m);
+        Tzr_dlgAnswers answers;
+        auto *first = qobject_cast<TZRNumberEditEh *>(QApplication::focusWidget());
+        QVERIFY(first);
+        first->selectAll();
+        testkit::type(bk, QStringLiteral("1 234 567 890,12"));
+        faults = testkit::refusedFigureFaults(bk, first, answers, &tried);
+        bk->aCancel->trigger();
+    });
+    f.w->aEntExecute();
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
 }
 
 TESTKIT_MAIN(TestRsv1A10)

@@ -1,0 +1,307 @@
+#include "core/zrguard.h"
+
+#include "core/zrcontrols.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+const char *const kDiscards = "zrDiscards";
+
+// `f` on the text, number or date editor `w` is; `otherwise` for another widget.
+template <class F>
+bool onEditor(QWidget *w, F f, bool otherwise)
+{
+    if (auto *n = qobject_cast<TZRNumberEditEh *>(w))
+        return f(n);
+    if (auto *t = qobject_cast<TZREditEh *>(w))
+        return f(t);
+    if (auto *d = qobject_cast<TZRDateTimeEditEh *>(w))
+        return f(d);
+    return otherwise;
+}
+
+bool holdsUnaccepted(QWidget *w)
+{
+    return onEditor(w, [](auto *e) { return e->hasUnacceptedText(); }, false);
+}
+
+bool finishEditor(QWidget *w)
+{
+    return onEditor(w, [](auto *e) { return e->finishEdit(); }, true);
+}
+
+// The tab widget whose page `p` is, or none.
+QTabWidget *tabPageOf(QWidget *p)
+{
+    auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+    return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+}
+
+// Shown, or hidden only on tab pages that are not current: the user can be taken there.
+bool reachable(QWidget *w, QWidget *window)
+{
+    if (!w->isEnabled())
+        return false;
+    for (QWidget *p = w; p && p != window; p = p->parentWidget())
+        if (p->isHidden() && !tabPageOf(p))
+            return false;
+    return true;
+}
+
+// Makes every tab page that holds `w` the current one, the outermost first.
+void bringForward(QWidget *w, QWidget *window)
+{
+    QList<QWidget *> pages;
+    for (QWidget *p = w; p && p != window; p = p->parentWidget())
+        if (tabPageOf(p))
+            pages.prepend(p);
+    for (QWidget *page : pages)
+        if (QTabWidget *tabs = tabPageOf(page); tabs->currentWidget() != page)
+            tabs->setCurrentWidget(page);
+}
+
+// The window a command belongs to: a menu stands for the window it drops down from.
+QWidget *commandWindow(QObject *o)
+{
+    for (QObject *p = o; p; p = p->parent()) {
+        auto *w = qobject_cast<QWidget *>(p);
+        if (!w || qobject_cast<QMenu *>(w))
+            continue;
+        QWidget *win = w->window();
+        if (!qobject_cast<QMenu *>(win))
+            return win;
+        p = win;
+    }
+    if (auto *a = qobject_cast<QAction *>(o))
+        for (QObject *x : a->associatedObjects())
+            if (auto *w = qobject_cast<QWidget *>(x); w && !qobject_cast<QMenu *>(w))
+                return w->window();
+    // A menu made without a parent drops down over the active window.
+    return qobject_cast<QMenu *>(o) ? QApplication::activeWindow() : nullptr;
+}
+
+bool discards(QObject *o)
+{
+    if (o->property(kDiscards).toBool())
+        return true;
+    if (auto *a = qobject_cast<QAction *>(o))
+        return a->shortcuts().contains(QKeySequence(Qt::Key_Escape));
+    return false;
+}
+
+bool isCommandButton(QObject *o)
+{
+    auto *b = qobject_cast<QAbstractButton *>(o);
+    if (!b || !b->isEnabled() || !(qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)))
+        return false;
+    return !qobject_cast<QTabBar *>(b->parentWidget());          // a tab bar's scroll arrows
+}
+
+// The item a key would run in an open menu, or none.
+QAction *menuItemForKey(QMenu *m, const QKeyEvent *k)
+{
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+    case Qt::Key_Space:
+        return m->activeAction();
+    default:
+        break;
+    }
+    if (k->text().size() != 1 || !k->text().at(0).isPrint())
+        return nullptr;
+    const QKeySequence typed(k->text().at(0).toUpper().unicode());
+    QAction *found = nullptr;
+    for (QAction *a : m->actions()) {
+        if (!a->isVisible() || QKeySequence::mnemonic(a->text()) != typed)
+            continue;
+        if (found)
+            return nullptr;                     // two items share it: the key only moves
+        found = a;
+    }
+    return found;
+}
+
+bool pageKey(QObject *o, const QKeyEvent *k)
+{
+    if (qobject_cast<QTabBar *>(o))
+        return QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}
+            .contains(k->key());
+    if (!qobject_cast<QTabWidget *>(o) || !(k->modifiers() & Qt::ControlModifier))
+        return false;
+    return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_PageUp
+           || k->key() == Qt::Key_PageDown;
+}
+
+class CommandGuard : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (m_busy)
+            return false;
+        switch (e->type()) {
+        case QEvent::Shortcut:
+            return (qobject_cast<QAction *>(o) || qobject_cast<QShortcut *>(o)) && !discards(o) && stops(o);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // Met where the window receives it, before the click moves the keyboard
+            // (the editor's own leaving would say the refusal a second time).
+            const auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() != Qt::LeftButton)
+                return false;
+            auto *window = qobject_cast<QWindow *>(o);
+            if (!window) {
+                // A press given to the widget itself (a program's or a test's own):
+                // the keyboard has moved with it already.
+                auto *w = qobject_cast<QWidget *>(o);
+                if (!w || !(qobject_cast<QTabBar *>(w) || isCommandButton(w)))
+                    return false;
+                if (m_refusedFor && QApplication::focusWidget() == m_refusedFor
+                    && (w == m_refusedFor || m_refusedFor->isAncestorOf(w))) {
+                    // The editor the click took the keyboard from (for the button or
+                    // the editor holding it) has said its refusal and takes the
+                    // keyboard back: the click does nothing more.
+                    m_refusedFor = nullptr;
+                    return true;
+                }
+                return pressStops(w, m->position().toPoint());
+            }
+            QWidget *top = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == window)
+                    top = w;
+            if (!top || qobject_cast<QMenu *>(top))
+                return false;
+            const QPoint at = m->position().toPoint();
+            for (QWidget *w = top->childAt(at); w && w != top; w = w->parentWidget())
+                if (qobject_cast<QTabBar *>(w) || isCommandButton(w))
+                    return pressStops(w, w->mapFrom(top, at));
+            return false;
+        }
+        case QEvent::MouseButtonRelease:
+            if (auto *menu = qobject_cast<QMenu *>(o))
+                return runsItem(menu->actionAt(static_cast<QMouseEvent *>(e)->position().toPoint())) && stops(menu);
+            return false;
+        case QEvent::KeyPress: {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            if (auto *menu = qobject_cast<QMenu *>(o))
+                return runsItem(menuItemForKey(menu, k)) && stops(menu);
+            if (isCommandButton(o))
+                return QList<int>{Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter}.contains(k->key())
+                       && !discards(o) && stops(o);
+            return pageKey(o, k) && stops(o);
+        }
+        default:
+            return false;
+        }
+    }
+
+    // Notes the control that took the keyboard from an editor holding text it has
+    // not accepted: the editor's leaving has said its refusal already.
+    void focusMoved(QWidget *from, QWidget *to)
+    {
+        m_refusedFor = from && to && holdsUnaccepted(from) ? to : nullptr;
+    }
+
+private:
+    // A press on a tab of another page or on a command button.
+    bool pressStops(QWidget *w, const QPoint &at)
+    {
+        if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            const int tab = bar->tabAt(at);
+            return tab >= 0 && tab != bar->currentIndex() && bar->isEnabled() && stops(bar);
+        }
+        return !discards(w) && stops(w);
+    }
+
+    static bool runsItem(QAction *a)
+    {
+        return a && a->isEnabled() && !a->isSeparator() && !a->menu() && !discards(a);
+    }
+
+    // True when the command must not run: its window held text not accepted and the
+    // check refused it (the menus closed first, so that the message and the editor
+    // take the keyboard).
+    bool stops(QObject *o)
+    {
+        QWidget *window = commandWindow(o);
+        if (!window || ZRUnacceptedEditors(window).isEmpty())
+            return false;
+        m_busy = true;
+        for (int i = 0; i < 16; ++i)
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        const bool ok = ZRCheckEditors(window);
+        m_busy = false;
+        return !ok;
+    }
+
+    bool m_busy = false;
+    QPointer<QWidget> m_refusedFor;
+};
+
+} // namespace
+
+QList<QWidget *> ZRUnacceptedEditors(QWidget *window)
+{
+    QList<QWidget *> found;
+    if (!window)
+        return found;
+    QWidget *focus = window->focusWidget();
+    if (focus && focus->window() == window && holdsUnaccepted(focus) && reachable(focus, window))
+        found << focus;
+    int guard = 0;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window && guard < 100000; w = w->nextInFocusChain(), ++guard)
+        if (w != focus && w->window() == window && holdsUnaccepted(w) && reachable(w, window))
+            found << w;
+    return found;
+}
+
+bool ZRCheckEditors(QWidget *window)
+{
+    if (!window)
+        return true;
+    if (QWidget *focus = window->focusWidget(); focus && focus->window() == window && !finishEditor(focus))
+        return false;
+    for (QWidget *e : ZRUnacceptedEditors(window)) {
+        bringForward(e, window);
+        e->setFocus(Qt::OtherFocusReason);
+        if (!finishEditor(e)) {
+            e->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ZRInstallCommandGuard()
+{
+    static QPointer<CommandGuard> installed;
+    if (installed || !qApp)
+        return;
+    installed = new CommandGuard(qApp);
+    qApp->installEventFilter(installed);
+    QObject::connect(qApp, &QApplication::focusChanged, installed, &CommandGuard::focusMoved);
+}
+
+void ZRMarkDiscarding(QObject *actionOrButton)
+{
+    if (actionOrButton)
+        actionOrButton->setProperty(kDiscards, true);
+}

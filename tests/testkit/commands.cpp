@@ -1,0 +1,271 @@
+#include "testkit/commands.h"
+
+#include "core/appinfo.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrguard.h"
+#include "platform/db/database.h"
+#include "testkit/modal.h"
+#include "testkit/typing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+namespace testkit {
+
+namespace {
+
+QString databaseState(Database &db)
+{
+    // Each table: its row count and a sum of its columns' hashes, every column weighed
+    // by its place (blobs aside), so that any value written anywhere shows.
+    const QString tables = db.selectValue(QStringLiteral(
+        "select list(trim(RDB$RELATION_NAME), ',') from RDB$RELATIONS "
+        "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null")).toString();
+    QString state;
+    for (const QString &table : tables.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        static QHash<QString, QString> known;           // a table's columns, read once
+        QString &columns = known[db.databaseName() + QLatin1Char('/') + table];
+        if (columns.isEmpty())
+            columns = db.selectValue(QStringLiteral(
+            "select list(trim(rf.RDB$FIELD_NAME), ',') from RDB$RELATION_FIELDS rf "
+            "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+            "where rf.RDB$RELATION_NAME = :T and f.RDB$FIELD_TYPE <> 261"), {{"T", table}}).toString();
+        QStringList terms;
+        int weight = 1;
+        for (const QString &c : columns.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            terms << QStringLiteral("%1 * mod(hash(coalesce(cast(\"%2\" as varchar(1000)), '~')), 1000003)")
+                         .arg(weight++)
+                         .arg(c);
+        const QString sum = terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" + "));
+        state += table + QLatin1Char('=')
+                 + db.selectValue(QStringLiteral("select count(*) || ':' || coalesce(sum(%1), 0) from \"%2\"")
+                                      .arg(sum, table))
+                       .toString()
+                 + QLatin1Char('\n');
+    }
+    return state;
+}
+
+QString folderState(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        if (f.suffix().compare(QLatin1String("fdb"), Qt::CaseInsensitive) != 0)
+            files << f.filePath() + QLatin1Char(' ') + QString::number(f.size());
+    }
+    files.sort();
+    return files.join(QLatin1Char('\n'));
+}
+
+struct Command {
+    QString name;
+    std::function<void()> run;
+};
+
+bool discards(QObject *o)
+{
+    if (o->property("zrDiscards").toBool())
+        return true;
+    auto *a = qobject_cast<QAction *>(o);
+    return a && a->shortcuts().contains(QKeySequence(Qt::Key_Escape));
+}
+
+QString actionName(QAction *a)
+{
+    QString t = a->text();
+    t.remove(QLatin1Char('&'));
+    return t.trimmed().isEmpty() ? a->objectName() : t.trimmed();
+}
+
+// Where the action's key works, seen from `editor`: a window key anywhere in it, a
+// panel's key inside the panel, a control's own key in that control.
+bool keyReaches(QAction *a, QWidget *window, QWidget *editor)
+{
+    for (QObject *o : a->associatedObjects()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->window() != window)
+            continue;
+        switch (a->shortcutContext()) {
+        case Qt::WidgetShortcut:
+            if (w == editor)
+                return true;
+            break;
+        case Qt::WidgetWithChildrenShortcut:
+            if (w == editor || w->isAncestorOf(editor))
+                return true;
+            break;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<Command> commandsOf(QWidget *window, QWidget *editor)
+{
+    QList<Command> commands;
+    QSet<QString> seen;
+    const auto add = [&](const QString &name, std::function<void()> run) {
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            commands.append({name, std::move(run)});
+        }
+    };
+    QList<QAction *> actions = window->findChildren<QAction *>();
+    for (QAction *a : window->actions())
+        if (!actions.contains(a))
+            actions << a;
+    for (QAction *a : actions) {
+        if (!a->isEnabled() || discards(a) || a->shortcut().isEmpty() || !keyReaches(a, window, editor))
+            continue;
+        const QKeyCombination k = a->shortcut()[0];
+        add(QStringLiteral("key %1 (%2)").arg(a->shortcut().toString(QKeySequence::PortableText), actionName(a)),
+            [window, k] { key(window, k.key(), k.keyboardModifiers()); });
+    }
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        // A menu drops down from a control of this window, not of a pop-up inside it
+        // (a calendar's month list).
+        QWidget *from = menu->parentWidget();
+        while (qobject_cast<QMenu *>(from))
+            from = from->parentWidget();
+        if (!from || from->window() != window)
+            continue;
+        for (QAction *a : menu->actions()) {
+            if (!a->isVisible() || !a->isEnabled() || a->isSeparator() || a->menu() || discards(a))
+                continue;
+            add(QStringLiteral("menu %1").arg(actionName(a)), [window, menu, a = QPointer<QAction>(a)] {
+                // Shown and answered at once: the kit's modal driver closes menus it
+                // meets in its own time.
+                menu->popup(window->mapToGlobal(QPoint(10, 10)));
+                if (!menu->isVisible() || !a)
+                    return;
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+        }
+    }
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!(qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) || b->window() != window
+            || !b->isVisibleTo(window) || !b->isEnabled() || discards(b) || qobject_cast<QTabBar *>(b->parentWidget()))
+            continue;
+        const QString name = b->objectName().isEmpty() ? b->text() : b->objectName();
+        add(QStringLiteral("button %1 (%2)").arg(name, b->text()), [b = QPointer<QAbstractButton>(b)] {
+            if (b)
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        });
+    }
+    for (QTabBar *bar : window->findChildren<QTabBar *>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (i != bar->currentIndex() && bar->window() == window)
+                add(QStringLiteral("page %1").arg(bar->tabText(i)), [bar = QPointer<QTabBar>(bar), i] {
+                if (bar)
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            });
+    return commands;
+}
+
+QString refusalOf(QWidget *editor)
+{
+    if (auto *n = qobject_cast<TZRNumberEditEh *>(editor))
+        return n->refusal();
+    if (auto *t = qobject_cast<TZREditEh *>(editor))
+        return t->refusal();
+    if (auto *d = qobject_cast<QLineEdit *>(editor))
+        return QStringLiteral("Неверная дата: %1").arg(d->text());
+    return {};
+}
+
+}
+
+QString programState()
+{
+    QString s = folderState(ProgramDir());
+    if (zr_dm && zr_dm->db.isAttached())
+        s += QLatin1Char('\n') + databaseState(zr_dm->db);
+    return s;
+}
+
+QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers &answers, QStringList *tried)
+{
+    QStringList faults;
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || !ZRUnacceptedEditors(window).contains(editor))
+        return {QStringLiteral("%1 holds no refused figure").arg(editor->objectName())};
+    const QString typed = line->text(), refusal = refusalOf(editor);
+    const QString before = programState();
+    const QList<Command> commands = commandsOf(window, editor);
+    for (const Command &c : commands) {
+        if (tried)
+            *tried << c.name;
+        // Whatever the command opens is noted and closed, so that a command that ran
+        // returns here.
+        QStringList opened;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&opened, window] {
+            if (QWidget *p = QApplication::activePopupWidget()) {
+                opened << QStringLiteral("a menu");
+                p->close();
+            }
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m != window && !window->isAncestorOf(m) && m->isVisible()) {
+                opened << QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        const qsizetype said = answers.Seen.size();
+        closer.start();
+        c.run();
+        settle();
+        QTest::qWait(30);
+        closer.stop();
+        settle();
+        QStringList wrong;
+        QStringList messages;
+        for (qsizetype i = said; i < answers.Seen.size(); ++i)
+            messages << QStringList{answers.Seen[i].Text1, answers.Seen[i].Text2, answers.Seen[i].Text3}
+                            .join(QLatin1Char(' '))
+                            .simplified();
+        if (messages.size() != 1 || !messages[0].contains(refusal.simplified()))
+            wrong << QStringLiteral("said [%1]").arg(messages.join(QStringLiteral(" | ")));
+        if (!opened.isEmpty())
+            wrong << QStringLiteral("opened %1").arg(opened.join(QStringLiteral(", ")));
+        if (!window->isVisible())
+            wrong << QStringLiteral("closed the window");
+        if (line->text() != typed)
+            wrong << QStringLiteral("left \"%1\" in the editor").arg(line->text());
+        if (!editor->isVisible())
+            wrong << QStringLiteral("hid the editor");
+        // The window's keyboard: a closed menu may leave the offscreen platform with no
+        // active window until the next key.
+        if (window->focusWidget() != editor)
+            wrong << QStringLiteral("put the keyboard in %1")
+                         .arg(window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("nothing"));
+        if (programState() != before)
+            wrong << QStringLiteral("wrote to the database or the program's folders");
+        if (!wrong.isEmpty())
+            faults << c.name + QStringLiteral(": ") + wrong.join(QStringLiteral("; "));
+        if (!window->isVisible())
+            break;                                    // nothing left to try
+    }
+    if (commands.isEmpty())
+        faults << QStringLiteral("no command found");
+    return faults;
+}
+
+}

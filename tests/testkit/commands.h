@@ -1,0 +1,34 @@
+#pragma once
+// Every command of a window tried while a figure the window refused stands in one of
+// its editors, reached as a user reaches it: each key of an action that works from
+// that editor, each item of the window's menus chosen by Return, each push button and
+// tool button clicked, each other page of its tab widgets clicked. The commands are
+// read from the window as it is shown, so a command added to it is tried too.
+//
+//     Tzr_dlgAnswers answers;                       // before the window is shown
+//     ...                                           // the window up, the figure typed
+//     const QStringList faults = testkit::refusedFigureFaults(window, editor, answers);
+//     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+//
+// A command passes when it did nothing but say the editor's refusal: one message
+// (the editor's own), no other window or menu, nothing written to the database or the
+// program's folders, the window still up with the typed text in the editor and the
+// keyboard in it.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class Tzr_dlgAnswers;
+
+namespace testkit {
+
+// The program's database (every row of every table, as a fingerprint) and the files
+// of its folder (names and sizes, the database file aside), as one text.
+QString programState();
+
+// One fault a line, each naming the command ("key Ctrl+P", "menu Сформировать",
+// "button tbPrn", "page 15%"); `tried` gets every command tried.
+QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers &answers,
+                                QStringList *tried = nullptr);
+
+}
