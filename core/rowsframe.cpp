@@ -20,6 +20,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -189,9 +191,11 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
     BindAction(pm, QKeySequence(Qt::CTRL | Qt::Key_A), aAll, [this] { aAllExecute(); }, nullptr,
                QStringLiteral("Выделить все"));
     if (m_spec.totalsAlways) {
-        // Not switched with the others: they work on a formed report too.
+        // Not switched with the others: they work on a formed report too, and the
+        // totals open from any control of the window, not only from the list.
         setTag(aSum, 1);
         setTag(aAll, 1);
+        aSum->setShortcutContext(Qt::WindowShortcut);
     }
 
     Rows = m_spec.dataSet();
@@ -282,6 +286,25 @@ void TRowsFrame::Refresh()
 void TRowsFrame::Run(const std::function<void()> &command)
 {
     const bool focused = g->hasFocus();
+    // While a card or the totals stand over the list, every command of the list is
+    // off, those that work whatever has the keyboard (tag 1) too; a locked one stays
+    // as it is.
+    QList<QPointer<QObject>> always;
+    const auto off = [&always](QObject *o, bool enabled) {
+        if (tagOf(o) == 1 && enabled) {
+            always << o;
+            o->setProperty("enabled", false);
+        }
+    };
+    for (QAction *a : Actions())
+        off(a, a->isEnabled());
+    for (QLabel *l : p2->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        off(l, l->isEnabled());
+    const auto on = qScopeGuard([&always] {
+        for (const QPointer<QObject> &o : std::as_const(always))
+            if (o)
+                o->setProperty("enabled", true);
+    });
     RunWithActionsDisabled(window(), Actions(), p2, [&] {
         command();
         if (Changed)

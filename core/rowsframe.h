@@ -3,7 +3,9 @@
 // grid over a dataset of the report (read only, whole rows, several rows marked),
 // "Создать" (Ins), "Открыть" (Backspace), "Удалить" (Del), the totals (Alt+S) and
 // "Выделить все" (Ctrl+A), a tool bar and the bar of key labels. The actions act on
-// the list whose grid has the focus. A formed report locks new and delete.
+// the list whose grid has the focus. A formed report locks new and delete. While a row
+// card or the totals stand over the list, every command of the list and its key label
+// is off.
 //
 //   TRowsFrame *f = new TRowsFrame({.name = "A14RSV1_40_frame", .dataSet = ..., .key = "NMD",
 //                                   .columns = {...}, .card = [] { return new TMyCard; }}, this);
@@ -69,7 +71,7 @@ struct RowsFrameSpec {
     int cardAlign = -1;                          // the row card's placement; -1: `align`
     bool lockOpen = false;                       // a formed report does not open its rows either
     // The totals, "Выделить все" and the key labels after " Del" work whatever has the
-    // focus, on a formed report too.
+    // focus, on a formed report too; Alt+S opens the totals from any control of the window.
     bool totalsAlways = false;
     bool allOrNone = false;                      // delete of marked rows: all or none
     bool append = false;                         // a new row goes after the last one

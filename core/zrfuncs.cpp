@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
 #include <QScopeGuard>
@@ -435,6 +436,11 @@ QStringList FieldCharsFilled(DataSet &ds, const QString &fieldName, int size,
     return TextCharsFilled(VarText(f->value()), n, fill.isEmpty() ? QLatin1Char('-') : fill[0]);
 }
 
+bool NamesRow(const QVariant &key)
+{
+    return !key.isNull() && key.toLongLong() != 0;
+}
+
 void ClearDataFields(DataSet &ds)
 {
     for (int i = 0; i < ds.fieldCount(); ++i) {
@@ -734,6 +740,15 @@ void runMenu(QMenu *menu, const QPoint &at, QToolButton *button)
     QObject::disconnect(hidden);
     QObject::disconnect(gone);
 }
+}
+
+void ShowInBlue(QWidget *widget, bool blue)
+{
+    // An empty palette inherits every colour; blue sets the text's alone.
+    QPalette palette;
+    if (blue)
+        palette.setColor(QPalette::WindowText, Qt::blue);
+    widget->setPalette(palette);
 }
 
 void PopUpOnGrid(DBGrid *g, QMenu *menu)

@@ -111,6 +111,8 @@ QStringList FieldCharsFilled(DataSet &ds, const QString &fieldName, int size,
 
 // Clears the data fields of the current row: texts to "", numbers to 0; others stay.
 void ClearDataFields(DataSet &ds);
+// Whether a key field names a row: a row's cleared key (0) names none, as null does.
+bool NamesRow(const QVariant &key);
 
 enum class TFieldKind { Data, Calculated, Lookup };
 // Adds a field of one of the eight supported types (String with size, Integer,
@@ -153,6 +155,11 @@ void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QW
 void DropDownToolButton(const QPoint &origin, QToolButton *button);
 // The grid's pop-up menu on the right button, where the button was pressed.
 void PopUpOnGrid(DBGrid *g, QMenu *menu);
+
+// Draws the widget's text in blue, or in the colour it inherits. Through its palette:
+// a style sheet set and cleared again would give the widget its parent's font in place
+// of the one it was laid out for.
+void ShowInBlue(QWidget *widget, bool blue);
 
 // --- identity documents -------------------------------------------------------------
 

@@ -321,10 +321,6 @@ void TANDFL2_buf::aImpExecute()
         target.Spp = cell(FileList, "SPP").trimmed();
         target.Ifns1 = cell(FileList, "IFNS1").trimmed();
         target.Ifns2 = cell(FileList, "IFNS2").trimmed();
-        // A file named by the convention keeps its name in the new register.
-        const Ndfl2NameParts parts = SplitNdfl2Name(fnm);
-        target.Fnm2 = parts.Fnm2;
-        target.Fnm3 = parts.Fnm3;
         const QString logName = ProgramFile(QStringLiteral("temp/andfl2.log"));
         const bool update = bag.GetValue(QStringLiteral("PSP")).toString() == QLatin1String("upd");
         // The log is shown whatever came of the load: a refused or vanished file

@@ -229,9 +229,9 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
     result.Nmr = nmr;
 
     db.execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS, STR, PRM, FNM1, FNM2, FNM3) "
-                              "values (:NMR, :DAT, 0, :NMP, 0, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', :FNM2, :FNM3)"),
+                              "values (:NMR, :DAT, 0, :NMP, 0, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', '', '')"),
                {{"NMR", nmr}, {"DAT", dateValue(target.Dat)}, {"NMP", target.Nmp}, {"OKATO", target.Okato.trimmed()},
-                {"SPP", target.Spp.trimmed()}, {"STR", target.Str}, {"FNM2", target.Fnm2}, {"FNM3", target.Fnm3}});
+                {"SPP", target.Spp.trimmed()}, {"STR", target.Str}});
     db.execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2) values (:NMR, :I1, :I2)"),
                {{"NMR", nmr}, {"I1", target.Ifns1.trimmed()}, {"I2", target.Ifns2.trimmed()}});
 

@@ -23,7 +23,7 @@ struct Ndfl2LoadTarget {
     QDate Dat;
     QString Str;            // "*" accepted by the tax office, else " "
     int Nmp = 0;
-    QString Okato, Spp, Ifns1, Ifns2, Fnm2, Fnm3;
+    QString Okato, Spp, Ifns1, Ifns2;
 };
 
 struct Ndfl2LoadCounters {

@@ -303,14 +303,5 @@ Ndfl2NameParts SplitNdfl2Name(const QString &fileName)
     if (parts.size() > 3 && parts.at(3).size() == 4)
         p.Ifns2 = parts.at(3);
     p.Date = Ndfl2NameDate(fileName);
-    static const QRegularExpression convention(
-        QStringLiteral("^NO_NDFL2_([0-9]{4}_[0-9]{4}_[0-9]{10,12}(?:[0-9A-Z]{9})?_([0-9]{8}))_"
-                       "([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})\\.xml$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = convention.match(fileName);
-    if (m.hasMatch() && QDate::fromString(m.captured(2), QStringLiteral("yyyyMMdd")).isValid()) {
-        p.Fnm2 = m.captured(1);
-        p.Fnm3 = m.captured(3).toUpper();
-    }
     return p;
 }

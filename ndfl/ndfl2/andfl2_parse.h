@@ -93,10 +93,9 @@ std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in);
 // blanks; a null date when that part is missing or is no date.
 QDate Ndfl2NameDate(const QString &fileName);
 // The parts of a name that follows the convention NO_NDFL2_<ИФНС1>_<ИФНС2>_<ИНН[КПП]>_
-// <yyyymmdd>_<GUID>: the tax office codes (when of 4 characters) and, when the whole
-// name follows it, FNM2 and FNM3.
+// <yyyymmdd>_<GUID>: the tax office codes (when of 4 characters) and the date.
 struct Ndfl2NameParts {
-    QString Ifns1, Ifns2, Fnm2, Fnm3;
+    QString Ifns1, Ifns2;
     QDate Date;
 };
 Ndfl2NameParts SplitNdfl2Name(const QString &fileName);

@@ -239,6 +239,9 @@ void TA10ADV62B_bk::FormShow()
     ArrangeByType();
     Counter = 0;
     CalcRecordContributions();
+    // Hiding the controls the record's type does not show took the keyboard off the
+    // first one: a saved record opens where a new one does, on its first amount.
+    FocusFirstEditor();
 }
 
 void TA10ADV62B_bk::ArrangeByType()
@@ -275,10 +278,8 @@ void TA10ADV62B_bk::ArrangeByType()
     eOPS->setVisible(false);
     for (int r = 0; r < 6; ++r)
         row(r, QString(), nullptr, nullptr, false, false);
-    // The record has an earlier one when NMBI names it; a new row's cleared key (0)
-    // names none.
-    const QVariant nmbi = DataSet->value(QStringLiteral("NMBI"));
-    const bool early = !isNull(nmbi) && nmbi.toLongLong() != 0;
+    // The record has an earlier one when NMBI names it.
+    const bool early = NamesRow(DataSet->value(QStringLiteral("NMBI")));
     if (sve == QLatin1String("3")) {
         cAVT->setVisible(true);
         cAVT->setEnabled(!Formed);
@@ -310,7 +311,7 @@ void TA10ADV62B_bk::ArrangeByType()
         cADV->setEnabled(!Formed && !cancel);
     }
     for (int r : {2, 3})
-        lST[r]->setStyleSheet(early ? QStringLiteral("color: blue") : QString());
+        ShowInBlue(lST[r], early);
 }
 
 void TA10ADV62B_bk::CalcRecordContributions()

@@ -371,6 +371,9 @@ void TA10ADV62C_bk::UpdateConditionFields()
         DisableDateEdit(dDAT2);
         for (TZREditEh *e : {eP10, eNAM11, eNAM14})
             e->setEnabled(false);
+        // The amounts of the codes too: a formed report's period is only shown.
+        for (TZRNumberEditEh *e : {eP12A, eP12B, eP13A, eP13B, eP13C})
+            DisableNumberEdit(e);
         Counter = 1;
         return;
     }

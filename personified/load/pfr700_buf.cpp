@@ -348,7 +348,8 @@ void TPfr700_bufPacks::FormShow()
     connect(aSetAll, &QAction::triggered, this, [this] { SetAllMarks(true); });
     connect(aClearAll, &QAction::triggered, this, [this] { SetAllMarks(false); });
     tbMet->setMenu(pmMet);
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] { aTabExecute(); });
+    // Marks change by Tab and the marks menu only: a double click, which a user tries on
+    // a list to open its row, leaves them as they are.
     // The packs the chosen calculation names, or the unclaimed packs of the period.
     const QVariant nmr = Prms->GetValue(QStringLiteral("NMR_"));
     const int nmp = Prms->GetValue(QStringLiteral("NMP_")).toInt();

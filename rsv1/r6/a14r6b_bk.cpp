@@ -588,9 +588,8 @@ void TA14R6Sums_bk::Arrange()
     for (QLabel *t : lTitles)
         t->setVisible(!cancelling);
     cAVT->setVisible(!cancelling);
-    const bool earlierKnown = !fieldvalues::isNull(DataSet->value(QStringLiteral("NMBI")));
     lEarlier->setVisible(correcting);
-    lEarlier->setStyleSheet(earlierKnown ? QStringLiteral("color: blue") : QString());
+    ShowInBlue(lEarlier, NamesRow(DataSet->value(QStringLiteral("NMBI"))));
     for (const Calc &k : L.calcs) {
         Edits[k.result]->setVisible(!cancelling);
         Edits[k.earlier]->setVisible(correcting);

@@ -412,7 +412,9 @@ void TestFssTables::listKeyHints_data()
 }
 
 // The key hints of each list's bottom strip, greyed with the actions a formed report
-// locks; the blue name hint only on the lists whose rows are people.
+// locks; the blue name hint only on the lists whose rows are people. While a row's card
+// (Backspace) stands over the list every hint is grey, the totals' too, and each comes
+// back as it was once the card closes.
 void TestFssTables::listKeyHints()
 {
     QFETCH(int, nmp);
@@ -422,12 +424,28 @@ void TestFssTables::listKeyHints()
     const qint64 nmr = newReport(nmp);
     if (formed)
         set(QStringLiteral("AFSS4"), QStringLiteral("NMR"), nmr, {{"STS", QStringLiteral("*")}});
-    QStringList shown{QStringLiteral("(not opened)")};
-    withList(nmr, code, [&shown](TFss4_list_fm *w) {
+    QStringList shown{QStringLiteral("(not opened)")}, underCard, after;
+    withList(nmr, code, [&](TFss4_list_fm *w) {
         testkit::settle();
         shown = testkit::keyHintStates(w);
+        const TableColumns &t = w->Frame->Rows->table();
+        db().execute(QStringLiteral("insert into %1 (%2, NMR) values (gen_id(NMR_ID, 1), :N)").arg(t.table, t.keys.first()),
+                     {{"N", nmr}});
+        w->Frame->Refresh();
+        when<TFss4_row_bk>([&](TFss4_row_bk *bk) {
+            underCard = testkit::keyHintStates(w);
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        testkit::activate(w);
+        testkit::key(w->Frame->g, Qt::Key_Backspace);
+        after = testkit::keyHintStates(w);
     });
     QCOMPARE(shown, hints);
+    QStringList grey;
+    for (const QString &h : hints)
+        grey << (h.endsWith(QLatin1String(" (off)")) ? h : h + QStringLiteral(" (off)"));
+    QCOMPARE(underCard, grey);
+    QCOMPARE(after, hints);
 }
 
 // A new order: month "1", no date or number, amount 0; Esc leaves no row. Two month-2

@@ -745,11 +745,15 @@ void TestNdfl2Xml::loadThroughImportWindow()
     });
     mf.aImpExecute();
     QCOMPARE(answers.Seen.first().Text2 + answers.Seen.first().Text3, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
+    // Formed, with no number, correction, note or file name of its own but "NO_NDFL2",
+    // whatever the file was called, and a header row with the tax offices alone.
     QCOMPARE(count(QStringLiteral("select count(*) from ANDFL2 where STS = '*' and STR = '*' and DAT = '2017-03-02' "
-                                  "and NMP = 16101 and FNM2 = '7700_7701_7701234560770101001_20160301' "
-                                  "and FNM3 = '0F8FAD5B-D9CB-469F-A165-70867728950E'")),
+                                  "and NMP = 16101 and DOK = 0 and KOR = 0 and PRM = '' and FNM1 = 'NO_NDFL2' "
+                                  "and FNM2 = '' and FNM3 = ''")),
              1);
-    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where IFNS1 = '7700' and IFNS2 = '7701'")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where IFNS1 = '7700' and IFNS2 = '7701' "
+                                  "and coalesce(INN, '') = '' and coalesce(ORG, '') = '' and coalesce(FMO, '') = ''")),
+             1);
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), 1);
     QVERIFY(QFile::exists(bufferDir() + QLatin1Char('/') + name));   // the buffer is left as it was
     // The loaded register, which has no number of its own, is listed by its date alone.

@@ -151,6 +151,9 @@ private slots:
     void newReportTakesSection2Rows();
     void taxLine040KeepsWhatWasTyped();
     void section2RowShownOnlyWithTheKeyboard();
+    void totalsFromAnyControl_data();
+    void totalsFromAnyControl();
+    void section2CommandsOffUnderItsCard();
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
@@ -727,6 +730,91 @@ void TestNdfl6Windows::section2RowShownOnlyWithTheKeyboard()
         QTRY_VERIFY(f->g->hasFocus());
         QVERIFY(testkit::highlightedPixels(f->g) > 0);
     });
+}
+
+void showRegister(Register &r);
+
+void TestNdfl6Windows::totalsFromAnyControl_data()
+{
+    QTest::addColumn<QString>("sts");
+    QTest::addColumn<QString>("control");   // an editor's name, or "list" for section 2
+    QTest::newRow("13 % [020]") << QString() << "eDOH13";
+    QTest::newRow("13 % [040]") << QString() << "eNAL13";
+    QTest::newRow("[060] persons, formed") << QStringLiteral("*") << "eKLIC";
+    QTest::newRow("section 2 list") << QString() << "list";
+    QTest::newRow("section 2 list, formed") << QStringLiteral("*") << "list";
+}
+
+// "Сумма" (Alt+S) opens the section 2 totals from whatever control of the window has
+// the keyboard, on an open or a formed report; a field keeps its figure.
+void TestNdfl6Windows::totalsFromAnyControl()
+{
+    QFETCH(QString, sts);
+    QFETCH(QString, control);
+    const qint64 nmr = makeReport(0, 2, sts);
+    Register r(nmr);
+    showRegister(r);
+    bool opened = false;
+    QString kept;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        QWidget *at = w->Section2->g;
+        if (control == QLatin1String("list")) {
+            testkit::key(w, Qt::Key_F2);
+        } else {
+            at = w->findChild<TZRNumberEditEh *>(control);
+            QVERIFY(at);
+            QTest::mouseClick(at, Qt::LeftButton);
+        }
+        QCOMPARE(QApplication::focusWidget(), at);
+        auto *edit = qobject_cast<QLineEdit *>(at);
+        const QString before = edit ? edit->text() : QString();
+        when<TA16NDFL6A_sum>([&](TA16NDFL6A_sum *s) {
+            opened = s->eDOH->text() == QStringLiteral("2001,00");
+            testkit::key(s, Qt::Key_Escape);
+        });
+        testkit::key(at, Qt::Key_S, Qt::AltModifier);
+        kept = edit && edit->text() != before ? edit->text() : QString();
+        testkit::key(w, Qt::Key_Escape);
+        if (w->isVisible())
+            testkit::key(w, Qt::Key_Escape);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QVERIFY(opened);
+    QCOMPARE(kept, QString());
+}
+
+// While a section 2 row's card is open every command of the list is off, the totals and
+// their hints too; they come back with the list once the card closes.
+void TestNdfl6Windows::section2CommandsOffUnderItsCard()
+{
+    const qint64 nmr = makeReport(0, 2);
+    Register r(nmr);
+    showRegister(r);
+    const QStringList lit{"  Ins", " Bs", " Del", "  ~", "s-сумма"};
+    QStringList underCard;
+    bool totalsUnderCard = true;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        testkit::key(w, Qt::Key_F2);
+        QCOMPARE(testkit::keyHintStates(f), lit);
+        when<TA16NDFL6A_bk>([&](TA16NDFL6A_bk *bk) {
+            underCard = testkit::keyHintStates(f);
+            totalsUnderCard = f->aSum->isEnabled() || f->tbSum->isEnabled();
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        testkit::key(f->g, Qt::Key_Backspace);
+        QCOMPARE(testkit::pendingSteps(), 0);
+        QTRY_VERIFY(f->g->hasFocus());
+        QCOMPARE(testkit::keyHintStates(f), lit);
+        QVERIFY(f->aSum->isEnabled() && f->tbSum->isEnabled());
+        testkit::key(w, Qt::Key_Escape);
+        testkit::key(w, Qt::Key_Escape);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(underCard, (QStringList{"  Ins (off)", " Bs (off)", " Del (off)", "  ~ (off)", "s-сумма (off)"}));
+    QVERIFY(!totalsUnderCard);
 }
 
 // Nothing in section 1 is computed: a tax [040] typed stays as typed when the income

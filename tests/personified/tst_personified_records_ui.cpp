@@ -110,19 +110,8 @@ QStringList toolBarFaults(QWidget *w)
     return faults;
 }
 
-// Whether `l` is drawn in blue (as a label of rows 3 and 4 of an editor shows that the
-// record has an earlier one): some pixel of its text clearly blue.
-bool drawnInBlue(QLabel *l)
-{
-    const QImage img = l->grab().toImage();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
-                return true;
-        }
-    return false;
-}
+// A label of rows 3 and 4 of an editor is drawn in blue when the record has an earlier one.
+using testkit::drawnInBlue;
 
 // The texts of the editor's visible labels.
 QStringList visibleLabels(QWidget *w)
@@ -159,6 +148,8 @@ private slots:
     void correctedPeriodAsksType();
     void periodsOfWork();
     void periodOfWorkCodesByKeys();
+    void periodAmountsTypedOnlyWhileOpen_data();
+    void periodAmountsTypedOnlyWhileOpen();
     void lockedActionsGreyTheirHints_data();
     void lockedActionsGreyTheirHints();
     void recordsWindow();
@@ -529,6 +520,62 @@ void TestRecordsUi::periodOfWorkCodesByKeys()
     QCOMPARE(scalar("select P11 from A10ADV62C where NMB = :B", b).toString(), special.toString());
 }
 
+void TestRecordsUi::periodAmountsTypedOnlyWhileOpen_data()
+{
+    QTest::addColumn<QString>("sts");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("report open") << QString() << true;
+    QTest::newRow("report formed") << "*" << false;
+}
+
+// A period whose codes ask for amounts, opened by Backspace: each amount of the codes
+// takes a typed figure while the report is open, none once it is formed ("Закрыть"
+// alone), and nothing reaches the database.
+void TestRecordsUi::periodAmountsTypedOnlyWhileOpen()
+{
+    QFETCH(QString, sts);
+    QFETCH(bool, typed);
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}});
+    db().execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P12, P12V, P12A, P12B, P13, P13V, P13A, P13B, P13C) "
+                 "values (gen_id(NMR_ID, 1), :B, '2011-07-01', '2011-09-30', 'ВЫСЛГОД', 'd', 1, 2, '27-1', 'd', 3, 4, 0.5)",
+                 {{"B", nmb}});
+    if (!sts.isEmpty()) {
+        db().execute("update AVERTAN set STS = :S where NMR = :N", {{"S", sts}, {"N", nmr}});
+        AVERTAN_dm->qAVERTAN->refresh();
+    }
+    const auto stored = [nmb] {
+        return scalar("select P12A || '/' || P12B || '/' || P13A || '/' || P13B || '/' || P13C from A10ADV62C "
+                      "where NMB = :B", {{"B", nmb}}).toString();
+    };
+    const QString before = stored();
+    QStringList took;
+    bool closeOnly = false;
+    when<TA10ADV62C_fm>([](TA10ADV62C_fm *fm) {
+        fm->g->setFocus();
+        testkit::key(fm->g, Qt::Key_Backspace);
+        fm->close();
+    });
+    when<TA10ADV62C_bk>([&](TA10ADV62C_bk *bk) {
+        closeOnly = !bk->bSave->isVisible() && bk->bCancel->isVisible();
+        for (TZRNumberEditEh *e : {bk->eP12A, bk->eP12B, bk->eP13A, bk->eP13B, bk->eP13C}) {
+            e->setFocus();
+            e->selectAll();
+            testkit::typeText(e, QStringLiteral("7"));
+            if (e->text().contains(QLatin1Char('7')))
+                took << e->objectName();
+        }
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    ShowWorkPeriods(nullptr, nmb);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    const QStringList amounts{"eP12A", "eP12B", "eP13A", "eP13B", "eP13C"};
+    QCOMPARE(took, typed ? amounts : QStringList());
+    QCOMPARE(closeOnly, !typed);
+    QCOMPARE(stored(), before);
+}
+
 // The records window reached from the period list: a record created for an
 // employee without one; the distribution; a fill from accepted records that fails
 // half-way says so and leaves the period as it was.
@@ -746,15 +793,21 @@ void TestRecordsUi::recordEditorByType_data()
     QTest::addColumn<bool>("earlier");    // an accepted earlier report has the record
     QTest::addColumn<QStringList>("rows34");   // captions of rows 3 and 4 (hidden: "")
     QTest::addColumn<bool>("payments");
-    QTest::newRow("initial 2011") << 11303 << "3" << false << QStringList{"", "Долг на начало"} << false;
-    QTest::newRow("initial 2011, accepted before") << 11303 << "3" << true << QStringList{"", "Долг на начало"} << false;
-    QTest::newRow("corrective 2011") << 11303 << "2" << false << QStringList{"Ранее: начислено", "уплачено"} << false;
+    // Where the keyboard is as the saved record opens: its first control that takes
+    // typing, as for a new record of that type.
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("initial 2011") << 11303 << "3" << false << QStringList{"", "Долг на начало"} << false << "cAVT";
+    QTest::newRow("initial 2011, accepted before")
+        << 11303 << "3" << true << QStringList{"", "Долг на начало"} << false << "cAVT";
+    QTest::newRow("corrective 2011")
+        << 11303 << "2" << false << QStringList{"Ранее: начислено", "уплачено"} << false << "eST1";
     QTest::newRow("corrective 2011, accepted before")
-        << 11303 << "2" << true << QStringList{"Ранее: начислено", "уплачено"} << false;
-    QTest::newRow("initial 2013") << 13301 << "3" << false << QStringList{"", "Долг на начало"} << true;
+        << 11303 << "2" << true << QStringList{"Ранее: начислено", "уплачено"} << false << "eST1";
+    QTest::newRow("initial 2013") << 13301 << "3" << false << QStringList{"", "Долг на начало"} << true << "eVM1";
     QTest::newRow("corrective 2013, accepted before")
-        << 13301 << "2" << true << QStringList{"Ранее: начислено", "уплачено"} << true;
-    QTest::newRow("cancelling 2013") << 13301 << "1" << false << QStringList{"Ранее: начислено", "уплачено"} << false;
+        << 13301 << "2" << true << QStringList{"Ранее: начислено", "уплачено"} << true << "eVM1";
+    QTest::newRow("cancelling 2013")
+        << 13301 << "1" << false << QStringList{"Ранее: начислено", "уплачено"} << false << "eST5";
 }
 
 void TestRecordsUi::recordEditorByType()
@@ -764,6 +817,7 @@ void TestRecordsUi::recordEditorByType()
     QFETCH(bool, earlier);
     QFETCH(QStringList, rows34);
     QFETCH(bool, payments);
+    QFETCH(QString, focused);
     db().execute("update AVERTAN set NMP = :P where NMR = :N", {{"N", nmr}, {"P", nmp}});
     if (nmp != 11303)
         db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", nmp}});
@@ -789,6 +843,7 @@ void TestRecordsUi::recordEditorByType()
     bool seen = false;
     when<TA10ADV62B_bk>([&](TA10ADV62B_bk *bk) {
         seen = true;
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
         for (int r : {2, 3}) {
             const QString caption = rows34.at(r - 2);
             QCOMPARE(bk->lST[r]->isVisible() ? bk->lST[r]->text() : QString(), caption);

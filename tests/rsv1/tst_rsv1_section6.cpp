@@ -436,6 +436,16 @@ void TestSection6::sumsByCard()
                 const QString first = sve == QLatin1String("1") ? QLatin1String(d)
                                                                 : (category ? QStringLiteral("VPN") : QStringLiteral("DAN"));
                 QCOMPARE(c->focusWidget(), static_cast<QWidget *>(c->Edits[first]));
+                // With its new row stored, a correction's "Ранее начислено" is blue only
+                // when an earlier record holds the person, and is shown whole in the
+                // card's font.
+                QCOMPARE(c->lEarlier->isVisibleTo(c), sve != QLatin1String("3"));
+                if (sve != QLatin1String("3")) {
+                    QCOMPARE(testkit::drawnInBlue(c->lEarlier), !earlier.isEmpty());
+                    QCOMPARE(c->lEarlier->font(), c->lTitles.first()->font());
+                    const QStringList faults = testkit::layoutFaults(c, c->pBlank);
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+                }
                 if (sve == QLatin1String("1")) {
                     for (QLabel *t : c->lTitles)   // no columns to title
                         QVERIFY(!t->isVisibleTo(c));

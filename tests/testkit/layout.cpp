@@ -542,4 +542,16 @@ Ink inkIn(const QImage &img, const QRect &in)
     return ink;
 }
 
+bool drawnInBlue(QWidget *w)
+{
+    const QImage img = w->grab().toImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                return true;
+        }
+    return false;
+}
+
 }

@@ -75,4 +75,7 @@ struct Ink {
 };
 Ink inkIn(const QImage &img, const QRect &in);
 
+// Whether `w` draws something clearly blue (a label in blue: some pixel of its text).
+bool drawnInBlue(QWidget *w);
+
 }
