@@ -216,7 +216,9 @@ public:
     // not accepted: the editor's leaving has said its refusal already.
     void focusMoved(QWidget *from, QWidget *to)
     {
-        m_refusedFor = from && to && holdsUnaccepted(from) ? to : nullptr;
+        // Within one window only: a message or another window taking the keyboard
+        // leaves the editor as it was.
+        m_refusedFor = from && to && from->window() == to->window() && holdsUnaccepted(from) ? to : nullptr;
     }
 
 private:
