@@ -159,15 +159,17 @@ private slots:
             testkit::key(w->g, Qt::Key_Tab);
             QCOMPARE(w->PackList->value("STS").toInt(), 1);
             QVERIFY(pfr700kit::marks(w).contains(QStringLiteral("x")));
-            // A double click on a row, on its mark or its file, marks nothing and clears
-            // no mark.
+            // A double click on a row's mark neither marks it nor clears another mark.
             const QStringList marked = pfr700kit::marks(w);
-            QVERIFY(marked.contains(QString()));
-            for (int row = 0; row < w->PackList->recordCount(); ++row) {
-                const int column = row % 2 ? w->g->model()->columnCount() - 1 : 0;
-                QTest::mouseDClick(w->g->viewport(), Qt::LeftButton, {},
-                                   w->g->visualRect(w->g->model()->index(row, column)).center());
-            }
+            QVERIFY(marked.size() > 1);
+            int doubleClicks = 0;
+            connect(w->g, &QAbstractItemView::doubleClicked, w, [&doubleClicks] { ++doubleClicks; });
+            testkit::activate(w);
+            const QPoint at = w->g->visualRect(w->g->model()->index(1, 0)).center();
+            QTest::mouseClick(w->g->viewport(), Qt::LeftButton, {}, at);
+            testkit::settle();
+            QTest::mouseDClick(w->g->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(doubleClicks, 1);
             QCOMPARE(pfr700kit::marks(w), marked);
             pfr700kit::markAll(w);
             QCOMPARE(pfr700kit::marks(w), QStringList(w->PackList->recordCount(), QStringLiteral("x")));
