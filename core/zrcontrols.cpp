@@ -1520,7 +1520,9 @@ bool TZRNumberEditEh::finishEdit()
         return true;
     m_inExit = true;
     const QString why = refusal();
-    if (!why.isEmpty()) {
+    // A figure stored before the field's rules were today's is the field's value: the
+    // user passing through it has typed nothing to refuse.
+    if (!why.isEmpty() && hasUnacceptedText()) {
         // The field keeps the value it had, never a cut one; the editor keeps the
         // typed text so that it can be corrected.
         ShowError(why);
