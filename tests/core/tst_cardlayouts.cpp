@@ -704,6 +704,28 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // A figure stored wider than its field is today (an ADV-6-2 month's pay of
+    // 1 234 567,89 in a field of six places) is the field's value: Tab passes through
+    // it without a word and the figure stays as stored.
+    void storedWiderFigurePassesThrough()
+    {
+        Tzr_dlgAnswers answers;
+        Shown s = adv62Record(13301);
+        TZRNumberEditEh *e = entered(s, QStringLiteral("eVM1"));
+        QVERIFY(e);
+        testkit::key(e, Qt::Key_Tab);
+        const bool left = QApplication::focusWidget() != e;
+        const auto value = Decimal::fromVariant(e->DataLink()->value());
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        QVERIFY(answers.Seen.isEmpty());
+        QVERIFY(left);
+        QVERIFY(value);
+        QCOMPARE(value->toString(2, QLatin1Char('.')), QStringLiteral("1234567.89"));
+    }
+
     void negativeFiguresDownToTheLeast_data()
     {
         QTest::addColumn<Factory>("make");
