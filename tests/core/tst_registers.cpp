@@ -327,8 +327,8 @@ void TestRegisters::listsShowTheirFiguresWhole_data()
 
 // Every registered family's register and the report window it opens (Return), in the
 // main window's first size, over reports of long figures (the 2-NDFL register holds a
-// person with eight-digit amounts): no list cuts a figure while another of its columns
-// has room beyond its own, on any page of its columns.
+// person with amounts as long as their fields take): no list cuts a figure while
+// another of its columns has room beyond its own, on any page of its columns.
 void TestRegisters::listsShowTheirFiguresWhole()
 {
     QFETCH(int, top);
@@ -341,8 +341,8 @@ void TestRegisters::listsShowTheirFiguresWhole()
                      "'Александра', 'Константиновна', '770100000079', '1980-05-06', '643', '21', '45 01 123456')",
                      {{"I", ins}});
         db().execute("insert into A10NDFL2A (NMA, NMR, INS, SPN, STA, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, SNN) "
-                     "values (:A, :N, :I, 1, 13, 'a', 'a', 99999999.99, 99999998.99, 99999997, 99999996, 99999995, "
-                     "99999994, 99999993)",
+                     "values (:A, :N, :I, 1, 13, 'a', 'a', 9999999999999.99, 9999999999998.99, 2147483647, 2147483646, "
+                     "2147483645, 2147483644, 2147483643)",
                      {{"A", db().nextId()}, {"N", nmr}, {"I", ins}});
     }
     openByKeys(top);
