@@ -406,12 +406,21 @@ void DBGrid::fitFreeColumns()
     for (int i = 0; i < vis.size(); ++i)
         if (vis[i].width > 0)
             fixed += h->sectionSize(i);
-    // The header shares what is left equally among the free columns.
-    const bool room = viewport()->width() - fixed >= free * need;
+    // The header shares what is left equally among the free columns. Less than the
+    // header's least section is all a free column with nothing to show (a page's
+    // filler) gets: stretched, it would push the page past the view's edge.
+    const int left = viewport()->width() - fixed;
+    const bool room = left >= free * need;
+    const bool scant = room && need == 0 && left < free * h->minimumSectionSize();
+    if (scant)
+        h->setMinimumSectionSize(std::max(0, left / free));
     for (int i = 0; i < vis.size(); ++i) {
         if (vis[i].width > 0)
             continue;
-        if (room) {
+        if (scant) {
+            h->setSectionResizeMode(i, QHeaderView::Fixed);
+            h->resizeSection(i, std::max(0, left / free));
+        } else if (room) {
             h->setSectionResizeMode(i, QHeaderView::Stretch);
         } else {
             h->setSectionResizeMode(i, QHeaderView::Fixed);

@@ -1369,6 +1369,13 @@ void TestNdfl2Windows::eightDigitFiguresWhole()
             number = fm->g->columnWidth(0);
             given = fm->g->fittedWidth(fm->g->visibleColumns().at(0));
             QCOMPARE(fm->g->cellText(0, 3), QStringLiteral("99999998-99 "));
+            // Where the figures fit the view, the page's empty filler column does not
+            // push it past the view's edge.
+            int figures = 0;
+            for (int c = 0; c + 1 < fm->g->visibleColumns().size(); ++c)
+                figures += fm->g->columnWidth(c);
+            if (figures <= fm->g->viewport()->width())
+                QCOMPARE(fm->g->horizontalScrollBar()->maximum(), 0);
             faults << pages(fm, fm->g, QStringLiteral("certificates"));
             testkit::key(fm, Qt::Key_Escape);
         });
