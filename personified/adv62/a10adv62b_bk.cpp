@@ -534,6 +534,8 @@ void TA10ADV62B_fm::FormShow()
     AddGridColumn(g, 6, QStringLiteral("NST"), 102, 1, QStringLiteral("СНИЛС"), QString());
     AddGridColumn(g, 6, QStringLiteral("FIO_G"), 220, 0, QStringLiteral("ФИО"), QString());
     AddGridColumn(g, 7, QStringLiteral("ADR"), 323, 0, QStringLiteral("Адрес"), QString());
+    // Fitted: a page wider than the window narrows its columns rather than scroll.
+    g->setFitToWidth(true);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });

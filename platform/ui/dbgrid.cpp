@@ -316,11 +316,32 @@ int DBGrid::freeMinimum(const Column &c) const
     const QString sample = sampleText(c);
     if (!sample.isEmpty())
         w = fontMetrics().horizontalAdvance(sample) + cellPadding(this);
+    return std::max(w, titleMinimum(c));
+}
+
+int DBGrid::titleMinimum(const Column &c) const
+{
     // The title wraps on its spaces; only its longest word must fit.
     const GridHeader::Levels l = GridHeader::splitTitle(c.title);
-    if (!l.lower.isEmpty())
-        w = std::max(w, GridHeader::longestWord(header()->fontMetrics(), l.lower) + headerPadding(header()));
-    return w;
+    return l.lower.isEmpty() ? 0 : GridHeader::longestWord(header()->fontMetrics(), l.lower) + headerPadding(header());
+}
+
+bool DBGrid::isFigureColumn(const Column &c) const
+{
+    if (c.field.isEmpty() || isCheckColumn(c))
+        return false;
+    // Dates, numbers and short codes by their field; amounts and counts the program
+    // formats as text stand right, names and long texts left or centred.
+    return !sampleText(c).isEmpty() || (c.alignment & Qt::AlignRight);
+}
+
+int DBGrid::heldValues(const Column &c) const
+{
+    const QList<Column> vis = visibleColumns();
+    for (int i = 0; i < vis.size(); ++i)
+        if (vis[i].field == c.field && vis[i].title == c.title && vis[i].tag == c.tag)
+            return widestValue(i);
+    return 0;
 }
 
 int DBGrid::fittedWidth(const Column &c) const
@@ -329,7 +350,13 @@ int DBGrid::fittedWidth(const Column &c) const
         return 0;
     // A check box is drawn as large whatever the font: its column keeps its width.
     const double scale = isCheckColumn(c) ? 1.0 : widthScale();
-    return std::max(int(std::ceil(c.width * scale)), freeMinimum(c));
+    // The width given, grown by the font; wider only for the longest word of its
+    // title and, in a column of figures, for the figures the list holds (not for the
+    // widest value its type could hold: a count given 40 pixels stays 40 pixels).
+    int w = std::max(int(std::ceil(c.width * scale)), titleMinimum(c));
+    if (isFigureColumn(c))
+        w = std::max(w, heldValues(c));
+    return w;
 }
 
 void DBGrid::fitFreeColumns()
@@ -379,12 +406,21 @@ void DBGrid::fitFreeColumns()
     for (int i = 0; i < vis.size(); ++i)
         if (vis[i].width > 0)
             fixed += h->sectionSize(i);
-    // The header shares what is left equally among the free columns.
-    const bool room = viewport()->width() - fixed >= free * need;
+    // The header shares what is left equally among the free columns. Less than the
+    // header's least section is all a free column with nothing to show (a page's
+    // filler) gets: stretched, it would push the page past the view's edge.
+    const int left = viewport()->width() - fixed;
+    const bool room = left >= free * need;
+    const bool scant = room && need == 0 && left < free * h->minimumSectionSize();
+    if (scant)
+        h->setMinimumSectionSize(std::max(0, left / free));
     for (int i = 0; i < vis.size(); ++i) {
         if (vis[i].width > 0)
             continue;
-        if (room) {
+        if (scant) {
+            h->setSectionResizeMode(i, QHeaderView::Fixed);
+            h->resizeSection(i, std::max(0, left / free));
+        } else if (room) {
             h->setSectionResizeMode(i, QHeaderView::Stretch);
         } else {
             h->setSectionResizeMode(i, QHeaderView::Fixed);
@@ -485,7 +521,9 @@ void DBGrid::narrowColumns(bool freeValues)
     QList<int> want, least, held;
     int total = 0, widest = 0, heldWidest = 0;
     for (int i = 0; i < cols.size(); ++i) {
-        least << freeMinimum(cols[i]);
+        // A fixed column needs its title's longest word and the values it holds, not
+        // room for the widest value its type could take.
+        least << (cols[i].width > 0 ? titleMinimum(cols[i]) : freeMinimum(cols[i]));
         held << std::max(least[i], widestValue(i));
         heldWidest = std::max(heldWidest, held[i]);
         want << (cols[i].width > 0 ? std::max(fittedWidth(cols[i]), least[i]) : freeValues ? held[i] : least[i]);
@@ -523,33 +561,62 @@ void DBGrid::narrowColumns(bool freeValues)
         for (int i = 0; i < cols.size(); ++i)
             if (cols[i].width > 0)
                 least[i] = held[i];
+    // Where the values of the fixed columns alone need more than the room, the free
+    // columns (names) keep their least and give the rest to the figures.
+    const auto yields = [&](int i) { return freeValues && fixedValues > room && cols[i].width <= 0; };
     const int values = highest(heldWidest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
-            sum += std::max(least[i], std::min(held[i], level));
+            sum += yields(i) ? least[i] : std::max(least[i], std::min(held[i], level));
         return sum;
     });
     bool freeCut = false;
     for (int i = 0; i < cols.size(); ++i) {
-        least[i] = std::max(least[i], std::min(held[i], values));
+        if (!yields(i))
+            least[i] = std::max(least[i], std::min(held[i], values));
         want[i] = std::max(want[i], least[i]);
         widest = std::max(widest, want[i]);
         freeCut = freeCut || (freeValues && cols[i].width <= 0 && held[i] > least[i]);
     }
     keep();
-    // Then the highest level no column is wider than that lets all of them fit; where
-    // a free column still cannot show its values, the fixed ones keep no more than
-    // theirs and it takes the rest.
-    const int low = freeCut ? 0 : highest(widest, [&](int level) {
+    // Then the highest level no column is wider than that lets all of them fit. Where
+    // a free column still cannot show its values (a name cut however the others
+    // narrow), the fixed ones keep the widths they were given as far as the room
+    // allows: narrowing them would cut the name all the same.
+    if (freeCut)
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].width <= 0)
+                want[i] = least[i];
+    const int low = highest(widest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
             sum += std::clamp(level, least[i], want[i]);
         return sum;
     });
+    QList<int> width;
+    int sum = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        width << std::clamp(low, least[i], want[i]);
+        sum += width[i];
+    }
+    // The pixels the level leaves over, one by one: to the fixed columns whose values
+    // are still cut first, then to those short of their widths.
+    for (const bool toValues : {true, false}) {
+        for (bool gave = true; gave && sum < room;) {
+            gave = false;
+            for (int i = 0; i < cols.size() && sum < room; ++i) {
+                const int upTo = toValues ? std::min(held[i], want[i]) : want[i];
+                if (cols[i].width > 0 && width[i] < upTo) {
+                    ++width[i];
+                    ++sum;
+                    gave = true;
+                }
+            }
+        }
+    }
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0)
-            h->resizeSection(i, freeValues ? std::min(h->sectionSize(i), std::clamp(low, least[i], want[i]))
-                                           : std::clamp(low, least[i], want[i]));
+            h->resizeSection(i, freeValues ? std::min(h->sectionSize(i), width[i]) : width[i]);
     // An upper title keeps its longest word over its band.
     if (freeValues)
         widenBands();

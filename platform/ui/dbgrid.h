@@ -7,9 +7,10 @@
 // Titles "upper|lower" are two-level (GridHeader). The windows give widths for the
 // font the layouts were designed with (an 8-point Verdana at 96 dpi); the grid widens
 // them for its own font: by the ratio of the fonts' average letter widths, and so far
-// that a sample of the column's values (a date, a number, a short code of the field's
-// size) and the longest word of each level of its title fit; the header wraps the
-// rest of a title onto more lines.
+// that the longest word of each level of its title and, in a column of figures (a
+// date, a number, a code), the figures the list holds fit; the header wraps the rest
+// of a title onto more lines. A free column keeps room for a sample of its values (a
+// date, a number, a short code of the field's size).
 #include "platform/db/datasource.h"
 #include <QList>
 #include <QPointer>
@@ -72,7 +73,7 @@ public:
     // The columns fill the view's width, no more: where the widths given do not fit,
     // the columns narrow to fit it (the values the list holds keep their room first,
     // as far as the titles allow, then the widest columns narrow, none below its
-    // title's longest word and its value sample); where columns of fixed widths alone
+    // title's longest word); where columns of fixed widths alone
     // leave room at the right, they grow by it in proportion to their widths (those
     // that keep their width excepted, Column::keepWidth). Off by
     // default; the grid grows its columns whenever it lays them out (a page step, a
@@ -82,8 +83,19 @@ public:
     bool fitsToWidth() const { return m_fitToWidth; }
     void fitToWidth();
 
-    // The width the column gets in the grid's present font (0: free, it stretches).
+    // The width the column gets in the grid's present font (0: free, it stretches):
+    // the width given grown by the font, wider for the longest word of its title and,
+    // in a column of figures, for the widest figure the list holds.
     int fittedWidth(const Column &c) const;
+    // The longest word of the lower level of the column's title with its margins.
+    int titleMinimum(const Column &c) const;
+    // A column of figures (amounts, counts, dates, codes: a field with a value sample,
+    // or a right-aligned one), whose values a fitted list never cuts while
+    // another column has room beyond its own; names and long texts stand left.
+    bool isFigureColumn(const Column &c) const;
+    // What the widest value the list holds in the column needs (0: none, or the
+    // column not shown).
+    int heldValues(const Column &c) const;
     // The least width a free column keeps however little the fixed ones leave: its
     // sample value and the longest word of the lower level of its title (0 when
     // neither is known).
@@ -145,8 +157,9 @@ protected:
 
 private:
     // Free columns stretch over what the fixed ones leave, the fixed ones narrowed
-    // where the free ones would cut their values (names); where that is less than one
-    // of them needs, they keep their need and the grid scrolls sideways.
+    // where that shows the values of the free ones (names) whole; where a name is cut
+    // all the same, the fixed ones keep their widths; where what is left is less than
+    // a free column needs, it keeps its need and the grid scrolls sideways.
     void fitFreeColumns();
     // scrollToPage() once the events under way are done.
     void queuePageScroll();
@@ -159,8 +172,9 @@ private:
     // Where the columns need more than the view (with `freeValues` a free column its
     // widest value), the fixed columns narrow: the values of every column keep their
     // room first, as far as the titles allow (with `freeValues` those of the fixed
-    // columns before those of the free ones, which take the rest), then the widest
-    // narrow, none below its title's longest word and its value sample.
+    // columns before those of the free ones, which take the rest, and not at all
+    // where the free ones would be cut all the same), then the widest narrow, none
+    // below its title's longest word.
     void narrowColumns(bool freeValues);
     // The growing of setFitToWidth, over the columns just laid out.
     void fitColumnsToView();

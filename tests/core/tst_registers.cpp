@@ -16,6 +16,7 @@
 #include "personified/personified.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/layout.h"
 #include "platform/ui/tags.h"
 #include "rsv/rsv.h"
 #include "rsv1/rsv1.h"
@@ -110,6 +111,22 @@ void adv62Report(int n)
 void (*const makeReport[])(int n) = {szvmReport, fssReport, rsvReport, ndfl6Report, ndfl2Report, rsv1Report,
                                      adv62Report};
 
+// The faults of the lists of `w` (cellFaults), on every page of columns its Right key
+// steps to.
+QStringList listFaults(QWidget *w, const QString &where)
+{
+    QStringList faults;
+    for (int step = 0; step < 8; ++step) {
+        testkit::settle();
+        for (DBGrid *g : w->findChildren<DBGrid *>())
+            if (g->isVisible())
+                for (const QString &f : testkit::cellFaults(g))
+                    faults << QStringLiteral("%1, page %2: %3").arg(where).arg(g->tag()).arg(f);
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Right);
+    }
+    return faults;
+}
+
 }
 
 class TestRegisters : public QObject {
@@ -122,6 +139,8 @@ private slots:
 
     void registersTakeTheArrowKeys_data();
     void registersTakeTheArrowKeys();
+    void listsShowTheirFiguresWhole_data();
+    void listsShowTheirFiguresWhole();
     void mainMenuBarKeys();
 
 private:
@@ -296,6 +315,50 @@ void TestRegisters::registersTakeTheArrowKeys()
     QCOMPARE(rowAfter(Qt::Key_Up), 0);
     press(Qt::Key_Escape);
     QVERIFY(!module());
+}
+
+void TestRegisters::listsShowTheirFiguresWhole_data()
+{
+    QTest::addColumn<int>("top");
+    for (int top = 0; top < int(std::size(makeReport)); ++top)
+        if (FindFamily((top + 1) * 10))
+            QTest::newRow(qPrintable(m_main->TopItem(top)->text())) << top;
+}
+
+// Every registered family's register and the report window it opens (Return), in the
+// main window's first size, over reports of long figures (the 2-NDFL register holds a
+// person with amounts as long as their fields take): no list cuts a figure while
+// another of its columns has room beyond its own, on any page of its columns.
+void TestRegisters::listsShowTheirFiguresWhole()
+{
+    QFETCH(int, top);
+    makeReport[top](3);
+    makeReport[top](4);
+    if ((top + 1) * 10 == MenuTag::Ndfl2) {
+        const QVariant nmr = db().selectValue("select max(NMR) from ANDFL2");
+        const qint64 ins = db().nextId();
+        db().execute("insert into PASPO (INS, FM, IM, OT, INN, DR, GRA, KUDL, NUDL) values (:I, 'Константинопольская', "
+                     "'Александра', 'Константиновна', '770100000079', '1980-05-06', '643', '21', '45 01 123456')",
+                     {{"I", ins}});
+        db().execute("insert into A10NDFL2A (NMA, NMR, INS, SPN, STA, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, SNN) "
+                     "values (:A, :N, :I, 1, 13, 'a', 'a', 9999999999999.99, 9999999999998.99, 2147483647, 2147483646, "
+                     "2147483645, 2147483644, 2147483643)",
+                     {{"A", db().nextId()}, {"N", nmr}, {"I", ins}});
+    }
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList faults = listFaults(module(), QStringLiteral("register"));
+    testkit::whenModal([this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); },
+                       [&faults](QWidget *w) {
+                           faults << listFaults(w, QString::fromLatin1(w->metaObject()->className()));
+                           QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                       });
+    press(Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // The main menu bar by the keys it takes: Right along the bar, Down drops a menu down

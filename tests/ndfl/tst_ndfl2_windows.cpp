@@ -167,6 +167,22 @@ Decimal shownNumber(const QString &text)
     return d.isEmpty() ? Decimal() : Decimal::parse(d).value_or(Decimal(-1, 0));
 }
 
+// The main window at its first size as the windows' owner, in a font of the layout
+// table; both put back at the end.
+struct FirstSize {
+    testkit::StandInMain program{QDate(2017, 3, 20), {808, 600}};
+    explicit FirstSize(int font)
+    {
+        SetMainWindow(&program);
+        testkit::useFont(&testkit::layoutFonts().at(font));
+    }
+    ~FirstSize()
+    {
+        testkit::useFont(nullptr);
+        SetMainWindow(nullptr);
+    }
+};
+
 } // namespace
 
 class TestNdfl2Windows : public QObject {
@@ -205,6 +221,8 @@ private slots:
     void formedCertificateOpensOnClose();
     void certificateListShowsItsNumber_data();
     void certificateListShowsItsNumber();
+    void eightDigitFiguresWhole_data();
+    void eightDigitFiguresWhole();
     void formWithoutCertificates();
     void searchFollowsOrder();
     void printTemplates_data();
@@ -1239,13 +1257,7 @@ void TestNdfl2Windows::certificateListShowsItsNumber_data()
 void TestNdfl2Windows::certificateListShowsItsNumber()
 {
     QFETCH(int, font);
-    testkit::StandInMain program(QDate(2017, 3, 20), {808, 600});
-    SetMainWindow(&program);
-    testkit::useFont(&testkit::layoutFonts().at(font));
-    const auto back = qScopeGuard([] {
-        testkit::useFont(nullptr);
-        SetMainWindow(nullptr);
-    });
+    const FirstSize first(font);
     const qint64 nmr = makeRegister(2016);
     const qint64 ins = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
     makeCertificate(nmr, ins, 13);
@@ -1290,7 +1302,9 @@ void TestNdfl2Windows::certificateListShowsItsNumber()
             // The certificate the user stood on stays current and marked.
             QCOMPARE(g->currentIndex().row(), row);
             QVERIFY(g->selectionModel()->isRowSelected(row, QModelIndex()));
-            QCOMPARE(placed(g), QStringList({QStringLiteral("SPN at 0"), QStringLiteral("STA_G at %1").arg(spn)}));
+            // A page of fewer figures leaves the number column its whole width.
+            QCOMPARE(placed(g), QStringList({QStringLiteral("SPN at 0"),
+                                             QStringLiteral("STA_G at %1").arg(g->columnWidth(0))}));
             testkit::key(g, Qt::Key_Left);
             QCOMPARE(g->tag(), 1);
             testkit::settle();
@@ -1308,6 +1322,73 @@ void TestNdfl2Windows::certificateListShowsItsNumber()
     testkit::key(r.mf.g, Qt::Key_Return);
     QVERIFY(seen);
     QVERIFY2(names.isEmpty(), qPrintable(names.join(QLatin1Char('\n'))));
+}
+
+void TestNdfl2Windows::eightDigitFiguresWhole_data()
+{
+    certificateListShowsItsNumber_data();
+}
+
+// Certificates of eight-digit amounts (the register's totals of nine) beside a long
+// name, in the main window's first size: on every page of the register and of the
+// certificate list each figure stands whole wherever another column has room beyond
+// its own, and the certificate's number column takes no more than its given width.
+void TestNdfl2Windows::eightDigitFiguresWhole()
+{
+    QFETCH(int, font);
+    const FirstSize first(font);
+    const qint64 nmr = makeRegister(2016);
+    const qint64 ins = makePerson(QStringLiteral("Константинопольская"), QStringLiteral("Александра"),
+                                  QStringLiteral("Константиновна"));
+    for (int sta : {13, 35}) {
+        const qint64 nma = makeCertificate(nmr, ins, sta);
+        db().execute(QStringLiteral("update A10NDFL2A set SDO = 99999999.99, SNB = 99999998.99, SNI = 99999997, "
+                                    "SNU = 99999996, SNO = 99999995, SNL = 99999994, SNN = 99999993 where NMA = :A"),
+                     {{"A", nma}});
+    }
+    Register r(nmr);
+    r.mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.mf));
+    // The faults of every page of `g`, stepped to by Right from the first.
+    const auto pages = [](QWidget *w, DBGrid *g, const QString &list) {
+        QStringList faults;
+        testkit::settle();
+        for (int page = 1; page <= 5; ++page) {
+            for (const QString &f : testkit::cellFaults(g))
+                faults << QStringLiteral("%1, page %2: %3").arg(list).arg(g->tag()).arg(f);
+            testkit::key(w, Qt::Key_Right);
+            testkit::settle();
+        }
+        return faults;
+    };
+    QStringList faults;
+    int number = 0, given = 0;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *doc) {
+        when<TA10NDFL2A_fm>([&](TA10NDFL2A_fm *fm) {
+            testkit::settle();
+            number = fm->g->columnWidth(0);
+            given = fm->g->fittedWidth(fm->g->visibleColumns().at(0));
+            QCOMPARE(fm->g->cellText(0, 3), QStringLiteral("99999998-99 "));
+            // Where the figures fit the view, the page's empty filler column does not
+            // push it past the view's edge.
+            int figures = 0;
+            for (int c = 0; c + 1 < fm->g->visibleColumns().size(); ++c)
+                figures += fm->g->columnWidth(c);
+            if (figures <= fm->g->viewport()->width())
+                QCOMPARE(fm->g->horizontalScrollBar()->maximum(), 0);
+            faults << pages(fm, fm->g, QStringLiteral("certificates"));
+            testkit::key(fm, Qt::Key_Escape);
+        });
+        faults << pages(doc, doc->g, QStringLiteral("register"));
+        for (int page = 1; page <= 5; ++page)
+            testkit::key(doc, Qt::Key_Left);
+        QVERIFY(doc->DataSet->locate(QStringLiteral("INS"), ins));
+        testkit::key(doc->g, Qt::Key_Return);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(number > 0 && number <= given, qPrintable(QStringLiteral("%1 of %2").arg(number).arg(given)));
 }
 
 TESTKIT_MAIN(TestNdfl2Windows)

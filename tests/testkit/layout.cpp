@@ -313,26 +313,52 @@ QStringList titleFaults(DBGrid *grid)
 namespace {
 
 // The pixels `grid` could still give a column whose value it cuts: what its columns
-// leave empty at the right, and what its fixed columns hold beyond their values in
-// view and their titles' longest words.
-int roomToGive(DBGrid *grid, int first, int last)
+// leave empty at the right and what its fixed columns hold beyond their values and
+// their titles' longest words; for a figure (an amount, a date, a code, a count) also
+// what its names hold beyond their least width, since names give way to figures.
+int roomToGive(DBGrid *grid, bool forFigure)
 {
     const QList<DBGrid::Column> vis = grid->visibleColumns();
-    int used = 0, slack = 0;
-    const int pad = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 3;
+    int used = 0;
+    QList<int> slack(vis.size(), 0);
     for (int col = 0; col < vis.size(); ++col) {
         if (grid->isColumnHidden(col))
             continue;
         used += grid->columnWidth(col);
-        if (vis[col].width <= 0)
+        if (vis[col].width <= 0) {
+            if (forFigure)
+                slack[col] = std::max(0, grid->columnWidth(col) - grid->freeMinimum(vis[col]));
             continue;
-        int need = grid->freeMinimum(vis[col]);
-        for (int row = first; row <= last; ++row)
-            need = std::max(need, grid->fontMetrics().horizontalAdvance(grid->cellText(row, col)) + pad);
-        slack += std::max(0, grid->columnWidth(col) - need);
+        }
+        const int need = std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col]));
+        slack[col] = std::max(0, grid->columnWidth(col) - need);
     }
-    const int empty = grid->horizontalScrollBar()->maximum() == 0 ? std::max(0, grid->viewport()->width() - used) : 0;
-    return empty + slack;
+    // An upper title's longest word holds its band's columns that wide together: they
+    // give no more than the band has beyond it.
+    GridHeader *h = grid->header();
+    const int pad = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+    for (int level = 0; level + 1 < h->depth(); ++level)
+        for (int col = 0; col < vis.size(); ++col) {
+            const QStringList levels = GridHeader::splitTitle(vis[col].title).all;
+            const auto [first, last] = h->band(col, level);
+            if (levels.size() <= level + 1 || first != col)
+                continue;
+            int have = 0, give = 0;
+            for (int j = first; j <= last && j < vis.size(); ++j) {
+                have += grid->columnWidth(j);
+                give += slack[j];
+            }
+            int over = give - std::max(0, have - GridHeader::longestWord(h->fontMetrics(), levels[level]) - pad);
+            for (int j = std::min<int>(last, int(vis.size()) - 1); j >= first && over > 0; --j) {
+                const int less = std::min(over, slack[j]);
+                slack[j] -= less;
+                over -= less;
+            }
+        }
+    int spare = grid->horizontalScrollBar()->maximum() == 0 ? std::max(0, grid->viewport()->width() - used) : 0;
+    for (int s : slack)
+        spare += s;
+    return spare;
 }
 
 // The room a cell's value needs, laid out as the view lays it out in its cell's width.
@@ -364,7 +390,7 @@ QStringList cellFaults(DBGrid *grid)
     if (last < 0)
         last = m->rowCount() - 1;
     const QList<DBGrid::Column> vis = grid->visibleColumns();
-    const int spare = roomToGive(grid, first, last);
+    const int forName = roomToGive(grid, false), forFigure = roomToGive(grid, true);
     for (int row = first; row <= last; ++row)
         for (int col = 0; col < m->columnCount() && col < vis.size(); ++col) {
             if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
@@ -373,10 +399,15 @@ QStringList cellFaults(DBGrid *grid)
             if (text.trimmed().isEmpty())
                 continue;
             const QSize need = cellNeed(grid, row, col, grid->wordWrap());
-            // A value on one line is cut with an ellipsis where the grid has no room
-            // left to give its column; a wrapped one must hold every line.
+            // A figure on one line is cut with an ellipsis only where the grid has no
+            // room left to give its column, a name only where that room would not
+            // show it whole either (the other columns then keep the widths they were
+            // given); a wrapped value must hold every line.
+            const bool figure = vis[col].width > 0 && grid->isFigureColumn(vis[col]);
+            const int spare = figure ? forFigure : forName;
             const bool cut = vis[col].wrap ? need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row)
-                                           : need.width() > grid->columnWidth(col) && spare > 2;
+                             : figure      ? need.width() > grid->columnWidth(col) && spare > 2
+                                           : need.width() > grid->columnWidth(col) && need.width() <= grid->columnWidth(col) + spare;
             if (cut)
                 faults << QStringLiteral("grid %1: \"%2\" cut in column \"%3\" (needs %4 x %5 pixels, has %6 x %7, "
                                          "%8 to give)")

@@ -40,10 +40,12 @@ QStringList layoutFaults(QWidget *window, QWidget *blank);
 // sight), or one that cuts a value of a row it shows (a cell that wraps its text
 // must hold every line of it in its row's height).
 QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
-// The values in view of a grid that its cells cut: a value on one line cut while the
-// grid has room to give its column (its columns end short of its right edge, or a
-// fixed column is wider than its values and its title's words need), a wrapped one
-// that its row is too low or its column too narrow for.
+// The values in view of a grid that its cells cut: a figure (an amount, a date, a
+// code, a count) on one line cut while the grid has room to give its column (its
+// columns end short of its right edge, a fixed column is wider than its values and its
+// title's words need, or a name's column wider than its least), a name or a long text
+// cut where that room would show it whole, a wrapped value that its row is too low or
+// its column too narrow for.
 QStringList cellFaults(DBGrid *grid);
 // Every value of a list laid over more than one line (a name stays on one line, cut
 // with an ellipsis where its column has no more room), and the cellFaults.
