@@ -40,7 +40,8 @@ QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp, c
     return found;
 }
 
-void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport)
+void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport,
+                      const QVariantList &wanted)
 {
     DisabledControlsScope quiet(*list);
     const int row = list->isEmpty() ? -1 : list->recNo();
@@ -51,6 +52,8 @@ void RereadListOnLine(DataSet *list, const QString &keys, const std::function<vo
     refreshReport();
     list->close();
     list->open();
+    if (!wanted.isEmpty() && list->locate(keys, wanted))
+        return;
     if (!values.isEmpty() && !list->locate(keys, values) && row >= 0)
         list->setRecNo(row);
 }

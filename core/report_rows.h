@@ -34,8 +34,11 @@ void CopyRows(Database &db, const QString &table, const QStringList &columns, co
 QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp, const QString &order);
 
 // Reads `list` anew after `refreshReport` and stands on the same line again: by the
-// values of `keys` (";"-separated field names), else by its place.
-void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport);
+// values of `keys` (";"-separated field names), else by its place. With `wanted`
+// given (values of `keys`, a line just added) it stands on that line where the list
+// has it.
+void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport,
+                      const QVariantList &wanted = {});
 
 // Drops a window's menu down again after its command, by the keys that open it.
 void ReopenWindowMenu(int modifier, int key, int downs);

@@ -39,6 +39,21 @@ TSums_bk::TSums_bk(SumsSpec spec, QWidget *parent) : Tzr_bk(parent), m_spec(std:
 {
     setObjectName(QStringLiteral("Sums_bk"));
     CardTable &t = m_table;
+    if (m_spec.inLine) {
+        constexpr int BoxWidth = 130, Gap = 6;
+        int x = 8;
+        for (const SumsSpec::Box &b : m_spec.boxes) {
+            auto *h = new QLabel(QString::fromUtf8(b.caption), pBlank);
+            h->setObjectName(QLatin1String(KeptName(QByteArray("l") + b.field)));
+            h->setGeometry(x, 8, BoxWidth, 16);
+            t << CardEditor{.kind = CardKind::Number, .name = KeptName(QByteArray("e") + b.field), .at = {x, 26, BoxWidth, 22},
+                            .editable = NotEditable, .length = b.length, .decimals = b.decimals};
+            x += BoxWidth + Gap;
+        }
+        CreateEditors(t);
+        resize(std::max(400, x + 2), 26 + 22 + 60);
+        return;
+    }
     int y = 8;
     for (const SumsSpec::Box &b : m_spec.boxes) {
         if (b.heading) {

@@ -154,6 +154,9 @@ struct SumsSpec {
     // A share field whose sum, rounded to five decimals, must be 100: otherwise the
     // maroon "# 100 %" shows.
     const char *hundred = nullptr;
+    // The boxes in one row, each under its caption as a column heading (otherwise one
+    // under the other, each caption to its left).
+    bool inLine = false;
 };
 
 class TSums_bk : public Tzr_bk {

@@ -93,6 +93,34 @@ int widestLine(const QFontMetrics &fm, const QString &text)
     return widest;
 }
 
+// A window the window system activates: not a pop-up menu, tool tip or splash.
+bool isOrdinaryWindow(const QWidget *w)
+{
+    const Qt::WindowType t = w->windowType();
+    return w->isWindow() && t != Qt::Popup && t != Qt::ToolTip && t != Qt::SplashScreen
+           && t != Qt::Desktop;
+}
+
+// The window the user works in: the topmost modal window (the one a window that has
+// just closed returns to), else the active window, else the program's one visible
+// window. A key sent now is meant for it, and a message raised now speaks of it.
+QWidget *windowInUse()
+{
+    if (QWidget *m = QApplication::activeModalWidget())
+        return m;
+    if (QWidget *a = QApplication::activeWindow(); a && a->isVisible())
+        return a;
+    QWidget *only = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !isOrdinaryWindow(w))
+            continue;
+        if (only)
+            return nullptr;
+        only = w;
+    }
+    return only;
+}
+
 QPushButton *makeButton(QWidget *parent, int left, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -430,32 +458,50 @@ void PlaceOverControl(QWidget *window, QWidget *control, int align)
     window->move(left, top);
 }
 
+namespace {
+// Shows a message over the window it speaks of and gives its modal result. `control`
+// given: the message stands over it by the placing rule. Otherwise it stands centred
+// over the window the user works in (the card that raised it) by the same rule; only
+// with no window at all, centred on the screen. The window is the message's
+// parent, so the window system keeps the message above it and gives it back the
+// keyboard when the message closes.
+int showMessageOver(QWidget *control, int align, const std::function<void(Tzr_dlg &)> &setUp)
+{
+    QWidget *owner = control ? control->window() : windowInUse();
+    // The owner may go while the message is open (the dialog goes with it).
+    QPointer<Tzr_dlg> d = new Tzr_dlg(owner);
+    setUp(*d);
+    d->ShowTexts();
+    if (control)
+        PlaceOverControl(d, control, align);
+    else
+        PlaceOverControl(d, owner, 0);   // without a window: centred on the screen
+    if (d->Grown())
+        KeepOnScreen(d);   // a long text is of no use beyond the screen's edge
+    const int result = d->ShowModal();
+    delete d.data();
+    return result;
+}
+}
+
 void ShowInfo(const QString &line1, const QString &line2, const QString &line3, QWidget *control)
 {
-    Tzr_dlg d;
-    d.Mode = 2;
-    d.FocusButton = 2;
-    d.Text1 = line1;
-    d.Text2 = line2;
-    d.Text3 = line3;
-    d.ShowTexts();
-    PlaceOverControl(&d, control, 0);
-    if (d.Grown())
-        KeepOnScreen(&d);   // a long text is of no use beyond the screen's edge
-    d.ShowModal();
+    showMessageOver(control, 0, [&](Tzr_dlg &d) {
+        d.Mode = 2;
+        d.FocusButton = 2;
+        d.Text1 = line1;
+        d.Text2 = line2;
+        d.Text3 = line3;
+    });
 }
 
 void ShowMessage(const QString &text)
 {
-    Tzr_dlg d;
-    d.Mode = 3;
-    d.FocusButton = 2;
-    d.Text2 = text;
-    d.ShowTexts();
-    CenterOnScreen(&d);
-    if (d.Grown())
-        KeepOnScreen(&d);
-    d.ShowModal();
+    showMessageOver(nullptr, 0, [&](Tzr_dlg &d) {
+        d.Mode = 3;
+        d.FocusButton = 2;
+        d.Text2 = text;
+    });
 }
 
 void ShowError(const QString &msg, const std::exception *e)
@@ -465,17 +511,11 @@ void ShowError(const QString &msg, const std::exception *e)
     const qsizetype at = text.indexOf(marker);
     if (at >= 0)
         text = text.mid(at + marker.size());
-    {
-        Tzr_dlg d;
+    showMessageOver(nullptr, 0, [&](Tzr_dlg &d) {
         d.Mode = 1;
         d.FocusButton = 2;
         d.Text2 = text;
-        d.ShowTexts();
-        CenterOnScreen(&d);
-        if (d.Grown())
-            KeepOnScreen(&d);
-        d.ShowModal();
-    }
+    });
     if (e)
         MainLog().AddExceptionBlock(ExceptionMessage(*e));
 }
@@ -483,17 +523,13 @@ void ShowError(const QString &msg, const std::exception *e)
 bool AskYesNo(const QString &line1, const QString &line2, const QString &line3,
               quint8 focusButton, quint8 align, QWidget *control)
 {
-    Tzr_dlg d;
-    d.Mode = 0;
-    d.FocusButton = focusButton;
-    d.Text1 = line1;
-    d.Text2 = line2;
-    d.Text3 = line3;
-    d.ShowTexts();
-    PlaceOverControl(&d, control, align);
-    if (d.Grown())
-        KeepOnScreen(&d);
-    return d.ShowModal() == Tzr_dlg::mrYes;
+    return showMessageOver(control, align, [&](Tzr_dlg &d) {
+               d.Mode = 0;
+               d.FocusButton = focusButton;
+               d.Text1 = line1;
+               d.Text2 = line2;
+               d.Text3 = line3;
+           }) == Tzr_dlg::mrYes;
 }
 
 // Declared by Qt Test's keyboard header as well: sends the ShortcutOverride event and
@@ -524,34 +560,6 @@ Qt::KeyboardModifier modifierOf(int key)
     case Qt::Key_Meta: return Qt::MetaModifier;
     default: return Qt::NoModifier;
     }
-}
-
-// A window the window system activates: not a pop-up menu, tool tip or splash.
-bool isOrdinaryWindow(const QWidget *w)
-{
-    const Qt::WindowType t = w->windowType();
-    return w->isWindow() && t != Qt::Popup && t != Qt::ToolTip && t != Qt::SplashScreen
-           && t != Qt::Desktop;
-}
-
-// The window a key sent now is meant for: the topmost modal window (the one a window
-// that has just closed returns to), else the active window, else the program's one
-// visible window.
-QWidget *keyOwner()
-{
-    if (QWidget *m = QApplication::activeModalWidget())
-        return m;
-    if (QWidget *a = QApplication::activeWindow(); a && a->isVisible())
-        return a;
-    QWidget *only = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !isOrdinaryWindow(w))
-            continue;
-        if (only)
-            return nullptr;
-        only = w;
-    }
-    return only;
 }
 
 // The window that holds the keyboard: the active one, or for a pop-up menu that the
@@ -712,7 +720,7 @@ void postKey(QEvent::Type type, int key)
         g_heldModifiers |= modifierOf(key);
     else
         g_heldModifiers &= ~Qt::KeyboardModifiers(modifierOf(key));
-    dispatcher()->add({type, key, g_heldModifiers, keyOwner(), QDeadlineTimer(KeyWaitMs)});
+    dispatcher()->add({type, key, g_heldModifiers, windowInUse(), QDeadlineTimer(KeyWaitMs)});
 }
 }
 

@@ -106,15 +106,19 @@ private:
     QList<int> m_queue;
 };
 
-// An information message centred over `control` (the screen when none), one button
-// "Закрыть".
+// Messages stand over the window they speak of: over `control` where one is given,
+// otherwise centred over the window the user works in (the topmost modal window, such
+// as the card that raised the message, else the active window), and centred on the
+// screen only when the program has no window. That window is the message's parent.
+//
+// An information message over `control`, one button "Закрыть".
 void ShowInfo(const QString &line1, const QString &line2, const QString &line3,
               QWidget *control = nullptr);
-// An error message centred on the screen, one button "Отмена". A message holding
+// An error message over the window in use, one button "Отмена". A message holding
 // "Exception 1." shows only what follows it. With `e` given, the error block is
 // written to the error log after the dialog closes.
 void ShowError(const QString &msg, const std::exception *e = nullptr);
-// A plain message with one button "OK", centred on the screen.
+// A plain message with one button "OK", over the window in use.
 void ShowMessage(const QString &text);
 // A question with "Да" and "Нет" placed over `control` by PlaceOverControl; true only
 // for "Да". focusButton 0 focuses "Да", 1 "Нет".

@@ -244,8 +244,19 @@ QList<int> TA16SZVM_doc::MarkedRows() const
 
 void TA16SZVM_doc::ClearMarks()
 {
+    // The marks go; the current row stays highlighted: it is the row Ins, Backspace
+    // and Del act on next.
     if (g->selectionModel())
         g->selectionModel()->clearSelection();
+    ShowCurrentRow();
+}
+
+void TA16SZVM_doc::ShowCurrentRow()
+{
+    ::DataSet *l = szvmList();
+    if (g->selectionModel() && g->model() && l->isActive() && !l->isEmpty())
+        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), std::max(0, g->currentIndex().column())),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TA16SZVM_doc::RunCommand(const std::function<void()> &command)
@@ -266,8 +277,7 @@ void TA16SZVM_doc::ReopenList(const QVariant &ins)
     l->open();
     if (ins.isValid())
         l->locate(QStringLiteral("INS"), ins);
-    if (!l->isEmpty())
-        g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
+    ShowCurrentRow();
     ShowPersonName(false);
 }
 

@@ -58,6 +58,8 @@ private:
     void FormShow();
     void RunCommand(const std::function<void()> &command);
     void ClearMarks();
+    // The current row highlighted, alone.
+    void ShowCurrentRow();
     // The report's persons open in that order until the scope returned ends.
     OpenScope OpenPersons(const QString &ind);
     void ReopenList(const QVariant &ins);

@@ -280,12 +280,15 @@ void TA13RSV1_doc::Run(const std::function<void()> &command)
     RunWithActionsDisabled(this, Actions(), p2, command);
 }
 
-void TA13RSV1_doc::Reread()
+void TA13RSV1_doc::Reread(const QVariant &newTariff)
 {
-    rsv1::RereadSectionList(List(), [this] {
-        m_form.forgetRows();
-        m_form.report()->refresh();
-    });
+    rsv1::RereadSectionList(
+        List(),
+        [this] {
+            m_form.forgetRows();
+            m_form.report()->refresh();
+        },
+        m_form.tariffRaz, newTariff);
 }
 
 bool TA13RSV1_doc::RefusedFormed()
@@ -323,13 +326,15 @@ void TA13RSV1_doc::aInsExecute()
     Run([this, editor] {
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
-        ScopeExit reread([this] { Reread(); });
+        const QVariant nma = zr_dm->NextId();
+        // A tariff saved stays the current line; one abandoned is not in the list.
+        ScopeExit reread([this, nma] { Reread(nma); });
         ::DataSet *ds = m_form.tariffs();
         // The card writes the row once a tariff is chosen; otherwise it is dropped.
         EditScope pending(*ds);
         ds->append();
         ClearDataFields(*ds);
-        ds->setValue(QStringLiteral("NMA"), zr_dm->NextId());
+        ds->setValue(QStringLiteral("NMA"), nma);
         ds->setValue(QStringLiteral("NMR"), Nmr());
         if (m_form.newTariffValues)
             m_form.newTariffValues(ds);

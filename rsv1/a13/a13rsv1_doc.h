@@ -108,7 +108,9 @@ private:
     void FormShow();
     void FormClose();
     void Run(const std::function<void()> &command);
-    void Reread();
+    // Reads the report row and the section list anew, on the same line; on the tariff
+    // line of `newTariff` (its NMA) where one was just added.
+    void Reread(const QVariant &newTariff = {});
     bool RefusedFormed();
     void ReopenMenu(int modifier, int key, int downs);
     const Rsv1ReportWindowForm m_form;

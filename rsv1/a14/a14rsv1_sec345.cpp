@@ -614,7 +614,7 @@ RowsFrameSpec Section4List(const char *name, const Section4Form &f, bool refuseF
             },
             .card = [f] { return new TA14RSV1_row_bk(Section4Card(f)); },
             .sums = [f] {
-                SumsSpec s{.dataSet = f.rows};
+                SumsSpec s{.dataSet = f.rows, .inLine = f.inLine};
                 for (const Section4Amount &a : f.amounts)
                     s.boxes.append({a.field, a.caption, 11, 2, a.heading});
                 return new TSums_bk(s);

@@ -87,7 +87,7 @@ struct Section4Form {
     QList<RowsColumn> columns;
     QString caption;                         // the card's; empty: "  Доначисленные страховые взносы"
     // The card in one line: month ("Период") and year, then the amounts under their
-    // captions as column headings.
+    // captions as column headings; the totals card ("Сумма") likewise.
     bool inLine = false;
 };
 

@@ -77,9 +77,11 @@ QString ReportWindowCaption(DataSet *reg)
     return caption;
 }
 
-void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport)
+void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport, const QString &raz,
+                       const QVariant &nma)
 {
-    reportrows::RereadListOnLine(list, QStringLiteral("RAZ;NMA"), refreshReport);
+    reportrows::RereadListOnLine(list, QStringLiteral("RAZ;NMA"), refreshReport,
+                                 nma.isValid() ? QVariantList{raz, nma} : QVariantList{});
 }
 
 QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current)

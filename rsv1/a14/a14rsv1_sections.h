@@ -44,8 +44,10 @@ QString ReportWindowCaption(DataSet *reg);
 // Reads the section list anew after `refreshReport` (the list's marks come from the
 // report's figures, which forming, unforming and the section windows change in the
 // database) and stands on the same line again: by its section and row, else by its
-// place (a bookmark of the old rows would not hold).
-void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport);
+// place (a bookmark of the old rows would not hold). A row just added (`raz`, `nma`)
+// is stood on instead where the list has it (a row saved, not one abandoned).
+void RereadSectionList(DataSet *list, const std::function<void()> &refreshReport, const QString &raz = {},
+                       const QVariant &nma = {});
 // The tariff list of `year` with `current` chosen; the code chosen, null for none.
 QVariant PickTariff(QWidget *owner, const QString &year, const QVariant &current);
 // A report window's reference book, opened to be read (nothing is chosen from it):

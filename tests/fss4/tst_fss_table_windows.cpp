@@ -220,6 +220,7 @@ private slots:
     void paymentOrders();
     void orderCardCaptions_data();
     void orderCardCaptions();
+    void orderRefusalStandsOverTheCard();
     void patentsAndTheirSum();
     void table2of2017_data();
     void table2of2017();
@@ -1009,6 +1010,28 @@ void TestFssTableWindows::orderCardCaptions()
             QVERIFY(bk->Orders->g->hasFocus());
             when<TFss4_order_bk>([&](TFss4_order_bk *card) {
                 faults = testkit::captionFaults(card, {"cMES^Месяц", "dDAT^Дата", "eDOK^№", "eSMM^Сумма", "dDAT=" + date});
+                testkit::key(card, Qt::Key_Escape);
+            });
+            testkit::key(bk, Qt::Key_Insert);
+            testkit::key(bk, Qt::Key_Escape);
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        twEnterOn(doc, dm, QStringLiteral("10"));
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Ctrl+Enter on a payment order without its date: the refusal stands over the order
+// card it is about (the card's message), not over the table editor below the card.
+void TestFssTableWindows::orderRefusalStandsOverTheCard()
+{
+    const qint64 nmr = newReport(14201);
+    QStringList faults{QStringLiteral("no card")};
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
+            testkit::key(bk, Qt::Key_F2);
+            when<TFss4_order_bk>([&](TFss4_order_bk *card) {
+                faults = testkit::refusalPlaceFaults(card, bk, QStringLiteral("Дата  \"   .   .   \"  ?"));
                 testkit::key(card, Qt::Key_Escape);
             });
             testkit::key(bk, Qt::Key_Insert);

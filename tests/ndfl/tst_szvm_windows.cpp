@@ -31,11 +31,13 @@
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
+#include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
 #include <QAction>
@@ -226,6 +228,7 @@ private slots:
     void exportFolderChecks_data();
     void exportFolderChecks();
     void personCard();
+    void currentRowStaysHighlighted();
     void escGoesBackToTheMenu();
     void moduleBaseOfAnotherShape();
     void failedCommandLeavesRegisterAsItWas_data();
@@ -922,6 +925,62 @@ void TestSzvmWindows::personCard()
         doc->close();
     });
     mf.aEntExecute();
+}
+
+// The row Ins, Backspace and Del act on stays highlighted, by keys: Backspace on an
+// employee who is not in the report (nothing opens) and on a person (the card opens
+// and closes), Ins and Del of marked rows (the marks go, the current row shows).
+void TestSzvmWindows::currentRowStaysHighlighted()
+{
+    makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    QStringList seen;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        DataSet *l = A16SZVM_dm->qA16SZVM_DOC;
+        // Which row is drawn highlighted, and the rows selected.
+        const auto shown = [&](const char *step) {
+            QStringList rows;
+            for (const QModelIndex &i : doc->g->selectionModel()->selectedRows())
+                rows << l->valueAt(i.row(), l->fieldByName(QStringLiteral("FM"))->index()).toString().trimmed();
+            seen << QStringLiteral("%1: %2 %3 %4")
+                        .arg(QLatin1String(step), l->value(QStringLiteral("FM")).toString().trimmed(), rows.join(QLatin1Char(',')),
+                             testkit::highlightedPixels(doc->g) > 0 ? "drawn" : "not drawn");
+        };
+        testkit::activate(doc);
+        doc->g->setFocus();
+        shown("open");
+        testkit::key(doc->g, Qt::Key_Backspace);   // Андреев, not in the report
+        shown("Backspace on grey");
+        testkit::key(doc->g, Qt::Key_Down);
+        testkit::key(doc->g, Qt::Key_Down);
+        when<TA16SZVMA_bk>([](TA16SZVMA_bk *bk) { testkit::key(bk, Qt::Key_Escape); });
+        testkit::key(doc->g, Qt::Key_Backspace);   // Петров, the report's person
+        testkit::settle();
+        shown("Backspace on a person");
+        testkit::key(doc->g, Qt::Key_Up);
+        testkit::key(doc->g, Qt::Key_A, Qt::ControlModifier);
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            testkit::key(doc->g, Qt::Key_Insert);
+        }
+        shown("Ins of marked");
+        testkit::key(doc->g, Qt::Key_A, Qt::ControlModifier);
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            testkit::key(doc->g, Qt::Key_Delete);
+        }
+        shown("Del of marked");
+        doc->close();
+    });
+    mf.aEntExecute();
+    QCOMPARE(seen, (QStringList{QStringLiteral("open: Андреев Андреев drawn"),
+                                QStringLiteral("Backspace on grey: Андреев Андреев drawn"),
+                                QStringLiteral("Backspace on a person: Петров Петров drawn"),
+                                QStringLiteral("Ins of marked: О'Нил О'Нил drawn"),
+                                QStringLiteral("Del of marked: О'Нил О'Нил drawn")}));
 }
 
 // The main menu's "СЗВ-М" (Tag 10) builds the module window through the registry.

@@ -6,7 +6,10 @@
 #include "platform/db/dataset.h"
 #include "rsv1/a13/a13rsv1_doc.h"
 #include "rsv1/a13/a13rsv1_sec_bk.h"
+#include "platform/ui/dbgrid.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
+#include "testkit/testkit.h"
 #include "testkit/pickers.h"
 #include "testkit/typing.h"
 
@@ -42,6 +45,34 @@ void CheckTariffFieldByKeys(TA13RSV1_doc *w, const QString &byIns, const QString
     });
     w->aEntExecute();
     QCOMPARE(seen, (QStringList{byIns, byButton}));
+}
+
+void CheckNewTariffStaysCurrent(TA13RSV1_doc *w, const QString &code, const std::function<bool(QWidget *)> &isCard)
+{
+    ::DataSet *l = w->List();
+    testkit::activate(w);
+    w->g->setFocus();
+    l->first();
+    const QString first = w->g->cellText(0, 0);
+    testkit::when<TV_TAR_fm>([code](TV_TAR_fm *fm) {
+        QVERIFY2(fm->DataSet->locate(QStringLiteral("TAR"), code), qPrintable(code));
+        fm->Choose();
+    });
+    bool saved = false;
+    testkit::whenModal(isCard, [&saved](QWidget *card) {
+        testkit::key(card, Qt::Key_Return, Qt::ControlModifier);
+        saved = !card->isVisible();
+    });
+    testkit::key(w->g, Qt::Key_Insert);
+    testkit::settle();
+    QVERIFY(saved);
+    // The line the list and the grid stand on: its title and tariff as drawn.
+    const int row = w->g->currentIndex().row();
+    QCOMPARE(row, l->recNo());
+    QVERIFY2(row > 0, qPrintable(QStringLiteral("back on \"%1\"").arg(first)));
+    QCOMPARE(w->g->cellText(row, 1).trimmed(), code);
+    QCOMPARE(l->value(QStringLiteral("NMA")).isNull(), false);
+    QVERIFY(testkit::highlightedPixels(w->g) > 0);
 }
 
 void CheckRefusedTariffKeepsTyping(TA13RSV1_doc *w, const QString &taken, const QString &free,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
 class TA13RSV1_doc;
 
 namespace rsv1test {
@@ -19,6 +20,12 @@ void CheckTariffFieldByKeys(TA13RSV1_doc *w, const QString &byIns, const QString
 // 777 shown; Ctrl+Enter says "Повтор" again. The row stays as stored (`stored` reads
 // its code and first figure, "TAR:figure", from the database) until a tariff the
 // report lacks, `free`, is chosen: then the row is written with it and with 777.
+// A tariff line added by keys stays the current line: from the window's first line,
+// Ins, the picker answered with `code` (a tariff the report lacks), Ctrl+Enter on the
+// section card (`isCard`). The list and its grid then stand on the new line, which
+// shows `code`, and the grid draws its row highlighted.
+void CheckNewTariffStaysCurrent(TA13RSV1_doc *w, const QString &code, const std::function<bool(QWidget *)> &isCard);
+
 void CheckRefusedTariffKeepsTyping(TA13RSV1_doc *w, const QString &taken, const QString &free,
                                    const std::function<QString()> &stored);
 }

@@ -269,6 +269,7 @@ private slots:
     void titleBoxes();
     void formThroughWindowWithThePrintedForm();
     void newTariffLine();
+    void newTariffStaysCurrent();
     void tariffClearedAfterAsking();
     void tariffClearCollides();
     void refusedTariffKeepsTyping();
@@ -1012,6 +1013,22 @@ void TestRsv1A10::newTariffLine()
     QVERIFY2(rates.contains(QLatin1Char(':')) && rates.size() > 4, qPrintable(rates));
     QCOMPARE(column(tariffs, nmr), QStringList{"01,03"});
     QVERIFY(f.line(QStringLiteral("2"), QStringLiteral("03")));
+}
+
+// Ins, a tariff chosen and the card saved: the window stands on the new section 2 line.
+void TestRsv1A10::newTariffStaysCurrent()
+{
+    const qint64 nmr = newReport(11403, reportHeader(QString()));
+    {
+        WriteScope scope(a10db());
+        rsv1::a10::AddDefaultRows(nmr);
+        scope.commit();
+    }
+    A10Window f(nmr);
+    rsv1test::CheckNewTariffStaysCurrent(f.w.get(), QStringLiteral("03"),
+                                         [](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; });
+    QCOMPARE(a10db().selectValue(QStringLiteral("select count(*) from A10RSV1A where NMR = :N and RAZ = '2'"), {{"N", nmr}}).toInt(),
+             2);
 }
 
 // Del on the tariff of a section 2 line asks "Удалить" with "Нет" focused; "Да"

@@ -347,6 +347,7 @@ private slots:
     void windowLinesOpenTheirCards();
     void tariffDeletedNeverTheLast();
     void savedTariffChangedByKeys();
+    void newTariffStaysCurrent();
     void refusedTariffKeepsTyping();
     void formAndUnform();
     void exportGoldenAndTypes();
@@ -716,6 +717,15 @@ void TestRsv1A12::tariffDeletedNeverTheLast()
     f.w->aDelExecute();
     QCOMPARE(a12tariffs(nmr), 1);
     QCOMPARE(answers.Seen.size(), 1);
+}
+
+// Ins, a tariff chosen and the card saved: the window stands on the new section 2 line.
+void TestRsv1A12::newTariffStaysCurrent()
+{
+    const qint64 nmr = a12report(QString(), {QString()});
+    A12Window f(nmr);
+    rsv1test::CheckNewTariffStaysCurrent(f.w.get(), QStringLiteral("03"), isA12SectionCard);
+    QCOMPARE(a12tariffs(nmr), 2);
 }
 
 // The tariff of a saved section 2 row is changed by Ins and by its button, written at once.
@@ -1174,9 +1184,19 @@ void TestRsv1A12::section4Rows()
             QCOMPARE(s->windowTitle(), QStringLiteral("  Сумма"));
             seen << s->Box("STR")->text() + QLatin1Char(' ') + s->Box("NAK")->text() + QLatin1Char(' ') +
                         s->Box("FMS")->text();
-            s->aCancelExecute();
+            // One row of boxes, each under its caption, none with a caption before it.
+            const QStringList faults = testkit::readingFaults(
+                s, s->pBlank,
+                {"eSTR^СтрахЧасть", "eNAK^НакопЧасть", "eFMS^МедСтрах", "eSTR=", "eNAK=", "eFMS=", "eSTR>", "eNAK>"});
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            QCOMPARE(s->Box("NAK")->y(), s->Box("STR")->y());
+            QCOMPARE(s->Box("FMS")->y(), s->Box("STR")->y());
+            QVERIFY(s->Box("STR")->x() < s->Box("NAK")->x() && s->Box("NAK")->x() < s->Box("FMS")->x());
+            testkit::key(s, Qt::Key_Escape);
         });
-        list->aSumExecute();
+        testkit::activate(w);
+        list->g->setFocus();
+        testkit::key(list->g, Qt::Key_S, Qt::AltModifier);
         list->aAllExecute();
         Tzr_dlgAnswers answers;
         answers.Push(Tzr_dlg::mrYes);

@@ -396,6 +396,7 @@ private slots:
     void copyFailureLeavesNothing();
     void windowLinesOpenTheirCards();
     void newTariffThroughCard();
+    void newTariffStaysCurrent();
     void savedTariffChangedByKeys();
     void refusedTariffKeepsTyping();
     void tariffDeletedNeverTheLast();
@@ -791,6 +792,15 @@ void TestRsv1A13::newTariffThroughCard()
                               {{"N", nmr}}).toString(),
              QStringLiteral("01,03"));
     QCOMPARE(f.lines().count(QStringLiteral("21")), 2);
+}
+
+// Ins, a tariff chosen and the card saved: the window stands on the new 2.1 line.
+void TestRsv1A13::newTariffStaysCurrent()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    Window f(nmr);
+    rsv1test::CheckNewTariffStaysCurrent(f.w.get(), QStringLiteral("03"), isSectionCard);
+    QCOMPARE(tariffs(nmr), 2);
 }
 
 // The tariff of a saved 2.1 row is changed by Ins and by its button, written at once.

@@ -261,6 +261,7 @@ private slots:
     void activityList();
     void students();
     void registryEntryNeedsDate();
+    void refusalStandsOverTheCard();
     void formedReport_data();
     void formedReport();
     void multiDeleteKeepsRefused();
@@ -571,6 +572,26 @@ void TestRsv1Sections345::registryEntryNeedsDate()
         QCOMPARE(answers.Seen[0].Text2 + answers.Seen[0].Text1, QStringLiteral("Укажите дату"));
     });
     QCOMPARE(count(QStringLiteral("select DOK from A14RSV1F where NMR = :N"), {{"N", nmr}}), 12);
+}
+
+// Ctrl+Enter on a registry entry without its date: "Укажите дату" stands over the
+// entry's card, which it is about, not over the list window below the card.
+void TestRsv1Sections345::refusalStandsOverTheCard()
+{
+    const qint64 nmr = newReport(14401);
+    QStringList faults{QStringLiteral("no card")};
+    withList(2014, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *f = w->Frames.last();
+        testkit::activate(w);
+        f->g->setFocus();
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            faults = testkit::refusalPlaceFaults(bk, w, QStringLiteral("Укажите дату"));
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        testkit::key(w, Qt::Key_Insert);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1F where NMR = :N"), {{"N", nmr}}), 0);
 }
 
 void TestRsv1Sections345::formedReport_data()

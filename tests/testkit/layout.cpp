@@ -1,11 +1,16 @@
 #include "testkit/layout.h"
 
+#include "core/zr_dlg.h"
 #include "core/zr_fm.h"
 #include "core/zrcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
+#include "testkit/modal.h"
+#include "testkit/typing.h"
 
 #include <QAbstractButton>
+#include <algorithm>
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -500,6 +506,41 @@ QStringList labelFaults(const QLabel *l)
 }
 
 } // namespace
+
+QStringList messagePlaceFaults(QWidget *message, QWidget *window)
+{
+    QStringList faults;
+    if (message->parentWidget() != window)
+        faults << QStringLiteral("message \"%1\" belongs to %2, not to %3")
+                      .arg(message->windowTitle(), message->parentWidget() ? nameOf(message->parentWidget()) : QStringLiteral("no window"),
+                           nameOf(window));
+    const QPoint centre = message->geometry().center();
+    const QPoint over = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).center();
+    if (std::abs(centre.x() - over.x()) > 3 || std::abs(centre.y() - over.y()) > 3)
+        faults << QStringLiteral("message centred at %1,%2; %3 at %4,%5")
+                      .arg(centre.x()).arg(centre.y()).arg(nameOf(window)).arg(over.x()).arg(over.y());
+    return faults;
+}
+
+QStringList refusalPlaceFaults(QWidget *card, QWidget *below, const QString &text)
+{
+    const auto centre = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).center(); };
+    QStringList faults;
+    if (centre(card) == centre(below) || centre(card) == card->screen()->geometry().center())
+        faults << QStringLiteral("%1 stands where any message would pass").arg(nameOf(card));
+    QStringList shown{QStringLiteral("no message")};
+    when<Tzr_dlg>([&](Tzr_dlg *m) {
+        shown = messagePlaceFaults(m, card);
+        if (m->Text2 != text)
+            shown << QStringLiteral("the message says \"%1\", not \"%2\"").arg(m->Text2, text);
+        key(m, Qt::Key_Escape);
+    });
+    key(card, Qt::Key_Return, Qt::ControlModifier);
+    faults += shown;
+    if (!card->isVisible())
+        faults << QStringLiteral("%1 closed").arg(nameOf(card));
+    return faults;
+}
 
 QStringList widthFaults(QWidget *window, const QRect &mainFrame)
 {

@@ -51,6 +51,18 @@ QStringList cellFaults(DBGrid *grid);
 // with an ellipsis where its column has no more room), and the cellFaults.
 QStringList lineFaults(DBGrid *grid);
 
+// What keeps the shown message `message` from standing over `window`, the window it
+// speaks of: a message whose parent is another window, or whose centre is more than
+// three pixels off the centre of the window's client area (halves of odd sizes).
+QStringList messagePlaceFaults(QWidget *message, QWidget *window);
+
+// Ctrl+Enter on `card`, which is to refuse saving with the message `text`: what keeps
+// that message from standing over the card (messagePlaceFaults), a message of another
+// text, none at all, or the card closed. A card that stands centred over `below` (the
+// window under it) or on the screen's centre is a fault as well: there any place of
+// the message would pass.
+QStringList refusalPlaceFaults(QWidget *card, QWidget *below, const QString &text);
+
 // The window wider than the main window whose frame is `mainFrame` (its edges counted).
 QStringList widthFaults(QWidget *window, const QRect &mainFrame);
 
