@@ -928,6 +928,9 @@ void TstService::databaseFaultsSaidByTheirCause()
             unreadable = std::make_unique<testkit::Unreadable>(file);
             if (!unreadable->denied())
                 QSKIP("this account reads a file of mode 000 and cannot give up that right");
+            if (!unreadable->foreignLockFile().isEmpty())
+                QSKIP(qPrintable("the lock folder holds another account's file " + unreadable->foreignLockFile()
+                                 + ", which root reaches only with the rights taken away here"));
         }
         Tzr_dlgAnswers answers;
         const bool connected = zr_dm->ConnectDatabase();

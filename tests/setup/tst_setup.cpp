@@ -602,9 +602,11 @@ void TestSetup::unreadableUpdateScriptSaysWhy()
     bool ok = true;
     {
         testkit::Unreadable unreadable(script);
-        if (!unreadable.denied() || unreadable.tookCapabilities())
-            QSKIP("root reads a file of mode 000; without that right the embedded engine cannot reach its own "
-                  "lock files either (the script's message is checked in test_core, tst_zrdm)");
+        if (!unreadable.denied())
+            QSKIP("this account reads a file of mode 000 and cannot give up that right");
+        if (!unreadable.foreignLockFile().isEmpty())
+            QSKIP(qPrintable("the lock folder holds another account's file " + unreadable.foreignLockFile()
+                             + ", which root reaches only with the rights taken away here"));
         ok = in.RunChosen();
     }
     QVERIFY(!ok);

@@ -113,6 +113,8 @@ Database &database(const QString &name)
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <stdexcept>
+#include <vector>
+#include <grp.h>
 
 namespace testkit {
 
@@ -155,6 +157,21 @@ bool opensForReading(const QByteArray &name)
     ::close(fd);
     return true;
 }
+
+// The groups of the lock folder's files (the engine hands them to the server's account)
+// joined to this thread's own, so that it reaches them by their group's rights.
+QList<gid_t> lockGroups()
+{
+    const QByteArray lock = qgetenv("FIREBIRD_LOCK");
+    const QDir folder(lock.isEmpty() ? QStringLiteral("/tmp/firebird") : QFile::decodeName(lock));
+    QList<gid_t> groups;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder.filePath(name)).constData(), &st) == 0 && !groups.contains(st.st_gid))
+            groups << st.st_gid;
+    }
+    return groups;
+}
 }
 
 Unreadable::Unreadable(const QString &path) : m_path(path)
@@ -164,15 +181,40 @@ Unreadable::Unreadable(const QString &path) : m_path(path)
     if (::stat(name.constData(), &st) == 0)
         m_mode = st.st_mode & 07777;
     ::chmod(name.constData(), 0);
-    if (opensForReading(name))
+    if (opensForReading(name)) {
+        // Only this thread: the raw calls change the calling thread's credentials.
+        m_groups.resize(::getgroups(0, nullptr));
+        ::getgroups(int(m_groups.size()), m_groups.data());
+        std::vector<gid_t> joined = m_groups;
+        for (gid_t g : lockGroups())
+            joined.push_back(g);
+        syscall(SYS_setgroups, joined.size(), joined.data());
         m_dropped = setOverride(false);
+    }
 }
 
 Unreadable::~Unreadable()
 {
-    if (m_dropped)
+    if (m_dropped) {
         setOverride(true);
+        syscall(SYS_setgroups, m_groups.size(), m_groups.data());
+    }
     ::chmod(QFile::encodeName(m_path).constData(), m_mode);
+}
+
+QString Unreadable::foreignLockFile() const
+{
+    if (!m_dropped)
+        return {};
+    const QByteArray lock = qgetenv("FIREBIRD_LOCK");
+    const QDir folder(lock.isEmpty() ? QStringLiteral("/tmp/firebird") : QFile::decodeName(lock));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const int fd = ::open(QFile::encodeName(folder.filePath(name)).constData(), O_RDWR);
+        if (fd < 0)
+            return name;
+        ::close(fd);
+    }
+    return {};
 }
 
 bool Unreadable::denied() const

@@ -8,6 +8,7 @@
 // embedded engine is used (no server, no password).
 #include "platform/db/database.h"
 #include <QString>
+#include <vector>
 
 namespace testkit {
 
@@ -58,14 +59,17 @@ public:
     Unreadable(const Unreadable &) = delete;
     Unreadable &operator=(const Unreadable &) = delete;
     bool denied() const;
-    // Whether the denial took this thread's capabilities (root): the embedded engine
-    // then cannot reach its own lock files either.
-    bool tookCapabilities() const { return m_dropped; }
+    // A file of the engine's lock folder this thread can no longer open, empty when
+    // there is none. Root keeps the groups of the folder's files (the engine hands
+    // them to the server's account) for the scope; a file it still cannot reach would
+    // make the engine give up, and tests of the unreadable file skip, naming it.
+    QString foreignLockFile() const;
 
 private:
     QString m_path;
     unsigned m_mode = 0;
     bool m_dropped = false;
+    std::vector<unsigned> m_groups;   // the thread's groups before
 };
 
 }
