@@ -1469,7 +1469,7 @@ void TestPersonified::periodChoiceReset()
 }
 
 // In the ADV-6-2 report window (its list of periods) the period card opened with
-// Backspace ("Открыть"), "1 268 209 123,94" (at most 99999999,99) standing in its insurance part: no
+// Backspace ("Открыть"), "1 268 209 123,94" (at most 9999999,99) standing in its insurance part: no
 // command of the card (keys, buttons, menus read from the card itself) runs past it,
 // nothing is written, the figure stays with the keyboard in it.
 void TestPersonified::periodCardWaitsForARefusedFigure()
