@@ -776,14 +776,18 @@ private slots:
         QTest::addColumn<Factory>("make");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("tax RSV 3.2.1 amount") << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "1 268 209,94";
-        QTest::newRow("2-NDFL income amount") << Factory([] { return ndfl2Line('d'); }) << "eSMM" << "12 345 678,91";
+        QTest::addColumn<QString>("command");   // one of the commands tried
+        const QString save = QStringLiteral("key Ctrl+Return (Сохранить)");
+        QTest::newRow("tax RSV 3.2.1 amount") << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "1 268 209,94" << save;
+        QTest::newRow("2-NDFL income amount") << Factory([] { return ndfl2Line('d'); }) << "eSMM" << "12 345 678,91" << save;
         QTest::newRow("4-FSS 2014 table 10 count")
-            << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567";
-        QTest::newRow("SZV-K coefficient") << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67";
+            << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567" << save;
+        QTest::newRow("SZV-K coefficient") << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67" << save;
+        QTest::newRow("SZV-K document window coefficient") << Factory(szvkDocument) << "eP14A" << "12 345,67"
+                                                          << QStringLiteral("key Ins (Создать)");
         QTest::newRow("ADV-6-2 2013 pay of the first month")
-            << Factory([] { return adv62Record(13301); }) << "eVM1" << "1 268 209,94";
-        QTest::newRow("employee SNILS half typed") << Factory(employeeCard) << "eNST" << "11223";
+            << Factory([] { return adv62Record(13301); }) << "eVM1" << "1 268 209,94" << save;
+        QTest::newRow("employee SNILS half typed") << Factory(employeeCard) << "eNST" << "11223" << save;
     }
 
     // Every command of the card (its keys, buttons, menus, pages, read from the card
@@ -794,6 +798,7 @@ private slots:
         QFETCH(Factory, make);
         QFETCH(QString, editor);
         QFETCH(QString, typed);
+        QFETCH(QString, command);
         Tzr_dlgAnswers answers;
         Shown s = make();
         QLineEdit *e = withKeyboardIn(s, editor);
@@ -807,7 +812,7 @@ private slots:
         if (s.cleanup)
             s.cleanup();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+        QVERIFY2(tried.contains(command), qPrintable(tried.join(QStringLiteral(", "))));
     }
 
     // A figure its field refuses is no figure: "Всего за ОП", worked out on the

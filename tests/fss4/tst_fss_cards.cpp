@@ -23,6 +23,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
@@ -107,6 +108,8 @@ private slots:
     void carriedFromTheLastAcceptedInTheRegistersOrder_data();
     void carriedFromTheLastAcceptedInTheRegistersOrder();
     void copyThenCardAndRefusedCopy();
+    void commandsWaitForARefusedFigure_data();
+    void commandsWaitForARefusedFigure();
     void cardEditors_data();
     void cardEditors();
     void cardNamesItsEditors_data();
@@ -271,6 +274,49 @@ void TestFssCards::copyThenCardAndRefusedCopy()
     QCOMPARE(count("select count(*) from AFSS4"), 2);
     QCOMPARE(count("select count(*) from A14FSS4"), 2);
     QCOMPARE(count("select count(*) from A14FSS4A"), 2);
+}
+
+void TestFssCards::commandsWaitForARefusedFigure_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("2014 workers") << 2014 << "eKL1" << "1 234 567";
+    QTest::newRow("2017 correction number") << 2017 << "eKOR" << "1234";
+}
+
+// A figure too long for its field standing in the report's card, opened from the
+// register with Backspace: no command of the card (its keys, buttons, menus, read
+// from the card itself) runs past it, nothing is written, the figure stays with the
+// keyboard in it.
+void TestFssCards::commandsWaitForARefusedFigure()
+{
+    QFETCH(int, year);
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    const qint64 nmr = newReport(quarter(year, 2), QDate(year, 7, 1));
+    const QString before = testkit::programState();
+    TAFSS4_mf mf;
+    showRegister(mf);
+    QVERIFY(AFSS4_dm->qAFSS4->locate("NMR", nmr));
+    QStringList faults, tried;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [&](QWidget *w) {
+        auto *bk = static_cast<TFss4_bk *>(w);
+        Tzr_dlgAnswers answers;
+        auto *e = bk->findChild<TZRNumberEditEh *>(editor);
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        testkit::typeText(e, typed);
+        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        bk->done(Tzr_bk::mrCancel);
+    });
+    testkit::key(mf.g, Qt::Key_Backspace);
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(testkit::programState(), before);
 }
 
 void TestFssCards::cardEditors_data()

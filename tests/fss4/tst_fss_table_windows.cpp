@@ -27,6 +27,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
+#include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
@@ -200,6 +201,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void singleValuedTables();
+    void commandsWaitForARefusedFigure_data();
+    void commandsWaitForARefusedFigure();
     void table1WithAnOrder();
     void disabledEmployeesList();
     void leasedListPages_data();
@@ -306,6 +309,61 @@ void TestFssTableWindows::singleValuedTables()
              QStringLiteral("100.00"));
     QCOMPARE(twMoney(db().selectValue(QStringLiteral("select T20P01C from A14FSS4 where NMR = :N"), {{"N", nmr}})),
              QStringLiteral("500.00"));
+}
+
+void TestFssTableWindows::commandsWaitForARefusedFigure_data()
+{
+    QTest::addColumn<QString>("code");      // the line of the report window
+    QTest::addColumn<QString>("field");
+    QTest::newRow("2014 table 3") << "30" << "T30P01N";
+    QTest::newRow("2014 table 3.1, a new row") << "31" << "SUM1";
+}
+
+// From the 2014 report window: a table's window, or the card of a new row of a
+// table's list, with "123 456 789 012,34" (too long for the field) standing in an
+// amount. No command of the card (its keys, buttons, menus, read from the card
+// itself) runs past it, nothing is written, the figure stays with the keyboard in it.
+void TestFssTableWindows::commandsWaitForARefusedFigure()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, field);
+    const qint64 nmr = newReport(14201);
+    const int ins = int(db().nextId());
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, 'Веселова', 'Анна', 'Ивановна')"), {{"I", ins}});
+    QStringList faults, tried;
+    QString before;
+    const auto check = [&](Tzr_bk *bk) {
+        Tzr_dlgAnswers answers;
+        TZRNumberEditEh *e = twCell(bk, field.toLatin1().constData());
+        QVERIFY(e);
+        testkit::activate(bk);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        testkit::typeText(e, QStringLiteral("123 456 789 012,34"));
+        before = testkit::programState();
+        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        bk->done(Tzr_bk::mrCancel);
+    };
+    throughWindow(nmr, [&](TFss4_doc *doc, TFss4_dm *dm) {
+        if (code == QLatin1String("31")) {
+            when<TFss4_list_fm>([&](TFss4_list_fm *w) {
+                when<TS_PASPO_fm>([ins](TS_PASPO_fm *p) {
+                    QVERIFY(p->DataSet->locate(QStringLiteral("INS"), ins));
+                    p->Choose();
+                });
+                when<TFss4_row_bk>(check);
+                testkit::key(w->Frame->g, Qt::Key_Insert);
+                testkit::key(w, Qt::Key_Escape);
+            });
+        } else {
+            when<TFss4_table_bk>(check);
+        }
+        twEnterOn(doc, dm, code);
+    });
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(testkit::programState(), before);
 }
 
 // Table 1: F2 to the orders, Ins for a new order typed and saved, line 16 on the open

@@ -30,6 +30,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/gridheader.h"
 #include "platform/ui/guards.h"
+#include "testkit/commands.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -230,6 +231,8 @@ private slots:
     void certificateIncomeHeader_data();
     void certificateIncomeHeader();
     void registerCountAndPdf();
+    void commandsWaitForARefusedFigure_data();
+    void commandsWaitForARefusedFigure();
 };
 
 void TestNdfl2Windows::initTestCase()
@@ -1389,6 +1392,58 @@ void TestNdfl2Windows::eightDigitFiguresWhole()
     testkit::key(r.mf.g, Qt::Key_Return);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(number > 0 && number <= given, qPrintable(QStringLiteral("%1 of %2").arg(number).arg(given)));
+}
+
+void TestNdfl2Windows::commandsWaitForARefusedFigure_data()
+{
+    QTest::addColumn<bool>("certificate");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("register card correction number") << false << "eKOR" << "123";
+    QTest::newRow("certificate tax withheld") << true << "eSNU" << "1 234 567 890";
+}
+
+// A figure too long for its field standing in the register's card (opened with
+// "Открыть") or in a certificate's card with the tax withheld typed by hand: no
+// command of the card (keys, buttons, menus, frames read from the card itself) runs
+// past it, nothing is written, the figure stays with the keyboard in it.
+void TestNdfl2Windows::commandsWaitForARefusedFigure()
+{
+    QFETCH(bool, certificate);
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    const qint64 nmr = makeRegister(2016);
+    const qint64 ins = makePerson(QStringLiteral("Иванов"), QStringLiteral("Иван"));
+    const qint64 nma = makeCertificate(nmr, ins, 13);
+    db().execute(QStringLiteral("update A10NDFL2A set AVT1 = '', SNU = 100 where NMA = :A"), {{"A", nma}});
+    makeLine(nma, "d", QVariant(), "01", "2000", "4000");
+    Register r(nmr);
+    QStringList faults, tried;
+    const auto check = [&](Tzr_bk *bk) {
+        Tzr_dlgAnswers answers;
+        auto *e = bk->findChild<TZRNumberEditEh *>(editor);
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        testkit::typeText(e, typed);
+        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        bk->done(Tzr_bk::mrCancel);               // Esc would save the certificate: closed unsaved
+    };
+    if (certificate) {
+        OpenScope open(*A10NDFL2_dm->qA10NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
+        when<TA10NDFL2A_bk>(check);
+        ShowNdfl2Certificate(nullptr, nullptr);
+    } else {
+        when<TA10NDFL2_bk>(check);
+        r.mf.aOpeExecute();
+    }
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(scalar(QStringLiteral("select KOR || '/' || SNU from ANDFL2 r join A10NDFL2A a on a.NMR = r.NMR where a.NMA = :A"),
+                    {{"A", nma}}).toString(),
+             QStringLiteral("0/100"));
 }
 
 TESTKIT_MAIN(TestNdfl2Windows)

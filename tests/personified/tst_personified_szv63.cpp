@@ -26,6 +26,7 @@
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "export_kit.h"
+#include "testkit/commands.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
@@ -103,6 +104,7 @@ private slots:
     void listTexts();
     void newRecordThroughTheWindow();
     void duplicateRecordRefused();
+    void recordCardWaitsForARefusedFigure();
     void formedGreysTheHintsOfLockedActions();
     void formBatchWindowAndUnformThroughTheWindow();
     void menuDownAgainListStays();
@@ -449,6 +451,36 @@ void TestSzv63::newRecordThroughTheWindow()
     QCOMPARE(scalar("select V02 from A11SZV63A where NMR = :N and INS = :I", p).value<Decimal>(), Decimal(30025, 2));
     QCOMPARE(scalar("select SVE || KAT || DGV from A11SZV63A where NMR = :N and INS = :I", p).toString(),
              QStringLiteral("3НРg"));
+}
+
+// The record card of an employee with one record, opened from the report window with
+// "Открыть", "1 268 209 123,94" (at most 999999,99) standing in January's pay: no
+// command of the card (keys, buttons, menus read from the card itself) runs past it,
+// nothing is written, the figure stays with the keyboard in it.
+void TestSzv63::recordCardWaitsForARefusedFigure()
+{
+    const QVariantMap p{{"N", nmr}, {"I", petrova}};
+    QStringList faults, tried;
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        QVERIFY(w->List()->locate(QStringLiteral("INS"), petrova));
+        when<TA11SZV63A_bk>([&](TA11SZV63A_bk *bk) {
+            Tzr_dlgAnswers answers;
+            bk->eV[0]->setFocus(Qt::TabFocusReason);
+            bk->eV[0]->selectAll();
+            testkit::typeText(bk->eV[0], QStringLiteral("1 268 209 123,94"));
+            faults = testkit::refusedFigureFaults(bk, bk->eV[0], answers, &tried);
+            bk->done(Tzr_bk::mrCancel);
+        });
+        w->aOpeExecute();
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(scalar("select V01 from A11SZV63A where NMR = :N and INS = :I", p).value<Decimal>(), Decimal(50, 0));
 }
 
 // A second record of the same category and contract in the employee's records list:

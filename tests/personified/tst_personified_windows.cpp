@@ -32,6 +32,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
+#include "testkit/commands.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
@@ -237,6 +238,7 @@ private slots:
     void journalWindowsCommands();
     void recordsWindowPagesAndPrint();
     void periodChoiceReset();
+    void periodCardWaitsForARefusedFigure();
 
 private:
     testkit::StandInMain m_menu{QDate(2012, 10, 15)};
@@ -1464,6 +1466,40 @@ void TestPersonified::periodChoiceReset()
     A10ADV62_dm->qA10ADV62A->close();
     QCOMPARE(filters, (QStringList{"[ 07-09:2012 ]", "[ 07-09:2012 ]", "", ""}));
     QCOMPARE(rows, (QList<int>{1, 1, 2, 2}));
+}
+
+// In the ADV-6-2 report window (its list of periods) the period card opened with
+// Backspace ("Открыть"), "1 268 209 123,94" (at most 9999999,99) standing in its insurance part: no
+// command of the card (keys, buttons, menus read from the card itself) runs past it,
+// nothing is written, the figure stays with the keyboard in it.
+void TestPersonified::periodCardWaitsForARefusedFigure()
+{
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    QStringList faults, tried;
+    TA10ADV62A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+        when<TA10ADV62A_bk>([&](TA10ADV62A_bk *bk) {
+            Tzr_dlgAnswers answers;
+            bk->eSTU->setFocus(Qt::TabFocusReason);
+            bk->eSTU->selectAll();
+            testkit::typeText(bk->eSTU, QStringLiteral("1 268 209 123,94"));
+            faults = testkit::refusedFigureFaults(bk, bk->eSTU, answers, &tried);
+            bk->aCancel->trigger();
+        });
+        testkit::key(w->g, Qt::Key_Backspace);
+        w->close();
+    });
+    fm.exec();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62A where NMR = :N and coalesce(STU, 0) = 0"), {{"N", nmr}}), 2);
 }
 
 TESTKIT_MAIN(TestPersonified)

@@ -25,6 +25,7 @@
 #include "rsv/a17rsv_v_fm.h"
 #include "rsv/arsv_dm.h"
 #include "rsvkit.h"
+#include "testkit/commands.h"
 #include "testkit/mainwindow.h"
 #include "testkit/layout.h"
 #include "testkit/modal.h"
@@ -191,6 +192,8 @@ private slots:
     void appendix1CardOnANewRowAsksItsTariff();
     void pickerFieldsByKeys_data();
     void pickerFieldsByKeys();
+    void commandsWaitForARefusedFigure_data();
+    void commandsWaitForARefusedFigure();
     void typedFigureLandsInTheFirstField_data();
     void typedFigureLandsInTheFirstField();
     void signsTypedIntoCells_data();
@@ -904,6 +907,59 @@ void TestRsvCards::appendix1Subsections()
 // Where the keyboard stands when typing begins: a new 3.2.1 row once its category is
 // chosen (the payment of month 1, not the base), the Appendix 2 card when it opens
 // (line 010's total, not the sign of line 001). A figure typed at once lands there.
+void TestRsvCards::commandsWaitForARefusedFigure_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sql");        // the field as stored, before and after
+    QTest::newRow("title correction number") << "title" << "KOR" << "1234"
+                                             << "select KOR from ARSV where NMR = :N";
+    QTest::newRow("appendix 2") << "1P02" << "P2P010G" << "12 345 678 901 234,56"
+                                << "select coalesce(P2P010G, 0) from A17RSV where NMR = :N";
+    QTest::newRow("1.1") << "11" << "P1010G" << "12 345 678 901 234"
+                         << "select coalesce(P1010G, 0) from A17RSVA where NMR = :N";
+}
+
+// A figure too long for its field standing in the report's title card, an appendix
+// card or a subsection card of appendix 1: no command of the card (its keys, buttons,
+// menus, read from the card itself) runs past it, nothing is written, the figure
+// stays with the keyboard in it.
+void TestRsvCards::commandsWaitForARefusedFigure()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, sql);
+    const QString before = db().selectValue(sql, {{"N", m_nmr}}).toString();
+    QStringList faults, tried;
+    const auto check = [&](QWidget *w) {
+        auto *bk = static_cast<Tzr_bk *>(w);
+        Tzr_dlgAnswers answers;
+        auto *e = bk->findChild<TZRNumberEditEh *>(QLatin1Char('e') + field);
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        testkit::typeText(e, typed);
+        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        bk->done(Tzr_bk::mrCancel);
+    };
+    if (card == QLatin1String("title")) {
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_bk *>(w) != nullptr; }, check);
+        ShowRsvCard(nullptr, nullptr);
+    } else if (card.size() == 2) {
+        inAppendix1Card(m_nmr, card, check);
+    } else {
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_form_bk *>(w) != nullptr; }, check);
+        QVERIFY(ShowRsvSectionCard(card, nullptr));
+    }
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(db().selectValue(sql, {{"N", m_nmr}}).toString(), before);
+}
+
 void TestRsvCards::typedFigureLandsInTheFirstField_data()
 {
     QTest::addColumn<QString>("card");

@@ -29,6 +29,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/commands.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -92,6 +93,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void commandsWaitForARefusedFigure_data();
+    void commandsWaitForARefusedFigure();
     void newRow_data();
     void newRow();
     void bounds_data();
@@ -247,6 +250,43 @@ void TestRsv1Sections12::widerCardsNamedInReadme()
     QVERIFY(width > 0);
     QVERIFY2((width > 808) == rsv1Part.contains(named),
              qPrintable(QStringLiteral("%1 pixels; README: %2").arg(width).arg(wider)));
+}
+
+void TestRsv1Sections12::commandsWaitForARefusedFigure_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("raz");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("2014 section 1") << 2014 << "10" << "e14NPS";
+}
+
+// A section card of the report window with "12 345 678 901 234,56" (too long for the
+// field) standing in an amount: no command of the card (its keys, buttons, menus,
+// read from the card itself) runs past it, nothing is written, the figure stays with
+// the keyboard in it.
+void TestRsv1Sections12::commandsWaitForARefusedFigure()
+{
+    QFETCH(int, form);
+    QFETCH(QString, raz);
+    QFETCH(QString, editor);
+    makeReport(form);
+    const QString before = testkit::programState();
+    QStringList faults, tried;
+    when<TA14RSV1_sec_bk>([&](TA14RSV1_sec_bk *bk) {
+        Tzr_dlgAnswers answers;
+        auto *e = find<TZRNumberEditEh>(bk, editor);
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        testkit::typeText(e, QStringLiteral("12 345 678 901 234,56"));
+        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        bk->done(Tzr_bk::mrCancel);
+    });
+    openCard(form, raz);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(testkit::programState(), before);
 }
 
 // A new 2.1 or 2.4 row: without a choice, or with a tariff or basis the report has

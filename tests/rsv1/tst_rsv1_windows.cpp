@@ -27,6 +27,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
@@ -219,6 +220,8 @@ private slots:
     void newReport2014WithDefaults();
     void copy2014EveryRowOnce();
     void copy2014FailureLeavesNothing();
+    void commandsWaitForARefusedFigure_data();
+    void commandsWaitForARefusedFigure();
 
 private:
     testkit::StandInMain m_menu{QDate(2015, 10, 12)};
@@ -1074,6 +1077,42 @@ void TestRsv1Windows::copy2014FailureLeavesNothing()
     mf.aCpyExecute();
     QCOMPARE(answers.Seen.size(), 2);
     QCOMPARE(tableCounts(), before);
+}
+
+void TestRsv1Windows::commandsWaitForARefusedFigure_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2014 form") << 14402;
+    QTest::newRow("2015 form") << 15402;
+}
+
+// "1 234 567" insured persons (at most 999999) standing in the report's card: no
+// command of the card (its keys, buttons, menus, read from the card itself) runs
+// past it, nothing is written, the figure stays with the keyboard in it.
+void TestRsv1Windows::commandsWaitForARefusedFigure()
+{
+    QFETCH(int, nmp);
+    RegisterRsv1Family();
+    const qint64 nmr = fullReport(nmp, 0, QString(), {}, 0);
+    const QString sql = QStringLiteral("select KL1 from A14RSV1 where NMR = :N");
+    const QString before = db().selectValue(sql, {{"N", nmr}}).toString();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    QStringList faults, tried;
+    when<TA14RSV1_bk>([&](TA14RSV1_bk *bk) {
+        Tzr_dlgAnswers answers;
+        bk->eKL1->setFocus(Qt::TabFocusReason);
+        bk->eKL1->selectAll();
+        testkit::typeText(bk->eKL1, QStringLiteral("1 234 567"));
+        faults = testkit::refusedFigureFaults(bk, bk->eKL1, answers, &tried);
+        bk->done(Tzr_bk::mrCancel);
+    });
+    mf.aOpeExecute();
+    testkit::settle();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QCOMPARE(db().selectValue(sql, {{"N", nmr}}).toString(), before);
 }
 
 TESTKIT_MAIN(TestRsv1Windows)

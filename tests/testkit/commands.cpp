@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -116,6 +117,16 @@ bool keyReaches(QAction *a, QWidget *window, QWidget *editor)
     return false;
 }
 
+// A key the editor takes for its own editing (Backspace, Delete, a caret key): in it
+// that key edits the text and runs no command.
+bool editorTakes(QWidget *editor, QKeyCombination k)
+{
+    QKeyEvent e(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
+    e.ignore();
+    QCoreApplication::sendEvent(editor, &e);
+    return e.isAccepted();
+}
+
 QList<Command> commandsOf(QWidget *window, QWidget *editor)
 {
     QList<Command> commands;
@@ -134,6 +145,8 @@ QList<Command> commandsOf(QWidget *window, QWidget *editor)
         if (!a->isEnabled() || discards(a) || a->shortcut().isEmpty() || !keyReaches(a, window, editor))
             continue;
         const QKeyCombination k = a->shortcut()[0];
+        if (editorTakes(editor, k))
+            continue;
         add(QStringLiteral("key %1 (%2)").arg(a->shortcut().toString(QKeySequence::PortableText), actionName(a)),
             [window, k] { key(window, k.key(), k.keyboardModifiers()); });
     }
