@@ -8,6 +8,31 @@
 
 namespace {
 const char *const kCatalogue = "qtbase_ru";
+const char *const kLeftovers = "latinLeftovers";
+
+// Qt's Russian catalogue keeps "OK" in Latin letters on every standard button; a
+// user reads it in Cyrillic like every other text of the program.
+class LatinLeftovers : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        if (source && (qstrcmp(source, "OK") == 0 || qstrcmp(source, "&OK") == 0))
+            return QStringLiteral("ОК");
+        return QString();
+    }
+};
+
+// Searched before the catalogue (the last translator installed is asked first).
+void installLeftovers(QCoreApplication *app)
+{
+    if (app->findChild<QTranslator *>(QLatin1String(kLeftovers), Qt::FindDirectChildrenOnly))
+        return;
+    auto *t = new LatinLeftovers(app);
+    t->setObjectName(QLatin1String(kLeftovers));
+    QCoreApplication::installTranslator(t);
+}
 }
 
 QString QtTranslationsFolder()
@@ -24,12 +49,16 @@ QString InstallQtTranslations(const QString &folder)
     const QString file = QDir(dir).filePath(QLatin1String(kCatalogue) + QStringLiteral(".qm"));
     // One catalogue a run: a second call (a test that starts the program's parts
     // again) keeps the one already loaded.
-    if (app->findChild<QTranslator *>(QLatin1String(kCatalogue), Qt::FindDirectChildrenOnly))
+    if (app->findChild<QTranslator *>(QLatin1String(kCatalogue), Qt::FindDirectChildrenOnly)) {
+        installLeftovers(app);
         return QString();
+    }
     auto *translator = new QTranslator(app);
     translator->setObjectName(QLatin1String(kCatalogue));
-    if (translator->load(QLatin1String(kCatalogue), dir) && QCoreApplication::installTranslator(translator))
+    if (translator->load(QLatin1String(kCatalogue), dir) && QCoreApplication::installTranslator(translator)) {
+        installLeftovers(app);
         return QString();
+    }
     delete translator;
     const QString why = QFileInfo::exists(file) ? QStringLiteral("файл не читается или поврежден")
                                                 : QStringLiteral("файла нет (пакет qt6-translations-l10n)");

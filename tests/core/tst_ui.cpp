@@ -1597,10 +1597,9 @@ void TestUi::standardButtonsInRussian()
     for (QAbstractButton *b : box.buttons())
         seen << QString::number(box.standardButton(b)) + QStringLiteral("=") + b->text().remove(QLatin1Char('&'));
     seen.sort();
-    const QString ok = QString::number(QMessageBox::Ok) + QStringLiteral("=OK");
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const QString &s : seen)
-        QVERIFY2(s == ok || !s.section(QLatin1Char('='), 1).contains(latin), qPrintable(seen.join(QStringLiteral(" | "))));
+        QVERIFY2(!s.section(QLatin1Char('='), 1).contains(latin), qPrintable(seen.join(QStringLiteral(" | "))));
     QCOMPARE(seen.size(), 6);
 }
 
