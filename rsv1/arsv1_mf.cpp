@@ -1,5 +1,6 @@
 #include "rsv1/arsv1_mf.h"
 
+#include "core/dberrortext.h"
 #include "core/books/v_per_fm.h"
 #include "core/families.h"
 #include "core/prms.h"
@@ -218,7 +219,7 @@ void TARSV1_mf::DeleteRow()
         if (e.hasCode(FbCode::ForeignKey))
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Есть сведения"), g);
         else
-            ShowError(e.text(), &e);
+            ShowError(DbErrorMessage(e), &e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ndfl/ndfl2/a10ndfl2_bk.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dberrortext.h"
 #include "core/books/v_per_fm.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -209,7 +210,7 @@ void TA10NDFL2_bk::BookSave()
                        QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     } catch (const DbError &e) {
         ShowError(e.text().contains(QLatin1String("UNQ$ANDFL2"), Qt::CaseInsensitive) ? QStringLiteral("Повтор")
-                                                                                      : e.text());
+                                                                                      : DbErrorMessage(e));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dberrortext.h"
 #include "core/books/oper_fm.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
@@ -250,7 +251,7 @@ bool TA10NDFL2A_bk::HandleDbError(const std::exception &e, bool closeOnRepeat)
         }
         return true;
     }
-    ShowError(text);
+    ShowError(DbErrorMessage(e));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "ndfl/ndfl2/a10ndfl2b_bk.h"
 
+#include "core/dberrortext.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -87,7 +88,7 @@ void saveLine(Tzr_bk *bk, QWidget *amount, const std::function<void(const QStrin
             ShowError(QStringLiteral("Повтор"));
             amount->setFocus();
         } else {
-            other(text);
+            other(DbErrorMessage(e));
         }
     }
 }

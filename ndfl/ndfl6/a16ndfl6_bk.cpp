@@ -1,6 +1,7 @@
 #include "ndfl/ndfl6/a16ndfl6_bk.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dberrortext.h"
 #include "core/books/v_per_fm.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -250,7 +251,7 @@ void TA16NDFL6_bk::BookSave()
     } catch (const DbError &e) {
         // A correction number typed that the period already has.
         ShowError(e.text().contains(QLatin1String("UNQ$ANDFL6"), Qt::CaseInsensitive) ? QStringLiteral("Повтор")
-                                                                                      : e.text());
+                                                                                      : DbErrorMessage(e));
     }
 }
 

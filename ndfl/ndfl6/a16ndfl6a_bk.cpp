@@ -1,5 +1,6 @@
 #include "ndfl/ndfl6/a16ndfl6a_bk.h"
 
+#include "core/dberrortext.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
@@ -87,7 +88,7 @@ void TA16NDFL6A_bk::BookSave()
             ShowError(QStringLiteral("Повтор"));
             eDOH->setFocus();
         } else {
-            ShowError(text);
+            ShowError(DbErrorMessage(e));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62a_fm.h"
 #include "personified/list_helpers.h"
 
+#include "core/dberrortext.h"
 #include "core/books/v_per2_fm.h"
 #include "core/mainwindow.h"
 #include "core/windowframe.h"
@@ -190,7 +191,7 @@ void TA10ADV62A_fm::Run(const std::function<void()> &command)
     } catch (const std::exception &e) {
         EnableActions(Actions(), p2);
         UpdateState();
-        ShowError(QString::fromUtf8(e.what()), &e);
+        ShowError(DbErrorMessage(e), &e);
         return;
     }
     EnableActions(Actions(), p2);
@@ -346,7 +347,7 @@ void TA10ADV62A_bk::BookSave()
             PlayTone(400, 200, 20);
             ShowInfo(QString(), QStringLiteral("= Повтор ="), QStringLiteral("Период"), this);
         } else {
-            QMessageBox::warning(this, QString(), e.text());
+            QMessageBox::warning(this, QString(), DbErrorMessage(e));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "personified/adv62/a10adv62d_fm.h"
 
+#include "core/dberrortext.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -153,7 +154,7 @@ void TA10ADV62D_fm::aEntExecute()
         l->reopen();
         l->locate(QStringLiteral("NMD"), nmd);
     } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()), &e);
+        ShowError(DbErrorMessage(e), &e);
     }
     EnableActions(Actions(), p2);
 }

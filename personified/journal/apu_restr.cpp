@@ -1,5 +1,6 @@
 #include "personified/journal/apu_restr.h"
 
+#include "core/dberrortext.h"
 #include "core/books/list_fm.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
@@ -307,7 +308,7 @@ void TAPU_RESTR_fm::ChangeAll(int sts, const QString &question)
             WaitCursorScope wait;
             restr::SetAllMarks(zr_dm->db, l->param(QStringLiteral("NMR_")), l->param(QStringLiteral("NMP_")), sts);
         } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()), &e);
+            ShowError(DbErrorMessage(e), &e);
         }
         l->reopen();
         l->locate(QStringLiteral("INS"), ins);

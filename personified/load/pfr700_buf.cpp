@@ -1,5 +1,6 @@
 #include "personified/load/pfr700_buf.h"
 
+#include "core/dberrortext.h"
 #include "core/mainwindow.h"
 #include "core/report_rows.h"
 #include "core/windowframe.h"
@@ -435,7 +436,7 @@ void TPfr700_bufPacks::aImpExecute()
             WaitCursorScope wait;
             Load(names, m_scan->found, Prms->GetValue(QStringLiteral("NMP_")).toInt(), bag);
         } catch (const pfr700::LoadError &e) {
-            ShowError(e.text(), &e);
+            ShowError(DbErrorMessage(e), &e);
             return;
         }
         LogName = LogPath();

@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 
+#include "core/dberrortext.h"
 #include "core/books/oper_fm.h"
 #include "core/cardtable.h"
 #include "core/prms.h"
@@ -671,7 +672,7 @@ void TA14RSV1_sec_bk::ShowRefusal(const std::exception &e)
     if (db && Card.duplicate && IsDuplicateOf(*db, QLatin1String(Card.duplicate)))
         ShowError(QStringLiteral("Повтор"));
     else
-        ShowError(db ? db->text() : QString::fromUtf8(e.what()));
+        ShowError(DbErrorMessage(e));
 }
 
 bool TA14RSV1_sec_bk::FirstAsk()

@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_sec345.h"
 
+#include "core/dberrortext.h"
 #include "core/books/list_fm.h"
 #include "core/books/s_okved_fm.h"
 #include "core/books/s_paspo_fm.h"
@@ -193,12 +194,6 @@ int rowTop(const Block &b, int row)
 QString trimmedTitle(int form, const QString &raz)
 {
     return QStringLiteral("  ") + rsv1::YearOfForm(form).SectionTitle(raz).trimmed();
-}
-
-QString dbText(const std::exception &e)
-{
-    const auto *db = dynamic_cast<const DbError *>(&e);
-    return db ? db->text() : QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -808,7 +803,7 @@ void TA14RSV1_list_fm::FormClose()
             ZRFinishEditing(this);
             m_spec.header()->post();
         } catch (const std::exception &e) {
-            ShowError(dbText(e), &e);
+            ShowError(DbErrorMessage(e), &e);
         }
     }
     Tzr_fm::FormClose();

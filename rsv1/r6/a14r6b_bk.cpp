@@ -1,5 +1,6 @@
 #include "rsv1/r6/a14r6b_bk.h"
 
+#include "core/dberrortext.h"
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
 #include "core/books/v_kut_fm.h"
@@ -44,9 +45,9 @@ void ShowRefusal(const DbError &e, const QString &constraint, const QString &wha
         PlayTone(400, 200, 20);
         ShowInfo(QString(), QStringLiteral("= Повтор ="), what, over);
     } else if (plainBox) {
-        QMessageBox::warning(over, QString(), e.text());
+        QMessageBox::warning(over, QString(), DbErrorMessage(e));
     } else {
-        ShowError(e.text());
+        ShowError(DbErrorMessage(e));
     }
 }
 

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -143,6 +144,7 @@ private slots:
     void formedLocksSection2ButTotalsWork();
     void section2RowsAddedAndDeletedTogether();
     void section2DeleteRefusedKeepsEveryRow();
+    void section2SaveFailureSaidInRussian();
     void f2AndEscInTheWindow();
     void placeCodesByYear();
     void printOpenTwiceThenFormed();
@@ -525,6 +527,45 @@ void TestNdfl6Windows::section2DeleteRefusedKeepsEveryRow()
         QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 3);
     });
     db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL6_DEL;\nDROP EXCEPTION E_NDFL6_DEL;\n"));
+}
+
+// A row the engine refuses for a cause of no known class (a division by zero in a
+// trigger): the card names the operation in Russian with the engine's lines under it,
+// never the engine's English text alone; the card stays open and nothing is stored.
+void TestNdfl6Windows::section2SaveFailureSaidInRussian()
+{
+    const qint64 nmr = makeReport(0, 2);
+    db().executeScript(QStringLiteral(
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_NDFL6_INS FOR A16NDFL6A BEFORE INSERT AS\n"
+        "BEGIN\n"
+        "  NEW.DOH = 1 / (NEW.DOH - NEW.DOH);\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    bool open = false;
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        when<TA16NDFL6A_bk>([&](TA16NDFL6A_bk *bk) {
+            DataSet *q = A16NDFL6_dm->qA16NDFL6A;
+            for (const char *d : {"DDOH", "DUDN", "DUPN"})
+                q->setValue(QLatin1String(d), QDate(2017, 3, 31));
+            q->setValue(QStringLiteral("DOH"), Decimal::parse(QStringLiteral("99.99"))->toVariant());
+            bk->aSave->trigger();
+            open = bk->isVisible();
+            bk->aCancel->trigger();
+        });
+        w->Section2->aInsExecute();
+    });
+    db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL6_INS;\n"));
+    QVERIFY(!answers.Seen.isEmpty());
+    const QString said = answers.Seen.last().Text2;
+    const QString first = said.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(first.contains(QRegularExpression(QStringLiteral("[А-Яа-я]{4,}"))), qPrintable(said));
+    QVERIFY2(!first.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("zero"), Qt::CaseInsensitive), qPrintable(said));
+    QVERIFY(open);
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 2);
 }
 
 void TestNdfl6Windows::f2AndEscInTheWindow()
