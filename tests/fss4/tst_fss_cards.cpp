@@ -303,12 +303,7 @@ void TestFssCards::commandsWaitForARefusedFigure()
     testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_bk *>(w); }, [&](QWidget *w) {
         auto *bk = static_cast<TFss4_bk *>(w);
         Tzr_dlgAnswers answers;
-        auto *e = bk->findChild<TZRNumberEditEh *>(editor);
-        QVERIFY(e);
-        e->setFocus(Qt::TabFocusReason);
-        e->selectAll();
-        testkit::typeText(e, typed);
-        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        faults = testkit::typedFigureFaults(bk, editor, typed, answers, &tried);
         bk->done(Tzr_bk::mrCancel);
     });
     testkit::key(mf.g, Qt::Key_Backspace);

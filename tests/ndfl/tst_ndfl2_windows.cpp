@@ -1421,12 +1421,7 @@ void TestNdfl2Windows::commandsWaitForARefusedFigure()
     QStringList faults, tried;
     const auto check = [&](Tzr_bk *bk) {
         Tzr_dlgAnswers answers;
-        auto *e = bk->findChild<TZRNumberEditEh *>(editor);
-        QVERIFY(e);
-        e->setFocus(Qt::TabFocusReason);
-        e->selectAll();
-        testkit::typeText(e, typed);
-        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        faults = testkit::typedFigureFaults(bk, editor, typed, answers, &tried);
         bk->done(Tzr_bk::mrCancel);               // Esc would save the certificate: closed unsaved
     };
     if (certificate) {

@@ -936,12 +936,7 @@ void TestRsvCards::commandsWaitForARefusedFigure()
     const auto check = [&](QWidget *w) {
         auto *bk = static_cast<Tzr_bk *>(w);
         Tzr_dlgAnswers answers;
-        auto *e = bk->findChild<TZRNumberEditEh *>(QLatin1Char('e') + field);
-        QVERIFY(e);
-        e->setFocus(Qt::TabFocusReason);
-        e->selectAll();
-        testkit::typeText(e, typed);
-        faults = testkit::refusedFigureFaults(bk, e, answers, &tried);
+        faults = testkit::typedFigureFaults(bk, QLatin1Char('e') + field, typed, answers, &tried);
         bk->done(Tzr_bk::mrCancel);
     };
     if (card == QLatin1String("title")) {

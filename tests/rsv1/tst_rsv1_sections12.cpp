@@ -569,7 +569,7 @@ void TestRsv1Sections12::basisPagesKeepTheirFields()
 
 // A save of the report row refused by the report table's own unique constraint says
 // "Повтор"; a refusal naming another table's constraint (whose name begins the same)
-// says itself. Both leave the card open.
+// is said in the user's words as any other duplicate. Both leave the card open.
 void TestRsv1Sections12::reportRowDuplicate_data()
 {
     QTest::addColumn<int>("form");
@@ -616,7 +616,7 @@ void TestRsv1Sections12::reportRowDuplicate()
     if (duplicate)
         QCOMPARE(said, QStringLiteral("Повтор"));
     else
-        QVERIFY2(said.contains(QLatin1String("UNQ$A14RSV1A")), qPrintable(said));
+        QCOMPARE(said, QStringLiteral("Нарушение уникального индекса таблицы базы данных"));
     QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1 where NMR = :N and P220N + P230N = 0"), {{"N", m_nmr}}), 1);
 }
 

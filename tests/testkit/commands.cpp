@@ -281,4 +281,16 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
     return faults;
 }
 
+QStringList typedFigureFaults(QWidget *window, const QString &name, const QString &typed, Tzr_dlgAnswers &answers,
+                              QStringList *tried)
+{
+    auto *e = window->findChild<TZRNumberEditEh *>(name);
+    if (!e)
+        return {QStringLiteral("no number editor %1").arg(name)};
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    typeText(e, typed);
+    return refusedFigureFaults(window, e, answers, tried);
+}
+
 }

@@ -31,4 +31,9 @@ QString programState();
 QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers &answers,
                                 QStringList *tried = nullptr);
 
+// The same, the keyboard first given to the number editor `name` of `window` and
+// `typed` put over its text; a fault when the window has no such editor.
+QStringList typedFigureFaults(QWidget *window, const QString &name, const QString &typed, Tzr_dlgAnswers &answers,
+                              QStringList *tried = nullptr);
+
 }
