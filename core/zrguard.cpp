@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -102,6 +103,13 @@ bool discards(QObject *o)
     return false;
 }
 
+// The right-click menu of a text field (Undo, Cut, Select All ...) edits the field
+// itself: correcting a refused figure through it is no command of the window.
+bool editorsOwnMenu(const QMenu *m)
+{
+    return qobject_cast<QLineEdit *>(m->parentWidget()) != nullptr;
+}
+
 bool isCommandButton(QObject *o)
 {
     auto *b = qobject_cast<QAbstractButton *>(o);
@@ -196,12 +204,13 @@ public:
         }
         case QEvent::MouseButtonRelease:
             if (auto *menu = qobject_cast<QMenu *>(o))
-                return runsItem(menu->actionAt(static_cast<QMouseEvent *>(e)->position().toPoint())) && stops(menu);
+                return !editorsOwnMenu(menu) && runsItem(menu->actionAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
+                       && stops(menu);
             return false;
         case QEvent::KeyPress: {
             const auto *k = static_cast<QKeyEvent *>(e);
             if (auto *menu = qobject_cast<QMenu *>(o))
-                return runsItem(menuItemForKey(menu, k)) && stops(menu);
+                return !editorsOwnMenu(menu) && runsItem(menuItemForKey(menu, k)) && stops(menu);
             if (isCommandButton(o))
                 return QList<int>{Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter}.contains(k->key())
                        && !discards(o) && stops(o);

@@ -1586,8 +1586,8 @@ void TestUi::fieldMenuInRussian()
         QVERIFY2(!plain.contains(QLatin1String(en)), qPrintable(seen));
 }
 
-// Qt's standard buttons of a message box or a button box name themselves in Russian
-// ("OK" stays "OK", as the program's own boxes write it).
+// Qt's standard buttons of a message box or a button box name themselves in Russian,
+// "OK" in Cyrillic letters too.
 void TestUi::standardButtonsInRussian()
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Текст"),

@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using testkit::when;
@@ -145,6 +146,7 @@ private slots:
     void section2RowsAddedAndDeletedTogether();
     void section2DeleteRefusedKeepsEveryRow();
     void section2SaveFailureSaidInRussian();
+    void refusedFigureCorrectedThroughItsMenu();
     void f2AndEscInTheWindow();
     void placeCodesByYear();
     void printOpenTwiceThenFormed();
@@ -1062,6 +1064,46 @@ void TestNdfl6Windows::refusedFigureOnAHiddenPageIsShownAgain()
     QCOMPARE(messages, 1);
     QCOMPARE(scalar(QStringLiteral("select DOH13 from A16NDFL6 where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("3000.50"));
+}
+
+// The right-click menu of the field holding a refused figure edits the field: its
+// "Выделить всё", chosen to type the figure over, is no command of the window: no
+// refusal is said, the figure is selected and the keyboard stays in the field.
+void TestNdfl6Windows::refusedFigureCorrectedThroughItsMenu()
+{
+    const qint64 nmr = makeReport(0);
+    Register r(nmr);
+    showRegister(r);
+    QString selected;
+    bool focused = false;
+    qsizetype messages = -1;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        Tzr_dlgAnswers answers;
+        TZRNumberEditEh *e = typeIncome13(w, QStringLiteral("123 456 789,12"));
+        QVERIFY(e);
+        e->deselect();
+        answers.Seen.clear();
+        // The field's own menu, as a right-click makes it, its item chosen by Return.
+        QMenu *menu = e->createStandardContextMenu();
+        menu->popup(e->mapToGlobal(QPoint(5, 5)));
+        QAction *all = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().startsWith(QStringLiteral("Выделить всё")))
+                all = a;
+        QVERIFY(all);
+        menu->setActiveAction(all);
+        QTest::keyClick(menu, Qt::Key_Return);
+        delete menu;
+        testkit::settle();
+        selected = e->selectedText();
+        focused = w->focusWidget() == e;   // the field the window gives the keyboard back to
+        messages = answers.Seen.size();
+        w->done(Tzr_bk::mrCancel);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QCOMPARE(messages, 0);
+    QCOMPARE(selected, QStringLiteral("123 456 789,12"));
+    QVERIFY(focused);
 }
 
 TESTKIT_MAIN(TestNdfl6Windows)
