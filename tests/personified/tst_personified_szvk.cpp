@@ -36,6 +36,7 @@
 #include "platform/ui/dbgrid.h"
 #include "export_kit.h"
 #include "testkit/mainwindow.h"
+#include <QHeaderView>
 #include <QScopeGuard>
 #include "core/mainwindow.h"
 #include "testkit/menus.h"
@@ -154,6 +155,7 @@ private slots:
     void unformAndFormAgain();
     void formingFailureLeavesNoPack();
     void reportWindowListsAndForms();
+    void reportListShowsNamesAndFigures();
     void documentThroughTheWindows();
     void codeFieldsByKeys();
     void multiDeleteIsOneTransaction();
@@ -364,6 +366,40 @@ void TestSzvk::reportWindowListsAndForms()
     });
     TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
     w.exec();
+}
+
+// The report list's first page with the longest name a card takes beside a document
+// of two dated periods: the name whole, the dates whole, and the seniority columns of
+// an employee without a document, empty, at their own widths.
+void TestSzvk::reportListShowsNamesAndFigures()
+{
+    const qint64 ins = employee(QStringLiteral("Константинопольская"));
+    db().execute("update PASPO set IM = :I, OT = :O where INS = :S",
+                 {{"S", ins}, {"I", QStringLiteral("Александра")}, {"O", QStringLiteral("Вячеславовна")}});
+    const qint64 nmb = organisation(document(nmr, employee(QStringLiteral("Иванов"))), QStringLiteral("Завод"));
+    line(nmb, QDate(1970, 12, 28), QDate(2001, 12, 31));
+    testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));   // the main window's first size
+    SetMainWindow(&first);
+    const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
+    QStringList faults;
+    QStringList widths;   // of the seniority columns: given, then shown
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        faults = testkit::cellFaults(w->g);
+        const QList<DBGrid::Column> columns = w->g->visibleColumns();
+        for (int i = 0; i < columns.size(); ++i)
+            if (QStringList{"Y", "M", "D"}.contains(columns.at(i).field)) {
+                const int shown = w->g->horizontalHeader()->sectionSize(i);
+                const bool kept = shown == int(std::ceil(columns.at(i).width * w->g->widthScale()));
+                widths << QStringLiteral("%1 %2").arg(columns.at(i).width).arg(kept ? QStringLiteral("kept")
+                                                                                    : QString::number(shown));
+            }
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    // Grown by the font as every given width is, no more and no less.
+    QCOMPARE(widths, (QStringList{"49 kept", "49 kept", "50 kept"}));
 }
 
 // Ins on an employee: the document window on the new document, an organisation

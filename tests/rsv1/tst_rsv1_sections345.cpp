@@ -275,6 +275,8 @@ private slots:
     void activityCodeTypedOrPicked();
     void section4ListFits_data();
     void section4ListFits();
+    void studentFiguresWhole_data();
+    void studentFiguresWhole();
 
 private:
     testkit::StandInMain m_main{QDate(2015, 10, 12), {1000, 700}};
@@ -996,6 +998,39 @@ void TestRsv1Sections345::section4ListFits()
                 faults << QStringLiteral("column %1 narrower than its title and values need").arg(i);
     });
     QCOMPARE(columns, 13);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRsv1Sections345::studentFiguresWhole_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2014") << 2014 << 14401;
+    QTest::newRow("2015") << 2015 << 15402;
+}
+
+// A student with amounts as long as their fields take and a long name: every amount
+// stands whole, the name gives way.
+void TestRsv1Sections345::studentFiguresWhole()
+{
+    QFETCH(int, form);
+    QFETCH(int, nmp);
+    const qint64 nmr = newReport(nmp);
+    db().execute(QStringLiteral("insert into A14RSV1E (NME, NMR, FM, IM, OT, SUMN, SUM1, SUM2, SUM3) values "
+                                "(gen_id(NMR_ID, 1), :N, :F, :I, :O, 999999999.99, 111273210.55, "
+                                "999999999.99, 888888888.88)"),
+                 {{"N", nmr},
+                  {"F", QStringLiteral("Константинопольская")},
+                  {"I", QStringLiteral("Александра")},
+                  {"O", QStringLiteral("Вячеславовна")}});
+    QStringList faults;
+    int rows = 0;
+    withList(form, QStringLiteral("50"), nmr, [&](TA14RSV1_list_fm *w) {
+        DBGrid *g = w->Frames.first()->g;
+        rows = g->model()->rowCount();
+        faults = testkit::cellFaults(g);
+    });
+    QCOMPARE(rows, 1);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
