@@ -378,19 +378,46 @@ QString Tz_Backup_bk::MissingDatabaseText()
 
 QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &target)
 {
+    const auto failed = [&](const QString &why) {
+        return QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
+             + QStringLiteral(" в ") + QDir::toNativeSeparators(target) + QStringLiteral(": ") + why;
+    };
+    // The copy is made under a name of its own beside the target and takes the
+    // target's name only once it is known to hold one moment of the database: a
+    // refused copy leaves an earlier backup of that name as it was.
+    const QFileInfo t(target);
+    const QString part = t.absolutePath() + QStringLiteral("/.") + t.fileName() + QStringLiteral(".part");
+    const QDateTime writtenBefore = QFileInfo(source).fileTime(QFileDevice::FileModificationTime);
     QString why;
-    if (CopyFileTo(source, target, &why))
-        return QString();
-    return QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
-         + QStringLiteral(" в ") + QDir::toNativeSeparators(target) + QStringLiteral(": ") + why;
+    if (!CopyFileTo(source, part, &why))
+        return failed(why.replace(part, target));
+    if (QFileInfo(source).fileTime(QFileDevice::FileModificationTime) != writtenBefore) {
+        // Someone attached or wrote while the file was read: the copy may hold pages
+        // of two moments.
+        QFile::remove(part);
+        QString text = QStringLiteral("Во время копирования файл базы данных изменялся (к нему подключился другой "
+                                      "пользователь): копия не записана, повторите, когда с базой данных никто "
+                                      "не работает");
+        if (t.exists())
+            text += QStringLiteral("; прежняя копия ") + QDir::toNativeSeparators(target)
+                  + QStringLiteral(" осталась как была");
+        return text;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(part);
+        return failed(FileWriteCause(target, err));
+    }
+    return QString();
 }
 
 int Tz_Backup_bk::OtherAttachments(QString *why)
 {
     if (why)
         why->clear();
-    if (zr_dm->DbMode != QLatin1String("fbclient"))
-        return 0;   // the embedded engine lets no other program in
+    // The embedded engine of another process (another copy of the program, a tool)
+    // can hold the same file: its attachment keeps this process's engine out.
+    const bool embedded = zr_dm->DbMode != QLatin1String("fbclient");
     zr_dm->StopBackgroundWork();   // the version check's attachment is the program's own
     // The program's own attachment, when it has one, is no other user.
     qint64 own = -1;
@@ -414,6 +441,12 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
     try {
         probe.attach(zr_dm->DatabaseName(), zr_dm->DbUser, zr_dm->DbPassword);
     } catch (const std::exception &e) {
+        if (embedded) {
+            const auto *fault = dynamic_cast<const DbError *>(&e);
+            if (fault && (fault->hasCode(FbCode::AlreadyOpened) || fault->hasCode(FbCode::FileInUse)))
+                return refused(DbHeldText(zr_dm->DbFilePath()));
+            return 0;   // nobody else holds it; the copy says what else stands in its way
+        }
         return refused(QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
                        + zr_dm->DbErrorText(e).trimmed());
     }
@@ -425,6 +458,11 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
             "select iif(CURRENT_USER = 'SYSDBA' or CURRENT_ROLE = 'RDB$ADMIN' or CURRENT_USER = "
             "(select trim(RDB$OWNER_NAME) from RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE'), 1, 0) "
             "from RDB$DATABASE")).toInt() == 1;
+        if (!seesEveryone && embedded) {
+            // Attached at all: no other process holds the file.
+            probe.detach();
+            return 0;
+        }
         if (!seesEveryone) {
             probe.detach();
             return refused(QStringLiteral("Пользователь ") + zr_dm->DbUser
@@ -462,15 +500,7 @@ QString Tz_Backup_bk::MakeBackup(const QString &target)
     const QString source = zr_dm->DbFilePath();
     const bool wasConnected = zr_dm->Connected;
     zr_dm->DetachForFileWork();
-    const QDateTime writtenBefore = QFileInfo(source).fileTime(QFileDevice::FileModificationTime);
     error = CopyDatabaseFile(source, target);
-    if (error.isEmpty() && QFileInfo(source).fileTime(QFileDevice::FileModificationTime) != writtenBefore) {
-        // Someone attached through the server while the file was read: the copy
-        // may hold pages of two moments.
-        QFile::remove(target);
-        error = QStringLiteral("Во время копирования файл базы данных изменялся (к нему подключился другой "
-                               "пользователь): копия удалена, повторите, когда с базой данных никто не работает");
-    }
     // A program that lost its database here says so; one that had none before (a
     // failed start) is told nothing new.
     const QString lost = zr_dm->Reconnect();

@@ -65,10 +65,10 @@ public:
     // Returns why no complete copy was made (empty when it was); a failed attach
     // afterwards is shown (and logged) on its own.
     static QString MakeBackup(const QString &target);
-    // In server mode, the other users' attachments to the database, counted by the
-    // server on an attachment of this check's own (also while the program is not
-    // connected); the program's own attachments are not counted. -1 when the server
-    // could not say, with the reason in `why`. 0 in embedded mode.
+    // The other users' attachments to the database, counted by the engine on an
+    // attachment of this check's own (also while the program is not connected); the
+    // program's own attachments are not counted. -1 when the server could not say,
+    // or in embedded mode when another process holds the file, with the reason in `why`.
     static int OtherAttachments(QString *why = nullptr);
     // "Нет файла базы данных <path>" when the database file is missing, else empty;
     // a folder this account may not read is named as such (the file may be there).
@@ -76,8 +76,10 @@ public:
     // Why this account cannot see `file`: its folder may not be read from it (the
     // server's own folder); empty when the file can be looked for.
     static QString UnreadableFolderText(const QString &file);
-    // Copies the database file for a backup: empty on success, else the message that
-    // names both files and the system's reason.
+    // Copies the database file for a backup, through a temporary file beside the
+    // target that replaces it only when the database was not written meanwhile: empty
+    // on success, else the message that names both files and the system's reason, or
+    // the change (an earlier file at `target` is then left as it was).
     static QString CopyDatabaseFile(const QString &source, const QString &target);
 
 protected:

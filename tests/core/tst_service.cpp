@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleOption>
@@ -39,8 +40,11 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +186,8 @@ private slots:
     void folderCheck();
 
     void backupCreateReplaceAndBadNames();
+    void refusedReplacementKeepsTheEarlierBackup_data();
+    void refusedReplacementKeepsTheEarlierBackup();
     void restoreRefused_data();
     void restoreRefused();
     void restoreReplacesTheDatabase();
@@ -714,6 +720,86 @@ void TstService::backupCreateReplaceAndBadNames()
         QVERIFY(!QFile::exists(ProgramFile("escape.fdb")));
     }
     QFile::remove(target);
+}
+
+void TstService::refusedReplacementKeepsTheEarlierBackup_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");   // after "Резервная копия данных НЕ создана:"; {DB}, {B}: the files
+    QTest::newRow("written during the copy")
+        << "written" << "Во время копирования файл базы данных изменялся (к нему подключился другой пользователь): "
+                        "копия не записана, повторите, когда с базой данных никто не работает; прежняя копия {B} "
+                        "осталась как была";
+    QTest::newRow("held by another process")
+        << "held" << "База данных открыта другой копией программы или другой программой:\n{DB}\nЗакройте ее и повторите."
+                     "\nЧтобы несколько пользователей работали с одной базой данных одновременно,"
+                     "\nвыберите в «Сервис» → «Программа» клиент-серверный вариант (сервер Firebird).";
+}
+
+// "Заменить" Да over a backup whose new copy is refused: the earlier backup stays
+// byte for byte and no part of the new one is left beside it. Refused are a database
+// written while it was read (another program attached meanwhile; here its time of
+// writing moves on) and one that another process holds with an embedded engine of
+// its own (the program, which could not attach at its start, is not connected).
+void TstService::refusedReplacementKeepsTheEarlierBackup()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString earlier = zr_dm->BackupDir() + "/b1.fdb";
+    writeFile(earlier, "earlier backup");
+    reason.replace("{DB}", dbFile()).replace("{B}", earlier);
+
+    QProcess holder;
+    std::atomic<bool> writing{true};
+    std::thread writer;
+    const auto stopWriting = qScopeGuard([&] {
+        writing = false;
+        if (writer.joinable())
+            writer.join();
+    });
+    if (cause == "held") {
+        zr_dm->DisconnectDatabase();
+        holder.start(HOLDDB_EXE, {dbFile()});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+    } else {
+        const QByteArray file = QFile::encodeName(dbFile());
+        writer = std::thread([&writing, file] {
+            while (writing)
+                ::utimensat(AT_FDCWD, file.constData(), nullptr, 0);
+        });
+    }
+    // The copy and the writer race: a copy the writer missed is made, and is tried again.
+    QString said;
+    for (int attempt = 0; attempt < 20 && said.isEmpty(); ++attempt) {
+        Tz_Backup_bk bk;
+        bk.show();
+        testkit::activate(&bk);
+        bk.eBackName->setFocus();
+        bk.eBackName->selectAll();
+        testkit::type(&bk, "b1");
+        bk.bSave->setFocus();
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);   // "Заменить резервную копию данных"
+        testkit::key(&bk, Qt::Key_Return);
+        QCOMPARE(answers.Seen.value(0).Text2, QString("Заменить резервную копию данных"));
+        if (answers.Seen.value(1).Text1 != "Резервная копия данных создана")
+            said = answers.Seen.value(1).Text2;
+        else
+            writeFile(earlier, "earlier backup");
+    }
+    if (cause == "held") {
+        // A restore over the held file is refused by the same cause.
+        QCOMPARE(Tz_Backup_fm::RestoreFrom(earlier), "Восстановление невозможно: б" + reason.mid(1));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(holder.exitCode(), 0);
+    }
+    QCOMPARE(said, "Резервная копия данных НЕ создана:\n" + reason);
+    QCOMPARE(readAll(earlier), QByteArray("earlier backup"));
+    QCOMPARE(QDir(zr_dm->BackupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"b1.fdb"}));
+    QFile::remove(earlier);
 }
 
 void TstService::restoreRefused_data()
