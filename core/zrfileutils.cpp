@@ -62,6 +62,11 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
     errno = 0;
     if (!out.open(QIODevice::WriteOnly))
         return writeFailed(errno);
+    // The copy keeps the source's rights (a program stays runnable), writable by its
+    // owner, from its first byte on: a database readable by its owner and group only
+    // is never open to everyone while its copy is written.
+    const QFile::Permissions rights = QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner;
+    out.setPermissions(rights);
     QByteArray chunk;
     for (;;) {
         errno = 0;
@@ -82,8 +87,7 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
     errno = 0;
     if (!out.commit())
         return writeFailed(errno);
-    // The copy keeps the source's rights (a program stays runnable), writable by its owner.
-    QFile::setPermissions(destination, QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner);
+    QFile::setPermissions(destination, rights);
     return true;
 }
 

@@ -419,6 +419,13 @@ bool TInstaller::InstallProgram()
     TProgIni installed(ProgramKey);
     installed.Read(stage);
     const QString dbFile = stage + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb");
+    // The database will hold names, SNILS, passports and incomes: readable and
+    // writable by its owner and group only, whatever rights the distribution gave
+    // every account to install from it (the engine makes a new database so too).
+    if (QFileInfo::exists(dbFile)
+        && !QFile::setPermissions(dbFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup))
+        return abandon(QStringLiteral("Невозможно установить права доступа файла базы данных ") + TargetDir
+                       + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb"));
     try {
         Database::prepareEmbedded();
         Database db;

@@ -668,6 +668,8 @@ void TstService::backupCreateReplaceAndBadNames()
     QDir().mkpath(zr_dm->BackupDir());
     const QString target = zr_dm->BackupDir() + "/b1.fdb";
     QFile::remove(target);
+    // A backup is readable by whom the database is, no more (not by every account).
+    QVERIFY(QFile::setPermissions(dbFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     {
         TPrms bag;
         bag.SetValue("btFocus", 1);
@@ -695,6 +697,7 @@ void TstService::backupCreateReplaceAndBadNames()
         copy.detach();
     }
     QCOMPARE(QDir(zr_dm->BackupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"b1.fdb"}));
+    QCOMPARE(QFileInfo(target).permissions(), QFileInfo(dbFile()).permissions());
 
     // An existing name asks first; "Нет" keeps the old file and the dialog.
     writeFile(target, "old backup");
@@ -1236,6 +1239,7 @@ void TstService::archiveCopy()
     QVERIFY(zr_dm->Connected && dm->qS_OFF.isActive());
 
     QVERIFY(QFileInfo(target + "/data/vertan.fdb").isFile());
+    QCOMPARE(QFileInfo(target + "/data/vertan.fdb").permissions(), QFileInfo(dbFile()).permissions());
     QVERIFY(QFileInfo(target + "/vertan").isExecutable());
     QCOMPARE(readAll(target + "/reports/sub/deep.xml"), QByteArray("deep"));
     for (const char *sub : {"archive", "backup", "buffer", "e-otch"})

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace setupkit;
@@ -189,6 +190,12 @@ void TestSetupCli::distVersionAndFirstStart()
     QCOMPARE(folder, dist + QStringLiteral("/home/Вертан 2019"));
     const QString db = folder + QStringLiteral("/data/vertan.fdb");
     QVERIFY(!selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
+    // Read by every account in the distribution; installed, by its owner and group only.
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dist + QStringLiteral("/vertan/data/vertan.fdb")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0644));
+    QCOMPARE(::stat(QFile::encodeName(db).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0660));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dist + QStringLiteral("/home"));
     // The stamp comes from a thread of the started program, after it connected: a slow
