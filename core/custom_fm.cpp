@@ -1,4 +1,5 @@
 #include "core/custom_fm.h"
+#include "core/zrfuncs.h"
 #include "core/zrguard.h"
 
 #include "platform/db/datasource.h"
@@ -12,6 +13,7 @@ TCustom_fm::TCustom_fm(QWidget *owner) : QDialog(owner)
     Prms = new TPrms;
     DataSource = new ::DataSource(nullptr, this);
     ZRInstallCommandGuard();     // no command runs past a figure the window refused
+    InstallDropDownMenuRules();  // a tool button's menu drops down on its first item
 }
 
 TCustom_fm::~TCustom_fm()

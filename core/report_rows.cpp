@@ -40,20 +40,60 @@ QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp, c
     return found;
 }
 
+namespace {
+
+// The values of `keys` on every line of `list`, line by line; none when a key is not
+// a field of the list.
+QList<QVariantList> linesByKeys(const DataSet *list, const QStringList &keys)
+{
+    QList<int> fields;
+    for (const QString &k : keys) {
+        const Field *f = list->findField(k);
+        if (!f)
+            return {};
+        fields << f->index();
+    }
+    QList<QVariantList> lines;
+    for (int row = 0; row < list->recordCount(); ++row) {
+        QVariantList values;
+        for (int f : fields)
+            values << list->valueAt(row, f);
+        lines << values;
+    }
+    return lines;
+}
+
+}
+
 void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport,
                       const QVariantList &wanted)
 {
     DisabledControlsScope quiet(*list);
     const int row = list->isEmpty() ? -1 : list->recNo();
+    const QStringList keyList = keys.split(QLatin1Char(';'));
     QVariantList values;
     if (!list->isEmpty())
-        for (const QString &k : keys.split(QLatin1Char(';')))
+        for (const QString &k : keyList)
             values << list->value(k);
+    const QList<QVariantList> before = list->isActive() ? linesByKeys(list, keyList) : QList<QVariantList>{};
     refreshReport();
     list->close();
     list->open();
     if (!wanted.isEmpty() && list->locate(keys, wanted))
         return;
+    // A line the command has just added (the only one the list did not hold before)
+    // is where the user goes on: a row made by Ins stays current.
+    if (!before.isEmpty()) {
+        const QList<QVariantList> after = linesByKeys(list, keyList);
+        int added = -1;
+        for (int r = 0; r < after.size(); ++r)
+            if (!before.contains(after[r]))
+                added = added < 0 ? r : -2;
+        if (added >= 0) {
+            list->setRecNo(added);
+            return;
+        }
+    }
     if (!values.isEmpty() && !list->locate(keys, values) && row >= 0)
         list->setRecNo(row);
 }

@@ -34,9 +34,10 @@ void CopyRows(Database &db, const QString &table, const QStringList &columns, co
 QVariant PreviousAccepted(Database &db, const QString &registerTable, int nmp, const QString &order);
 
 // Reads `list` anew after `refreshReport` and stands on the same line again: by the
-// values of `keys` (";"-separated field names), else by its place. With `wanted`
-// given (values of `keys`, a line just added) it stands on that line where the list
-// has it.
+// values of `keys` (";"-separated field names), else by its place. A line that was
+// not in the list before (the only one: a row the command added) is stood on
+// instead, and with `wanted` given (values of `keys`, a line just added) the line
+// `wanted` names where the list has it.
 void RereadListOnLine(DataSet *list, const QString &keys, const std::function<void()> &refreshReport,
                       const QVariantList &wanted = {});
 

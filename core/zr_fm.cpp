@@ -1,6 +1,7 @@
 #include "core/zr_fm.h"
 
 #include "core/zrcontrols.h"
+#include "core/zrfuncs.h"
 #include "core/zrguard.h"
 #include "platform/ui/guards.h"
 
@@ -128,6 +129,7 @@ Tzr_fm::Tzr_fm(QWidget *parent) : QDialog(parent)
     setFont(ZRSansFont(8));
     TabCounter = 0;
     ZRInstallCommandGuard();     // no command runs past a figure the window refused
+    InstallDropDownMenuRules();  // a tool button's menu drops down on its first item
 }
 
 Tzr_fm::~Tzr_fm()

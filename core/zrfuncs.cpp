@@ -669,74 +669,79 @@ QHash<QMenu *, bool> &menusRunning()
     return running;
 }
 
-// A drop-down menu opened from the keyboard shows no item chosen until an arrow key
-// chooses one; Return then would only choose the first item (the menu's own rule) and
-// the user had to press it twice. Here Return runs the first item that can run.
-class ReturnRunsFirstItem : public QObject {
+// The first item of `menu` that can run, or none.
+QAction *firstRunnableItem(const QMenu *menu)
+{
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+            return a;
+    return nullptr;
+}
+
+// A menu that drops down from a tool button of its window (not a sub-menu, not a
+// pop-up of the grid).
+bool dropsFromToolButton(const QMenu *menu)
+{
+    QWidget *owner = menu->parentWidget();
+    if (!owner || qobject_cast<QMenu *>(owner))
+        return false;
+    const QList<QToolButton *> buttons = owner->window()->findChildren<QToolButton *>();
+    return std::any_of(buttons.cbegin(), buttons.cend(), [menu](const QToolButton *b) { return b->menu() == menu; });
+}
+
+// A tool button's menu shows where Return and the arrows act however it dropped down
+// (a click on the button or its arrow, the button's key): its first item that can run
+// is highlighted, and one Return runs it. Return with no item highlighted (the mouse
+// moved off them) runs that first item too, where the menu's own rule would only
+// highlight it and a second Return was needed. A menu a window drops down again after
+// its command is left to the keys the window sends: they choose the item.
+class DropDownMenuRules : public QObject {
 public:
+    using QObject::QObject;
+
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress)
+        if (e->type() != QEvent::Show && e->type() != QEvent::KeyPress)
             return false;
+        auto *menu = qobject_cast<QMenu *>(o);
+        if (!menu || !dropsFromToolButton(menu))
+            return false;
+        QAction *first = firstRunnableItem(menu);
+        if (!first)
+            return false;
+        if (e->type() == QEvent::Show) {
+            if (PendingSyntheticKeys(nullptr) > 0)
+                return false;
+            if (first->menu()) {
+                // Made current by its key, not opened: the arrow opens a sub-menu's list.
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(menu, &down);
+            } else {
+                menu->setActiveAction(first);
+            }
+            return false;
+        }
         const int key = static_cast<QKeyEvent *>(e)->key();
-        auto *menu = static_cast<QMenu *>(o);
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || menu->activeAction())
-            return false;
-        const QList<QAction *> items = menu->actions();
-        const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction *a) {
-            return a->isVisible() && a->isEnabled() && !a->isSeparator();
-        });
-        if (first != items.cend())
-            menu->setActiveAction(*first);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !menu->activeAction())
+            menu->setActiveAction(first);
         return false;   // the menu runs its active item
     }
 };
-
-// A menu opened from the keyboard shows where Return and the arrows act: its first
-// item that can run is highlighted. Not for a menu the mouse opened, nor for one a
-// window reopens after its command: the keys it sends choose the item.
-void highlightFirstItem(QMenu *menu, QToolButton *button)
-{
-    if (button && button->underMouse())
-        return;
-    if (PendingSyntheticKeys(nullptr) > 0)
-        return;
-    for (QAction *a : menu->actions()) {
-        if (!a->isVisible() || !a->isEnabled() || a->isSeparator())
-            continue;
-        if (a->menu()) {
-            // Made current by its key, not opened: the arrow opens a sub-menu's list.
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(menu, &down);
-        } else {
-            menu->setActiveAction(a);
-        }
-        return;
-    }
-}
 
 // Shows the menu and waits until it is hidden again. Unlike QMenu::exec this does not
 // wait for a menu that was closed while it opened (the window system closes pop-ups
 // when the active window changes under them): exec would start its loop after the
 // loop's end had been asked, wait for ever on a hidden menu, and keep the window under
 // it from ever returning.
-void runMenu(QMenu *menu, const QPoint &at, QToolButton *button)
+void runMenu(QMenu *menu, const QPoint &at)
 {
     const QPointer<QMenu> alive(menu);
-    ReturnRunsFirstItem returnRuns;
-    menu->installEventFilter(&returnRuns);
-    const auto unfilter = qScopeGuard([&] {
-        if (alive)
-            alive->removeEventFilter(&returnRuns);
-    });
     QEventLoop loop;
     const QMetaObject::Connection hidden = QObject::connect(menu, &QMenu::aboutToHide, &loop, &QEventLoop::quit);
     const QMetaObject::Connection gone = QObject::connect(menu, &QObject::destroyed, &loop, &QEventLoop::quit);
     menu->popup(at);
-    if (alive && menu->isVisible()) {
-        highlightFirstItem(menu, button);
+    if (alive && menu->isVisible())
         loop.exec();
-    }
     QObject::disconnect(hidden);
     QObject::disconnect(gone);
 }
@@ -756,6 +761,15 @@ void PopUpOnGrid(DBGrid *g, QMenu *menu)
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(g, &QWidget::customContextMenuRequested, menu,
                      [g, menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
+}
+
+void InstallDropDownMenuRules()
+{
+    static QPointer<DropDownMenuRules> installed;
+    if (installed || !qApp)
+        return;
+    installed = new DropDownMenuRules(qApp);
+    qApp->installEventFilter(installed);
 }
 
 void DropDownToolButton(const QPoint &origin, QToolButton *button)
@@ -781,7 +795,7 @@ void DropDownToolButton(const QPoint &origin, QToolButton *button)
         HoldSyntheticKeys(false);
         menusRunning().insert(menu, false);
         button->setDown(true);
-        runMenu(menu, QPoint(origin.x() + button->x(), origin.y() + button->y() + button->height()), button);
+        runMenu(menu, QPoint(origin.x() + button->x(), origin.y() + button->y() + button->height()));
         again = menusRunning().take(menu);
         if (!alive) {
             HoldSyntheticKeys(false);

@@ -153,6 +153,11 @@ void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QW
 // Shows the button pressed, pops its menu up under it (origin = the window's client
 // area on the screen) and shows it released again.
 void DropDownToolButton(const QPoint &origin, QToolButton *button);
+// However a tool button's menu drops down (a click, its arrow, its key), its first item
+// that can run is highlighted and one Return runs it; a menu a window drops down again
+// after its command is left to the keys it sends. Installed for the program once
+// (later calls do nothing); the base windows install it.
+void InstallDropDownMenuRules();
 // The grid's pop-up menu on the right button, where the button was pressed.
 void PopUpOnGrid(DBGrid *g, QMenu *menu);
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,6 +119,34 @@ bool isCommandButton(QObject *o)
     return !qobject_cast<QTabBar *>(b->parentWidget());          // a tab bar's scroll arrows
 }
 
+// The list box `w` is or stands in (an editable box's own text field), when a press or
+// a key there would open its list or change its choice; none otherwise.
+QComboBox *listBoxOf(QObject *o)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    auto *box = qobject_cast<QComboBox *>(w);
+    if (!box && w)
+        box = qobject_cast<QComboBox *>(w->parentWidget());
+    if (!box || !box->isEnabled())
+        return nullptr;
+    if (auto *z = dynamic_cast<ZRCaptioned *>(box); z && z->isReadOnlyEdit())
+        return nullptr;
+    return box;
+}
+
+// A key on a list box that opens its list or changes its choice (F4, Alt+Down, Space,
+// a letter, its drop-down button's Ins ...); Tab, Esc and the keys that only move the
+// keyboard on (Up, Down, Enter) are none.
+bool listKey(const QKeyEvent *k)
+{
+    const int key = k->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || key == Qt::Key_Shift
+        || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return false;
+    const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return !(plain && QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter}.contains(key));
+}
+
 // The item a key would run in an open menu, or none.
 QAction *menuItemForKey(QMenu *m, const QKeyEvent *k)
 {
@@ -178,7 +207,7 @@ public:
                 // A press given to the widget itself (a program's or a test's own):
                 // the keyboard has moved with it already.
                 auto *w = qobject_cast<QWidget *>(o);
-                if (!w || !(qobject_cast<QTabBar *>(w) || isCommandButton(w)))
+                if (!w || !(qobject_cast<QTabBar *>(w) || isCommandButton(w) || listBoxOf(w)))
                     return false;
                 if (m_refusedFor && QApplication::focusWidget() == m_refusedFor
                     && (w == m_refusedFor || m_refusedFor->isAncestorOf(w))) {
@@ -198,7 +227,7 @@ public:
                 return false;
             const QPoint at = m->position().toPoint();
             for (QWidget *w = top->childAt(at); w && w != top; w = w->parentWidget())
-                if (qobject_cast<QTabBar *>(w) || isCommandButton(w))
+                if (qobject_cast<QTabBar *>(w) || isCommandButton(w) || listBoxOf(w))
                     return pressStops(w, w->mapFrom(top, at));
             return false;
         }
@@ -214,6 +243,8 @@ public:
             if (isCommandButton(o))
                 return QList<int>{Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter}.contains(k->key())
                        && !discards(o) && stops(o);
+            if (QComboBox *box = listBoxOf(o))
+                return listKey(k) && stops(box);
             return pageKey(o, k) && stops(o);
         }
         default:

@@ -194,16 +194,13 @@ void TA17RSV_doc::RunCommand(const std::function<void()> &command)
 void TA17RSV_doc::Reread()
 {
     ::DataSet *l = list();
-    const int row = l->recNo();
-    if (header()->isActive() && !header()->isEditing())
-        header()->refresh();
-    A17RSV_dm->qA17RSVA->reopen();
-    l->close();
-    l->open();
-    if (!l->isEmpty()) {
-        l->setRecNo(row);
+    reportrows::RereadListOnLine(l, S("RAZ;NMA"), [this] {
+        if (header()->isActive() && !header()->isEditing())
+            header()->refresh();
+        A17RSV_dm->qA17RSVA->reopen();
+    });
+    if (!l->isEmpty())
         g->selectionModel()->setCurrentIndex(g->model()->index(l->recNo(), 0), QItemSelectionModel::NoUpdate);
-    }
 }
 
 void TA17RSV_doc::aEntExecute()

@@ -24,6 +24,7 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +32,9 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
 #include <memory>
 
 #ifndef Q_MOC_RUN
@@ -127,6 +131,31 @@ QStringList listFaults(QWidget *w, const QString &where)
     return faults;
 }
 
+// The item highlighted in the menu that `drop` drops down, once the keys the program
+// sent itself have arrived ("(no item)" for none, "(no menu)" when none drops); the
+// menu is closed again.
+QString highlightedOnDrop(const std::function<void()> &drop)
+{
+    QString item = QStringLiteral("(no menu)");
+    bool seen = false;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (seen || !menu || PendingSyntheticKeys() > 0)
+            return;
+        seen = true;
+        item = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
+        menu->close();
+    });
+    probe.start();
+    drop();
+    QTest::qWaitFor([&] { return seen; }, 1000);
+    probe.stop();
+    testkit::settle();
+    return item;
+}
+
 }
 
 class TestRegisters : public QObject {
@@ -141,6 +170,8 @@ private slots:
     void registersTakeTheArrowKeys();
     void listsShowTheirFiguresWhole_data();
     void listsShowTheirFiguresWhole();
+    void toolMenusDropOnTheirFirstItem_data();
+    void toolMenusDropOnTheirFirstItem();
     void mainMenuBarKeys();
 
 private:
@@ -154,6 +185,9 @@ private:
     // The register's current row, once Down or Up have been pressed.
     int rowAfter(int key);
     void openByKeys(int top);
+    // Return on the register's row: `look` at the report window it opens, which Esc
+    // then closes; Esc closes the register.
+    void throughReportWindow(const std::function<void(QWidget *)> &look);
 
     QString m_dbPath;
     std::unique_ptr<QTemporaryDir> m_prog;
@@ -317,6 +351,19 @@ void TestRegisters::registersTakeTheArrowKeys()
     QVERIFY(!module());
 }
 
+void TestRegisters::throughReportWindow(const std::function<void(QWidget *)> &look)
+{
+    testkit::whenModal([this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); },
+                       [&look](QWidget *w) {
+                           look(w);
+                           QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                       });
+    press(Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
+}
+
 void TestRegisters::listsShowTheirFiguresWhole_data()
 {
     QTest::addColumn<int>("top");
@@ -349,16 +396,59 @@ void TestRegisters::listsShowTheirFiguresWhole()
     if (QTest::currentTestFailed())
         return;
     QStringList faults = listFaults(module(), QStringLiteral("register"));
-    testkit::whenModal([this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); },
-                       [&faults](QWidget *w) {
-                           faults << listFaults(w, QString::fromLatin1(w->metaObject()->className()));
-                           QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
-                       });
-    press(Qt::Key_Return);
-    QCOMPARE(testkit::pendingSteps(), 0);
-    press(Qt::Key_Escape);
-    QVERIFY(!module());
+    throughReportWindow(
+        [&faults](QWidget *w) { faults << listFaults(w, QString::fromLatin1(w->metaObject()->className())); });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRegisters::toolMenusDropOnTheirFirstItem_data()
+{
+    listsShowTheirFiguresWhole_data();
+}
+
+// Every registered family's report window (Return on a formed report of its
+// register): each menu of its tool buttons, dropped down by a click on the button and
+// by the button's key, shows its first item that can run highlighted, so that one
+// Return runs it.
+void TestRegisters::toolMenusDropOnTheirFirstItem()
+{
+    QFETCH(int, top);
+    makeReport[top](5);
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    ::DataSet *reg = module()->Register();
+    db().execute(QStringLiteral("update %1 set STS = '*' where NMR = :N").arg(reg->table().table),
+                 {{"N", reg->value(QStringLiteral("NMR"))}});
+    reg->refresh();
+    QStringList faults, dropped;
+    throughReportWindow([&](QWidget *w) {
+        testkit::settle();
+        const QString window = QString::fromLatin1(w->metaObject()->className());
+        for (QToolButton *b : w->findChildren<QToolButton *>()) {
+            if (!b->menu() || !b->isVisible() || !b->isEnabled())
+                continue;
+            QString first = QStringLiteral("(no item)");
+            for (QAction *a : b->menu()->actions())
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                    first = a->text();
+                    break;
+                }
+            const auto check = [&](const QString &how, const std::function<void()> &drop) {
+                dropped << b->objectName() + QLatin1Char(' ') + how;
+                const QString shown = highlightedOnDrop(drop);
+                if (shown != first)
+                    faults << QStringLiteral("%1 %2 by %3: \"%4\", not \"%5\"").arg(window, b->objectName(), how, shown, first);
+            };
+            check(QStringLiteral("click"), [b] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+            if (QAction *a = b->defaultAction(); a && !a->shortcut().isEmpty()) {
+                const QKeyCombination k = a->shortcut()[0];
+                check(a->shortcut().toString(), [w, k] { testkit::key(w, k.key(), k.keyboardModifiers()); });
+            }
+        }
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(dropped.join(QLatin1Char(' ')).contains(QStringLiteral("tbPrn")), qPrintable(dropped.join(QStringLiteral(", "))));
 }
 
 // The main menu bar by the keys it takes: Right along the bar, Down drops a menu down

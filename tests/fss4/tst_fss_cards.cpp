@@ -281,19 +281,23 @@ void TestFssCards::commandsWaitForARefusedFigure_data()
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("2014 workers") << 2014 << "eKL1" << "1 234 567";
-    QTest::newRow("2017 correction number") << 2017 << "eKOR" << "1234";
+    QTest::addColumn<QString>("command");   // one of the commands tried
+    const QString save = QStringLiteral("key Ctrl+Return (Сохранить)");
+    QTest::newRow("2014 workers") << 2014 << "eKL1" << "1 234 567" << save;
+    QTest::newRow("2016 workers, a fraction") << 2016 << "eKL1" << "7,6" << "list cSH1 click";
+    QTest::newRow("2017 correction number") << 2017 << "eKOR" << "1234" << save;
 }
 
-// A figure too long for its field standing in the report's card, opened from the
-// register with Backspace: no command of the card (its keys, buttons, menus, read
-// from the card itself) runs past it, nothing is written, the figure stays with the
-// keyboard in it.
+// A figure too long for its field (or a fraction of workers) standing in the report's
+// card, opened from the register with Backspace: no command of the card (its keys,
+// buttons, menus, list boxes, read from the card itself) runs past it, nothing is
+// written, the figure stays with the keyboard in it.
 void TestFssCards::commandsWaitForARefusedFigure()
 {
     QFETCH(int, year);
     QFETCH(QString, editor);
     QFETCH(QString, typed);
+    QFETCH(QString, command);
     const qint64 nmr = newReport(quarter(year, 2), QDate(year, 7, 1));
     const QString before = testkit::programState();
     TAFSS4_mf mf;
@@ -310,7 +314,7 @@ void TestFssCards::commandsWaitForARefusedFigure()
     testkit::settle();
     QCOMPARE(testkit::failedSteps(), 0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+    QVERIFY2(tried.contains(command), qPrintable(tried.join(QStringLiteral(", "))));
     QCOMPARE(testkit::programState(), before);
 }
 

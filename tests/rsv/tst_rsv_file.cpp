@@ -957,10 +957,15 @@ void TestRsvFile::reportWindowTariffsAndForming()
     QCOMPARE(answers.Seen.last().Text2 + '/' + answers.Seen.last().Text3, QStringLiteral("= Повтор =/Тариф"));
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), key), 1);
     chooseTariff(QStringLiteral("06"));
+    A17RSV_dm->qA17RSV_DOC->first();
     doc.aInsExecute();
     testkit::settle();
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVA where NMR = :N"), key), 2);
     QCOMPARE(A17RSV_dm->qA17RSV_DOC->recordCount(), lines + 1);
+    // The list and its grid stand on the new tariff's line.
+    QCOMPARE(A17RSV_dm->qA17RSV_DOC->value(QStringLiteral("NMA")),
+             db().selectValue(QStringLiteral("select NMA from A17RSVA where NMR = :N and TAR = '06'"), key));
+    QCOMPARE(doc.g->currentIndex().row(), A17RSV_dm->qA17RSV_DOC->recNo());
 
     // Forming a report the tax office would refuse: the reasons, nothing formed.
     set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"IFNS2", "77"}});

@@ -297,6 +297,8 @@ private slots:
     void sectionListAsDrawn_data();
     void sectionListAsDrawn();
     void newRowThroughEditor();
+    void newRowStaysCurrent_data();
+    void newRowStaysCurrent();
     void formedRefusesInsDel();
     void onlyRowNotDeleted();
     void formAndUnform_data();
@@ -487,6 +489,46 @@ void TestRsv1Report::newRowThroughEditor()
         QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1A where NMR = :N"), {{"N", nmr}}), post ? 2 : 1);
         QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1A where NMA = :K"), {{"K", g_calls[0].key}}), post ? 1 : 0);
     }
+}
+
+void TestRsv1Report::newRowStaysCurrent_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2014") << 14402;
+    QTest::newRow("2015") << 15402;
+}
+
+// From the list's first line, Ins, each kind of line the choice offers ("21", "24")
+// and its editor saving the new row: the list and its grid stand on the new line,
+// drawn highlighted.
+void TestRsv1Report::newRowStaysCurrent()
+{
+    QFETCH(int, nmp);
+    Fixture f(newReport(nmp, 1, true, 0, 0));
+    g_post = true;
+    int offered = 1;
+    for (int i = 0; i < offered; ++i) {
+        g_calls.clear();
+        QString chosen;
+        when<TOper_fm>([&](TOper_fm *p) {
+            offered = p->qOper->recordCount();
+            p->qOper->setRecNo(i);
+            chosen = p->qOper->value(QStringLiteral("T")).toString();
+            p->Choose();
+        });
+        testkit::activate(f.w.get());
+        f.w->g->setFocus();
+        f.list()->first();
+        testkit::key(f.w->g, Qt::Key_Insert);
+        testkit::settle();
+        QCOMPARE(g_calls.size(), 1);
+        QCOMPARE(f.list()->value(QStringLiteral("RAZ")).toString(), chosen);
+        QCOMPARE(f.list()->value(QStringLiteral("NMA")), g_calls[0].key);
+        QCOMPARE(f.w->g->currentIndex().row(), f.list()->recNo());
+        QVERIFY(testkit::highlightedPixels(f.w->g) > 0);
+    }
+    g_post = false;
+    QCOMPARE(offered, 2);
 }
 
 void TestRsv1Report::formedRefusesInsDel()

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 
 namespace testkit {
@@ -76,6 +78,9 @@ QString folderState(const QString &folder)
 struct Command {
     QString name;
     std::function<void()> run;
+    QPointer<QComboBox> list;       // a list box whose choice the command must leave
+    int choice = -1;                // its choice before
+    bool mayDoNothing = false;      // passes too when nothing at all happens (a wheel)
 };
 
 bool discards(QObject *o)
@@ -182,6 +187,44 @@ QList<Command> commandsOf(QWidget *window, QWidget *editor)
                 QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         });
     }
+    // A list box opens its list by a click, Alt+Down or F4, and a wheel turned over it
+    // would change its choice.
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        auto *z = dynamic_cast<ZRCaptioned *>(box);
+        if (box == editor || box->window() != window || !box->isVisibleTo(window) || !box->isEnabled()
+            || (z && z->isReadOnlyEdit()))
+            continue;
+        const QString name = QStringLiteral("list %1").arg(box->objectName());
+        const QPointer<QComboBox> b(box);
+        const auto addList = [&](const QString &how, std::function<void()> run, bool mayDoNothing = false) {
+            if (seen.contains(name + how))
+                return;
+            seen.insert(name + how);
+            commands.append({name + how, std::move(run), b, box->currentIndex(), mayDoNothing});
+        };
+        addList(QStringLiteral(" click"), [b] {
+            if (b)
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        });
+        addList(QStringLiteral(" Alt+Down"), [b] {
+            if (b)
+                QTest::keyClick(b, Qt::Key_Down, Qt::AltModifier);
+        });
+        addList(QStringLiteral(" F4"), [b] {
+            if (b)
+                QTest::keyClick(b, Qt::Key_F4);
+        });
+        addList(QStringLiteral(" wheel"), [b] {
+            if (!b)
+                return;
+            const QPointF at = b->rect().center();
+            for (int notch : {-120, 120}) {
+                QWheelEvent turn(at, b->mapToGlobal(at), {}, {0, notch}, Qt::NoButton, Qt::NoModifier,
+                                 Qt::NoScrollPhase, false);
+                QApplication::sendEvent(b, &turn);
+            }
+        }, true);
+    }
     for (QTabBar *bar : window->findChildren<QTabBar *>())
         for (int i = 0; i < bar->count(); ++i)
             if (i != bar->currentIndex() && bar->window() == window)
@@ -254,8 +297,11 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
             messages << QStringList{answers.Seen[i].Text1, answers.Seen[i].Text2, answers.Seen[i].Text3}
                             .join(QLatin1Char(' '))
                             .simplified();
-        if (messages.size() != 1 || !messages[0].contains(refusal.simplified()))
+        if (!(c.mayDoNothing && messages.isEmpty())
+            && (messages.size() != 1 || !messages[0].contains(refusal.simplified())))
             wrong << QStringLiteral("said [%1]").arg(messages.join(QStringLiteral(" | ")));
+        if (c.list && c.list->currentIndex() != c.choice)
+            wrong << QStringLiteral("changed the list's choice to \"%1\"").arg(c.list->currentText());
         if (!opened.isEmpty())
             wrong << QStringLiteral("opened %1").arg(opened.join(QStringLiteral(", ")));
         if (!window->isVisible())

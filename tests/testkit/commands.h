@@ -2,7 +2,8 @@
 // Every command of a window tried while a figure the window refused stands in one of
 // its editors, reached as a user reaches it: each key of an action that works from
 // that editor, each item of the window's menus chosen by Return, each push button and
-// tool button clicked, each other page of its tab widgets clicked. The commands are
+// tool button clicked, each other page of its tab widgets clicked, each list box
+// clicked, opened by Alt+Down and F4 and turned by the wheel. The commands are
 // read from the window as it is shown, so a command added to it is tried too.
 //
 //     Tzr_dlgAnswers answers;                       // before the window is shown
