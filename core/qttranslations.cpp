@@ -10,16 +10,28 @@ namespace {
 const char *const kCatalogue = "qtbase_ru";
 const char *const kLeftovers = "latinLeftovers";
 
-// Qt's Russian catalogue keeps "OK" in Latin letters on every standard button; a
-// user reads it in Cyrillic like every other text of the program.
+// What Qt's Russian catalogue leaves in English: "OK" in Latin letters on every
+// standard button, and the kinds of entries in the file and folder dialogs ("Folder"
+// in the type column, whose context the catalogue does not know). A user reads them
+// in Cyrillic like every other text of the program.
 class LatinLeftovers : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
-    QString translate(const char *, const char *source, const char *, int) const override
+    QString translate(const char *context, const char *source, const char *, int) const override
     {
-        if (source && (qstrcmp(source, "OK") == 0 || qstrcmp(source, "&OK") == 0))
+        if (!source)
+            return QString();
+        if (qstrcmp(source, "OK") == 0 || qstrcmp(source, "&OK") == 0)
             return QStringLiteral("ОК");
+        if (context && qstrcmp(context, "QAbstractFileIconProvider") == 0) {
+            if (qstrcmp(source, "Folder") == 0)
+                return QStringLiteral("Папка");
+            if (qstrcmp(source, "Drive") == 0)
+                return QStringLiteral("Диск");
+            if (qstrcmp(source, "Unknown") == 0)
+                return QStringLiteral("Неизвестно");
+        }
         return QString();
     }
 };

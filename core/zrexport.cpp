@@ -4,9 +4,9 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrfiledialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -235,7 +235,7 @@ void ChooseExportFolder(TZREditEh *edit)
 {
     const QString current = edit->text();
     const QString start = QFileInfo(current).isDir() ? current : QString();
-    const QString dir = QFileDialog::getExistingDirectory(edit->window(), QString(), start, QFileDialog::ShowDirsOnly);
+    const QString dir = ZRChooseFolder(edit->window(), QString(), start);
     if (!dir.isEmpty())
         edit->setText(dir);
 }

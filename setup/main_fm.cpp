@@ -1,9 +1,9 @@
 #include "setup/main_fm.h"
 
 #include "setup/zrdlgform.h"
+#include "core/zrfiledialog.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -142,7 +142,7 @@ void TMain_fm::ePathEditButtons0Click()
 {
     if (Running() || pcWizard->currentWidget() != tsStart)
         return;
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), ePath->text());
+    const QString dir = ZRChooseFolder(this, QString(), ePath->text());
     if (!dir.isEmpty())
         ePath->setText(dir);
 }

@@ -7,10 +7,10 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrfiledialog.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -205,25 +205,17 @@ QString Tz_Progr_bk::RelativeToProgram(const QString &fullName)
 void Tz_Progr_bk::ChooseDbFile()
 {
     const QString start = FullPath(eDBPath->text());
-    QFileDialog dialog(this, QStringLiteral("Файл базы данных:"), QFileInfo(start).path(),
-                       QStringLiteral("FB Database (*.fdb)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("fdb"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    eDBPath->setText(RelativeToProgram(dialog.selectedFiles().first()));
+    const QString file = ZRChooseFile(this, QStringLiteral("Файл базы данных:"), QFileInfo(start).path(),
+                                      QStringLiteral("FB Database (*.fdb)"), QStringLiteral("fdb"));
+    if (!file.isEmpty())
+        eDBPath->setText(RelativeToProgram(file));
 }
 
 void Tz_Progr_bk::ChooseFolder(TZREditEh *edit, const QString &title)
 {
-    QFileDialog dialog(this, title, FullPath(edit->text()));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    edit->setText(RelativeToProgram(dialog.selectedFiles().first()));
+    const QString dir = ZRChooseFolder(this, title, FullPath(edit->text()));
+    if (!dir.isEmpty())
+        edit->setText(RelativeToProgram(dir));
 }
 
 bool Tz_Progr_bk::TestConnection()

@@ -17,6 +17,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrexport.h"
 #include "core/zrfileutils.h"
 #include "core/zrapplication.h"
 #include "core/books/z_about_bk.h"
@@ -29,6 +30,8 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -46,6 +49,7 @@
 #include <pwd.h>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -173,6 +177,8 @@ private slots:
     void relativeToProgram();
     void settingsWrittenAndReadBack();
     void settingsModeControls();
+    void fileDialogsInRussian_data();
+    void fileDialogsInRussian();
     void settingsRefused_data();
     void settingsRefused();
     void settingsNotWritten_data();
@@ -447,6 +453,103 @@ void TstService::settingsModeControls()
         QCOMPARE(browse(edit->EditButtons.value(0)), title);
     bk.cDBMode->setCurrentIndex(1);
     QCOMPARE(browse(bk.aSpravDirBrowse), QString("no dialog"));
+}
+
+void TstService::fileDialogsInRussian_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<bool>("files");      // the dialog lists files as well as folders
+    QTest::newRow("settings: database file") << "database" << true;
+    QTest::newRow("settings: export folder") << "settings folder" << false;
+    QTest::newRow("export dialog: folder") << "export folder" << false;
+}
+
+// Whatever the system's locale (the tests run under C), the program's file and folder
+// dialogs say "Папка", write dates and sizes as a Russian user reads them, and show
+// every title and value of their columns whole at first size.
+void TstService::fileDialogsInRussian()
+{
+    QFETCH(QString, site);
+    QFETCH(bool, files);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/Отчеты"), file = dir.path() + QStringLiteral("/копия.fdb");
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(file, QByteArray(1536, 'x'));
+    const QDateTime stamp(QDate(2019, 4, 14), QTime(9, 5));
+    for (const QString &path : {folder, file}) {
+        struct timeval times[2] = {{stamp.toSecsSinceEpoch(), 0}, {stamp.toSecsSinceEpoch(), 0}};
+        QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
+    }
+    QStringList faults;
+    bool seen = false;
+    testkit::when<QFileDialog>([&](QFileDialog *d) {
+        seen = true;
+        auto *tree = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(tree && tree->model());
+        QAbstractItemModel *m = tree->model();
+        const auto rowOf = [&](const QString &name) {
+            const QModelIndex root = tree->rootIndex();
+            for (int r = 0; r < m->rowCount(root); ++r)
+                if (m->index(r, 0, root).data().toString() == name)
+                    return m->index(r, 0, root);
+            return QModelIndex();
+        };
+        const bool listed = QTest::qWaitFor([&] {
+            return rowOf(QStringLiteral("Отчеты")).isValid() && (!files || rowOf(QStringLiteral("копия.fdb")).isValid());
+        });
+        if (!listed) {
+            faults << QStringLiteral("the dialog does not list %1").arg(dir.path());
+            d->reject();
+            return;
+        }
+        QTest::qWait(50);   // the columns are fitted once the folder is read
+        const auto cell = [&](const QString &name, int column) {
+            const QModelIndex i = rowOf(name);
+            return m->index(i.row(), column, i.parent()).data().toString();
+        };
+        const auto expect = [&](const QString &what, const QString &shown, const QString &wanted) {
+            if (shown != wanted)
+                faults << QStringLiteral("%1: \"%2\", not \"%3\"").arg(what, shown, wanted);
+        };
+        expect(QStringLiteral("the folder's type"), cell(QStringLiteral("Отчеты"), 2), QStringLiteral("Папка"));
+        expect(QStringLiteral("the folder's date"), cell(QStringLiteral("Отчеты"), 3), QStringLiteral("14.04.2019 09:05"));
+        if (files) {
+            expect(QStringLiteral("the file's size"), cell(QStringLiteral("копия.fdb"), 1), QStringLiteral("1,5 КБ"));
+            expect(QStringLiteral("the file's date"), cell(QStringLiteral("копия.fdb"), 3), QStringLiteral("14.04.2019 09:05"));
+        }
+        QHeaderView *h = tree->header();
+        const QStringList titles{QStringLiteral("Имя"), QStringLiteral("Размер"), QStringLiteral("Тип"),
+                                 QStringLiteral("Дата изменения")};
+        for (int c = 1; c < 4; ++c) {
+            expect(QStringLiteral("column %1's title").arg(c), m->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            const int need = std::max(h->sectionSizeHint(c), static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(c));
+            if (h->sectionSize(c) < need)
+                faults << QStringLiteral("column \"%1\" %2 pixels wide, its title and values need %3")
+                              .arg(titles[c]).arg(h->sectionSize(c)).arg(need);
+        }
+        if (h->length() > tree->viewport()->width())
+            faults << QStringLiteral("the columns (%1 pixels) run past the list (%2)").arg(h->length()).arg(tree->viewport()->width());
+        d->reject();
+    });
+    if (site == QLatin1String("export folder")) {
+        TZREditEh edit;
+        edit.setText(dir.path());
+        ChooseExportFolder(&edit);
+    } else {
+        Tz_Progr_bk bk;
+        bk.show();
+        if (site == QLatin1String("database")) {
+            bk.eDBPath->setText(dir.path() + QStringLiteral("/none.fdb"));
+            bk.aDBPathBrowse->trigger();
+        } else {
+            bk.eEotchDir->setText(dir.path());
+            bk.eEotchDir->EditButtons.value(0)->trigger();
+        }
+    }
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QVERIFY(seen);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TstService::settingsRefused_data()
