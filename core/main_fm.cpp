@@ -7,7 +7,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrapplication.h"
-#include "platform/common/childprocess.h"
+#include "core/zropen.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
@@ -608,7 +608,7 @@ void TMain_fm::closeEvent(QCloseEvent *e)
 
 void TMain_fm::lSiteClick()
 {
-    childprocess::openUrl(QUrl(SiteAddress()));
+    OpenWithSystem(SiteAddress(), this);
 }
 
 bool TMain_fm::eventFilter(QObject *watched, QEvent *e)

@@ -38,6 +38,9 @@ const int TextWidth = 370;
 const int LineHeight = 17;
 const int LineTops[3] = {8, 27, 46};
 const int TextBottomMargin = 11;          // below the third line of the text panel
+// The least room between a message's text and the sides of its box: a long line
+// wraps this far in from both edges, never on them.
+const int TextMargin = 12;
 // Room for the window frame and title bar while the window system has not told us
 // their size yet (the dialog not shown).
 const QSize FrameAllowance(16, 40);
@@ -121,6 +124,15 @@ QWidget *windowInUse()
     return only;
 }
 
+// Puts `label` at `r` in a text panel `panelWidth` wide; where the label comes nearer
+// than TextMargin to a side of the panel, its text keeps that margin inside it.
+void placeLabel(QLabel *label, const QRect &r, int panelWidth)
+{
+    label->setGeometry(r);
+    label->setContentsMargins(std::max(0, TextMargin - r.left()), 0,
+                              std::max(0, TextMargin - (panelWidth - 1 - r.right())), 0);
+}
+
 QPushButton *makeButton(QWidget *parent, int left, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -191,23 +203,21 @@ void Tzr_dlg::ShowTexts()
     lText1->setText(breakablePaths(Text1));
     lText2->setText(breakablePaths(Text2));
     lText3->setText(breakablePaths(Text3));
-    if (FitsStandard())
-        LayoutStandard();
-    else
+    LayoutStandard();
+    if (!FitsStandard())
         LayoutGrown();
 }
 
+// Laid out the standard way, every text has room: no word wider than its label's
+// text width, no more rows than its label holds (each of three lines one row).
 bool Tzr_dlg::FitsStandard() const
 {
     const QFontMetrics fm(lText2->font());
-    if (Text1.isEmpty() && Text3.isEmpty())   // the one line fills the whole panel
-        return widestWord(lText2->font(), lText2->text()) <= ClientWidth
-               && lText2->heightForWidth(ClientWidth) <= ClientHeight - EndHeight;
-    // Each line of its own: one row of text at most.
     for (const QLabel *l : {lText1, lText2, lText3}) {
         if (l->text().isEmpty())
             continue;
-        if (widestWord(l->font(), l->text()) > TextWidth || l->heightForWidth(TextWidth) > std::max(LineHeight, fm.height()))
+        if (widestWord(l->font(), l->text()) > l->contentsRect().width()
+            || l->heightForWidth(l->width()) > std::max(l->height(), fm.height()))
             return false;
     }
     return true;
@@ -223,12 +233,12 @@ void Tzr_dlg::LayoutStandard()
     pText->setGeometry(0, 0, ClientWidth, ClientHeight - EndHeight);
     QLabel *labels[3] = {lText1, lText2, lText3};
     for (int i = 0; i < 3; ++i) {
-        labels[i]->setGeometry(TextLeft, LineTops[i], TextWidth, LineHeight);
+        placeLabel(labels[i], QRect(TextLeft, LineTops[i], TextWidth, LineHeight), ClientWidth);
         labels[i]->setAlignment(Qt::AlignCenter);
         labels[i]->setVisible(true);
     }
     if (Text1.isEmpty() && Text3.isEmpty())
-        lText2->setGeometry(pText->rect());      // one line, centred both ways
+        placeLabel(lText2, pText->rect(), ClientWidth);      // one line, centred both ways
     pEnd->setGeometry(0, ClientHeight - EndHeight, ClientWidth, EndHeight);
     PlaceButtons(ClientWidth);
 }
@@ -247,11 +257,12 @@ void Tzr_dlg::LayoutGrown()
     const int maxWidth = std::max(ClientWidth, widest - frame.width());
     const int maxHeight = std::max(ClientHeight, area.height() - frame.height());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sbText);
-    const int margins = ClientWidth - TextWidth;   // 6 left, 12 right
+    const int margins = 2 * TextMargin;
 
     QLabel *labels[3] = {lText1, lText2, lText3};
     int natural = TextWidth, unbreakable = 0;
     for (QLabel *l : labels) {
+        l->setContentsMargins(0, 0, 0, 0);   // the labels stand TextMargin in
         natural = std::max(natural, widestLine(fm, l->text()) + 1);
         unbreakable = std::max(unbreakable, widestWord(l->font(), l->text()) + 1);
     }
@@ -297,7 +308,7 @@ void Tzr_dlg::LayoutGrown()
             continue;
         }
         const int h = std::max(LineHeight, l->heightForWidth(labelWidth));
-        l->setGeometry(TextLeft, y, labelWidth, h);
+        placeLabel(l, QRect(TextMargin, y, labelWidth, h), panelWidth);
         // Text wider than the view starts at its left edge, where the view opens;
         // centred, a short line would stand out of sight.
         l->setAlignment(horizontal ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
@@ -476,8 +487,9 @@ int showMessageOver(QWidget *control, int align, const std::function<void(Tzr_dl
         PlaceOverControl(d, control, align);
     else
         PlaceOverControl(d, owner, 0);   // without a window: centred on the screen
-    if (d->Grown())
-        KeepOnScreen(d);   // a long text is of no use beyond the screen's edge
+    // A message of which a part stands beyond the screen's edge (over a small card
+    // near it) cannot be read or answered there: it is moved inside.
+    KeepOnScreen(d);
     const int result = d->ShowModal();
     delete d.data();
     return result;

@@ -110,6 +110,8 @@ private:
 // otherwise centred over the window the user works in (the topmost modal window, such
 // as the card that raised the message, else the active window), and centred on the
 // screen only when the program has no window. That window is the message's parent.
+// Placed so, a message is then moved inside the screen's available area where a part
+// of it would stand beyond; its text keeps a margin from both sides of the box.
 //
 // An information message over `control`, one button "Закрыть".
 void ShowInfo(const QString &line1, const QString &line2, const QString &line3,

@@ -6,6 +6,7 @@
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
+#include "core/zropen.h"
 #include "platform/report/exporter.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/render.h"
@@ -461,11 +462,13 @@ void Tzr_pp::Export(int kind)
                                                        : report::ExportKind::Pdf;
     try {
         const QString path = report::exportToFolder(frxReport.pages(), k, ExportDir(), QString::fromLatin1(Maker));
-        if (OpenAfterExport && !(OpenFile ? OpenFile(path) : report::openWithSystem(path))) {
-            // No program takes the file: the user still learns where it lies.
-            const QFileInfo written(path);
-            ShowInfo(QStringLiteral("Файл записан, открыть его нечем:"),
-                     QDir::toNativeSeparators(written.absolutePath()), written.fileName(), this);
+        // No program takes the file: the user still learns where it lies.
+        const QString lead = QStringLiteral("Файл записан, открыть его нечем:");
+        if (OpenAfterExport && OpenFile) {
+            if (!OpenFile(path))
+                SayCannotOpen(path, this, lead);
+        } else if (OpenAfterExport) {
+            OpenWithSystem(path, this, lead);
         }
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QLabel>
 #include <QEventLoop>
@@ -358,6 +359,30 @@ TNameValues SplitAddressText(const QVariant &v)
     }
     out.setValue(QStringLiteral("Kva"), s.trimmed());
     return out;
+}
+
+bool IsRegionCode(const QString &text)
+{
+    static const QRegularExpression code(QStringLiteral("^\\d{2}$"));
+    return code.match(text).hasMatch();
+}
+
+QString RegionNameOfCode(Database &db, const QString &code)
+{
+    const QString c = code.trimmed();
+    if (!IsRegionCode(c))
+        return {};
+    return db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = :REG"), {{QStringLiteral("REG"), c}})
+        .toString()
+        .trimmed();
+}
+
+QString AddressRegionProblem(const QVariant &adr, const QString &where)
+{
+    const QString reg = SplitAddressText(adr).value(QStringLiteral("Reg")).trimmed();
+    if (reg.isEmpty() || IsRegionCode(reg))
+        return {};
+    return QStringLiteral("в адресе на месте кода региона \"%1\" (нужен код из 2 цифр): выберите регион в %2").arg(reg, where);
 }
 
 TNameValues SplitSocrName(const QString &text)

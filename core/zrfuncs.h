@@ -94,6 +94,18 @@ private:
 // "Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"; "Kva" takes what is
 // left after the eighth comma.
 TNameValues SplitAddressText(const QVariant &v);
+// Whether `text` is a region code of the region classifier: two digits ("77"). An
+// address kept as free text ("125009, г. Москва, ул. Тверская, д. 1", older data) holds
+// a place's name where the code stands.
+bool IsRegionCode(const QString &text);
+// The trimmed name the region classifier (S_REG) gives region code `code`; empty for a
+// code no region has and for a text that is no region code, which is never sent to the
+// database (its code column takes two characters).
+QString RegionNameOfCode(Database &db, const QString &code);
+// The refusal of an address text whose region part is no region code, for the files
+// that name the region from the classifier; empty when the part is empty or a code.
+// `where` names the card and field the user corrects.
+QString AddressRegionProblem(const QVariant &adr, const QString &where);
 // "Socr": what follows the last blank; "Name": what precedes it.
 TNameValues SplitSocrName(const QString &text);
 

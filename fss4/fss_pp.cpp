@@ -213,11 +213,7 @@ QHash<QString, QVariant> PrintValues(const PrintEdition &e, const QString &templ
 
 QString RegionName(const QString &reg)
 {
-    // The address is typed text: a part longer than a region code matches no row
-    // rather than failing the print.
-    return VarText(zr_dm->db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = cast(:REG as varchar(240))"),
-                                         {{QStringLiteral("REG"), reg}}))
-        .trimmed();
+    return RegionNameOfCode(zr_dm->db, reg);
 }
 
 }

@@ -502,12 +502,7 @@ Report Load(Database &db, qint64 nmr)
 
     // The region's name of the address, its code a bound value.
     const QString code = SplitAddressText(r.year.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg"));
-    r.year.insert(QStringLiteral("@REGION"),
-                  code.isEmpty() ? QString()
-                                 : db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = :REG"),
-                                                  {{QStringLiteral("REG"), code}})
-                                       .toString()
-                                       .trimmed());
+    r.year.insert(QStringLiteral("@REGION"), RegionNameOfCode(db, code));
     return r;
 }
 

@@ -233,18 +233,16 @@ void TADRBlank::CheckAddress()
         lReg->setText(QStringLiteral("#"));
         stopped = true;
     } else {
-        Query q(zr_dm->db, QStringLiteral("select first 1 REG, NAM from S_REG where REG = :REG"));
-        q.setParam(QStringLiteral("REG"), reg);
-        q.open();
-        const bool found = q.next() && q.value(0).toString().trimmed() == reg;
-        if (!found) {
+        // An address kept as free text holds a place's name here: not found.
+        const QString name = RegionNameOfCode(zr_dm->db, reg);
+        if (name.isEmpty()) {
             m_code = kZeros;
             lReg->setText(QStringLiteral("#"));
             stopped = true;
         } else {
             lReg->setText(QStringLiteral("*"));
-            setPart(eSUB, q.value(1).toString());
-            m_code = padCode(q.value(0).toString().trimmed());
+            setPart(eSUB, name);
+            m_code = padCode(reg);
         }
     }
     if (!m_sp || !m_sp->Connected())

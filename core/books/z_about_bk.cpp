@@ -3,7 +3,7 @@
 #include "core/main_fm.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
-#include "platform/common/childprocess.h"
+#include "core/zropen.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,17 +65,17 @@ Tz_About_bk::Tz_About_bk(QWidget *parent) : Tzr_bk(parent)
 
 void Tz_About_bk::bUpdatClick()
 {
-    childprocess::openUrl(QUrl(ProductPage()));
+    OpenWithSystem(ProductPage(), this);
 }
 
 void Tz_About_bk::bDokumClick()
 {
-    childprocess::openUrl(QUrl(DocumentationPage()));
+    OpenWithSystem(DocumentationPage(), this);
 }
 
 void Tz_About_bk::bZorvClick()
 {
-    childprocess::openUrl(QUrl(TMain_fm::SiteAddress()));
+    OpenWithSystem(TMain_fm::SiteAddress(), this);
 }
 
 void Tz_About_bk::FormShow()

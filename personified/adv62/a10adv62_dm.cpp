@@ -466,14 +466,7 @@ QString TA10ADV62_dm::FormAddress(const QVariant &adr)
         any = any || !part(n).isEmpty();
     if (!any)
         return {};
-    QString region;
-    {
-        Query q(zr_dm->db, QStringLiteral("select first 1 NAM from S_REG where REG = :REG"));
-        q.setParam(QStringLiteral("REG"), part("Reg"));
-        q.open();
-        if (q.next())
-            region = q.value(0).toString();
-    }
+    const QString region = RegionNameOfCode(zr_dm->db, part("Reg"));
     const auto marked = [&part](const char *mark, const char *name) {
         const QString v = part(name);
         return v.isEmpty() ? v : QString::fromUtf8(mark) + v;

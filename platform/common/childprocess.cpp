@@ -1,6 +1,7 @@
 #include "platform/common/childprocess.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -56,17 +57,42 @@ void start(QProcess &process, const QString &program, const QStringList &argumen
     process.start(program, arguments);
 }
 
-bool openUrl(const QUrl &url)
+bool openUrl(const QUrl &url, std::function<void()> failedLater)
 {
     // The desktop's own opener, started here so that it gets nothing of ours (the
     // platform plug-in would start the same program its own way); without it, what
     // the platform offers.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty())
-        return startDetached(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)},
-                             QString());
-    closeOnExecAll();
-    return QDesktopServices::openUrl(url);
+    if (opener.isEmpty()) {
+        closeOnExecAll();
+        return QDesktopServices::openUrl(url);
+    }
+    // Not detached: its exit says whether it found a program. It may also wait for
+    // the program it starts, so nothing waits for it here; it is let go on its own
+    // (never killed) and forgotten when it ends.
+    auto *process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer started;
+    started.start();
+    // Longer than xdg-open takes to find that nothing opens the file; a program it
+    // started and that ends later says nothing of the opening.
+    constexpr qint64 AnswerMs = 10000;
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, started, failedLater](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (failedLater && status == QProcess::NormalExit && code != 0
+                             && started.elapsed() < AnswerMs)
+                             failedLater();
+                     });
+    start(*process, opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    if (!process->waitForStarted()) {
+        process->disconnect();
+        delete process;
+        return false;
+    }
+    return true;
 }
 
 }

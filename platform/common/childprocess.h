@@ -7,6 +7,7 @@
 // itself ended, and the program could not open its database again.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QProcess;
 class QUrl;
@@ -25,7 +26,10 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
 void start(QProcess &process, const QString &program, const QStringList &arguments);
 
 // Opens a file or a page with the desktop's program for it: xdg-open started as
-// above, or QDesktopServices::openUrl where there is no xdg-open.
-bool openUrl(const QUrl &url);
+// above, or QDesktopServices::openUrl where there is no xdg-open. False when neither
+// can be started or the platform refuses. xdg-open finds the program only after it
+// has started: when it ends within a few seconds saying it found none (a non-zero
+// exit), `failedLater` is called then, from the event loop.
+bool openUrl(const QUrl &url, std::function<void()> failedLater = {});
 
 }

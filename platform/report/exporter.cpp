@@ -2,10 +2,8 @@
 
 #include "platform/report/render.h"
 
-#include "platform/common/childprocess.h"
 
 #include <QDir>
-#include <QUrl>
 #include <stdexcept>
 
 namespace report {
@@ -41,11 +39,6 @@ QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, cons
         break;
     }
     return path;
-}
-
-bool openWithSystem(const QString &path)
-{
-    return childprocess::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace report

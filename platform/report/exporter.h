@@ -16,8 +16,5 @@ QString exportFileName(ExportKind kind);
 // std::runtime_error naming the file when it cannot be written.
 QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, const QString &folder,
                        const QString &creator = {});
-// Opens the file in the program the system associates with its type; false when
-// no program could be started.
-bool openWithSystem(const QString &path);
 
 } // namespace report

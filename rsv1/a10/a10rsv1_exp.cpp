@@ -511,6 +511,7 @@ TRefusals Problems10(const Export10 &d)
         out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.pch), calc);
     if (isZero(h.value(QStringLiteral("ST1"))))
         out.Add(QStringLiteral("не указано количество страниц"), calc);
+    rsv1::a13xml::AddAddressProblem(out, h, calc);
     if (!matches10("\\d{2}", field(h, "TAR")))
         out.Add(QStringLiteral("код тарифа отчета \"%1\" неверен (нужно 2 цифры)").arg(field(h, "TAR")), calc);
     if (d.rows2.isEmpty())

@@ -671,11 +671,16 @@ QHash<QString, QString> RegionNames(Database &db, const QVariant &adr)
     QHash<QString, QString> names;
     const QString regCode = SplitAddressText(adr).value(QStringLiteral("Reg")).trimmed();
     if (!regCode.isEmpty())
-        names.insert(regCode, db.selectValue(QStringLiteral("select first 1 NAM from S_REG where REG = :REG"),
-                                             {{QStringLiteral("REG"), regCode}})
-                                  .toString()
-                                  .trimmed());
+        names.insert(regCode, RegionNameOfCode(db, regCode));
     return names;
+}
+
+void AddAddressProblem(TRefusals &out, const QVariantMap &header, const QString &where)
+{
+    const QString wrong = AddressRegionProblem(header.value(QStringLiteral("ADR")),
+                                               QStringLiteral("\"Адрес\" организации (Справочники - Организация)"));
+    if (!wrong.isEmpty())
+        out.Add(wrong, where);
 }
 
 Export13 Load13(Database &db, qint64 nmr)
@@ -814,6 +819,7 @@ TRefusals Problems13(const Export13 &d)
         out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.pch), calc);
     if (dec(h.value(QStringLiteral("ST1"))).isZero())
         out.Add(QStringLiteral("не указано количество страниц"), calc);
+    AddAddressProblem(out, h, calc);
     if (d.rows21.isEmpty())
         out.Add(QStringLiteral("нет ни одного тарифа"), tariffs);
     const bool ul = str(h, "LIC") == QLatin1String("ul");

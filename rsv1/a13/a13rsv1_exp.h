@@ -92,6 +92,10 @@ void WriteAddress(pfr700::Writer &w, const QVariant &adr, const QHash<QString, Q
 void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled);
 // The S_REG name of the region code of the address text `adr`, by code.
 QHash<QString, QString> RegionNames(Database &db, const QVariant &adr);
+// The report's address (ADR of `header`, the organisation's) names its region by
+// code: a place's name in its place (an address kept as free text) is refused under
+// `where`, sending the user to the organisation card.
+void AddAddressProblem(TRefusals &out, const QVariantMap &header, const QString &where);
 
 // A character Windows-1251 lacks in any text value of `row`, named with its field.
 void AddTextProblems(TRefusals &out, const QVariantMap &row, const QString &where);

@@ -21,7 +21,7 @@
 #include "core/zrfileutils.h"
 #include "core/zrapplication.h"
 #include "core/books/z_about_bk.h"
-#include "platform/report/exporter.h"
+#include "core/zropen.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -218,6 +218,8 @@ private slots:
     void backupFailureSaysWhy();
     void aboutOpensOnClose_data();
     void aboutOpensOnClose();
+    void pagesSayWhenNothingOpens_data();
+    void pagesSayWhenNothingOpens();
 
     void checkDue_data();
     void checkDue();
@@ -1493,7 +1495,7 @@ void TstService::startedProgramsHoldNoneOfTheProgramsFiles()
         QCOMPARE(answers.Seen.value(0).Text2, QString("Открыть архивную копию программы"));
     } else {
         writeFile(ProgramFile("temp/report.pdf"), "%PDF-1.4\n");
-        QVERIFY(report::openWithSystem(ProgramFile("temp/report.pdf")));
+        OpenWithSystem(ProgramFile("temp/report.pdf"), nullptr);
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fds), 10000);
     qputenv("PATH", oldPath);
@@ -1633,6 +1635,49 @@ void TstService::aboutOpensOnClose()
     QVERIFY(seen.isNull() || !seen->isVisible());
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
+}
+
+void TstService::pagesSayWhenNothingOpens_data()
+{
+    testkit::NothingOpens::addRows();
+}
+
+// On a machine where nothing opens a page, each page button of "О программе" (by its
+// key) and the site's address in the main window say so, naming the page; the
+// opener's "no program" comes a moment after it started.
+void TstService::pagesSayWhenNothingOpens()
+{
+    QFETCH(bool, withOpener);
+    testkit::NothingOpens machine(withOpener);
+    Tzr_dlgAnswers answers;
+    QStringList buttons;
+    testkit::when<Tz_About_bk>([&](Tz_About_bk *bk) {
+        const auto close = qScopeGuard([bk] { static_cast<QDialog *>(bk)->reject(); });
+        for (QPushButton *b : bk->findChildren<QPushButton *>()) {
+            if (b == bk->bCancel || !b->isVisible())
+                continue;
+            buttons << b->text();
+            const qsizetype before = answers.Seen.size();
+            b->setFocus();
+            testkit::key(b, Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.Seen.size(), before + 1, 10000);
+        }
+    });
+    m_fm->DropDownItem(9, 10)->trigger();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(buttons, (QStringList{"Обновление", "Документация", TMain_fm::SiteAddress()}));
+    QTest::mouseClick(m_fm->lSite, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.Seen.size(), buttons.size() + 1, 10000);
+    QStringList pages;
+    for (const Tzr_dlgSeen &seen : answers.Seen) {
+        QCOMPARE(seen.Mode, quint8(2));
+        QCOMPARE(seen.Text1, QString("Страницу открыть нечем:"));
+        QVERIFY2(seen.Text2.startsWith(TMain_fm::SiteAddress()), qPrintable(seen.Text2));
+        pages << seen.Text2;
+    }
+    QCOMPARE(QSet<QString>(pages.begin(), pages.end()).size(), 3);   // the product's page, the documentation, the site twice
+    QCOMPARE(pages.last(), TMain_fm::SiteAddress());
+    QCOMPARE(machine.openerRuns(), withOpener ? 4 : 0);
 }
 
 void TstService::archiveLinkNeverFollowed()

@@ -7,6 +7,7 @@
 #include "core/pp_dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_pp.h"
+#include "core/zrlog.h"
 #include "platform/db/database.h"
 #include "platform/report/previewwidget.h"
 #include "testkit/modal.h"
@@ -139,6 +140,8 @@ private slots:
     void exportsIntoTempFolder();
     void exportWithoutProgramSaysWhere_data();
     void exportWithoutProgramSaysWhere();
+    void exportSaysWhenNothingOpens_data();
+    void exportSaysWhenNothingOpens();
     void toolButtonsShowPictures();
     void previewFillsTheScreen();
     void printsThePreparedPages();
@@ -436,6 +439,56 @@ void TestZrPp::exportWithoutProgramSaysWhere()
     QCOMPARE(answers.Seen[0].Mode, quint8(2));
     QCOMPARE(answers.Seen[0].Text2, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
     QCOMPARE(answers.Seen[0].Text3, file);
+}
+
+void TestZrPp::exportSaysWhenNothingOpens_data()
+{
+    testkit::NothingOpens::addRows();
+}
+
+// On a machine where nothing opens the file, every export the preview offers (its Alt
+// keys) says where the file lies, in the user's words also in the log; the opener's
+// "no program" comes a moment after it started.
+void TestZrPp::exportSaysWhenNothingOpens()
+{
+    QFETCH(bool, withOpener);
+    testkit::NothingOpens machine(withOpener);
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    Tzr_dlgAnswers answers;
+    const qsizetype logged = MainLog().Lines().size();
+    QStringList keys;
+    QTimer::singleShot(0, &pp, [&] {
+        const auto close = qScopeGuard([&] { pp.reject(); });
+        testkit::activate(&pp);
+        for (QAction *a : pp.findChildren<QAction *>()) {
+            if (!a->isEnabled() || !a->isVisible() || a->shortcut().count() != 1
+                || a->shortcut()[0].keyboardModifiers() != Qt::AltModifier)
+                continue;
+            keys << a->shortcut().toString();
+            const qsizetype before = answers.Seen.size();
+            pp.frxPreview->setFocus();
+            QTest::keySequence(pp.frxPreview, a->shortcut());
+            QTRY_COMPARE_WITH_TIMEOUT(answers.Seen.size(), before + 1, 10000);
+        }
+    });
+    pp.exec();
+    QCOMPARE(keys.size(), 3);   // Alt+W, Alt+X, Alt+P
+    QStringList files;
+    for (const Tzr_dlgSeen &seen : answers.Seen) {
+        QCOMPARE(seen.Mode, quint8(2));
+        QCOMPARE(seen.Text1, QStringLiteral("Файл записан, открыть его нечем:"));
+        QCOMPARE(seen.Text2, QDir::toNativeSeparators(QFileInfo(ProgramFile("temp")).absoluteFilePath()));
+        QVERIFY(QFileInfo::exists(QDir(ProgramFile("temp")).filePath(seen.Text3)));
+        files << seen.Text3;
+    }
+    files.sort();
+    QCOMPARE(files, (QStringList{"report.odt", "report.pdf", "report.xlsx"}));
+    QCOMPARE(machine.openerRuns(), withOpener ? 3 : 0);
+    const QStringList log = MainLog().Lines().mid(logged);
+    for (const QString &file : files)
+        QVERIFY2(log.filter(QStringLiteral("Файл записан, открыть его нечем: ")).filter(file).size() == 1,
+                 qPrintable(log.join(QLatin1Char('\n'))));
 }
 
 void TestZrPp::toolButtonsShowPictures()

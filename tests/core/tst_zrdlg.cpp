@@ -7,6 +7,7 @@
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
+#include "testkit/typing.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -82,6 +83,8 @@ private slots:
     void longTextsStayReadable();
     void longLinesWrapWithinTheMainWindow_data();
     void longLinesWrapWithinTheMainWindow();
+    void messagesKeepMarginsOnScreen_data();
+    void messagesKeepMarginsOnScreen();
     void plainMessageHasOk();
     void errorMarkerAndLog();
     void errorWithoutExceptionLogsNothing();
@@ -264,9 +267,8 @@ void TstZrDlg::longTextsStayReadable()
     bool checked = false;
     whenShown([&](Tzr_dlg *d) {
         auto done = qScopeGuard([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
-        // The Part's placing may put a standard dialog partly off the screen; a grown
-        // one is kept inside it.
-        QVERIFY2(standard || area.contains(d->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+        // Every message is kept inside the screen.
+        QVERIFY2(area.contains(d->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
                  .arg(d->frameGeometry().x()).arg(d->frameGeometry().y())
                  .arg(d->frameGeometry().width()).arg(d->frameGeometry().height())));
         QVERIFY(d->rect().contains(d->pEnd->geometry()));
@@ -369,6 +371,61 @@ void TstZrDlg::longLinesWrapWithinTheMainWindow()
         ShowError(text2);
     else
         AskYesNo(text1, text2, text3, 1, 0, nullptr);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TstZrDlg::messagesKeepMarginsOnScreen_data()
+{
+    QTest::addColumn<QString>("how");      // info over the card | error over the window in use
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("corner");       // of the screen the card stands in: 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    const QList<QPair<QString, QString>> messages = {
+        {"error", "База данных не найдена: /home/бухгалтерия/Отчетность за 2016 год/data/vertan.fdb"},
+        {"info", "Число 123 456 789 012,34 не помещается в поле: Начислено страховых взносов на обязательное "
+                 "социальное страхование, в том числе за последние три месяца отчетного периода"},
+        {"info", QStringLiteral("Файл не загружен: строка %1 файла не читается, ").arg(17).repeated(12)},
+    };
+    const char *corners[] = {"top left", "top right", "bottom left", "bottom right"};
+    for (int m = 0; m < messages.size(); ++m)
+        for (int c = 0; c < 4; ++c)
+            QTest::addRow("%s %d, card at the %s", qPrintable(messages[m].first), m, corners[c])
+                << messages[m].first << messages[m].second << c;
+}
+
+// A long message over a small card in a corner of the screen: the whole box on the
+// screen, its text clear of both sides of the box (a margin, not edge to edge).
+void TstZrDlg::messagesKeepMarginsOnScreen()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(int, corner);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog card;
+    card.setFixedSize(180, 90);
+    card.move(corner % 2 ? area.right() + 1 - card.width() : area.left(),
+              corner / 2 ? area.bottom() + 1 - card.height() : area.top());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    testkit::activate(&card);
+    QStringList faults{QStringLiteral("not shown")};
+    whenShown([&](Tzr_dlg *d) {
+        faults.clear();
+        if (!area.contains(d->frameGeometry()))
+            faults << QStringLiteral("box %1,%2 %3x%4 beyond the screen %5x%6")
+                          .arg(d->frameGeometry().x()).arg(d->frameGeometry().y())
+                          .arg(d->frameGeometry().width()).arg(d->frameGeometry().height())
+                          .arg(area.width()).arg(area.height());
+        const QImage shot = d->grab().toImage();
+        const testkit::Ink ink = testkit::inkIn(shot, QRect(0, 0, d->width(), d->pEnd->y()));
+        const int least = 10;
+        if (ink.left < least || ink.right > d->width() - 1 - least)
+            faults << QStringLiteral("text from %1 to %2 in a box %3 wide").arg(ink.left).arg(ink.right).arg(d->width());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    if (how == "info")
+        ShowInfo(QString(), text, QString(), &card);
+    else
+        ShowError(text);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -490,10 +547,13 @@ void TstZrDlg::placing()
     PlaceOverControl(&d, control, 2);
     QCOMPARE(d.x(), 5);
     QCOMPARE(d.y(), control->mapToGlobal(QPoint(0, 0)).y() + expected.y());
-    // The question goes where the rule says.
+    // The question goes where the rule says, moved inside the screen where the rule
+    // puts it partly beyond the screen's left or top edge.
     Tzr_dlgAnswers answers;
     AskYesNo("", "?", "", 1, quint8(align), control);
-    QCOMPARE(answers.Seen.at(0).Geometry.topLeft(), control->mapToGlobal(QPoint(0, 0)) + expected);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint rule = control->mapToGlobal(QPoint(0, 0)) + expected;
+    QCOMPARE(answers.Seen.at(0).Geometry.topLeft(), QPoint(std::max(rule.x(), area.left()), std::max(rule.y(), area.top())));
 }
 
 void TstZrDlg::keyStrokes_data()

@@ -578,6 +578,11 @@ void TestFssXml::readFromDatabase()
     set(QStringLiteral("A15FSS4"), QStringLiteral("NMR"), nmr, {{"ADR", "101000,7',,Москва г,,,,,"}});
     r = fss::xml::Load(db(), nmr);
     QCOMPARE(r.year.value(QStringLiteral("@REGION")).toString(), QString());
+    // Older data: the address kept as free text names no region and forms the file.
+    set(QStringLiteral("A15FSS4"), QStringLiteral("NMR"), nmr, {{"ADR", "125009, г. Москва, ул. Тверская, д. 1"}});
+    r = fss::xml::Load(db(), nmr);
+    QCOMPARE(r.year.value(QStringLiteral("@REGION")).toString(), QString());
+    QVERIFY(fss::xml::Refusals(r).isEmpty());
 }
 
 // The year rows and the child rows keep their texts not null: a null cannot reach

@@ -53,6 +53,7 @@ private slots:
     void cleanupTestCase();
 
     void inventoryAndPacks();
+    void addressKeptAsFreeText();
     void insurerRowByYear_data();
     void insurerRowByYear();
     void statementsThroughTheWindow_data();
@@ -137,6 +138,17 @@ void TestAdv62Print::initTestCase()
 }
 
 void TestAdv62Print::cleanupTestCase() { testkit::tearDownProgram(); }
+
+// A person's address as the statements print it: the region by its name; an address
+// kept as free text (older data) prints its parts as they are split, no region's name
+// for the place's name standing where the code does.
+void TestAdv62Print::addressKeptAsFreeText()
+{
+    QCOMPARE(TA10ADV62_dm::FormAddress(QStringLiteral("101000,77,,Москва г,,Тверская ул,1,2,3")),
+             QStringLiteral("101000,Москва г,,Москва г,,Тверская ул,д.1,корп.2,кв.3"));
+    QCOMPARE(TA10ADV62_dm::FormAddress(QStringLiteral("125009, г. Москва, ул. Тверская, д. 1")),
+             QStringLiteral("125009,,ул. Тверская,,,,,,кв.д. 1"));
+}
 
 // The inventory, then each pack's sheet followed by its own persons' statements.
 void TestAdv62Print::inventoryAndPacks()

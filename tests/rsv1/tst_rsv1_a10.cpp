@@ -1236,9 +1236,10 @@ void TestRsv1A10::addressOnTheTitle()
     QCOMPARE(got, (QStringList{"cInd=101000", "cReg=" + a10db().selectValue(QStringLiteral("select trim(NAM) from S_REG where REG = '77'")).toString(),
                                "cRai=Район1", "cGor=МОСКВА Г", "cPun=", "cUli=ТВЕРСКАЯ УЛ", "cDom=12 А", "cKor=2", "cKva=5"}));
     QVERIFY(!got[1].endsWith(QLatin1Char('=')));
-    // An unknown region code prints nothing.
-    const QVariant unknown = QStringLiteral("101000,00,,,,,,,");
-    QCOMPARE(rsv1::a10::AddressTexts(unknown, rsv1::a13xml::RegionNames(a10db(), unknown)).at(1).second, QString());
+    // An unknown region code prints nothing, nor a place's name where the code stands
+    // (an address kept as free text).
+    for (const QVariant unknown : {QStringLiteral("101000,00,,,,,,,"), QStringLiteral("125009, г. Москва, ул. Тверская, д. 1")})
+        QCOMPARE(rsv1::a10::AddressTexts(unknown, rsv1::a13xml::RegionNames(a10db(), unknown)).at(1).second, QString());
 }
 
 namespace {

@@ -410,6 +410,7 @@ private slots:
     void exportRefusals_data();
     void exportRefusals();
     void exportThroughWindow();
+    void freeTextAddressThroughWindow();
     void listWindows_data();
     void listWindows();
     void personsWithCertificates();
@@ -1139,6 +1140,10 @@ void TestRsv1A13::exportRefusals_data()
     QTest::newRow("INN") << "update A13RSV1 set INN = '77012345'" << "ИНН";
     QTest::newRow("KPP") << "update A13RSV1 set KPP = '77010100'" << "КПП";
     QTest::newRow("OKATO") << "update A13RSV1 set OKATO = '4528A'" << "ОКАТО";
+    // Older data: the organisation's address kept as free text.
+    QTest::newRow("address as free text") << "update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1'"
+                                          << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
+                                             "выберите регион в \"Адрес\" организации (Справочники - Организация)";
     // The database holds Windows-1251 only: a text from elsewhere is put into the data read.
     QTest::newRow("outside Windows-1251") << "header:ORG_P=ООО Ω" << "знак \"Ω\" в поле ORG_P";
 }
@@ -1170,6 +1175,26 @@ void TestRsv1A13::exportThroughWindow()
         [&] { db().execute(QStringLiteral("update A13RSV1 set ST1 = 0 where NMR = :N"), {{"N", nmr}}); },
         [&] {
             db().execute(QStringLiteral("update A13RSV1 set ST1 = 4 where NMR = :N"), {{"N", nmr}});
+            A13RSV1_dm->ForgetReportRows();
+        });
+}
+
+// "Выгрузить" over a report whose organisation address is kept as free text (older
+// data) refuses, naming the organisation card's field, and forms nothing; with the
+// address chosen anew the file is formed.
+void TestRsv1A13::freeTextAddressThroughWindow()
+{
+    const qint64 nmr = exportFixture();
+    const QVariant adr = db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), {{"N", nmr}});
+    rsv1test::CheckExportThroughWindow<Window, TA13RSV1_exp>(
+        nmr, QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
+        QStringLiteral("выберите регион в \"Адрес\" организации (Справочники - Организация)"),
+        [&] {
+            db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
+                         {{"N", nmr}});
+        },
+        [&] {
+            db().execute(QStringLiteral("update A13RSV1 set ADR = :A where NMR = :N"), {{"A", adr}, {"N", nmr}});
             A13RSV1_dm->ForgetReportRows();
         });
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #ifndef VERTAN_TEMPLATE_DB
@@ -220,6 +221,47 @@ QString Unreadable::foreignLockFile() const
 bool Unreadable::denied() const
 {
     return !opensForReading(QFile::encodeName(m_path));
+}
+
+}
+
+namespace testkit {
+
+NothingOpens::NothingOpens(bool withOpener) : m_path(qgetenv("PATH"))
+{
+    m_folder = tempDir() + QStringLiteral("/nothing-opens");
+    QDir(m_folder).removeRecursively();
+    QDir().mkpath(m_folder);
+    if (withOpener) {
+        const QString opener = m_folder + QStringLiteral("/xdg-open");
+        QFile f(opener);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(opener));
+        f.write("#!/bin/sh\necho run >> \"$0.runs\"\n"
+                "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    qputenv("PATH", QFile::encodeName(m_folder));
+}
+
+NothingOpens::~NothingOpens()
+{
+    qputenv("PATH", m_path);
+    QDir(m_folder).removeRecursively();
+}
+
+void NothingOpens::addRows()
+{
+    QTest::addColumn<bool>("withOpener");
+    QTest::newRow("no opener") << false;
+    QTest::newRow("opener without a program for it") << true;
+}
+
+int NothingOpens::openerRuns() const
+{
+    QFile f(m_folder + QStringLiteral("/xdg-open.runs"));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
 }
 
 }

@@ -7,6 +7,7 @@
 // Databases live in one temporary folder per test process, removed at exit. The
 // embedded engine is used (no server, no password).
 #include "platform/db/database.h"
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -70,6 +71,27 @@ private:
     unsigned m_mode = 0;
     bool m_dropped = false;
     std::vector<unsigned> m_groups;   // the thread's groups before
+};
+
+
+// A machine on which nothing opens a file or a page, for as long as it lives: the
+// PATH names only a folder of its own, which holds no desktop opener (the platform's
+// own is asked then, and the offscreen platform refuses) or, with `withOpener`, an
+// xdg-open that finds no program for anything and ends with 3, as xdg-open does.
+class NothingOpens {
+public:
+    explicit NothingOpens(bool withOpener);
+    ~NothingOpens();
+    NothingOpens(const NothingOpens &) = delete;
+    NothingOpens &operator=(const NothingOpens &) = delete;
+    // How many times the opener was started (it leaves a mark each time it runs).
+    int openerRuns() const;
+    // The rows of a test over both machines: column "withOpener" (bool).
+    static void addRows();
+
+private:
+    QByteArray m_path;
+    QString m_folder;
 };
 
 }

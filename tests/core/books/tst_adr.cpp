@@ -193,6 +193,9 @@ private slots:
             << ",00,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "*"} << "000000000000000";
         QTest::newRow("no region")
             << "1,,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "#"} << "000000000000000";
+        // Older data: the address kept as free text, a place's name where the code stands.
+        QTest::newRow("address kept as free text")
+            << "125009, г. Москва, ул. Тверская, д. 1" << QStringList{"#", "", "", "", "", "#"} << "000000000000000";
     }
     void recognitionMarks()
     {
