@@ -18,12 +18,14 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 // --- focus steps ----------------------------------------------------------------------
 
@@ -68,7 +70,10 @@ bool TZRNumberEditEh::hasUnacceptedText() const
 {
     if (isReadOnly() || refusal().isEmpty())
         return false;
-    return !m_link->bound() || value() != Decimal::fromVariant(m_link->value());
+    // A text that makes no value of the program's (a figure past what its numbers
+    // hold) is never the field's, not even an empty one's.
+    const auto v = value();
+    return !m_link->bound() || !v || *v != Decimal::fromVariant(m_link->value());
 }
 
 namespace {
@@ -529,11 +534,33 @@ TZREditEh::TZREditEh(QWidget *parent) : QLineEdit(parent)
 void TZREditEh::setEditMask(const QString &mask)
 {
     m_mask = mask;
+    if (mask == QLatin1String("999-999-999 99"))
+        Rule = TextRule::Snils;
+    else if (mask == QLatin1String("999-999-999999"))
+        Rule = TextRule::Whole;
+    applyMask();
+}
+
+void TZREditEh::setYears(int first, int last)
+{
+    m_years = std::pair(first, last);
+    applyMask();
+    showField();
+}
+
+void TZREditEh::applyMask()
+{
     m_inputAt.clear();
     m_requiredAt.clear();
     QString qt;
-    for (QChar c : mask) {
+    for (QChar c : m_mask) {
         bool required = false;
+        if (m_years && m_inputAt.isEmpty() && c == QLatin1Char('9')) {
+            qt += QLatin1Char('#');                                   // a digit or a sign
+            m_inputAt.append(true);
+            m_requiredAt.append(false);
+            continue;
+        }
         switch (c.unicode()) {
         case '9': qt += QLatin1Char('0'); break;                      // optional digit
         case '0': qt += QLatin1Char('9'); required = true; break;     // digit
@@ -552,10 +579,6 @@ void TZREditEh::setEditMask(const QString &mask)
         m_inputAt.append(true);
         m_requiredAt.append(required);
     }
-    if (mask == QLatin1String("999-999-999 99"))
-        Rule = TextRule::Snils;
-    else if (mask == QLatin1String("999-999-999999"))
-        Rule = TextRule::Whole;
     setInputMask(qt);
     applyLengthLimit();
 }
@@ -654,14 +677,15 @@ QString TZREditEh::refusal() const
                 .arg(fieldTitle());
         break;
     }
-    if (Years) {
+    if (m_years) {
         bool ok = false;
-        const int year = digits.toInt(&ok);
-        if (!ok || year < Years->first || year > Years->second)
+        const QString typedYear = shown.left(end).trimmed();
+        const int year = QString(typedYear).remove(QLatin1Char(' ')).toInt(&ok);
+        if (!ok || year < m_years->first || year > m_years->second)
             return QStringLiteral("Поле «%1»: год %2 не входит в годы формы, с %3 по %4")
-                .arg(fieldTitle(), shown.left(end).trimmed())
-                .arg(Years->first)
-                .arg(Years->second);
+                .arg(fieldTitle(), typedYear)
+                .arg(m_years->first)
+                .arg(m_years->second);
     }
     return {};
 }
@@ -722,7 +746,10 @@ bool TZREditEh::finishEdit()
     m_inExit = true;
     bool ok = true;
     const QString why = refusal();
-    if (!why.isEmpty()) {
+    // A text the field holds already (an incomplete SNILS or a year kept from before
+    // the editor's rules were today's) is the field's value: the user passing through
+    // it has typed nothing to refuse. It is checked where it is used (the exports).
+    if (!why.isEmpty() && hasUnacceptedText()) {
         // The field keeps the value it had rather than part of one (a complete value
         // on the way, an emptied field, is taken back too); the editor keeps the
         // typed text so that it can be corrected.
@@ -1286,6 +1313,14 @@ int decimalsOf(const QString &t, QChar sep)
     const int e = t.indexOf(QLatin1Char('E'), at, Qt::CaseInsensitive);
     return (e >= 0 ? e : int(t.size())) - at - 1;
 }
+
+// A plain figure (a sign, digits, one separator, digits) whether or not the program's
+// numbers hold it.
+bool plainFigure(const QString &t, QChar sep)
+{
+    static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9]*(%1[0-9]*)?$").arg(QRegularExpression::escape(sep)));
+    return shape.match(t).hasMatch() && std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+}
 } // namespace
 
 bool TZRNumberEditEh::acceptsText(const QString &raw) const
@@ -1299,7 +1334,9 @@ bool TZRNumberEditEh::acceptsText(const QString &raw) const
     for (QChar c : t)
         if (!c.isDigit() && !QStringLiteral("+-Ee").contains(c) && c != DecimalSeparator)
             return false;
-    return numberValue(t, DecimalSeparator).has_value();
+    // A figure past what the program's numbers hold is kept whole as well: dropping
+    // the digit that took it there would leave a figure nobody typed.
+    return numberValue(t, DecimalSeparator).has_value() || plainFigure(t, DecimalSeparator);
 }
 
 QString TZRNumberEditEh::shown(const Decimal &d) const
@@ -1323,14 +1360,23 @@ QString TZRNumberEditEh::refusal() const
     if (t.isEmpty() || isReadOnly())
         return {};
     const QString typed = text().trimmed();
-    const std::optional<Decimal> v = numberValue(t, DecimalSeparator);
-    if (!v || !acceptsText(t))
+    std::optional<Decimal> v = numberValue(t, DecimalSeparator);
+    const bool overflow = !v && plainFigure(t, DecimalSeparator);
+    if ((!v && !overflow) || !acceptsText(t))
         return QStringLiteral("Неверное число: %1").arg(typed);
+    // A figure past what the program's numbers hold is judged by its integer part, or,
+    // when even that is past them, as beyond every bound of the field.
+    if (overflow) {
+        const int sep = t.indexOf(DecimalSeparator);
+        const QString whole = sep < 0 ? t : t.left(sep);
+        v = numberValue(whole.isEmpty() ? QStringLiteral("0") : whole, DecimalSeparator);
+    }
+    const bool beyond = !v;
     const std::optional<Decimal> places = placesTop(), bottom = smallest();
     // A minus takes no digit's place: a figure below zero is held by the field's lower
     // bound where it has one (it may reach past what the places hold), else by its places.
-    const bool negative = v->sign() < 0;
-    const bool tooLong = places && (negative ? !bottom && -*v > *places : *v > *places);
+    const bool negative = beyond ? t.startsWith(QLatin1Char('-')) : v->sign() < 0;
+    const bool tooLong = places && (negative ? !bottom && (beyond || -*v > *places) : (beyond || *v > *places));
     const bool tooPrecise = !Kolvo && decimalsOf(t, DecimalSeparator) > m_decimals;
     if (tooLong || tooPrecise) {
         QStringList room;
@@ -1350,10 +1396,12 @@ QString TZRNumberEditEh::refusal() const
                               : QStringLiteral("наибольшее %1").arg(shown(*largest())));
         return QStringLiteral("Число %1 не помещается в поле: %2").arg(typed, room.join(QStringLiteral(", ")));
     }
-    if (MaxValue && *v > *MaxValue)
+    if (MaxValue && (beyond ? !negative : *v > *MaxValue))
         return QStringLiteral("Число %1 больше допустимого: не более %2").arg(typed, shown(*MaxValue));
-    if (bottom && *v < *bottom)
+    if (bottom && (beyond ? negative : *v < *bottom))
         return QStringLiteral("Число %1 меньше допустимого: не менее %2").arg(typed, shown(*bottom));
+    if (overflow)
+        return QStringLiteral("Число %1 не помещается в поле").arg(typed);
     return {};
 }
 

@@ -187,7 +187,8 @@ enum class TextRule : quint8 {
 // them (nothing after the last typed one), null when nothing is typed. A value the
 // mask or the rule refuses is never written: leaving the editor refuses it with a
 // message naming the field, the typed text stays in the editor to be corrected and
-// the field keeps its value.
+// the field keeps its value. A value the field holds already (kept from before the
+// rule was today's) is not refused: passing through it types nothing.
 class TZREditEh : public QLineEdit, public ZRCaptioned {
     Q_OBJECT
 public:
@@ -207,8 +208,9 @@ public:
     // 01.11) set it to their shortest code.
     int MaskMinimum = 1;
     // The years a year's editor takes, first and last (the years its form serves);
-    // a typed year outside them is refused with the range named. None: any number.
-    std::optional<std::pair<int, int>> Years;
+    // a typed year outside them is refused with the range named. Its first position
+    // takes a sign as well, so that a typed "-5" is refused as typed, not as 5.
+    void setYears(int first, int last);
     // The value the masked text stands for (null when nothing is typed); the text
     // itself without a mask.
     QVariant editValue() const;
@@ -252,7 +254,9 @@ private:
     void applyLengthLimit();
     int typedEnd() const;         // the position after the last typed character
     bool isMaskLiteral(QChar c) const;
+    void applyMask();
     QString m_mask;
+    std::optional<std::pair<int, int>> m_years;
     QList<bool> m_inputAt;        // per position of the mask: true where the user types
     QList<bool> m_requiredAt;     // per position: true where a character must be typed
     bool m_inExit = false;
@@ -311,8 +315,8 @@ private:
 };
 
 // Number editor for amounts (or quantities with Kolvo). A typed character that can
-// make no number (a letter, a second separator, a decimal past the places) is refused
-// key by key; otherwise the text stays whole as typed. What does not fit the field's
+// make no number (a letter, a second separator) is refused key by key; otherwise the
+// text stays whole as typed, every digit, even past what the program's numbers hold. What does not fit the field's
 // integer places or its bounds is refused when the editor is left or its card saved,
 // with a message naming the typed value and the limit: the field keeps the value it
 // had, the typed text stays in the editor to be corrected and the keyboard with it.

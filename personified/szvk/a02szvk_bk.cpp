@@ -51,7 +51,7 @@ void TA02SZVK_bk::FormShow()
         SetupEditors(yearCard(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", formed}}});
         // The record covers work before 2002: the first year it is made for is 2002,
         // the last the work date's, never a year to come.
-        eGOD->Years = std::pair(FirstYear, std::max(FirstYear, WorkDate().year()));
+        eGOD->setYears(FirstYear, std::max(FirstYear, WorkDate().year()));
     }
     TA10ADV62_bk::FormShow();
     // The year is set up before the editors it follows: it comes after the date in

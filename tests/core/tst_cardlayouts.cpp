@@ -36,6 +36,7 @@
 #include "personified/avertan_dm.h"
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/szv63/a11szv63a_bk.h"
+#include "personified/szvk/a02szvk_bk.h"
 #include "personified/szvk/a02szvk_dm.h"
 #include "personified/szvk/a02szvkb_dok.h"
 #include "personified/szvk/a02szvkc_bk.h"
@@ -165,11 +166,12 @@ Shown tableCardShown()
     return card<TableCard>();
 }
 
-Shown employeeCard()
+// The employee card over an employee kept with SNILS `nst`.
+Shown employeeWithSnils(const QString &nst)
 {
     const qint64 ins = db().nextId();
     db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST, STS) values (:I, 'Константинопольская', "
-                 "'Александра', 'Владимировна', '1975-04-12', '112-233-445 95', ' ')", {{"I", ins}});
+                 "'Александра', 'Владимировна', '1975-04-12', :NST, ' ')", {{"I", ins}, {"NST", nst}});
     dm->qPASPO.close();
     dm->qPASPO.setParam(QStringLiteral("STS_"), QStringLiteral(" "));
     dm->qPASPO.open();
@@ -179,6 +181,11 @@ Shown employeeCard()
         dm->qPASPO.close();
         db().execute("delete from PASPO where INS = :I", {{"I", ins}});
     });
+}
+
+Shown employeeCard()
+{
+    return employeeWithSnils(QStringLiteral("112-233-445 95"));
 }
 
 // An ADV-6-2 report of period `nmp` with one initial record of one employee.
@@ -282,12 +289,13 @@ Shown szv63Amounts()
 struct Szvk {
     qint64 nmr = 0, nma = 0, nmb = 0, nmc = 0, ncc = 0;
 
-    explicit Szvk(bool additional)
+    explicit Szvk(bool additional, const QVariant &year = {})
     {
         AVERTAN_dm = new TAVERTAN_dm(nullptr);
         A02SZVK_dm = new TA02SZVK_dm(nullptr);
         nmr = db().nextId();
-        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-k', 2001)", {{"N", nmr}});
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, GODP) values (:N, '2013-02-14', 'szv-k', 2001, :G)",
+                     {{"N", nmr}, {"G", year}});
         db().execute("insert into A02SZVK (NMR, LIC, ORG) values (:N, 'ul', 'ООО')", {{"N", nmr}});
         const qint64 ins = db().nextId();
         db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Константинопольская', "
@@ -336,6 +344,16 @@ Shown szvkPeriod(bool additional)
 {
     Szvk s(additional);
     return card<TA02SZVKC_bk>(&Szvk::drop);
+}
+
+// The SZV-K report card over a report kept with the year `year`.
+Shown szvkReport(const QString &year)
+{
+    Szvk s(false, year);
+    DataSet *h = A02SZVK_dm->qA02SZVK;
+    h->setParam(QStringLiteral("NMR_"), s.nmr);
+    h->open();
+    return card<TA02SZVK_bk>(&Szvk::drop);
 }
 
 // The report window the SZV-K windows take their places and sizes from.
@@ -664,6 +682,17 @@ private slots:
             << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12345,678" << QKeySequence(Qt::Key_Return)
             << "Число 12345,678 не помещается в поле: не более 1 цифры до запятой, не более 2 цифр после "
                "запятой, наибольшее 9,99";
+        // A figure past what the program's numbers hold is kept whole as typed and
+        // refused the same way, never cut at the digit that took it there.
+        QTest::newRow("2-NDFL income amount past the program's numbers, Tab")
+            << Factory([] { return ndfl2Line('d'); }) << "eSMM" << "98765432109876543,21"
+            << QKeySequence(Qt::Key_Tab) << "не более 7 цифр до запятой, наибольшее 9999999,99";
+        QTest::newRow("tax RSV 3.2.1 amount with seven decimals, Tab")
+            << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "100,1234567" << QKeySequence(Qt::Key_Tab)
+            << "Число 100,1234567 не помещается в поле: не более 2 цифр после запятой";
+        QTest::newRow("ADV-6-2 correcting record, additional payment past the program's numbers, Tab")
+            << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-98765432109876543210"
+            << QKeySequence(Qt::Key_Tab) << "меньше допустимого: не менее -9999999,99";
         // Below a negative lower bound: the message names the least.
         QTest::newRow("ADV-6-2 correcting record, additional payment below the least, Tab")
             << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-10 000 000" << QKeySequence(Qt::Key_Tab)
@@ -724,6 +753,107 @@ private slots:
         QVERIFY(left);
         QVERIFY(value);
         QCOMPARE(value->toString(2, QLatin1Char('.')), QStringLiteral("1234567.89"));
+    }
+
+    void storedValuesPassThrough_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("editor");      // holds a value kept from before today's rule
+        QTest::addColumn<QString>("retyped");     // typed over it; empty: only passed through
+        QTest::addColumn<int>("move");            // the key that leaves it; 0: a click on `corrected`
+        QTest::addColumn<QString>("corrected");   // another editor of the card, corrected first
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<QString>("query");       // the row as stored
+        QTest::addColumn<QString>("saved");       // the row after Ctrl+Enter; empty: the card open, nothing saved
+        struct Kind {
+            const char *name;
+            Shown (*make)();
+            const char *editor, *retyped, *corrected, *correction, *query, *saved;
+            const char *savedRetyped = nullptr;   // a refused date goes back to the stored one, which saves
+        };
+        const Kind kinds[] = {
+            {"number: ADV-6-2 pay wider than its six places", [] { return adv62Record(13301); }, "eVM1",
+             "2345678,9", "eVM2", "100",
+             "select first 1 VM1 || '|' || coalesce(VM2, '') from A10ADV62B order by NMB desc",
+             "1234567.89|100.00"},
+            {"masked text: an incomplete SNILS", [] { return employeeWithSnils(QStringLiteral("112-23")); }, "eNST",
+             "11224", "eFM", "Константинова", "select first 1 FM || '|' || NST from PASPO order by INS desc",
+             "Константинова|112-23"},
+            {"year: SZV-K year before the form's first", [] { return szvkReport(QStringLiteral("2001")); }, "eGOD",
+             "2000", "eRFIO", "Петров",
+             "select first 1 A.GODP || '|' || coalesce(S.RFIO, '') from AVERTAN A join A02SZVK S on S.NMR = A.NMR "
+             "order by A.NMR desc",
+             "2001|Петров"},
+            // A date the field holds is a whole date: it passes as the others do.
+            {"date: an employee's date of birth", employeeCard, "dDR", "31022019", "eFM", "Константинова",
+             "select first 1 FM || '|' || DR from PASPO order by INS desc", "Константинова|1975-04-12",
+             "Константинова|1975-04-12"},
+        };
+        const std::pair<const char *, int> moves[] = {{"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"a click", 0}};
+        for (const Kind &k : kinds) {
+            for (const auto &[how, key] : moves)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(k.name), QLatin1String(how))))
+                    << Factory(k.make) << k.editor << QString() << key << k.corrected << k.correction << k.query << k.saved;
+            // What the user types over it is checked as ever.
+            QTest::newRow(qPrintable(QStringLiteral("%1, typed over").arg(QString::fromUtf8(k.name))))
+                << Factory(k.make) << k.editor << k.retyped << int(Qt::Key_Tab) << k.corrected << k.correction << k.query
+                << QString::fromUtf8(k.savedRetyped);
+        }
+    }
+
+    // A value kept from before the editor's rule was today's (old data) is the field's
+    // value: moving through it by Tab, Enter or a click says nothing, and Ctrl+Enter
+    // saves the card's correction with the value as it was. It is checked where it is
+    // used. A value typed over it is refused as before: nothing is saved.
+    void storedValuesPassThrough()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, editor);
+        QFETCH(QString, retyped);
+        QFETCH(int, move);
+        QFETCH(QString, corrected);
+        QFETCH(QString, correction);
+        QFETCH(QString, query);
+        QFETCH(QString, saved);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        const QString stored = db().selectValue(query).toString();
+        QLineEdit *fix = withKeyboardIn(s, corrected);
+        QVERIFY(fix);
+        fix->selectAll();
+        testkit::typeText(fix, correction);
+        QLineEdit *e = withKeyboardIn(s, editor);
+        QVERIFY(e);
+        if (!retyped.isEmpty()) {
+            e->selectAll();
+            testkit::typeText(e, retyped);
+        }
+        if (move)
+            testkit::key(e, move);
+        else
+            QTest::mouseClick(fix, Qt::LeftButton);
+        testkit::settle();
+        const bool left = QApplication::focusWidget() != e;
+        testkit::key(s.card.get(), Qt::Key_Return, Qt::ControlModifier);
+        testkit::settle();
+        const bool open = s.card->isVisible();
+        const QString after = db().selectValue(query).toString();
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        QStringList said;
+        for (const auto &seen : answers.Seen)
+            said << seen.Text1 + QLatin1Char(' ') + seen.Text2;
+        if (retyped.isEmpty()) {
+            QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+            QVERIFY(left);
+        } else {
+            QVERIFY(!said.isEmpty());
+            QVERIFY(!left);
+        }
+        QCOMPARE(open, saved.isEmpty());
+        QCOMPARE(after, saved.isEmpty() ? stored : saved);
     }
 
     void negativeFiguresDownToTheLeast_data()

@@ -1013,8 +1013,8 @@ void TestSzvk::yearOfTheForm_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");   // GODP after Ctrl+Enter
     QTest::addColumn<QString>("said");     // the refusal; empty: none, the card saved
-    // The mask takes no minus: what is left of "-5" is the year 5.
-    QTest::newRow("minus five") << "-5" << "2012" << refused.arg(5).arg(last);
+    // The year takes a minus to refuse the year as typed.
+    QTest::newRow("minus five") << "-5" << "2012" << refused.arg("-5").arg(last);
     QTest::newRow("the last year before the form") << "2001" << "2012" << refused.arg(2001).arg(last);
     QTest::newRow("the form's first year") << "2002" << "2002" << "";
     QTest::newRow("the work date's year") << QString::number(last) << QString::number(last) << "";
