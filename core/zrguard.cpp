@@ -134,17 +134,19 @@ QComboBox *listBoxOf(QObject *o)
     return box;
 }
 
-// A key on a list box that opens its list or changes its choice (F4, Alt+Down, Space,
-// a letter, its drop-down button's Ins ...); Tab, Esc and the keys that only move the
-// keyboard on (Up, Down, Enter) are none.
+// A key on a list box that opens its list or changes its choice: F4, Alt+Down or
+// Alt+Up, Space, Ins (its drop-down button), a page or end key, a letter (the item it
+// starts). Tab, Esc, Delete and the keys that only move the keyboard on (Up, Down,
+// Enter) are none.
 bool listKey(const QKeyEvent *k)
 {
     const int key = k->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || key == Qt::Key_Shift
-        || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr)
-        return false;
-    const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    return !(plain && QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter}.contains(key));
+    if (k->modifiers() & Qt::AltModifier)
+        return key == Qt::Key_Down || key == Qt::Key_Up;
+    if (QList<int>{Qt::Key_F4, Qt::Key_Space, Qt::Key_Insert, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp,
+                   Qt::Key_PageDown}.contains(key))
+        return true;
+    return !(k->modifiers() & Qt::ControlModifier) && k->text().size() == 1 && k->text().at(0).isPrint();
 }
 
 // The item a key would run in an open menu, or none.

@@ -440,7 +440,10 @@ void TestRegisters::toolMenusDropOnTheirFirstItem()
                 if (shown != first)
                     faults << QStringLiteral("%1 %2 by %3: \"%4\", not \"%5\"").arg(window, b->objectName(), how, shown, first);
             };
-            check(QStringLiteral("click"), [b] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+            check(QStringLiteral("click"), [b] {
+                QTest::mouseMove(b, b->rect().center());   // the pointer over the button first
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+            });
             if (QAction *a = b->defaultAction(); a && !a->shortcut().isEmpty()) {
                 const QKeyCombination k = a->shortcut()[0];
                 check(a->shortcut().toString(), [w, k] { testkit::key(w, k.key(), k.keyboardModifiers()); });
