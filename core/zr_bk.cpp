@@ -1,6 +1,7 @@
 #include "core/zr_bk.h"
 
 #include "core/cardtable.h"
+#include "core/packnumbers.h"
 #include "core/windowframe.h"
 
 #include "core/zr_dlg.h"
@@ -364,7 +365,7 @@ void Tzr_bk::SetupPackNumber(TZRNumberEditEh *edit)
     edit->setDecimalPlaces(0);
     // Packs are numbered from 1: 0 or a negative number is refused naming the first.
     edit->MinValue = Decimal::fromInt(1);
-    edit->MaxValue = Decimal::fromInt(99999);
+    edit->MaxValue = Decimal::fromInt(LastPackNumber);
 }
 
 std::optional<int> Tzr_bk::PackNumber(TZRNumberEditEh *edit)

@@ -805,22 +805,39 @@ void TZREditEh::setWordWrap(bool on)
 
 void TZREditEh::paintEvent(QPaintEvent *e)
 {
-    if (!m_wordWrap || hasFocus() || text().isEmpty()) {
+    // Without the keyboard a masked text shows what it holds: the separators after its
+    // last typed character are the mask's, not the value's (an OKVED "62.01" shows no
+    // trailing point, "62.01." would read as a code of another level).
+    const bool maskedTail = !m_mask.isEmpty() && !hasFocus() && typedEnd() > 0
+        && editValue().toString() != displayText().trimmed();
+    const bool wrapped = m_wordWrap && !hasFocus() && !text().isEmpty();
+    if (!maskedTail && !wrapped) {
         QLineEdit::paintEvent(e);
         return;
     }
-    // The frame as the edit draws it (its buttons draw themselves), the text wrapped
-    // within it, left of the buttons.
+    // The frame as the edit draws it (its buttons draw themselves), the text within
+    // it, left of the buttons.
     QPainter p(this);
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).adjusted(2, 1, -2, -1);
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins())
+                  .adjusted(2, 1, -2, -1);
     for (const QWidget *b : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
         if (b->isVisible())
             r.setRight(std::min(r.right(), b->x() - 2));
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Fmt::breakableAfter(text(), u"/\\"));
+    if (wrapped) {
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Fmt::breakableAfter(text(), u"/\\"));
+        return;
+    }
+    // On the line where the edit puts its own text, so the value stands where it
+    // stands with the keyboard.
+    const int line = fontMetrics().height();
+    const QRect at(r.left(), r.top() - 1 + (r.height() + 2 - line + 1) / 2, r.width(), line);
+    p.setClipRect(r.adjusted(-2, -1, 2, 1));
+    p.drawText(at, int(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask) | Qt::AlignTop,
+               editValue().toString());
 }
 
 void TZREditEh::focusOutEvent(QFocusEvent *e)

@@ -12,6 +12,7 @@
 #include "fss4/fss_bk.h"
 #include "fss4/fss_dm.h"
 #include "fss4/fss_report.h"
+#include "fss4/fss_xml.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -239,6 +240,17 @@ void TFss4_doc::FormOrUnform()
             fss::UnformReport(zr_dm->db, m_edition, nmr);
             Formed = false;
         } else {
+            // The file and its name will name the insurer by this number: one the Fund
+            // has not given is refused before anything is formed.
+            ::DataSet *y = docModule(m_edition)->qYear;
+            const QString refusal = fss::xml::RegNumRefusal(
+                docRegister()->value(QStringLiteral("NMP")).toInt(),
+                {{QStringLiteral("RFSS"), y->value(QStringLiteral("RFSS"))},
+                 {QStringLiteral("RFSSDK"), y->value(QStringLiteral("RFSSDK"))}});
+            if (!refusal.isEmpty()) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), refusal, g);
+                return;
+            }
             if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
                 return;
             // Counted on the template the report prints on; without it nothing is formed.

@@ -506,20 +506,31 @@ Report Load(Database &db, qint64 nmr)
     return r;
 }
 
+QString RegNumRefusal(int nmp, const Values &year)
+{
+    // The number the file names the insurer by, as its form takes it.
+    const Format *format = FormatOf(nmp);
+    const bool additional = format
+        && format->layout->title[IndexOf(format->layout->title, QStringLiteral("REG_NUM"))].rule == Rule::RegNum
+        && !isBlank(text(year, "RFSSDK"));
+    const QString regNum = text(year, additional ? "RFSSDK" : "RFSS");
+    if (isBlank(regNum))
+        return QStringLiteral("Не указан регистрационный номер в ФСС");
+    // Written as it stands: a blank or a short code would name an insurer the Fund has not.
+    static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
+    if (!tenDigits.match(regNum).hasMatch())
+        return QStringLiteral("Регистрационный номер в ФСС - 10 цифр: в поле «%1» \"%2\"")
+            .arg(additional ? QStringLiteral("/") : QStringLiteral("Регистр.номер в ФСС"), regNum);
+    return {};
+}
+
 TRefusals Refusals(const Report &report)
 {
     TRefusals out;
     const Format *format = FormatOf(report.nmp);
     const Values &y = report.year;
-    // The number the file names the insurer by, as its form takes it.
-    QString regNum = text(y, "RFSS");
-    if (format) {
-        Attr reg = format->layout->title[IndexOf(format->layout->title, QStringLiteral("REG_NUM"))];
-        reg.required = false;
-        regNum = textValue(reg, y).value_or(QString());
-    }
-    if (isBlank(regNum))
-        out.Add(QStringLiteral("Не указан регистрационный номер в ФСС"));
+    if (const QString regNum = RegNumRefusal(report.nmp, y); !regNum.isEmpty())
+        out.Add(regNum);
     if (isBlank(text(y, "INN")))
         out.Add(QStringLiteral("Не указан ИНН"));
     if (format && format->leasedRows) {

@@ -131,8 +131,8 @@ struct Report {
 // field, child rows in their lists' order, the region's name by a bound parameter.
 Report Load(Database &db, qint64 nmr);
 
-// What the Fund would refuse and the file could not hold, each with its row: an empty
-// registration number or INN, a table 6.1 row without its registration number or INN,
+// What the Fund would refuse and the file could not hold, each with its row: a
+// registration number not given or not of ten digits (RegNumRefusal), an empty INN, a table 6.1 row without its registration number or INN,
 // a file name with a path separator or "..", a period no format serves.
 TRefusals Refusals(const Report &report);
 
@@ -147,6 +147,13 @@ void WriteF4Report(QIODevice &device, const Report &report);
 // The same with the content of `layout` in the frame of `format`.
 void WriteWith(QIODevice &device, const Report &report, const Layout &layout, const Format &format);
 QByteArray Text(const Report &report);
+
+// Why the file of period `nmp` cannot name the insurer by the number its form takes
+// from the year row `year` (REG_NUM: from the 2015 form the additional number "/" when
+// it is not blank, else "Регистр.номер в ФСС"): not given, or not the ten digits of
+// the Fund's registration number (the card's field named with what it holds). Empty
+// when it can.
+QString RegNumRefusal(int nmp, const Values &year);
 
 // The file name as the dialog shows it: characters 1 to 50, a blank, 51 to 150.
 QString ShownFileName(const QString &fileName);

@@ -1,5 +1,6 @@
 #include "personified/avertan_dialogs.h"
 
+#include "core/packnumbers.h"
 #include "core/prms.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -192,13 +193,14 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
     try {
         WaitCursorScope wait;
         steps.form(bag.GetValue(QStringLiteral("PCH1")).toInt());
+    } catch (const PackNumberRefused &e) {
+        // Planned before anything was written: nothing was formed.
+        ShowError(NotFormedText(e));
+        return false;
     } catch (const DbError &e) {
         // Nothing was formed: the whole command rolled back.
         reg->refresh();
-        // A reason the forming gives (a pack number beyond 99999) is the user's to read.
-        const QString reason = Tzr_dm::RaisedReason(e);
-        ShowError(QStringLiteral("Отчет не сформирован") + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
-                  &e);
+        ShowError(NotFormedText(e), &e);
         return false;
     }
     reg->refresh();

@@ -1,5 +1,6 @@
 #include "core/pfr700/pfr700.h"
 
+#include "core/packnumbers.h"
 #include "core/zrchecks.h"
 #include "core/zrfuncs.h"
 #include "platform/xml/linewriter.h"
@@ -626,14 +627,20 @@ void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, 
         out << QStringLiteral("Наименование организации длиннее 50 знаков (краткое наименование)");
 }
 
-void AddCoefficientProblem(TRefusals &out, TerritorialType type, const QString &code, const Decimal &coefficient,
-                           const QString &whom)
+QString CoefficientProblem(TerritorialType type, const QString &code, const Decimal &coefficient)
 {
     const Decimal greatest = Decimal::fromInt(type == TerritorialType::Packs ? 1 : 2);
     if (coefficient < Decimal() || coefficient > greatest)
-        out.Add(QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-%3")
-                    .arg(MoneyText(coefficient), code.trimmed().toUpper(), MoneyText(greatest)),
-                whom);
+        return QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-%3")
+            .arg(MoneyText(coefficient), code.trimmed().toUpper(), MoneyText(greatest));
+    return {};
+}
+
+void AddCoefficientProblem(TRefusals &out, TerritorialType type, const QString &code, const Decimal &coefficient,
+                           const QString &whom)
+{
+    if (const QString problem = CoefficientProblem(type, code, coefficient); !problem.isEmpty())
+        out.Add(problem, whom);
 }
 
 void AddPeriodCoefficientProblems(TRefusals &out, const QVector<Szv6Service> &periods, const QString &whom)
@@ -654,8 +661,8 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
     AddInsurerProblems(out, r.inn, r.kpp, r.org, r.rpfr);
     const auto qualifier = [](qint64 pch) { return QStringLiteral("Пачка %1").arg(pch); };
     for (const Szv6Pack &p : packs) {
-        if (p.pch < 1 || p.pch > 99999)
-            out.Add(QStringLiteral("номер пачки вне 1-99999"), qualifier(p.pch));
+        if (p.pch < 1 || p.pch > LastPackNumber)
+            out.Add(QStringLiteral("номер пачки вне 1-%1").arg(LastPackNumber), qualifier(p.pch));
         if (p.persons.size() > 200)
             out.Add(QStringLiteral("в пачке больше 200 человек"), qualifier(p.pch));
         if (typeText(p.sve).isEmpty())

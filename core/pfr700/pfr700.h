@@ -175,8 +175,11 @@ void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, 
 // (SZV-K: ТипТерриториальныеУсловия of ТипыИНДС.XSD / Types_INDS.XSD) 2.00.
 enum class TerritorialType { Packs, PeriodsBefore2002 };
 
-// A coefficient of territorial conditions `code` outside 0.00 and the greatest its type
-// takes, added to `out` for `whom`. Called for the lines whose conditions are written.
+// What is wrong with a coefficient of territorial conditions `code` outside 0.00 and
+// the greatest its type takes ("коэффициент 1.50 территориальных условий РКС вне
+// 0.00-1.00"); empty when it is within.
+QString CoefficientProblem(TerritorialType type, const QString &code, const Decimal &coefficient);
+// The same added to `out` for `whom`. Called for the lines whose conditions are written.
 void AddCoefficientProblem(TRefusals &out, TerritorialType type, const QString &code, const Decimal &coefficient,
                            const QString &whom);
 // The same for every period of a pack's person and its components (their conditions

@@ -126,7 +126,10 @@ VALUES (GEN_ID(NMR_ID, 1), 'Педагогическая деятельност�
 INSERT INTO V_P11 (NMR, NAM, P11, P11A, P12, P12V, P13, P13V)
 VALUES (GEN_ID(NMR_ID, 1), 'Медицинская деятельность', '', '', '', '', '27-ГД', 'd');
 
+/* The shipped rows give the codes without a coefficient: the packs of personal
+   records take none above 1.00, and a regional wage coefficient such as 1.5 is the
+   user's to enter where a file takes it. */
 INSERT INTO V_P14 (NMR, NAM, P14, P14A)
-VALUES (GEN_ID(NMR_ID, 1), 'Районы Крайнего Севера', 'РКС', 1.5);
+VALUES (GEN_ID(NMR_ID, 1), 'Районы Крайнего Севера', 'РКС', 0);
 INSERT INTO V_P14 (NMR, NAM, P14, P14A)
-VALUES (GEN_ID(NMR_ID, 1), 'Приравненные к РКС местности', 'МКС', 1.2);
+VALUES (GEN_ID(NMR_ID, 1), 'Приравненные к РКС местности', 'МКС', 0);

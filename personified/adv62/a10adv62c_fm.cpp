@@ -4,6 +4,7 @@
 #include "core/books/v_p00_fm.h"
 #include "core/books/v_p11_fm.h"
 #include "core/books/v_p14_fm.h"
+#include "core/pfr700/pfr700.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -559,6 +560,17 @@ void TA10ADV62C_bk::BookSave()
         if (wrong) {
             ShowError(WrongDatesText(d1, d2));
             (wrong == 1 ? dDAT1 : dDAT2)->setFocus();
+            return;
+        }
+    }
+    // The coefficient comes from the book and cannot be typed here: one the packs' file
+    // refuses is said now, not only when the packs are exported.
+    if (const QString code = fieldvalues::valueText(c, "P14").trimmed(); !code.isEmpty()) {
+        const QString problem = pfr700::CoefficientProblem(pfr700::TerritorialType::Packs, code,
+                                                           c->fieldByName(QStringLiteral("P14A"))->asDecimal());
+        if (!problem.isEmpty()) {
+            ShowError(problem.left(1).toUpper() + problem.mid(1));
+            eNAM14->setFocus();
             return;
         }
     }

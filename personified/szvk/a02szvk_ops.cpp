@@ -1,6 +1,7 @@
 #include "personified/szvk/a02szvk_ops.h"
 #include "personified/field_values.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dm.h"
 #include "personified/avertan_form.h"
 #include "platform/common/codepage.h"
@@ -344,6 +345,7 @@ int FormReport(Database &db, qint64 nmr, int pch1)
     SortForPacks(docs);
     const QVector<Pack> packs = PlanPacks(docs, pch1);
     const int pch2 = packs.isEmpty() ? pch1 : packs.last().pch;
+    CheckLastPackNumber(pch2);
 
     WriteScope scope(db);
     Query pack(db, QStringLiteral("insert into A02SZVKD (NMD, NMR, SVE, PCH, LGT, KZL) "
@@ -557,8 +559,8 @@ TRefusals Problems(const ExportData &d)
     if (!reYear.match(d.godp).hasMatch())
         out << QStringLiteral("Год \"%1\" неверен (нужно 4 цифры)").arg(d.godp);
     for (const FilePack &p : d.packs) {
-        if (p.pch < 1 || p.pch > 99999)
-            out.Add(QStringLiteral("номер пачки вне 1-99999"), QStringLiteral("Пачка %1").arg(p.pch));
+        if (p.pch < 1 || p.pch > LastPackNumber)
+            out.Add(QStringLiteral("номер пачки вне 1-%1").arg(LastPackNumber), QStringLiteral("Пачка %1").arg(p.pch));
         for (const FileDocument &doc : p.documents) {
             const QString who =
                 pfr700::AddPersonProblems(out, doc.nst, doc.fm, doc.im, doc.ot, QStringLiteral("пачка %1").arg(p.pch));

@@ -1,6 +1,7 @@
 #include "rsv1/a14/a14rsv1_doc.h"
 
 #include "core/mainwindow.h"
+#include "core/packnumbers.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
@@ -12,6 +13,7 @@
 #include "personified/list_helpers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -448,8 +450,14 @@ void TA14RSV1_doc::FormReport()
             if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
                 return;
             const int pch1 = bag.GetValue(QStringLiteral("PCH1")).toInt();
-            WaitCursorScope wait;
-            rsv1::FormReport(nmr, pch1, [this] { return CountPages(); });
+            try {
+                WaitCursorScope wait;
+                rsv1::FormReport(nmr, pch1, [this] { return CountPages(); });
+            } catch (const DbError &e) {
+                // Rolled back whole: said as every forming of packs says it.
+                ShowError(NotFormedText(e), &e);
+                return;
+            }
             Formed = true;
         }
         // Written: the register row and the report row as the database has them now.

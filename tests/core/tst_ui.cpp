@@ -259,6 +259,8 @@ private slots:
     void maskTakesWhatItsCharactersAllow_data();
     void maskTakesWhatItsCharactersAllow();
     void maskedFieldTakesDigitsFromItsStart();
+    void maskedTextShowsItsValue_data();
+    void maskedTextShowsItsValue();
     void textEditTakesTheFieldsWidth();
     void controlsShowAndWrite();
     void arrowsAndEnterMoveFocus();
@@ -660,6 +662,8 @@ void TestUi::displayFormats_data()
     QTest::newRow("amount below one") << 12 << 2 << false << "0.51" << "0,51" << "0,51" << "0,51";
     QTest::newRow("amount, tens of kopecks") << 12 << 2 << false << "10150.5" << "10150,50" << "10150,50" << "10150,50";
     QTest::newRow("tariff") << 5 << 2 << false << "0.2" << "0,20" << "0,20" << "0,20";
+    // A figure of one decimal (the 4-FSS tariff) shows two, as the figures made from it.
+    QTest::newRow("tariff of one decimal") << 4 << 1 << false << "0.2" << "0,20" << "0,2" << "0,20";
     QTest::newRow("negative amount") << 12 << 2 << false << "-7.1" << "-7,10" << "-7,10" << "-7,10";
     QTest::newRow("zero amount is blank") << 12 << 2 << false << "0" << "" << "" << "0,00";
     QTest::newRow("whole roubles") << 9 << 0 << false << "1500" << "1500" << "1500" << "1500,00";
@@ -869,6 +873,48 @@ void TestUi::maskTakesWhatItsCharactersAllow()
         QCOMPARE(t->value(QStringLiteral("NAM")).toString(), QStringLiteral("Иванов"));   // the field's old value
         QVERIFY(!e->editValue().isNull());                                                // the typed text stays
     }
+}
+
+void TestUi::maskedTextShowsItsValue_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("OKVED of two levels") << "99.99.99" << "62.01" << "62.01";
+    QTest::newRow("OKVED stored as its digits") << "99.99.99" << "6201" << "62.01";
+    QTest::newRow("OKVED whole") << "99.99.99" << "62.01.10" << "62.01.10";
+    QTest::newRow("passport number of six digits") << "99 99 9999999" << "22 03 456789" << "22 03 456789";
+}
+
+// Without the keyboard a masked text shows the value it holds, drawn as an editor
+// without a mask draws that text: none of the mask's separators after its last typed
+// character ("62.01", not "62.01."). With the keyboard the mask's places show.
+void TestUi::maskedTextShowsItsValue()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    auto t = memRow();
+    t->setValue(QStringLiteral("NAM"), stored);
+    QWidget w;
+    auto *masked = new TZREditEh(&w);
+    auto *plain = new TZREditEh(&w);
+    masked->setGeometry(10, 10, 120, 20);
+    plain->setGeometry(10, 40, 120, 20);
+    DataSource src(t.get());
+    masked->setDataSource(&src);
+    masked->setDataField(QStringLiteral("NAM"));
+    masked->setEditMask(mask);
+    plain->setText(shown);
+    auto *other = new QLineEdit(&w);
+    other->setGeometry(10, 70, 120, 20);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    other->setFocus();
+    QCOMPARE(masked->editValue().toString(), shown);
+    QCOMPARE(masked->grab().toImage(), plain->grab().toImage());
+    masked->setFocus();
+    QVERIFY(masked->displayText().startsWith(shown));
 }
 
 void TestUi::maskedFieldTakesDigitsFromItsStart()

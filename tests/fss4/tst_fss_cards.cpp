@@ -120,6 +120,8 @@ private slots:
     void windowDispatchesCodes_data();
     void windowDispatchesCodes();
     void formingOnThePrintingTemplate();
+    void formingRefusesANumberTheFundHasNot_data();
+    void formingRefusesANumberTheFundHasNot();
     void formingKeepsTheTableChosen();
     void menuDownAgainTableStays();
     void opensWithTheKeyboardInTheList();
@@ -649,6 +651,56 @@ void TestFssCards::formingOnThePrintingTemplate()
     QCOMPARE(templates, QStringList({"p_a17fss4_3", "p_a17fss4_3+"}));
     QCOMPARE(value("select STS || '/' || FNM from AFSS4 where NMR = :N", nmr).toString(), QStringLiteral("/7701234568_2017_09"));
     QCOMPARE(value("select ST1 from A15FSS4 where NMR = :N", nmr).toInt(), 0);
+    ClearFssEditions();
+    RegisterFssFamily();
+}
+
+// The file, its name and the printed pages name the insurer by the number its form
+// takes: one not of the Fund's ten digits (the 4-digit "0001" typed into "/") is refused
+// at "Сформировать", naming the card's box and what it holds, and nothing is formed.
+void TestFssCards::formingRefusesANumberTheFundHasNot_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("rfss");
+    QTest::addColumn<QString>("rfssdk");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("2016 additional number") << 16203 << "A15FSS4" << "7701234567" << "0001"
+                                            << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\"";
+    QTest::newRow("2014 registration number") << 14201 << "A14FSS4" << "770123456" << "0001"
+        << "Регистрационный номер в ФСС - 10 цифр: в поле «Регистр.номер в ФСС» \"770123456\"";
+    QTest::newRow("2013 none") << 13201 << "A12FSS4" << "" << "" << "Не указан регистрационный номер в ФСС";
+}
+
+void TestFssCards::formingRefusesANumberTheFundHasNot()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, table);
+    QFETCH(QString, rfss);
+    QFETCH(QString, rfssdk);
+    QFETCH(QString, refusal);
+    int printed = 0;
+    RegisterFssEdition(FssEditionForPeriod(nmp), {.Print = [&printed](QWidget *, const QVariant &, const QString &, bool) {
+                                                      ++printed;
+                                                      return 3;
+                                                  }});
+    const qint64 nmr = newReport(nmp, QDate(2016, 10, 5));
+    set(table, "NMR", nmr, {{"RFSS", rfss}, {"RFSSDK", rfssdk}});
+    TAFSS4_mf mf;
+    showRegister(mf);
+    Tzr_dlgAnswers answers;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        answers.Push(Tzr_dlg::mrYes);
+        doc->FormOrUnform();
+        QVERIFY(!doc->Formed);
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.first().Text2 + "/" + answers.Seen.first().Text3, QStringLiteral("= Запрет =/") + refusal);
+    QCOMPARE(printed, 0);
+    QCOMPARE(value("select STS || FNM from AFSS4 where NMR = :N", nmr).toString(), QString());
     ClearFssEditions();
     RegisterFssFamily();
 }

@@ -446,6 +446,16 @@ void TestFssXml::refusals_data()
                                                   << "Не указан регистрационный номер в ФСС";
     QTest::newRow("2016 RFSSDK stands in") << 16203 << "RFSS=|RFSSDK=7701999999" << "";
     QTest::newRow("2016 neither") << 16203 << "RFSS=  |RFSSDK=" << "Не указан регистрационный номер в ФСС";
+    // The Fund's registration number has ten digits; the file writes it as it stands.
+    QTest::newRow("2016 a short additional number") << 16203 << "RFSSDK=0001"
+        << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\"";
+    QTest::newRow("2015 a short additional number") << 15204 << "RFSSDK=0001"
+        << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\"";
+    QTest::newRow("2014 a short number") << 14203 << "RFSS=770100001"
+        << "Регистрационный номер в ФСС - 10 цифр: в поле «Регистр.номер в ФСС» \"770100001\"";
+    QTest::newRow("2016 a number with a blank") << 16203 << "RFSS=770100001 "
+        << "Регистрационный номер в ФСС - 10 цифр: в поле «Регистр.номер в ФСС» \"770100001 \"";
+    QTest::newRow("2014 DOP_NUM as typed") << 14203 << "RFSSDK=0001" << "";
     QTest::newRow("2012 no INN") << 12204 << "INN=" << "Не указан ИНН";
     QTest::newRow("2016 no INN") << 16203 << "INN= " << "Не указан ИНН";
     QTest::newRow("6.1 row without RFSS") << 16203 << "D1.RFSS="

@@ -148,6 +148,7 @@ private slots:
     void correctedPeriodAsksType();
     void periodsOfWork();
     void periodOfWorkCodesByKeys();
+    void periodOfWorkCoefficientOfThePacks();
     void periodAmountsTypedOnlyWhileOpen_data();
     void periodAmountsTypedOnlyWhileOpen();
     void lockedActionsGreyTheirHints_data();
@@ -518,6 +519,46 @@ void TestRecordsUi::periodOfWorkCodesByKeys()
     QCOMPARE(count("select count(*) from A10ADV62C where NMB = :B and P10 = 'ДЕТИ' and N11 is not null "
                    "and N14 is not null and P14 <> ''", b), 1);
     QCOMPARE(scalar("select P11 from A10ADV62C where NMB = :B", b).toString(), special.toString());
+}
+
+// The territorial coefficient comes from the book and cannot be typed: one the packs'
+// file refuses (above 1.00) is said when the period is saved, naming it, and the card
+// stays open for another choice; the book's shipped rows give none and are saved.
+void TestRecordsUi::periodOfWorkCoefficientOfThePacks()
+{
+    const qint64 nmb = db().nextId();
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE) values (:B, :N, 11303, :I, 'НР', 't', '3')",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins}});
+    db().execute("insert into V_P14 (NMR, NAM, P14, P14A) values (gen_id(NMR_ID, 1), 'Норильск', 'РКС', 1.8)");
+    Tzr_dlgAnswers answers;
+    const auto pick = [](TA10ADV62C_bk *bk, const char *name) {
+        when<TV_P14_fm>([name](TV_P14_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("NAM"), QString::fromUtf8(name)));
+            fm->Choose();
+        });
+        bk->eNAM14->setFocus();
+        testkit::key(bk, Qt::Key_Insert);
+    };
+    when<TA10ADV62C_fm>([](TA10ADV62C_fm *fm) {
+        testkit::key(fm, Qt::Key_Insert);
+        fm->close();
+    });
+    when<TA10ADV62C_bk>([&](TA10ADV62C_bk *bk) {
+        pick(bk, "Норильск");
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(bk->isVisible());
+        QCOMPARE(QApplication::focusWidget(), bk->eNAM14);
+        pick(bk, "Районы Крайнего Севера");
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!bk->isVisible());
+    });
+    ShowWorkPeriods(nullptr, nmb);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1.80 территориальных условий РКС вне 0.00-1.00"));
+    QCOMPARE(scalar("select P14 || ' ' || P14A from A10ADV62C where NMB = :B", {{"B", nmb}}).toString(),
+             QStringLiteral("РКС 0.00"));
 }
 
 void TestRecordsUi::periodAmountsTypedOnlyWhileOpen_data()

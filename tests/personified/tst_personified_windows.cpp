@@ -226,6 +226,8 @@ private slots:
     void cardOfFormedReport();
     void loadOptions();
     void formingThroughWindow();
+    void formingStopsAtTheLastPack_data();
+    void formingStopsAtTheLastPack();
     void statementDates_data();
     void statementDates();
     void templatesPrepare_data();
@@ -956,6 +958,77 @@ void TestPersonified::cardOfFormedReport()
              QStringLiteral("*"));
     QCOMPARE(db().selectValue(QStringLiteral("select PRM from AVERTAN where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("сдан"));
+}
+
+// Every kind of report the module window opens numbers its packs from the first number
+// asked: from 99999, a report of two packs (ADV-6-2: its inventory and one batch) would
+// number one 100000. "Сформировать" in the report window says why it stops and forms
+// nothing.
+void TestPersonified::formingStopsAtTheLastPack_data()
+{
+    QTest::addColumn<std::function<qint64()>>("report");
+    QTest::newRow("adv-6-2") << std::function<qint64()>([] {
+        return reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    });
+    QTest::newRow("szv-6-3") << std::function<qint64()>([] {
+        const qint64 nmr = registerRow(QStringLiteral("szv-6-3"), H1_2010, QString(), 0, 0);
+        db().execute(QStringLiteral("insert into A11SZV63 (NMR, LIC, ORG, INN, KPP, RPFR) values (:N, 'ul', 'ООО', "
+                                    "'7701234564', '770101001', '087-105-012345')"), {{"N", nmr}});
+        for (const char *sve : {"3", "2"})
+            db().execute(QStringLiteral("insert into A11SZV63A (NMA, NMR, INS, KAT, DGV, SVE, V01, S01) values "
+                                        "(gen_id(NMR_ID, 1), :N, :I, 'НР', 't', :S, 10, 10)"),
+                         {{"N", nmr}, {"I", employee(QStringLiteral("Шестов"), QDate(1970, 1, 1))}, {"S", sve}});
+        return nmr;
+    });
+    QTest::newRow("szv-k") << std::function<qint64()>([] {
+        const qint64 nmr = registerRow(QStringLiteral("szv-k"), QVariant(), QString(), 0, 0, QStringLiteral("2015"));
+        db().execute(QStringLiteral("insert into A02SZVK (NMR, LIC, ORG) values (:N, 'ul', 'ООО')"), {{"N", nmr}});
+        for (const char *sve : {"1", "2"}) {
+            const int ins = employee(QStringLiteral("Карпов"), QDate(1950, 1, 1));
+            db().execute(QStringLiteral("insert into A02SZVKA (NMA, NMR, INS, SVE, NST, FM, IM, OT, DR) select "
+                                        "gen_id(NMR_ID, 1), :N, INS, :S, NST, FM, IM, OT, DR from PASPO where INS = :I"),
+                         {{"N", nmr}, {"S", sve}, {"I", ins}});
+        }
+        return nmr;
+    });
+}
+
+void TestPersonified::formingStopsAtTheLastPack()
+{
+    QFETCH(std::function<qint64()>, report);
+    const qint64 nmr = report();
+    const auto state = [nmr] {
+        return QStringLiteral("STS=%1 PCH1=%2 PCH2=%3 packs=%4")
+            .arg(db().selectValue(QStringLiteral("select STS from AVERTAN where NMR = :N"), {{"N", nmr}}).toString())
+            .arg(count(QStringLiteral("select PCH1 from AVERTAN where NMR = :N"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select PCH2 from AVERTAN where NMR = :N"), {{"N", nmr}}))
+            .arg(count(QStringLiteral("select (select count(*) from A10ADV62D where NMR = :N) + (select count(*) "
+                                      "from A11SZV63B where NMR = :N) + (select count(*) from A02SZVKD where NMR = :N) "
+                                      "from RDB$DATABASE"), {{"N", nmr}}));
+    };
+    TAVERTAN_mf mf;
+    mf.OpenRegister();
+    QVERIFY(mf.Register()->locate(QStringLiteral("NMR"), nmr));
+    Tzr_dlgAnswers answers;
+    const auto formCommand = [](QWidget *w) {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == QStringLiteral("Сформировать"))
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+    testkit::whenModal([formCommand](QWidget *w) { return formCommand(w) != nullptr; }, [&](QWidget *w) {
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("99999"));
+            d->aSave->trigger();
+        });
+        formCommand(w)->trigger();
+        QCOMPARE(formCommand(w)->text(), QStringLiteral("Сформировать"));
+        w->close();
+    });
+    mf.aEntExecute();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Отчет не сформирован\nНомер пачки больше 99999"));
+    QCOMPARE(state(), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0"));
 }
 
 // Forming through the report window: the batches follow the inventory's number;

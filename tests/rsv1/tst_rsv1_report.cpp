@@ -303,6 +303,7 @@ private slots:
     void onlyRowNotDeleted();
     void formAndUnform_data();
     void formAndUnform();
+    void formingStopsAtTheLastPack();
     void acceptedNotUnformed();
     void printsWithoutSection6_data();
     void printsWithoutSection6();
@@ -571,6 +572,23 @@ void TestRsv1Report::onlyRowNotDeleted()
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить"));
     QCOMPARE(db().selectValue(QStringLiteral("select list(TAR) from A14RSV1A where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("01"));
+}
+
+// Section 6 packs are numbered after the calculation's own number: from 99999 the
+// first would be 100000. Forming says why it stops, as every forming of packs does,
+// and nothing is formed.
+void TestRsv1Report::formingStopsAtTheLastPack()
+{
+    const qint64 nmr = newReport(15402, 1, true, 1, 0);
+    const QString before = reportState(nmr);
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    answerPackNumber(99999);
+    f.w->FormReport();
+    QVERIFY(!f.w->Formed);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Отчет не сформирован\nНомер пачки больше 99999"));
+    QCOMPARE(reportState(nmr), before);
 }
 
 void TestRsv1Report::formAndUnform_data()

@@ -8,6 +8,7 @@
 #include "core/books/v_kat_fm.h"
 #include "core/books/v_kut_fm.h"
 #include "core/books/v_p00_fm.h"
+#include "core/books/v_p14_fm.h"
 #include "core/books/v_per2_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -20,12 +21,14 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/r6/a14r6a_doc.h"
 #include "rsv1/r6/a14r6a_fm.h"
 #include "rsv1/r6/a14r6b_bk.h"
+#include "rsv1exp_sample.h"
 #include "core/mainwindow.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
@@ -33,6 +36,7 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
+#include "testkit/xsdcheck.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -40,6 +44,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -114,6 +119,8 @@ private slots:
     void workPeriodProposals_data();
     void workPeriodProposals();
     void workPeriodCard();
+    void workPeriodCoefficientOfThePacks();
+    void shippedTerritorialConditionsInTheFiles();
     void formedReportReadOnly();
     void onePackList();
     void deletedPersonTakesItsRows();
@@ -694,6 +701,81 @@ void TestSection6::workPeriodCard()
     }, then);
     QCOMPARE(count("select count(*) from A14R6E where NMB = :B and NEE = :P", {{"B", nmb}, {"P", period}}), 2);
     QCOMPARE(scalar("select DAT2 from A14R6E where NME = :E", {{"E", period}}).toDate(), QDate(2015, 9, 30));
+}
+
+// The period card of section 6 is the ADV-6-2 one: a coefficient picked from the book
+// above what the section 6 packs take is refused on saving, naming it.
+void TestSection6::workPeriodCoefficientOfThePacks()
+{
+    addPeriod(OwnPeriod);
+    const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    const qint64 period = db().nextId();
+    db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2) values (:E, :B, '2015-07-01', '2015-09-30')",
+                 {{"E", period}, {"B", nmb}});
+    db().execute("insert into V_P14 (NMR, NAM, P14, P14A) values (gen_id(NMR_ID, 1), 'Приравненные 1,2', 'МКС', 1.2)");
+    Tzr_dlgAnswers answers;
+    auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+        TA14R6E_frame *f = bk->fE;
+        f->g->setFocus();
+        QVERIFY(f->DataSet->locate(QStringLiteral("NME"), period));
+        when<TA14R6E_bk>([&](TA14R6E_bk *e) {
+            when<TV_P14_fm>([](TV_P14_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("NAM"), QStringLiteral("Приравненные 1,2")));
+                fm->Choose();
+            });
+            e->eNAM14->setFocus();
+            testkit::key(e, Qt::Key_Insert);
+            testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(e->isVisible());
+            e->aCancelExecute();
+        });
+        QTest::keyClick(f->g, Qt::Key_Backspace);
+        bk->aCancelExecute();
+    }); };
+    inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, then);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1.20 территориальных условий МКС вне 0.00-1.00"));
+    QCOMPARE(scalar("select coalesce(P14, '') from A14R6E where NME = :E", {{"E", period}}).toString(), QString());
+}
+
+// Every territorial condition a new database's book holds goes into the files that
+// write a period's conditions: the SZV-6 packs (ADV-6-2's and RSV-1's) and the packs
+// of section 6, refused by no check and taken by the Fund's schemas.
+void TestSection6::shippedTerritorialConditionsInTheFiles()
+{
+    Query q(db(), QStringLiteral("select P14, P14A from V_P14 order by NMR"));
+    q.open();
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        const QString code = q.value(0).toString();
+        const Decimal k = Decimal::fromVariant(q.value(1)).value_or(Decimal());
+        rsv1xml::ExportData d = rsv1sample::report(2014);
+        for (pfr700::Szv6Service *s : {&d.szv6[1].persons[0].periods[0], &d.section6[0].persons[0].periods[0]}) {
+            s->p14 = code;
+            s->p14a = k.toVariant();
+        }
+        const TRefusals refused = rsv1xml::Problems(d);
+        QVERIFY2(refused.isEmpty(), qPrintable(code + QStringLiteral(": ") + refused.Text()));
+        QTemporaryDir dir;
+        for (const auto &[pch, xsd] : {std::pair{d.szv6[1].pch, rsv1sample::Szv6Xsd},
+                                       std::pair{d.section6[0].pch, rsv1sample::Section6Xsd}}) {
+            const QString file = dir.filePath(rsv1xml::PackFileName(d, pch));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (pch == d.section6[0].pch)
+                rsv1xml::WriteSection6Pack(f, d, d.section6[0]);
+            else
+                pfr700::WriteSzv6PackFile(f, d.report, d.szv6[1]);
+            f.close();
+            const QStringList errors = xsdcheck::validateWithoutRootNamespace(file, xsdcheck::schemaPath(QString::fromUtf8(xsd)));
+            QVERIFY2(errors.isEmpty(), qPrintable(code + QStringLiteral(": ") + errors.join(QLatin1Char('\n'))));
+        }
+    }
+    QVERIFY(rows > 0);
 }
 
 // Formed through the report's own forming (the register row marked with the report):

@@ -488,7 +488,7 @@ private slots:
         const QVariantMap saved = row("select * from V_P14 where NMR = :N", {{"N", rks.value("NMR")}});
         QCOMPARE(saved.value("P14").toString(), QString());
         QVERIFY(saved.value("P14A").value<Decimal>().isZero());
-        exec("update V_P14 set P14 = 'РКС', P14A = 1.5 where NMR = :N", {{"N", rks.value("NMR")}});
+        exec("update V_P14 set P14 = 'РКС', P14A = 0 where NMR = :N", {{"N", rks.value("NMR")}});
     }
 
     // Special-conditions card: the list position and the units are open only next to
