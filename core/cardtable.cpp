@@ -213,9 +213,7 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
             SetupTextEdit(w, field, r.source, r.editable, text(e.mask), r.picker, r.clear);
             if (e.typed && r.editable) {
                 w->setReadOnlyEdit(false);
-                QPalette white = w->palette();
-                white.setColor(QPalette::Base, Qt::white);
-                w->setPalette(white);
+                SetEditorBackground(w, Qt::white);
             }
             if (e.rule != TextRule::Mask)
                 w->Rule = e.rule;

@@ -76,11 +76,23 @@ void SetZRFonts(const QFont &sans, const QFont &mono)
 
 namespace {
 
-void setBackground(QWidget *w, const QColor &c)
+} // namespace
+
+void SetEditorBackground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, c);
+    // A switched-off editor takes no typing, whatever it would take switched on: it
+    // looks as the read-only boxes beside it do.
+    p.setColor(QPalette::Disabled, QPalette::Base, ReadOnlyColor());
     w->setPalette(p);
+}
+
+namespace {
+
+void setBackground(QWidget *w, const QColor &c)
+{
+    SetEditorBackground(w, c);
 }
 
 // Tab stop := editable, read-only := no tab stop, white or ReadOnlyColor.

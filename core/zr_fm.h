@@ -23,6 +23,8 @@ class TZRNumberEditEh;
 
 // The background of read-only editors: the button-face colour.
 QColor ReadOnlyColor();
+// Gives an editor the background `c` while it is switched on, ReadOnlyColor while off.
+void SetEditorBackground(QWidget *w, const QColor &c);
 // The sans face at 8 points (the dialogs' face) and the monospace face at 9 points
 // (texts, dates and lists in editors).
 QFont ZRSansFont(int pointSize = 8);

@@ -1,4 +1,5 @@
 #include "core/zrcontrols.h"
+#include "core/zr_fm.h"
 
 #include "core/zr_dlg.h"
 #include "core/zrchecks.h"
@@ -466,6 +467,17 @@ void ZRCaptioned::initCaptioned(QWidget *self)
     });
 }
 
+namespace {
+
+// An editor read only to typing looks as every read-only box does (the read-only
+// grey), white while it takes typing; switched off it is grey either way.
+void lookAsTyped(QWidget *editor, bool readOnly)
+{
+    SetEditorBackground(editor, readOnly ? ReadOnlyColor() : QColor(Qt::white));
+}
+
+} // namespace
+
 void ZRCaptioned::setDataSource(DataSource *ds)
 {
     m_link->setDataSource(ds);
@@ -868,6 +880,7 @@ void TZREditEh::setReadOnlyEdit(bool on)
 {
     ZRCaptioned::setReadOnlyEdit(on);
     setReadOnly(on);
+    lookAsTyped(this, on);
 }
 
 bool TZREditEh::event(QEvent *e)
@@ -1051,6 +1064,7 @@ void TZRDateTimeEditEh::setReadOnlyEdit(bool on)
 {
     ZRCaptioned::setReadOnlyEdit(on);
     setReadOnly(on);
+    lookAsTyped(this, on);
 }
 
 void TZRDateTimeEditEh::commitText()
@@ -1426,6 +1440,7 @@ void TZRNumberEditEh::setReadOnlyEdit(bool on)
 {
     ZRCaptioned::setReadOnlyEdit(on);
     setReadOnly(on);
+    lookAsTyped(this, on);
 }
 
 bool TZRNumberEditEh::event(QEvent *e)

@@ -2,6 +2,7 @@
 
 #include "core/books/kladr_dm.h"
 #include "core/books/kladr_fm.h"
+#include "core/zr_fm.h"
 #include "core/main_fm.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -192,9 +193,7 @@ void TADRBlank::FormShow()
         if (d.editable) {
             // Typed by the user as well as chosen from the picker behind the button.
             d.e->setReadOnlyEdit(false);
-            QPalette pal = d.e->palette();
-            pal.setColor(QPalette::Base, Qt::white);
-            d.e->setPalette(pal);
+            SetEditorBackground(d.e, Qt::white);
             d.e->setValidator(noComma);
         }
         if (markOf(d.e))

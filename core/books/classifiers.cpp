@@ -1,6 +1,7 @@
 #include "core/books/classifiers.h"
 
 #include "core/zr_dlg.h"
+#include "core/zr_fm.h"
 #include "core/zrcontrols.h"
 #include "core/zrfuncs.h"
 #include "platform/db/dberror.h"
@@ -10,9 +11,7 @@ namespace classifier {
 void KeepTypeable(TZREditEh *edit)
 {
     edit->setReadOnlyEdit(false);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    edit->setPalette(p);
+    SetEditorBackground(edit, Qt::white);
 }
 
 bool SaveRefusingDuplicate(const QString &constraintName, const std::function<void()> &save)

@@ -111,6 +111,11 @@ TA10ADV62_dm::TA10ADV62_dm(QObject *owner) : TBase_dm(owner)
     AddCalcField(*qA10ADV62B, QStringLiteral("PNK"), ftBCD, 2);
     addStrings(*qA10ADV62B, {"PST_G", "PNK_G"}, 18);
     qA10ADV62B->onCalcFields = [this](DataSet &ds) { qA10ADV62BCalcFields(ds); };
+    // A new record's rates, as the list reads them, from its period, category and employee.
+    qA10ADV62B->setDerivedSql(QStringLiteral("select P.GOD, E.DR, K.S66, K.S67, K.N67 from PASPO E "
+                                             "left join V_PER P on P.NMP = :NMP "
+                                             "left join V_KAT K on K.GOD = P.GOD and K.KAT = :KAT "
+                                             "where E.INS = :INS"));
 
     qA10ADV62A_DOC = makeDataSet(this, QStringLiteral("qA10ADV62A_DOC"),
                                  QStringLiteral("select * from A10ADV62A_DOC_SEL(:NMR_, :NMP_, :NMD_)"),

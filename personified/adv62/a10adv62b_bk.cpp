@@ -172,21 +172,10 @@ int TA10ADV62B_bk::Year() const
 
 void TA10ADV62B_bk::Rates(Decimal &pst, Decimal &pnk) const
 {
-    // The rates of the record's year and category and the employee's birth date,
-    // read afresh: a new record's category is chosen in this editor.
-    Query q(zr_dm->db, QStringLiteral("select K.S66, K.S67, K.N67, E.DR from PASPO E "
-                                      "left join V_KAT K on K.GOD = :GOD and K.KAT = :KAT where E.INS = :INS"));
-    q.setParam(QStringLiteral("GOD"), QString::number(Year()));
-    q.setParam(QStringLiteral("KAT"), DataSet->value(QStringLiteral("KAT")));
-    q.setParam(QStringLiteral("INS"), DataSet->value(QStringLiteral("INS")));
-    q.open();
-    if (!q.next()) {
-        pst = pnk = Decimal();
-        return;
-    }
-    const adv62::Rates r = adv62::RecordRates(q.value(3).toDate(), dec(q.value(0)), dec(q.value(1)), dec(q.value(2)));
-    pst = r.pst;
-    pnk = r.pnk;
+    // The record's own rates: a new record reads them from its year, category and
+    // employee as it takes them (the data module's derived columns).
+    pst = dec(DataSet->value(QStringLiteral("PST")));
+    pnk = dec(DataSet->value(QStringLiteral("PNK")));
 }
 
 void TA10ADV62B_bk::FormShow()

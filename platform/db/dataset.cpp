@@ -212,9 +212,14 @@ void Field::setValue(const QVariant &v)
                               .arg(charactersWord(m_width)));
     }
     m_ds->m_editBuf[size_t(m_index)] = std::move(c);
+    const QList<Field *> derived = isCalculated() ? QList<Field *>() : m_ds->derive(this);
     if (!isCalculated())
         m_ds->calcBuffer(m_ds->m_editBuf.data());
-    m_ds->notify([&] { emit m_ds->fieldChanged(this); });
+    m_ds->notify([&] {
+        emit m_ds->fieldChanged(this);
+        for (Field *f : derived)
+            emit m_ds->fieldChanged(f);
+    });
 }
 
 QVariant Field::oldValue() const
@@ -314,6 +319,41 @@ template <typename F> void DataSet::notify(F &&f)
 
 void DataSet::setSelectSql(const QString &sql) { m_selectSql = sql; }
 void DataSet::setRefreshSql(const QString &sql) { m_refreshSql = sql; }
+
+void DataSet::setDerivedSql(const QString &sql)
+{
+    m_derivedSql = sql;
+    m_derivedFrom.clear();
+    if (!sql.isEmpty())
+        for (const QString &n : Query(*m_db, sql).paramNames())
+            m_derivedFrom << n.toUpper();
+}
+
+QList<Field *> DataSet::derive(const Field *changed)
+{
+    QList<Field *> out;
+    if (m_derivedSql.isEmpty() || m_deriving || !m_derivedFrom.contains(changed->name().toUpper()))
+        return out;
+    m_deriving = true;
+    struct Done { bool &b; ~Done() { b = false; } } done{m_deriving};
+    Query q(*m_db, m_derivedSql);
+    bindRowParams(q, m_editBuf.data(), nullptr);
+    q.open();
+    const bool found = q.next();
+    const auto &cols = q.columns();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        Field *f = findField(cols[i].name);
+        if (!f || f->isCalculated() || f == changed)
+            continue;
+        QVariant v = found ? coerceToFieldType(q.value(int(i)), f->m_type, f->m_size) : QVariant();
+        QVariant &held = m_editBuf[size_t(f->m_index)];
+        if (compareValues(held, v) != 0 || held.isNull() != v.isNull()) {
+            held = std::move(v);
+            out << f;
+        }
+    }
+    return out;
+}
 void DataSet::setInsertSql(const QString &sql) { m_insertSql = sql; }
 void DataSet::setUpdateSql(const QString &sql) { m_updateSql = sql; }
 void DataSet::setDeleteSql(const QString &sql) { m_deleteSql = sql; }
@@ -1099,7 +1139,7 @@ void DataSet::post()
             throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->m_name));
     if (m_state == Insert) {
         applyInsert();   // on failure: still Insert, the values untouched
-        calcBuffer(m_editBuf.data());
+        calcPosted();
         Row r = newRow();
         std::move(m_editBuf.begin(), m_editBuf.end(), r.v);
         m_editBuf.clear();
@@ -1116,7 +1156,7 @@ void DataSet::post()
         });
     } else {
         applyUpdate();
-        calcBuffer(m_editBuf.data());
+        calcPosted();
         std::move(m_editBuf.begin(), m_editBuf.end(), m_rows[size_t(m_cur)].v);
         m_editBuf.clear();
         m_state = Browse;
@@ -1128,6 +1168,22 @@ void DataSet::post()
     }
     if (afterPost)
         afterPost(*this);
+}
+
+// The posted row's calculated fields, as a row read from the table has them: the
+// hook sees it browsed (one that leaves a row being inserted alone would otherwise
+// leave the new row blank until it is read again).
+void DataSet::calcPosted()
+{
+    const State was = m_state;
+    m_state = Browse;
+    try {
+        calcBuffer(m_editBuf.data());
+    } catch (...) {
+        m_state = was;
+        throw;
+    }
+    m_state = was;
 }
 
 void DataSet::cancel()

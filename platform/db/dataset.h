@@ -133,6 +133,14 @@ public:
     void setSelectSql(const QString &sql);
     QString selectSql() const { return m_selectSql; }
     void setRefreshSql(const QString &sql);          // one row by key (a "_REF")
+    // Columns the select joins from elsewhere (a rate of the row's tariff, the
+    // employee's birth date) as the edited row's values give them: a select of one
+    // row whose parameters name fields of the row (":TAR"). While a row is edited,
+    // a change of one of those fields reads the statement again and puts its columns
+    // into the fields of the same name, so that a new row, which the select never
+    // read, and a changed one compute their calculated fields from what they hold
+    // now. No row found: the columns are null.
+    void setDerivedSql(const QString &sql);
     void setInsertSql(const QString &sql);
     void setUpdateSql(const QString &sql);
     void setDeleteSql(const QString &sql);
@@ -304,6 +312,10 @@ private:
     void checkTable();
     void masterChanged();
     bool readRefresh(const QVariant *key, QVariant *out, Transaction &tra);
+    // Reads the derived columns for the edit buffer after `changed` changed; the
+    // fields whose value this changed.
+    QList<Field *> derive(const Field *changed);
+    void calcPosted();
     void reloadLostRow();
     void eraseRow(int at);
     QVariant paramValue(const QString &name, const QVariant *cur, const QVariant *old) const;
@@ -314,6 +326,9 @@ private:
 
     Database *m_db;
     QString m_selectSql, m_refreshSql, m_insertSql, m_updateSql, m_deleteSql;
+    QString m_derivedSql;
+    QStringList m_derivedFrom;              // the fields its parameters name
+    bool m_deriving = false;
     TableColumns m_tableDecl;
     QString m_keyFields;
     bool m_tableChecked = false;

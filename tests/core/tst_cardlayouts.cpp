@@ -11,6 +11,11 @@
 // cut to the digits that fit. While it stands, no command of the card runs.
 #include "core/books/s_paspo_bk.h"
 #include "core/cardtable.h"
+#include "core/zrfuncs.h"
+#include "testkit/modal.h"
+#include "core/zrforms.h"
+#include "core/books/oper_fm.h"
+#include "core/books/v_kat_fm.h"
 #include "core/dm.h"
 #include "core/zr_bk.h"
 #include "core/zr_dlg.h"
@@ -26,6 +31,7 @@
 #include "fss4/fss_table_bk.h"
 #include "fss4/fss_tables.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl2/a10ndfl2b_bk.h"
 #include "ndfl/ndfl2/andfl2_buf.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
@@ -486,6 +492,34 @@ Shown ndfl2Line(char dxv)
     return s;
 }
 
+// A 2-NDFL register of 2017 with one certificate at 13 %, open on its card.
+Shown ndfl2Certificate()
+{
+    ANDFL2_dm = new TANDFL2_dm(nullptr);
+    A10NDFL2_dm = new TA10NDFL2_dm(nullptr);
+    const qint64 nmr = db().nextId(), ins = db().nextId();
+    db().execute("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP) values (:N, '2017-03-20', 1, 17101, 0, "
+                 "'45383000', '1')", {{"N", nmr}});
+    db().execute("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV) values (:N, '77', '7701', 'ul', "
+                 "'ООО', '7701234560', '770101001', '1')", {{"N", nmr}});
+    db().execute("insert into PASPO (INS, FM, IM) values (:I, 'Сидоров', 'Пётр')", {{"I", ins}});
+    db().execute("insert into A10NDFL2A (NMA, NMR, INS, STA, AVT1, AVT2) values (gen_id(NMR_ID, 1), :N, :I, 13, '', "
+                 "'a')", {{"N", nmr}, {"I", ins}});
+    DataSet *r = ANDFL2_dm->qANDFL2;
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    r->locate(QStringLiteral("NMR"), nmr);
+    DataSet *a = A10NDFL2_dm->qA10NDFL2A;
+    a->setParam(QStringLiteral("NMR_"), nmr);
+    a->setParam(QStringLiteral("INS_"), ins);
+    a->open();
+    return card<TA10NDFL2A_bk>([nmr, ins] {
+        dropModules(A10NDFL2_dm, ANDFL2_dm);
+        db().execute("delete from ANDFL2 where NMR = :N", {{"N", nmr}});
+        db().execute("delete from PASPO where INS = :I", {{"I", ins}});
+    });
+}
+
 // A fresh 4-FSS report of period `nmp`, current in the register and open on its
 // edition's data module, its list of tables on `code`; its key.
 qint64 fssReport(int nmp, const QString &code, TFss4_dm *&dm)
@@ -560,6 +594,91 @@ Shown fssLeasedRow()
     return s;
 }
 
+// Every editor of `blank` in view whose look or Tab stop says otherwise than what
+// it takes, one line each. An editor takes no typing when it is switched off, read
+// only, or bound to a field nobody writes (one worked out from others): it is then
+// shown in the read-only grey and Tab passes it, unless a list or a picker behind its
+// button fills it (a code field is a Tab stop, grey all the same). One that takes
+// typing is white.
+QStringList typingLookFaults(QWidget *blank)
+{
+    QStringList faults;
+    const QColor grey = ReadOnlyColor();
+    for (QWidget *w : blank->findChildren<QWidget *>()) {
+        auto *c = dynamic_cast<ZRCaptioned *>(w);
+        if (!c || !w->isVisibleTo(blank))
+            continue;
+        const Field *f = c->DataLink()->field();
+        const bool takes = w->isEnabled() && !c->isReadOnlyEdit() && !(f && (f->isCalculated() || f->readOnly));
+        bool picker = false;
+        for (const QAction *b : c->EditButtons)
+            picker = picker || (b->isEnabled() && b->isVisible());
+        if (auto *box = qobject_cast<TZRComboBoxEh *>(w))
+            picker = picker || (box->DropDownButton()->isEnabled() && w->isEnabled());
+        const QColor shown = w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+        const QString name = w->objectName() + (f ? QStringLiteral(" (%1)").arg(f->name()) : QString());
+        if (!takes && shown != grey)
+            faults << QStringLiteral("%1 takes no typing but is shown in %2").arg(name, shown.name());
+        if (takes && shown != QColor(Qt::white))
+            faults << QStringLiteral("%1 takes typing but is shown in %2").arg(name, shown.name());
+        const bool tabStop = w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+        if (!takes && !picker && tabStop)
+            faults << QStringLiteral("Tab stops in %1, which takes no typing").arg(name);
+        if (takes && !tabStop)
+            faults << QStringLiteral("Tab passes %1, which takes typing").arg(name);
+    }
+    return faults;
+}
+
+// Every card and dialog of the walk, and the 4-FSS table editors of every edition
+// (the 2017 table 2 on its own).
+struct NamedCard {
+    QString name;
+    Factory make;
+};
+QList<NamedCard> everyCard()
+{
+    QList<NamedCard> cards = {
+        {QStringLiteral("table card"), tableCardShown},
+        {QStringLiteral("employee card"), employeeCard},
+        {QStringLiteral("ADV-6-2 record 2011"), [] { return adv62Record(11303); }},
+        {QStringLiteral("ADV-6-2 record 2013"), [] { return adv62Record(13301); }},
+        {QStringLiteral("ADV-6-2 correcting record 2013"), [] { return adv62Record(13301, "2"); }},
+        {QStringLiteral("ADV-6-2 period of work"), adv62Period},
+        {QStringLiteral("SZV-6-3 amounts"), szv63Amounts},
+        {QStringLiteral("SZV-K period"), [] { return szvkPeriod(false); }},
+        {QStringLiteral("SZV-K additional line"), [] { return szvkPeriod(true); }},
+        {QStringLiteral("SZV-K document"), szvkDocument},
+        {QStringLiteral("SZV-K organisation"), szvkOrganisation},
+        {QStringLiteral("personified load options"), [] { return card<TAVERTAN_imp>(); }},
+        {QStringLiteral("personified first batch number"), firstBatchNumber},
+        {QStringLiteral("tax RSV section 1"), rsvCard<TA17RSV_R1_bk>},
+        {QStringLiteral("tax RSV appendix 1.1"), rsvCard<TA17RSV_R1P01P_bk>},
+        {QStringLiteral("tax RSV appendix 1.2"), rsvCard<TA17RSV_R1P01M_bk>},
+        {QStringLiteral("tax RSV appendix 2"), rsvCard<TA17RSV_R1P02_bk>},
+        {QStringLiteral("tax RSV appendix 3"), rsvCard<TA17RSV_R1P03_bk>},
+        {QStringLiteral("tax RSV appendix 5"), rsvCard<TA17RSV_R1P05_bk>},
+        {QStringLiteral("tax RSV appendix 6"), rsvCard<TA17RSV_R1P06_bk>},
+        {QStringLiteral("tax RSV appendix 7"), rsvCard<TA17RSV_R1P07_bk>},
+        {QStringLiteral("tax RSV section 3 person"), rsvCard<TA17RSV_R3_bk>},
+        {QStringLiteral("tax RSV section 3 category row"), rsvCard<TA17RSV_R3A_bk>},
+        {QStringLiteral("tax RSV section 3 additional row"), rsvCard<TA17RSV_R3B_bk>},
+        {QStringLiteral("2-NDFL load options"), ndfl2LoadOptions},
+        {QStringLiteral("2-NDFL income"), [] { return ndfl2Line('d'); }},
+        {QStringLiteral("2-NDFL attached deduction"), [] { return ndfl2Line('a'); }},
+        {QStringLiteral("2-NDFL deduction"), [] { return ndfl2Line('v'); }},
+        {QStringLiteral("4-FSS 2016 table 6.1 row"), fssLeasedRow},
+            };
+    for (int nmp : {13201, 14201, 15201, 16203, 17203})
+        for (const fss::TableDesc &d : fss::FssTables(FssEditionForPeriod(nmp), nmp)) {
+            if (nmp == 17203 && d.code != QLatin1String("70"))
+                continue;
+            cards.append({QStringLiteral("4-FSS %1 table %2").arg(nmp).arg(d.code),
+                          [nmp, code = d.code] { return fssTable(nmp, code); }});
+        }
+    return cards;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -577,53 +696,11 @@ private slots:
     {
         QTest::addColumn<int>("font");
         QTest::addColumn<Factory>("make");
-        const struct {
-            const char *name;
-            Factory make;
-        } cards[] = {
-            {"table card", tableCardShown},
-            {"employee card", employeeCard},
-            {"ADV-6-2 record 2011", [] { return adv62Record(11303); }},
-            {"ADV-6-2 record 2013", [] { return adv62Record(13301); }},
-            {"ADV-6-2 period of work", adv62Period},
-            {"SZV-6-3 amounts", szv63Amounts},
-            {"SZV-K period", [] { return szvkPeriod(false); }},
-            {"SZV-K additional line", [] { return szvkPeriod(true); }},
-            {"SZV-K document", szvkDocument},
-            {"SZV-K organisation", szvkOrganisation},
-            {"personified load options", [] { return card<TAVERTAN_imp>(); }},
-            {"personified first batch number", firstBatchNumber},
-            {"tax RSV section 1", rsvCard<TA17RSV_R1_bk>},
-            {"tax RSV appendix 1.1", rsvCard<TA17RSV_R1P01P_bk>},
-            {"tax RSV appendix 1.2", rsvCard<TA17RSV_R1P01M_bk>},
-            {"tax RSV appendix 2", rsvCard<TA17RSV_R1P02_bk>},
-            {"tax RSV appendix 3", rsvCard<TA17RSV_R1P03_bk>},
-            {"tax RSV appendix 5", rsvCard<TA17RSV_R1P05_bk>},
-            {"tax RSV appendix 6", rsvCard<TA17RSV_R1P06_bk>},
-            {"tax RSV appendix 7", rsvCard<TA17RSV_R1P07_bk>},
-            {"tax RSV section 3 person", rsvCard<TA17RSV_R3_bk>},
-            {"tax RSV section 3 category row", rsvCard<TA17RSV_R3A_bk>},
-            {"tax RSV section 3 additional row", rsvCard<TA17RSV_R3B_bk>},
-            {"2-NDFL load options", ndfl2LoadOptions},
-            {"2-NDFL income", [] { return ndfl2Line('d'); }},
-            {"2-NDFL attached deduction", [] { return ndfl2Line('a'); }},
-            {"2-NDFL deduction", [] { return ndfl2Line('v'); }},
-            {"4-FSS 2016 table 6.1 row", fssLeasedRow},
-        };
         const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
-        for (const auto &c : cards)
+        for (const NamedCard &c : everyCard())
             for (int f = 0; f < fonts.size(); ++f)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(fonts[f].name))))
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(c.name, QLatin1String(fonts[f].name))))
                     << f << c.make;
-        // The 4-FSS table editors of every edition (the 2017 table 2 on its own).
-        for (int nmp : {13201, 14201, 15201, 16203, 17203})
-            for (const fss::TableDesc &d : fss::FssTables(FssEditionForPeriod(nmp), nmp)) {
-                if (nmp == 17203 && d.code != QLatin1String("70"))
-                    continue;
-                for (int f = 0; f < fonts.size(); ++f)
-                    QTest::newRow(qPrintable(QStringLiteral("4-FSS %1 table %2, %3").arg(nmp).arg(d.code, QLatin1String(fonts[f].name))))
-                        << f << Factory([nmp, code = d.code] { return fssTable(nmp, code); });
-            }
     }
 
     void cardsFitTheFont()
@@ -650,6 +727,87 @@ private slots:
         if (s.cleanup)
             s.cleanup();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void noTypingLooksReadOnly_data()
+    {
+        QTest::addColumn<Factory>("make");
+        for (const NamedCard &c : everyCard())
+            QTest::newRow(qPrintable(c.name)) << c.make;
+        // Its two stacked labels of the property deduction's notice overlap in the
+        // taller fonts: kept out of the layout walk until they are laid out.
+        QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+    }
+
+    // Over every card: what takes no typing looks as the read-only boxes beside it do
+    // and is no Tab stop, what takes typing is white and one.
+    void noTypingLooksReadOnly()
+    {
+        QFETCH(Factory, make);
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.card.get()));
+        const QStringList faults = typingLookFaults(s.blank);
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void newRecordShowsItsRates_data()
+    {
+        QTest::addColumn<int>("nmp");
+        QTest::newRow("2011, labour contract taken") << 11303;
+        QTest::newRow("2013, contract chosen") << 13301;
+    }
+
+    // A new ADV-6-2 record's card shows its rates as soon as the category is chosen:
+    // those the saved record of the same employee, category and period shows.
+    void newRecordShowsItsRates()
+    {
+        QFETCH(int, nmp);
+        testkit::resetSteps();
+        Tzr_dlgAnswers answers;
+        Adv62 a(nmp);
+        // The saved record under another contract, so that the new one is no repeat.
+        db().execute("update A10ADV62B set DGV = 'g' where NMB = :B", {{"B", a.nmb}});
+        DataSet *b = A10ADV62_dm->qA10ADV62B;
+        b->close();
+        b->open();
+        QVERIFY(b->locate(QStringLiteral("NMB"), a.nmb));
+        const QStringList saved{b->value(QStringLiteral("PST_G")).toString(), b->value(QStringLiteral("PNK_G")).toString()};
+        b->append();
+        ClearDataFields(*b);
+        b->setValue(QStringLiteral("NMB"), db().nextId());
+        b->setValue(QStringLiteral("NMR"), a.nmr);
+        b->setValue(QStringLiteral("INS"), a.ins);
+        b->setValue(QStringLiteral("NMP"), nmp);
+        testkit::when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+            fm->Choose();
+        });
+        if (nmp >= 13000)
+            testkit::when<TOper_fm>([](TOper_fm *fm) {
+                QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("t")));
+                fm->Choose();
+            });
+        QStringList shown;
+        testkit::when<TA10ADV62B_bk>([&shown](TA10ADV62B_bk *bk) {
+            shown = {bk->tPST->text(), bk->tPNK->text()};
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        TA10ADV62B_bk *bk = nullptr;
+        ShowBook(bk, 0, nullptr, nullptr);
+        QTRY_COMPARE(testkit::pendingSteps(), 0);
+        const int failed = testkit::failedSteps();
+        if (b->isEditing())
+            b->cancel();
+        Adv62::drop();
+        QCOMPARE(failed, 0);
+        QVERIFY(answers.Seen.isEmpty());
+        QVERIFY(!saved[0].trimmed().isEmpty());
+        QCOMPARE(shown, saved);
     }
 
     void figuresTooLongAreRefused_data()

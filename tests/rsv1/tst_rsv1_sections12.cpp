@@ -303,6 +303,7 @@ void TestRsv1Sections12::newRow_data()
     QTest::newRow("2015 2.1, no choice") << 2015 << "21" << "" << "" << "01" << "";
     QTest::newRow("2014 2.1, duplicate") << 2014 << "21" << "01" << "Повтор" << "01" << "";
     QTest::newRow("2015 2.1, duplicate") << 2015 << "21" << "01" << "Повтор" << "01" << "";
+    QTest::newRow("2014 2.1, new tariff") << 2014 << "21" << "02" << "" << "01 02" << "";
     QTest::newRow("2015 2.1, new tariff") << 2015 << "21" << "02" << "" << "01 02" << "";
     QTest::newRow("2014 2.4, no choice") << 2014 << "24" << "" << "" << "1s" << "";
     QTest::newRow("2015 2.4, duplicate") << 2015 << "24" << "1s" << "Повтор" << "1s" << "";
@@ -342,14 +343,16 @@ void TestRsv1Sections12::newRow()
         });
     }
     const bool kept = !choice.isEmpty() && message.isEmpty();
+    QString rates;     // the blue rates of a new tariff's card
     if (kept)
-        when<TA14RSV1_sec_bk>([raz, shown](TA14RSV1_sec_bk *bk) {
+        when<TA14RSV1_sec_bk>([raz, shown, &rates](TA14RSV1_sec_bk *bk) {
             if (raz == QLatin1String("24")) {
                 QCOMPARE(find<TZRComboBoxEh>(bk, QStringLiteral("cOSN"))->currentText() + QStringLiteral(" | ") +
                              find<TZRComboBoxEh>(bk, QStringLiteral("cSAT"))->currentText(),
                          shown);
             } else {
                 QCOMPARE(bk->DataSet->state(), DataSet::Browse);   // written at the choice
+                rates = find<TDBText>(bk, QStringLiteral("lPRC"))->text();
             }
             bk->aSave->trigger();
         });
@@ -366,6 +369,15 @@ void TestRsv1Sections12::newRow()
                              : db().selectValue(QStringLiteral("select list(OSN || SAT, ' ') from (select OSN, SAT from "
                                                                "A14RSV1B where NMR = :N order by OSN, SAT)"), n).toString();
     QCOMPARE(rows, stored);
+    // The chosen tariff's rates showed on the card at once, as the saved row gives them.
+    if (kept && raz == QLatin1String("21")) {
+        DataSet *a = A14RSV1_dm->qA14RSV1A;
+        a->close();
+        a->open();
+        QVERIFY(a->locate(QStringLiteral("TAR"), choice));
+        QVERIFY(!a->value(QStringLiteral("KAT_G")).toString().trimmed().isEmpty());
+        QCOMPARE(rates, a->value(QStringLiteral("KAT_G")).toString());
+    }
     // "1" keeps an empty assessment, not a null one.
     if (choice == QLatin1String("1"))
         QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1B where NMR = :N and OSN = '1' and SAT = ''"), n), 1);
