@@ -299,6 +299,8 @@ private slots:
 
     void conditionTexts()
     {
+        // The shipped rows carry no coefficient: one the user gave.
+        m_db->execute(QStringLiteral("update V_P14 set P14A = 1.5 where P14 = 'РКС'"));
         DataSet &p14 = m_dm->qV_P14;
         p14.setParam("STS_", QVariant());
         p14.open();

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace testkit;
@@ -195,6 +196,9 @@ private slots:
     {
         QFETCH(Book, book);
         const BookCase &c = caseOf(book);
+        // The shipped territorial rows carry no coefficient: one the user gave.
+        exec("update V_P14 set P14A = 1.5 where NAM = 'Районы Крайнего Севера'");
+        const auto shipped = qScopeGuard([] { exec("update V_P14 set P14A = 0 where NAM = 'Районы Крайнего Севера'"); });
         const QVariantMap stored = caseRow(book);
         QVERIFY(!stored.isEmpty());
         TList_fm *fm = makeBook(book);
