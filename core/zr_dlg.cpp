@@ -53,12 +53,15 @@ QRect availableArea(const QWidget *w)
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// What the window system adds around the client area.
+// What the window system adds around the client area: as it framed the window, or,
+// before it is shown, as it framed the shown window it belongs to.
 QSize frameExtent(const QWidget *w)
 {
     const QSize extra = w->frameGeometry().size() - w->size();
     if (w->isVisible() && (extra.width() > 0 || extra.height() > 0))
         return extra;
+    if (const QWidget *p = w->parentWidget(); p && p->window()->isVisible())
+        return p->window()->frameGeometry().size() - p->window()->size();
     return FrameAllowance;
 }
 
@@ -446,7 +449,7 @@ void CenterOnScreen(QWidget *window)
 void KeepOnScreen(QWidget *window)
 {
     const QRect area = availableArea(window);
-    const QSize frame = window->isVisible() ? window->frameGeometry().size() : window->size() + FrameAllowance;
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() : window->size() + frameExtent(window);
     int left = std::min(window->x(), area.right() + 1 - frame.width());
     int top = std::min(window->y(), area.bottom() + 1 - frame.height());
     window->move(std::max(left, area.left()), std::max(top, area.top()));

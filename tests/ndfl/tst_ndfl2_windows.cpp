@@ -42,6 +42,7 @@
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -733,7 +734,8 @@ void TestNdfl2Windows::attachedDeductionShowsItsIncome()
         // Every button of the income table stands on its bar, none behind its arrow.
         for (QToolButton *b : {f->tbIns, f->tbOpe, f->tbDel, f->tbVch})
             QVERIFY2(b->isVisible(), qPrintable(b->text()));
-        // Its delete question stands with its right edge at the grid's, 11 pixels in.
+        // Its delete question stands with its right edge at the grid's, 11 pixels in,
+        // or, where that is beyond the screen's edge, moved inside the screen.
         {
             Tzr_dlgAnswers no;
             no.Push(Tzr_dlg::mrNo);
@@ -741,7 +743,12 @@ void TestNdfl2Windows::attachedDeductionShowsItsIncome()
             f->aDelExecute();
             QCOMPARE(no.Seen.size(), 1);
             const QPoint gridRight = f->g->mapToGlobal(QPoint(f->g->width(), 0));
-            QCOMPARE(no.Seen.first().Geometry.right() + 1, gridRight.x() - 11);
+            const QRect area = f->g->screen()->availableGeometry();
+            const QRect question = no.Seen.first().Geometry;
+            QVERIFY2(question.right() + 1 == gridRight.x() - 11
+                         || (area.contains(question) && question.right() + 1 < gridRight.x() - 11
+                             && gridRight.x() - 11 > area.right() + 1 - 40),
+                     qPrintable(QStringLiteral("%1 for %2").arg(question.right() + 1).arg(gridRight.x() - 11)));
         }
         f->g->setFocus();
         QVERIFY(f->Lines->locate(QStringLiteral("NMB"), july));

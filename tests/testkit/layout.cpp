@@ -516,7 +516,15 @@ QStringList messagePlaceFaults(QWidget *message, QWidget *window)
                            nameOf(window));
     const QPoint centre = message->geometry().center();
     const QPoint over = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).center();
-    if (std::abs(centre.x() - over.x()) > 3 || std::abs(centre.y() - over.y()) > 3)
+    const QRect area = message->screen()->availableGeometry();
+    QRect centred = message->frameGeometry();
+    centred.moveCenter(over + (centred.center() - centre));
+    const bool xFits = centred.left() >= area.left() && centred.right() <= area.right();
+    const bool yFits = centred.top() >= area.top() && centred.bottom() <= area.bottom();
+    const QRect frame = message->frameGeometry();
+    if ((xFits && std::abs(centre.x() - over.x()) > 3) || (yFits && std::abs(centre.y() - over.y()) > 3)
+        || (!xFits && (frame.left() < area.left() || frame.right() > area.right()))
+        || (!yFits && (frame.top() < area.top() || frame.bottom() > area.bottom())))
         faults << QStringLiteral("message centred at %1,%2; %3 at %4,%5")
                       .arg(centre.x()).arg(centre.y()).arg(nameOf(window)).arg(over.x()).arg(over.y());
     return faults;

@@ -53,7 +53,9 @@ QStringList lineFaults(DBGrid *grid);
 
 // What keeps the shown message `message` from standing over `window`, the window it
 // speaks of: a message whose parent is another window, or whose centre is more than
-// three pixels off the centre of the window's client area (halves of odd sizes).
+// three pixels off the centre of the window's client area (halves of odd sizes) along
+// a direction in which the message so centred would lie inside the screen's available
+// area; along the other it must lie inside that area (moved in from the edge).
 QStringList messagePlaceFaults(QWidget *message, QWidget *window);
 
 // Ctrl+Enter on `card`, which is to refuse saving with the message `text`: what keeps
