@@ -536,38 +536,36 @@ void DBGrid::narrowColumns(bool freeValues)
         }
         return low;
     };
-    if (freeValues) {
-        // The values of the fixed columns (amounts, dates, codes) first, where the room
-        // allows all of them; then the values of every column, as far as the titles
-        // leave room for them, evenly.
-        int fixedValues = 0;
+    // The values of the fixed columns (amounts, dates, codes) first, where the room
+    // allows all of them; then the values of every column, as far as the titles
+    // leave room for them, evenly.
+    int fixedValues = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        fixedValues += cols[i].width > 0 ? held[i] : least[i];
+    if (freeValues && fixedValues <= room)
         for (int i = 0; i < cols.size(); ++i)
-            fixedValues += cols[i].width > 0 ? held[i] : least[i];
-        if (fixedValues <= room)
-            for (int i = 0; i < cols.size(); ++i)
-                if (cols[i].width > 0)
-                    least[i] = held[i];
-        // Where the values of the fixed columns alone need more than the room, the free
-        // columns (names) keep their least and give the rest to the figures.
-        const auto yields = [&](int i) { return fixedValues > room && cols[i].width <= 0; };
-        const int values = highest(heldWidest, [&](int level) {
-            int sum = 0;
-            for (int i = 0; i < cols.size(); ++i)
-                sum += yields(i) ? least[i] : std::max(least[i], std::min(held[i], level));
-            return sum;
-        });
-        for (int i = 0; i < cols.size(); ++i) {
-            if (yields(i))
-                continue;
-            const int reach = std::max(least[i], std::min(held[i], values));
-            // A free column asks for no more than the widest of its values it shows
-            // whole there: narrowing the fixed ones for a name cut all the same would
-            // only cut them too, so they keep their widths as far as the room allows.
-            least[i] = cols[i].width > 0 ? reach : std::max(least[i], widestValue(i, reach));
-            if (cols[i].width <= 0)
-                want[i] = least[i];
-            want[i] = std::max(want[i], least[i]);
-        }
+            if (cols[i].width > 0)
+                least[i] = held[i];
+    // Where the values of the fixed columns alone need more than the room, the free
+    // columns (names) keep their least and give the rest to the figures.
+    const auto yields = [&](int i) { return freeValues && fixedValues > room && cols[i].width <= 0; };
+    const int values = highest(heldWidest, [&](int level) {
+        int sum = 0;
+        for (int i = 0; i < cols.size(); ++i)
+            sum += yields(i) ? least[i] : std::max(least[i], std::min(held[i], level));
+        return sum;
+    });
+    for (int i = 0; i < cols.size(); ++i) {
+        if (yields(i))
+            continue;
+        const int reach = std::max(least[i], std::min(held[i], values));
+        // A free column asks for no more than the widest of its values it shows whole
+        // there: narrowing the fixed ones for a name cut all the same would only cut
+        // them too, so they keep their widths as far as the room allows.
+        least[i] = cols[i].width > 0 || !freeValues ? reach : std::max(least[i], widestValue(i, reach));
+        if (cols[i].width <= 0 && freeValues)
+            want[i] = least[i];
+        want[i] = std::max(want[i], least[i]);
     }
     int widest = 0;
     for (int i = 0; i < cols.size(); ++i)
@@ -614,10 +612,12 @@ void DBGrid::narrowColumns(bool freeValues)
     }
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0) {
+            // Never wider than laid out: a box column keeps its box's width.
+            const int w = freeValues ? std::min(h->sectionSize(i), width[i]) : width[i];
             // The header keeps no section below its least size: a page's filler gives more.
-            if (width[i] < h->minimumSectionSize())
-                h->setMinimumSectionSize(width[i]);
-            h->resizeSection(i, width[i]);
+            if (w < h->minimumSectionSize())
+                h->setMinimumSectionSize(w);
+            h->resizeSection(i, w);
         }
     // An upper title keeps its longest word over its band.
     if (freeValues)

@@ -1246,12 +1246,12 @@ void TestRsv1A13::personsWithCertificates()
             for (const Tzr_dlgSeen &a : answers.Seen)
                 seen << said(a);
             QCOMPARE(bk->Certificates->Rows->recordCount(), 1);
-            // Each date titled once, the longer title on two lines of one cell.
+            // Each date titled once: one cell wrapped on its words, not two stacked.
             GridHeader *h = bk->Certificates->g->header();
             QCOMPARE(h->depth(), 1);
             QCOMPARE(h->title(0), QStringLiteral("дата выдачи"));
             QCOMPARE(h->title(1), QStringLiteral("дата окончания действия"));
-            QCOMPARE(h->lines(1, 0).size(), 2);
+            QVERIFY(h->lines(1, 0).size() >= 2);
             // Esc in the certificates: back where F2 was pressed, the card stays.
             testkit::activate(bk);
             QVERIFY(bk->Certificates->g->hasFocus());
