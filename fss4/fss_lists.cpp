@@ -357,7 +357,8 @@ RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *d
             ::DataSet *rows = code == QLatin1String("31") ? dm->qB : dm->qC;
             return new TSums_bk({.dataSet = [rows] { return rows; },
                                  .boxes = {{"SUMG", "Всего с начала РП", 15, 2}, {"SUM1", "1 месяц", 15, 2},
-                                           {"SUM2", "2 месяц", 15, 2}, {"SUM3", "3 месяц", 15, 2}}});
+                                           {"SUM2", "2 месяц", 15, 2}, {"SUM3", "3 месяц", 15, 2}},
+                                 .inLine = true});
         };
         s.totalsAlways = true;
     }

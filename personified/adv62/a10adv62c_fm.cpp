@@ -100,6 +100,9 @@ void TA10ADV62C_fm::FormShow()
     AddGridColumn(g, 4, QStringLiteral("P14"), 70, 1, QStringLiteral("Территориальные условия|код"), QString());
     AddGridColumn(g, 4, QStringLiteral("P14A_G"), 141, 1, QStringLiteral("Территориальные условия|районКоэфф"), QString());
     AddGridColumn(g, 4, QString(), 80, 1, QStringLiteral("Территориальные условия|"), QString());
+    // Fitted as the record list: a page wider than the window narrows its columns
+    // rather than scroll.
+    g->setFitToWidth(true);
 
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this,

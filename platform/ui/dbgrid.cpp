@@ -376,27 +376,6 @@ void DBGrid::fitFreeColumns()
         else
             need = std::max(need, freeMinimum(vis[i]));
     }
-    // A column without a field and without a title of its own only fills a page out
-    // (under a band title at most): it gives up its width to free columns whose values
-    // it would otherwise cut.
-    const auto isFiller = [](const Column &c) {
-        return c.width > 0 && c.field.isEmpty() && GridHeader::splitTitle(c.title).lower.trimmed().isEmpty();
-    };
-    if (std::any_of(vis.cbegin(), vis.cend(), isFiller) && viewport()->width() - fixed >= free * need) {
-        int values = 0;
-        for (int i = 0; i < vis.size(); ++i)
-            if (vis[i].width <= 0)
-                values = std::max(values, widestValue(i));
-        int deficit = free * values - (viewport()->width() - fixed);
-        for (int i = vis.size() - 1; i >= 0 && deficit > 0; --i) {
-            if (!isFiller(vis[i]))
-                continue;
-            const int give = std::min(deficit, h->sectionSize(i));
-            h->resizeSection(i, h->sectionSize(i) - give);
-            fixed -= give;
-            deficit -= give;
-        }
-    }
     // Names and the other values of the free columns take the room the fixed columns
     // have beyond their own values and titles (a grid fitted to its width narrows its
     // columns in its own way).
@@ -429,14 +408,16 @@ void DBGrid::fitFreeColumns()
     }
 }
 
-int DBGrid::widestValue(int visibleColumn) const
+int DBGrid::widestValue(int visibleColumn, int within) const
 {
     if (!m_model)
         return 0;
+    const int pad = cellPadding(this);
     int widest = 0;
     for (int row = 0; row < m_model->rowCount(); ++row)
-        widest = std::max(widest, fontMetrics().horizontalAdvance(cellText(row, visibleColumn)));
-    return widest > 0 ? widest + cellPadding(this) : 0;
+        if (const int w = fontMetrics().horizontalAdvance(cellText(row, visibleColumn)); w + pad <= within)
+            widest = std::max(widest, w);
+    return widest > 0 ? widest + pad : 0;
 }
 
 void DBGrid::resizeEvent(QResizeEvent *event)
@@ -516,29 +497,33 @@ void DBGrid::narrowColumns(bool freeValues)
     const int room = viewport()->width();
     if (!m_model || room <= 0 || h->count() != cols.size())
         return;
+    // A column without a field and without a title of its own only fills a page out
+    // (under a band title at most): it gives its width first.
+    const auto filler = [&cols](int i) {
+        return cols[i].width > 0 && cols[i].field.isEmpty() && GridHeader::splitTitle(cols[i].title).lower.trimmed().isEmpty();
+    };
     // What each column takes and needs at least in the grid's font, and the values the
     // list holds: a free column wants its values whole.
     QList<int> want, least, held;
-    int total = 0, widest = 0, heldWidest = 0;
+    int total = 0, heldWidest = 0;
     for (int i = 0; i < cols.size(); ++i) {
         // A fixed column needs its title's longest word and the values it holds, not
         // room for the widest value its type could take.
         least << (cols[i].width > 0 ? titleMinimum(cols[i]) : freeMinimum(cols[i]));
         held << std::max(least[i], widestValue(i));
         heldWidest = std::max(heldWidest, held[i]);
-        want << (cols[i].width > 0 ? std::max(fittedWidth(cols[i]), least[i]) : freeValues ? held[i] : least[i]);
-        total += cols[i].width > 0 && freeValues ? h->sectionSize(i) : want[i];
-        widest = std::max(widest, want[i]);
+        // Laid out at their given widths (a band's last column widened for its title).
+        want << (cols[i].width <= 0 ? (freeValues ? held[i] : least[i])
+                 : freeValues        ? std::max(h->sectionSize(i), least[i])
+                                     : std::max(fittedWidth(cols[i]), least[i]));
+        total += want[i];
     }
     if (total <= room)
         return;
     // A column that keeps its width needs and takes just that, whatever the room.
-    const auto keep = [&] {
-        for (int i = 0; i < cols.size(); ++i)
-            if (cols[i].width > 0 && cols[i].keepWidth)
-                least[i] = want[i] = held[i] = fittedWidth(cols[i]);
-    };
-    keep();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].width > 0 && cols[i].keepWidth)
+            least[i] = want[i] = held[i] = fittedWidth(cols[i]);
     // The highest level `sum` stays within the room at (0 when none does).
     const auto highest = [room](int top, const std::function<int(int)> &sum) {
         int low = 0, high = top;
@@ -552,8 +537,8 @@ void DBGrid::narrowColumns(bool freeValues)
         return low;
     };
     // The values of the fixed columns (amounts, dates, codes) first, where the room
-    // allows all of them; then the values of every column, as far as the titles leave
-    // room for them, evenly.
+    // allows all of them; then the values of every column, as far as the titles
+    // leave room for them, evenly.
     int fixedValues = 0;
     for (int i = 0; i < cols.size(); ++i)
         fixedValues += cols[i].width > 0 ? held[i] : least[i];
@@ -570,35 +555,46 @@ void DBGrid::narrowColumns(bool freeValues)
             sum += yields(i) ? least[i] : std::max(least[i], std::min(held[i], level));
         return sum;
     });
-    bool freeCut = false;
     for (int i = 0; i < cols.size(); ++i) {
-        if (!yields(i))
-            least[i] = std::max(least[i], std::min(held[i], values));
+        if (yields(i))
+            continue;
+        const int reach = std::max(least[i], std::min(held[i], values));
+        // A free column asks for no more than the widest of its values it shows whole
+        // there: narrowing the fixed ones for a name cut all the same would only cut
+        // them too, so they keep their widths as far as the room allows.
+        least[i] = cols[i].width > 0 || !freeValues ? reach : std::max(least[i], widestValue(i, reach));
+        if (cols[i].width <= 0 && freeValues)
+            want[i] = least[i];
         want[i] = std::max(want[i], least[i]);
-        widest = std::max(widest, want[i]);
-        freeCut = freeCut || (freeValues && cols[i].width <= 0 && held[i] > least[i]);
     }
-    keep();
-    // Then the highest level no column is wider than that lets all of them fit. Where
-    // a free column still cannot show its values (a name cut however the others
-    // narrow), the fixed ones keep the widths they were given as far as the room
-    // allows: narrowing them would cut the name all the same.
-    if (freeCut)
-        for (int i = 0; i < cols.size(); ++i)
-            if (cols[i].width <= 0)
-                want[i] = least[i];
-    const int low = highest(widest, [&](int level) {
+    int widest = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        widest = std::max(widest, want[i]);
+    // Then the highest level no column is wider than that lets all of them fit: the
+    // columns that only fill a page out alone while that is enough, else every one.
+    QList<int> width(cols.size());
+    for (const bool fillersOnly : {true, false}) {
+        const auto upTo = [&](int i, int level) {
+            return fillersOnly && !filler(i) ? want[i] : std::clamp(level, least[i], want[i]);
+        };
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
-            sum += std::clamp(level, least[i], want[i]);
-        return sum;
-    });
-    QList<int> width;
-    int sum = 0;
-    for (int i = 0; i < cols.size(); ++i) {
-        width << std::clamp(low, least[i], want[i]);
-        sum += width[i];
+            sum += upTo(i, 0);
+        if (fillersOnly && sum > room)
+            continue;
+        const int low = highest(widest, [&](int level) {
+            int s = 0;
+            for (int i = 0; i < cols.size(); ++i)
+                s += upTo(i, level);
+            return s;
+        });
+        for (int i = 0; i < cols.size(); ++i)
+            width[i] = upTo(i, low);
+        break;
     }
+    int sum = 0;
+    for (int w : width)
+        sum += w;
     // The pixels the level leaves over, one by one: to the fixed columns whose values
     // are still cut first, then to those short of their widths.
     for (const bool toValues : {true, false}) {
@@ -615,8 +611,14 @@ void DBGrid::narrowColumns(bool freeValues)
         }
     }
     for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].width > 0)
-            h->resizeSection(i, freeValues ? std::min(h->sectionSize(i), width[i]) : width[i]);
+        if (cols[i].width > 0) {
+            // Never wider than laid out: a box column keeps its box's width.
+            const int w = freeValues ? std::min(h->sectionSize(i), width[i]) : width[i];
+            // The header keeps no section below its least size: a page's filler gives more.
+            if (w < h->minimumSectionSize())
+                h->setMinimumSectionSize(w);
+            h->resizeSection(i, w);
+        }
     // An upper title keeps its longest word over its band.
     if (freeValues)
         widenBands();

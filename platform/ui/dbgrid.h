@@ -13,6 +13,7 @@
 // date, a number, a short code of the field's size).
 #include "platform/db/datasource.h"
 #include <QList>
+#include <climits>
 #include <QPointer>
 #include <QColor>
 #include <QTableView>
@@ -157,9 +158,10 @@ protected:
 
 private:
     // Free columns stretch over what the fixed ones leave, the fixed ones narrowed
-    // where that shows the values of the free ones (names) whole; where a name is cut
-    // all the same, the fixed ones keep their widths; where what is left is less than
-    // a free column needs, it keeps its need and the grid scrolls sideways.
+    // (those that only fill a page out first) as far as that shows the values of the
+    // free ones (names) whole; for a name cut all the same, the fixed ones keep their
+    // widths; where what is left is less than a free column needs, it keeps its need
+    // and the grid scrolls sideways.
     void fitFreeColumns();
     // scrollToPage() once the events under way are done.
     void queuePageScroll();
@@ -170,18 +172,19 @@ private:
     void setGivenWidths();
     void widenBands();
     // Where the columns need more than the view (with `freeValues` a free column its
-    // widest value), the fixed columns narrow: the values of every column keep their
-    // room first, as far as the titles allow (with `freeValues` those of the fixed
-    // columns before those of the free ones, which take the rest, and not at all
-    // where the free ones would be cut all the same), then the widest narrow, none
-    // below its title's longest word.
+    // widest value), the fixed columns narrow, those that only fill a page out first:
+    // the values of every column keep their room first, as far as the titles allow
+    // (with `freeValues` those of the fixed columns before those of the free ones,
+    // which ask for no more than the widest of their values that can be shown whole),
+    // then the widest narrow, none below its title's longest word.
     void narrowColumns(bool freeValues);
     // The growing of setFitToWidth, over the columns just laid out.
     void fitColumnsToView();
     // Rows as high as the wrapped values of their columns need.
     void fitRowHeights();
-    // What the widest value of a column needs, its cell's margins included.
-    int widestValue(int visibleColumn) const;
+    // What the widest value of a column needs, its cell's margins included; with
+    // `within`, the widest of those that need no more than that.
+    int widestValue(int visibleColumn, int within = INT_MAX) const;
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;

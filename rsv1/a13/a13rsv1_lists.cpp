@@ -88,8 +88,8 @@ RowsFrameSpec CertificateList(const rsv1::RowsOf &certificates, const rsv1::Rows
     return {.name = "A13RSV1_31A_frame",
             .dataSet = certificates,
             .key = "NBA",
-            .columns = {{"DT1_G", QStringLiteral("дата|выдачи"), 1, 73},
-                        {"DT2_G", QStringLiteral("дата окончания|действия"), 1, 73}},
+            .columns = {{"DT1_G", QStringLiteral("дата выдачи"), 1, 73},
+                        {"DT2_G", QStringLiteral("дата окончания действия"), 1, 73}},
             .defaults = [persons](::DataSet &d) { d.setValue(QStringLiteral("NMB"), persons()->value(QStringLiteral("NMB"))); },
             .card = [certificates] {
                 return new TA14RSV1_row_bk(

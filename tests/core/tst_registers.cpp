@@ -156,6 +156,39 @@ QString highlightedOnDrop(const std::function<void()> &drop)
     return item;
 }
 
+// The faults of the lists of every window a row of the list of `w` that has the
+// keyboard opens by Return (a section's list, a person's certificates ...), each
+// window closed again by Esc.
+QStringList rowWindowFaults(QWidget *w, const QString &where)
+{
+    QStringList faults;
+    auto *g = qobject_cast<DBGrid *>(w->focusWidget());
+    if (!g || !g->model())
+        return faults;
+    for (int row = 0; row < g->model()->rowCount(); ++row) {
+        g->setFocus();
+        QTest::keyClick(g, row == 0 ? Qt::Key_Home : Qt::Key_Down);
+        bool opened = false;
+        testkit::whenModal([w](QWidget *m) { return m != w; }, [&](QWidget *m) {
+            opened = true;
+            if (m->findChild<DBGrid *>())
+                faults << listFaults(m, QStringLiteral("%1 row %2: %3").arg(where).arg(row + 1)
+                                            .arg(QString::fromLatin1(m->metaObject()->className())));
+            // Esc leaves an editor for the list first in some windows.
+            for (int i = 0; i < 3 && m->isVisible(); ++i) {
+                QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
+                testkit::settle();
+            }
+        });
+        QTest::keyClick(g, Qt::Key_Return);
+        testkit::settle();
+        // A row that opens nothing (a heading) leaves its step unmet.
+        if (!opened && testkit::failedSteps() == 0)
+            testkit::resetSteps();
+    }
+    return faults;
+}
+
 }
 
 class TestRegisters : public QObject {
@@ -372,10 +405,12 @@ void TestRegisters::listsShowTheirFiguresWhole_data()
             QTest::newRow(qPrintable(m_main->TopItem(top)->text())) << top;
 }
 
-// Every registered family's register and the report window it opens (Return), in the
-// main window's first size, over reports of long figures (the 2-NDFL register holds a
-// person with amounts as long as their fields take): no list cuts a figure while
-// another of its columns has room beyond its own, on any page of its columns.
+// Every registered family's register, the report window it opens (Return) and every
+// window a row of that opens (Return), in the main window's first size, over reports
+// of long figures (the 2-NDFL register holds a person with amounts as long as their
+// fields take): no list cuts a figure while another of its columns has room beyond its
+// own, nor narrows a column below its given width where that shows no value whole,
+// on any page of its columns.
 void TestRegisters::listsShowTheirFiguresWhole()
 {
     QFETCH(int, top);
@@ -396,8 +431,10 @@ void TestRegisters::listsShowTheirFiguresWhole()
     if (QTest::currentTestFailed())
         return;
     QStringList faults = listFaults(module(), QStringLiteral("register"));
-    throughReportWindow(
-        [&faults](QWidget *w) { faults << listFaults(w, QString::fromLatin1(w->metaObject()->className())); });
+    throughReportWindow([&faults](QWidget *w) {
+        const QString where = QString::fromLatin1(w->metaObject()->className());
+        faults << listFaults(w, where) << rowWindowFaults(w, where);
+    });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

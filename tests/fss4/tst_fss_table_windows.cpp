@@ -1136,6 +1136,20 @@ void TestFssTableWindows::patentsAndTheirSum()
                 QCOMPARE(s->Box("SUM1")->text(), QStringLiteral("350,00"));
                 QCOMPARE(s->Box("SUM2")->text(), QStringLiteral("-50,00"));
                 QCOMPARE(s->Box("SUM3")->text(), QStringLiteral("0,00"));
+                // Four boxes in a row, each under its label.
+                const QList<std::pair<const char *, QString>> heads{{"SUMG", QStringLiteral("Всего с начала РП")},
+                                                                   {"SUM1", QStringLiteral("1 месяц")},
+                                                                   {"SUM2", QStringLiteral("2 месяц")},
+                                                                   {"SUM3", QStringLiteral("3 месяц")}};
+                for (const auto &[field, head] : heads) {
+                    const auto *l = s->findChild<QLabel *>(QStringLiteral("l") + QLatin1String(field));
+                    QVERIFY2(l, field);
+                    QCOMPARE(l->text(), head);
+                    const QRect box = s->Box(field)->geometry();
+                    QCOMPARE(l->geometry().left(), box.left());
+                    QVERIFY(l->geometry().bottom() < box.top());
+                    QCOMPARE(box.top(), s->Box("SUMG")->geometry().top());
+                }
                 testkit::key(s, Qt::Key_Escape);
             });
             testkit::key(w->Frame->g, Qt::Key_S, Qt::AltModifier);

@@ -389,7 +389,10 @@ void TestSzvk::reportListShowsNamesAndFigures()
         for (int i = 0; i < columns.size(); ++i)
             if (QStringList{"Y", "M", "D"}.contains(columns.at(i).field)) {
                 const int shown = w->g->horizontalHeader()->sectionSize(i);
-                const bool kept = shown == int(std::ceil(columns.at(i).width * w->g->widthScale()));
+                // Narrowed only to its own figures and title, for a name shown whole
+                // (cellFaults says where a column was narrowed for nothing).
+                const bool kept = shown == int(std::ceil(columns.at(i).width * w->g->widthScale()))
+                                  || (shown >= w->g->titleMinimum(columns.at(i)) && shown >= w->g->heldValues(columns.at(i)));
                 widths << QStringLiteral("%1 %2").arg(columns.at(i).width).arg(kept ? QStringLiteral("kept")
                                                                                     : QString::number(shown));
             }
@@ -398,7 +401,8 @@ void TestSzvk::reportListShowsNamesAndFigures()
     TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
     w.exec();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-    // Grown by the font as every given width is, no more and no less.
+    // Grown by the font as every given width is, or narrowed to their own need where
+    // that shows the name whole.
     QCOMPARE(widths, (QStringList{"49 kept", "49 kept", "50 kept"}));
 }
 

@@ -19,6 +19,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/gridheader.h"
 #include "rsv1/a13/a13rsv1_bk.h"
 #include "rsv1/a13/a13rsv1_calc.h"
 #include "rsv1/a13/a13rsv1_dm.h"
@@ -1270,6 +1271,12 @@ void TestRsv1A13::personsWithCertificates()
             for (const Tzr_dlgSeen &a : answers.Seen)
                 seen << said(a);
             QCOMPARE(bk->Certificates->Rows->recordCount(), 1);
+            // Each date titled once: one cell wrapped on its words, not two stacked.
+            GridHeader *h = bk->Certificates->g->header();
+            QCOMPARE(h->depth(), 1);
+            QCOMPARE(h->title(0), QStringLiteral("дата выдачи"));
+            QCOMPARE(h->title(1), QStringLiteral("дата окончания действия"));
+            QVERIFY(h->lines(1, 0).size() >= 2);
             // Esc in the certificates: back where F2 was pressed, the card stays.
             testkit::activate(bk);
             QVERIFY(bk->Certificates->g->hasFocus());

@@ -213,6 +213,13 @@ QStringList blankFaults(QWidget *window, QWidget *blank)
     for (const Box &t : texts) {
         if (!blank->rect().contains(t.r))
             faults << QStringLiteral("%1 stands out of the card").arg(nameOf(t.w));
+        // A text inside a panel of the card (a list's bar of key labels) is drawn
+        // only within that panel.
+        for (const QWidget *p = t.w->parentWidget(); p && p != blank; p = p->parentWidget())
+            if (!on(p, blank).contains(t.r)) {
+                faults << QStringLiteral("%1 cut at the edge of %2").arg(nameOf(t.w), nameOf(p));
+                break;
+            }
         for (const Box &e : editors)
             if (t.r.intersects(e.r))
                 faults << QStringLiteral("%1 runs over %2").arg(nameOf(t.w), nameOf(e.w));
@@ -421,6 +428,44 @@ QStringList cellFaults(DBGrid *grid)
                               .arg(need.width()).arg(need.height())
                               .arg(grid->columnWidth(col)).arg(grid->rowHeight(row)).arg(spare);
         }
+    return faults + givenWidthFaults(grid);
+}
+
+QStringList givenWidthFaults(DBGrid *grid)
+{
+    QStringList faults;
+    if (!grid->model())
+        return faults;
+    const QList<DBGrid::Column> vis = grid->visibleColumns();
+    // Where the room a narrowed column gave went: to nothing, or to a free column that
+    // cuts its names all the same or shows more than them.
+    QString wasted;
+    if (const int empty = emptyAtRight(grid); empty > 2 && grid->horizontalScrollBar()->maximum() == 0)
+        wasted = QStringLiteral("%1 pixels empty at the right").arg(empty);
+    for (int col = 0; col < vis.size() && wasted.isEmpty(); ++col) {
+        if (vis[col].width > 0 || grid->isColumnHidden(col))
+            continue;
+        // The widest of its values it shows whole: a name cut all the same needs
+        // none of the room.
+        const int has = grid->columnWidth(col);
+        int whole = grid->freeMinimum(vis[col]);
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (const int need = cellNeed(grid, row, col, false).width(); need <= has)
+                whole = std::max(whole, need);
+        // (The grid keeps a few pixels of margin beyond what the cell draws.)
+        if (has > whole + 4)
+            wasted = QStringLiteral("\"%1\" %2 pixels wide for values shown whole in %3").arg(vis[col].title).arg(has).arg(whole);
+    }
+    if (wasted.isEmpty())
+        return faults;
+    for (int col = 0; col < vis.size(); ++col) {
+        if (vis[col].width <= 0 || grid->isColumnHidden(col))
+            continue;
+        if (const int given = grid->fittedWidth(vis[col]); grid->columnWidth(col) < given - 1)
+            faults << QStringLiteral("grid %1: column \"%2\" %3 of its %4 pixels while %5")
+                          .arg(grid->objectName(), vis[col].title.isEmpty() ? vis[col].field : vis[col].title)
+                          .arg(grid->columnWidth(col)).arg(given).arg(wasted);
+    }
     return faults;
 }
 

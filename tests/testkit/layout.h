@@ -45,8 +45,14 @@ QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
 // columns end short of its right edge, a fixed column is wider than its values and its
 // title's words need, or a name's column wider than its least), a name or a long text
 // cut where that room would show it whole, a wrapped value that its row is too low or
-// its column too narrow for.
+// its column too narrow for; and the givenWidthFaults.
 QStringList cellFaults(DBGrid *grid);
+// Every fixed column of `grid` in view narrower than the width it was given (grown for
+// the font, DBGrid::fittedWidth) while nothing needed its room: its columns end short
+// of the grid's right edge, or a free column is wider than its own least and yet
+// cuts a name (narrowing the fixed one showed no name whole) or holds more than its
+// values need.
+QStringList givenWidthFaults(DBGrid *grid);
 // Every value of a list laid over more than one line (a name stays on one line, cut
 // with an ellipsis where its column has no more room), and the cellFaults.
 QStringList lineFaults(DBGrid *grid);

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QHeaderView>
@@ -89,6 +90,8 @@ private slots:
     void columnsFitTheWidth();
     void namesOnOneLine_data();
     void namesOnOneLine();
+    void fixedColumnsKeepTheirWidths_data();
+    void fixedColumnsKeepTheirWidths();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -904,10 +907,49 @@ void TestGrid::namesOnOneLine()
     const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
     const bool fits = grid.fontMetrics().horizontalAdvance(name) <= grid.columnWidth(0) - 2 * textMargin;
     QCOMPARE(fits, whole);
-    QCOMPARE(testkit::lineFaults(&grid), QStringList());
+    const QStringList faults = testkit::lineFaults(&grid);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     for (int r = 0; r < grid.model()->rowCount(); ++r)
         QCOMPARE(grid.rowHeight(r), grid.verticalHeader()->defaultSectionSize());
     m_db->execute(QStringLiteral("update T_PERSON set FIO = 'Шишкина Ж. Щ.' where NMR = 3"));
+}
+
+void TestGrid::fixedColumnsKeepTheirWidths_data()
+{
+    QTest::addColumn<bool>("filler");
+    QTest::addColumn<int>("gridWidth");
+    for (const bool filler : {false, true})
+        for (const int width : {160, 220, 280, 340, 420, 600})
+            QTest::newRow(qPrintable(QStringLiteral("%1 pixels%2").arg(width).arg(filler ? ", a filler" : "")))
+                << filler << width;
+}
+
+// A name beside a fixed column (and a column that only fills the page out), the grid
+// from too narrow for the name to wide: a fixed column gives up some of its given
+// width only where that shows the name whole, never for a name cut all the same, and
+// no value is cut where the grid has room.
+void TestGrid::fixedColumnsKeepTheirWidths()
+{
+    QFETCH(bool, filler);
+    QFETCH(int, gridWidth);
+    m_db->execute(QStringLiteral("update T_PERSON set FIO = 'Константинопольская-Щедрина Е. А.' where NMR = 3"));
+    const auto back = qScopeGuard([this] {
+        m_db->execute(QStringLiteral("update T_PERSON set FIO = 'Шишкина Ж. Щ.' where NMR = 3"));
+    });
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 0, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("SPN"), 65, 1, QStringLiteral("Тариф"), QString());
+    if (filler)
+        AddGridColumn(&grid, 0, QString(), 67, 1, QString(), QString());
+    grid.resize(gridWidth, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    testkit::settle();
+    const QStringList faults = testkit::cellFaults(&grid);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 TESTKIT_MAIN(TestGrid)
