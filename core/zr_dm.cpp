@@ -70,6 +70,13 @@ Tzr_dm::Tzr_dm(QObject *owner)
     ZRLog.FileName = ProgramKey + QStringLiteral(".err");
     ZRLog.AddLog = true;
     ReadSettings();   // the fields hold defaults before the first connection
+    // A session found gone (the server stopped, the attachment ended on the server):
+    // the program counts as not connected, and the main window's menus and title
+    // follow once the failing call has come back to its command.
+    db.setConnectionLostHandler([this] {
+        Connected = false;
+        QMetaObject::invokeMethod(this, &Tzr_dm::ConnectionChanged, Qt::QueuedConnection);
+    });
     zr_dm = this;
 }
 

@@ -385,6 +385,22 @@ QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &tar
          + QStringLiteral(" в ") + QDir::toNativeSeparators(target) + QStringLiteral(": ") + why;
 }
 
+namespace {
+// Why the server could not be asked about other users: it did not answer, or it
+// answered and refused the program's user name and password.
+QString ProbeRefusal(const std::exception &e)
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (dbe && dbe->hasCode(FbCode::Login))
+        return QStringLiteral("Сервер Firebird отказал в подключении: неправильное имя пользователя (")
+             + zr_dm->DbUser
+             + QStringLiteral(") или пароль в настройках программы («Сервис» → «Программа»), "
+                              "поэтому не известно, работают ли с базой данных другие пользователи");
+    return QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
+         + zr_dm->DbErrorText(e).trimmed();
+}
+}
+
 int Tz_Backup_bk::OtherAttachments(QString *why)
 {
     if (why)
@@ -414,8 +430,7 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
     try {
         probe.attach(zr_dm->DatabaseName(), zr_dm->DbUser, zr_dm->DbPassword);
     } catch (const std::exception &e) {
-        return refused(QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
-                       + zr_dm->DbErrorText(e).trimmed());
+        return refused(ProbeRefusal(e));
     }
     int count = -1;
     try {
