@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QThread>
+#include <QWidget>
 #include <cerrno>
 #include <limits>
 
@@ -77,7 +78,19 @@ Tzr_dm::Tzr_dm(QObject *owner)
         Connected = false;
         QMetaObject::invokeMethod(this, &Tzr_dm::ConnectionChanged, Qt::QueuedConnection);
     });
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
     zr_dm = this;
+}
+
+bool Tzr_dm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && !qobject_cast<Tzr_dlg *>(w->window()))
+            ++m_userInput;
+    }
+    return false;
 }
 
 Tzr_dm::~Tzr_dm()
@@ -451,6 +464,13 @@ void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
+    // One command that meets the lost connection again and again says it once.
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (dbe && dbe->isConnectionLost()) {
+        if (m_lostSaidFor == m_userInput)
+            return;
+        m_lostSaidFor = m_userInput;
+    }
     bool logIt = false;
     const QString text = DbErrorText(e, &logIt);
     ShowError(text, logIt ? &e : nullptr);

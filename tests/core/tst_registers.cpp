@@ -74,9 +74,9 @@ private slots:
     void registersTakeTheArrowKeys();
     void listsShowTheirFiguresWhole_data();
     void listsShowTheirFiguresWhole();
-    void mainMenuBarKeys();
     void lostConnectionSaidAndTakenUpAgain_data();
     void lostConnectionSaidAndTakenUpAgain();
+    void mainMenuBarKeys();
 
 private:
     // The window that has the keyboard, once the window manager has made the main window
