@@ -5,10 +5,13 @@
 #include "core/zrlog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +100,38 @@ QString objectWords(const QString &kind)
     return words.value(kind.toUpper(), kind);
 }
 
+// Why the engine could not use its lock folder, in the user's words: the folder named
+// with the right this account lacks on it (by the folder's mode, as the engine asked);
+// empty when the mode grants every right.
+QString lockFolderCause(const QString &folder)
+{
+    const QString f = QDir::toNativeSeparators(folder);
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QStringLiteral("каталога файлов блокировки Firebird %1 нет, и создать его нельзя").arg(f);
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("на месте каталога файлов блокировки Firebird %1 стоит файл").arg(f);
+    unsigned bits = st.st_mode & 07;
+    if (st.st_uid == ::geteuid()) {
+        bits = (st.st_mode >> 6) & 07;
+    } else {
+        bool inGroup = st.st_gid == ::getegid();
+        gid_t groups[256];
+        const int n = ::getgroups(256, groups);
+        for (int i = 0; i < n && !inGroup; ++i)
+            inGroup = groups[i] == st.st_gid;
+        if (inGroup)
+            bits = (st.st_mode >> 3) & 07;
+    }
+    if (!(bits & 02))
+        return QStringLiteral("нет права записи в каталог файлов блокировки Firebird %1").arg(f);
+    if (!(bits & 01))
+        return QStringLiteral("нет права входа в каталог файлов блокировки Firebird %1").arg(f);
+    if (!(bits & 04))
+        return QStringLiteral("нет права чтения каталога файлов блокировки Firebird %1").arg(f);
+    return {};
+}
+
 }
 
 QString DbRaisedReason(const DbError &e)
@@ -135,6 +170,29 @@ QString DbReadOnlyText(const QString &file)
         .arg(QDir::toNativeSeparators(file));
 }
 
+QString DbConnectionLostText(const DbError &e, const QString &file)
+{
+    const QString name = file.isEmpty() ? e.file() : file;
+    // "host/port:path" or "host:path": a server; a plain path: the embedded engine.
+    static const QRegularExpression onServer(QStringLiteral("^[^/\\\\:]+(/\\d+)?:"));
+    const bool server = onServer.match(name).hasMatch();
+    const bool ended = e.hasCode(FbCode::AttShutdown) || e.hasCode(FbCode::ConnLost)
+                    || e.hasCode(FbCode::LostDbConnection) || e.hasCode(FbCode::BadDbHandle);
+    QString text = server ? QStringLiteral("Соединение с сервером Firebird потеряно (база данных %1): ")
+                          : QStringLiteral("Соединение с базой данных %1 потеряно: ");
+    text = text.arg(QDir::toNativeSeparators(name));
+    if (ended)
+        text += server ? QStringLiteral("сервер закрыл подключение программы (его остановили или подключение "
+                                        "закрыл администратор)")
+                       : QStringLiteral("подключение программы закрыто администратором или другой программой");
+    else
+        text += QStringLiteral("сервер не отвечает: он остановлен или связь с ним прервана");
+    return text + QStringLiteral(".\nНесохраненные изменения не записаны. ")
+         + (server ? QStringLiteral("Когда сервер снова заработает, повторите команду")
+                   : QStringLiteral("Повторите команду"))
+         + QStringLiteral(" или выберите «Сервис» → «Программа»: программа подключится заново.");
+}
+
 QString DbErrorCause(const DbError &e, const QString &file)
 {
     if (!e.isServerError())
@@ -146,6 +204,14 @@ QString DbErrorCause(const DbError &e, const QString &file)
         f = e.file();
     f = QDir::toNativeSeparators(f);
 
+    // The engine's lock folder (FIREBIRD_LOCK) that this account may not use.
+    if (e.hasCode(FbCode::LockDirAccess)) {
+        const QString folder = e.arguments(FbCode::LockDirAccess).value(0);
+        QString cause = lockFolderCause(folder);
+        if (cause.isEmpty())
+            cause = QStringLiteral("каталог файлов блокировки Firebird %1 недоступен").arg(QDir::toNativeSeparators(folder));
+        return DbOperationText(DbError::Operation::Open, f) + QStringLiteral(": ") + cause;
+    }
     if (e.hasCode(FbCode::AlreadyOpened) || e.hasCode(FbCode::FileInUse))
         return DbHeldText(f);
     if (e.hasCode(FbCode::ReadOnlyDatabase))
@@ -249,6 +315,8 @@ QString DbErrorMessage(const std::exception &e, const QString &file)
     const QString raised = DbRaisedReason(*dbe);
     if (!raised.isEmpty())
         return raised;
+    if (dbe->isConnectionLost())
+        return DbConnectionLostText(*dbe, file);
     const QString cause = DbErrorCause(*dbe, file);
     if (!cause.isEmpty())
         return cause;

@@ -38,6 +38,12 @@ QString DbOperationText(DbError::Operation op, const QString &file);
 // (a number out of its range, a rule of the data), empty for any other error.
 QString DbRaisedReason(const DbError &e);
 
+// A session that is gone (DbError::isConnectionLost): the server or the database named,
+// the cause in the user's words (a server that no longer answers, an attachment ended
+// on the server's side), that nothing unsaved was written and how the program gets
+// its connection back. `file` as for DbErrorCause.
+QString DbConnectionLostText(const DbError &e, const QString &file = {});
+
 // A database set read-only: nothing in it can be changed.
 QString DbReadOnlyText(const QString &file);
 

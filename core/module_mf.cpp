@@ -198,14 +198,62 @@ void TModule_mf::OpenRegister()
     ::DataSet *q = RegisterDataSet();
     q->close();
     q->setParam(kInd, kByDate);
-    q->open();
-    q->last();
     lInd->setText(QStringLiteral("дата"));
-    DataSet = q;
-    DataSource->setDataSet(q);
-    g->setDataSource(DataSource);
-    g->horizontalHeader()->setStretchLastSection(false);
+    const auto bind = [this, q] {
+        DataSet = q;
+        DataSource->setDataSet(q);
+        g->setDataSource(DataSource);
+        g->horizontalHeader()->setStretchLastSection(false);
+    };
+    try {
+        q->open();
+    } catch (...) {
+        // A register that could not be read (a lost connection): the window still
+        // stands over it, its columns titled, and its next command reads it again.
+        bind();
+        throw;
+    }
+    q->last();
+    bind();
     SelectCurrentRow();
+}
+
+bool TModule_mf::RegisterReady()
+{
+    ::DataSet *q = Register();
+    if (!q)
+        return false;
+    if (!zr_dm)
+        return true;
+    const bool lost = zr_dm->db.connectionLost();
+    if (!lost && q->isActive())
+        return true;
+    const bool wasOpen = q->isActive();
+    if (lost) {
+        const QString why = zr_dm->Reconnect();
+        if (!why.isEmpty()) {
+            ShowError((zr_dm->DbMode == QLatin1String("fbclient")
+                           ? QStringLiteral("Соединение с сервером Firebird не восстановлено: ")
+                           : QStringLiteral("Соединение с базой данных не восстановлено: "))
+                      + why);
+            return false;
+        }
+    }
+    try {
+        if (wasOpen) {
+            RefreshRegister();
+        } else {
+            q->open();
+            q->last();
+            SelectCurrentRow();
+        }
+    } catch (const std::exception &e) {
+        zr_dm->aeMainException(this, e);
+        return false;
+    }
+    // A register read anew shows its rows first; a command goes on over a row that
+    // was on screen.
+    return wasOpen;
 }
 
 void TModule_mf::showEvent(QShowEvent *event)
@@ -234,6 +282,10 @@ void TModule_mf::RunCommand(const std::function<void()> &command)
 
 void TModule_mf::RefreshRegister()
 {
+    // After a lost connection the rows on screen stay as they were read: the command
+    // that found it gone has said so, and the next one connects again.
+    if (zr_dm && zr_dm->db.connectionLost())
+        return;
     Register()->reopen();
     SelectCurrentRow();
 }
@@ -348,7 +400,7 @@ void TModule_mf::aEscExecute()
 
 void TModule_mf::aEntExecute()
 {
-    if (Register()->isEmpty())
+    if (!RegisterReady() || Register()->isEmpty())
         return;
     RunCommand([this] {
         OpenReport();
@@ -358,6 +410,8 @@ void TModule_mf::aEntExecute()
 
 void TModule_mf::aInsExecute()
 {
+    if (!RegisterReady())
+        return;
     RunCommand([this] {
         g->clearSelection();
         // The new row is inserted for the card; one left unposted (the card gave up,
@@ -370,7 +424,7 @@ void TModule_mf::aInsExecute()
 
 void TModule_mf::aOpeExecute()
 {
-    if (Register()->isEmpty())
+    if (!RegisterReady() || Register()->isEmpty())
         return;
     RunCommand([this] {
         g->clearSelection();
@@ -381,7 +435,7 @@ void TModule_mf::aOpeExecute()
 
 void TModule_mf::aDelExecute()
 {
-    if (Register()->isEmpty() || !CanChangeRow())
+    if (!RegisterReady() || Register()->isEmpty() || !CanChangeRow())
         return;
     RunCommand([this] {
         if (IsFormed()) {
@@ -395,7 +449,7 @@ void TModule_mf::aDelExecute()
 
 void TModule_mf::aCpyExecute()
 {
-    if (Register()->isEmpty() || !CanCopyRow())
+    if (!RegisterReady() || Register()->isEmpty() || !CanCopyRow())
         return;
     RunCommand([this] {
         if (!AskYesNo(QString(), QStringLiteral("Копировать"), QString(), 1, 0, g))
@@ -408,7 +462,7 @@ void TModule_mf::aCpyExecute()
 
 void TModule_mf::aImpExecute()
 {
-    if (!aImp)
+    if (!aImp || !RegisterReady())
         return;
     RunCommand([this] {
         g->clearSelection();
@@ -419,6 +473,8 @@ void TModule_mf::aImpExecute()
 
 void TModule_mf::aIndExecute()
 {
+    if (!RegisterReady())
+        return;
     ::DataSet *q = Register();
     const QString ind = q->param(kInd).toString();
     QString next = ind;

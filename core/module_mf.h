@@ -193,5 +193,9 @@ protected:
 
 private:
     void SelectCurrentRow();
+    // Before a command: after a lost connection the program connects again (a failure
+    // is said), and a register that could not be read is read now. True when the
+    // command may go on: the register was on screen and is read again.
+    bool RegisterReady();
     TModuleOptions m_options;
 };

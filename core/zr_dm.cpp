@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QThread>
+#include <QWidget>
 #include <cerrno>
 #include <limits>
 
@@ -70,7 +71,26 @@ Tzr_dm::Tzr_dm(QObject *owner)
     ZRLog.FileName = ProgramKey + QStringLiteral(".err");
     ZRLog.AddLog = true;
     ReadSettings();   // the fields hold defaults before the first connection
+    // A session found gone (the server stopped, the attachment ended on the server):
+    // the program counts as not connected, and the main window's menus and title
+    // follow once the failing call has come back to its command.
+    db.setConnectionLostHandler([this] {
+        Connected = false;
+        QMetaObject::invokeMethod(this, &Tzr_dm::ConnectionChanged, Qt::QueuedConnection);
+    });
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
     zr_dm = this;
+}
+
+bool Tzr_dm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && !qobject_cast<Tzr_dlg *>(w->window()))
+            ++m_userInput;
+    }
+    return false;
 }
 
 Tzr_dm::~Tzr_dm()
@@ -444,6 +464,13 @@ void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
+    // One command that meets the lost connection again and again says it once.
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (dbe && dbe->isConnectionLost()) {
+        if (m_lostSaidFor == m_userInput)
+            return;
+        m_lostSaidFor = m_userInput;
+    }
     bool logIt = false;
     const QString text = DbErrorText(e, &logIt);
     ShowError(text, logIt ? &e : nullptr);

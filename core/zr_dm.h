@@ -135,6 +135,15 @@ public:
     // Every exception no code caught: the log block, then ShowDbError.
     void aeMainException(QObject *sender, const std::exception &e);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // A lost connection is said once for what the user did: keys and clicks outside
+    // the message boxes count what the user did, the last one the loss was said for.
+    quint64 m_userInput = 0;
+    quint64 m_lostSaidFor = ~quint64(0);
+
 signals:
     // Connected may have changed outside the start: the main window's menus and title
     // follow it.

@@ -411,6 +411,22 @@ QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &tar
     return QString();
 }
 
+namespace {
+// Why the server could not be asked about other users: it did not answer, or it
+// answered and refused the program's user name and password.
+QString ProbeRefusal(const std::exception &e)
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (dbe && dbe->hasCode(FbCode::Login))
+        return QStringLiteral("Сервер Firebird отказал в подключении: неправильное имя пользователя (")
+             + zr_dm->DbUser
+             + QStringLiteral(") или пароль в настройках программы («Сервис» → «Программа»), "
+                              "поэтому не известно, работают ли с базой данных другие пользователи");
+    return QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
+         + zr_dm->DbErrorText(e).trimmed();
+}
+}
+
 int Tz_Backup_bk::OtherAttachments(QString *why)
 {
     if (why)
@@ -447,8 +463,7 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
                 return refused(DbHeldText(zr_dm->DbFilePath()));
             return 0;   // nobody else holds it; the copy says what else stands in its way
         }
-        return refused(QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
-                       + zr_dm->DbErrorText(e).trimmed());
+        return refused(ProbeRefusal(e));
     }
     int count = -1;
     try {

@@ -42,7 +42,7 @@ void Transaction::start()
     tpb->dispose();
     if (st.failed()) {
         DbError e = st.error();
-        e.mark(m_kind == ReadOnly ? DbError::Operation::Read : DbError::Operation::Write, m_db.databaseName());
+        m_db.noteFailure(e, m_kind == ReadOnly ? DbError::Operation::Read : DbError::Operation::Write);
         throw e;
     }
     m_tra = t;
@@ -56,7 +56,7 @@ void Transaction::commit()
     m_tra->commit(&st);
     if (st.failed()) {
         DbError e = st.error();
-        e.mark(DbError::Operation::Write, m_db.databaseName());
+        m_db.noteFailure(e, DbError::Operation::Write);
         fbapi::Status st2;
         m_tra->rollback(&st2);
         if (st2.failed())
@@ -174,6 +174,17 @@ void Database::connect(const QString &name, const QString &user, const QString &
     }
     m_att = att;
     m_name = name;
+    m_lost = false;
+}
+
+void Database::noteFailure(DbError &e, DbError::Operation op)
+{
+    e.mark(op, m_name);
+    if (!m_att || m_lost || !e.isConnectionLost())
+        return;
+    m_lost = true;
+    if (m_lostHandler)
+        m_lostHandler();
 }
 
 void Database::attach(const QString &name, const QString &user, const QString &password)

@@ -62,6 +62,17 @@ public:
     bool isAttached() const { return m_att != nullptr; }
     QString databaseName() const { return m_name; }
 
+    // Whether a call on the attachment found the session gone (DbError::isConnectionLost):
+    // the server stopped, or the attachment was ended on the server's side. The dead
+    // attachment is kept, so that every later call fails the same way, until the next
+    // attach. The handler, when set, runs once at the first such failure of a session,
+    // on the thread of that call, before the error goes on to the caller.
+    bool connectionLost() const { return m_lost; }
+    void setConnectionLostHandler(std::function<void()> handler) { m_lostHandler = std::move(handler); }
+    // Marks a server error of a call on this attachment with the operation and the
+    // database's name, and notes a lost session.
+    void noteFailure(DbError &e, DbError::Operation op);
+
     Transaction &readTransaction() { return *m_read; }
     Transaction &writeTransaction() { return *m_write; }
 
@@ -118,6 +129,8 @@ private:
     std::unique_ptr<Transaction> m_write;
     int m_scopeDepth = 0;
     bool m_scopeFailed = false;
+    bool m_lost = false;
+    std::function<void()> m_lostHandler;
     friend class WriteScope;
     friend class SavepointScope;
 };

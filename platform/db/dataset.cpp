@@ -995,7 +995,7 @@ bool DataSet::gotoBookmark(Bookmark b)
 bool DataSet::locate(const QString &fields, const QVariantList &values, bool caseInsensitive, bool partialKey)
 {
     if (!isActive())
-        return false;
+        throw DbError(notOpenText());
     checkBrowseMode();
     const QStringList names = splitFields(fields);
     if (names.size() != values.size())
@@ -1087,7 +1087,7 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
 void DataSet::insert()
 {
     if (!isActive())
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DbError(notOpenText());
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
@@ -1111,7 +1111,7 @@ void DataSet::append()
 void DataSet::edit()
 {
     if (!isActive())
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DbError(notOpenText());
     if (isEditing())
         return;
     if (m_rows.empty() || m_cur < 0) {
@@ -1130,6 +1130,8 @@ void DataSet::edit()
 
 void DataSet::post()
 {
+    if (!isActive())
+        throw DbError(notOpenText());
     if (!isEditing())
         return;
     if (beforePost)
@@ -1207,7 +1209,7 @@ void DataSet::cancel()
 void DataSet::remove()
 {
     if (!isActive())
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DbError(notOpenText());
     if (m_state == Insert) {
         cancel();
         return;
@@ -1236,6 +1238,11 @@ void DataSet::eraseRow(int at)
     m_bof = m_cur <= 0;
     m_eof = m_rows.empty();
     notify([&] { emit rowsRemoved(at); });
+}
+
+QString DataSet::notOpenText()
+{
+    return QStringLiteral("Данные не прочитаны из базы данных: команда не выполнена");
 }
 
 QString DataSet::rowLostText()

@@ -235,6 +235,9 @@ public:
     // Recomputes the calculated fields of every cached row.
     void recalcAll();
 
+    // insert, append, edit, post, remove and locate on a dataset that is not open
+    // (its rows could not be read) refuse with DbError of this text.
+    static QString notOpenText();
     // The message of an update or delete that found its row no longer there.
     static QString rowLostText();
 

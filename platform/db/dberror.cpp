@@ -25,6 +25,15 @@ void DbError::mark(Operation op, const QString &file)
         m_file = file;
 }
 
+bool DbError::isConnectionLost() const
+{
+    for (qint64 c : {FbCode::NetReadError, FbCode::NetWriteError, FbCode::ConnLost, FbCode::LostDbConnection,
+                     FbCode::AttShutdown, FbCode::NetServerShutdown, FbCode::BadDbHandle})
+        if (hasCode(c))
+            return true;
+    return hasCode(FbCode::NetworkError) && m_operation != Operation::Open && m_operation != Operation::Create;
+}
+
 QStringList DbError::arguments(qint64 code) const
 {
     const qsizetype at = m_codes.indexOf(code);

@@ -46,6 +46,11 @@ public:
     // The server's message lines joined with "\n" (or the data layer's own text).
     QString text() const { return m_text; }
     bool isServerError() const { return !m_codes.isEmpty(); }
+    // The session the error arose on is gone: the server stopped or could not be
+    // reached any more, or the attachment was ended on the server's side (by an
+    // administrator, another attachment, a shutdown). An unreachable server at the
+    // opening of a database is no lost session.
+    bool isConnectionLost() const;
     // The operating system's error number the status carries (the cause of an I/O
     // error, such as ENOENT), 0 when it carries none.
     int osError() const { return m_osError; }
@@ -101,6 +106,14 @@ constexpr qint64 SingularSelect = 335544652;
 constexpr qint64 PasswordDb = 335544653;
 constexpr qint64 UniqueKeyViolation = 335544665;
 constexpr qint64 NetworkError = 335544721;
+constexpr qint64 NetReadError = 335544726;    // error reading data from the connection
+constexpr qint64 NetWriteError = 335544727;   // error writing data to the connection
+constexpr qint64 ConnLost = 335544648;        // connection lost to pipe server
+constexpr qint64 LostDbConnection = 335544741;
+constexpr qint64 AttShutdown = 335544856;     // connection shutdown (the attachment was ended)
+constexpr qint64 NetServerShutdown = 335544971;
+constexpr qint64 BadDbHandle = 335544324;     // the attachment is no longer valid
+constexpr qint64 LockDirAccess = 335544992;   // can not access lock files directory
 constexpr qint64 Arith = 335544321;          // arithmetic / string truncation / transliteration
 constexpr qint64 TranslitFailed = 335544565; // cannot transliterate between character sets
 constexpr qint64 StringTruncation = 335544914;

@@ -509,7 +509,7 @@ void Query::open(Transaction *tra)
         m_hasRow = false;
     } catch (DbError &e) {
         if (e.isServerError())
-            e.mark(DbError::Operation::Read, m_db.databaseName());
+            m_db.noteFailure(e, DbError::Operation::Read);
         throw;
     }
 }
@@ -526,7 +526,7 @@ bool Query::next()
     const int r = m_cursor->fetchNext(&st, m_outBuf.data());
     if (st.failed()) {
         DbError e = st.error();
-        e.mark(DbError::Operation::Read, m_db.databaseName());
+        m_db.noteFailure(e, DbError::Operation::Read);
         close();
         throw e;
     }
@@ -597,7 +597,7 @@ void Query::execute(Transaction *tra)
         const bool reads = m_stmt && (m_stmtType == isc_info_sql_stmt_select
                                       || m_stmtType == isc_info_sql_stmt_select_for_upd);
         if (e.isServerError())
-            e.mark(reads ? DbError::Operation::Read : DbError::Operation::Write, m_db.databaseName());
+            m_db.noteFailure(e, reads ? DbError::Operation::Read : DbError::Operation::Write);
         throw;
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/tags.h"
 #include "rsv/rsv.h"
 #include "rsv1/rsv1.h"
+#include "registerreports.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -44,76 +45,8 @@ namespace { namespace tst_registers {
 namespace {
 
 Database &db() { return zr_dm->db; }
+using registerreports::makeReport;
 
-
-void szvmReport(int n)
-{
-    const qint64 nmr = db().nextId();
-    db().execute("insert into ASZVM (NMR, DAT, GOD, PER, SVE, STS, STR, PRM) values (:N, :D, '2017', :P, '1', '', '', '')",
-                 {{"N", nmr}, {"D", QDate(2017, 5, n)}, {"P", QStringLiteral("0%1").arg(n)}});
-    db().execute("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) values (:N, 'ul', "
-                 "'ООО \"Вертан\"', '7700000009', '770001001', '087-105-000001', '087000', 'Директор', "
-                 "'Иванов И.И.', 0)",
-                 {{"N", nmr}});
-}
-
-void fssReport(int n)
-{
-    TAFSS4_dm::CreateReport(db(), db().nextId(), QDate(2016, 10, n), 16200 + n);
-}
-
-void rsvReport(int n)
-{
-    WriteScope w(db());   // a selectable procedure that writes
-    db().selectValue("select KOR from ARSV_NEW(:N, :D, :P)", {{"N", db().nextId()}, {"D", QDate(2017, 4, n)}, {"P", 17700 + n}});
-    w.commit();
-}
-
-void ndfl6Report(int n)
-{
-    const qint64 nmr = db().nextId();
-    db().execute("insert into ANDFL6 (NMR, DAT, NMP, OKTMO, KOR, STS, STR, PRM) values (:N, :D, :P, '45383000', 0, "
-                 "'', '', '')",
-                 {{"N", nmr}, {"D", QDate(2017, 4, n)}, {"P", 17600 + n}});
-    db().execute("insert into A16NDFL6 (NMR, IFNS1, IFNS2, MESTO, LIC, ORG, INN, KPP, OTV, FMO, IMO) values (:N, "
-                 "'7701', '7701', '214', 'ul', 'ООО \"Вертан\"', '7701234560', '770101001', '1', 'Петров', 'Петр')",
-                 {{"N", nmr}});
-}
-
-void ndfl2Report(int n)
-{
-    const qint64 nmr = db().nextId();
-    db().execute("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS) values (:N, :D, :K, 17101, 0, "
-                 "'45383000', '1', '')",
-                 {{"N", nmr}, {"D", QDate(2017, 3, n)}, {"K", n}});
-    db().execute("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV) values (:N, '77', '7701', 'ul', "
-                 "'ООО \"Вертан\"', '7701234560', '770101001', '1')",
-                 {{"N", nmr}});
-}
-
-void rsv1Report(int n)
-{
-    const qint64 nmr = db().nextId();
-    db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')",
-                 {{"N", nmr}, {"D", QDate(2015, 7, n)}, {"P", 15400 + n}});
-    db().execute("insert into A14RSV1 (NMR, ORG) values (:N, 'ООО \"Вертан\"')", {{"N", nmr}});
-}
-
-void adv62Report(int n)
-{
-    const qint64 nmr = db().nextId();
-    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) values (:N, :D, 'adv-6-2', "
-                 ":P, '', '', '', 1, 1)",
-                 {{"N", nmr}, {"D", QDate(2012, 10, n)}, {"P", 12300 + n}});
-    db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
-    db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", 12300 + n}});
-}
-
-// Report n (1, 2, ...) of each family's register, made straight in the database: its
-// register row and the rows its card and report window read; by the family's place in
-// the main menu.
-void (*const makeReport[])(int n) = {szvmReport, fssReport, rsvReport, ndfl6Report, ndfl2Report, rsv1Report,
-                                     adv62Report};
 
 // The faults of the lists of `w` (cellFaults), on every page of columns its Right key
 // steps to.
@@ -205,6 +138,8 @@ private slots:
     void listsShowTheirFiguresWhole();
     void toolMenusDropOnTheirFirstItem_data();
     void toolMenusDropOnTheirFirstItem();
+    void lostConnectionSaidAndTakenUpAgain_data();
+    void lostConnectionSaidAndTakenUpAgain();
     void mainMenuBarKeys();
 
 private:
@@ -236,14 +171,7 @@ void TestRegisters::initTestCase()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(("[db]\r\npath=" + m_dbPath + "\r\n").toUtf8());
     ini.close();
-    RegisterReferenceBooks();
-    RegisterNdflFamily();
-    RegisterPersonifiedFamily();
-    RegisterRsv1Family();
-    RegisterRsvFamily();
-    RegisterFssFamily();
-    m_main = std::make_unique<TMain_fm>();
-    m_main->show();
+    m_main = registerreports::startProgram();
     QTRY_VERIFY(m_main->Activated);
     QVERIFY(m_main->zr_dm->Connected);
 }
@@ -489,6 +417,63 @@ void TestRegisters::toolMenusDropOnTheirFirstItem()
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(dropped.join(QLatin1Char(' ')).contains(QStringLiteral("tbPrn")), qPrintable(dropped.join(QStringLiteral(", "))));
+}
+
+void TestRegisters::lostConnectionSaidAndTakenUpAgain_data()
+{
+    listsShowTheirFiguresWhole_data();
+}
+
+// The program's attachment ended from another one while a register is open: Return
+// ("Выбрать") says so once, in Russian, the register keeps its rows, the menus and the
+// title follow the connection as after a failed start; the next Return connects again
+// and opens the report, the menus and title back.
+void TestRegisters::lostConnectionSaidAndTakenUpAgain()
+{
+    QFETCH(int, top);
+    makeReport[top](5);
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    const int rows = module()->Register()->recordCount();
+    const QString title = m_main->windowTitle();
+    QVERIFY(m_main->TopItem(top)->isEnabled());
+    {
+        const QVariant own = db().selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
+        Database other;
+        other.attach(m_dbPath);
+        other.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", {{"ID", own}});
+    }
+    Tzr_dlgAnswers answers;
+    press(Qt::Key_Return);
+    testkit::settle();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2,
+             "Соединение с базой данных " + m_dbPath + " потеряно: подключение программы закрыто администратором "
+             "или другой программой.\nНесохраненные изменения не записаны. Повторите команду или выберите "
+             "«Сервис» → «Программа»: программа подключится заново.");
+    QVERIFY(module());
+    QCOMPARE(module()->Register()->recordCount(), rows);
+    QVERIFY(!m_main->zr_dm->Connected);
+    QVERIFY(!m_main->TopItem(top)->isEnabled());
+    QCOMPARE(m_main->windowTitle(), TMain_fm::TitleBrand());
+
+    bool reportShown = false;
+    testkit::whenModal([this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); },
+                       [&reportShown](QWidget *w) {
+                           reportShown = true;
+                           QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                       });
+    press(Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QVERIFY(reportShown);
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY(m_main->zr_dm->Connected);
+    QVERIFY(m_main->TopItem(top)->isEnabled());
+    QCOMPARE(m_main->windowTitle(), title);
+    QCOMPARE(module()->Register()->recordCount(), rows);
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
 }
 
 // The main menu bar by the keys it takes: Right along the bar, Down drops a menu down

@@ -235,6 +235,43 @@ QList<Command> commandsOf(QWidget *window, QWidget *editor)
     return commands;
 }
 
+// Runs a command and closes whatever it opens (a menu, a window other than `window`),
+// so that a command that ran returns here; what it said and opened is noted.
+CommandRun runClosing(QWidget *window, const Command &c, Tzr_dlgAnswers &answers)
+{
+    CommandRun run;
+    run.name = c.name;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&run, window] {
+        if (QWidget *p = QApplication::activePopupWidget()) {
+            run.opened << QStringLiteral("a menu");
+            p->close();
+        }
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m != window && !window->isAncestorOf(m) && m->isVisible()) {
+            run.opened << QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+    });
+    const qsizetype said = answers.Seen.size();
+    closer.start();
+    c.run();
+    settle();
+    QTest::qWait(30);
+    closer.stop();
+    settle();
+    for (qsizetype i = said; i < answers.Seen.size(); ++i) {
+        const QString text = QStringList{answers.Seen[i].Text1, answers.Seen[i].Text2, answers.Seen[i].Text3}
+                                 .join(QLatin1Char(' '))
+                                 .simplified();
+        run.said << text;
+        if (answers.Seen[i].Mode == 0)   // "Да" and "Нет"
+            run.asked << text;
+    }
+    return run;
+}
+
 QString refusalOf(QWidget *editor)
 {
     if (auto *n = qobject_cast<TZRNumberEditEh *>(editor))
@@ -256,6 +293,11 @@ QString programState()
     return s;
 }
 
+QString programDatabaseState()
+{
+    return zr_dm && zr_dm->db.isAttached() ? databaseState(zr_dm->db) : QString();
+}
+
 QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers &answers, QStringList *tried)
 {
     QStringList faults;
@@ -268,35 +310,10 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
     for (const Command &c : commands) {
         if (tried)
             *tried << c.name;
-        // Whatever the command opens is noted and closed, so that a command that ran
-        // returns here.
-        QStringList opened;
-        QTimer closer;
-        closer.setInterval(20);
-        QObject::connect(&closer, &QTimer::timeout, [&opened, window] {
-            if (QWidget *p = QApplication::activePopupWidget()) {
-                opened << QStringLiteral("a menu");
-                p->close();
-            }
-            QWidget *m = QApplication::activeModalWidget();
-            if (m && m != window && !window->isAncestorOf(m) && m->isVisible()) {
-                opened << QString::fromLatin1(m->metaObject()->className());
-                m->close();
-            }
-        });
-        const qsizetype said = answers.Seen.size();
-        closer.start();
-        c.run();
-        settle();
-        QTest::qWait(30);
-        closer.stop();
-        settle();
+        const CommandRun run = runClosing(window, c, answers);
         QStringList wrong;
-        QStringList messages;
-        for (qsizetype i = said; i < answers.Seen.size(); ++i)
-            messages << QStringList{answers.Seen[i].Text1, answers.Seen[i].Text2, answers.Seen[i].Text3}
-                            .join(QLatin1Char(' '))
-                            .simplified();
+        const QStringList &messages = run.said;
+        const QStringList &opened = run.opened;
         if (!(c.mayDoNothing && messages.isEmpty())
             && (messages.size() != 1 || !messages[0].contains(refusal.simplified())))
             wrong << QStringLiteral("said [%1]").arg(messages.join(QStringLiteral(" | ")));
@@ -325,6 +342,17 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
     if (commands.isEmpty())
         faults << QStringLiteral("no command found");
     return faults;
+}
+
+QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers)
+{
+    QList<CommandRun> runs;
+    for (const Command &c : commandsOf(window, from)) {
+        runs << runClosing(window, c, answers);
+        if (!window->isVisible())
+            break;
+    }
+    return runs;
 }
 
 QStringList typedFigureFaults(QWidget *window, const QString &name, const QString &typed, Tzr_dlgAnswers &answers,

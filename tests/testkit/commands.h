@@ -15,6 +15,7 @@
 // (the editor's own), no other window or menu, nothing written to the database or the
 // program's folders, the window still up with the typed text in the editor and the
 // keyboard in it.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,11 +27,25 @@ namespace testkit {
 // The program's database (every row of every table, as a fingerprint) and the files
 // of its folder (names and sizes, the database file aside), as one text.
 QString programState();
+// The database part of it alone.
+QString programDatabaseState();
 
 // One fault a line, each naming the command ("key Ctrl+P", "menu Сформировать",
 // "button tbPrn", "page 15%"); `tried` gets every command tried.
 QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers &answers,
                                 QStringList *tried = nullptr);
+
+// Every command of `window` found as above (the keyboard in `from`, its focus
+// control), run in turn, each followed by closing whatever it opened; stops when
+// the window is gone. Per command: its name, the messages said (each message's lines
+// joined; questions among them, also in `asked`) and the windows and menus it opened.
+struct CommandRun {
+    QString name;
+    QStringList said;
+    QStringList asked;
+    QStringList opened;
+};
+QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers);
 
 // The same, the keyboard first given to the number editor `name` of `window` and
 // `typed` put over its text; a fault when the window has no such editor.

@@ -98,6 +98,9 @@ private slots:
     void lostWriteFailsAndRereads_data();
     void lostWriteFailsAndRereads();
     void procedureUpdateKeepsWorking();
+    void closedDataSetRefuses_data();
+    void closedDataSetRefuses();
+    void endedSessionNoted();
     void tableDeclarationChecked_data();
     void tableDeclarationChecked();
     void keyOfARowNotChanged();
@@ -474,6 +477,70 @@ void TestDataSet::lostWriteFailsAndRereads_data()
         << "update EMP set FM = :FM where INS = :OLD_INS and FM = :OLD_FM" << true << "Чужой" << false;
     QTest::newRow("update of a deleted row in a write scope") << "delete from EMP where INS = 80" << false << ""
                                                               << false << "" << true;
+}
+
+void TestDataSet::closedDataSetRefuses_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::newRow("insert") << 0;
+    QTest::newRow("append") << 1;
+    QTest::newRow("edit") << 2;
+    QTest::newRow("post") << 3;
+    QTest::newRow("remove") << 4;
+    QTest::newRow("locate") << 5;
+}
+
+// A dataset whose rows could not be read (its session gone) is closed: every command
+// on it refuses in the user's words, none touches rows it does not have.
+void TestDataSet::closedDataSetRefuses()
+{
+    QFETCH(int, op);
+    auto ds = emp(2);
+    ds->open();
+    ds->close();
+    const std::function<void()> ops[] = {
+        [&] { ds->insert(); },
+        [&] { ds->append(); },
+        [&] { ds->edit(); },
+        [&] { ds->post(); },
+        [&] { ds->remove(); },
+        [&] { ds->locate(QStringLiteral("INS"), 10); },
+    };
+    try {
+        ops[op]();
+        QFAIL("a closed dataset must refuse");
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), DataSet::notOpenText());
+    }
+    QCOMPARE(ds->state(), DataSet::Inactive);
+}
+
+// An attachment ended on the server's side (here by another attachment): the next call
+// fails as a lost session, the handler runs once, later calls fail the same way, and
+// a new attach starts afresh.
+void TestDataSet::endedSessionNoted()
+{
+    Database mine;
+    mine.attach(m_db.databaseName());
+    int told = 0;
+    mine.setConnectionLostHandler([&told] { ++told; });
+    const QVariant own = mine.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
+    mine.readTransaction().commit();
+    QVERIFY(!mine.connectionLost());
+    m_db.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
+    for (int call = 0; call < 2; ++call) {
+        try {
+            mine.selectValue(QStringLiteral("select count(*) from EMP"));
+            QFAIL("an ended session must fail");
+        } catch (const DbError &e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.text()));
+        }
+    }
+    QVERIFY(mine.connectionLost());
+    QCOMPARE(told, 1);
+    mine.attach(m_db.databaseName());
+    QVERIFY(!mine.connectionLost());
+    QCOMPARE(mine.selectValue(QStringLiteral("select count(*) from RDB$DATABASE")).toInt(), 1);
 }
 
 void TestDataSet::lostWriteFailsAndRereads()

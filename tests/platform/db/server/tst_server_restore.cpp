@@ -41,6 +41,7 @@ private slots:
     void fileThisAccountCannotSeeIsLeftToTheServer();
     void backupSaysWhyItSeesNoFile_data();
     void backupSaysWhyItSeesNoFile();
+    void attachmentEndedSaidByItsCause();
     void cleanupTestCase();
 };
 
@@ -185,8 +186,10 @@ void TestServerRestore::unconnectedProgramAsksTheServerFirst()
     // With a wrong password the server cannot be asked: refused, and it says why.
     const QString password = m_dm->DbPassword;
     m_dm->DbPassword = QStringLiteral("wrong") + password;
-    const QString why = QStringLiteral("ервер Firebird не ответил, работают ли с базой данных другие пользователи: "
-                                       "Неправильное имя пользователя или пароль сервера баз данных");
+    // The server answered: the words name the password, not a server that did not answer.
+    const QString why = QStringLiteral("ервер Firebird отказал в подключении: неправильное имя пользователя (SYSDBA) "
+                                       "или пароль в настройках программы («Сервис» → «Программа»), поэтому не "
+                                       "известно, работают ли с базой данных другие пользователи");
     QCOMPARE(Tz_Backup_bk::MakeBackup(target), QStringLiteral("С") + why);
     QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QStringLiteral("Восстановление невозможно: с") + why);
     QVERIFY(!QFile::exists(target));
@@ -308,6 +311,33 @@ void TestServerRestore::backupSaysWhyItSeesNoFile()
     QVERIFY(!QFile::exists(target));
     QVERIFY(m_dm->Connected);
     QCOMPARE(org().isNull(), false);
+}
+
+// The program's attachment ended from another one: the next statement says the
+// connection is lost and why, in the user's words, and the program connects again.
+void TestServerRestore::attachmentEndedSaidByItsCause()
+{
+    QVERIFY(m_dm->Connected);
+    const QVariant own = m_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
+    {
+        Database other;
+        other.attach(m_server + QLatin1Char(':') + dbFile(), QStringLiteral("SYSDBA"), m_password);
+        other.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
+    }
+    try {
+        org();
+        QFAIL("the ended attachment must fail");
+    } catch (const DbError &e) {
+        QCOMPARE(m_dm->DbErrorText(e),
+                 QStringLiteral("Соединение с сервером Firebird потеряно (база данных %1): сервер закрыл подключение "
+                                "программы (его остановили или подключение закрыл администратор).\nНесохраненные "
+                                "изменения не записаны. Когда сервер снова заработает, повторите команду или "
+                                "выберите «Сервис» → «Программа»: программа подключится заново.")
+                     .arg(m_server + QLatin1Char(':') + dbFile()));
+    }
+    QVERIFY(!m_dm->Connected);
+    QCOMPARE(m_dm->Reconnect(), QString());
+    QVERIFY(m_dm->Connected);
 }
 
 QTEST_MAIN(TestServerRestore)

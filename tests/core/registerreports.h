@@ -1,0 +1,19 @@
+#pragma once
+// Reports made straight in the database for the tests that open every family's
+// register: a register row and the rows its card and report window read.
+
+#include <memory>
+
+class TMain_fm;
+
+namespace registerreports {
+
+// Every family registered as the program registers them, and the main window made
+// and shown (it connects on its first activation).
+std::unique_ptr<TMain_fm> startProgram();
+
+// Report n (1, 2, ...) of each family's register, by the family's place in the main
+// menu (0 SZV-M ... 6 personified accounting), on the program's connection.
+extern void (*const makeReport[7])(int n);
+
+}
