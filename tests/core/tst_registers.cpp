@@ -17,6 +17,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "testkit/layout.h"
+#include "testkit/menus.h"
 #include "platform/ui/tags.h"
 #include "rsv/rsv.h"
 #include "rsv1/rsv1.h"
@@ -33,8 +34,6 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -62,31 +61,6 @@ QStringList listFaults(QWidget *w, const QString &where)
         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Right);
     }
     return faults;
-}
-
-// The item highlighted in the menu that `drop` drops down, once the keys the program
-// sent itself have arrived ("(no item)" for none, "(no menu)" when none drops); the
-// menu is closed again.
-QString highlightedOnDrop(const std::function<void()> &drop)
-{
-    QString item = QStringLiteral("(no menu)");
-    bool seen = false;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (seen || !menu || PendingSyntheticKeys() > 0)
-            return;
-        seen = true;
-        item = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
-        menu->close();
-    });
-    probe.start();
-    drop();
-    QTest::qWaitFor([&] { return seen; }, 1000);
-    probe.stop();
-    testkit::settle();
-    return item;
 }
 
 // The faults of the lists of every window a row of the list of `w` that has the
@@ -389,31 +363,7 @@ void TestRegisters::toolMenusDropOnTheirFirstItem()
     QStringList faults, dropped;
     throughReportWindow([&](QWidget *w) {
         testkit::settle();
-        const QString window = QString::fromLatin1(w->metaObject()->className());
-        for (QToolButton *b : w->findChildren<QToolButton *>()) {
-            if (!b->menu() || !b->isVisible() || !b->isEnabled())
-                continue;
-            QString first = QStringLiteral("(no item)");
-            for (QAction *a : b->menu()->actions())
-                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-                    first = a->text();
-                    break;
-                }
-            const auto check = [&](const QString &how, const std::function<void()> &drop) {
-                dropped << b->objectName() + QLatin1Char(' ') + how;
-                const QString shown = highlightedOnDrop(drop);
-                if (shown != first)
-                    faults << QStringLiteral("%1 %2 by %3: \"%4\", not \"%5\"").arg(window, b->objectName(), how, shown, first);
-            };
-            check(QStringLiteral("click"), [b] {
-                QTest::mouseMove(b, b->rect().center());   // the pointer over the button first
-                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-            });
-            if (QAction *a = b->defaultAction(); a && !a->shortcut().isEmpty()) {
-                const QKeyCombination k = a->shortcut()[0];
-                check(a->shortcut().toString(), [w, k] { testkit::key(w, k.key(), k.keyboardModifiers()); });
-            }
-        }
+        faults << testkit::toolMenuFaults(w, &dropped);
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(dropped.join(QLatin1Char(' ')).contains(QStringLiteral("tbPrn")), qPrintable(dropped.join(QStringLiteral(", "))));

@@ -404,6 +404,7 @@ private slots:
     void formedRefusesChanges();
     void formAndUnform();
     void menuDownAgainListStays();
+    void toolMenusDropOnTheirFirstItem();
     void titleBoxes();
     void printedFormPages();
     void failedPrintRestoresRegisterList();
@@ -949,6 +950,25 @@ void TestRsv1A13::menuDownAgainListStays()
         QCOMPARE(rowThen, row);
         QCOMPARE(f.w->Formed, QString::fromUtf8(item) == QStringLiteral("Сформировать"));
     }
+}
+
+// Formed, each menu of the window's tool buttons (the prints among them) drops down
+// on its first item that can run, by a click on its button and by its key.
+void TestRsv1A13::toolMenusDropOnTheirFirstItem()
+{
+    Window f(reportWithRows());
+    const auto restore = qScopeGuard([printer = TA13RSV1_doc::Printer()] { TA13RSV1_doc::Printer() = printer; });
+    TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
+    testkit::closePopups(false);
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    when<TARSV1_pch>([](TARSV1_pch *d) { d->aSave->trigger(); });
+    f.w->FormReport();
+    QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Расформировать"));
+    QVERIFY(f.w->Formed);
+    QStringList dropped;
+    const QStringList faults = testkit::toolMenuFaults(f.w.get(), &dropped);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(dropped.contains(QStringLiteral("tbPrn click")), qPrintable(dropped.join(QStringLiteral(", "))));
 }
 
 void TestRsv1A13::titleBoxes()

@@ -2,6 +2,7 @@
 
 #include "core/zr_dlg.h"
 #include "testkit/modal.h"
+#include "testkit/typing.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,8 +13,70 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 namespace testkit {
+
+namespace {
+
+// The item highlighted in the menu that `drop` drops down, once the keys the program
+// sent itself have arrived ("(no item)" for none, "(no menu)" when none drops); the
+// menu is closed again.
+QString highlightedOnDrop(const std::function<void()> &drop)
+{
+    QString item = QStringLiteral("(no menu)");
+    bool seen = false;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (seen || !menu || PendingSyntheticKeys() > 0)
+            return;
+        seen = true;
+        item = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)");
+        menu->close();
+    });
+    probe.start();
+    drop();
+    QTest::qWaitFor([&] { return seen; }, 1000);
+    probe.stop();
+    settle();
+    return item;
+}
+
+}
+
+QStringList toolMenuFaults(QWidget *window, QStringList *dropped)
+{
+    QStringList faults;
+    const QString name = QString::fromLatin1(window->metaObject()->className());
+    for (QToolButton *b : window->findChildren<QToolButton *>()) {
+        if (!b->menu() || !b->isVisible() || !b->isEnabled())
+            continue;
+        QString first = QStringLiteral("(no item)");
+        for (QAction *a : b->menu()->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                first = a->text();
+                break;
+            }
+        const auto check = [&](const QString &how, const std::function<void()> &drop) {
+            if (dropped)
+                *dropped << b->objectName() + QLatin1Char(' ') + how;
+            const QString shown = highlightedOnDrop(drop);
+            if (shown != first)
+                faults << QStringLiteral("%1 %2 by %3: \"%4\", not \"%5\"").arg(name, b->objectName(), how, shown, first);
+        };
+        check(QStringLiteral("click"), [b] {
+            QTest::mouseMove(b, b->rect().center());
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        });
+        if (QAction *a = b->defaultAction(); a && !a->shortcut().isEmpty()) {
+            const QKeyCombination k = a->shortcut()[0];
+            check(a->shortcut().toString(), [window, k] { key(window, k.key(), k.keyboardModifiers()); });
+        }
+    }
+    return faults;
+}
 
 QStringList toolButtonStates(QWidget *window)
 {

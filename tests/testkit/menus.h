@@ -29,4 +29,10 @@ QStringList toolButtonStates(QWidget *window);
 // loop is running then) and closes the menu, so that its loop ends.
 QString menuAfterCommand(const std::function<void()> &atThatMoment = {});
 
+// Each menu of the window's tool buttons dropped down by a click on its button (the
+// pointer over the button first) and by the button's key: one fault a line where the
+// menu does not show its first item that can run highlighted ("window tbPrn by click:
+// "(no item)", not "Форма ..."); `dropped` gets each drop tried ("tbPrn click").
+QStringList toolMenuFaults(QWidget *window, QStringList *dropped = nullptr);
+
 }
