@@ -381,7 +381,7 @@ void TestRegisters::lostConnectionSaidAndTakenUpAgain_data()
 void TestRegisters::lostConnectionSaidAndTakenUpAgain()
 {
     QFETCH(int, top);
-    makeReport[top](5);
+    makeReport[top](6);
     openByKeys(top);
     if (QTest::currentTestFailed())
         return;
