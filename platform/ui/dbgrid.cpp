@@ -518,7 +518,12 @@ void DBGrid::narrowColumns(bool freeValues)
                                      : std::max(fittedWidth(cols[i]), least[i]));
         total += want[i];
     }
-    if (total <= room)
+    // A fixed column narrower than the short values it holds (a code under a title
+    // narrower than itself) takes them from the free columns' room as well.
+    bool short_ = false;
+    for (int i = 0; i < cols.size(); ++i)
+        short_ = short_ || (freeValues && cols[i].width > 0 && !isCheckColumn(cols[i]) && held[i] > want[i]);
+    if (total <= room && !short_)
         return;
     // A column that keeps its width needs and takes just that, whatever the room.
     for (int i = 0; i < cols.size(); ++i)
@@ -613,7 +618,9 @@ void DBGrid::narrowColumns(bool freeValues)
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0) {
             // Never wider than laid out: a box column keeps its box's width.
-            const int w = freeValues ? std::min(h->sectionSize(i), width[i]) : width[i];
+            const int w = !freeValues           ? width[i]
+                          : isCheckColumn(cols[i]) ? std::min(h->sectionSize(i), width[i])
+                                                   : std::min(std::max(h->sectionSize(i), std::min(held[i], width[i])), width[i]);
             // The header keeps no section below its least size: a page's filler gives more.
             if (w < h->minimumSectionSize())
                 h->setMinimumSectionSize(w);
