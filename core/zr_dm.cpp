@@ -73,10 +73,12 @@ Tzr_dm::Tzr_dm(QObject *owner)
     ReadSettings();   // the fields hold defaults before the first connection
     // A session found gone (the server stopped, the attachment ended on the server):
     // the program counts as not connected, and the main window's menus and title
-    // follow once the failing call has come back to its command.
+    // follow at once (a call on another thread tells them through its event queue).
+    // Left to the event queue, a loss found by the last call before the user looks
+    // showed the menus of a connected program.
     db.setConnectionLostHandler([this] {
         Connected = false;
-        QMetaObject::invokeMethod(this, &Tzr_dm::ConnectionChanged, Qt::QueuedConnection);
+        emit ConnectionChanged();
     });
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
