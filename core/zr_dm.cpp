@@ -73,10 +73,12 @@ Tzr_dm::Tzr_dm(QObject *owner)
     ReadSettings();   // the fields hold defaults before the first connection
     // A session found gone (the server stopped, the attachment ended on the server):
     // the program counts as not connected, and the main window's menus and title
-    // follow once the failing call has come back to its command.
+    // follow at once (a call on another thread tells them through its event queue).
+    // Left to the event queue, a loss found by the last call before the user looks
+    // showed the menus of a connected program.
     db.setConnectionLostHandler([this] {
         Connected = false;
-        QMetaObject::invokeMethod(this, &Tzr_dm::ConnectionChanged, Qt::QueuedConnection);
+        emit ConnectionChanged();
     });
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -436,7 +438,7 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
     if (logIt)
         *logIt = dbe && dbe->hasCode(FbCode::NetworkError) && DbRaisedReason(*dbe).isEmpty()
               && DbErrorCause(*dbe).isEmpty();
-    return DbErrorMessage(e);
+    return ErrorMessage(e);
 }
 
 bool Tzr_dm::IsFileNotFound(const std::exception &e)
@@ -464,16 +466,54 @@ void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-    // One command that meets the lost connection again and again says it once.
-    const auto *dbe = dynamic_cast<const DbError *>(&e);
-    if (dbe && dbe->isConnectionLost()) {
-        if (m_lostSaidFor == m_userInput)
-            return;
-        m_lostSaidFor = m_userInput;
-    }
+    if (LostConnectionSaid(e))
+        return;
     bool logIt = false;
     const QString text = DbErrorText(e, &logIt);
     ShowError(text, logIt ? &e : nullptr);
+}
+
+bool Tzr_dm::IsConnectionLost(const std::exception &e) const
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (!dbe)
+        return false;
+    if (dbe->isConnectionLost())
+        return true;
+    // A list the lost connection left unread refuses the next command: the loss is
+    // the cause the user is told.
+    return (db.connectionLost() || !Connected) && !dbe->isServerError()
+        && dbe->text() == ::DataSet::notOpenText();
+}
+
+QString Tzr_dm::ErrorMessage(const std::exception &e) const
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (dbe && !dbe->isConnectionLost() && IsConnectionLost(e))
+        return DbConnectionLostText(*dbe, db.databaseName());
+    return DbErrorMessage(e);
+}
+
+bool Tzr_dm::LostConnectionSaid(const std::exception &e)
+{
+    // One command that meets the lost connection again and again says it once.
+    if (!IsConnectionLost(e))
+        return false;
+    if (m_lostSaidFor == m_userInput)
+        return true;
+    m_lostSaidFor = m_userInput;
+    return false;
+}
+
+void ShowDbErrorMessage(const std::exception &e, bool logIt)
+{
+    if (!zr_dm) {
+        ShowError(DbErrorMessage(e), logIt ? &e : nullptr);
+        return;
+    }
+    if (zr_dm->LostConnectionSaid(e))
+        return;
+    ShowError(zr_dm->ErrorMessage(e), logIt ? &e : nullptr);
 }
 
 void Tzr_dm::aeMainException(QObject *sender, const std::exception &e)

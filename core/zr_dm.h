@@ -132,6 +132,15 @@ public:
     static QString SettingsFolderText(const QString &path);
     // Shows the error (ShowError); only an unreachable server is written to the log.
     void ShowDbError(QObject *sender, const std::exception &e);
+    // Whether `e` comes of a lost connection: the session found gone, or a list it
+    // left unread refusing a command while the program is not connected again.
+    bool IsConnectionLost(const std::exception &e) const;
+    // What the user reads for `e` (DbErrorMessage), a list left unread by a lost
+    // connection said as the lost connection.
+    QString ErrorMessage(const std::exception &e) const;
+    // True when `e` is a lost connection already said for what the user last did
+    // (nothing more is said); the first time it is noted as said and false returned.
+    bool LostConnectionSaid(const std::exception &e);
     // Every exception no code caught: the log block, then ShowDbError.
     void aeMainException(QObject *sender, const std::exception &e);
 
@@ -163,3 +172,8 @@ public:
 };
 
 extern Tzr_dm *zr_dm;
+
+// A window that caught a database error itself shows it in the user's words
+// (DbErrorMessage), the error block logged when `logIt`; a lost connection is said
+// once for what the user did, as ShowDbError says it.
+void ShowDbErrorMessage(const std::exception &e, bool logIt = true);

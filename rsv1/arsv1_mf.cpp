@@ -219,7 +219,7 @@ void TARSV1_mf::DeleteRow()
         if (e.hasCode(FbCode::ForeignKey))
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Есть сведения"), g);
         else
-            ShowError(DbErrorMessage(e), &e);
+            ShowDbErrorMessage(e);
     }
 }
 

@@ -251,7 +251,7 @@ bool TA10NDFL2A_bk::HandleDbError(const std::exception &e, bool closeOnRepeat)
         }
         return true;
     }
-    ShowError(DbErrorMessage(e));
+    ShowDbErrorMessage(e, false);
     return false;
 }
 

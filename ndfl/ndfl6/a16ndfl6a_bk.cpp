@@ -1,6 +1,7 @@
 #include "ndfl/ndfl6/a16ndfl6a_bk.h"
 
 #include "core/dberrortext.h"
+#include "core/zr_dm.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
@@ -88,7 +89,7 @@ void TA16NDFL6A_bk::BookSave()
             ShowError(QStringLiteral("Повтор"));
             eDOH->setFocus();
         } else {
-            ShowError(DbErrorMessage(e));
+            ShowDbErrorMessage(e, false);
         }
     }
 }

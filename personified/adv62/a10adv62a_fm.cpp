@@ -191,7 +191,7 @@ void TA10ADV62A_fm::Run(const std::function<void()> &command)
     } catch (const std::exception &e) {
         EnableActions(Actions(), p2);
         UpdateState();
-        ShowError(DbErrorMessage(e), &e);
+        ShowDbErrorMessage(e);
         return;
     }
     EnableActions(Actions(), p2);

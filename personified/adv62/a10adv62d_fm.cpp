@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62d_fm.h"
 
 #include "core/dberrortext.h"
+#include "core/zr_dm.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -154,7 +155,7 @@ void TA10ADV62D_fm::aEntExecute()
         l->reopen();
         l->locate(QStringLiteral("NMD"), nmd);
     } catch (const std::exception &e) {
-        ShowError(DbErrorMessage(e), &e);
+        ShowDbErrorMessage(e);
     }
     EnableActions(Actions(), p2);
 }

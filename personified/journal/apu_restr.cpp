@@ -308,7 +308,7 @@ void TAPU_RESTR_fm::ChangeAll(int sts, const QString &question)
             WaitCursorScope wait;
             restr::SetAllMarks(zr_dm->db, l->param(QStringLiteral("NMR_")), l->param(QStringLiteral("NMP_")), sts);
         } catch (const std::exception &e) {
-            ShowError(DbErrorMessage(e), &e);
+            ShowDbErrorMessage(e);
         }
         l->reopen();
         l->locate(QStringLiteral("INS"), ins);

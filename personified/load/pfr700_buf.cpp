@@ -436,7 +436,7 @@ void TPfr700_bufPacks::aImpExecute()
             WaitCursorScope wait;
             Load(names, m_scan->found, Prms->GetValue(QStringLiteral("NMP_")).toInt(), bag);
         } catch (const pfr700::LoadError &e) {
-            ShowError(DbErrorMessage(e), &e);
+            ShowDbErrorMessage(e);
             return;
         }
         LogName = LogPath();

@@ -1,6 +1,7 @@
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 
 #include "core/dberrortext.h"
+#include "core/zr_dm.h"
 #include "core/books/oper_fm.h"
 #include "core/cardtable.h"
 #include "core/prms.h"
@@ -672,7 +673,7 @@ void TA14RSV1_sec_bk::ShowRefusal(const std::exception &e)
     if (db && Card.duplicate && IsDuplicateOf(*db, QLatin1String(Card.duplicate)))
         ShowError(QStringLiteral("Повтор"));
     else
-        ShowError(DbErrorMessage(e));
+        ShowDbErrorMessage(e, false);
 }
 
 bool TA14RSV1_sec_bk::FirstAsk()

@@ -803,7 +803,7 @@ void TA14RSV1_list_fm::FormClose()
             ZRFinishEditing(this);
             m_spec.header()->post();
         } catch (const std::exception &e) {
-            ShowError(DbErrorMessage(e), &e);
+            ShowDbErrorMessage(e);
         }
     }
     Tzr_fm::FormClose();

@@ -47,7 +47,7 @@ void ShowRefusal(const DbError &e, const QString &constraint, const QString &wha
     } else if (plainBox) {
         QMessageBox::warning(over, QString(), DbErrorMessage(e));
     } else {
-        ShowError(DbErrorMessage(e));
+        ShowDbErrorMessage(e, false);
     }
 }
 

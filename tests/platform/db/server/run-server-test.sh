@@ -96,4 +96,4 @@ chmod 770 "$dbdir"
 chmod 711 "$work"
 
 VERTAN_FB_SERVER="127.0.0.1/$port" VERTAN_FB_DIR="$dbdir" VERTAN_FB_PASSWORD="$password" VERTAN_FB_INITD="$initd" \
-  QT_QPA_PLATFORM=offscreen "$test_exe"
+  QT_QPA_PLATFORM=offscreen "$test_exe" "${@:2}"
