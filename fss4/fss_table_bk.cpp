@@ -657,10 +657,14 @@ void TFss4_table_bk::FitScreen()
         Scroll->setGeometry(view);
         Scroll->setWidget(pBlank);
         Scroll->show();
-        // The cell that takes the focus (Tab, F2's way back) is scrolled into view whole.
+        // The cell that takes the focus (Tab, F2's way back) is scrolled into view whole;
+        // a list's grid (F2) with its whole frame, the key hints under the grid too.
         connect(qApp, &QApplication::focusChanged, Scroll, [this](QWidget *, QWidget *now) {
             if (!now || !pBlank->isAncestorOf(now))
                 return;
+            for (QWidget *w = now->parentWidget(); w && w != pBlank; w = w->parentWidget())
+                if (qobject_cast<TRowsFrame *>(w))
+                    now = w;
             const QRect r(now->mapTo(pBlank, QPoint(0, 0)), now->size());
             Scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + Gap, r.height() / 2 + Gap);
         });

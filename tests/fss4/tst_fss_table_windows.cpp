@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
@@ -379,6 +380,23 @@ void TestFssTableWindows::table1WithAnOrder()
             QWidget *remembered = QApplication::focusWidget();
             testkit::key(bk, Qt::Key_F2);
             QVERIFY(bk->Orders->g->hasFocus());
+            // Taller than the screen, the editor scrolls its lines; F2 brings the list
+            // into view with the key hints under it, none cut at the view's edge.
+            QVERIFY(bk->Scroll);
+            testkit::settle();
+            QStringList cut;
+            int hints = 0;
+            const QRect view = bk->Scroll->viewport()->rect();
+            for (QLabel *l : bk->Orders->p2->findChildren<QLabel *>())
+                if (l->isVisibleTo(bk)) {
+                    ++hints;
+                    const QRect at(l->mapTo(bk->Scroll->viewport(), QPoint(0, 0)), l->size());
+                    if (!view.contains(at))
+                        cut << QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7").arg(l->text().trimmed()).arg(at.x()).arg(at.y())
+                                   .arg(at.width()).arg(at.height()).arg(view.width()).arg(view.height());
+                }
+            QVERIFY(hints >= 3);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
             when<TFss4_order_bk>([](TFss4_order_bk *card) {
                 QCOMPARE(card->DataSet->value("MES").toString(), QStringLiteral("1"));
                 card->DataSet->setValue(QStringLiteral("DAT"), QDate(2014, 1, 20));
