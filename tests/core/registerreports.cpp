@@ -30,6 +30,8 @@ void szvmReport(int n)
 
 void fssReport(int n)
 {
+    // The insurer's number the Fund knows, so that forming gets as far as the database.
+    zr_dm->db.execute(QStringLiteral("update S_OFF set RFSS = '1234567890'"));
     TAFSS4_dm::CreateReport(zr_dm->db, zr_dm->db.nextId(), QDate(2016, 10, n), 16200 + n);
 }
 
