@@ -155,6 +155,8 @@ private slots:
     void newReportTakesSection2Rows();
     void taxLine040KeepsWhatWasTyped();
     void section2RowShownOnlyWithTheKeyboard();
+    void section2NewRowStaysCurrent_data();
+    void section2NewRowStaysCurrent();
     void totalsFromAnyControl_data();
     void totalsFromAnyControl();
     void section2CommandsOffUnderItsCard();
@@ -749,6 +751,54 @@ void TestNdfl6Windows::newReportTakesSection2Rows()
         QCOMPARE(f->qA16NDFL6A->recordCount(), 1);
     });
     QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N and NAL = 130", {{"N", nmr}}), 1);
+}
+
+void TestNdfl6Windows::section2NewRowStaysCurrent_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("fromLast");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("empty list") << 0 << false << QDate(2017, 3, 31);
+    QTest::newRow("first line, before every row") << 3 << false << QDate(2017, 1, 5);
+    QTest::newRow("first line, after every row") << 3 << false << QDate(2017, 3, 31);
+    QTest::newRow("last line, before every row") << 3 << true << QDate(2017, 1, 5);
+}
+
+// From the first or the last line, Ins and the card saved: the list and its grid
+// stand on the new row, wherever its dates put it, drawn highlighted.
+void TestNdfl6Windows::section2NewRowStaysCurrent()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, fromLast);
+    QFETCH(QDate, date);
+    const qint64 nmr = makeReport(0, rows);
+    Register r(nmr);
+    inWindow(r.mf, [&](TA16NDFL6_bk2 *w) {
+        TA16NDFL6A_frame *f = w->Section2;
+        QTest::keyClick(w, Qt::Key_F2);
+        QVERIFY(f->g->hasFocus());
+        if (fromLast)
+            QTest::keyClick(f->g, Qt::Key_End, Qt::ControlModifier);
+        else
+            f->qA16NDFL6A->first();
+        QVariant added;
+        when<TA16NDFL6A_bk>([&](TA16NDFL6A_bk *bk) {
+            DataSet *q = A16NDFL6_dm->qA16NDFL6A;
+            for (const char *d : {"DDOH", "DUDN", "DUPN"})
+                q->setValue(QLatin1String(d), date);
+            q->setValue(QStringLiteral("NAL"), 77);
+            added = q->value(QStringLiteral("NMA"));
+            bk->aSave->trigger();
+        });
+        QTest::keyClick(f->g, Qt::Key_Insert);
+        testkit::settle();
+        QCOMPARE(f->qA16NDFL6A->recordCount(), rows + 1);
+        QCOMPARE(f->qA16NDFL6A->value(QStringLiteral("NMA")), added);
+        QCOMPARE(f->qA16NDFL6A->value(QStringLiteral("DDOH")).toDate(), date);
+        QCOMPARE(f->g->currentIndex().row(), f->qA16NDFL6A->recNo());
+        QVERIFY(testkit::highlightedPixels(f->g) > 0);
+    });
+    QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N and NAL = 77", {{"N", nmr}}), 1);
 }
 
 // The section 2 list fits its columns to its width and shows its current row only
