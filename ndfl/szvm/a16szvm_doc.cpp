@@ -2,6 +2,7 @@
 #include "ndfl/ndfl_helpers.h"
 
 #include "core/mainwindow.h"
+#include "core/requisites.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -10,6 +11,7 @@
 #include "core/zricons.h"
 #include "ndfl/szvm/a16szvm_dm.h"
 #include "ndfl/szvm/a16szvm_exp.h"
+#include "ndfl/szvm/a16szvm_exp_class.h"
 #include "ndfl/szvm/a16szvm_pp.h"
 #include "ndfl/szvm/a16szvma_bk.h"
 #include "ndfl/szvm/aszvm_dm.h"
@@ -37,6 +39,44 @@ using ndflhelpers::text;
 
 ::DataSet *szvmList() { return A16SZVM_dm->qA16SZVM_DOC; }
 ::DataSet *persons() { return A16SZVM_dm->qA16SZVMA; }
+
+// The organisation's details a report copies when it is made; the Fund's office
+// follows the registration number.
+const requisites::CopiedFields &copiedFields()
+{
+    static const requisites::CopiedFields copied = [] {
+        requisites::CopiedFields c{.table = QStringLiteral("A16SZVM")};
+        for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP"})
+            c.fields.append({.column = QLatin1String(f)});
+        c.fields.append({.column = QStringLiteral("RPFR"),
+                         .follow = {{QStringLiteral("OPFR"), [](const QString &rpfr) {
+                                         return QVariant(TA16SZVM_dm::OpfrOf(rpfr));
+                                     }}}});
+        return c;
+    }();
+    return copied;
+}
+
+// The file's refusals of the report the register is on as forming would write it
+// (a file number, the moment, the persons numbered), `copies` in place of the
+// report's copied values.
+TRefusals formingProblems(const QVariantHash &copies)
+{
+    SzvmFileData d = TA16SZVM_exp_class::LoadFromDataModules();
+    d.guid = QStringLiteral("00000000-0000-0000-0000-000000000000");
+    d.tim = QDateTime::currentDateTime();
+    for (qsizetype i = 0; i < d.persons.size(); ++i)
+        d.persons[i].npp = int(i + 1);
+    const auto put = [&copies](const char *column, QString &into) {
+        if (copies.contains(QLatin1String(column)))
+            into = copies.value(QLatin1String(column)).toString();
+    };
+    put("RPFR", d.rpfr);
+    put("ORG", d.org);
+    put("INN", d.inn);
+    put("KPP", d.kpp);
+    return TA16SZVM_exp_class::Problems(d);
+}
 
 } // namespace
 
@@ -437,6 +477,15 @@ void TA16SZVM_doc::FormExecute()
             }
             ReopenList(l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS")));
             Formed = false;
+            return;
+        }
+        // A copy of the organisation's details the file would refuse: the card's
+        // present value offered, or the card named as the place to mend it.
+        const TRefusals refused = requisites::OfferCardValues(zr_dm->db, copiedFields(),
+                                                              r->value(QStringLiteral("NMR")).toLongLong(),
+                                                              formingProblems, g);
+        if (!refused.isEmpty()) {
+            ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, g);
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
