@@ -61,6 +61,23 @@ const Copy *CopiedFields::find(const QString &column) const
     return nullptr;
 }
 
+CopiedFields SameColumns(const QString &table, const QStringList &columns)
+{
+    CopiedFields c{.table = table};
+    for (const QString &column : columns)
+        c.fields.append({.column = column});
+    return c;
+}
+
+TRefusals OfCopies(const TRefusals &refusals)
+{
+    TRefusals out;
+    for (const TRefusal &r : refusals.Items())
+        if (!r.Field.isEmpty())
+            out.Add(r);
+    return out;
+}
+
 QString CardCaption(const QString &orgColumn)
 {
     const CardTable &card = OrganisationCardTable();
@@ -93,6 +110,17 @@ TRefusal LeadingOn(const CopiedFields &copied, const TRefusal &refusal)
         return refusal;
     TRefusal out = refusal;
     out.Reason += S(" (исправьте: %1)").arg(OnOrganisationCard(c->orgColumn()));
+    out.Field.clear();   // led on: said once
+    return out;
+}
+
+TRefusal LeadingOnAfterForming(const TRefusal &refusal)
+{
+    if (refusal.Field.isEmpty() || CardCaption(refusal.Field).isEmpty())
+        return refusal;
+    TRefusal out = refusal;
+    out.Reason += S(" (исправьте: %1, затем расформируйте и сформируйте отчет заново)").arg(OnOrganisationCard(refusal.Field));
+    out.Field.clear();
     return out;
 }
 

@@ -31,12 +31,15 @@
 // card's; "Да" focused): "Да" writes the card's value, and the columns that follow it,
 // into the report. A refusal left about a copied value says where it is mended
 // ("Справочники → Организация" and the card's caption of the field). What is
-// returned is the writer's refusals of the report as it then stands.
+// returned is the writer's refusals of the report as it then stands, those led on
+// with their Field cleared. A tagged refusal shown otherwise (the export of a formed
+// report) says where it is mended and that the report is then formed again.
 #include "core/zrexport.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <utility>
@@ -67,6 +70,13 @@ struct CopiedFields {
     const Copy *find(const QString &column) const;
 };
 
+// The copies of `columns` kept in `table` under the organisation's own column names.
+CopiedFields SameColumns(const QString &table, const QStringList &columns);
+
+// Only the refusals of copied values (those with a Field): for a family whose forming
+// leaves the writer's other checks to its export.
+TRefusals OfCopies(const TRefusals &refusals);
+
 // The writer's refusals of the report with `copies` (report column → value) in place
 // of what the report keeps; a refusal of a copied value carries its column as Field.
 using Check = std::function<TRefusals(const QVariantHash &copies)>;
@@ -90,8 +100,12 @@ QString OnEmployeeCard(const QString &caption);
 TRefusals OfferCardValues(Database &db, const CopiedFields &copied, qint64 key, const Check &check,
                           QWidget *control);
 
-// A refusal of a copied value with where it is mended appended (unchanged when its
-// Field is not among `copied`).
+// A refusal of a copied value with where it is mended appended, its Field cleared
+// (unchanged when its Field is not among `copied`).
 TRefusal LeadingOn(const CopiedFields &copied, const TRefusal &refusal);
+// The same for a refusal met after forming (the export of a formed report), its Field
+// taken as the organisation's column: mended on the card, then taken by forming again.
+// ShowRefusals passes every refusal through it.
+TRefusal LeadingOnAfterForming(const TRefusal &refusal);
 
 }

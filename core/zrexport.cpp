@@ -1,6 +1,7 @@
 #include "core/zrexport.h"
 
 #include "core/inifile.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -223,7 +224,10 @@ QStringList TRefusals::Lines() const
 
 void ShowRefusals(const QString &headline, const TRefusals &refusals, QWidget *control)
 {
-    ShowInfo(headline, QStringLiteral("= Запрет ="), refusals.Text(), control);
+    TRefusals shown;
+    for (const TRefusal &r : refusals.Items())
+        shown.Add(requisites::LeadingOnAfterForming(r));
+    ShowInfo(headline, QStringLiteral("= Запрет ="), shown.Text(), control);
 }
 
 TZREditEh *NewExportFolderEdit(QWidget *parent)

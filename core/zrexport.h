@@ -116,5 +116,7 @@ private:
 };
 
 // Shows every reason, one per line, under `headline` and "= Запрет =" (over
-// `control`); the message grows and scrolls with its text, so nothing is cut.
+// `control`); the message grows and scrolls with its text, so nothing is cut. A
+// reason about a value copied from the organisation card says where it is mended
+// (requisites::LeadingOnAfterForming).
 void ShowRefusals(const QString &headline, const TRefusals &refusals, QWidget *control);

@@ -1,8 +1,11 @@
 #include "rsv1/a10/a10rsv1_doc.h"
 
+#include "core/zr_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "rsv1/a10/a10rsv1_bk.h"
 #include "rsv1/a10/a10rsv1_dm.h"
+#include "rsv1/a10/a10rsv1_exp.h"
 #include "rsv1/rsv1_forms.h"
 
 namespace {
@@ -45,6 +48,15 @@ const Rsv1ReportWindowForm &windowForm2010()
         },
         .countTariffs = "select count(*) from A10RSV1A where NMR = :NMR and RAZ = '2'",
         .newTariffValues = [](::DataSet *ds) { ds->setValue(QStringLiteral("RAZ"), QStringLiteral("2")); },
+        .copied = requisites::SameColumns(QStringLiteral("A10RSV1"), rsv1::a10::OrganisationFields()),
+        .copiedRefusals = [](qint64 nmr, const QVariantHash &copies) {
+            rsv1::a10xml::Export10 d = rsv1::a10xml::Load10(zr_dm->db, nmr);
+            for (auto it = copies.begin(); it != copies.end(); ++it)
+                d.header.insert(it.key(), it.value());
+            if (copies.contains(QStringLiteral("RPFR")))
+                d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
+            return requisites::OfCopies(rsv1::a10xml::Problems10(d));
+        },
         .formReport = rsv1::a10::FormReport,
         .unformReport = rsv1::a10::UnformReport,
         .printer = &TA10RSV1_doc::Printer(),

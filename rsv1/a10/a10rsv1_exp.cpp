@@ -506,7 +506,8 @@ TRefusals Problems10(const Export10 &d)
     if (!QStringList{QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("12")}.contains(d.per))
         out.Add(QStringLiteral("код отчетного периода \"%1\" неверен (нужно 3, 6, 9 или 12)").arg(d.per), calc);
     if (!matches10("\\d{3}-\\d{3}-\\d{6}", d.rpfr))
-        out.Add(QStringLiteral("регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), calc);
+        out.Add(QStringLiteral("регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), calc,
+                QStringLiteral("RPFR"));
     if (d.pch < 1 || d.pch > 99999)
         out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.pch), calc);
     if (isZero(h.value(QStringLiteral("ST1"))))
@@ -537,24 +538,26 @@ TRefusals Problems10(const Export10 &d)
     for (const Code &c : codes) {
         const QString v = field(h, c.field).trimmed();
         if (!matches10(c.pattern, v))
-            out.Add(u8(c.what).arg(v), calc);
+            out.Add(u8(c.what).arg(v), calc, QLatin1String(c.field));
     }
     const QString okved = okvedText(field(h, "OKVED"));
     if (okved.isEmpty())
-        out.Add(QStringLiteral("не указан код по ОКВЭД"), calc);
+        out.Add(QStringLiteral("не указан код по ОКВЭД"), calc, QStringLiteral("OKVED"));
     else if (!matches10("\\d{2}(\\.\\d{1,2}(\\.\\d{1,2})?)?", okved) || okved.size() > 8)
-        out.Add(QStringLiteral("код по ОКВЭД \"%1\" неверен (нужно 99.99.99)").arg(field(h, "OKVED")), calc);
+        out.Add(QStringLiteral("код по ОКВЭД \"%1\" неверен (нужно 99.99.99)").arg(field(h, "OKVED")), calc,
+                QStringLiteral("OKVED"));
     if (field(h, "ORG_P").trimmed().isEmpty())
-        out.Add(QStringLiteral("не указано наименование плательщика"), calc);
+        out.Add(QStringLiteral("не указано наименование плательщика"), calc, QStringLiteral("ORG"));
     if (field(h, "TLF").trimmed().size() > 40)
-        out.Add(QStringLiteral("телефон длиннее 40 знаков"), calc);
+        out.Add(QStringLiteral("телефон длиннее 40 знаков"), calc, QStringLiteral("TLF"));
     if (field(h, "FMO").trimmed().isEmpty() || field(h, "IMO").trimmed().isEmpty())
-        out.Add(QStringLiteral("не указаны фамилия и имя подтверждающего сведения"), calc);
+        out.Add(QStringLiteral("не указаны фамилия и имя подтверждающего сведения"), calc,
+                field(h, "FMO").trimmed().isEmpty() ? QStringLiteral("FMO") : QStringLiteral("IMO"));
     // The organisation record may say "3" (a successor), which this form does not know.
     if (!QStringList{QStringLiteral("1"), QStringLiteral("2")}.contains(field(h, "OTV")))
         out.Add(QStringLiteral("сведения подтверждает \"%1\": в этой форме только руководитель (1) или представитель (2)")
                     .arg(field(h, "OTV")),
-                calc);
+                calc, QStringLiteral("OTV"));
     if (field(h, "OTV") == QLatin1String("2") && !h.value(QStringLiteral("UDAT")).toDate().isValid())
         out.Add(QStringLiteral("не указана дата выдачи документа представителя"), calc);
 

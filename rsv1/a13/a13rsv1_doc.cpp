@@ -13,7 +13,9 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
+#include "rsv1/a13/a13rsv1_bk.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/arsv1_dm.h"
@@ -117,6 +119,15 @@ Rsv1ReportWindowForm rsv1::a13::ReportWindowForm(const FormYear &year)
         },
         .countTariffs = QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(year.table(QStringLiteral("A"))),
         .newTariffValues = {},
+        .copied = requisites::SameColumns(year.table(), rsv1::a13::OrganisationFields()),
+        .copiedRefusals = [&year](qint64 nmr, const QVariantHash &copies) {
+            rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(zr_dm->db, nmr, year);
+            for (auto it = copies.begin(); it != copies.end(); ++it)
+                d.header.insert(it.key(), it.value());
+            if (copies.contains(QStringLiteral("RPFR")))
+                d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
+            return requisites::OfCopies(rsv1::a13xml::Problems13(d));
+        },
         .formReport = [&year](qint64 nmr, int pch1, int pages) { FormReport(year, nmr, pch1, pages); },
         .unformReport = [&year](qint64 nmr) { UnformReport(year, nmr); },
         .printer = &TA13RSV1_doc::Printer(year.year),
@@ -401,6 +412,21 @@ void TA13RSV1_doc::FormReport()
             m_form.unformReport(nmr);
             Formed = false;
         } else {
+            // A copy of the organisation's details the file would refuse: the card's
+            // present value offered, or the card named as the place to mend it.
+            if (m_form.copiedRefusals) {
+                const TRefusals refused = requisites::OfferCardValues(zr_dm->db, m_form.copied, nmr,
+                                                                      [this, nmr](const QVariantHash &copies) {
+                                                                          return m_form.copiedRefusals(nmr, copies);
+                                                                      },
+                                                                      g);
+                if (::DataSet *report = m_form.report(); report && report->isActive())
+                    report->refresh();
+                if (!refused.isEmpty()) {
+                    ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, g);
+                    return;
+                }
+            }
             TPrms bag;
             TARSV1_pch *dlg = nullptr;
             if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)

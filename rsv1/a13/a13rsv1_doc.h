@@ -10,6 +10,7 @@
 // The caller positions ARSV1_dm->qARSV1 on the report's register row, puts NMR_ into
 // the bag, shows the window modally and releases it.
 #include "core/custom_fm.h"
+#include "core/requisites.h"
 
 #include <QVariant>
 #include <functional>
@@ -48,6 +49,11 @@ struct Rsv1ReportWindowForm {
     QString countTariffs;
     // Values of a tariff row added by Ins beside its key and report.
     std::function<void(::DataSet *tariffs)> newTariffValues;
+    // The organisation's details the report row copies, and the file's refusals of
+    // those copies in report nmr with `copies` in their place: forming offers the
+    // card's value for a refused one (core/requisites.h).
+    requisites::CopiedFields copied;
+    std::function<TRefusals(qint64 nmr, const QVariantHash &copies)> copiedRefusals;
     std::function<void(qint64 nmr, int pch1, int pages)> formReport;
     std::function<void(qint64 nmr)> unformReport;
     std::function<int(QWidget *owner, bool preview)> *printer;

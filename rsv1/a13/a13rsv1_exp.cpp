@@ -677,10 +677,9 @@ QHash<QString, QString> RegionNames(Database &db, const QVariant &adr)
 
 void AddAddressProblem(TRefusals &out, const QVariantMap &header, const QString &where)
 {
-    const QString wrong = AddressRegionProblem(header.value(QStringLiteral("ADR")),
-                                               QStringLiteral("\"Адрес\" организации (Справочники - Организация)"));
+    const QString wrong = AddressRegionProblem(header.value(QStringLiteral("ADR")), QStringLiteral("\"Адрес\" организации"));
     if (!wrong.isEmpty())
-        out.Add(wrong, where);
+        out.Add(wrong, where, QStringLiteral("ADR"));
 }
 
 Export13 Load13(Database &db, qint64 nmr)
@@ -814,7 +813,8 @@ TRefusals Problems13(const Export13 &d)
     if (!QStringList{QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("12")}.contains(d.per))
         out.Add(QStringLiteral("код отчетного периода \"%1\" неверен (нужно 3, 6, 9 или 12)").arg(d.per), calc);
     if (!matches("\\d{3}-\\d{3}-\\d{6}", d.rpfr))
-        out.Add(QStringLiteral("регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), calc);
+        out.Add(QStringLiteral("регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), calc,
+                QStringLiteral("RPFR"));
     if (d.pch < 1 || d.pch > 99999)
         out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.pch), calc);
     if (dec(h.value(QStringLiteral("ST1"))).isZero())
@@ -826,27 +826,29 @@ TRefusals Problems13(const Export13 &d)
     const QString inn = str(h, "INN").trimmed(), kpp = str(h, "KPP").trimmed(), ogrn = str(h, "OGRN").trimmed(),
                   okato = str(h, "OKATO").trimmed();
     if (!matches("\\d{10}|\\d{12}|\\d{10}--", inn))
-        out.Add(QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(inn), calc);
+        out.Add(QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(inn), calc, QStringLiteral("INN"));
     if (ul && !kpp.isEmpty() && !matches("\\d{9}", kpp))
-        out.Add(QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(kpp), calc);
+        out.Add(QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(kpp), calc, QStringLiteral("KPP"));
     if (!ogrn.isEmpty() && !matches(ul ? "\\d{13}|\\d{15}|\\d{13}--" : "\\d{15}", ogrn))
         out.Add(QStringLiteral("ОГРН \"%1\" неверен (нужно %2 цифр)").arg(ogrn, ul ? QStringLiteral("13") : QStringLiteral("15")),
-                calc);
+                calc, QStringLiteral("OGRN"));
     if (!okato.isEmpty() && !matches("\\d{1,11}", okato))
-        out.Add(QStringLiteral("код по ОКАТО \"%1\" неверен (до 11 цифр)").arg(okato), calc);
+        out.Add(QStringLiteral("код по ОКАТО \"%1\" неверен (до 11 цифр)").arg(okato), calc, QStringLiteral("OKATO"));
     const QString okved = str(h, "OKVED");
     if (okved.trimmed() != QLatin1String(".  .") && !okved.trimmed().isEmpty()
         && !matches("\\d{2}(\\.\\d{1,2}(\\.\\d{1,2})?)?", okvedText(okved)))
-        out.Add(QStringLiteral("код по ОКВЭД \"%1\" неверен (нужно 99.99.99)").arg(okved), calc);
+        out.Add(QStringLiteral("код по ОКВЭД \"%1\" неверен (нужно 99.99.99)").arg(okved), calc, QStringLiteral("OKVED"));
     if (ul ? str(h, "ORG_P").trimmed().isEmpty()
            : (str(h, "FML").trimmed().isEmpty() || str(h, "IML").trimmed().isEmpty()))
-        out.Add(QStringLiteral("не указано наименование плательщика"), calc);
+        out.Add(QStringLiteral("не указано наименование плательщика"), calc,
+                ul ? QStringLiteral("ORG") : str(h, "FML").trimmed().isEmpty() ? QStringLiteral("FML") : QStringLiteral("IML"));
     if (str(h, "TLF_P").trimmed().size() > 40)
-        out.Add(QStringLiteral("телефон длиннее 40 знаков"), calc);
+        out.Add(QStringLiteral("телефон длиннее 40 знаков"), calc, QStringLiteral("TLF"));
     if (str(h, "FMO").trimmed().isEmpty() || str(h, "IMO").trimmed().isEmpty())
-        out.Add(QStringLiteral("не указаны фамилия и имя подтверждающего сведения"), calc);
+        out.Add(QStringLiteral("не указаны фамилия и имя подтверждающего сведения"), calc,
+                str(h, "FMO").trimmed().isEmpty() ? QStringLiteral("FMO") : QStringLiteral("IMO"));
     if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}.contains(str(h, "OTV")))
-        out.Add(QStringLiteral("не указано, кто подтверждает сведения"), calc);
+        out.Add(QStringLiteral("не указано, кто подтверждает сведения"), calc, QStringLiteral("OTV"));
     if (str(h, "OTV") == QLatin1String("2") && !h.value(QStringLiteral("UDAT")).toDate().isValid())
         out.Add(QStringLiteral("не указана дата выдачи документа представителя"), calc);
 

@@ -550,42 +550,79 @@ void TestRsvFile::formRefusedChangesNothing()
 
 void TestRsvFile::formTakesTheOrganisationsOkved_data()
 {
-    QTest::addColumn<QString>("own");            // the report's OKVED2 when forming
+    QTest::addColumn<QString>("column");         // the report's copy of the organisation's value
+    QTest::addColumn<QString>("own");            // the report's value when forming
     QTest::addColumn<QString>("organisation");   // the organisation's by then
     QTest::addColumn<QString>("formedWith");     // empty: refused
-    QTest::newRow("none, the organisation's filled in since") << "" << "47.11" << "47.11";
-    QTest::newRow("a code the file refuses, mended in the organisation") << "62.0.1" << "62.01" << "62.01";
-    QTest::newRow("its own code stays") << "62.01" << "47.11" << "62.01";
-    QTest::newRow("none anywhere") << "" << "" << "";
+    QTest::addColumn<QString>("caption");        // the organisation card's caption of the field
+    QTest::newRow("OKVED none, the organisation's filled in since") << "OKVED2" << "" << "47.11" << "47.11" << "ОКВЭД /2";
+    QTest::newRow("OKVED the file refuses, mended in the organisation") << "OKVED2" << "62.0.1" << "62.01" << "62.01" << "ОКВЭД /2";
+    QTest::newRow("OKVED its own code stays") << "OKVED2" << "62.01" << "47.11" << "62.01" << "ОКВЭД /2";
+    QTest::newRow("OKVED none anywhere") << "OKVED2" << "" << "" << "" << "ОКВЭД /2";
+    QTest::newRow("KPP mended") << "KPP" << "" << "770101001" << "770101001" << "КПП";
+    QTest::newRow("KPP unmended") << "KPP" << "" << "" << "" << "КПП";
+    QTest::newRow("KPP mended wrong") << "KPP" << "77" << "7701" << "" << "КПП";
+    QTest::newRow("INN mended") << "INN" << "0012345678" << "7701234567" << "7701234567" << "ИНН";
+    QTest::newRow("INN unmended") << "INN" << "0012345678" << "0012345678" << "" << "ИНН";
+    QTest::newRow("name mended") << "ORG" << "" << "ООО \"Вертан\"" << "ООО \"Вертан\"" << "Наименование";
+    QTest::newRow("name unmended") << "ORG" << "" << "" << "" << "Наименование";
+    QTest::newRow("OKTMO mended") << "OKTMO" << "4538" << "45383000" << "45383000" << "ОКТМО/ОКАТО";
+    QTest::newRow("OKTMO unmended") << "OKTMO" << "4538" << "4538" << "" << "ОКТМО/ОКАТО";
 }
 
-// A report made while the organisation had no OKVED2 is formed once the organisation
-// has one, as the primary report it is (no correction number); the refusal tells
-// where the code is filled in.
+// A report made while the organisation's card held no value the file takes (or a
+// wrong one) is formed once the card is mended, as the primary report it is (no
+// correction number): "Сформировать" asks whether to take the card's value, naming
+// the field, the report's value and the card's, "Да" focused; with the card not
+// mended the refusal says where the value is mended.
 void TestRsvFile::formTakesTheOrganisationsOkved()
 {
+    QFETCH(QString, column);
     QFETCH(QString, own);
     QFETCH(QString, organisation);
     QFETCH(QString, formedWith);
+    QFETCH(QString, caption);
     const qint64 nmr = report(1);
     const QVariantMap key = {{"N", nmr}};
-    set(QStringLiteral("A17RSV"), QStringLiteral("NMR"), nmr, {{"OKVED2", own}});
-    db().execute(QStringLiteral("update S_OFF set OKVED2 = :O"), {{"O", organisation}});
-    const TRefusals problems = TA17RSV_doc::Form(nmr);
-    db().execute(QStringLiteral("update S_OFF set OKVED2 = '62.01'"));
+    const QString table = column == QLatin1String("OKTMO") ? QStringLiteral("ARSV") : QStringLiteral("A17RSV");
+    set(table, QStringLiteral("NMR"), nmr, {{column, own}});
+    const QVariant before = db().selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(column));
+    db().execute(QStringLiteral("update S_OFF set %1 = :O").arg(column), {{"O", organisation}});
+    Tzr_dlgAnswers answers;
+    {
+        TA17RSV_doc doc;
+        doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        doc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&doc));
+        doc.FormExecute();
+        doc.close();
+    }
+    db().execute(QStringLiteral("update S_OFF set %1 = :O").arg(column), {{"O", before}});
     const QString formed = db().selectValue(QStringLiteral("select trim(coalesce(STS, '')) || '|' || KOR from ARSV where NMR = :N"), key).toString();
-    const QString stored = db().selectValue(QStringLiteral("select OKVED2 from A17RSV where NMR = :N"), key).toString();
+    const QString stored = db().selectValue(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), key).toString();
+    QVERIFY(!answers.Seen.isEmpty());
     if (formedWith.isEmpty()) {
-        QVERIFY2(problems.Text().contains(QStringLiteral("ОКВЭД (ОКВЭД2) \"\": нужен код вида NN")), qPrintable(problems.Text()));
-        QVERIFY2(problems.Text().contains(QStringLiteral("(Справочники - Организация)")), qPrintable(problems.Text()));
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("= Запрет ="));
+        QVERIFY2(answers.Seen.first().Text3.contains(
+                     QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+                 qPrintable(answers.Seen.first().Text3));
         QCOMPARE(formed, QStringLiteral("|0"));
         QCOMPARE(stored, own);
         return;
     }
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
+    if (formedWith != own) {
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen.first().Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, own));
+        QCOMPARE(answers.Seen.first().Text3, QStringLiteral("\"%1\" ?").arg(organisation));
+        QCOMPARE(answers.Seen.first().FocusButton, quint8(0));
+    }
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Сформировать отчет"));
     QCOMPARE(formed, QStringLiteral("*|0"));
     QCOMPARE(stored, formedWith);
-    QVERIFY(TA17RSV_exp_class::Load(nmr).text("OKVED2") == formedWith);
+    if (column == QLatin1String("KPP") || column == QLatin1String("INN"))
+        QVERIFY2(db().selectValue(QStringLiteral("select FNM2 from ARSV where NMR = :N"), key).toString().contains(formedWith),
+                 qPrintable(db().selectValue(QStringLiteral("select FNM2 from ARSV where NMR = :N"), key).toString()));
 }
 
 void TestRsvFile::formChecksWhatItWrites()

@@ -1164,7 +1164,7 @@ void TestRsv1A13::exportRefusals_data()
     // Older data: the organisation's address kept as free text.
     QTest::newRow("address as free text") << "update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1'"
                                           << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
-                                             "выберите регион в \"Адрес\" организации (Справочники - Организация)";
+                                             "выберите регион в \"Адрес\" организации";
     // The database holds Windows-1251 only: a text from elsewhere is put into the data read.
     QTest::newRow("outside Windows-1251") << "header:ORG_P=ООО Ω" << "знак \"Ω\" в поле ORG_P";
 }
@@ -1209,7 +1209,8 @@ void TestRsv1A13::freeTextAddressThroughWindow()
     const QVariant adr = db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), {{"N", nmr}});
     rsv1test::CheckExportThroughWindow<Window, TA13RSV1_exp>(
         nmr, QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
-        QStringLiteral("выберите регион в \"Адрес\" организации (Справочники - Организация)"),
+        QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: Справочники → Организация, поле «Адрес», "
+                       "затем расформируйте и сформируйте отчет заново)"),
         [&] {
             db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
                          {{"N", nmr}});
