@@ -2,6 +2,7 @@
 #include "ndfl/ndfl_helpers.h"
 
 #include "core/mainwindow.h"
+#include "core/requisites.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -431,7 +432,12 @@ void TA10NDFL2_doc::ToggleForming()
         // A register whose file the tax office would refuse is not formed: every
         // reason is listed, naming the certificate.
         // (A register without certificates is refused below with "Нет данных".)
-        const TRefusals problems = Ndfl2FormingProblems(r->value(QStringLiteral("NMR")).toLongLong());
+        // A copy of the organisation's details among them: the card's present value
+        // offered, or the card named as the place to mend it.
+        const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
+        const TRefusals problems = requisites::OfferCardValues(
+            zr_dm->db, Ndfl2CopiedFields(), nmr, [nmr](const QVariantHash &copies) { return Ndfl2FormingProblems(nmr, copies); },
+            g);
         if (!problems.isEmpty()) {
             ShowRefusals(QStringLiteral("Реестр не сформирован: данные не пройдут проверку ИФНС"), problems, g);
             return;

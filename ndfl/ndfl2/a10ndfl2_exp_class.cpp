@@ -387,22 +387,29 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
         out << QStringLiteral("ИдФайл \"%1\": имя файла не составлено (сформируйте реестр)").arg(d.fileName());
 
     // The agent and the signer.
+    // The agent's details are copies of the organisation card's (tagged with their
+    // column: forming offers the card's value).
+    const auto about = [&out](const char *column, const std::function<void()> &check) {
+        out.Concerning(QLatin1String(column), check);
+    };
     if (ul) {
-        taxcheck::InnOrganisation(out, d.inn);
-        taxcheck::Kpp(out, d.kpp, false);
-        taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.org, 1000);
+        about("INN", [&] { taxcheck::InnOrganisation(out, d.inn); });
+        about("KPP", [&] { taxcheck::Kpp(out, d.kpp, false); });
+        about("ORG", [&] { taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.org, 1000); });
     } else {
-        taxcheck::InnPerson(out, d.inn);
-        taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Налоговый агент [ФИО]"), d.fml, 60);
-        taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Налоговый агент: Имя"), d.iml, 60);
+        about("INN", [&] { taxcheck::InnPerson(out, d.inn); });
+        about("FML", [&] {
+            taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Налоговый агент [ФИО]"), d.fml, 60);
+        });
+        about("IML", [&] { taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Налоговый агент: Имя"), d.iml, 60); });
     }
     if (v504) {
         const QString otv = d.otv.trimmed();
         if (otv != QLatin1String("1") && otv != QLatin1String("2"))
-            out << QStringLiteral("ПрПодп (Подписант): не выбрано, кто подписывает");
+            out.Add(QStringLiteral("ПрПодп (Подписант): не выбрано, кто подписывает"), {}, QStringLiteral("OTV"));
         if (signerNamed(d)) {
-            taxcheck::Required(out, QStringLiteral("Подписант: Фамилия"), QStringLiteral("[ФИО]"), d.fmo, 60);
-            taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.imo, 60);
+            about("FMO", [&] { taxcheck::Required(out, QStringLiteral("Подписант: Фамилия"), QStringLiteral("[ФИО]"), d.fmo, 60); });
+            about("IMO", [&] { taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.imo, 60); });
         }
         if (otv == QLatin1String("2"))
             taxcheck::Required(out, QStringLiteral("НаимДок"), QStringLiteral("Документ, подтвержд.полномочия"), d.unam,
@@ -638,10 +645,27 @@ TRefusals ExportNdfl2File(const QString &folder)
     return TA10NDFL2_exp_class(folder, TA10NDFL2_exp_class::Load(nmr)).CheckAndRun();
 }
 
-TRefusals Ndfl2FormingProblems(qint64 nmr)
+const requisites::CopiedFields &Ndfl2CopiedFields()
 {
-    const Ndfl2FileData d = TA10NDFL2_exp_class::Load(nmr);
+    static const requisites::CopiedFields copied = requisites::SameColumns(
+        QStringLiteral("A10NDFL2"), {QStringLiteral("LIC"), QStringLiteral("ORG"), QStringLiteral("FML"), QStringLiteral("IML"),
+                                     QStringLiteral("OTL"), QStringLiteral("INN"), QStringLiteral("KPP"), QStringLiteral("TLF"),
+                                     QStringLiteral("OTV"), QStringLiteral("FMO"), QStringLiteral("IMO"), QStringLiteral("OTO")});
+    return copied;
+}
+
+TRefusals Ndfl2FormingProblems(qint64 nmr, const QVariantHash &copies)
+{
+    Ndfl2FileData d = TA10NDFL2_exp_class::Load(nmr);
     if (d.documents.isEmpty())
         return {};
+    const QHash<QString, QString *> members = {
+        {QStringLiteral("LIC"), &d.lic}, {QStringLiteral("ORG"), &d.org}, {QStringLiteral("FML"), &d.fml},
+        {QStringLiteral("IML"), &d.iml}, {QStringLiteral("OTL"), &d.otl}, {QStringLiteral("INN"), &d.inn},
+        {QStringLiteral("KPP"), &d.kpp}, {QStringLiteral("TLF"), &d.tlf}, {QStringLiteral("OTV"), &d.otv},
+        {QStringLiteral("FMO"), &d.fmo}, {QStringLiteral("IMO"), &d.imo}, {QStringLiteral("OTO"), &d.oto}};
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        if (QString *m = members.value(it.key()))
+            *m = it.value().toString();
     return TA10NDFL2_exp_class::Problems(d, TA10NDFL2_exp_class::Stage::Forming);
 }

@@ -8,6 +8,7 @@
 //
 // The data are read set-wise: the register row, its header, the persons, every
 // certificate and every line of the register in four selects.
+#include "core/requisites.h"
 #include "core/zrexport.h"
 #include "platform/common/decimal.h"
 
@@ -109,4 +110,8 @@ private:
 TRefusals ExportNdfl2File(const QString &folder);
 // The reasons the file of register `nmr` would be refused once formed (none for a
 // register without certificates: forming says "Нет данных").
-TRefusals Ndfl2FormingProblems(qint64 nmr);
+// `copies` (column of A10NDFL2 → value) stand in place of the agent's details the
+// register copied from the organisation card.
+TRefusals Ndfl2FormingProblems(qint64 nmr, const QVariantHash &copies = {});
+// Those copied details (A10NDFL2, keyed by NMR).
+const requisites::CopiedFields &Ndfl2CopiedFields();

@@ -265,12 +265,22 @@ void TA16NDFL6_bk2::FormReport()
         UpdateView();
         return;
     }
-    if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, this))
-        return;
-    // The figures on screen are what is checked and formed: posted first.
+    // The figures on screen are what is checked and formed: posted first. A copy of
+    // the organisation's details the file would refuse: the card's present value
+    // offered, or the card named as the place to mend it.
     if (body()->isEditing())
         body()->post();
-    if (!CheckFile())
+    const qint64 nmr = Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong();
+    const TRefusals problems = requisites::OfferCardValues(
+        zr_dm->db, TA16NDFL6_exp_class::CopiedFields(), nmr,
+        [nmr](const QVariantHash &copies) { return TA16NDFL6_exp_class::FormingProblems(nmr, copies); }, this);
+    body()->refresh();
+    Ndfl6Register()->refresh();
+    if (!problems.isEmpty()) {
+        ShowRefusals(QStringLiteral("Данные не пройдут проверку ИФНС"), problems, this);
+        return;
+    }
+    if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, this))
         return;
     TA16NDFL6_dm::FormReport(*Ndfl6Register(), *body());
     Formed = true;

@@ -77,6 +77,32 @@ bool signerNamed(const Ndfl6FileData &d)
 
 } // namespace
 
+const requisites::CopiedFields &TA16NDFL6_exp_class::CopiedFields()
+{
+    static const requisites::CopiedFields copied = [] {
+        requisites::CopiedFields c = requisites::SameColumns(
+            QStringLiteral("A16NDFL6"), {QStringLiteral("LIC"), QStringLiteral("ORG"), QStringLiteral("FML"),
+                                         QStringLiteral("IML"), QStringLiteral("OTL"), QStringLiteral("INN"),
+                                         QStringLiteral("KPP"), QStringLiteral("TLF"), QStringLiteral("OTV"),
+                                         QStringLiteral("FMO"), QStringLiteral("IMO"), QStringLiteral("OTO")});
+        c.fields.append({.column = QStringLiteral("OKTMO"), .table = QStringLiteral("ANDFL6")});
+        return c;
+    }();
+    return copied;
+}
+
+TRefusals TA16NDFL6_exp_class::FormingProblems(qint64 nmr, const QVariantHash &copies)
+{
+    Ndfl6FileData d = Load(nmr);
+    for (auto it = copies.begin(); it != copies.end(); ++it) {
+        if (it.key() == QLatin1String("OKTMO"))
+            d.oktmo = it.value().toString();
+        else
+            d.body.insert(it.key(), it.value());
+    }
+    return Problems(d);
+}
+
 TRefusals TA16NDFL6_exp_class::Problems(const Ndfl6FileData &d)
 {
     TRefusals out;
@@ -98,22 +124,35 @@ TRefusals TA16NDFL6_exp_class::Problems(const Ndfl6FileData &d)
     if (!PlaceCodes(d.nmp).contains(d.text("MESTO").trimmed()))
         out << QStringLiteral("ПоМесту (По месту) \"%1\": нет такого кода в формате %2 (допустимы %3)")
                    .arg(d.text("MESTO").trimmed(), FormVersion(d.nmp), PlaceCodes(d.nmp).join(QLatin1Char(' ')));
-    taxcheck::Oktmo(out, d.oktmo);
+    // The agent's details are copies of the organisation card's (tagged with their
+    // column: forming offers the card's value).
+    const auto about = [&out](const char *column, const std::function<void()> &check) {
+        out.Concerning(QLatin1String(column), check);
+    };
+    about("OKTMO", [&] { taxcheck::Oktmo(out, d.oktmo); });
     if (ul) {
-        taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
-        taxcheck::InnOrganisation(out, d.text("INN"));
-        taxcheck::Kpp(out, d.text("KPP"), v502);
+        about("ORG", [&] {
+            taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
+        });
+        about("INN", [&] { taxcheck::InnOrganisation(out, d.text("INN")); });
+        about("KPP", [&] { taxcheck::Kpp(out, d.text("KPP"), v502); });
     } else {
-        taxcheck::InnPerson(out, d.text("INN"));
-        taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Физическое лицо [ФИО]"), d.text("FML"), 60);
-        taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Физическое лицо: Имя"), d.text("IML"), 60);
+        about("INN", [&] { taxcheck::InnPerson(out, d.text("INN")); });
+        about("FML", [&] {
+            taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Физическое лицо [ФИО]"), d.text("FML"), 60);
+        });
+        about("IML", [&] {
+            taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Физическое лицо: Имя"), d.text("IML"), 60);
+        });
     }
     const QString otv = d.text("OTV").trimmed();
     if (otv != QLatin1String("1") && otv != QLatin1String("2"))
-        out << QStringLiteral("ПрПодп (Налоговый агент): не выбрано, кто подписывает");
+        out.Add(QStringLiteral("ПрПодп (Налоговый агент): не выбрано, кто подписывает"), {}, QStringLiteral("OTV"));
     if (signerNamed(d)) {
-        taxcheck::Required(out, QStringLiteral("Подписант: Фамилия"), QStringLiteral("[ФИО]"), d.text("FMO"), 60);
-        taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.text("IMO"), 60);
+        about("FMO", [&] {
+            taxcheck::Required(out, QStringLiteral("Подписант: Фамилия"), QStringLiteral("[ФИО]"), d.text("FMO"), 60);
+        });
+        about("IMO", [&] { taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.text("IMO"), 60); });
     }
     if (otv == QLatin1String("2"))
         taxcheck::Required(out, QStringLiteral("НаимДок"), QStringLiteral("Документ, подтвержд.полномочия"),

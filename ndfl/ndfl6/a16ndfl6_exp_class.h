@@ -4,6 +4,7 @@
 // (core/taxxml.h): an optional attribute is left out only when empty, zeros are
 // written. Before anything is written the data are checked against what the
 // schema and the service's control rules refuse, and every reason is named.
+#include "core/requisites.h"
 #include "core/zrexport.h"
 
 #include <QDate>
@@ -66,6 +67,11 @@ public:
     // afresh for that report) and its section 2 rows from the database.
     static Ndfl6FileData LoadFromDataModules();
     static Ndfl6FileData Load(qint64 nmr);
+    // The agent's details a report copies from the organisation card (A16NDFL6; the
+    // OKTMO in the register row ANDFL6), and Problems of report `nmr` with `copies`
+    // in place of them.
+    static const requisites::CopiedFields &CopiedFields();
+    static TRefusals FormingProblems(qint64 nmr, const QVariantHash &copies);
 
 private:
     QString m_folder, m_name;
