@@ -1,7 +1,9 @@
 #include "personified/avertan_dialogs.h"
 
 #include "core/packnumbers.h"
+#include "core/pfr700/pfr700.h"
 #include "core/prms.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -166,6 +168,39 @@ void TAVERTAN_imp::BookSave()
     done(mrOk);
 }
 
+namespace {
+
+// The insurer's checks of the file (pfr700::AddInsurerProblems) over the copies the
+// report row keeps, `copies` in their place.
+TRefusals OfferInsurerCardValues(const FormingSteps &steps, QWidget *parent)
+{
+    Database &db = zr_dm->db;
+    static const QStringList columns = {QStringLiteral("LIC"), QStringLiteral("ORG"), QStringLiteral("FML"),
+                                        QStringLiteral("IML"), QStringLiteral("OTL"), QStringLiteral("INN"),
+                                        QStringLiteral("KPP"), QStringLiteral("RPFR")};
+    const requisites::CopiedFields copied = requisites::SameColumns(steps.insurerTable, columns);
+    const auto check = [&](const QVariantHash &copies) {
+        Query q(db, QStringLiteral("select LIC, INN, KPP, ORG, RPFR from %1 where NMR = :NMR").arg(steps.insurerTable));
+        q.setParam(QStringLiteral("NMR"), steps.nmr);
+        q.open();
+        QVariantHash row;
+        if (q.next())
+            for (const char *c : {"LIC", "INN", "KPP", "ORG", "RPFR"})
+                row.insert(QLatin1String(c), q.value(QLatin1String(c)));
+        for (auto it = copies.begin(); it != copies.end(); ++it)
+            row.insert(it.key(), it.value());
+        const auto text = [&row](const char *c) { return row.value(QLatin1String(c)).toString(); };
+        const bool person = text("LIC") != QLatin1String("ul");
+        TRefusals out;
+        pfr700::AddInsurerProblems(out, text("INN"), person && !steps.kppOfPersonToo ? QString() : text("KPP"), text("ORG"),
+                                   text("RPFR"));
+        return out;
+    };
+    return requisites::OfferCardValues(db, copied, steps.nmr, check, parent);
+}
+
+}
+
 bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QString &unformQuestion,
                        const FormingSteps &steps)
 {
@@ -181,6 +216,14 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         reg->refresh();
         formed = false;
         return true;
+    }
+    if (!steps.insurerTable.isEmpty()) {
+        const TRefusals refused = OfferInsurerCardValues(steps, parent);
+        reg->refresh();
+        if (!refused.isEmpty()) {
+            ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, parent);
+            return false;
+        }
     }
     TPrms bag;
     TAVERTAN_pch *pch = nullptr;

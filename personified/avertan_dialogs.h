@@ -62,6 +62,13 @@ struct FormingSteps {
     std::function<bool()> hasData;      // anything to form
     std::function<void(int)> form;      // into packs numbered from the given first one
     std::function<void()> unform;
+    // The report row keeping the insurer's details copied from the organisation card
+    // (keyed by NMR = `nmr`): before the pack number is asked, a copy the file would
+    // refuse gets the card's present value offered, or the refusal names the card
+    // (core/requisites.h). `kppOfPersonToo`: the KPP is checked for a person too.
+    QString insurerTable = {};
+    qint64 nmr = 0;
+    bool kppOfPersonToo = true;
 };
 
 // "Сформировать" of a report window, "Расформировать" once formed: a report accepted

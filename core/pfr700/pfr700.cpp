@@ -614,17 +614,20 @@ void AddInsurerProblems(TRefusals &out, const QString &inn, const QString &kpp, 
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInn(QStringLiteral("^(\\d{10}|\\d{12})$"));
     static const QRegularExpression reKpp(QStringLiteral("^(\\d{9}|\\d{12})?$"));
+    // The insurer's details are copies of the organisation card's, tagged with their
+    // column.
     if (!reRpfr.match(rpfr.trimmed()).hasMatch())
-        out << QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(rpfr);
+        out.Add(QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(rpfr), {},
+                QStringLiteral("RPFR"));
     if (!reInn.match(inn.trimmed()).hasMatch())
-        out << QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(inn);
+        out.Add(QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(inn), {}, QStringLiteral("INN"));
     if (!reKpp.match(kpp.trimmed()).hasMatch())
-        out << QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(kpp);
+        out.Add(QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(kpp), {}, QStringLiteral("KPP"));
     const QString name = org.trimmed();
     if (name.isEmpty())
-        out << QStringLiteral("Не указано наименование организации");
+        out.Add(QStringLiteral("Не указано наименование организации"), {}, QStringLiteral("ORG"));
     else if (name.size() > 50)
-        out << QStringLiteral("Наименование организации длиннее 50 знаков (краткое наименование)");
+        out.Add(QStringLiteral("Наименование организации длиннее 50 знаков (краткое наименование)"), {}, QStringLiteral("ORG"));
 }
 
 QString CoefficientProblem(TerritorialType type, const QString &code, const Decimal &coefficient)

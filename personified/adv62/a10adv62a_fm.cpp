@@ -392,7 +392,8 @@ void TA10ADV62A_fm::FormBatches()
         RunFormingCommand(g, ReportRegister(), Formed, QStringLiteral("Расформировать отчет"),
                           {[&] { return adv62::HasRecords(db, nmr); },
                            [&](int pch1) { adv62::FormReport(db, nmr, pch1); },
-                           [&] { adv62::UnformReport(db, nmr); }});
+                           [&] { adv62::UnformReport(db, nmr); },
+                           QStringLiteral("A10ADV62"), nmr});
     });
     Reread();
     UpdateState();
