@@ -2,6 +2,7 @@
 
 #include "core/mainwindow.h"
 #include "core/packnumbers.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrforms.h"
@@ -21,6 +22,8 @@
 #include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14/a14rsv1_pp.h"
 #include "rsv1/a14/a14rsv1_sections.h"
+#include "rsv1/a14/a14rsv1_tables.h"
+#include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/a14/a14rsv1_year.h"
 #include "rsv1/a14/a14rsv1_bk.h"
 #include "rsv1/r6/a14r6a_fm.h"
@@ -441,6 +444,23 @@ void TA14RSV1_doc::FormReport()
             }
             Formed = false;
         } else {
+            // A copy of the organisation's details the file would refuse: the card's
+            // present value offered, or the card named as the place to mend it.
+            const TRefusals refused = requisites::OfferCardValues(
+                zr_dm->db, requisites::SameColumns(QStringLiteral("A14RSV1"), rsv1::OrganisationFields()), nmr,
+                [this, nmr](const QVariantHash &copies) {
+                    rsv1xml::ExportData d = rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form);
+                    for (auto it = copies.begin(); it != copies.end(); ++it)
+                        d.calc.header.insert(it.key(), it.value());
+                    if (copies.contains(QStringLiteral("RPFR")))
+                        d.report.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
+                    return requisites::OfCopies(rsv1xml::Problems(d));
+                },
+                g);
+            if (!refused.isEmpty()) {
+                ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, g);
+                return;
+            }
             if (const QString refusal = rsv1::FormingRefusal(nmr); !refusal.isEmpty()) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), refusal, g);
                 return;

@@ -957,9 +957,11 @@ TRefusals Problems(const ExportData &d)
     const QVariantMap &h = d.calc.header;
     TRefusals out;
     if (!reRpfr.match(d.report.rpfr).hasMatch())
-        out << QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.report.rpfr);
+        out.Add(QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.report.rpfr), {},
+                QStringLiteral("RPFR"));
     if (!reInn.match(str(h, "INN").trimmed()).hasMatch())
-        out << QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(str(h, "INN").trimmed());
+        out.Add(QStringLiteral("ИНН \"%1\" неверен (нужно 10 или 12 цифр)").arg(str(h, "INN").trimmed()), {},
+                QStringLiteral("INN"));
     const QString calcWhom = QStringLiteral("Расчет");
     // A calculation loaded from received packs has no number of its own (0): its
     // file takes 00000, which no pack's file has.
@@ -968,18 +970,20 @@ TRefusals Problems(const ExportData &d)
     if (dec(h.value(QStringLiteral("ST1"))).isZero())
         out.Add(QStringLiteral("не указано количество страниц"), calcWhom);
     if (str(h, "TLF_P").trimmed().size() > 14)
-        out.Add(QStringLiteral("телефон \"%1\" длиннее 14 знаков").arg(str(h, "TLF_P").trimmed()), calcWhom);
+        out.Add(QStringLiteral("телефон \"%1\" длиннее 14 знаков").arg(str(h, "TLF_P").trimmed()), calcWhom,
+                QStringLiteral("TLF"));
     if (OkvedText(str(h, "OKVED")).isEmpty())
-        out.Add(QStringLiteral("не указан код по ОКВЭД"), calcWhom);
+        out.Add(QStringLiteral("не указан код по ОКВЭД"), calcWhom, QStringLiteral("OKVED"));
     if (str(h, "LIC") == QLatin1String("ul")) {
         const QString org = str(h, "ORG_P").trimmed();
         if (org.isEmpty())
-            out.Add(QStringLiteral("не указано наименование организации"), calcWhom);
+            out.Add(QStringLiteral("не указано наименование организации"), calcWhom, QStringLiteral("ORG"));
         else if (org.size() > 100)
-            out.Add(QStringLiteral("наименование организации длиннее 100 знаков"), calcWhom);
+            out.Add(QStringLiteral("наименование организации длиннее 100 знаков"), calcWhom, QStringLiteral("ORG"));
     } else {
         if (str(h, "FML").trimmed().isEmpty() || str(h, "IML").trimmed().isEmpty())
-            out.Add(QStringLiteral("не указаны фамилия и имя плательщика"), calcWhom);
+            out.Add(QStringLiteral("не указаны фамилия и имя плательщика"), calcWhom,
+                    str(h, "FML").trimmed().isEmpty() ? QStringLiteral("FML") : QStringLiteral("IML"));
     }
     const auto has = [&h](const char *sec) { return isMark(h, QStringLiteral("R%1_P").arg(QLatin1String(sec))); };
     if (has("33") && y.section3Parts.contains(QStringLiteral("33")) && !h.value(QStringLiteral("P345A")).toDate().isValid())
