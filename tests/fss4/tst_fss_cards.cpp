@@ -730,6 +730,10 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     showRegister(mf);
     testkit::closePopups(false);
     Tzr_dlgAnswers answers;
+    if (!mended.isEmpty()) {
+        answers.Push(Tzr_dlg::mrYes);   // the card's value
+        answers.Push(Tzr_dlg::mrYes);   // "Сформировать отчет"
+    }
     bool formed = false;
     testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_doc *>(w); }, [&](QWidget *w) {
         auto *doc = static_cast<TFss4_doc *>(w);

@@ -163,6 +163,8 @@ private slots:
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
+    void formingOffersTheMendedCardsValue_data();
+    void formingOffersTheMendedCardsValue();
     void commandsWaitForARefusedFigure();
     void refusedFigureOnAHiddenPageIsShownAgain();
 };
@@ -1037,6 +1039,82 @@ void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
     });
     testkit::key(r.mf.g, Qt::Key_Return);
     QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+}
+
+// Every check of the file on a value the report copied from the organisation card:
+// with the card mended, "Сформировать" asks whether to take the card's value and forms
+// the report with it (the file named by it); with the card unmended the refusal names
+// the card's field.
+void TestNdfl6Windows::formingOffersTheMendedCardsValue_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("mended");   // empty: the card holds the refused value too
+    QTest::addColumn<QString>("caption");
+    struct Row {
+        const char *name, *column, *refused, *mended, *caption;
+    };
+    const Row rows[] = {
+        {"KPP empty", "KPP", "", "770101001", "КПП"},
+        {"INN starting 00", "INN", "0012345678", "7701234560", "ИНН"},
+        {"name empty", "ORG", "", "ООО \"Вертан & Ко\"", "Наименование"},
+        {"OKTMO short", "OKTMO", "4538", "45383000", "ОКТМО/ОКАТО"},
+        {"signer's surname empty", "FMO", "", "Петров", "[ФИО]"},
+    };
+    for (const Row &r : rows) {
+        QTest::newRow((QByteArray(r.name) + " mended").constData()) << r.column << r.refused << r.mended << r.caption;
+        QTest::newRow((QByteArray(r.name) + " unmended").constData()) << r.column << r.refused << QString() << r.caption;
+    }
+}
+
+void TestNdfl6Windows::formingOffersTheMendedCardsValue()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, refused);
+    QFETCH(QString, mended);
+    QFETCH(QString, caption);
+    const qint64 nmr = makeReport(0, 2);
+    const QString table = column == QLatin1String("OKTMO") ? QStringLiteral("ANDFL6") : QStringLiteral("A16NDFL6");
+    const QVariantMap k{{"N", nmr}, {"V", refused}};
+    db().execute(QStringLiteral("update %1 set %2 = :V where NMR = :N").arg(table, column), k);
+    const QVariant before = scalar(QStringLiteral("select %1 from S_OFF").arg(column));
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended.isEmpty() ? refused : mended}});
+    Register r(nmr);
+    showRegister(r);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    if (!mended.isEmpty()) {
+        answers.Push(Tzr_dlg::mrYes);   // the card's value
+        answers.Push(Tzr_dlg::mrYes);   // "Сформировать отчет"
+    }
+    bool formed = false;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        testkit::menuAfterCommand();
+        formed = w->Formed;
+        testkit::key(w, Qt::Key_Escape);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", before}});
+    QVERIFY(!answers.Seen.isEmpty());
+    const Tzr_dlgSeen &first = answers.Seen.first();
+    const QString stored = scalar(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), k).toString();
+    if (mended.isEmpty()) {
+        QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
+        QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+                 qPrintable(first.Text3));
+        QVERIFY(!formed);
+        QCOMPARE(stored, refused);
+        return;
+    }
+    QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
+    QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+    QCOMPARE(first.FocusButton, quint8(0));
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));
+    QVERIFY(formed);
+    QCOMPARE(stored, mended);
 }
 
 namespace {

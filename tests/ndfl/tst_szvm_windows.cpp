@@ -33,6 +33,7 @@
 #include "platform/ui/tags.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
+#include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -218,6 +219,8 @@ private slots:
     void deleteRefusedWhenFormed();
     void deleteAsksThenCascades();
     void unformAndFormAgain();
+    void formingOffersTheMendedCardsValue_data();
+    void formingOffersTheMendedCardsValue();
     void formingRefusedWithoutPersons();
     void formingFailureWritesNothing();
     void formingNumbersInAlphabetOrder();
@@ -647,6 +650,85 @@ void TestSzvmWindows::unformAndFormAgain()
         doc->close();
     });
     mf.aEntExecute();
+}
+
+// Every check of the file on a value the report copied from the organisation card: a
+// report made before the card was filled in (or with a wrong value) is formed once the
+// card is mended, "Сформировать" asking first whether to take the card's value (the
+// file name follows a new registration number); with the card unmended the refusal
+// names the card's field.
+void TestSzvmWindows::formingOffersTheMendedCardsValue_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("mended");   // empty: the card holds the refused value too
+    QTest::addColumn<QString>("caption");
+    struct Row {
+        const char *name, *column, *refused, *mended, *caption;
+    };
+    const Row rows[] = {
+        {"registration number empty", "RPFR", "", "087-105-012345", "Регистр.номер в ПФР"},
+        {"registration number short", "RPFR", "087-105", "087-105-012345", "Регистр.номер в ПФР"},
+        {"INN check digits", "INN", "7700000001", "7701234560", "ИНН"},
+        {"INN short", "INN", "77012", "7701234560", "ИНН"},
+        {"KPP", "KPP", "77000100", "770101001", "КПП"},
+        {"name empty", "ORG", "", "ООО \"Вертан & Ко\"", "Наименование"},
+    };
+    for (const Row &r : rows) {
+        QTest::newRow((QByteArray(r.name) + " mended").constData()) << r.column << r.refused << r.mended << r.caption;
+        QTest::newRow((QByteArray(r.name) + " unmended").constData()) << r.column << r.refused << QString() << r.caption;
+    }
+}
+
+void TestSzvmWindows::formingOffersTheMendedCardsValue()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, refused);
+    QFETCH(QString, mended);
+    QFETCH(QString, caption);
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
+    const QVariantMap k{{"N", nmr}, {"V", refused}};
+    db().execute(QStringLiteral("update A16SZVM set %1 = :V where NMR = :N").arg(column), k);
+    const QVariant before = scalar(QStringLiteral("select %1 from S_OFF").arg(column), {});
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended.isEmpty() ? refused : mended}});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    if (!mended.isEmpty()) {
+        answers.Push(Tzr_dlg::mrYes);   // the card's value
+        answers.Push(Tzr_dlg::mrYes);   // "Сформировать отчет"
+    }
+    bool formed = false;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(doc, Qt::Key_O, Qt::AltModifier);
+        testkit::menuAfterCommand();
+        formed = doc->Formed;
+        doc->close();
+    });
+    mf.aEntExecute();
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", before}});
+    QVERIFY(!answers.Seen.isEmpty());
+    const Tzr_dlgSeen &first = answers.Seen.first();
+    const QString stored = scalar(QStringLiteral("select %1 from A16SZVM where NMR = :N").arg(column), k).toString();
+    if (mended.isEmpty()) {
+        QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
+        QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+                 qPrintable(first.Text3));
+        QVERIFY(!formed);
+        QCOMPARE(stored, refused);
+        return;
+    }
+    QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
+    QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+    QCOMPARE(first.FocusButton, quint8(0));
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));
+    QVERIFY(formed);
+    QCOMPARE(stored, mended);
+    if (column == QLatin1String("RPFR"))
+        QVERIFY2(scalar("select FNM2 from ASZVM where NMR = :N", k).toString().startsWith(QStringLiteral("087-105-012345_087105_СЗВ-М_")),
+                 qPrintable(scalar("select FNM2 from ASZVM where NMR = :N", k).toString()));
 }
 
 void TestSzvmWindows::formingRefusedWithoutPersons()

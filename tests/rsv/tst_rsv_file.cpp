@@ -589,6 +589,11 @@ void TestRsvFile::formTakesTheOrganisationsOkved()
     const QVariant before = db().selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(column));
     db().execute(QStringLiteral("update S_OFF set %1 = :O").arg(column), {{"O", organisation}});
     Tzr_dlgAnswers answers;
+    if (!formedWith.isEmpty()) {
+        if (formedWith != own)
+            answers.Push(Tzr_dlg::mrYes);   // the card's value
+        answers.Push(Tzr_dlg::mrYes);       // "Сформировать отчет"
+    }
     {
         TA17RSV_doc doc;
         doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
