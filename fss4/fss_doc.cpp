@@ -1,5 +1,6 @@
 #include "fss4/fss_doc.h"
 
+#include "core/dbrefusal.h"
 #include "core/mainwindow.h"
 #include "core/report_rows.h"
 #include "core/windowframe.h"
@@ -308,7 +309,7 @@ void copyFssReport(FssEdition edition, QWidget *control)
         WaitCursorScope wait;
         fss::CopyReport(zr_dm->db, source, target, TAFSS4_mf::WorkDate());
     } catch (const DbError &e) {
-        ShowError(fss::WriteRefusal(e, edition));
+        fss::SayWriteRefusal(e, edition);
         return;
     }
     reg->reopen();
