@@ -132,6 +132,38 @@ QString lockFolderCause(const QString &folder)
     return {};
 }
 
+// The engine's lock folder: FIREBIRD_LOCK, else the engine's own default.
+QString lockFolder()
+{
+    const QByteArray set = qgetenv("FIREBIRD_LOCK");
+    return QDir::cleanPath(set.isEmpty() ? QStringLiteral("/tmp/firebird") : QFile::decodeName(set));
+}
+
+// The lock folder, when the error is the system refusing this account a request on it:
+// the engine says "operating system directive access failed", the system's "Permission
+// denied" and the folder under it. Empty for any other error.
+QString refusedLockFolder(const DbError &e)
+{
+    if (!e.hasCode(FbCode::SysRequest) || (e.osError() != EACCES && e.osError() != EPERM))
+        return {};
+    const QString folder = lockFolder();
+    // The folder stands among the status's strings or, where the engine put it as a
+    // line of its own, in the text.
+    QStringList named;
+    for (qint64 code : e.codes())
+        named << e.arguments(code);
+    for (QString line : e.text().split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line = line.mid(1).trimmed();
+        named << line;
+    }
+    for (const QString &n : std::as_const(named))
+        if (n.startsWith(QLatin1Char('/')) && QDir::cleanPath(n) == folder)
+            return folder;
+    return {};
+}
+
 }
 
 QString DbRaisedReason(const DbError &e)
@@ -204,9 +236,11 @@ QString DbErrorCause(const DbError &e, const QString &file)
         f = e.file();
     f = QDir::toNativeSeparators(f);
 
-    // The engine's lock folder (FIREBIRD_LOCK) that this account may not use.
-    if (e.hasCode(FbCode::LockDirAccess)) {
-        const QString folder = e.arguments(FbCode::LockDirAccess).value(0);
+    // The engine's lock folder (FIREBIRD_LOCK) that this account may not use: missing
+    // and not to be made, or there and refused to this account.
+    const QString refusedLock = refusedLockFolder(e);
+    if (e.hasCode(FbCode::LockDirAccess) || !refusedLock.isEmpty()) {
+        const QString folder = refusedLock.isEmpty() ? e.arguments(FbCode::LockDirAccess).value(0) : refusedLock;
         QString cause = lockFolderCause(folder);
         if (cause.isEmpty())
             cause = QStringLiteral("каталог файлов блокировки Firebird %1 недоступен").arg(QDir::toNativeSeparators(folder));

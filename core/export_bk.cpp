@@ -1,5 +1,6 @@
 #include "core/export_bk.h"
 
+#include "core/dbrefusal.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
 #include "platform/ui/guards.h"
@@ -94,7 +95,7 @@ void TExport_bk::BookSave()
     } catch (const std::exception &e) {
         // The report read for the file may be gone (another user deleted it): the
         // dialog stays open with the reason.
-        ShowError(notMade + QLatin1Char('\n') + QString::fromUtf8(e.what()), &e);
+        ShowError(notMade + QLatin1Char('\n') + DbFailureText(e), &e);
         return;
     }
     if (!before.isEmpty()) {
@@ -111,7 +112,7 @@ void TExport_bk::BookSave()
     } catch (const std::exception &e) {
         // Nothing took a final name: earlier files of these names are as they were.
         // The reason is the user's to see, not only the log's.
-        ShowError(notMade + QLatin1Char('\n') + QString::fromUtf8(e.what()), &e);
+        ShowError(notMade + QLatin1Char('\n') + DbFailureText(e), &e);
         return;
     }
     if (!problems.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "core/markedrows.h"
 
+#include "core/dbrefusal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -35,7 +36,11 @@ int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions)
             continue;
         try {
             rows.remove();
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            // Only a row other rows refer to is kept and passed over; any other cause
+            // (the connection lost, the row locked) ends the command with its error.
+            if (!IsProtectedRowRefusal(e))
+                throw;
             ++kept;
         }
     }

@@ -12,8 +12,10 @@ class QString;
 QList<int> MarkedGridRows(const DBGrid *grid);
 
 // Deletes the given rows (by position) of `rows`, each through the dataset's delete
-// statement on its own: what the database lets go is deleted, what it refuses stays.
-// Returns the number of rows that stayed; the caller says "Запрет" once for them.
+// statement on its own: what the database lets go is deleted, a row other rows refer
+// to stays. Returns the number of rows that stayed; the caller says "Запрет" once for
+// them. Any other refusal (a lost connection, a locked row) is thrown: the rows before
+// it are deleted, those after it are not tried.
 int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions);
 
 // Deletes the rows of `table` whose `key` is one of `keys`, all in one transaction:

@@ -1,5 +1,6 @@
 #include "core/rowsframe.h"
 
+#include "core/dbrefusal.h"
 #include "core/markedrows.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -399,8 +400,10 @@ void TRowsFrame::aDelExecute()
                 keys << Rows->valueAt(row, f).toLongLong();
             try {
                 DeleteRowsAllOrNone(zr_dm->db, Rows->table().table, QLatin1String(m_spec.key), keys);
-            } catch (const std::exception &) {
-                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Строки не удалены"), g);
+            } catch (const std::exception &e) {
+                SayDeleteRefusal(e, [this] {
+                    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Строки не удалены"), g);
+                });
             }
             g->clearSelection();
             Refresh();
@@ -408,7 +411,14 @@ void TRowsFrame::aDelExecute()
         }
         // Each row goes in its own statement: what the database lets go is deleted,
         // what it keeps stays and is named once.
-        const int kept = RemoveRowsKeepingRefused(*Rows, marked.isEmpty() ? QList<int>{Rows->recNo()} : marked);
+        int kept = 0;
+        try {
+            kept = RemoveRowsKeepingRefused(*Rows, marked.isEmpty() ? QList<int>{Rows->recNo()} : marked);
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
+            g->clearSelection();
+            return;
+        }
         g->clearSelection();
         // Read again: the database may take other rows with the deleted ones.
         Refresh();

@@ -1,6 +1,7 @@
 #include "core/zr_bk.h"
 
 #include "core/cardtable.h"
+#include "core/dbrefusal.h"
 #include "core/packnumbers.h"
 #include "core/windowframe.h"
 
@@ -410,7 +411,7 @@ void Tzr_bk::runGuarded(void (Tzr_bk::*op)())
         if (zr_dm)
             zr_dm->aeMainException(this, e);
         else
-            ShowError(QString::fromUtf8(e.what()), &e);
+            SayDbFailure(e);
     }
 }
 
@@ -499,13 +500,7 @@ bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<vo
                 restoreInsert(rows[i], values[i]);
         } catch (const std::exception &) {
         }
-        const auto *db = dynamic_cast<const DbError *>(&e);
-        if (db && db->violates(duplicateConstraint))
-            ShowError(QStringLiteral("Повтор"));
-        else if (zr_dm)
-            zr_dm->ShowDbError(this, e);   // the core's words for it, with its cause
-        else
-            ShowError(QString::fromUtf8(e.what()));
+        SaySaveRefusal(e, duplicateConstraint);
         return false;
     }
 }

@@ -341,6 +341,12 @@ QString Tzr_dm::SettingsFolderText(const QString &path)
     return QStringLiteral("Вместо файла настроек ") + path + QStringLiteral(" стоит каталог");
 }
 
+QString Tzr_dm::LogFolderText(const QString &path)
+{
+    return QStringLiteral("Вместо файла журнала ошибок ") + path
+         + QStringLiteral(" стоит каталог: ошибки в журнал не записываются");
+}
+
 bool Tzr_dm::ConnectDatabase()
 {
     Connected = false;
@@ -348,6 +354,13 @@ bool Tzr_dm::ConnectDatabase()
     QDir().mkpath(TempDir());   // a failure here does not fail the connection
 
     const bool iniFound = ReadSettings();
+    // A log that a folder stands in for would lose every line without a word: said
+    // once a run, and the program goes on (the log keeps nobody from working).
+    if (!m_logFolderSaid && QFileInfo(ZRLog.FilePath()).isDir()) {
+        m_logFolderSaid = true;
+        cursor.Restore();
+        ShowError(LogFolderText(ZRLog.FilePath()));
+    }
     if (QFileInfo(SettingsFilePath()).isDir()) {
         cursor.Restore();
         ShowError(SettingsFolderText(SettingsFilePath()));

@@ -130,6 +130,8 @@ public:
     static QString DbNotFoundText(const QString &path);
     // The settings file's name taken by a folder.
     static QString SettingsFolderText(const QString &path);
+    // The log file's name taken by a folder: nothing can be logged.
+    static QString LogFolderText(const QString &path);
     // Shows the error (ShowError); only an unreachable server is written to the log.
     void ShowDbError(QObject *sender, const std::exception &e);
     // Whether `e` comes of a lost connection: the session found gone, or a list it
@@ -152,6 +154,7 @@ private:
     // the message boxes count what the user did, the last one the loss was said for.
     quint64 m_userInput = 0;
     quint64 m_lostSaidFor = ~quint64(0);
+    bool m_logFolderSaid = false;   // a folder in the log's place is said once a run
 
 signals:
     // Connected may have changed outside the start: the main window's menus and title

@@ -1,5 +1,6 @@
 #include "core/zr_pp.h"
 
+#include "core/dbrefusal.h"
 #include "core/appinfo.h"
 #include "core/main_fm.h"
 #include "core/pp_dm.h"
@@ -191,7 +192,7 @@ void Tzr_pp::LoadTemplate()
     try {
         frxReport.loadFromFile(path);
     } catch (const report::TemplateError &e) {
-        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + e.text());
+        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + DbFailureText(e));
     }
 }
 
@@ -274,7 +275,7 @@ void Tzr_pp::LoadAndAppend(const QString &name)
     try {
         frxReport.loadFromFile(path);
     } catch (const report::TemplateError &e) {
-        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + e.text());
+        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + DbFailureText(e));
     }
     frxReport.prepare(true);
     ShowPrepareErrors();
@@ -419,7 +420,7 @@ void Tzr_pp::aPrnExecute()
             report::printPages(printer, frxReport.pages(), from, to);
         }
     } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+        ShowError(DbFailureText(e));
     }
     // Redrawn also when printing failed.
     frxPreview->refresh();
@@ -471,7 +472,7 @@ void Tzr_pp::Export(int kind)
             OpenWithSystem(path, this, lead);
         }
     } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+        ShowError(DbFailureText(e));
     }
 }
 

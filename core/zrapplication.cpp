@@ -1,5 +1,6 @@
 #include "core/zrapplication.h"
 
+#include "core/dbrefusal.h"
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -125,11 +126,11 @@ void reportUncaught(QObject *receiver, const std::exception &e)
             zr_dm->aeMainException(receiver, e);
         } else {
             MainLog().AddExceptionBlock(ExceptionMessage(e));
-            ShowError(ExceptionMessage(e));
+            ShowError(DbErrorMessage(e));
         }
     } catch (const std::exception &) {
         try {
-            ShowError(zr_dm ? zr_dm->DbErrorText(e) : ExceptionMessage(e));
+            ShowError(zr_dm ? zr_dm->DbErrorText(e) : DbErrorMessage(e));
         } catch (...) {
         }
     }

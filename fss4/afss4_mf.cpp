@@ -1,5 +1,6 @@
 #include "fss4/afss4_mf.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/v_per_fm.h"
 #include "core/families.h"
 #include "core/prms.h"
@@ -104,7 +105,7 @@ void TAFSS4_mf::NewReport()
         });
     } catch (const DbError &e) {
         // Nothing was written.
-        ShowError(fss::WriteRefusal(e, form));
+        fss::SayWriteRefusal(e, form);
         return;
     }
     Register()->reopen();

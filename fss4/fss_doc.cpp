@@ -1,5 +1,6 @@
 #include "fss4/fss_doc.h"
 
+#include "core/dbrefusal.h"
 #include "core/mainwindow.h"
 #include "core/requisites.h"
 #include "core/report_rows.h"
@@ -321,7 +322,7 @@ void copyFssReport(FssEdition edition, QWidget *control)
         WaitCursorScope wait;
         fss::CopyReport(zr_dm->db, source, target, TAFSS4_mf::WorkDate());
     } catch (const DbError &e) {
-        ShowError(fss::WriteRefusal(e, edition));
+        fss::SayWriteRefusal(e, edition);
         return;
     }
     reg->reopen();

@@ -1,5 +1,6 @@
 #include "fss4/fss_lists.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/s_paspo_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -268,8 +269,8 @@ void TFss4_row_bk::BookSave()
         if (DataSet->isEditing())
             DataSet->post();
         done(mrOk);
-    } catch (const DbError &e) {
-        ShowError(!m_spec.duplicate.isEmpty() && e.violates(m_spec.duplicate) ? QStringLiteral("Повтор") : e.text());
+    } catch (const std::exception &e) {
+        SaySaveRefusal(e, m_spec.duplicate);
     }
 }
 

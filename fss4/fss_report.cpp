@@ -1,5 +1,6 @@
 #include "fss4/fss_report.h"
 
+#include "core/dbrefusal.h"
 #include "core/report_rows.h"
 #include "core/requisites.h"
 #include "platform/db/database.h"
@@ -354,12 +355,18 @@ void UnformReport(Database &db, FssEdition edition, qint64 nmr)
     w.commit();
 }
 
-QString WriteRefusal(const DbError &e, FssEdition edition)
+QString RepeatedReportKey(const std::exception &e, FssEdition edition)
 {
     const QString yearKey = edition == FssEdition::None ? QString() : QStringLiteral("UNQ$") + FssYearOf(edition).table;
-    if (e.violates(QStringLiteral("UNQ$AFSS4")) || (!yearKey.isEmpty() && e.violates(yearKey)))
-        return QStringLiteral("Повтор");
-    return e.text();
+    for (const QString &key : {QStringLiteral("UNQ$AFSS4"), yearKey})
+        if (IsDuplicateRefusal(e, key))
+            return key;
+    return {};
+}
+
+void SayWriteRefusal(const std::exception &e, FssEdition edition)
+{
+    SaySaveRefusal(e, RepeatedReportKey(e, edition));
 }
 
 }

@@ -94,9 +94,11 @@ int CopyReport(Database &db, qint64 source, qint64 target, const QDate &date);
 void FormReport(Database &db, FssEdition edition, qint64 nmr, int pages, const QString &fileName);
 void UnformReport(Database &db, FssEdition edition, qint64 nmr);
 
-// What a refused write of a new report or copy says: "Повтор" when two reports of one
-// period came to share a correction number or a year row its key, else the error's
-// own text.
-QString WriteRefusal(const DbError &e, FssEdition edition);
+// The constraint a refused write of a new report or copy repeated: the register's
+// (two reports of one period sharing a correction number) or the year row's key;
+// empty for any other refusal.
+QString RepeatedReportKey(const std::exception &e, FssEdition edition);
+// Says why such a write was refused: "Повтор" for a repeated report, else its cause.
+void SayWriteRefusal(const std::exception &e, FssEdition edition);
 
 }

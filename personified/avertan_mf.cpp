@@ -1,5 +1,6 @@
 #include "personified/avertan_mf.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/oper_fm.h"
 #include "core/families.h"
 #include "core/zr_dlg.h"
@@ -221,8 +222,8 @@ void TAVERTAN_mf::DeleteRow()
 {
     try {
         Register()->remove();
-    } catch (const DbError &e) {
-        ShowError(QStringLiteral("Запрет"), &e);
+    } catch (const std::exception &e) {
+        SayDeleteRefusal(e, [&e] { ShowError(QStringLiteral("Запрет"), &e); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rsv/a17rsv_bk.h"
 
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
@@ -178,8 +179,8 @@ void TA17RSV_bk::BookSave()
     try {
         // The rows were written before the card opened: nothing new to write.
         SaveReportCard(reg(), title(), dDAT, [] { return true; }, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
-    } catch (const DbError &e) {
-        ShowError(e.text());
+    } catch (const std::exception &e) {
+        SayDbFailure(e);
     }
 }
 

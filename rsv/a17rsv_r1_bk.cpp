@@ -1,6 +1,7 @@
 #include "rsv/a17rsv_r1_bk.h"
 #include "rsv/rsv_text.h"
 
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
@@ -276,10 +277,10 @@ const FormCard &medical()
     return c;
 }
 
-// "Повтор" for a tariff the report has already, the refusal's own text otherwise.
-void ShowSaveRefusal(const DbError &e)
+// "Повтор" for a tariff the report has already, the refusal's cause otherwise.
+void ShowSaveRefusal(const std::exception &e)
 {
-    ShowError(IsDuplicateOf(e, S("UNQ$A17RSVA")) ? QStringLiteral("Повтор") : e.text());
+    SaySaveRefusal(e, S("UNQ$A17RSVA"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "rsv/a17rsv_r3_bk.h"
 #include "rsv/rsv_text.h"
 
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -30,15 +31,13 @@ namespace {
 
 using rsvtext::S;
 
-// The duplicate's tone and message over `over`; other errors in the error box.
-void ShowRefused(const DbError &e, const char *constraint, const char *what, QWidget *over)
+// The duplicate's tone and message over `over`; other errors by their cause.
+void ShowRefused(const std::exception &e, const char *constraint, const char *what, QWidget *over)
 {
-    if (IsDuplicateOf(e, QLatin1String(constraint))) {
+    SaySaveRefusal(e, QLatin1String(constraint), [what, over] {
         PlayTone(400, 200, 20);
         ShowInfo(QString(), QStringLiteral("= Повтор ="), QString::fromUtf8(what), over);
-    } else {
-        ShowError(e.text());
-    }
+    });
 }
 
 // A row card's grid of month sums: `columns` (field prefixes with their headings)
@@ -404,8 +403,8 @@ void TA17RSV_R3row_frame::aDelExecute()
             return;
         try {
             Rows()->remove();
-        } catch (const DbError &) {
-            ShowError(QStringLiteral("Запрет"));
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "core/books/list_fm.h"
 
+#include "core/dbrefusal.h"
 #include "core/main_fm.h"
 #include "core/markedrows.h"
 #include "core/zr_dlg.h"
@@ -302,7 +303,7 @@ void TList_fm::Guarded(const std::function<void()> &fn)
         if (zr_dm)
             zr_dm->aeMainException(this, e);
         else
-            ShowError(QString::fromUtf8(e.what()));
+            SayDbFailure(e);
     }
 }
 
@@ -413,15 +414,20 @@ void TList_fm::DeleteRows()
             QList<int> rows(marked.begin(), marked.end());
             std::sort(rows.begin(), rows.end());
             g->clearSelection();
-            // What the database lets go is deleted; the rows it keeps are named once.
-            if (RemoveRowsKeepingRefused(*DataSet, rows))
-                ShowError(QStringLiteral("Запрет"));
+            // What the database lets go is deleted; the rows it keeps for the rows that
+            // refer to them are named once; any other failure stops and says its cause.
+            try {
+                if (RemoveRowsKeepingRefused(*DataSet, rows))
+                    ShowError(QStringLiteral("Запрет"));
+            } catch (const std::exception &e) {
+                SayDeleteRefusal(e);
+            }
         }
     } else if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 1, g)) {
         try {
             DataSet->remove();
-        } catch (const std::exception &) {
-            ShowError(QStringLiteral("Запрет"));
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
         }
     }
     EnableActions(alGrid, p2);

@@ -1,6 +1,7 @@
 #include "core/books/s_paspo_bk.h"
 
 #include "core/books/adr_bk.h"
+#include "core/dbrefusal.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
@@ -151,15 +152,9 @@ void TS_PASPO_bk::BookSave()
     // A new employee is inserted here, by the post, and nowhere earlier.
     try {
         Tzr_bk::BookSave();
-    } catch (const DbError &e) {
-        if (e.text().contains(QLatin1String("UNQ$PASPO"), Qt::CaseInsensitive)) {
-            ShowError(QStringLiteral("Повтор"));
-            eSPN->setFocus();
-        } else {
-            ShowMessage(e.text());
-        }
     } catch (const std::exception &e) {
-        // A value the data layer refuses before the server sees it: its own text too.
-        ShowMessage(ExceptionMessage(e));
+        // A SNILS another employee has: the keyboard goes back to it.
+        if (SaySaveRefusal(e, QStringLiteral("UNQ$PASPO")))
+            eSPN->setFocus();
     }
 }

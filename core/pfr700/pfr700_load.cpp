@@ -1,5 +1,6 @@
 #include "core/pfr700/pfr700_load.h"
 
+#include "core/dbrefusal.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -230,10 +231,9 @@ void RethrowAsLoadError(const QString &path)
         throw;
     } catch (const Pfr700ReadError &e) {
         throw LoadError(e.text().toStdString());
-    } catch (const DbError &e) {
-        throw LoadError(QStringLiteral("%1: %2").arg(path, e.text()).toStdString());
     } catch (const std::exception &e) {
-        throw LoadError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
+        // The database's refusal in the user's words, as every window says it.
+        throw LoadError(QStringLiteral("%1: %2").arg(path, DbFailureText(e)).toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ndfl/ndfl2/a10ndfl2_bk.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/v_per_fm.h"
 #include "core/cardtable.h"
@@ -208,9 +209,8 @@ void TA10NDFL2_bk::BookSave()
     try {
         SaveReportCard(Ndfl2Register(), head(), dDAT, [this] { return WriteNewRegister(); },
                        QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
-    } catch (const DbError &e) {
-        ShowError(e.text().contains(QLatin1String("UNQ$ANDFL2"), Qt::CaseInsensitive) ? QStringLiteral("Повтор")
-                                                                                      : DbErrorMessage(e));
+    } catch (const std::exception &e) {
+        SaySaveRefusal(e, QStringLiteral("UNQ$ANDFL2"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/oper_fm.h"
 #include "core/cardtable.h"
@@ -237,9 +238,7 @@ void TA10NDFL2A_bk::StoreIfEditing()
 
 bool TA10NDFL2A_bk::HandleDbError(const std::exception &e, bool closeOnRepeat)
 {
-    const auto *db = dynamic_cast<const DbError *>(&e);
-    const QString text = db ? db->text() : QString::fromUtf8(e.what());
-    if (text.contains(QLatin1String("UNQ$A10NDFL2A"), Qt::CaseInsensitive)) {
+    return SaySaveRefusal(e, QStringLiteral("UNQ$A10NDFL2A"), [this, closeOnRepeat] {
         if (closeOnRepeat) {
             PlayTone(400, 200, 20);
             ShowInfo(QString(), QStringLiteral("= Повтор ="), QStringLiteral("Ставка"), this);
@@ -249,10 +248,7 @@ bool TA10NDFL2A_bk::HandleDbError(const std::exception &e, bool closeOnRepeat)
         } else {
             ShowError(QStringLiteral("Повтор"));
         }
-        return true;
-    }
-    ShowDbErrorMessage(e, false);
-    return false;
+    });
 }
 
 void TA10NDFL2A_bk::BookOpenInsert()

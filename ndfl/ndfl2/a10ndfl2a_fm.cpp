@@ -1,5 +1,6 @@
 #include "ndfl/ndfl2/a10ndfl2a_fm.h"
 
+#include "core/dbrefusal.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
@@ -198,8 +199,8 @@ void TA10NDFL2A_fm::aDelExecute()
             return;
         try {
             certificates()->remove();
-        } catch (const std::exception &) {
-            ShowError(QStringLiteral("Запрет"));
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "ndfl/ndfl2/a10ndfl2b_bk.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
@@ -12,7 +13,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
-#include <QMessageBox>
 
 namespace {
 
@@ -68,8 +68,8 @@ const CardTable &tableCard()
 
 // Saves a line: a zero amount sounds a tone, says the amount is wanting and stores
 // nothing; a repeated line sounds the tone and says "Повтор" with the focus on the
-// amount; other errors through `other`. The card stays open after an error.
-void saveLine(Tzr_bk *bk, QWidget *amount, const std::function<void(const QString &)> &other)
+// amount; other errors by their cause. The card stays open after an error.
+void saveLine(Tzr_bk *bk, QWidget *amount)
 {
     if (bk->DataSet->fieldByName(QStringLiteral("SMM"))->asDecimal().isZero()) {
         // The tone alone leaves the user guessing why nothing happened.
@@ -81,15 +81,11 @@ void saveLine(Tzr_bk *bk, QWidget *amount, const std::function<void(const QStrin
     try {
         bk->Tzr_bk::BookSave();
     } catch (const std::exception &e) {
-        const auto *db = dynamic_cast<const DbError *>(&e);
-        const QString text = db ? db->text() : QString::fromUtf8(e.what());
-        if (text.contains(QLatin1String("UNQ$ANDFL2B"), Qt::CaseInsensitive)) {
-            PlayTone(400, 200, 20);
-            ShowError(QStringLiteral("Повтор"));
+        if (SaySaveRefusal(e, QStringLiteral("UNQ$ANDFL2B"), [] {
+                PlayTone(400, 200, 20);
+                ShowError(QStringLiteral("Повтор"));
+            }))
             amount->setFocus();
-        } else {
-            other(DbErrorMessage(e));
-        }
     }
 }
 
@@ -138,7 +134,7 @@ void TA10NDFL2B_bk::FormShow()
 
 void TA10NDFL2B_bk::BookSave()
 {
-    saveLine(this, eSMM, [](const QString &text) { ShowError(text); });
+    saveLine(this, eSMM);
 }
 
 TA10NDFL2C_bk::TA10NDFL2C_bk(QWidget *parent) : Tzr_bk(parent)
@@ -164,8 +160,5 @@ void TA10NDFL2C_bk::FormShow()
 
 void TA10NDFL2C_bk::BookSave()
 {
-    saveLine(this, eSVCH, [this](const QString &text) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
-        box.exec();
-    });
+    saveLine(this, eSVCH);
 }

@@ -1,5 +1,6 @@
 #include "ndfl/ndfl2/andfl2_buf.h"
 
+#include "core/dbrefusal.h"
 #include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
@@ -375,7 +376,7 @@ bool TANDFL2_buf::ImportNdfl2File(const QString &SourceName, const Ndfl2LoadTarg
         LoadedRegister = r.Nmr;
         saveLog(LogName, r.Log);
     } catch (const std::exception &e) {
-        return refuse(QStringLiteral("%1: %2").arg(SourceName, QString::fromUtf8(e.what())));
+        return refuse(QStringLiteral("%1: %2").arg(SourceName, DbFailureText(e)));
     }
     if (ANDFL2_dm && ANDFL2_dm->qANDFL2->isActive()) {
         ANDFL2_dm->qANDFL2->close();

@@ -1,6 +1,7 @@
 #include "ndfl/ndfl6/a16ndfl6_bk.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/v_per_fm.h"
 #include "core/cardtable.h"
@@ -248,10 +249,9 @@ void TA16NDFL6_bk::BookSave()
     try {
         SaveReportCard(Ndfl6Register(), rep(), dDAT, [this] { return WriteNewReport(); },
                        QStringLiteral("Дата  \"   .   .   \"  ?"));
-    } catch (const DbError &e) {
+    } catch (const std::exception &e) {
         // A correction number typed that the period already has.
-        ShowError(e.text().contains(QLatin1String("UNQ$ANDFL6"), Qt::CaseInsensitive) ? QStringLiteral("Повтор")
-                                                                                      : DbErrorMessage(e));
+        SaySaveRefusal(e, QStringLiteral("UNQ$ANDFL6"));
     }
 }
 

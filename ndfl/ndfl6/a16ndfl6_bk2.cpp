@@ -1,6 +1,7 @@
 #include "ndfl/ndfl6/a16ndfl6_bk2.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/appinfo.h"
 #include "core/report_rows.h"
@@ -332,9 +333,7 @@ void TA16NDFL6_bk2::BookSave()
     try {
         Tzr_bk::BookSave();
     } catch (const std::exception &e) {
-        const auto *db = dynamic_cast<const DbError *>(&e);
-        const QString t = db ? db->text() : QString::fromUtf8(e.what());
-        ShowError(t.contains(QLatin1String("UNQ$A16NDFL6A"), Qt::CaseInsensitive) ? QStringLiteral("Повтор") : DbErrorMessage(e));
+        SaySaveRefusal(e, QStringLiteral("UNQ$A16NDFL6A"));
     }
 }
 

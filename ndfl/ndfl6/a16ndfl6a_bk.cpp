@@ -1,5 +1,6 @@
 #include "ndfl/ndfl6/a16ndfl6a_bk.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/zr_dm.h"
 #include "core/cardtable.h"
@@ -82,15 +83,11 @@ void TA16NDFL6A_bk::BookSave()
     try {
         Tzr_bk::BookSave();
     } catch (const std::exception &e) {
-        const auto *db = dynamic_cast<const DbError *>(&e);
-        const QString text = db ? db->text() : QString::fromUtf8(e.what());
-        if (text.contains(QLatin1String("UNQ$A16NDFL6A"), Qt::CaseInsensitive)) {
-            PlayTone(400, 200, 20);
-            ShowError(QStringLiteral("Повтор"));
+        if (SaySaveRefusal(e, QStringLiteral("UNQ$A16NDFL6A"), [] {
+                PlayTone(400, 200, 20);
+                ShowError(QStringLiteral("Повтор"));
+            }))
             eDOH->setFocus();
-        } else {
-            ShowDbErrorMessage(e, false);
-        }
     }
 }
 

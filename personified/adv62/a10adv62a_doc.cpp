@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62a_doc.h"
 #include "personified/field_values.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/s_paspo_bk.h"
 #include "core/books/v_kat_fm.h"
 #include "core/books/v_p11_fm.h"
@@ -298,7 +299,7 @@ bool TA10ADV62A_doc::RunPeriodCommand(const std::function<void()> &command)
         return true;
     } catch (const std::exception &e) {
         // Nothing of the command stays; the user learns why.
-        ShowError(zr_dm->DbErrorText(e) + QStringLiteral("\nДанные не изменены"), &e);
+        SayDbFailure(e, QStringLiteral("Данные не изменены"));
         return false;
     }
 }

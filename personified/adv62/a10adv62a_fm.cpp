@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62a_fm.h"
 #include "personified/list_helpers.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/v_per2_fm.h"
 #include "core/mainwindow.h"
@@ -31,7 +32,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -260,8 +260,8 @@ void TA10ADV62A_fm::aDelExecute()
             return;
         try {
             periods()->remove();
-        } catch (const DbError &e) {
-            ShowError(QStringLiteral("Запрет"), &e);
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e, [&e] { ShowError(QStringLiteral("Запрет"), &e); });
         }
     });
 }
@@ -342,13 +342,11 @@ void TA10ADV62A_bk::BookSave()
 {
     try {
         Tzr_bk::BookSave();
-    } catch (const DbError &e) {
-        if (e.text().contains(QStringLiteral("UNQ$A10ADV62A"), Qt::CaseInsensitive)) {
+    } catch (const std::exception &e) {
+        SaySaveRefusal(e, QStringLiteral("UNQ$A10ADV62A"), [this] {
             PlayTone(400, 200, 20);
             ShowInfo(QString(), QStringLiteral("= Повтор ="), QStringLiteral("Период"), this);
-        } else {
-            QMessageBox::warning(this, QString(), DbErrorMessage(e));
-        }
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62b_bk.h"
 #include "personified/field_values.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
 #include "core/windowframe.h"
@@ -218,6 +219,8 @@ void TA10ADV62B_bk::FormShow()
             static const QStringList recalc = {"PM1", "PM2", "PM3", "OPS", "AVT", "STN", "STU", "NKN", "NKU",
                                                "VM1", "VM2", "VM3", "MM1", "MM2", "MM3", "DA1", "DA2", "DA3",
                                                "DB1", "DB2", "DB3"};
+            if (!f)   // a row begun anew: no single field to follow
+                return;
             if (f->name() == QLatin1String("ADV"))
                 AddressChanged();
             else if (recalc.contains(f->name()))
@@ -638,8 +641,8 @@ void TA10ADV62B_fm::aDelExecute()
             return;
         try {
             records()->remove();
-        } catch (const std::exception &) {
-            ShowError(QStringLiteral("Запрет"));
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
         }
     });
 }

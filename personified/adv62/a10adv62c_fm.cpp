@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62c_fm.h"
 #include "personified/field_values.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/v_p00_fm.h"
 #include "core/books/v_p11_fm.h"
 #include "core/books/v_p14_fm.h"
@@ -252,8 +253,8 @@ void TA10ADV62C_fm::aDelExecute()
         ::DataSet *c = periodsC();
         try {
             c->remove();   // its "ДопСвед" rows go with it (the database cascades)
-        } catch (const std::exception &) {
-            ShowError(QStringLiteral("Запрет"));
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
         }
         c->close();
         c->open();

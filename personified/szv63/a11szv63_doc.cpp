@@ -1,6 +1,7 @@
 #include "personified/szv63/a11szv63_doc.h"
 #include "personified/field_values.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/s_paspo_bk.h"
 #include "core/books/v_kat_fm.h"
 #include "core/dm.h"
@@ -523,8 +524,8 @@ void TA11SZV63A_fm::aDelExecute()
             return;
         try {
             szv63Records()->remove();
-        } catch (const DbError &) {
-            ShowError(QStringLiteral("Запрет"));
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "personified/szv63/a11szv63a_bk.h"
 #include "personified/field_values.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/v_kat_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -177,12 +178,11 @@ void TA11SZV63A_bk::BookSave()
     }
     try {
         Tzr_bk::BookSave();
-    } catch (const DbError &e) {
+    } catch (const std::exception &e) {
         // A record of the same category and contract written meanwhile.
-        if (QString::fromStdString(e.what()).contains(QLatin1String("UNQ$A11SZV62A")))
+        SaySaveRefusal(e, QStringLiteral("UNQ$A11SZV62A"), [this] {
             ShowInfo(QString(), QStringLiteral("= Повтор ="), QStringLiteral("Категория, договор"), this);
-        else
-            throw;
+        });
     }
 }
 

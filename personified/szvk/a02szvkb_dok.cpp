@@ -1,6 +1,7 @@
 #include "personified/szvk/a02szvkb_dok.h"
 #include "personified/field_values.h"
 
+#include "core/dbrefusal.h"
 #include "core/books/v_p00_fm.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
@@ -52,8 +53,8 @@ bool deleteRows(DBGrid *g, ::DataSet *rows, const QString &table, const QString 
             return false;
         try {
             DeleteRowsAllOrNone(zr_dm->db, table, key, marked);
-        } catch (const DbError &) {
-            ShowError(QStringLiteral("Запрет"));
+        } catch (const std::exception &e) {
+            SayDeleteRefusal(e);
             return false;
         }
         if (g->selectionModel())
@@ -64,8 +65,8 @@ bool deleteRows(DBGrid *g, ::DataSet *rows, const QString &table, const QString 
         return false;
     try {
         DeleteRowsAllOrNone(zr_dm->db, table, key, {rows->value(key).toLongLong()});
-    } catch (const DbError &) {
-        ShowError(QStringLiteral("Запрет"));
+    } catch (const std::exception &e) {
+        SayDeleteRefusal(e);
         return false;
     }
     return true;

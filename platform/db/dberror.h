@@ -114,6 +114,7 @@ constexpr qint64 AttShutdown = 335544856;     // connection shutdown (the attach
 constexpr qint64 NetServerShutdown = 335544971;
 constexpr qint64 BadDbHandle = 335544324;     // the attachment is no longer valid
 constexpr qint64 LockDirAccess = 335544992;   // can not access lock files directory
+constexpr qint64 SysRequest = 335544373;      // operating system directive @1 failed
 constexpr qint64 Arith = 335544321;          // arithmetic / string truncation / transliteration
 constexpr qint64 TranslitFailed = 335544565; // cannot transliterate between character sets
 constexpr qint64 StringTruncation = 335544914;

@@ -2,6 +2,7 @@
 
 #include "rsv1/a13/a13rsv1_year.h"
 
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/rowsframe.h"
 #include "core/zr_dlg.h"
@@ -249,8 +250,8 @@ void TA13RSV1_31_bk::aF2Execute()
             return;
         try {
             DataSet->post();
-        } catch (const DbError &e) {
-            ShowError(e.violates(QStringLiteral("UNQ$") + DataSet->table().table) ? QStringLiteral("Повтор") : e.text());
+        } catch (const std::exception &e) {
+            SaySaveRefusal(e, QStringLiteral("UNQ$") + DataSet->table().table);
             return;
         }
         Certificates->Refresh();

@@ -1,5 +1,6 @@
 #include "rsv1/a13/a13rsv1_sec_bk.h"
 
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/rowsframe.h"
 #include "core/zr_dlg.h"
@@ -503,7 +504,7 @@ void TA13RSV1_sec_bk::RefuseTariff(const DbError &e, const QString &repeated)
     // card shows it, to be saved once it is accepted or left by Esc.
     if (Year.clearTariff)
         EnableTariffInputs();
-    ShowError(!Year.uniqueTariff.isEmpty() && e.violates(Year.uniqueTariff) ? repeated : zr_dm->DbErrorText(e));
+    SaySaveRefusal(e, Year.uniqueTariff, [&repeated] { ShowError(repeated); });
 }
 
 bool TA13RSV1_sec_bk::ChooseTariff()
@@ -546,11 +547,8 @@ void TA13RSV1_sec_bk::BookSave()
 {
     try {
         Tzr_bk::BookSave();
-    } catch (const DbError &e) {
-        ShowError(Year.cards.value(Raz).tariffRow && !Year.uniqueTariff.isEmpty() &&
-                          e.violates(Year.uniqueTariff)
-                      ? QStringLiteral("Повтор")
-                      : e.text());
+    } catch (const std::exception &e) {
+        SaySaveRefusal(e, Year.cards.value(Raz).tariffRow ? Year.uniqueTariff : QString());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_sec345.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/list_fm.h"
 #include "core/books/s_okved_fm.h"
@@ -402,9 +403,8 @@ void TA14RSV1_row_bk::BookSave()
     }
     try {
         Tzr_bk::BookSave();
-    } catch (const DbError &e) {
-        ShowError(m_spec.unique && e.violates(QStringLiteral("UNQ$") + DataSet->table().table) ? QStringLiteral("Повтор")
-                                                                                              : e.text());
+    } catch (const std::exception &e) {
+        SaySaveRefusal(e, m_spec.unique ? QStringLiteral("UNQ$") + DataSet->table().table : QString());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rsv1/r6/a14r6a_fm.h"
 
+#include "core/dbrefusal.h"
 #include "core/mainwindow.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
@@ -233,9 +234,9 @@ void TA14R6A_fm::aDelExecute()
             return;
         try {
             l->remove();
-        } catch (const DbError &) {
+        } catch (const std::exception &e) {
             // The database keeps a period that still has persons.
-            ShowError(QStringLiteral("Запрет"));
+            SayDeleteRefusal(e);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "rsv1/r6/a14r6b_bk.h"
 
+#include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,16 +39,12 @@ namespace {
 bool personsReportFormed() { return ReportRegister()->value(QStringLiteral("STS")).toString() == QLatin1String("*"); }
 
 // A refusal of a new row: a repeated code answers with the tone and "= Повтор =".
-void ShowRefusal(const DbError &e, const QString &constraint, const QString &what, QWidget *over, bool plainBox)
+void ShowRefusal(const std::exception &e, const QString &constraint, const QString &what, QWidget *over)
 {
-    if (e.text().contains(constraint, Qt::CaseInsensitive)) {
+    SaySaveRefusal(e, constraint, [what, over] {
         PlayTone(400, 200, 20);
         ShowInfo(QString(), QStringLiteral("= Повтор ="), what, over);
-    } else if (plainBox) {
-        QMessageBox::warning(over, QString(), DbErrorMessage(e));
-    } else {
-        ShowDbErrorMessage(e, false);
-    }
+    });
 }
 
 } // namespace
@@ -266,8 +262,8 @@ void TA14R6_frame::aDelExecute()
         if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 1, g)) {
             try {
                 DataSet->remove();
-            } catch (const DbError &) {
-                ShowError(QStringLiteral("Запрет"));
+            } catch (const std::exception &e) {
+                SayDeleteRefusal(e);
             }
         }
         Refresh();
@@ -677,7 +673,7 @@ void TA14R6Sums_bk::BookOpenInsert()
     try {
         ds->post();
     } catch (const DbError &e) {
-        ShowRefusal(e, L.duplicate, QStringLiteral("Категория"), this, false);
+        ShowRefusal(e, L.duplicate, QStringLiteral("Категория"), this);
         SendKeyStrokes(Qt::Key_Escape, 1);
         return;
     }
@@ -896,7 +892,7 @@ bool TA14R6B_bk::PostAndFocus(TA14R6_frame *frame)
         try {
             b->post();
         } catch (const DbError &e) {
-            ShowRefusal(e, QStringLiteral("UNQ$A14R6B"), QStringLiteral("Период"), this, true);
+            ShowRefusal(e, QStringLiteral("UNQ$A14R6B"), QStringLiteral("Период"), this);
             if (inserting) {
                 // Nothing of the new person is stored: the card closes as when no
                 // type was chosen.
@@ -950,6 +946,6 @@ void TA14R6B_bk::BookSave()
     try {
         Tzr_bk::BookSave();
     } catch (const DbError &e) {
-        ShowRefusal(e, QStringLiteral("UNQ$A14R6B"), QStringLiteral("Период"), this, true);
+        ShowRefusal(e, QStringLiteral("UNQ$A14R6B"), QStringLiteral("Период"), this);
     }
 }

@@ -65,7 +65,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
@@ -679,6 +681,92 @@ QList<NamedCard> everyCard()
     return cards;
 }
 
+// Every card of the walk as its save goes: the 4-FSS table editors of one edition are
+// one class over one year row and save alike, so one table of each edition stands
+// for them all.
+QList<NamedCard> savingCards()
+{
+    QList<NamedCard> cards;
+    QSet<QString> editions;
+    static const QRegularExpression table(QStringLiteral("^4-FSS (\\d+) table "));
+    for (const NamedCard &c : everyCard()) {
+        const QRegularExpressionMatch m = table.match(c.name);
+        if (m.hasMatch() && editions.contains(m.captured(1)))
+            continue;
+        if (m.hasMatch())
+            editions.insert(m.captured(1));
+        cards << c;
+    }
+    return cards;
+}
+
+// Ends the program's attachment from a second one, as an administrator or another
+// program would: the program's next statement meets a session that is gone.
+void endOwnAttachment()
+{
+    const QVariant own = db().selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
+    static Database other;
+    if (!other.isAttached())
+        other.attach(db().databaseName());
+    other.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", {{"ID", own}});
+}
+
+// The program attached again after endOwnAttachment, as the next command does.
+void attachAgain()
+{
+    db().attach(db().databaseName());
+    zr_dm->Connected = true;
+}
+
+// Whether the dataset stands on a stored row (in editing or not) of a table the card
+// writes by a key of its own.
+bool keyedStoredRow(const DataSet *ds)
+{
+    return ds && ds->isActive() && !ds->isEmpty() && ds->state() != DataSet::Insert && ds->table().keys.size() == 1
+        && !ds->insertSql().isEmpty();
+}
+
+// Puts the dataset's current row in again as a new row: with the same key (the key
+// clash of a row saved twice), or with a fresh key and every other value the same
+// (the same row under another key: the table's unique constraint, where it has one).
+void insertCopy(DataSet *ds, bool freshKey)
+{
+    QVariantMap values;
+    for (int i = 0; i < ds->fieldCount(); ++i)
+        if (!ds->field(i)->isCalculated())
+            values.insert(ds->field(i)->name(), ds->field(i)->value());
+    if (ds->isEditing())
+        ds->cancel();
+    ds->append();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        try {
+            ds->setValue(it.key(), it.value());
+        } catch (const DbError &) {
+            // a field the dataset keeps to itself
+        }
+    }
+    if (freshKey)
+        ds->setValue(ds->table().keys.first(), db().nextId());
+}
+
+// The first line of what a message says, its three lines together.
+QString firstLine(const Tzr_dlgSeen &seen)
+{
+    const QString all = QStringList{seen.Text1, seen.Text2, seen.Text3}.join(QLatin1Char('\n'));
+    for (const QString &line : all.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    return {};
+}
+
+bool hasCyrillic(const QString &text)
+{
+    for (QChar c : text)
+        if (c.script() == QChar::Script_Cyrillic)
+            return true;
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -1146,6 +1234,122 @@ private slots:
         QCOMPARE(held, heldBefore);
         QCOMPARE(Decimal::fromVariant(held)->toString(2, QLatin1Char('.')), QStringLiteral("1200.50"));
         QCOMPARE(Decimal::fromVariant(monthHeld)->toString(2, QLatin1Char('.')), QStringLiteral("1000.00"));
+    }
+
+    void savedWithTheConnectionEndedSaysTheLoss_data()
+    {
+        QTest::addColumn<Factory>("make");
+        for (const NamedCard &c : savingCards())
+            QTest::newRow(qPrintable(c.name)) << c.make;
+    }
+
+    // Every card saved by Ctrl+Enter after its attachment was ended: a save that met
+    // the database says the lost connection, once, and nothing else; a save its own
+    // checks refused before writing says them in Russian. Never the engine's lines.
+    void savedWithTheConnectionEndedSaysTheLoss()
+    {
+        QFETCH(Factory, make);
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        auto *bk = qobject_cast<Tzr_bk *>(s.card.get());
+        DataSet *ds = bk ? bk->DataSet : nullptr;
+        // The save must write: a row as the user leaves it after typing in it.
+        const bool writes = ds && ds->isActive() && (ds->isEditing() || !ds->isEmpty());
+        if (writes && !ds->isEditing())
+            ds->edit();
+        const QString file = db().databaseName();
+        endOwnAttachment();
+        Tzr_dlgAnswers answers;
+        testkit::key(s.card.get(), Qt::Key_Return, Qt::ControlModifier);
+        testkit::settle();
+        const bool met = db().connectionLost();
+        attachAgain();
+        if (ds && ds->isEditing())
+            ds->cancel();
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        const QString lost = QStringLiteral("Соединение с базой данных %1 потеряно").arg(file);
+        QStringList said;
+        for (const Tzr_dlgSeen &seen : answers.Seen)
+            said << QStringList{seen.Text1, seen.Text2, seen.Text3}.join(QLatin1Char('|'));
+        if (!met) {
+            // Refused by the card's own checks (a date to fill in, a rate out of its
+            // range): nothing reached the database.
+            QVERIFY2(!answers.Seen.isEmpty() || !writes, "the save neither wrote nor said why");
+            for (const Tzr_dlgSeen &seen : answers.Seen)
+                QVERIFY2(hasCyrillic(firstLine(seen)) && !seen.Text2.startsWith(lost), qPrintable(said.join(QLatin1Char('\n'))));
+            return;
+        }
+        QVERIFY2(answers.Seen.size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        QVERIFY2(answers.Seen[0].Text2.startsWith(lost), qPrintable(said.join(QLatin1Char('\n'))));
+    }
+
+    void savedTwiceSaysItInRussian_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<bool>("freshKey");
+        for (const NamedCard &c : savingCards()) {
+            QTest::newRow(qPrintable(c.name + QStringLiteral(", the same key"))) << c.make << false;
+            QTest::newRow(qPrintable(c.name + QStringLiteral(", the same row under a new key"))) << c.make << true;
+        }
+    }
+
+    // Every card over a stored row of a keyed table, its row put in a second time and
+    // saved by Ctrl+Enter: the card refuses it with "Повтор" or a cause in Russian;
+    // the engine's English lines come first in no message.
+    void savedTwiceSaysItInRussian()
+    {
+        QFETCH(Factory, make);
+        QFETCH(bool, freshKey);
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        auto *bk = qobject_cast<Tzr_bk *>(s.card.get());
+        DataSet *ds = bk ? bk->DataSet : nullptr;
+        // With a fresh key only a table with a unique constraint of its own can refuse.
+        const bool refuses = keyedStoredRow(ds)
+            && (!freshKey
+                || db().selectValue("select count(*) from RDB$INDICES where RDB$INDEX_NAME = :N and RDB$UNIQUE_FLAG = 1",
+                                    {{"N", QStringLiteral("UNQ$") + ds->table().table}}).toInt() == 1);
+        QVariant copyKey;
+        QString table, key;
+        if (refuses) {
+            table = ds->table().table;
+            key = ds->table().keys.first();
+            insertCopy(ds, freshKey);
+            copyKey = ds->value(key);
+        }
+        const QString count = QStringLiteral("select count(*) from %1").arg(table);
+        const int rowsBefore = refuses ? db().selectValue(count).toInt() : 0;
+        Tzr_dlgAnswers answers;
+        if (refuses) {
+            testkit::key(s.card.get(), Qt::Key_Return, Qt::ControlModifier);
+            testkit::settle();
+        }
+        const int rowsAfter = refuses ? db().selectValue(count).toInt() : 0;
+        if (ds && ds->isEditing())
+            ds->cancel();
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        if (!refuses)
+            QSKIP("no stored row of a table with such a key");
+        if (freshKey && rowsAfter == rowsBefore + 1) {
+            // Its unique columns were empty in the stored row: no repeat, the copy stood.
+            db().execute(QStringLiteral("delete from %1 where %2 = :K").arg(table, key), {{"K", copyKey}});
+            QSKIP("the stored row's unique columns are empty: its copy is no repeat");
+        }
+        QStringList said;
+        for (const Tzr_dlgSeen &seen : answers.Seen)
+            said << QStringList{seen.Text1, seen.Text2, seen.Text3}.join(QLatin1Char('|'));
+        QCOMPARE(rowsAfter, rowsBefore);
+        QVERIFY2(!answers.Seen.isEmpty(), "the refused save said nothing");
+        for (const Tzr_dlgSeen &seen : answers.Seen)
+            QVERIFY2(hasCyrillic(firstLine(seen)), qPrintable(said.join(QLatin1Char('\n'))));
     }
 };
 

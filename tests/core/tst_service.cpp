@@ -1600,8 +1600,8 @@ void TstService::aboutOpensOnClose_data()
     QTest::addColumn<QVariant>("uver");
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QString>("lastVersion");
-    // Never checked: the blank date pattern stands after "последняя от".
-    QTest::newRow("never checked") << QVariant() << true << "последняя от     .   .    ";
+    // Never checked: no date, not a blank date pattern.
+    QTest::newRow("never checked") << QVariant() << true << "последняя от";
     QTest::newRow("checked") << QVariant(QDate(2019, 4, 15)) << true << "последняя от 15.04.2019";
     QTest::newRow("not connected") << QVariant(QDate(2019, 4, 15)) << false << "последняя от";
 }

@@ -11,8 +11,13 @@
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A database with the project's organisation row: the key generator and S_OFF
@@ -65,10 +70,12 @@ private slots:
     void connectionStops();
     void remoteServerIsCalledWithoutLocalCheck();
     void upperCaseProgramKeyPassesAndKeysIncrease();
+    void logFolderSaidOnceAtStart();
 
     void errorTranslation_data();
     void errorTranslation();
     void unreadableScriptSaysWhy();
+    void lockFolderOfAnotherAccountSaysWhy();
     void logBlocksAppendAcrossRuns();
     void logWithoutAddLogStartsAfresh();
     void uncaughtExceptionOfAnEventHandler_data();
@@ -398,6 +405,22 @@ void TstZrDm::upperCaseProgramKeyPassesAndKeysIncrease()
     QVERIFY(!m_dm->db.isAttached());
 }
 
+// A folder standing where the log file belongs: the start says so once, connects all
+// the same, and a later connection (after the settings dialog) does not say it again.
+void TstZrDm::logFolderSaidOnceAtStart()
+{
+    writeIni(("[db]\npath=" + m_dbPath + "\n").toUtf8());
+    QVERIFY(QDir().mkpath(ProgramFile("vertan.err")));
+    m_dm = std::make_unique<Tzr_dm>();
+    Tzr_dlgAnswers answers;
+    QVERIFY(m_dm->ConnectDatabase());
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, "Вместо файла журнала ошибок " + ProgramFile("vertan.err")
+                                        + " стоит каталог: ошибки в журнал не записываются");
+    QVERIFY(m_dm->ConnectDatabase());
+    QCOMPARE(answers.Seen.size(), 1);
+}
+
 void TstZrDm::errorTranslation_data()
 {
     QTest::addColumn<QString>("sql");
@@ -491,6 +514,45 @@ void TstZrDm::unreadableScriptSaysWhy()
         }
     }
     QCOMPARE(message, "Файл " + script + " не читается: нет права чтения");
+}
+
+// The engine's lock folder exists but is root's 0755, and the program runs as another
+// account: the start names the folder and the right that account lacks, not the
+// engine's "Operating system directive access failed". Run in a process of its own as
+// that account (the test's own engine would not survive its lock folder taken away).
+void TstZrDm::lockFolderOfAnotherAccountSaysWhy()
+{
+    if (::geteuid() != 0)
+        QSKIP("another account is reached from root only");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("no setpriv to run as another account");
+    // Under /tmp, which every account passes: the database every account may write,
+    // and the lock folder only root may write.
+    QTemporaryDir dir(QStringLiteral("/tmp/vertan-lockroot-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+    const QString base = dir.filePath(QStringLiteral("base.fdb"));
+    QVERIFY(QFile::copy(m_dbPath, base));
+    QVERIFY(::chmod(QFile::encodeName(base).constData(), 0666) == 0);
+    const QString lock = dir.filePath(QStringLiteral("lockroot"));
+    QVERIFY(QDir().mkpath(lock));
+    QVERIFY(::chmod(QFile::encodeName(lock).constData(), 0755) == 0);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), lock);
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(dir.path());
+    child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                          QStringLiteral(ATTACHSAYS_EXE), base});
+    QVERIFY(child.waitForFinished(30000));
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    const QString engine = QString::fromUtf8(child.readAllStandardError());
+    QCOMPARE(child.exitCode(), 1);
+    QVERIFY2(said == "Не удалось открыть базу данных " + base
+                         + ": нет права записи в каталог файлов блокировки Firebird " + lock,
+             qPrintable(said + "\n" + engine));
 }
 
 void TstZrDm::logBlocksAppendAcrossRuns()

@@ -503,19 +503,18 @@ void TestFssReport::copyKeepsCountsFreshKeys()
 void TestFssReport::refusalNamesTheWholeConstraint()
 {
     const qint64 nmr = newReport(quarter(2014, 1));
-    auto refusal = [](const QString &sql, const QVariantMap &params) {
+    auto repeated = [](const QString &sql, const QVariantMap &params) {
         try {
             db().execute(sql, params);
         } catch (const DbError &e) {
-            return fss::WriteRefusal(e, FssEdition::A14);
+            return fss::RepeatedReportKey(e, FssEdition::A14);
         }
         return QStringLiteral("no error");
     };
-    QCOMPARE(refusal("insert into A14FSS4 (NMR) values (:N)", {{"N", nmr}}), QStringLiteral("Повтор"));
-    QCOMPARE(refusal("insert into AFSS4 (NMR, NMP, KOR) values (:N, 14201, 0)", {{"N", zr_dm->NextId()}}), QStringLiteral("Повтор"));
+    QCOMPARE(repeated("insert into A14FSS4 (NMR) values (:N)", {{"N", nmr}}), QStringLiteral("UNQ$A14FSS4"));
+    QCOMPARE(repeated("insert into AFSS4 (NMR, NMP, KOR) values (:N, 14201, 0)", {{"N", zr_dm->NextId()}}), QStringLiteral("UNQ$AFSS4"));
     addPerson("A14FSS4B", nmr, 5, "0", "0", "0", "0");
-    const QString other = refusal("insert into A14FSS4B (NMB, NMR, INS) values (:B, :N, 5)", {{"B", zr_dm->NextId()}, {"N", nmr}});
-    QVERIFY2(other.contains(QStringLiteral("UNQ$A14FSS4B")), qPrintable(other));
+    QCOMPARE(repeated("insert into A14FSS4B (NMB, NMR, INS) values (:B, :N, 5)", {{"B", zr_dm->NextId()}, {"N", nmr}}), QString());
 }
 
 void TestFssReport::failureAtLastWriteLeavesAll_data()

@@ -188,8 +188,8 @@ void TestServerRestore::unconnectedProgramAsksTheServerFirst()
     m_dm->DbPassword = QStringLiteral("wrong") + password;
     // The server answered: the words name the password, not a server that did not answer.
     const QString why = QStringLiteral("ервер Firebird отказал в подключении: неправильное имя пользователя (SYSDBA) "
-                                       "или пароль в настройках программы («Сервис» → «Программа»), поэтому не "
-                                       "известно, работают ли с базой данных другие пользователи");
+                                       "или пароль в настройках программы («Сервис» → «Программа»), поэтому "
+                                       "неизвестно, работают ли с базой данных другие пользователи");
     QCOMPARE(Tz_Backup_bk::MakeBackup(target), QStringLiteral("С") + why);
     QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QStringLiteral("Восстановление невозможно: с") + why);
     QVERIFY(!QFile::exists(target));

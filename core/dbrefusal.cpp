@@ -1,0 +1,57 @@
+#include "core/dbrefusal.h"
+
+#include "core/dberrortext.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "platform/db/dberror.h"
+
+bool IsDuplicateRefusal(const std::exception &e, const QString &constraint)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return db && IsDuplicateOf(*db, constraint);
+}
+
+bool IsProtectedRowRefusal(const std::exception &e)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return db && db->hasCode(FbCode::ForeignKey);
+}
+
+QString DbFailureText(const std::exception &e)
+{
+    return zr_dm ? zr_dm->ErrorMessage(e) : DbErrorMessage(e);
+}
+
+void SayDbFailure(const std::exception &e, const QString &more)
+{
+    if (zr_dm && more.isEmpty()) {
+        zr_dm->ShowDbError(nullptr, e);
+        return;
+    }
+    if (zr_dm && zr_dm->LostConnectionSaid(e))
+        return;
+    ShowError(more.isEmpty() ? DbFailureText(e) : DbFailureText(e) + QLatin1Char('\n') + more);
+}
+
+bool SaySaveRefusal(const std::exception &e, const QString &constraint, const std::function<void()> &sayDuplicate)
+{
+    if (!IsDuplicateRefusal(e, constraint)) {
+        SayDbFailure(e);
+        return false;
+    }
+    if (sayDuplicate)
+        sayDuplicate();
+    else
+        ShowError(QStringLiteral("Повтор"));
+    return true;
+}
+
+void SayDeleteRefusal(const std::exception &e, const std::function<void()> &sayProtected)
+{
+    if (!IsProtectedRowRefusal(e))
+        SayDbFailure(e);
+    else if (sayProtected)
+        sayProtected();
+    else
+        ShowError(QStringLiteral("Запрет"));
+}
