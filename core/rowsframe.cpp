@@ -164,6 +164,7 @@ TRowsFrame::TRowsFrame(RowsFrameSpec spec, QWidget *parent) : QWidget(parent), m
         g->columns().last().keepWidth = c.keepWidth;
     }
     g->installEventFilter(this);
+    g->setTitleLines(m_spec.titleLines);
     g->setFitToWidth(m_spec.fitWidth);
     g->setAlwaysShowSelection(m_spec.selectionAlways);
     root->addWidget(g, 1);

@@ -68,6 +68,7 @@ struct RowsFrameSpec {
     const char *title = nullptr;                 // a caption at the left of the tool bar
     bool toolsAtRight = false;                   // with a title: the tool bar at the right edge
     int titlePointSize = 7;                      // of the grid's titles; 0: the grid's font
+    int titleLines = 0;                          // the most lines a title takes (DBGrid::setTitleLines)
     int cardAlign = -1;                          // the row card's placement; -1: `align`
     bool lockOpen = false;                       // a formed report does not open its rows either
     // The totals, "Выделить все" and the key labels after " Del" work whatever has the

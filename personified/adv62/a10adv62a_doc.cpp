@@ -120,6 +120,7 @@ QList<QAction *> TA10ADV62A_doc::Actions() const
 void TA10ADV62A_doc::FormShow()
 {
     FitWindow();
+    g->setRowIndicator(true);
     // Employees without a record in the period in grey.
     g->setRowColor([this](int row) {
         return g->rowValue(row, QStringLiteral("KSV")).toInt() < 1 ? QColor(Qt::gray) : QColor();

@@ -496,6 +496,7 @@ void TA10ADV62B_fm::FormShow()
     }
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setRowIndicator(true);
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("SVE_G"), 46, 0, QStringLiteral("Тип"), QString());
     AddGridColumn(g, 0, QStringLiteral("KAT_G"), 46, 0, QStringLiteral("Катег"), QString());

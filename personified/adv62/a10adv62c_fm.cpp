@@ -81,6 +81,7 @@ void TA10ADV62C_fm::FormShow()
     }
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setRowIndicator(true);
     g->columns().clear();
     AddGridColumn(g, 0, QStringLiteral("STAG"), 150, 1, QStringLiteral("Страховой стаж"), QString());
     AddGridColumn(g, 1, QStringLiteral("P10"), 80, 1, QStringLiteral("Прерван"), QString());

@@ -12,6 +12,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyleOptionHeader>
 #include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -34,7 +37,7 @@ protected:
         if (!m_grid->selectionShown())
             option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         option->text = m_grid->cellText(index.row(), index.column());
-        const QList<DBGrid::Column> cols = m_grid->visibleColumns();
+        const QList<DBGrid::Column> &cols = m_grid->visibleColumns();
         if (index.column() < cols.size())
             option->displayAlignment = cols[index.column()].alignment;
         if (index.column() < cols.size() && cols[index.column()].wrap) {
@@ -58,6 +61,51 @@ private:
     DBGrid *m_grid;
 };
 
+// The row indicator: a narrow column at the left with a mark at the current row.
+class RowIndicator : public QHeaderView {
+public:
+    explicit RowIndicator(DBGrid *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        // As wide as the mark and its margins, grown with the grid's font.
+        return {int(std::ceil(12 * m_grid->widthScale())), QHeaderView::sizeHint().height()};
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logicalIndex;
+        opt.text.clear();
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        const QModelIndex cur = m_grid->currentIndex();
+        if (!cur.isValid() || cur.row() != logicalIndex)
+            return;
+        // A triangle pointing at the row.
+        const int side = std::max(3, std::min(rect.width(), rect.height()) / 3);
+        const QPoint c = rect.center();
+        const QPoint mark[3] = {QPoint(c.x() - side / 2, c.y() - side), QPoint(c.x() - side / 2, c.y() + side),
+                                QPoint(c.x() + side / 2 + 1, c.y())};
+        painter->save();
+        painter->setClipRect(rect);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::Active, QPalette::WindowText));
+        painter->drawPolygon(mark, 3);
+        painter->restore();
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
 } // namespace
 
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
@@ -74,6 +122,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
             queueOnce(m_rowFitQueued, &DBGrid::fitRowHeights);
     });
     setWordWrap(false);     // a value too long for its column is cut with an ellipsis, not broken
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setVisible(false);
     // No cell is edited, so Tab has nothing to do inside: it leaves the grid as it
     // leaves any other control.
@@ -91,9 +140,17 @@ void DBGrid::setDataSource(DataSource *source)
         // Opening the dataset resets the model and with it the header's sections; the
         // widths also depend on the field types known only then.
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+            m_measures.clear();
             if (!m_laying)
                 layoutColumns();
         });
+        // The widths follow the values after every change of the rows: a row marked,
+        // saved, added or taken away.
+        connect(m_model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &a, const QModelIndex &b) { valuesChanged(a.row(), b.row()); });
+        for (auto rows : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(m_model, rows, this, [this] { valuesChanged(); });
+        connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { valuesChanged(); });
         connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
             if (row >= 0 && model())
                 setCurrentIndex(model()->index(row, std::max(0, currentIndex().column())));
@@ -102,6 +159,8 @@ void DBGrid::setDataSource(DataSource *source)
                 [this](const QModelIndex &cur) {
                     if (cur.isValid() && m_model->currentRow() != cur.row())
                         m_model->setCurrentRow(cur.row());
+                    if (verticalHeader()->isVisible())
+                        verticalHeader()->viewport()->update();
                 });
     }
     layoutColumns();
@@ -110,21 +169,36 @@ void DBGrid::setDataSource(DataSource *source)
 void DBGrid::addColumn(const Column &c)
 {
     m_columns.append(c);
+    m_visibleKnown = false;
     layoutColumns();
 }
 
-QList<DBGrid::Column> DBGrid::visibleColumns() const
+const QList<DBGrid::Column> &DBGrid::visibleColumns() const
 {
-    QList<Column> out;
-    for (const Column &c : m_columns)
-        if (c.visible)
-            out.append(c);
-    return out;
+    if (!m_visibleKnown) {
+        m_visible.clear();
+        for (const Column &c : m_columns)
+            if (c.visible)
+                m_visible.append(c);
+        m_visibleKnown = true;
+        m_measures.clear();
+    }
+    return m_visible;
 }
 
 int DBGrid::tag() const
 {
     return tagOf(this);
+}
+
+void DBGrid::setRowIndicator(bool on)
+{
+    verticalHeader()->setVisible(on);
+}
+
+bool DBGrid::rowIndicator() const
+{
+    return !verticalHeader()->isHidden();
 }
 
 void DBGrid::setTag(int tag)
@@ -225,8 +299,12 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
 void DBGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_letterWidths.clear();
+        m_measures.clear();
+        m_scale = 0;
         layoutColumns();
+    }
 }
 
 namespace {
@@ -248,9 +326,12 @@ int headerPadding(const QHeaderView *header)
 
 double DBGrid::widthScale() const
 {
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const double ours = QFontMetricsF(font()).horizontalAdvance(letters) / letters.size();
-    return std::max(1.0, ours / DesignedLetterWidth);
+    if (m_scale <= 0) {
+        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const double ours = QFontMetricsF(font()).horizontalAdvance(letters) / letters.size();
+        m_scale = std::max(1.0, ours / DesignedLetterWidth);
+    }
+    return m_scale;
 }
 
 bool DBGrid::isCheckColumn(const Column &c) const
@@ -323,7 +404,28 @@ int DBGrid::titleMinimum(const Column &c) const
 {
     // The title wraps on its spaces; only its longest word must fit.
     const GridHeader::Levels l = GridHeader::splitTitle(c.title);
-    return l.lower.isEmpty() ? 0 : GridHeader::longestWord(header()->fontMetrics(), l.lower) + headerPadding(header());
+    if (l.lower.isEmpty())
+        return 0;
+    const QFontMetrics fm = header()->fontMetrics();
+    int least = GridHeader::longestWord(fm, l.lower);
+    if (m_titleLines > 0) {
+        // The least width at which the title wraps onto no more lines than allowed.
+        int high = fm.horizontalAdvance(l.lower);
+        while (least < high) {
+            const int mid = (least + high) / 2;
+            if (GridHeader::wrapText(fm, l.lower, mid).size() <= m_titleLines)
+                high = mid;
+            else
+                least = mid + 1;
+        }
+    }
+    return least + headerPadding(header());
+}
+
+void DBGrid::setTitleLines(int lines)
+{
+    m_titleLines = lines;
+    layoutColumns();
 }
 
 bool DBGrid::isFigureColumn(const Column &c) const
@@ -359,47 +461,124 @@ int DBGrid::fittedWidth(const Column &c) const
     return w;
 }
 
+bool DBGrid::hasPages() const
+{
+    return std::any_of(m_columns.cbegin(), m_columns.cend(), [](const Column &c) { return c.tag > 1; });
+}
+
 void DBGrid::fitFreeColumns()
 {
     GridHeader *h = header();
     const QList<Column> vis = visibleColumns();
     if (!m_model || h->count() != vis.size())
         return;
-    const auto freeCount = std::count_if(vis.cbegin(), vis.cend(), [](const Column &c) { return c.width <= 0; });
-    if (freeCount == 0)
+    QList<int> free;
+    for (int i = 0; i < vis.size(); ++i)
+        if (vis[i].width <= 0)
+            free << i;
+    if (free.isEmpty())
         return;
-    const int free = int(freeCount);
-    int fixed = 0, need = 0;
-    for (int i = 0; i < vis.size(); ++i) {
-        if (vis[i].width > 0)
-            fixed += h->sectionSize(i);
-        else
-            need = std::max(need, freeMinimum(vis[i]));
-    }
-    // Names and the other values of the free columns take the room the fixed columns
-    // have beyond their own values and titles (a grid fitted to its width narrows its
-    // columns in its own way).
-    if (!m_fitToWidth)
-        narrowColumns(true);
-    fixed = 0;
+    const int room = viewport()->width();
+    int fixed = 0;
     for (int i = 0; i < vis.size(); ++i)
         if (vis[i].width > 0)
             fixed += h->sectionSize(i);
+    // A grid fitted to its width narrows its columns in its own way.
+    if (!m_fitToWidth && room > 0) {
+        // What the fixed columns can give: the fillers all of their width, the other
+        // columns what they hold beyond their widest value and their title's longest
+        // word; none that keeps its width, shows a box, or stands on every page of a
+        // grid of pages.
+        const bool paged = hasPages();
+        QList<int> floor(vis.size(), -1);
+        int fillers = 0, titled = 0;
+        for (int i = 0; i < vis.size(); ++i) {
+            const Column &c = vis[i];
+            if (c.width <= 0 || c.keepWidth || isCheckColumn(c) || (paged && c.tag == 0))
+                continue;
+            const bool filler = c.field.isEmpty() && GridHeader::splitTitle(c.title).lower.trimmed().isEmpty();
+            floor[i] = filler ? 0 : std::min(h->sectionSize(i), std::max(titleMinimum(c), widestValue(i)));
+            (filler ? fillers : titled) += h->sectionSize(i) - floor[i];
+        }
+        // The free columns ask for their least and the widest of their values that
+        // the room, with all the fixed ones can give, shows whole: narrowing for a
+        // value cut all the same would only cut the fixed ones too.
+        const int left = room - fixed;
+        const int share = (left + fillers + titled) / int(free.size());
+        int need = 0;
+        for (int i : free)
+            need += std::max(freeMinimum(vis[i]), widestValue(i, share));
+        int give = std::clamp(need - left, 0, fillers + titled);
+        // The fillers first, then the others, the widest first, each to the highest
+        // level that gives enough.
+        for (const bool fillersOnly : {true, false}) {
+            const auto gives = [&](int i) {
+                return floor[i] >= 0 && (fillersOnly == (floor[i] == 0 && vis[i].field.isEmpty()));
+            };
+            int top = 0;
+            for (int i = 0; i < vis.size(); ++i)
+                if (gives(i))
+                    top = std::max(top, h->sectionSize(i));
+            const auto cut = [&](int level) {
+                int sum = 0;
+                for (int i = 0; i < vis.size(); ++i)
+                    if (gives(i))
+                        sum += h->sectionSize(i) - std::max(floor[i], std::min(h->sectionSize(i), level));
+                return sum;
+            };
+            if (give <= 0 || top == 0)
+                continue;
+            int low = 0, high = top;   // the highest level whose cut gives enough
+            while (low < high) {
+                const int mid = (low + high + 1) / 2;
+                if (cut(mid) >= give)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            int over = std::max(0, cut(low) - give);
+            int given = 0;
+            for (int i = 0; i < vis.size(); ++i) {
+                if (!gives(i))
+                    continue;
+                int w = std::max(floor[i], std::min(h->sectionSize(i), low));
+                // What the level takes beyond the need back to the columns at it.
+                if (over > 0 && w < h->sectionSize(i)) {
+                    ++w;
+                    --over;
+                }
+                given += h->sectionSize(i) - w;
+                if (w < h->minimumSectionSize())
+                    h->setMinimumSectionSize(w);
+                h->resizeSection(i, w);
+            }
+            give -= given;
+        }
+        // An upper title keeps its longest word over its band.
+        widenBands();
+        fixed = 0;
+        for (int i = 0; i < vis.size(); ++i)
+            if (vis[i].width > 0)
+                fixed += h->sectionSize(i);
+        QMetaObject::invokeMethod(this, "updateGeometries");
+    }
+    int need = 0;
+    for (int i : free)
+        need = std::max(need, freeMinimum(vis[i]));
     // The header shares what is left equally among the free columns. Less than the
     // header's least section is all a free column with nothing to show (a page's
     // filler) gets: stretched, it would push the page past the view's edge.
-    const int left = viewport()->width() - fixed;
-    const bool room = left >= free * need;
-    const bool scant = room && need == 0 && left < free * h->minimumSectionSize();
+    const int count = int(free.size());
+    const int left = room - fixed;
+    const bool roomy = left >= count * need;
+    const bool scant = roomy && need == 0 && left < count * h->minimumSectionSize();
     if (scant)
-        h->setMinimumSectionSize(std::max(0, left / free));
-    for (int i = 0; i < vis.size(); ++i) {
-        if (vis[i].width > 0)
-            continue;
+        h->setMinimumSectionSize(std::max(0, left / count));
+    for (int i : free) {
         if (scant) {
             h->setSectionResizeMode(i, QHeaderView::Fixed);
-            h->resizeSection(i, std::max(0, left / free));
-        } else if (room) {
+            h->resizeSection(i, std::max(0, left / count));
+        } else if (roomy) {
             h->setSectionResizeMode(i, QHeaderView::Stretch);
         } else {
             h->setSectionResizeMode(i, QHeaderView::Fixed);
@@ -408,30 +587,147 @@ void DBGrid::fitFreeColumns()
     }
 }
 
+int DBGrid::letterBound(const QString &text) const
+{
+    int w = 0;
+    for (const QChar ch : text) {
+        auto it = m_letterWidths.constFind(ch.unicode());
+        if (it == m_letterWidths.cend())
+            it = m_letterWidths.insert(ch.unicode(), fontMetrics().horizontalAdvance(ch));
+        w += *it;
+    }
+    return w;
+}
+
+namespace {
+
+// How far a text's width as drawn (kerned, shaped) may lie from the sum of its
+// letters' advances: every value within it of the widest sum is measured as drawn.
+int boundSlack(int widest)
+{
+    return std::max(4, widest / 16);
+}
+
+} // namespace
+
+DBGrid::Measures &DBGrid::measures(int visibleColumn) const
+{
+    const QList<Column> &vis = visibleColumns();
+    if (m_measures.size() != vis.size())
+        m_measures = QList<Measures>(vis.size());
+    Measures &m = m_measures[visibleColumn];
+    if (m.known || !m_model)
+        return m;
+    const int rows = m_model->rowCount();
+    m.bound.resize(rows);
+    m.byWidth.clear();
+    m.drawn.clear();
+    int top = 0;
+    for (int row = 0; row < rows; ++row)
+        top = std::max(top, m.bound[row] = letterBound(cellTextOf(row, vis[visibleColumn], visibleColumn)));
+    m.widest = 0;
+    for (int row = 0; row < rows; ++row)
+        if (m.bound[row] > 0 && m.bound[row] + boundSlack(top) >= top)
+            m.widest = std::max(m.widest, drawnWidth(visibleColumn, row));
+    m.known = true;
+    return m;
+}
+
+int DBGrid::drawnWidth(int visibleColumn, int row) const
+{
+    Measures &m = m_measures[visibleColumn];
+    auto it = m.drawn.constFind(row);
+    if (it == m.drawn.cend())
+        it = m.drawn.insert(row, fontMetrics().horizontalAdvance(cellTextOf(row, visibleColumns()[visibleColumn], visibleColumn)));
+    return *it;
+}
+
+void DBGrid::valuesChanged(int first, int last)
+{
+    if (first < 0 || last - first > 16 || !m_model) {
+        m_measures.clear();
+    } else {
+        // A few rows changed (a mark, a row saved): their values measured again; a
+        // column whose widest value may have been one of them measured anew.
+        const QList<Column> &vis = visibleColumns();
+        for (int col = 0; col < m_measures.size() && col < vis.size(); ++col) {
+            Measures &m = m_measures[col];
+            if (!m.known)
+                continue;
+            if (m.bound.size() != m_model->rowCount()) {
+                m.known = false;
+                continue;
+            }
+            bool anew = false;
+            for (int row = first; row <= last && row < m.bound.size(); ++row) {
+                const bool wasWidest = m.drawn.value(row, -1) == m.widest;
+                m.drawn.remove(row);
+                m.bound[row] = letterBound(cellTextOf(row, vis[col], col));
+                const int w = m.bound[row] > 0 ? drawnWidth(col, row) : 0;
+                anew = anew || (wasWidest && w < m.widest);
+                m.widest = std::max(m.widest, w);
+            }
+            m.byWidth.clear();
+            if (anew)
+                m.known = false;
+        }
+    }
+    if (!m_laying)
+        queueOnce(m_refitQueued, &DBGrid::refit);
+}
+
 int DBGrid::widestValue(int visibleColumn, int within) const
 {
-    if (!m_model)
+    if (!m_model || visibleColumn < 0 || visibleColumn >= visibleColumns().size())
         return 0;
     const int pad = cellPadding(this);
+    Measures &m = measures(visibleColumn);
+    if (within == INT_MAX)
+        return m.widest > 0 ? m.widest + pad : 0;
+    if (within >= m.widest + pad)
+        return m.widest > 0 ? m.widest + pad : 0;
+    // The widest value within the width: the rows by the sums of their letters, only
+    // those near the width measured as drawn.
+    if (m.byWidth.size() != m.bound.size()) {
+        m.byWidth.resize(m.bound.size());
+        for (int row = 0; row < m.byWidth.size(); ++row)
+            m.byWidth[row] = row;
+        std::sort(m.byWidth.begin(), m.byWidth.end(), [&m](int a, int b) { return m.bound[a] > m.bound[b]; });
+    }
+    const int slack = boundSlack(within);
     int widest = 0;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        if (const int w = fontMetrics().horizontalAdvance(cellText(row, visibleColumn)); w + pad <= within)
+    for (const int row : std::as_const(m.byWidth)) {
+        const int bound = m.bound[row];
+        if (bound <= 0 || bound + slack < widest)
+            break;
+        if (bound - slack + pad > within)
+            continue;
+        if (const int w = drawnWidth(visibleColumn, row); w + pad <= within)
             widest = std::max(widest, w);
+    }
     return widest > 0 ? widest + pad : 0;
 }
 
 void DBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    if (!m_laying)
+        refit();
+}
+
+void DBGrid::refit()
+{
     if (m_laying)
         return;
+    m_laying = true;
     // From the widths given again: a wider view gives back what a narrower one took.
     setGivenWidths();
     fitFreeColumns();
     fitColumnsToView();
     if (m_fitToWidth)
-        narrowColumns(false);
+        narrowColumns();
     fitRowHeights();
+    m_laying = false;
     queuePageScroll();
 }
 
@@ -455,7 +751,7 @@ void DBGrid::fitToWidth()
     if (!m_fitToWidth)
         return;
     layoutColumns();
-    narrowColumns(false);
+    narrowColumns();
 }
 
 void DBGrid::fitColumnsToView()
@@ -490,7 +786,7 @@ void DBGrid::fitColumnsToView()
     QMetaObject::invokeMethod(this, "updateGeometries");
 }
 
-void DBGrid::narrowColumns(bool freeValues)
+void DBGrid::narrowColumns()
 {
     const QList<Column> cols = visibleColumns();
     QHeaderView *h = horizontalHeader();
@@ -503,7 +799,7 @@ void DBGrid::narrowColumns(bool freeValues)
         return cols[i].width > 0 && cols[i].field.isEmpty() && GridHeader::splitTitle(cols[i].title).lower.trimmed().isEmpty();
     };
     // What each column takes and needs at least in the grid's font, and the values the
-    // list holds: a free column wants its values whole.
+    // list holds.
     QList<int> want, least, held;
     int total = 0, heldWidest = 0;
     for (int i = 0; i < cols.size(); ++i) {
@@ -512,18 +808,10 @@ void DBGrid::narrowColumns(bool freeValues)
         least << (cols[i].width > 0 ? titleMinimum(cols[i]) : freeMinimum(cols[i]));
         held << std::max(least[i], widestValue(i));
         heldWidest = std::max(heldWidest, held[i]);
-        // Laid out at their given widths (a band's last column widened for its title).
-        want << (cols[i].width <= 0 ? (freeValues ? held[i] : least[i])
-                 : freeValues        ? std::max(h->sectionSize(i), least[i])
-                                     : std::max(fittedWidth(cols[i]), least[i]));
+        want << (cols[i].width <= 0 ? least[i] : std::max(fittedWidth(cols[i]), least[i]));
         total += want[i];
     }
-    // A fixed column narrower than the short values it holds (a code under a title
-    // narrower than itself) takes them from the free columns' room as well.
-    bool short_ = false;
-    for (int i = 0; i < cols.size(); ++i)
-        short_ = short_ || (freeValues && cols[i].width > 0 && !isCheckColumn(cols[i]) && held[i] > want[i]);
-    if (total <= room && !short_)
+    if (total <= room)
         return;
     // A column that keeps its width needs and takes just that, whatever the room.
     for (int i = 0; i < cols.size(); ++i)
@@ -541,35 +829,15 @@ void DBGrid::narrowColumns(bool freeValues)
         }
         return low;
     };
-    // The values of the fixed columns (amounts, dates, codes) first, where the room
-    // allows all of them; then the values of every column, as far as the titles
-    // leave room for them, evenly.
-    int fixedValues = 0;
-    for (int i = 0; i < cols.size(); ++i)
-        fixedValues += cols[i].width > 0 ? held[i] : least[i];
-    if (freeValues && fixedValues <= room)
-        for (int i = 0; i < cols.size(); ++i)
-            if (cols[i].width > 0)
-                least[i] = held[i];
-    // Where the values of the fixed columns alone need more than the room, the free
-    // columns (names) keep their least and give the rest to the figures.
-    const auto yields = [&](int i) { return freeValues && fixedValues > room && cols[i].width <= 0; };
+    // The values of every column, as far as the titles leave room for them, evenly.
     const int values = highest(heldWidest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
-            sum += yields(i) ? least[i] : std::max(least[i], std::min(held[i], level));
+            sum += std::max(least[i], std::min(held[i], level));
         return sum;
     });
     for (int i = 0; i < cols.size(); ++i) {
-        if (yields(i))
-            continue;
-        const int reach = std::max(least[i], std::min(held[i], values));
-        // A free column asks for no more than the widest of its values it shows whole
-        // there: narrowing the fixed ones for a name cut all the same would only cut
-        // them too, so they keep their widths as far as the room allows.
-        least[i] = cols[i].width > 0 || !freeValues ? reach : std::max(least[i], widestValue(i, reach));
-        if (cols[i].width <= 0 && freeValues)
-            want[i] = least[i];
+        least[i] = std::max(least[i], std::min(held[i], values));
         want[i] = std::max(want[i], least[i]);
     }
     int widest = 0;
@@ -617,18 +885,11 @@ void DBGrid::narrowColumns(bool freeValues)
     }
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0) {
-            // Never wider than laid out: a box column keeps its box's width.
-            const int w = !freeValues           ? width[i]
-                          : isCheckColumn(cols[i]) ? std::min(h->sectionSize(i), width[i])
-                                                   : std::min(std::max(h->sectionSize(i), std::min(held[i], width[i])), width[i]);
             // The header keeps no section below its least size: a page's filler gives more.
-            if (w < h->minimumSectionSize())
-                h->setMinimumSectionSize(w);
-            h->resizeSection(i, w);
+            if (width[i] < h->minimumSectionSize())
+                h->setMinimumSectionSize(width[i]);
+            h->resizeSection(i, width[i]);
         }
-    // An upper title keeps its longest word over its band.
-    if (freeValues)
-        widenBands();
     // The titles wrap anew in the narrower columns: the header takes its new height.
     QMetaObject::invokeMethod(this, "updateGeometries");
 }
@@ -821,10 +1082,14 @@ QVariant DBGrid::rowValue(int row, const QString &field) const
 
 QString DBGrid::cellText(int row, int visibleColumn) const
 {
-    const QList<Column> vis = visibleColumns();
+    const QList<Column> &vis = visibleColumns();
     if (!m_model || visibleColumn < 0 || visibleColumn >= vis.size())
         return {};
-    const Column &c = vis[visibleColumn];
+    return cellTextOf(row, vis[visibleColumn], visibleColumn);
+}
+
+QString DBGrid::cellTextOf(int row, const Column &c, int visibleColumn) const
+{
     DataSet *ds = m_source ? m_source->dataSet() : nullptr;
     if (ds && !c.displayFormat.isEmpty()) {
         if (Field *f = ds->findField(c.field)) {

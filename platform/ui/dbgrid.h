@@ -12,6 +12,7 @@
 // of a title onto more lines. A free column keeps room for a sample of its values (a
 // date, a number, a short code of the field's size).
 #include "platform/db/datasource.h"
+#include <QHash>
 #include <QList>
 #include <climits>
 #include <QPointer>
@@ -52,10 +53,15 @@ public:
     DataSetModel *dataModel() const { return m_model; }
 
     void addColumn(const Column &c);
-    QList<Column> &columns() { return m_columns; }
+    // The columns to change: the grid takes them anew (visibleColumns) at its next look.
+    QList<Column> &columns() { m_visibleKnown = false; return m_columns; }
     const QList<Column> &columns() const { return m_columns; }
-    // Visible columns in order (what the view shows).
-    QList<Column> visibleColumns() const;
+    // Visible columns in order (what the view shows), kept between changes: no copy.
+    const QList<Column> &visibleColumns() const;
+
+    // The narrow column at the left that marks the current row (off by default).
+    void setRowIndicator(bool on);
+    bool rowIndicator() const;
 
     // The column page shown.
     int tag() const;
@@ -71,6 +77,15 @@ public:
 
     // Applies the columns (visibility, titles, widths) to the view.
     void layoutColumns();
+    // How the widths are given out (setFitToWidth aside), after every change of the
+    // rows as well as of the columns or the view's size: a column given a width keeps
+    // it, grown by the font (fittedWidth), on every page; only the free columns and
+    // the columns that only fill a page out (no field, no title of their own) give
+    // room, the fillers first. A titled column given a width narrows only where that
+    // shows a free column's value whole that would be cut otherwise, never below its
+    // own widest value and title, and never in a grid of pages when it is shown with
+    // every page (a column has one width on every page).
+    //
     // The columns fill the view's width, no more: where the widths given do not fit,
     // the columns narrow to fit it (the values the list holds keep their room first,
     // as far as the titles allow, then the widest columns narrow, none below its
@@ -88,8 +103,13 @@ public:
     // the width given grown by the font, wider for the longest word of its title and,
     // in a column of figures, for the widest figure the list holds.
     int fittedWidth(const Column &c) const;
-    // The longest word of the lower level of the column's title with its margins.
+    // The longest word of the lower level of the column's title with its margins; with
+    // titleLines, as much as its lower level needs to stand on so many lines.
     int titleMinimum(const Column &c) const;
+    // The most lines a title's lower level wraps onto (0: as many as its words need):
+    // a column whose width would wrap it onto more widens so far.
+    void setTitleLines(int lines);
+    int titleLines() const { return m_titleLines; }
     // A column of figures (amounts, counts, dates, codes: a field with a value sample,
     // or a right-aligned one), whose values a fitted list never cuts while
     // another column has room beyond its own; names and long texts stand left.
@@ -158,11 +178,31 @@ protected:
 
 private:
     // Free columns stretch over what the fixed ones leave, the fixed ones narrowed
-    // (those that only fill a page out first) as far as that shows the values of the
-    // free ones (names) whole; for a name cut all the same, the fixed ones keep their
+    // (those that only fill a page out first) as far as that shows a value of the
+    // free ones (a name) whole; for a name cut all the same, the fixed ones keep their
     // widths; where what is left is less than a free column needs, it keeps its need
     // and the grid scrolls sideways.
     void fitFreeColumns();
+    // The widths given out anew from the widths given (a resize, a change of rows).
+    void refit();
+    // Columns on pages beyond the first: the columns shown with every page keep their
+    // widths whatever page is shown.
+    bool hasPages() const;
+    // The widths of the values of a visible column: by the sum of their letters'
+    // advances (cheap, kept per row), the widest ones measured as drawn.
+    struct Measures {
+        bool known = false;
+        QList<int> bound;             // per row: the advance of its letters
+        int widest = 0;               // the widest value as drawn, without margins
+        QList<int> byWidth;           // rows by their bound, widest first (on demand)
+        QHash<int, int> drawn;        // rows measured as drawn
+    };
+    Measures &measures(int visibleColumn) const;
+    int drawnWidth(int visibleColumn, int row) const;
+    int letterBound(const QString &text) const;
+    // Every value measured anew; `rows` changed alone (first, last) where they are few.
+    void valuesChanged(int first = -1, int last = -1);
+    QString cellTextOf(int row, const Column &c, int visibleColumn) const;
     // scrollToPage() once the events under way are done.
     void queuePageScroll();
     // `step` once the events under way are done; asked again before then, still once.
@@ -171,13 +211,11 @@ private:
     // upper title wider than its band.
     void setGivenWidths();
     void widenBands();
-    // Where the columns need more than the view (with `freeValues` a free column its
-    // widest value), the fixed columns narrow, those that only fill a page out first:
-    // the values of every column keep their room first, as far as the titles allow
-    // (with `freeValues` those of the fixed columns before those of the free ones,
-    // which ask for no more than the widest of their values that can be shown whole),
-    // then the widest narrow, none below its title's longest word.
-    void narrowColumns(bool freeValues);
+    // Where the columns of a grid fitted to its width need more than the view, the fixed
+    // columns narrow, those that only fill a page out first: the values of every column
+    // keep their room first, as far as the titles allow, then the widest narrow, none
+    // below its title's longest word.
+    void narrowColumns();
     // The growing of setFitToWidth, over the columns just laid out.
     void fitColumnsToView();
     // Rows as high as the wrapped values of their columns need.
@@ -188,6 +226,13 @@ private:
     QPointer<DataSource> m_source;   // a data source deleted before the grid reads as none
     DataSetModel *m_model = nullptr;
     QList<Column> m_columns;
+    mutable QList<Column> m_visible;
+    mutable bool m_visibleKnown = false;
+    mutable QList<Measures> m_measures;
+    mutable QHash<char16_t, int> m_letterWidths;
+    mutable double m_scale = 0;       // widthScale, 0 until measured in the present font
+    bool m_refitQueued = false;
+    int m_titleLines = 0;
     bool m_laying = false;
     bool m_pageScrollQueued = false;
     bool m_rowFitQueued = false;

@@ -105,7 +105,8 @@ RowsFrameSpec CertificateList(const rsv1::RowsOf &certificates, const rsv1::Rows
             },
             .refuseFormed = true,
             .parent = "NMB",
-            .title = "F2:   Справки"};
+            .title = "F2:   Справки",
+            .titleLines = 2};
 }
 
 RowsFrameSpec PersonList31(const char *name, const Persons31 &p, bool refuseFormed)

@@ -88,6 +88,30 @@ void adv62Report(int n)
 void (*const makeReport[7])(int n) = {szvmReport, fssReport, rsvReport, ndfl6Report, ndfl2Report, rsv1Report,
                                       adv62Report};
 
+qint64 makePersonifiedReport(const QString &form)
+{
+    Database &db = zr_dm->db;
+    const qint64 nmr = db.nextId(), ins = db.nextId();
+    db.execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Константинопольская', 'Александра', "
+               "'Константиновна', '1970-05-01', '112-233-445 95')",
+               {{"I", ins}});
+    if (form == QLatin1String("szv-k")) {
+        db.execute("insert into AVERTAN (NMR, DAT, FRM, GODP) values (:N, '2013-02-14', 'szv-k', '2012')", {{"N", nmr}});
+        db.execute("insert into A02SZVK (NMR, LIC, ORG, INN, KPP, RPFR) values (:N, 'ul', 'ООО \"Вертан\"', "
+                   "'7701234564', '770101001', '087-105-012345')",
+                   {{"N", nmr}});
+    } else {
+        db.execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-6-3', 12400)", {{"N", nmr}});
+        db.execute("insert into A11SZV63 (NMR, LIC, ORG, INN, KPP, RPFR) values (:N, 'ul', 'ООО \"Вертан\"', "
+                   "'7701234564', '770101001', '087-105-012345')",
+                   {{"N", nmr}});
+        db.execute("insert into A11SZV63A (NMA, NMR, INS, KAT, DGV, SVE, V01, S01) values (:A, :N, :I, 'НР', 'g', '3', "
+                   "1234567.89, 1234567.89)",
+                   {{"A", db.nextId()}, {"N", nmr}, {"I", ins}});
+    }
+    return nmr;
+}
+
 std::unique_ptr<TMain_fm> startProgram()
 {
     RegisterReferenceBooks();

@@ -2,6 +2,7 @@
 // Reports made straight in the database for the tests that open every family's
 // register: a register row and the rows its card and report window read.
 
+#include <QString>
 #include <memory>
 
 class TMain_fm;
@@ -15,5 +16,9 @@ std::unique_ptr<TMain_fm> startProgram();
 // Report n (1, 2, ...) of each family's register, by the family's place in the main
 // menu (0 SZV-M ... 6 personified accounting), on the program's connection.
 extern void (*const makeReport[7])(int n);
+
+// A personified-accounting report of another form than ADV-6-2 ("szv-k", "szv-6-3")
+// with an employee in it (in SZV-6-3 a record of a civil-law contract); its key.
+qint64 makePersonifiedReport(const QString &form);
 
 }

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -47,19 +48,36 @@ Database &db() { return zr_dm->db; }
 using registerreports::makeReport;
 
 
-// The faults of the lists of `w` (cellFaults), on every page of columns its Right key
-// steps to.
+// The faults of the lists of `w` (cellFaults): on every page of columns its Right key
+// steps to (the columns shown with every page at one width on all), then after a change
+// of their rows: the current row read again (as a mark or a saved card leaves it) and
+// the whole list read anew.
 QStringList listFaults(QWidget *w, const QString &where)
 {
     QStringList faults;
-    for (int step = 0; step < 8; ++step) {
+    QHash<DBGrid *, QHash<QString, int>> widths;
+    const auto look = [&](const QString &when) {
         testkit::settle();
         for (DBGrid *g : w->findChildren<DBGrid *>())
             if (g->isVisible())
-                for (const QString &f : testkit::cellFaults(g))
-                    faults << QStringLiteral("%1, page %2: %3").arg(where).arg(g->tag()).arg(f);
+                for (const QString &f : testkit::cellFaults(g) + testkit::pageWidthFaults(g, widths[g]))
+                    faults << QStringLiteral("%1, %2page %3: %4").arg(where, when).arg(g->tag()).arg(f);
+    };
+    for (int step = 0; step < 8; ++step) {
+        look(QString());
         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Right);
     }
+    const auto reread = [&](void (::DataSet::*read)()) {
+        for (DBGrid *g : w->findChildren<DBGrid *>()) {
+            ::DataSet *ds = g->isVisible() && g->dataSource() ? g->dataSource()->dataSet() : nullptr;
+            if (ds && ds->isActive() && ds->recordCount() > 0)
+                (ds->*read)();
+        }
+    };
+    reread(&::DataSet::refresh);
+    look(QStringLiteral("a row read again, "));
+    reread(&::DataSet::reopen);
+    look(QStringLiteral("read anew, "));
     return faults;
 }
 
@@ -110,6 +128,8 @@ private slots:
     void registersTakeTheArrowKeys();
     void listsShowTheirFiguresWhole_data();
     void listsShowTheirFiguresWhole();
+    void listsKeepTheirWidthsByOneRule_data();
+    void listsKeepTheirWidthsByOneRule();
     void toolMenusDropOnTheirFirstItem_data();
     void toolMenusDropOnTheirFirstItem();
     void lostConnectionSaidAndTakenUpAgain_data();
@@ -117,6 +137,12 @@ private slots:
     void mainMenuBarKeys();
 
 private:
+    // A row for every registered family, by its place in the main menu.
+    void familyRows();
+    // The lists of the register, of the report window it opens and of every window a
+    // row of that opens.
+    // `nmr`, where given, the register's row to open.
+    QStringList everyListFaults(int top, qint64 nmr = 0);
     // The window that has the keyboard, once the window manager has made the main window
     // the active one again and the keys the program sent itself have arrived.
     QWidget *keyboard();
@@ -299,7 +325,7 @@ void TestRegisters::throughReportWindow(const std::function<void(QWidget *)> &lo
     QVERIFY(!module());
 }
 
-void TestRegisters::listsShowTheirFiguresWhole_data()
+void TestRegisters::familyRows()
 {
     QTest::addColumn<int>("top");
     for (int top = 0; top < int(std::size(makeReport)); ++top)
@@ -307,12 +333,35 @@ void TestRegisters::listsShowTheirFiguresWhole_data()
             QTest::newRow(qPrintable(m_main->TopItem(top)->text())) << top;
 }
 
+void TestRegisters::listsShowTheirFiguresWhole_data()
+{
+    familyRows();
+}
+
+QStringList TestRegisters::everyListFaults(int top, qint64 nmr)
+{
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return {};
+    if (nmr != 0) {
+        if (!module()->Register()->locate(QStringLiteral("NMR"), nmr))
+            return {QStringLiteral("register row %1 not found").arg(nmr)};
+        testkit::settle();
+    }
+    QStringList faults = listFaults(module(), QStringLiteral("register"));
+    throughReportWindow([&faults](QWidget *w) {
+        const QString where = QString::fromLatin1(w->metaObject()->className());
+        faults << listFaults(w, where) << rowWindowFaults(w, where);
+    });
+    return faults;
+}
+
 // Every registered family's register, the report window it opens (Return) and every
 // window a row of that opens (Return), in the main window's first size, over reports
 // of long figures (the 2-NDFL register holds a person with amounts as long as their
 // fields take): no list cuts a figure while another of its columns has room beyond its
 // own, nor narrows a column below its given width where that shows no value whole,
-// on any page of its columns.
+// on any page of its columns, nor after its rows change.
 void TestRegisters::listsShowTheirFiguresWhole()
 {
     QFETCH(int, top);
@@ -329,20 +378,30 @@ void TestRegisters::listsShowTheirFiguresWhole()
                      "2147483645, 2147483644, 2147483643)",
                      {{"A", db().nextId()}, {"N", nmr}, {"I", ins}});
     }
-    openByKeys(top);
-    if (QTest::currentTestFailed())
-        return;
-    QStringList faults = listFaults(module(), QStringLiteral("register"));
-    throughReportWindow([&faults](QWidget *w) {
-        const QString where = QString::fromLatin1(w->metaObject()->className());
-        faults << listFaults(w, where) << rowWindowFaults(w, where);
-    });
+    const QStringList faults = everyListFaults(top);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRegisters::listsKeepTheirWidthsByOneRule_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("СЗВ-К") << QStringLiteral("szv-k");
+    QTest::newRow("СЗВ-6-3") << QStringLiteral("szv-6-3");
+}
+
+// The personified-accounting reports of the forms the register's other rows do not
+// reach: their report windows and the windows of their rows, as above.
+void TestRegisters::listsKeepTheirWidthsByOneRule()
+{
+    QFETCH(QString, form);
+    const int top = MenuTag::Personified / 10 - 1;
+    const QStringList faults = everyListFaults(top, registerreports::makePersonifiedReport(form));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestRegisters::toolMenusDropOnTheirFirstItem_data()
 {
-    listsShowTheirFiguresWhole_data();
+    familyRows();
 }
 
 // Every registered family's report window (Return on a formed report of its
@@ -371,7 +430,7 @@ void TestRegisters::toolMenusDropOnTheirFirstItem()
 
 void TestRegisters::lostConnectionSaidAndTakenUpAgain_data()
 {
-    listsShowTheirFiguresWhole_data();
+    familyRows();
 }
 
 // The program's attachment ended from another one while a register is open: Return

@@ -279,8 +279,12 @@ private slots:
             QCOMPARE(pfr700kit::rows(w->PackList, {"STS", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "KZL", "FNM"}),
                      QStringList{QStringLiteral("0|07-09:2013| СЗВ-6-4| ИСХД| НР| ГПД|1|") +
                                  pfr700::PackFileName(unclaimed.report, 10021)});
-            // The civil-law contract's mark stands whole in its narrow column.
-            const QStringList cut = testkit::cellFaults(w->g);
+            // The civil-law contract's mark stands whole in its narrow column, after a
+            // mark too.
+            QStringList cut = testkit::cellFaults(w->g);
+            testkit::key(w->g, Qt::Key_Tab);
+            testkit::settle();
+            cut += testkit::cellFaults(w->g);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
             testkit::key(w->g, Qt::Key_Escape);
         });

@@ -21,6 +21,7 @@
 #include "platform/db/database.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -317,9 +318,15 @@ private slots:
             QCOMPARE(w->PackList->recordCount(), 2);
             QCOMPARE(w->PackList->value("SVE_G").toString(), QStringLiteral(" ИСХД"));
             QCOMPARE(pfr700kit::marks(w), QStringList(2, QString()));
+            // The list's widths by its rule before and after a mark: the civil-law
+            // contract's "ГПД" whole in its narrow column.
+            QStringList faults = testkit::cellFaults(w->g);
             testkit::key(w->g, Qt::Key_Tab);
             QCOMPARE(w->PackList->value("STS").toInt(), 1);
             QVERIFY(pfr700kit::marks(w).contains(QStringLiteral("x")));
+            testkit::settle();
+            faults += testkit::cellFaults(w->g);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
             {
                 Tzr_dlgAnswers answers;
                 answers.Push(Tzr_dlg::mrYes);

@@ -1297,7 +1297,11 @@ void TestRsv1A13::personsWithCertificates()
             QCOMPARE(h->depth(), 1);
             QCOMPARE(h->title(0), QStringLiteral("дата выдачи"));
             QCOMPARE(h->title(1), QStringLiteral("дата окончания действия"));
-            QVERIFY(h->lines(1, 0).size() >= 2);
+            // On two lines, as the list's titles are drawn: the column no narrower than
+            // its given width and as wide as that needs.
+            QCOMPARE(h->lines(1, 0).size(), 2);
+            QVERIFY(bk->Certificates->g->columnWidth(1) >= bk->Certificates->g->fittedWidth(
+                                                               bk->Certificates->g->visibleColumns().at(1)) - 1);
             // Esc in the certificates: back where F2 was pressed, the card stays.
             testkit::activate(bk);
             QVERIFY(bk->Certificates->g->hasFocus());

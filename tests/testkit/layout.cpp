@@ -9,6 +9,7 @@
 #include "testkit/typing.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <algorithm>
 #include <cstdlib>
 #include <QApplication>
@@ -329,9 +330,12 @@ namespace {
 // leave empty at the right and what its fixed columns hold beyond their values and
 // their titles' longest words; for a figure (an amount, a date, a code, a count) also
 // what its names hold beyond their least width, since names give way to figures.
+bool hasPages(DBGrid *grid);
+
 int roomToGive(DBGrid *grid, bool forFigure)
 {
     const QList<DBGrid::Column> vis = grid->visibleColumns();
+    const bool paged = hasPages(grid);
     int used = 0;
     QList<int> slack(vis.size(), 0);
     for (int col = 0; col < vis.size(); ++col) {
@@ -343,6 +347,9 @@ int roomToGive(DBGrid *grid, bool forFigure)
                 slack[col] = std::max(0, grid->columnWidth(col) - grid->freeMinimum(vis[col]));
             continue;
         }
+        // A column shown with every page of a list of pages keeps its width on each.
+        if (paged && vis[col].tag == 0)
+            continue;
         const int need = std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col]));
         slack[col] = std::max(0, grid->columnWidth(col) - need);
     }
@@ -431,12 +438,57 @@ QStringList cellFaults(DBGrid *grid)
     return faults + givenWidthFaults(grid);
 }
 
+namespace {
+
+// A column that only fills a page out: no field, no title of its own.
+bool isFiller(const DBGrid::Column &c)
+{
+    return c.field.isEmpty() && GridHeader::splitTitle(c.title).lower.trimmed().isEmpty();
+}
+
+bool hasPages(DBGrid *grid)
+{
+    const QList<DBGrid::Column> &all = std::as_const(*grid).columns();
+    return std::any_of(all.cbegin(), all.cend(), [](const DBGrid::Column &c) { return c.tag > 1; });
+}
+
+} // namespace
+
 QStringList givenWidthFaults(DBGrid *grid)
 {
     QStringList faults;
     if (!grid->model())
         return faults;
     const QList<DBGrid::Column> vis = grid->visibleColumns();
+    const bool paged = hasPages(grid);
+    const auto name = [&](int col) { return vis[col].title.isEmpty() ? vis[col].field : vis[col].title; };
+    const auto fault = [&](int col, const QString &what) {
+        faults << QStringLiteral("grid %1: column \"%2\" %3").arg(grid->objectName(), name(col), what);
+    };
+    // The fixed columns narrower than given, and by how much together.
+    QList<int> narrowed;
+    int narrowing = 0;
+    for (int col = 0; col < vis.size(); ++col) {
+        if (vis[col].width <= 0 || grid->isColumnHidden(col))
+            continue;
+        const int given = grid->fittedWidth(vis[col]), has = grid->columnWidth(col);
+        if (has >= given - 1)
+            continue;
+        narrowed << col;
+        narrowing += given - has;
+    }
+    const bool anyFree = std::any_of(vis.cbegin(), vis.cend(), [](const DBGrid::Column &c) { return c.width <= 0; });
+    // A filler wider than given while a free column could take its room or another
+    // column is narrower than given.
+    for (int col = 0; col < vis.size(); ++col)
+        if (vis[col].width > 0 && isFiller(vis[col]) && !grid->isColumnHidden(col)
+            && grid->columnWidth(col) > grid->fittedWidth(vis[col]) + 1 && (anyFree || !narrowed.isEmpty()))
+            fault(col, QStringLiteral("(a filler) %1 pixels wide, given %2, while %3")
+                           .arg(grid->columnWidth(col)).arg(grid->fittedWidth(vis[col]))
+                           .arg(narrowed.isEmpty() ? QStringLiteral("a free column takes the room")
+                                                   : QStringLiteral("\"%1\" is narrower than given").arg(name(narrowed.first()))));
+    if (narrowed.isEmpty())
+        return faults;
     // Where the room a narrowed column gave went: to nothing, or to a free column that
     // cuts its names all the same or shows more than them.
     QString wasted;
@@ -445,26 +497,59 @@ QStringList givenWidthFaults(DBGrid *grid)
     for (int col = 0; col < vis.size() && wasted.isEmpty(); ++col) {
         if (vis[col].width > 0 || grid->isColumnHidden(col))
             continue;
-        // The widest of its values it shows whole: a name cut all the same needs
-        // none of the room.
-        const int has = grid->columnWidth(col);
+        // The widest of its values it shows whole, and whether one of them needs the
+        // room the narrowed columns gave (a name cut all the same needs none of it).
+        const int has = grid->columnWidth(col), without = has - narrowing;
         int whole = grid->freeMinimum(vis[col]);
+        bool gains = whole > without;
         for (int row = 0; row < grid->model()->rowCount(); ++row)
-            if (const int need = cellNeed(grid, row, col, false).width(); need <= has)
+            if (const int need = cellNeed(grid, row, col, false).width(); need <= has) {
                 whole = std::max(whole, need);
+                gains = gains || need > without;
+            }
         // (The grid keeps a few pixels of margin beyond what the cell draws.)
         if (has > whole + 4)
             wasted = QStringLiteral("\"%1\" %2 pixels wide for values shown whole in %3").arg(vis[col].title).arg(has).arg(whole);
+        else if (!gains && !grid->fitsToWidth())
+            wasted = QStringLiteral("\"%1\" shows no value whole for the %2 pixels").arg(vis[col].title).arg(narrowing);
     }
-    if (wasted.isEmpty())
+    for (int col : std::as_const(narrowed)) {
+        const int given = grid->fittedWidth(vis[col]), has = grid->columnWidth(col);
+        const QString of = QStringLiteral("%1 of its %2 pixels").arg(has).arg(given);
+        if (!wasted.isEmpty())
+            fault(col, QStringLiteral("%1 while %2").arg(of, wasted));
+        else if (vis[col].keepWidth)
+            fault(col, QStringLiteral("%1, though it keeps its width").arg(of));
+        else if (grid->fitsToWidth())
+            continue;
+        else if (!anyFree)
+            fault(col, QStringLiteral("%1 in a list without a free column").arg(of));
+        else if (paged && vis[col].tag == 0)
+            fault(col, QStringLiteral("%1 on page %2, though shown with every page").arg(of).arg(grid->tag()));
+        else if (!isFiller(vis[col]) && has + 1 < std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col])))
+            fault(col, QStringLiteral("%1, below its own values and title (%2)")
+                           .arg(of).arg(std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col]))));
+    }
+    return faults;
+}
+
+QStringList pageWidthFaults(DBGrid *grid, QHash<QString, int> &widths)
+{
+    QStringList faults;
+    const QList<DBGrid::Column> vis = grid->visibleColumns();
+    if (!hasPages(grid))
         return faults;
     for (int col = 0; col < vis.size(); ++col) {
-        if (vis[col].width <= 0 || grid->isColumnHidden(col))
+        if (vis[col].tag != 0 || vis[col].width <= 0 || grid->isColumnHidden(col))
             continue;
-        if (const int given = grid->fittedWidth(vis[col]); grid->columnWidth(col) < given - 1)
-            faults << QStringLiteral("grid %1: column \"%2\" %3 of its %4 pixels while %5")
+        const QString key = vis[col].field + QLatin1Char('|') + vis[col].title;
+        const auto it = widths.constFind(key);
+        if (it == widths.cend())
+            widths.insert(key, grid->columnWidth(col));
+        else if (*it != grid->columnWidth(col))
+            faults << QStringLiteral("grid %1: column \"%2\" %3 pixels on page %4, %5 on an earlier page")
                           .arg(grid->objectName(), vis[col].title.isEmpty() ? vis[col].field : vis[col].title)
-                          .arg(grid->columnWidth(col)).arg(given).arg(wasted);
+                          .arg(grid->columnWidth(col)).arg(grid->tag()).arg(*it);
     }
     return faults;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Windows laid out for the font in use: the five fonts the grid and card tests lay
 // windows out in, and what a laid-out window must be (testkit::layoutFaults).
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QStringList>
@@ -47,12 +48,19 @@ QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
 // cut where that room would show it whole, a wrapped value that its row is too low or
 // its column too narrow for; and the givenWidthFaults.
 QStringList cellFaults(DBGrid *grid);
-// Every fixed column of `grid` in view narrower than the width it was given (grown for
-// the font, DBGrid::fittedWidth) while nothing needed its room: its columns end short
-// of the grid's right edge, or a free column is wider than its own least and yet
-// cuts a name (narrowing the fixed one showed no name whole) or holds more than its
-// values need.
+// Where `grid` breaks the rule of its widths (DBGrid::fittedWidth, the width given
+// grown for the font): a fixed column narrower than given while nothing needed its
+// room (its columns end short of the grid's right edge, or a free column is wider
+// than its values need or shows no value whole that the narrowing gave room for: a
+// name cut all the same), below its own widest value and title's longest word, in a
+// list without a free column (a list fitted to its width aside), that keeps its
+// width, or shown with every page of a list of pages; a filler (no field, no title)
+// wider than given while a free column is there to take the room or another column
+// is narrower than given.
 QStringList givenWidthFaults(DBGrid *grid);
+// The columns shown with every page of `grid`'s pages at another width than on a page
+// seen before (`widths`: field and title to width, filled as pages are seen).
+QStringList pageWidthFaults(DBGrid *grid, QHash<QString, int> &widths);
 // Every value of a list laid over more than one line (a name stays on one line, cut
 // with an ellipsis where its column has no more room), and the cellFaults.
 QStringList lineFaults(DBGrid *grid);

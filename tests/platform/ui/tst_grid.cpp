@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
 #include "platform/ui/windowstate.h"
@@ -17,6 +18,8 @@
 #include "testkit/testkit.h"
 
 #include <QAction>
+#include <QDate>
+#include <QHash>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -92,6 +95,9 @@ private slots:
     void namesOnOneLine();
     void fixedColumnsKeepTheirWidths_data();
     void fixedColumnsKeepTheirWidths();
+    void widthsByOneRuleAsRowsChange_data();
+    void widthsByOneRuleAsRowsChange();
+    void rowIndicatorMarksTheCurrentRow();
 
 private:
     std::unique_ptr<Database> m_db;
@@ -950,6 +956,118 @@ void TestGrid::fixedColumnsKeepTheirWidths()
     testkit::settle();
     const QStringList faults = testkit::cellFaults(&grid);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestGrid::widthsByOneRuleAsRowsChange_data()
+{
+    QTest::addColumn<int>("gridWidth");
+    for (const int width : {300, 420, 560, 800})
+        QTest::newRow(qPrintable(QStringLiteral("%1 pixels").arg(width))) << width;
+}
+
+// A list of pages as the report windows lay them out (a name, columns shown with every
+// page, pages of amounts and a filler), on every page and as its rows change (a row
+// added, a value marked longer, a value made shorter again): the widths keep their
+// rule each time (cellFaults), and the columns shown with every page keep one width.
+void TestGrid::widthsByOneRuleAsRowsChange()
+{
+    QFETCH(int, gridWidth);
+    MemTable t;
+    t.addField(QStringLiteral("FIO"), FieldType::String, 100);
+    t.addField(QStringLiteral("KAT"), FieldType::String, 10);
+    t.addField(QStringLiteral("DGV"), FieldType::String, 10);
+    t.addField(QStringLiteral("AMT"), FieldType::Decimal, 2);
+    t.addField(QStringLiteral("DR"), FieldType::Date);
+    t.open();
+    const auto row = [&t](const QString &fio, const QString &dgv, const QString &amt) {
+        t.append();
+        t.setValue(QStringLiteral("FIO"), fio);
+        t.setValue(QStringLiteral("KAT"), QStringLiteral("НР"));
+        t.setValue(QStringLiteral("DGV"), dgv);
+        t.setValue(QStringLiteral("AMT"), amt);
+        t.setValue(QStringLiteral("DR"), QDate(1980, 5, 6));
+        t.post();
+    };
+    row(QStringLiteral("Ли А. Б."), QString(), QStringLiteral("12.50"));
+    row(QStringLiteral("Шишкина Ж. Щ."), QString(), QStringLiteral("100"));
+    DataSource src(&t);
+    DBGrid grid;
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("FIO"), 0, 0, QStringLiteral("ФИО"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("KAT"), 46, 0, QStringLiteral("Катег"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("DGV"), 32, 0, QStringLiteral("ГПД"), QString());
+    AddGridColumn(&grid, 1, QStringLiteral("AMT"), 40, 2, QStringLiteral("Сумма|начислено"), QString());
+    AddGridColumn(&grid, 1, QString(), 80, 0, QString(), QString());
+    AddGridColumn(&grid, 1, QStringLiteral("DR"), 74, 1, QStringLiteral("Работник|ДатаРожд"), QString());
+    AddGridColumn(&grid, 2, QStringLiteral("AMT"), 80, 2, QStringLiteral("Сумма|уплачено"), QString());
+    AddGridColumn(&grid, 2, QString(), 145, 0, QString(), QString());
+    grid.resize(gridWidth, 240);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QStringList faults;
+    QHash<QString, int> widths;
+    const auto look = [&](const QString &when) {
+        testkit::settle();
+        for (const QString &f : testkit::cellFaults(&grid) + testkit::pageWidthFaults(&grid, widths))
+            faults << QStringLiteral("%1, page %2: %3").arg(when).arg(grid.tag()).arg(f);
+    };
+    const auto pages = [&](const QString &when) {
+        look(when);
+        GridPageRight(&grid);
+        look(when);
+        GridPageLeft(&grid);
+        look(when);
+    };
+    pages(QStringLiteral("first shown"));
+    row(QStringLiteral("Константинопольская-Щедрина Е. А."), QStringLiteral("ГПД"), QStringLiteral("-9876543.21"));
+    pages(QStringLiteral("a row added"));
+    t.setRecNo(0);
+    t.edit();
+    t.setValue(QStringLiteral("AMT"), QStringLiteral("123456789.01"));
+    t.setValue(QStringLiteral("DGV"), QStringLiteral("ГПД"));
+    t.post();
+    pages(QStringLiteral("a row marked"));
+    t.setRecNo(2);
+    t.remove();
+    pages(QStringLiteral("a row taken away"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The row indicator: a narrow column at the left, the list's columns beside it, that
+// follows the current row.
+void TestGrid::rowIndicatorMarksTheCurrentRow()
+{
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    DBGrid grid;
+    grid.setDataSource(&src);
+    addPersonColumns(grid);
+    QVERIFY(!grid.rowIndicator());
+    grid.setRowIndicator(true);
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    testkit::settle();
+    QVERIFY(grid.rowIndicator());
+    QHeaderView *v = grid.verticalHeader();
+    QVERIFY(v->isVisible());
+    QVERIFY2(v->width() >= 8 && v->width() <= 2 * grid.fontMetrics().height(), qPrintable(QString::number(v->width())));
+    QCOMPARE(grid.viewport()->x(), v->x() + v->width());
+    // The mark stands at the current row alone: ink in its section, none in the others.
+    const auto inkAt = [&](int row) {
+        const QImage img = v->viewport()->grab().toImage();
+        const QRect r(0, v->sectionViewportPosition(row), v->width(), v->sectionSize(row));
+        return testkit::inkIn(img, r.adjusted(2, 2, -2, -2)).left >= 0;
+    };
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Home);
+    testkit::settle();
+    QVERIFY(inkAt(0));
+    QVERIFY(!inkAt(1));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    testkit::settle();
+    QVERIFY(!inkAt(0));
+    QVERIFY(inkAt(1));
 }
 
 TESTKIT_MAIN(TestGrid)
