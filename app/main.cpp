@@ -4,6 +4,7 @@
 #include "core/main_fm.h"
 #include "core/qttranslations.h"
 #include "core/zrapplication.h"
+#include "core/zrfileutils.h"
 #include "core/zrlog.h"
 #include "fss4/fss.h"
 #include "ndfl/ndfl.h"
@@ -29,6 +30,7 @@ static void RegisterParts()
 
 int main(int argc, char **argv)
 {
+    KeepNewFilesFromOtherAccounts();
     TZRApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vertan"));
     // Before the first window: Qt's dialogs, buttons and menus speak Russian.

@@ -154,11 +154,12 @@ void TZRFileSet::Commit()
         p->file.close();
         if (p->file.error() != QFileDevice::NoError)
             fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, p->file.errorString()));
-        // The rights of a file written in place: those of the old file, else readable by all.
+        // The rights of a file written in place: those of the old file; else, as every
+        // file the program makes (names, SNILS, incomes), its owner's and group's only.
         const QFileInfo old(p->path);
         p->file.setPermissions(old.exists() ? old.permissions()
                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                                                  | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
     }
     // 2: the old files of those names kept aside, then the new ones take the names.
     for (const auto &p : m_parts) {

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void ListSubfolders(const QString &folder, QStringList &list, int parentIndex)
@@ -62,10 +63,9 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
     errno = 0;
     if (!out.open(QIODevice::WriteOnly))
         return writeFailed(errno);
-    // The copy keeps the source's rights (a program stays runnable), writable by its
-    // owner, from its first byte on: a database readable by its owner and group only
-    // is never open to everyone while its copy is written.
-    const QFile::Permissions rights = QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner;
+    // The copy's rights from its first byte on: a database readable by its owner and
+    // group only is never open to everyone while its copy is written.
+    const QFile::Permissions rights = CopyRights(QFile::permissions(source));
     out.setPermissions(rights);
     QByteArray chunk;
     for (;;) {
@@ -89,6 +89,18 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
         return writeFailed(errno);
     QFile::setPermissions(destination, rights);
     return true;
+}
+
+QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights)
+{
+    // Qt's "user" rights are this account's own view of the file: not set on a copy.
+    rights &= ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    return (rights | QFile::WriteOwner | QFile::ReadOwner) & ~(QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+void KeepNewFilesFromOtherAccounts()
+{
+    ::umask(S_IRWXO);
 }
 
 namespace {

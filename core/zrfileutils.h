@@ -2,6 +2,7 @@
 // File and folder helpers of the service windows (backups, archive copies). Paths use
 // "/"; a folder argument may end in "/" or not unless said otherwise.
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,13 @@ bool ForceFolder(QString &path);
 // Copies the file, replacing an existing destination. The bytes go into a temporary
 // file beside the destination, which takes the destination's name only when
 // complete, so a failed copy never leaves a half-written destination nor destroys
-// the old one. The copy is writable by its owner. On failure `why`, when given,
+// the old one. The copy has the source's rights for its owner and group (a program
+// stays runnable, 0600 stays 0600), writable by its owner, and none for other
+// accounts, whatever the source gave them. On failure `why`, when given,
 // gets the system's reason in the user's words (FileReadCause, FileWriteCause).
 bool CopyFileTo(const QString &source, const QString &destination, QString *why = nullptr);
+// The rights CopyFileTo gives a copy of a file with `rights`.
+QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights);
 // Copies every file of `source` and of all its sub-folders below `destination`
 // (created). False for an empty destination or when any file could not be copied;
 // with showErrors one message "Ошибка при копировании файла" per such file. A source
@@ -47,3 +52,9 @@ QString FileWriteCause(const QString &path, int err);
 // Why a file could not be read, in the user's words: no such file, a folder on its
 // way this account may not open, no right to read. `err` as above.
 QString FileReadCause(const QString &path, int err);
+
+// What the program and the installer write holds names, SNILS, passports and incomes,
+// and in server mode the settings file holds the server's password: every file and
+// folder they create is for its owner and group only (the process's file creation
+// mask 007). Called first in each main, before anything is written.
+void KeepNewFilesFromOtherAccounts();

@@ -437,6 +437,11 @@ bool TInstaller::InstallProgram()
         return abandon(!problem.isEmpty() ? problem : DbErrorMessage(e, dbFile));
     }
     const bool hadFolder = target.isDir();
+    // Installed by root into a folder of another account (or into a new folder in one
+    // of theirs), the program and its database are that account's and group's: the
+    // administrator installs for them. Everything else stays the installing account's.
+    if (::geteuid() == 0)
+        GiveTreeLike(stage, hadFolder ? TargetDir : parent, false);
     if (hadFolder)
         QDir().rmdir(TargetDir);
     QString error;
@@ -524,6 +529,10 @@ bool TInstaller::UpdateProgram()
             return false;
         }
     }
+    // The archive copy and the new files are the program's owner's and group's, as its
+    // database is, whoever runs the update (root for another account).
+    const QString owner = local ? dbFile : TargetDir;
+    const bool hadArchiveDir = QFileInfo(ProgIni.ArchivePath()).isDir();
     if (!QDir().mkpath(archive)) {
         fail(QStringLiteral("Невозможно создать каталог ") + archive);
         return false;
@@ -585,6 +594,7 @@ bool TInstaller::UpdateProgram()
             return rollback(error.isEmpty() ? archive + QLatin1Char('/') + iniName : error);
     }
     CopyTree(ExeDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
+    GiveTreeLike(hadArchiveDir ? archive : ProgIni.ArchivePath(), owner, false);
     line(QStringLiteral(" · Готово"));
     line(QString());
     line(QStringLiteral(" · Обновление программы ..."));
@@ -645,9 +655,11 @@ bool TInstaller::UpdateProgram()
         return rollback(QStringLiteral("База данных изменена во время обновления"));
     for (const QString &item : items) {
         const QString live = TargetDir + QLatin1Char('/') + item;
+        const bool had = QFileInfo::exists(live) || QFileInfo(live).isSymLink();
+        // What it replaces keeps the owner, group and rights the administrator gave it.
+        GiveTreeLike(stage + QLatin1Char('/') + item, had ? live : owner, had);
         QString error;
-        if ((QFileInfo::exists(live) || QFileInfo(live).isSymLink())
-            && !Rename(live, old + QLatin1Char('/') + item, &error))
+        if (had && !Rename(live, old + QLatin1Char('/') + item, &error))
             return rollback(error);
         switched << item;
         if (!Rename(stage + QLatin1Char('/') + item, live, &error))

@@ -7,6 +7,7 @@
 #include "setup/zrdlgform.h"
 
 #include "core/qttranslations.h"
+#include "core/zrfileutils.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,6 +49,8 @@ static int runCli(const QString &target, bool yes)
 
 int main(int argc, char **argv)
 {
+    // What it lays out is for the owner and group of the program only.
+    KeepNewFilesFromOtherAccounts();
     QString target;
     bool cli = false, yes = false;
     for (int i = 1; i < argc; ++i) {

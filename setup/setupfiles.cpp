@@ -201,6 +201,27 @@ bool KeepOwnership(const QString &from, const QString &to)
         && (now.st_mode & 07777) == (was.st_mode & 07777);
 }
 
+void GiveTreeLike(const QString &path, const QString &like, bool withRights)
+{
+    struct stat was {};
+    if (::lstat(QFile::encodeName(like).constData(), &was) != 0)
+        return;
+    const auto give = [&was](const QString &entry) {
+        const QByteArray name = QFile::encodeName(entry);
+        if (::lchown(name.constData(), was.st_uid, was.st_gid) != 0)
+            (void)::lchown(name.constData(), uid_t(-1), was.st_gid);
+    };
+    give(path);
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);   // does not descend into links
+        while (it.hasNext())
+            give(it.next());
+    }
+    if (withRights && !S_ISLNK(was.st_mode))
+        (void)::chmod(QFile::encodeName(path).constData(), was.st_mode & 07777);
+}
+
 bool Rename(const QString &from, const QString &to, QString *error)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)

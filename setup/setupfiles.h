@@ -29,6 +29,11 @@ bool CopyLargeFile(const QString &source, const QString &destination, bool durab
 // Gives `to` the owner, group and rights of `from` (a file that will take its
 // place); false when they could not all be kept.
 bool KeepOwnership(const QString &from, const QString &to);
+// Gives `path` and everything below it (links themselves, never followed) the owner
+// and group that `like` has, and `path` itself the rights of `like` when `withRights`.
+// Only root may give a file away; anyone may pass it to a group of theirs: what the
+// account may not do is left as it is.
+void GiveTreeLike(const QString &path, const QString &like, bool withRights);
 // Renames (replacing a file at `to`); the text of the failure in `error`.
 bool Rename(const QString &from, const QString &to, QString *error = nullptr);
 // Removes a file, a link or a whole folder (links not followed); true when it is gone.

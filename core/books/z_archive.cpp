@@ -243,8 +243,16 @@ bool Tz_Archive_bk::MakeCopy(const QString &target)
 
     // The copy's own settings: everything inside its own folder.
     {
-        QFile::remove(target + QLatin1Char('/') + key + QStringLiteral(".ini"));
-        TZRIniFile ini(target + QLatin1Char('/') + key + QStringLiteral(".ini"));
+        const QString iniPath = target + QLatin1Char('/') + key + QStringLiteral(".ini");
+        QFile::remove(iniPath);
+        {
+            // They carry the database's password as the program's own settings do: the
+            // file has their rights (0600 stays 0600) before a line is written into it.
+            QFile made(iniPath);
+            if (made.open(QIODevice::WriteOnly))
+                made.setPermissions(CopyRights(QFile::permissions(zr_dm->SettingsFilePath())));
+        }
+        TZRIniFile ini(iniPath);
         ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), zr_dm->DbMode);
         ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), zr_dm->DbServer);
         ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), zr_dm->DbPort);

@@ -114,7 +114,11 @@ private slots:
             QCOMPARE(entries(dir.path()), names);
             for (const QString &n : names)
                 QCOMPARE(readAll(dir.filePath(n)), "new " + n.toUtf8());
-            QCOMPARE(QFile::permissions(dir.filePath(names[2])) & QFileDevice::ReadOther, QFileDevice::ReadOther);
+            // A new file is its owner's and group's only (an old one keeps its rights).
+            QCOMPARE(QFile::permissions(dir.filePath(names[2]))
+                         & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                            | QFileDevice::WriteOther),
+                     QFileDevice::ReadGroup | QFileDevice::WriteGroup);
         } else {
             // No new file under any name, the old ones as they were, no temporaries.
             QCOMPARE(entries(dir.path()), QStringList({names[0], names[1]}));

@@ -1331,6 +1331,22 @@ void TstService::archiveCopy()
     QDir().mkpath(zr_dm->ArchiveDir());
     const QString target = zr_dm->ArchiveDir() + "/copy1";
     DeleteFolder(target);
+    // Settings that may hold a server's password, kept from every other account: so
+    // are the copy's; a template every account could read is not in the copy.
+    const QString settings = zr_dm->SettingsFilePath();
+    const bool hadSettings = QFile::exists(settings);
+    const QFile::Permissions settingsRights = QFile::permissions(settings);
+    if (!hadSettings)
+        writeFile(settings, "[db]\r\nmode=fbembed\r\n");
+    QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(ProgramFile("reports/sub/deep.xml"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto restoreSettings = qScopeGuard([&] {
+        if (hadSettings)
+            QFile::setPermissions(settings, settingsRights);
+        else
+            QFile::remove(settings);
+    });
 
     Tz_Archive_bk bk;
     bk.show();
@@ -1347,6 +1363,12 @@ void TstService::archiveCopy()
     QCOMPARE(QFileInfo(target + "/data/vertan.fdb").permissions(), QFileInfo(dbFile()).permissions());
     QVERIFY(QFileInfo(target + "/vertan").isExecutable());
     QCOMPARE(readAll(target + "/reports/sub/deep.xml"), QByteArray("deep"));
+    // The rights on the file (Qt's "user" ones are this account's view of them).
+    const auto rights = [](const QString &file) {
+        return QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    QCOMPARE(rights(target + "/reports/sub/deep.xml"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(rights(target + "/vertan.ini"), QFile::ReadOwner | QFile::WriteOwner);
     for (const char *sub : {"archive", "backup", "buffer", "e-otch"})
         QVERIFY(QFileInfo(target + "/" + sub).isDir());
     // The backups moved into the copy.

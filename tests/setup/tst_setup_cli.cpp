@@ -201,7 +201,7 @@ void TestSetupCli::distVersionAndFirstStart()
     // The stamp comes from a thread of the started program, after it connected: a slow
     // build (sanitized, on a loaded machine) is given longer runs. What the program
     // said is shown when no run stamped it.
-    QString said;
+    QString said, umask;
     bool stamped = false;
     for (int ms : {5000, 20000, 60000}) {
         QProcess program;
@@ -213,6 +213,9 @@ void TestSetupCli::distVersionAndFirstStart()
         // A program that ends by itself (it failed) is not run again.
         const bool endedItself = program.waitForFinished(ms);
         if (!endedItself) {
+            // What the program creates is for its owner and group only, from its start.
+            const QString status = QString::fromLatin1(readFile(QStringLiteral("/proc/%1/status").arg(program.processId())));
+            umask = status.section(QStringLiteral("\nUmask:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
             program.terminate();
             QVERIFY(program.waitForFinished(15000));
         }
@@ -222,6 +225,13 @@ void TestSetupCli::distVersionAndFirstStart()
             break;
     }
     QVERIFY2(stamped, qPrintable(said));
+    QCOMPARE(umask, QStringLiteral("0007"));
+    // Nothing setup laid out nor the program wrote is open to another account.
+    bool tried = false;
+    const QStringList open = testkit::openToAnotherAccount(folder, &tried);
+    if (!tried)
+        QSKIP("another account is tried only by root, through setpriv");
+    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
 }
 
 namespace {

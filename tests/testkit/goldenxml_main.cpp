@@ -1,13 +1,20 @@
 // test_xml_golden: the golden-file-and-schema rows of every XML writer (the rows
-// come from the sources handed to vertan_golden_xml() in the test folders).
+// come from the sources handed to vertan_golden_xml() in the test folders), and with
+// the argument tst_kept_files the test of tst_kept_files.cpp.
 #include "testkit/goldenxml.h"
 
 #include <QApplication>
 #include <QTest>
 
+int keptFilesMain(int argc, char **argv);   // tst_kept_files.cpp
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // `test_xml_golden tst_kept_files [Qt Test options]`: the rights of what the
+    // program keeps, over every family's writer.
+    if (argc > 1 && qstrcmp(argv[1], "tst_kept_files") == 0)
+        return keptFilesMain(argc - 1, argv + 1);
     testkit::GoldenXmlTest test;
     return QTest::qExec(&test, argc, argv);
 }

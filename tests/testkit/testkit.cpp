@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
@@ -262,6 +265,74 @@ int NothingOpens::openerRuns() const
 {
     QFile f(m_folder + QStringLiteral("/xdg-open.runs"));
     return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+}
+
+}
+
+namespace testkit {
+
+QStringList openToAnotherAccount(const QString &folder, bool *tried)
+{
+    *tried = false;
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return {};
+    // A file every account may read, in a folder of its own: the control.
+    QTemporaryDir open;
+    const QString control = open.filePath(QStringLiteral("open.txt"));
+    {
+        QFile f(control);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write("open");
+    }
+    ::chmod(QFile::encodeName(control).constData(), 0644);
+    QStringList args{QStringLiteral("f:") + control};
+    QStringList folders{open.path(), folder};
+    args << QStringLiteral("d:") + folder;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);   // links are not followed
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        if (fi.isSymLink())
+            continue;
+        if (fi.isDir())
+            folders << fi.filePath();
+        args << (fi.isDir() ? QStringLiteral("d:") : QStringLiteral("f:")) + fi.filePath();
+    }
+    for (const QString &top : {open.path(), folder})
+        for (QDir up = QFileInfo(top).dir(); ; up.cdUp()) {
+            folders << up.absolutePath();
+            if (up.isRoot())
+                break;
+        }
+    folders.removeDuplicates();
+    QList<QPair<QByteArray, mode_t>> kept;
+    for (const QString &f : folders) {
+        const QByteArray name = QFile::encodeName(f);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & S_IXOTH))
+            continue;
+        kept.append({name, mode_t(st.st_mode & 07777)});
+        ::chmod(name.constData(), (st.st_mode & 07777) | S_IXOTH);
+    }
+    QProcess p;
+    p.start(QStringLiteral("setpriv"),
+            QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                        QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("for a; do p=${a#?:}; case $a in "
+                                       "d:*) ls -a -- \"$p\" >/dev/null 2>&1 && echo \"$p\";; "
+                                       "*) cat -- \"$p\" >/dev/null 2>&1 && echo \"$p\";; esac; done"),
+                        QStringLiteral("sh")}
+                + args);
+    const bool ran = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+    for (auto k = kept.crbegin(); k != kept.crend(); ++k)
+        ::chmod(k->first.constData(), k->second);
+    QStringList read = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!ran || !read.removeOne(control))
+        QTest::qFail("the other account read not even a file open to every account: the check cannot see", __FILE__,
+                     __LINE__);
+    *tried = true;
+    return read;
 }
 
 }

@@ -95,3 +95,18 @@ private:
 };
 
 }
+
+namespace testkit {
+
+// What another account may read of a tree, tried as that account: `nobody` (uid and
+// gid 65534, no other group, through setpriv) runs `cat` on every file and `ls` on
+// every folder below `folder` (and on `folder`), while every folder on the way, from
+// "/" down, may be passed (x for others added for the call and taken back), so that
+// each entry answers by its own rights, not only by a closed folder above it. Returns
+// the paths that account read or listed; `tried` is false (and nothing is tried)
+// where the test does not run as root or setpriv is missing. A file of the kit's own,
+// open to every account, is tried along: the call fails the test when that one is
+// not read, as the check then proves nothing.
+QStringList openToAnotherAccount(const QString &folder, bool *tried);
+
+}
