@@ -31,7 +31,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -347,7 +346,7 @@ void TA10ADV62A_bk::BookSave()
             PlayTone(400, 200, 20);
             ShowInfo(QString(), QStringLiteral("= Повтор ="), QStringLiteral("Период"), this);
         } else {
-            QMessageBox::warning(this, QString(), DbErrorMessage(e));
+            ShowDbErrorMessage(e);   // the core's words and buttons, the loss said once
         }
     }
 }
