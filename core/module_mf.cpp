@@ -225,28 +225,17 @@ bool TModule_mf::RegisterReady()
         return false;
     if (!zr_dm)
         return true;
-    const bool lost = zr_dm->db.connectionLost();
-    if (!lost && q->isActive())
-        return true;
+    // The command guard takes a lost session up again before a key or a click runs
+    // a command; a double click on the grid comes here first.
     const bool wasOpen = q->isActive();
-    if (lost) {
-        const QString why = zr_dm->Reconnect();
-        if (!why.isEmpty()) {
-            ShowError((zr_dm->DbMode == QLatin1String("fbclient")
-                           ? QStringLiteral("Соединение с сервером Firebird не восстановлено: ")
-                           : QStringLiteral("Соединение с базой данных не восстановлено: "))
-                      + why);
-            return false;
-        }
-    }
+    if (!zr_dm->ReconnectIfLost())
+        return false;
+    if (q->isActive())
+        return true;
     try {
-        if (wasOpen) {
-            RefreshRegister();
-        } else {
-            q->open();
-            q->last();
-            SelectCurrentRow();
-        }
+        q->open();
+        q->last();
+        SelectCurrentRow();
     } catch (const std::exception &e) {
         zr_dm->aeMainException(this, e);
         return false;

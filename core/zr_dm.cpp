@@ -326,8 +326,30 @@ QString Tzr_dm::Reconnect()
         why = DbErrorText(e).trimmed();
     }
     Connected = why.isEmpty();
+    // The lists a lost session left unread stand read again, as the windows showed
+    // them, before any command goes on over them.
+    if (Connected)
+        ::DataSet::reopenUnreadByLoss(db);
     emit ConnectionChanged();
     return why;
+}
+
+bool Tzr_dm::ReconnectIfLost()
+{
+    if (!db.connectionLost())
+        return true;
+    const QString why = Reconnect();
+    if (why.isEmpty())
+        return true;
+    ShowError(NotRestoredText(why));
+    return false;
+}
+
+QString Tzr_dm::NotRestoredText(const QString &why) const
+{
+    return (DbMode == QLatin1String("fbclient") ? QStringLiteral("Соединение с сервером Firebird не восстановлено: ")
+                                                : QStringLiteral("Соединение с базой данных не восстановлено: "))
+           + why;
 }
 
 QString Tzr_dm::DbNotFoundText(const QString &path)
@@ -495,8 +517,11 @@ bool Tzr_dm::IsConnectionLost(const std::exception &e) const
         return true;
     // A list the lost connection left unread refuses the next command: the loss is
     // the cause the user is told.
-    return (db.connectionLost() || !Connected) && !dbe->isServerError()
-        && dbe->text() == ::DataSet::notOpenText();
+    if (dbe->isServerError())
+        return false;
+    // So does a call made while the lost session could not be taken up again.
+    return (dbe->text() == ::DataSet::notOpenText() && (db.connectionLost() || !Connected))
+        || (dbe->text() == Database::notAttachedText() && db.connectionLost());
 }
 
 QString Tzr_dm::ErrorMessage(const std::exception &e) const

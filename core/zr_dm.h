@@ -95,6 +95,13 @@ public:
     // connected before, and ConnectionChanged tells the main window. Returns why the
     // program is not connected (the translated error or the refusal), empty when it is.
     QString Reconnect();
+    // Before a command of any window: a session found lost is taken up again
+    // (Reconnect, which also reads again the lists the loss left unread). False when
+    // it could not be, the reason said ("... не восстановлено: ..."): the command does
+    // not run. True at once when no loss stands.
+    bool ReconnectIfLost();
+    // What the user reads when a lost connection could not be taken up again.
+    QString NotRestoredText(const QString &why) const;
     bool IsLocalServer() const;
     // The name the database is attached under: the file path (embedded) or
     // "server/port:path" (Firebird server).

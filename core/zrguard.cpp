@@ -1,5 +1,9 @@
 #include "core/zrguard.h"
 
+#include "core/custom_fm.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "core/zr_fm.h"
 #include "core/zrcontrols.h"
 
 #include <QAction>
@@ -21,6 +25,7 @@
 namespace {
 
 const char *const kDiscards = "zrDiscards";
+const char *const kOwnConnection = "zrOwnConnection";
 
 // `f` on the text, number or date editor `w` is; `otherwise` for another widget.
 template <class F>
@@ -196,7 +201,8 @@ public:
             return false;
         switch (e->type()) {
         case QEvent::Shortcut:
-            return (qobject_cast<QAction *>(o) || qobject_cast<QShortcut *>(o)) && !discards(o) && stops(o);
+            return (qobject_cast<QAction *>(o) || qobject_cast<QShortcut *>(o)) && !discards(o)
+                   && (notConnected(o) || stops(o));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             // Met where the window receives it, before the click moves the keyboard
@@ -236,15 +242,15 @@ public:
         case QEvent::MouseButtonRelease:
             if (auto *menu = qobject_cast<QMenu *>(o))
                 return !editorsOwnMenu(menu) && runsItem(menu->actionAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
-                       && stops(menu);
+                       && (notConnected(menu) || stops(menu));
             return false;
         case QEvent::KeyPress: {
             const auto *k = static_cast<QKeyEvent *>(e);
             if (auto *menu = qobject_cast<QMenu *>(o))
-                return !editorsOwnMenu(menu) && runsItem(menuItemForKey(menu, k)) && stops(menu);
+                return !editorsOwnMenu(menu) && runsItem(menuItemForKey(menu, k)) && (notConnected(menu) || stops(menu));
             if (isCommandButton(o))
                 return QList<int>{Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter}.contains(k->key())
-                       && !discards(o) && stops(o);
+                       && !discards(o) && (notConnected(o) || stops(o));
             if (QComboBox *box = listBoxOf(o))
                 return listKey(k) && stops(box);
             return pageKey(o, k) && stops(o);
@@ -271,7 +277,7 @@ private:
             const int tab = bar->tabAt(at);
             return tab >= 0 && tab != bar->currentIndex() && bar->isEnabled() && stops(bar);
         }
-        return !discards(w) && stops(w);
+        return !discards(w) && (notConnected(w) || stops(w));
     }
 
     static bool runsItem(QAction *a)
@@ -294,6 +300,34 @@ private:
         const bool ok = ZRCheckEditors(window);
         m_busy = false;
         return !ok;
+    }
+
+    // True when the command must not run: the session was found lost and could not
+    // be taken up again (said). A window of the program takes it up before each of its
+    // commands, so that a command acts once the server is back; the message boxes and
+    // the windows that manage the connection themselves (settings, backups, archives)
+    // are left alone.
+    bool notConnected(QObject *o)
+    {
+        if (!zr_dm || !zr_dm->db.connectionLost())
+            return false;
+        QWidget *window = commandWindow(o);
+        if (!window || !(qobject_cast<Tzr_fm *>(window) || qobject_cast<TCustom_fm *>(window)))
+            return false;
+        for (QWidget *w = window; w; w = w->parentWidget())
+            if (w->property(kOwnConnection).toBool())
+                return false;
+        m_busy = true;
+        const QString why = zr_dm->Reconnect();
+        if (!why.isEmpty()) {
+            // The menus close first, so that the message takes the keyboard.
+            for (int i = 0; i < 16; ++i)
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
+            ShowError(zr_dm->NotRestoredText(why));
+        }
+        m_busy = false;
+        return !why.isEmpty();
     }
 
     bool m_busy = false;
@@ -342,6 +376,12 @@ void ZRInstallCommandGuard()
     installed = new CommandGuard(qApp);
     qApp->installEventFilter(installed);
     QObject::connect(qApp, &QApplication::focusChanged, installed, &CommandGuard::focusMoved);
+}
+
+void ZRMarkOwnConnection(QWidget *window)
+{
+    if (window)
+        window->setProperty(kOwnConnection, true);
 }
 
 void ZRMarkDiscarding(QObject *actionOrButton)

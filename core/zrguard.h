@@ -35,6 +35,12 @@ bool ZRCheckEditors(QWidget *window);
 // Installs the guard for the program (once; later calls do nothing).
 void ZRInstallCommandGuard();
 
+// Before a command of a window of the program (not a message box), a session found
+// lost is taken up again; when it cannot be, the reason is said and the command does
+// not run. A window that manages the connection itself (the settings, the backups and
+// the archives, and the windows over them) is marked so and left alone.
+void ZRMarkOwnConnection(QWidget *window);
+
 // Marks an action or a button as one that throws away what was typed (a cancel): the
 // guard lets it through unchecked. An action whose shortcut is Esc is one already.
 void ZRMarkDiscarding(QObject *actionOrButton);

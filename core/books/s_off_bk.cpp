@@ -4,6 +4,7 @@
 #include "core/cardtable.h"
 #include "core/dm.h"
 #include "core/main_fm.h"
+#include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "platform/db/dataset.h"
@@ -135,8 +136,12 @@ void OpenOrganisationCard()
     TS_OFF_bk *bk = nullptr;
     ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr);
     if (Main_fm && dm) {
-        const QVariant org = dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty() ? dm->qS_OFF.value(QStringLiteral("ORG"))
-                                                                            : QVariant();
+        // A connection lost meanwhile leaves the title without the organisation, as
+        // the menus are without the families.
+        const bool connected = zr_dm && zr_dm->Connected;
+        const QVariant org = connected && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()
+                                 ? dm->qS_OFF.value(QStringLiteral("ORG"))
+                                 : QVariant();
         Main_fm->SetTitle(org.isNull() ? QString() : org.toString());
     }
 }

@@ -11,6 +11,7 @@
 #include "core/zrfileutils.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zrguard.h"
 #include "platform/common/childprocess.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ QString programFileName()
 Tz_Archive_fm::Tz_Archive_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("z_Archive_fm"));
+    ZRMarkOwnConnection(this);   // takes the connection up itself
     setWindowTitle(QStringLiteral("  Архивные копии программы"));
     resize(360, 400);
     auto *layout = new QVBoxLayout(this);
@@ -167,6 +169,7 @@ void Tz_Archive_fm::DeleteCopy()
 Tz_Archive_bk::Tz_Archive_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("z_Archive_bk"));
+    ZRMarkOwnConnection(this);   // takes the connection up itself
     resize(320, 130);
     lText = new QLabel(QStringLiteral("Создать архивную копию программы"), pBlank);
     lText->setGeometry(6, 6, 290, 16);

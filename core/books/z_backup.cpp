@@ -8,6 +8,7 @@
 #include "core/zrfileutils.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zrguard.h"
 
 #include <QAction>
 #include <QDir>
@@ -55,6 +56,7 @@ QAction *ZListAction(QWidget *owner, const QString &caption, const QKeySequence 
 Tz_Backup_fm::Tz_Backup_fm(QWidget *owner) : TCustom_fm(owner)
 {
     setObjectName(QStringLiteral("z_Backup_fm"));
+    ZRMarkOwnConnection(this);   // takes the connection up itself
     setWindowTitle(QStringLiteral("  Резервные копии данных"));
     resize(360, 400);
     auto *layout = new QVBoxLayout(this);
@@ -321,6 +323,7 @@ void Tz_Backup_fm::DeleteBackup()
 Tz_Backup_bk::Tz_Backup_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("z_Backup_bk"));
+    ZRMarkOwnConnection(this);   // takes the connection up itself
     resize(320, 130);
     lText = new QLabel(QStringLiteral("Создать резервную копию данных"), pBlank);
     lText->setGeometry(6, 6, 290, 16);

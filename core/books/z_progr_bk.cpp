@@ -8,6 +8,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrfiledialog.h"
+#include "core/zrguard.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,6 +41,7 @@ TZREditEh *editAt(QWidget *p, const char *name, int x, int y, int w)
 Tz_Progr_bk::Tz_Progr_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("z_Progr_bk"));
+    ZRMarkOwnConnection(this);   // takes the connection up itself
     resize(480, 520);
     QWidget *p = pBlank;
     const int w = 440;
@@ -293,8 +295,18 @@ bool Tz_Progr_bk::WriteSettings()
 
     TZRIniFile ini(eProgDir->text() + QLatin1Char('/') + zr_dm->ProgramKey + QStringLiteral(".ini"));
     ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), Mode());
-    ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), server ? host : QString());
-    ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), server ? port : QString());
+    // A server and port the file already gives (as "host/port" in one key, or the
+    // port left to its default) stay written as they are.
+    const QString fileServer = ini.ReadString(QStringLiteral("db"), QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+    const QStringList fileItems = Tzr_dm::SplitServer(fileServer);
+    const QString fileHost = fileItems.isEmpty() || fileItems[0].isEmpty() ? QStringLiteral("127.0.0.1") : fileItems[0];
+    const bool sameServer = server && ini.ReadString(QStringLiteral("db"), QStringLiteral("mode")) == Mode()
+                            && fileHost == host
+                            && Tzr_dm::ResolvePort(fileServer, ini.ReadString(QStringLiteral("db"), QStringLiteral("port"))) == port;
+    if (!sameServer) {
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), server ? host : QString());
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), server ? port : QString());
+    }
     ini.WriteString(QStringLiteral("db"), QStringLiteral("path"), eDBPath->text());
     ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), eSpravDir->text());
     ini.WriteString(QStringLiteral("backup"), QStringLiteral("dir"), eBackDir->text());

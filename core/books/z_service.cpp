@@ -42,11 +42,17 @@ void RegisterServiceWindows()
     });
     RegisterMenuCommand(MenuTag::Service, ServiceTag::Settings, [] {
         Tz_Progr_bk *bk = nullptr;
-        if (ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr) == Tzr_bk::mrOk && Main_fm) {
-            Main_fm->SetTitle(dm && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()
-                                  ? dm->qS_OFF.fieldByName(QStringLiteral("ORG"))->asString()
-                                  : QString());
-            Main_fm->BuildMainMenu(Main_fm->MainMenu);
+        if (ShowBook(bk, 0, Main_fm ? Main_fm->p1 : nullptr, nullptr) == Tzr_bk::mrOk) {
+            if (Main_fm) {
+                Main_fm->SetTitle(dm && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()
+                                      ? dm->qS_OFF.fieldByName(QStringLiteral("ORG"))->asString()
+                                      : QString());
+                Main_fm->BuildMainMenu(Main_fm->MainMenu);
+            }
+        } else if (zr_dm) {
+            // Closed unsaved over a lost connection: the program connects again with
+            // the settings as they stand (the menus and title follow), or says why not.
+            zr_dm->ReconnectIfLost();
         }
     });
     // "Справка": "О программе".

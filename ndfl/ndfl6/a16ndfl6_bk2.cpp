@@ -359,7 +359,17 @@ void TA16NDFL6_bk2::BookCancel()
         Tzr_bk::BookCancel();
         return;
     }
-    // Esc keeps what was typed: the window saves and closes.
+    // Esc keeps what was typed: the window saves and closes. A connection lost
+    // before is taken up first, so that the save reaches the database. While it
+    // cannot be (the save met the loss and said so, or it stands from before), Esc
+    // asks whether to leave without saving; "Нет" keeps the figures for a save once
+    // the server is back.
+    if (zr_dm && zr_dm->db.connectionLost() && !zr_dm->Reconnect().isEmpty()) {
+        if (AskYesNo(QStringLiteral("Нет соединения с базой данных:"), QStringLiteral("изменения не сохранены."),
+                     QStringLiteral("Выйти без сохранения?"), 1, 0, this))
+            Tzr_bk::BookCancel();
+        return;
+    }
     BookSave();
 }
 

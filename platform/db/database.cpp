@@ -30,7 +30,7 @@ void Transaction::start()
     if (m_tra)
         return;
     if (!m_db.handle())
-        throw DbError(QStringLiteral("Database is not attached"));
+        throw DbError(Database::notAttachedText());
     fbapi::Status st;
     IXpbBuilder *tpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
     st.check();

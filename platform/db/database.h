@@ -60,6 +60,9 @@ public:
     // Removes the attached database file (attachment ends). For failed creations.
     void drop();
     bool isAttached() const { return m_att != nullptr; }
+    // The refusal of a call while no session is attached (a lost one that could not be
+    // taken up again, among others).
+    static QString notAttachedText() { return QStringLiteral("Database is not attached"); }
     QString databaseName() const { return m_name; }
 
     // Whether a call on the attachment found the session gone (DbError::isConnectionLost):

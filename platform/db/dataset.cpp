@@ -306,7 +306,60 @@ DataSet::DataSet(Database &db, QObject *parent) : QObject(parent), m_db(&db) {}
 
 DataSet::DataSet(QObject *parent) : QObject(parent), m_db(nullptr) {}
 
-DataSet::~DataSet() = default;
+namespace {
+// The lists a lost session left unread, in the order they met the loss.
+QList<DataSet *> &unreadByLoss()
+{
+    static QList<DataSet *> lists;
+    return lists;
+}
+}
+
+DataSet::~DataSet()
+{
+    forgetUnreadByLoss();
+}
+
+void DataSet::noteUnreadByLoss(const QString &keys, const QVariantList &values)
+{
+    if (!m_db || !m_db->connectionLost())
+        return;
+    if (!m_unreadByLoss)
+        unreadByLoss().append(this);
+    m_unreadByLoss = true;
+    m_lostKeys = keys;
+    m_lostKeyValues = values;
+}
+
+void DataSet::forgetUnreadByLoss()
+{
+    if (!m_unreadByLoss)
+        return;
+    m_unreadByLoss = false;
+    m_lostKeys.clear();
+    m_lostKeyValues.clear();
+    unreadByLoss().removeOne(this);
+}
+
+void DataSet::reopenUnreadByLoss(Database &db)
+{
+    const QList<DataSet *> lists = unreadByLoss();
+    for (DataSet *ds : lists) {
+        // An earlier list's reading (a master's) may have read or freed this one.
+        if (!unreadByLoss().contains(ds) || ds->m_db != &db)
+            continue;
+        const QString keys = ds->m_lostKeys;
+        const QVariantList values = ds->m_lostKeyValues;
+        ds->forgetUnreadByLoss();
+        try {
+            ds->open();
+            if (!keys.isEmpty())
+                ds->locate(keys, values);
+        } catch (const std::exception &) {
+            // Still unread: the next command that needs it says why.
+        }
+    }
+}
 
 template <typename F> void DataSet::notify(F &&f)
 {
@@ -813,8 +866,10 @@ void DataSet::open()
             checkTable();
     } catch (...) {
         releaseRows();
+        noteUnreadByLoss();
         throw;
     }
+    forgetUnreadByLoss();
     m_cur = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -832,6 +887,7 @@ void DataSet::open()
 
 void DataSet::close()
 {
+    forgetUnreadByLoss();          // closed on purpose: nothing to read again
     if (!isActive())
         return;
     if (beforeClose)
@@ -869,6 +925,8 @@ void DataSet::reopen()
         if (!keyVals.isEmpty())
             locate(keys.join(QLatin1Char(';')), keyVals);
     } catch (...) {
+        if (m_unreadByLoss && !keyVals.isEmpty())
+            noteUnreadByLoss(keys.join(QLatin1Char(';')), keyVals);
         enableControls();
         throw;
     }

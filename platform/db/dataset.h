@@ -189,6 +189,13 @@ public:
     void open();
     void close();
     void reopen();                        // keeps the current row by key when possible
+    // Whether a lost session left the list unread: its open (or reopen) failed with
+    // the session gone, and nothing closed it since.
+    bool isUnreadByLoss() const { return m_unreadByLoss; }
+    // Once the session of `db` is taken up again: every list of it that the loss left
+    // unread is read again, on the row it stood on when the key allows. A list that
+    // still cannot be read stays closed (and unread by loss when the loss is why).
+    static void reopenUnreadByLoss(Database &db);
     bool isActive() const { return m_state != Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == Edit || m_state == Insert; }
@@ -328,6 +335,11 @@ private:
     QVariantMap masterParams() const;
 
     Database *m_db;
+    bool m_unreadByLoss = false;
+    QString m_lostKeys;                     // the row it stood on, for reading it again
+    QVariantList m_lostKeyValues;
+    void noteUnreadByLoss(const QString &keys = {}, const QVariantList &values = {});
+    void forgetUnreadByLoss();
     QString m_selectSql, m_refreshSql, m_insertSql, m_updateSql, m_deleteSql;
     QString m_derivedSql;
     QStringList m_derivedFrom;              // the fields its parameters name

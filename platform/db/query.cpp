@@ -258,7 +258,7 @@ void Query::ensurePrepared(Transaction &tra)
     if (m_stmt)
         return;
     if (!m_db.handle())
-        throw DbError(QStringLiteral("Database is not attached"));
+        throw DbError(Database::notAttachedText());
     fbapi::Status st;
     const QByteArray text = m_parsed.sql.toUtf8();
     IStatement *stmt = m_db.handle()->prepare(&st, tra.handle(), 0, text.constData(), 3,

@@ -843,6 +843,87 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    void savedOverALostConnection_data()
+    {
+        QTest::addColumn<Factory>("make");
+        for (const NamedCard &c : everyCard())
+            QTest::newRow(qPrintable(c.name)) << c.make;
+    }
+
+    // A card saved while the program's connection is gone (its attachment ended from
+    // another one) says the loss once and stays, the figure typed into its row kept;
+    // the next Ctrl+Enter connects again and saves that figure. Over every card with a
+    // figure of its row to type.
+    void savedOverALostConnection()
+    {
+        QFETCH(Factory, make);
+        zr_dm->DbMode = QStringLiteral("fbembed");      // the settings name the database the tests use
+        zr_dm->DbPath = db().databaseName();
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        auto *bk = qobject_cast<Tzr_bk *>(s.card.get());
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        TZRNumberEditEh *e = nullptr;
+        for (QWidget *w : bk && bk->DataSet && bk->aSave && bk->aSave->isEnabled() ? bk->InputEditors() : QList<QWidget *>())
+            if (auto *n = qobject_cast<TZRNumberEditEh *>(w); !e && n && n->DataLink()->field()
+                && !n->DataLink()->field()->isCalculated() && &n->DataLink()->field()->dataSet() == bk->DataSet)
+                e = n;
+        if (!e) {
+            s.card.reset();
+            if (s.cleanup)
+                s.cleanup();
+            QSKIP("no figure of the card's row to type");
+        }
+        const Field *f = e->DataLink()->field();
+        const int figure = f->asDecimal() == Decimal::fromInt(1) ? 2 : 1;
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        e->selectAll();
+        testkit::typeText(e, QString::number(figure));
+        {
+            const QVariant own = db().selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
+            Database other;
+            other.attach(db().databaseName());
+            other.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", {{"ID", own}});
+        }
+        testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
+        QStringList said;
+        for (const auto &m : answers.Seen)
+            said << (m.Text1 + QLatin1Char(' ') + m.Text2).simplified();
+        const bool kept = s.card->isVisible() && bk->DataSet->isEditing() && f->asDecimal() == Decimal::fromInt(figure);
+        testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
+        const bool saved = !s.card->isVisible() && bk->result() == Tzr_bk::mrOk && !bk->DataSet->isEditing();
+        const qsizetype told = answers.Seen.size();
+        // What the database holds now, by the row's key.
+        QVariant stored;
+        const TableColumns &t = bk->DataSet->table();
+        if (saved && !t.table.isEmpty() && !t.keys.isEmpty()) {
+            QStringList where;
+            QVariantMap keys;
+            for (const QString &k : t.keys) {
+                where << QStringLiteral("%1 = :%1").arg(k);
+                keys.insert(k, bk->DataSet->value(k));
+            }
+            stored = db().selectValue(QStringLiteral("select %1 from %2 where %3")
+                                          .arg(f->name(), t.table, where.join(QStringLiteral(" and "))),
+                                      keys);
+        }
+        const bool connected = zr_dm->Connected;
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(QStringLiteral("потеряно")), qPrintable(said[0]));
+        QVERIFY(kept);
+        QVERIFY(saved);
+        QCOMPARE(told, 1);
+        QVERIFY(connected);
+        if (!t.table.isEmpty() && !t.keys.isEmpty())
+            QCOMPARE(stored.canConvert<Decimal>() ? stored.value<Decimal>() : Decimal::fromInt(stored.toInt()),
+                     Decimal::fromInt(figure));
+    }
+
     void newRecordShowsItsRates_data()
     {
         QTest::addColumn<int>("nmp");

@@ -344,10 +344,13 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
     return faults;
 }
 
-QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers)
+QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
+                                  const std::function<void()> &beforeEach)
 {
     QList<CommandRun> runs;
     for (const Command &c : commandsOf(window, from)) {
+        if (beforeEach)
+            beforeEach();
         runs << runClosing(window, c, answers);
         if (!window->isVisible())
             break;

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 class Tzr_dlgAnswers;
@@ -45,7 +46,9 @@ struct CommandRun {
     QStringList asked;
     QStringList opened;
 };
-QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers);
+// `beforeEach`, when given, runs before each command (it may take the connection away).
+QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
+                                  const std::function<void()> &beforeEach = {});
 
 // The same, the keyboard first given to the number editor `name` of `window` and
 // `typed` put over its text; a fault when the window has no such editor.

@@ -1,9 +1,10 @@
 // The Firebird server stopped under the running program, in every family: every command
 // of the register and of the report window it opened (keys, menu items, buttons, read
 // from the windows) says in Russian that the connection is lost or could not be taken
-// up again, once at most, and writes nothing; with the server back, the next command
-// connects again and the register is read again. Started by run-server-test.sh
-// (server address, a folder of the server's, the SYSDBA password, the init script).
+// up again, once, and writes nothing; with the server back, every command of the report
+// window connects again and acts, and so does the register's. Started by
+// run-server-test.sh (server address, a folder of the server's, the SYSDBA password,
+// the init script).
 #include "core/appinfo.h"
 #include "core/families.h"
 #include "core/main_fm.h"
@@ -56,30 +57,100 @@ class TestServerLost : public QObject {
         QVERIFY(p.waitForFinished(30000));
         QTRY_COMPARE_WITH_TIMEOUT(listening(), up, 15000);
     }
-    // A command's faults: more than one message, or one that is not the lost or the
-    // not restored connection (a question before a command is no message of it).
-    static QStringList faultsOf(const QString &where, const QList<testkit::CommandRun> &runs)
+    // What a command told the user (a question before a command is no message of it).
+    static QStringList toldBy(const testkit::CommandRun &run)
+    {
+        QStringList told;
+        for (const QString &m : run.said)
+            if (!run.asked.contains(m))
+                told << m;
+        return told;
+    }
+    static bool aboutTheConnection(const QString &m)
+    {
+        return m.startsWith(QStringLiteral("Соединение с сервером Firebird потеряно"))
+               || m.startsWith(QStringLiteral("Соединение с сервером Firebird не восстановлено"));
+    }
+    static QString fault(const QString &where, const testkit::CommandRun &run, const QStringList &told)
+    {
+        QStringList heads;
+        for (const QString &m : told)
+            heads << m.left(60);
+        return QStringLiteral("%1, %2: %3 messages [%4]")
+            .arg(where, run.name)
+            .arg(told.size())
+            .arg(heads.join(QStringLiteral(" | ")));
+    }
+    // A command's faults while the server is away: more than one message, one that is
+    // not the lost or the not restored connection, or none at all once the loss is
+    // known (`lostBefore`): a list's choice or a tab page, which read nothing, aside.
+    static QStringList faultsOf(const QString &where, const QList<testkit::CommandRun> &runs,
+                                const QList<bool> &lostBefore = {})
     {
         QStringList faults;
-        for (const testkit::CommandRun &run : runs) {
-            QStringList told;
-            for (const QString &m : run.said)
-                if (!run.asked.contains(m))
-                    told << m;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            const testkit::CommandRun &run = runs[i];
+            const QStringList told = toldBy(run);
             bool wrong = told.size() > 1;
             for (const QString &m : told)
-                wrong = wrong || !(m.startsWith(QStringLiteral("Соединение с сервером Firebird потеряно"))
-                                   || m.startsWith(QStringLiteral("Соединение с сервером Firebird не восстановлено")));
-            if (wrong) {
-                QStringList heads;
-                for (const QString &m : told)
-                    heads << m.left(60);
-                faults << QStringLiteral("%1, %2: %3 messages [%4]")
-                              .arg(where, run.name)
-                              .arg(told.size())
-                              .arg(heads.join(QStringLiteral(" | ")));
-            }
+                wrong = wrong || !aboutTheConnection(m);
+            const bool readsNothing = run.name.startsWith(QLatin1String("list ")) || run.name.startsWith(QLatin1String("page "));
+            if (told.isEmpty() && lostBefore.value(i) && !readsNothing)
+                wrong = true;
+            if (wrong)
+                faults << fault(where, run, told);
         }
+        return faults;
+    }
+
+    // The program's session ended from the server's side and found so, as a command
+    // met it while the server was away: its next command must take it up again.
+    std::unique_ptr<Database> m_other;
+    void endSession()
+    {
+        Database &db = m_main->zr_dm->db;
+        if (db.connectionLost())
+            return;
+        const QVariant own = db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
+        if (!m_other) {
+            m_other = std::make_unique<Database>();
+            m_other->attach(m_server + QLatin1Char(':') + m_dir + QStringLiteral("/lost.fdb"), QStringLiteral("SYSDBA"),
+                            m_password);
+        }
+        m_other->execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
+        try {
+            db.selectValue(QStringLiteral("select 1 from RDB$DATABASE"));
+        } catch (const std::exception &) {
+        }
+    }
+    // With the server back and the session ended before each command: every command
+    // connects again and acts, saying nothing of the connection.
+    QStringList faultsOnceBack(const QString &where, QWidget *window, Tzr_dlgAnswers &answers)
+    {
+        QList<bool> connectedAfter;
+        bool first = true;
+        const auto runs = testkit::runEveryCommand(window, window->focusWidget() ? window->focusWidget() : window,
+                                                   answers, [&] {
+                                                       if (!first)
+                                                           connectedAfter << m_main->zr_dm->Connected;
+                                                       first = false;
+                                                       endSession();
+                                                   });
+        connectedAfter << m_main->zr_dm->Connected;
+        QStringList faults;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            const QStringList told = toldBy(runs[i]);
+            bool wrong = false;
+            for (const QString &m : told)
+                wrong = wrong || aboutTheConnection(m);
+            const bool readsNothing = runs[i].name.startsWith(QLatin1String("list "))
+                                      || runs[i].name.startsWith(QLatin1String("page "));
+            if (wrong || (!readsNothing && !connectedAfter.value(i)))
+                faults << fault(where + QStringLiteral(" (server back)"), runs[i], told)
+                              + (connectedAfter.value(i) ? QString() : QStringLiteral(", left unconnected"));
+        }
+        if (runs.isEmpty())
+            faults << where + QStringLiteral(": no command found");
         return faults;
     }
 
@@ -129,10 +200,12 @@ void TestServerLost::init()
     testkit::resetSteps();
     if (!listening())
         server(QStringLiteral("start"), true);
+    m_other.reset();       // a session of a server stopped since is gone
 }
 
 void TestServerLost::cleanupTestCase()
 {
+    m_other.reset();
     m_main.reset();
     ClearRegistrations();
 }
@@ -166,10 +239,21 @@ void TestServerLost::everyCommandWithTheServerStopped()
                        [&](QWidget *w) {
                            reportShown = true;
                            server(QStringLiteral("stop"), false);
-                           const auto runs = testkit::runEveryCommand(w, w->focusWidget() ? w->focusWidget() : w, answers);
+                           QList<bool> lostBefore;
+                           const auto runs = testkit::runEveryCommand(
+                               w, w->focusWidget() ? w->focusWidget() : w, answers,
+                               [&] { lostBefore << m_main->zr_dm->db.connectionLost(); });
                            for (const auto &run : runs)
                                tried << run.name;
-                           faults << faultsOf(QStringLiteral("report window"), runs);
+                           faults << faultsOf(QStringLiteral("report window"), runs, lostBefore);
+                           if (!w->isVisible())
+                               return;
+                           // The server back: nothing was written while it was away, and
+                           // every command of the window connects again and acts.
+                           server(QStringLiteral("start"), true);
+                           QVERIFY(m_main->zr_dm->ReconnectIfLost());
+                           QCOMPARE(testkit::programDatabaseState(), before);
+                           faults << faultsOnceBack(QStringLiteral("report window"), w, answers);
                            if (w->isVisible())
                                testkit::key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
                        });
@@ -178,9 +262,23 @@ void TestServerLost::everyCommandWithTheServerStopped()
     QCOMPARE(testkit::failedSteps(), 0);
     QVERIFY(reportShown);
     QVERIFY(module());
-    faults << faultsOf(QStringLiteral("register"), testkit::runEveryCommand(mf, mf->g, answers));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(!tried.isEmpty());
+
+    // The register with the server away.
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected again after the report window");
+    testkit::key(mf->g, Qt::Key_I, Qt::AltModifier);     // what the report window's commands wrote, read
+    const int rowsNow = mf->Register()->recordCount();
+    const QString written = testkit::programDatabaseState();
+    m_other.reset();
+    server(QStringLiteral("stop"), false);
+    QList<bool> lostBefore;
+    faults << faultsOf(QStringLiteral("register"),
+                       testkit::runEveryCommand(mf, mf->g, answers,
+                                                [&] { lostBefore << m_main->zr_dm->db.connectionLost(); }),
+                       lostBefore);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(!answers.Seen.isEmpty());
     QVERIFY2(!m_main->zr_dm->Connected, qPrintable(tried.join(QStringLiteral(", "))));
     QVERIFY(!m_main->TopItem(top)->isEnabled());
@@ -195,8 +293,9 @@ void TestServerLost::everyCommandWithTheServerStopped()
     QVERIFY(m_main->zr_dm->Connected);
     QVERIFY(m_main->TopItem(top)->isEnabled());
     QVERIFY(mf->Register()->isActive());
-    QCOMPARE(mf->Register()->recordCount(), rows);
-    QCOMPARE(testkit::programDatabaseState(), before);
+    QCOMPARE(mf->Register()->recordCount(), rowsNow);
+    QVERIFY(rowsNow >= rows);
+    QCOMPARE(testkit::programDatabaseState(), written);
     m_main->ReleaseChildren();
     testkit::settle();
 }
