@@ -225,13 +225,13 @@ void TestSetupCli::distVersionAndFirstStart()
             break;
     }
     QVERIFY2(stamped, qPrintable(said));
-    QCOMPARE(umask, QStringLiteral("0007"));
     // Nothing setup laid out nor the program wrote is open to another account.
     bool tried = false;
     const QStringList open = testkit::openToAnotherAccount(folder, &tried);
+    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
+    QCOMPARE(umask, QStringLiteral("0007"));
     if (!tried)
         QSKIP("another account is tried only by root, through setpriv");
-    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
 }
 
 namespace {
