@@ -12,7 +12,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
-#include <QMessageBox>
 
 namespace {
 
@@ -164,8 +163,5 @@ void TA10NDFL2C_bk::FormShow()
 
 void TA10NDFL2C_bk::BookSave()
 {
-    saveLine(this, eSVCH, [this](const QString &text) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
-        box.exec();
-    });
+    saveLine(this, eSVCH, [](const QString &text) { ShowError(text); });
 }
