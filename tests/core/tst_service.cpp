@@ -185,6 +185,7 @@ private slots:
     void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
     void settingsFailedReconnectLeavesUnconnected();
+    void settingsCancelledReconnectsALostConnection();
     void workDate();
     void settingsOkResetsTheWorkDate_data();
     void settingsOkResetsTheWorkDate();
@@ -657,6 +658,37 @@ void TstService::settingsPassConnectsAnUnconnectedProgram()
     QVERIFY(zr_dm->Connected);
     QVERIFY(m_fm->TopItem(0)->isEnabled());
     QVERIFY(m_fm->DropDownItem(7, 20)->isEnabled());
+    QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
+}
+
+// The program's session ended under it (found by a command): "Программа" closed by Esc
+// connects again with the settings as they stand, the menus and title back.
+void TstService::settingsCancelledReconnectsALostConnection()
+{
+    writeIni();
+    Tzr_dlgAnswers answers;
+    QVERIFY(zr_dm->ConnectDatabase());
+    {
+        const QVariant own = zr_dm->db.selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
+        Database other;
+        other.attach(dbFile());
+        other.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", {{"ID", own}});
+    }
+    QVERIFY_THROWS_EXCEPTION(std::exception, zr_dm->db.selectValue("select 1 from RDB$DATABASE"));
+    QVERIFY(!zr_dm->Connected);
+    QVERIFY(!m_fm->TopItem(0)->isEnabled());
+    bool shown = false;
+    testkit::when<Tz_Progr_bk>([&shown](Tz_Progr_bk *bk) {
+        shown = true;
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    (*FindMenuCommand(MenuTag::Service, ServiceTag::Settings))();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QVERIFY(shown);
+    QCOMPARE(answers.Seen.size(), 0);
+    QVERIFY(zr_dm->Connected);
+    QVERIFY(!zr_dm->db.connectionLost());
+    QVERIFY(m_fm->TopItem(0)->isEnabled());
     QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
 }
 

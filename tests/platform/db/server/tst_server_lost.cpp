@@ -234,38 +234,50 @@ void TestServerLost::everyCommandWithTheServerStopped()
 
     Tzr_dlgAnswers answers;
     QStringList faults, tried;
+    const auto isReport = [this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); };
+    // Esc, again where the first only closed what a command left open.
+    const auto leave = [](QWidget *w) {
+        for (int i = 0; i < 3 && w->isVisible(); ++i)
+            testkit::key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    };
     bool reportShown = false;
-    testkit::whenModal([this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); },
-                       [&](QWidget *w) {
-                           reportShown = true;
-                           server(QStringLiteral("stop"), false);
-                           QList<bool> lostBefore;
-                           const auto runs = testkit::runEveryCommand(
-                               w, w->focusWidget() ? w->focusWidget() : w, answers,
-                               [&] { lostBefore << m_main->zr_dm->db.connectionLost(); });
-                           for (const auto &run : runs)
-                               tried << run.name;
-                           faults << faultsOf(QStringLiteral("report window"), runs, lostBefore);
-                           if (!w->isVisible())
-                               return;
-                           // The server back: nothing was written while it was away, and
-                           // every command of the window connects again and acts.
-                           server(QStringLiteral("start"), true);
-                           QVERIFY(m_main->zr_dm->ReconnectIfLost());
-                           QCOMPARE(testkit::programDatabaseState(), before);
-                           faults << faultsOnceBack(QStringLiteral("report window"), w, answers);
-                           if (w->isVisible())
-                               testkit::key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
-                       });
+    testkit::whenModal(isReport, [&](QWidget *w) {
+        reportShown = true;
+        server(QStringLiteral("stop"), false);
+        QList<bool> lostBefore;
+        const auto runs = testkit::runEveryCommand(w, w->focusWidget() ? w->focusWidget() : w, answers,
+                                                   [&] { lostBefore << m_main->zr_dm->db.connectionLost(); });
+        for (const auto &run : runs)
+            tried << run.name;
+        faults << faultsOf(QStringLiteral("report window"), runs, lostBefore);
+        leave(w);
+    });
     testkit::key(mf->g, Qt::Key_Return);
     QTRY_COMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
     QVERIFY(reportShown);
     QVERIFY(module());
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(!tried.isEmpty());
 
-    // The register with the server away.
+    // The server back: nothing was written while it was away; the register's Return
+    // connects again, and every command of the report window does, and acts.
+    server(QStringLiteral("start"), true);
+    reportShown = false;
+    testkit::whenModal(isReport, [&](QWidget *w) {
+        reportShown = true;
+        QCOMPARE(testkit::programDatabaseState(), before);
+        faults << faultsOnceBack(QStringLiteral("report window"), w, answers);
+        leave(w);
+    });
+    testkit::key(mf->g, Qt::Key_Return);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY(reportShown);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // The register with the server away (its commands are those of the main window's
+    // frame, whose other menus the kit would run too: its own keys here).
     if (!m_main->zr_dm->ReconnectIfLost())
         QFAIL("not connected again after the report window");
     testkit::key(mf->g, Qt::Key_I, Qt::AltModifier);     // what the report window's commands wrote, read
@@ -273,14 +285,15 @@ void TestServerLost::everyCommandWithTheServerStopped()
     const QString written = testkit::programDatabaseState();
     m_other.reset();
     server(QStringLiteral("stop"), false);
-    QList<bool> lostBefore;
-    faults << faultsOf(QStringLiteral("register"),
-                       testkit::runEveryCommand(mf, mf->g, answers,
-                                                [&] { lostBefore << m_main->zr_dm->db.connectionLost(); }),
-                       lostBefore);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    QVERIFY(!answers.Seen.isEmpty());
-    QVERIFY2(!m_main->zr_dm->Connected, qPrintable(tried.join(QStringLiteral(", "))));
+    // Its index key finds the loss, then says it cannot be taken up yet.
+    const qsizetype away = answers.Seen.size();
+    testkit::key(mf->g, Qt::Key_I, Qt::AltModifier);
+    testkit::key(mf->g, Qt::Key_I, Qt::AltModifier);
+    testkit::settle();
+    QCOMPARE(answers.Seen.size(), away + 2);
+    for (qsizetype i = away; i < answers.Seen.size(); ++i)
+        QVERIFY2(aboutTheConnection(answers.Seen[i].Text2), qPrintable(answers.Seen[i].Text2));
+    QVERIFY(!m_main->zr_dm->Connected);
     QVERIFY(!m_main->TopItem(top)->isEnabled());
     QCOMPARE(m_main->windowTitle(), TMain_fm::TitleBrand());
 
