@@ -19,7 +19,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
-#include "platform/taxprint/taxprint.h"
+#include "core/zr_pp.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 
@@ -300,9 +300,7 @@ void TA16NDFL6_bk2::BookPrint()
     ScopeExit removeFile([path] { QFile::remove(path); });
     TA16NDFL6_exp_class(folder, name, TA16NDFL6_exp_class::Load(Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong()))
         .Run();
-    taxprint::TaxDocPrinter printer;
-    printer.SetFormsFolder(ProgramFile(QStringLiteral("forms")));
-    printer.PrintFile(path);
+    Tzr_pp::PrintTaxFile(path, {}, this);
 }
 
 void TA16NDFL6_bk2::ExportExecute()
