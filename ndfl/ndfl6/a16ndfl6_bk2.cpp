@@ -6,6 +6,7 @@
 #include "core/report_rows.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zr_pp.h"
 #include "core/zrcontrols.h"
 #include "core/zrexport.h"
 #include "core/zrforms.h"
@@ -19,7 +20,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
-#include "core/zr_pp.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 
