@@ -11,6 +11,7 @@
 #include "platform/report/exporter.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/render.h"
+#include "platform/taxprint/taxprint.h"
 #include "platform/ui/windowstate.h"
 
 #include <QAction>
@@ -233,6 +234,9 @@ void Tzr_pp::FormShow()
     if (ShowPreview) {
         frxPreview->setVisible(true);
         frxThumbnails->setVisible(true);
+        // The keyboard on the page, not on the first tool button: PageDown, the arrows
+        // and the zoom keys act at once.
+        frxPreview->setFocus();
     }
     if (!CustomReport)
         Prepare();
@@ -494,6 +498,37 @@ void Tzr_pp::aPDFExecute()
 void Tzr_pp::aHTMLExecute()
 {
     // Never offered: the action is disabled and hidden on every showing.
+}
+
+// --- tax forms -----------------------------------------------------------------------
+
+namespace {
+
+// The preview over a tax form prepared by the printing component from its own
+// template: shown as it came, with no template of the reports folder to edit.
+class TTaxForm_pp : public Tzr_pp {
+public:
+    TTaxForm_pp(QWidget *owner, report::Report &form) : Tzr_pp(owner)
+    {
+        CustomReport = true;
+        frxReport.takePages(form);
+    }
+    void SetupReport() override { aDesign->setEnabled(false); }
+};
+
+} // namespace
+
+void Tzr_pp::PrintTaxFile(const QString &xmlFile, const QVariantMap &values, QWidget *owner)
+{
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(ProgramFile(QStringLiteral("forms")));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        printer.SetValue(it.key(), it.value());
+    printer.SetViewer([owner](report::Report &form, const QString &) {
+        TTaxForm_pp pp(owner, form);
+        pp.exec();
+    });
+    printer.PrintFile(xmlFile);
 }
 
 // --- template editor ---------------------------------------------------------------

@@ -106,6 +106,13 @@ public:
     // The folder the exports write into: "<program folder>/temp".
     static QString ExportDir();
 
+    // Prints a tax-service XML file as the tax service's printing component does
+    // (platform/taxprint): its form, from the program's "forms" folder with `values`
+    // set (what the form prints that the file does not carry), shown modally over
+    // `owner` in this preview, with the keys, zoom, printing and saving of every
+    // report. TaxPrintError when the form cannot be prepared.
+    static void PrintTaxFile(const QString &xmlFile, const QVariantMap &values, QWidget *owner);
+
 protected:
     // Prepares the report loaded (the pages of an earlier preparation cleared) and
     // says what did not fit or failed; a descendant with CustomReport whose template

@@ -9,6 +9,7 @@
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zr_pp.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
 #include "platform/db/database.h"
@@ -16,7 +17,6 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/taxprint/taxprint.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 #include "rsv/a17rsv_bk.h"
@@ -404,13 +404,12 @@ void TA17RSV_doc::PrintForm()
     TA17RSV_exp_class writer(folder, name, TA17RSV_exp_class::Load(Nmr()));
     writer.SetFileId(RsvExportFileName());
     writer.WriteFile();
-    taxprint::TaxDocPrinter printer;
-    printer.SetFormsFolder(ProgramFile(S("forms")));
     // The sheets of attached documents typed on the title card: the format has no
     // place for them, the printed title page has.
     const int sheets = header()->value(S("ST2")).toInt();
-    printer.SetValue(QStringLiteral("ЛистовПриложения"), sheets > 0 ? S("%1").arg(sheets, 3, 10, QLatin1Char('0')) : QString());
-    printer.PrintFile(path);
+    Tzr_pp::PrintTaxFile(path,
+                         {{QStringLiteral("ЛистовПриложения"), sheets > 0 ? S("%1").arg(sheets, 3, 10, QLatin1Char('0')) : QString()}},
+                         this);
 }
 
 void TA17RSV_doc::PrintExecute()

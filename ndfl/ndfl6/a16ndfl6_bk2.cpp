@@ -7,6 +7,7 @@
 #include "core/report_rows.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zr_pp.h"
 #include "core/zrcontrols.h"
 #include "core/zrexport.h"
 #include "core/zrforms.h"
@@ -20,7 +21,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
-#include "platform/taxprint/taxprint.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 
@@ -311,9 +311,7 @@ void TA16NDFL6_bk2::BookPrint()
     ScopeExit removeFile([path] { QFile::remove(path); });
     TA16NDFL6_exp_class(folder, name, TA16NDFL6_exp_class::Load(Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong()))
         .Run();
-    taxprint::TaxDocPrinter printer;
-    printer.SetFormsFolder(ProgramFile(QStringLiteral("forms")));
-    printer.PrintFile(path);
+    Tzr_pp::PrintTaxFile(path, {}, this);
 }
 
 void TA16NDFL6_bk2::ExportExecute()

@@ -136,6 +136,13 @@ void Report::clearPages()
     m_errors.clear();
 }
 
+void Report::takePages(Report &from)
+{
+    m_pages = std::exchange(from.m_pages, {});
+    m_errors = std::exchange(from.m_errors, {});
+    m_unfit = std::exchange(from.m_unfit, {});
+}
+
 // ---------------------------------------------------------------- preparation
 
 class Preparer : public EvalContext {

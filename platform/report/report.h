@@ -86,6 +86,9 @@ public:
     bool prepare(bool append = false);
     QStringList errors() const { return m_errors; }
     void clearPages();
+    // Takes the pages another report prepared (with their errors and the values that
+    // did not fit), leaving it none: a preview shows a form prepared elsewhere.
+    void takePages(Report &from);
     void addError(const QString &message) { m_errors.append(message); }
 
     // Values longer than their boxes: a <boxes> whose value has a character past its

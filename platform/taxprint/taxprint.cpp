@@ -3,21 +3,13 @@
 #include "platform/common/codepage.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
-#include "platform/report/previewwidget.h"
-#include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/xml/tokenizer.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <QXmlStreamReader>
 
 namespace taxprint {
@@ -29,37 +21,6 @@ TaxDocPrinter::Presenter &presenter()
     static TaxDocPrinter::Presenter p;
     return p;
 }
-
-void showPreview(report::Report &form, const QString &)
-{
-    QDialog dlg;
-    dlg.setObjectName(QStringLiteral("TaxDocPreview"));
-    dlg.setWindowTitle(QStringLiteral("  Печать"));
-    dlg.resize(900, 700);
-    auto *layout = new QVBoxLayout(&dlg);
-    auto *bar = new QHBoxLayout;
-    auto *print = new QPushButton(QStringLiteral("Печать"), &dlg);
-    auto *close = new QPushButton(QStringLiteral("Закрыть"), &dlg);
-    bar->addWidget(print);
-    bar->addStretch(1);
-    bar->addWidget(close);
-    layout->addLayout(bar);
-    auto *view = new report::PreviewWidget(&dlg);
-    view->setPages(&form.pages());
-    layout->addWidget(view, 1);
-    QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
-    QObject::connect(print, &QPushButton::clicked, &dlg, [&dlg, &form] {
-        QPrinter printer;
-        QPrintDialog choose(&printer, &dlg);
-        if (choose.exec() == QDialog::Accepted)
-            report::printPages(printer, form.pages());
-    });
-    dlg.exec();
-}
-
-} // namespace
-
-namespace {
 
 // The rows of one dataset: every occurrence of its element in the file, each with
 // the occurrence of its parent element. Tied to the dataset of the parent element,
@@ -145,6 +106,11 @@ void TaxDocPrinter::SetFormsFolder(const QString &folder)
 void TaxDocPrinter::SetValue(const QString &name, const QVariant &value)
 {
     m_values.insert(name, value);
+}
+
+void TaxDocPrinter::SetViewer(Presenter viewer)
+{
+    m_viewer = std::move(viewer);
 }
 
 void TaxDocPrinter::SetPresenter(Presenter p)
@@ -287,11 +253,11 @@ void TaxDocPrinter::PrintFile(const QString &xmlFile, int, int)
 {
     if (m_forms.isEmpty())
         throw TaxPrintError(QStringLiteral("Не указан каталог шаблонов форм"));
+    const Presenter &show = presenter() ? presenter() : m_viewer;
+    if (!show)
+        throw TaxPrintError(QStringLiteral("Не задано окно просмотра формы"));
     std::unique_ptr<report::Report> form = Prepare(xmlFile);
-    if (presenter())
-        presenter()(*form, xmlFile);
-    else
-        showPreview(*form, xmlFile);
+    show(*form, xmlFile);
 }
 
 }

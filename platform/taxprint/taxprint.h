@@ -2,7 +2,9 @@
 // Stand-in for the tax service's document-printing component. Given the folder of
 // its form templates and a report's tax-service XML file, it renders the file
 // through the template of the file's form (forms/<КНД>.xml, chosen by the КНД of the
-// file's Документ) and shows the preview, from which the form is printed.
+// file's Документ) and hands the prepared form to its viewer, from which the form is
+// printed: the program gives it its own print preview (core's Tzr_pp::PrintTaxFile),
+// so the tax forms answer the keys, zoom and saving of every other report.
 //
 // The file's content reaches the template as datasets, one per element name and
 // parent: the element's attributes are its fields, one row per occurrence. A dataset
@@ -19,6 +21,7 @@
 //
 //     taxprint::TaxDocPrinter p;
 //     p.SetFormsFolder(programDir + "/forms");
+//     p.SetViewer([](report::Report &form, const QString &) { ... show form.pages() ... });
 //     p.PrintFile(tempDir + "/NO_NDFL6_....xml");   // TaxPrintError on any failure
 #include <QString>
 #include <QVariantMap>
@@ -53,17 +56,22 @@ public:
     // attached documents on a title page): the template reads it as a script
     // variable of that name.
     void SetValue(const QString &name, const QVariant &value);
-    // Renders and shows the file (the component's second call; the two further
-    // arguments are the component's own and unused here). TaxPrintError when the
-    // file cannot be read, names no known form or its template fails.
+    // What is done with a prepared form (and with the file, which still exists
+    // meanwhile).
+    using Presenter = std::function<void(report::Report &form, const QString &xmlFile)>;
+    // The window that shows the prepared form until the user closes it.
+    void SetViewer(Presenter viewer);
+
+    // Renders the file and hands it to the viewer (the component's second call; the
+    // two further arguments are the component's own and unused here). TaxPrintError
+    // when the file cannot be read, names no known form, its template fails or no
+    // viewer is set.
     void PrintFile(const QString &xmlFile, int reserved1 = 0, int reserved2 = 0);
 
     // The prepared form of the file, not shown.
     std::unique_ptr<report::Report> Prepare(const QString &xmlFile) const;
 
-    // What is done with a prepared form: by default a modal preview. Tests replace
-    // it to look at the form (and at the file, which still exists meanwhile).
-    using Presenter = std::function<void(report::Report &form, const QString &xmlFile)>;
+    // Tests put this in place of every printer's viewer, to look at the form.
     static void SetPresenter(Presenter presenter);
 
 private:
@@ -71,6 +79,7 @@ private:
     std::unique_ptr<Data> m_data;
     QString m_forms;
     QVariantMap m_values;
+    Presenter m_viewer;
 };
 
 }

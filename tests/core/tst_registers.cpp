@@ -15,9 +15,12 @@
 #include "ndfl/ndfl.h"
 #include "personified/personified.h"
 #include "platform/db/dataset.h"
+#include "platform/report/previewwidget.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
 #include "testkit/layout.h"
 #include "testkit/menus.h"
+#include "core/zr_pp.h"
 #include "platform/ui/tags.h"
 #include "rsv/rsv.h"
 #include "rsv1/rsv1.h"
@@ -29,12 +32,17 @@
 #include "testkit/typing.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -114,6 +122,42 @@ QStringList rowWindowFaults(QWidget *w, const QString &where)
     return faults;
 }
 
+// Every template of the reports folder and every form of the tax printing component
+// in the program's folder, as the program is installed.
+void installPrintTemplates()
+{
+    for (const QString &f : QDir(testkit::sourceDir() + QStringLiteral("/reports")).entryList({QStringLiteral("*.xml")}, QDir::Files))
+        testkit::installTemplate(f.chopped(4));
+    const QString forms = ProgramFile(QStringLiteral("forms"));
+    QDir().mkpath(forms);
+    for (const QString &f : QDir(testkit::sourceDir() + QStringLiteral("/forms")).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile::remove(forms + QLatin1Char('/') + f);
+        QFile::copy(testkit::sourceDir() + QStringLiteral("/forms/") + f, forms + QLatin1Char('/') + f);
+    }
+}
+
+// `menu` dropped by its key `drop` in `window`, `downs` times Down and Return, as a
+// user picks an item; returns when what the item opened has closed.
+void runMenuItemByKeys(QWidget *window, QMenu *menu, const QKeySequence &drop, int downs)
+{
+    bool sent = false;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (sent || QApplication::activePopupWidget() != menu || PendingSyntheticKeys() > 0)
+            return;
+        sent = true;
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    probe.start();
+    testkit::key(window, drop[0].key(), drop[0].keyboardModifiers());
+    if (!QTest::qWaitFor([&] { return sent; }, testkit::stepTimeout()))
+        QTest::qFail("the menu did not drop", __FILE__, __LINE__);
+    probe.stop();
+}
+
 }
 
 class TestRegisters : public QObject {
@@ -132,6 +176,8 @@ private slots:
     void listsKeepTheirWidthsByOneRule();
     void toolMenusDropOnTheirFirstItem_data();
     void toolMenusDropOnTheirFirstItem();
+    void printItemsOpenByKeys_data();
+    void printItemsOpenByKeys();
     void lostConnectionSaidAndTakenUpAgain_data();
     void lostConnectionSaidAndTakenUpAgain();
     void mainMenuBarKeys();
@@ -426,6 +472,116 @@ void TestRegisters::toolMenusDropOnTheirFirstItem()
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(dropped.join(QLatin1Char(' ')).contains(QStringLiteral("tbPrn")), qPrintable(dropped.join(QStringLiteral(", "))));
+}
+
+void TestRegisters::printItemsOpenByKeys_data()
+{
+    listsShowTheirFiguresWhole_data();
+}
+
+// Every item of the print menu of every registered family's report window (Return on
+// a formed report of its register), taken by keys: the menu dropped by its key, Down
+// to the item, Return. The viewer it opens has the keyboard on its page and answers
+// the print preview's keys: PageDown shows page 2 where there is one, numeric-pad +
+// enlarges, Esc closes it. Nothing is said on the way.
+void TestRegisters::printItemsOpenByKeys()
+{
+    QFETCH(int, top);
+    makeReport[top](7);
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    installPrintTemplates();
+    ::DataSet *reg = module()->Register();
+    const QVariant nmr = reg->value(QStringLiteral("NMR"));
+    db().execute(QStringLiteral("update %1 set STS = '*' where NMR = :N").arg(reg->table().table), {{"N", nmr}});
+    // What the prints need beyond the registers' reports: a 6-NDFL report of a known
+    // quarter, place and sums (its print is refused otherwise), an RSV-1 report's
+    // section 6 register (without one its prints do nothing).
+    if ((top + 1) * 10 == MenuTag::Ndfl6) {
+        db().execute("update ANDFL6 set NMP = 16601 where NMR = :N", {{"N", nmr}});
+        db().execute("update A16NDFL6 set MESTO = '212', KLIC = 3, UDN = 390, DOH13 = 3000.50, NAL13 = 390 where NMR = :N",
+                     {{"N", nmr}});
+    }
+    // The section 6 register goes again: the ВЕРТАН register lists it, the last by date.
+    ScopeExit dropSection6([nmr] {
+        db().execute("delete from A10ADV62 where NMR = :N and exists (select 1 from ARSV1 where NMR = :N)", {{"N", nmr}});
+        db().execute("delete from AVERTAN where NMR = :N and FRM = 'rsv-1-6'", {{"N", nmr}});
+    });
+    if ((top + 1) * 10 == MenuTag::Rsv1) {
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, NMR6) select NMR, DAT, 'rsv-1-6', NMP - 100, "
+                     "'*', '', NMR from ARSV1 where NMR = :N",
+                     {{"N", nmr}});
+        db().execute("insert into A10ADV62 (NMR, ORG, INN, KPP, RPFR) values (:N, 'ООО \"Вертан\"', '7701234564', "
+                     "'770101001', '087-102-123456')",
+                     {{"N", nmr}});
+    }
+    reg->refresh();
+    Tzr_dlgAnswers answers;
+    QStringList faults, items;
+    throughReportWindow([&](QWidget *w) {
+        testkit::settle();
+        auto *prn = w->findChild<QToolButton *>(QStringLiteral("tbPrn"));
+        const QKeySequence printKey(Qt::CTRL | Qt::Key_P);
+        const QList<QAction *> actions = w->findChildren<QAction *>();
+        // A window whose actions wait for its list to take the keyboard has them soon.
+        const auto printable = [&] {
+            return std::any_of(actions.begin(), actions.end(), [&](QAction *a) { return a->shortcut() == printKey && a->isEnabled(); });
+        };
+        if (!prn || !prn->menu() || !prn->isVisible() || !QTest::qWaitFor(printable, testkit::stepTimeout())) {
+            faults << QStringLiteral("no print menu with its key Ctrl+P");
+            return;
+        }
+        QStringList runnable;
+        for (QAction *a : prn->menu()->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+                runnable << a->text();
+        for (int i = 0; i < runnable.size(); ++i) {
+            const QString item = runnable[i];
+            items << item;
+            bool shown = false;
+            testkit::whenModal([w](QWidget *m) { return m != w && m->findChild<report::PreviewWidget *>(); },
+                               [&](QWidget *m) {
+                shown = true;
+                auto *page = m->findChild<report::PreviewWidget *>();
+                QWidget *k = QApplication::focusWidget();
+                if (!k || (k != page && !page->isAncestorOf(k)))
+                    faults << QStringLiteral("%1: the keyboard in %2, not on the page")
+                                  .arg(item, k ? QString::fromLatin1(k->metaObject()->className()) + QLatin1Char(' ')
+                                                     + k->objectName()
+                                               : QStringLiteral("nothing"));
+                const auto press = [m](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+                    QWidget *to = QApplication::focusWidget();
+                    QTest::keyClick(to ? to : m, Qt::Key(key), mods);
+                };
+                const int pages = page->pageCount();
+                press(Qt::Key_PageDown);
+                if (page->currentPage() != qMin(2, pages))
+                    faults << QStringLiteral("%1: PageDown shows page %2 of %3").arg(item).arg(page->currentPage()).arg(pages);
+                const double zoom = page->zoom();
+                press(Qt::Key_Plus, Qt::KeypadModifier);
+                if (!(page->zoom() > zoom))
+                    faults << QStringLiteral("%1: numeric-pad + leaves the zoom %2").arg(item).arg(page->zoom());
+                press(Qt::Key_Escape);
+                testkit::settle();
+                if (m->isVisible()) {
+                    faults << QStringLiteral("%1: Esc leaves the viewer open").arg(item);
+                    if (auto *d = qobject_cast<QDialog *>(m))
+                        d->reject();
+                }
+            });
+            runMenuItemByKeys(w, prn->menu(), printKey, i);
+            testkit::menuAfterCommand();     // the menu dropped again after the viewer
+            if (!shown) {
+                faults << QStringLiteral("%1: no viewer").arg(item);
+                testkit::resetSteps();
+            }
+        }
+    });
+    for (const Tzr_dlgSeen &said : answers.Seen)
+        faults << QStringLiteral("said: %1 %2 %3").arg(said.Text1, said.Text2, said.Text3);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(!items.isEmpty(), "no print item");
 }
 
 void TestRegisters::lostConnectionSaidAndTakenUpAgain_data()
