@@ -1035,8 +1035,10 @@ private slots:
         QTest::newRow("4-FSS 2014 table 10 count")
             << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567" << save;
         QTest::newRow("SZV-K coefficient") << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67" << save;
+        // The list's commands are off while the header has the keyboard: the header's
+        // own keys and its list box meet the figure.
         QTest::newRow("SZV-K document window coefficient") << Factory(szvkDocument) << "eP14A" << "12 345,67"
-                                                          << QStringLiteral("key Ins (Создать)");
+                                                          << QStringLiteral("list cSVE Alt+Down");
         QTest::newRow("ADV-6-2 2013 pay of the first month")
             << Factory([] { return adv62Record(13301); }) << "eVM1" << "1 268 209,94" << save;
         QTest::newRow("employee SNILS half typed") << Factory(employeeCard) << "eNST" << "11223" << save;
