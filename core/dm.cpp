@@ -17,8 +17,8 @@ const QStringList kOrgColumns = {
     "RFSSDK", "RFSSKP", "OKTMO", "OKATO", "OKVED", "OKVED2", "OKPO", "OKOPF", "OKFS",
     "ADR", "TLF", "OTV", "FMO", "IMO", "OTO"};
 
-// The rate columns show one decimal (two for a coefficient), a point and a blank;
-// zero and null show a single blank.
+// The rate columns show one decimal, a point and a blank; zero and null show a single
+// blank.
 void rateText(DataSet &ds, const char *field, int decimals = 1)
 {
     const QString name = QString::fromLatin1(field);
@@ -208,7 +208,7 @@ void Tdm::qV_P11CalcFields(DataSet &ds)
 
 void Tdm::qV_P14CalcFields(DataSet &ds)
 {
-    rateText(ds, "P14A", 2);
+    ds.setValue(QStringLiteral("P14A_G"), CoefficientText(ds.value(QStringLiteral("P14A"))));
 }
 
 void Tdm::qV_TARCalcFields(DataSet &ds)

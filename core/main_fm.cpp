@@ -128,6 +128,17 @@ TMain_fm::TMain_fm(QWidget *owner) : QMainWindow(owner)
     aEsc->setShortcutContext(Qt::WindowShortcut);
     connect(aEsc, &QAction::triggered, this, &QWidget::close);
     addAction(aEsc);
+    // F10 gives the menu bar the keyboard, as Alt does, after Esc has left it.
+    aMenuBar = new QAction(this);
+    aMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+    aMenuBar->setShortcutContext(Qt::WindowShortcut);
+    connect(aMenuBar, &QAction::triggered, this, [this] {
+        if (MainMenu->activeAction())
+            return;
+        SendKeyStrokes(Qt::Key_Alt, 1);
+        StepToEnabledTopItem();
+    });
+    addAction(aMenuBar);
 
     // 4.
     SetTitle(QString());

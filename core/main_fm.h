@@ -48,6 +48,7 @@ public:
     QMenuBar *MainMenu = nullptr;
     QDate WorkDate;
     QAction *aEsc = nullptr;      // Esc closes the main window (while no module is open)
+    QAction *aMenuBar = nullptr;  // F10: the menu bar takes the keyboard
     int RedrawLock = 0;
     QLibrary *LibraryHandles[4] = {nullptr, nullptr, nullptr, nullptr};
     Tzr_dm *zr_dm = nullptr;

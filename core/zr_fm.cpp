@@ -172,8 +172,20 @@ void Tzr_fm::NoDeleteKeyDown(QWidget *control)
 void Tzr_fm::nextTabPosition(QWidget *w)
 {
     ++TabCounter;
-    if (!m_tabControls.isEmpty())
-        QWidget::setTabOrder(m_tabControls.last(), w);
+    if (!m_tabControls.isEmpty()) {
+        // Qt leaves the order of a control that takes no keyboard (a list box that
+        // takes no choice) as it is: it keeps its place in the order all the same,
+        // for when it takes a choice again.
+        QWidget *prev = m_tabControls.last();
+        const Qt::FocusPolicy prevPolicy = prev->focusPolicy(), policy = w->focusPolicy();
+        if (prevPolicy == Qt::NoFocus)
+            prev->setFocusPolicy(Qt::ClickFocus);
+        if (policy == Qt::NoFocus)
+            w->setFocusPolicy(Qt::ClickFocus);
+        QWidget::setTabOrder(prev, w);
+        prev->setFocusPolicy(prevPolicy);
+        w->setFocusPolicy(policy);
+    }
     m_tabControls.removeAll(w);
     m_tabControls.append(w);
 }
@@ -371,6 +383,10 @@ void Tzr_fm::SetupComboBox(TZRComboBoxEh *box, const QString &fieldName, DataSou
     b->setShortcut(QKeySequence(Qt::Key_Insert));
     b->setToolTip(QStringLiteral("Ins"));
     b->setEnabled(editable);
+    // A list box has no text to select or copy: one that takes no choice takes no
+    // keyboard either, not even by a click.
+    if (!editable)
+        box->setFocusPolicy(Qt::NoFocus);
 }
 
 void Tzr_fm::EnableComboBox(TZRComboBoxEh *box)
@@ -383,7 +399,7 @@ void Tzr_fm::EnableComboBox(TZRComboBoxEh *box)
 
 void Tzr_fm::DisableComboBox(TZRComboBoxEh *box)
 {
-    box->setFocusPolicy(Qt::ClickFocus);
+    box->setFocusPolicy(Qt::NoFocus);
     box->setReadOnlyEdit(true);
     setBackground(box, ReadOnlyColor());
     box->DropDownButton()->setEnabled(false);

@@ -1763,18 +1763,27 @@ void TZRComboBase::setDropDownButtonShown(bool shown)
 
 void TZRComboBase::paintEvent(QPaintEvent *e)
 {
-    if (m_buttonShown) {
+    if (m_buttonShown && !m_readOnly) {
         QComboBox::paintEvent(e);
         return;
     }
-    // The frame and the field without the arrow; the choice over the whole field.
+    // The frame and the field (without the arrow where the button is hidden); the
+    // choice over the field. A list box that takes no choice shows its field in the
+    // read-only colour, as the boxes beside it that take no typing do.
     QPainter p(this);
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
-    opt.subControls &= ~QStyle::SC_ComboBoxArrow;
+    if (!m_buttonShown)
+        opt.subControls &= ~QStyle::SC_ComboBoxArrow;
     style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
     const int margin = style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &opt, this) + 2;
-    const QRect field = rect().adjusted(margin, 0, -margin, 0);
+    QRect field = rect().adjusted(margin, 0, -margin, 0);
+    if (m_buttonShown)
+        field.setRight(style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this).left() - 1);
+    if (m_readOnly) {
+        const int frame = style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &opt, this);
+        p.fillRect(QRect(QPoint(frame, frame), QPoint(field.right(), height() - 1 - frame)), palette().color(QPalette::Base));
+    }
     style()->drawItemText(&p, field, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), currentText(),
                           QPalette::ButtonText);
 }

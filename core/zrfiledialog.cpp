@@ -1,5 +1,7 @@
 #include "core/zrfiledialog.h"
 
+#include "core/zr_dlg.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
@@ -91,9 +93,28 @@ void fitColumns(QFileDialog *dialog)
     if (lacking > 0) {
         const QScreen *screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
         const int room = screen ? screen->availableGeometry().width() - dialog->frameGeometry().width() : 0;
-        if (room > 0)
-            dialog->resize(dialog->width() + std::min(lacking, room), dialog->height());
+        if (room > 0) {
+            // Widened on both sides, so that it stays centred over its window, and
+            // moved back inside the screen near its edge.
+            const int grow = std::min(lacking, room);
+            dialog->resize(dialog->width() + grow, dialog->height());
+            dialog->move(dialog->x() - grow / 2, dialog->y());
+            KeepOnScreen(dialog);
+        }
     }
+}
+
+// Shows the dialog as messages stand: centred over the window that opened it (the
+// window in use when none is given), moved inside the screen where a part of it
+// would stand beyond.
+int execOverWindow(QFileDialog &dialog, QWidget *parent)
+{
+    dialog.ensurePolished();
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
+    PlaceOverControl(&dialog, parent ? parent->window() : nullptr, 0);
+    KeepOnScreen(&dialog);
+    return dialog.exec();
 }
 
 } // namespace
@@ -116,7 +137,7 @@ QString ZRChooseFolder(QWidget *parent, const QString &title, const QString &sta
     ZRSetUpFileDialog(&dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execOverWindow(dialog, parent) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }
@@ -129,7 +150,7 @@ QString ZRChooseFile(QWidget *parent, const QString &title, const QString &start
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!suffix.isEmpty())
         dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execOverWindow(dialog, parent) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
@@ -295,6 +296,11 @@ QString FormatNumberDot(const QVariant &v, int decimals, QChar trail)
 QString FormatNumberComma(const QVariant &v, int decimals, QChar trail)
 {
     return formatNumber(v, decimals, QLatin1Char(','), QString(trail));
+}
+
+QString CoefficientText(const QVariant &v)
+{
+    return FormatNumberComma(v, 2, QLatin1Char(' '));
 }
 
 QString FormatNumberPlain(const QVariant &v, int decimals)
@@ -671,6 +677,64 @@ void EnableActions(const QList<QAction *> &actions, QWidget *panel)
 void DisableActions(const QList<QAction *> &actions, QWidget *panel)
 {
     SetActionsEnabled(actions, panel, false);
+}
+
+namespace {
+// Holds its actions and panel by weak pointers: a window going away takes the
+// keyboard from its grid while its own members are already gone.
+class GridFocusActions : public QObject {
+public:
+    GridFocusActions(DBGrid *grid, QWidget *panel) : QObject(grid), m_panel(panel) { setObjectName(QLatin1String(kName)); }
+    static constexpr const char *kName = "zrGridFocusActions";
+    static GridFocusActions *of(const DBGrid *grid)
+    {
+        return static_cast<GridFocusActions *>(
+            grid->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+    }
+    void add(const QList<QAction *> &actions)
+    {
+        for (QAction *a : actions)
+            m_actions << a;
+    }
+    QList<QAction *> actions() const
+    {
+        QList<QAction *> out;
+        for (const QPointer<QAction> &a : m_actions)
+            if (a)
+                out << a.data();
+        return out;
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            EnableActions(actions(), m_panel);
+        else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
+            DisableActions(actions(), m_panel);
+        return false;
+    }
+
+private:
+    QList<QPointer<QAction>> m_actions;
+    QPointer<QWidget> m_panel;
+};
+}
+
+void TieActionsToGridFocus(DBGrid *grid, const QList<QAction *> &actions, QWidget *panel)
+{
+    GridFocusActions *tie = GridFocusActions::of(grid);
+    if (!tie) {
+        tie = new GridFocusActions(grid, panel);
+        grid->installEventFilter(tie);
+    }
+    tie->add(actions);
+    if (!grid->hasFocus())
+        DisableActions(actions, panel);
+}
+
+QList<QAction *> ActionsTiedToGrid(const DBGrid *grid)
+{
+    const GridFocusActions *tie = GridFocusActions::of(grid);
+    return tie ? tie->actions() : QList<QAction *>();
 }
 
 void RunWithActionsDisabled(QWidget *window, const QList<QAction *> &actions, QWidget *panel,

@@ -69,6 +69,9 @@ QString NumberDateText(const QVariant &numberV, const QVariant &dateV, int width
 QString FormatNumberDash(const QVariant &v, int decimals, const QString &suffix);
 QString FormatNumberDot(const QVariant &v, int decimals, QChar trail);
 QString FormatNumberComma(const QVariant &v, int decimals, QChar trail);
+// A coefficient as every figure shows on screen: two decimals after a comma and a
+// blank ("1,50 "); zero and null a single blank.
+QString CoefficientText(const QVariant &v);
 QString FormatNumberPlain(const QVariant &v, int decimals);
 
 QString QuotedVar(const QVariant &v);          // quotes inside are not doubled
@@ -157,6 +160,13 @@ void UnlockAction(QObject *action, QObject *label1 = nullptr, QObject *label2 = 
 // on the panel whose tag is 0; locked ones stay as they are.
 void EnableActions(const QList<QAction *> &actions, QWidget *panel);
 void DisableActions(const QList<QAction *> &actions, QWidget *panel);
+// A list's actions (and the labels of its key panel) act only while its grid has the
+// keyboard: enabled when the grid takes it, disabled when it goes elsewhere (a pop-up
+// menu of the grid leaves them on); off from the start when the grid does not have it.
+// Locked ones stay as they are. Called again for the same grid, it ties more actions.
+void TieActionsToGridFocus(DBGrid *grid, const QList<QAction *> &actions, QWidget *panel);
+// The actions tied to the grid's keyboard (none where nothing is tied).
+QList<QAction *> ActionsTiedToGrid(const DBGrid *grid);
 // Runs a window's command with its actions disabled; an error goes to the program's
 // handler (shown and logged) and the actions are enabled again either way (also when
 // something that is not a std::exception leaves the command, which then goes on).

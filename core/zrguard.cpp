@@ -154,6 +154,22 @@ bool listKey(const QKeyEvent *k)
     return !(k->modifiers() & Qt::ControlModifier) && k->text().size() == 1 && k->text().at(0).isPrint();
 }
 
+// A key held with Alt (without Ctrl: AltGr) that carries a character: a chord the
+// window did not take as a command. It is never a character of an editor's text
+// nor a list box's choice.
+bool altChord(const QKeyEvent *k)
+{
+    return (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier) && k->text().size() == 1
+           && k->text().at(0).isPrint();
+}
+
+// A control that takes typed characters: a text field (the editors of every kind, an
+// editable list box's own field) or a list box that chooses by a letter.
+bool takesCharacters(QObject *o)
+{
+    return qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o);
+}
+
 // The item a key would run in an open menu, or none.
 QAction *menuItemForKey(QMenu *m, const QKeyEvent *k)
 {
@@ -248,6 +264,14 @@ public:
             const auto *k = static_cast<QKeyEvent *>(e);
             if (auto *menu = qobject_cast<QMenu *>(o))
                 return !editorsOwnMenu(menu) && runsItem(menuItemForKey(menu, k)) && (notConnected(menu) || stops(menu));
+            if (altChord(k) && takesCharacters(o)) {
+                // The control meets the key without its character: what it knows of the
+                // chord it does, the rest goes on to the window as any key it ignores.
+                QKeyEvent chord(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                                k->nativeModifiers(), QString(), k->isAutoRepeat(), k->count());
+                QCoreApplication::sendEvent(o, &chord);
+                return true;
+            }
             if (isCommandButton(o))
                 return QList<int>{Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter}.contains(k->key())
                        && !discards(o) && (notConnected(o) || stops(o));

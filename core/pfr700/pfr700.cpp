@@ -3,6 +3,7 @@
 #include "core/packnumbers.h"
 #include "core/zrchecks.h"
 #include "core/zrfuncs.h"
+#include "platform/common/formats.h"
 #include "platform/xml/linewriter.h"
 
 #include <QIODevice>
@@ -634,8 +635,10 @@ QString CoefficientProblem(TerritorialType type, const QString &code, const Deci
 {
     const Decimal greatest = Decimal::fromInt(type == TerritorialType::Packs ? 1 : 2);
     if (coefficient < Decimal() || coefficient > greatest)
-        return QStringLiteral("коэффициент %1 территориальных условий %2 вне 0.00-%3")
-            .arg(MoneyText(coefficient), code.trimmed().toUpper(), MoneyText(greatest));
+        // Written as every figure on screen is: with the decimal comma.
+        return QStringLiteral("коэффициент %1 территориальных условий %2 вне 0,00–%3")
+            .arg(Fmt::number(coefficient, 2, QLatin1Char(',')), code.trimmed().toUpper(),
+                 Fmt::number(greatest, 2, QLatin1Char(',')));
     return {};
 }
 

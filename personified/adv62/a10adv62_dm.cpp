@@ -445,7 +445,7 @@ void TA10ADV62_dm::qA10ADV62CCalcFields(DataSet &ds)
     set(ds, "P13C_G", QString());
     if (units("P13", "P13V", "P13A", "P13B", "P13V_G", "P13A_G", "P13B_G"))
         set(ds, "P13C_G", RateText(ds.value(QStringLiteral("P13C")), 2));
-    set(ds, "P14A_G", RateText(ds.value(QStringLiteral("P14A")), 2));
+    set(ds, "P14A_G", CoefficientText(ds.value(QStringLiteral("P14A"))));
 }
 
 QList<DataSet *> TA10ADV62_dm::PackStatementSets() const

@@ -419,16 +419,23 @@ void TPfr700_bufPacks::aImpExecute()
     g->clearSelection();
     RunWithActionsDisabled(this, Actions(), p2, [this] {
         QStringList names;
+        QDate made;   // the latest date the marked packs were made
         for (int i : std::as_const(m_rows))
-            if (packs().at(i).sts == 1)
+            if (packs().at(i).sts == 1) {
                 names << packs().at(i).fnm;
+                if (packs().at(i).dat.isValid() && (!made.isValid() || packs().at(i).dat > made))
+                    made = packs().at(i).dat;
+            }
         // Nothing would be loaded: say so before asking for the options.
         if (names.isEmpty()) {
             ShowInfo(QString(), QStringLiteral("Нет отмеченных пачек"), QStringLiteral("Tab - метка, Alt+A - метки"), g);
             return;
         }
         TPrms bag;
-        bag.SetValue(QStringLiteral("DAT"), Prms->GetValue(QStringLiteral("DAT")));
+        // A row of packs that no calculation or inventory names has no date of its
+        // own: the packs' date stands in for it, so the dialog never opens blank.
+        const QVariant dat = Prms->GetValue(QStringLiteral("DAT"));
+        bag.SetValue(QStringLiteral("DAT"), dat.toDate().isValid() || !made.isValid() ? dat : QVariant(made));
         TAVERTAN_imp *dlg = nullptr;
         if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
             return;

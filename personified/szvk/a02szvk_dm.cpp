@@ -37,7 +37,7 @@ bool anyWorked(const DataSet &ds) { return num(ds, "P13A") != 0 || num(ds, "P13B
 // P14_G, P12_G, P13_G of a printed period or additional line.
 void printedLine(DataSet &ds)
 {
-    set(ds, "P14_G", TA02SZVK_dm::TerritorialText(str(ds, "P14"), val(ds, "P14A"), true));
+    set(ds, "P14_G", TA02SZVK_dm::TerritorialText(str(ds, "P14"), val(ds, "P14A")));
     set(ds, "P12_G", anyCounted(ds) ? TA02SZVK_dm::CountedText(ds) : str(ds, "P10"));
     if (anyWorked(ds))
         set(ds, "P13_G", TA02SZVK_dm::LongServiceText(ds));
@@ -130,7 +130,7 @@ TA02SZVK_dm::TA02SZVK_dm(QObject *owner) : TBase_dm(owner)
                                  + DateVarText(val(ds, "DAT2"), QStringLiteral("dd.mm.yyyy"), true));
         else
             set(ds, "PER_G", QStringLiteral("---"));
-        set(ds, "P14_G", TerritorialText(str(ds, "P14"), val(ds, "P14A"), false));
+        set(ds, "P14_G", TerritorialText(str(ds, "P14"), val(ds, "P14A")));
         set(ds, "P12_G", anyCounted(ds) ? CountedText(ds) : QString());
         set(ds, "P13_G", LongServiceText(ds));
         set(ds, "P13D_G", FormatNumberDash(val(ds, "P13D"), 0, QStringLiteral(" ")));
@@ -179,7 +179,7 @@ TA02SZVK_dm::TA02SZVK_dm(QObject *owner) : TBase_dm(owner)
         set(ds, "DRY_G", dr.isValid() ? QString::number(dr.year()) : QString());
         set(ds, "DRM_G", dr.isValid() ? QString::fromUtf8(months[dr.month() - 1]) : QString());
         set(ds, "DRD_G", dr.isValid() ? QStringLiteral("%1").arg(dr.day(), 2, 10, QLatin1Char('0')) : QString());
-        set(ds, "P14_G", TerritorialText(str(ds, "P14"), val(ds, "P14A"), true));
+        set(ds, "P14_G", TerritorialText(str(ds, "P14"), val(ds, "P14A")));
     };
     dsP_A02SZVKA = new ::DataSource(qP_A02SZVKA, this);
 
@@ -228,7 +228,7 @@ TA02SZVK_dm::TA02SZVK_dm(QObject *owner) : TBase_dm(owner)
     mP_TS = seniorityTable(this, "mP_TS", nullptr, 0);
     mP_TU = seniorityTable(this, "mP_TU", "P14", 4);
     mP_TU->onCalcFields = [](DataSet &ds) {
-        set(ds, "P14_G", TerritorialText(str(ds, "P14"), val(ds, "P14A"), true));
+        set(ds, "P14_G", TerritorialText(str(ds, "P14"), val(ds, "P14A")));
     };
     mP_OU = seniorityTable(this, "mP_OU", "P11", 6);
     mP_VL = seniorityTable(this, "mP_VL", "P13", 8);
@@ -257,10 +257,9 @@ QString TA02SZVK_dm::TypeText(const QString &sve)
     return QString();
 }
 
-QString TA02SZVK_dm::TerritorialText(const QString &p14, const QVariant &p14a, bool comma)
+QString TA02SZVK_dm::TerritorialText(const QString &p14, const QVariant &p14a)
 {
-    return p14 + QLatin1Char(' ')
-           + (comma ? FormatNumberComma(p14a, 2, QLatin1Char(' ')) : FormatNumberDot(p14a, 2, QLatin1Char(' ')));
+    return p14 + QLatin1Char(' ') + CoefficientText(p14a);
 }
 
 QString TA02SZVK_dm::CountedText(const DataSet &ds)

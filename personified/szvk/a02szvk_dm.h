@@ -46,7 +46,7 @@ public:
     // " ОТМН", " КОРР", " ИСХД", " **  " by type; empty for any other.
     static QString TypeText(const QString &sve);
     // The code and the coefficient with two decimals and a trailing blank.
-    static QString TerritorialText(const QString &p14, const QVariant &p14a, bool comma);
+    static QString TerritorialText(const QString &p14, const QVariant &p14a);
     // The line's counted seniority as a duration text (empty when 0 0 0).
     static QString CountedText(const DataSet &ds);
     // The long service worked: the duration ("d") or hours ("m") text; empty when 0.

@@ -209,8 +209,7 @@ void TA02SZVKA_fm::FillList(const QVariant &ins)
             set("SVE_G", TA02SZVK_dm::TypeText(doc.sve));
             set("P14", doc.p14);
             set("P14A", QVariant::fromValue(doc.p14a));
-            set("P14_G", QLatin1Char(' ') + doc.p14 + QLatin1Char(' ')
-                             + FormatNumberDot(QVariant::fromValue(doc.p14a), 2, QLatin1Char(' ')));
+            set("P14_G", QLatin1Char(' ') + doc.p14 + QLatin1Char(' ') + CoefficientText(QVariant::fromValue(doc.p14a)));
             set("PCH", doc.pch);
             set("NZL", doc.nzl);
             const szvk::Summary &s = doc.summary;

@@ -136,6 +136,14 @@ void TSzvkHeaderList::showEvent(QShowEvent *e)
     TCustom_fm::showEvent(e);
 }
 
+void TSzvkHeaderList::TakeKeyboard(QWidget *first)
+{
+    // The list's commands act only while the list has the keyboard: typed into the
+    // header, Ins and Del are the header's keys.
+    TieActionsToGridFocus(g, CommandActions(), p2);
+    first->setFocus();
+}
+
 void TSzvkHeaderList::PostHeader()
 {
     ::DataSet *h = Header();
@@ -295,8 +303,7 @@ void TA02SZVKB_dok::FormShow()
     DataSource->setDataSet(mOrg);
     g->setDataSource(DataSource);
     FillList(QVariant());
-    if (a->state() == DataSet::Insert)
-        cSVE->setFocus();
+    TakeKeyboard(a->state() == DataSet::Insert ? static_cast<QWidget *>(cSVE) : g);
 }
 
 void TA02SZVKB_dok::FillList(const QVariant &nmb)
@@ -546,8 +553,7 @@ void TA02SZVKC_dok::FormShow()
     DataSet = c;
     DataSource->setDataSet(c);
     g->setDataSource(DataSource);
-    if (b->state() == DataSet::Insert)
-        eP15->setFocus();
+    TakeKeyboard(b->state() == DataSet::Insert ? static_cast<QWidget *>(eP15) : g);
 }
 
 ::DataSet *TA02SZVKC_dok::Header() const

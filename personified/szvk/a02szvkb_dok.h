@@ -37,6 +37,9 @@ protected:
     // The actions a command disables while it runs.
     virtual QList<QAction *> CommandActions() const = 0;
     void PostHeader();
+    // The list's actions tied to its grid's keyboard; `first` takes the keyboard (the
+    // grid, or the header of a row being inserted).
+    void TakeKeyboard(QWidget *first);
     void Run(const std::function<void()> &command);
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

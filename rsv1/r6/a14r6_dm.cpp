@@ -249,7 +249,7 @@ void TA14R6_dm::qA14R6ECalcFields(DataSet &ds)
     ds.setValue(QStringLiteral("P13C_G"), str(ds, "P13").isEmpty()
                                               ? QString()
                                               : FormatNumberDot(ds.value(QStringLiteral("P13C")), 2, QLatin1Char(' ')));
-    ds.setValue(QStringLiteral("P14A_G"), FormatNumberDot(ds.value(QStringLiteral("P14A")), 2, QLatin1Char(' ')));
+    ds.setValue(QStringLiteral("P14A_G"), CoefficientText(ds.value(QStringLiteral("P14A"))));
 }
 
 void TA14R6_dm::qA14R6A_DOCCalcFields(DataSet &ds)

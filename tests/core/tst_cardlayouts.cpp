@@ -599,42 +599,6 @@ Shown fssLeasedRow()
     return s;
 }
 
-// Every editor of `blank` in view whose look or Tab stop says otherwise than what
-// it takes, one line each. An editor takes no typing when it is switched off, read
-// only, or bound to a field nobody writes (one worked out from others): it is then
-// shown in the read-only grey and Tab passes it, unless a list or a picker behind its
-// button fills it (a code field is a Tab stop, grey all the same). One that takes
-// typing is white.
-QStringList typingLookFaults(QWidget *blank)
-{
-    QStringList faults;
-    const QColor grey = ReadOnlyColor();
-    for (QWidget *w : blank->findChildren<QWidget *>()) {
-        auto *c = dynamic_cast<ZRCaptioned *>(w);
-        if (!c || !w->isVisibleTo(blank))
-            continue;
-        const Field *f = c->DataLink()->field();
-        const bool takes = w->isEnabled() && !c->isReadOnlyEdit() && !(f && (f->isCalculated() || f->readOnly));
-        bool picker = false;
-        for (const QAction *b : c->EditButtons)
-            picker = picker || (b->isEnabled() && b->isVisible());
-        if (auto *box = qobject_cast<TZRComboBoxEh *>(w))
-            picker = picker || (box->DropDownButton()->isEnabled() && w->isEnabled());
-        const QColor shown = w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
-        const QString name = w->objectName() + (f ? QStringLiteral(" (%1)").arg(f->name()) : QString());
-        if (!takes && shown != grey)
-            faults << QStringLiteral("%1 takes no typing but is shown in %2").arg(name, shown.name());
-        if (takes && shown != QColor(Qt::white))
-            faults << QStringLiteral("%1 takes typing but is shown in %2").arg(name, shown.name());
-        const bool tabStop = w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
-        if (!takes && !picker && tabStop)
-            faults << QStringLiteral("Tab stops in %1, which takes no typing").arg(name);
-        if (takes && !tabStop)
-            faults << QStringLiteral("Tab passes %1, which takes typing").arg(name);
-    }
-    return faults;
-}
-
 // Every card and dialog of the walk, and the 4-FSS table editors of every edition
 // (the 2017 table 2 on its own).
 struct NamedCard {
@@ -838,7 +802,7 @@ private slots:
         Shown s = make();
         s.card->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.card.get()));
-        const QStringList faults = typingLookFaults(s.blank);
+        const QStringList faults = testkit::typingLookFaults(s.blank);
         s.card->hide();
         s.card.reset();
         if (s.cleanup)
@@ -1243,8 +1207,10 @@ private slots:
         QTest::newRow("4-FSS 2014 table 10 count")
             << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567" << save;
         QTest::newRow("SZV-K coefficient") << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67" << save;
+        // The list's commands are off while the header has the keyboard: the header's
+        // own keys and its list box meet the figure.
         QTest::newRow("SZV-K document window coefficient") << Factory(szvkDocument) << "eP14A" << "12 345,67"
-                                                          << QStringLiteral("key Ins (Создать)");
+                                                          << QStringLiteral("list cSVE Alt+Down");
         QTest::newRow("ADV-6-2 2013 pay of the first month")
             << Factory([] { return adv62Record(13301); }) << "eVM1" << "1 268 209,94" << save;
         QTest::newRow("employee SNILS half typed") << Factory(employeeCard) << "eNST" << "11223" << save;

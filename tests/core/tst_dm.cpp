@@ -305,7 +305,7 @@ private slots:
         p14.setParam("STS_", QVariant());
         p14.open();
         QVERIFY(p14.locate("P14", "РКС"));
-        QCOMPARE(p14.value("P14A_G").toString(), QStringLiteral("1.50 "));
+        QCOMPARE(p14.value("P14A_G").toString(), QStringLiteral("1,50 "));
         QCOMPARE(p14.value("P14A").value<Decimal>(), dec("1.5"));
         p14.close();
 

@@ -689,6 +689,17 @@ void TstMainFm::menuBarShowsTheItemWithTheKeyboard()
     QAction *before = bar->activeAction();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QVERIFY(bar->activeAction() && bar->activeAction() != before);
+
+    // Esc leaves the menu bar; F10 gives it the keyboard again, on its first item.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!bar->activeAction());
+    QVERIFY(fm->isVisible());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fm.get(), Qt::Key_F10);
+    QVERIFY(syntheticKeysArrived());
+    QCOMPARE(bar->activeAction(), fm->TopItem(0));
+    QVERIFY2(highlightedShare(bar, fm->TopItem(0)) > 0.4, "the item with the keyboard is not highlighted");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), fm->TopItem(1));
 }
 
 void TstMainFm::escAsksThroughTheRealDialog()

@@ -104,6 +104,11 @@ QStringList rowWindowFaults(QWidget *w, const QString &where)
         bool opened = false;
         testkit::whenModal([w](QWidget *m) { return m != w; }, [&](QWidget *m) {
             opened = true;
+            testkit::settle();
+            // A list whose commands follow its keyboard: none lit while it lacks it.
+            for (const QString &f : testkit::gridFocusFaults(m))
+                faults << QStringLiteral("%1 row %2: %3: %4").arg(where).arg(row + 1)
+                              .arg(QString::fromLatin1(m->metaObject()->className()), f);
             if (m->findChild<DBGrid *>())
                 faults << listFaults(m, QStringLiteral("%1 row %2: %3").arg(where).arg(row + 1)
                                             .arg(QString::fromLatin1(m->metaObject()->className())));

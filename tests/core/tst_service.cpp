@@ -22,6 +22,7 @@
 #include "core/zrapplication.h"
 #include "core/books/z_about_bk.h"
 #include "core/zropen.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -30,6 +31,8 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QLabel>
@@ -469,7 +472,9 @@ void TstService::fileDialogsInRussian_data()
 
 // Whatever the system's locale (the tests run under C), the program's file and folder
 // dialogs say "Папка", write dates and sizes as a Russian user reads them, and show
-// every title and value of their columns whole at first size.
+// every title and value of their columns whole at first size. Each stands as a message
+// does: centred over the window that opened it, and wholly on the screen where that
+// window stands near its corner.
 void TstService::fileDialogsInRussian()
 {
     QFETCH(QString, site);
@@ -485,8 +490,11 @@ void TstService::fileDialogsInRussian()
     }
     QStringList faults;
     bool seen = false;
+    QWidget *opener = nullptr;   // the window the dialog is to stand over
     testkit::when<QFileDialog>([&](QFileDialog *d) {
         seen = true;
+        if (opener)
+            faults << testkit::messagePlaceFaults(d, opener);
         auto *tree = d->findChild<QTreeView *>(QStringLiteral("treeView"));
         QVERIFY(tree && tree->model());
         QAbstractItemModel *m = tree->model();
@@ -534,13 +542,25 @@ void TstService::fileDialogsInRussian()
             faults << QStringLiteral("the columns (%1 pixels) run past the list (%2)").arg(h->length()).arg(tree->viewport()->width());
         d->reject();
     });
+    // The window that opens the dialog stands in the screen's far corner (the settings)
+    // or in its middle (the export's card).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     if (site == QLatin1String("export folder")) {
-        TZREditEh edit;
-        edit.setText(dir.path());
-        ChooseExportFolder(&edit);
+        QDialog card;
+        card.resize(480, 260);
+        card.move(area.center() - QPoint(240, 130));
+        auto *edit = new TZREditEh(&card);
+        edit->setText(dir.path());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        opener = &card;
+        ChooseExportFolder(edit);
     } else {
         Tz_Progr_bk bk;
         bk.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bk));
+        bk.move(area.right() - bk.frameGeometry().width() + 1, area.bottom() - bk.frameGeometry().height() + 1);
+        opener = &bk;
         if (site == QLatin1String("database")) {
             bk.eDBPath->setText(dir.path() + QStringLiteral("/none.fdb"));
             bk.aDBPathBrowse->trigger();

@@ -1,17 +1,49 @@
-// ADV-6-2's rows of the golden-file-and-schema test: the inventory (no schema:
-// parsed) and a pack of each kind, the packs validated against the Fund's check
-// schemas (which declare no namespace) through a copy without the root's xmlns.
+// ADV-6-2's rows of the golden-file-and-schema test: the inventory and a pack of each
+// kind, the packs validated against the Fund's check schemas (which declare no
+// namespace) through a copy without the root's xmlns. No schema describes the
+// inventory: it is parsed, and the document types it names are checked against the
+// Fund's list of incoming documents.
 #include "adv62_sample.h"
 #include "testkit/goldenxml.h"
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace { namespace golden_adv62 {
 
 using adv62::ExportData;
+
+QString windows1251(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QStringDecoder d("windows-1251");
+    return d.decode(f.readAll());
+}
+
+// The values of the simple type `type` of the schema `xsd`.
+QStringList enumeration(const QString &xsd, const QString &type)
+{
+    QStringList values;
+    QXmlStreamReader r(windows1251(xsd).remove(QRegularExpression(QStringLiteral("^<\\?xml[^>]*\\?>"))));
+    bool inside = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("simpleType"))
+            inside = r.attributes().value(QLatin1String("name")) == type;
+        else if (inside && r.isStartElement() && r.name() == QLatin1String("enumeration"))
+            values << r.attributes().value(QLatin1String("value")).toString();
+        else if (r.isEndElement() && r.name() == QLatin1String("simpleType"))
+            inside = false;
+    }
+    return values;
+}
 
 QString writePack(const QString &dir, const ExportData &d, qint64 pch)
 {
@@ -54,6 +86,20 @@ const bool added = [] {
                                QFile f(file);
                                QVERIFY(f.open(QIODevice::WriteOnly));
                                adv62::WriteInventory(f, d);
+                               f.close();
+                               // Every document type the inventory names is one the Fund knows.
+                               const QStringList known = enumeration(
+                                   xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/ВСЗЛ/Типы.XSD")),
+                                   QStringLiteral("ТипВходящегоДокумента"));
+                               QVERIFY(known.contains(QStringLiteral("СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ")));
+                               const QString text = windows1251(file);
+                               static const QRegularExpression type(QStringLiteral("<ТипДокумента>([^<]*)</ТипДокумента>"));
+                               int named = 0;
+                               for (const QRegularExpressionMatch &m : type.globalMatch(text)) {
+                                   ++named;
+                                   QVERIFY2(known.contains(m.captured(1)), qPrintable(m.captured(1)));
+                               }
+                               QCOMPARE(named, 1);
                            },
                            QStringLiteral("personified/golden/adv62_2012_inventory.xml"), QString()});
     testkit::addGoldenXml(packCase("szv-6-2", "initial", &adv62sample::report2012, 10012,

@@ -344,8 +344,8 @@ private slots:
 
     // A received SZV-6-4 pack without its inventory, as a new user meets it: the scan
     // lists its period without a date; "Загрузить" with nothing marked says so; the
-    // pack marked, the date is typed and "Принято в ПФР" ticked in the options
-    // dialog. The loaded report's inventory takes a number no pack has, so the
+    // pack marked, the options dialog opens on the pack's date, another date is typed
+    // over it and "Принято в ПФР" ticked. The loaded report's inventory takes a number no pack has, so the
     // report exports from its window: the whole file name shown, the inventory
     // counting its initial pack, and files of those names replaced only on "Да".
     void lonePackLoadsAndExports()
@@ -379,8 +379,10 @@ private slots:
             testkit::key(w->g, Qt::Key_X, Qt::AltModifier);
         });
         when<TAVERTAN_imp>([](TAVERTAN_imp *d) {
-            QCOMPARE(d->dDAT->date(), QDate());
+            // The period's row has no date: the pack's own stands in for it.
+            QCOMPARE(d->dDAT->date(), QDate(2013, 10, 15));
             d->dDAT->setFocus();
+            d->dDAT->selectAll();
             testkit::typeText(d->dDAT, QStringLiteral("14102013"));
             d->cSTR->setFocus();
             testkit::key(d->cSTR, Qt::Key_Space);

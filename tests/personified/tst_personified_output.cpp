@@ -266,9 +266,9 @@ void TestPersonifiedOutput::refusalsNameWhom_data()
     QTest::newRow("inn") << "inn" << "77012345" << "ИНН \"77012345\"";
     QTest::newRow("kpp") << "kpp" << "7701" << "КПП \"7701\"";
     QTest::newRow("organisation") << "org" << QString(51, QChar(0x0431)) << "длиннее 50 знаков";
-    QTest::newRow("coefficient seeded 1.5") << "p14a" << "1.5" << "коэффициент 1.50 территориальных условий МКС";
-    QTest::newRow("coefficient above 1.00") << "p14a" << "1.01" << "коэффициент 1.01 территориальных условий МКС вне 0.00-1.00";
-    QTest::newRow("coefficient below 0.00") << "p14a" << "-0.01" << "коэффициент -0.01 территориальных условий МКС вне 0.00-1.00";
+    QTest::newRow("coefficient seeded 1.5") << "p14a" << "1.5" << "коэффициент 1,50 территориальных условий МКС";
+    QTest::newRow("coefficient above 1.00") << "p14a" << "1.01" << "коэффициент 1,01 территориальных условий МКС вне 0,00–1,00";
+    QTest::newRow("coefficient below 0.00") << "p14a" << "-0.01" << "коэффициент -0,01 территориальных условий МКС вне 0,00–1,00";
 }
 
 void TestPersonifiedOutput::refusalsNameWhom()

@@ -556,7 +556,7 @@ void TestRecordsUi::periodOfWorkCoefficientOfThePacks()
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1.80 территориальных условий РКС вне 0.00-1.00"));
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1,80 территориальных условий РКС вне 0,00–1,00"));
     QCOMPARE(scalar("select P14 || ' ' || P14A from A10ADV62C where NMB = :B", {{"B", nmb}}).toString(),
              QStringLiteral("РКС 0.00"));
 }

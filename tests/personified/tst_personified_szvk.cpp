@@ -55,6 +55,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -161,6 +162,7 @@ private slots:
     void multiDeleteIsOneTransaction();
     void formedGreysTheHintsOfLockedActions();
     void enterInTheHeaderMovesOn();
+    void listKeysActFromTheListOnly();
     void exportThroughDialog_data();
     void exportThroughDialog();
     void nullCountsAsEmpty();
@@ -376,15 +378,20 @@ void TestSzvk::reportListShowsNamesAndFigures()
     const qint64 ins = employee(QStringLiteral("Константинопольская"));
     db().execute("update PASPO set IM = :I, OT = :O where INS = :S",
                  {{"S", ins}, {"I", QStringLiteral("Александра")}, {"O", QStringLiteral("Вячеславовна")}});
-    const qint64 nmb = organisation(document(nmr, employee(QStringLiteral("Иванов"))), QStringLiteral("Завод"));
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    db().execute("update A02SZVKA set P14 = 'РКС', P14A = 1.5 where NMA = :A", {{"A", nma}});
+    const qint64 nmb = organisation(nma, QStringLiteral("Завод"));
     line(nmb, QDate(1970, 12, 28), QDate(2001, 12, 31));
     testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));   // the main window's first size
     SetMainWindow(&first);
     const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
     QStringList faults;
     QStringList widths;   // of the seniority columns: given, then shown
+    QString conditions;   // the employee's territorial conditions as the list shows them
     when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
         faults = testkit::cellFaults(w->g);
+        if (w->mDoc->locate(QStringLiteral("NMA"), nma))
+            conditions = w->mDoc->value(QStringLiteral("P14_G")).toString();
         const QList<DBGrid::Column> columns = w->g->visibleColumns();
         for (int i = 0; i < columns.size(); ++i)
             if (QStringList{"Y", "M", "D"}.contains(columns.at(i).field)) {
@@ -404,6 +411,8 @@ void TestSzvk::reportListShowsNamesAndFigures()
     // Grown by the font as every given width is, or narrowed to their own need where
     // that shows the name whole.
     QCOMPARE(widths, (QStringList{"49 kept", "49 kept", "50 kept"}));
+    // A coefficient is written as every figure on screen is: with the decimal comma.
+    QCOMPARE(conditions, QStringLiteral(" РКС 1,50 "));
 }
 
 // Ins on an employee: the document window on the new document, an organisation
@@ -674,6 +683,68 @@ void TestSzvk::enterInTheHeaderMovesOn()
     QVERIFY(opened);
 }
 
+// The document and organisation windows opened on a stored row start with the
+// keyboard in the list, their commands, tool buttons and key hints lit: Ins makes a
+// row. With the keyboard in the header (Alt+B) they are all off, and Esc gives the
+// list the keyboard and lights them again. A new organisation starts in its header,
+// its list's commands off.
+void TestSzvk::listKeysActFromTheListOnly()
+{
+    const qint64 nma = document(nmr, employee(QStringLiteral("Иванов")));
+    line(organisation(nma, QStringLiteral("Завод")), QDate(1990, 1, 1), QDate(1995, 1, 1));
+    locateRegister();
+    // Where the keyboard is, and whether the list's commands act (each command, its
+    // tool button and its key hint), as one line.
+    QStringList tied;   // testkit::gridFocusFaults at each step
+    const auto state = [&tied](QWidget *w, QAction *ins, QAction *del) {
+        tied << testkit::gridFocusFaults(w);
+        QWidget *f = QApplication::focusWidget();
+        QStringList on;
+        for (QAction *a : {ins, del})
+            on << (a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        for (const char *name : {"tbIns", "tbDel"}) {
+            auto *b = w->findChild<QToolButton *>(QLatin1String(name));
+            on << QLatin1String(name) + QLatin1String(b && b->isEnabled() ? "" : " (off)");
+        }
+        const QStringList hints = testkit::keyHintStates(w);
+        on << hints.filter(QStringLiteral("Ins")) << hints.filter(QStringLiteral("Del"));
+        return (f ? f->objectName() : QStringLiteral("none")) + QLatin1String(": ") + on.join(QLatin1Char(','));
+    };
+    QStringList doc, org, newOrg;
+    when<TA02SZVKB_dok>([&](TA02SZVKB_dok *w) {
+        testkit::settle();
+        doc << state(w, w->aIns, w->aDel);
+        // Ins as the window opens: a new organisation, its header first.
+        when<TA02SZVKC_dok>([&](TA02SZVKC_dok *o) {
+            testkit::settle();
+            newOrg << state(o, o->aIns, o->aDel);
+            o->close();
+        });
+        testkit::key(w, Qt::Key_Insert);
+        testkit::key(w, Qt::Key_B, Qt::AltModifier);
+        doc << state(w, w->aIns, w->aDel);
+        testkit::key(w, Qt::Key_Escape);
+        doc << state(w, w->aIns, w->aDel);
+        when<TA02SZVKC_dok>([&](TA02SZVKC_dok *o) {
+            testkit::settle();
+            org << state(o, o->aIns, o->aDel);
+            testkit::key(o, Qt::Key_B, Qt::AltModifier);
+            org << state(o, o->aIns, o->aDel);
+            o->close();
+        });
+        testkit::key(w, Qt::Key_Return);
+        w->close();
+    });
+    openDocumentWindow(nma);
+    QCOMPARE(testkit::failedSteps(), 0);
+    const QString on = QStringLiteral("on,on,tbIns,tbDel,  Ins, Del");
+    const QString off = QStringLiteral("off,off,tbIns (off),tbDel (off),  Ins (off), Del (off)");
+    QCOMPARE(doc, (QStringList{QStringLiteral("g: ") + on, QStringLiteral("cSVE: ") + off, QStringLiteral("g: ") + on}));
+    QCOMPARE(org, (QStringList{QStringLiteral("g: ") + on, QStringLiteral("eP15: ") + off}));
+    QCOMPARE(newOrg, (QStringList{QStringLiteral("eP15: ") + off}));
+    QVERIFY2(tied.isEmpty(), qPrintable(tied.join(QLatin1Char('\n'))));
+}
+
 // The dialog writes one file per pack named by the report's year, and asks before
 // replacing them on a second export; a SNILS the Fund would refuse writes nothing;
 // an unformed report has nothing to write.
@@ -755,9 +826,9 @@ void TestSzvk::coefficientToTheFundsBound_data()
     QTest::addColumn<double>("coefficient");
     QTest::addColumn<QString>("refusal");   // none when empty
     QTest::newRow("document 2.00") << "document" << 2.0 << "";
-    QTest::newRow("document 2.01") << "document" << 2.01 << "коэффициент 2.01 территориальных условий РКС вне 0.00-2.00";
+    QTest::newRow("document 2.01") << "document" << 2.01 << "коэффициент 2,01 территориальных условий РКС вне 0,00–2,00";
     QTest::newRow("period 2.00") << "period" << 2.0 << "";
-    QTest::newRow("period 2.01") << "period" << 2.01 << "коэффициент 2.01 территориальных условий РКС вне 0.00-2.00";
+    QTest::newRow("period 2.01") << "period" << 2.01 << "коэффициент 2,01 территориальных условий РКС вне 0,00–2,00";
 }
 
 // A territorial coefficient up to the Fund's 2.00 is written; above it the export
@@ -809,7 +880,7 @@ void TestSzvk::dataModuleTexts()
         rows << c->value("PER_G").toString() + QLatin1Char('|') + c->value("P14_G").toString() + QLatin1Char('|')
                     + c->value("P12_G").toString() + QLatin1Char('|') + c->value("P13_G").toString();
     c->close();
-    QCOMPARE(rows, QStringList({"01.01.1990 - 31.12.1994|РКС 1.50 ||", "---|  ||7 час 30 мин", "---|  || 45 мин"}));
+    QCOMPARE(rows, QStringList({"01.01.1990 - 31.12.1994|РКС 1,50 ||", "---|  ||7 час 30 мин", "---|  || 45 мин"}));
 
     szvk::FormReport(db(), nmr, 10000);
     d->OpenPrint(nmr);

@@ -446,7 +446,7 @@ void TestPersonified::periodOfWorkTexts()
     QCOMPARE(c->value(QStringLiteral("P13A_G")).toString(), QString());
     QCOMPARE(c->value(QStringLiteral("P13B_G")).toString(), QStringLiteral("45 мин "));
     QCOMPARE(c->value(QStringLiteral("P13C_G")).toString(), QStringLiteral("0.50 "));
-    QCOMPARE(c->value(QStringLiteral("P14A_G")).toString(), QStringLiteral("1.15 "));
+    QCOMPARE(c->value(QStringLiteral("P14A_G")).toString(), QStringLiteral("1,15 "));
     c->next();
     QCOMPARE(c->value(QStringLiteral("STAG")).toString(), QStringLiteral("---"));
 }

@@ -152,7 +152,7 @@ void TestRsv1Export::refusals_data()
         far.p14 = QStringLiteral("РКС");
         far.p14a = QVariant::fromValue(*Decimal::parse(QStringLiteral("1.50")));
         d.section6[1].persons[0].periods << far;
-    }) << "Петрова Мария (раздел 6, пачка 15): коэффициент 1.50 территориальных условий РКС вне 0.00-1.00";
+    }) << "Петрова Мария (раздел 6, пачка 15): коэффициент 1,50 территориальных условий РКС вне 0,00–1,00";
     QTest::newRow("6-no-categories") << Change([](ExportData &d) { d.section6[0].persons[1].categories.clear(); })
                                      << "Петрова Мария (раздел 6, пачка 14): нет сумм по категориям";
     QTest::newRow("6-pack-without-persons") << Change([](ExportData &d) { d.section6[1].persons.clear(); })

@@ -737,7 +737,7 @@ void TestSection6::workPeriodCoefficientOfThePacks()
         QTest::keyClick(w->g, Qt::Key_Backspace);
     }, then);
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1.20 территориальных условий МКС вне 0.00-1.00"));
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1,20 территориальных условий МКС вне 0,00–1,00"));
     QCOMPARE(scalar("select coalesce(P14, '') from A14R6E where NME = :E", {{"E", period}}).toString(), QString());
 }
 

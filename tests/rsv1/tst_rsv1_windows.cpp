@@ -30,6 +30,7 @@
 #include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/mainwindow.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -927,7 +928,9 @@ void TestRsv1Windows::reportCardCaptions_data()
 }
 
 // Every caption of the report card as the form's own words, the card laid out whole
-// within the program's first window width, its one button "Сохранить".
+// within the program's first window width, its one button "Сохранить"; what takes no
+// typing looks so ("Организация", a list box never editable, grey and no click takes
+// the keyboard there).
 void TestRsv1Windows::reportCardCaptions()
 {
     QFETCH(int, nmp);
@@ -937,7 +940,8 @@ void TestRsv1Windows::reportCardCaptions()
     TARSV1_mf mf;
     mf.OpenRegister();
     when<TA14RSV1_bk>([&captions](TA14RSV1_bk *bk) {
-        const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
+        const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions)
+                                   + testkit::typingLookFaults(bk->pBlank);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // "Сохранить" alone; Esc still closes the card.
         QVERIFY(bk->bSave->isVisible());

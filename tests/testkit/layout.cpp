@@ -3,18 +3,24 @@
 #include "core/zr_dlg.h"
 #include "core/zr_fm.h"
 #include "core/zrcontrols.h"
+#include "core/zrfuncs.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/fieldlink.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
+#include "platform/ui/tags.h"
 #include "testkit/modal.h"
 #include "testkit/typing.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QHash>
 #include <algorithm>
 #include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QTextDocumentFragment>
@@ -636,6 +642,86 @@ QStringList labelFaults(const QLabel *l)
 }
 
 } // namespace
+
+namespace {
+// The colour most of the field of list box `box` is drawn in (its frame, arrow and
+// text aside).
+QColor drawnFieldColour(QComboBox *box)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.subControls = QStyle::SC_All;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    const QImage img = box->grab().toImage();
+    QHash<QRgb, int> seen;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+            if (img.rect().contains(x, y))
+                ++seen[img.pixel(x, y)];
+    QRgb most = 0;
+    int count = -1;
+    for (auto i = seen.cbegin(); i != seen.cend(); ++i)
+        if (i.value() > count) {
+            most = i.key();
+            count = i.value();
+        }
+    return QColor::fromRgb(most);
+}
+}
+
+QStringList gridFocusFaults(QWidget *window)
+{
+    QStringList faults;
+    for (DBGrid *g : window->findChildren<DBGrid *>())
+        for (QAction *a : ActionsTiedToGrid(g)) {
+            const bool locked = tagOf(a) == 1;
+            if (!g->hasFocus() && a->isEnabled())
+                faults << QStringLiteral("\"%1\" (%2) lit while the list has no keyboard (%3 has it)")
+                              .arg(a->text(), a->shortcut().toString(),
+                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+            if (g->hasFocus() && !a->isEnabled() && !locked)
+                faults << QStringLiteral("\"%1\" (%2) off while the list has the keyboard").arg(a->text(), a->shortcut().toString());
+        }
+    return faults;
+}
+
+QStringList typingLookFaults(QWidget *blank)
+{
+    QStringList faults;
+    const QColor grey = ReadOnlyColor();
+    for (QWidget *w : blank->findChildren<QWidget *>()) {
+        auto *c = dynamic_cast<ZRCaptioned *>(w);
+        if (!c || !w->isVisibleTo(blank))
+            continue;
+        const Field *f = c->DataLink()->field();
+        const bool takes = w->isEnabled() && !c->isReadOnlyEdit() && !(f && (f->isCalculated() || f->readOnly));
+        bool picker = false;
+        for (const QAction *b : c->EditButtons)
+            picker = picker || (b->isEnabled() && b->isVisible());
+        auto *box = qobject_cast<TZRComboBoxEh *>(w);
+        if (box)
+            picker = picker || (box->DropDownButton()->isEnabled() && w->isEnabled());
+        const QColor shown = box && w->isEnabled()
+                                 ? drawnFieldColour(box)
+                                 : w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+        const QString name = w->objectName() + (f ? QStringLiteral(" (%1)").arg(f->name()) : QString());
+        if (!takes && shown != grey)
+            faults << QStringLiteral("%1 takes no typing but is shown in %2").arg(name, shown.name());
+        if (takes && !box && shown != QColor(Qt::white))
+            faults << QStringLiteral("%1 takes typing but is shown in %2").arg(name, shown.name());
+        if (takes && box && w->palette().color(QPalette::Base) != QColor(Qt::white))
+            faults << QStringLiteral("%1 takes a choice but its field is %2").arg(name, w->palette().color(QPalette::Base).name());
+        const bool tabStop = w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+        if (!takes && !picker && tabStop)
+            faults << QStringLiteral("Tab stops in %1, which takes no typing").arg(name);
+        if (takes && !tabStop)
+            faults << QStringLiteral("Tab passes %1, which takes typing").arg(name);
+        if (box && !takes && !picker && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus))
+            faults << QStringLiteral("a click gives %1 the keyboard, which takes no choice").arg(name);
+    }
+    return faults;
+}
 
 QStringList messagePlaceFaults(QWidget *message, QWidget *window)
 {

@@ -65,6 +65,20 @@ QStringList pageWidthFaults(DBGrid *grid, QHash<QString, int> &widths);
 // with an ellipsis where its column has no more room), and the cellFaults.
 QStringList lineFaults(DBGrid *grid);
 
+// Every list of `window` whose commands act only while its grid has the keyboard
+// (TieActionsToGridFocus): a command lit while the grid lacks the keyboard, or one
+// off (not locked) while it has it, one line each.
+QStringList gridFocusFaults(QWidget *window);
+
+// Every editor of `blank` in view whose look or Tab stop says otherwise than what
+// it takes, one line each. An editor takes no typing when it is switched off, read
+// only, or bound to a field nobody writes (one worked out from others): it is then
+// shown in the read-only grey and Tab passes it, unless a list or a picker behind its
+// button fills it (a code field is a Tab stop, grey all the same). One that takes
+// typing is white. A list box is judged by the colour its field is drawn in, and one
+// that takes no choice takes the keyboard neither by Tab nor by a click.
+QStringList typingLookFaults(QWidget *blank);
+
 // What keeps the shown message `message` from standing over `window`, the window it
 // speaks of: a message whose parent is another window, or whose centre is more than
 // three pixels off the centre of the window's client area (halves of odd sizes) along

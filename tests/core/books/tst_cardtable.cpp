@@ -14,6 +14,10 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace testkit;
@@ -229,6 +233,71 @@ private slots:
         else
             QVERIFY(card.TabControls().isEmpty());
         card.DataSet = nullptr;
+    }
+
+    // An Alt chord that no command of the card takes types nothing into any editor:
+    // every kind the table makes, each editable and with the keyboard, keeps its text,
+    // choice or mark, and the row keeps its values. A text editor is tried typed as
+    // well as picked (its picker typed too).
+    void altChordTypesNothing()
+    {
+        CardTable table = smallCard();
+        for (CardEditor &e : table) {
+            e.editable = Editable;
+            if (e.picker)
+                e.typed = true;
+        }
+        DataSet extra(zr_dm->db);
+        extra.setSelectSql(QString::fromUtf8(kExtraSql));
+        extra.open();
+        DataSource extraSource(&extra);
+        Tzr_bk card;
+        card.resize(480, 300);
+        card.CreateEditors(table);
+        card.DataSet = &dm->qS_OFF;
+        card.SetupEditors(table, {.sources = {card.DataSource, &extraSource},
+                                  .conditions = {{"locked", false}},
+                                  .handlers = {{"address", [] {}}}});
+        card.show();
+        card.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&card));
+        const auto state = [](QWidget *w) {
+            if (auto *l = qobject_cast<QLineEdit *>(w))
+                return l->text();
+            if (auto *c = qobject_cast<QComboBox *>(w))
+                return QString::number(c->currentIndex());
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                return QString::number(b->isChecked());
+            return QString();
+        };
+        QStringList faults, tried;
+        for (const CardEditor &e : table) {
+            QWidget *w = card.pBlank->findChild<QWidget *>(QLatin1String(e.name));
+            QVERIFY2(w, e.name);
+            if (w->focusPolicy() == Qt::NoFocus)
+                continue;                      // a label takes no keys
+            if (auto *z = dynamic_cast<ZRCaptioned *>(w); z && z->isReadOnlyEdit() && !qobject_cast<QComboBox *>(w))
+                faults << QStringLiteral("%1 is read-only").arg(QLatin1String(e.name));
+            w->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), w);
+            if (auto *l = qobject_cast<QLineEdit *>(w))
+                l->end(false);
+            const QString before = state(w);
+            const QVariant stored = e.source == 0 ? dm->qS_OFF.value(QLatin1String(e.field)) : QVariant();
+            for (int k : {Qt::Key_S, Qt::Key_X, Qt::Key_7})
+                testkit::key(w, k, Qt::AltModifier);
+            tried << QLatin1String(e.name);
+            if (state(w) != before)
+                faults << QStringLiteral("%1: \"%2\" became \"%3\"").arg(QLatin1String(e.name), before, state(w));
+            if (e.source == 0 && dm->qS_OFF.value(QLatin1String(e.field)) != stored)
+                faults << QStringLiteral("%1 changed its field").arg(QLatin1String(e.name));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(tried, QStringList({"cLIC", "eORG", "eINN", "dDAT", "nSUMMA", "eADR", "eTLF", "cSTR"}));
+        if (dm->qS_OFF.isEditing())
+            dm->qS_OFF.cancel();
+        card.DataSet = nullptr;
+        card.close();
     }
 
     void editorNamesAreUniqueAcrossTables()
