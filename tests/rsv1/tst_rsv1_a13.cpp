@@ -413,6 +413,8 @@ private slots:
     void exportRefusals();
     void exportThroughWindow();
     void freeTextAddressThroughWindow();
+    void formingOffersTheMendedCardsAddress_data();
+    void formingOffersTheMendedCardsAddress();
     void listWindows_data();
     void listWindows();
     void personsWithCertificates();
@@ -1198,6 +1200,74 @@ void TestRsv1A13::exportThroughWindow()
             db().execute(QStringLiteral("update A13RSV1 set ST1 = 4 where NMR = :N"), {{"N", nmr}});
             A13RSV1_dm->ForgetReportRows();
         });
+}
+
+// A report that copied the organisation's address as free text (or another value the
+// file refuses) is formed once the organisation card is mended: "Сформировать" asks
+// whether to take the card's value, then asks for the pack number as usual; with the
+// card unmended the refusal names the card's field.
+void TestRsv1A13::formingOffersTheMendedCardsAddress_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("mended");   // empty: the card holds the refused value too
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("address mended") << "ADR" << "125009, г. Москва, ул. Тверская, д. 1"
+                                    << "101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,," << "Адрес";
+    QTest::newRow("address unmended") << "ADR" << "125009, г. Москва, ул. Тверская, д. 1" << "" << "Адрес";
+    QTest::newRow("registration number mended") << "RPFR" << "087-123" << "087-123-456789" << "Регистр.номер в ПФР";
+    QTest::newRow("registration number unmended") << "RPFR" << "087-123" << "" << "Регистр.номер в ПФР";
+    QTest::newRow("INN mended") << "INN" << "77012345" << "7701234567" << "ИНН";
+    QTest::newRow("KPP unmended") << "KPP" << "77010100" << "" << "КПП";
+}
+
+void TestRsv1A13::formingOffersTheMendedCardsAddress()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, refused);
+    QFETCH(QString, mended);
+    QFETCH(QString, caption);
+    const qint64 nmr = exportFixture();
+    const QVariantMap k{{"N", nmr}, {"V", refused}};
+    db().execute(QStringLiteral("update A13RSV1 set %1 = :V where NMR = :N").arg(column), k);
+    const QVariant before = db().selectValue(QStringLiteral("select %1 from S_OFF").arg(column));
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended.isEmpty() ? refused : mended}});
+    const auto restore = qScopeGuard([&, printer = TA13RSV1_doc::Printer()] {
+        TA13RSV1_doc::Printer() = printer;
+        db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", before}});
+    });
+    TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
+    bool packAsked = false;
+    {
+        Window f(nmr);
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        Tzr_dlgAnswers answers;
+        if (!mended.isEmpty())
+            answers.Push(Tzr_dlg::mrYes);   // the card's value
+        when<TARSV1_pch>([&packAsked](TARSV1_pch *d) {
+            packAsked = true;
+            d->aSave->trigger();
+        });
+        f.w->FormReport();
+        testkit::menuAfterCommand();
+        QVERIFY(!answers.Seen.isEmpty());
+        const Tzr_dlgSeen &first = answers.Seen.first();
+        if (mended.isEmpty()) {
+            QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
+            QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+                     qPrintable(first.Text3));
+            QVERIFY(!f.w->Formed);
+            QVERIFY(!packAsked);
+        } else {
+            QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
+            QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+            QCOMPARE(first.FocusButton, quint8(0));
+            QVERIFY(packAsked);
+            QVERIFY(f.w->Formed);
+        }
+    }
+    QCOMPARE(db().selectValue(QStringLiteral("select %1 from A13RSV1 where NMR = :N").arg(column), k).toString(),
+             mended.isEmpty() ? refused : mended);
 }
 
 // "Выгрузить" over a report whose organisation address is kept as free text (older
