@@ -188,6 +188,10 @@ qint64 storeReport(const QVariantMap &h, const QList<QVariantMap> &rows21, const
     const qint64 nmr = registerRow(nmp, kor >= 0 ? kor : int(db().nextId() % 30000));
     QVariantMap r = h;
     r.insert(QStringLiteral("NMR"), nmr);
+    // As "Создать" makes it: the organisation's details as the card holds them.
+    for (const QString &f : rsv1::a13::OrganisationFields())
+        if (!r.contains(f))
+            r.insert(f, db().selectValue(QStringLiteral("select first 1 coalesce(%1, '') from S_OFF").arg(f)));
     const QStringList columns = rsv1::a13::Columns(QStringLiteral("A13RSV1"));
     QStringList cols, params;
     QVariantMap bound;
@@ -434,7 +438,8 @@ void TestRsv1A13::initTestCase()
     testkit::setUpProgram(QStringLiteral("rsv1_a13"));
     db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
                                 "KPP = '770101001', RPFR = '087-123-456789', OGRN = '1027700000001', "
-                                "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,'"));
+                                "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,', "
+                                "OTV = '1', FMO = 'Петров', IMO = 'Петр'"));
     dm->qS_OFF.open();
     SetMainWindow(&m_menu);
     // A certificate dated 01.01.1999 cannot be written: a copy fails midway.
@@ -582,7 +587,7 @@ void TestRsv1A13::reportRow()
 void TestRsv1A13::fromDatabase()
 {
     const qint64 nmr = reportWithRows();
-    db().execute(QStringLiteral("update A13RSV1 set KL1 = 0, ST1 = 12, TLF = '8(495)123-45-67', OTV = '2', "
+    db().execute(QStringLiteral("update A13RSV1 set LIC = '', KL1 = 0, ST1 = 12, TLF = '8(495)123-45-67', OTV = '2', "
                                 "UNAM = 'Доверенность', UDOK = 15, ORGO = 'ООО Агент' where NMR = :N"),
                  {{"N", nmr}});
     DataSet *a = A13RSV1_dm->qA13RSV1A;
@@ -1229,6 +1234,7 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
     QFETCH(QString, caption);
     const qint64 nmr = exportFixture();
     const QVariantMap k{{"N", nmr}, {"V", refused}};
+    db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :N"), k);
     db().execute(QStringLiteral("update A13RSV1 set %1 = :V where NMR = :N").arg(column), k);
     const QVariant before = db().selectValue(QStringLiteral("select %1 from S_OFF").arg(column));
     db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended.isEmpty() ? refused : mended}});
@@ -1244,10 +1250,11 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
         Tzr_dlgAnswers answers;
         if (!mended.isEmpty())
             answers.Push(Tzr_dlg::mrYes);   // the card's value
-        when<TARSV1_pch>([&packAsked](TARSV1_pch *d) {
-            packAsked = true;
-            d->aSave->trigger();
-        });
+        if (!mended.isEmpty())
+            when<TARSV1_pch>([&packAsked](TARSV1_pch *d) {
+                packAsked = true;
+                d->aSave->trigger();
+            });
         f.w->FormReport();
         testkit::menuAfterCommand();
         QVERIFY(!answers.Seen.isEmpty());
