@@ -57,16 +57,11 @@ const requisites::CopiedFields &copiedFields()
     return copied;
 }
 
-// The file's refusals of the report the register is on as forming would write it
-// (a file number, the moment, the persons numbered), `copies` in place of the
-// report's copied values.
+// The file's refusals of the copies of the organisation's details of the report the
+// register is on, `copies` in their place.
 TRefusals formingProblems(const QVariantHash &copies)
 {
     SzvmFileData d = TA16SZVM_exp_class::LoadFromDataModules();
-    d.guid = QStringLiteral("00000000-0000-0000-0000-000000000000");
-    d.tim = QDateTime::currentDateTime();
-    for (qsizetype i = 0; i < d.persons.size(); ++i)
-        d.persons[i].npp = int(i + 1);
     const auto put = [&copies](const char *column, QString &into) {
         if (copies.contains(QLatin1String(column)))
             into = copies.value(QLatin1String(column)).toString();
@@ -75,7 +70,7 @@ TRefusals formingProblems(const QVariantHash &copies)
     put("ORG", d.org);
     put("INN", d.inn);
     put("KPP", d.kpp);
-    return TA16SZVM_exp_class::Problems(d);
+    return requisites::OfCopies(TA16SZVM_exp_class::Problems(d));
 }
 
 } // namespace

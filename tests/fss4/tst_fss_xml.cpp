@@ -441,11 +441,11 @@ void TestFssXml::refusals_data()
     QTest::addColumn<QString>("reason");   // "" : none
     QTest::newRow("sample 2014") << 14203 << "" << "";
     QTest::newRow("sample 16203") << 16203 << "" << "";
-    QTest::newRow("2014 no RFSS") << 14203 << "RFSS=" << "Не указан регистрационный номер в ФСС";
+    QTest::newRow("2014 no RFSS") << 14203 << "RFSS=" << "Не указан регистрационный номер в ФСС: поле «Регистр.номер в ФСС» пусто";
     QTest::newRow("2014 RFSSDK does not stand in") << 14203 << "RFSS=|RFSSDK=7701999999"
-                                                  << "Не указан регистрационный номер в ФСС";
+                                                  << "Не указан регистрационный номер в ФСС: поле «Регистр.номер в ФСС» пусто";
     QTest::newRow("2016 RFSSDK stands in") << 16203 << "RFSS=|RFSSDK=7701999999" << "";
-    QTest::newRow("2016 neither") << 16203 << "RFSS=  |RFSSDK=" << "Не указан регистрационный номер в ФСС";
+    QTest::newRow("2016 neither") << 16203 << "RFSS=  |RFSSDK=" << "Не указан регистрационный номер в ФСС: поле «Регистр.номер в ФСС» пусто";
     // The Fund's registration number has ten digits; the file writes it as it stands.
     QTest::newRow("2016 a short additional number") << 16203 << "RFSSDK=0001"
         << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\"";

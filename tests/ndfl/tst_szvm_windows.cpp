@@ -693,6 +693,7 @@ void TestSzvmWindows::formingOffersTheMendedCardsValue()
     db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended.isEmpty() ? refused : mended}});
     TASZVM_mf mf;
     mf.OpenRegister();
+    testkit::closePopups(false);
     Tzr_dlgAnswers answers;
     if (!mended.isEmpty()) {
         answers.Push(Tzr_dlg::mrYes);   // the card's value
@@ -722,7 +723,10 @@ void TestSzvmWindows::formingOffersTheMendedCardsValue()
     QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
     QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
     QCOMPARE(first.FocusButton, quint8(0));
-    QCOMPARE(answers.Seen.size(), 2);
+    QStringList said;
+    for (const Tzr_dlgSeen &d : answers.Seen)
+        said << d.Text1 + '/' + d.Text2 + '/' + d.Text3;
+    QVERIFY2(answers.Seen.size() == 2, qPrintable(said.join('\n')));
     QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));
     QVERIFY(formed);
     QCOMPARE(stored, mended);
@@ -824,16 +828,19 @@ void TestSzvmWindows::exportRefusedNamingThePerson_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("person without SNILS")
         << "update PASPO set NST = '' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
-        << "1 Андреев Андрей: не указан СНИЛС";
+        << "1 Андреев Андрей: не указан СНИЛС (исправьте: Справочники → Работники, поле «СНИЛС»)";
     QTest::newRow("SNILS failing its check digits")
         << "update PASPO set NST = '112-233-445 00' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
         << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число";
     QTest::newRow("person INN failing its check digits")
         << "update PASPO set INN = '500100732258' where INS = 1" << "update PASPO set INN = '500100732259' where INS = 1"
         << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры";
+    // A report formed before forming checked its copy of the organisation's INN: the
+    // export names the card as the place to mend it (forming now offers the card's).
     QTest::newRow("employer INN failing its check digit")
-        << "update A16SZVM set INN = '7701234567'" << ""
-        << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры";
+        << "after forming: update A16SZVM set INN = '7701234567'" << ""
+        << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры (исправьте: Справочники → Организация, "
+           "поле «ИНН», затем расформируйте и сформируйте отчет заново)";
 }
 
 void TestSzvmWindows::exportRefusedNamingThePerson()
@@ -842,7 +849,9 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     QFETCH(QString, mend);
     QFETCH(QString, reason);
     const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
-    db().execute(spoil);
+    const QString afterForming = QStringLiteral("after forming: ");
+    if (!spoil.startsWith(afterForming))
+        db().execute(spoil);
     struct Mend {
         QString sql;
         ~Mend() { if (!sql.isEmpty()) db().execute(sql); }
@@ -856,6 +865,8 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
         answers.Push(Tzr_dlg::mrYes);
         doc->FormExecute();
         QVERIFY(doc->Formed);
+        if (spoil.startsWith(afterForming))
+            db().execute(spoil.mid(afterForming.size()));
         when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
             exp->eEOtchDir->setText(folder);
             exp->aSave->trigger();

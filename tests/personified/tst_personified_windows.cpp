@@ -95,7 +95,9 @@ qint64 reportOfTwoPeriods(const QString &own, const QString &corrected)
     const int a = employee(own, QDate(1970, 1, 1));
     const int b = employee(corrected, QDate(1980, 1, 1));
     const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
-    db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
+    // As "Создать" makes it: the insurer's details as the organisation card holds them.
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, LIC, ORG, INN, KPP, RPFR) "
+                                "select first 1 :N, LIC, ORG, INN, KPP, RPFR from S_OFF"), {{"N", nmr}});
     for (int nmp : {Q2_2012, Q3_2012})
         db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
                      {{"N", nmr}, {"P", nmp}});
@@ -982,7 +984,8 @@ void TestPersonified::formingStopsAtTheLastPack_data()
     });
     QTest::newRow("szv-k") << std::function<qint64()>([] {
         const qint64 nmr = registerRow(QStringLiteral("szv-k"), QVariant(), QString(), 0, 0, QStringLiteral("2015"));
-        db().execute(QStringLiteral("insert into A02SZVK (NMR, LIC, ORG) values (:N, 'ul', 'ООО')"), {{"N", nmr}});
+        db().execute(QStringLiteral("insert into A02SZVK (NMR, LIC, ORG, INN, KPP, RPFR) "
+                                    "select first 1 :N, LIC, 'ООО', INN, KPP, RPFR from S_OFF"), {{"N", nmr}});
         for (const char *sve : {"1", "2"}) {
             const int ins = employee(QStringLiteral("Карпов"), QDate(1950, 1, 1));
             db().execute(QStringLiteral("insert into A02SZVKA (NMA, NMR, INS, SVE, NST, FM, IM, OT, DR) select "

@@ -148,6 +148,10 @@ qint64 newReport(int nmp, const QVariantMap &head = {})
                     {{"N", nmr}, {"P", nmp}, {"K", int(nmr % 30000)}});
     QVariantMap r = head;
     r.insert(QStringLiteral("NMR"), nmr);
+    // As "Создать" makes it: the organisation's details as the card holds them.
+    for (const QString &f : rsv1::a10::OrganisationFields())
+        if (!r.contains(f))
+            r.insert(f, a10db().selectValue(QStringLiteral("select first 1 coalesce(%1, '') from S_OFF").arg(f)));
     QStringList cols, params;
     QVariantMap bound;
     for (auto it = r.cbegin(); it != r.cend(); ++it)
@@ -304,7 +308,7 @@ void TestRsv1A10::initTestCase()
     a10db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
                                    "KPP = '770101001', RPFR = '087-123-456789', OGRN = '1027700000001', "
                                    "RFMS = '4512345678', OKATO = '45286555000', OKVED = '52.11', OKPO = '12345678', "
-                                   "OKOPF = '65', OKFS = '16', OTV = '1'"));
+                                   "OKOPF = '65', OKFS = '16', OTV = '1', FMO = 'Петров', IMO = 'Петр'"));
     dm->qS_OFF.open();
     SetMainWindow(&m_main);
     RegisterRsv1Family();

@@ -18,6 +18,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/report/render.h"
+#include "rsv1/a13/a13rsv1_bk.h"
 #include "rsv1/a12/a12rsv1_bk.h"
 #include "rsv1/a12/a12rsv1_dm.h"
 #include "rsv1/a12/a12rsv1_exp.h"
@@ -167,6 +168,10 @@ qint64 a12report(const QString &head, const QStringList &tariffs, const QStringL
     const qint64 nmr = a12registerRow(nmp, int(a12db().nextId() % 30000));
     QVariantMap h = a12row(QStringLiteral("A12RSV1"), head);
     h.insert(QStringLiteral("NMR"), nmr);
+    // As "Создать" makes it: the organisation's details as the card holds them.
+    for (const QString &f : rsv1::a13::OrganisationFields())
+        if (!h.contains(f))
+            h.insert(f, a12db().selectValue(QStringLiteral("select first 1 coalesce(%1, '') from S_OFF").arg(f)));
     a12insert(QStringLiteral("A12RSV1"), h);
     int n = 0;
     for (const QString &spec : tariffs) {
@@ -371,7 +376,8 @@ void TestRsv1A12::initTestCase()
     testkit::setUpProgram(QStringLiteral("rsv1_a12"));
     a12db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
                                    "KPP = '770101001', RPFR = '087-123-456789', OGRN = '1027700000001', "
-                                   "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,'"));
+                                   "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,', "
+                                   "OTV = '1', FMO = 'Петров', IMO = 'Петр'"));
     dm->qS_OFF.open();
     SetMainWindow(&m_menu);
     // A register entry numbered 999 cannot be written: a copy fails at its last table.

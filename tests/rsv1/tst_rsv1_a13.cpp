@@ -188,6 +188,10 @@ qint64 storeReport(const QVariantMap &h, const QList<QVariantMap> &rows21, const
     const qint64 nmr = registerRow(nmp, kor >= 0 ? kor : int(db().nextId() % 30000));
     QVariantMap r = h;
     r.insert(QStringLiteral("NMR"), nmr);
+    // As "Создать" makes it: the organisation's details as the card holds them.
+    for (const QString &f : rsv1::a13::OrganisationFields())
+        if (!r.contains(f))
+            r.insert(f, db().selectValue(QStringLiteral("select first 1 coalesce(%1, '') from S_OFF").arg(f)));
     const QStringList columns = rsv1::a13::Columns(QStringLiteral("A13RSV1"));
     QStringList cols, params;
     QVariantMap bound;
@@ -413,6 +417,8 @@ private slots:
     void exportRefusals();
     void exportThroughWindow();
     void freeTextAddressThroughWindow();
+    void formingOffersTheMendedCardsAddress_data();
+    void formingOffersTheMendedCardsAddress();
     void listWindows_data();
     void listWindows();
     void personsWithCertificates();
@@ -432,7 +438,8 @@ void TestRsv1A13::initTestCase()
     testkit::setUpProgram(QStringLiteral("rsv1_a13"));
     db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО Вертан', INN = '7701234567', "
                                 "KPP = '770101001', RPFR = '087-123-456789', OGRN = '1027700000001', "
-                                "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,'"));
+                                "OKATO = '45286555000', OKVED = '62.01', ADR = '101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,,', "
+                                "OTV = '1', FMO = 'Петров', IMO = 'Петр'"));
     dm->qS_OFF.open();
     SetMainWindow(&m_menu);
     // A certificate dated 01.01.1999 cannot be written: a copy fails midway.
@@ -580,7 +587,7 @@ void TestRsv1A13::reportRow()
 void TestRsv1A13::fromDatabase()
 {
     const qint64 nmr = reportWithRows();
-    db().execute(QStringLiteral("update A13RSV1 set KL1 = 0, ST1 = 12, TLF = '8(495)123-45-67', OTV = '2', "
+    db().execute(QStringLiteral("update A13RSV1 set LIC = '', KL1 = 0, ST1 = 12, TLF = '8(495)123-45-67', OTV = '2', "
                                 "UNAM = 'Доверенность', UDOK = 15, ORGO = 'ООО Агент' where NMR = :N"),
                  {{"N", nmr}});
     DataSet *a = A13RSV1_dm->qA13RSV1A;
@@ -1198,6 +1205,76 @@ void TestRsv1A13::exportThroughWindow()
             db().execute(QStringLiteral("update A13RSV1 set ST1 = 4 where NMR = :N"), {{"N", nmr}});
             A13RSV1_dm->ForgetReportRows();
         });
+}
+
+// A report that copied the organisation's address as free text (or another value the
+// file refuses) is formed once the organisation card is mended: "Сформировать" asks
+// whether to take the card's value, then asks for the pack number as usual; with the
+// card unmended the refusal names the card's field.
+void TestRsv1A13::formingOffersTheMendedCardsAddress_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("mended");   // empty: the card holds the refused value too
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("address mended") << "ADR" << "125009, г. Москва, ул. Тверская, д. 1"
+                                    << "101000,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,1,," << "Адрес";
+    QTest::newRow("address unmended") << "ADR" << "125009, г. Москва, ул. Тверская, д. 1" << "" << "Адрес";
+    QTest::newRow("registration number mended") << "RPFR" << "087-123" << "087-123-456789" << "Регистр.номер в ПФР";
+    QTest::newRow("registration number unmended") << "RPFR" << "087-123" << "" << "Регистр.номер в ПФР";
+    QTest::newRow("INN mended") << "INN" << "77012345" << "7701234567" << "ИНН";
+    QTest::newRow("KPP unmended") << "KPP" << "77010100" << "" << "КПП";
+}
+
+void TestRsv1A13::formingOffersTheMendedCardsAddress()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, refused);
+    QFETCH(QString, mended);
+    QFETCH(QString, caption);
+    const qint64 nmr = exportFixture();
+    const QVariantMap k{{"N", nmr}, {"V", refused}};
+    db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :N"), k);
+    db().execute(QStringLiteral("update A13RSV1 set %1 = :V where NMR = :N").arg(column), k);
+    const QVariant before = db().selectValue(QStringLiteral("select %1 from S_OFF").arg(column));
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended.isEmpty() ? refused : mended}});
+    const auto restore = qScopeGuard([&, printer = TA13RSV1_doc::Printer()] {
+        TA13RSV1_doc::Printer() = printer;
+        db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", before}});
+    });
+    TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
+    bool packAsked = false;
+    {
+        Window f(nmr);
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        Tzr_dlgAnswers answers;
+        if (!mended.isEmpty())
+            answers.Push(Tzr_dlg::mrYes);   // the card's value
+        if (!mended.isEmpty())
+            when<TARSV1_pch>([&packAsked](TARSV1_pch *d) {
+                packAsked = true;
+                d->aSave->trigger();
+            });
+        f.w->FormReport();
+        testkit::menuAfterCommand();
+        QVERIFY(!answers.Seen.isEmpty());
+        const Tzr_dlgSeen &first = answers.Seen.first();
+        if (mended.isEmpty()) {
+            QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
+            QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+                     qPrintable(first.Text3));
+            QVERIFY(!f.w->Formed);
+            QVERIFY(!packAsked);
+        } else {
+            QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
+            QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+            QCOMPARE(first.FocusButton, quint8(0));
+            QVERIFY(packAsked);
+            QVERIFY(f.w->Formed);
+        }
+    }
+    QCOMPARE(db().selectValue(QStringLiteral("select %1 from A13RSV1 where NMR = :N").arg(column), k).toString(),
+             mended.isEmpty() ? refused : mended);
 }
 
 // "Выгрузить" over a report whose organisation address is kept as free text (older

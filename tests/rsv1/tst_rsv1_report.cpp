@@ -128,6 +128,10 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
     // The insured persons stated as section 6 holds them (forming refuses 0 beside them).
     db().execute(QStringLiteral("insert into A14RSV1 (NMR, ORG, ST1, KL1) values (:N, 'ООО Вертан', :S, :K)"),
                  {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}, {"K", section6 ? current + earlier : 0}});
+    // The insurer's numbers and code a file takes (a report copies them from the card).
+    db().execute(QStringLiteral("update A14RSV1 set LIC = 'ul', RPFR = '087-123-456789', INN = '7701234567', "
+                                "OKVED = '62.01' where NMR = :N"),
+                 {{"N", nmr}});
     static const char *tars[] = {"01", "03", "06", "07"};
     for (int i = 0; i < tariffs; ++i)
         db().execute(QStringLiteral("insert into A14RSV1A (NMA, NMR, TAR) values (gen_id(NMR_ID, 1), :N, :T)"),
