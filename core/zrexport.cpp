@@ -213,6 +213,11 @@ QStringList TRefusals::Lines() const
     return out;
 }
 
+QString FormingRefusedHeadline(const QString &authority)
+{
+    return QStringLiteral("Отчет не сформирован: данные не пройдут проверку %1").arg(authority);
+}
+
 void ShowRefusals(const QString &headline, const TRefusals &refusals, QWidget *control)
 {
     ShowInfo(headline, QStringLiteral("= Запрет ="), refusals.Text(), control);

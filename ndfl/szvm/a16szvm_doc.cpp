@@ -10,6 +10,7 @@
 #include "core/zricons.h"
 #include "ndfl/szvm/a16szvm_dm.h"
 #include "ndfl/szvm/a16szvm_exp.h"
+#include "ndfl/szvm/a16szvm_exp_class.h"
 #include "ndfl/szvm/a16szvm_pp.h"
 #include "ndfl/szvm/a16szvma_bk.h"
 #include "ndfl/szvm/aszvm_dm.h"
@@ -437,6 +438,11 @@ void TA16SZVM_doc::FormExecute()
             }
             ReopenList(l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS")));
             Formed = false;
+            return;
+        }
+        // What the file would refuse is refused before anything is asked.
+        if (const TRefusals problems = SzvmFormingProblems(); !problems.isEmpty()) {
+            ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), problems, g);
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))

@@ -66,8 +66,9 @@ QString TA16SZVM_exp_class::DateTimeText(const QDateTime &localMoment, const QTi
     return moment.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + UtcOffsetText(moment);
 }
 
-TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d)
+TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d, CheckStage stage)
 {
+    const bool writing = stage == CheckStage::Writing;
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInnOrg(QStringLiteral("^(\\d{10}|\\d{12})$"));
     static const QRegularExpression reInnPerson(QStringLiteral("^\\d{12}$"));
@@ -99,19 +100,20 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d)
         out << QStringLiteral("Год \"%1\" неверен (нужно 2016 или позже)").arg(d.god);
     if (!d.dat.isValid())
         out << QStringLiteral("Не указана дата отчета");
-    if (!fullMatch(reGuid, CleanText(d.guid)))
+    if (writing && !fullMatch(reGuid, CleanText(d.guid)))
         out << QStringLiteral("Отчет не сформирован: нет уникального номера файла");
-    if (!d.tim.isValid())
+    if (writing && !d.tim.isValid())
         out << QStringLiteral("Отчет не сформирован: нет времени формирования");
 
     QSet<QString> snils, inns;
     QSet<int> numbers;
     for (const SzvmPerson &p : d.persons) {
-        const QString who = QStringLiteral("%1 %2").arg(p.npp).arg(personName(p));
+        const QString who = writing ? QStringLiteral("%1 %2").arg(p.npp).arg(personName(p)) : personName(p);
         const QString nst = CleanText(p.nst), pinn = CleanText(p.inn);
-        if (p.npp < 1)
+        // Forming gives the numbers.
+        if (writing && p.npp < 1)
             out << QStringLiteral("%1: не пронумерован (сформируйте отчет)").arg(who);
-        else if (numbers.contains(p.npp))
+        else if (writing && numbers.contains(p.npp))
             out << QStringLiteral("%1: номер п/п повторяется").arg(who);
         numbers.insert(p.npp);
         if (nst.trimmed().isEmpty())
@@ -271,6 +273,11 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
         d.persons.append(std::move(p));
     }
     return d;
+}
+
+TRefusals SzvmFormingProblems()
+{
+    return TA16SZVM_exp_class::Problems(TA16SZVM_exp_class::LoadFromDataModules(), CheckStage::Forming);
 }
 
 TRefusals ExportSzvmFile(const QString &folder, const QString &name)

@@ -53,8 +53,10 @@ public:
     QString FilePath() const;
 
     // Reasons why the data cannot give a file that the Fund's schema accepts,
-    // naming the person concerned; empty when the file can be made.
-    static TRefusals Problems(const SzvmFileData &data);
+    // naming the person concerned; empty when the file can be made. At forming the
+    // file's number and moment and the persons' numbers, which forming gives, are
+    // not asked for, and a person is named without a number.
+    static TRefusals Problems(const SzvmFileData &data, CheckStage stage = CheckStage::Writing);
 
     // The value with & < > " and ' removed.
     static QString CleanText(const QString &value);
@@ -77,3 +79,6 @@ private:
 // Checks the data and writes folder/name.xml from the family's data modules.
 // Returns the problems (and writes nothing) when the file would be refused.
 TRefusals ExportSzvmFile(const QString &folder, const QString &name);
+// Forming's check of the register's current report: the writer's, on what forming
+// does not change.
+TRefusals SzvmFormingProblems();

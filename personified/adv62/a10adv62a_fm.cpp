@@ -14,6 +14,7 @@
 #include "personified/avertan_dm.h"
 #include "personified/adv62/a10adv62_exp.h"
 #include "personified/adv62/a10adv62_form.h"
+#include "personified/adv62/a10adv62_xml.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/adv62/a10adv62d_fm.h"
 #include "personified/journal/apu_restr.h"
@@ -392,7 +393,8 @@ void TA10ADV62A_fm::FormBatches()
         RunFormingCommand(g, ReportRegister(), Formed, QStringLiteral("Расформировать отчет"),
                           {[&] { return adv62::HasRecords(db, nmr); },
                            [&](int pch1) { adv62::FormReport(db, nmr, pch1); },
-                           [&] { adv62::UnformReport(db, nmr); }});
+                           [&] { adv62::UnformReport(db, nmr); },
+                           [&] { return adv62::Problems(adv62::LoadExport(db, nmr)); }});
     });
     Reread();
     UpdateState();

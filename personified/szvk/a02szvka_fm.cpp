@@ -386,7 +386,8 @@ void TA02SZVKA_fm::FormBatches()
         if (RunFormingCommand(g, Register, Formed, QStringLiteral("Расформировать пачки"),
                               {[&] { return szvk::HasDocuments(db, nmr); },
                                [&](int pch1) { szvk::FormReport(db, nmr, pch1); },
-                               [&] { szvk::UnformReport(db, nmr); }}))
+                               [&] { szvk::UnformReport(db, nmr); },
+                               [&] { return szvk::Problems(szvk::LoadExport(db, nmr)); }}))
             FillList(CurrentIns());
     });
     UpdateState();

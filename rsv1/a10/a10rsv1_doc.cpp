@@ -1,8 +1,10 @@
 #include "rsv1/a10/a10rsv1_doc.h"
 
+#include "core/zr_dm.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/a10/a10rsv1_dm.h"
+#include "rsv1/a10/a10rsv1_exp.h"
 #include "rsv1/rsv1_forms.h"
 
 namespace {
@@ -45,6 +47,7 @@ const Rsv1ReportWindowForm &windowForm2010()
         },
         .countTariffs = "select count(*) from A10RSV1A where NMR = :NMR and RAZ = '2'",
         .newTariffValues = [](::DataSet *ds) { ds->setValue(QStringLiteral("RAZ"), QStringLiteral("2")); },
+        .formingProblems = [](qint64 nmr) { return rsv1::a10xml::FormingProblems10(zr_dm->db, nmr); },
         .formReport = rsv1::a10::FormReport,
         .unformReport = rsv1::a10::UnformReport,
         .printer = &TA10RSV1_doc::Printer(),

@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
 #include "rsv1/a13/a13rsv1_dm.h"
+#include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/arsv1_dm.h"
@@ -117,6 +118,7 @@ Rsv1ReportWindowForm rsv1::a13::ReportWindowForm(const FormYear &year)
         },
         .countTariffs = QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(year.table(QStringLiteral("A"))),
         .newTariffValues = {},
+        .formingProblems = [&year](qint64 nmr) { return rsv1::a13xml::FormingProblems13(zr_dm->db, nmr, year); },
         .formReport = [&year](qint64 nmr, int pch1, int pages) { FormReport(year, nmr, pch1, pages); },
         .unformReport = [&year](qint64 nmr) { UnformReport(year, nmr); },
         .printer = &TA13RSV1_doc::Printer(year.year),
@@ -401,6 +403,18 @@ void TA13RSV1_doc::FormReport()
             m_form.unformReport(nmr);
             Formed = false;
         } else {
+            // What the file would refuse is refused here, before anything is asked.
+            if (m_form.formingProblems) {
+                TRefusals problems;
+                {
+                    WaitCursorScope wait;
+                    problems = m_form.formingProblems(nmr);
+                }
+                if (!problems.isEmpty()) {
+                    ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), problems, g);
+                    return;
+                }
+            }
             TPrms bag;
             TARSV1_pch *dlg = nullptr;
             if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)

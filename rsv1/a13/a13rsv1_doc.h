@@ -10,6 +10,7 @@
 // The caller positions ARSV1_dm->qARSV1 on the report's register row, puts NMR_ into
 // the bag, shows the window modally and releases it.
 #include "core/custom_fm.h"
+#include "core/zrexport.h"
 
 #include <QVariant>
 #include <functional>
@@ -48,6 +49,8 @@ struct Rsv1ReportWindowForm {
     QString countTariffs;
     // Values of a tariff row added by Ins beside its key and report.
     std::function<void(::DataSet *tariffs)> newTariffValues;
+    // What the form's file would refuse in report nmr before anything is formed.
+    std::function<TRefusals(qint64 nmr)> formingProblems;
     std::function<void(qint64 nmr, int pch1, int pages)> formReport;
     std::function<void(qint64 nmr)> unformReport;
     std::function<int(QWidget *owner, bool preview)> *printer;

@@ -411,6 +411,9 @@ private slots:
     void exportGoldenAndTypes();
     void exportRefusals_data();
     void exportRefusals();
+    void formingRefusesWhatTheFileWould_data();
+    void formingRefusesWhatTheFileWould();
+    void printRefusesAFreeTextAddress();
     void exportThroughWindow();
     void freeTextAddressThroughWindow();
     void listWindows_data();
@@ -1183,6 +1186,62 @@ void TestRsv1A13::exportRefusals()
     const TRefusals r = rsv1::a13xml::Problems13(d);
     db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 13404"));
     QVERIFY2(r.Text().contains(reason), qPrintable(r.Text()));
+}
+
+void TestRsv1A13::formingRefusesWhatTheFileWould_data()
+{
+    exportRefusals_data();
+}
+
+// Each of the file's refusals of a stored value is forming's, in the writer's words,
+// before the pack number is asked: nothing formed. (The page count is forming's to
+// write; a value put into the data read is no stored value.)
+void TestRsv1A13::formingRefusesWhatTheFileWould()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    if (change.startsWith(QLatin1String("header:")) || change.contains(QLatin1String("ST1")))
+        QSKIP("not a stored value forming leaves as it is");
+    const qint64 nmr = exportFixture();
+    rsv1::a13::UnformReport(nmr);
+    db().execute(change);
+    const QString words = rsv1::a13xml::Problems13(rsv1::a13xml::Load13(db(), nmr)).Text();
+    QStringList seen;
+    bool formed = true;
+    {
+        Window f(nmr);
+        Tzr_dlgAnswers answers;
+        f.w->FormReport();
+        for (const auto &m : answers.Seen)
+            seen << m.Text1 + QLatin1Char('|') + m.Text2 + QLatin1Char('|') + m.Text3;
+        formed = f.w->Formed;
+    }
+    db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 13404"));
+    QVERIFY2(words.contains(reason), qPrintable(words));
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].startsWith(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР|= Запрет =|")),
+             qPrintable(seen[0]));
+    QVERIFY2(seen[0].contains(reason), qPrintable(seen[0]));
+    QVERIFY(!formed);
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from ARSV1 where NMR = :N"), {{"N", nmr}}).toString(), QString());
+}
+
+// The printed form of a report whose organisation address is free text is refused in
+// the file's words, naming the organisation card's "Адрес": no preview opens, and
+// "ул. Тверская" is never printed as the district.
+void TestRsv1A13::printRefusesAFreeTextAddress()
+{
+    const qint64 nmr = exportFixture();
+    db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
+                 {{"N", nmr}});
+    Window f(nmr);
+    Tzr_dlgAnswers answers;
+    QCOMPARE(PrintA13Rsv1(f.w.get(), nmr, true), 0);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+    QCOMPARE(answers.Seen[0].Text3,
+             QStringLiteral("в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
+                            "выберите регион в \"Адрес\" организации (Справочники - Организация)"));
 }
 
 // "Выгрузить" of the report window opens the dialog, which writes the file and says
