@@ -108,12 +108,11 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d, CheckStage stage)
     QSet<QString> snils, inns;
     QSet<int> numbers;
     for (const SzvmPerson &p : d.persons) {
-        const QString who = writing ? QStringLiteral("%1 %2").arg(p.npp).arg(personName(p)) : personName(p);
+        const QString who = QStringLiteral("%1 %2").arg(p.npp).arg(personName(p));
         const QString nst = CleanText(p.nst), pinn = CleanText(p.inn);
-        // Forming gives the numbers.
-        if (writing && p.npp < 1)
+        if (p.npp < 1)
             out << QStringLiteral("%1: не пронумерован (сформируйте отчет)").arg(who);
-        else if (writing && numbers.contains(p.npp))
+        else if (numbers.contains(p.npp))
             out << QStringLiteral("%1: номер п/п повторяется").arg(who);
         numbers.insert(p.npp);
         if (nst.trimmed().isEmpty())
@@ -227,7 +226,7 @@ void TA16SZVM_exp_class::Run()
 #include "ndfl/szvm/aszvm_dm.h"
 #include "platform/db/dataset.h"
 
-SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
+SzvmFileData TA16SZVM_exp_class::LoadFromDataModules(Order order)
 {
     SzvmFileData d;
     DataSet &reg = *ASZVM_dm->qASZVM;
@@ -254,7 +253,7 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
     DataSet &pers = *A16SZVM_dm->qA16SZVMA;
     pers.close();
     pers.setParam(QStringLiteral("NMR_"), nmr);
-    pers.setParam(QStringLiteral("IND_"), QStringLiteral("NPP"));
+    pers.setParam(QStringLiteral("IND_"), order == Order::AsForming ? QStringLiteral("FIO") : QStringLiteral("NPP"));
     pers.open();
     struct Close { DataSet &ds; ~Close() { ds.close(); } } closer{pers};
     Field *fNpp = pers.fieldByName(QStringLiteral("NPP")), *fFm = pers.fieldByName(QStringLiteral("FM")),
@@ -264,7 +263,8 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
     const int n = pers.recordCount();
     for (int row = 0; row < n; ++row) {
         SzvmPerson p;
-        p.npp = pers.valueAt(row, fNpp->index()).toInt();
+        // Forming numbers the persons in this order.
+        p.npp = order == Order::AsForming ? row + 1 : pers.valueAt(row, fNpp->index()).toInt();
         p.fm = pers.valueAt(row, fFm->index()).toString();
         p.im = pers.valueAt(row, fIm->index()).toString();
         p.ot = pers.valueAt(row, fOt->index()).toString();
@@ -277,7 +277,8 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
 
 TRefusals SzvmFormingProblems()
 {
-    return TA16SZVM_exp_class::Problems(TA16SZVM_exp_class::LoadFromDataModules(), CheckStage::Forming);
+    return TA16SZVM_exp_class::Problems(TA16SZVM_exp_class::LoadFromDataModules(TA16SZVM_exp_class::Order::AsForming),
+                                        CheckStage::Forming);
 }
 
 TRefusals ExportSzvmFile(const QString &folder, const QString &name)

@@ -752,6 +752,13 @@ void TestSzvmWindows::exportRefusedNamingThePerson_data()
     QTest::newRow("employer INN failing its check digit")
         << "update A16SZVM set INN = '7701234567'" << ""
         << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры";
+    QTest::newRow("no registration number") << "update A16SZVM set RPFR = ''" << ""
+                                            << "Регистрационный номер в ПФР \"\" неверен (нужно 999-999-999999)";
+    QTest::newRow("no name") << "update A16SZVM set ORG = ''" << "" << "Не указано наименование организации";
+    QTest::newRow("KPP") << "update A16SZVM set KPP = '7700'" << "" << "КПП \"7700\" неверен (нужно 9 цифр)";
+    QTest::newRow("year before 2016") << "update ASZVM set GOD = '2015'" << ""
+                                      << "Год \"2015\" неверен (нужно 2016 или позже)";
+    QTest::newRow("form type") << "update ASZVM set SVE = '4'" << "" << "Тип формы \"4\" неверен";
 }
 
 void TestSzvmWindows::exportRefusedNamingThePerson()
@@ -771,8 +778,18 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     const QString folder = testkit::tempDir() + QStringLiteral("/refused");
     QDir().mkpath(folder);
     when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
-        answers.Push(Tzr_dlg::mrYes);
+        // Forming refuses it first, in the same words, before its question: the
+        // persons numbered as forming would number them.
         doc->FormExecute();
+        QVERIFY(!doc->Formed);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+        QCOMPARE(answers.Seen.last().Text3, reason);
+        QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QString());
+        // Formed before the value went wrong (as the database forms it): the export
+        // refuses it in the same words.
+        A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);
+        doc->FormShow();
         QVERIFY(doc->Formed);
         when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
             exp->eEOtchDir->setText(folder);
@@ -788,7 +805,6 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     // The one fault is the one reason given.
     QCOMPARE(answers.Seen.last().Text3, reason);
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
-    Q_UNUSED(nmr);
 }
 
 // The form as the print preparation lays it out from the three report data sources.
