@@ -199,9 +199,17 @@ QString TRefusal::Line() const
     return Whom.isEmpty() ? Reason : Whom + QStringLiteral(": ") + Reason;
 }
 
-void TRefusals::Add(const QString &reason, const QString &whom)
+void TRefusals::Add(const QString &reason, const QString &whom, const QString &field)
 {
-    m_items.append({reason, whom});
+    m_items.append({reason, whom, field});
+}
+
+void TRefusals::Concerning(const QString &field, const std::function<void()> &check)
+{
+    const qsizetype from = m_items.size();
+    check();
+    for (qsizetype i = from; i < m_items.size(); ++i)
+        m_items[i].Field = field;
 }
 
 QStringList TRefusals::Lines() const

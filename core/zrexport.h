@@ -79,10 +79,13 @@ private:
 void WriteFileWhole(const QString &path, const std::function<void(QIODevice &)> &write);
 
 // Why a file cannot be made: each reason with whom it concerns (a person, a row),
-// empty when it concerns the report as a whole.
+// empty when it concerns the report as a whole. `Field` names the report's column
+// whose value is refused where that value is one the report copied from the
+// organisation card (core/requisites.h reads it); empty otherwise.
 struct TRefusal {
     QString Reason;
     QString Whom;
+    QString Field = {};
     // "whom: reason", or the reason alone.
     QString Line() const;
     bool operator==(const TRefusal &) const = default;
@@ -90,7 +93,11 @@ struct TRefusal {
 
 class TRefusals {
 public:
-    void Add(const QString &reason, const QString &whom = QString());
+    void Add(const QString &reason, const QString &whom = QString(), const QString &field = QString());
+    void Add(const TRefusal &refusal) { m_items.append(refusal); }
+    // Every reason that `check` adds concerns the report's column `field`:
+    // out.Concerning("KPP", [&] { taxcheck::Kpp(out, kpp, false); });
+    void Concerning(const QString &field, const std::function<void()> &check);
     // A reason concerning the report as a whole.
     TRefusals &operator<<(const QString &reason)
     {

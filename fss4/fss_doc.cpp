@@ -1,6 +1,7 @@
 #include "fss4/fss_doc.h"
 
 #include "core/mainwindow.h"
+#include "core/requisites.h"
 #include "core/report_rows.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
@@ -240,15 +241,15 @@ void TFss4_doc::FormOrUnform()
             fss::UnformReport(zr_dm->db, m_edition, nmr);
             Formed = false;
         } else {
-            // The file and its name will name the insurer by this number: one the Fund
-            // has not given is refused before anything is formed.
-            ::DataSet *y = docModule(m_edition)->qYear;
-            const QString refusal = fss::xml::RegNumRefusal(
-                docRegister()->value(QStringLiteral("NMP")).toInt(),
-                {{QStringLiteral("RFSS"), y->value(QStringLiteral("RFSS"))},
-                 {QStringLiteral("RFSSDK"), y->value(QStringLiteral("RFSSDK"))}});
-            if (!refusal.isEmpty()) {
-                ShowInfo(QString(), QStringLiteral("= Запрет ="), refusal, g);
+            // The file and its name will name the insurer by the numbers the report
+            // copied from the organisation: what the file would refuse is refused
+            // before anything is formed, the card's value offered where it passes.
+            const TRefusals refusals = requisites::OfferCardValues(
+                zr_dm->db, fss::CopiedFields(m_edition), nmr,
+                [this, nmr](const QVariantHash &copies) { return FormingRefusals(nmr, copies); }, g);
+            docModule(m_edition)->qYear->refresh();
+            if (!refusals.isEmpty()) {
+                ShowRefusals(QString(), refusals, g);
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
@@ -271,6 +272,18 @@ void TFss4_doc::FormOrUnform()
     });
     RefreshCaption();
     reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 1);
+}
+
+TRefusals TFss4_doc::FormingRefusals(qint64 nmr, const QVariantHash &copies) const
+{
+    fss::xml::Report report = fss::xml::Load(zr_dm->db, nmr);
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        report.year.insert(it.key(), it.value());
+    // The name forming gives the file.
+    report.fileName = fss::ExportFileName(m_edition, report.year.value(QStringLiteral("RFSS")).toString(),
+                                          report.year.value(QStringLiteral("RFSSDK")).toString(), regText("GOD"),
+                                          regText("PER"));
+    return fss::xml::Refusals(report);
 }
 
 void TFss4_doc::ExportReport()

@@ -13,7 +13,9 @@
 #include "fss4/fss_forms.h"
 
 #include <QVariant>
+#include <QVariantHash>
 
+class TRefusals;
 class DBGrid;
 class QLabel;
 class QMenu;
@@ -58,6 +60,9 @@ private:
     void FormClose();
     void Run(const std::function<void()> &command);
     void Reread();
+    // What the file of report `nmr` would be refused for, the copied values `copies`
+    // standing in place of the report's, under the name forming gives it.
+    TRefusals FormingRefusals(qint64 nmr, const QVariantHash &copies) const;
     // The pages of the printed form prepared on the report's template; 0 (and the
     // user told) when there is no printed form or its template cannot be read.
     int Print(bool preview);

@@ -1,6 +1,7 @@
 #include "fss4/fss_report.h"
 
 #include "core/report_rows.h"
+#include "core/requisites.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -147,6 +148,26 @@ QString ExportDialogName(int nmp)
     if (e == FssEdition::A16 && nmp >= 17201)
         return QStringLiteral("TA17FSS4_exp");
     return QStringLiteral("T") + FssEditionName(e) + QStringLiteral("FSS4_exp");
+}
+
+const requisites::CopiedFields &CopiedFields(FssEdition edition)
+{
+    const auto copies = [](const QString &table, bool okato) {
+        requisites::CopiedFields c{.table = table};
+        for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP", "OGRN", "RFSS", "RFSSDK", "RFSSKP",
+                              "OKATO", "OKVED", "ADR", "TLF", "OTV", "FMO", "IMO", "OTO"})
+            if (okato || qstrcmp(f, "OKATO") != 0)
+                c.fields.append({.column = QLatin1String(f)});
+        return c;
+    };
+    static const requisites::CopiedFields a12 = copies(QStringLiteral("A12FSS4"), true);
+    static const requisites::CopiedFields a14 = copies(QStringLiteral("A14FSS4"), false);
+    static const requisites::CopiedFields a15 = copies(QStringLiteral("A15FSS4"), false);
+    switch (edition) {
+    case FssEdition::A12: return a12;
+    case FssEdition::A14: return a14;
+    default: return a15;
+    }
 }
 
 QString ExportFileName(FssEdition edition, const QString &rfss, const QString &rfssdk, const QString &god,

@@ -16,6 +16,9 @@
 
 class Database;
 class DbError;
+namespace requisites {
+struct CopiedFields;
+}
 
 namespace fss {
 
@@ -32,6 +35,9 @@ QString ExportDialogName(int nmp);
 // The export file's name without ".xml": the Fund registration number ("RFSS"; from
 // the 2016 edition the additional code "RFSSDK" when it is not blank), "_", the year
 // and "_", the period code within the year.
+// The organisation's details a report of `edition` copies into its year row when it is
+// made (AFSS4_NEW).
+const requisites::CopiedFields &CopiedFields(FssEdition edition);
 QString ExportFileName(FssEdition edition, const QString &rfss, const QString &rfssdk, const QString &god,
                        const QString &per);
 // The editor a table code of the report window's list opens ("TA14FSS4_10_bk",

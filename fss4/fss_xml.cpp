@@ -506,21 +506,27 @@ Report Load(Database &db, qint64 nmr)
     return r;
 }
 
-QString RegNumRefusal(int nmp, const Values &year)
+QString RegNumColumn(int nmp, const Values &year)
 {
     // The number the file names the insurer by, as its form takes it.
     const Format *format = FormatOf(nmp);
     const bool additional = format
         && format->layout->title[IndexOf(format->layout->title, QStringLiteral("REG_NUM"))].rule == Rule::RegNum
         && !isBlank(text(year, "RFSSDK"));
-    const QString regNum = text(year, additional ? "RFSSDK" : "RFSS");
+    return additional ? QStringLiteral("RFSSDK") : QStringLiteral("RFSS");
+}
+
+QString RegNumRefusal(int nmp, const Values &year)
+{
+    const QString column = RegNumColumn(nmp, year);
+    const QString box = column == QLatin1String("RFSSDK") ? QStringLiteral("/") : QStringLiteral("Регистр.номер в ФСС");
+    const QString regNum = text(year, column.toLatin1().constData());
     if (isBlank(regNum))
-        return QStringLiteral("Не указан регистрационный номер в ФСС");
+        return QStringLiteral("Не указан регистрационный номер в ФСС: поле «%1» пусто").arg(box);
     // Written as it stands: a blank or a short code would name an insurer the Fund has not.
     static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
     if (!tenDigits.match(regNum).hasMatch())
-        return QStringLiteral("Регистрационный номер в ФСС - 10 цифр: в поле «%1» \"%2\"")
-            .arg(additional ? QStringLiteral("/") : QStringLiteral("Регистр.номер в ФСС"), regNum);
+        return QStringLiteral("Регистрационный номер в ФСС - 10 цифр: в поле «%1» \"%2\"").arg(box, regNum);
     return {};
 }
 
@@ -530,9 +536,9 @@ TRefusals Refusals(const Report &report)
     const Format *format = FormatOf(report.nmp);
     const Values &y = report.year;
     if (const QString regNum = RegNumRefusal(report.nmp, y); !regNum.isEmpty())
-        out.Add(regNum);
+        out.Add(regNum, {}, RegNumColumn(report.nmp, y));
     if (isBlank(text(y, "INN")))
-        out.Add(QStringLiteral("Не указан ИНН"));
+        out.Add(QStringLiteral("Не указан ИНН"), {}, QStringLiteral("INN"));
     if (format && format->leasedRows) {
         for (qsizetype i = 0; i < report.leased.size(); ++i) {
             const QString whom = QStringLiteral("Таблица %1, строка %2").arg(format->layout->leasedTable).arg(i + 1);

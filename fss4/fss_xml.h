@@ -154,6 +154,8 @@ QByteArray Text(const Report &report);
 // the Fund's registration number (the card's field named with what it holds). Empty
 // when it can.
 QString RegNumRefusal(int nmp, const Values &year);
+// The year row's column of that number: "RFSSDK" or "RFSS".
+QString RegNumColumn(int nmp, const Values &year);
 
 // The file name as the dialog shows it: characters 1 to 50, a blank, 51 to 150.
 QString ShownFileName(const QString &fileName);

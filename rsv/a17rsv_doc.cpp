@@ -4,6 +4,7 @@
 #include "core/appinfo.h"
 #include "core/mainwindow.h"
 #include "core/report_rows.h"
+#include "core/requisites.h"
 #include "core/taxxml.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
@@ -269,16 +270,6 @@ TRefusals TA17RSV_doc::Form(qint64 nmr)
     // The report is checked as forming would write it (the persons' identity as the
     // employee book has it now, their numbers in the list's order, by name), so a
     // refused report writes nothing. Then identity and numbers in one statement.
-    // A report made while the organisation had no OKVED2 (or a code the file does
-    // not take) gets the organisation's present code: the card shows it read-only,
-    // so the organisation's card is where it is mended.
-    const QVariantMap key = {{S("NMR"), nmr}};
-    if (!TA17RSV_exp_class::OkvedValid(db.selectValue(S("select OKVED2 from A17RSV where NMR = :NMR"), key).toString())) {
-        const QString own = db.selectValue(S("select first 1 OKVED2 from S_OFF")).toString();
-        if (TA17RSV_exp_class::OkvedValid(own))
-            db.execute(S("update A17RSV set OKVED2 = :OKVED2 where NMR = :NMR"),
-                       {{S("NMR"), nmr}, {S("OKVED2"), own.trimmed()}});
-    }
     const RsvFileData data = TA17RSV_exp_class::Load(nmr, TA17RSV_exp_class::Persons::AsFormed);
     TRefusals problems = TA17RSV_exp_class::Problems(data);
     if (!problems.isEmpty())
@@ -305,6 +296,30 @@ TRefusals TA17RSV_doc::Form(qint64 nmr)
     return problems;
 }
 
+const requisites::CopiedFields &TA17RSV_doc::CopiedFields()
+{
+    static const requisites::CopiedFields copied = [] {
+        requisites::CopiedFields c{.table = S("A17RSV")};
+        for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP", "OKVED2", "TLF", "OTV", "FMO", "IMO", "OTO"})
+            c.fields.append({.column = QLatin1String(f)});
+        c.fields.append({.column = S("OKTMO"), .table = S("ARSV")});
+        return c;
+    }();
+    return copied;
+}
+
+TRefusals TA17RSV_doc::FormingProblems(qint64 nmr, const QVariantHash &copies)
+{
+    RsvFileData data = TA17RSV_exp_class::Load(nmr, TA17RSV_exp_class::Persons::AsFormed);
+    for (auto it = copies.begin(); it != copies.end(); ++it) {
+        if (it.key() == S("OKTMO"))
+            data.oktmo = it.value().toString();
+        else
+            data.header.insert(it.key(), it.value());
+    }
+    return TA17RSV_exp_class::Problems(data);
+}
+
 bool TA17RSV_doc::Unform(qint64 nmr)
 {
     Database &db = zr_dm->db;
@@ -323,10 +338,20 @@ void TA17RSV_doc::FormExecute()
 {
     RunCommand([this] {
         if (!Formed) {
-            if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, this))
-                return;
             if (header()->isEditing())
                 header()->post();
+            // What the organisation's card gave the report and the file would refuse:
+            // the card's present value offered, or the card named as the place to mend it.
+            const TRefusals refused = requisites::OfferCardValues(
+                zr_dm->db, CopiedFields(), Nmr(), [this](const QVariantHash &copies) { return FormingProblems(Nmr(), copies); },
+                this);
+            header()->refresh();
+            if (!refused.isEmpty()) {
+                ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ИФНС"), refused, this);
+                return;
+            }
+            if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, this))
+                return;
             TRefusals problems;
             {
                 WaitCursorScope wait;

@@ -6,6 +6,11 @@
 // file and the code lists as reference books.
 #include "core/custom_fm.h"
 #include "core/zrexport.h"
+#include <QVariantHash>
+
+namespace requisites {
+struct CopiedFields;
+}
 
 class DBGrid;
 class QLabel;
@@ -55,6 +60,11 @@ public:
     // Unforms in one transaction (numbers back to 0, ST1 0, the mark cleared); false
     // (nothing changed) for an accepted report.
     static bool Unform(qint64 nmr);
+    // The organisation's details a report copies when it is made (ARSV_NEW), and the
+    // file's refusals of report `nmr` as forming would write it, `copies` standing in
+    // place of the copied values.
+    static const requisites::CopiedFields &CopiedFields();
+    static TRefusals FormingProblems(qint64 nmr, const QVariantHash &copies);
     // The printed file's name: the export's with a doubled underscore before FNM3.
     static QString PrintFileName();
 

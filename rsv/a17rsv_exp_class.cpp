@@ -213,7 +213,7 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
     taxcheck::TaxOffice(out, QStringLiteral("КодНО"), QStringLiteral("получить в ИФНС"), d.text("IFNS2"));
     taxcheck::TaxOffice(out, QStringLiteral("ИФНС в имени файла"), QStringLiteral("Расчет направлен в ИФНС"),
                         d.text("IFNS1"));
-    taxcheck::Oktmo(out, d.oktmo);
+    out.Concerning(S("OKTMO"), [&] { taxcheck::Oktmo(out, d.oktmo); });
     if (!dateInRange(d.dat))
         out << QStringLiteral("ДатаДок (Дата): дата отчета не указана или вне 1900-2099");
     if (PeriodCode(d.ms2, d.text("LIKV")).isEmpty())
@@ -229,19 +229,21 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
         out << QStringLiteral("ПоМесту (По месту) \"%1\": код не принимается для %2 (допустимы %3)")
                    .arg(mesto, ul ? QStringLiteral("организации") : QStringLiteral("физического лица"),
                         places.join(QLatin1Char(' ')));
-    // The report's code is the organisation's (read-only on the card): the way to
-    // mend it is the organisation's card, which forming then reads.
+    // The report's code is the organisation's (read-only on the card): forming offers
+    // the organisation's present code, or names its card as the place to mend it.
     if (!OkvedValid(d.text("OKVED2")))
-        out << QStringLiteral("ОКВЭД (ОКВЭД2) \"%1\": нужен код вида NN, NN.N, NN.NN, NN.NN.N или NN.NN.NN; "
-                              "впишите его в \"ОКВЭД /2\" организации (Справочники - Организация): "
-                              "отчет без верного кода получает код организации при формировании")
-                   .arg(OkvedText(d.text("OKVED2")));
+        out.Add(QStringLiteral("ОКВЭД (ОКВЭД2) \"%1\": нужен код вида NN, NN.N, NN.NN, NN.NN.N или NN.NN.NN")
+                    .arg(OkvedText(d.text("OKVED2"))),
+                {}, S("OKVED2"));
     if (ul) {
-        taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
+        out.Concerning(S("ORG"), [&] {
+            taxcheck::Required(out, QStringLiteral("НаимОрг"), QStringLiteral("Наименование"), d.text("ORG"), 1000);
+        });
         if (!matches(d.text("INN").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{8}"))
-            out << QStringLiteral("ИННЮЛ (ИНН) \"%1\": нужны 10 цифр, не начинающиеся с 00").arg(d.text("INN").trimmed());
+            out.Add(QStringLiteral("ИННЮЛ (ИНН) \"%1\": нужны 10 цифр, не начинающиеся с 00").arg(d.text("INN").trimmed()),
+                    {}, S("INN"));
         if (!matches(d.text("KPP").trimmed(), "([0-9][1-9]|[1-9][0-9])[0-9]{2}[0-9A-Z]{2}[0-9]{3}"))
-            out << QStringLiteral("КПП \"%1\": нужны 9 знаков (NNNNXXNNN)").arg(d.text("KPP").trimmed());
+            out.Add(QStringLiteral("КПП \"%1\": нужны 9 знаков (NNNNXXNNN)").arg(d.text("KPP").trimmed()), {}, S("KPP"));
         const QString likv = d.text("LIKV").trimmed();
         if (!likv.isEmpty()) {
             const bool numbers = !d.text("INNL").trimmed().isEmpty() || !d.text("KPPL").trimmed().isEmpty();
@@ -259,16 +261,24 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
             }
         }
     } else {
-        taxcheck::InnPerson(out, d.text("INN"));
-        taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Физическое лицо [ФИО]"), d.text("FML"), 60);
-        taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Физическое лицо: Имя"), d.text("IML"), 60);
+        out.Concerning(S("INN"), [&] { taxcheck::InnPerson(out, d.text("INN")); });
+        out.Concerning(S("FML"), [&] {
+            taxcheck::Required(out, QStringLiteral("Фамилия"), QStringLiteral("Физическое лицо [ФИО]"), d.text("FML"), 60);
+        });
+        out.Concerning(S("IML"), [&] {
+            taxcheck::Required(out, QStringLiteral("Имя"), QStringLiteral("Физическое лицо: Имя"), d.text("IML"), 60);
+        });
     }
     const QString otv = d.text("OTV").trimmed();
     if (otv != S("1") && otv != S("2"))
-        out << QStringLiteral("ПрПодп (Отчеты подтверждает): не выбрано, кто подписывает");
+        out.Add(QStringLiteral("ПрПодп (Отчеты подтверждает): не выбрано, кто подписывает"), {}, S("OTV"));
     if (signerNamed(d)) {
-        taxcheck::Required(out, QStringLiteral("Подписант: Фамилия"), QStringLiteral("[ФИО]"), d.text("FMO"), 60);
-        taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.text("IMO"), 60);
+        out.Concerning(S("FMO"), [&] {
+            taxcheck::Required(out, QStringLiteral("Подписант: Фамилия"), QStringLiteral("[ФИО]"), d.text("FMO"), 60);
+        });
+        out.Concerning(S("IMO"), [&] {
+            taxcheck::Required(out, QStringLiteral("Подписант: Имя"), QStringLiteral("Имя"), d.text("IMO"), 60);
+        });
     }
     if (otv == S("2"))
         taxcheck::Required(out, QStringLiteral("НаимДок"), QStringLiteral("Документ, подтвержд.полномочия"), d.text("UNAM"), 120);

@@ -9,9 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/fieldlink.h"
 
-namespace {
-
-const CardTable &organisationCard()
+const CardTable &OrganisationCardTable()
 {
     static const CardTable table = {
         {.kind = CardKind::Combo, .name = "cLIC", .at = {170, 6, 200, 20}, .caption = "Организация", .captionWidth = 170,
@@ -70,13 +68,11 @@ const CardTable &organisationCard()
     return table;
 }
 
-} // namespace
-
 TS_OFF_bk::TS_OFF_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("TS_OFF_bk"));
     resize(710, 470);
-    CreateEditors(organisationCard());
+    CreateEditors(OrganisationCardTable());
     cLIC = Editor<TZRComboBoxEh>("cLIC");
     eORG = Editor<TZREditEh>("eORG");
     eFML = Editor<TZREditEh>("eFML");
@@ -116,7 +112,7 @@ void TS_OFF_bk::FormShow()
     Tzr_bk::FormShow();
     if (!m_setUp) {
         m_setUp = true;
-        SetupEditors(organisationCard(),
+        SetupEditors(OrganisationCardTable(),
                      {.sources = {DataSource}, .handlers = {{"address", [this] { eADREditButtons0Click(); }}}});
     }
     FieldDataLink::refreshAll(this);

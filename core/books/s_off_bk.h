@@ -3,9 +3,15 @@
 // (kind, name, registration numbers and codes, address, telephone, the person who
 // confirms the reports). Only "Сохранить" is shown; saving posts the row (the update
 // writes the 26 columns from LIC to OTO, never PRG and VER).
+#include "core/cardtable.h"
 #include "core/zr_bk.h"
 
 class TZRComboBoxEh;
+
+// The card's editors: caption, field and place of each (core/requisites.h names a
+// field by its caption here).
+const CardTable &OrganisationCardTable();
+
 class TZREditEh;
 
 class TS_OFF_bk : public Tzr_bk {

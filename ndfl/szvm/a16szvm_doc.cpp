@@ -2,6 +2,7 @@
 #include "ndfl/ndfl_helpers.h"
 
 #include "core/mainwindow.h"
+#include "core/requisites.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -38,6 +39,40 @@ using ndflhelpers::text;
 
 ::DataSet *szvmList() { return A16SZVM_dm->qA16SZVM_DOC; }
 ::DataSet *persons() { return A16SZVM_dm->qA16SZVMA; }
+
+// The organisation's details a report copies when it is made; the Fund's office
+// follows the registration number.
+const requisites::CopiedFields &copiedFields()
+{
+    static const requisites::CopiedFields copied = [] {
+        requisites::CopiedFields c{.table = QStringLiteral("A16SZVM")};
+        for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP"})
+            c.fields.append({.column = QLatin1String(f)});
+        c.fields.append({.column = QStringLiteral("RPFR"),
+                         .follow = {{QStringLiteral("OPFR"), [](const QString &rpfr) {
+                                         return QVariant(TA16SZVM_dm::OpfrOf(rpfr));
+                                     }}}});
+        return c;
+    }();
+    return copied;
+}
+
+// The file's refusals of the report the register is on as forming would write it
+// (a file number, the moment, the persons numbered), `copies` in place of the
+// report's copied values.
+TRefusals formingProblems(const QVariantHash &copies)
+{
+    SzvmFileData d = TA16SZVM_exp_class::LoadFromDataModules(TA16SZVM_exp_class::Order::AsForming);
+    const auto put = [&copies](const char *column, QString &into) {
+        if (copies.contains(QLatin1String(column)))
+            into = copies.value(QLatin1String(column)).toString();
+    };
+    put("RPFR", d.rpfr);
+    put("ORG", d.org);
+    put("INN", d.inn);
+    put("KPP", d.kpp);
+    return TA16SZVM_exp_class::Problems(d, CheckStage::Forming);
+}
 
 } // namespace
 
@@ -440,9 +475,13 @@ void TA16SZVM_doc::FormExecute()
             Formed = false;
             return;
         }
-        // What the file would refuse is refused before anything is asked.
-        if (const TRefusals problems = SzvmFormingProblems(); !problems.isEmpty()) {
-            ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), problems, g);
+        // A copy of the organisation's details the file would refuse: the card's
+        // present value offered, or the card named as the place to mend it.
+        const TRefusals refused = requisites::OfferCardValues(zr_dm->db, copiedFields(),
+                                                              r->value(QStringLiteral("NMR")).toLongLong(),
+                                                              formingProblems, g);
+        if (!refused.isEmpty()) {
+            ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))

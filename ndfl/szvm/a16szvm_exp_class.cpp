@@ -1,5 +1,7 @@
 #include "ndfl/szvm/a16szvm_exp_class.h"
 
+#include "core/requisites.h"
+
 #include "core/zrchecks.h"
 #include "core/zrexport.h"
 #include "platform/xml/linewriter.h"
@@ -85,15 +87,18 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d, CheckStage stage)
     if (sve != QLatin1String("1") && sve != QLatin1String("2") && sve != QLatin1String("3"))
         out << QStringLiteral("Тип формы \"%1\" неверен").arg(d.sve);
     if (!fullMatch(reRpfr, rpfr))
-        out << QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr);
+        out.Add(QStringLiteral("Регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), {},
+                QStringLiteral("RPFR"));
     if (org.trimmed().isEmpty())
-        out << QStringLiteral("Не указано наименование организации");
+        out.Add(QStringLiteral("Не указано наименование организации"), {}, QStringLiteral("ORG"));
     if (!fullMatch(reInnOrg, inn))
-        out << QStringLiteral("ИНН организации \"%1\" неверен (нужно 10 или 12 цифр)").arg(d.inn);
+        out.Add(QStringLiteral("ИНН организации \"%1\" неверен (нужно 10 или 12 цифр)").arg(d.inn), {},
+                QStringLiteral("INN"));
     else if (!InnValid(inn))
-        out << QStringLiteral("ИНН организации %1 неверен: не сходятся контрольные цифры").arg(inn);
+        out.Add(QStringLiteral("ИНН организации %1 неверен: не сходятся контрольные цифры").arg(inn), {},
+                QStringLiteral("INN"));
     if (!kpp.isEmpty() && !fullMatch(reKpp, kpp))
-        out << QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(d.kpp);
+        out.Add(QStringLiteral("КПП \"%1\" неверен (нужно 9 цифр)").arg(d.kpp), {}, QStringLiteral("KPP"));
     if (!fullMatch(reMonth, CleanText(d.per)))
         out << QStringLiteral("Месяц \"%1\" неверен").arg(d.per);
     if (!fullMatch(reYear, CleanText(d.god)) || d.god.toInt() < 2016)
@@ -115,8 +120,9 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d, CheckStage stage)
         else if (numbers.contains(p.npp))
             out << QStringLiteral("%1: номер п/п повторяется").arg(who);
         numbers.insert(p.npp);
+        // The persons' numbers are read from the employee book: mended there.
         if (nst.trimmed().isEmpty())
-            out << QStringLiteral("%1: не указан СНИЛС").arg(who);
+            out << QStringLiteral("%1: не указан СНИЛС (исправьте: %2)").arg(who, requisites::OnEmployeeCard(QStringLiteral("СНИЛС")));
         else if (!fullMatch(reSnils, nst))
             out << QStringLiteral("%1: СНИЛС \"%2\" неверен (нужно 999-999-999 99)").arg(who, p.nst);
         else if (!SnilsValid(nst))
@@ -273,12 +279,6 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules(Order order)
         d.persons.append(std::move(p));
     }
     return d;
-}
-
-TRefusals SzvmFormingProblems()
-{
-    return TA16SZVM_exp_class::Problems(TA16SZVM_exp_class::LoadFromDataModules(TA16SZVM_exp_class::Order::AsForming),
-                                        CheckStage::Forming);
 }
 
 TRefusals ExportSzvmFile(const QString &folder, const QString &name)

@@ -80,6 +80,3 @@ private:
 // Checks the data and writes folder/name.xml from the family's data modules.
 // Returns the problems (and writes nothing) when the file would be refused.
 TRefusals ExportSzvmFile(const QString &folder, const QString &name);
-// Forming's check of the register's current report: the writer's, on what forming
-// does not change.
-TRefusals SzvmFormingProblems();

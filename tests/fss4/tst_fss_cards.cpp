@@ -7,6 +7,7 @@
 // accepted report refused.
 #include "core/books/v_per_fm.h"
 #include "core/mainwindow.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -122,6 +123,8 @@ private slots:
     void formingOnThePrintingTemplate();
     void formingRefusesANumberTheFundHasNot_data();
     void formingRefusesANumberTheFundHasNot();
+    void formingOffersTheMendedCardsValue_data();
+    void formingOffersTheMendedCardsValue();
     void formingKeepsTheTableChosen();
     void menuDownAgainTableStays();
     void opensWithTheKeyboardInTheList();
@@ -666,10 +669,104 @@ void TestFssCards::formingRefusesANumberTheFundHasNot_data()
     QTest::addColumn<QString>("rfssdk");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("2016 additional number") << 16203 << "A15FSS4" << "7701234567" << "0001"
-                                            << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\"";
+        << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\" "
+           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС /»)";
     QTest::newRow("2014 registration number") << 14201 << "A14FSS4" << "770123456" << "0001"
-        << "Регистрационный номер в ФСС - 10 цифр: в поле «Регистр.номер в ФСС» \"770123456\"";
-    QTest::newRow("2013 none") << 13201 << "A12FSS4" << "" << "" << "Не указан регистрационный номер в ФСС";
+        << "Регистрационный номер в ФСС - 10 цифр: в поле «Регистр.номер в ФСС» \"770123456\" "
+           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС»)";
+    QTest::newRow("2013 none") << 13201 << "A12FSS4" << "" << ""
+        << "Не указан регистрационный номер в ФСС: поле «Регистр.номер в ФСС» пусто "
+           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС»)";
+}
+
+// Every check of the file on a value the report copied from the organisation card, in
+// every edition: with the card mended since, "Сформировать" asks whether to take the
+// card's value (the field, the report's value and the card's; "Да" focused) and forms
+// the report with it, the file named by it; with the card unmended the refusal says
+// where the value is mended.
+void TestFssCards::formingOffersTheMendedCardsValue_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("mended");   // empty: the card holds the refused value too
+    QTest::addColumn<QString>("caption");
+    struct Row {
+        const char *name;
+        int nmp;
+        const char *column, *refused, *mended, *caption;
+    };
+    const Row rows[] = {
+        {"2016 /", 16203, "RFSSDK", "0001", "7701234568", "Регистр.номер в ФСС /"},
+        {"2017 /", 17203, "RFSSDK", "0001", "7701234568", "Регистр.номер в ФСС /"},
+        {"2015 /", 15203, "RFSSDK", "12345", "7701234568", "Регистр.номер в ФСС /"},
+        {"2014 number", 14201, "RFSS", "770123456", "7701234560", "Регистр.номер в ФСС"},
+        {"2013 number empty", 13201, "RFSS", "", "7701234567", "Регистр.номер в ФСС"},
+        {"2016 INN empty", 16203, "INN", "", "7701234567", "ИНН"},
+        {"2013 INN empty", 13201, "INN", "", "7701234567", "ИНН"},
+    };
+    for (const Row &r : rows) {
+        QTest::newRow((QByteArray(r.name) + " mended").constData())
+            << r.nmp << r.column << r.refused << r.mended << r.caption;
+        QTest::newRow((QByteArray(r.name) + " unmended").constData())
+            << r.nmp << r.column << r.refused << QString() << r.caption;
+    }
+}
+
+void TestFssCards::formingOffersTheMendedCardsValue()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, column);
+    QFETCH(QString, refused);
+    QFETCH(QString, mended);
+    QFETCH(QString, caption);
+    RegisterFssEdition(FssEditionForPeriod(nmp), {.Print = [](QWidget *, const QVariant &, const QString &, bool) { return 3; }});
+    const qint64 nmr = newReport(nmp, QDate(2017, 10, 5));
+    const QString table = fss::CopiedFields(FssEditionForPeriod(nmp)).table;
+    set(table, "NMR", nmr, {{column, refused}});
+    const QString card = mended.isEmpty() ? refused : mended;
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", card}});
+    TAFSS4_mf mf;
+    showRegister(mf);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    bool formed = false;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(doc, Qt::Key_O, Qt::AltModifier);
+        testkit::menuAfterCommand();
+        formed = doc->Formed;
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+    db().execute("update S_OFF set INN = '7701234567', RFSS = '7701234567', RFSSDK = ''");
+    QVERIFY(!answers.Seen.isEmpty());
+    const Tzr_dlgSeen &first = answers.Seen.first();
+    if (mended.isEmpty()) {
+        QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
+        QVERIFY2(first.Text3.endsWith(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+                 qPrintable(first.Text3));
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY(!formed);
+        QCOMPARE(value(QStringLiteral("select STS from AFSS4 where NMR = :N"), nmr).toString().trimmed(), QString());
+        QCOMPARE(value(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), nmr).toString(), refused);
+    } else {
+        QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
+        QCOMPARE(first.Text2, QStringLiteral("Взять из карточки организации"));
+        QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+        QCOMPARE(first.FocusButton, quint8(0));
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));
+        QVERIFY(formed);
+        QCOMPARE(value(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), nmr).toString(), mended);
+        if (column != QLatin1String("INN"))
+            QVERIFY2(value(QStringLiteral("select FNM from AFSS4 where NMR = :N"), nmr).toString().startsWith(mended)
+                         || nmp < 16000,
+                     qPrintable(value(QStringLiteral("select FNM from AFSS4 where NMR = :N"), nmr).toString()));
+    }
+    ClearFssEditions();
+    RegisterFssFamily();
 }
 
 void TestFssCards::formingRefusesANumberTheFundHasNot()
@@ -686,6 +783,8 @@ void TestFssCards::formingRefusesANumberTheFundHasNot()
                                                   }});
     const qint64 nmr = newReport(nmp, QDate(2016, 10, 5));
     set(table, "NMR", nmr, {{"RFSS", rfss}, {"RFSSDK", rfssdk}});
+    // The organisation's card holds the same numbers: nothing better to offer.
+    db().execute("update S_OFF set RFSS = :R, RFSSDK = :D", {{"R", rfss}, {"D", rfssdk}});
     TAFSS4_mf mf;
     showRegister(mf);
     Tzr_dlgAnswers answers;
@@ -697,6 +796,7 @@ void TestFssCards::formingRefusesANumberTheFundHasNot()
         testkit::key(doc, Qt::Key_Escape);
     });
     testkit::key(mf.g, Qt::Key_Return);
+    db().execute("update S_OFF set RFSS = '7701234567', RFSSDK = ''");
     QVERIFY(!answers.Seen.isEmpty());
     QCOMPARE(answers.Seen.first().Text2 + "/" + answers.Seen.first().Text3, QStringLiteral("= Запрет =/") + refusal);
     QCOMPARE(printed, 0);

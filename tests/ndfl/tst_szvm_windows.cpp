@@ -740,25 +740,24 @@ void TestSzvmWindows::exportRefusedNamingThePerson_data()
     QTest::addColumn<QString>("spoil");   // applied to the report made for the test
     QTest::addColumn<QString>("mend");    // puts the employees back
     QTest::addColumn<QString>("reason");
+    // A value the report copied from the organisation card: forming offers the card's
+    // value for it (tested with the card's offer); the others forming refuses itself.
+    QTest::addColumn<bool>("copied");
     QTest::newRow("person without SNILS")
         << "update PASPO set NST = '' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
-        << "1 Андреев Андрей: не указан СНИЛС";
+        << "1 Андреев Андрей: не указан СНИЛС (исправьте: Справочники → Работники, поле «СНИЛС»)" << false;
     QTest::newRow("SNILS failing its check digits")
         << "update PASPO set NST = '112-233-445 00' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
-        << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число";
+        << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число" << false;
     QTest::newRow("person INN failing its check digits")
         << "update PASPO set INN = '500100732258' where INS = 1" << "update PASPO set INN = '500100732259' where INS = 1"
-        << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры";
+        << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры" << false;
     QTest::newRow("employer INN failing its check digit")
         << "update A16SZVM set INN = '7701234567'" << ""
-        << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры";
-    QTest::newRow("no registration number") << "update A16SZVM set RPFR = ''" << ""
-                                            << "Регистрационный номер в ПФР \"\" неверен (нужно 999-999-999999)";
-    QTest::newRow("no name") << "update A16SZVM set ORG = ''" << "" << "Не указано наименование организации";
-    QTest::newRow("KPP") << "update A16SZVM set KPP = '7700'" << "" << "КПП \"7700\" неверен (нужно 9 цифр)";
+        << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры" << true;
     QTest::newRow("year before 2016") << "update ASZVM set GOD = '2015'" << ""
-                                      << "Год \"2015\" неверен (нужно 2016 или позже)";
-    QTest::newRow("form type") << "update ASZVM set SVE = '4'" << "" << "Тип формы \"4\" неверен";
+                                      << "Год \"2015\" неверен (нужно 2016 или позже)" << false;
+    QTest::newRow("form type") << "update ASZVM set SVE = '4'" << "" << "Тип формы \"4\" неверен" << false;
 }
 
 void TestSzvmWindows::exportRefusedNamingThePerson()
@@ -766,6 +765,7 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     QFETCH(QString, spoil);
     QFETCH(QString, mend);
     QFETCH(QString, reason);
+    QFETCH(bool, copied);
     const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
     db().execute(spoil);
     struct Mend {
@@ -780,12 +780,14 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
         // Forming refuses it first, in the same words, before its question: the
         // persons numbered as forming would number them.
-        doc->FormExecute();
-        QVERIFY(!doc->Formed);
-        QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
-        QCOMPARE(answers.Seen.last().Text3, reason);
-        QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QString());
+        if (!copied) {
+            doc->FormExecute();
+            QVERIFY(!doc->Formed);
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+            QCOMPARE(answers.Seen.last().Text3, reason);
+            QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QString());
+        }
         // Formed before the value went wrong (as the database forms it): the export
         // refuses it in the same words.
         A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);
