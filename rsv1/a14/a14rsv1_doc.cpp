@@ -456,7 +456,8 @@ void TA14RSV1_doc::FormReport()
                 WaitCursorScope wait;
                 // The files' own check on the report as formed: refused, nothing stays.
                 refused = rsv1::FormReport(nmr, pch1, [this] { return CountPages(); }, [this, nmr] {
-                              return rsv1xml::Problems(rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form));
+                              return rsv1xml::Problems(rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form),
+                                                       CheckStage::Forming);
                           }).refused;
             } catch (const DbError &e) {
                 // Rolled back whole: said as every forming of packs says it.

@@ -674,8 +674,10 @@ void TestSzvmWindows::formingNumbersInAlphabetOrder()
     QList<int> ins;
     for (const QString &fm : entered) {
         ins << 11 + int(ins.size());
-        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, NST) values (:INS, :FM, 'Иван', '112-233-445 95')"),
-                     {{"INS", ins.last()}, {"FM", fm}});
+        // Each with a SNILS of its own: forming refuses one the file would repeat.
+        const QString nst = QStringLiteral("112-233-%1 %2").arg(440 + ins.last()).arg(82 + ins.last());
+        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, NST) values (:INS, :FM, 'Иван', :NST)"),
+                     {{"INS", ins.last()}, {"FM", fm}, {"NST", nst}});
     }
     const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", ins);
     TASZVM_mf mf;
@@ -791,8 +793,9 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
         // Formed before the value went wrong (as the database forms it): the export
         // refuses it in the same words.
         A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);
-        doc->FormShow();
-        QVERIFY(doc->Formed);
+        QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+        doc->Formed = true;   // as the window reads the register row
+        doc->UpdateState();
         when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
             exp->eEOtchDir->setText(folder);
             exp->aSave->trigger();

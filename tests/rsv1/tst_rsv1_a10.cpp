@@ -126,6 +126,8 @@ QVariantMap reportHeader(const QString &spec)
                           "KL1", "KL2", "ST1", "ST2", "UDOK"})
         h.insert(QLatin1String(f), a10dec(QStringLiteral("0")));
     h.insert(QStringLiteral("LIC"), QStringLiteral("ul"));
+    // The insurer as the file names it: forming refuses what the file would.
+    h.insert(a10values(QStringLiteral("RPFR=\"087-123-456789\" INN=\"7701234560\" OKVED=\"62.01\" ORG=\"Вертан\" FMO=\"Петров\" IMO=\"Петр\" OTV=\"1\"")));
     h.insert(a10values(spec));
     return h;
 }

@@ -131,6 +131,8 @@ QVariantMap header(const QString &spec)
         h.insert(QLatin1String(f), 0);
     for (const char *f : {"P345A", "P351A", "P385A", "UDAT"})
         h.insert(QLatin1String(f), QVariant(QMetaType(QMetaType::QDate)));
+    // The insurer as the file names it: forming refuses what the file would.
+    h.insert(values(QStringLiteral("LIC=\"ul\" RPFR=\"087-123-456789\" INN=\"7701234560\" OKVED=\"62.01\" ORG=\"Вертан\" FMO=\"Петров\" IMO=\"Петр\" OTV=\"1\" ORGO=\"\"")));
     h.insert(values(spec));
     return h;
 }

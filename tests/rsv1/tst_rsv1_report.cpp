@@ -125,8 +125,10 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
     db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PCH, PCH2) values (:N, '2015-07-10', :P, 0, "
                                 ":S, :R, :C, :C)"),
                  {{"N", nmr}, {"P", nmp}, {"S", sts}, {"R", str}, {"C", sts.isEmpty() ? 0 : 7}});
-    // The insured persons stated as section 6 holds them (forming refuses 0 beside them).
-    db().execute(QStringLiteral("insert into A14RSV1 (NMR, ORG, ST1, KL1) values (:N, 'ООО Вертан', :S, :K)"),
+    // The insured persons stated as section 6 holds them (forming refuses 0 beside them),
+    // the insurer as its files name it (forming refuses what the files would).
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, RPFR, INN, OKVED, ST1, KL1) values "
+                                "(:N, 'ul', 'ООО Вертан', '087-123-456789', '7701234560', '62.01', :S, :K)"),
                  {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}, {"K", section6 ? current + earlier : 0}});
     static const char *tars[] = {"01", "03", "06", "07"};
     for (int i = 0; i < tariffs; ++i)
@@ -141,7 +143,8 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
         db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
         auto person = [&](int period, const char *sve, const QString &fm) {
             const qint64 nmb = db().nextId();
-            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM) values (:B, :N, :P, :I, :S, :F)"),
+            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, NST) values "
+                                        "(:B, :N, :P, :I, :S, :F, 'Иван', '112-233-445 95')"),
                          {{"B", nmb}, {"N", nmr}, {"P", period}, {"I", employee(fm)}, {"S", QLatin1String(sve)}, {"F", fm}});
             db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, SVN) values (gen_id(NMR_ID, 1), :B, "
                                         "'НР', 100, 10, 22)"),
