@@ -307,6 +307,8 @@ private slots:
     void formAndUnform_data();
     void formAndUnform();
     void formingStopsAtTheLastPack();
+    void formingRefusesWhatTheFilesWould_data();
+    void formingRefusesWhatTheFilesWould();
     void acceptedNotUnformed();
     void printsWithoutSection6_data();
     void printsWithoutSection6();
@@ -591,6 +593,38 @@ void TestRsv1Report::formingStopsAtTheLastPack()
     QVERIFY(!f.w->Formed);
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Отчет не сформирован\nНомер пачки больше 99999"));
+    QCOMPARE(reportState(nmr), before);
+}
+
+void TestRsv1Report::formingRefusesWhatTheFilesWould_data()
+{
+    QTest::addColumn<QString>("change");   // on report :N
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("phone of 15") << "update A14RSV1 set TLF = '8(495)123-45-67' where NMR = :N"
+                                 << "Расчет: телефон \"8(495)123-45-67\" длиннее 14 знаков";
+    QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД";
+    QTest::newRow("section 6 person without SNILS") << "update A14R6B set NST = '' where NMR = :N"
+                                                    << "(раздел 6, пачка 21): СНИЛС \"\" неверен";
+}
+
+// The calculation and its packs formed and read by the files' writer in one
+// transaction: what the files would refuse is said in the writer's words and nothing
+// stays formed.
+void TestRsv1Report::formingRefusesWhatTheFilesWould()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 nmr = newReport(15402, 1, true, 1, 0);
+    db().execute(change, {{"N", nmr}});
+    const QString before = reportState(nmr);
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    answerPackNumber(20);
+    f.w->FormReport();
+    QVERIFY(!f.w->Formed);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+    QVERIFY2(answers.Seen.last().Text3.contains(reason), qPrintable(answers.Seen.last().Text3));
     QCOMPARE(reportState(nmr), before);
 }
 
