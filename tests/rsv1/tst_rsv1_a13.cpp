@@ -247,6 +247,8 @@ qint64 reportWithRows()
     db().execute(QStringLiteral("insert into A13RSV1E (NME, NMR, INS, FM, SUMN) values (gen_id(NMR_ID, 1), :N, 1, 'Студент', 5)"),
                  {{"N", nmr}});
     db().execute(QStringLiteral("insert into A13RSV1F (NMF, NMR, DOK) values (gen_id(NMR_ID, 1), :N, 77)"), {{"N", nmr}});
+    // Section 3.5's activities stand with the register entry's date the file asks for.
+    db().execute(QStringLiteral("update A13RSV1 set P351A = '2013-01-15' where NMR = :N"), {{"N", nmr}});
     return nmr;
 }
 
@@ -585,7 +587,7 @@ void TestRsv1A13::reportRow()
 void TestRsv1A13::fromDatabase()
 {
     const qint64 nmr = reportWithRows();
-    db().execute(QStringLiteral("update A13RSV1 set KL1 = 0, ST1 = 12, TLF = '8(495)123-45-67', OTV = '2', "
+    db().execute(QStringLiteral("update A13RSV1 set LIC = '', KL1 = 0, ST1 = 12, TLF = '8(495)123-45-67', OTV = '2', "
                                 "UNAM = 'Доверенность', UDOK = 15, ORGO = 'ООО Агент' where NMR = :N"),
                  {{"N", nmr}});
     DataSet *a = A13RSV1_dm->qA13RSV1A;

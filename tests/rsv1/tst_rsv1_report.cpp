@@ -600,8 +600,8 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould_data()
 {
     QTest::addColumn<QString>("change");   // on report :N
     QTest::addColumn<QString>("reason");
-    QTest::newRow("phone of 15") << "update A14RSV1 set TLF = '8(495)123-45-67' where NMR = :N"
-                                 << "Расчет: телефон \"8(495)123-45-67\" длиннее 14 знаков";
+    QTest::newRow("phone of 15") << "update A14RSV1 set TLF = '849512345678901' where NMR = :N"
+                                 << "Расчет: телефон \"849512345678901\" длиннее 14 знаков";
     QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД";
     QTest::newRow("section 6 person without SNILS") << "update A14R6B set NST = '' where NMR = :N"
                                                     << "(раздел 6, пачка 21): СНИЛС \"\" неверен";
