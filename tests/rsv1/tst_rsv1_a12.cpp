@@ -1226,6 +1226,8 @@ void TestRsv1A12::section4Rows()
 void TestRsv1A12::mediaRegistryEntry()
 {
     const qint64 nmr = a12reportWithRows();
+    // The entry typed in as new.
+    a12db().execute(QStringLiteral("update A12RSV1 set P351D = null where NMR = :N"), {{"N", nmr}});
     A12Window f(nmr);
     a12withList(f, QStringLiteral("35"), [&](TA14RSV1_list_fm *w) {
         auto *number = w->findChild<TZRNumberEditEh *>(QStringLiteral("eP351N"));
