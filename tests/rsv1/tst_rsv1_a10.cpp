@@ -53,6 +53,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -1446,24 +1447,9 @@ void TestRsv1A10::formingRefusesWhatTheFileWould()
     const qint64 nmr = a10exportFixture();
     rsv1::a10::UnformReport(nmr);
     a10db().execute(change);
-    const QString words = rsv1::a10xml::Problems10(rsv1::a10xml::Load10(a10db(), nmr)).Text();
-    QStringList seen;
-    bool formed = true;
-    {
-        A10Window f(nmr);
-        Tzr_dlgAnswers answers;
-        f.w->FormReport();
-        for (const auto &m : answers.Seen)
-            seen << m.Text1 + QLatin1Char('|') + m.Text2 + QLatin1Char('|') + m.Text3;
-        formed = f.w->Formed;
-    }
-    a10db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 11404"));
-    QVERIFY2(words.contains(reason), qPrintable(words));
-    QCOMPARE(seen.size(), 1);
-    QVERIFY2(seen[0].startsWith(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР|= Запрет =|")),
-             qPrintable(seen[0]));
-    QVERIFY2(seen[0].contains(reason), qPrintable(seen[0]));
-    QVERIFY(!formed);
+    const auto period = qScopeGuard([] { a10db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 11404")); });
+    rsv1test::CheckFormingRefused<A10Window>(nmr, rsv1::a10xml::Problems10(rsv1::a10xml::Load10(a10db(), nmr)).Text(),
+                                             reason);
     QCOMPARE(column(QStringLiteral("select STS || ':' || PCH from ARSV1 where NMR = :N"), nmr), QStringList{":7"});
 }
 

@@ -1209,24 +1209,8 @@ void TestRsv1A13::formingRefusesWhatTheFileWould()
     const qint64 nmr = exportFixture();
     rsv1::a13::UnformReport(nmr);
     db().execute(change);
-    const QString words = rsv1::a13xml::Problems13(rsv1::a13xml::Load13(db(), nmr)).Text();
-    QStringList seen;
-    bool formed = true;
-    {
-        Window f(nmr);
-        Tzr_dlgAnswers answers;
-        f.w->FormReport();
-        for (const auto &m : answers.Seen)
-            seen << m.Text1 + QLatin1Char('|') + m.Text2 + QLatin1Char('|') + m.Text3;
-        formed = f.w->Formed;
-    }
-    db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 13404"));
-    QVERIFY2(words.contains(reason), qPrintable(words));
-    QCOMPARE(seen.size(), 1);
-    QVERIFY2(seen[0].startsWith(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР|= Запрет =|")),
-             qPrintable(seen[0]));
-    QVERIFY2(seen[0].contains(reason), qPrintable(seen[0]));
-    QVERIFY(!formed);
+    const auto period = qScopeGuard([] { db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 13404")); });
+    rsv1test::CheckFormingRefused<Window>(nmr, rsv1::a13xml::Problems13(rsv1::a13xml::Load13(db(), nmr)).Text(), reason);
     QCOMPARE(db().selectValue(QStringLiteral("select STS from ARSV1 where NMR = :N"), {{"N", nmr}}).toString(), QString());
 }
 
