@@ -223,6 +223,11 @@ QStringList TRefusals::Lines() const
     return out;
 }
 
+QString FormingRefusedHeadline(const QString &authority)
+{
+    return QStringLiteral("Отчет не сформирован: данные не пройдут проверку %1").arg(authority);
+}
+
 void ShowRefusals(const QString &headline, const TRefusals &refusals, QWidget *control)
 {
     TRefusals shown;

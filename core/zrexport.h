@@ -115,6 +115,16 @@ private:
     QList<TRefusal> m_items;
 };
 
+// Where a writer's checks run. Forming runs them on what forming does not change
+// (the pack and certificate numbers, page counts, file names and forming moments it
+// is about to write are not asked for) and forms nothing while any is refused;
+// writing runs them all. The words are the same at both.
+enum class CheckStage { Forming, Writing };
+
+// The headline over the refusals of forming a report whose file goes to `authority`
+// ("ПФР", "ФСС", "ИФНС").
+QString FormingRefusedHeadline(const QString &authority);
+
 // Shows every reason, one per line, under `headline` and "= Запрет =" (over
 // `control`); the message grows and scrolls with its text, so nothing is cut. A
 // reason about a value copied from the organisation card says where it is mended

@@ -367,6 +367,16 @@ TNameValues SplitAddressText(const QVariant &v)
     return out;
 }
 
+Address Address::Of(const QVariant &text)
+{
+    Address a;
+    a.m_text = VarText(text).trimmed();
+    a.m_parts = SplitAddressText(text);
+    const QString reg = a.m_parts.value(QStringLiteral("Reg"));
+    a.m_whole = a.m_text.isEmpty() || (a.m_text.count(QLatin1Char(',')) == 8 && (reg.isEmpty() || IsRegionCode(reg)));
+    return a;
+}
+
 bool IsRegionCode(const QString &text)
 {
     static const QRegularExpression code(QStringLiteral("^\\d{2}$"));
@@ -383,12 +393,14 @@ QString RegionNameOfCode(Database &db, const QString &code)
         .trimmed();
 }
 
-QString AddressRegionProblem(const QVariant &adr, const QString &where)
+QString AddressProblem(const Address &adr, const QString &where)
 {
-    const QString reg = SplitAddressText(adr).value(QStringLiteral("Reg")).trimmed();
-    if (reg.isEmpty() || IsRegionCode(reg))
+    if (adr.whole())
         return {};
-    return QStringLiteral("в адресе на месте кода региона \"%1\" (нужен код из 2 цифр): выберите регион в %2").arg(reg, where);
+    const QString reg = adr.value(QStringLiteral("Reg"));
+    if (!reg.isEmpty() && !IsRegionCode(reg))
+        return QStringLiteral("в адресе на месте кода региона \"%1\" (нужен код из 2 цифр): выберите регион в %2").arg(reg, where);
+    return QStringLiteral("адрес \"%1\" записан одной строкой, не по частям: заполните его части в %2").arg(adr.text(), where);
 }
 
 TNameValues SplitSocrName(const QString &text)

@@ -95,8 +95,31 @@ private:
 
 // Index, region, district, city, settlement, street, house, building, flat under
 // "Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"; "Kva" takes what is
-// left after the eighth comma.
+// left after the eighth comma. The text's split as Address reads it; prints and
+// writers read an Address.
 TNameValues SplitAddressText(const QVariant &v);
+
+// An address as the cards keep it, read once: its nine parts (trimmed, under the
+// names of SplitAddressText) and whether it is whole. Whole is the text the address
+// card writes (ComposeAddressText): nine parts, eight commas, the region part empty
+// or a region code. An address kept as free text ("125009, г. Москва, ул. Тверская,
+// д. 1", older data) is not: its pieces would stand under other parts' captions, so
+// a print or a file that lays the parts out refuses it (AddressProblem).
+class Address {
+public:
+    static Address Of(const QVariant &text);
+    // The part `name` ("Ind" ... "Kva"); empty when absent.
+    QString value(const QString &name) const { return m_parts.value(name); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    bool whole() const { return m_whole; }
+    // The text as stored, trimmed.
+    const QString &text() const { return m_text; }
+
+private:
+    TNameValues m_parts;
+    QString m_text;
+    bool m_whole = true;
+};
 // Whether `text` is a region code of the region classifier: two digits ("77"). An
 // address kept as free text ("125009, г. Москва, ул. Тверская, д. 1", older data) holds
 // a place's name where the code stands.
@@ -105,10 +128,11 @@ bool IsRegionCode(const QString &text);
 // code no region has and for a text that is no region code, which is never sent to the
 // database (its code column takes two characters).
 QString RegionNameOfCode(Database &db, const QString &code);
-// The refusal of an address text whose region part is no region code, for the files
-// that name the region from the classifier; empty when the part is empty or a code.
-// `where` names the card and field the user corrects.
-QString AddressRegionProblem(const QVariant &adr, const QString &where);
+// The refusal of an address that is not whole, for the prints and files that lay out
+// its parts: a region part that is no region code (the files name the region from the
+// classifier), or a text not of the card's nine parts; empty for an empty or whole
+// address. `where` names the card and field the user corrects.
+QString AddressProblem(const Address &adr, const QString &where);
 // "Socr": what follows the last blank; "Name": what precedes it.
 TNameValues SplitSocrName(const QString &text);
 

@@ -171,7 +171,7 @@ QHash<QString, QVariant> PrintValues(const PrintEdition &e, const QString &templ
     QHash<QString, QVariant> out;
     if (!e.templates.contains(templateName))
         return out;
-    const TNameValues adr = SplitAddressText(year.value(QStringLiteral("ADR")));
+    const Address adr = Address::Of(year.value(QStringLiteral("ADR")));
     const bool application = reg.value(QStringLiteral("DOT")).toInt() != 0;
     for (const PrintVariable &v : e.variables) {
         if (!v.templates.isEmpty() && !v.templates.contains(templateName))

@@ -420,7 +420,7 @@ QString XmlText(const QString &value)
 
 QString AddressText(const QString &adr, const QString &regionName)
 {
-    const TNameValues p = SplitAddressText(adr);
+    const Address p = Address::Of(adr);
     QStringList parts{p.value(QStringLiteral("Ind")), regionName.trimmed()};
     for (const char *n : {"Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})
         parts << p.value(QLatin1String(n));
@@ -501,7 +501,7 @@ Report Load(Database &db, qint64 nmr)
     }
 
     // The region's name of the address, its code a bound value.
-    const QString code = SplitAddressText(r.year.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg"));
+    const QString code = Address::Of(r.year.value(QStringLiteral("ADR"))).value(QStringLiteral("Reg"));
     r.year.insert(QStringLiteral("@REGION"), RegionNameOfCode(db, code));
     return r;
 }

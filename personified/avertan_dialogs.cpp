@@ -221,7 +221,7 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         const TRefusals refused = OfferInsurerCardValues(steps, parent);
         reg->refresh();
         if (!refused.isEmpty()) {
-            ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, parent);
+            ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, parent);
             return false;
         }
     }
@@ -233,9 +233,17 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), parent);
         return false;
     }
+    TRefusals refused;
     try {
         WaitCursorScope wait;
+        // Formed and checked in one transaction: a report whose files would be
+        // refused is left as it was.
+        WriteScope whole(zr_dm->db);
         steps.form(bag.GetValue(QStringLiteral("PCH1")).toInt());
+        if (steps.problems)
+            refused = steps.problems();
+        if (refused.isEmpty())
+            whole.commit();
     } catch (const PackNumberRefused &e) {
         // Planned before anything was written: nothing was formed.
         ShowError(NotFormedText(e));
@@ -247,6 +255,10 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         return false;
     }
     reg->refresh();
+    if (!refused.isEmpty()) {
+        ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, parent);
+        return false;
+    }
     formed = true;
     return true;
 }

@@ -10,6 +10,7 @@
 //
 // RunFormingCommand is the window side of "Сформировать" of every document kind.
 #include "core/zr_bk.h"
+#include "core/zrexport.h"
 
 #include <functional>
 
@@ -62,6 +63,10 @@ struct FormingSteps {
     std::function<bool()> hasData;      // anything to form
     std::function<void(int)> form;      // into packs numbered from the given first one
     std::function<void()> unform;
+    // What the kind's files would refuse in the report as just formed (the writer's
+    // own check, read in the forming transaction); forming is undone while it is
+    // not empty.
+    std::function<TRefusals()> problems;
     // The report row keeping the insurer's details copied from the organisation card
     // (keyed by NMR = `nmr`): before the pack number is asked, a copy the file would
     // refuse gets the card's present value offered, or the refusal names the card
@@ -75,7 +80,8 @@ struct FormingSteps {
 // by the Fund is refused ("Принято в ПФР"); unforming asks `unformQuestion` first;
 // forming asks the first pack number (TAVERTAN_pch), says "Нет данных" when there is
 // nothing to form, and on a database error (nothing formed) says "Отчет не
-// сформирован". The register row `reg` is refreshed after a change or an error.
+// сформирован"; what the files would refuse is listed and nothing stays formed. The
+// register row `reg` is refreshed after a change or an error.
 // Returns whether `formed` changed.
 bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QString &unformQuestion,
                        const FormingSteps &steps);

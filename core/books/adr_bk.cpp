@@ -146,7 +146,7 @@ void TADRBlank::FormShow()
     Tzr_bk::FormShow();
     m_checkLock = 1;
 
-    const TNameValues parts = SplitAddressText(Prms ? Prms->GetValue(QStringLiteral("ADR")) : QVariant());
+    const Address parts = Address::Of(Prms ? Prms->GetValue(QStringLiteral("ADR")) : QVariant());
     m_parts->open();
     m_parts->append();
     const QStringList names = {QStringLiteral("Ind"), QStringLiteral("Reg"), QStringLiteral("Rai"),

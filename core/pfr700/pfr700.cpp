@@ -158,7 +158,7 @@ void numbering(Writer &w, const QString &element, const QString &abbreviation, c
 
 void WritePersonAddress(Writer &w, const Szv6Report &r, const QString &adr)
 {
-    const TNameValues a = SplitAddressText(adr);
+    const Address a = Address::Of(adr);
     auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
     const QString ind = part("Ind"), reg = part("Reg"), rai = part("Rai"), gor = part("Gor"), pun = part("Pun"),
                   uli = part("Uli"), dom = part("Dom"), kor = part("Kor"), kva = part("Kva");

@@ -337,7 +337,7 @@ void TA10NDFL2_dm::qP_CertificateCalcFields(DataSet &ds, bool form2010)
     };
     ds.setValue(QStringLiteral("DR_G"), date("DR"));
     ds.setValue(QStringLiteral("UDATA_G"), date("UDATA"));
-    const TNameValues parts = SplitAddressText(ds.value(QStringLiteral("ADRRF")));
+    const Address parts = Address::Of(ds.value(QStringLiteral("ADRRF")));
     for (const auto &[part, field, size] : QList<std::tuple<const char *, const char *, int>>{
              {"Ind", "IND_G", 6}, {"Reg", "REG_G", 2}, {"Rai", "RAI_G", 50}, {"Gor", "GOR_G", 50},
              {"Pun", "PUN_G", 50}, {"Uli", "ULI_G", 50}, {"Dom", "DOM_G", 20}, {"Kor", "KOR_G", 20},

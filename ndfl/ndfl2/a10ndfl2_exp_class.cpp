@@ -176,7 +176,7 @@ void TA10NDFL2_exp_class::writeRecipient(TaxXmlWriter &w, const Ndfl2Certificate
     w.WriteAttribute(QStringLiteral("КодУдЛичн"), trimmed(c.kudl), true);
     w.WriteAttribute(QStringLiteral("СерНомДок"), txt(c.nudl), true);
     w.WriteEmptyTagEnd();
-    const TNameValues parts = SplitAddressText(c.adrrf);
+    const Address parts = Address::Of(c.adrrf);
     bool anyPart = false;
     for (const auto &p : kAddressParts)
         anyPart = anyPart || !parts.value(QLatin1String(p[0])).isEmpty();
@@ -450,7 +450,7 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
                         if (const QString wrong = InnProblem(c.inn.trimmed(), InnKind::Person); !wrong.isEmpty())
                             person << wrong;
                 }
-                const TNameValues parts = SplitAddressText(c.adrrf);
+                const Address parts = Address::Of(c.adrrf);
                 bool anyPart = false;
                 for (const auto &pa : kAddressParts)
                     anyPart = anyPart || !parts.value(QLatin1String(pa[0])).isEmpty();

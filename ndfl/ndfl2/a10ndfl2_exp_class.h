@@ -88,7 +88,7 @@ public:
     void WriteNdfl2Xml504(TaxXmlWriter &w) const;
     void WriteDocument(TaxXmlWriter &w) const;   // the one the year selects
 
-    enum class Stage { Forming, Writing };
+    using Stage = CheckStage;
     // Why the file would be refused. At forming the certificate numbers and the file
     // name are not made yet and are not asked for.
     static TRefusals Problems(const Ndfl2FileData &data, Stage stage);

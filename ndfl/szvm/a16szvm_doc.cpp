@@ -57,11 +57,12 @@ const requisites::CopiedFields &copiedFields()
     return copied;
 }
 
-// The file's refusals of the copies of the organisation's details of the report the
-// register is on, `copies` in their place.
+// The file's refusals of the report the register is on as forming would write it
+// (a file number, the moment, the persons numbered), `copies` in place of the
+// report's copied values.
 TRefusals formingProblems(const QVariantHash &copies)
 {
-    SzvmFileData d = TA16SZVM_exp_class::LoadFromDataModules();
+    SzvmFileData d = TA16SZVM_exp_class::LoadFromDataModules(TA16SZVM_exp_class::Order::AsForming);
     const auto put = [&copies](const char *column, QString &into) {
         if (copies.contains(QLatin1String(column)))
             into = copies.value(QLatin1String(column)).toString();
@@ -70,7 +71,7 @@ TRefusals formingProblems(const QVariantHash &copies)
     put("ORG", d.org);
     put("INN", d.inn);
     put("KPP", d.kpp);
-    return requisites::OfCopies(TA16SZVM_exp_class::Problems(d));
+    return TA16SZVM_exp_class::Problems(d, CheckStage::Forming);
 }
 
 } // namespace
@@ -480,7 +481,7 @@ void TA16SZVM_doc::FormExecute()
                                                               r->value(QStringLiteral("NMR")).toLongLong(),
                                                               formingProblems, g);
         if (!refused.isEmpty()) {
-            ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, g);
+            ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))

@@ -68,8 +68,9 @@ QString TA16SZVM_exp_class::DateTimeText(const QDateTime &localMoment, const QTi
     return moment.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + UtcOffsetText(moment);
 }
 
-TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d)
+TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d, CheckStage stage)
 {
+    const bool writing = stage == CheckStage::Writing;
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInnOrg(QStringLiteral("^(\\d{10}|\\d{12})$"));
     static const QRegularExpression reInnPerson(QStringLiteral("^\\d{12}$"));
@@ -104,9 +105,9 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d)
         out << QStringLiteral("Год \"%1\" неверен (нужно 2016 или позже)").arg(d.god);
     if (!d.dat.isValid())
         out << QStringLiteral("Не указана дата отчета");
-    if (!fullMatch(reGuid, CleanText(d.guid)))
+    if (writing && !fullMatch(reGuid, CleanText(d.guid)))
         out << QStringLiteral("Отчет не сформирован: нет уникального номера файла");
-    if (!d.tim.isValid())
+    if (writing && !d.tim.isValid())
         out << QStringLiteral("Отчет не сформирован: нет времени формирования");
 
     QSet<QString> snils, inns;
@@ -231,7 +232,7 @@ void TA16SZVM_exp_class::Run()
 #include "ndfl/szvm/aszvm_dm.h"
 #include "platform/db/dataset.h"
 
-SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
+SzvmFileData TA16SZVM_exp_class::LoadFromDataModules(Order order)
 {
     SzvmFileData d;
     DataSet &reg = *ASZVM_dm->qASZVM;
@@ -258,7 +259,7 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
     DataSet &pers = *A16SZVM_dm->qA16SZVMA;
     pers.close();
     pers.setParam(QStringLiteral("NMR_"), nmr);
-    pers.setParam(QStringLiteral("IND_"), QStringLiteral("NPP"));
+    pers.setParam(QStringLiteral("IND_"), order == Order::AsForming ? QStringLiteral("FIO") : QStringLiteral("NPP"));
     pers.open();
     struct Close { DataSet &ds; ~Close() { ds.close(); } } closer{pers};
     Field *fNpp = pers.fieldByName(QStringLiteral("NPP")), *fFm = pers.fieldByName(QStringLiteral("FM")),
@@ -268,7 +269,8 @@ SzvmFileData TA16SZVM_exp_class::LoadFromDataModules()
     const int n = pers.recordCount();
     for (int row = 0; row < n; ++row) {
         SzvmPerson p;
-        p.npp = pers.valueAt(row, fNpp->index()).toInt();
+        // Forming numbers the persons in this order.
+        p.npp = order == Order::AsForming ? row + 1 : pers.valueAt(row, fNpp->index()).toInt();
         p.fm = pers.valueAt(row, fFm->index()).toString();
         p.im = pers.valueAt(row, fIm->index()).toString();
         p.ot = pers.valueAt(row, fOt->index()).toString();

@@ -43,8 +43,10 @@ public:
     ~TA16SZVM_exp_class();
 
     // Reads the current register row of ASZVM_dm, the report row and the persons
-    // (numbered order) from the database through the family's data modules.
-    static SzvmFileData LoadFromDataModules();
+    // (numbered order) from the database through the family's data modules; AsForming:
+    // the persons in the order forming numbers them, with the numbers it will give.
+    enum class Order { Numbered, AsForming };
+    static SzvmFileData LoadFromDataModules(Order order = Order::Numbered);
 
     // Writes the file (created or replaced). On any failure nothing appears under
     // the official name and an existing file of that name is left as it was; the
@@ -53,8 +55,9 @@ public:
     QString FilePath() const;
 
     // Reasons why the data cannot give a file that the Fund's schema accepts,
-    // naming the person concerned; empty when the file can be made.
-    static TRefusals Problems(const SzvmFileData &data);
+    // naming the person concerned; empty when the file can be made. At forming the
+    // file's number and moment, which forming gives, are not asked for.
+    static TRefusals Problems(const SzvmFileData &data, CheckStage stage = CheckStage::Writing);
 
     // The value with & < > " and ' removed.
     static QString CleanText(const QString &value);

@@ -464,7 +464,7 @@ void TA10ADV62_dm::qP_A13SZV64BCalcFields(DataSet &ds)
 
 QString TA10ADV62_dm::FormAddress(const QVariant &adr)
 {
-    const TNameValues a = SplitAddressText(adr);
+    const Address a = Address::Of(adr);
     const auto part = [&a](const char *name) { return a.value(QLatin1String(name)).trimmed(); };
     bool any = false;
     for (const char *n : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})

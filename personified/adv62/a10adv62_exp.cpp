@@ -44,9 +44,7 @@ TRefusals TA10ADV62_exp::RefusalsBeforeWriting()
         WaitCursorScope wait;
         m_data = adv62::LoadExport(zr_dm->db, AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong());
     }
-    TRefusals problems = pfr700::Szv6Problems(m_data.report, m_data.packs);
-    adv62::AddNumberClashes(problems, m_data);
-    return problems;
+    return adv62::Problems(m_data);
 }
 
 bool TA10ADV62_exp::ConfirmReplace(const QString &folder)

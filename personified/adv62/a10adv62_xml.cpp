@@ -344,6 +344,13 @@ QStringList FileNames(const ExportData &d)
     return names;
 }
 
+TRefusals Problems(const ExportData &d)
+{
+    TRefusals out = pfr700::Szv6Problems(d.report, d.packs);
+    AddNumberClashes(out, d);
+    return out;
+}
+
 void AddNumberClashes(TRefusals &out, const ExportData &d)
 {
     QSet<qint64> seen;

@@ -62,6 +62,9 @@ QStringList FileNames(const ExportData &d);
 // Adds what keeps the files from standing side by side: a pack numbered as the
 // inventory, or two packs of one number, would write one name twice.
 void AddNumberClashes(TRefusals &out, const ExportData &d);
+// What the Fund would refuse in the files of `d` (the packs' checks and the number
+// clashes): the export's check, and forming's on the report as just formed.
+TRefusals Problems(const ExportData &d);
 
 // Writes every file into `folder` (it must exist); returns their paths, the
 // inventory first. Nothing appears under a final name unless all are complete.

@@ -15,6 +15,7 @@
 #include "personified/avertan_dm.h"
 #include "personified/adv62/a10adv62_exp.h"
 #include "personified/adv62/a10adv62_form.h"
+#include "personified/adv62/a10adv62_xml.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/adv62/a10adv62d_fm.h"
 #include "personified/journal/apu_restr.h"
@@ -391,6 +392,7 @@ void TA10ADV62A_fm::FormBatches()
                           {[&] { return adv62::HasRecords(db, nmr); },
                            [&](int pch1) { adv62::FormReport(db, nmr, pch1); },
                            [&] { adv62::UnformReport(db, nmr); },
+                           [&] { return adv62::Problems(adv62::LoadExport(db, nmr)); },
                            QStringLiteral("A10ADV62"), nmr});
     });
     Reread();

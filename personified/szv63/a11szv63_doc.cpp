@@ -331,7 +331,8 @@ void TA11SZV63_doc::FormBatches()
         if (RunFormingCommand(g, ReportRegister(), Formed, QStringLiteral("Расформировать пачки"),
                               {[&] { return szv63::HasRecords(db, nmr); },
                                [&](int pch1) { szv63::FormReport(db, nmr, pch1); },
-                               [&] { szv63::UnformReport(db, nmr); }}))
+                               [&] { szv63::UnformReport(db, nmr); },
+                               [&] { return szv63::Problems(szv63::LoadExport(db, nmr)); }}))
             Reread();
     });
     UpdateState();

@@ -556,8 +556,10 @@ TRefusals Problems(const ExportData &d)
     static const QRegularExpression reYear(QStringLiteral("^\\d{4}$"));
     TRefusals out;
     pfr700::AddInsurerProblems(out, d.inn, d.lic == QLatin1String("ul") ? d.kpp : QString(), d.org, d.rpfr);
-    if (!reYear.match(d.godp).hasMatch())
-        out << QStringLiteral("Год \"%1\" неверен (нужно 4 цифры)").arg(d.godp);
+    // The report gives the working record before 2002: it is made in 2002 or later,
+    // and its year names its files.
+    if (!reYear.match(d.godp).hasMatch() || d.godp.toInt() < FirstReportYear)
+        out << QStringLiteral("Год \"%1\" неверен (нужно %2 или позже)").arg(d.godp).arg(FirstReportYear);
     for (const FilePack &p : d.packs) {
         if (p.pch < 1 || p.pch > LastPackNumber)
             out.Add(QStringLiteral("номер пачки вне 1-%1").arg(LastPackNumber), QStringLiteral("Пачка %1").arg(p.pch));

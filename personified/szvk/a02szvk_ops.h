@@ -100,6 +100,8 @@ struct ExportData {
 
 // A value missing in the database counts as empty text or 0.
 ExportData LoadExport(Database &db, qint64 nmr);
+// The first year an SZV-K report is made in: its periods of work end before 2002.
+inline constexpr int FirstReportYear = 2002;
 // What the Fund would refuse: registration number, INN (and KPP), the name, the
 // year, pack numbers, each employee's insurance number and names.
 TRefusals Problems(const ExportData &d);

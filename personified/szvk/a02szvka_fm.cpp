@@ -386,6 +386,7 @@ void TA02SZVKA_fm::FormBatches()
                               {[&] { return szvk::HasDocuments(db, nmr); },
                                [&](int pch1) { szvk::FormReport(db, nmr, pch1); },
                                [&] { szvk::UnformReport(db, nmr); },
+                               [&] { return szvk::Problems(szvk::LoadExport(db, nmr)); },
                                QStringLiteral("A02SZVK"), nmr, false}))
             FillList(CurrentIns());
     });

@@ -49,13 +49,8 @@ const Rsv1ReportWindowForm &windowForm2010()
         .countTariffs = "select count(*) from A10RSV1A where NMR = :NMR and RAZ = '2'",
         .newTariffValues = [](::DataSet *ds) { ds->setValue(QStringLiteral("RAZ"), QStringLiteral("2")); },
         .copied = requisites::SameColumns(QStringLiteral("A10RSV1"), rsv1::a10::OrganisationFields()),
-        .copiedRefusals = [](qint64 nmr, const QVariantHash &copies) {
-            rsv1::a10xml::Export10 d = rsv1::a10xml::Load10(zr_dm->db, nmr);
-            for (auto it = copies.begin(); it != copies.end(); ++it)
-                d.header.insert(it.key(), it.value());
-            if (copies.contains(QStringLiteral("RPFR")))
-                d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
-            return requisites::OfCopies(rsv1::a10xml::Problems10(d));
+        .formingProblems = [](qint64 nmr, const QVariantHash &copies) {
+            return rsv1::a10xml::FormingProblems10(zr_dm->db, nmr, copies);
         },
         .formReport = rsv1::a10::FormReport,
         .unformReport = rsv1::a10::UnformReport,

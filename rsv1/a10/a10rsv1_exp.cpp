@@ -204,7 +204,7 @@ void DocWriter10::head()
     const char *const more[][2] = {{"КодПоОКПО", "OKPO"}, {"КодПоОКОПФ", "OKOPF"}, {"КодПоОКФС", "OKFS"}, {"Телефон", "TLF"}};
     for (const auto &c : more)
         text(u8(c[0]), field(h, c[1]));
-    rsv1::a13xml::WriteAddress(w, hv(QStringLiteral("ADR")), d.regions);
+    rsv1::a13xml::WriteAddress(w, d.address, d.regions);
     whole(QStringLiteral("КоличествоЗЛ"), hv(QStringLiteral("KL1")));
     whole(QStringLiteral("СреднесписочнаяЧисленность"), hv(QStringLiteral("KL2")));
     text(QStringLiteral("КодУстановленногоТарифа"), field(h, "TAR"));
@@ -475,7 +475,8 @@ Export10 Load10(Database &db, qint64 nmr)
         p.insert(c);
         d.persons << p;
     }
-    d.regions = rsv1::a13xml::RegionNames(db, d.header.value(QStringLiteral("ADR")));
+    d.address = Address::Of(d.header.value(QStringLiteral("ADR")));
+    d.regions = rsv1::a13xml::RegionNames(db, d.address);
     return d;
 }
 
@@ -494,8 +495,9 @@ void Write10(QIODevice &out, const Export10 &d)
     w.End();
 }
 
-TRefusals Problems10(const Export10 &d)
+TRefusals Problems10(const Export10 &d, CheckStage stage)
 {
+    const bool writing = stage == CheckStage::Writing;
     const QVariantMap &h = d.header;
     TRefusals out;
     const QString calc = QStringLiteral("Расчет"), tariffs = QStringLiteral("Раздел 2");
@@ -508,12 +510,12 @@ TRefusals Problems10(const Export10 &d)
     if (!matches10("\\d{3}-\\d{3}-\\d{6}", d.rpfr))
         out.Add(QStringLiteral("регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), calc,
                 QStringLiteral("RPFR"));
-    if (d.pch < 1 || d.pch > 99999)
+    if (writing && (d.pch < 1 || d.pch > 99999))
         out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.pch), calc);
-    if (isZero(h.value(QStringLiteral("ST1"))))
+    if (writing && isZero(h.value(QStringLiteral("ST1"))))
         out.Add(QStringLiteral("не указано количество страниц"), calc);
-    rsv1::a13xml::AddAddressProblem(out, h, calc);
-    if (!matches10("\\d{2}", field(h, "TAR")))
+    rsv1::a13xml::AddAddressProblem(out, d.address, calc);
+    if (writing && !matches10("\\d{2}", field(h, "TAR")))
         out.Add(QStringLiteral("код тарифа отчета \"%1\" неверен (нужно 2 цифры)").arg(field(h, "TAR")), calc);
     if (d.rows2.isEmpty())
         out.Add(QStringLiteral("нет ни одного тарифа"), tariffs);
@@ -577,6 +579,20 @@ TRefusals Problems10(const Export10 &d)
     for (const QVariantMap &p : d.persons)
         rsv1::a13xml::AddTextProblems(out, p, QStringLiteral("Раздел 4.1"));
     return out;
+}
+
+TRefusals FormingProblems10(Database &db, qint64 nmr, const QVariantHash &copies)
+{
+    Export10 d = Load10(db, nmr);
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        d.header.insert(it.key(), it.value());
+    if (copies.contains(QStringLiteral("RPFR")))
+        d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
+    if (copies.contains(QStringLiteral("ADR"))) {
+        d.address = Address::Of(d.header.value(QStringLiteral("ADR")));
+        d.regions = rsv1::a13xml::RegionNames(db, d.address);
+    }
+    return Problems10(d, CheckStage::Forming);
 }
 
 QString WriteFile10(const QString &folder, const Export10 &d)

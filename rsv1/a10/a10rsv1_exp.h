@@ -34,6 +34,7 @@ struct Export10 {
     QList<QVariantMap> rows2;          // section 2, a row per tariff, calculated
     QList<QVariantMap> rows31, rows32; // the section 3 rows, calculated
     QList<QVariantMap> persons;        // 4.1, with SMG
+    Address address;                   // ADR of the header
     QHash<QString, QString> regions;   // region code -> S_REG name
 };
 
@@ -41,7 +42,11 @@ Export10 Load10(Database &db, qint64 nmr);
 QString FileName10(const Export10 &d);
 void Write10(QIODevice &out, const Export10 &d);
 // What the Fund's types would refuse, each naming where; nothing is written then.
-TRefusals Problems10(const Export10 &d);
+// At forming, the pack number, the page count and the report's tariff code that
+// forming writes are not asked for.
+TRefusals Problems10(const Export10 &d, CheckStage stage = CheckStage::Writing);
+// Forming's check of report `nmr`: the writer's, on what forming does not change.
+TRefusals FormingProblems10(Database &db, qint64 nmr, const QVariantHash &copies = {});
 // Writes the file into `folder` (it must exist); its path.
 QString WriteFile10(const QString &folder, const Export10 &d);
 

@@ -1,5 +1,6 @@
 #include "rsv1/a10/a10rsv1_pp.h"
 
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/dataset.h"
@@ -51,22 +52,30 @@ void TA10RSV1_pp::SetupReport()
     if (ReportName != QLatin1String("p_a10rsv1"))
         return;
     SetBoxVariables(Script, rsv1::a10::TitleBoxes(), ARSV1_dm->qARSV1, A10RSV1_dm->qA10RSV1);
-    rsv1::a10::SetAddressVariables(Script, A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")));
+    rsv1::a10::SetAddressVariables(Script, Address::Of(A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR"))));
     // The date the file carries as its filling date: the register row's.
     const QDate dat = ARSV1_dm->qARSV1->value(QStringLiteral("DAT")).toDate();
     Script->set(QStringLiteral("aDAT"), dat.isValid() ? dat.toString(QStringLiteral("dd.MM.yyyy"))
                                                       : QStringLiteral("___.___.______"));
 }
 
-void rsv1::a10::SetAddressVariables(report::Variables *script, const QVariant &adr)
+bool rsv1::a10::RefusedAddress(const QVariant &adr, QWidget *owner)
+{
+    const QString refusal = rsv1::a13xml::AddressRefusal(Address::Of(adr));
+    if (refusal.isEmpty())
+        return false;
+    ShowInfo(QString(), QStringLiteral("= Запрет ="), refusal, owner);
+    return true;
+}
+
+void rsv1::a10::SetAddressVariables(report::Variables *script, const Address &adr)
 {
     for (const auto &[name, text] : rsv1::a10::AddressTexts(adr, rsv1::a13xml::RegionNames(zr_dm->db, adr)))
         script->set(name, text);
 }
 
-QList<QPair<QString, QString>> rsv1::a10::AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions)
+QList<QPair<QString, QString>> rsv1::a10::AddressTexts(const Address &parts, const QHash<QString, QString> &regions)
 {
-    const TNameValues parts = SplitAddressText(adr);
     QList<QPair<QString, QString>> out;
     for (const char *p : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"}) {
         const QString part = parts.value(QLatin1String(p));
@@ -99,6 +108,8 @@ int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
     if (!preview && !QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
         return 0;
     OpenA10Rsv1PrintData(nmr);
+    if (preview && rsv1::a10::RefusedAddress(A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")), owner))
+        return 0;
     TA10RSV1_pp pp(owner);
     if (!preview) {
         pp.ShowPreview = false;

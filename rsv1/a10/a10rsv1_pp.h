@@ -4,6 +4,7 @@
 // title page's boxes set from the register and report rows (one table of box
 // variables) and the parts of the address.
 #include "core/zr_pp.h"
+#include "core/zrfuncs.h"
 #include "rsv1/a14/a14rsv1_pp.h"
 
 #include <QHash>
@@ -13,12 +14,16 @@
 namespace rsv1::a10 {
 // The boxed fields of the title page, in the order they are set.
 const QList<rsv1::BoxVariable> &TitleBoxes();
-// The title's address variables cInd, cReg, ... cKva of the address text `adr`, in
-// that order: each part as split, the region by its name in `regions` (by code).
-QList<QPair<QString, QString>> AddressTexts(const QVariant &adr, const QHash<QString, QString> &regions);
+// The title's address variables cInd, cReg, ... cKva of `adr`, in that order: each
+// part, the region by its name in `regions` (by code).
+QList<QPair<QString, QString>> AddressTexts(const Address &adr, const QHash<QString, QString> &regions);
 // Sets those variables of the address `adr` in the template's script, the regions
 // named as the region table names them.
-void SetAddressVariables(report::Variables *script, const QVariant &adr);
+void SetAddressVariables(report::Variables *script, const Address &adr);
+// The printed form of a report of 2010-2013 whose address (`adr`, the organisation's)
+// is not whole is refused before it shows, in the file's words (its parts would stand
+// under other parts' captions): true when refused, the message shown over `owner`.
+bool RefusedAddress(const QVariant &adr, QWidget *owner);
 }
 
 class TA10RSV1_pp : public Tzr_pp {

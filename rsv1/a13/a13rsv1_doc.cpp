@@ -120,13 +120,8 @@ Rsv1ReportWindowForm rsv1::a13::ReportWindowForm(const FormYear &year)
         .countTariffs = QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(year.table(QStringLiteral("A"))),
         .newTariffValues = {},
         .copied = requisites::SameColumns(year.table(), rsv1::a13::OrganisationFields()),
-        .copiedRefusals = [&year](qint64 nmr, const QVariantHash &copies) {
-            rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(zr_dm->db, nmr, year);
-            for (auto it = copies.begin(); it != copies.end(); ++it)
-                d.header.insert(it.key(), it.value());
-            if (copies.contains(QStringLiteral("RPFR")))
-                d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
-            return requisites::OfCopies(rsv1::a13xml::Problems13(d));
+        .formingProblems = [&year](qint64 nmr, const QVariantHash &copies) {
+            return rsv1::a13xml::FormingProblems13(zr_dm->db, nmr, year, copies);
         },
         .formReport = [&year](qint64 nmr, int pch1, int pages) { FormReport(year, nmr, pch1, pages); },
         .unformReport = [&year](qint64 nmr) { UnformReport(year, nmr); },
@@ -412,18 +407,23 @@ void TA13RSV1_doc::FormReport()
             m_form.unformReport(nmr);
             Formed = false;
         } else {
-            // A copy of the organisation's details the file would refuse: the card's
-            // present value offered, or the card named as the place to mend it.
-            if (m_form.copiedRefusals) {
-                const TRefusals refused = requisites::OfferCardValues(zr_dm->db, m_form.copied, nmr,
-                                                                      [this, nmr](const QVariantHash &copies) {
-                                                                          return m_form.copiedRefusals(nmr, copies);
-                                                                      },
-                                                                      g);
+            // What the file would refuse is refused here, before anything is asked; a
+            // refused copy of the organisation's details gets the card's present value
+            // offered, or the card named as the place to mend it.
+            if (m_form.formingProblems) {
+                TRefusals refused;
+                {
+                    WaitCursorScope wait;
+                    refused = requisites::OfferCardValues(zr_dm->db, m_form.copied, nmr,
+                                                          [this, nmr](const QVariantHash &copies) {
+                                                              return m_form.formingProblems(nmr, copies);
+                                                          },
+                                                          g);
+                }
                 if (::DataSet *report = m_form.report(); report && report->isActive())
                     report->refresh();
                 if (!refused.isEmpty()) {
-                    ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, g);
+                    ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
                     return;
                 }
             }

@@ -11,6 +11,7 @@
 // the bag, shows the window modally and releases it.
 #include "core/custom_fm.h"
 #include "core/requisites.h"
+#include "core/zrexport.h"
 
 #include <QVariant>
 #include <functional>
@@ -49,11 +50,12 @@ struct Rsv1ReportWindowForm {
     QString countTariffs;
     // Values of a tariff row added by Ins beside its key and report.
     std::function<void(::DataSet *tariffs)> newTariffValues;
-    // The organisation's details the report row copies, and the file's refusals of
-    // those copies in report nmr with `copies` in their place: forming offers the
-    // card's value for a refused one (core/requisites.h).
+    // The organisation's details the report row copies, and what the form's file would
+    // refuse in report nmr before anything is formed, with `copies` in place of the
+    // stored copies: forming offers the card's value for a refused copy
+    // (core/requisites.h).
     requisites::CopiedFields copied;
-    std::function<TRefusals(qint64 nmr, const QVariantHash &copies)> copiedRefusals;
+    std::function<TRefusals(qint64 nmr, const QVariantHash &copies)> formingProblems;
     std::function<void(qint64 nmr, int pch1, int pages)> formReport;
     std::function<void(qint64 nmr)> unformReport;
     std::function<int(QWidget *owner, bool preview)> *printer;

@@ -289,7 +289,7 @@ void DocWriter::head()
 
 void DocWriter::address()
 {
-    WriteAddress(w, hv(QStringLiteral("ADR")), d.regions);
+    WriteAddress(w, d.address, d.regions);
 }
 
 void DocWriter::section1()
@@ -609,9 +609,8 @@ void writeAddressPart(pfr700::Writer &w, const QString &element, const QString &
 
 } // namespace
 
-void WriteAddress(pfr700::Writer &w, const QVariant &adr, const QHash<QString, QString> &regions)
+void WriteAddress(pfr700::Writer &w, const Address &a, const QHash<QString, QString> &regions)
 {
-    const TNameValues a = SplitAddressText(adr);
     const auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
     w.Open(QStringLiteral("АдресРегистрации"));
     w.WriteElement(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ"));
@@ -666,19 +665,25 @@ void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled)
     w.WriteElement(QStringLiteral("ДатаЗаполнения"), pfr700::DateText(filled));
 }
 
-QHash<QString, QString> RegionNames(Database &db, const QVariant &adr)
+QHash<QString, QString> RegionNames(Database &db, const Address &adr)
 {
     QHash<QString, QString> names;
-    const QString regCode = SplitAddressText(adr).value(QStringLiteral("Reg")).trimmed();
+    const QString regCode = adr.value(QStringLiteral("Reg"));
     if (!regCode.isEmpty())
         names.insert(regCode, RegionNameOfCode(db, regCode));
     return names;
 }
 
-void AddAddressProblem(TRefusals &out, const QVariantMap &header, const QString &where)
+QString AddressRefusal(const Address &adr)
 {
-    const QString wrong = AddressRegionProblem(header.value(QStringLiteral("ADR")), QStringLiteral("\"Адрес\" организации"));
-    if (!wrong.isEmpty())
+    return AddressProblem(adr, QStringLiteral("\"Адрес\" организации (Справочники - Организация)"));
+}
+
+void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where)
+{
+    // Tagged as the report's copy of the card's address: forming offers the card's
+    // address in its place, or names the card.
+    if (const QString wrong = AddressProblem(adr, QStringLiteral("\"Адрес\" организации")); !wrong.isEmpty())
         out.Add(wrong, where, QStringLiteral("ADR"));
 }
 
@@ -755,7 +760,8 @@ Export13 Load13(Database &db, qint64 nmr, const a13::FormYear &year)
     counts.entries = int(d.entries.size());
     a13::HeaderTexts(year, d.header, counts, calc);
     d.header.insert(calc);
-    d.regions = RegionNames(db, d.header.value(QStringLiteral("ADR")));
+    d.address = Address::Of(d.header.value(QStringLiteral("ADR")));
+    d.regions = RegionNames(db, d.address);
     return d;
 }
 
@@ -799,8 +805,9 @@ void AddTextProblems(TRefusals &out, const QVariantMap &row, const QString &wher
     }
 }
 
-TRefusals Problems13(const Export13 &d)
+TRefusals Problems13(const Export13 &d, CheckStage stage)
 {
+    const bool writing = stage == CheckStage::Writing;
     const QVariantMap &h = d.header;
     const a13::FormYear &form = formOf(d);
     const QString tariffs = QString::fromUtf8(form.xml->tariffSection);
@@ -815,11 +822,11 @@ TRefusals Problems13(const Export13 &d)
     if (!matches("\\d{3}-\\d{3}-\\d{6}", d.rpfr))
         out.Add(QStringLiteral("регистрационный номер в ПФР \"%1\" неверен (нужно 999-999-999999)").arg(d.rpfr), calc,
                 QStringLiteral("RPFR"));
-    if (d.pch < 1 || d.pch > 99999)
+    if (writing && (d.pch < 1 || d.pch > 99999))
         out.Add(QStringLiteral("номер пачки %1 вне 1-99999").arg(d.pch), calc);
-    if (dec(h.value(QStringLiteral("ST1"))).isZero())
+    if (writing && dec(h.value(QStringLiteral("ST1"))).isZero())
         out.Add(QStringLiteral("не указано количество страниц"), calc);
-    AddAddressProblem(out, h, calc);
+    AddAddressProblem(out, d.address, calc);
     if (d.rows21.isEmpty())
         out.Add(QStringLiteral("нет ни одного тарифа"), tariffs);
     const bool ul = str(h, "LIC") == QLatin1String("ul");
@@ -907,6 +914,20 @@ TRefusals Problems13(const Export13 &d)
     for (const QVariantMap &r : d.entries)
         AddTextProblems(out, r, QStringLiteral("Раздел 5"));
     return out;
+}
+
+TRefusals FormingProblems13(Database &db, qint64 nmr, const a13::FormYear &year, const QVariantHash &copies)
+{
+    Export13 d = Load13(db, nmr, year);
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        d.header.insert(it.key(), it.value());
+    if (copies.contains(QStringLiteral("RPFR")))
+        d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
+    if (copies.contains(QStringLiteral("ADR"))) {
+        d.address = Address::Of(d.header.value(QStringLiteral("ADR")));
+        d.regions = RegionNames(db, d.address);
+    }
+    return Problems13(d, CheckStage::Forming);
 }
 
 QString CurrentFileStem(const QString &reportTable)

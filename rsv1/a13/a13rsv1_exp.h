@@ -11,6 +11,7 @@
 // name only when complete.
 #include "core/export_bk.h"
 #include "core/pfr700/pfr700.h"
+#include "core/zrfuncs.h"
 #include "rsv1/a14/a14rsv1_xml.h"
 
 #include <QDate>
@@ -80,22 +81,25 @@ struct Export13 {
     QVariantMap header;               // A13RSV1 with its calculated values
     QList<QVariantMap> rows21, activities, rows4, students, entries;
     QList<Person31> persons;          // with their certificates, or carrying the dates themselves
+    Address address;                  // ADR of the header
     QHash<QString, QString> regions;  // region code -> S_REG name
 };
 
-// The registration address (`АдресРегистрации`) of the address text `adr`, its
-// region named from `regions` (RegionNames); shared by every document of 2010-2013.
-void WriteAddress(pfr700::Writer &w, const QVariant &adr, const QHash<QString, QString> &regions);
+// The registration address (`АдресРегистрации`) of `adr`, its region named from
+// `regions` (RegionNames); shared by every document of 2010-2013.
+void WriteAddress(pfr700::Writer &w, const Address &adr, const QHash<QString, QString> &regions);
 // Who confirms the report (OTV, FMO, IMO, OTO), a representative's organisation and
 // authority document, the date `filled`: the closing elements of every document of
 // 2010-2013.
 void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled);
-// The S_REG name of the region code of the address text `adr`, by code.
-QHash<QString, QString> RegionNames(Database &db, const QVariant &adr);
-// The report's address (ADR of `header`, the organisation's) names its region by
-// code: a place's name in its place (an address kept as free text) is refused under
-// `where`, sending the user to the organisation card.
-void AddAddressProblem(TRefusals &out, const QVariantMap &header, const QString &where);
+// The S_REG name of the region code of `adr`, by code.
+QHash<QString, QString> RegionNames(Database &db, const Address &adr);
+// Why the report's address (ADR, the organisation's) cannot be laid out in its parts,
+// on paper or in the file: one kept as free text, whose pieces would stand under other
+// parts' captions, sends the user to the organisation card's "Адрес". Empty when whole.
+QString AddressRefusal(const Address &adr);
+// The same added to `out` under `where`.
+void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where);
 
 // A character Windows-1251 lacks in any text value of `row`, named with its field.
 void AddTextProblems(TRefusals &out, const QVariantMap &row, const QString &where);
@@ -110,7 +114,12 @@ Export13 Load13(Database &db, qint64 nmr, const rsv1::a13::FormYear &year);
 QString FileName13(const Export13 &d);
 void Write13(QIODevice &out, const Export13 &d);
 // What the Fund's types would refuse, each naming where; nothing is written then.
-TRefusals Problems13(const Export13 &d);
+// At forming, the pack number and the page count forming writes are not asked for.
+TRefusals Problems13(const Export13 &d, CheckStage stage = CheckStage::Writing);
+// Forming's check of report `nmr` of the form `year`: the writer's, on what forming
+// does not change.
+TRefusals FormingProblems13(Database &db, qint64 nmr, const rsv1::a13::FormYear &year,
+                            const QVariantHash &copies = {});
 // Writes the file into `folder` (it must exist); its path.
 QString WriteFile13(const QString &folder, const Export13 &d);
 

@@ -45,7 +45,7 @@ void TA13RSV1_pp::SetupReport()
     if (ReportName != Year.templateName)
         return;
     SetBoxVariables(Script, rsv1::a13::TitleBoxes(), ARSV1_dm->qARSV1, Year.dm()->qA13RSV1);
-    rsv1::a10::SetAddressVariables(Script, Year.dm()->qA13RSV1->value(QStringLiteral("ADR")));
+    rsv1::a10::SetAddressVariables(Script, Address::Of(Year.dm()->qA13RSV1->value(QStringLiteral("ADR"))));
 }
 
 namespace {
@@ -101,6 +101,8 @@ int rsv1::a13::PrintForm(const FormYear &year, QWidget *owner, const QVariant &n
     if (!preview && !QFile::exists(Tzr_pp::TemplatePath(year.templateName)))
         return 0;
     A13Rsv1PrintData data(year, nmr);
+    if (preview && rsv1::a10::RefusedAddress(year.dm()->qA13RSV1->value(QStringLiteral("ADR")), owner))
+        return 0;
     TA13RSV1_pp pp(year, owner);
     if (!preview) {
         pp.ShowPreview = false;

@@ -19,6 +19,7 @@
 #include "platform/ui/guards.h"
 #include "rsv1/a14/a14rsv1_dm.h"
 #include "rsv1/a14/a14rsv1_exp.h"
+#include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14/a14rsv1_pp.h"
 #include "rsv1/a14/a14rsv1_sections.h"
@@ -470,12 +471,23 @@ void TA14RSV1_doc::FormReport()
             if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
                 return;
             const int pch1 = bag.GetValue(QStringLiteral("PCH1")).toInt();
+            TRefusals refused;
             try {
                 WaitCursorScope wait;
-                rsv1::FormReport(nmr, pch1, [this] { return CountPages(); });
+                // The files' own check on the report as formed: refused, nothing stays.
+                refused = rsv1::FormReport(nmr, pch1, [this] { return CountPages(); }, [this, nmr] {
+                              return rsv1xml::Problems(rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form),
+                                                       CheckStage::Forming);
+                          }).refused;
             } catch (const DbError &e) {
                 // Rolled back whole: said as every forming of packs says it.
                 ShowError(NotFormedText(e), &e);
+                return;
+            }
+            if (!refused.isEmpty()) {
+                r->refresh();
+                Reread();
+                ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
                 return;
             }
             Formed = true;

@@ -21,7 +21,8 @@ int lastPack(const QString &procedure, qint64 nmr, int first)
 
 }
 
-FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &countPages)
+FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &countPages,
+                         const std::function<TRefusals()> &problems)
 {
     FormedNumbers out;
     out.pch1 = pch1;
@@ -46,6 +47,11 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
     zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = :PCH2 where NMR = :NMR"),
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
+    if (problems) {
+        out.refused = problems();
+        if (!out.refused.isEmpty())
+            return out;   // rolled back with the scope
+    }
     scope.commit();
     return out;
 }

@@ -8,6 +8,8 @@
 // personal records, then its section 6 persons. The page count of the printed form
 // is taken inside the same transaction, over the packs just made; the register row
 // is written last.
+#include "core/zrexport.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -18,11 +20,15 @@ struct FormedNumbers {
     int pch1 = 0;    // the calculation's number
     int pch2 = 0;    // the last pack's number (pch1 when no pack was made)
     int pages = 0;   // ST1
+    TRefusals refused;   // what the files would refuse: nothing was formed
 };
 
 // `countPages` prepares the printed form of report `nmr` (its datasets see the new
-// packs) and returns its page count; null counts 0.
-FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &countPages);
+// packs) and returns its page count; null counts 0. `problems` reads the report as
+// just formed and says what its files would refuse: while it says anything, the
+// transaction is rolled back and the reasons are returned in `refused`.
+FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &countPages,
+                         const std::function<TRefusals()> &problems = {});
 
 // The requisites row of the report's packs (what their printed inventory states):
 // the insurer as the calculation names it (LIC, ORG, INN, KPP, RPFR) and the counts of

@@ -949,7 +949,7 @@ void WriteSection6Pack(QIODevice &out, const ExportData &d, const R6Pack &p)
     w.End();
 }
 
-TRefusals Problems(const ExportData &d)
+TRefusals Problems(const ExportData &d, CheckStage stage)
 {
     static const QRegularExpression reRpfr(QStringLiteral("^\\d{3}-\\d{3}-\\d{6}$"));
     static const QRegularExpression reInn(QStringLiteral("^(\\d{10}|\\d{12})$"));
@@ -967,7 +967,7 @@ TRefusals Problems(const ExportData &d)
     // file takes 00000, which no pack's file has.
     if (d.calc.pch < 0 || d.calc.pch > 99999)
         out.Add(QStringLiteral("номер пачки %1 вне 0-99999").arg(d.calc.pch), calcWhom);
-    if (dec(h.value(QStringLiteral("ST1"))).isZero())
+    if (stage == CheckStage::Writing && dec(h.value(QStringLiteral("ST1"))).isZero())
         out.Add(QStringLiteral("не указано количество страниц"), calcWhom);
     if (str(h, "TLF_P").trimmed().size() > 14)
         out.Add(QStringLiteral("телефон \"%1\" длиннее 14 знаков").arg(str(h, "TLF_P").trimmed()), calcWhom,

@@ -141,8 +141,9 @@ void WriteRsv1File(QIODevice &out, const ExportData &d);
 void WriteSection6Pack(QIODevice &out, const ExportData &d, const R6Pack &pack);
 
 // What the Fund's schemas would refuse, each naming the section, pack or person;
-// nothing is written while this is not empty.
-TRefusals Problems(const ExportData &d);
+// nothing is written while this is not empty. Forming checks the report it has just
+// formed the same way, all but the page count, which is its own to count.
+TRefusals Problems(const ExportData &d, CheckStage stage = CheckStage::Writing);
 
 // Writes the calculation and every pack file into `folder` (it must exist) as one
 // set: no file takes its official name unless all are complete. Returns the paths,

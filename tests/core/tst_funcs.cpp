@@ -51,6 +51,8 @@ private slots:
     void dateTexts();
     void splitAddress_data();
     void splitAddress();
+    void addressWhole_data();
+    void addressWhole();
     void splitSocrName_data();
     void splitSocrName();
     void fieldChars_data();
@@ -254,6 +256,43 @@ void TestFuncs::splitAddress()
         present += values[i].isEmpty() ? 0 : 1;
     }
     QCOMPARE(nv.count(), present);
+}
+
+void TestFuncs::addressWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("refusal");   // a fragment of AddressProblem's words; empty: none
+    QTest::newRow("as the card writes it") << "101000,77,, Москва ,,Тверская ул,1,2,15" << true << "";
+    QTest::newRow("the card's, no region") << "101000,,,Москва,,,,," << true << "";
+    QTest::newRow("empty") << "  " << true << "";
+    QTest::newRow("free text with an index")
+        << "125009, г. Москва, ул. Тверская, д. 1" << false
+        << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): выберите регион в «Адрес»";
+    QTest::newRow("one line") << "Москва" << false
+                              << "адрес \"Москва\" записан одной строкой, не по частям: заполните его части в «Адрес»";
+    QTest::newRow("nine parts, a place for the region") << "101000,Москва,,,,,,," << false << "\"Москва\"";
+    QTest::newRow("ten parts") << "1,77,3,4,5,6,7,8,9,10" << false << "записан одной строкой";
+}
+
+// Whether an address stands in its parts as the card writes them; one that does not
+// is refused in words that name the field to mend.
+void TestFuncs::addressWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(QString, refusal);
+    const Address a = Address::Of(text);
+    QCOMPARE(a.whole(), whole);
+    const QString problem = AddressProblem(a, QStringLiteral("«Адрес»"));
+    if (refusal.isEmpty())
+        QCOMPARE(problem, QString());
+    else
+        QVERIFY2(problem.contains(refusal), qPrintable(problem));
+    // The parts are those of the text's split, whole or not.
+    const TNameValues split = SplitAddressText(text);
+    for (const char *n : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})
+        QCOMPARE(a.value(QLatin1String(n)), split.value(QLatin1String(n)));
 }
 
 void TestFuncs::splitSocrName_data()

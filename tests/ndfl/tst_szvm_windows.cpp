@@ -760,8 +760,10 @@ void TestSzvmWindows::formingNumbersInAlphabetOrder()
     QList<int> ins;
     for (const QString &fm : entered) {
         ins << 11 + int(ins.size());
-        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, NST) values (:INS, :FM, 'Иван', '112-233-445 95')"),
-                     {{"INS", ins.last()}, {"FM", fm}});
+        // Each with a SNILS of its own: forming refuses one the file would repeat.
+        const QString nst = QStringLiteral("112-233-%1 %2").arg(440 + ins.last()).arg(82 + ins.last());
+        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, NST) values (:INS, :FM, 'Иван', :NST)"),
+                     {{"INS", ins.last()}, {"FM", fm}, {"NST", nst}});
     }
     const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", ins);
     TASZVM_mf mf;
@@ -826,21 +828,26 @@ void TestSzvmWindows::exportRefusedNamingThePerson_data()
     QTest::addColumn<QString>("spoil");   // applied to the report made for the test
     QTest::addColumn<QString>("mend");    // puts the employees back
     QTest::addColumn<QString>("reason");
+    // A value the report copied from the organisation card: forming offers the card's
+    // value for it (tested with the card's offer); the others forming refuses itself.
+    QTest::addColumn<bool>("copied");
     QTest::newRow("person without SNILS")
         << "update PASPO set NST = '' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
-        << "1 Андреев Андрей: не указан СНИЛС (исправьте: Справочники → Работники, поле «СНИЛС»)";
+        << "1 Андреев Андрей: не указан СНИЛС (исправьте: Справочники → Работники, поле «СНИЛС»)" << false;
     QTest::newRow("SNILS failing its check digits")
         << "update PASPO set NST = '112-233-445 00' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
-        << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число";
+        << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число" << false;
     QTest::newRow("person INN failing its check digits")
         << "update PASPO set INN = '500100732258' where INS = 1" << "update PASPO set INN = '500100732259' where INS = 1"
-        << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры";
-    // A report formed before forming checked its copy of the organisation's INN: the
-    // export names the card as the place to mend it (forming now offers the card's).
+        << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры" << false;
     QTest::newRow("employer INN failing its check digit")
-        << "after forming: update A16SZVM set INN = '7701234567'" << ""
+        << "update A16SZVM set INN = '7701234567'" << ""
         << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры (исправьте: Справочники → Организация, "
-           "поле «ИНН», затем расформируйте и сформируйте отчет заново)";
+           "поле «ИНН», затем расформируйте и сформируйте отчет заново)"
+        << true;
+    QTest::newRow("year before 2016") << "update ASZVM set GOD = '2015'" << ""
+                                      << "Год \"2015\" неверен (нужно 2016 или позже)" << false;
+    QTest::newRow("form type") << "update ASZVM set SVE = '4'" << "" << "Тип формы \"4\" неверен" << false;
 }
 
 void TestSzvmWindows::exportRefusedNamingThePerson()
@@ -848,10 +855,9 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     QFETCH(QString, spoil);
     QFETCH(QString, mend);
     QFETCH(QString, reason);
+    QFETCH(bool, copied);
     const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
-    const QString afterForming = QStringLiteral("after forming: ");
-    if (!spoil.startsWith(afterForming))
-        db().execute(spoil);
+    db().execute(spoil);
     struct Mend {
         QString sql;
         ~Mend() { if (!sql.isEmpty()) db().execute(sql); }
@@ -862,11 +868,22 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     const QString folder = testkit::tempDir() + QStringLiteral("/refused");
     QDir().mkpath(folder);
     when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
-        answers.Push(Tzr_dlg::mrYes);
-        doc->FormExecute();
-        QVERIFY(doc->Formed);
-        if (spoil.startsWith(afterForming))
-            db().execute(spoil.mid(afterForming.size()));
+        // Forming refuses it first, in the same words, before its question: the
+        // persons numbered as forming would number them.
+        if (!copied) {
+            doc->FormExecute();
+            QVERIFY(!doc->Formed);
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+            QCOMPARE(answers.Seen.last().Text3, reason);
+            QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QString());
+        }
+        // Formed before the value went wrong (as the database forms it): the export
+        // refuses it in the same words.
+        A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);
+        QCOMPARE(scalar("select STS from ASZVM where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+        doc->Formed = true;   // as the window reads the register row
+        doc->UpdateState();
         when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
             exp->eEOtchDir->setText(folder);
             exp->aSave->trigger();
@@ -881,7 +898,6 @@ void TestSzvmWindows::exportRefusedNamingThePerson()
     // The one fault is the one reason given.
     QCOMPARE(answers.Seen.last().Text3, reason);
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
-    Q_UNUSED(nmr);
 }
 
 // The form as the print preparation lays it out from the three report data sources.

@@ -165,6 +165,8 @@ private slots:
     void listKeysActFromTheListOnly();
     void exportThroughDialog_data();
     void exportThroughDialog();
+    void formingRefusesWhatTheFilesWould_data();
+    void formingRefusesWhatTheFilesWould();
     void nullCountsAsEmpty();
     void coefficientToTheFundsBound_data();
     void coefficientToTheFundsBound();
@@ -758,6 +760,7 @@ void TestSzvk::exportThroughDialog_data()
     QTest::newRow("written") << "112-233-445 95" << "2012" << true << "Файлы созданы" << 2;
     QTest::newRow("SNILS refused") << "11223344595" << "2012" << true << "= Запрет =" << 0;
     QTest::newRow("year refused") << "112-233-445 95" << "12" << true << "= Запрет =" << 0;
+    QTest::newRow("a year before the periods end") << "112-233-445 95" << "2001" << true << "= Запрет =" << 0;
     QTest::newRow("no packs") << "112-233-445 95" << "2012" << false << "= Запрет =" << 0;
 }
 
@@ -792,6 +795,52 @@ void TestSzvk::exportThroughDialog()
     QCOMPARE(names, QStringList({"PFR-700-Y-2012-ORG-087-105-012345-DCK-00001-DPT-000000-DCK-00000.xml",
                                  "PFR-700-Y-2012-ORG-087-105-012345-DCK-00002-DPT-000000-DCK-00000.xml"}));
     exportkit::checkReplaceAsked<TA02SZVK_exp>(folder, names[1]);
+}
+
+void TestSzvk::formingRefusesWhatTheFilesWould_data()
+{
+    QTest::addColumn<QString>("change");   // on the report (:N) with Иванов's document
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("year 2001") << "update AVERTAN set GODP = '2001' where NMR = :N"
+                               << "Год \"2001\" неверен (нужно 2002 или позже)";
+    QTest::newRow("SNILS") << "update A02SZVKA set NST = '11223344595' where NMR = :N" << "СНИЛС";
+    QTest::newRow("no name") << "update A02SZVKA set FM = '' where NMR = :N" << "фамили";
+    QTest::newRow("registration number") << "update A02SZVK set RPFR = '' where NMR = :N" << "Регистрационный номер";
+    QTest::newRow("coefficient") << "update A02SZVKA set P14 = 'РКС', P14A = 2.01 where NMR = :N"
+                                 << "коэффициент 2.01 территориальных условий РКС вне 0.00-2.00";
+}
+
+// "Сформировать" of the report window refuses what the files would refuse, in the
+// writer's own words (the report as just formed read by the writer), and leaves the
+// report unformed: no pack, no number.
+void TestSzvk::formingRefusesWhatTheFilesWould()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    document(nmr, employee(QStringLiteral("Иванов")));
+    db().execute(change, {{"N", nmr}});
+    // The writer's words for the same report, formed.
+    szvk::FormReport(db(), nmr, 10000);
+    const QString words = szvk::Problems(szvk::LoadExport(db(), nmr)).Text();
+    szvk::UnformReport(db(), nmr);
+    QVERIFY2(words.contains(reason, Qt::CaseInsensitive), qPrintable(words));
+    locateRegister();
+    Tzr_dlgAnswers answers;
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10000"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        QVERIFY(!w->Formed);
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+    QCOMPARE(answers.Seen.last().Text3, words);
+    QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0 numbered=0"));
 }
 
 // Codes missing in the database (null) are no features: a period whose codes are all

@@ -95,9 +95,10 @@ qint64 reportOfTwoPeriods(const QString &own, const QString &corrected)
     const int a = employee(own, QDate(1970, 1, 1));
     const int b = employee(corrected, QDate(1980, 1, 1));
     const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), Q3_2012, QString(), 0, 0);
-    // As "Создать" makes it: the insurer's details as the organisation card holds them.
-    db().execute(QStringLiteral("insert into A10ADV62 (NMR, LIC, ORG, INN, KPP, RPFR) "
-                                "select first 1 :N, LIC, ORG, INN, KPP, RPFR from S_OFF"), {{"N", nmr}});
+    // The insurer as its files name it: forming refuses what the files would.
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, LIC, ORG, INN, KPP, RPFR) values "
+                                "(:N, 'ul', 'ООО', '7700000009', '770001001', '087-105-000001')"),
+                 {{"N", nmr}});
     for (int nmp : {Q2_2012, Q3_2012})
         db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
                      {{"N", nmr}, {"P", nmp}});
@@ -1099,6 +1100,21 @@ void TestPersonified::formingThroughWindow()
             QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Отчет не сформирован\nНомер пачки больше 99999"));
         }
         QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
+
+        // What the files would refuse, in the writer's words: nothing formed.
+        db().execute(QStringLiteral("update A10ADV62 set RPFR = '087-105-01' where NMR = :N"), {{"N", nmr}});
+        {
+            Tzr_dlgAnswers answers;
+            firstNumber(10011);
+            w->FormBatches();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen.first().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+            QCOMPARE(answers.Seen.first().Text3,
+                     QStringLiteral("Регистрационный номер в ПФР \"087-105-01\" неверен (нужно 999-999-999999)"));
+        }
+        QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
+        QVERIFY(!w->Formed);
+        db().execute(QStringLiteral("update A10ADV62 set RPFR = '087-105-000001' where NMR = :N"), {{"N", nmr}});
 
         firstNumber(10011);
         w->FormBatches();

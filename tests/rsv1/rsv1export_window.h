@@ -14,6 +14,23 @@
 
 namespace rsv1test {
 
+// "Сформировать" of report nmr's window (`Window`), which the file's writer refuses
+// with `reason` (its words for the report, `words`): one message before the pack
+// number is asked, under forming's headline, naming the reason; nothing formed.
+template <class Window>
+void CheckFormingRefused(qint64 nmr, const QString &words, const QString &reason)
+{
+    QVERIFY2(words.contains(reason), qPrintable(words));
+    Window f(nmr);
+    Tzr_dlgAnswers answers;
+    f.w->FormReport();
+    QVERIFY(!f.w->Formed);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+    QVERIFY2(answers.Seen[0].Text3.contains(reason), qPrintable(answers.Seen[0].Text3));
+}
+
 template <class Window, class Exp>
 void CheckExportThroughWindow(qint64 nmr, const QString &name, const QString &refusal,
                               const std::function<void()> &spoil, const std::function<void()> &mend)

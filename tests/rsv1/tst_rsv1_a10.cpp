@@ -53,6 +53,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +127,8 @@ QVariantMap reportHeader(const QString &spec)
                           "KL1", "KL2", "ST1", "ST2", "UDOK"})
         h.insert(QLatin1String(f), a10dec(QStringLiteral("0")));
     h.insert(QStringLiteral("LIC"), QStringLiteral("ul"));
+    // The insurer as the file names it: forming refuses what the file would.
+    h.insert(a10values(QStringLiteral("RPFR=\"087-123-456789\" INN=\"7701234560\" OKVED=\"62.01\" ORG=\"Вертан\" FMO=\"Петров\" IMO=\"Петр\" OTV=\"1\"")));
     h.insert(a10values(spec));
     return h;
 }
@@ -283,6 +286,9 @@ private slots:
     void exportGoldenAndTypes();
     void exportRefusals_data();
     void exportRefusals();
+    void formingRefusesWhatTheFileWould_data();
+    void formingRefusesWhatTheFileWould();
+    void printRefusesAFreeTextAddress();
     void exportThroughWindow();
 
 private:
@@ -1233,7 +1239,7 @@ void TestRsv1A10::personsList()
 // The title's address: each part as split, the region by the name S_REG gives it.
 void TestRsv1A10::addressOnTheTitle()
 {
-    const QVariant adr = QStringLiteral("101000,77,Район1,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,2,5");
+    const Address adr = Address::Of(QStringLiteral("101000,77,Район1,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,2,5"));
     QStringList got;
     for (const auto &[name, text] : rsv1::a10::AddressTexts(adr, rsv1::a13xml::RegionNames(a10db(), adr)))
         got << name + QLatin1Char('=') + text;
@@ -1242,8 +1248,10 @@ void TestRsv1A10::addressOnTheTitle()
     QVERIFY(!got[1].endsWith(QLatin1Char('=')));
     // An unknown region code prints nothing, nor a place's name where the code stands
     // (an address kept as free text).
-    for (const QVariant unknown : {QStringLiteral("101000,00,,,,,,,"), QStringLiteral("125009, г. Москва, ул. Тверская, д. 1")})
+    for (const QString text : {QStringLiteral("101000,00,,,,,,,"), QStringLiteral("125009, г. Москва, ул. Тверская, д. 1")}) {
+        const Address unknown = Address::Of(text);
         QCOMPARE(rsv1::a10::AddressTexts(unknown, rsv1::a13xml::RegionNames(a10db(), unknown)).at(1).second, QString());
+    }
 }
 
 namespace {
@@ -1363,29 +1371,57 @@ void TestRsv1A10::exportGoldenAndTypes()
              qPrintable(rsv1::a10xml::Problems10(typed).Text()));
 }
 
-void TestRsv1A10::exportRefusals_data()
+namespace {
+
+// The 2010 writer's refusals: a stored value and what the file is refused for.
+// `formingWrites`: a value forming itself writes (the page count), not asked for then.
+struct Refusal10 {
+    const char *name, *change, *reason;
+    bool formingWrites = false;
+};
+
+const QList<Refusal10> &refusals10()
+{
+    static const QList<Refusal10> rows = {
+        {"period 0 of an old list", "update V_PER set PER = '0' where NMP = 11404", "код отчетного периода \"0\""},
+        {"no pages", "update A10RSV1 set ST1 = 0", "не указано количество страниц", true},
+        {"no section 2 tariff", "delete from A10RSV1A where RAZ = '2'", "Раздел 2: нет ни одного тарифа"},
+        {"section 2 row without tariff", "update A10RSV1A set TAR = '' where TAR = '03'", "Раздел 2: не указан тариф строки"},
+        {"OKVED empty", "update A10RSV1 set OKVED = ''", "не указан код по ОКВЭД"},
+        {"OKVED off pattern", "update A10RSV1 set OKVED = '5211'", "код по ОКВЭД \"5211\""},
+        {"4.1 person without certificate date", "update A10RSV1B set DAT1 = null where FM = 'Борисов'",
+         "Раздел 4.1, Борисов Олег: не указана дата выдачи справки"},
+        {"4.3 figures without register date", "update A10RSV1 set P43D = null, P430 = 5",
+         "Раздел 4.3: не указана дата записи в реестре"},
+        {"a successor confirms", "update A10RSV1 set OTV = '3'", "сведения подтверждает \"3\""},
+        {"OKPO not digits", "update A10RSV1 set OKPO = '1234567А'", "код по ОКПО"},
+        {"OKOPF of five digits", "update A10RSV1 set OKOPF = '12300'", "код по ОКОПФ \"12300\" неверен (нужно 2 цифры)"},
+        {"territorial fund number not digits", "update A10RSV1 set RFMS = '45-12'", "ТФОМС"},
+        {"registration number", "update A10RSV1 set RPFR = '087-123-45678'", "регистрационный номер в ПФР"},
+        {"INN", "update A10RSV1 set INN = '77012345'", "ИНН \"77012345\""},
+        {"KPP", "update A10RSV1 set KPP = '77010100'", "КПП"},
+        {"OGRN", "update A10RSV1 set OGRN = '10277'", "ОГРН"},
+        {"address as free text", "update A10RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1'",
+         "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
+         "выберите регион в \"Адрес\" организации (Справочники - Организация)"},
+    };
+    return rows;
+}
+
+void addRefusalRows(bool forming)
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("period 0 of an old list") << "update V_PER set PER = '0' where NMP = 11404"
-                                             << "код отчетного периода \"0\"";
-    QTest::newRow("no pages") << "update A10RSV1 set ST1 = 0" << "не указано количество страниц";
-    QTest::newRow("no section 2 tariff") << "delete from A10RSV1A where RAZ = '2'" << "Раздел 2: нет ни одного тарифа";
-    QTest::newRow("section 2 row without tariff") << "update A10RSV1A set TAR = '' where TAR = '03'"
-                                                  << "Раздел 2: не указан тариф строки";
-    QTest::newRow("OKVED empty") << "update A10RSV1 set OKVED = ''" << "не указан код по ОКВЭД";
-    QTest::newRow("OKVED off pattern") << "update A10RSV1 set OKVED = '5211'" << "код по ОКВЭД \"5211\"";
-    QTest::newRow("4.1 person without certificate date") << "update A10RSV1B set DAT1 = null where FM = 'Борисов'"
-                                                         << "Раздел 4.1, Борисов Олег: не указана дата выдачи справки";
-    QTest::newRow("4.3 figures without register date") << "update A10RSV1 set P43D = null, P430 = 5"
-                                                       << "Раздел 4.3: не указана дата записи в реестре";
-    QTest::newRow("a successor confirms") << "update A10RSV1 set OTV = '3'" << "сведения подтверждает \"3\"";
-    QTest::newRow("OKPO not digits") << "update A10RSV1 set OKPO = '1234567А'" << "код по ОКПО";
-    QTest::newRow("territorial fund number not digits") << "update A10RSV1 set RFMS = '45-12'" << "ТФОМС";
-    QTest::newRow("registration number") << "update A10RSV1 set RPFR = '087-123-45678'" << "регистрационный номер в ПФР";
-    QTest::newRow("INN") << "update A10RSV1 set INN = '77012345'" << "ИНН \"77012345\"";
-    QTest::newRow("KPP") << "update A10RSV1 set KPP = '77010100'" << "КПП";
-    QTest::newRow("OGRN") << "update A10RSV1 set OGRN = '10277'" << "ОГРН";
+    for (const Refusal10 &r : refusals10())
+        if (!forming || !r.formingWrites)
+            QTest::newRow(r.name) << QString::fromUtf8(r.change) << QString::fromUtf8(r.reason);
+}
+
+} // namespace
+
+void TestRsv1A10::exportRefusals_data()
+{
+    addRefusalRows(false);
 }
 
 // Each reason the Fund's types would refuse is named, where it is.
@@ -1399,6 +1435,42 @@ void TestRsv1A10::exportRefusals()
     const TRefusals r = rsv1::a10xml::Problems10(d);
     a10db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 11404"));
     QVERIFY2(r.Text().contains(reason), qPrintable(r.Text()));
+}
+
+void TestRsv1A10::formingRefusesWhatTheFileWould_data()
+{
+    addRefusalRows(true);
+}
+
+// Each of the file's refusals of a stored value is forming's, in the writer's words,
+// before the pack number is asked: nothing formed.
+void TestRsv1A10::formingRefusesWhatTheFileWould()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 nmr = a10exportFixture();
+    rsv1::a10::UnformReport(nmr);
+    a10db().execute(change);
+    const auto period = qScopeGuard([] { a10db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 11404")); });
+    rsv1test::CheckFormingRefused<A10Window>(nmr, rsv1::a10xml::Problems10(rsv1::a10xml::Load10(a10db(), nmr)).Text(),
+                                             reason);
+    QCOMPARE(column(QStringLiteral("select STS || ':' || PCH from ARSV1 where NMR = :N"), nmr), QStringList{":7"});
+}
+
+// The printed form of a report whose organisation address is free text is refused in
+// the file's words, naming the organisation card's "Адрес": no preview opens.
+void TestRsv1A10::printRefusesAFreeTextAddress()
+{
+    const qint64 nmr = a10exportFixture();
+    a10db().execute(QStringLiteral("update A10RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
+                    {{"N", nmr}});
+    A10Window f(nmr);
+    Tzr_dlgAnswers answers;
+    QCOMPARE(PrintA10Rsv1(f.w.get(), nmr, true), 0);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+    QCOMPARE(answers.Seen[0].Text3, rsv1::a13xml::AddressRefusal(Address::Of(QStringLiteral("125009, г. Москва, ул. Тверская, д. 1"))));
+    QVERIFY(answers.Seen[0].Text3.contains(QStringLiteral("\"Адрес\" организации (Справочники - Организация)")));
 }
 
 // "Выгрузить" of the 2010 window opens the 2010 dialog: with a refusal nothing is

@@ -209,6 +209,12 @@ qint64 a12reportWithRows()
     a12db().execute(QStringLiteral("insert into A12RSV1E (NME, NMR, INS, FM, SUMN) values (gen_id(NMR_ID, 1), :N, 1, 'Студент', 5)"),
                     {{"N", nmr}});
     a12db().execute(QStringLiteral("insert into A12RSV1F (NMF, NMR, DOK) values (gen_id(NMR_ID, 1), :N, 77)"), {{"N", nmr}});
+    // The insurer as the file names it, and 3.5's register date: forming refuses what
+    // the file would.
+    a12db().execute(QStringLiteral("update A12RSV1 set LIC = 'ul', ORG = 'Вертан', RPFR = '087-123-456789', "
+                                   "INN = '7701234560', OKVED = '62.01', FMO = 'Петров', IMO = 'Петр', OTV = '1', "
+                                   "ORGO = '', P351D = '2012-01-15' where NMR = :N"),
+                    {{"N", nmr}});
     return nmr;
 }
 
@@ -1226,6 +1232,8 @@ void TestRsv1A12::section4Rows()
 void TestRsv1A12::mediaRegistryEntry()
 {
     const qint64 nmr = a12reportWithRows();
+    // The entry typed in as new.
+    a12db().execute(QStringLiteral("update A12RSV1 set P351D = null where NMR = :N"), {{"N", nmr}});
     A12Window f(nmr);
     a12withList(f, QStringLiteral("35"), [&](TA14RSV1_list_fm *w) {
         auto *number = w->findChild<TZRNumberEditEh *>(QStringLiteral("eP351N"));

@@ -131,6 +131,8 @@ QVariantMap header(const QString &spec)
         h.insert(QLatin1String(f), 0);
     for (const char *f : {"P345A", "P351A", "P385A", "UDAT"})
         h.insert(QLatin1String(f), QVariant(QMetaType(QMetaType::QDate)));
+    // The insurer as the file names it: forming refuses what the file would.
+    h.insert(values(QStringLiteral("LIC=\"ul\" RPFR=\"087-123-456789\" INN=\"7701234560\" OKVED=\"62.01\" ORG=\"Вертан\" FMO=\"Петров\" IMO=\"Петр\" OTV=\"1\" ORGO=\"\"")));
     h.insert(values(spec));
     return h;
 }
@@ -249,6 +251,8 @@ qint64 reportWithRows()
     db().execute(QStringLiteral("insert into A13RSV1E (NME, NMR, INS, FM, SUMN) values (gen_id(NMR_ID, 1), :N, 1, 'Студент', 5)"),
                  {{"N", nmr}});
     db().execute(QStringLiteral("insert into A13RSV1F (NMF, NMR, DOK) values (gen_id(NMR_ID, 1), :N, 77)"), {{"N", nmr}});
+    // Section 3.5's activities stand with the register entry's date the file asks for.
+    db().execute(QStringLiteral("update A13RSV1 set P351A = '2013-01-15' where NMR = :N"), {{"N", nmr}});
     return nmr;
 }
 
@@ -415,6 +419,9 @@ private slots:
     void exportGoldenAndTypes();
     void exportRefusals_data();
     void exportRefusals();
+    void formingRefusesWhatTheFileWould_data();
+    void formingRefusesWhatTheFileWould();
+    void printRefusesAFreeTextAddress();
     void exportThroughWindow();
     void freeTextAddressThroughWindow();
     void formingOffersTheMendedCardsAddress_data();
@@ -1190,6 +1197,46 @@ void TestRsv1A13::exportRefusals()
     const TRefusals r = rsv1::a13xml::Problems13(d);
     db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 13404"));
     QVERIFY2(r.Text().contains(reason), qPrintable(r.Text()));
+}
+
+void TestRsv1A13::formingRefusesWhatTheFileWould_data()
+{
+    exportRefusals_data();
+}
+
+// Each of the file's refusals of a stored value is forming's, in the writer's words,
+// before the pack number is asked: nothing formed. (The page count is forming's to
+// write; a value put into the data read is no stored value.)
+void TestRsv1A13::formingRefusesWhatTheFileWould()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    if (change.startsWith(QLatin1String("header:")) || change.contains(QLatin1String("ST1")))
+        QSKIP("not a stored value forming leaves as it is");
+    const qint64 nmr = exportFixture();
+    rsv1::a13::UnformReport(nmr);
+    db().execute(change);
+    const auto period = qScopeGuard([] { db().execute(QStringLiteral("update V_PER set PER = '12' where NMP = 13404")); });
+    rsv1test::CheckFormingRefused<Window>(nmr, rsv1::a13xml::Problems13(rsv1::a13xml::Load13(db(), nmr)).Text(), reason);
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from ARSV1 where NMR = :N"), {{"N", nmr}}).toString(), QString());
+}
+
+// The printed form of a report whose organisation address is free text is refused in
+// the file's words, naming the organisation card's "Адрес": no preview opens, and
+// "ул. Тверская" is never printed as the district.
+void TestRsv1A13::printRefusesAFreeTextAddress()
+{
+    const qint64 nmr = exportFixture();
+    db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
+                 {{"N", nmr}});
+    Window f(nmr);
+    Tzr_dlgAnswers answers;
+    QCOMPARE(PrintA13Rsv1(f.w.get(), nmr, true), 0);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+    QCOMPARE(answers.Seen[0].Text3,
+             QStringLiteral("в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
+                            "выберите регион в \"Адрес\" организации (Справочники - Организация)"));
 }
 
 // "Выгрузить" of the report window opens the dialog, which writes the file and says

@@ -125,8 +125,10 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
     db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PCH, PCH2) values (:N, '2015-07-10', :P, 0, "
                                 ":S, :R, :C, :C)"),
                  {{"N", nmr}, {"P", nmp}, {"S", sts}, {"R", str}, {"C", sts.isEmpty() ? 0 : 7}});
-    // The insured persons stated as section 6 holds them (forming refuses 0 beside them).
-    db().execute(QStringLiteral("insert into A14RSV1 (NMR, ORG, ST1, KL1) values (:N, 'ООО Вертан', :S, :K)"),
+    // The insured persons stated as section 6 holds them (forming refuses 0 beside them),
+    // the insurer as its files name it (forming refuses what the files would).
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, RPFR, INN, OKVED, ST1, KL1) values "
+                                "(:N, 'ul', 'ООО Вертан', '087-123-456789', '7701234560', '62.01', :S, :K)"),
                  {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}, {"K", section6 ? current + earlier : 0}});
     // The insurer's numbers and code a file takes (a report copies them from the card).
     db().execute(QStringLiteral("update A14RSV1 set LIC = 'ul', RPFR = '087-123-456789', INN = '7701234567', "
@@ -145,7 +147,8 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
         db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
         auto person = [&](int period, const char *sve, const QString &fm) {
             const qint64 nmb = db().nextId();
-            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM) values (:B, :N, :P, :I, :S, :F)"),
+            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, NST) values "
+                                        "(:B, :N, :P, :I, :S, :F, 'Иван', '112-233-445 95')"),
                          {{"B", nmb}, {"N", nmr}, {"P", period}, {"I", employee(fm)}, {"S", QLatin1String(sve)}, {"F", fm}});
             db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, SVN) values (gen_id(NMR_ID, 1), :B, "
                                         "'НР', 100, 10, 22)"),
@@ -308,6 +311,8 @@ private slots:
     void formAndUnform_data();
     void formAndUnform();
     void formingStopsAtTheLastPack();
+    void formingRefusesWhatTheFilesWould_data();
+    void formingRefusesWhatTheFilesWould();
     void acceptedNotUnformed();
     void printsWithoutSection6_data();
     void printsWithoutSection6();
@@ -592,6 +597,38 @@ void TestRsv1Report::formingStopsAtTheLastPack()
     QVERIFY(!f.w->Formed);
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Отчет не сформирован\nНомер пачки больше 99999"));
+    QCOMPARE(reportState(nmr), before);
+}
+
+void TestRsv1Report::formingRefusesWhatTheFilesWould_data()
+{
+    QTest::addColumn<QString>("change");   // on report :N
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("phone of 15") << "update A14RSV1 set TLF = '849512345678901' where NMR = :N"
+                                 << "Расчет: телефон \"849512345678901\" длиннее 14 знаков";
+    QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД";
+    QTest::newRow("section 6 person without SNILS") << "update A14R6B set NST = '' where NMR = :N"
+                                                    << "(раздел 6, пачка 21): СНИЛС \"\" неверен";
+}
+
+// The calculation and its packs formed and read by the files' writer in one
+// transaction: what the files would refuse is said in the writer's words and nothing
+// stays formed.
+void TestRsv1Report::formingRefusesWhatTheFilesWould()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 nmr = newReport(15402, 1, true, 1, 0);
+    db().execute(change, {{"N", nmr}});
+    const QString before = reportState(nmr);
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    answerPackNumber(20);
+    f.w->FormReport();
+    QVERIFY(!f.w->Formed);
+    QVERIFY(!answers.Seen.isEmpty());
+    QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+    QVERIFY2(answers.Seen.last().Text3.contains(reason), qPrintable(answers.Seen.last().Text3));
     QCOMPARE(reportState(nmr), before);
 }
 
