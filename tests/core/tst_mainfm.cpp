@@ -430,7 +430,7 @@ void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
         QTRY_VERIFY(fm->isActiveWindow());
         QTRY_COMPARE(litItem(), anItemThatRuns);
     }
-    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.size(), logIsAFolder ? 2 : 1);
     QVERIFY(!fm->TopItem(0)->isEnabled());
 }
 
