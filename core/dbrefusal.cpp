@@ -13,8 +13,9 @@ bool IsDuplicateRefusal(const std::exception &e, const QString &constraint)
 
 bool IsProtectedRowRefusal(const std::exception &e)
 {
+    // Other rows refer to it, or a rule of the database's own code keeps it.
     const auto *db = dynamic_cast<const DbError *>(&e);
-    return db && db->hasCode(FbCode::ForeignKey);
+    return db && (db->hasCode(FbCode::ForeignKey) || db->hasCode(FbCode::Except));
 }
 
 QString DbFailureText(const std::exception &e)

@@ -1,6 +1,6 @@
 #pragma once
 // What the user reads when the database refuses a save or a delete, said one way by
-// every window: a duplicate as the window's "Повтор", a row other rows refer to as its
+// every window: a duplicate as the window's "Повтор", a row the database keeps as its
 // "Запрет", every other cause in the user's words (DbErrorMessage), a lost connection
 // once for what the user did. No window hands the engine's own text to a message box:
 // its catch blocks call these.
@@ -12,7 +12,9 @@
 // constraint named exactly `constraint` (empty: never).
 bool IsDuplicateRefusal(const std::exception &e, const QString &constraint);
 
-// Whether `e` is the database keeping a row that other rows refer to (a foreign key).
+// Whether `e` is the database keeping a row: other rows refer to it (a foreign key),
+// or a rule of the database's own procedures and triggers refuses its deletion. A
+// lost connection, a row locked by another user and the like are no such refusal.
 bool IsProtectedRowRefusal(const std::exception &e);
 
 // The text of any failure in the user's words (DbErrorMessage), for a message that says
@@ -30,6 +32,6 @@ void SayDbFailure(const std::exception &e, const QString &more = {});
 bool SaySaveRefusal(const std::exception &e, const QString &constraint = {},
                     const std::function<void()> &sayDuplicate = {});
 
-// Why a delete failed: a row other rows refer to by `sayProtected` ("Запрет" when none
-// is given), any other cause by SayDbFailure.
+// Why a delete failed: a row the database keeps (IsProtectedRowRefusal) by
+// `sayProtected` ("Запрет" when none is given), any other cause by SayDbFailure.
 void SayDeleteRefusal(const std::exception &e, const std::function<void()> &sayProtected = {});

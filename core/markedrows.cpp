@@ -37,7 +37,7 @@ int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions)
         try {
             rows.remove();
         } catch (const DbError &e) {
-            // Only a row other rows refer to is kept and passed over; any other cause
+            // Only a row the database keeps is passed over; any other cause
             // (the connection lost, the row locked) ends the command with its error.
             if (!IsProtectedRowRefusal(e))
                 throw;

@@ -12,10 +12,11 @@ class QString;
 QList<int> MarkedGridRows(const DBGrid *grid);
 
 // Deletes the given rows (by position) of `rows`, each through the dataset's delete
-// statement on its own: what the database lets go is deleted, a row other rows refer
-// to stays. Returns the number of rows that stayed; the caller says "Запрет" once for
-// them. Any other refusal (a lost connection, a locked row) is thrown: the rows before
-// it are deleted, those after it are not tried.
+// statement on its own: what the database lets go is deleted, a row it keeps (other
+// rows refer to it, or a rule of the database) stays. Returns the number of rows that
+// stayed; the caller says "Запрет" once for them. Any other failure (a lost
+// connection, a locked row) is thrown: the rows before it are deleted, those after it
+// are not tried.
 int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions);
 
 // Deletes the rows of `table` whose `key` is one of `keys`, all in one transaction:

@@ -716,6 +716,38 @@ void insertCopy(DataSet *ds, bool freshKey)
         ds->setValue(ds->table().keys.first(), db().nextId());
 }
 
+// Shows the card as the active window; `ds` the dataset its save writes (none for a
+// window that is no card).
+bool showActive(Shown &s, DataSet *&ds)
+{
+    s.card->show();
+    if (!QTest::qWaitForWindowActive(s.card.get()))
+        return false;
+    auto *bk = qobject_cast<Tzr_bk *>(s.card.get());
+    ds = bk ? bk->DataSet : nullptr;
+    return true;
+}
+
+// Drops what the card left unsaved, closes it and drops the factory's data.
+void closeCard(Shown &s, DataSet *ds)
+{
+    if (ds && ds->isEditing())
+        ds->cancel();
+    s.card->hide();
+    s.card.reset();
+    if (s.cleanup)
+        s.cleanup();
+}
+
+// Every message seen, its lines joined, one a line: a failure's explanation.
+QString allSaid(const Tzr_dlgAnswers &answers)
+{
+    QStringList said;
+    for (const Tzr_dlgSeen &seen : answers.Seen)
+        said << QStringList{seen.Text1, seen.Text2, seen.Text3}.join(QLatin1Char('|'));
+    return said.join(QLatin1Char('\n'));
+}
+
 // The first line of what a message says, its three lines together.
 QString firstLine(const Tzr_dlgSeen &seen)
 {
@@ -1300,10 +1332,8 @@ private slots:
     {
         QFETCH(Factory, make);
         Shown s = make();
-        s.card->show();
-        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
-        auto *bk = qobject_cast<Tzr_bk *>(s.card.get());
-        DataSet *ds = bk ? bk->DataSet : nullptr;
+        DataSet *ds = nullptr;
+        QVERIFY(showActive(s, ds));
         // The save must write: a row as the user leaves it after typing in it.
         const bool writes = ds && ds->isActive() && (ds->isEditing() || !ds->isEmpty());
         if (writes && !ds->isEditing())
@@ -1315,26 +1345,19 @@ private slots:
         testkit::settle();
         const bool met = db().connectionLost();
         attachAgain();
-        if (ds && ds->isEditing())
-            ds->cancel();
-        s.card->hide();
-        s.card.reset();
-        if (s.cleanup)
-            s.cleanup();
+        closeCard(s, ds);
         const QString lost = QStringLiteral("Соединение с базой данных %1 потеряно").arg(file);
-        QStringList said;
-        for (const Tzr_dlgSeen &seen : answers.Seen)
-            said << QStringList{seen.Text1, seen.Text2, seen.Text3}.join(QLatin1Char('|'));
+        const QString said = allSaid(answers);
         if (!met) {
             // Refused by the card's own checks (a date to fill in, a rate out of its
             // range): nothing reached the database.
             QVERIFY2(!answers.Seen.isEmpty() || !writes, "the save neither wrote nor said why");
             for (const Tzr_dlgSeen &seen : answers.Seen)
-                QVERIFY2(hasCyrillic(firstLine(seen)) && !seen.Text2.startsWith(lost), qPrintable(said.join(QLatin1Char('\n'))));
+                QVERIFY2(hasCyrillic(firstLine(seen)) && !seen.Text2.startsWith(lost), qPrintable(said));
             return;
         }
-        QVERIFY2(answers.Seen.size() == 1, qPrintable(said.join(QLatin1Char('\n'))));
-        QVERIFY2(answers.Seen[0].Text2.startsWith(lost), qPrintable(said.join(QLatin1Char('\n'))));
+        QVERIFY2(answers.Seen.size() == 1, qPrintable(said));
+        QVERIFY2(answers.Seen[0].Text2.startsWith(lost), qPrintable(said));
     }
 
     void savedTwiceSaysItInRussian_data()
@@ -1355,10 +1378,8 @@ private slots:
         QFETCH(Factory, make);
         QFETCH(bool, freshKey);
         Shown s = make();
-        s.card->show();
-        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
-        auto *bk = qobject_cast<Tzr_bk *>(s.card.get());
-        DataSet *ds = bk ? bk->DataSet : nullptr;
+        DataSet *ds = nullptr;
+        QVERIFY(showActive(s, ds));
         // With a fresh key only a table with a unique constraint of its own can refuse.
         const bool refuses = keyedStoredRow(ds)
             && (!freshKey
@@ -1380,12 +1401,7 @@ private slots:
             testkit::settle();
         }
         const int rowsAfter = refuses ? db().selectValue(count).toInt() : 0;
-        if (ds && ds->isEditing())
-            ds->cancel();
-        s.card->hide();
-        s.card.reset();
-        if (s.cleanup)
-            s.cleanup();
+        closeCard(s, ds);
         if (!refuses)
             QSKIP("no stored row of a table with such a key");
         if (freshKey && rowsAfter == rowsBefore + 1) {
@@ -1393,13 +1409,10 @@ private slots:
             db().execute(QStringLiteral("delete from %1 where %2 = :K").arg(table, key), {{"K", copyKey}});
             QSKIP("the stored row's unique columns are empty: its copy is no repeat");
         }
-        QStringList said;
-        for (const Tzr_dlgSeen &seen : answers.Seen)
-            said << QStringList{seen.Text1, seen.Text2, seen.Text3}.join(QLatin1Char('|'));
         QCOMPARE(rowsAfter, rowsBefore);
         QVERIFY2(!answers.Seen.isEmpty(), "the refused save said nothing");
         for (const Tzr_dlgSeen &seen : answers.Seen)
-            QVERIFY2(hasCyrillic(firstLine(seen)), qPrintable(said.join(QLatin1Char('\n'))));
+            QVERIFY2(hasCyrillic(firstLine(seen)), qPrintable(allSaid(answers)));
     }
 };
 

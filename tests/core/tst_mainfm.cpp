@@ -391,8 +391,11 @@ void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
         QFile::remove(ProgramFile("vertan.ini"));
         fm = showMain(answers);
     }
-    QCOMPARE(answers.Seen.size(), 1);
-    QVERIFY2(answers.Seen[0].Text2.startsWith(message), qPrintable(answers.Seen[0].Text2));
+    // A folder in the log's place is said first, once; then the connection's failure.
+    QCOMPARE(answers.Seen.size(), logIsAFolder ? 2 : 1);
+    if (logIsAFolder)
+        QCOMPARE(answers.Seen[0].Text2, Tzr_dm::LogFolderText(ProgramFile("vertan.err")));
+    QVERIFY2(answers.Seen.last().Text2.startsWith(message), qPrintable(answers.Seen.last().Text2));
     QCOMPARE(fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    "));
     for (int i = 0; i < 7; ++i)
         QVERIFY2(!fm->TopItem(i)->isEnabled(), qPrintable(fm->TopItem(i)->text()));
@@ -427,7 +430,7 @@ void TstMainFm::failedConnectionDisablesFamiliesAndBooks()
         QTRY_VERIFY(fm->isActiveWindow());
         QTRY_COMPARE(litItem(), anItemThatRuns);
     }
-    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.size(), logIsAFolder ? 2 : 1);
     QVERIFY(!fm->TopItem(0)->isEnabled());
 }
 

@@ -359,7 +359,7 @@ private slots:
         delete fm;
     }
 
-    void otherSaveErrorShowsItsTextWithOk()
+    void otherSaveErrorShowsItsCause()
     {
         // A save the server refuses for another reason than the duplicate number.
         db().execute("create exception E_PASPO_TEST 'Работник не сохранен: проверка не пройдена'");
@@ -384,7 +384,7 @@ private slots:
         fm->exec();
         delete fm;
         QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen[0].Mode, quint8(3));           // a plain box with one "OK"
+        QCOMPARE(answers.Seen[0].Mode, quint8(1));           // the program's error box, as every refusal
         QVERIFY2(answers.Seen[0].Text2.contains("Работник не сохранен"), qPrintable(answers.Seen[0].Text2));
         QVERIFY(stillOpen);
         QCOMPARE(column(102, "IM").toString(), QStringLiteral("Анна"));
