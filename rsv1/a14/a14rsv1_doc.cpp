@@ -447,7 +447,7 @@ void TA14RSV1_doc::FormReport()
         } else {
             // A copy of the organisation's details the file would refuse: the card's
             // present value offered, or the card named as the place to mend it.
-            const TRefusals refused = requisites::OfferCardValues(
+            TRefusals refused = requisites::OfferCardValues(
                 zr_dm->db, requisites::SameColumns(QStringLiteral("A14RSV1"), rsv1::OrganisationFields()), nmr,
                 [this, nmr](const QVariantHash &copies) {
                     rsv1xml::ExportData d = rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form);
@@ -459,7 +459,7 @@ void TA14RSV1_doc::FormReport()
                 },
                 g);
             if (!refused.isEmpty()) {
-                ShowRefusals(QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"), refused, g);
+                ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
                 return;
             }
             if (const QString refusal = rsv1::FormingRefusal(nmr); !refusal.isEmpty()) {
@@ -471,7 +471,6 @@ void TA14RSV1_doc::FormReport()
             if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
                 return;
             const int pch1 = bag.GetValue(QStringLiteral("PCH1")).toInt();
-            TRefusals refused;
             try {
                 WaitCursorScope wait;
                 // The files' own check on the report as formed: refused, nothing stays.
