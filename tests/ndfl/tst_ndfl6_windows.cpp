@@ -148,6 +148,7 @@ private slots:
     void section2SaveFailureSaidInRussian();
     void refusedFigureCorrectedThroughItsMenu();
     void f2AndEscInTheWindow();
+    void escOverALostConnectionAsksBeforeLeaving();
     void placeCodesByYear();
     void printOpenTwiceThenFormed();
     void failingStandInLeavesNoTempFile();
@@ -610,6 +611,54 @@ void TestNdfl6Windows::f2AndEscInTheWindow()
     });
     r.mf.aEntExecute();
     QCOMPARE(scalar("select KLIC from A16NDFL6 where NMR = :N", {{"N", nmr}}).toInt(), 7);
+}
+
+void TestNdfl6Windows::escOverALostConnectionAsksBeforeLeaving()
+{
+    const qint64 nmr = makeReport(0, 1);
+    const QString path = zr_dm->DbPath, file = db().databaseName();
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    bool left = false;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        TZRNumberEditEh *klic = w->eKLIC;
+        klic->setFocus();
+        klic->selectAll();
+        QTest::keyClicks(klic, QStringLiteral("7"));
+        {
+            const QVariant own = db().selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
+            Database other;
+            other.attach(db().databaseName());
+            other.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
+        }
+        // The first Esc saves; the save meets the loss and says it once.
+        QTest::keyClick(klic, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen.first().Text2.contains(QStringLiteral("потеряно")), qPrintable(answers.Seen.first().Text2));
+        QCOMPARE(klic->text().trimmed(), QStringLiteral("7"));
+        // The database stays out of reach: the next Esc cannot take the session up
+        // again and asks, "Нет" focused; "Нет" keeps the window and the figure.
+        zr_dm->DbPath = testkit::tempDir() + QStringLiteral("/gone/vertan.fdb");
+        answers.Push(Tzr_dlg::mrNo);
+        QTest::keyClick(klic, Qt::Key_Escape);
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen.at(1).Text3, QStringLiteral("Выйти без сохранения?"));
+        QCOMPARE(answers.Seen.at(1).FocusButton, quint8(1));
+        QVERIFY(w->isVisible());
+        QCOMPARE(klic->text().trimmed(), QStringLiteral("7"));
+        // "Да" leaves without saving.
+        answers.Push(Tzr_dlg::mrYes);
+        QTest::keyClick(klic, Qt::Key_Escape);
+        QCOMPARE(answers.Seen.at(2).Text3, QStringLiteral("Выйти без сохранения?"));
+        left = !w->isVisible();
+    });
+    r.mf.aEntExecute();
+    zr_dm->DbPath = file;
+    QCOMPARE(zr_dm->Reconnect(), QString());
+    zr_dm->DbPath = path;
+    QVERIFY(left);
+    QCOMPARE(scalar("select KLIC from A16NDFL6 where NMR = :N", {{"N", nmr}}).toInt(), 3);
 }
 
 void TestNdfl6Windows::placeCodesByYear()
