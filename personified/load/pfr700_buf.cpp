@@ -293,8 +293,12 @@ TPfr700_bufPacks::TPfr700_bufPacks(QWidget *owner, const QString &name, pfr700::
     aSetAll = new QAction(QStringLiteral("Установить [все]"), this);
     aClearAll = new QAction(QStringLiteral("Сбросить [все]"), this);
     PackList = new MemTable(this);
-    for (const char *f : {"DAT_G", "PER_G", "FRM_G", "SVE_G", "KAT_G", "DGV_GS", "FNM"})
+    for (const char *f : {"DAT_G", "PER_G", "FRM_G", "FNM"})
         PackList->addField(QLatin1String(f), FieldType::String, 256);
+    // The pack's type, category and contract marks are short codes: their list columns
+    // hold them whole as they do figures.
+    for (const char *f : {"SVE_G", "KAT_G", "DGV_GS"})
+        PackList->addField(QLatin1String(f), FieldType::String, 10);
     PackList->addField(QStringLiteral("KZL"), FieldType::Integer);
     PackList->addField(QStringLiteral("STS"), FieldType::Integer);
     PackList->addField(QStringLiteral("IDX"), FieldType::Integer);

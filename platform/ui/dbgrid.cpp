@@ -644,11 +644,16 @@ int DBGrid::drawnWidth(int visibleColumn, int row) const
 
 void DBGrid::valuesChanged(int first, int last)
 {
+    // Whether the widths may have to change: a row added or taken away, or a changed
+    // value that is now the widest of its column or no longer is (a row changed as it
+    // stood, the same values re-read, leaves the widths alone).
+    bool changed = true;
     if (first < 0 || last - first > 16 || !m_model) {
         m_measures.clear();
     } else {
-        // A few rows changed (a mark, a row saved): their values measured again; a
-        // column whose widest value may have been one of them measured anew.
+        // A few rows changed (a mark, a row saved, a value typed): their values measured
+        // again; a column whose widest value may have been one of them measured anew.
+        changed = false;
         const QList<Column> &vis = visibleColumns();
         for (int col = 0; col < m_measures.size() && col < vis.size(); ++col) {
             Measures &m = m_measures[col];
@@ -656,23 +661,30 @@ void DBGrid::valuesChanged(int first, int last)
                 continue;
             if (m.bound.size() != m_model->rowCount()) {
                 m.known = false;
+                changed = true;
                 continue;
             }
+            const int widest = m.widest;
             bool anew = false;
             for (int row = first; row <= last && row < m.bound.size(); ++row) {
                 const bool wasWidest = m.drawn.value(row, -1) == m.widest;
+                const int bound = letterBound(cellTextOf(row, vis[col], col));
+                // The same letters' advance: as wide as before (digits changed places).
+                if (bound == m.bound[row])
+                    continue;
                 m.drawn.remove(row);
-                m.bound[row] = letterBound(cellTextOf(row, vis[col], col));
-                const int w = m.bound[row] > 0 ? drawnWidth(col, row) : 0;
+                m.bound[row] = bound;
+                const int w = bound > 0 ? drawnWidth(col, row) : 0;
                 anew = anew || (wasWidest && w < m.widest);
                 m.widest = std::max(m.widest, w);
+                m.byWidth.clear();
             }
-            m.byWidth.clear();
             if (anew)
                 m.known = false;
+            changed = changed || anew || m.widest != widest;
         }
     }
-    if (!m_laying)
+    if (changed && !m_laying)
         queueOnce(m_refitQueued, &DBGrid::refit);
 }
 
