@@ -1104,13 +1104,18 @@ void TestPersonified::formingThroughWindow()
         // What the files would refuse, in the writer's words: nothing formed.
         db().execute(QStringLiteral("update A10ADV62 set RPFR = '087-105-01' where NMR = :N"), {{"N", nmr}});
         {
+            // A copy of the organisation card's number: the card's sound value is offered
+            // first, declined here, and the refusal names the card.
             Tzr_dlgAnswers answers;
-            firstNumber(10011);
+            answers.Push(Tzr_dlg::mrNo);
             w->FormBatches();
-            QCOMPARE(answers.Seen.size(), 1);
-            QCOMPARE(answers.Seen.first().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
-            QCOMPARE(answers.Seen.first().Text3,
-                     QStringLiteral("Регистрационный номер в ПФР \"087-105-01\" неверен (нужно 999-999-999999)"));
+            QCOMPARE(answers.Seen.size(), 2);
+            QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+            QVERIFY2(answers.Seen.last().Text3.startsWith(
+                         QStringLiteral("Регистрационный номер в ПФР \"087-105-01\" неверен (нужно 999-999-999999)")),
+                     qPrintable(answers.Seen.last().Text3));
+            QVERIFY2(answers.Seen.last().Text3.contains(QStringLiteral("Справочники → Организация")),
+                     qPrintable(answers.Seen.last().Text3));
         }
         QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
         QVERIFY(!w->Formed);

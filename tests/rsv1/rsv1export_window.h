@@ -23,12 +23,16 @@ void CheckFormingRefused(qint64 nmr, const QString &words, const QString &reason
     QVERIFY2(words.contains(reason), qPrintable(words));
     Window f(nmr);
     Tzr_dlgAnswers answers;
+    // A refused copy of the organisation card's value whose card holds a sound one is
+    // offered the card's value first: declined here, so the refusal stands.
+    answers.Push(Tzr_dlg::mrNo);
     f.w->FormReport();
     QVERIFY(!f.w->Formed);
-    QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
-    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
-    QVERIFY2(answers.Seen[0].Text3.contains(reason), qPrintable(answers.Seen[0].Text3));
+    QVERIFY(answers.Seen.size() == 1 || (answers.Seen.size() == 2 && answers.Pending() == 0));
+    const Tzr_dlgSeen &refusal = answers.Seen.last();
+    QCOMPARE(refusal.Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
+    QCOMPARE(refusal.Text2, QStringLiteral("= Запрет ="));
+    QVERIFY2(refusal.Text3.contains(reason), qPrintable(refusal.Text3));
 }
 
 template <class Window, class Exp>

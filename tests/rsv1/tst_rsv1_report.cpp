@@ -604,11 +604,13 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould_data()
 {
     QTest::addColumn<QString>("change");   // on report :N
     QTest::addColumn<QString>("reason");
+    // A copy of the organisation card's details: refused before the pack number is asked.
+    QTest::addColumn<bool>("copied");
     QTest::newRow("phone of 15") << "update A14RSV1 set TLF = '849512345678901' where NMR = :N"
-                                 << "Расчет: телефон \"849512345678901\" длиннее 14 знаков";
-    QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД";
+                                 << "Расчет: телефон \"849512345678901\" длиннее 14 знаков" << true;
+    QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД" << true;
     QTest::newRow("section 6 person without SNILS") << "update A14R6B set NST = '' where NMR = :N"
-                                                    << "(раздел 6, пачка 21): СНИЛС \"\" неверен";
+                                                    << "(раздел 6, пачка 21): СНИЛС \"\" неверен" << false;
 }
 
 // The calculation and its packs formed and read by the files' writer in one
@@ -618,12 +620,16 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould()
 {
     QFETCH(QString, change);
     QFETCH(QString, reason);
+    QFETCH(bool, copied);
     const qint64 nmr = newReport(15402, 1, true, 1, 0);
     db().execute(change, {{"N", nmr}});
     const QString before = reportState(nmr);
     Fixture f(nmr);
     Tzr_dlgAnswers answers;
-    answerPackNumber(20);
+    if (copied)
+        answers.Push(Tzr_dlg::mrNo);   // the card's value, where it holds a sound one, declined
+    else
+        answerPackNumber(20);
     f.w->FormReport();
     QVERIFY(!f.w->Formed);
     QVERIFY(!answers.Seen.isEmpty());
