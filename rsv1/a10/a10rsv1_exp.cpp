@@ -584,14 +584,7 @@ TRefusals Problems10(const Export10 &d, CheckStage stage)
 TRefusals FormingProblems10(Database &db, qint64 nmr, const QVariantHash &copies)
 {
     Export10 d = Load10(db, nmr);
-    for (auto it = copies.begin(); it != copies.end(); ++it)
-        d.header.insert(it.key(), it.value());
-    if (copies.contains(QStringLiteral("RPFR")))
-        d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
-    if (copies.contains(QStringLiteral("ADR"))) {
-        d.address = Address::Of(d.header.value(QStringLiteral("ADR")));
-        d.regions = rsv1::a13xml::RegionNames(db, d.address);
-    }
+    rsv1::a13xml::PutCopies(db, d, copies);
     return Problems10(d, CheckStage::Forming);
 }
 

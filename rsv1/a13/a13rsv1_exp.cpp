@@ -919,14 +919,7 @@ TRefusals Problems13(const Export13 &d, CheckStage stage)
 TRefusals FormingProblems13(Database &db, qint64 nmr, const a13::FormYear &year, const QVariantHash &copies)
 {
     Export13 d = Load13(db, nmr, year);
-    for (auto it = copies.begin(); it != copies.end(); ++it)
-        d.header.insert(it.key(), it.value());
-    if (copies.contains(QStringLiteral("RPFR")))
-        d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
-    if (copies.contains(QStringLiteral("ADR"))) {
-        d.address = Address::Of(d.header.value(QStringLiteral("ADR")));
-        d.regions = RegionNames(db, d.address);
-    }
+    PutCopies(db, d, copies);
     return Problems13(d, CheckStage::Forming);
 }
 

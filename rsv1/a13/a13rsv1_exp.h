@@ -101,6 +101,22 @@ QString AddressRefusal(const Address &adr);
 // The same added to `out` under `where`.
 void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where);
 
+// The report's data `d` (2010-2013) with `copies` (report column → value) in place of
+// its stored copies of the organisation's details: the header's columns, the Fund
+// number and the address with its region names read again.
+template <class Export>
+void PutCopies(Database &db, Export &d, const QVariantHash &copies)
+{
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        d.header.insert(it.key(), it.value());
+    if (copies.contains(QStringLiteral("RPFR")))
+        d.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
+    if (copies.contains(QStringLiteral("ADR"))) {
+        d.address = Address::Of(d.header.value(QStringLiteral("ADR")));
+        d.regions = RegionNames(db, d.address);
+    }
+}
+
 // A character Windows-1251 lacks in any text value of `row`, named with its field.
 void AddTextProblems(TRefusals &out, const QVariantMap &row, const QString &where);
 // The name of the file of the register's current report (its report row in
