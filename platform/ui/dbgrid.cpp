@@ -723,7 +723,10 @@ int DBGrid::widestValue(int visibleColumn, int within) const
 void DBGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    if (!m_laying)
+    // The widths follow the view's width alone: a height changed (a scroll bar across
+    // the bottom shown or hidden by the widths just fitted) refitting them would show
+    // or hide that bar again, without end.
+    if (!m_laying && viewport()->width() != m_fittedWidth)
         refit();
 }
 
@@ -732,6 +735,7 @@ void DBGrid::refit()
     if (m_laying)
         return;
     m_laying = true;
+    m_fittedWidth = viewport()->width();
     // From the widths given again: a wider view gives back what a narrower one took.
     setGivenWidths();
     fitFreeColumns();

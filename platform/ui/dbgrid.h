@@ -233,6 +233,7 @@ private:
     mutable double m_scale = 0;       // widthScale, 0 until measured in the present font
     bool m_refitQueued = false;
     int m_titleLines = 0;
+    int m_fittedWidth = -1;  // the view's width the columns were last refitted to
     bool m_laying = false;
     bool m_pageScrollQueued = false;
     bool m_rowFitQueued = false;
