@@ -801,13 +801,16 @@ void TestSzvk::formingRefusesWhatTheFilesWould_data()
 {
     QTest::addColumn<QString>("change");   // on the report (:N) with Иванов's document
     QTest::addColumn<QString>("reason");
+    // A copy of the organisation card's value: refused before the pack number is asked.
+    QTest::addColumn<bool>("copied");
     QTest::newRow("year 2001") << "update AVERTAN set GODP = '2001' where NMR = :N"
-                               << "Год \"2001\" неверен (нужно 2002 или позже)";
-    QTest::newRow("SNILS") << "update A02SZVKA set NST = '11223344595' where NMR = :N" << "СНИЛС";
-    QTest::newRow("no name") << "update A02SZVKA set FM = '' where NMR = :N" << "фамили";
-    QTest::newRow("registration number") << "update A02SZVK set RPFR = '' where NMR = :N" << "Регистрационный номер";
+                               << "Год \"2001\" неверен (нужно 2002 или позже)" << false;
+    QTest::newRow("SNILS") << "update A02SZVKA set NST = '11223344595' where NMR = :N" << "СНИЛС" << false;
+    QTest::newRow("no name") << "update A02SZVKA set FM = '' where NMR = :N" << "фамили" << false;
+    QTest::newRow("registration number") << "update A02SZVK set RPFR = '' where NMR = :N" << "Регистрационный номер"
+                                         << true;
     QTest::newRow("coefficient") << "update A02SZVKA set P14 = 'РКС', P14A = 2.01 where NMR = :N"
-                                 << "коэффициент 2.01 территориальных условий РКС вне 0.00-2.00";
+                                 << "коэффициент 2,01 территориальных условий РКС вне 0,00–2,00" << false;
 }
 
 // "Сформировать" of the report window refuses what the files would refuse, in the
@@ -817,6 +820,7 @@ void TestSzvk::formingRefusesWhatTheFilesWould()
 {
     QFETCH(QString, change);
     QFETCH(QString, reason);
+    QFETCH(bool, copied);
     document(nmr, employee(QStringLiteral("Иванов")));
     db().execute(change, {{"N", nmr}});
     // The writer's words for the same report, formed.
@@ -827,10 +831,11 @@ void TestSzvk::formingRefusesWhatTheFilesWould()
     locateRegister();
     Tzr_dlgAnswers answers;
     when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
-        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
-            d->ePCH->setText(QStringLiteral("10000"));
-            d->aSave->trigger();
-        });
+        if (!copied)
+            when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+                d->ePCH->setText(QStringLiteral("10000"));
+                d->aSave->trigger();
+            });
         w->FormBatches();
         QVERIFY(!w->Formed);
         w->close();
@@ -839,7 +844,13 @@ void TestSzvk::formingRefusesWhatTheFilesWould()
     w.exec();
     QVERIFY(!answers.Seen.isEmpty());
     QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
-    QCOMPARE(answers.Seen.last().Text3, words);
+    // A copy of the organisation card's value (the Fund number) is refused before the
+    // pack number is asked, naming the card as the place to mend it.
+    const QString said = answers.Seen.last().Text3;
+    if (copied)
+        QVERIFY2(said.startsWith(words) && said.contains(QStringLiteral("Справочники → Организация")), qPrintable(said));
+    else
+        QCOMPARE(said, words);
     QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0 numbered=0"));
 }
 
