@@ -897,9 +897,11 @@ private slots:
         for (qsizetype i = said.size(); i < told; ++i)
             said << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
         // What the database holds now, by the row's key.
+        // Read before the card and its data module go: nothing below looks at them.
         QVariant stored;
         const TableColumns &t = bk->DataSet->table();
-        if (saved && !t.table.isEmpty() && !t.keys.isEmpty()) {
+        const bool keyed = !t.table.isEmpty() && !t.keys.isEmpty();
+        if (saved && keyed) {
             QStringList where;
             QVariantMap keys;
             for (const QString &k : t.keys) {
@@ -918,7 +920,7 @@ private slots:
         QVERIFY(kept);
         QVERIFY(saved);
         QVERIFY(connected);
-        if (!t.table.isEmpty() && !t.keys.isEmpty())
+        if (keyed)
             QCOMPARE(stored.canConvert<Decimal>() ? stored.value<Decimal>() : Decimal::fromInt(stored.toInt()),
                      Decimal::fromInt(figure));
     }
