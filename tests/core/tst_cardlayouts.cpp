@@ -935,10 +935,20 @@ private slots:
                 || f->isCalculated())
                 continue;
             const QString value = f->size() > 0 ? longest.left(f->size()) : longest;
-            if (e->fontMetrics().horizontalAdvance(value) <= e->contentsRect().width()
-                || !e->DataLink()->setValue(value))
+            if (e->fontMetrics().horizontalAdvance(value) <= e->contentsRect().width())
                 continue;
-            QCoreApplication::processEvents();
+            // Into the row, as a value read from the database comes to the field.
+            DataSet &row = f->dataSet();
+            try {
+                if (!row.isEditing())
+                    row.edit();
+                row.setValue(f->name(), value);
+            } catch (const std::exception &) {
+                continue;
+            }
+            if (e->text() != value)
+                continue;
+            e->repaint();   // drawn now: the edit scrolls its text as it draws it
             ++tried;
             // The character at the field's left edge: the value's first one.
             const int shown = e->cursorPositionAt(QPoint(e->contentsRect().left() + 4, e->height() / 2));
