@@ -531,8 +531,8 @@ void ShowError(const QString &msg, const std::exception *e)
         d.FocusButton = 2;
         d.Text2 = text;
     });
-    if (e)
-        MainLog().AddExceptionBlock(ExceptionMessage(*e));
+    if (e)   // what the user was told first, the exception's own words after it
+        MainLog().AddExceptionBlock(text, ExceptionMessage(*e));
 }
 
 bool AskYesNo(const QString &line1, const QString &line2, const QString &line3,

@@ -556,6 +556,6 @@ void ShowDbErrorMessage(const std::exception &e, bool logIt)
 
 void Tzr_dm::aeMainException(QObject *sender, const std::exception &e)
 {
-    ZRLog.AddExceptionBlock(ExceptionMessage(e));
+    ZRLog.AddExceptionBlock(ErrorMessage(e), ExceptionMessage(e));
     ShowDbError(sender, e);
 }

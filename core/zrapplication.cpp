@@ -125,7 +125,7 @@ void reportUncaught(QObject *receiver, const std::exception &e)
         if (zr_dm) {
             zr_dm->aeMainException(receiver, e);
         } else {
-            MainLog().AddExceptionBlock(ExceptionMessage(e));
+            MainLog().AddExceptionBlock(DbErrorMessage(e), ExceptionMessage(e));
             ShowError(DbErrorMessage(e));
         }
     } catch (const std::exception &) {

@@ -943,8 +943,12 @@ void TZREditEh::showField()
     applyLengthLimit();
     const Field *f = m_link->field();
     const QString t = m_link->value().isNull() ? QString() : f->asString();
-    if (m_mask.isEmpty() ? t != text() : t != editValue().toString())
+    if (m_mask.isEmpty() ? t != text() : t != editValue().toString()) {
         setText(t);
+        // A value longer than the field shows its start until the keyboard comes in.
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
 }
 
 // --- TZRDateTimeEditEh ------------------------------------------------------------------
@@ -1723,6 +1727,45 @@ bool TZRComboBase::eventFilter(QObject *o, QEvent *e)
     return QComboBox::eventFilter(o, e);
 }
 
+int TZRComboBase::itemByLetters(const QString &typed, int from) const
+{
+    // The items are matched as they read, without the blanks some lists put around
+    // them (" муж ", " жен "), from `from` round to the start.
+    const int n = count();
+    for (int k = 0; k < n; ++k) {
+        const int i = (from + k) % n;
+        if (itemText(i).trimmed().startsWith(typed, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+bool TZRComboBase::chooseByLetters(QKeyEvent *e)
+{
+    const QString text = e->text();
+    if (isListOpen() || text.isEmpty() || !text.at(0).isPrint() || text.trimmed().isEmpty()
+        || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || count() == 0)
+        return false;
+    // Letters typed in quick succession spell the start of an item; a single letter
+    // again goes on to the next item that starts with it.
+    // (Their own time: the program's grids keep their typed text without end.)
+    const bool goesOn = m_typedAt.isValid() && m_typedAt.elapsed() < LettersTypedWithin;
+    m_typed = goesOn ? m_typed + text : text;
+    m_typedAt.start();
+    const int current = currentIndex();
+    int found = itemByLetters(m_typed, m_typed.size() == 1 ? current + 1 : std::max(current, 0));
+    if (found < 0 && m_typed.size() > 1) {
+        m_typed = text;
+        found = itemByLetters(m_typed, current + 1);
+    }
+    e->accept();
+    if (found >= 0 && found != current) {
+        setCurrentIndex(found);
+        emit activated(found);   // chosen as by the list: the field takes it
+    }
+    return true;
+}
+
 void TZRComboBase::keyPressEvent(QKeyEvent *e)
 {
     if (!isListOpen() && navigate(this, e))
@@ -1731,6 +1774,8 @@ void TZRComboBase::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    if (chooseByLetters(e))
+        return;
     QComboBox::keyPressEvent(e);
 }
 

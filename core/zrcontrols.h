@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,6 +403,9 @@ public:
     void showPopup() override;
     void hidePopup() override;
     int DropDownWidth = 0;
+    // Letters typed on the box within this many milliseconds of each other spell one
+    // item's start; a later one starts anew.
+    static constexpr int LettersTypedWithin = 700;
 
 protected:
     // Esc while the list is open closes the list and nothing else: it never reaches
@@ -419,8 +423,14 @@ protected:
 
 private:
     bool escClosesList(QEvent *e);
+    // A letter typed on the closed box chooses the item it starts (the letters typed
+    // in quick succession, the blanks around an item aside); true when the key was one.
+    bool chooseByLetters(QKeyEvent *e);
+    int itemByLetters(const QString &typed, int from) const;
     QAction *m_dropButton = nullptr;
     bool m_buttonShown = true;
+    QString m_typed;
+    QElapsedTimer m_typedAt;
 };
 
 class TZRComboBoxEh : public TZRComboBase {

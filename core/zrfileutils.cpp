@@ -1,5 +1,6 @@
 #include "core/zrfileutils.h"
 
+#include "core/livedatabase.h"
 #include "core/zr_dlg.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,10 @@ bool DeleteFolderTree(const QString &path, bool removeFolders)
     bool ok = true;
     QDir dir(path);
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsLiveDatabase(fi.filePath())) {   // never, whatever folder was named
+            ok = false;
+            continue;
+        }
         QFile::setPermissions(fi.filePath(), fi.permissions() | QFile::WriteOwner);
         ok = QFile::remove(fi.filePath()) && ok;
     }

@@ -34,7 +34,8 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
 // The path with "/" appended; unchanged when empty or already ending in "/".
 QString IncludeSlash(const QString &path);
 bool IsFolder(const QString &path);
-// Deletes every file below `path` (read-only ones too); with removeFolders the
+// Deletes every file below `path` (read-only ones too) but the live database file
+// (IsLiveDatabase: it stays, and the result is false); with removeFolders the
 // emptied folders as well, `path` last. True when everything went. Links are removed,
 // never followed (a `path` that is a link: only the link goes, with removeFolders).
 bool DeleteFolderTree(const QString &path, bool removeFolders);

@@ -43,17 +43,46 @@ void TZRLog::Add(const QString &line)
         OnAfterAdd(line);
 }
 
-void TZRLog::AddExceptionBlock(const QString &message)
+namespace {
+void addBlock(TZRLog &log, const QString &heading, const QStringList &lines)
 {
     const QString rule(50, QLatin1Char('='));
-    Add(QString());
-    Add(rule);
-    Add(ApplicationTitle() + QLatin1Char(' ')
-        + QDateTime::currentDateTime().toString(QStringLiteral("(yyyy-MM-dd_hh-mm)")));
-    Add(rule);
-    Add(QStringLiteral("Исключение: "));
-    Add(message);
-    Add(rule);
+    log.Add(QString());
+    log.Add(rule);
+    log.Add(ApplicationTitle() + QLatin1Char(' ')
+            + QDateTime::currentDateTime().toString(QStringLiteral("(yyyy-MM-dd_hh-mm)")));
+    log.Add(rule);
+    log.Add(heading);
+    for (const QString &line : lines)
+        log.Add(line);
+    log.Add(rule);
+}
+}
+
+void TZRLog::AddExceptionBlock(const QString &message)
+{
+    addBlock(*this, QStringLiteral("Исключение: "), {message});
+}
+
+void TZRLog::AddExceptionBlock(const QString &cause, const QString &detail)
+{
+    const QString said = cause.trimmed();
+    const QString own = detail.trimmed();
+    if (said.isEmpty() || said == own) {
+        AddExceptionBlock(own.isEmpty() ? said : own);
+        return;
+    }
+    QStringList lines = said.split(QLatin1Char('\n'));
+    if (!own.isEmpty() && !said.contains(own)) {
+        const QStringList detail = own.split(QLatin1Char('\n'));
+        lines << QStringLiteral("Подробности: ") + detail.first() << detail.mid(1);
+    }
+    addBlock(*this, QStringLiteral("Исключение: "), lines);
+}
+
+void TZRLog::AddNoteBlock(const QString &message)
+{
+    addBlock(*this, QStringLiteral("Сообщение: "), {message});
 }
 
 TZRLog &MainLog()

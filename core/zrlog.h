@@ -21,6 +21,13 @@ public:
     // title with the time "(yyyy-mm-dd_hh-nn)", 50 "=", "Исключение: ", the message,
     // 50 "=". Each line goes through Add.
     void AddExceptionBlock(const QString &message);
+    // The same block for an error said to the user: `cause` in the program's words
+    // after "Исключение: ", then the exception's own text (the engine's, often in
+    // English) as the detail line "Подробности: ...", left out when the cause holds it.
+    void AddExceptionBlock(const QString &cause, const QString &detail);
+    // A block of the same frame for what is no error but worth finding later (a file
+    // written that nothing could open): "Сообщение: " in place of "Исключение: ".
+    void AddNoteBlock(const QString &message);
 
     // Full path of the file: the program folder and FileName.
     QString FilePath() const;

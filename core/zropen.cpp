@@ -35,7 +35,8 @@ void SayCannotOpen(const QString &target, QWidget *control, const QString &lead)
     }
     ShowInfo(first, second, third, control);
     try {
-        MainLog().AddExceptionBlock(first + QLatin1Char(' ') + (isAddress(target) ? target : QDir::toNativeSeparators(target)));
+        // Found later in the log, but no error: the file was written.
+        MainLog().AddNoteBlock(first + QLatin1Char(' ') + (isAddress(target) ? target : QDir::toNativeSeparators(target)));
     } catch (const std::exception &) {
         // A log that cannot be written loses the line; the user has been told.
     }

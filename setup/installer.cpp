@@ -1,5 +1,7 @@
 #include "setup/installer.h"
 
+#include "core/livedatabase.h"
+
 #include "setup/desktopentry.h"
 #include "setup/setupfiles.h"
 
@@ -458,7 +460,6 @@ bool TInstaller::InstallProgram()
 
 bool TInstaller::UpdateProgram()
 {
-    line(QString());
     line(QStringLiteral(" · Создание архивной копии программы ..."));
     const QString updateDir = distDir() + QStringLiteral("/update");
     const QStringList names = QDir(updateDir).entryList({QStringLiteral("*.sql")}, QDir::Files);
@@ -521,11 +522,16 @@ bool TInstaller::UpdateProgram()
 
     {
         // Backups leave their folder once archived: a backup folder that holds the
-        // program or the archive copy would lose them.
-        const QString b = QDir::cleanPath(backupDir) + QLatin1Char('/');
-        if ((QDir::cleanPath(TargetDir) + QLatin1Char('/')).startsWith(b)
-            || (QDir::cleanPath(archive) + QLatin1Char('/')).startsWith(b)) {
-            fail(QStringLiteral("Каталог резервных копий ") + backupDir + QStringLiteral(" содержит каталог программы"));
+        // program or the archive copy would lose them, one beside the database could
+        // take the database for a backup.
+        const QString caption = QStringLiteral("Каталог резервных копий");
+        QString refused = CopyFolderRefusal(
+            caption, backupDir, QString(),
+            {{TargetDir, QStringLiteral("каталог программы")}, {archive, QStringLiteral("каталог программы")}});
+        if (refused.isEmpty() && local)
+            refused = CopyFolderRefusal(caption, backupDir, dbFile);
+        if (!refused.isEmpty()) {
+            fail(refused);
             return false;
         }
     }
@@ -596,6 +602,10 @@ bool TInstaller::UpdateProgram()
     CopyTree(ExeDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
     GiveTreeLike(hadArchiveDir ? archive : ProgIni.ArchivePath(), owner, false);
     line(QStringLiteral(" · Готово"));
+    // Where the earlier program and its data went: the way back after the update.
+    line(QString());
+    line(QStringLiteral("Архивная копия программы"));
+    line(QStringLiteral(" · ") + QDir::cleanPath(archive));
     line(QString());
     line(QStringLiteral(" · Обновление программы ..."));
 

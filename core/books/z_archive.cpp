@@ -4,6 +4,7 @@
 
 #include "core/appinfo.h"
 #include "core/inifile.h"
+#include "core/livedatabase.h"
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -94,11 +95,12 @@ void Tz_Archive_fm::FillList()
     QStringList names;
     ListSubfolders(zr_dm->ArchiveDir(), names, -1);
     // Plain folders only: a link could lead "Удалить" to files outside the archives,
-    // and a hidden folder is nobody's archive copy.
+    // a hidden folder is nobody's archive copy, and a folder holding the database the
+    // program works on (settings edited by hand) is none either.
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString &n) {
                                    const QFileInfo fi(IncludeSlash(zr_dm->ArchiveDir()) + n);
-                                   return fi.isSymLink() || fi.isHidden();
+                                   return fi.isSymLink() || fi.isHidden() || HoldsLiveDatabase(fi.filePath());
                                }),
                 names.end());
     names.sort();
@@ -157,9 +159,16 @@ void Tz_Archive_fm::DeleteCopy()
     const QString name = currentName();
     if (name.isEmpty())
         return;
+    const QString folder = IncludeSlash(zr_dm->ArchiveDir()) + name;
+    if (HoldsLiveDatabase(folder)) {
+        ShowError(QStringLiteral("Каталог ") + QDir::toNativeSeparators(folder)
+                  + QStringLiteral(" содержит файл базы данных, с которой работает программа: он не удален"));
+        FillList();
+        return;
+    }
     if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"), QString(), 1, 0, gList))
         return;
-    if (!DeleteFolder(IncludeSlash(zr_dm->ArchiveDir()) + name))
+    if (!DeleteFolder(folder))
         ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
     FillList();
 }
@@ -199,7 +208,16 @@ void Tz_Archive_bk::FormShow()
     bCancel->setFocus();
 }
 
-bool Tz_Archive_bk::MakeCopy(const QString &target)
+QString Tz_Archive_bk::FolderRefusal()
+{
+    const QString live = LiveDatabaseFile();
+    QString refused = CopyFolderRefusal(QStringLiteral("Каталог резервных копий данных"), zr_dm->BackupDir(), live);
+    if (refused.isEmpty())
+        refused = CopyFolderRefusal(QStringLiteral("Каталог архивных копий программы"), zr_dm->ArchiveDir(), live);
+    return refused.isEmpty() ? QString() : refused + QStringLiteral(" («Сервис» → «Программа»)");
+}
+
+bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
 {
     const QString key = zr_dm->ProgramKey;
     bool ok = true;
@@ -210,8 +228,8 @@ bool Tz_Archive_bk::MakeCopy(const QString &target)
     if (ok) {   // the same detached copy as a data backup
         const QString error = Tz_Backup_bk::MakeBackup(dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb"));
         if (!error.isEmpty()) {
-            const std::runtime_error e(error.toStdString());
-            ShowError(error, &e);
+            if (why)
+                *why = error;
             ok = false;
         }
     }
@@ -272,8 +290,12 @@ bool Tz_Archive_bk::MakeCopy(const QString &target)
         ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), zr_dm->ArchiveName);
         ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
         ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
-        if (!ini.UpdateFile())
+        QString notWritten;
+        if (!ini.UpdateFile(&notWritten)) {
+            if (why && why->isEmpty())
+                *why = notWritten;
             ok = false;
+        }
     }
 
     if (ok && QFileInfo(backupDir).isDir()) {
@@ -283,6 +305,8 @@ bool Tz_Archive_bk::MakeCopy(const QString &target)
         while (it.hasNext()) {
             const QString file = it.next();
             const QString copy = target + QStringLiteral("/backup/") + QDir(backupDir).relativeFilePath(file);
+            if (IsLiveDatabase(file))
+                continue;   // the database itself, whatever folder the settings name
             const QByteArray original = digestOf(file);
             if (!original.isEmpty() && original == digestOf(copy))
                 QFile::remove(file);
@@ -301,6 +325,13 @@ void Tz_Archive_bk::BookSave()
         eArchDir->setFocus();
         return;
     }
+    // Folders beside the database (a settings file edited by hand): nothing is copied
+    // nor emptied, and the dialog says why.
+    const QString refused = FolderRefusal();
+    if (!refused.isEmpty()) {
+        ShowError(QStringLiteral("Архивная копия программы НЕ создана:\n") + refused);
+        return;
+    }
     QString target = IncludeSlash(zr_dm->ArchiveDir()) + name;
     if (QFileInfo::exists(target)) {
         ShowError(QStringLiteral("Повтор"));
@@ -308,10 +339,16 @@ void Tz_Archive_bk::BookSave()
     }
     if (!ForceFolder(target))
         return;
-    if (MakeCopy(target)) {
+    QString why;
+    if (MakeCopy(target, &why)) {
         ShowInfo(QStringLiteral("Архивная копия программы создана"), name, QString(), this);
-    } else {
+    } else if (why.isEmpty()) {
         ShowError(QStringLiteral("Архивная копия программы НЕ создана"));
+        DeleteFolder(target);
+    } else {
+        // One box with its cause, as a failed backup says it.
+        const std::runtime_error e(why.toStdString());
+        ShowError(QStringLiteral("Архивная копия программы НЕ создана:\n") + why, &e);
         DeleteFolder(target);
     }
     Tzr_bk::BookSave();

@@ -44,8 +44,12 @@ public:
     static QString ProposedName();
     // Makes the copy in `target` (a folder that does not exist yet). True when every
     // counted step succeeded; the backups leave the backup folder only when their
-    // copies in the archive copy are complete.
-    static bool MakeCopy(const QString &target);
+    // copies in the archive copy are complete. `why`, when given, gets the cause of a
+    // failure not said by a box of its own (the database's copy, the settings file).
+    static bool MakeCopy(const QString &target, QString *why = nullptr);
+    // Why no copy can be made with the folders the settings name: a backup or archive
+    // folder beside the live database (CopyFolderRefusal). Empty when it can.
+    static QString FolderRefusal();
 
 protected:
     void FormShow() override;

@@ -1,6 +1,7 @@
 #include "core/books/z_backup.h"
 
 #include "core/dberrortext.h"
+#include "core/livedatabase.h"
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -93,6 +94,11 @@ void Tz_Backup_fm::FillList()
 {
     QStringList names;
     ListFiles(IncludeSlash(zr_dm->BackupDir()) + QStringLiteral("*.fdb"), names);
+    // The database itself is no backup, whatever folder the settings name (a link
+    // to it neither).
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) { return IsLiveDatabase(IncludeSlash(zr_dm->BackupDir()) + n); }),
+                names.end());
     names.sort();
     gList->clear();
     gList->addItems(names);
@@ -193,6 +199,8 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
 {
     const QString target = zr_dm->DbFilePath();
     // What cannot be done is refused before the program lets go of its database.
+    if (SamePath(backupFile, target))
+        return LiveDatabaseText(backupFile);
     QString error = ServerRestoreRefusal(target);
     if (!error.isEmpty())
         return error;
@@ -311,9 +319,15 @@ void Tz_Backup_fm::DeleteBackup()
     const QString name = currentName();
     if (name.isEmpty())
         return;
+    const QString file = IncludeSlash(zr_dm->BackupDir()) + name;
+    if (IsLiveDatabase(file)) {   // a row left from before the settings named this folder
+        ShowError(LiveDatabaseText(file));
+        FillList();
+        return;
+    }
     if (!AskYesNo(QString(), QStringLiteral("Удалить резервную копию данных"), QString(), 1, 0, gList))
         return;
-    if (!QFile::remove(IncludeSlash(zr_dm->BackupDir()) + name))
+    if (!QFile::remove(file))
         ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
     FillList();
 }
@@ -502,6 +516,9 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
 
 QString Tz_Backup_bk::MakeBackup(const QString &target)
 {
+    // A copy never takes the place of the database it is made of.
+    if (IsLiveDatabase(target))
+        return LiveDatabaseText(target);
     // A missing database is said before the program lets go of its connection.
     QString error = MissingDatabaseText();
     if (!error.isEmpty())
@@ -544,6 +561,8 @@ void Tz_Backup_bk::BookSave()
     // Without a database there is nothing to copy: one message, and an earlier backup
     // of that name stays as it is.
     QString error = MissingDatabaseText();
+    if (error.isEmpty() && IsLiveDatabase(target))
+        error = LiveDatabaseText(target);   // said before it could be offered for replacing
     if (error.isEmpty()) {
         if (QFileInfo::exists(target)
             && !AskYesNo(QString(), QStringLiteral("Заменить резервную копию данных"), QString(), 1, 0, this))

@@ -3,6 +3,7 @@
 #include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/inifile.h"
+#include "core/livedatabase.h"
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -334,8 +335,45 @@ bool Tz_Progr_bk::WriteSettings()
     return true;
 }
 
+QString Tz_Progr_bk::FolderRefusal(QWidget **at)
+{
+    // Copies beside the database could take it for one of them: a backup replaced or
+    // deleted, an archive copy's leftovers removed. Backups leave their folder once
+    // archived, so their folder holds neither the program nor the archive copies.
+    const QString database = FullPath(eDBPath->text());
+    const QString archives = Tzr_dm::ResolveDir(eArchDir->text(), false);
+    const struct {
+        TZREditEh *edit;
+        QString caption;
+        QList<KeptFolder> kept;
+    } folders[] = {
+        {eBackDir, QStringLiteral("Каталог резервных копий данных"),
+         {{ProgramDir(), QStringLiteral("каталог программы")},
+          {archives, QStringLiteral("каталог архивных копий программы")}}},
+        {eArchDir, QStringLiteral("Каталог архивных копий программы"), {}},
+    };
+    for (const auto &f : folders) {
+        const QString refused
+            = CopyFolderRefusal(f.caption, Tzr_dm::ResolveDir(f.edit->text(), false), database, f.kept);
+        if (!refused.isEmpty()) {
+            if (at)
+                *at = f.edit;
+            return refused;
+        }
+    }
+    return QString();
+}
+
 void Tz_Progr_bk::BookSave()
 {
+    QWidget *at = nullptr;
+    const QString refused = FolderRefusal(&at);
+    if (!refused.isEmpty()) {
+        // Said before the program lets go of its database; the dialog stays open.
+        ShowError(refused);
+        at->setFocus();
+        return;
+    }
     if (!TestConnection())
         return;
     if (!WriteSettings()) {

@@ -42,6 +42,9 @@ public:
     // shown, when the file could not be written (nothing taken over).
     bool WriteSettings();
     void BookSave() override;
+    // Why the backup or the archive folder typed cannot keep copies (CopyFolderRefusal
+    // against the database file typed); `at`, when given, gets its edit.
+    QString FolderRefusal(QWidget **at = nullptr);
 
     // A chosen full name inside the program folder becomes "\" + the rest; any other
     // name stays whole.

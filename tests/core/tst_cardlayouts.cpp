@@ -842,6 +842,128 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    void listBoxesTakeFirstLetters_data()
+    {
+        QTest::addColumn<Factory>("make");
+        for (const NamedCard &c : everyCard())
+            QTest::newRow(qPrintable(c.name)) << c.make;
+        QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+    }
+
+    // Over every card: each list box that takes a choice takes the first letter of
+    // each of its items that no other item starts with, as list boxes do (the blanks
+    // some items carry aside: " муж ", " жен "), and its field takes that item.
+    void listBoxesTakeFirstLetters()
+    {
+        QFETCH(Factory, make);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        QStringList faults;
+        int tried = 0;
+        for (TZRComboBase *box : s.blank->findChildren<TZRComboBase *>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnlyEdit() || box->count() < 2)
+                continue;
+            const auto *keyed = qobject_cast<TZRComboBoxEh *>(box);
+            for (int i = 0; i < box->count(); ++i) {
+                const QString item = box->itemText(i).trimmed();
+                if (item.isEmpty() || i == box->currentIndex() || !item.at(0).isLetterOrNumber())
+                    continue;
+                const QString first = item.left(1).toLower();
+                int starting = 0;
+                for (int j = 0; j < box->count(); ++j)
+                    starting += box->itemText(j).trimmed().startsWith(first, Qt::CaseInsensitive) ? 1 : 0;
+                if (starting != 1)
+                    continue;
+                box->setFocus(Qt::TabFocusReason);
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+                QTest::qWait(TZRComboBase::LettersTypedWithin + 50);   // a new search, not the last one's tail
+                testkit::typeText(box, first);
+                ++tried;
+                const QString where = box->objectName() + QStringLiteral(" «") + item + QStringLiteral("» by \"")
+                                    + first + QLatin1Char('"');
+                if (box->currentIndex() != i) {
+                    // A choice the card itself refuses (said why) is refused from the
+                    // list as well: only a box the list would change is a fault.
+                    const QString shown = box->currentText();
+                    testkit::chooseItem(box, box->itemText(i));
+                    if (box->currentIndex() == i)
+                        faults << where + QStringLiteral(": shows «") + shown + QStringLiteral("»");
+                    continue;
+                }
+                if (keyed && box->DataLink()->active()) {
+                    const QString want = keyed->KeyItems.isEmpty() ? box->itemText(i) : keyed->KeyItems.value(i);
+                    if (box->DataLink()->value().toString() != want)
+                        faults << where + QStringLiteral(": the field holds «") + box->DataLink()->value().toString()
+                                      + QStringLiteral("»");
+                }
+            }
+        }
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        if (tried == 0)
+            QSKIP("no list box with an item of a letter of its own");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void readOnlyFieldsShowTheirStart_data()
+    {
+        QTest::addColumn<Factory>("make");
+        for (const NamedCard &c : everyCard())
+            QTest::newRow(qPrintable(c.name)) << c.make;
+        QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+    }
+
+    // Over every card: a read-only text field whose value is longer than the field
+    // shows the value's start, as a field the keyboard has not entered does.
+    void readOnlyFieldsShowTheirStart()
+    {
+        QFETCH(Factory, make);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        const QString longest = QStringLiteral("Константинопольская-Берг Елизавета-Александра Владиславовна");
+        QStringList faults;
+        int tried = 0;
+        for (TZREditEh *e : s.blank->findChildren<TZREditEh *>()) {
+            const Field *f = e->DataLink()->field();
+            if (!e->isVisible() || !e->isReadOnly() || e->hasFocus() || !f || f->type() != FieldType::String
+                || f->isCalculated())
+                continue;
+            const QString value = f->size() > 0 ? longest.left(f->size()) : longest;
+            if (e->fontMetrics().horizontalAdvance(value) <= e->contentsRect().width())
+                continue;
+            // Into the row, as a value read from the database comes to the field.
+            DataSet &row = f->dataSet();
+            try {
+                if (!row.isEditing())
+                    row.edit();
+                row.setValue(f->name(), value);
+            } catch (const std::exception &) {
+                continue;
+            }
+            if (e->text() != value)
+                continue;
+            e->repaint();   // drawn now: the edit scrolls its text as it draws it
+            ++tried;
+            // The character at the field's left edge: the value's first one.
+            const int shown = e->cursorPositionAt(QPoint(e->contentsRect().left() + 4, e->height() / 2));
+            if (shown > 1)
+                faults << e->objectName() + QStringLiteral(" shows «…") + value.mid(shown) + QStringLiteral("»");
+        }
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        if (tried == 0)
+            QSKIP("no read-only text field a long value overflows");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void savedOverALostConnection_data()
     {
         QTest::addColumn<Factory>("make");
@@ -897,9 +1019,11 @@ private slots:
         for (qsizetype i = said.size(); i < told; ++i)
             said << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
         // What the database holds now, by the row's key.
+        // Read before the card and its data module go: nothing below looks at them.
         QVariant stored;
         const TableColumns &t = bk->DataSet->table();
-        if (saved && !t.table.isEmpty() && !t.keys.isEmpty()) {
+        const bool keyed = !t.table.isEmpty() && !t.keys.isEmpty();
+        if (saved && keyed) {
             QStringList where;
             QVariantMap keys;
             for (const QString &k : t.keys) {
@@ -918,7 +1042,7 @@ private slots:
         QVERIFY(kept);
         QVERIFY(saved);
         QVERIFY(connected);
-        if (!t.table.isEmpty() && !t.keys.isEmpty())
+        if (keyed)
             QCOMPARE(stored.canConvert<Decimal>() ? stored.value<Decimal>() : Decimal::fromInt(stored.toInt()),
                      Decimal::fromInt(figure));
     }

@@ -21,6 +21,7 @@
 #include "core/zrfileutils.h"
 #include "core/zrapplication.h"
 #include "core/books/z_about_bk.h"
+#include "core/zrlog.h"
 #include "core/zropen.h"
 #include "testkit/layout.h"
 #include "testkit/modal.h"
@@ -32,6 +33,7 @@
 #include <QCryptographicHash>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QHeaderView>
 #include <QTreeView>
@@ -46,6 +48,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <fcntl.h>
 #include <memory>
@@ -184,10 +187,15 @@ private slots:
     void fileDialogsInRussian();
     void settingsRefused_data();
     void settingsRefused();
+    void settingsRefuseAFolderBesideTheDatabase_data();
+    void settingsRefuseAFolderBesideTheDatabase();
+    void handEditedFolderKeepsTheDatabase_data();
+    void handEditedFolderKeepsTheDatabase();
     void settingsNotWritten_data();
     void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
     void settingsFailedReconnectLeavesUnconnected();
+    void lossLoggedInTheProgramsWords();
     void settingsCancelledReconnectsALostConnection();
     void workDate();
     void settingsOkResetsTheWorkDate_data();
@@ -213,6 +221,7 @@ private slots:
     void focusedControlShowsIt_data();
     void focusedControlShowsIt();
     void archiveDuplicateRefused();
+    void archiveFailureSaysWhyInOneBox();
     void archiveCopyStartsItsOwnProgram();
     void archiveLinkNeverFollowed();
     void startedProgramsHoldNoneOfTheProgramsFiles_data();
@@ -617,6 +626,174 @@ void TstService::settingsRefused()
     QCOMPARE(orgName(), QString("ООО Ромашка"));
 }
 
+void TstService::settingsRefuseAFolderBesideTheDatabase_data()
+{
+    QTest::addColumn<QString>("edit");      // the folder's edit
+    QTest::addColumn<QString>("folder");    // typed; {P} the program folder
+    QTest::addColumn<QString>("caption");   // the message begins with it
+    QTest::addColumn<QString>("cause");     // how the message says it
+    const QList<std::pair<QString, QString>> edits = {{"eBackDir", "Каталог резервных копий данных"},
+                                                      {"eArchDir", "Каталог архивных копий программы"}};
+    const QList<std::array<QString, 3>> folders = {
+        {"the database's folder", "\\data", "это каталог файла базы данных"},
+        {"a link to it", "{P}/datalink", "это каталог файла базы данных"},
+        {"a path with .. to it", "\\backup\\..\\data", "это каталог файла базы данных"},
+        {"a folder inside it", "\\data\\copies", "находится внутри каталога файла базы данных"},
+        {"a folder holding it", "{P}", "содержит каталог файла базы данных"},
+    };
+    for (const auto &[edit, caption] : edits)
+        for (const auto &[name, folder, cause] : folders)
+            QTest::newRow(qPrintable(edit + ": " + name)) << edit << folder << caption << cause;
+}
+
+// A backup or archive folder beside the database could cost the database (a backup
+// replaced or deleted, an archive copy's leftovers removed): refused by its cause
+// before the program lets go of its database, the dialog open with the edit.
+void TstService::settingsRefuseAFolderBesideTheDatabase()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, folder);
+    QFETCH(QString, caption);
+    QFETCH(QString, cause);
+    folder.replace("{P}", ProgramDir());
+    QDir().mkpath(ProgramFile("backup"));
+    QFile::remove(ProgramFile("datalink"));
+    QVERIFY(QFile::link(ProgramFile("data"), ProgramFile("datalink")));
+    const auto unlink = qScopeGuard([] { QFile::remove(ProgramFile("datalink")); });
+    const QByteArray iniBefore = readAll(ProgramFile("vertan.ini"));
+    const QString attachedBefore = zr_dm->db.databaseName();
+    Tz_Progr_bk bk;
+    bk.show();
+    testkit::activate(&bk);
+    auto *e = bk.findChild<TZREditEh *>(edit);
+    QVERIFY(e);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    testkit::typeText(e, folder);
+    QCOMPARE(e->text(), folder);
+    Tzr_dlgAnswers answers;
+    testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY2(answers.Seen[0].Text2.startsWith(caption + " "), qPrintable(answers.Seen[0].Text2));
+    QVERIFY2(answers.Seen[0].Text2.contains(cause), qPrintable(answers.Seen[0].Text2));
+    QVERIFY2(answers.Seen[0].Text2.contains(dbFile()), qPrintable(answers.Seen[0].Text2));
+    QVERIFY(bk.isVisible());
+    QCOMPARE(bk.focusWidget(), static_cast<QWidget *>(e));
+    QCOMPARE(e->text(), folder);
+    QCOMPARE(readAll(ProgramFile("vertan.ini")), iniBefore);
+    QCOMPARE(zr_dm->BackupDirValue, QString("\\backup"));
+    QCOMPARE(zr_dm->ArchiveDirValue, QString("\\archive"));
+    // Said before the program let go of its database.
+    QVERIFY(zr_dm->Connected && zr_dm->db.isAttached());
+    QCOMPARE(zr_dm->db.databaseName(), attachedBefore);
+}
+
+void TstService::handEditedFolderKeepsTheDatabase_data()
+{
+    QTest::addColumn<QString>("folder");      // the backup folder written by hand; {P} the program folder
+    QTest::addColumn<QString>("operation");
+    for (const char *folder : {"\\data", "{P}/datalink", "\\backup\\..\\data"})
+        for (const char *operation : {"list", "delete", "backup named as the database", "archive copy"})
+            QTest::newRow(qPrintable(QString("%1 in %2").arg(operation, folder))) << QString(folder) << QString(operation);
+}
+
+// Settings edited by hand name the database's folder as the backup folder: the
+// backup list does not offer the database, and no delete, backup or archive copy
+// touches it; each says why nothing was done.
+void TstService::handEditedFolderKeepsTheDatabase()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, operation);
+    QDir().mkpath(ProgramFile("backup"));
+    QFile::remove(ProgramFile("datalink"));
+    QVERIFY(QFile::link(ProgramFile("data"), ProgramFile("datalink")));
+    writeIni("[backup]\r\ndir=" + QString(folder).replace("{P}", ProgramDir()).toUtf8() + "\r\n");
+    const auto restore = qScopeGuard([this] {
+        QFile::remove(ProgramFile("datalink"));
+        writeIni();
+    });
+    const auto sha = [](const QString &file) { return QCryptographicHash::hash(readAll(file), QCryptographicHash::Sha256); };
+    const QByteArray bytesBefore = sha(dbFile());
+    QVERIFY(!bytesBefore.isEmpty());
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(dbFile()).constData(), &before), 0);
+    const QString archives = zr_dm->ArchiveDir();
+    const QStringList archivesBefore = QDir(archives).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+    Tzr_dlgAnswers answers;
+    QStringList listed;
+    if (operation == "list") {
+        Tz_Backup_fm fm(m_fm.get());
+        fm.FillList();
+        for (int i = 0; i < fm.gList->count(); ++i)
+            listed << fm.gList->item(i)->text();
+        QVERIFY2(!listed.contains("vertan.fdb"), qPrintable(listed.join(", ")));
+    } else if (operation == "delete") {
+        answers.Push(Tzr_dlg::mrYes);   // "Удалить резервную копию данных", were it asked
+        testkit::resetSteps();
+        testkit::when<Tz_Backup_bk>([](Tz_Backup_bk *bk) { testkit::key(bk, Qt::Key_Escape); });
+        testkit::when<Tz_Backup_fm>([&](Tz_Backup_fm *fm) {
+            // A row naming the database, as a list filled before the settings named
+            // this folder would hold.
+            if (fm->gList->findItems("vertan.fdb", Qt::MatchExactly).isEmpty())
+                fm->gList->addItem("vertan.fdb");
+            fm->gList->setCurrentItem(fm->gList->findItems("vertan.fdb", Qt::MatchExactly).value(0));
+            fm->gList->setFocus();
+            testkit::key(fm->gList, Qt::Key_Delete);
+            for (int i = 0; i < fm->gList->count(); ++i)
+                listed << fm->gList->item(i)->text();
+            testkit::key(fm, Qt::Key_Escape);
+        });
+        Tz_Backup_fm fm(m_fm.get());
+        fm.exec();
+        QCOMPARE(testkit::failedSteps(), 0);
+        QCOMPARE(testkit::pendingSteps(), 0);
+        QVERIFY2(!listed.contains("vertan.fdb"), qPrintable(listed.join(", ")));
+    } else if (operation == "backup named as the database") {
+        answers.Push(Tzr_dlg::mrYes);   // "Заменить резервную копию данных", were it asked
+        Tz_Backup_bk bk;
+        bk.show();
+        testkit::activate(&bk);
+        bk.eBackName->setFocus(Qt::TabFocusReason);
+        bk.eBackName->selectAll();
+        testkit::typeText(bk.eBackName, "vertan");
+        testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!bk.Made);
+    } else {
+        Tz_Archive_bk bk;
+        bk.show();
+        testkit::activate(&bk);
+        bk.eArchDir->setFocus(Qt::TabFocusReason);
+        bk.eArchDir->selectAll();
+        testkit::typeText(bk.eArchDir, "copy-beside");
+        testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(QDir(archives).entryList(QDir::Dirs | QDir::NoDotAndDotDot), archivesBefore);
+    }
+    QStringList said;
+    for (const auto &m : answers.Seen)
+        if (m.Mode == 1)   // the errors; the questions were answered above
+            said << (m.Text1 + " " + m.Text2).simplified();
+    if (operation == "list") {
+        QCOMPARE(said, QStringList());
+    } else {
+        // One message, by its cause.
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains("файл базы данных") || said[0].contains("каталог файла базы данных"),
+                 qPrintable(said[0]));
+        if (operation == "archive copy")
+            QVERIFY2(said[0].startsWith("Архивная копия программы НЕ создана:"), qPrintable(said[0]));
+        if (operation == "backup named as the database")
+            QVERIFY2(said[0].startsWith("Резервная копия данных НЕ создана:"), qPrintable(said[0]));
+    }
+    // The database byte for byte, the same file, and the program on it.
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(dbFile()).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(sha(dbFile()), bytesBefore);
+    QVERIFY(zr_dm->Connected && zr_dm->db.isAttached());
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
+}
+
 void TstService::settingsNotWritten_data()
 {
     QTest::addColumn<QString>("cause");
@@ -710,6 +887,55 @@ void TstService::settingsCancelledReconnectsALostConnection()
     QVERIFY(!zr_dm->db.connectionLost());
     QVERIFY(m_fm->TopItem(0)->isEnabled());
     QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
+}
+
+// A lost connection in the error log: after "Исключение: " the cause as the user
+// read it, the engine's own (English) text only after it, as a detail line; both the
+// way a window says a failed command and the way the program's handler takes an
+// exception no code caught.
+void TstService::lossLoggedInTheProgramsWords()
+{
+    writeIni();
+    Tzr_dlgAnswers answers;
+    QVERIFY(zr_dm->ConnectDatabase());
+    {
+        const QVariant own = zr_dm->db.selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
+        Database other;
+        other.attach(dbFile());
+        other.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", {{"ID", own}});
+    }
+    const qsizetype logged = MainLog().Lines().size();
+    QString engine;
+    try {
+        zr_dm->db.selectValue("select 1 from RDB$DATABASE");
+    } catch (const std::exception &e) {
+        engine = QString::fromUtf8(e.what()).trimmed();
+        ShowDbErrorMessage(e, true);
+        zr_dm->aeMainException(nullptr, e);
+    }
+    QVERIFY(!engine.isEmpty());
+    const QStringList log = MainLog().Lines().mid(logged);
+    const qsizetype blocks = log.count("Исключение: ");
+    QVERIFY2(blocks >= 1, qPrintable(log.join('\n')));
+    static const QRegularExpression latin("^[A-Za-z]");
+    for (qsizetype i = 0; i + 1 < log.size(); ++i) {
+        if (log[i] != "Исключение: ")
+            continue;
+        // The cause first, in the program's words; the engine's text after it, from
+        // its detail line on.
+        QVERIFY2(!log[i + 1].contains(latin) && !log[i + 1].isEmpty(), qPrintable(log.join('\n')));
+        qsizetype detail = -1;
+        for (qsizetype j = i + 1; j < log.size() && log[j] != QString(50, '='); ++j) {
+            if (log[j] == "Подробности: " + engine.split('\n').first())
+                detail = j;
+            QVERIFY2(detail >= 0 || !log[j].contains(latin), qPrintable(log.join('\n')));
+        }
+        QVERIFY2(detail > i + 1, qPrintable(log.join('\n')));
+    }
+    QVERIFY(!answers.Seen.isEmpty());
+    for (const auto &m : answers.Seen)
+        QVERIFY2(!m.Text2.contains(latin), qPrintable(m.Text2));
+    zr_dm->ReconnectIfLost();
 }
 
 void TstService::settingsFailedReconnectLeavesUnconnected()
@@ -1439,6 +1665,30 @@ void TstService::archiveCopy()
     QCOMPARE(zr_dm->CheckProgramAndVersion(copy), QString());
     copy.detach();
     QVERIFY(DeleteFolder(target));
+}
+
+// A failed archive copy says it in one box with its cause, as a failed backup does,
+// and leaves no part of the copy.
+void TstService::archiveFailureSaysWhyInOneBox()
+{
+    writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=\\data\\none.fdb\r\n");
+    zr_dm->ReadSettings();
+    const auto restore = qScopeGuard([this] { writeIni(); });
+    QDir().mkpath(zr_dm->ArchiveDir());
+    const QString target = zr_dm->ArchiveDir() + "/failed1";
+    DeleteFolder(target);
+    Tz_Archive_bk bk;
+    bk.show();
+    testkit::activate(&bk);
+    bk.eArchDir->setFocus(Qt::TabFocusReason);
+    bk.eArchDir->selectAll();
+    testkit::typeText(bk.eArchDir, "failed1");
+    Tzr_dlgAnswers answers;
+    testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2,
+             "Архивная копия программы НЕ создана:\nНет файла базы данных " + ProgramFile("data/none.fdb"));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TstService::archiveDuplicateRefused()

@@ -489,6 +489,9 @@ void TestZrPp::exportSaysWhenNothingOpens()
     for (const QString &file : files)
         QVERIFY2(log.filter(QStringLiteral("Файл записан, открыть его нечем: ")).filter(file).size() == 1,
                  qPrintable(log.join(QLatin1Char('\n'))));
+    // A file written is no error: noted, never an exception.
+    QVERIFY2(!log.contains(QStringLiteral("Исключение: ")), qPrintable(log.join(QLatin1Char('\n'))));
+    QCOMPARE(log.count(QStringLiteral("Сообщение: ")), files.size());
 }
 
 void TestZrPp::toolButtonsShowPictures()

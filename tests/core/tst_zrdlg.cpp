@@ -468,7 +468,7 @@ void TstZrDlg::errorMarkerAndLog()
     QCOMPARE(shown, QString("Деление Exception 1. на ноль"));
     QCOMPARE(linesWhileOpen, 1);   // the block is written after the dialog closed
     const QStringList lines = readLines(MainLog().FilePath());
-    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.size(), 9);
     const QString rule(50, '=');
     QCOMPARE(lines[0], QString("earlier run"));
     QCOMPARE(lines[1], QString());
@@ -478,8 +478,10 @@ void TstZrDlg::errorMarkerAndLog()
             || lines[3] == title + after.toString("(yyyy-MM-dd_hh-mm)"));
     QCOMPARE(lines[4], rule);
     QCOMPARE(lines[5], QString("Исключение: "));
-    QCOMPARE(lines[6], QString("lock conflict on no wait transaction"));
-    QCOMPARE(lines[7], rule);
+    // What the user read first, the exception's own words after it.
+    QCOMPARE(lines[6], QString("Деление Exception 1. на ноль"));
+    QCOMPARE(lines[7], QString("Подробности: lock conflict on no wait transaction"));
+    QCOMPARE(lines[8], rule);
 }
 
 void TstZrDlg::errorWithoutExceptionLogsNothing()

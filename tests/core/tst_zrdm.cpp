@@ -576,11 +576,17 @@ void TstZrDm::logBlocksAppendAcrossRuns()
     QCOMPARE(answers.Seen[0].Text2, QString("Access violation"));
     QCOMPARE(answers.Seen[1].Text2, QString("Ошибка базы данных:\nDeadlock.\n"));
     const QStringList lines = fileLines(ProgramFile("vertan.err"));
-    QCOMPARE(lines.size(), 21);
     const QString rule(50, '=');
-    const QStringList messages = {"first run", "Access violation", "deadlock"};
-    for (int b = 0; b < 3; ++b) {
-        const QStringList block = lines.mid(b * 7, 7);
+    // Each block: what the user read first, the exception's own text after it as a
+    // detail line where it says something else.
+    const QList<QStringList> messages = {{"first run"},
+                                         {"Access violation"},
+                                         {"Ошибка базы данных:", "Deadlock.", "Подробности: deadlock"}};
+    qsizetype at = 0;
+    for (const QStringList &message : messages) {
+        const QStringList block = lines.mid(at, 6 + message.size());
+        at += 6 + message.size();
+        QCOMPARE(block.size(), 6 + message.size());
         QCOMPARE(block[0], QString());
         QCOMPARE(block[1], rule);
         QVERIFY2(block[2] == "  ZR · ПФР  ФСС  НДФЛ     " + stamp1
@@ -588,9 +594,10 @@ void TstZrDm::logBlocksAppendAcrossRuns()
                  qPrintable(block[2]));
         QCOMPARE(block[3], rule);
         QCOMPARE(block[4], QString("Исключение: "));
-        QCOMPARE(block[5], messages[b]);
-        QCOMPARE(block[6], rule);
+        QCOMPARE(block.mid(5, message.size()), message);
+        QCOMPARE(block.last(), rule);
     }
+    QCOMPARE(lines.size(), at);
 }
 
 void TstZrDm::logWithoutAddLogStartsAfresh()
@@ -668,9 +675,11 @@ void TstZrDm::uncaughtExceptionOfAnEventHandler()
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QString("Редактируемая запись заблокирована другим пользователем"));
     const QStringList log = fileLines(MainLog().FilePath());
-    QCOMPARE(log.size(), logWritable ? 7 : 0);
-    if (logWritable)
-        QCOMPARE(log[5], QString("lock conflict on no wait transaction"));
+    QCOMPARE(log.size(), logWritable ? 8 : 0);
+    if (logWritable) {   // what the user read first, the engine's text as its detail
+        QCOMPARE(log[5], QString("Редактируемая запись заблокирована другим пользователем"));
+        QCOMPARE(log[6], QString("Подробности: lock conflict on no wait transaction"));
+    }
 }
 
 static int runZrDm(int argc, char **argv)

@@ -428,7 +428,9 @@ void TestSetup::update()
     QVERIFY(in.CanUpdate);
     QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
     const QString link = QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop"));
-    QCOMPARE(memo, (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "", " · Обновление программы ...",
+    // It names the archive copy it made, and begins with its first step.
+    QCOMPARE(memo, (QStringList{" · Создание архивной копии программы ...", " · Готово", "", "Архивная копия программы",
+                                " · " + QDir::cleanPath(archiveOf(copy)), "", " · Обновление программы ...",
                                 " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · " + link}));
     const QFileInfo liveAfter(liveDb);
     QCOMPARE(liveAfter.permissions(), liveRights);
@@ -626,6 +628,8 @@ void TestSetup::updateRefused_data()
     QTest::newRow("script name without a date") << "name" << "2019_fix.sql";
     QTest::newRow("downgrade") << "newer" << "Обновление не требуется";
     QTest::newRow("backup folder holds the program") << "backup" << "содержит каталог программы";
+    QTest::newRow("backup folder is the database's") << "backup-data" << "это каталог файла базы данных";
+    QTest::newRow("backup folder inside the database's") << "backup-inside" << "находится внутри каталога файла базы данных";
 }
 
 void TestSetup::updateRefused()
@@ -635,8 +639,11 @@ void TestSetup::updateRefused()
     if (fault == QLatin1String("name"))
         scripts.append({QStringLiteral("2019_fix.sql"), "INSERT INTO T_NEW VALUES (3, 'x');\n"});
     const QString dist = makeDist(QStringLiteral("dist"), kVers, scripts);
-    const QString copy = makeCopy(QStringLiteral("copy"), kOlder,
-                                  fault == QLatin1String("backup") ? QStringLiteral("[backup]\ndir=\\\n") : QString());
+    const QHash<QString, QString> backupDirs = {{QStringLiteral("backup"), QStringLiteral("[backup]\ndir=\\\n")},
+                                                {QStringLiteral("backup-data"), QStringLiteral("[backup]\ndir=\\data\n")},
+                                                {QStringLiteral("backup-inside"),
+                                                 QStringLiteral("[backup]\ndir=\\data\\copies\n")}};
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder, backupDirs.value(fault));
     TInstaller in;
     QStringList memo;
     load(in, dist, &memo);

@@ -157,9 +157,10 @@ void TestSetupWizard::update()
     QCOMPARE(w.bNext->text(), QStringLiteral("Готово"));
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 4, 15));
-    // The memo begins with its empty line, then the archive copy's step.
+    // The memo begins with the archive copy's step and names the copy it made.
     const QStringList memo = w.mProgress->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(memo.mid(0, 6), (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "",
+    QCOMPARE(memo.mid(0, 8), (QStringList{" · Создание архивной копии программы ...", " · Готово", "",
+                                          "Архивная копия программы", " · " + QDir::cleanPath(archiveOf(copy)), "",
                                           " · Обновление программы ...", " · Готово"}));
 }
 
