@@ -363,6 +363,8 @@ QString Tzr_dm::Reconnect()
         }
     });
     Connected = why.isEmpty();
+    if (Connected)
+        m_reconnectFailedFor = ~quint64(0);
     // The lists a lost session left unread stand read again, as the windows showed
     // them, before any command goes on over them.
     if (Connected)
@@ -375,6 +377,8 @@ QString Tzr_dm::ReconnectAfterLoss()
 {
     const QString why = attachChecked(*this);
     Connected = why.isEmpty();
+    if (Connected)
+        m_reconnectFailedFor = ~quint64(0);
     if (Connected) {
         // The organisation row stays as read (a card may be editing it); only one the
         // loss left unread is read again, with every other such list.
