@@ -532,8 +532,12 @@ QString TMain_fm::OrganisationName()
     // The shared data module keeps the organisation row open while connected.
     if (!dm)
         return QString();
-    dm->qS_OFF.close();
-    dm->qS_OFF.open();
+    // A card editing the row (the organisation card over a connection taken up again)
+    // keeps what it holds: the row is read again only when nobody edits it.
+    if (!dm->qS_OFF.isEditing()) {
+        dm->qS_OFF.close();
+        dm->qS_OFF.open();
+    }
     for (const auto &hook : AfterConnectHooks())
         hook();
     return dm->qS_OFF.isEmpty() ? QString() : dm->qS_OFF.fieldByName(QStringLiteral("ORG"))->asString();

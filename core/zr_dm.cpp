@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QWidget>
 #include <cerrno>
+#include <functional>
 #include <limits>
 
 Tzr_dm *zr_dm = nullptr;
@@ -79,6 +80,26 @@ Tzr_dm::Tzr_dm(QObject *owner)
     db.setConnectionLostHandler([this] {
         Connected = false;
         emit ConnectionChanged();
+    });
+    // Whatever window or key made the call, the data layer takes a lost session up
+    // again at its first call after the loss (the command guard says why when it
+    // cannot be).
+    db.setReconnectHandler([this] {
+        // A server that stopped and started again; the embedded engine's session is
+        // only ended by an administrator, and the next command's guard takes it up.
+        if (DbMode != QLatin1String("fbclient"))
+            return false;
+        if (m_reconnectFailedFor == m_userInput && m_reconnectFailedAt.isValid()
+            && m_reconnectFailedAt.elapsed() < 1000)
+            return false;
+        const bool back = ReconnectAfterLoss().isEmpty();
+        if (back) {
+            m_reconnectFailedFor = ~quint64(0);
+        } else {
+            m_reconnectFailedFor = m_userInput;
+            m_reconnectFailedAt.start();
+        }
+        return back;
     });
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -308,24 +329,42 @@ QString Tzr_dm::CheckProgramAndVersion(Database &database)
     return QString();
 }
 
-QString Tzr_dm::Reconnect()
+namespace {
+
+// Attaches again under the configured name with the start's program and version
+// check, then runs `thenRead` over the new session: why the program is not
+// connected, empty when it is.
+QString attachChecked(Tzr_dm &m, const std::function<void()> &thenRead = {})
 {
-    QString why;
     try {
-        db.attach(DatabaseName(), DbUser, DbPassword);
+        m.db.attach(m.DatabaseName(), m.DbUser, m.DbPassword);
+        QString why;
         try {
-            why = CheckProgramAndVersion(db);
+            why = m.CheckProgramAndVersion(m.db);
         } catch (const std::exception &) {
             why = QStringLiteral("База данных не соответствует");
         }
-        if (why.isEmpty() && ::dm) {
+        if (why.isEmpty() && thenRead)
+            thenRead();
+        return why;
+    } catch (const std::exception &e) {
+        return m.DbErrorText(e).trimmed();
+    }
+}
+
+}
+
+QString Tzr_dm::Reconnect()
+{
+    const QString why = attachChecked(*this, [] {
+        if (::dm) {
             ::dm->qS_OFF.close();
             ::dm->qS_OFF.open();
         }
-    } catch (const std::exception &e) {
-        why = DbErrorText(e).trimmed();
-    }
+    });
     Connected = why.isEmpty();
+    if (Connected)
+        m_reconnectFailedFor = ~quint64(0);
     // The lists a lost session left unread stand read again, as the windows showed
     // them, before any command goes on over them.
     if (Connected)
@@ -334,11 +373,32 @@ QString Tzr_dm::Reconnect()
     return why;
 }
 
+QString Tzr_dm::ReconnectAfterLoss()
+{
+    const QString why = attachChecked(*this);
+    Connected = why.isEmpty();
+    if (Connected)
+        m_reconnectFailedFor = ~quint64(0);
+    if (Connected) {
+        // The organisation row stays as read (a card may be editing it); only one the
+        // loss left unread is read again, with every other such list.
+        if (::dm && !::dm->qS_OFF.isActive() && !::dm->qS_OFF.isUnreadByLoss()) {
+            try {
+                ::dm->qS_OFF.open();
+            } catch (const std::exception &) {
+            }
+        }
+        ::DataSet::reopenUnreadByLoss(db);
+    }
+    emit ConnectionChanged();
+    return why;
+}
+
 bool Tzr_dm::ReconnectIfLost()
 {
     if (!db.connectionLost())
         return true;
-    const QString why = Reconnect();
+    const QString why = ReconnectAfterLoss();
     if (why.isEmpty())
         return true;
     ShowError(NotRestoredText(why));

@@ -11,6 +11,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -100,6 +101,12 @@ public:
     // it could not be, the reason said ("... не восстановлено: ..."): the command does
     // not run. True at once when no loss stands.
     bool ReconnectIfLost();
+    // A session lost (the server stopped, the attachment ended) taken up again: attach
+    // under the configured name with the program and version check, the lists the
+    // loss left unread read again; what the windows hold (the organisation row a card
+    // edits among them) is kept. Connected follows; returns why it is not, empty when
+    // it is. The data layer calls it at its first call after a loss.
+    QString ReconnectAfterLoss();
     // What the user reads when a lost connection could not be taken up again.
     QString NotRestoredText(const QString &why) const;
     bool IsLocalServer() const;
@@ -162,6 +169,10 @@ private:
     quint64 m_userInput = 0;
     quint64 m_lostSaidFor = ~quint64(0);
     bool m_logFolderSaid = false;   // a folder in the log's place is said once a run
+    // The data layer's attempts while the server is away: one a moment for what the
+    // user did, not one per call of the same command.
+    quint64 m_reconnectFailedFor = ~quint64(0);
+    QElapsedTimer m_reconnectFailedAt;
 
 signals:
     // Connected may have changed outside the start: the main window's menus and title

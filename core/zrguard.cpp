@@ -1,4 +1,5 @@
 #include "core/zrguard.h"
+#include "platform/ui/dbgrid.h"
 
 #include "core/custom_fm.h"
 #include "core/zr_dlg.h"
@@ -227,6 +228,18 @@ public:
             if (m->button() != Qt::LeftButton)
                 return false;
             auto *window = qobject_cast<QWindow *>(o);
+            // A double-click on a list's row opens it: a command that meets the
+            // session as any key of the window does.
+            if (e->type() == QEvent::MouseButtonDblClick) {
+                QWidget *at = qobject_cast<QWidget *>(o);
+                if (window)
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->windowHandle() == window && !qobject_cast<QMenu *>(w))
+                            at = w->childAt(m->position().toPoint());
+                for (QWidget *w = at; w; w = w->parentWidget())
+                    if (qobject_cast<DBGrid *>(w))
+                        return notConnected(w);
+            }
             if (!window) {
                 // A press given to the widget itself (a program's or a test's own):
                 // the keyboard has moved with it already.
@@ -333,7 +346,7 @@ private:
     // are left alone.
     bool notConnected(QObject *o)
     {
-        if (!zr_dm || !zr_dm->db.connectionLost())
+        if (!zr_dm || (!zr_dm->db.connectionLost() && !servedByServer()))
             return false;
         QWidget *window = commandWindow(o);
         if (!window || !(qobject_cast<Tzr_fm *>(window) || qobject_cast<TCustom_fm *>(window)))
@@ -341,8 +354,14 @@ private:
         for (QWidget *w = window; w; w = w->parentWidget())
             if (w->property(kOwnConnection).toBool())
                 return false;
+        // A server may have stopped (and started again) since the last call: the
+        // session is asked first, so that a command which would read nothing before
+        // it shows a window is not silent about a loss, and one over a server back
+        // again acts at once.
+        if (!zr_dm->db.connectionLost() && zr_dm->db.ping())
+            return false;
         m_busy = true;
-        const QString why = zr_dm->Reconnect();
+        const QString why = zr_dm->ReconnectAfterLoss();
         if (!why.isEmpty()) {
             // The menus close first, so that the message takes the keyboard.
             for (int i = 0; i < 16; ++i)
@@ -352,6 +371,13 @@ private:
         }
         m_busy = false;
         return !why.isEmpty();
+    }
+
+    // A connected session on a Firebird server (the embedded engine cannot lose it
+    // under a running program).
+    static bool servedByServer()
+    {
+        return zr_dm->Connected && zr_dm->DbMode == QLatin1String("fbclient") && zr_dm->db.isAttached();
     }
 
     bool m_busy = false;

@@ -29,6 +29,8 @@ void Transaction::start()
 {
     if (m_tra)
         return;
+    if (m_kind == ReadWrite && m_db.m_scopeCut && this == m_db.m_write.get())
+        throw Database::cutScopeError();
     if (!m_db.handle())
         throw DbError(Database::notAttachedText());
     fbapi::Status st;
@@ -175,6 +177,85 @@ void Database::connect(const QString &name, const QString &user, const QString &
     m_att = att;
     m_name = name;
     m_lost = false;
+    ++m_session;
+}
+
+DbError Database::cutScopeError()
+{
+    return DbError(QStringLiteral("The session ended inside the command: none of its work was written"),
+                   {FbCode::LostDbConnection});
+}
+
+bool Database::reconnectAfterLoss()
+{
+    // Never under an open scope (its transaction went with the session) nor from
+    // inside the handler's own calls.
+    if (!m_lost || !m_reconnect || m_reconnecting || m_scopeDepth > 0)
+        return false;
+    m_reconnecting = true;
+    bool back = false;
+    try {
+        back = m_reconnect();
+    } catch (...) {
+        back = false;
+    }
+    m_reconnecting = false;
+    return back && m_att && !m_lost;
+}
+
+bool Database::ping()
+{
+    if (!m_att || m_lost)
+        return !m_lost;
+    fbapi::Status st;
+    m_att->ping(&st);
+    if (!st.failed())
+        return true;
+    DbError e = st.error();
+    noteFailure(e, DbError::Operation::Read);
+    return !m_lost;
+}
+
+void Database::ensureSession()
+{
+    if (!m_lost || m_reconnecting || m_scopeDepth > 0)
+        return;
+    // Not back: the call goes on and fails as any call over a lost session does.
+    reconnectAfterLoss();
+}
+
+void Database::retryAfterLoss(const std::function<void()> &fn)
+{
+    if (m_retryDepth > 0 || m_scopeDepth > 0 || m_reconnecting) {
+        fn();
+        return;
+    }
+    ++m_retryDepth;
+    try {
+        fn();
+    } catch (const DbError &e) {
+        --m_retryDepth;
+        if (!e.isConnectionLost())
+            throw;
+        if (!m_lost) {
+            // Met where nobody noted it yet (a statement inside a command).
+            DbError noted = e;
+            noteFailure(noted, DbError::Operation::Unknown);
+        }
+        if (!m_lost || !reconnectAfterLoss())
+            throw;
+        ++m_retryDepth;
+        try {
+            fn();
+        } catch (...) {
+            --m_retryDepth;
+            throw;
+        }
+    } catch (...) {
+        --m_retryDepth;
+        throw;
+    }
+    --m_retryDepth;
 }
 
 void Database::noteFailure(DbError &e, DbError::Operation op)
@@ -208,8 +289,12 @@ void Database::detach()
     if (st.failed())
         m_att->release();
     m_att = nullptr;
-    m_scopeDepth = 0;
-    m_scopeFailed = false;
+    // A scope still open keeps its depth: its later calls refuse and its commit rolls
+    // back, rather than a new session writing the scope's later half alone.
+    if (m_scopeDepth > 0) {
+        m_scopeFailed = true;
+        m_scopeCut = true;
+    }
 }
 
 void Database::drop()
@@ -234,13 +319,18 @@ void Database::inWrite(const std::function<void(Transaction &)> &fn)
         fn(*m_write);
         return;
     }
-    m_write->start();
-    try {
-        fn(*m_write);
-    } catch (...) {
-        m_write->rollback();
-        throw;
-    }
+    ensureSession();
+    // The command alone in its transaction: a loss met before its commit undid it, so
+    // it runs again once the session is back. A failed commit is not run again.
+    retryAfterLoss([&] {
+        m_write->start();
+        try {
+            fn(*m_write);
+        } catch (...) {
+            m_write->rollback();
+            throw;
+        }
+    });
     m_write->commit();
 }
 
@@ -253,10 +343,14 @@ void Database::execute(const QString &sql, const QVariantMap &params)
 
 QVariant Database::selectValue(const QString &sql, const QVariantMap &params)
 {
-    Query q(*this, sql);
-    q.setParams(params);
-    q.open();
-    return q.next() ? q.value(0) : QVariant();
+    QVariant result;
+    retryAfterLoss([&] {
+        Query q(*this, sql);
+        q.setParams(params);
+        q.open();
+        result = q.next() ? q.value(0) : QVariant();
+    });
+    return result;
 }
 
 qint64 Database::nextId()
@@ -365,7 +459,11 @@ WriteScope::WriteScope(Database &db) : m_db(db)
 {
     if (m_db.m_scopeDepth == 0) {
         m_db.m_scopeFailed = false;
-        m_db.writeTransaction().start();
+        m_db.m_scopeCut = false;
+        // The scope's transaction begins the command: a loss met here wrote nothing,
+        // and the command goes on in the session taken up again.
+        m_db.ensureSession();
+        m_db.retryAfterLoss([&] { m_db.writeTransaction().start(); });
     }
     ++m_db.m_scopeDepth;
 }
@@ -378,6 +476,7 @@ WriteScope::~WriteScope()
     if (--m_db.m_scopeDepth == 0) {
         m_db.writeTransaction().rollback();
         m_db.m_scopeFailed = false;
+        m_db.m_scopeCut = false;
     }
 }
 
@@ -391,6 +490,10 @@ void WriteScope::commit()
     if (m_db.m_scopeFailed) {
         m_db.writeTransaction().rollback();
         m_db.m_scopeFailed = false;
+        if (m_db.m_scopeCut) {
+            m_db.m_scopeCut = false;
+            throw Database::cutScopeError();
+        }
         throw DbError(QStringLiteral("An inner part of the command failed; nothing was written"));
     }
     m_db.writeTransaction().commit();

@@ -72,6 +72,27 @@ public:
     // on the thread of that call, before the error goes on to the caller.
     bool connectionLost() const { return m_lost; }
     void setConnectionLostHandler(std::function<void()> handler) { m_lostHandler = std::move(handler); }
+    // Taking a lost session up again, as its owner does it (attach under the same name,
+    // its checks, the lists the loss left unread): true when the session is back. With
+    // it set, every call after a loss takes the session up again before it runs,
+    // whichever code made it; a read, and a single command outside a WriteScope, that
+    // met a loss not noticed before are run again once the session is back. Inside a
+    // WriteScope nothing is taken up again: the scope's work is rolled back.
+    void setReconnectHandler(std::function<bool()> handler) { m_reconnect = std::move(handler); }
+    // Before a call: a known loss taken up again through the reconnect handler (outside
+    // a WriteScope); when it is not back the call goes on to fail as the loss makes it.
+    void ensureSession();
+    // Asks the server whether the session is still there (one round trip): false, and
+    // the loss noted (the handler runs), when it is gone. True without a session to
+    // ask about or with a loss noted already.
+    bool ping();
+    // Runs fn; when it meets a lost session outside a WriteScope and the session is
+    // taken up again, runs it once more. fn must be safe to run again (it wrote nothing
+    // that stays: a read, or one command in a transaction the loss undid).
+    void retryAfterLoss(const std::function<void()> &fn);
+    // Counts the attachments of this object: a statement prepared under an earlier one
+    // is prepared again.
+    quint64 session() const { return m_session; }
     // Marks a server error of a call on this attachment with the operation and the
     // database's name, and notes a lost session.
     void noteFailure(DbError &e, DbError::Operation op);
@@ -134,6 +155,17 @@ private:
     bool m_scopeFailed = false;
     bool m_lost = false;
     std::function<void()> m_lostHandler;
+    std::function<bool()> m_reconnect;
+    bool m_reconnecting = false;
+    int m_retryDepth = 0;
+    quint64 m_session = 0;
+    // The session ended under an open WriteScope: nothing more is written in it, its
+    // commit rolls back (the new session must not take the scope's later half alone).
+    bool m_scopeCut = false;
+    bool reconnectAfterLoss();
+    // The refusal of a scope whose session ended under it (a lost session's code).
+    static DbError cutScopeError();
+    friend class Transaction;
     friend class WriteScope;
     friend class SavepointScope;
 };

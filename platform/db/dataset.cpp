@@ -860,8 +860,16 @@ void DataSet::open()
     if (beforeOpen)
         beforeOpen(*this);
     releaseRows();
+    // Read now: the list is no longer one a taken-up session has to read again.
+    forgetUnreadByLoss();
     try {
-        fetchAll();
+        if (m_db)
+            m_db->retryAfterLoss([&] {
+                releaseRows();
+                fetchAll();
+            });
+        else
+            fetchAll();
         if (!m_sqlLess)
             checkTable();
     } catch (...) {

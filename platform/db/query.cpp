@@ -255,6 +255,9 @@ Transaction &Query::defaultTransaction()
 
 void Query::ensurePrepared(Transaction &tra)
 {
+    // A statement of an earlier session (one lost and taken up again) is gone with it.
+    if (m_stmt && m_stmtSession != m_db.session())
+        resetStatement();
     if (m_stmt)
         return;
     if (!m_db.handle())
@@ -265,6 +268,7 @@ void Query::ensurePrepared(Transaction &tra)
                                               IStatement::PREPARE_PREFETCH_METADATA);
     check(st);
     m_stmt = stmt;
+    m_stmtSession = m_db.session();
     m_stmtType = m_stmt->getType(&st);
     check(st);
     m_inMeta = m_stmt->getInputMetadata(&st);
@@ -495,6 +499,18 @@ void Query::buildInput(InputMessage &msg, Transaction &tra)
 void Query::open(Transaction *tra)
 {
     close();
+    // In the session's own read transaction a select that met a lost session is run
+    // again once the session is back.
+    if (!tra || tra == &m_db.readTransaction()) {
+        m_db.ensureSession();
+        m_db.retryAfterLoss([&] { openIn(tra); });
+        return;
+    }
+    openIn(tra);
+}
+
+void Query::openIn(Transaction *tra)
+{
     try {
         Transaction &t = tra ? *tra : defaultTransaction();
         ensurePrepared(t);

@@ -176,6 +176,7 @@ public:
 
 private:
     void ensurePrepared(Transaction &tra);
+    void openIn(Transaction *tra);
     struct InputMessage;
     void buildInput(InputMessage &msg, Transaction &tra);
     Transaction &defaultTransaction();
@@ -199,4 +200,5 @@ private:
     bool m_hasRow = false;
     qint64 m_rowsAffected = -1;
     unsigned m_stmtType = 0;
+    quint64 m_stmtSession = 0;              // the attachment the statement was prepared on
 };

@@ -6,6 +6,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrguard.h"
 #include "platform/db/database.h"
+#include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/typing.h"
 
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -348,7 +350,22 @@ QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers
                                   const std::function<void()> &beforeEach)
 {
     QList<CommandRun> runs;
-    for (const Command &c : commandsOf(window, from)) {
+    QList<Command> commands = commandsOf(window, from);
+    // A double-click on a list's current row opens it, as its Enter does.
+    for (DBGrid *grid : window->findChildren<DBGrid *>()) {
+        if (grid->window() != window || !grid->isVisibleTo(window) || !grid->model() || grid->model()->rowCount() == 0)
+            continue;
+        commands.append({QStringLiteral("double-click %1").arg(grid->objectName()), [grid = QPointer<DBGrid>(grid)] {
+                             if (!grid || !grid->model() || grid->model()->rowCount() == 0)
+                                 return;
+                             QModelIndex at = grid->currentIndex();
+                             if (!at.isValid())
+                                 at = grid->model()->index(0, 0);
+                             const QRect r = grid->visualRect(at);
+                             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+                         }});
+    }
+    for (const Command &c : commands) {
         if (beforeEach)
             beforeEach();
         runs << runClosing(window, c, answers);

@@ -1,5 +1,6 @@
 // The Firebird session: script runner, value mapping, errors with their codes,
 // write scopes. Runs against a fresh embedded database made from SQL text here.
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
 #include "testkit/suite.h"
@@ -54,6 +55,23 @@ class TestDbSession : public QObject {
     Q_OBJECT
     Database m_db;
 
+    // Ends the session from another attachment, as a server stopped and started
+    // again ends it; the session itself is not told.
+    void endSessionUnnoticed()
+    {
+        const QVariant own = m_db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
+        Database other;
+        other.attach(m_db.databaseName());
+        other.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
+    }
+    // Rows of VAL as another session sees them (what was committed).
+    int committedRows()
+    {
+        Database other;
+        other.attach(m_db.databaseName());
+        return other.selectValue(QStringLiteral("select count(*) from VAL")).toInt();
+    }
+
     QVariant roundTrip(const QString &column, const QVariant &v)
     {
         m_db.execute(QStringLiteral("delete from VAL"));
@@ -77,6 +95,9 @@ private slots:
     void connectionErrors_data();
     void connectionErrors();
     void writeScopeRollsBack();
+    void sessionTakenUpAgain_data();
+    void sessionTakenUpAgain();
+    void scopeCutByALoss();
     void savepointLosesOnlyItsPart();
     void nextIdIncreases();
     void embeddedLockFolder();
@@ -287,6 +308,118 @@ void TestDbSession::connectionErrors()
         QVERIFY(!e.text().isEmpty());
     }
     QVERIFY(!db.isAttached());
+}
+
+void TestDbSession::sessionTakenUpAgain_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("rowsAfter");    // rows of VAL the call leaves committed
+    for (const char *call : {"select", "list", "prepared select", "command", "prepared command", "scope"})
+        QTest::newRow(call) << QString::fromLatin1(call)
+                            << (QByteArray(call).contains("command") ? 2 : QByteArray(call) == "scope" ? 3 : 1);
+}
+
+// The session ended under the program without its knowing (a server stopped and
+// started meanwhile): the first call meets the loss, the session is taken up again
+// through the reconnect handler, once, and the call is made again in the new
+// session: a read reads, one command writes once, a scope begun after it writes all.
+void TestDbSession::sessionTakenUpAgain()
+{
+    QFETCH(QString, call);
+    QFETCH(int, rowsAfter);
+    m_db.execute(QStringLiteral("delete from VAL"));
+    m_db.execute(QStringLiteral("insert into VAL (ID) values (1)"));
+    int reconnects = 0;
+    const QString name = m_db.databaseName();
+    m_db.setReconnectHandler([&] {
+        ++reconnects;
+        m_db.attach(name);
+        return true;
+    });
+    Query preparedSelect(m_db, QStringLiteral("select count(*) from VAL"));
+    Query preparedCommand(m_db, QStringLiteral("insert into VAL (ID) values (:ID)"));
+    preparedSelect.open();
+    preparedSelect.close();
+    preparedCommand.setParam(QStringLiteral("ID"), 0);
+    preparedCommand.execute();     // prepared in the session about to end
+    m_db.execute(QStringLiteral("delete from VAL where ID = 0"));
+    endSessionUnnoticed();
+    QVariant read;
+    try {
+        if (call == QLatin1String("select")) {
+            read = m_db.selectValue(QStringLiteral("select count(*) from VAL"));
+        } else if (call == QLatin1String("list")) {
+            DataSet list(m_db);
+            list.setSelectSql(QStringLiteral("select ID from VAL"));
+            list.open();
+            read = list.recordCount();
+        } else if (call == QLatin1String("prepared select")) {
+            preparedSelect.open();
+            QVERIFY(preparedSelect.next());
+            read = preparedSelect.value(0);
+        } else if (call == QLatin1String("command")) {
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (2)"));
+        } else if (call == QLatin1String("prepared command")) {
+            preparedCommand.setParam(QStringLiteral("ID"), 2);
+            preparedCommand.execute();
+        } else {
+            WriteScope w(m_db);
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (2)"));
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (3)"));
+            w.commit();
+        }
+    } catch (const DbError &e) {
+        m_db.setReconnectHandler({});
+        QFAIL(qPrintable(QStringLiteral("%1 failed: %2").arg(call, e.text())));
+    }
+    m_db.setReconnectHandler({});
+    QCOMPARE(reconnects, 1);
+    QVERIFY(!m_db.connectionLost());
+    if (read.isValid())
+        QCOMPARE(read.toInt(), 1);
+    QCOMPARE(committedRows(), rowsAfter);
+}
+
+// A scope whose session ended after its first row: the handler takes nothing up
+// inside it (a new session would write its later rows alone); a session attached
+// anew under it all the same writes nothing more for it: its next row refuses with
+// the loss, and nothing of the scope is written.
+void TestDbSession::scopeCutByALoss()
+{
+    m_db.execute(QStringLiteral("delete from VAL"));
+    int reconnects = 0;
+    const QString name = m_db.databaseName();
+    m_db.setReconnectHandler([&] {
+        ++reconnects;
+        m_db.attach(name);
+        return true;
+    });
+    bool refused = false;
+    try {
+        WriteScope w(m_db);
+        m_db.execute(QStringLiteral("insert into VAL (ID) values (1)"));
+        endSessionUnnoticed();
+        try {
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (2)"));
+        } catch (const DbError &e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.text()));
+            // Taken up again by hand inside the scope (a window's own reconnect under
+            // a nested event loop): the scope still writes nothing more.
+            m_db.attach(name);
+            m_db.execute(QStringLiteral("insert into VAL (ID) values (3)"));
+        }
+        w.commit();
+    } catch (const DbError &e) {
+        refused = e.isConnectionLost();
+    }
+    const int inScope = reconnects;
+    const QVariant after = m_db.selectValue(QStringLiteral("select count(*) from VAL"));
+    m_db.setReconnectHandler({});
+    QVERIFY(refused);
+    QCOMPARE(inScope, 0);
+    QVERIFY(!m_db.inWriteScope());
+    QCOMPARE(after.toInt(), 0);
+    QCOMPARE(committedRows(), 0);
 }
 
 void TestDbSession::writeScopeRollsBack()

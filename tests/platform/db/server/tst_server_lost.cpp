@@ -6,17 +6,23 @@
 // run-server-test.sh (server address, a folder of the server's, the SYSDBA password,
 // the init script).
 #include "core/appinfo.h"
+#include "core/books/oper_fm.h"
+#include "core/books/s_off_bk.h"
+#include "core/books/v_tar_fm.h"
 #include "core/families.h"
 #include "core/main_fm.h"
 #include "core/module_mf.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrapplication.h"
+#include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "registerreports.h"
+#include "rsv1/a14/a14rsv1_sec12_bk.h"
+#include "rsv1/rsv1_new.h"
 #include "testkit/commands.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -24,12 +30,17 @@
 #include "testkit/typing.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
+#include <QLineEdit>
 #include <memory>
 
 class TestServerLost : public QObject {
@@ -81,21 +92,32 @@ class TestServerLost : public QObject {
             .arg(told.size())
             .arg(heads.join(QStringLiteral(" | ")));
     }
+    // What a command says when it failed over the session rather than acting: the
+    // connection, a list left unread, a key the loss emptied (a row refused for the
+    // report it names), or the engine's own English.
+    static bool failedOverTheSession(const QString &m)
+    {
+        static const QRegularExpression english(QStringLiteral("^[\\x{0}-\\x{7f}]*[A-Za-z]{3}[\\x{0}-\\x{7f}]*$"));
+        return aboutTheConnection(m) || m.contains(QStringLiteral("сервер не отвечает"))
+               || m.contains(QStringLiteral("Данные не прочитаны")) || m.contains(QStringLiteral("ссылаются другие записи"))
+               || m.contains(QStringLiteral("not found")) || english.match(m).hasMatch();
+    }
+    static bool readsNothing(const testkit::CommandRun &run)
+    {
+        return run.name.startsWith(QLatin1String("list ")) || run.name.startsWith(QLatin1String("page "));
+    }
     // A command's faults while the server is away: more than one message, one that is
-    // not the lost or the not restored connection, or none at all once the loss is
-    // known (`lostBefore`): a list's choice or a tab page, which read nothing, aside.
-    static QStringList faultsOf(const QString &where, const QList<testkit::CommandRun> &runs,
-                                const QList<bool> &lostBefore = {})
+    // not the lost or the not restored connection, or none at all (the loss known or
+    // not before it): a list's choice or a tab page, which read nothing, aside.
+    static QStringList faultsOf(const QString &where, const QList<testkit::CommandRun> &runs)
     {
         QStringList faults;
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            const testkit::CommandRun &run = runs[i];
+        for (const testkit::CommandRun &run : runs) {
             const QStringList told = toldBy(run);
             bool wrong = told.size() > 1;
             for (const QString &m : told)
                 wrong = wrong || !aboutTheConnection(m);
-            const bool readsNothing = run.name.startsWith(QLatin1String("list ")) || run.name.startsWith(QLatin1String("page "));
-            if (told.isEmpty() && lostBefore.value(i) && !readsNothing)
+            if (told.isEmpty() && !readsNothing(run))
                 wrong = true;
             if (wrong)
                 faults << fault(where, run, told);
@@ -106,7 +128,9 @@ class TestServerLost : public QObject {
     // The program's session ended from the server's side and found so, as a command
     // met it while the server was away: its next command must take it up again.
     std::unique_ptr<Database> m_other;
-    void endSession()
+    // With `notice` false the program is not told: its next call meets the loss, as a
+    // call meets a server stopped and started again while the program stood idle.
+    void endSession(bool notice = true)
     {
         Database &db = m_main->zr_dm->db;
         if (db.connectionLost())
@@ -118,40 +142,90 @@ class TestServerLost : public QObject {
                             m_password);
         }
         m_other->execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
+        if (!notice)
+            return;
         try {
             db.selectValue(QStringLiteral("select 1 from RDB$DATABASE"));
         } catch (const std::exception &) {
         }
     }
-    // With the server back and the session ended before each command: every command
-    // connects again and acts, saying nothing of the connection.
-    QStringList faultsOnceBack(const QString &where, QWidget *window, Tzr_dlgAnswers &answers)
+    // With the server back and the session ended before each command (found so, or
+    // not yet: `notice`): every command connects again and acts at its first try,
+    // saying nothing of the connection or of a failure over it, and the window stays
+    // on its report (`reportKey` reads the key it shows).
+    QStringList faultsOnceBack(const QString &where, QWidget *window, Tzr_dlgAnswers &answers, bool notice,
+                               const std::function<QVariant()> &reportKey)
     {
         QList<bool> connectedAfter;
+        QList<QVariant> keyAfter;
+        const QVariant key = reportKey();
         bool first = true;
+        const auto after = [&] {
+            connectedAfter << m_main->zr_dm->Connected;
+            keyAfter << reportKey();
+        };
         const auto runs = testkit::runEveryCommand(window, window->focusWidget() ? window->focusWidget() : window,
                                                    answers, [&] {
                                                        if (!first)
-                                                           connectedAfter << m_main->zr_dm->Connected;
+                                                           after();
                                                        first = false;
-                                                       endSession();
+                                                       endSession(notice);
                                                    });
-        connectedAfter << m_main->zr_dm->Connected;
+        after();
+        const QString mode = notice ? QStringLiteral(" (server back)") : QStringLiteral(" (server back, loss unnoticed)");
         QStringList faults;
         for (qsizetype i = 0; i < runs.size(); ++i) {
             const QStringList told = toldBy(runs[i]);
             bool wrong = false;
             for (const QString &m : told)
-                wrong = wrong || aboutTheConnection(m);
-            const bool readsNothing = runs[i].name.startsWith(QLatin1String("list "))
-                                      || runs[i].name.startsWith(QLatin1String("page "));
-            if (wrong || (!readsNothing && !connectedAfter.value(i)))
-                faults << fault(where + QStringLiteral(" (server back)"), runs[i], told)
-                              + (connectedAfter.value(i) ? QString() : QStringLiteral(", left unconnected"));
+                wrong = wrong || failedOverTheSession(m);
+            QString more;
+            if (!readsNothing(runs[i]) && !connectedAfter.value(i))
+                more += QStringLiteral(", left unconnected");
+            if (keyAfter.value(i) != key)
+                more += QStringLiteral(", report %1 instead of %2").arg(keyAfter.value(i).toString(), key.toString());
+            if (wrong || !more.isEmpty())
+                faults << fault(where + mode, runs[i], told) + more;
         }
         if (runs.isEmpty())
             faults << where + QStringLiteral(": no command found");
         return faults;
+    }
+
+    // A report window the register opens (the main window aside).
+    std::function<bool(QWidget *)> isReport() const
+    {
+        return [this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); };
+    }
+    // Esc, again where the first only closed what a command left open (a list's
+    // editor a double-click opened, then the list's keyboard).
+    // A window whose Esc saves asks, while the server is away, whether to leave
+    // without saving, "Нет" first: that question, when asked, is answered "Да".
+    static void leave(QWidget *w, Tzr_dlgAnswers &answers)
+    {
+        const qsizetype said = answers.Seen.size();
+        for (int i = 0; i < 5 && w->isVisible(); ++i) {
+            bool asked = false;
+            for (qsizetype k = said; k < answers.Seen.size(); ++k)
+                asked = asked || answers.Seen[k].Text3 == QStringLiteral("Выйти без сохранения?");
+            if (asked && answers.Pending() == 0)
+                answers.Push(Tzr_dlg::mrYes);
+            testkit::key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        }
+        const bool closed = !w->isVisible();
+        // Closed all the same, so that the run goes on to say what else it found.
+        if (auto *d = qobject_cast<QDialog *>(w); !closed && d)
+            d->reject();
+        QVERIFY2(closed, "the window stayed after Esc");
+    }
+
+    // The two ways a server comes back under a window: stopped while a command meets
+    // it (true), then started; or stopped and started while the program stood idle.
+    static void serverBackRows(const char *column)
+    {
+        QTest::addColumn<bool>(column);
+        QTest::newRow("server stopped under a command, then started") << true;
+        QTest::newRow("server stopped and started, the loss not yet noticed") << false;
     }
 
 private slots:
@@ -159,6 +233,10 @@ private slots:
     void init();
     void everyCommandWithTheServerStopped_data();
     void everyCommandWithTheServerStopped();
+    void rsv1Form2014Section21_data();
+    void rsv1Form2014Section21();
+    void organisationSavedAcrossAStop_data();
+    void organisationSavedAcrossAStop();
     void cleanupTestCase();
 };
 
@@ -234,24 +312,16 @@ void TestServerLost::everyCommandWithTheServerStopped()
 
     Tzr_dlgAnswers answers;
     QStringList faults, tried;
-    const auto isReport = [this](QWidget *w) { return w != m_main.get() && w->findChild<DBGrid *>(); };
-    // Esc, again where the first only closed what a command left open.
-    const auto leave = [](QWidget *w) {
-        for (int i = 0; i < 3 && w->isVisible(); ++i)
-            testkit::key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
-        QVERIFY(!w->isVisible());
-    };
+    const auto isReport = this->isReport();
     bool reportShown = false;
     testkit::whenModal(isReport, [&](QWidget *w) {
         reportShown = true;
         server(QStringLiteral("stop"), false);
-        QList<bool> lostBefore;
-        const auto runs = testkit::runEveryCommand(w, w->focusWidget() ? w->focusWidget() : w, answers,
-                                                   [&] { lostBefore << m_main->zr_dm->db.connectionLost(); });
+        const auto runs = testkit::runEveryCommand(w, w->focusWidget() ? w->focusWidget() : w, answers);
         for (const auto &run : runs)
             tried << run.name;
-        faults << faultsOf(QStringLiteral("report window"), runs, lostBefore);
-        leave(w);
+        faults << faultsOf(QStringLiteral("report window"), runs);
+        leave(w, answers);
     });
     testkit::key(mf->g, Qt::Key_Return);
     QTRY_COMPARE(testkit::pendingSteps(), 0);
@@ -267,8 +337,11 @@ void TestServerLost::everyCommandWithTheServerStopped()
     testkit::whenModal(isReport, [&](QWidget *w) {
         reportShown = true;
         QCOMPARE(testkit::programDatabaseState(), before);
-        faults << faultsOnceBack(QStringLiteral("report window"), w, answers);
-        leave(w);
+        const auto shown = [mf] { return mf->Register()->isActive() ? mf->Register()->value(QStringLiteral("NMR")) : QVariant(); };
+        faults << faultsOnceBack(QStringLiteral("report window"), w, answers, false, shown);
+        if (w->isVisible())
+            faults << faultsOnceBack(QStringLiteral("report window"), w, answers, true, shown);
+        leave(w, answers);
     });
     testkit::key(mf->g, Qt::Key_Return);
     QTRY_COMPARE(testkit::pendingSteps(), 0);
@@ -311,6 +384,170 @@ void TestServerLost::everyCommandWithTheServerStopped()
     QCOMPARE(testkit::programDatabaseState(), written);
     m_main->ReleaseChildren();
     testkit::settle();
+}
+
+void TestServerLost::rsv1Form2014Section21_data()
+{
+    serverBackRows("stopped");
+}
+
+// The RSV-1 2014 report window: Ins with the server away says the loss once and opens
+// no picker; once the server is back Ins → «Раздел 2.1» with its tariff writes the
+// section's row at the first try, and the next Ins → «Раздел 2.1» again.
+void TestServerLost::rsv1Form2014Section21()
+{
+    QFETCH(bool, stopped);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Database &db = m_main->zr_dm->db;
+    const int period = 14402;
+    // One report a period: a row after the first takes up the first one's.
+    const QVariant made = db.selectValue(QStringLiteral("select NMR from ARSV1 where NMP = :P"), {{"P", period}});
+    const qint64 nmr = made.isValid() ? made.toLongLong() : db.nextId();
+    if (!made.isValid()) {
+        WriteScope scope(db);
+        db.execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')"),
+                   {{"N", nmr}, {"D", QDate(2014, 7, 10)}, {"P", period}});
+        db.execute(QStringLiteral("insert into A14RSV1 (NMR, ORG) values (:N, 'ООО Вертан')"), {{"N", nmr}});
+        rsv1::AddDefaultRows(nmr, period, QDate(2014, 7, 10));
+        scope.commit();
+    }
+    const auto rows21 = [&] {
+        return db.selectValue(QStringLiteral("select count(*) from A14RSV1A where NMR = :N"), {{"N", nmr}}).toInt();
+    };
+    m_main->OpenModule(m_main->TopItem(5));
+    testkit::settle();
+    TModule_mf *mf = module();
+    QVERIFY(mf);
+    QVERIFY(mf->Register()->locate(QStringLiteral("NMR"), nmr));
+    mf->g->setCurrentIndex(mf->g->model()->index(mf->Register()->recNo(), 0));
+
+    Tzr_dlgAnswers answers;
+    int pickers = 0;
+    const auto pickSection21 = [&] {
+        testkit::when<TOper_fm>([&](TOper_fm *fm) {
+            ++pickers;
+            QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("21")));
+            fm->Choose();
+        });
+        // A tariff the report has no row of yet (its own rule refuses a second one).
+        testkit::when<TV_TAR_fm>([&](TV_TAR_fm *fm) {
+            const QStringList used =
+                db.selectValue(QStringLiteral("select list(trim(TAR), '|') from A14RSV1A where NMR = :N"), {{"N", nmr}})
+                    .toString()
+                    .split(QLatin1Char('|'));
+            ::DataSet *tariffs = fm->DataSet;
+            for (tariffs->first(); !tariffs->eof(); tariffs->next())
+                if (!used.contains(tariffs->value(QStringLiteral("TAR")).toString().trimmed()))
+                    break;
+            QVERIFY(!tariffs->eof());
+            fm->Choose();
+        });
+        testkit::when<TA14RSV1_sec_bk>([](TA14RSV1_sec_bk *bk) { bk->aSave->trigger(); });
+    };
+    QStringList faults;
+    const auto toldSince = [&](qsizetype from) {
+        QStringList told;
+        for (qsizetype i = from; i < answers.Seen.size(); ++i)
+            told << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
+        return told;
+    };
+    bool reportShown = false;
+    testkit::whenModal(isReport(), [&](QWidget *w) {
+        reportShown = true;
+        QWidget *keys = w->focusWidget() ? w->focusWidget() : w;
+        const int before = rows21();
+        if (stopped) {
+            server(QStringLiteral("stop"), false);
+            const qsizetype said = answers.Seen.size();
+            testkit::key(keys, Qt::Key_Insert);
+            testkit::settle();
+            const QStringList told = toldSince(said);
+            if (told.size() != 1 || !aboutTheConnection(told.value(0)) || pickers != 0)
+                faults << QStringLiteral("Ins, server away: %1 pickers, said [%2]")
+                              .arg(pickers)
+                              .arg(told.join(QStringLiteral(" | ")));
+            server(QStringLiteral("start"), true);
+        } else {
+            endSession(false);
+        }
+        for (int round = 1; round <= 2; ++round) {
+            pickSection21();
+            const qsizetype said = answers.Seen.size();
+            testkit::key(keys, Qt::Key_Insert);
+            QTRY_COMPARE(testkit::pendingSteps(), 0);
+            const QStringList told = toldSince(said);
+            if (!told.isEmpty() || rows21() != before + round)
+                faults << QStringLiteral("Ins → Раздел 2.1 #%1 once the server is back: %2 rows of 2.1 for %3, said [%4]")
+                              .arg(round)
+                              .arg(rows21())
+                              .arg(before + round)
+                              .arg(told.join(QStringLiteral(" | ")));
+        }
+        leave(w, answers);
+    });
+    testkit::key(mf->g, Qt::Key_Return);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY(reportShown);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(m_main->zr_dm->Connected);
+    m_main->ReleaseChildren();
+    testkit::settle();
+}
+
+void TestServerLost::organisationSavedAcrossAStop_data()
+{
+    serverBackRows("savedWhileStopped");
+}
+
+// The organisation card with a typed phone, the server stopped under it: a save while
+// it is away says the loss once and keeps the card and its text; once the server is
+// back the first save writes what the card holds.
+void TestServerLost::organisationSavedAcrossAStop()
+{
+    QFETCH(bool, savedWhileStopped);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Database &db = m_main->zr_dm->db;
+    const QString phone = QStringLiteral("8495%1").arg(QTime::currentTime().msecsSinceStartOfDay() % 1000000, 6, 10,
+                                                      QLatin1Char('0'));
+    QVERIFY(db.selectValue(QStringLiteral("select TLF from S_OFF")).toString() != phone);
+    Tzr_dlgAnswers answers;
+    QStringList whileAway;
+    bool keptWhileAway = true, closedOnceBack = false;
+    testkit::when<TS_OFF_bk>([&](TS_OFF_bk *bk) {
+        auto *e = bk->findChild<QLineEdit *>(QStringLiteral("eTLF"));
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        e->selectAll();
+        testkit::typeText(e, phone);
+        server(QStringLiteral("stop"), false);
+        if (savedWhileStopped) {
+            testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
+            for (const auto &m : answers.Seen)
+                whileAway << (m.Text1 + QLatin1Char(' ') + m.Text2).simplified();
+            keptWhileAway = bk->isVisible() && e->text() == phone;
+        }
+        server(QStringLiteral("start"), true);
+        const qsizetype said = answers.Seen.size();
+        testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
+        closedOnceBack = !bk->isVisible() && answers.Seen.size() == said;
+    });
+    TS_OFF_bk *bk = nullptr;
+    const int result = ShowBook(bk, 0, m_main->p1, nullptr);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    if (savedWhileStopped) {
+        QVERIFY2(whileAway.size() == 1 && aboutTheConnection(whileAway.value(0)),
+                 qPrintable(whileAway.join(QStringLiteral(" | "))));
+        QVERIFY(keptWhileAway);
+    }
+    QVERIFY(closedOnceBack);
+    QCOMPARE(result, int(Tzr_bk::mrOk));
+    QCOMPARE(db.selectValue(QStringLiteral("select TLF from S_OFF")).toString(), phone);
+    QVERIFY(m_main->zr_dm->Connected);
 }
 
 // The program's own application object: an exception no handler caught is said, as

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -318,12 +319,19 @@ void TestServerRestore::backupSaysWhyItSeesNoFile()
 void TestServerRestore::attachmentEndedSaidByItsCause()
 {
     QVERIFY(m_dm->Connected);
-    const QVariant own = m_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
-    {
+    const QString name = org();
+    const auto endOwnAttachment = [this] {
+        const QVariant own = m_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
         Database other;
         other.attach(m_server + QLatin1Char(':') + dbFile(), QStringLiteral("SYSDBA"), m_password);
         other.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
-    }
+    };
+    endOwnAttachment();
+    // The session cannot be taken up again meanwhile (the server refuses the login):
+    // the read fails, said by the loss's own cause.
+    const QString password = m_dm->DbPassword;
+    m_dm->DbPassword = password + QStringLiteral("-refused");
+    auto restorePassword = qScopeGuard([this, password] { m_dm->DbPassword = password; });
     try {
         org();
         QFAIL("the ended attachment must fail");
@@ -336,8 +344,16 @@ void TestServerRestore::attachmentEndedSaidByItsCause()
                      .arg(m_server + QLatin1Char(':') + dbFile()));
     }
     QVERIFY(!m_dm->Connected);
+    restorePassword.dismiss();
+    m_dm->DbPassword = password;
     QCOMPARE(m_dm->Reconnect(), QString());
     QVERIFY(m_dm->Connected);
+    // With the server answering, a read that meets an ended session is read again in
+    // a new one, and nothing is said.
+    endOwnAttachment();
+    QCOMPARE(org(), name);
+    QVERIFY(m_dm->Connected);
+    QVERIFY(!m_dm->db.connectionLost());
 }
 
 QTEST_MAIN(TestServerRestore)
