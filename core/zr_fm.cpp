@@ -274,11 +274,10 @@ QString Tzr_fm::AmountDisplayFormat(int maxLength, int decimals)
 {
     if (decimals <= 0)
         return {};
-    // Every decimal and a zero before the separator (0,51 and 10150,50, never ",51" or
-    // "10150,5"), a zero amount blank as an untouched card shows it. A figure of one
-    // decimal (a tariff in per cent) shows two, as the figures worked out from it do:
-    // a tariff 0,20 beside its 0,12 with the discount.
-    const QString shown = (QStringLiteral("0.") + QString(std::max(decimals, 2), QLatin1Char('0')))
+    // Every decimal the figure has and a zero before the separator (0,51 and 10150,50,
+    // never ",51" or "10150,5"; a tariff of one decimal 0,2), a zero amount blank as an
+    // untouched card shows it.
+    const QString shown = (QStringLiteral("0.") + QString(decimals, QLatin1Char('0')))
                               .rightJustified(maxLength, QLatin1Char('#'));
     return shown + QStringLiteral(";-") + shown + QLatin1Char(';');
 }

@@ -334,7 +334,8 @@ RowsFrameSpec TFss4_list_fm::List(FssEdition e, const QString &code, TFss4_dm *d
                      {"OKVED_X", org + QStringLiteral("ОКВЭД"), 1, 60},
                      // The count takes what the fixed columns leave.
                      {"T61P05", QStringLiteral("Напра- влено работ- ников"), 1, 0},
-                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 85, {}, true},
+                     // The tariff with its one decimal, as its card takes it.
+                     {"T61P14", QStringLiteral("Размер страхового тарифа (%)"), 1, 85, QStringLiteral("0.0"), true},
                      {"T61P15", QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)"), 1, 85, {}, true},
                      {"T61P06_G", base + QStringLiteral("всего с начала расчетного периода"), 2, 85},
                      {"T61P07_G", base + QStringLiteral("в т.ч. инвалиды"), 2, 85},

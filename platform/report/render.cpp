@@ -154,6 +154,26 @@ bool textFits(const PageItem &item)
     return lines.size() * lineH <= h + 0.15 * lineH;
 }
 
+void fitTextInBox(PageItem &item, double floorPt)
+{
+    if (textFits(item))
+        return;
+    const double size = item.font.size;
+    const auto shrink = [floorPt](PageItem &it) {
+        while (!textFits(it) && it.font.size > floorPt)
+            it.font.size = qMax(floorPt, it.font.size - 0.25);
+    };
+    shrink(item);
+    if (item.wrap || textFits(item))
+        return;
+    PageItem wrapped = item;
+    wrapped.wrap = true;
+    wrapped.font.size = size;
+    shrink(wrapped);
+    if (textFits(wrapped))
+        item = std::move(wrapped);
+}
+
 // ---------------------------------------------------------------- painting
 
 namespace {

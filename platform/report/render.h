@@ -22,6 +22,10 @@ QStringList wrapLines(const QString &text, const FontSpec &f, double widthMm);
 // every line no wider than the box, and the lines (wrapped when it wraps) no taller
 // than the box. Other items always fit.
 bool textFits(const PageItem &item);
+// Keeps a text item that would run out of its box inside it: a smaller font, a
+// quarter point at a time down to `floorPt`; a text that does not wrap and still does
+// not fit then wraps on its words, again from its own size down.
+void fitTextInBox(PageItem &item, double floorPt);
 
 // Paints the page on a device of dpi dots per inch (both directions), the paper's
 // top left at `origin` (device pixels).

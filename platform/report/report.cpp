@@ -546,11 +546,12 @@ private:
         it.valign = o.valign;
         it.wrap = o.wrap;
         it.frame = o.frame;
-        // A value longer than its cell is printed whole in a smaller font (wrapped
-        // too, when the text wraps), down to the smallest legible size.
-        if (o.shrink)
-            while (!textFits(it) && it.font.size > ShrinkFloorPt)
-                it.font.size = qMax(ShrinkFloorPt, it.font.size - 0.25);
+        // A value longer than its cell is printed whole inside it, in a smaller font
+        // down to the smallest legible size, wrapped on its words where that is not
+        // enough: a long name never runs into the next cell of a form. A stretching
+        // text grows with its lines instead; `shrink="false"` keeps a text's size.
+        if (o.shrink && !o.stretch)
+            fitTextInBox(it, ShrinkFloorPt);
         return it;
     }
 

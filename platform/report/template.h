@@ -51,7 +51,7 @@ struct ObjectDef {
     VAlign valign = VAlign::Top;
     bool wrap = false;
     bool stretch = false;                      // Text: grows (and breaks over pages) to fit
-    bool shrink = false;                       // Text: a smaller font when it would not fit its box
+    bool shrink = true;                        // Text: a smaller font (then wrapped) when it would not fit its box
     FrameSpec frame;
     double lineWidth = 0.2;                    // Line, Rect
     Expression visible;                        // empty: always

@@ -355,7 +355,7 @@ private:
             o.stretch = flag("stretch", false);
             if (o.stretch)
                 o.wrap = true;
-            o.shrink = flag("shrink", false);
+            o.shrink = flag("shrink", true);
             frame(o);
             o.format = attr("format");
             const QString d = attr("decimal", QStringLiteral(","));

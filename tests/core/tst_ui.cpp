@@ -662,8 +662,10 @@ void TestUi::displayFormats_data()
     QTest::newRow("amount below one") << 12 << 2 << false << "0.51" << "0,51" << "0,51" << "0,51";
     QTest::newRow("amount, tens of kopecks") << 12 << 2 << false << "10150.5" << "10150,50" << "10150,50" << "10150,50";
     QTest::newRow("tariff") << 5 << 2 << false << "0.2" << "0,20" << "0,20" << "0,20";
-    // A figure of one decimal (the 4-FSS tariff) shows two, as the figures made from it.
-    QTest::newRow("tariff of one decimal") << 4 << 1 << false << "0.2" << "0,20" << "0,2" << "0,20";
+    // A figure of one decimal (the 4-FSS tariff) shows its one decimal; the grid column
+    // below is given two.
+    QTest::newRow("tariff of one decimal") << 4 << 1 << false << "0.2" << "0,2" << "0,2" << "0,20";
+    QTest::newRow("tariff of one decimal, whole") << 4 << 1 << false << "12" << "12,0" << "12,0" << "12,00";
     QTest::newRow("negative amount") << 12 << 2 << false << "-7.1" << "-7,10" << "-7,10" << "-7,10";
     QTest::newRow("zero amount is blank") << 12 << 2 << false << "0" << "" << "" << "0,00";
     QTest::newRow("whole roubles") << 9 << 0 << false << "1500" << "1500" << "1500" << "1500,00";

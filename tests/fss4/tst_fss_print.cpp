@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace fsskit;
@@ -250,6 +251,8 @@ private slots:
     void missingTemplateCountsNothing();
     void longestValuesStayInTheirBoxes_data();
     void longestValuesStayInTheirBoxes();
+    void baseTableAsItsEditor_data();
+    void baseTableAsItsEditor();
 };
 
 void TestFssPrint::initTestCase()
@@ -506,6 +509,114 @@ void TestFssPrint::longestValuesStayInTheirBoxes()
         QVERIFY2(all.contains(whole), qPrintable(whole));
     const QStringList over = testkit::overflowingTexts(pp.frxReport.pages());
     QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 of %2\n").arg(over.size()).arg(texts.size()) + over.join('\n')));
+}
+
+void TestFssPrint::baseTableAsItsEditor_data()
+{
+    QTest::addColumn<int>("nmp");
+    for (const auto &[templ, nmp] : {std::pair{"p_a16fss4", 16202}, {"p_a16fss4_3", 16203}, {"p_a17fss4", 17202},
+                                     {"p_a17fss4_3", 17203}})
+        QTest::newRow(templ) << nmp;
+}
+
+// The table of the base for the accident contributions (6 in 2016, 1 from 2017) on
+// paper as its editor lays it out: every line of the editor with its code and label,
+// each cell's value on the line's row, under the number of the cell's column, written
+// with the cell's own decimals.
+void TestFssPrint::baseTableAsItsEditor()
+{
+    QFETCH(int, nmp);
+    const QString templ = QString::fromLatin1(QTest::currentDataTag());
+    const FssEdition e = FssEditionForPeriod(nmp);
+    const fss::TableDesc *table = fss::FindFssTable(e, QStringLiteral("60"), nmp);
+    QVERIFY(table);
+    QCOMPARE(table->blocks.size(), 1);
+    const fss::TableBlock &block = table->blocks.first();
+    const qint64 nmr = titledReport(nmp, {}, {});
+    QVariantMap cells;
+    int i = 0;
+    for (const fss::TableCell &c : table->cells()) {
+        if (c.computed)
+            continue;
+        ++i;
+        if (c.kind == fss::CellKind::Date)
+            cells.insert(c.field, QDate(2016, 3, 1 + i));
+        else if (c.decimals == 2)
+            cells.insert(c.field, dec((QByteArray::number(1000 + i * 101) + '.' + QByteArray::number(10 + i)).constData()));
+        else if (c.decimals == 1)
+            cells.insert(c.field, dec("1.7"));
+        else
+            cells.insert(c.field, 10 + i);
+    }
+    set(FssYearOf(e).table, QStringLiteral("NMR"), nmr, cells);
+
+    TFss4_dm *dm = moduleOf(e);
+    dm->OpenReport(nmr);
+    const auto closed = qScopeGuard([dm] { dm->CloseReport(); });
+    TFss4_pp pp(e, nullptr);
+    pp.Nmr = nmr;
+    pp.ReportName = templ;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+
+    // The page of the table: the one with the first line's label.
+    const auto label = [](const fss::TableLine &l) { return l.label.join(QLatin1Char(' ')); };
+    const report::PreparedPage *page = nullptr;
+    const report::PageItem *first = nullptr;
+    for (const report::PreparedPage &p : pp.frxReport.pages())
+        for (const report::PageItem &it : p.items)
+            if (it.kind == report::PageItem::Text && it.text == label(block.lines.first())) {
+                QVERIFY2(!page, "the table printed twice");
+                page = &p;
+                first = &it;
+            }
+    QVERIFY2(page, qPrintable(label(block.lines.first())));
+    // The column number `text` over the first line (the lowest such text above it),
+    // and whether `text` stands at a place of the page.
+    const auto numberOver = [page, first](const QString &text) -> const report::PageItem * {
+        const report::PageItem *found = nullptr;
+        for (const report::PageItem &it : page->items)
+            if (it.kind == report::PageItem::Text && it.text == text && it.rect.top() < first->rect.top()
+                && (!found || it.rect.top() > found->rect.top()))
+                found = &it;
+        return found;
+    };
+    const auto at = [page](const QString &text, double top, double left) -> bool {
+        for (const report::PageItem &it : page->items)
+            if (it.kind == report::PageItem::Text && it.text == text && qAbs(it.rect.top() - top) < 0.01
+                && qAbs(it.rect.left() - left) < 0.01)
+                return true;
+        return false;
+    };
+    const report::PageItem *codes = numberOver(QStringLiteral("2"));
+    QVERIFY(codes);
+    for (const fss::TableLine &l : block.lines) {
+        const report::PageItem *row = nullptr;
+        for (const report::PageItem &it : page->items)
+            if (it.kind == report::PageItem::Text && it.text == label(l))
+                row = &it;
+        QVERIFY2(row, qPrintable(QStringLiteral("line %1: %2").arg(l.code, label(l))));
+        QVERIFY2(at(l.code, row->rect.top(), codes->rect.left()), qPrintable(QStringLiteral("the code of line ") + l.code));
+        for (const fss::TableCell &c : l.cells) {
+            const fss::TableColumn *col = nullptr;
+            for (const fss::TableColumn &k : block.columns)
+                if (k.id == c.column)
+                    col = &k;
+            QVERIFY(col);
+            const report::PageItem *number = numberOver(col->number);
+            QVERIFY2(number, qPrintable(col->number));
+            const QVariant v = dm->qYear->value(c.field);
+            const QString shown = c.kind == fss::CellKind::Date
+                ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                : report::formatValue(report::Value::fromVariant(v),
+                                      c.decimals == 0 ? QStringLiteral("0")
+                                                      : QStringLiteral("# ##0.") + QString(c.decimals, QLatin1Char('0')));
+            QVERIFY2(!shown.isEmpty(), qPrintable(c.field));
+            QVERIFY2(at(shown, row->rect.top(), number->rect.left()),
+                     qPrintable(QStringLiteral("line %1, column %2: %3 %4").arg(l.code, col->number, c.field, shown)));
+        }
+    }
 }
 
 TESTKIT_REGISTER(TestFssPrint)

@@ -220,6 +220,10 @@ void TestFssPrintLists::listTablesThroughThePrintItem()
                 if (withRow) {
                     QCOMPARE(row.cells.first(), QStringLiteral("1"));
                     QVERIFY2(!row.cells[1].trimmed().isEmpty(), qPrintable(what));
+                    // The receivers' two tariffs (0.20 stored each) with their own
+                    // decimals: the tariff one, the tariff with the discount two.
+                    if (spec.startsWith(QLatin1String("receivers")))
+                        QCOMPARE(row.cells.mid(t.columns - 2), (QStringList{"0,2", "0,20"}));
                 } else {
                     QCOMPARE(row.cells.join(QString()), QString());
                 }

@@ -520,13 +520,20 @@ void TestFssTableWindows::leasedListPages()
                 QCOMPARE(width("eT61P09"), width("eT61P11"));
                 twType(bk, "T61P05", QStringLiteral("3"));
                 twType(bk, "T61P06", QStringLiteral("900"));
+                // The tariffs with their own decimals: one, and two with the discount.
+                twType(bk, "T61P14", QStringLiteral("0,2"));
+                twType(bk, "T61P15", QStringLiteral("0,18"));
+                QCOMPARE(twCell(bk, "T61P14")->text(), QStringLiteral("0,2"));
+                QCOMPARE(twCell(bk, "T61P15")->text(), QStringLiteral("0,18"));
                 twSave(bk);
             });
             testkit::key(g, Qt::Key_Insert);
             QCOMPARE(w->Frame->Rows->recordCount(), 1);
-            tariffs([g](const char *, int c) {
+            tariffs([g](const char *tariff, int c) {
                 QCOMPARE(Qt::Alignment(g->model()->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
                          Qt::Alignment(Qt::AlignHCenter));
+                QCOMPARE(g->cellText(0, c),
+                         QLatin1String(tariff) == QLatin1String("T61P14") ? QStringLiteral("0,2") : QStringLiteral("0,18"));
             });
             testkit::key(w, Qt::Key_Escape);
         });

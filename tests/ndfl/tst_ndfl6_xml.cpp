@@ -5,6 +5,8 @@
 #include "core/zrfuncs.h"
 #include "ndfl6_sample.h"
 #include "platform/common/decimal.h"
+#include "platform/report/report.h"
+#include "platform/taxprint/taxprint.h"
 #include "platform/xml/linewriter.h"
 #include "testkit/suite.h"
 #include "testkit/xsdcheck.h"
@@ -12,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +32,8 @@ private slots:
     void refusals();
     void withoutSection2RowsStillValid();
     void failedWriteKeepsExistingFile();
+    void sectionOneRatesBeforeTotals_data();
+    void sectionOneRatesBeforeTotals();
 };
 
 void TestNdfl6Xml::frameElementsAndOmission_data()
@@ -263,6 +268,68 @@ void TestNdfl6Xml::failedWriteKeepsExistingFile()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), first);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestNdfl6Xml::sectionOneRatesBeforeTotals_data()
+{
+    QTest::addColumn<QStringList>("rates");   // the rates the report has figures of
+    QTest::newRow("one rate") << QStringList{"13"};
+    QTest::newRow("two rates") << QStringList{"13", "30"};
+}
+
+// Section 1 of the printed form: each rate's lines 010 to 050 in turn, then the totals
+// 060 to 090 once, after the last rate, on the section's first page.
+void TestNdfl6Xml::sectionOneRatesBeforeTotals()
+{
+    QFETCH(QStringList, rates);
+    Ndfl6FileData d = ndfl6sample::organisation2017();
+    for (const char *r : {"13", "15", "30", "35"})
+        if (!rates.contains(QLatin1String(r)))
+            for (const char *c : {"DOH", "DIV", "VIC", "NAL", "NAD", "AVA"})
+                d.body[QLatin1String(c) + QLatin1String(r)] = QVariant();
+    d.body[QStringLiteral("NUN")] = 17;
+    d.body[QStringLiteral("VOZV")] = 29;
+    QTemporaryDir dir;
+    TA16NDFL6_exp_class exp(dir.path(), QString::fromLatin1(ndfl6sample::Name2017), d);
+    exp.Run();
+    QFile f(exp.FilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("<\xd1\xf3\xec\xd1\xf2\xe0\xe2\xea\xe0 "), rates.size());   // <СумСтавка
+    f.close();
+
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
+    const std::unique_ptr<report::Report> form = printer.Prepare(exp.FilePath());
+    QVERIFY2(form->errors().isEmpty(), qPrintable(form->errors().join(QLatin1Char('\n'))));
+
+    // The section's lines by code, in the order the page places them from the top.
+    const QRegularExpression code(QStringLiteral("\\((0[1-9]0|025|045)\\)$"));
+    int sectionPage = -1;
+    QList<std::pair<double, QString>> lines;
+    for (int p = 0; p < form->pages().size(); ++p)
+        for (const report::PageItem &it : form->pages().at(p).items) {
+            if (it.kind != report::PageItem::Text)
+                continue;
+            if (it.text == QStringLiteral("Раздел 1. Обобщенные показатели")) {
+                QCOMPARE(sectionPage, -1);
+                sectionPage = p;
+            }
+            const QRegularExpressionMatch m = code.match(it.text);
+            if (m.hasMatch()) {
+                QVERIFY2(p == sectionPage, qPrintable(it.text));
+                lines.append({it.rect.top(), m.captured(1)});
+            }
+        }
+    QVERIFY(sectionPage >= 0);
+    std::sort(lines.begin(), lines.end());
+    QStringList order;
+    for (const auto &l : lines)
+        order << l.second;
+    QStringList expected;
+    for (qsizetype i = 0; i < rates.size(); ++i)
+        expected << QStringList{"010", "020", "025", "030", "040", "045", "050"};
+    expected << QStringList{"060", "070", "080", "090"};
+    QCOMPARE(order, expected);
 }
 
 TESTKIT_MAIN(TestNdfl6Xml)

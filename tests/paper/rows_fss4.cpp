@@ -61,12 +61,13 @@ void addPresent(QVector<testkit::PaperValue> &values, const QString &xml, const 
         values.append({caption, v});
 }
 
-// The figures of the file and the captions they are printed under; with `table1`,
-// also those of the 2017 form's table 1, each on its line.
-QVector<testkit::PaperValue> fileValues(const QString &xml, bool table1)
+// The figures of the file and the captions they are printed under; with `baseTable`,
+// also those of the table of the base for the contributions (6 in 2016, 1 from 2017),
+// each on its line.
+QVector<testkit::PaperValue> fileValues(const QString &xml, bool baseTable)
 {
     QVector<testkit::PaperValue> out;
-    if (table1) {
+    if (baseTable) {
         const QList<std::pair<const char *, const char *>> lines{
             {"Суммы, не подлежащие обложению", "NC NC1 NC2 NC3"},
             {"Итого база для начисления", "T1R3C2 C1 C2 C3"},
@@ -131,10 +132,10 @@ PaperCase fss4Paper(int nmp, int figures)
                       {"FMO", "Петров"}, {"IMO", "Петр"}, {"OTO", "Петрович"}, {"OTV", "1"}};
     if (y.column(QStringLiteral("OKATO")))
         title.insert(QStringLiteral("OKATO"), QStringLiteral("45286585000"));
-    // The 2017 form's table 1: every figure its own (the bases since the start of the
-    // year and the base for the contributions come from them).
-    const bool table1 = nmp >= 17201;
-    if (table1)
+    // The table of the base (6 in 2016, 1 from 2017): every figure its own (the bases
+    // since the start of the year and the base for the contributions come from them).
+    const bool baseTable = nmp >= 16201;
+    if (baseTable)
         title.insert({{"T60P03N", money("1001.11")}, {"T60P03M1", money("2002.22")}, {"T60P03M2", money("2003.33")},
                       {"T60P03M3", money("2004.44")}, {"T60P05N", money("101.01")}, {"T60P05M1", money("202.02")},
                       {"T60P05M2", money("203.03")}, {"T60P05M3", money("204.04")}, {"T60P04N", money("311.11")},
@@ -175,7 +176,7 @@ PaperCase fss4Paper(int nmp, int figures)
     fss::xml::WriteF4Report(f, r);
     f.close();
     c.xml = f.fileName();
-    c.values = fileValues(c.xml, table1);
+    c.values = fileValues(c.xml, baseTable);
     paper::need(c.values.size() == figures,
                 QStringLiteral("%1 figures in the file, %2 expected").arg(c.values.size()).arg(figures));
     return c;
@@ -184,15 +185,16 @@ PaperCase fss4Paper(int nmp, int figures)
 // The editions, each with how many figures its file must show on paper. Title: four
 // headcounts and three code parts to 2016, three headcounts from 2017. Lists of three
 // rows: 3.1 four amounts each to 2014, two codes from 2015; the patents four amounts
-// from 2014; 6.1 twelve figures from the nine months of 2016 (1.1 in 2017); the 2017
-// table 1 sixteen figures on seven lines.
+// from 2014; 6.1 twelve figures from the nine months of 2016 (1.1 in 2017); the table
+// of the base (6 in 2016, 1 from 2017) sixteen figures on seven lines.
 const bool fss4Rows = [] {
     const struct {
         const char *name;
         int nmp, figures;
     } editions[] = {{"4-ФСС 2013 первый квартал", 13201, 7 + 12}, {"4-ФСС 2013 полугодие", 13202, 7 + 12},
                     {"4-ФСС 2014", 14202, 7 + 12 + 12},          {"4-ФСС 2015", 15203, 7 + 6 + 12},
-                    {"4-ФСС 2016 полугодие", 16202, 7 + 6 + 12}, {"4-ФСС 2016 девять месяцев", 16203, 7 + 6 + 12 + 36},
+                    {"4-ФСС 2016 полугодие", 16202, 7 + 6 + 12 + 16},
+                    {"4-ФСС 2016 девять месяцев", 16203, 7 + 6 + 12 + 36 + 16},
                     {"4-ФСС 2017 полугодие", 17202, 3 + 36 + 16}, {"4-ФСС 2017 девять месяцев", 17203, 3 + 36 + 16},
                     {"4-ФСС 2018", 18201, 3 + 36 + 16}};
     for (const auto &ed : editions)

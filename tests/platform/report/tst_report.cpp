@@ -6,6 +6,7 @@
 #include "platform/report/previewwidget.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "testkit/printed.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "zipentry.h"
@@ -16,6 +17,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QTest>
@@ -122,6 +124,8 @@ private slots:
     void shrinkingTextStaysInItsBox();
     void templateLabelsFitTheirBoxes_data();
     void templateLabelsFitTheirBoxes();
+    void longestValuesStayInTheirCells_data();
+    void longestValuesStayInTheirCells();
 };
 
 void TestReport::initTestCase()
@@ -1149,6 +1153,191 @@ void TestReport::templateLabelsFitTheirBoxes()
     for (const QString &o : over)
         qWarning("%s", qPrintable(o));
     QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 captions overrun their boxes").arg(over.size())));
+}
+
+namespace {
+
+// The kind and size of a column of the database: characters of a text, decimals of a
+// number.
+struct ColumnKind {
+    FieldType type = FieldType::Unknown;
+    int size = 0;
+    bool name = false;         // a person's name part (the domain of names)
+};
+
+// Every column and procedure value the schema declares, by name: the widest text of
+// that name, else its number or date kind.
+QHash<QString, ColumnKind> schemaColumns()
+{
+    QHash<QString, ColumnKind> out;
+    QHash<QString, int> domains;
+    const QDir dir(QStringLiteral(VERTAN_SOURCE_DIR "/db/schema"));
+    const QRegularExpression domain(QStringLiteral("CREATE DOMAIN (\\w+) AS (?:VAR)?CHAR\\((\\d+)\\)"));
+    const QRegularExpression column(QStringLiteral("(?:^|[\\s(,])([A-Z][A-Z0-9_]*)\\s+(VARCHAR|CHAR|NUMERIC|DECIMAL|DATE|TIMESTAMP|INTEGER|"
+                                                   "SMALLINT|BIGINT|DOUBLE PRECISION|FLOAT|D_\\w+)\\b(?:\\((\\d+)(?:,\\s*(\\d+))?\\))?"));
+    QStringList texts;
+    for (const QString &f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (file.open(QIODevice::ReadOnly))
+            texts << QString::fromUtf8(file.readAll());
+    }
+    for (const QString &t : texts)
+        for (auto m = domain.globalMatch(t); m.hasNext();) {
+            const auto d = m.next();
+            domains.insert(d.captured(1), d.captured(2).toInt());
+        }
+    for (const QString &t : texts)
+        for (auto m = column.globalMatch(t); m.hasNext();) {
+            const auto c = m.next();
+            const QString type = c.captured(2);
+            ColumnKind k;
+            if (type.startsWith(QLatin1String("D_"))) {
+                if (!domains.contains(type))
+                    continue;
+                k = {FieldType::String, domains.value(type), type == QLatin1String("D_FIO")};
+            } else if (type.endsWith(QLatin1String("CHAR"))) {
+                k = {FieldType::String, c.captured(3).toInt()};
+            } else if (type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL")) {
+                k = {FieldType::Decimal, c.captured(4).toInt()};
+            } else if (type == QLatin1String("DATE") || type == QLatin1String("TIMESTAMP")) {
+                k = {FieldType::Date};
+            } else if (type.endsWith(QLatin1String("INT")) || type == QLatin1String("INTEGER")) {
+                k = {FieldType::Integer};
+            } else {
+                k = {FieldType::Decimal, 2};
+            }
+            ColumnKind &was = out[c.captured(1)];
+            if (was.type == FieldType::Unknown || (k.type == FieldType::String && (was.type != FieldType::String || k.size > was.size)))
+                was = k;
+        }
+    return out;
+}
+
+// `text` repeated to n characters, without a blank at its end.
+QString filledTo(const QString &text, int n)
+{
+    return text.repeated(n / int(text.size()) + 1).left(n).trimmed();
+}
+
+// The longest value a card takes into a column of that kind: a part of the longest
+// name, a text as long as its column, an amount of nine-digit roubles.
+QVariant longestOf(const ColumnKind &k)
+{
+    switch (k.type) {
+    case FieldType::String:
+        return k.name ? filledTo(QStringLiteral("Константинопольская-Берг-Елизавета-Александра"), k.size)
+                      : filledTo(QStringLiteral("Широкошумные Дубравы Константинопольской "), k.size);
+    case FieldType::Decimal: {
+        qint64 scale = 1;
+        for (int i = 0; i < k.size; ++i)
+            scale *= 10;
+        return QVariant::fromValue(Decimal(999999999 * scale + scale - 1, k.size));
+    }
+    case FieldType::Date: return QDate(2099, 12, 28);
+    default: return 99999;
+    }
+}
+
+struct Longest {
+    FieldType type;
+    int size;
+    QVariant value;
+};
+
+// The longest value of a field a template reads: a column's; a display field of a
+// column ("T61P06_G" an amount, "T60P08_P" a date, "OKVED_X" a code, as shown) the
+// column's value as the data module writes it; a whole name the data module makes of
+// its three parts ("FIO_G") as long as the three; another field it computes (a total
+// of amounts, a count) is left empty here: the families' print tests fill those.
+Longest longestField(const QString &name, const QHash<QString, ColumnKind> &columns)
+{
+    if (columns.contains(name)) {
+        const ColumnKind k = columns.value(name);
+        return {k.type, k.type == FieldType::String || k.type == FieldType::Decimal ? k.size : 0, longestOf(k)};
+    }
+    const QString base = name.section(QLatin1Char('_'), 0, -2);
+    QString shown;
+    if (!base.isEmpty() && columns.contains(base)) {
+        const ColumnKind k = columns.value(base);
+        const QVariant v = longestOf(k);
+        shown = k.type == FieldType::Date      ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                : k.type == FieldType::Decimal ? formatValue(Value::fromVariant(v), QStringLiteral("# ##0.00"))
+                                               : v.toString();
+    } else if (name.contains(QLatin1String("FIO"))) {
+        shown = filledTo(QStringLiteral("Константинопольская-Берг Елизавета-Александра Владиславовна "), 3 * 25 + 2);
+    } else {
+        return {FieldType::Decimal, 2, QVariant()};
+    }
+    return {FieldType::String, int(shown.size()), shown};
+}
+
+} // namespace
+
+void TestReport::longestValuesStayInTheirCells_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(VERTAN_SOURCE_DIR "/reports"));
+    for (const QString &f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(f)) << dir.filePath(f);
+}
+
+// Every printed form over datasets whose every field holds the longest value its
+// column takes (two rows each): each text is drawn inside its cell.
+void TestReport::longestValuesStayInTheirCells()
+{
+    QFETCH(QString, path);
+    static const QHash<QString, ColumnKind> columns = schemaColumns();
+    QVERIFY(columns.value(QStringLiteral("FM")).name);
+    // The datasets and fields the template and the pages it includes read.
+    QString source;
+    QStringList files{path};
+    while (!files.isEmpty()) {
+        QFile f(files.takeFirst());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        source += text;
+        const QRegularExpression include(QStringLiteral("<include pages=\"([\\w-]+)\""));
+        for (auto m = include.globalMatch(text); m.hasNext();)
+            files << QFileInfo(path).dir().filePath(QStringLiteral("pages/") + m.next().captured(1) + QStringLiteral(".xml"));
+    }
+    QMap<QString, QSet<QString>> used;
+    const QRegularExpression field(QStringLiteral("(\\w+)\\.(?:&quot;|\")(\\w+)(?:&quot;|\")"));
+    for (auto m = field.globalMatch(source); m.hasNext();) {
+        const auto f = m.next();
+        used[f.captured(1)].insert(f.captured(2));
+    }
+    const QRegularExpression band(QStringLiteral("dataset=\"(\\w+)\""));
+    for (auto m = band.globalMatch(source); m.hasNext();)
+        used[m.next().captured(1)];
+    QVERIFY(!used.isEmpty());
+
+    Report r;
+    r.loadFromFile(path);
+    std::vector<std::unique_ptr<MemTable>> tables;
+    for (auto d = used.cbegin(); d != used.cend(); ++d) {
+        auto t = std::make_unique<MemTable>();
+        QHash<QString, Longest> values;
+        for (const QString &name : d.value()) {
+            const Longest v = longestField(name, columns);
+            values.insert(name, v);
+            t->addField(name, v.type, v.size);
+        }
+        t->open();
+        for (int row = 0; row < 2; ++row) {
+            t->append();
+            for (auto v = values.cbegin(); v != values.cend(); ++v)
+                t->setValue(v.key(), v.value().value);
+            t->post();
+        }
+        r.setDataset(d.key(), t.get());
+        tables.push_back(std::move(t));
+    }
+    r.prepare();
+    QVERIFY(r.pageCount() > 0);
+    const QStringList over = testkit::overflowingTexts(r.pages());
+    for (const QString &o : over)
+        qWarning("%s", qPrintable(o));
+    QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 texts run out of their cells").arg(over.size())));
 }
 
 TESTKIT_MAIN(TestReport)
