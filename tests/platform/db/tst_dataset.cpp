@@ -959,14 +959,14 @@ void TestDataSet::undecodedRowsEditedAndRefreshed()
 // own stored and calculated values, and its neighbours theirs.
 void TestDataSet::calculatedRowsEditedAndRefreshed()
 {
-    m_db.execute(QStringLiteral("insert into DEPT (NMR, NAM) values (3, 'Склад')"));
-    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (170, 3, 'Первый', "
+    m_db.execute(QStringLiteral("insert into DEPT (NMR, NAM) values (8, 'Гараж')"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (170, 8, 'Первый', "
                                  "'Иван', '07', 70.70)"));
-    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (171, 3, 'Второй', "
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (171, 8, 'Второй', "
                                  "'Пётр', '08', 71.71)"));
-    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (172, 3, 'Третий', "
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (172, 8, 'Третий', "
                                  "null, '09', null)"));
-    auto ds = emp(3);
+    auto ds = emp(8);
     ds->addCalcField(QStringLiteral("FIO_G"), FieldType::String, 60);
     ds->addCalcField(QStringLiteral("SUM_G"), FieldType::String, 20);
     ds->onCalcFields = [](DataSet &d) {
@@ -1010,7 +1010,7 @@ void TestDataSet::calculatedRowsEditedAndRefreshed()
     ds->remove();
     ds->recalcAll();
     QCOMPARE(rows(), (QStringList{QStringLiteral("171|Второй Павел|08:71,71"), QStringLiteral("172|Третьяков |09:2,50")}));
-    m_db.execute(QStringLiteral("delete from DEPT where NMR = 3"));
+    m_db.execute(QStringLiteral("delete from DEPT where NMR = 8"));
 }
 
 // Thousands of wide rows fill several of the cache's blocks, with full-width, empty
