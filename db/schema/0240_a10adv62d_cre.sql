@@ -22,7 +22,7 @@ SET TERM ^ ;
 CREATE PROCEDURE A10ADV62D_CRE (NMR_ INTEGER, PCH1_ INTEGER)
 RETURNS (PCH2 INTEGER)
 AS
-DECLARE VARIABLE NMB INTEGER;
+DECLARE VARIABLE DK CHAR(8) CHARACTER SET OCTETS;
 DECLARE VARIABLE NMP INTEGER;
 DECLARE VARIABLE KAT VARCHAR(4);
 DECLARE VARIABLE SVE VARCHAR(1);
@@ -52,14 +52,17 @@ DECLARE VARIABLE DAK NUMERIC(18,2);
 DECLARE VARIABLE DBK NUMERIC(18,2);
 BEGIN
   DELETE FROM A10ADV62D WHERE NMR = :NMR_;
-  UPDATE A10ADV62B SET NZL = NULL WHERE NMR = :NMR_ AND NZL IS NOT NULL;
+  /* Every record of the report is read below and given its batch and number:
+     none keeps an old one, so they are not cleared first. */
   PCH = PCH1_ - 1;
   PCH2 = NULL;
   NMD = NULL;
   CUR = NULL;
   N = 0;
-  FOR SELECT X.NMB, X.NMP, X.KAT, X.SVE, X.DGV, X.FRM, X.LGT
-      FROM (SELECT B.NMB, B.NMP, B.KAT, B.SVE, B.DGV, B.INS, E.FM, E.IM, E.OT,
+  /* Each record is written again where it was read (its DB_KEY): no look-up by
+     its key for each of them. */
+  FOR SELECT X.DK, X.NMP, X.KAT, X.SVE, X.DGV, X.FRM, X.LGT
+      FROM (SELECT B.RDB$DB_KEY AS DK, B.NMB, B.NMP, B.KAT, B.SVE, B.DGV, B.INS, E.FM, E.IM, E.OT,
                    A10ADV62B_FRM(V.GOD, K.KROW, K.KCODE) AS FRM,
                    TRIM(IIF(COALESCE(K.KLGT, 0) > 0, '*', '')) AS LGT
             FROM A10ADV62B B
@@ -69,7 +72,7 @@ BEGIN
             WHERE B.NMR = :NMR_) X
       ORDER BY CASE X.FRM WHEN 'szv-6-2' THEN 1 WHEN 'szv-6-1' THEN 2 WHEN 'szv-6-4' THEN 3 ELSE 4 END,
                X.SVE DESC, X.NMP, X.KAT, X.DGV, X.LGT, X.FM, X.IM, X.OT, X.INS, X.NMB
-      INTO :NMB, :NMP, :KAT, :SVE, :DGV, :FRM, :LGT
+      INTO :DK, :NMP, :KAT, :SVE, :DGV, :FRM, :LGT
   DO BEGIN
     GRP = COALESCE(FRM, '') || '|' || NMP || '|' || COALESCE(SVE, '') || '|' || KAT || '|' || DGV || '|'
           || COALESCE(LGT, '');
@@ -86,7 +89,7 @@ BEGIN
       PCH2 = PCH;
     END
     N = N + 1;
-    UPDATE A10ADV62B SET NMD = :NMD, NZL = :N + 1 WHERE NMB = :NMB;
+    UPDATE A10ADV62B SET NMD = :NMD, NZL = :N + 1 WHERE RDB$DB_KEY = :DK;
   END
 
   FOR SELECT D.NMD, D.DGV, V.GOD FROM A10ADV62D D LEFT JOIN V_PER V ON V.NMP = D.NMP

@@ -191,7 +191,7 @@ void Field::setValue(const QVariant &v)
     if (m_ds->m_calcBuf) {
         if (!isCalculated())
             throw DbError(QStringLiteral("Field %1 cannot be changed while calculating").arg(m_name));
-        m_ds->m_calcBuf[m_index] = coerceToFieldType(v, m_type, m_size);
+        m_ds->m_calcBuf[size_t(m_index) - m_ds->m_calcOffset] = coerceToFieldType(v, m_type, m_size);
         return;
     }
     if (!m_ds->isEditing())
@@ -658,6 +658,19 @@ DataSet::ValueBlock::~ValueBlock()
         std::destroy_n(v(), count);
 }
 
+QVariant *DataSet::takeSlots(std::vector<ValueBlock> &blocks, size_t &used, size_t &rows, size_t stride)
+{
+    if (used == rows) {
+        const size_t rowBytes = sizeof(QVariant) * qMax<size_t>(1, stride);
+        const size_t n = blocks.empty() ? qMax<size_t>(8, kFirstBlockBytes / rowBytes)
+                                        : qMax<size_t>(rows, qMin(rows * 2, kLastBlockBytes / rowBytes));
+        blocks.emplace_back(n * qMax<size_t>(1, stride));
+        rows = n;
+        used = 0;
+    }
+    return blocks.back().v() + used++ * stride;
+}
+
 QVariant *DataSet::newSlots()
 {
     if (!m_blocks.empty() && m_stride != m_fields.size()) {
@@ -670,22 +683,17 @@ QVariant *DataSet::newSlots()
         m_blockRows = 0;
         m_blockUsed = 0;
     }
-    if (m_blockUsed == m_blockRows) {
-        const size_t rowBytes = sizeof(QVariant) * qMax<size_t>(1, m_stride);
-        const size_t rows = m_blocks.empty()
-            ? qMax<size_t>(8, kFirstBlockBytes / rowBytes)
-            : qMax<size_t>(m_blockRows, qMin(m_blockRows * 2, kLastBlockBytes / rowBytes));
-        m_blocks.emplace_back(rows * qMax<size_t>(1, m_stride));
-        m_blockRows = rows;
-        m_blockUsed = 0;
-    }
-    return m_blocks.back().v() + m_blockUsed++ * m_stride;
+    return takeSlots(m_blocks, m_blockUsed, m_blockRows, m_stride);
 }
 
 QVariant *DataSet::slotsOf(const Row &r) const
 {
-    if (!r.v)
-        r.v = const_cast<DataSet *>(this)->newSlots();
+    if (!r.v) {
+        auto *self = const_cast<DataSet *>(this);
+        r.v = r.msg && m_calcBase ? takeSlots(self->m_calcBlocks, self->m_calcUsed, self->m_calcRows,
+                                              m_fields.size() - m_calcBase)
+                                  : self->newSlots();
+    }
     return r.v;
 }
 
@@ -704,6 +712,10 @@ void DataSet::releaseRows()
     m_blocks.clear();
     m_blockUsed = 0;
     m_stride = 0;
+    m_calcBlocks.clear();
+    m_calcUsed = 0;
+    m_calcRows = 0;
+    m_calcBase = 0;
     m_msgBlocks.clear();
     m_msgNext = nullptr;
     m_msgFree = 0;
@@ -731,7 +743,9 @@ QVariant DataSet::cell(const Row &r, int i) const
             return m_layout.decode(i, r.msg + m_msgHead);
         calcRow(r);
     }
-    return r.v ? r.v[i] : QVariant();
+    if (!r.v)
+        return QVariant();
+    return r.msg ? r.v[size_t(i) - m_calcBase] : r.v[i];
 }
 
 // The calculated fields of a fetched row, the first time one of them is read. While
@@ -746,7 +760,7 @@ void DataSet::calcRow(const Row &r) const
     auto *self = const_cast<DataSet *>(this);
     self->m_calcRow = &r;
     try {
-        self->calcBuffer(v);
+        self->calcBuffer(v, m_calcBase);
     } catch (...) {
         self->m_calcRow = nullptr;
         throw;
@@ -758,6 +772,20 @@ void DataSet::materialize(Row &r)
 {
     if (!r.msg)
         return;
+    if (m_calcBase) {
+        // Calculated first, into their own slots, while the message still holds the
+        // values they read; then a whole row of slots, those values moved in.
+        if (!isHeld(r.msg, m_calcBase))
+            calcRow(r);
+        QVariant *v = newSlots();
+        if (QVariant *calc = r.v)
+            std::move(calc, calc + (m_fields.size() - m_calcBase), v + m_calcBase);
+        for (size_t i = 0; i < m_calcBase; ++i)
+            v[i] = m_layout.decode(int(i), r.msg + m_msgHead);
+        r.v = v;
+        r.msg = nullptr;
+        return;
+    }
     QVariant *v = slotsOf(r);
     for (int i = 0; i < m_layout.count(); ++i)
         if (!isHeld(r.msg, i)) {
@@ -776,32 +804,35 @@ void DataSet::appendFetched(Row &&r)
     m_rows.push_back(r);
 }
 
-void DataSet::calcBuffer(QVariant *buf)
+void DataSet::calcBuffer(QVariant *buf, size_t offset)
 {
     if (!onCalcFields || m_calcBuf)
         return;
     bool any = false;
     for (const auto &f : m_fields)
         if (f->isCalculated()) {
-            buf[f->m_index] = QVariant();
+            buf[size_t(f->m_index) - offset] = QVariant();
             any = true;
         }
     if (!any)
         return;
     m_calcBuf = buf;
+    m_calcOffset = offset;
     try {
         onCalcFields(*this);
     } catch (...) {
         m_calcBuf = nullptr;
+        m_calcOffset = 0;
         throw;
     }
     m_calcBuf = nullptr;
+    m_calcOffset = 0;
 }
 
 QVariant DataSet::activeValue(int i) const
 {
     if (m_calcBuf)
-        return m_calcRow ? cell(*m_calcRow, i) : m_calcBuf[i];
+        return m_calcRow ? cell(*m_calcRow, i) : m_calcBuf[size_t(i) - m_calcOffset];
     if (m_peekRow)
         return cell(*m_peekRow, i);
     if (m_peek)
@@ -833,6 +864,7 @@ void DataSet::fetchAll()
     for (int i = 0; i < m_layout.count(); ++i)
         if (m_layout.isBlob(i))
             blobs.push_back(i);
+    m_calcBase = blobs.empty() && size_t(m_layout.count()) < m_fields.size() ? size_t(m_layout.count()) : 0;
     while (q.next()) {
         unsigned char *p = messageSlot();
         const size_t used = m_msgHead + m_layout.pack(q.message(), p + m_msgHead);
@@ -1296,8 +1328,8 @@ void DataSet::remove()
 void DataSet::eraseRow(int at)
 {
     notify([&] { emit rowAboutToBeRemoved(at); });
-    if (QVariant *v = m_rows[size_t(at)].v)
-        std::fill(v, v + m_stride, QVariant());   // the slots stay unused
+    if (QVariant *v = m_rows[size_t(at)].v)   // the slots stay unused
+        std::fill(v, v + (m_rows[size_t(at)].msg && m_calcBase ? m_fields.size() - m_calcBase : m_stride), QVariant());
     m_rows[size_t(at)].msg = nullptr;
     m_rows.erase(m_rows.begin() + at);
     m_cur = m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1);

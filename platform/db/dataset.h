@@ -300,7 +300,7 @@ protected:
     void clearFields();
     Row newRow();
     void appendFetched(Row &&r);
-    void calcBuffer(QVariant *buf);
+    void calcBuffer(QVariant *buf, size_t offset = 0);  // buf[0] holds field `offset`
     void bindRowParams(Query &q, const QVariant *cur, const QVariant *old) const;
     void setState(State s);
     void scrolledTo(int row);
@@ -383,6 +383,17 @@ private:
     size_t m_blockUsed = 0;                 // rows used in the last block
     size_t m_stride = 0;                    // values per row in the blocks
     size_t m_blockRows = 0;                 // rows per block
+    // A packed row whose calculated fields were read keeps only their values, in blocks
+    // of their own (a list fitted over every row calculates every row: a whole row of
+    // slots each was most of the memory it wrote). m_calcBase: the first calculated
+    // field, whose value is a packed row's slot 0; 0 while packed rows hold blobs, whose
+    // values sit in whole rows of slots.
+    std::vector<ValueBlock> m_calcBlocks;
+    size_t m_calcUsed = 0;
+    size_t m_calcRows = 0;
+    size_t m_calcBase = 0;
+    size_t m_calcOffset = 0;                // m_calcBuf holds the fields from this one
+    static QVariant *takeSlots(std::vector<ValueBlock> &blocks, size_t &used, size_t &rows, size_t stride);
     // The fetched rows' packed messages, their layout, where a row's message starts
     // after its state bits, and the most bytes a row may take.
     std::vector<RawBlock> m_msgBlocks;

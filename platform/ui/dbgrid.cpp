@@ -626,9 +626,17 @@ DBGrid::Measures &DBGrid::measures(int visibleColumn) const
     for (int row = 0; row < rows; ++row)
         top = std::max(top, m.bound[row] = letterBound(cellTextOf(row, vis[visibleColumn], visibleColumn)));
     m.widest = 0;
+    // A value that many rows hold (a sum, a date, a code) is shaped once.
+    QHash<QString, int> byText;
     for (int row = 0; row < rows; ++row)
-        if (m.bound[row] > 0 && m.bound[row] + boundSlack(top) >= top)
-            m.widest = std::max(m.widest, drawnWidth(visibleColumn, row));
+        if (m.bound[row] > 0 && m.bound[row] + boundSlack(top) >= top) {
+            const QString text = cellTextOf(row, vis[visibleColumn], visibleColumn);
+            auto it = byText.constFind(text);
+            if (it == byText.cend())
+                it = byText.insert(text, fontMetrics().horizontalAdvance(text));
+            m.drawn.insert(row, *it);
+            m.widest = std::max(m.widest, *it);
+        }
     m.known = true;
     return m;
 }

@@ -598,6 +598,18 @@ private slots:
         QCOMPARE(count(db, "select 1 from A10ADV62D where NMR = :N", {{"N", m_r2}}), 2);
         QCOMPARE(record(corr).value("PCH").toInt(), 10101);
 
+        // Formed again after the update script that writes each record where it was read:
+        // the same batches, numbers and sums, and a number left from before overwritten.
+        const auto formed = [&] {
+            return rows(db, "select B.NMB, B.NZL, D.PCH, D.KZL, D.STN, D.FRM from A10ADV62B B "
+                            "left join A10ADV62D D on D.NMD = B.NMD where B.NMR = :N order by B.NMB", {{"N", m_r2}});
+        };
+        const QList<QVariantMap> before = formed();
+        db.execute("update A10ADV62B set NZL = 99 where NMR = :N", {{"N", m_r2}});
+        db.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190701_adv62_forming_in_place.sql"));
+        db.execute("execute procedure A10ADV62D_CRE(:N, 10100)", {{"N", m_r2}});
+        QCOMPARE(formed(), before);
+
         db.execute("delete from A10ADV62D where NMR = :N", {{"N", m_r2}});
         db.execute("update A10ADV62B set NZL = null where NMR = :N", {{"N", m_r2}});
         db.execute("delete from A10ADV62B where NMB in (:B1, :B2)", {{"B1", corr}, {"B2", other}});

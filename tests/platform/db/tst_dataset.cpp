@@ -113,6 +113,7 @@ private slots:
     void valuesDecodedWhenRead();
     void calcFieldsCalculatedWhenRead();
     void undecodedRowsEditedAndRefreshed();
+    void calculatedRowsEditedAndRefreshed();
     void rowsAcrossCacheBlocks();
 };
 
@@ -951,6 +952,65 @@ void TestDataSet::undecodedRowsEditedAndRefreshed()
     QVERIFY(ds->locate(QStringLiteral("INS"), 160));
     QCOMPARE(ds->value(QStringLiteral("IM")).toString(), QStringLiteral("Ян"));
     m_db.execute(QStringLiteral("delete from EMP where INS = 160"));
+}
+
+// Every row's calculated values read first (as a list fitting its columns reads them),
+// then rows edited, posted, refreshed, deleted and calculated again: each row keeps its
+// own stored and calculated values, and its neighbours theirs.
+void TestDataSet::calculatedRowsEditedAndRefreshed()
+{
+    m_db.execute(QStringLiteral("insert into DEPT (NMR, NAM) values (8, 'Гараж')"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (170, 8, 'Первый', "
+                                 "'Иван', '07', 70.70)"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (171, 8, 'Второй', "
+                                 "'Пётр', '08', 71.71)"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, IM, KAT, SUMA) values (172, 8, 'Третий', "
+                                 "null, '09', null)"));
+    auto ds = emp(8);
+    ds->addCalcField(QStringLiteral("FIO_G"), FieldType::String, 60);
+    ds->addCalcField(QStringLiteral("SUM_G"), FieldType::String, 20);
+    ds->onCalcFields = [](DataSet &d) {
+        d.setValue(QStringLiteral("FIO_G"), d.value(QStringLiteral("FM")).toString() + QLatin1Char(' ')
+                                                 + d.value(QStringLiteral("IM")).toString());
+        d.setValue(QStringLiteral("SUM_G"), d.value(QStringLiteral("KAT")).toString() + QLatin1Char(':')
+                                                 + d.fieldByName(QStringLiteral("SUMA"))->displayText());
+    };
+    ds->open();
+    QCOMPARE(ds->recordCount(), 3);
+    const int fio = ds->fieldByName(QStringLiteral("FIO_G"))->index();
+    const int sum = ds->fieldByName(QStringLiteral("SUM_G"))->index();
+    const int ins = ds->fieldByName(QStringLiteral("INS"))->index();
+    const auto rows = [&] {
+        QStringList all;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            all << ds->valueAt(r, ins).toString() + QLatin1Char('|') + ds->displayTextAt(r, fio) + QLatin1Char('|')
+                       + ds->valueAt(r, sum).toString();
+        return all;
+    };
+    QCOMPARE(rows(), (QStringList{QStringLiteral("170|Первый Иван|07:70,70"), QStringLiteral("171|Второй Пётр|08:71,71"),
+                                  QStringLiteral("172|Третий |09:")}));
+    // Edited after its calculated values were read: the stored values and the new
+    // calculation both in the row, the neighbours as they were.
+    QVERIFY(ds->locate(QStringLiteral("INS"), 171));
+    ds->edit();
+    QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Второй Пётр"));
+    QCOMPARE(ds->value(QStringLiteral("KAT")).toString(), QStringLiteral("08"));
+    ds->setValue(QStringLiteral("IM"), QStringLiteral("Павел"));
+    ds->post();
+    QCOMPARE(rows(), (QStringList{QStringLiteral("170|Первый Иван|07:70,70"), QStringLiteral("171|Второй Павел|08:71,71"),
+                                  QStringLiteral("172|Третий |09:")}));
+    // Changed by someone else and read again.
+    m_db.execute(QStringLiteral("update EMP set FM = 'Третьяков', SUMA = 2.5 where INS = 172"));
+    QVERIFY(ds->locate(QStringLiteral("INS"), 172));
+    ds->refresh();
+    QCOMPARE(rows(), (QStringList{QStringLiteral("170|Первый Иван|07:70,70"), QStringLiteral("171|Второй Павел|08:71,71"),
+                                  QStringLiteral("172|Третьяков |09:2,50")}));
+    // The first deleted; the others keep theirs, calculated again when asked.
+    QVERIFY(ds->locate(QStringLiteral("INS"), 170));
+    ds->remove();
+    ds->recalcAll();
+    QCOMPARE(rows(), (QStringList{QStringLiteral("171|Второй Павел|08:71,71"), QStringLiteral("172|Третьяков |09:2,50")}));
+    m_db.execute(QStringLiteral("delete from DEPT where NMR = 8"));
 }
 
 // Thousands of wide rows fill several of the cache's blocks, with full-width, empty
