@@ -532,14 +532,17 @@ void DBGrid::fitFreeColumns()
             floor[i] = filler ? 0 : std::min(h->sectionSize(i), std::max(titleMinimum(c), widestValue(i)));
             (filler ? fillers : titled) += h->sectionSize(i) - floor[i];
         }
-        // The free columns ask for their least and the widest of their values that
-        // the room, with all the fixed ones can give, shows whole: narrowing for a
-        // value cut all the same would only cut the fixed ones too.
+        // The free columns ask for their least and their widest value where the room,
+        // with all the fixed ones can give, shows that whole; where a value stays cut
+        // all the same, the fixed columns keep their widths: narrowing them would only
+        // cut them too.
         const int left = room - fixed;
         const int share = (left + fillers + titled) / int(free.size());
         int need = 0;
-        for (int i : free)
-            need += std::max(freeMinimum(vis[i]), widestValue(i, share));
+        for (int i : free) {
+            const int widest = widestValue(i);
+            need += std::max(freeMinimum(vis[i]), widest <= share ? widest : 0);
+        }
         int give = std::clamp(need - left, 0, fillers + titled);
         // The fillers first, then the others, the widest first, each to the highest
         // level that gives enough.

@@ -418,6 +418,14 @@ QStringList cellFaults(DBGrid *grid)
         last = m->rowCount() - 1;
     const QList<DBGrid::Column> vis = grid->visibleColumns();
     const int forName = roomToGive(grid, false), forFigure = roomToGive(grid, true);
+    const int line = grid->showGrid() ? 1 : 0;
+    // A free column's names are cut with reason while the room the grid could give
+    // would still cut one of them: the fixed columns then keep their widths.
+    QList<bool> cutAnyway(vis.size(), false);
+    for (int col = 0; col < vis.size() && col < m->columnCount(); ++col)
+        if (vis[col].width <= 0 && !vis[col].wrap && !grid->isColumnHidden(col))
+            for (int row = 0; row < m->rowCount() && !cutAnyway[col]; ++row)
+                cutAnyway[col] = cellNeed(grid, row, col, false).width() + line > grid->columnWidth(col) + forName;
     for (int row = first; row <= last; ++row)
         for (int col = 0; col < m->columnCount() && col < vis.size(); ++col) {
             if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
@@ -428,15 +436,15 @@ QStringList cellFaults(DBGrid *grid)
             const QSize need = cellNeed(grid, row, col, grid->wordWrap());
             // A figure on one line is cut with an ellipsis only where the grid has no
             // room left to give its column, a name only where that room would not
-            // show it whole either (the other columns then keep the widths they were
-            // given); a wrapped value must hold every line.
+            // show it whole either, or would still cut another name of its column
+            // (the other columns then keep the widths they were given); a wrapped
+            // value must hold every line.
             const bool figure = vis[col].width > 0 && grid->isFigureColumn(vis[col]);
             const int spare = figure ? forFigure : forName;
             // (The grid line takes a pixel of the cell: a name needs it too to be whole.)
-            const int line = grid->showGrid() ? 1 : 0;
             const bool cut = vis[col].wrap ? need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row)
                              : figure      ? need.width() > grid->columnWidth(col) && spare > 2
-                                           : need.width() > grid->columnWidth(col)
+                                           : need.width() > grid->columnWidth(col) && !cutAnyway[col]
                                                  && need.width() + line <= grid->columnWidth(col) + spare;
             if (cut)
                 faults << QStringLiteral("grid %1: \"%2\" cut in column \"%3\" (needs %4 x %5 pixels, has %6 x %7, "
@@ -525,16 +533,21 @@ QStringList givenWidthFaults(DBGrid *grid)
         const int has = grid->columnWidth(col), without = has - narrowing;
         int whole = grid->freeMinimum(vis[col]);
         bool gains = whole > without;
+        QString cut;
         for (int row = 0; row < grid->model()->rowCount(); ++row)
             if (const int need = cellNeed(grid, row, col, false).width(); need <= has) {
                 whole = std::max(whole, need);
                 gains = gains || need > without;
+            } else if (cut.isEmpty()) {
+                cut = grid->cellText(row, col);
             }
         // (The grid keeps a few pixels of margin beyond what the cell draws.)
         if (has > whole + 4)
             wasted = QStringLiteral("\"%1\" %2 pixels wide for values shown whole in %3").arg(vis[col].title).arg(has).arg(whole);
         else if (!gains && !grid->fitsToWidth())
             wasted = QStringLiteral("\"%1\" shows no value whole for the %2 pixels").arg(vis[col].title).arg(narrowing);
+        else if (!cut.isEmpty() && !grid->fitsToWidth())
+            wasted = QStringLiteral("\"%1\" cuts \"%2\" all the same").arg(vis[col].title, cut);
     }
     for (int col : std::as_const(narrowed)) {
         const int given = grid->fittedWidth(vis[col]), has = grid->columnWidth(col);

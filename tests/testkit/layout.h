@@ -45,7 +45,8 @@ QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
 // code, a count) on one line cut while the grid has room to give its column (its
 // columns end short of its right edge, a fixed column is wider than its values and its
 // title's words need, or a name's column wider than its least), a name or a long text
-// cut where that room would show it whole, a wrapped value that its row is too low or
+// cut where that room would show it whole (a free column's name only where it would
+// show every name of the column whole), a wrapped value that its row is too low or
 // its column too narrow for; and the givenWidthFaults.
 QStringList cellFaults(DBGrid *grid);
 // Where `grid` breaks the rule of its widths (DBGrid::fittedWidth, the width given
