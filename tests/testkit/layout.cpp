@@ -546,7 +546,9 @@ QStringList givenWidthFaults(DBGrid *grid)
             wasted = QStringLiteral("\"%1\" %2 pixels wide for values shown whole in %3").arg(vis[col].title).arg(has).arg(whole);
         else if (!gains && !grid->fitsToWidth())
             wasted = QStringLiteral("\"%1\" shows no value whole for the %2 pixels").arg(vis[col].title).arg(narrowing);
-        else if (!cut.isEmpty() && !grid->fitsToWidth())
+        // Beyond its least width (which the fixed columns give however they must), a
+        // free column that still cuts a value gained nothing by the narrowing.
+        else if (!cut.isEmpty() && !grid->fitsToWidth() && has > grid->freeMinimum(vis[col]) + 4)
             wasted = QStringLiteral("\"%1\" cuts \"%2\" all the same").arg(vis[col].title, cut);
     }
     for (int col : std::as_const(narrowed)) {
