@@ -152,8 +152,23 @@ void DBGrid::setDataSource(DataSource *source)
             connect(m_model, rows, this, [this] { valuesChanged(); });
         connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { valuesChanged(); });
         connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
-            if (row >= 0 && model())
-                setCurrentIndex(model()->index(row, std::max(0, currentIndex().column())));
+            if (row < 0 || !model())
+                return;
+            const QModelIndex to = model()->index(row, std::max(0, currentIndex().column()));
+            // The view moved there itself (a click, a key): its choice stands.
+            if (to == currentIndex() && selectionModel())
+                return;
+            // The dataset moved (a list read anew, a row found): that row is chosen
+            // alone, whatever keys are held the while (the Ctrl of a Ctrl+Enter that
+            // closed a card would add it to the rows chosen or toggle it).
+            if (selectionModel() && selectionMode() != QAbstractItemView::NoSelection)
+                selectionModel()->setCurrentIndex(
+                    to, QItemSelectionModel::ClearAndSelect
+                            | (selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                               : selectionBehavior() == QAbstractItemView::SelectColumns ? QItemSelectionModel::Columns
+                                                                                          : QItemSelectionModel::NoUpdate));
+            else
+                setCurrentIndex(to);
         });
         connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &cur) {
@@ -466,6 +481,24 @@ bool DBGrid::hasPages() const
     return std::any_of(m_columns.cbegin(), m_columns.cend(), [](const Column &c) { return c.tag > 1; });
 }
 
+namespace {
+
+// In a list of pages (`columns`), a column shown on more than one page: with every
+// page, or the same field under the same title on several pages. It has one width on
+// all of them: no page narrows or widens it for its own columns.
+bool onSeveralPages(const QList<DBGrid::Column> &columns, const DBGrid::Column &c)
+{
+    if (!std::any_of(columns.cbegin(), columns.cend(), [](const DBGrid::Column &o) { return o.tag > 1; }))
+        return false;
+    if (c.tag == 0)
+        return true;
+    return !c.field.isEmpty() && std::any_of(columns.cbegin(), columns.cend(), [&c](const DBGrid::Column &o) {
+        return o.tag > 0 && o.tag != c.tag && o.field == c.field && o.title == c.title;
+    });
+}
+
+} // namespace
+
 void DBGrid::fitFreeColumns()
 {
     GridHeader *h = header();
@@ -487,27 +520,29 @@ void DBGrid::fitFreeColumns()
     if (!m_fitToWidth && room > 0) {
         // What the fixed columns can give: the fillers all of their width, the other
         // columns what they hold beyond their widest value and their title's longest
-        // word; none that keeps its width, shows a box, or stands on every page of a
-        // grid of pages.
-        const bool paged = hasPages();
+        // word; none that keeps its width, shows a box, or stands on more than one page
+        // of a grid of pages.
         QList<int> floor(vis.size(), -1);
         int fillers = 0, titled = 0;
         for (int i = 0; i < vis.size(); ++i) {
             const Column &c = vis[i];
-            if (c.width <= 0 || c.keepWidth || isCheckColumn(c) || (paged && c.tag == 0))
+            if (c.width <= 0 || c.keepWidth || isCheckColumn(c) || onSeveralPages(m_columns, c))
                 continue;
             const bool filler = c.field.isEmpty() && GridHeader::splitTitle(c.title).lower.trimmed().isEmpty();
             floor[i] = filler ? 0 : std::min(h->sectionSize(i), std::max(titleMinimum(c), widestValue(i)));
             (filler ? fillers : titled) += h->sectionSize(i) - floor[i];
         }
-        // The free columns ask for their least and the widest of their values that
-        // the room, with all the fixed ones can give, shows whole: narrowing for a
-        // value cut all the same would only cut the fixed ones too.
+        // The free columns ask for their least and their widest value where the room,
+        // with all the fixed ones can give, shows that whole; where a value stays cut
+        // all the same, the fixed columns keep their widths: narrowing them would only
+        // cut them too.
         const int left = room - fixed;
         const int share = (left + fillers + titled) / int(free.size());
         int need = 0;
-        for (int i : free)
-            need += std::max(freeMinimum(vis[i]), widestValue(i, share));
+        for (int i : free) {
+            const int widest = widestValue(i);
+            need += std::max(freeMinimum(vis[i]), widest <= share ? widest : 0);
+        }
         int give = std::clamp(need - left, 0, fillers + titled);
         // The fillers first, then the others, the widest first, each to the highest
         // level that gives enough.
@@ -792,15 +827,19 @@ void DBGrid::fitColumnsToView()
     // its share as wide as the others are to it, so that the last one ends at the
     // right edge. The widths as laid out: a band widened for its title keeps its share.
     // A column that keeps its width leaves the room to the others.
+    // So does a column shown on more than one page: one width on all of them.
+    QList<bool> keeps(cols.size());
     int laid = 0, kept = 0;
-    for (int i = 0; i < cols.size(); ++i)
-        (cols[i].keepWidth ? kept : laid) += h->sectionSize(i);
+    for (int i = 0; i < cols.size(); ++i) {
+        keeps[i] = cols[i].keepWidth || onSeveralPages(m_columns, cols[i]);
+        (keeps[i] ? kept : laid) += h->sectionSize(i);
+    }
     const int share = room - kept;
     if (laid <= 0 || laid >= share)
         return;
     int given = 0, done = 0;
     for (int i = 0; i < cols.size(); ++i) {
-        if (cols[i].keepWidth)
+        if (keeps[i])
             continue;
         given += h->sectionSize(i);
         const int edge = int(qint64(share) * given / laid);
@@ -837,9 +876,10 @@ void DBGrid::narrowColumns()
     }
     if (total <= room)
         return;
-    // A column that keeps its width needs and takes just that, whatever the room.
+    // A column that keeps its width needs and takes just that, whatever the room; so
+    // does one shown on more than one page (one width on all of them).
     for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].width > 0 && cols[i].keepWidth)
+        if (cols[i].width > 0 && (cols[i].keepWidth || onSeveralPages(m_columns, cols[i])))
             least[i] = want[i] = held[i] = fittedWidth(cols[i]);
     // The highest level `sum` stays within the room at (0 when none does).
     const auto highest = [room](int top, const std::function<int(int)> &sum) {
@@ -868,11 +908,14 @@ void DBGrid::narrowColumns()
     for (int i = 0; i < cols.size(); ++i)
         widest = std::max(widest, want[i]);
     // Then the highest level no column is wider than that lets all of them fit: the
-    // columns that only fill a page out alone while that is enough, else every one.
+    // columns that only fill a page out alone while that is enough, else every other
+    // one, the fillers given up whole.
     QList<int> width(cols.size());
     for (const bool fillersOnly : {true, false}) {
         const auto upTo = [&](int i, int level) {
-            return fillersOnly && !filler(i) ? want[i] : std::clamp(level, least[i], want[i]);
+            if (filler(i))
+                return fillersOnly ? std::clamp(level, least[i], want[i]) : least[i];
+            return fillersOnly ? want[i] : std::clamp(level, least[i], want[i]);
         };
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)

@@ -82,9 +82,9 @@ public:
     // it, grown by the font (fittedWidth), on every page; only the free columns and
     // the columns that only fill a page out (no field, no title of their own) give
     // room, the fillers first. A titled column given a width narrows only where that
-    // shows a free column's value whole that would be cut otherwise, never below its
-    // own widest value and title, and never in a grid of pages when it is shown with
-    // every page (a column has one width on every page).
+    // shows a free column's values whole, none of them cut all the same, never below
+    // its own widest value and title, and never in a grid of pages when it is shown
+    // on more than one page (a column has one width on every page).
     //
     // The columns fill the view's width, no more: where the widths given do not fit,
     // the columns narrow to fit it (the values the list holds keep their room first,
@@ -178,10 +178,10 @@ protected:
 
 private:
     // Free columns stretch over what the fixed ones leave, the fixed ones narrowed
-    // (those that only fill a page out first) as far as that shows a value of the
-    // free ones (a name) whole; for a name cut all the same, the fixed ones keep their
-    // widths; where what is left is less than a free column needs, it keeps its need
-    // and the grid scrolls sideways.
+    // (those that only fill a page out first) as far as that shows the values of the
+    // free ones (names) whole; while a name stays cut all the same, the fixed ones keep
+    // their widths; where what is left is less than a free column needs, it keeps its
+    // need and the grid scrolls sideways.
     void fitFreeColumns();
     // The widths given out anew from the widths given (a resize, a change of rows).
     void refit();

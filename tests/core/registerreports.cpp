@@ -112,6 +112,82 @@ qint64 makePersonifiedReport(const QString &form)
     return nmr;
 }
 
+namespace {
+
+// Three employees of long names with a whole identity; their keys.
+QList<qint64> longNamedEmployees()
+{
+    Database &db = zr_dm->db;
+    const struct {
+        const char *fm, *im, *ot, *inn, *nst;
+    } people[] = {
+        {"Константинопольская-Берг", "Елизавета-Александра", "Владиславовна", "770100000079", "112-233-445 95"},
+        {"Римская-Корсакова", "Александра", "Константиновна", "770100000080", "112-233-446 96"},
+        {"Иванов", "Иван", "Иванович", "770100000081", "112-233-447 97"},
+    };
+    QList<qint64> keys;
+    for (const auto &p : people) {
+        const qint64 ins = db.nextId();
+        db.execute("insert into PASPO (INS, FM, IM, OT, DR, MG, GRA, KUDL, NUDL, DUDL, VUDL, INN, NST) values (:I, :F, :M, "
+                   ":O, '1980-05-06', 'ж', '643', '21', '45 01 123456', '2001-02-03', 'ОВД района Хамовники города Москвы', "
+                   ":INN, :NST)",
+                   {{"I", ins}, {"F", QString::fromUtf8(p.fm)}, {"M", QString::fromUtf8(p.im)}, {"O", QString::fromUtf8(p.ot)},
+                    {"INN", QString::fromLatin1(p.inn)}, {"NST", QString::fromLatin1(p.nst)}});
+        keys << ins;
+    }
+    return keys;
+}
+
+} // namespace
+
+qint64 makeReportWithRows(const QString &form)
+{
+    Database &db = zr_dm->db;
+    const QList<qint64> people = longNamedEmployees();
+    if (form == QLatin1String("rsv")) {
+        const qint64 nmr = db.nextId();
+        {
+            WriteScope w(db);
+            db.selectValue("select KOR from ARSV_NEW(:N, :D, :P)", {{"N", nmr}, {"D", QDate(2017, 4, 20)}, {"P", 17721}});
+            w.commit();
+        }
+        int npp = 0;
+        for (const qint64 ins : people) {
+            const qint64 nm3 = db.nextId();
+            db.execute("insert into A17RSVR3 (NM3, NMR, INS, FM, IM, OT, DR, MG, GRA, KUDL, NUDL, INN, NST, OPS, OMS, OSS, "
+                       "NPP) select :M, :N, INS, FM, IM, OT, DR, MG, GRA, KUDL, NUDL, INN, NST, '1', '1', '1', :P from PASPO "
+                       "where INS = :I",
+                       {{"M", nm3}, {"N", nmr}, {"I", ins}, {"P", ++npp}});
+            db.execute("insert into A17RSVR3A (NMA, NM3, KAT, VP1, VP2, VP3, OP1, OP2, OP3, GP1, GP2, GP3, SV1, SV2, SV3) "
+                       "values (:A, :M, 'НР', 33333333.33, 33333333.33, 33333333.33, 33333333.33, 33333333.33, "
+                       "33333333.33, 3333333.33, 3333333.33, 3333333.33, 7333333.33, 7333333.33, 7333333.33)",
+                       {{"A", db.nextId()}, {"M", nm3}});
+        }
+        return nmr;
+    }
+    // ADV-6-2: the pack of the report made as the register's, an employee's record in
+    // it and three periods of work, one under every code the list shows.
+    const qint64 nmr = db.nextId(), nmb = db.nextId();
+    db.execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) values (:N, '2012-10-20', 'adv-6-2', "
+               "12309, '', '', '', 1, 1)",
+               {{"N", nmr}});
+    db.execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
+    db.execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 12309)", {{"N", nmr}});
+    db.execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, PM1, VM2, PM2, VM3, PM3) values (:B, :N, "
+               "12309, :I, 'НР', 't', '3', 33333333.33, 33333333.33, 33333333.33, 33333333.33, 33333333.33, 33333333.33)",
+               {{"B", nmb}, {"N", nmr}, {"I", people.first()}});
+    db.execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P10, P11, P11A, P12, P12V, P12A, P12B) values (:C, :B, "
+               "'2012-07-01', '2012-07-31', 'ДЕТИПРЕД', '27-ПД', '23200000-19756', 'ВОДОЛАЗ', 'm', 99999, 59)",
+               {{"C", db.nextId()}, {"B", nmb}});
+    db.execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P10, P13, P13V, P13A, P13B, P13C) values (:C, :B, "
+               "'2012-08-01', '2012-08-31', 'ОТСТРАНЕН', 'ЛЕТРАБ', 'd', 99999, 9999, 99.99)",
+               {{"C", db.nextId()}, {"B", nmb}});
+    db.execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2, P14, P14A) values (:C, :B, '2012-09-01', '2012-09-30', "
+               "'РКС', 99.99)",
+               {{"C", db.nextId()}, {"B", nmb}});
+    return nmr;
+}
+
 std::unique_ptr<TMain_fm> startProgram()
 {
     RegisterReferenceBooks();

@@ -90,9 +90,10 @@ QStringList listFaults(QWidget *w, const QString &where)
 }
 
 // The faults of the lists of every window a row of the list of `w` that has the
-// keyboard opens by Return (a section's list, a person's certificates ...), each
-// window closed again by Esc.
-QStringList rowWindowFaults(QWidget *w, const QString &where)
+// keyboard opens by Return (a section's list, a person's certificates ...), and of
+// the windows their rows open in turn (an employee's records, a record's periods),
+// `depth` windows deep at most; each window closed again by Esc.
+QStringList rowWindowFaults(QWidget *w, const QString &where, int depth = 3)
 {
     QStringList faults;
     auto *g = qobject_cast<DBGrid *>(w->focusWidget());
@@ -109,9 +110,13 @@ QStringList rowWindowFaults(QWidget *w, const QString &where)
             for (const QString &f : testkit::gridFocusFaults(m))
                 faults << QStringLiteral("%1 row %2: %3: %4").arg(where).arg(row + 1)
                               .arg(QString::fromLatin1(m->metaObject()->className()), f);
-            if (m->findChild<DBGrid *>())
-                faults << listFaults(m, QStringLiteral("%1 row %2: %3").arg(where).arg(row + 1)
-                                            .arg(QString::fromLatin1(m->metaObject()->className())));
+            if (m->findChild<DBGrid *>()) {
+                const QString at = QStringLiteral("%1 row %2: %3").arg(where).arg(row + 1)
+                                       .arg(QString::fromLatin1(m->metaObject()->className()));
+                faults << listFaults(m, at);
+                if (depth > 1)
+                    faults << rowWindowFaults(m, at, depth - 1);
+            }
             // Esc leaves an editor for the list first in some windows.
             for (int i = 0; i < 3 && m->isVisible(); ++i) {
                 QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
@@ -435,18 +440,27 @@ void TestRegisters::listsShowTheirFiguresWhole()
 
 void TestRegisters::listsKeepTheirWidthsByOneRule_data()
 {
+    QTest::addColumn<int>("top");
     QTest::addColumn<QString>("form");
-    QTest::newRow("СЗВ-К") << QStringLiteral("szv-k");
-    QTest::newRow("СЗВ-6-3") << QStringLiteral("szv-6-3");
+    const int personified = MenuTag::Personified / 10 - 1;
+    QTest::newRow("СЗВ-К") << personified << QStringLiteral("szv-k");
+    QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3");
+    QTest::newRow("АДВ-6-2") << personified << QStringLiteral("adv-6-2");
+    QTest::newRow("РСВ") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv");
 }
 
-// The personified-accounting reports of the forms the register's other rows do not
-// reach: their report windows and the windows of their rows, as above.
+// The reports the register's other rows do not reach (other personified-accounting
+// forms) or reach without rows (persons of long names and big amounts, an employee's
+// records and periods of work): their report windows and the windows their rows open,
+// and theirs in turn, as above.
 void TestRegisters::listsKeepTheirWidthsByOneRule()
 {
+    QFETCH(int, top);
     QFETCH(QString, form);
-    const int top = MenuTag::Personified / 10 - 1;
-    const QStringList faults = everyListFaults(top, registerreports::makePersonifiedReport(form));
+    const qint64 nmr = form == QLatin1String("szv-k") || form == QLatin1String("szv-6-3")
+                           ? registerreports::makePersonifiedReport(form)
+                           : registerreports::makeReportWithRows(form);
+    const QStringList faults = everyListFaults(top, nmr);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

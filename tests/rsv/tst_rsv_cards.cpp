@@ -189,6 +189,8 @@ private slots:
     void appendix1Subsections();
     void sectionListsDrawn();
     void appendix1RowsWithoutCardReadTheList();
+    void appendix1CardLeavesOneRowChosen_data();
+    void appendix1CardLeavesOneRowChosen();
     void appendix1CardOnANewRowAsksItsTariff();
     void pickerFieldsByKeys_data();
     void pickerFieldsByKeys();
@@ -1253,6 +1255,46 @@ void TestRsvCards::appendix1RowsWithoutCardReadTheList()
     });
     ShowRsvAppendix1(nullptr, nma);
     QCOMPARE(shown, QStringList({"131:*", "132:", "14:*"}));
+}
+
+void TestRsvCards::appendix1CardLeavesOneRowChosen_data()
+{
+    QTest::addColumn<int>("downs");     // from the first row, 1.1
+    QTest::addColumn<int>("closeKey");
+    QTest::addColumn<int>("mods");
+    QTest::newRow("1.1, Ctrl+Enter") << 0 << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("1.2, Ctrl+Enter") << 1 << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("1.2, Esc") << 1 << int(Qt::Key_Escape) << int(Qt::NoModifier);
+}
+
+// A subsection card opened by Return and closed by its keys leaves the list with one
+// row chosen, the one it was opened on: the rows read anew under a key still held
+// (Ctrl of Ctrl+Enter) choose no other row beside it.
+void TestRsvCards::appendix1CardLeavesOneRowChosen()
+{
+    QFETCH(int, downs);
+    QFETCH(int, closeKey);
+    QFETCH(int, mods);
+    const qint64 nma = openFirstTariff(m_nmr);
+    QList<int> chosen;
+    int current = -1;
+    testkit::when<TA17RSV_R1P01_doc>([&](TA17RSV_R1P01_doc *doc) {
+        doc->g->setFocus();
+        testkit::key(doc->g, Qt::Key_Home);
+        for (int i = 0; i < downs; ++i)
+            testkit::key(doc->g, Qt::Key_Down);
+        testkit::whenModal([](QWidget *w) { return qobject_cast<TA17RSV_R1P01_card *>(w) != nullptr; },
+                           [&](QWidget *w) { testkit::key(w, closeKey, Qt::KeyboardModifiers(mods)); });
+        testkit::key(doc->g, Qt::Key_Return);
+        testkit::settle();
+        current = doc->g->currentIndex().row();
+        for (const QModelIndex &i : doc->g->selectionModel()->selectedRows())
+            chosen << i.row();
+        testkit::key(doc->g, Qt::Key_Escape);
+    });
+    ShowRsvAppendix1(nullptr, nma);
+    QCOMPARE(current, downs);
+    QCOMPARE(chosen, QList<int>{downs});
 }
 
 TESTKIT_MAIN(TestRsvCards)

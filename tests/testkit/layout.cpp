@@ -337,11 +337,11 @@ namespace {
 // their titles' longest words; for a figure (an amount, a date, a code, a count) also
 // what its names hold beyond their least width, since names give way to figures.
 bool hasPages(DBGrid *grid);
+bool onSeveralPages(DBGrid *grid, const DBGrid::Column &c);
 
 int roomToGive(DBGrid *grid, bool forFigure)
 {
     const QList<DBGrid::Column> vis = grid->visibleColumns();
-    const bool paged = hasPages(grid);
     int used = 0;
     QList<int> slack(vis.size(), 0);
     for (int col = 0; col < vis.size(); ++col) {
@@ -353,8 +353,9 @@ int roomToGive(DBGrid *grid, bool forFigure)
                 slack[col] = std::max(0, grid->columnWidth(col) - grid->freeMinimum(vis[col]));
             continue;
         }
-        // A column shown with every page of a list of pages keeps its width on each.
-        if (paged && vis[col].tag == 0)
+        // A column shown on more than one page of a list of pages keeps its width on
+        // each.
+        if (onSeveralPages(grid, vis[col]))
             continue;
         const int need = std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col]));
         slack[col] = std::max(0, grid->columnWidth(col) - need);
@@ -417,6 +418,14 @@ QStringList cellFaults(DBGrid *grid)
         last = m->rowCount() - 1;
     const QList<DBGrid::Column> vis = grid->visibleColumns();
     const int forName = roomToGive(grid, false), forFigure = roomToGive(grid, true);
+    const int line = grid->showGrid() ? 1 : 0;
+    // A free column's names are cut with reason while the room the grid could give
+    // would still cut one of them: the fixed columns then keep their widths.
+    QList<bool> cutAnyway(vis.size(), false);
+    for (int col = 0; col < vis.size() && col < m->columnCount(); ++col)
+        if (vis[col].width <= 0 && !vis[col].wrap && !grid->isColumnHidden(col))
+            for (int row = 0; row < m->rowCount() && !cutAnyway[col]; ++row)
+                cutAnyway[col] = cellNeed(grid, row, col, false).width() + line > grid->columnWidth(col) + forName;
     for (int row = first; row <= last; ++row)
         for (int col = 0; col < m->columnCount() && col < vis.size(); ++col) {
             if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
@@ -427,13 +436,16 @@ QStringList cellFaults(DBGrid *grid)
             const QSize need = cellNeed(grid, row, col, grid->wordWrap());
             // A figure on one line is cut with an ellipsis only where the grid has no
             // room left to give its column, a name only where that room would not
-            // show it whole either (the other columns then keep the widths they were
-            // given); a wrapped value must hold every line.
+            // show it whole either, or would still cut another name of its column
+            // (the other columns then keep the widths they were given); a wrapped
+            // value must hold every line.
             const bool figure = vis[col].width > 0 && grid->isFigureColumn(vis[col]);
             const int spare = figure ? forFigure : forName;
+            // (The grid line takes a pixel of the cell: a name needs it too to be whole.)
             const bool cut = vis[col].wrap ? need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row)
                              : figure      ? need.width() > grid->columnWidth(col) && spare > 2
-                                           : need.width() > grid->columnWidth(col) && need.width() <= grid->columnWidth(col) + spare;
+                                           : need.width() > grid->columnWidth(col) && !cutAnyway[col]
+                                                 && need.width() + line <= grid->columnWidth(col) + spare;
             if (cut)
                 faults << QStringLiteral("grid %1: \"%2\" cut in column \"%3\" (needs %4 x %5 pixels, has %6 x %7, "
                                          "%8 to give)")
@@ -456,6 +468,19 @@ bool hasPages(DBGrid *grid)
 {
     const QList<DBGrid::Column> &all = std::as_const(*grid).columns();
     return std::any_of(all.cbegin(), all.cend(), [](const DBGrid::Column &c) { return c.tag > 1; });
+}
+
+// In a list of pages, a column shown on more than one page: with every page (page 0),
+// or its field under its title on another page as well.
+bool onSeveralPages(DBGrid *grid, const DBGrid::Column &c)
+{
+    if (!hasPages(grid))
+        return false;
+    const QList<DBGrid::Column> &all = std::as_const(*grid).columns();
+    return c.tag == 0
+        || (!c.field.isEmpty() && std::any_of(all.cbegin(), all.cend(), [&c](const DBGrid::Column &o) {
+               return o.tag > 0 && o.tag != c.tag && o.field == c.field && o.title == c.title;
+           }));
 }
 
 } // namespace
@@ -508,16 +533,23 @@ QStringList givenWidthFaults(DBGrid *grid)
         const int has = grid->columnWidth(col), without = has - narrowing;
         int whole = grid->freeMinimum(vis[col]);
         bool gains = whole > without;
+        QString cut;
         for (int row = 0; row < grid->model()->rowCount(); ++row)
             if (const int need = cellNeed(grid, row, col, false).width(); need <= has) {
                 whole = std::max(whole, need);
                 gains = gains || need > without;
+            } else if (cut.isEmpty()) {
+                cut = grid->cellText(row, col);
             }
         // (The grid keeps a few pixels of margin beyond what the cell draws.)
         if (has > whole + 4)
             wasted = QStringLiteral("\"%1\" %2 pixels wide for values shown whole in %3").arg(vis[col].title).arg(has).arg(whole);
         else if (!gains && !grid->fitsToWidth())
             wasted = QStringLiteral("\"%1\" shows no value whole for the %2 pixels").arg(vis[col].title).arg(narrowing);
+        // Beyond its least width (which the fixed columns give however they must), a
+        // free column that still cuts a value gained nothing by the narrowing.
+        else if (!cut.isEmpty() && !grid->fitsToWidth() && has > grid->freeMinimum(vis[col]) + 4)
+            wasted = QStringLiteral("\"%1\" cuts \"%2\" all the same").arg(vis[col].title, cut);
     }
     for (int col : std::as_const(narrowed)) {
         const int given = grid->fittedWidth(vis[col]), has = grid->columnWidth(col);
@@ -526,12 +558,14 @@ QStringList givenWidthFaults(DBGrid *grid)
             fault(col, QStringLiteral("%1 while %2").arg(of, wasted));
         else if (vis[col].keepWidth)
             fault(col, QStringLiteral("%1, though it keeps its width").arg(of));
+        else if (paged && vis[col].tag == 0)
+            fault(col, QStringLiteral("%1 on page %2, though shown with every page").arg(of).arg(grid->tag()));
+        else if (onSeveralPages(grid, vis[col]))
+            fault(col, QStringLiteral("%1 on page %2, though shown on other pages too").arg(of).arg(grid->tag()));
         else if (grid->fitsToWidth())
             continue;
         else if (!anyFree)
             fault(col, QStringLiteral("%1 in a list without a free column").arg(of));
-        else if (paged && vis[col].tag == 0)
-            fault(col, QStringLiteral("%1 on page %2, though shown with every page").arg(of).arg(grid->tag()));
         else if (!isFiller(vis[col]) && has + 1 < std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col])))
             fault(col, QStringLiteral("%1, below its own values and title (%2)")
                            .arg(of).arg(std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col]))));
@@ -546,7 +580,7 @@ QStringList pageWidthFaults(DBGrid *grid, QHash<QString, int> &widths)
     if (!hasPages(grid))
         return faults;
     for (int col = 0; col < vis.size(); ++col) {
-        if (vis[col].tag != 0 || vis[col].width <= 0 || grid->isColumnHidden(col))
+        if (!onSeveralPages(grid, vis[col]) || vis[col].width <= 0 || grid->isColumnHidden(col))
             continue;
         const QString key = vis[col].field + QLatin1Char('|') + vis[col].title;
         const auto it = widths.constFind(key);

@@ -45,7 +45,8 @@ QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
 // code, a count) on one line cut while the grid has room to give its column (its
 // columns end short of its right edge, a fixed column is wider than its values and its
 // title's words need, or a name's column wider than its least), a name or a long text
-// cut where that room would show it whole, a wrapped value that its row is too low or
+// cut where that room would show it whole (a free column's name only where it would
+// show every name of the column whole), a wrapped value that its row is too low or
 // its column too narrow for; and the givenWidthFaults.
 QStringList cellFaults(DBGrid *grid);
 // Where `grid` breaks the rule of its widths (DBGrid::fittedWidth, the width given
@@ -54,12 +55,14 @@ QStringList cellFaults(DBGrid *grid);
 // than its values need or shows no value whole that the narrowing gave room for: a
 // name cut all the same), below its own widest value and title's longest word, in a
 // list without a free column (a list fitted to its width aside), that keeps its
-// width, or shown with every page of a list of pages; a filler (no field, no title)
+// width, or shown on more than one page of a list of pages (a list fitted to its
+// width too); a filler (no field, no title)
 // wider than given while a free column is there to take the room or another column
 // is narrower than given.
 QStringList givenWidthFaults(DBGrid *grid);
-// The columns shown with every page of `grid`'s pages at another width than on a page
-// seen before (`widths`: field and title to width, filled as pages are seen).
+// The columns shown on more than one page of `grid`'s pages (with every page, or the
+// same field under the same title on several) at another width than on a page seen
+// before (`widths`: field and title to width, filled as pages are seen).
 QStringList pageWidthFaults(DBGrid *grid, QHash<QString, int> &widths);
 // Every value of a list laid over more than one line (a name stays on one line, cut
 // with an ellipsis where its column has no more room), and the cellFaults.
