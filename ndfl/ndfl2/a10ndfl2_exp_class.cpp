@@ -654,6 +654,24 @@ const requisites::CopiedFields &Ndfl2CopiedFields()
     return copied;
 }
 
+requisites::Declaration Ndfl2Copies()
+{
+    requisites::Declaration d{.name = QStringLiteral("2-НДФЛ"), .organisation = Ndfl2CopiedFields()};
+    // Each certificate copies its person's card: names, INN, birth date, citizenship,
+    // document and the address in Russia or abroad.
+    requisites::CopiedPersons persons{.table = QStringLiteral("A10NDFL2A")};
+    for (const char *c : {"FM", "IM", "OT", "INN", "DR", "GRA", "KUDL", "NUDL", "KODIN", "ADRIN"})
+        persons.fields.append({.column = QLatin1String(c)});
+    persons.fields.append({.column = QStringLiteral("ADRRF"), .org = QStringLiteral("ADR_P"),
+                           .shown = requisites::Copy::Shown::Address});
+    d.persons = {persons};
+    return d;
+}
+
+namespace {
+const requisites::Declared ndfl2Declared(&Ndfl2Copies);
+}
+
 TRefusals Ndfl2FormingProblems(qint64 nmr, const QVariantHash &copies)
 {
     Ndfl2FileData d = TA10NDFL2_exp_class::Load(nmr);

@@ -91,6 +91,15 @@ const requisites::CopiedFields &TA16NDFL6_exp_class::CopiedFields()
     return copied;
 }
 
+requisites::Declaration TA16NDFL6_exp_class::Copies()
+{
+    return {.name = QStringLiteral("6-НДФЛ"), .organisation = CopiedFields()};
+}
+
+namespace {
+const requisites::Declared ndfl6Declared(&TA16NDFL6_exp_class::Copies);
+}
+
 TRefusals TA16NDFL6_exp_class::FormingProblems(qint64 nmr, const QVariantHash &copies)
 {
     Ndfl6FileData d = Load(nmr);

@@ -24,6 +24,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/copies.h"
 #include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/layout.h"
@@ -142,8 +143,12 @@ void TestFssCards::initTestCase()
                                       "CREATE TRIGGER T_FSS_DUP FOR AFSS4 AFTER INSERT AS BEGIN "
                                       "IF (NEW.FNM = 'dup') THEN INSERT INTO A14FSS4 (NMR) VALUES (NEW.NMR); END^\n"
                                       "SET TERM ; ^\n"));
+    // Filled as the file requires (name, OGRN, address, head), so that forming stops
+    // only at what a test makes wrong.
     db().execute(QStringLiteral("update S_OFF set ORG = 'ООО \"Ромашка\"', INN = '7701234567', RFSS = '7701234567', "
-                                "RFSSDK = '', TLF = '4951234567'"));
+                                "RFSSDK = '', TLF = '4951234567', OGRN = '1027700132195', "
+                                "ADR = '125009,77,,г. Москва,,ул. Тверская,1,,', FMO = 'Петров', IMO = 'Пётр', "
+                                "OTO = 'Петрович'"));
 }
 
 void TestFssCards::init()
@@ -670,13 +675,13 @@ void TestFssCards::formingRefusesANumberTheFundHasNot_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("2016 additional number") << 16203 << "A15FSS4" << "7701234567" << "0001"
         << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\" "
-           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС /»)";
+           "(исправьте: закройте окно отчета, затем Справочники → Организация, поле «Регистр.номер в ФСС /»)";
     QTest::newRow("2014 registration number") << 14201 << "A14FSS4" << "770123456" << "0001"
         << "Регистрационный номер в ФСС - 10 цифр: в поле «Регистр.номер в ФСС» \"770123456\" "
-           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС»)";
+           "(исправьте: закройте окно отчета, затем Справочники → Организация, поле «Регистр.номер в ФСС»)";
     QTest::newRow("2013 none") << 13201 << "A12FSS4" << "" << ""
         << "Не указан регистрационный номер в ФСС: поле «Регистр.номер в ФСС» пусто "
-           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС»)";
+           "(исправьте: закройте окно отчета, затем Справочники → Организация, поле «Регистр.номер в ФСС»)";
 }
 
 // Every check of the file on a value the report copied from the organisation card, in
@@ -749,16 +754,15 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     const Tzr_dlgSeen &first = answers.Seen.first();
     if (mended.isEmpty()) {
         QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(first.Text3.endsWith(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+        QVERIFY2(first.Text3.endsWith(QStringLiteral("(исправьте: закройте окно отчета, затем Справочники → Организация, поле «%1»)").arg(caption)),
                  qPrintable(first.Text3));
         QCOMPARE(answers.Seen.size(), 1);
         QVERIFY(!formed);
         QCOMPARE(value(QStringLiteral("select STS from AFSS4 where NMR = :N"), nmr).toString().trimmed(), QString());
         QCOMPARE(value(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), nmr).toString(), refused);
     } else {
-        QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
-        QCOMPARE(first.Text2, QStringLiteral("Взять из карточки организации"));
-        QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+        QCOMPARE(testkit::comparisonAsked(answers.Seen), 0);
+        QCOMPARE(first.Text3, testkit::differenceLine(caption, refused, mended));
         QCOMPARE(first.FocusButton, quint8(0));
         QCOMPARE(answers.Seen.size(), 2);
         QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));

@@ -89,8 +89,10 @@ qint64 makeRegister(int year, int dok = 1, const QString &sts = QString())
     db().execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS) "
                                 "values (:N, '2017-03-20', :D, :P, 0, '45383000', '1', :S)"),
                  {{"N", nmr}, {"D", dok}, {"P", periodOf(year)}, {"S", sts}});
-    db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV) values "
-                                "(:N, '77', '7701', 'ul', 'ООО \"Вертан\"', '7701234560', '770101001', '1')"),
+    // The organisation's details as its card has them (initTestCase).
+    db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV, FMO, IMO, TLF) values "
+                                "(:N, '77', '7701', 'ul', 'ООО \"Вертан\"', '7701234560', '770101001', '1', 'Петров', "
+                                "'Петр', '84951234567')"),
                  {{"N", nmr}});
     return nmr;
 }
