@@ -504,6 +504,12 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
         if (!compared(reportRows.value(table).value(c.column)).isEmpty() || kept.contains(c.column)
             || (c.requiredWhen && !c.requiredWhen(reportRows.value(table))))
             continue;
+        // Required only by what the report kept of its own (an entrepreneur's names
+        // where the card now says a legal entity): the kept copy is the cause.
+        if (c.requiredWhen && !c.requiredWhen(card) && taken == Taken::No) {
+            out.Add(QStringLiteral("Не указано «%1» (%2)").arg(organisationCaption(c), KeptCopyWords()));
+            continue;
+        }
         out.Add(lead({.Reason = QStringLiteral("Не указано «%1»").arg(organisationCaption(c)), .Whom = QString(),
                       .Field = compared(cardValueOf(c, card)).isEmpty() ? c.column : QString()}));
     }
