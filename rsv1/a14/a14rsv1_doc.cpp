@@ -451,10 +451,7 @@ void TA14RSV1_doc::FormReport()
                 zr_dm->db, requisites::SameColumns(QStringLiteral("A14RSV1"), rsv1::OrganisationFields()), nmr,
                 [this, nmr](const QVariantHash &copies) {
                     rsv1xml::ExportData d = rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form);
-                    for (auto it = copies.begin(); it != copies.end(); ++it)
-                        d.calc.header.insert(it.key(), it.value());
-                    if (copies.contains(QStringLiteral("RPFR")))
-                        d.report.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
+                    rsv1xml::TakeCopies(d, copies);
                     return requisites::OfCopies(rsv1xml::Problems(d));
                 },
                 g);

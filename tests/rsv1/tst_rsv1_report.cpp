@@ -313,6 +313,8 @@ private slots:
     void formingStopsAtTheLastPack();
     void formingRefusesWhatTheFilesWould_data();
     void formingRefusesWhatTheFilesWould();
+    void formingTakesTheCardsName_data();
+    void formingTakesTheCardsName();
     void acceptedNotUnformed();
     void printsWithoutSection6_data();
     void printsWithoutSection6();
@@ -636,6 +638,96 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould()
     QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
     QVERIFY2(answers.Seen.last().Text3.contains(reason), qPrintable(answers.Seen.last().Text3));
     QCOMPARE(reportState(nmr), before);
+}
+
+// The organisation card holding what report `nmr` copied of it (its columns of the
+// organisation's values), `changed` in place of the report's; given back when the
+// returned guard goes.
+auto cardOfReport(qint64 nmr, const QVariantMap &changed)
+{
+    QVariantMap before, card;
+    for (const QString &f : rsv1::OrganisationFields()) {
+        before.insert(f, db().selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(f)));
+        card.insert(f, changed.contains(f) ? changed.value(f)
+                                           : db().selectValue(QStringLiteral("select %1 from A14RSV1 where NMR = :N").arg(f),
+                                                              {{"N", nmr}}));
+    }
+    const auto write = [](const QVariantMap &values) {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(it.key()), {{"V", it.value()}});
+    };
+    write(card);
+    return qScopeGuard([before, write] { write(before); });
+}
+
+void TestRsv1Report::formingTakesTheCardsName_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<bool>("taken");   // "Да" to the card's values
+    QTest::newRow("2014, Да") << 14402 << true;
+    QTest::newRow("2015, Да") << 15402 << true;
+    QTest::newRow("2014, Нет") << 14402 << false;
+    QTest::newRow("2015, Нет") << 15402 << false;
+}
+
+// A report made while the organisation card had no name, the card mended since:
+// forming asks to take the card's name; "Да" forms the report, and its file and its
+// printed title carry the name; "Нет" keeps the report's empty name, which the file
+// refuses, and nothing is formed.
+void TestRsv1Report::formingTakesTheCardsName()
+{
+    QFETCH(int, nmp);
+    QFETCH(bool, taken);
+    const qint64 nmr = newReport(nmp, 1, true, 1, 0);
+    const QVariantMap n{{"N", nmr}};
+    const QString name = QStringLiteral("ООО Ромашка-Плюс");
+    db().execute(QStringLiteral("update A14RSV1 set ORG = '' where NMR = :N"), n);
+    const auto card = cardOfReport(nmr, {{"ORG", name}});
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    if (taken)
+        answerPackNumber(20);
+    else
+        answers.Push(Tzr_dlg::mrNo);
+    f.w->FormReport();
+    QVERIFY(!answers.Seen.isEmpty());
+    QVERIFY2(answers.Seen.first().Text1.contains(QStringLiteral("Наименование")), qPrintable(answers.Seen.first().Text1));
+    QVERIFY2(answers.Seen.first().Text3.contains(name), qPrintable(answers.Seen.first().Text3));
+    QCOMPARE(f.w->Formed, taken);
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG from A14RSV1 where NMR = :N"), n).toString(),
+             taken ? name : QString());
+    const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, f.w->Year().form);
+    if (!taken) {
+        QCOMPARE(answers.Seen.size(), 2);
+        QVERIFY2(answers.Seen.last().Text3.contains(QStringLiteral("не указано наименование организации")),
+                 qPrintable(answers.Seen.last().Text3));
+        return;
+    }
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY2(rsv1xml::Problems(d).isEmpty(), qPrintable(rsv1xml::Problems(d).Text()));
+    QTemporaryDir out;
+    const QStringList files = rsv1xml::WriteFiles(out.path(), d);
+    QVERIFY(!files.isEmpty());
+    QFile calc(files.first());
+    QVERIFY(calc.open(QIODevice::ReadOnly));
+    QVERIFY(Cp1251::decode(calc.readAll()).contains(
+        QStringLiteral("<НаименованиеОрганизации>%1</НаименованиеОрганизации>").arg(name.toUpper())));
+    // The form's own template: its title prints the name as the file writes it.
+    const QString tpl = Tzr_pp::TemplatePath(QLatin1String(f.w->Year().printTemplate));
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(testkit::sourceDir() + QStringLiteral("/reports/%1.xml").arg(f.w->Year().printTemplate), tpl));
+    ScopeExit back([tpl] {
+        QFile::remove(tpl);
+        QFile t(tpl);
+        if (t.open(QIODevice::WriteOnly))
+            t.write(kTemplate);
+    });
+    Rsv1PrintData data(nmr);
+    std::unique_ptr<TA14RSV1_pp> pp(f.w->Year().form == 2014 ? new TA14RSV1_pp : new TA15RSV1_pp);
+    pp->ReportName = QLatin1String(f.w->Year().printTemplate);
+    pp->ShowPreview = false;
+    pp->FormShow();
+    QVERIFY2(pageTexts(*pp).first().contains(name), qPrintable(pageTexts(*pp).first()));
 }
 
 void TestRsv1Report::formAndUnform_data()
