@@ -400,9 +400,23 @@ int TA14RSV1_doc::CountPages()
     return countPages(Nmr(), [this] { return FormPrint(); });
 }
 
+bool TA14RSV1_doc::Printable()
+{
+    if (!Formed)
+        return false;
+    if (rsv1::HasSection6Register(Nmr().toLongLong()))
+        return true;
+    // The form and the packs are printed over the report's section 6 register row:
+    // without it nothing would show, and the user would not know why.
+    ShowInfo(QString(), QStringLiteral("= Запрет ="),
+             QStringLiteral("Нет данных: у отчета нет раздела 6 (его строки в реестре ВЕРТАН), печатать нечего"),
+             g);
+    return false;
+}
+
 void TA14RSV1_doc::PrintForm()
 {
-    if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
+    if (Printable()) {
         Run([this] {
             Rsv1PrintData data(Nmr());
             FormPrint()->exec();
@@ -413,7 +427,7 @@ void TA14RSV1_doc::PrintForm()
 
 void TA14RSV1_doc::PrintPersonalRecords()
 {
-    if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
+    if (Printable()) {
         Run([this] {
             rsv1::LocateSection6Register(Nmr());
             Adv62PackPrintData data(Nmr(), true);

@@ -859,9 +859,9 @@ void TestRsv1Report::printsWithoutSection6_data()
 }
 
 // "Форма РСВ-1 ПФР" of a formed report previews the form's template through the
-// form's print preparation; a report without its section 6 register row shows
-// nothing (a preview would be met by no step and fail the test), and forming it
-// stores no pages.
+// form's print preparation; a report without its section 6 register row shows no
+// preview (one would be met by no step and fail the test) and forming it stores no
+// pages: each of its two prints says why, once, and nothing else.
 void TestRsv1Report::printsWithoutSection6()
 {
     QFETCH(int, nmp);
@@ -887,7 +887,13 @@ void TestRsv1Report::printsWithoutSection6()
         QVERIFY(pages >= 1);
         QCOMPARE(st1, pages);
     } else {
-        f.w->PrintForm();
+        for (auto print : {&TA14RSV1_doc::PrintForm, &TA14RSV1_doc::PrintPersonalRecords}) {
+            Tzr_dlgAnswers answers;
+            (f.w.get()->*print)();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+            QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("нет раздела 6")), qPrintable(answers.Seen[0].Text3));
+        }
         QCOMPARE(testkit::failedSteps(), 0);
         QCOMPARE(st1, 0);
     }
