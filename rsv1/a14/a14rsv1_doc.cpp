@@ -459,16 +459,16 @@ void TA14RSV1_doc::FormReport()
             }
             Formed = false;
         } else {
-            // A copy of the organisation's details the file would refuse: the card's
-            // present value offered, or the card named as the place to mend it.
-            TRefusals refused = requisites::OfferCardValues(
-                zr_dm->db, requisites::SameColumns(QStringLiteral("A14RSV1"), rsv1::OrganisationFields()), nmr,
-                [this, nmr](const QVariantHash &copies) {
-                    rsv1xml::ExportData d = rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form);
-                    rsv1xml::TakeCopies(d, copies);
-                    return requisites::OfCopies(rsv1xml::Problems(d));
+            // The report's copies of the cards' values compared with the cards first
+            // (the cards' values taken on "Да"), then what the file would refuse of them.
+            TRefusals refused = requisites::CompareAndCheck(
+                zr_dm->db, rsv1::Copies2014(), nmr,
+                [this, nmr](const QVariantHash &) {
+                    return requisites::OfCopies(rsv1xml::Problems(rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form)));
                 },
                 g);
+            r->refresh();
+            Reread();
             if (!refused.isEmpty()) {
                 ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
                 return;

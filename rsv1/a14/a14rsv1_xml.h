@@ -121,11 +121,6 @@ struct ExportData {
 // Reads the formed report `nmr` of the form (2014 or 2015).
 ExportData LoadExport(Database &db, qint64 nmr, int form);
 
-// `d` with `copies` (the report's column → value) in place of the organisation values
-// the report keeps, and the texts computed from them (the name, phone and signer as
-// the title prints them) computed again: what the writer reads once they are taken.
-void TakeCopies(ExportData &d, const QVariantHash &copies);
-
 // Lines of the calculation documents over "P" + line + G, M1, M2, M3 of `row`: the
 // code and `РасчетСумм` with the four amounts, the four counts, the four shares.
 void WriteSumsRow(pfr700::Writer &w, const QVariantMap &row, const QString &code, const QString &field);

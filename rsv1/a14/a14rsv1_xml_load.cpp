@@ -86,22 +86,6 @@ R6Person namedPerson(const Query &q, int at)
 
 } // namespace
 
-void TakeCopies(ExportData &d, const QVariantHash &copies)
-{
-    if (copies.isEmpty())
-        return;
-    QVariantMap &h = d.calc.header;
-    for (auto it = copies.begin(); it != copies.end(); ++it)
-        h.insert(it.key(), it.value());
-    QVariantMap out;
-    rsv1::TitleTexts(h, out);
-    merge(h, out);
-    d.report.inn = h.value(QStringLiteral("INN")).toString();
-    d.report.kpp = h.value(QStringLiteral("KPP")).toString();
-    d.report.org = h.value(QStringLiteral("ORG")).toString();
-    d.report.rpfr = h.value(QStringLiteral("RPFR")).toString().trimmed();
-}
-
 ExportData LoadExport(Database &db, qint64 nmr, int form)
 {
     ExportData d;

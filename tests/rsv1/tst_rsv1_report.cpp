@@ -30,6 +30,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/copies.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -127,8 +128,8 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
                  {{"N", nmr}, {"P", nmp}, {"S", sts}, {"R", str}, {"C", sts.isEmpty() ? 0 : 7}});
     // The insured persons stated as section 6 holds them (forming refuses 0 beside them),
     // the insurer as its files name it (forming refuses what the files would).
-    db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, RPFR, INN, OKVED, ST1, KL1) values "
-                                "(:N, 'ul', 'ООО Вертан', '087-123-456789', '7701234560', '62.01', :S, :K)"),
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, RPFR, INN, OKVED, OTV, ST1, KL1) values "
+                                "(:N, 'ul', 'ООО Вертан', '087-123-456789', '7701234560', '62.01', '1', :S, :K)"),
                  {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}, {"K", section6 ? current + earlier : 0}});
     // The insurer's numbers and code a file takes (a report copies them from the card).
     db().execute(QStringLiteral("update A14RSV1 set LIC = 'ul', RPFR = '087-123-456789', INN = '7701234567', "
@@ -147,8 +148,8 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
         db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
         auto person = [&](int period, const char *sve, const QString &fm) {
             const qint64 nmb = db().nextId();
-            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, NST) values "
-                                        "(:B, :N, :P, :I, :S, :F, 'Иван', '112-233-445 95')"),
+            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, OT, NST) values "
+                                        "(:B, :N, :P, :I, :S, :F, 'Иван', 'Петрович', '112-233-445 95')"),
                          {{"B", nmb}, {"N", nmr}, {"P", period}, {"I", employee(fm)}, {"S", QLatin1String(sve)}, {"F", fm}});
             db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, SVN) values (gen_id(NMR_ID, 1), :B, "
                                         "'НР', 100, 10, 22)"),
@@ -172,8 +173,8 @@ void fillSection6(qint64 nmr, int nmp, int n)
     for (int i = 0; i < n; ++i) {
         const qint64 nmb = db().nextId();
         const QString fm = QStringLiteral("Лицо%1").arg(i + 1);
-        db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, NST) values "
-                                    "(:B, :N, :P, :I, '3', :F, 'Иван', :S)"),
+        db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, OT, NST) values "
+                                    "(:B, :N, :P, :I, '3', :F, 'Иван', 'Петрович', :S)"),
                      {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", employee(fm)}, {"F", fm},
                       {"S", QStringLiteral("112-233-44%1 9%1").arg(i + 1)}});
         db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, OPM2, OPM3, VPN, VPM1, VPM2, VPM3, "
@@ -612,7 +613,10 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould_data()
                                  << "Расчет: телефон \"849512345678901\" длиннее 14 знаков" << true;
     QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД" << true;
     QTest::newRow("section 6 person without SNILS") << "update A14R6B set NST = '' where NMR = :N"
-                                                    << "(раздел 6, пачка 21): СНИЛС \"\" неверен" << false;
+                                                    << "(раздел 6): СНИЛС \"\" неверен (нужно 999-999-999 99) "
+                                                       "(исправьте: закройте окно отчета, затем Справочники → Работники, "
+                                                       "поле «СНИЛС»)"
+                                                    << true;
 }
 
 // The calculation and its packs formed and read by the files' writer in one
@@ -690,9 +694,12 @@ void TestRsv1Report::formingTakesTheCardsName()
     else
         answers.Push(Tzr_dlg::mrNo);
     f.w->FormReport();
-    QVERIFY(!answers.Seen.isEmpty());
-    QVERIFY2(answers.Seen.first().Text1.contains(QStringLiteral("Наименование")), qPrintable(answers.Seen.first().Text1));
-    QVERIFY2(answers.Seen.first().Text3.contains(name), qPrintable(answers.Seen.first().Text3));
+    // One question, listing the name the report lacks beside the card's.
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    QCOMPARE(asked, 0);
+    QVERIFY2(answers.Seen[asked].Text3.split(QLatin1Char('\n'))
+                 .contains(testkit::differenceLine(requisites::CardCaption(QStringLiteral("ORG")), QString(), name)),
+             qPrintable(answers.Seen[asked].Text3));
     QCOMPARE(f.w->Formed, taken);
     QCOMPARE(db().selectValue(QStringLiteral("select ORG from A14RSV1 where NMR = :N"), n).toString(),
              taken ? name : QString());
