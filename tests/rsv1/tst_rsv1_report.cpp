@@ -53,6 +53,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTimer>
@@ -316,6 +317,8 @@ private slots:
     void formingRefusesWhatTheFilesWould();
     void formingTakesTheCardsName_data();
     void formingTakesTheCardsName();
+    void everyCopyComparedWithItsCard_data();
+    void everyCopyComparedWithItsCard();
     void acceptedNotUnformed();
     void printsWithoutSection6_data();
     void printsWithoutSection6();
@@ -735,6 +738,130 @@ void TestRsv1Report::formingTakesTheCardsName()
     pp->ShowPreview = false;
     pp->FormShow();
     QVERIFY2(pageTexts(*pp).first().contains(name), qPrintable(pageTexts(*pp).first()));
+}
+
+// The organisation card as a user fills it: every value the 2014 and 2015 forms copy.
+const QVariantMap kCard = {{"LIC", "ul"},           {"ORG", "ООО Вертан"},      {"FML", "Иванов"},
+                           {"IML", "Иван"},         {"OTL", "Иванович"},        {"INN", "7701234567"},
+                           {"KPP", "770101001"},    {"RPFR", "087-123-456789"}, {"OKVED", "62.01"},
+                           {"OKPO", "12345678"},    {"TLF", "84951234567"},     {"OTV", "1"},
+                           {"FMO", "Петров"},       {"IMO", "Пётр"},            {"OTO", "Петрович"}};
+
+// What forming of report `nmr` puts out: each file by name with its text, and the
+// texts of the printed form's pages (the form's own template).
+QStringList formedOutput(qint64 nmr, int form)
+{
+    const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, form);
+    QTemporaryDir out;
+    QStringList texts;
+    for (const QString &path : rsv1xml::WriteFiles(out.path(), d)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            texts << QFileInfo(path).fileName() + QLatin1Char('\n') + Cp1251::decode(f.readAll());
+    }
+    const QString tpl = Tzr_pp::TemplatePath(QLatin1String(rsv1::YearOfForm(form).printTemplate));
+    QFile::remove(tpl);
+    QFile::copy(testkit::sourceDir() + QStringLiteral("/reports/%1.xml").arg(rsv1::YearOfForm(form).printTemplate), tpl);
+    ScopeExit back([tpl] {
+        QFile::remove(tpl);
+        QFile t(tpl);
+        if (t.open(QIODevice::WriteOnly))
+            t.write(kTemplate);
+    });
+    Rsv1PrintData data(nmr);
+    std::unique_ptr<TA14RSV1_pp> pp(form == 2014 ? new TA14RSV1_pp : new TA15RSV1_pp);
+    pp->ReportName = QLatin1String(rsv1::YearOfForm(form).printTemplate);
+    pp->ShowPreview = false;
+    pp->FormShow();
+    return texts + pageTexts(*pp);
+}
+
+void TestRsv1Report::everyCopyComparedWithItsCard_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("taken");   // "Да" to the cards' values
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("РСВ-1 2014-2015"));
+    QList<std::pair<QString, QString>> copies;
+    for (const requisites::Copy &c : d.organisation.fields)
+        copies.append({d.organisation.table, c.column});
+    for (const requisites::CopiedPersons &p : d.persons)
+        for (const requisites::Copy &c : p.fields)
+            copies.append({p.table, c.column});
+    for (const auto &[table, column] : copies)
+        for (int nmp : {14402, 15402})
+            for (bool taken : {true, false})
+                QTest::addRow("%d %s.%s %s", nmp / 1000 + 2000, qPrintable(table), qPrintable(column),
+                              taken ? "Да" : "Нет")
+                    << nmp << table << column << taken;
+}
+
+// Every value the 2014 and 2015 forms copy from the cards, as the program declares
+// them: a report made while the card lacked it (empty in the report), the card
+// filled since. Forming asks once, listing the value; "Да" forms the report with
+// the card's value, its files and its printed form as those of a report made with
+// the card filled; "Нет" keeps the report's empty copy (formed with it, or refused
+// saying the report keeps its copy). A report that agrees with the cards is formed
+// without a question.
+void TestRsv1Report::everyCopyComparedWithItsCard()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, taken);
+    const int form = Rsv1FormForPeriod(nmp) == Rsv1Form::A14 ? 2014 : 2015;
+    const qint64 nmr = newReport(nmp, 1, true, 1, 0);
+    const QVariantMap n{{"N", nmr}};
+    db().execute(QStringLiteral("update PASPO set NST = '112-233-445 95' where INS in (select INS from A14R6B where NMR = :N)"), n);
+    for (auto it = kCard.begin(); it != kCard.end(); ++it)
+        db().execute(QStringLiteral("update A14RSV1 set %1 = :V where NMR = :N").arg(it.key()), {{"N", nmr}, {"V", it.value()}});
+    const auto card = cardOfReport(nmr, {});
+    const QString stored = QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table);
+    QStringList reference;
+    {
+        Fixture f(nmr);
+        Tzr_dlgAnswers answers;
+        answerPackNumber(20);
+        f.w->FormReport();
+        QCOMPARE(testkit::comparisonAsked(answers.Seen), -1);   // nothing differs: nothing asked
+        QVERIFY(f.w->Formed);
+        reference = formedOutput(nmr, form);
+        answers.Push(Tzr_dlg::mrYes);
+        f.w->FormReport();
+        QVERIFY(!f.w->Formed);
+    }
+    const QVariant cardValue = db().selectValue(stored, n);
+    // A student of section 5 is listed only when the report has one.
+    if (cardValue.isNull())
+        QSKIP("the report has no row of this list");
+    db().execute(QStringLiteral("update %1 set %2 = '' where NMR = :N").arg(table, column), n);
+    // Whether the file can go with the value kept empty, as its writer says.
+    const bool fileTakesEmpty =
+        requisites::OfCopies(rsv1xml::Problems(rsv1xml::LoadExport(db(), nmr, form))).isEmpty();
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    if (taken)
+        answerPackNumber(20);
+    else
+        answers.Push(Tzr_dlg::mrNo);
+    if (!taken && fileTakesEmpty)
+        answerPackNumber(20);
+    f.w->FormReport();
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    QCOMPARE(asked, 0);
+    QVERIFY2(answers.Seen[asked].Text3.contains(QStringLiteral("в отчете \"\", в карточке")),
+             qPrintable(answers.Seen[asked].Text3));
+    if (taken) {
+        QVERIFY(f.w->Formed);
+        QCOMPARE(db().selectValue(stored, n), cardValue);
+        QCOMPARE(formedOutput(nmr, form), reference);
+        return;
+    }
+    QCOMPARE(db().selectValue(stored, n).toString(), QString());
+    QCOMPARE(f.w->Formed, fileTakesEmpty);
+    if (!f.w->Formed)
+        QVERIFY2(answers.Seen.last().Text3.contains(requisites::KeptCopyWords()), qPrintable(answers.Seen.last().Text3));
 }
 
 void TestRsv1Report::formAndUnform_data()
