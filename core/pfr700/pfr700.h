@@ -160,7 +160,8 @@ void WriteInsurancePeriods(Writer &w, const QVector<Szv6Service> &periods);
 void WritePackCompiler(Writer &w, const Szv6Report &r);
 
 // The reasons the Fund's schemas refuse a person of a pack (insurance number, names),
-// added to `out` under "<names> (<where>)", which is returned.
+// added to `out` under "<names> (<where>)", which is returned; each tagged with the
+// person's column it concerns (NST, FM, IM, OT).
 QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm, const QString &im, const QString &ot,
                           const QString &where);
 

@@ -400,9 +400,23 @@ int TA14RSV1_doc::CountPages()
     return countPages(Nmr(), [this] { return FormPrint(); });
 }
 
+bool TA14RSV1_doc::Printable()
+{
+    if (!Formed)
+        return false;
+    if (rsv1::HasSection6Register(Nmr().toLongLong()))
+        return true;
+    // The form and the packs are printed over the report's section 6 register row:
+    // without it nothing would show, and the user would not know why.
+    ShowInfo(QString(), QStringLiteral("= Запрет ="),
+             QStringLiteral("Нет данных: у отчета нет раздела 6 (его строки в реестре ВЕРТАН), печатать нечего"),
+             g);
+    return false;
+}
+
 void TA14RSV1_doc::PrintForm()
 {
-    if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
+    if (Printable()) {
         Run([this] {
             Rsv1PrintData data(Nmr());
             FormPrint()->exec();
@@ -413,7 +427,7 @@ void TA14RSV1_doc::PrintForm()
 
 void TA14RSV1_doc::PrintPersonalRecords()
 {
-    if (Formed && rsv1::HasSection6Register(Nmr().toLongLong())) {
+    if (Printable()) {
         Run([this] {
             rsv1::LocateSection6Register(Nmr());
             Adv62PackPrintData data(Nmr(), true);
@@ -445,19 +459,16 @@ void TA14RSV1_doc::FormReport()
             }
             Formed = false;
         } else {
-            // A copy of the organisation's details the file would refuse: the card's
-            // present value offered, or the card named as the place to mend it.
-            TRefusals refused = requisites::OfferCardValues(
-                zr_dm->db, requisites::SameColumns(QStringLiteral("A14RSV1"), rsv1::OrganisationFields()), nmr,
-                [this, nmr](const QVariantHash &copies) {
-                    rsv1xml::ExportData d = rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form);
-                    for (auto it = copies.begin(); it != copies.end(); ++it)
-                        d.calc.header.insert(it.key(), it.value());
-                    if (copies.contains(QStringLiteral("RPFR")))
-                        d.report.rpfr = copies.value(QStringLiteral("RPFR")).toString().trimmed();
-                    return requisites::OfCopies(rsv1xml::Problems(d));
+            // The report's copies of the cards' values compared with the cards first
+            // (the cards' values taken on "Да"), then what the file would refuse of them.
+            TRefusals refused = requisites::CompareAndCheck(
+                zr_dm->db, rsv1::Copies2014(), nmr,
+                [this, nmr](const QVariantHash &) {
+                    return requisites::OfCopies(rsv1xml::Problems(rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form)));
                 },
                 g);
+            r->refresh();
+            Reread();
             if (!refused.isEmpty()) {
                 ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
                 return;

@@ -84,6 +84,9 @@ private:
     // A new 2.1 ("21") or 2.4 ("24") row through its editor.
     void NewRow(const QString &raz);
     bool RefusedFormed();
+    // Whether the formed report has what its prints read (its section 6 register
+    // row); without it the user is told why nothing prints.
+    bool Printable();
     // The form's print preparation over its template.
     std::unique_ptr<TA14RSV1_pp> FormPrint();
     void ReopenMenu(int modifier, int key, int downs);

@@ -3,10 +3,22 @@
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "rsv1/a14/a14rsv1_tables.h"
+#include "rsv1/rsv1_copies.h"
 
 namespace rsv1 {
 
+requisites::Declaration Copies2014()
+{
+    return {.name = QStringLiteral("РСВ-1 2014-2015"),
+            .organisation = OrganisationCopies(QStringLiteral("A14RSV1"), OrganisationFields()),
+            .persons = {PersonCopies(QStringLiteral("A14R6B"), {QStringLiteral("NST")}),
+                        PersonCopies(QStringLiteral("A14RSV1E"))}};
+}
+
 namespace {
+
+const requisites::Declared rsv1Copies2014Declared(&Copies2014);
 
 // Runs a procedure returning the last pack number it gave; 0 when it gave none.
 int lastPack(const QString &procedure, qint64 nmr, int first)

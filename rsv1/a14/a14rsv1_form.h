@@ -8,6 +8,7 @@
 // personal records, then its section 6 persons. The page count of the printed form
 // is taken inside the same transaction, over the packs just made; the register row
 // is written last.
+#include "core/requisites.h"
 #include "core/zrexport.h"
 
 #include <QString>
@@ -15,6 +16,12 @@
 #include <functional>
 
 namespace rsv1 {
+
+// What a report of the 2014 and the 2015 form copies from the cards: the organisation's
+// values (A14RSV1), section 6 persons' insurance numbers and names (A14R6B) and the
+// names of section 5 students chosen from the employees (A14RSV1E). Forming compares
+// them with the cards before it asks anything.
+requisites::Declaration Copies2014();
 
 struct FormedNumbers {
     int pch1 = 0;    // the calculation's number

@@ -30,6 +30,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/copies.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -52,6 +53,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTimer>
@@ -127,8 +129,8 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
                  {{"N", nmr}, {"P", nmp}, {"S", sts}, {"R", str}, {"C", sts.isEmpty() ? 0 : 7}});
     // The insured persons stated as section 6 holds them (forming refuses 0 beside them),
     // the insurer as its files name it (forming refuses what the files would).
-    db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, RPFR, INN, OKVED, ST1, KL1) values "
-                                "(:N, 'ul', 'ООО Вертан', '087-123-456789', '7701234560', '62.01', :S, :K)"),
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR, LIC, ORG, RPFR, INN, OKVED, OTV, ST1, KL1) values "
+                                "(:N, 'ul', 'ООО Вертан', '087-123-456789', '7701234560', '62.01', '1', :S, :K)"),
                  {{"N", nmr}, {"S", sts.isEmpty() ? 0 : 5}, {"K", section6 ? current + earlier : 0}});
     // The insurer's numbers and code a file takes (a report copies them from the card).
     db().execute(QStringLiteral("update A14RSV1 set LIC = 'ul', RPFR = '087-123-456789', INN = '7701234567', "
@@ -147,8 +149,8 @@ qint64 newReport(int nmp, int tariffs, bool section6, int current, int earlier, 
         db().execute(QStringLiteral("insert into A10ADV62 (NMR) values (:N)"), {{"N", nmr}});
         auto person = [&](int period, const char *sve, const QString &fm) {
             const qint64 nmb = db().nextId();
-            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, NST) values "
-                                        "(:B, :N, :P, :I, :S, :F, 'Иван', '112-233-445 95')"),
+            db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, OT, NST) values "
+                                        "(:B, :N, :P, :I, :S, :F, 'Иван', 'Петрович', '112-233-445 95')"),
                          {{"B", nmb}, {"N", nmr}, {"P", period}, {"I", employee(fm)}, {"S", QLatin1String(sve)}, {"F", fm}});
             db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, SVN) values (gen_id(NMR_ID, 1), :B, "
                                         "'НР', 100, 10, 22)"),
@@ -172,8 +174,8 @@ void fillSection6(qint64 nmr, int nmp, int n)
     for (int i = 0; i < n; ++i) {
         const qint64 nmb = db().nextId();
         const QString fm = QStringLiteral("Лицо%1").arg(i + 1);
-        db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, NST) values "
-                                    "(:B, :N, :P, :I, '3', :F, 'Иван', :S)"),
+        db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, OT, NST) values "
+                                    "(:B, :N, :P, :I, '3', :F, 'Иван', 'Петрович', :S)"),
                      {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", employee(fm)}, {"F", fm},
                       {"S", QStringLiteral("112-233-44%1 9%1").arg(i + 1)}});
         db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, OPM2, OPM3, VPN, VPM1, VPM2, VPM3, "
@@ -313,6 +315,10 @@ private slots:
     void formingStopsAtTheLastPack();
     void formingRefusesWhatTheFilesWould_data();
     void formingRefusesWhatTheFilesWould();
+    void formingTakesTheCardsName_data();
+    void formingTakesTheCardsName();
+    void everyCopyComparedWithItsCard_data();
+    void everyCopyComparedWithItsCard();
     void acceptedNotUnformed();
     void printsWithoutSection6_data();
     void printsWithoutSection6();
@@ -610,7 +616,10 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould_data()
                                  << "Расчет: телефон \"849512345678901\" длиннее 14 знаков" << true;
     QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД" << true;
     QTest::newRow("section 6 person without SNILS") << "update A14R6B set NST = '' where NMR = :N"
-                                                    << "(раздел 6, пачка 21): СНИЛС \"\" неверен" << false;
+                                                    << "(раздел 6): СНИЛС \"\" неверен (нужно 999-999-999 99) "
+                                                       "(исправьте: закройте окно отчета, затем Справочники → Работники, "
+                                                       "поле «СНИЛС»)"
+                                                    << true;
 }
 
 // The calculation and its packs formed and read by the files' writer in one
@@ -636,6 +645,223 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould()
     QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Отчет не сформирован: данные не пройдут проверку ПФР"));
     QVERIFY2(answers.Seen.last().Text3.contains(reason), qPrintable(answers.Seen.last().Text3));
     QCOMPARE(reportState(nmr), before);
+}
+
+// The organisation card holding what report `nmr` copied of it (its columns of the
+// organisation's values), `changed` in place of the report's; given back when the
+// returned guard goes.
+auto cardOfReport(qint64 nmr, const QVariantMap &changed)
+{
+    QVariantMap before, card;
+    for (const QString &f : rsv1::OrganisationFields()) {
+        before.insert(f, db().selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(f)));
+        card.insert(f, changed.contains(f) ? changed.value(f)
+                                           : db().selectValue(QStringLiteral("select %1 from A14RSV1 where NMR = :N").arg(f),
+                                                              {{"N", nmr}}));
+    }
+    const auto write = [](const QVariantMap &values) {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(it.key()), {{"V", it.value()}});
+    };
+    write(card);
+    return qScopeGuard([before, write] { write(before); });
+}
+
+void TestRsv1Report::formingTakesTheCardsName_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<bool>("taken");   // "Да" to the card's values
+    QTest::newRow("2014, Да") << 14402 << true;
+    QTest::newRow("2015, Да") << 15402 << true;
+    QTest::newRow("2014, Нет") << 14402 << false;
+    QTest::newRow("2015, Нет") << 15402 << false;
+}
+
+// A report made while the organisation card had no name, the card mended since:
+// forming asks to take the card's name; "Да" forms the report, and its file and its
+// printed title carry the name; "Нет" keeps the report's empty name, which the file
+// refuses, and nothing is formed.
+void TestRsv1Report::formingTakesTheCardsName()
+{
+    QFETCH(int, nmp);
+    QFETCH(bool, taken);
+    const qint64 nmr = newReport(nmp, 1, true, 1, 0);
+    const QVariantMap n{{"N", nmr}};
+    const QString name = QStringLiteral("ООО Ромашка-Плюс");
+    db().execute(QStringLiteral("update A14RSV1 set ORG = '' where NMR = :N"), n);
+    const auto card = cardOfReport(nmr, {{"ORG", name}});
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    if (taken)
+        answerPackNumber(20);
+    else
+        answers.Push(Tzr_dlg::mrNo);
+    f.w->FormReport();
+    // One question, listing the name the report lacks beside the card's.
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    QCOMPARE(asked, 0);
+    QVERIFY2(answers.Seen[asked].Text3.split(QLatin1Char('\n'))
+                 .contains(testkit::differenceLine(requisites::CardCaption(QStringLiteral("ORG")), QString(), name)),
+             qPrintable(answers.Seen[asked].Text3));
+    QCOMPARE(f.w->Formed, taken);
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG from A14RSV1 where NMR = :N"), n).toString(),
+             taken ? name : QString());
+    const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, f.w->Year().form);
+    if (!taken) {
+        QCOMPARE(answers.Seen.size(), 2);
+        QVERIFY2(answers.Seen.last().Text3.contains(QStringLiteral("не указано наименование организации")),
+                 qPrintable(answers.Seen.last().Text3));
+        return;
+    }
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY2(rsv1xml::Problems(d).isEmpty(), qPrintable(rsv1xml::Problems(d).Text()));
+    QTemporaryDir out;
+    const QStringList files = rsv1xml::WriteFiles(out.path(), d);
+    QVERIFY(!files.isEmpty());
+    QFile calc(files.first());
+    QVERIFY(calc.open(QIODevice::ReadOnly));
+    QVERIFY(Cp1251::decode(calc.readAll()).contains(
+        QStringLiteral("<НаименованиеОрганизации>%1</НаименованиеОрганизации>").arg(name.toUpper())));
+    // The form's own template: its title prints the name as the file writes it.
+    const QString tpl = Tzr_pp::TemplatePath(QLatin1String(f.w->Year().printTemplate));
+    QFile::remove(tpl);
+    QVERIFY(QFile::copy(testkit::sourceDir() + QStringLiteral("/reports/%1.xml").arg(f.w->Year().printTemplate), tpl));
+    ScopeExit back([tpl] {
+        QFile::remove(tpl);
+        QFile t(tpl);
+        if (t.open(QIODevice::WriteOnly))
+            t.write(kTemplate);
+    });
+    Rsv1PrintData data(nmr);
+    std::unique_ptr<TA14RSV1_pp> pp(f.w->Year().form == 2014 ? new TA14RSV1_pp : new TA15RSV1_pp);
+    pp->ReportName = QLatin1String(f.w->Year().printTemplate);
+    pp->ShowPreview = false;
+    pp->FormShow();
+    QVERIFY2(pageTexts(*pp).first().contains(name), qPrintable(pageTexts(*pp).first()));
+}
+
+// The organisation card as a user fills it: every value the 2014 and 2015 forms copy.
+const QVariantMap kCard = {{"LIC", "ul"},           {"ORG", "ООО Вертан"},      {"FML", "Иванов"},
+                           {"IML", "Иван"},         {"OTL", "Иванович"},        {"INN", "7701234567"},
+                           {"KPP", "770101001"},    {"RPFR", "087-123-456789"}, {"OKVED", "62.01"},
+                           {"OKPO", "12345678"},    {"TLF", "84951234567"},     {"OTV", "1"},
+                           {"FMO", "Петров"},       {"IMO", "Пётр"},            {"OTO", "Петрович"}};
+
+// What forming of report `nmr` puts out: each file by name with its text, and the
+// texts of the printed form's pages (the form's own template).
+QStringList formedOutput(qint64 nmr, int form)
+{
+    const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, form);
+    QTemporaryDir out;
+    QStringList texts;
+    for (const QString &path : rsv1xml::WriteFiles(out.path(), d)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            texts << QFileInfo(path).fileName() + QLatin1Char('\n') + Cp1251::decode(f.readAll());
+    }
+    const QString tpl = Tzr_pp::TemplatePath(QLatin1String(rsv1::YearOfForm(form).printTemplate));
+    QFile::remove(tpl);
+    QFile::copy(testkit::sourceDir() + QStringLiteral("/reports/%1.xml").arg(rsv1::YearOfForm(form).printTemplate), tpl);
+    ScopeExit back([tpl] {
+        QFile::remove(tpl);
+        QFile t(tpl);
+        if (t.open(QIODevice::WriteOnly))
+            t.write(kTemplate);
+    });
+    Rsv1PrintData data(nmr);
+    std::unique_ptr<TA14RSV1_pp> pp(form == 2014 ? new TA14RSV1_pp : new TA15RSV1_pp);
+    pp->ReportName = QLatin1String(rsv1::YearOfForm(form).printTemplate);
+    pp->ShowPreview = false;
+    pp->FormShow();
+    return texts + pageTexts(*pp);
+}
+
+void TestRsv1Report::everyCopyComparedWithItsCard_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("taken");   // "Да" to the cards' values
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("РСВ-1 2014-2015"));
+    QList<std::pair<QString, QString>> copies;
+    for (const requisites::Copy &c : d.organisation.fields)
+        copies.append({d.organisation.table, c.column});
+    for (const requisites::CopiedPersons &p : d.persons)
+        for (const requisites::Copy &c : p.fields)
+            copies.append({p.table, c.column});
+    for (const auto &[table, column] : copies)
+        for (int nmp : {14402, 15402})
+            for (bool taken : {true, false})
+                QTest::addRow("%d %s.%s %s", nmp / 1000 + 2000, qPrintable(table), qPrintable(column),
+                              taken ? "Да" : "Нет")
+                    << nmp << table << column << taken;
+}
+
+// Every value the 2014 and 2015 forms copy from the cards, as the program declares
+// them: a report made while the card lacked it (empty in the report), the card
+// filled since. Forming asks once, listing the value; "Да" forms the report with
+// the card's value, its files and its printed form as those of a report made with
+// the card filled; "Нет" keeps the report's empty copy (formed with it, or refused
+// saying the report keeps its copy). A report that agrees with the cards is formed
+// without a question.
+void TestRsv1Report::everyCopyComparedWithItsCard()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, taken);
+    const int form = Rsv1FormForPeriod(nmp) == Rsv1Form::A14 ? 2014 : 2015;
+    const qint64 nmr = newReport(nmp, 1, true, 1, 0);
+    const QVariantMap n{{"N", nmr}};
+    db().execute(QStringLiteral("update PASPO set NST = '112-233-445 95' where INS in (select INS from A14R6B where NMR = :N)"), n);
+    for (auto it = kCard.begin(); it != kCard.end(); ++it)
+        db().execute(QStringLiteral("update A14RSV1 set %1 = :V where NMR = :N").arg(it.key()), {{"N", nmr}, {"V", it.value()}});
+    const auto card = cardOfReport(nmr, {});
+    const QString stored = QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table);
+    QStringList reference;
+    {
+        Fixture f(nmr);
+        Tzr_dlgAnswers answers;
+        answerPackNumber(20);
+        f.w->FormReport();
+        QCOMPARE(testkit::comparisonAsked(answers.Seen), -1);   // nothing differs: nothing asked
+        QVERIFY(f.w->Formed);
+        reference = formedOutput(nmr, form);
+        answers.Push(Tzr_dlg::mrYes);
+        f.w->FormReport();
+        QVERIFY(!f.w->Formed);
+    }
+    const QVariant cardValue = db().selectValue(stored, n);
+    // A student of section 5 is listed only when the report has one.
+    if (cardValue.isNull())
+        QSKIP("the report has no row of this list");
+    db().execute(QStringLiteral("update %1 set %2 = '' where NMR = :N").arg(table, column), n);
+    // Whether the file can go with the value kept empty, as its writer says.
+    const bool fileTakesEmpty =
+        requisites::OfCopies(rsv1xml::Problems(rsv1xml::LoadExport(db(), nmr, form))).isEmpty();
+    Fixture f(nmr);
+    Tzr_dlgAnswers answers;
+    if (taken)
+        answerPackNumber(20);
+    else
+        answers.Push(Tzr_dlg::mrNo);
+    if (!taken && fileTakesEmpty)
+        answerPackNumber(20);
+    f.w->FormReport();
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    QCOMPARE(asked, 0);
+    QVERIFY2(answers.Seen[asked].Text3.contains(QStringLiteral("в отчете \"\", в карточке")),
+             qPrintable(answers.Seen[asked].Text3));
+    if (taken) {
+        QVERIFY(f.w->Formed);
+        QCOMPARE(db().selectValue(stored, n), cardValue);
+        QCOMPARE(formedOutput(nmr, form), reference);
+        return;
+    }
+    QCOMPARE(db().selectValue(stored, n).toString(), QString());
+    QCOMPARE(f.w->Formed, fileTakesEmpty);
+    if (!f.w->Formed)
+        QVERIFY2(answers.Seen.last().Text3.contains(requisites::KeptCopyWords()), qPrintable(answers.Seen.last().Text3));
 }
 
 void TestRsv1Report::formAndUnform_data()
@@ -767,9 +993,9 @@ void TestRsv1Report::printsWithoutSection6_data()
 }
 
 // "Форма РСВ-1 ПФР" of a formed report previews the form's template through the
-// form's print preparation; a report without its section 6 register row shows
-// nothing (a preview would be met by no step and fail the test), and forming it
-// stores no pages.
+// form's print preparation; a report without its section 6 register row shows no
+// preview (one would be met by no step and fail the test) and forming it stores no
+// pages: each of its two prints says why, once, and nothing else.
 void TestRsv1Report::printsWithoutSection6()
 {
     QFETCH(int, nmp);
@@ -795,7 +1021,13 @@ void TestRsv1Report::printsWithoutSection6()
         QVERIFY(pages >= 1);
         QCOMPARE(st1, pages);
     } else {
-        f.w->PrintForm();
+        for (auto print : {&TA14RSV1_doc::PrintForm, &TA14RSV1_doc::PrintPersonalRecords}) {
+            Tzr_dlgAnswers answers;
+            (f.w.get()->*print)();
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+            QVERIFY2(answers.Seen[0].Text3.contains(QStringLiteral("нет раздела 6")), qPrintable(answers.Seen[0].Text3));
+        }
         QCOMPARE(testkit::failedSteps(), 0);
         QCOMPARE(st1, 0);
     }
