@@ -158,6 +158,8 @@ private slots:
     void reportWindowListsAndForms();
     void reportListShowsNamesAndFigures();
     void documentThroughTheWindows();
+    void newDocumentKeptByKeys_data();
+    void newDocumentKeptByKeys();
     void codeFieldsByKeys();
     void multiDeleteIsOneTransaction();
     void formedGreysTheHintsOfLockedActions();
@@ -512,6 +514,60 @@ void TestSzvk::documentThroughTheWindows()
                     "|| C.P13B || C.P13V as X from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
                     "join A02SZVKA A on A.NMA = B.NMA where A.INS = :I order by C.NMC)", p).toString(),
              QStringLiteral("1995-01-01 00d,- 07m"));
+}
+
+void TestSzvk::newDocumentKeptByKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");        // pressed in the document window, Ctrl marked by a negative key
+    QTest::addColumn<QList<int>>("answers");     // to the window's questions
+    QTest::addColumn<QStringList>("questions");  // the questions asked
+    QTest::addColumn<int>("documents");          // the employee's documents afterwards
+    QTest::newRow("Ctrl+Enter keeps it, Esc leaves the list")
+        << QList<int>{-Qt::Key_Return, Qt::Key_Escape} << QList<int>{} << QStringList{} << 1;
+    QTest::newRow("Esc asks, Да keeps it") << QList<int>{Qt::Key_Escape} << QList<int>{int(Tzr_dlg::mrYes)}
+                                           << QStringList{"Сохранить новый документ?"} << 1;
+    QTest::newRow("Esc asks, Нет throws it away") << QList<int>{Qt::Key_Escape} << QList<int>{int(Tzr_dlg::mrNo)}
+                                                  << QStringList{"Сохранить новый документ?"} << 0;
+}
+
+// Ins on an employee opens the document window on a new document, its header first:
+// Ctrl+Enter keeps the document and gives the list the keyboard; Esc does not throw it
+// away without a word.
+void TestSzvk::newDocumentKeptByKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(int, documents);
+    const qint64 person = employee(QStringLiteral("Новиков"));
+    Tzr_dlgAnswers said;
+    for (int a : answers)
+        said.Push(a);
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), person));
+        when<TA02SZVKB_dok>([&](TA02SZVKB_dok *dok) {
+            testkit::settle();
+            QCOMPARE(A02SZVK_dm->qA02SZVKA->state(), DataSet::Insert);
+            for (int k : keys) {
+                testkit::key(dok, Qt::Key(std::abs(k)), k < 0 ? Qt::ControlModifier : Qt::NoModifier);
+                if (k < 0)
+                    QVERIFY(QApplication::focusWidget() == dok->g);
+            }
+            if (dok->isVisible())
+                testkit::key(dok, Qt::Key_Escape);   // from the list: the window closes
+        });
+        testkit::key(w, Qt::Key_Insert);
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    QStringList asked;
+    for (const Tzr_dlgSeen &q : said.Seen)
+        asked << q.Text2;
+    QCOMPARE(asked, questions);
+    for (const Tzr_dlgSeen &q : said.Seen)
+        QCOMPARE(q.FocusButton, quint8(0));
+    QCOMPARE(count("select count(*) from A02SZVKA where INS = :I", {{"I", person}}), documents);
 }
 
 // Every code field of the document, organisation and period windows is filled by
