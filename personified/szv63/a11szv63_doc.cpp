@@ -332,7 +332,8 @@ void TA11SZV63_doc::FormBatches()
                               {[&] { return szv63::HasRecords(db, nmr); },
                                [&](int pch1) { szv63::FormReport(db, nmr, pch1); },
                                [&] { szv63::UnformReport(db, nmr); },
-                               [&] { return szv63::Problems(szv63::LoadExport(db, nmr)); }}))
+                               [&] { return szv63::Problems(szv63::LoadExport(db, nmr)); },
+                               QStringLiteral("A11SZV63"), nmr}))
             Reread();
     });
     UpdateState();
