@@ -3,8 +3,11 @@
 #include "core/books/s_off_bk.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
+#include "core/zrfuncs.h"
+#include "platform/db/query.h"
 #include "platform/db/database.h"
 
+#include <QDate>
 #include <QSet>
 
 namespace requisites {
@@ -81,16 +84,64 @@ TRefusals OfCopies(const TRefusals &refusals)
 QString CardCaption(const QString &orgColumn)
 {
     const CardTable &card = OrganisationCardTable();
+    const auto captionAt = [&](qsizetype i) { return QString::fromUtf8(card[i].caption ? card[i].caption : ""); };
+    // The first caption of the line editor i stands on (its group), and of the line above.
+    const auto lineCaption = [&](qsizetype i) {
+        qsizetype first = i;
+        while (first > 0 && card[first - 1].at.y() == card[i].at.y())
+            --first;
+        return first;
+    };
     for (qsizetype i = 0; i < card.size(); ++i) {
         if (!card[i].field || QLatin1String(card[i].field) != orgColumn)
             continue;
-        const QString caption = QString::fromUtf8(card[i].caption ? card[i].caption : "");
+        const QString caption = captionAt(i);
         // "/" and "/2" go on the line of the editor before them.
         if (caption.startsWith(QLatin1Char('/')) && i > 0 && card[i - 1].caption)
-            return QString::fromUtf8(card[i - 1].caption) + QLatin1Char(' ') + caption;
-        return caption;
+            return captionAt(i - 1) + QLatin1Char(' ') + caption;
+        // A caption that is only a hint ("[ФИО]") is read with the line above it (the
+        // signer's surname under "Отчеты подтверждает").
+        if (caption.startsWith(QLatin1Char('[')) && i > 0)
+            return captionAt(lineCaption(i - 1)) + QLatin1Char(' ') + caption;
+        // A caption two editors share ("Имя": the entrepreneur's and the signer's) is
+        // named with its group: the line's first caption, else the line's above.
+        int same = 0;
+        for (const CardEditor &e : card)
+            same += e.caption && QString::fromUtf8(e.caption) == caption;
+        if (same < 2)
+            return caption;
+        const qsizetype first = lineCaption(i);
+        QString group = captionAt(first);
+        if (group.startsWith(QLatin1Char('[')) && first > 0)
+            group = captionAt(lineCaption(first - 1));
+        group = group.section(QLatin1Char('['), 0, 0).trimmed();
+        return group + QStringLiteral(": ") + caption;
     }
     return {};
+}
+
+QString EmployeeCardCaption(const QString &paspoColumn)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("FM"), QStringLiteral("ФИО: фамилия")},
+        {QStringLiteral("IM"), QStringLiteral("ФИО: имя")},
+        {QStringLiteral("OT"), QStringLiteral("ФИО: отчество")},
+        {QStringLiteral("DR"), QStringLiteral("Дата рождения")},
+        {QStringLiteral("MG"), QStringLiteral("Дата рождения: пол")},
+        {QStringLiteral("GRA"), QStringLiteral("Гражд")},
+        {QStringLiteral("KUDL"), QStringLiteral("Удостоверение личности")},
+        {QStringLiteral("NUDL"), QStringLiteral("Удостоверение личности: серия и номер")},
+        {QStringLiteral("DUDL"), QStringLiteral("когда выдано")},
+        {QStringLiteral("VUDL"), QStringLiteral("кем выдано")},
+        {QStringLiteral("ADR_R"), QStringLiteral("Место рождения")},
+        {QStringLiteral("ADR_P"), QStringLiteral("Место жительства")},
+        {QStringLiteral("ADR_F"), QStringLiteral("Факт.проживание")},
+        {QStringLiteral("KODIN"), QStringLiteral("Адрес ИН")},
+        {QStringLiteral("ADRIN"), QStringLiteral("Адрес ИН: адрес")},
+        {QStringLiteral("INN"), QStringLiteral("ИНН")},
+        {QStringLiteral("NST"), QStringLiteral("СНИЛС")},
+    };
+    return captions.value(paspoColumn);
 }
 
 QString OnOrganisationCard(const QString &orgColumn)
@@ -154,6 +205,304 @@ TRefusals OfferCardValues(Database &db, const CopiedFields &copied, qint64 key, 
     TRefusals out;
     for (const TRefusal &r : refusals.Items())
         out.Add(LeadingOn(copied, r));
+    return out;
+}
+
+
+const Copy *CopiedPersons::find(const QString &column) const
+{
+    for (const Copy &c : fields)
+        if (c.column == column)
+            return &c;
+    return nullptr;
+}
+
+namespace {
+
+QList<Declaration (*)()> &registry()
+{
+    static QList<Declaration (*)()> r;
+    return r;
+}
+
+// A value as compared: dates by their ISO text, texts trimmed.
+QString compared(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(Qt::ISODate);
+    return v.toString().trimmed();
+}
+
+// A value the organisation card chooses from a list reads as the list's item
+// ("Юридическое лицо", not "ul").
+QString chosenItem(const QString &orgColumn, const QString &value)
+{
+    for (const CardEditor &e : OrganisationCardTable())
+        if (e.field && QLatin1String(e.field) == orgColumn && e.kind == CardKind::Combo) {
+            const qsizetype i = e.keys.indexOf(value);
+            return i >= 0 && i < e.items.size() ? e.items[i] : value;
+        }
+    return value;
+}
+
+QString reads(Database &db, const Copy &c, const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString text = v.toString().trimmed();
+    if (c.shown != Copy::Shown::Address)
+        return chosenItem(c.orgColumn(), text);
+    const Address adr = Address::Of(text);
+    if (!adr.whole())
+        return adr.text();
+    QStringList parts;
+    for (const char *name : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"}) {
+        QString part = adr.value(QLatin1String(name));
+        if (part.isEmpty())
+            continue;
+        if (qstrcmp(name, "Reg") == 0) {
+            const QString region = RegionNameOfCode(db, part);
+            if (!region.isEmpty())
+                part = region;
+        }
+        parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// A row of the database as a hash of its columns (upper case); empty when none.
+QVariantHash rowOf(Database &db, const QString &sql, const QVariantMap &params)
+{
+    Query q(db, sql);
+    q.setParams(params);
+    q.open();
+    QVariantHash out;
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i)
+            out.insert(q.columns()[size_t(i)].name.toUpper(), q.value(i));
+    return out;
+}
+
+QVariant cardValueOf(const Copy &c, const QVariantHash &card)
+{
+    if (c.fromCard)
+        return c.fromCard(card);
+    return card.value(c.orgColumn());
+}
+
+void write(Database &db, const QString &table, const QString &where, QVariantMap params, const Copy &c,
+           const QVariant &value)
+{
+    params.insert(QStringLiteral("V"), value);
+    db.execute(QStringLiteral("update %1 set %2 = :V where %3").arg(table, c.column, where), params);
+    for (const auto &[column, compute] : c.follow) {
+        params.insert(QStringLiteral("V"), compute(value.toString()));
+        db.execute(QStringLiteral("update %1 set %2 = :V where %3").arg(table, column, where), params);
+    }
+}
+
+QString personCaption(const Copy &c) { return c.caption.isEmpty() ? EmployeeCardCaption(c.orgColumn()) : c.caption; }
+QString organisationCaption(const Copy &c) { return c.caption.isEmpty() ? CardCaption(c.orgColumn()) : c.caption; }
+
+}
+
+Declared::Declared(Declaration (*make)())
+{
+    registry().append(make);
+}
+
+QList<Declaration> Declarations()
+{
+    QList<Declaration> out;
+    for (auto make : registry())
+        out.append(make());
+    return out;
+}
+
+std::optional<Declaration> DeclaredAs(const QString &name)
+{
+    for (auto make : registry()) {
+        Declaration d = make();
+        if (d.name == name)
+            return d;
+    }
+    return std::nullopt;
+}
+
+QString Difference::line() const
+{
+    const QString value = QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, report, card);
+    return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
+}
+
+QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key)
+{
+    QList<Difference> out;
+    const QVariantMap byKey = {{QStringLiteral("KEY"), key}};
+    const QVariantHash card = rowOf(db, QStringLiteral("select first 1 * from S_OFF"), {});
+    const CopiedFields &org = declared.organisation;
+    QHash<QString, QVariantHash> reportRows;   // table → the report's row
+    for (const Copy &c : org.fields) {
+        const QString table = tableOf(org, c);
+        if (!reportRows.contains(table))
+            reportRows.insert(table, rowOf(db, QStringLiteral("select * from %1 where %2 = :KEY").arg(table, org.key),
+                                           byKey));
+        const QVariant own = reportRows.value(table).value(c.column);
+        const QVariant theirs = cardValueOf(c, card);
+        if (compared(theirs).isEmpty() || compared(theirs) == compared(own))
+            continue;
+        out.append({.copy = &c, .table = table, .caption = organisationCaption(c), .report = reads(db, c, own),
+                    .card = reads(db, c, theirs), .cardStored = theirs});
+    }
+    for (const CopiedPersons &persons : declared.persons) {
+        Query q(db, QStringLiteral("select r.*, p.FM as P$FM, p.IM as P$IM, p.OT as P$OT, %1 from %2 r "
+                                   "join PASPO p on p.INS = r.%3 where r.%4 = :KEY order by p.FM, p.IM, p.OT, p.INS")
+                        .arg([&] {
+                            QStringList cols;
+                            for (const Copy &c : persons.fields)
+                                cols << QStringLiteral("p.%1 as P$%2").arg(c.orgColumn(), c.column);
+                            return cols.join(QStringLiteral(", "));
+                        }(),
+                             persons.table, persons.employee, persons.key));
+        q.setParam(QStringLiteral("KEY"), key);
+        q.open();
+        QSet<QString> seen;   // a person's several rows are one difference
+        while (q.next()) {
+            const QVariant employee = q.value(persons.employee);
+            const QString name = QStringList{q.value(QStringLiteral("P$FM")).toString().trimmed(),
+                                             q.value(QStringLiteral("P$IM")).toString().trimmed(),
+                                             q.value(QStringLiteral("P$OT")).toString().trimmed()}
+                                     .join(QLatin1Char(' '))
+                                     .trimmed();
+            for (const Copy &c : persons.fields) {
+                const QVariant own = q.value(c.column);
+                QVariant theirs = q.value(QStringLiteral("P$") + c.column);
+                if (c.fromCard) {
+                    QVariantHash row;
+                    for (int i = 0; i < q.columnCount(); ++i) {
+                        const QString n = q.columns()[size_t(i)].name.toUpper();
+                        if (n.startsWith(QStringLiteral("P$")))
+                            row.insert(n.mid(2), q.value(i));
+                    }
+                    theirs = c.fromCard(row);
+                }
+                if (compared(theirs).isEmpty() || compared(theirs) == compared(own))
+                    continue;
+                const QString id = employee.toString() + QLatin1Char('|') + c.column;
+                if (seen.contains(id))
+                    continue;
+                seen.insert(id);
+                out.append({.copy = &c, .table = persons.table, .person = name, .employee = employee,
+                            .caption = personCaption(c), .report = reads(db, c, own), .card = reads(db, c, theirs),
+                            .cardStored = theirs});
+            }
+        }
+    }
+    return out;
+}
+
+Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control)
+{
+    const QList<Difference> differ = Differences(db, declared, key);
+    if (differ.isEmpty())
+        return Taken::NothingDiffered;
+    QStringList lines;
+    for (const Difference &d : differ)
+        lines << d.line();
+    if (!AskYesNo(QStringLiteral("Отчет хранит иные значения, чем карточки:"),
+                  QStringLiteral("Взять значения из карточек"), lines.join(QLatin1Char('\n')), 0, 0, control))
+        return Taken::No;
+    WriteScope w(db);
+    for (const Difference &d : differ) {
+        if (!d.employee.isValid())
+            write(db, d.table, QStringLiteral("%1 = :KEY").arg(declared.organisation.key), {{QStringLiteral("KEY"), key}},
+                  *d.copy, d.cardStored);
+        else
+            for (const CopiedPersons &persons : declared.persons)
+                if (persons.table == d.table && persons.find(d.copy->column) == d.copy)
+                    write(db, d.table, QStringLiteral("%1 = :KEY and %2 = :EMP").arg(persons.key, persons.employee),
+                          {{QStringLiteral("KEY"), key}, {QStringLiteral("EMP"), d.employee}}, *d.copy, d.cardStored);
+    }
+    w.commit();
+    return Taken::Yes;
+}
+
+QString KeptCopyWords()
+{
+    return QStringLiteral("отчет хранит свою копию; значение карточки будет взято ответом «Да» при следующем формировании");
+}
+
+QString CloseWindowWords()
+{
+    return QStringLiteral("закройте окно отчета, затем ");
+}
+
+TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key, const Check &check,
+                          QWidget *control)
+{
+    const QList<Difference> before = Differences(db, declared, key);
+    const Taken taken = CompareWithCards(db, declared, key, control);
+    // The values taken, for a check that reads the report as its window last read it.
+    QVariantHash copies;
+    if (taken == Taken::Yes)
+        for (const Difference &d : before)
+            if (!d.employee.isValid())
+                copies.insert(d.copy->column, d.cardStored);
+    // What still differs after "Нет" is kept by the user's choice, not wrong on the card.
+    QSet<QString> kept;
+    if (taken == Taken::No)
+        for (const Difference &d : Differences(db, declared, key))
+            kept.insert(d.copy->column);
+    const QVariantHash card = rowOf(db, QStringLiteral("select first 1 * from S_OFF"), {});
+    const CopiedFields &org = declared.organisation;
+    const auto lead = [&](const TRefusal &r) {
+        TRefusal out = r;
+        if (r.Field.isEmpty())
+            return out;
+        if (kept.contains(r.Field)) {
+            out.Reason += QStringLiteral(" (%1)").arg(KeptCopyWords());
+            out.Field.clear();
+            return out;
+        }
+        if (const Copy *c = org.find(r.Field)) {
+            out.Reason += QStringLiteral(" (исправьте: %1%2)")
+                              .arg(CloseWindowWords(), c->caption.isEmpty() ? OnOrganisationCard(c->orgColumn())
+                                                                            : QStringLiteral("Справочники → Организация, поле «%1»").arg(c->caption));
+            out.Field.clear();
+            return out;
+        }
+        for (const CopiedPersons &persons : declared.persons)
+            if (const Copy *c = persons.find(r.Field)) {
+                out.Reason += QStringLiteral(" (исправьте: %1%2)").arg(CloseWindowWords(), OnEmployeeCard(personCaption(*c)));
+                out.Field.clear();
+                return out;
+            }
+        return out;
+    };
+    TRefusals out;
+    QSet<QString> refused;
+    const TRefusals found = check(copies);
+    for (const TRefusal &r : found.Items())
+        refused.insert(r.Field);
+    // Required values the report and the card both lack: the card is where they go.
+    QHash<QString, QVariantHash> reportRows;
+    for (const Copy &c : org.fields) {
+        if (!c.required || refused.contains(c.column))
+            continue;
+        const QString table = tableOf(org, c);
+        if (!reportRows.contains(table))
+            reportRows.insert(table, rowOf(db, QStringLiteral("select * from %1 where %2 = :KEY").arg(table, org.key),
+                                           {{QStringLiteral("KEY"), key}}));
+        if (!compared(reportRows.value(table).value(c.column)).isEmpty() || kept.contains(c.column)
+            || (c.requiredWhen && !c.requiredWhen(reportRows.value(table))))
+            continue;
+        out.Add(lead({.Reason = QStringLiteral("Не указано «%1»").arg(organisationCaption(c)), .Whom = QString(),
+                      .Field = compared(cardValueOf(c, card)).isEmpty() ? c.column : QString()}));
+    }
+    for (const TRefusal &r : found.Items())
+        out.Add(lead(r));
     return out;
 }
 

@@ -42,6 +42,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class Database;
@@ -49,14 +50,30 @@ class QWidget;
 
 namespace requisites {
 
-// One value the report copies from the organisation card.
+// One value the report copies from the organisation card (or, in a person's rows,
+// from the employee card).
 struct Copy {
     QString column;       // the report's column (refusals are tagged with it)
-    QString org = {};     // the organisation's column (S_OFF); empty: the same name
+    QString org = {};     // the card's column (S_OFF, PASPO); empty: the same name
     QString table = {};   // the table keeping it when not CopiedFields::table (same key)
     // Report columns computed from the value, written with it when the card's value
     // is taken (SZV-M's Fund office from its registration number).
     QList<std::pair<QString, std::function<QVariant(const QString &)>>> follow = {};
+    // The report's file cannot go without it: empty in the report and on the card,
+    // forming is refused naming the card's field.
+    bool required = false;
+    // Where the file requires it only in some reports (the name of a legal entity, not
+    // of an entrepreneur): whether this report's row (its columns by name) does.
+    std::function<bool(const QVariantHash &report)> requiredWhen = {};
+    // How the value reads in a question: an address kept as the card's comma text
+    // reads as its parts joined ("125009, г. Москва, ул. Тверская, 1").
+    enum class Shown { Text, Address } shown = Shown::Text;
+    // The card's caption of the value where CardCaption has none (a person's value:
+    // "СНИЛС", "Фамилия"; a value composed of several of the card's columns).
+    QString caption = {};
+    // The card's value where it is not one column as it stands: made of the card's
+    // row (its columns by name, upper case), in the form the report keeps.
+    std::function<QString(const QVariantHash &card)> fromCard = {};
 
     QString orgColumn() const { return org.isEmpty() ? column : org; }
 };
@@ -73,19 +90,108 @@ struct CopiedFields {
 // The copies of `columns` kept in `table` under the organisation's own column names.
 CopiedFields SameColumns(const QString &table, const QStringList &columns);
 
+// The writer's refusals of the report with `copies` (report column → value) in place
+// of what the report keeps; a refusal of a copied value carries its column as Field.
+using Check = std::function<TRefusals(const QVariantHash &copies)>;
+
+// Values copied into a report's person rows from the employee book (PASPO): the rows'
+// `table`, keyed by the report's key in `key`, the person by PASPO's key in
+// `employee`; each Copy's `org` is PASPO's column (its caption EmployeeCardCaption's).
+struct CopiedPersons {
+    QString table;
+    QString key = QStringLiteral("NMR");
+    QString employee = QStringLiteral("INS");
+    QList<Copy> fields;
+
+    const Copy *find(const QString &column) const;
+};
+
+// Everything one family's report copies from the cards, declared once.
+struct Declaration {
+    QString name;                   // the family (and edition): "СЗВ-М", "4-ФСС 2016"
+    CopiedFields organisation;
+    QList<CopiedPersons> persons = {};
+};
+
+// The registry of declarations, for the tests to walk what the program copies. A
+// family declares beside its forming, in the file that uses the declaration:
+//
+//   namespace { const requisites::Declared szvmDeclared(&SzvmCopies); }   // Declaration (*)()
+//
+// (a name of the family's own: the build joins files into one unit). A declaration is
+// made anew on each call, its Copies pointing into it: keep it while they are used.
+// Declarations() makes each anew; Declared(name) finds one (nullptr when none).
+class Declared {
+public:
+    explicit Declared(Declaration (*make)());
+};
+QList<Declaration> Declarations();
+std::optional<Declaration> DeclaredAs(const QString &name);
+
+// A copy that differs from its card: the card's value in place of an empty or old one.
+struct Difference {
+    const Copy *copy = nullptr;
+    QString table;                  // where the copy is kept
+    QString person;                 // a person's rows: the person's name (FM IM OT)
+    QVariant employee;              // ... and PASPO's key
+    QString caption;                // the card's caption of the value
+    QString report;                 // the report's value, as it reads
+    QString card;                   // the card's value, as it reads
+    QVariant cardStored;            // the card's value as the report keeps it
+    QString line() const;           // as the question lists it
+};
+
+// Every copy of report `key` that differs from its card (the card holding a value).
+QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key);
+
+// What the one question was answered.
+enum class Taken { NothingDiffered, Yes, No };
+
+// Compares every copy with its card; where any differ, ONE question lists them all
+// (the card's caption, the report's value, the card's; "Да" focused). "Да" writes the
+// cards' values, and what follows from each, into the report; "Нет" keeps its copies.
+Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control);
+
+// The step of forming before its question "Сформировать отчет", in every family:
+//
+//   const TRefusals left = requisites::CompareAndCheck(db, declaration, nmr,
+//       [&](const QVariantHash &) { return WriterRefusals(LoadReport(nmr)); }, g);
+//   if (!left.isEmpty()) { ShowRefusals(QStringLiteral("Отчет не сформирован"), left, g); return; }
+//   if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g)) return;
+//
+// CompareWithCards first; then the writer's `check` of the report as it now stands
+// (the organisation's values taken are in the report, and given as `copies` too for a
+// check that reads the window's datasets: reread them after the call), its refusals of copied
+// values (tagged with the report's column as Field; a person's with the rows' column)
+// led to where they are mended: the organisation card ("Справочники → Организация,
+// поле «КПП»"), the employee card ("Справочники → Работники, поле «СНИЛС»"), or, where
+// the user kept the report's copy ("Нет") while the card differs, saying the report
+// keeps its copy and the card's value is taken by "Да" at the next forming. A required
+// copy empty in the report and on the card is refused naming the card's field. The
+// way to a book says to close the report's window first: its own menu does not reach
+// the main window's books.
+TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key, const Check &check,
+                          QWidget *control);
+
+// The words CompareAndCheck adds, for tests and for families that say them elsewhere.
+QString KeptCopyWords();          // after "Нет"
+QString CloseWindowWords();       // a book the report window cannot reach
+
 // Only the refusals of copied values (those with a Field): for a family whose forming
 // leaves the writer's other checks to its export.
 TRefusals OfCopies(const TRefusals &refusals);
 
-// The writer's refusals of the report with `copies` (report column → value) in place
-// of what the report keeps; a refusal of a copied value carries its column as Field.
-using Check = std::function<TRefusals(const QVariantHash &copies)>;
 
 // The caption of the organisation's column `orgColumn` on the organisation card
 // ("Регистр.номер в ФСС", "КПП", "Адрес"; a continuation of the line before it is
 // named with that line: "Регистр.номер в ФСС /", "ОКВЭД /2"). Empty for a column the
 // card has not.
 QString CardCaption(const QString &orgColumn);
+
+// The caption of PASPO's column `paspoColumn` on the employee card ("СНИЛС"; the three
+// names under "ФИО" named with their part: "ФИО: фамилия"). Empty for a column the
+// card has not.
+QString EmployeeCardCaption(const QString &paspoColumn);
 
 // Where a value is mended, to follow a refusal: "Справочники → Организация, поле «КПП»".
 QString OnOrganisationCard(const QString &orgColumn);

@@ -41,21 +41,21 @@ using ndflhelpers::text;
 ::DataSet *persons() { return A16SZVM_dm->qA16SZVMA; }
 
 // The organisation's details a report copies when it is made; the Fund's office
-// follows the registration number.
-const requisites::CopiedFields &copiedFields()
+// follows the registration number. The persons' names, SNILS and INN are read from
+// the employee book whenever the report is shown, printed or written: no copy of them
+// goes out.
+requisites::Declaration szvmCopies()
 {
-    static const requisites::CopiedFields copied = [] {
-        requisites::CopiedFields c{.table = QStringLiteral("A16SZVM")};
-        for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP"})
-            c.fields.append({.column = QLatin1String(f)});
-        c.fields.append({.column = QStringLiteral("RPFR"),
-                         .follow = {{QStringLiteral("OPFR"), [](const QString &rpfr) {
-                                         return QVariant(TA16SZVM_dm::OpfrOf(rpfr));
-                                     }}}});
-        return c;
-    }();
-    return copied;
+    requisites::Declaration d{.name = QStringLiteral("СЗВ-М"), .organisation = {.table = QStringLiteral("A16SZVM")}};
+    for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP"})
+        d.organisation.fields.append({.column = QLatin1String(f)});
+    d.organisation.fields.append({.column = QStringLiteral("RPFR"),
+                                  .follow = {{QStringLiteral("OPFR"), [](const QString &rpfr) {
+                                                  return QVariant(TA16SZVM_dm::OpfrOf(rpfr));
+                                              }}}});
+    return d;
 }
+const requisites::Declared szvmDeclared(&szvmCopies);
 
 // The file's refusals of the report the register is on as forming would write it
 // (a file number, the moment, the persons numbered), `copies` in place of the
@@ -475,11 +475,14 @@ void TA16SZVM_doc::FormExecute()
             Formed = false;
             return;
         }
-        // A copy of the organisation's details the file would refuse: the card's
-        // present value offered, or the card named as the place to mend it.
-        const TRefusals refused = requisites::OfferCardValues(zr_dm->db, copiedFields(),
+        // The report's copies of the organisation's details compared with the card
+        // (its values taken by one question), then what the file would refuse.
+        static const requisites::Declaration copies = szvmCopies();
+        const TRefusals refused = requisites::CompareAndCheck(zr_dm->db, copies,
                                                               r->value(QStringLiteral("NMR")).toLongLong(),
                                                               formingProblems, g);
+        if (A16SZVM_dm->qA16SZVM->isActive())
+            A16SZVM_dm->qA16SZVM->refresh();
         if (!refused.isEmpty()) {
             ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
             return;

@@ -3,6 +3,8 @@
 // byte for byte against a golden file and against the Fund's schema); the register
 // order, copying with persons, deleting, unforming, and the commands that must
 // leave nothing half done when they fail.
+#include <QScopeGuard>
+
 #include "core/appinfo.h"
 #include "core/families.h"
 #include "core/mainwindow.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
+#include "testkit/copies.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -86,9 +89,10 @@ qint64 makeReport(const QDate &dat, const QString &god, const QString &per, cons
                   {"FNM1", sts.isEmpty() ? QString() : QStringLiteral("ПФР")},
                   {"FNM2", sts.isEmpty() ? QString() : QStringLiteral("087-105-000001_087000_СЗВ-М_20170101")},
                   {"GUID", sts.isEmpty() ? QString() : QStringLiteral("11111111-2222-3333-4444-555555555555")}});
-    db().execute(QStringLiteral("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) "
-                                "values (:NMR, 'ul', 'Старое название', '7700000009', '770001001', '087-105-000001', "
-                                "'087000', 'Директор', 'Иванов И.И.', 0)"),
+    // The organisation's details copied from its card, as a report made now has them.
+    db().execute(QStringLiteral("insert into A16SZVM (NMR, LIC, ORG, FML, IML, OTL, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) "
+                                "select :NMR, LIC, ORG, FML, IML, OTL, INN, KPP, RPFR, '087105', 'Директор', "
+                                "'Иванов И.И.', 0 from S_OFF"),
                  {{"NMR", nmr}});
     for (int ins : employees)
         db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS, NPP) values (gen_id(NMR_ID, 1), :NMR, :INS, 7)"),
@@ -221,6 +225,8 @@ private slots:
     void unformAndFormAgain();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
+    void formingComparesEveryCopyWithTheCard_data();
+    void formingComparesEveryCopyWithTheCard();
     void formingRefusedWithoutPersons();
     void formingFailureWritesNothing();
     void formingNumbersInAlphabetOrder();
@@ -714,14 +720,14 @@ void TestSzvmWindows::formingOffersTheMendedCardsValue()
     const QString stored = scalar(QStringLiteral("select %1 from A16SZVM where NMR = :N").arg(column), k).toString();
     if (mended.isEmpty()) {
         QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+        QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: закройте окно отчета, затем Справочники → Организация, поле «%1»)").arg(caption)),
                  qPrintable(first.Text3));
         QVERIFY(!formed);
         QCOMPARE(stored, refused);
         return;
     }
-    QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
-    QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+    QCOMPARE(first.Text2, QStringLiteral("Взять значения из карточек"));
+    QCOMPARE(first.Text3, QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, refused, mended));
     QCOMPARE(first.FocusButton, quint8(0));
     QStringList said;
     for (const Tzr_dlgSeen &d : answers.Seen)
@@ -733,6 +739,124 @@ void TestSzvmWindows::formingOffersTheMendedCardsValue()
     if (column == QLatin1String("RPFR"))
         QVERIFY2(scalar("select FNM2 from ASZVM where NMR = :N", k).toString().startsWith(QStringLiteral("087-105-012345_087105_СЗВ-М_")),
                  qPrintable(scalar("select FNM2 from ASZVM where NMR = :N", k).toString()));
+}
+
+// Every value the report copies from the organisation card, as the program declares
+// them, in a report made before the card was mended: forming asks once, listing the
+// card's caption with the report's value and the card's ("Да" focused). "Да" forms
+// with the card's value, into the file too (its name follows the registration number);
+// "Нет" keeps the report's copy: formed with it, or refused saying so. Nothing is
+// asked where nothing differs.
+void TestSzvmWindows::formingComparesEveryCopyWithTheCard_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("shown");     // the card's value as the question reads it
+    QTest::addColumn<bool>("inFile");       // written into a legal entity's file
+    QTest::addColumn<bool>("yes");
+    struct Value {
+        const char *old, *card, *shown;
+        bool inFile;
+    };
+    const QHash<QString, Value> values = {
+        {"LIC", {"", "ul", "Юридическое лицо", false}},
+        {"ORG", {"ООО Ромашка", "ООО Ромашка-Плюс", "ООО Ромашка-Плюс", true}},
+        {"FML", {"", "Иванов", "Иванов", false}},
+        {"IML", {"", "Иван", "Иван", false}},
+        {"OTL", {"", "Иванович", "Иванович", false}},
+        {"INN", {"", "7701234560", "7701234560", true}},
+        {"KPP", {"", "770101001", "770101001", true}},
+        {"RPFR", {"087-105-000001", "087-105-012345", "087-105-012345", true}},
+    };
+    QTest::newRow("nothing differs") << QString() << QString() << QString() << QString() << false << true;
+    for (const requisites::Copy &c : testkit::declaration(QStringLiteral("СЗВ-М")).organisation.fields) {
+        // A value the table has not fails its rows: each declared value is tried.
+        const Value v = values.value(c.column, {"", "", "", false});
+        for (bool yes : {true, false})
+            QTest::newRow(qPrintable(c.column + (yes ? " Да" : " Нет")))
+                << c.column << QString::fromUtf8(v.old) << QString::fromUtf8(v.card) << QString::fromUtf8(v.shown)
+                << v.inFile << yes;
+    }
+}
+
+void TestSzvmWindows::formingComparesEveryCopyWithTheCard()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, old);
+    QFETCH(QString, card);
+    QFETCH(QString, shown);
+    QFETCH(bool, inFile);
+    QFETCH(bool, yes);
+    QVERIFY2(column.isEmpty() || !card.isEmpty(), "no card value for this copy in the test's table");
+    QVERIFY(testkit::declarationFaults(db()).isEmpty());
+    const QString cardBefore = column.isEmpty() ? QString() : scalar(QStringLiteral("select %1 from S_OFF").arg(column)).toString();
+    const auto restore = qScopeGuard([&] {
+        if (!column.isEmpty())
+            db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", cardBefore}});
+    });
+    if (!column.isEmpty())
+        db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", card}});
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
+    const QVariantMap k{{"N", nmr}, {"V", old}};
+    if (!column.isEmpty())
+        db().execute(QStringLiteral("update A16SZVM set %1 = :V where NMR = :N").arg(column), k);
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    QString exported;
+    bool formed = false;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        if (!column.isEmpty())
+            answers.Push(yes ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);   // the cards' values
+        answers.Push(Tzr_dlg::mrYes);                              // "Сформировать отчет"
+        doc->FormExecute();
+        formed = doc->Formed;
+        if (formed) {
+            when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
+                answers.Push(Tzr_dlg::mrYes);   // create the missing folder
+                exp->aSave->trigger();
+                exported = exp->eEOtchDir->text() + QLatin1Char('/') + exp->FileName + QStringLiteral(".xml");
+            });
+            doc->ExportExecute();
+        }
+        doc->close();
+    });
+    mf.aEntExecute();
+    QStringList said;
+    for (const Tzr_dlgSeen &d : answers.Seen)
+        said << d.Text1 + '/' + d.Text2 + '/' + d.Text3;
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    if (column.isEmpty()) {
+        QVERIFY2(asked < 0, qPrintable(said.join('\n')));
+        QVERIFY(formed);
+        return;
+    }
+    QVERIFY2(asked == 0, qPrintable(said.join('\n')));
+    QCOMPARE(answers.Seen[asked].FocusButton, quint8(0));
+    QCOMPARE(answers.Seen[asked].Text3, testkit::differenceLine(requisites::CardCaption(column), old, shown));
+    const QString stored = scalar(QStringLiteral("select %1 from A16SZVM where NMR = :N").arg(column), k).toString();
+    const QByteArray file = readAll(exported);
+    if (yes) {
+        QVERIFY2(formed, qPrintable(said.join('\n')));
+        QCOMPARE(stored, card);
+        QVERIFY(!file.isEmpty());
+        if (inFile)
+            QVERIFY2(QString::fromUtf8(file).contains(card) || QString::fromUtf8(file).contains(QString(card).replace('"', "&quot;")),
+                     file.constData());
+        if (column == QLatin1String("RPFR")) {
+            QCOMPARE(scalar("select OPFR from A16SZVM where NMR = :N", k).toString(), QStringLiteral("087105"));
+            QVERIFY(scalar("select FNM2 from ASZVM where NMR = :N", k).toString().startsWith(card));
+        }
+        return;
+    }
+    QCOMPARE(stored, old);
+    if (formed) {
+        if (inFile && !old.isEmpty())
+            QVERIFY2(QString::fromUtf8(file).contains(old), file.constData());
+        return;
+    }
+    QVERIFY2(said.last().contains(requisites::KeptCopyWords()), qPrintable(said.join('\n')));
 }
 
 void TestSzvmWindows::formingRefusedWithoutPersons()
@@ -908,7 +1032,9 @@ void TestSzvmWindows::printedForm()
     QFile::remove(tpl);
     QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/reports/p_a16szvm.xml"), tpl));
     const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2, 3});
-    db().execute(QStringLiteral("update A16SZVM set DATP = 1 where NMR = :N"), {{"N", nmr}});
+    db().execute(QStringLiteral("update A16SZVM set DATP = 1, ORG = 'Старое название', RPFR = '087-105-000001', "
+                                "OPFR = '087000' where NMR = :N"),
+                 {{"N", nmr}});
     DataSet *reg = ASZVM_dm->qASZVM;
     reg->setParam("IND_", "DAT");
     reg->open();

@@ -1,0 +1,91 @@
+#include "testkit/copies.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QSet>
+#include <QTest>
+
+namespace testkit {
+
+namespace {
+
+bool hasColumn(Database &db, const QString &table, const QString &column)
+{
+    const QVariant n = db.selectValue(QStringLiteral("select count(*) from RDB$RELATION_FIELDS "
+                                                     "where RDB$RELATION_NAME = :T and RDB$FIELD_NAME = :C"),
+                                      {{QStringLiteral("T"), table}, {QStringLiteral("C"), column}});
+    return n.toString().toInt() > 0;
+}
+
+}
+
+QStringList declarationFaults(Database &db)
+{
+    QStringList faults;
+    const QList<requisites::Declaration> all = requisites::Declarations();
+    if (all.isEmpty())
+        faults << QStringLiteral("no declaration");
+    QSet<QString> names;
+    for (const requisites::Declaration &d : all) {
+        if (names.contains(d.name))
+            faults << d.name + QStringLiteral(": declared twice");
+        names.insert(d.name);
+        const requisites::CopiedFields &org = d.organisation;
+        for (const requisites::Copy &c : org.fields) {
+            const QString table = c.table.isEmpty() ? org.table : c.table;
+            if (!hasColumn(db, table, c.column))
+                faults << QStringLiteral("%1: %2.%3 is no column").arg(d.name, table, c.column);
+            if (!c.fromCard && !hasColumn(db, QStringLiteral("S_OFF"), c.orgColumn()))
+                faults << QStringLiteral("%1: S_OFF.%2 is no column").arg(d.name, c.orgColumn());
+            if (c.caption.isEmpty() && requisites::CardCaption(c.orgColumn()).isEmpty())
+                faults << QStringLiteral("%1: %2 has no caption").arg(d.name, c.column);
+            for (const auto &[column, compute] : c.follow)
+                if (!hasColumn(db, table, column))
+                    faults << QStringLiteral("%1: %2.%3 is no column").arg(d.name, table, column);
+        }
+        for (const requisites::CopiedPersons &p : d.persons) {
+            for (const QString &column : {p.key, p.employee})
+                if (!hasColumn(db, p.table, column))
+                    faults << QStringLiteral("%1: %2.%3 is no column").arg(d.name, p.table, column);
+            for (const requisites::Copy &c : p.fields) {
+                if (!hasColumn(db, p.table, c.column))
+                    faults << QStringLiteral("%1: %2.%3 is no column").arg(d.name, p.table, c.column);
+                if (!c.fromCard && !hasColumn(db, QStringLiteral("PASPO"), c.orgColumn()))
+                    faults << QStringLiteral("%1: PASPO.%2 is no column").arg(d.name, c.orgColumn());
+                if (c.caption.isEmpty() && requisites::EmployeeCardCaption(c.orgColumn()).isEmpty())
+                    faults << QStringLiteral("%1: %2.%3 has no caption").arg(d.name, p.table, c.column);
+            }
+        }
+    }
+    return faults;
+}
+
+requisites::Declaration declaration(const QString &name)
+{
+    if (const auto d = requisites::DeclaredAs(name))
+        return *d;
+    QTest::qFail(qPrintable(QStringLiteral("no declaration %1").arg(name)), __FILE__, __LINE__);
+    return {};
+}
+
+int comparisonAsked(const QList<Tzr_dlgSeen> &seen)
+{
+    int found = -1;
+    for (int i = 0; i < seen.size(); ++i) {
+        if (seen[i].Text2 != QLatin1String("Взять значения из карточек"))
+            continue;
+        if (found >= 0)
+            QTest::qFail("the comparison asked twice", __FILE__, __LINE__);
+        found = i;
+    }
+    return found;
+}
+
+QString differenceLine(const QString &caption, const QString &report, const QString &card, const QString &person)
+{
+    const QString value = QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, report, card);
+    return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
+}
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The values reports copy from the organisation card and the employee cards, as the
+// program declares them (core/requisites.h), for tests that walk every one of them:
+//
+//     QVERIFY2(testkit::declarationFaults(db).isEmpty(), ...);   // each names real columns
+//     const auto d = testkit::declaration(QStringLiteral("СЗВ-М"));
+//     for (const requisites::Copy &c : d.organisation.fields) ...
+//     const int asked = testkit::comparisonAsked(answers.Seen);   // the one question, or -1
+#include "core/requisites.h"
+#include "core/zr_dlg.h"
+
+#include <QList>
+#include <QStringList>
+
+class Database;
+
+namespace testkit {
+
+// What is wrong with the declarations the linked families made: a report's column its
+// table has not, a card's column S_OFF or PASPO has not, a copy with no caption the
+// question could show, a name declared twice, none declared at all.
+QStringList declarationFaults(Database &db);
+
+// The declaration of that name (an empty one, failing the running test, when none).
+requisites::Declaration declaration(const QString &name);
+
+// The index of the comparison's question among the messages seen; -1 when not asked.
+// A second one fails the running test: there is one question whatever differs.
+int comparisonAsked(const QList<Tzr_dlgSeen> &seen);
+
+// A difference's line in the question as CompareWithCards lists it.
+QString differenceLine(const QString &caption, const QString &report, const QString &card,
+                       const QString &person = QString());
+
+}
