@@ -595,17 +595,20 @@ QString AddPersonProblems(TRefusals &out, const QString &nst, const QString &fm,
             name << n.trimmed();
     const QString who = (name.isEmpty() ? QStringLiteral("(без имени)") : name.join(QLatin1Char(' ')))
                         + QStringLiteral(" (%1)").arg(where);
+    // Each reason is tagged with the person's column it concerns (a copy of the
+    // employee card's: the forming of a report leads it to the card).
     if (!reSnils.match(nst.trimmed()).hasMatch())
-        out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(nst), who);
+        out.Add(QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(nst), who, QStringLiteral("NST"));
     else if (const QString wrong = SnilsProblem(nst.trimmed()); !wrong.isEmpty())
-        out.Add(wrong, who);
+        out.Add(wrong, who, QStringLiteral("NST"));
     if (fm.trimmed().isEmpty())
-        out.Add(QStringLiteral("не указана фамилия"), who);
+        out.Add(QStringLiteral("не указана фамилия"), who, QStringLiteral("FM"));
     if (im.trimmed().isEmpty())
-        out.Add(QStringLiteral("не указано имя"), who);
-    for (const QString &n : {fm, im, ot})
+        out.Add(QStringLiteral("не указано имя"), who, QStringLiteral("IM"));
+    const QList<std::pair<QString, const char *>> names = {{fm, "FM"}, {im, "IM"}, {ot, "OT"}};
+    for (const auto &[n, column] : names)
         if (n.trimmed().size() > 40)
-            out.Add(QStringLiteral("\"%1\" длиннее 40 знаков").arg(n.trimmed()), who);
+            out.Add(QStringLiteral("\"%1\" длиннее 40 знаков").arg(n.trimmed()), who, QLatin1String(column));
     return who;
 }
 
