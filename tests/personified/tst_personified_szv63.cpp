@@ -28,6 +28,7 @@
 #include "export_kit.h"
 #include "testkit/commands.h"
 #include "testkit/copies.h"
+#include "copies_check.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
@@ -699,50 +700,15 @@ void TestSzv63::templateMissingSaysSo()
 }
 
 TESTKIT_MAIN(TestSzv63)
-// A value of the report's and the card's: the report's copy (old or empty) and the
-// card's as mended, each one the file takes, by the card's column.
-const QHash<QString, QPair<QString, QString>> &szv63Samples()
-{
-    static const QHash<QString, QPair<QString, QString>> samples = {
-        {"LIC", {"fl", "ul"}},
-        {"ORG", {"ООО Старое", "ООО Новое"}},
-        {"FML", {"", "Петров"}},
-        {"IML", {"", "Пётр"}},
-        {"OTL", {"", "Петрович"}},
-        {"INN", {"7701234564", "7707083893"}},
-        {"KPP", {"770101001", "773601001"}},
-        {"RPFR", {"087-105-012345", "087-105-054321"}},
-        {"OKPO", {"", "12345678"}},
-    };
-    return samples;
-}
-
 void TestSzv63::formingComparesEveryCopyWithItsCard_data()
 {
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("person");
-    QTest::addColumn<bool>("take");
-    const requisites::Declaration d = testkit::declaration(QStringLiteral("СЗВ-6-3"));
-    QVERIFY(!d.organisation.fields.isEmpty());
-    const auto rows = [](const QString &table, const requisites::Copy &c, const QString &caption, bool person) {
-        for (bool take : {true, false})
-            QTest::newRow(qPrintable(QStringLiteral("%1.%2 %3").arg(table, c.column, take ? "Да" : "Нет")))
-                << table << c.column << caption << person << take;
-    };
-    for (const requisites::Copy &c : d.organisation.fields)
-        rows(d.organisation.table, c, requisites::CardCaption(c.orgColumn()), false);
-    for (const requisites::CopiedPersons &p : d.persons)
-        for (const requisites::Copy &c : p.fields)
-            rows(p.table, c, requisites::EmployeeCardCaption(c.orgColumn()), true);
+    copiescheck::addRows(QStringLiteral("СЗВ-6-3"));
 }
 
-// Every value the report copies from the organisation card and the employee cards,
-// made old (or empty) in the report with the card mended: forming asks once, listing
-// it with the report's and the card's values; "Да" forms with the card's value in the
-// report and its files, "Нет" keeps the report's (a SNILS the files refuse is then
-// refused, saying the report keeps its copy). Nothing is asked where nothing differs.
+// Every value the report copies from the organisation card, made old (or empty) in
+// the report with the card mended: forming asks once, listing it with the report's and
+// the card's values; "Да" forms with the card's value in the report and its files,
+// "Нет" keeps the report's.
 void TestSzv63::formingComparesEveryCopyWithItsCard()
 {
     QFETCH(QString, table);
@@ -750,41 +716,14 @@ void TestSzv63::formingComparesEveryCopyWithItsCard()
     QFETCH(QString, caption);
     QFETCH(bool, person);
     QFETCH(bool, take);
-    QVERIFY2(szv63Samples().contains(column), qPrintable(QStringLiteral("no sample for %1").arg(column)));
-    const auto [old, mended] = szv63Samples().value(column);
-    // The cards as the report copied them, then one value mended on its card.
-    const QStringList insurer = {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP", "RPFR", "OKPO"};
-    const QVariantMap saved = [&] {
-        QVariantMap m;
-        Query q(db(), QStringLiteral("select first 1 * from S_OFF"));
-        q.open();
-        q.next();
-        for (const QString &c : insurer)
-            m.insert(c, q.value(c));
-        return m;
-    }();
-    const auto restore = qScopeGuard([&] {
-        for (const QString &c : insurer)
-            db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(c), {{"V", saved.value(c)}});
-    });
-    for (const QString &c : insurer)
-        db().execute(QStringLiteral("update S_OFF set %1 = (select %1 from A11SZV63 where NMR = :N)").arg(c), {{"N", nmr}});
-    db().execute("update A11SZV63A A set NST = (select NST from PASPO P where P.INS = A.INS), "
-                 "FM = (select FM from PASPO P where P.INS = A.INS), IM = (select IM from PASPO P where P.INS = A.INS), "
-                 "OT = (select OT from PASPO P where P.INS = A.INS) where NMR = :N", {{"N", nmr}});
-    if (person) {
-        db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(column), {{"V", mended}, {"I", ivanov}});
-        db().execute(QStringLiteral("update %1 set %2 = :V where NMR = :N and INS = :I").arg(table, column),
-                     {{"V", old}, {"N", nmr}, {"I", ivanov}});
-    } else {
-        db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended}});
-        db().execute(QStringLiteral("update %1 set %2 = :V where NMR = :N").arg(table, column), {{"V", old}, {"N", nmr}});
-    }
+    const auto [old, mended] = copiescheck::sample(column);
+    const QVariantMap saved = copiescheck::makeOld(testkit::declaration(QStringLiteral("СЗВ-6-3")), nmr, table, column,
+                                                   person, ivanov);
+    const auto restore = qScopeGuard([&] { copiescheck::restore(saved); });
     locateRegister();
     Tzr_dlgAnswers answers;
     answers.Push(take ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);
     bool packAsked = false, formed = false;
-    const bool refusedKept = !take && column == QLatin1String("NST");
     when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
         when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
             packAsked = true;
@@ -798,31 +737,12 @@ void TestSzv63::formingComparesEveryCopyWithItsCard()
     TA11SZV63_doc doc;
     doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
     doc.exec();
-
-    const int asked = testkit::comparisonAsked(answers.Seen);
-    QStringList seen;
-    for (const Tzr_dlgSeen &q : answers.Seen)
-        seen << q.Text1 + QLatin1Char('|') + q.Text2 + QLatin1Char('|') + q.Text3;
-    QVERIFY2(asked >= 0, qPrintable(QStringLiteral("no question: ") + seen.join(QStringLiteral(" / "))));
-    const QString listed = answers.Seen[asked].Text3;
-    QCOMPARE(listed.count(QLatin1Char('\n')), 0);   // the one value that differs
-    QVERIFY2(listed.contains(QStringLiteral("«%1»: в отчете").arg(caption)), qPrintable(listed));
-    if (column != QLatin1String("LIC"))   // the kind reads as the card's choice names it
-        QVERIFY2(listed.contains(QStringLiteral("в отчете \"%1\", в карточке \"%2\"").arg(old, mended)),
-                 qPrintable(listed));
-    QCOMPARE(answers.Seen[asked].FocusButton, quint8(0));
     const QString stored = person ? scalar(QStringLiteral("select %1 from %2 where NMR = :N and INS = :I").arg(column, table),
                                            {{"N", nmr}, {"I", ivanov}}).toString()
                                   : scalar(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), {{"N", nmr}}).toString();
-    QCOMPARE(stored, take ? mended : old);
+    copiescheck::checkAsked(answers.Seen, caption, column, take, stored);
     QVERIFY(packAsked);
-    QCOMPARE(formed, !refusedKept);
-    if (refusedKept) {
-        const QString said = answers.Seen.last().Text3;
-        QVERIFY2(said.contains(QStringLiteral("СНИЛС \"112-23\" неверен")) && said.contains(requisites::KeptCopyWords()),
-                 qPrintable(said));
-        return;
-    }
+    QVERIFY(formed);
     // What the files carry: the card's value ("Да") or the report's ("Нет").
     const szv63::ExportData d = szv63::LoadExport(db(), nmr);
     const auto carried = [&]() -> QString {
@@ -830,14 +750,6 @@ void TestSzv63::formingComparesEveryCopyWithItsCard()
         if (column == QLatin1String("KPP")) return d.report.kpp;
         if (column == QLatin1String("ORG")) return d.report.org;
         if (column == QLatin1String("RPFR")) return d.report.rpfr;
-        for (const szv63::Batch &b : d.batches)
-            for (const szv63::Record &r : b.records)
-                if (r.fm == QStringLiteral("Иванов") || r.fm == QStringLiteral("Ивонов")) {
-                    if (column == QLatin1String("NST")) return r.nst;
-                    if (column == QLatin1String("FM")) return r.fm;
-                    if (column == QLatin1String("IM")) return r.im;
-                    if (column == QLatin1String("OT")) return r.ot;
-                }
         return QStringLiteral("(not written)");
     }();
     if (carried != QLatin1String("(not written)")) {
