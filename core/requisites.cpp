@@ -99,10 +99,16 @@ QString CardCaption(const QString &orgColumn)
         // "/" and "/2" go on the line of the editor before them.
         if (caption.startsWith(QLatin1Char('/')) && i > 0 && card[i - 1].caption)
             return captionAt(i - 1) + QLatin1Char(' ') + caption;
-        // A caption that is only a hint ("[ФИО]") is read with the line above it (the
-        // signer's surname under "Отчеты подтверждает").
-        if (caption.startsWith(QLatin1Char('[')) && i > 0)
-            return captionAt(lineCaption(i - 1)) + QLatin1Char(' ') + caption;
+        // A caption that is only a hint ("[ФИО]") is read with the choice heading its
+        // group above it (the signer's surname under "Отчеты подтверждает").
+        const auto heading = [&](qsizetype from) {
+            for (qsizetype j = from; j >= 0; --j)
+                if (card[j].kind == CardKind::Combo && card[j].caption)
+                    return captionAt(j);
+            return QString();
+        };
+        if (caption.startsWith(QLatin1Char('[')))
+            return (heading(i - 1) + QLatin1Char(' ') + caption).trimmed();
         // A caption two editors share ("Имя": the entrepreneur's and the signer's) is
         // named with its group: the line's first caption, else the line's above.
         int same = 0;
@@ -112,8 +118,8 @@ QString CardCaption(const QString &orgColumn)
             return caption;
         const qsizetype first = lineCaption(i);
         QString group = captionAt(first);
-        if (group.startsWith(QLatin1Char('[')) && first > 0)
-            group = captionAt(lineCaption(first - 1));
+        if (group.startsWith(QLatin1Char('[')))
+            group = heading(first - 1);
         group = group.section(QLatin1Char('['), 0, 0).trimmed();
         return group + QStringLiteral(": ") + caption;
     }
@@ -498,6 +504,12 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
         if (!compared(reportRows.value(table).value(c.column)).isEmpty() || kept.contains(c.column)
             || (c.requiredWhen && !c.requiredWhen(reportRows.value(table))))
             continue;
+        // Required only by what the report kept of its own (an entrepreneur's names
+        // where the card now says a legal entity): the kept copy is the cause.
+        if (c.requiredWhen && !c.requiredWhen(card) && taken == Taken::No) {
+            out.Add(QStringLiteral("Не указано «%1» (%2)").arg(organisationCaption(c), KeptCopyWords()));
+            continue;
+        }
         out.Add(lead({.Reason = QStringLiteral("Не указано «%1»").arg(organisationCaption(c)), .Whom = QString(),
                       .Field = compared(cardValueOf(c, card)).isEmpty() ? c.column : QString()}));
     }

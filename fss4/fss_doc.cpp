@@ -242,11 +242,11 @@ void TFss4_doc::FormOrUnform()
             fss::UnformReport(zr_dm->db, m_edition, nmr);
             Formed = false;
         } else {
-            // The file and its name will name the insurer by the numbers the report
-            // copied from the organisation: what the file would refuse is refused
-            // before anything is formed, the card's value offered where it passes.
-            const TRefusals refusals = requisites::OfferCardValues(
-                zr_dm->db, fss::CopiedFields(m_edition), nmr,
+            // The report's copies of the organisation's details and its persons'
+            // names compared with their cards (taken by one question), then what the
+            // file would refuse is refused before anything is formed.
+            const TRefusals refusals = requisites::CompareAndCheck(
+                zr_dm->db, fss::Copies(m_edition), nmr,
                 [this, nmr](const QVariantHash &copies) { return FormingRefusals(nmr, copies); }, g);
             docModule(m_edition)->qYear->refresh();
             if (!refusals.isEmpty()) {

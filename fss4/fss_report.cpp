@@ -171,6 +171,52 @@ const requisites::CopiedFields &CopiedFields(FssEdition edition)
     }
 }
 
+requisites::Declaration Copies(FssEdition edition)
+{
+    requisites::Declaration d{.organisation = CopiedFields(edition)};
+    // The file's title cannot go without the insurer's name (a legal entity's; an
+    // entrepreneur's is made of the three names), OGRN, address and head.
+    for (requisites::Copy &c : d.organisation.fields) {
+        if (c.column == QLatin1String("ORG")) {
+            c.required = true;
+            c.requiredWhen = [](const QVariantHash &report) { return report.value(QStringLiteral("LIC")).toString() == QLatin1String("ul"); };
+        }
+        if (c.column == QLatin1String("FML")) {
+            c.required = true;
+            c.requiredWhen = [](const QVariantHash &report) { return report.value(QStringLiteral("LIC")).toString() != QLatin1String("ul"); };
+        }
+        if (c.column == QLatin1String("OGRN") || c.column == QLatin1String("FMO"))
+            c.required = true;
+        if (c.column == QLatin1String("ADR")) {
+            c.required = true;
+            c.shown = requisites::Copy::Shown::Address;
+        }
+    }
+    // Table 3.1 (to 2014) and 4.3 (from 2015) list persons under the names, and from
+    // 2015 the INN, SNILS and citizenship, their employee cards had.
+    requisites::CopiedPersons persons{.table = d.organisation.table + QLatin1Char('B')};
+    QStringList columns = {QStringLiteral("FM"), QStringLiteral("IM"), QStringLiteral("OT")};
+    if (edition == FssEdition::A15 || edition == FssEdition::A16)
+        columns << QStringLiteral("INN") << QStringLiteral("NST") << QStringLiteral("GRA");
+    for (const QString &column : columns)
+        persons.fields.append({.column = column});
+    d.persons = {persons};
+    switch (edition) {
+    case FssEdition::A12: d.name = QStringLiteral("4-ФСС 2012–2013"); break;
+    case FssEdition::A14: d.name = QStringLiteral("4-ФСС 2014"); break;
+    case FssEdition::A15: d.name = QStringLiteral("4-ФСС 2015"); break;
+    default: d.name = QStringLiteral("4-ФСС 2016–2017"); break;
+    }
+    return d;
+}
+
+namespace {
+const requisites::Declared fssDeclared12([] { return Copies(FssEdition::A12); });
+const requisites::Declared fssDeclared14([] { return Copies(FssEdition::A14); });
+const requisites::Declared fssDeclared15([] { return Copies(FssEdition::A15); });
+const requisites::Declared fssDeclared16([] { return Copies(FssEdition::A16); });
+}
+
 QString ExportFileName(FssEdition edition, const QString &rfss, const QString &rfssdk, const QString &god,
                        const QString &per)
 {

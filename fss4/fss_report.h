@@ -18,6 +18,7 @@ class Database;
 class DbError;
 namespace requisites {
 struct CopiedFields;
+struct Declaration;
 }
 
 namespace fss {
@@ -38,6 +39,9 @@ QString ExportDialogName(int nmp);
 // The organisation's details a report of `edition` copies into its year row when it is
 // made (AFSS4_NEW).
 const requisites::CopiedFields &CopiedFields(FssEdition edition);
+// Everything a report of `edition` copies from the cards: those details, the values the
+// file requires marked, and its persons' names (from 2015 INN, SNILS, citizenship too).
+requisites::Declaration Copies(FssEdition edition);
 QString ExportFileName(FssEdition edition, const QString &rfss, const QString &rfssdk, const QString &god,
                        const QString &per);
 // The editor a table code of the report window's list opens ("TA14FSS4_10_bk",

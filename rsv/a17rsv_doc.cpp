@@ -308,6 +308,17 @@ const requisites::CopiedFields &TA17RSV_doc::CopiedFields()
     return copied;
 }
 
+requisites::Declaration TA17RSV_doc::Copies()
+{
+    return {.name = S("РСВ"), .organisation = CopiedFields()};
+}
+
+namespace {
+// Section 3's persons are read anew from the employee book when the report is formed:
+// the report keeps no copy of them to compare.
+const requisites::Declared rsvDeclared(&TA17RSV_doc::Copies);
+}
+
 TRefusals TA17RSV_doc::FormingProblems(qint64 nmr, const QVariantHash &copies)
 {
     RsvFileData data = TA17RSV_exp_class::Load(nmr, TA17RSV_exp_class::Persons::AsFormed);
@@ -340,10 +351,10 @@ void TA17RSV_doc::FormExecute()
         if (!Formed) {
             if (header()->isEditing())
                 header()->post();
-            // What the organisation's card gave the report and the file would refuse:
-            // the card's present value offered, or the card named as the place to mend it.
-            const TRefusals refused = requisites::OfferCardValues(
-                zr_dm->db, CopiedFields(), Nmr(), [this](const QVariantHash &copies) { return FormingProblems(Nmr(), copies); },
+            // The report's copies of the organisation's details compared with the
+            // card (taken by one question), then what the file would refuse.
+            const TRefusals refused = requisites::CompareAndCheck(
+                zr_dm->db, Copies(), Nmr(), [this](const QVariantHash &copies) { return FormingProblems(Nmr(), copies); },
                 this);
             header()->refresh();
             if (!refused.isEmpty()) {

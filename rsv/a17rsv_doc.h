@@ -10,6 +10,7 @@
 
 namespace requisites {
 struct CopiedFields;
+struct Declaration;
 }
 
 class DBGrid;
@@ -64,6 +65,7 @@ public:
     // file's refusals of report `nmr` as forming would write it, `copies` standing in
     // place of the copied values.
     static const requisites::CopiedFields &CopiedFields();
+    static requisites::Declaration Copies();
     static TRefusals FormingProblems(qint64 nmr, const QVariantHash &copies);
     // The printed file's name: the export's with a doubled underscore before FNM3.
     static QString PrintFileName();

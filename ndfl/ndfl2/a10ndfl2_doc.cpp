@@ -432,11 +432,11 @@ void TA10NDFL2_doc::ToggleForming()
         // A register whose file the tax office would refuse is not formed: every
         // reason is listed, naming the certificate.
         // (A register without certificates is refused below with "Нет данных".)
-        // A copy of the organisation's details among them: the card's present value
-        // offered, or the card named as the place to mend it.
+        // Before them the register's copies of the organisation's details and of the
+        // certificates' persons are compared with their cards (taken by one question).
         const qint64 nmr = r->value(QStringLiteral("NMR")).toLongLong();
-        const TRefusals problems = requisites::OfferCardValues(
-            zr_dm->db, Ndfl2CopiedFields(), nmr, [nmr](const QVariantHash &copies) { return Ndfl2FormingProblems(nmr, copies); },
+        const TRefusals problems = requisites::CompareAndCheck(
+            zr_dm->db, Ndfl2Copies(), nmr, [nmr](const QVariantHash &copies) { return Ndfl2FormingProblems(nmr, copies); },
             g);
         if (!problems.isEmpty()) {
             ShowRefusals(QStringLiteral("Реестр не сформирован: данные не пройдут проверку ИФНС"), problems, g);

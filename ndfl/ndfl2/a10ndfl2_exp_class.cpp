@@ -483,7 +483,8 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
             }
             if (incomesWritten) {
                 if (c.incomes.isEmpty())
-                    person << QStringLiteral("СведДох (ставка %1): нет доходов (СвСумДох)").arg(c.sta);
+                    person << QStringLiteral("Справка (ставка %1): нет доходов (введите строки доходов справки: "
+                                             "Enter на справке в окне реестра)").arg(c.sta);
                 for (const Ndfl2Income &in : c.incomes) {
                     const QString m = in.mes.trimmed();
                     if (!digits(m, 2, 2) || m.toInt() < 1 || m.toInt() > 12)
@@ -652,6 +653,24 @@ const requisites::CopiedFields &Ndfl2CopiedFields()
                                      QStringLiteral("OTL"), QStringLiteral("INN"), QStringLiteral("KPP"), QStringLiteral("TLF"),
                                      QStringLiteral("OTV"), QStringLiteral("FMO"), QStringLiteral("IMO"), QStringLiteral("OTO")});
     return copied;
+}
+
+requisites::Declaration Ndfl2Copies()
+{
+    requisites::Declaration d{.name = QStringLiteral("2-НДФЛ"), .organisation = Ndfl2CopiedFields()};
+    // Each certificate copies its person's card: names, INN, birth date, citizenship,
+    // document and the address in Russia or abroad.
+    requisites::CopiedPersons persons{.table = QStringLiteral("A10NDFL2A")};
+    for (const char *c : {"FM", "IM", "OT", "INN", "DR", "GRA", "KUDL", "NUDL", "KODIN", "ADRIN"})
+        persons.fields.append({.column = QLatin1String(c)});
+    persons.fields.append({.column = QStringLiteral("ADRRF"), .org = QStringLiteral("ADR_P"),
+                           .shown = requisites::Copy::Shown::Address});
+    d.persons = {persons};
+    return d;
+}
+
+namespace {
+const requisites::Declared ndfl2Declared(&Ndfl2Copies);
 }
 
 TRefusals Ndfl2FormingProblems(qint64 nmr, const QVariantHash &copies)

@@ -115,3 +115,6 @@ TRefusals ExportNdfl2File(const QString &folder);
 TRefusals Ndfl2FormingProblems(qint64 nmr, const QVariantHash &copies = {});
 // Those copied details (A10NDFL2, keyed by NMR).
 const requisites::CopiedFields &Ndfl2CopiedFields();
+// Everything a register copies from the cards: those details and each certificate's
+// person values.
+requisites::Declaration Ndfl2Copies();

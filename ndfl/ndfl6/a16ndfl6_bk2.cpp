@@ -266,14 +266,14 @@ void TA16NDFL6_bk2::FormReport()
         UpdateView();
         return;
     }
-    // The figures on screen are what is checked and formed: posted first. A copy of
-    // the organisation's details the file would refuse: the card's present value
-    // offered, or the card named as the place to mend it.
+    // The figures on screen are what is checked and formed: posted first. The
+    // report's copies of the organisation's details compared with the card (taken by
+    // one question), then what the file would refuse.
     if (body()->isEditing())
         body()->post();
     const qint64 nmr = Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong();
-    const TRefusals problems = requisites::OfferCardValues(
-        zr_dm->db, TA16NDFL6_exp_class::CopiedFields(), nmr,
+    const TRefusals problems = requisites::CompareAndCheck(
+        zr_dm->db, TA16NDFL6_exp_class::Copies(), nmr,
         [nmr](const QVariantHash &copies) { return TA16NDFL6_exp_class::FormingProblems(nmr, copies); }, this);
     body()->refresh();
     Ndfl6Register()->refresh();

@@ -91,6 +91,15 @@ const requisites::CopiedFields &TA16NDFL6_exp_class::CopiedFields()
     return copied;
 }
 
+requisites::Declaration TA16NDFL6_exp_class::Copies()
+{
+    return {.name = QStringLiteral("6-НДФЛ"), .organisation = CopiedFields()};
+}
+
+namespace {
+const requisites::Declared ndfl6Declared(&TA16NDFL6_exp_class::Copies);
+}
+
 TRefusals TA16NDFL6_exp_class::FormingProblems(qint64 nmr, const QVariantHash &copies)
 {
     Ndfl6FileData d = Load(nmr);
@@ -161,7 +170,8 @@ TRefusals TA16NDFL6_exp_class::Problems(const Ndfl6FileData &d)
     for (const QString &r : TA16NDFL6_dm::Rates())
         anyRate = anyRate || rateHasData(d, r);
     if (!anyRate)
-        out << QStringLiteral("СумСтавка (Раздел 1): нет сумм ни по одной ставке");
+        out << QStringLiteral("Раздел 1: нет сумм ни по одной ставке (введите «Сумма начислен. дохода [020]» "
+                              "на закладке ставки в окне отчета)");
     const std::optional<Decimal> klic = Decimal::fromVariant(d.body.value(QStringLiteral("KLIC")));
     if (klic && klic->abs() > Decimal::fromInt(9999999))
         out << QStringLiteral("КолФЛДоход (Кол-во физ.лиц, получивших доход [060]) %1: больше семи цифр")

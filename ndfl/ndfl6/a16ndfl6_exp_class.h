@@ -71,6 +71,8 @@ public:
     // OKTMO in the register row ANDFL6), and Problems of report `nmr` with `copies`
     // in place of them.
     static const requisites::CopiedFields &CopiedFields();
+    // Everything the report copies from the cards (its persons' sums are its own).
+    static requisites::Declaration Copies();
     static TRefusals FormingProblems(qint64 nmr, const QVariantHash &copies);
 
 private:

@@ -19,11 +19,14 @@
 #include "fss4/fss_dm.h"
 #include "fss4/fss_forms.h"
 #include "fss4/fss_report.h"
+#include "fss4/fss_xml.h"
 #include "fsskit.h"
+#include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "testkit/copies.h"
 #include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/layout.h"
@@ -35,6 +38,7 @@
 #include "testkit/typing.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace fsskit;
@@ -125,6 +129,8 @@ private slots:
     void formingRefusesANumberTheFundHasNot();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
+    void formingComparesEveryCopyWithTheCard_data();
+    void formingComparesEveryCopyWithTheCard();
     void formingKeepsTheTableChosen();
     void menuDownAgainTableStays();
     void opensWithTheKeyboardInTheList();
@@ -142,8 +148,12 @@ void TestFssCards::initTestCase()
                                       "CREATE TRIGGER T_FSS_DUP FOR AFSS4 AFTER INSERT AS BEGIN "
                                       "IF (NEW.FNM = 'dup') THEN INSERT INTO A14FSS4 (NMR) VALUES (NEW.NMR); END^\n"
                                       "SET TERM ; ^\n"));
+    // Filled as the file requires (name, OGRN, address, head), so that forming stops
+    // only at what a test makes wrong.
     db().execute(QStringLiteral("update S_OFF set ORG = 'ООО \"Ромашка\"', INN = '7701234567', RFSS = '7701234567', "
-                                "RFSSDK = '', TLF = '4951234567'"));
+                                "RFSSDK = '', TLF = '4951234567', OGRN = '1027700132195', "
+                                "ADR = '125009,77,,г. Москва,,ул. Тверская,1,,', FMO = 'Петров', IMO = 'Пётр', "
+                                "OTO = 'Петрович'"));
 }
 
 void TestFssCards::init()
@@ -670,13 +680,13 @@ void TestFssCards::formingRefusesANumberTheFundHasNot_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("2016 additional number") << 16203 << "A15FSS4" << "7701234567" << "0001"
         << "Регистрационный номер в ФСС - 10 цифр: в поле «/» \"0001\" "
-           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС /»)";
+           "(исправьте: закройте окно отчета, затем Справочники → Организация, поле «Регистр.номер в ФСС /»)";
     QTest::newRow("2014 registration number") << 14201 << "A14FSS4" << "770123456" << "0001"
         << "Регистрационный номер в ФСС - 10 цифр: в поле «Регистр.номер в ФСС» \"770123456\" "
-           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС»)";
+           "(исправьте: закройте окно отчета, затем Справочники → Организация, поле «Регистр.номер в ФСС»)";
     QTest::newRow("2013 none") << 13201 << "A12FSS4" << "" << ""
         << "Не указан регистрационный номер в ФСС: поле «Регистр.номер в ФСС» пусто "
-           "(исправьте: Справочники → Организация, поле «Регистр.номер в ФСС»)";
+           "(исправьте: закройте окно отчета, затем Справочники → Организация, поле «Регистр.номер в ФСС»)";
 }
 
 // Every check of the file on a value the report copied from the organisation card, in
@@ -749,16 +759,15 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     const Tzr_dlgSeen &first = answers.Seen.first();
     if (mended.isEmpty()) {
         QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(first.Text3.endsWith(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+        QVERIFY2(first.Text3.endsWith(QStringLiteral("(исправьте: закройте окно отчета, затем Справочники → Организация, поле «%1»)").arg(caption)),
                  qPrintable(first.Text3));
         QCOMPARE(answers.Seen.size(), 1);
         QVERIFY(!formed);
         QCOMPARE(value(QStringLiteral("select STS from AFSS4 where NMR = :N"), nmr).toString().trimmed(), QString());
         QCOMPARE(value(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), nmr).toString(), refused);
     } else {
-        QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
-        QCOMPARE(first.Text2, QStringLiteral("Взять из карточки организации"));
-        QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+        QCOMPARE(testkit::comparisonAsked(answers.Seen), 0);
+        QCOMPARE(first.Text3, testkit::differenceLine(caption, refused, mended));
         QCOMPARE(first.FocusButton, quint8(0));
         QCOMPARE(answers.Seen.size(), 2);
         QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));
@@ -771,6 +780,161 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     }
     ClearFssEditions();
     RegisterFssFamily();
+}
+
+// Every value a 2016 report copies from the organisation card and from its persons'
+// employee cards, as the program declares them, the report made before the cards were
+// mended: forming asks once, listing the card's caption, the report's value and the
+// card's (an address as it reads, a person by name); "Да" forms with the card's value,
+// into the file too; "Нет" keeps the report's copy: formed with it, or refused saying
+// so. A value the file requires, empty in the report and on the card, is refused
+// naming the card's field. Nothing is asked where nothing differs.
+void TestFssCards::formingComparesEveryCopyWithTheCard_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("inFile");   // what the file then carries; empty: not checked
+    QTest::addColumn<int>("answer");       // mrYes, mrNo; 0: the card empty too
+    struct Value {
+        const char *old, *card, *inFile;
+    };
+    const QHash<QString, Value> values = {
+        {"LIC", {"", "ul", ""}},
+        {"ORG", {"ООО Ромашка", "ООО \"Ромашка\"", "NAME=\"ООО &quot;Ромашка&quot;\""}},
+        {"FML", {"", "Иванов", ""}},
+        {"IML", {"", "Иван", ""}},
+        {"OTL", {"", "Иванович", ""}},
+        {"INN", {"", "7701234567", "INN=\"007701234567\""}},
+        {"KPP", {"", "770101001", "KPP=\"770101001\""}},
+        {"OGRN", {"", "1027700132195", "OGRN=\"001027700132195\""}},
+        {"RFSS", {"", "7701234567", "REG_NUM=\"7701234567\""}},
+        {"RFSSDK", {"0001", "7701234568", "REG_NUM=\"7701234568\""}},
+        {"RFSSKP", {"", "12345", "KPS_NUM=\"12345\""}},
+        {"OKVED", {"", "62.01", ""}},
+        {"ADR", {"", "125009,77,,г. Москва,,ул. Тверская,1,,", "Тверская"}},
+        {"TLF", {"", "4951234567", "PHONE=\"4951234567\""}},
+        {"OTV", {"", "1", ""}},
+        {"FMO", {"", "Петров", "CEO=\"Петров"}},
+        {"IMO", {"", "Пётр", "Пётр"}},
+        {"OTO", {"", "Петрович", "Петрович"}},
+        {"FM", {"Пертов", "Петров", "LNAME=\"Петров\""}},
+        {"IM", {"Петр", "Пётр", "FNAME=\"Пётр\""}},
+        {"OT", {"", "Петрович", "MNAME=\"Петрович\""}},
+        {"INN#", {"", "500100732259", "INN=\"500100732259\""}},
+        {"NST", {"112-23", "112-233-445 95", "112-233-445 95"}},
+        {"GRA", {"", "643", "GR=\"643\""}},
+    };
+    QTest::newRow("nothing differs") << QString() << QString() << QString() << QString() << QString() << 1;
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("4-ФСС 2016–2017"));
+    const auto add = [&](const QString &table, const QString &column, const QString &key, bool required) {
+        // A value the table has not fails its rows: each declared value is tried.
+        const Value v = values.value(key, {"", "", ""});
+        for (int answer : {int(Tzr_dlg::mrYes), int(Tzr_dlg::mrNo)})
+            QTest::newRow(qPrintable(table + '.' + column + (answer == Tzr_dlg::mrYes ? " Да" : " Нет")))
+                << table << column << QString::fromUtf8(v.old) << QString::fromUtf8(v.card) << QString::fromUtf8(v.inFile)
+                << answer;
+        if (required)
+            QTest::newRow(qPrintable(table + '.' + column + " empty on both"))
+                << table << column << QString() << QString() << QString() << 0;
+    };
+    for (const requisites::Copy &c : d.organisation.fields)
+        add(d.organisation.table, c.column, c.column, c.required && !c.requiredWhen);
+    for (const requisites::CopiedPersons &p : d.persons)
+        for (const requisites::Copy &c : p.fields)
+            add(p.table, c.column, c.column == QLatin1String("INN") ? QStringLiteral("INN#") : c.column, false);
+}
+
+void TestFssCards::formingComparesEveryCopyWithTheCard()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, old);
+    QFETCH(QString, card);
+    QFETCH(QString, inFile);
+    QFETCH(int, answer);
+    QVERIFY2(column.isEmpty() || answer == 0 || !card.isEmpty(), "no card value for this copy in the test's table");
+    QVERIFY2(testkit::declarationFaults(db()).isEmpty(), qPrintable(testkit::declarationFaults(db()).join('\n')));
+    const bool person = table.endsWith('B');
+    RegisterFssEdition(FssEdition::A16, {.Print = [](QWidget *, const QVariant &, const QString &, bool) { return 3; }});
+    // The employee whose row table 4.3 lists.
+    const qint64 ins = zr_dm->NextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, INN, NST, GRA) values "
+                 "(:I, 'Петров', 'Пётр', 'Петрович', '500100732259', '112-233-445 95', '643')", {{"I", ins}});
+    const QString cardTable = person ? QStringLiteral("PASPO") : QStringLiteral("S_OFF");
+    const QString cardWhere = person ? QStringLiteral(" where INS = %1").arg(ins) : QString();
+    const QVariant before = column.isEmpty() ? QVariant()
+                                             : value(QStringLiteral("select %1 from %2%3").arg(column, cardTable, cardWhere), 0);
+    const auto restore = qScopeGuard([&] {
+        if (!column.isEmpty())
+            db().execute(QStringLiteral("update %1 set %2 = :V%3").arg(cardTable, column, cardWhere), {{"V", before}});
+        db().execute("delete from AFSS4");
+        db().execute("delete from PASPO where INS = :I", {{"I", ins}});
+        ClearFssEditions();
+        RegisterFssFamily();
+    });
+    if (!column.isEmpty())
+        db().execute(QStringLiteral("update %1 set %2 = :V%3").arg(cardTable, column, cardWhere), {{"V", card}});
+    const qint64 nmr = newReport(16203, QDate(2016, 10, 5));
+    db().execute("insert into A15FSS4B (NMB, NMR, INS, FM, IM, OT, INN, NST, GRA) select :B, :N, INS, FM, IM, OT, INN, "
+                 "NST, GRA from PASPO where INS = :I",
+                 {{"B", zr_dm->NextId()}, {"N", nmr}, {"I", ins}});
+    if (!column.isEmpty())
+        db().execute(QStringLiteral("update %1 set %2 = :V where NMR = :N").arg(table, column), {{"V", old}, {"N", nmr}});
+    TAFSS4_mf mf;
+    showRegister(mf);
+    Tzr_dlgAnswers answers;
+    bool formed = false;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<TFss4_doc *>(w); }, [&](QWidget *w) {
+        auto *doc = static_cast<TFss4_doc *>(w);
+        if (answer && !column.isEmpty())
+            answers.Push(answer);               // the cards' values
+        answers.Push(Tzr_dlg::mrYes);           // "Сформировать отчет"
+        doc->FormOrUnform();
+        formed = doc->Formed;
+        testkit::key(doc, Qt::Key_Escape);
+    });
+    testkit::key(mf.g, Qt::Key_Return);
+    QStringList said;
+    for (const Tzr_dlgSeen &d : answers.Seen)
+        said << d.Text1 + '/' + d.Text2 + '/' + d.Text3;
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    if (column.isEmpty() || answer == 0) {
+        QVERIFY2(asked < 0, qPrintable(said.join('\n')));
+        if (column.isEmpty()) {
+            QVERIFY2(formed, qPrintable(said.join('\n')));
+            return;
+        }
+        const QString caption = requisites::CardCaption(column);
+        QVERIFY(!formed);
+        QVERIFY2(said.first().contains(QStringLiteral("«%1»").arg(caption))
+                     && said.first().contains(QStringLiteral("Справочники → Организация, поле «%1»").arg(caption)),
+                 qPrintable(said.join('\n')));
+        return;
+    }
+    QVERIFY2(asked == 0, qPrintable(said.join('\n')));
+    const Tzr_dlgSeen &question = answers.Seen[asked];
+    QCOMPARE(question.FocusButton, quint8(0));
+    QVERIFY2(!question.Text3.contains('\n'), qPrintable(question.Text3));   // the one value that differs
+    const QString caption = person ? requisites::EmployeeCardCaption(column) : requisites::CardCaption(column);
+    QVERIFY2(question.Text3.startsWith((person ? QStringLiteral("Петров Пётр Петрович, ") : QString())
+                                       + QStringLiteral("«%1»: в отчете \"%2\", в карточке \"").arg(caption, old)),
+             qPrintable(question.Text3));
+    if (column == QLatin1String("ADR"))   // as it reads, not as stored
+        QVERIFY2(!question.Text3.contains(card) && question.Text3.contains(QStringLiteral("ул. Тверская")), qPrintable(question.Text3));
+    const QString stored = value(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), nmr).toString();
+    const QString file = Cp1251::decode(fss::xml::Text(fss::xml::Load(db(), nmr)));
+    if (answer == Tzr_dlg::mrYes) {
+        QVERIFY2(formed, qPrintable(said.join('\n')));
+        QCOMPARE(stored.trimmed(), card);
+        if (!inFile.isEmpty())
+            QVERIFY2(file.contains(inFile), qPrintable(file.left(1500)));
+        return;
+    }
+    QCOMPARE(stored.trimmed(), old);
+    if (!formed)
+        QVERIFY2(said.last().contains(requisites::KeptCopyWords()), qPrintable(said.join('\n')));
 }
 
 void TestFssCards::formingRefusesANumberTheFundHasNot()

@@ -30,6 +30,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/gridheader.h"
 #include "platform/ui/guards.h"
+#include "testkit/copies.h"
 #include "testkit/commands.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
@@ -89,8 +90,10 @@ qint64 makeRegister(int year, int dok = 1, const QString &sts = QString())
     db().execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS) "
                                 "values (:N, '2017-03-20', :D, :P, 0, '45383000', '1', :S)"),
                  {{"N", nmr}, {"D", dok}, {"P", periodOf(year)}, {"S", sts}});
-    db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV) values "
-                                "(:N, '77', '7701', 'ul', 'ООО \"Вертан\"', '7701234560', '770101001', '1')"),
+    // The organisation's details as its card has them (initTestCase).
+    db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV, FMO, IMO, TLF) values "
+                                "(:N, '77', '7701', 'ul', 'ООО \"Вертан\"', '7701234560', '770101001', '1', 'Петров', "
+                                "'Петр', '84951234567')"),
                  {{"N", nmr}});
     return nmr;
 }
@@ -220,6 +223,8 @@ private slots:
     void limitOf3000();
 
     void formUnformAcceptedAndLocks();
+    void formingComparesCertificatesPersonsWithTheirCards_data();
+    void formingComparesCertificatesPersonsWithTheirCards();
     void formedCertificateOpensOnClose();
     void certificateListShowsItsNumber_data();
     void certificateListShowsItsNumber();
@@ -895,6 +900,86 @@ void TestNdfl2Windows::limitOf3000()
     Tzr_dlgAnswers answers;
     QVERIFY(RefuseCertificateLimit(nullptr, 2016, nmr));
     QCOMPARE(answers.Seen.value(0).Text3, QStringLiteral("Ограничение на количество справок в реестре (3000)"));
+}
+
+// Every person value a certificate copies from its employee card, as the program
+// declares them, mended on the card after the register was made: forming asks once,
+// naming the person and the employee card's field; "Да" writes the card's value into
+// the certificate, and the file is formed with it; "Нет" keeps the certificate's.
+void TestNdfl2Windows::formingComparesCertificatesPersonsWithTheirCards_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("card");     // the card's new value (the old one: makePerson's)
+    QTest::addColumn<bool>("yes");
+    const QHash<QString, const char *> mended = {
+        {"FM", "Петрова"}, {"IM", "Анна"}, {"OT", "Петровна"}, {"INN", "500100732259"}, {"DR", "1981-02-03"},
+        {"GRA", "112"}, {"KUDL", "10"}, {"NUDL", "AB 123456"}, {"KODIN", "112"}, {"ADRIN", "Минск, ул. Ленина, 1"},
+        {"ADR_P", "125009,77,,Москва г,,Тверская ул,2,,7"},
+    };
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("2-НДФЛ"));
+    QVERIFY(!d.persons.isEmpty());
+    for (const requisites::Copy &c : d.persons.first().fields)
+        for (bool yes : {true, false})
+            QTest::newRow(qPrintable(c.column + (yes ? " Да" : " Нет")))
+                << c.column << QString::fromUtf8(mended.value(c.orgColumn(), "")) << yes;
+}
+
+void TestNdfl2Windows::formingComparesCertificatesPersonsWithTheirCards()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, card);
+    QFETCH(bool, yes);
+    QVERIFY2(!card.isEmpty(), "no card value for this copy in the test's table");
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("2-НДФЛ"));
+    const requisites::Copy *copy = d.persons.first().find(column);
+    QVERIFY(copy);
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"), QStringLiteral("Андреевич"));
+    const qint64 nma = makeCertificate(nmr, a, 13);
+    makeLine(nma, QStringLiteral("d"), QVariant(), QStringLiteral("01"), QStringLiteral("2000"), QStringLiteral("1000"));
+    const QVariantMap k{{"A", nma}};
+    // A foreign address goes with its country: the other of the pair stands on the card
+    // and in the certificate alike.
+    const QHash<QString, std::pair<const char *, const char *>> pair = {{"KODIN", {"ADRIN", "Минск, ул. Ленина, 1"}},
+                                                                       {"ADRIN", {"KODIN", "112"}}};
+    if (pair.contains(column)) {
+        const auto [other, v] = pair.value(column);
+        db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(QLatin1String(other)),
+                     {{"V", QString::fromUtf8(v)}, {"I", a}});
+        db().execute(QStringLiteral("update A10NDFL2A set %1 = :V where NMA = :A").arg(QLatin1String(other)),
+                     {{"V", QString::fromUtf8(v)}, {"A", nma}});
+    }
+    const QString old = scalar(QStringLiteral("select %1 from A10NDFL2A where NMA = :A").arg(column), k).toString();
+    db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(copy->orgColumn()), {{"V", card}, {"I", a}});
+    const QString name = scalar("select trim(FM) || ' ' || trim(IM) || ' ' || trim(OT) from PASPO where INS = :I", {{"I", a}}).toString();
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    bool formed = false;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        answers.Push(yes ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);   // the cards' values
+        answers.Push(Tzr_dlg::mrYes);                         // "Сформировать отчет"
+        w->ToggleForming();
+        formed = w->Formed;
+        w->close();
+    });
+    r.mf.aEntExecute();
+    QStringList said;
+    for (const Tzr_dlgSeen &seen : answers.Seen)
+        said << seen.Text1 + '/' + seen.Text2 + '/' + seen.Text3;
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    QVERIFY2(asked == 0, qPrintable(said.join('\n')));
+    QVERIFY2(answers.Seen[0].Text3.startsWith(name + QStringLiteral(", «%1»: в отчете \"")
+                                                         .arg(requisites::EmployeeCardCaption(copy->orgColumn()))),
+             qPrintable(said.join('\n')));
+    QVERIFY2(!answers.Seen[0].Text3.contains('\n'), qPrintable(said.join('\n')));
+    const QVariant stored = scalar(QStringLiteral("select %1 from A10NDFL2A where NMA = :A").arg(column), k);
+    const QString storedText = stored.typeId() == QMetaType::QDate ? stored.toDate().toString(Qt::ISODate) : stored.toString().trimmed();
+    if (yes) {
+        QCOMPARE(storedText, card);
+        QVERIFY2(formed, qPrintable(said.join('\n')));
+    } else {
+        QCOMPARE(stored.toString(), old);
+    }
 }
 
 void TestNdfl2Windows::formUnformAcceptedAndLocks()

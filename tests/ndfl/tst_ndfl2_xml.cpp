@@ -306,7 +306,7 @@ void TestNdfl2Xml::refusals_data()
     QTest::newRow("street length") << "adrrf=101000,77,,,," + QString(51, QLatin1Char('x')) + ",,," << "Улица" << ivanov;
     QTest::newRow("house length") << "adrrf=101000,77,,,,,dom" + QString(20, QLatin1Char('x')) + ",," << "Дом" << ivanov;
     QTest::newRow("foreign address half") << "adrin=" << "АдрИНО" << onil;
-    QTest::newRow("no incomes") << "incomes=" << "нет доходов" << ivanov;
+    QTest::newRow("no incomes") << "incomes=" << "нет доходов (введите строки доходов справки" << ivanov;
     QTest::newRow("month") << "mes=13" << "Месяц" << ivanov;
     QTest::newRow("income code") << "kod=20000" << "КодДоход" << ivanov;
     QTest::newRow("deduction code") << "vkod=1260" << "КодВычет" << ivanov;

@@ -28,6 +28,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridheader.h"
+#include "testkit/copies.h"
 #include "testkit/commands.h"
 #include "testkit/layout.h"
 #include "testkit/menus.h"
@@ -77,9 +78,10 @@ qint64 makeReport(int kor = 0, int rows = 0, const QString &sts = QString(), con
                                 "values (:N, '2017-04-20', :P, '45383000', :K, :S, :R, 'NO_NDFL6', "
                                 "'7701_7701_7701234560770101001_20170420', '11111111-2222-3333-4444-555555555555', 'п')"),
                  {{"N", nmr}, {"P", Q1_2017}, {"K", kor}, {"S", sts}, {"R", str}});
-    db().execute(QStringLiteral("insert into A16NDFL6 (NMR, IFNS1, IFNS2, MESTO, LIC, ORG, INN, KPP, OTV, FMO, IMO, "
+    // The organisation's details as its card has them (initTestCase).
+    db().execute(QStringLiteral("insert into A16NDFL6 (NMR, IFNS1, IFNS2, MESTO, LIC, ORG, INN, KPP, TLF, OTV, FMO, IMO, "
                                 "KLIC, UDN, DOH13, NAL13) values (:N, '7701', '7701', '212', 'ul', 'ООО \"Вертан & Ко\"', "
-                                "'7701234560', '770101001', '1', 'Петров', 'Петр', 3, 390, 3000.50, 390)"),
+                                "'7701234560', '770101001', '84951234567', '1', 'Петров', 'Петр', 3, 390, 3000.50, 390)"),
                  {{"N", nmr}});
     for (int i = 0; i < rows; ++i)
         db().execute(QStringLiteral("insert into A16NDFL6A (NMA, NMR, DDOH, DUDN, DUPN, DOH, NAL) values "
@@ -1108,7 +1110,7 @@ void TestNdfl6Windows::formingOffersTheMendedCardsValue_data()
         {"INN starting 00", "INN", "0012345678", "7701234560", "ИНН"},
         {"name empty", "ORG", "", "ООО \"Вертан & Ко\"", "Наименование"},
         {"OKTMO short", "OKTMO", "4538", "45383000", "ОКТМО/ОКАТО"},
-        {"signer's surname empty", "FMO", "", "Петров", "[ФИО]"},
+        {"signer's surname empty", "FMO", "", "Петров", "Отчеты подтверждает [ФИО]"},
     };
     for (const Row &r : rows) {
         QTest::newRow((QByteArray(r.name) + " mended").constData()) << r.column << r.refused << r.mended << r.caption;
@@ -1151,14 +1153,14 @@ void TestNdfl6Windows::formingOffersTheMendedCardsValue()
     const QString stored = scalar(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), k).toString();
     if (mended.isEmpty()) {
         QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+        QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: закройте окно отчета, затем Справочники → Организация, поле «%1»)").arg(caption)),
                  qPrintable(first.Text3));
         QVERIFY(!formed);
         QCOMPARE(stored, refused);
         return;
     }
-    QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
-    QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
+    QCOMPARE(testkit::comparisonAsked(answers.Seen), 0);
+    QCOMPARE(first.Text3, testkit::differenceLine(caption, refused, mended));
     QCOMPARE(first.FocusButton, quint8(0));
     QCOMPARE(answers.Seen.size(), 2);
     QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));

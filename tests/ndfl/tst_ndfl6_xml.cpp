@@ -172,7 +172,7 @@ void TestNdfl6Xml::refusals_data()
     row("signer without name", false, {{"FMO", ""}}, "Подписант: Фамилия");
     row("representative without document", false, {{"OTV", "2"}, {"UNAM", ""}}, "НаимДок");
     row("representative document too long", false, {{"OTV", "2"}, {"UNAM", QString(121, QLatin1Char('x'))}}, "НаимДок");
-    row("every rate zero", false, {{"DOH13", 0}, {"VIC13", 0}, {"NAL13", 0}, {"DOH30", 0}, {"NAL30", 0}}, "СумСтавка");
+    row("every rate zero", false, {{"DOH13", 0}, {"VIC13", 0}, {"NAL13", 0}, {"DOH30", 0}, {"NAL30", 0}}, "«Сумма начислен. дохода [020]» на закладке ставки");
     row("persons eight digits", false, {{"KLIC", 12345678}}, "КолФЛДоход");
     row("unknown period", false, {{"_ms2", "02"}}, "Период");
     row("row without date", false, {{"_rows", 1}}, "СумДата");

@@ -4,6 +4,7 @@
 // report window: forming (checks first, numbers, file name, one transaction),
 // unforming, a tariff with its subsections, the file of a formed report valid
 // against the schema, and printing from the temp folder.
+#include "core/requisites.h"
 #include "core/appinfo.h"
 #include "core/taxxml.h"
 #include "core/zr_dlg.h"
@@ -33,6 +34,7 @@
 #include "rsv/arsv_dm.h"
 #include "rsv_sample.h"
 #include "rsvkit.h"
+#include "testkit/copies.h"
 #include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -553,33 +555,36 @@ void TestRsvFile::formTakesTheOrganisationsOkved_data()
     QTest::addColumn<QString>("column");         // the report's copy of the organisation's value
     QTest::addColumn<QString>("own");            // the report's value when forming
     QTest::addColumn<QString>("organisation");   // the organisation's by then
+    QTest::addColumn<QString>("answer");         // to the one question: "Да", "Нет"; empty: none asked
     QTest::addColumn<QString>("formedWith");     // empty: refused
     QTest::addColumn<QString>("caption");        // the organisation card's caption of the field
-    QTest::newRow("OKVED none, the organisation's filled in since") << "OKVED2" << "" << "47.11" << "47.11" << "ОКВЭД /2";
-    QTest::newRow("OKVED the file refuses, mended in the organisation") << "OKVED2" << "62.0.1" << "62.01" << "62.01" << "ОКВЭД /2";
-    QTest::newRow("OKVED its own code stays") << "OKVED2" << "62.01" << "47.11" << "62.01" << "ОКВЭД /2";
-    QTest::newRow("OKVED none anywhere") << "OKVED2" << "" << "" << "" << "ОКВЭД /2";
-    QTest::newRow("KPP mended") << "KPP" << "" << "770101001" << "770101001" << "КПП";
-    QTest::newRow("KPP unmended") << "KPP" << "" << "" << "" << "КПП";
-    QTest::newRow("KPP mended wrong") << "KPP" << "77" << "7701" << "" << "КПП";
-    QTest::newRow("INN mended") << "INN" << "0012345678" << "7701234567" << "7701234567" << "ИНН";
-    QTest::newRow("INN unmended") << "INN" << "0012345678" << "0012345678" << "" << "ИНН";
-    QTest::newRow("name mended") << "ORG" << "" << "ООО \"Вертан\"" << "ООО \"Вертан\"" << "Наименование";
-    QTest::newRow("name unmended") << "ORG" << "" << "" << "" << "Наименование";
-    QTest::newRow("OKTMO mended") << "OKTMO" << "4538" << "45383000" << "45383000" << "ОКТМО/ОКАТО";
-    QTest::newRow("OKTMO unmended") << "OKTMO" << "4538" << "4538" << "" << "ОКТМО/ОКАТО";
+    QTest::newRow("OKVED none, the organisation's filled in since") << "OKVED2" << "" << "47.11" << "Да" << "47.11" << "ОКВЭД /2";
+    QTest::newRow("OKVED the file refuses, mended in the organisation") << "OKVED2" << "62.0.1" << "62.01" << "Да" << "62.01" << "ОКВЭД /2";
+    QTest::newRow("OKVED its own code kept") << "OKVED2" << "62.01" << "47.11" << "Нет" << "62.01" << "ОКВЭД /2";
+    QTest::newRow("OKVED none anywhere") << "OKVED2" << "" << "" << "" << "" << "ОКВЭД /2";
+    QTest::newRow("KPP mended") << "KPP" << "" << "770101001" << "Да" << "770101001" << "КПП";
+    QTest::newRow("KPP unmended") << "KPP" << "" << "" << "" << "" << "КПП";
+    QTest::newRow("KPP kept wrong") << "KPP" << "77" << "7701" << "Нет" << "" << "КПП";
+    QTest::newRow("INN mended") << "INN" << "0012345678" << "7701234567" << "Да" << "7701234567" << "ИНН";
+    QTest::newRow("INN unmended") << "INN" << "0012345678" << "0012345678" << "" << "" << "ИНН";
+    QTest::newRow("name mended") << "ORG" << "" << "ООО \"Вертан\"" << "Да" << "ООО \"Вертан\"" << "Наименование";
+    QTest::newRow("name unmended") << "ORG" << "" << "" << "" << "" << "Наименование";
+    QTest::newRow("OKTMO mended") << "OKTMO" << "4538" << "45383000" << "Да" << "45383000" << "ОКТМО/ОКАТО";
+    QTest::newRow("OKTMO unmended") << "OKTMO" << "4538" << "4538" << "" << "" << "ОКТМО/ОКАТО";
 }
 
-// A report made while the organisation's card held no value the file takes (or a
-// wrong one) is formed once the card is mended, as the primary report it is (no
-// correction number): "Сформировать" asks whether to take the card's value, naming
-// the field, the report's value and the card's, "Да" focused; with the card not
-// mended the refusal says where the value is mended.
+// A report made while the organisation's card held no value the file takes (or
+// another one) is formed once the card is mended, as the primary report it is (no
+// correction number): "Сформировать" asks once, naming the field, the report's value
+// and the card's, "Да" focused; "Нет" keeps the report's value (formed with it, or
+// refused saying the report keeps its copy); with the card not mended the refusal
+// says where the value is mended.
 void TestRsvFile::formTakesTheOrganisationsOkved()
 {
     QFETCH(QString, column);
     QFETCH(QString, own);
     QFETCH(QString, organisation);
+    QFETCH(QString, answer);
     QFETCH(QString, formedWith);
     QFETCH(QString, caption);
     const qint64 nmr = report(1);
@@ -589,11 +594,10 @@ void TestRsvFile::formTakesTheOrganisationsOkved()
     const QVariant before = db().selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(column));
     db().execute(QStringLiteral("update S_OFF set %1 = :O").arg(column), {{"O", organisation}});
     Tzr_dlgAnswers answers;
-    if (!formedWith.isEmpty()) {
-        if (formedWith != own)
-            answers.Push(Tzr_dlg::mrYes);   // the card's value
+    if (!answer.isEmpty())
+        answers.Push(answer == QStringLiteral("Да") ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);   // the cards' values
+    if (!formedWith.isEmpty())
         answers.Push(Tzr_dlg::mrYes);       // "Сформировать отчет"
-    }
     {
         TA17RSV_doc doc;
         doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
@@ -606,23 +610,26 @@ void TestRsvFile::formTakesTheOrganisationsOkved()
     const QString formed = db().selectValue(QStringLiteral("select trim(coalesce(STS, '')) || '|' || KOR from ARSV where NMR = :N"), key).toString();
     const QString stored = db().selectValue(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), key).toString();
     QVERIFY(!answers.Seen.isEmpty());
+    const int asked = testkit::comparisonAsked(answers.Seen);
+    if (answer.isEmpty()) {
+        QCOMPARE(asked, -1);
+    } else {
+        QCOMPARE(asked, 0);
+        QCOMPARE(answers.Seen.first().Text3, testkit::differenceLine(caption, own, organisation));
+        QCOMPARE(answers.Seen.first().FocusButton, quint8(0));
+    }
     if (formedWith.isEmpty()) {
-        QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("= Запрет ="));
-        QVERIFY2(answers.Seen.first().Text3.contains(
-                     QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
-                 qPrintable(answers.Seen.first().Text3));
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("= Запрет ="));
+        const QString where = answer.isEmpty()
+            ? QStringLiteral("(исправьте: закройте окно отчета, затем Справочники → Организация, поле «%1»)").arg(caption)
+            : QStringLiteral("(%1)").arg(requisites::KeptCopyWords());
+        QVERIFY2(answers.Seen.last().Text3.contains(where), qPrintable(answers.Seen.last().Text3));
         QCOMPARE(formed, QStringLiteral("|0"));
         QCOMPARE(stored, own);
         return;
     }
-    if (formedWith != own) {
-        QCOMPARE(answers.Seen.size(), 2);
-        QCOMPARE(answers.Seen.first().Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, own));
-        QCOMPARE(answers.Seen.first().Text3, QStringLiteral("\"%1\" ?").arg(organisation));
-        QCOMPARE(answers.Seen.first().FocusButton, quint8(0));
-    }
-    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Сформировать отчет"));
+    QVERIFY2(answers.Seen.last().Text2 == QStringLiteral("Сформировать отчет"),
+             qPrintable(answers.Seen.first().Text3 + '\n' + answers.Seen.last().Text3));
     QCOMPARE(formed, QStringLiteral("*|0"));
     QCOMPARE(stored, formedWith);
     if (column == QLatin1String("KPP") || column == QLatin1String("INN"))
