@@ -416,6 +416,223 @@ TNameValues SplitSocrName(const QString &text)
     return out;
 }
 
+namespace {
+
+// The abbreviations an address written by hand puts before or after a name (lower
+// case, without the dot), with the part they mark and the abbreviation the cards
+// write. A region's kind marks "Reg": such a piece is a region or nothing.
+struct AddressMark {
+    const char *part;
+    const char *written;
+};
+
+const QHash<QString, AddressMark> &addressMarks()
+{
+    static const QHash<QString, AddressMark> marks = [] {
+        QHash<QString, AddressMark> m;
+        const auto add = [&m](std::initializer_list<const char *> typed, const char *part, const char *written) {
+            for (const char *t : typed)
+                m.insert(QString::fromUtf8(t), {part, written});
+        };
+        add({"обл", "область"}, "Reg", "обл");
+        add({"респ", "республика"}, "Reg", "Респ");
+        add({"край"}, "Reg", "край");
+        add({"ао"}, "Reg", "АО");
+        add({"аобл"}, "Reg", "Аобл");
+        add({"р-н", "район"}, "Rai", "р-н");
+        add({"г", "город"}, "Gor", "г");
+        add({"п", "пос", "поселок", "посёлок"}, "Pun", "п");
+        add({"пгт"}, "Pun", "пгт");
+        add({"рп"}, "Pun", "рп");
+        add({"с", "село"}, "Pun", "с");
+        add({"дер", "деревня"}, "Pun", "д");
+        add({"ст-ца", "станица"}, "Pun", "ст-ца");
+        add({"х", "хутор"}, "Pun", "х");
+        add({"ул", "улица"}, "Uli", "ул");
+        add({"пр-т", "пр-кт", "просп", "проспект"}, "Uli", "пр-кт");
+        add({"пер", "переулок"}, "Uli", "пер");
+        add({"ш", "шоссе"}, "Uli", "ш");
+        add({"б-р", "бульвар"}, "Uli", "б-р");
+        add({"пл", "площадь"}, "Uli", "пл");
+        add({"наб", "набережная"}, "Uli", "наб");
+        add({"проезд", "пр-д"}, "Uli", "проезд");
+        add({"туп", "тупик"}, "Uli", "туп");
+        add({"мкр", "микрорайон"}, "Uli", "мкр");
+        add({"дом"}, "Dom", "");
+        add({"корп", "корпус", "к"}, "Kor", "");
+        add({"кв", "квартира"}, "Kva", "");
+        return m;
+    }();
+    return marks;
+}
+
+// The longest text each part takes in the address card.
+int addressPartLength(const QString &part)
+{
+    if (part == QLatin1String("Dom") || part == QLatin1String("Kor"))
+        return 8;
+    if (part == QLatin1String("Kva"))
+        return 4;
+    if (part == QLatin1String("Ind"))
+        return 6;
+    return 40;
+}
+
+QString foldedName(const QString &name)
+{
+    QString s = name.simplified().toLower();
+    s.replace(QChar(0x0451), QChar(0x0435));   // ё as е
+    return s;
+}
+
+// A piece split where a house, building or flat starts inside it ("ул. Тверская д. 1
+// кв. 3" is three pieces).
+QStringList addressPieces(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,;]"));
+    static const QRegularExpression numberStart(
+        QStringLiteral("\\s+(?=(?:д|дом|корп|корпус|к|кв|квартира)\\.?\\s*\\d)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QStringList out;
+    for (const QString &piece : text.split(separators))
+        for (const QString &p : piece.split(numberStart))
+            if (!p.trimmed().isEmpty())
+                out << p.trimmed();
+    return out;
+}
+
+} // namespace
+
+RecognisedAddress RecogniseAddressText(const QString &text, const QList<QPair<QString, QString>> &regions)
+{
+    static const QRegularExpression index(QStringLiteral("^\\d{6}$"));
+    static const QRegularExpression dotBeforeWord(QStringLiteral("(?<=\\p{L})\\.(?=\\S)"),
+                                                  QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    RecognisedAddress out;
+    const auto place = [&out](const QString &part, const QString &value, const QString &piece) {
+        if (out.parts.contains(part) || value.isEmpty() || value.size() > addressPartLength(part))
+            out.unplaced << piece;
+        else
+            out.parts.setValue(part, value);
+    };
+    // The region whose name (without its abbreviation) is `name`; an abbreviation
+    // given must be the region's own.
+    const auto regionOf = [&regions](const QString &name, const QString &written) -> QString {
+        for (const auto &[code, full] : regions) {
+            const TNameValues sn = SplitSocrName(full.trimmed());
+            if (foldedName(sn.value(QStringLiteral("Name"))) == foldedName(name)
+                && (written.isEmpty() || foldedName(written) == foldedName(sn.value(QStringLiteral("Socr")))))
+                return code;
+            if (written.isEmpty() && foldedName(full) == foldedName(name))
+                return code;
+        }
+        return {};
+    };
+    for (const QString &piece : addressPieces(text)) {
+        if (index.match(piece).hasMatch()) {
+            place(QStringLiteral("Ind"), piece, piece);
+            continue;
+        }
+        if (IsRegionCode(piece)) {
+            const bool known = std::any_of(regions.begin(), regions.end(), [&piece](const auto &r) { return r.first == piece; });
+            if (known)
+                place(QStringLiteral("Reg"), piece, piece);
+            else
+                out.unplaced << piece;
+            continue;
+        }
+        QStringList words = QString(piece).replace(dotBeforeWord, QStringLiteral(". ")).split(blanks, Qt::SkipEmptyParts);
+        const auto markOf = [](const QString &word) {
+            QString w = foldedName(word);
+            while (w.endsWith(QLatin1Char('.')))
+                w.chop(1);
+            return w;
+        };
+        QString typedMark;
+        if (words.size() > 1 && (addressMarks().contains(markOf(words.first())) || markOf(words.first()) == QStringLiteral("д")))
+            typedMark = markOf(words.takeFirst());
+        else if (words.size() > 1 && (addressMarks().contains(markOf(words.last())) || markOf(words.last()) == QStringLiteral("д")))
+            typedMark = markOf(words.takeLast());
+        const QString name = words.join(QLatin1Char(' '));
+        const bool number = !name.isEmpty() && name.front().isDigit();
+        // "д" is a house before a number and a village before a name.
+        if (typedMark == QStringLiteral("д"))
+            typedMark = number ? QStringLiteral("дом") : QStringLiteral("дер");
+        const AddressMark mark = addressMarks().value(typedMark, {nullptr, nullptr});
+        const QString part = mark.part ? QString::fromLatin1(mark.part) : QString();
+        const bool numberPart = part == QLatin1String("Dom") || part == QLatin1String("Kor") || part == QLatin1String("Kva");
+        if (numberPart) {
+            if (number)
+                place(part, name, piece);
+            else
+                out.unplaced << piece;
+            continue;
+        }
+        // A region by its name: "Московская обл.", "Респ. Татарстан", "г. Москва".
+        if (part.isEmpty() || part == QLatin1String("Reg") || part == QLatin1String("Gor")) {
+            const QString written = mark.written ? QString::fromUtf8(mark.written) : QString();
+            if (const QString code = regionOf(name, written); !code.isEmpty()) {
+                if (out.parts.value(QStringLiteral("Reg")) != code)
+                    place(QStringLiteral("Reg"), code, piece);
+                continue;
+            }
+        }
+        if (part.isEmpty() || part == QLatin1String("Reg")) {
+            out.unplaced << piece;
+            continue;
+        }
+        place(part, name + QLatin1Char(' ') + QString::fromUtf8(mark.written), piece);
+    }
+    return out;
+}
+
+QString AddressPartName(const QString &part)
+{
+    const QString text = part.trimmed();
+    const TNameValues sn = SplitSocrName(text);
+    const QString written = sn.value(QStringLiteral("Socr"));
+    if (written.isEmpty() || sn.value(QStringLiteral("Name")).trimmed().isEmpty())
+        return text;
+    for (const AddressMark &m : addressMarks())
+        if (m.written && *m.written && QString::fromUtf8(m.written).compare(written, Qt::CaseInsensitive) == 0)
+            return sn.value(QStringLiteral("Name")).trimmed();
+    return text;
+}
+
+QList<QPair<QString, QString>> RegionCodesAndNames(Database &db)
+{
+    QList<QPair<QString, QString>> out;
+    Query q(db, QStringLiteral("select REG, NAM from S_REG order by REG"));
+    q.open();
+    while (q.next())
+        out.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+    q.close();
+    return out;
+}
+
+QString AddressAsItReads(Database &db, const QVariant &text)
+{
+    const Address a = Address::Of(text);
+    if (!a.whole())
+        return a.text();
+    QStringList out;
+    const auto add = [&out](const QString &prefix, const QString &value) {
+        if (!value.trimmed().isEmpty())
+            out << prefix + value.trimmed();
+    };
+    add(QString(), a.value(QStringLiteral("Ind")));
+    const QString reg = a.value(QStringLiteral("Reg"));
+    const QString regName = RegionNameOfCode(db, reg);
+    add(QString(), regName.isEmpty() ? reg : regName);
+    for (const char *n : {"Rai", "Gor", "Pun", "Uli"})
+        add(QString(), a.value(QLatin1String(n)));
+    add(QStringLiteral("д. "), a.value(QStringLiteral("Dom")));
+    add(QStringLiteral("корп. "), a.value(QStringLiteral("Kor")));
+    add(QStringLiteral("кв. "), a.value(QStringLiteral("Kva")));
+    return out.join(QStringLiteral(", "));
+}
+
 // --- fields -------------------------------------------------------------------------
 
 namespace {

@@ -136,6 +136,33 @@ QString AddressProblem(const Address &adr, const QString &where);
 // "Socr": what follows the last blank; "Name": what precedes it.
 TNameValues SplitSocrName(const QString &text);
 
+// What can be read from an address kept as free text ("125009, г. Москва, ул.
+// Тверская, д. 1"): each piece put under its own part by what it is, never by its
+// position. A piece is recognised as a postal index (six digits), a region (a code of
+// `regions`, or a region's name as `regions` writes it, with or without its
+// abbreviation before or after: "Московская обл.", "Респ. Татарстан", "г. Москва"),
+// or by its abbreviation ("г.", "р-н", "п.", "с.", "ул.", "пр-т", "пер.", "ш.", "д. 1",
+// "корп. 2" / "к. 2", "кв. 3" ...). District, city, settlement and street are kept
+// as the cards write them, the name and its abbreviation last ("Тверская ул"); house,
+// building and flat by their number. What is not recognised, or would take a part
+// already taken, is left in `unplaced` as it was written.
+struct RecognisedAddress {
+    TNameValues parts;       // under the names of SplitAddressText
+    QStringList unplaced;
+};
+// `regions`: the region classifier's codes and names ("77", "Москва г").
+RecognisedAddress RecogniseAddressText(const QString &text, const QList<QPair<QString, QString>> &regions);
+// A district's, city's, settlement's or street's name without the abbreviation the
+// cards write after it ("Тверская ул" → "Тверская"); the text itself when its last
+// word is no such abbreviation.
+QString AddressPartName(const QString &part);
+// The region classifier's codes and names (S_REG), by code.
+QList<QPair<QString, QString>> RegionCodesAndNames(Database &db);
+// An address as a person reads it, for questions and messages: the parts present,
+// joined by ", ", the region by its name ("125009, Москва г, Тверская ул, д. 1,
+// корп. 2, кв. 3"); a text not of the card's parts as it was written.
+QString AddressAsItReads(Database &db, const QVariant &text);
+
 // --- fields -------------------------------------------------------------------------
 
 // The field's characters one per element (element 0 is box 1), N = the declared

@@ -18,6 +18,8 @@
 #include "platform/ui/guards.h"
 
 #include <QAction>
+#include <algorithm>
+#include <QSet>
 #include <QLabel>
 #include <QPushButton>
 
@@ -168,27 +170,38 @@ void TAVERTAN_imp::BookSave()
     done(mrOk);
 }
 
+requisites::CopiedFields InsurerCopies(const QString &table)
+{
+    // Those TA10ADV62_bk takes from the card when a report is made.
+    return requisites::SameColumns(table, {QStringLiteral("LIC"), QStringLiteral("ORG"), QStringLiteral("FML"),
+                                           QStringLiteral("IML"), QStringLiteral("OTL"), QStringLiteral("INN"),
+                                           QStringLiteral("KPP"), QStringLiteral("RPFR"), QStringLiteral("OKPO")});
+}
+
+requisites::CopiedPersons PersonCopies(const QString &table, const QStringList &columns)
+{
+    requisites::CopiedPersons p{.table = table};
+    for (const QString &c : columns)
+        p.fields.append({.column = c});
+    return p;
+}
+
 namespace {
 
 // The insurer's checks of the file (pfr700::AddInsurerProblems) over the copies the
-// report row keeps, `copies` in their place.
-TRefusals OfferInsurerCardValues(const FormingSteps &steps, QWidget *parent)
+// report row keeps, the cards' values taken first where they differ.
+TRefusals CompareInsurerCopies(const FormingSteps &steps, const requisites::Declaration &copies, QWidget *parent)
 {
     Database &db = zr_dm->db;
-    static const QStringList columns = {QStringLiteral("LIC"), QStringLiteral("ORG"), QStringLiteral("FML"),
-                                        QStringLiteral("IML"), QStringLiteral("OTL"), QStringLiteral("INN"),
-                                        QStringLiteral("KPP"), QStringLiteral("RPFR")};
-    const requisites::CopiedFields copied = requisites::SameColumns(steps.insurerTable, columns);
-    const auto check = [&](const QVariantHash &copies) {
-        Query q(db, QStringLiteral("select LIC, INN, KPP, ORG, RPFR from %1 where NMR = :NMR").arg(steps.insurerTable));
+    const QString table = copies.organisation.table;
+    const auto check = [&](const QVariantHash &) {
+        Query q(db, QStringLiteral("select LIC, INN, KPP, ORG, RPFR from %1 where NMR = :NMR").arg(table));
         q.setParam(QStringLiteral("NMR"), steps.nmr);
         q.open();
         QVariantHash row;
         if (q.next())
             for (const char *c : {"LIC", "INN", "KPP", "ORG", "RPFR"})
                 row.insert(QLatin1String(c), q.value(QLatin1String(c)));
-        for (auto it = copies.begin(); it != copies.end(); ++it)
-            row.insert(it.key(), it.value());
         const auto text = [&row](const char *c) { return row.value(QLatin1String(c)).toString(); };
         const bool person = text("LIC") != QLatin1String("ul");
         TRefusals out;
@@ -196,7 +209,48 @@ TRefusals OfferInsurerCardValues(const FormingSteps &steps, QWidget *parent)
                                    text("RPFR"));
         return out;
     };
-    return requisites::OfferCardValues(db, copied, steps.nmr, check, parent);
+    return requisites::CompareAndCheck(db, copies, steps.nmr, check, parent);
+}
+
+// A refusal of a person's copied value (tagged with the rows' column) says where it
+// is mended: the employee card; or, where the card differs and its value was not
+// taken ("Нет"), that the report keeps its copy.
+TRefusals LeadPersonRefusals(const TRefusals &refusals, const requisites::Declaration &copies, qint64 nmr)
+{
+    QSet<QString> kept;
+    bool differencesRead = false;
+    TRefusals out;
+    for (TRefusal r : refusals.Items()) {
+        // A person's value the kind reads from the employee book, not a copy.
+        if (!r.Field.isEmpty() && !copies.organisation.find(r.Field)
+            && !requisites::EmployeeCardCaption(r.Field).isEmpty()
+            && std::none_of(copies.persons.begin(), copies.persons.end(),
+                            [&r](const requisites::CopiedPersons &p) { return p.find(r.Field) != nullptr; })) {
+            r.Reason += QStringLiteral(" (исправьте: %1%2, затем сформируйте отчет заново)")
+                            .arg(requisites::CloseWindowWords(),
+                                 requisites::OnEmployeeCard(requisites::EmployeeCardCaption(r.Field)));
+            r.Field.clear();
+        }
+        for (const requisites::CopiedPersons &persons : copies.persons)
+            if (const requisites::Copy *c = r.Field.isEmpty() ? nullptr : persons.find(r.Field)) {
+                if (!differencesRead) {
+                    differencesRead = true;
+                    for (const requisites::Difference &d : requisites::Differences(zr_dm->db, copies, nmr))
+                        if (d.employee.isValid())
+                            kept.insert(d.copy->column);
+                }
+                const QString caption = c->caption.isEmpty() ? requisites::EmployeeCardCaption(c->orgColumn()) : c->caption;
+                if (kept.contains(c->column))
+                    r.Reason += QStringLiteral(" (%1)").arg(requisites::KeptCopyWords());
+                else
+                    r.Reason += QStringLiteral(" (исправьте: %1%2, затем сформируйте отчет заново)")
+                                    .arg(requisites::CloseWindowWords(), requisites::OnEmployeeCard(caption));
+                r.Field.clear();
+                break;
+            }
+        out.Add(r);
+    }
+    return out;
 }
 
 }
@@ -217,8 +271,9 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         formed = false;
         return true;
     }
-    if (!steps.insurerTable.isEmpty()) {
-        const TRefusals refused = OfferInsurerCardValues(steps, parent);
+    const requisites::Declaration copies = steps.copies ? steps.copies() : requisites::Declaration{};
+    if (steps.copies) {
+        const TRefusals refused = CompareInsurerCopies(steps, copies, parent);
         reg->refresh();
         if (!refused.isEmpty()) {
             ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, parent);
@@ -241,7 +296,7 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         WriteScope whole(zr_dm->db);
         steps.form(bag.GetValue(QStringLiteral("PCH1")).toInt());
         if (steps.problems)
-            refused = steps.problems();
+            refused = LeadPersonRefusals(steps.problems(), copies, steps.nmr);
         if (refused.isEmpty())
             whole.commit();
     } catch (const PackNumberRefused &e) {

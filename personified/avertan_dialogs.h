@@ -9,6 +9,7 @@
 // Both are shown by ShowBook with a bag and post nothing.
 //
 // RunFormingCommand is the window side of "Сформировать" of every document kind.
+#include "core/requisites.h"
 #include "core/zr_bk.h"
 #include "core/zrexport.h"
 
@@ -67,14 +68,23 @@ struct FormingSteps {
     // own check, read in the forming transaction); forming is undone while it is
     // not empty.
     std::function<TRefusals()> problems;
-    // The report row keeping the insurer's details copied from the organisation card
-    // (keyed by NMR = `nmr`): before the pack number is asked, a copy the file would
-    // refuse gets the card's present value offered, or the refusal names the card
-    // (core/requisites.h). `kppOfPersonToo`: the KPP is checked for a person too.
-    QString insurerTable = {};
+    // What the report copies from the organisation card and the employee cards (the
+    // insurer's row keyed by NMR = `nmr`, the persons' rows): before the pack number is
+    // asked, every copy is compared with its card in one question, then the insurer's
+    // checks of the file lead a refusal to where it is mended (core/requisites.h); the
+    // persons' refusals met after forming name the employee card's field.
+    // `kppOfPersonToo`: the KPP is checked for a person too.
+    requisites::Declaration (*copies)() = nullptr;
     qint64 nmr = 0;
     bool kppOfPersonToo = true;
 };
+
+// The insurer's details every document kind copies from the organisation card when
+// the report is made, kept in `table` under the card's column names.
+requisites::CopiedFields InsurerCopies(const QString &table);
+// The person's values a kind copies into its rows `table` (keyed by NMR, the employee
+// by INS) from the employee book, under the book's column names.
+requisites::CopiedPersons PersonCopies(const QString &table, const QStringList &columns);
 
 // "Сформировать" of a report window, "Расформировать" once formed: a report accepted
 // by the Fund is refused ("Принято в ПФР"); unforming asks `unformQuestion` first;

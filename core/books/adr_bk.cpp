@@ -6,6 +6,7 @@
 #include "core/main_fm.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"
@@ -53,7 +54,7 @@ TPrms *PickerMemory()
 TADRBlank::TADRBlank(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("TADRBlank"));
-    resize(429, 269);
+    resize(429, 305);
     QWidget *p = pBlank;
     auto caption = [p](const QString &text, int y) {
         auto *l = new QLabel(text, p);
@@ -107,6 +108,12 @@ TADRBlank::TADRBlank(QWidget *parent) : Tzr_bk(parent)
     lKladr->setObjectName(QStringLiteral("lKladr"));
     lKladr->setGeometry(xe + 150, 6 + 7 * dy, 150, 20);
     lKladr->setVisible(false);
+    lRest = new QLabel(p);
+    lRest->setObjectName(QStringLiteral("lRest"));
+    lRest->setGeometry(4, 6 + 8 * dy, 402, 36);
+    lRest->setWordWrap(true);
+    lRest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lRest->setVisible(false);
     for (TZREditEh *e : {eREG, eRAI, eGOR, ePUN, eULI, eIND})
         e->addEditButton(ZRCaptioned::Ellipsis);
 
@@ -146,14 +153,27 @@ void TADRBlank::FormShow()
     Tzr_bk::FormShow();
     m_checkLock = 1;
 
-    const Address parts = Address::Of(Prms ? Prms->GetValue(QStringLiteral("ADR")) : QVariant());
+    const Address given = Address::Of(Prms ? Prms->GetValue(QStringLiteral("ADR")) : QVariant());
+    // The card's own nine parts are split by position (a region it refuses is shown to
+    // be mended); any other text (kept as free text) is read piece by piece, never by
+    // position: what is not recognised is shown, its parts left for the user.
+    RecognisedAddress read;
+    if (given.text().count(QLatin1Char(',')) == 8)
+        read.parts = SplitAddressText(given.text());
+    else
+        read = RecogniseAddressText(given.text(), RegionCodesAndNames(zr_dm->db));
+    QStringList quoted;
+    for (const QString &piece : read.unplaced)
+        quoted << QStringLiteral("«%1»").arg(piece);
+    lRest->setText(quoted.isEmpty() ? QString() : QStringLiteral("Не размещено: %1").arg(quoted.join(QStringLiteral(", "))));
+    lRest->setVisible(!quoted.isEmpty());
     m_parts->open();
     m_parts->append();
     const QStringList names = {QStringLiteral("Ind"), QStringLiteral("Reg"), QStringLiteral("Rai"),
                                QStringLiteral("Gor"), QStringLiteral("Pun"), QStringLiteral("Uli"),
                                QStringLiteral("Dom"), QStringLiteral("Kor"), QStringLiteral("Kva")};
     for (int i = 0; i < 9; ++i)
-        m_parts->setValue(kParts[i], parts.value(names[i]));
+        m_parts->setValue(kParts[i], read.parts.value(names[i]));
     m_parts->setValue(QStringLiteral("SUB"), QString());
     DataSource->setDataSet(m_parts);
 
@@ -258,7 +278,9 @@ void TADRBlank::CheckAddress()
     for (const Level &lv : levels) {
         if (stopped)
             break;
-        const QString text = lv.edit->text().trimmed();
+        // A part is kept with its abbreviation after the name ("Тверская ул"); the
+        // classifier names the place alone.
+        const QString text = AddressPartName(lv.edit->text());
         if (text.isEmpty()) {
             lv.mark->setText(QStringLiteral("*"));
             continue;
@@ -362,6 +384,19 @@ void TADRBlank::PickIndex()
 
 void TADRBlank::BookSave()
 {
+    if (!ZRFinishEditing(this))
+        return;
+    // The files name the region from the classifier: a code it has not would go out
+    // as no region at all.
+    const QString reg = eREG->text().trimmed();
+    if (!reg.isEmpty() && RegionNameOfCode(zr_dm->db, reg).isEmpty()) {
+        ShowError(QStringLiteral("Поле «Регион»: кода \"%1\" нет в справочнике регионов (введите код из 2 цифр "
+                                 "или выберите регион: Ins)")
+                      .arg(reg));
+        eREG->setFocus();
+        eREG->selectAll();
+        return;
+    }
     QStringList parts;
     for (TZREditEh *e : {eIND, eREG, eRAI, eGOR, ePUN, eULI, eDOM, eKOR, eKVA})
         parts << e->text();

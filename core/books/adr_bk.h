@@ -5,7 +5,10 @@
 // against the address classifier (marks "*" recognised or left empty, "#" not found)
 // and offers pickers on each level.
 //
-// Opened with ShowBook and a bag holding "ADR", the present text. After "Сохранить"
+// Opened with ShowBook and a bag holding "ADR", the present text. A text not of the
+// nine parts (an address kept as free text) is read piece by piece by what each piece
+// is (RecogniseAddressText); the pieces it cannot place are shown under the parts.
+// "Сохранить" refuses a region code the region classifier has not. After "Сохранить"
 // the bag's "ADR" holds the composed text (empty when every part is empty); after a
 // cancel it still holds the text given.
 //
@@ -39,6 +42,7 @@ public:
     TZREditEh *eREG, *eSUB, *eRAI, *eGOR, *ePUN, *eULI, *eDOM, *eKOR, *eKVA, *eIND;
     QLabel *lReg, *lRai, *lGor, *lPun, *lUli, *lInd;
     QLabel *lKladr;                 // "КЛАДР не загружен"
+    QLabel *lRest;                  // the pieces of a free text placed under no part
 
     // The classifier code of the deepest recognised level, 15 characters.
     QString Code() const { return m_code; }

@@ -68,6 +68,10 @@ void TV_P14_bk::FormShow()
         SetupTextEdit(eP14, QStringLiteral("P14"), d, true, QString(), [this] { PickCode(); });
         classifier::KeepTypeable(eP14);
         SetupNumberEdit(eP14A, QStringLiteral("P14A"), d, true, 4, 2);
+        // No file takes a coefficient outside 0,00–2,00 (2,00 only for periods before
+        // 2002; the periods of later years take up to 1,00).
+        eP14A->MinValue = Decimal();
+        eP14A->MaxValue = Decimal::fromInt(2);
         Tzr_bk::FormShow();
         Updating = 0;
     } else {

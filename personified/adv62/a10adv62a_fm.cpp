@@ -382,6 +382,18 @@ void TA10ADV62A_fm::aRestrExecute()
     });
 }
 
+namespace {
+// The insurer's details as the organisation card had them when the report was made.
+// The records' persons go out as the employee book has them (their SNILS and names
+// are read from it at the export and the print; a record's address is the one its
+// card chose): no copy of them is compared.
+requisites::Declaration adv62Copies()
+{
+    return {.name = QStringLiteral("АДВ-6-2"), .organisation = InsurerCopies(QStringLiteral("A10ADV62"))};
+}
+const requisites::Declared adv62Declared(&adv62Copies);
+}
+
 void TA10ADV62A_fm::FormBatches()
 {
     Run([this] {
@@ -393,7 +405,7 @@ void TA10ADV62A_fm::FormBatches()
                            [&](int pch1) { adv62::FormReport(db, nmr, pch1); },
                            [&] { adv62::UnformReport(db, nmr); },
                            [&] { return adv62::Problems(adv62::LoadExport(db, nmr)); },
-                           QStringLiteral("A10ADV62"), nmr});
+                           &adv62Copies, nmr});
     });
     Reread();
     UpdateState();

@@ -574,7 +574,11 @@ void TA10ADV62C_bk::BookSave()
         const QString problem = pfr700::CoefficientProblem(pfr700::TerritorialType::Packs, code,
                                                            c->fieldByName(QStringLiteral("P14A"))->asDecimal());
         if (!problem.isEmpty()) {
-            ShowError(problem.left(1).toUpper() + problem.mid(1));
+            // The coefficient is grey here: it is mended in the book, then chosen again.
+            ShowError(problem.left(1).toUpper() + problem.mid(1)
+                      + QStringLiteral(": исправьте «районный коэффициент» строки «%1» в справочнике «Территориальные "
+                                       "условия» (Ins в поле «Территориальные условия») и выберите ее снова")
+                            .arg(fieldvalues::valueText(c, "NAM14").trimmed()));
             eNAM14->setFocus();
             return;
         }

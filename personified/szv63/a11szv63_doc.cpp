@@ -321,6 +321,17 @@ void TA11SZV63_doc::aPchExecute()
     });
 }
 
+namespace {
+// The insurer's details as the organisation card had them when the report was made.
+// The records' persons are taken from the employee book anew at each forming (their
+// SNILS and names): no copy of them goes out.
+requisites::Declaration szv63Copies()
+{
+    return {.name = QStringLiteral("СЗВ-6-3"), .organisation = InsurerCopies(QStringLiteral("A11SZV63"))};
+}
+const requisites::Declared szv63Declared(&szv63Copies);
+}
+
 void TA11SZV63_doc::FormBatches()
 {
     if (!isNull(Prms->GetValue(QStringLiteral("NMB_"))))
@@ -332,7 +343,8 @@ void TA11SZV63_doc::FormBatches()
                               {[&] { return szv63::HasRecords(db, nmr); },
                                [&](int pch1) { szv63::FormReport(db, nmr, pch1); },
                                [&] { szv63::UnformReport(db, nmr); },
-                               [&] { return szv63::Problems(szv63::LoadExport(db, nmr)); }}))
+                               [&] { return szv63::Problems(szv63::LoadExport(db, nmr)); },
+                               &szv63Copies, nmr}))
             Reread();
     });
     UpdateState();

@@ -377,6 +377,20 @@ void TA02SZVKA_fm::aPchExecute()
     });
 }
 
+namespace {
+// The insurer's details and each document's person as the cards had them when the
+// report and its documents were made.
+requisites::Declaration szvkCopies()
+{
+    return {.name = QStringLiteral("СЗВ-К"),
+            .organisation = InsurerCopies(QStringLiteral("A02SZVK")),
+            .persons = {PersonCopies(QStringLiteral("A02SZVKA"), {QStringLiteral("NST"), QStringLiteral("FM"),
+                                                                  QStringLiteral("IM"), QStringLiteral("OT"),
+                                                                  QStringLiteral("DR")})}};
+}
+const requisites::Declared szvkDeclared(&szvkCopies);
+}
+
 void TA02SZVKA_fm::FormBatches()
 {
     Run([this] {
@@ -387,7 +401,7 @@ void TA02SZVKA_fm::FormBatches()
                                [&](int pch1) { szvk::FormReport(db, nmr, pch1); },
                                [&] { szvk::UnformReport(db, nmr); },
                                [&] { return szvk::Problems(szvk::LoadExport(db, nmr)); },
-                               QStringLiteral("A02SZVK"), nmr, false}))
+                               &szvkCopies, nmr, false}))
             FillList(CurrentIns());
     });
     UpdateState();

@@ -128,7 +128,32 @@ QList<qint64> MarkedKeys(DBGrid *grid, const QString &key)
 
 // --- a header and the list under it ------------------------------------------------
 
-TSzvkHeaderList::TSzvkHeaderList(QWidget *owner) : TCustom_fm(owner) {}
+TSzvkHeaderList::TSzvkHeaderList(QWidget *owner) : TCustom_fm(owner)
+{
+    aKeep = new QAction(this);
+    aKeep->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addAction(aKeep);
+    connect(aKeep, &QAction::triggered, this, [this] { aKeepExecute(); });
+}
+
+bool TSzvkHeaderList::KeepHeader()
+{
+    if (!ZRFinishEditing(this))
+        return false;
+    try {
+        PostHeader();
+    } catch (const std::exception &e) {
+        SaySaveRefusal(e);
+        return false;
+    }
+    return true;
+}
+
+void TSzvkHeaderList::aKeepExecute()
+{
+    if (KeepHeader())
+        g->setFocus();
+}
 
 void TSzvkHeaderList::showEvent(QShowEvent *e)
 {
@@ -168,6 +193,10 @@ void TSzvkHeaderList::Run(const std::function<void()> &command)
 
 void TSzvkHeaderList::aEscExecute()
 {
+    // A row made by Ins is not thrown away without a word: "Да" keeps it.
+    if (Header()->state() == DataSet::Insert && !g->hasFocus()
+        && AskYesNo(QString(), KeepNewQuestion(), QString(), 0, 0, this) && !KeepHeader())
+        return;
     if (g->hasFocus() || Header()->state() == DataSet::Insert) {
         close();
         return;

@@ -29,8 +29,15 @@ public:
     DBGrid *g = nullptr;
     QWidget *p2 = nullptr;
     void aEscExecute();
+    // Ctrl+Enter: the header is kept (a new row written) and the list takes the keyboard.
+    void aKeepExecute();
+    QAction *aKeep = nullptr;
 
 protected:
+    // The question of Esc on a row being inserted ("Сохранить новый документ?").
+    virtual QString KeepNewQuestion() const = 0;
+    // Writes the header being edited or inserted; false (said) when the database refuses.
+    bool KeepHeader();
     // Once, when the window is first shown.
     virtual void FormShow() = 0;
     virtual ::DataSet *Header() const = 0;
@@ -79,6 +86,7 @@ protected:
     void FormShow() override;
     ::DataSet *Header() const override;
     QList<QAction *> CommandActions() const override;
+    QString KeepNewQuestion() const override { return QStringLiteral("Сохранить новый документ?"); }
 
 private:
     void OpenOrganisation();
@@ -110,6 +118,7 @@ protected:
     void FormShow() override;
     ::DataSet *Header() const override;
     QList<QAction *> CommandActions() const override;
+    QString KeepNewQuestion() const override { return QStringLiteral("Сохранить новую организацию?"); }
 
 private:
     void ShowCard();

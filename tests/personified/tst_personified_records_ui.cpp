@@ -522,7 +522,8 @@ void TestRecordsUi::periodOfWorkCodesByKeys()
 }
 
 // The territorial coefficient comes from the book and cannot be typed: one the packs'
-// file refuses (above 1.00) is said when the period is saved, naming it, and the card
+// file refuses (above 1.00) is said when the period is saved, naming it and the book's
+// row where it is mended, and the card
 // stays open for another choice; the book's shipped rows give none and are saved.
 void TestRecordsUi::periodOfWorkCoefficientOfThePacks()
 {
@@ -556,7 +557,13 @@ void TestRecordsUi::periodOfWorkCoefficientOfThePacks()
     QCOMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1,80 территориальных условий РКС вне 0,00–1,00"));
+    // It says where the coefficient is mended: the period card shows it grey.
+    const QString said = answers.Seen.first().Text2;
+    QVERIFY2(said
+                 == QStringLiteral("Коэффициент 1,80 территориальных условий РКС вне 0,00–1,00: исправьте «районный "
+                            "коэффициент» строки «Норильск» в справочнике «Территориальные условия» (Ins в поле "
+                            "«Территориальные условия») и выберите ее снова"),
+             qPrintable(said));
     QCOMPARE(scalar("select P14 || ' ' || P14A from A10ADV62C where NMB = :B", {{"B", nmb}}).toString(),
              QStringLiteral("РКС 0.00"));
 }

@@ -27,6 +27,8 @@
 #include "platform/report/report.h"
 #include "export_kit.h"
 #include "testkit/commands.h"
+#include "testkit/copies.h"
+#include "copies_check.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
@@ -111,6 +113,9 @@ private slots:
     void templatesPrepare_data();
     void templatesPrepare();
     void templateMissingSaysSo();
+    void formingComparesEveryCopyWithItsCard_data();
+    void formingComparesEveryCopyWithItsCard();
+    void personRefusalNamesTheEmployeeCard();
 
 private:
     qint64 nmr = 0, ivanov = 0, petrova = 0, sidorov = 0, yakovlev = 0;
@@ -695,6 +700,106 @@ void TestSzv63::templateMissingSaysSo()
 }
 
 TESTKIT_MAIN(TestSzv63)
+void TestSzv63::formingComparesEveryCopyWithItsCard_data()
+{
+    copiescheck::addRows(QStringLiteral("СЗВ-6-3"));
+}
+
+// Every value the report copies from the organisation card, made old (or empty) in
+// the report with the card mended: forming asks once, listing it with the report's and
+// the card's values; "Да" forms with the card's value in the report and its files,
+// "Нет" keeps the report's.
+void TestSzv63::formingComparesEveryCopyWithItsCard()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, caption);
+    QFETCH(bool, person);
+    QFETCH(bool, take);
+    const auto [old, mended] = copiescheck::sample(column);
+    const QVariantMap saved = copiescheck::makeOld(testkit::declaration(QStringLiteral("СЗВ-6-3")), nmr, table, column,
+                                                   person, ivanov);
+    const auto restore = qScopeGuard([&] { copiescheck::restore(saved); });
+    locateRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(take ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);
+    bool packAsked = false, formed = false;
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
+            packAsked = true;
+            d->ePCH->setText(QStringLiteral("10000"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        formed = w->Formed;
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+    const QString stored = person ? scalar(QStringLiteral("select %1 from %2 where NMR = :N and INS = :I").arg(column, table),
+                                           {{"N", nmr}, {"I", ivanov}}).toString()
+                                  : scalar(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), {{"N", nmr}}).toString();
+    copiescheck::checkAsked(answers.Seen, caption, column, take, stored);
+    QVERIFY(packAsked);
+    QVERIFY(formed);
+    // What the files carry: the card's value ("Да") or the report's ("Нет").
+    const szv63::ExportData d = szv63::LoadExport(db(), nmr);
+    const auto carried = [&]() -> QString {
+        if (column == QLatin1String("INN")) return d.report.inn;
+        if (column == QLatin1String("KPP")) return d.report.kpp;
+        if (column == QLatin1String("ORG")) return d.report.org;
+        if (column == QLatin1String("RPFR")) return d.report.rpfr;
+        return QStringLiteral("(not written)");
+    }();
+    if (carried != QLatin1String("(not written)")) {
+        QCOMPARE(carried, take ? mended : old);
+        const QString folder = testkit::tempDir() + QStringLiteral("/szv63-copies");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QString files;
+        for (const QString &path : szv63::WriteFiles(folder, d)) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            files += QStringDecoder("windows-1251").decode(f.readAll());
+        }
+        const QString value = take ? mended : old;
+        if (!value.isEmpty())
+            QVERIFY2(files.contains(QStringLiteral(">%1<").arg(value), Qt::CaseInsensitive)
+                         || files.contains(QStringLiteral(">%1<").arg(value.toUpper()), Qt::CaseInsensitive),
+                     qPrintable(value));
+    }
+}
+
+// The records' persons are read from the employee book at forming: a SNILS the files
+// refuse says where it is mended, and nothing is asked about it.
+void TestSzv63::personRefusalNamesTheEmployeeCard()
+{
+    db().execute("update PASPO set NST = '112-23' where INS = :I", {{"I", ivanov}});
+    Tzr_dlgAnswers answers;
+    bool formed = true;
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10000"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        formed = w->Formed;
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+    QVERIFY(!formed);
+    QCOMPARE(testkit::comparisonAsked(answers.Seen), -1);
+    QVERIFY(!answers.Seen.isEmpty());
+    const QString said = answers.Seen.last().Text3;
+    QVERIFY2(said.contains(QStringLiteral("СНИЛС \"112-23\" неверен (нужно 999-999-999 99) (исправьте: %1Справочники → "
+                                          "Работники, поле «СНИЛС», затем сформируйте отчет заново)")
+                               .arg(requisites::CloseWindowWords())),
+             qPrintable(said));
+}
+
 #include "tst_personified_szv63.moc"
 #ifndef Q_MOC_RUN
 } }

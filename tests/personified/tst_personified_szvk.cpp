@@ -57,6 +57,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include "copies_check.h"
+#include "testkit/copies.h"
 #include <QToolButton>
 
 #ifndef Q_MOC_RUN
@@ -158,6 +160,10 @@ private slots:
     void reportWindowListsAndForms();
     void reportListShowsNamesAndFigures();
     void documentThroughTheWindows();
+    void formingComparesEveryCopyWithItsCard_data();
+    void formingComparesEveryCopyWithItsCard();
+    void newDocumentKeptByKeys_data();
+    void newDocumentKeptByKeys();
     void codeFieldsByKeys();
     void multiDeleteIsOneTransaction();
     void formedGreysTheHintsOfLockedActions();
@@ -514,6 +520,134 @@ void TestSzvk::documentThroughTheWindows()
              QStringLiteral("1995-01-01 00d,- 07m"));
 }
 
+void TestSzvk::formingComparesEveryCopyWithItsCard_data()
+{
+    copiescheck::addRows(QStringLiteral("СЗВ-К"));
+}
+
+// Every value the report copies from the organisation card and into its documents
+// from the employee card, made old (or empty) in the report with the card mended:
+// forming asks once, listing it; "Да" forms with the card's value in the report and
+// what its files are written from, "Нет" keeps the report's (a SNILS the files refuse
+// is then refused, saying the report keeps its copy).
+void TestSzvk::formingComparesEveryCopyWithItsCard()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, caption);
+    QFETCH(bool, person);
+    QFETCH(bool, take);
+    const qint64 ins = employee(QStringLiteral("Иванов"));
+    db().execute("update PASPO set NST = '112-233-445 95' where INS = :I", {{"I", ins}});
+    const qint64 nma = document(nmr, ins);
+    line(organisation(nma, QStringLiteral("Завод")), QDate(1990, 1, 1), QDate(1998, 6, 15));
+    const auto [old, mended] = copiescheck::sample(column);
+    const QVariantMap saved =
+        copiescheck::makeOld(testkit::declaration(QStringLiteral("СЗВ-К")), nmr, table, column, person, ins);
+    const auto restore = qScopeGuard([&] { copiescheck::restore(saved); });
+    locateRegister();
+    Tzr_dlgAnswers answers;
+    answers.Push(take ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);
+    bool formed = false;
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10000"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        formed = w->Formed;
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    const QVariant value = person ? scalar(QStringLiteral("select %1 from %2 where NMA = :A").arg(column, table), {{"A", nma}})
+                                  : scalar(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), {{"N", nmr}});
+    const QString stored = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
+    copiescheck::checkAsked(answers.Seen, caption, column, take, stored);
+    // A kept copy the files refuse (a broken SNILS, no first name) is refused, saying so.
+    const bool refusedKept = !take && (column == QLatin1String("NST") || column == QLatin1String("IM"));
+    QCOMPARE(formed, !refusedKept);
+    if (refusedKept) {
+        const QString said = answers.Seen.last().Text3;
+        QVERIFY2(said.contains(column == QLatin1String("NST") ? QStringLiteral("СНИЛС \"112-23\" неверен")
+                                                               : QStringLiteral("не указано имя"))
+                     && said.contains(requisites::KeptCopyWords()),
+                 qPrintable(said));
+        return;
+    }
+    // What the files are written from.
+    const szvk::ExportData d = szvk::LoadExport(db(), nmr);
+    QString carried = QStringLiteral("(not written)");
+    if (column == QLatin1String("INN")) carried = d.inn;
+    if (column == QLatin1String("KPP")) carried = d.kpp;
+    if (column == QLatin1String("ORG")) carried = d.org;
+    if (column == QLatin1String("RPFR")) carried = d.rpfr;
+    for (const szvk::FilePack &p : d.packs)
+        for (const szvk::FileDocument &f : p.documents) {
+            if (column == QLatin1String("NST")) carried = f.nst;
+            if (column == QLatin1String("FM")) carried = f.fm;
+            if (column == QLatin1String("IM")) carried = f.im;
+            if (column == QLatin1String("OT")) carried = f.ot;
+            if (column == QLatin1String("DR")) carried = f.dr.toString(Qt::ISODate);
+        }
+    if (carried != QLatin1String("(not written)"))
+        QCOMPARE(carried, take ? mended : old);
+}
+
+void TestSzvk::newDocumentKeptByKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");        // pressed in the document window, Ctrl marked by a negative key
+    QTest::addColumn<QList<int>>("answers");     // to the window's questions
+    QTest::addColumn<QStringList>("questions");  // the questions asked
+    QTest::addColumn<int>("documents");          // the employee's documents afterwards
+    QTest::newRow("Ctrl+Enter keeps it, Esc leaves the list")
+        << QList<int>{-Qt::Key_Return, Qt::Key_Escape} << QList<int>{} << QStringList{} << 1;
+    QTest::newRow("Esc asks, Да keeps it") << QList<int>{Qt::Key_Escape} << QList<int>{int(Tzr_dlg::mrYes)}
+                                           << QStringList{"Сохранить новый документ?"} << 1;
+    QTest::newRow("Esc asks, Нет throws it away") << QList<int>{Qt::Key_Escape} << QList<int>{int(Tzr_dlg::mrNo)}
+                                                  << QStringList{"Сохранить новый документ?"} << 0;
+}
+
+// Ins on an employee opens the document window on a new document, its header first:
+// Ctrl+Enter keeps the document and gives the list the keyboard; Esc does not throw it
+// away without a word.
+void TestSzvk::newDocumentKeptByKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(int, documents);
+    const qint64 person = employee(QStringLiteral("Новиков"));
+    Tzr_dlgAnswers said;
+    for (int a : answers)
+        said.Push(a);
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), person));
+        when<TA02SZVKB_dok>([&](TA02SZVKB_dok *dok) {
+            testkit::settle();
+            QCOMPARE(A02SZVK_dm->qA02SZVKA->state(), DataSet::Insert);
+            for (int k : keys) {
+                testkit::key(dok, Qt::Key(std::abs(k)), k < 0 ? Qt::ControlModifier : Qt::NoModifier);
+                if (k < 0)
+                    QVERIFY(QApplication::focusWidget() == dok->g);
+            }
+            if (dok->isVisible())
+                testkit::key(dok, Qt::Key_Escape);   // from the list: the window closes
+        });
+        testkit::key(w, Qt::Key_Insert);
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    QStringList asked;
+    for (const Tzr_dlgSeen &q : said.Seen)
+        asked << q.Text2;
+    QCOMPARE(asked, questions);
+    for (const Tzr_dlgSeen &q : said.Seen)
+        QCOMPARE(q.FocusButton, quint8(0));
+    QCOMPARE(count("select count(*) from A02SZVKA where INS = :I", {{"I", person}}), documents);
+}
+
 // Every code field of the document, organisation and period windows is filled by
 // keys: Ins in the field runs its picker, not the window's "Создать", which acts from
 // the list; Tab and Shift+Tab reach each code field of the period card.
@@ -803,14 +937,16 @@ void TestSzvk::formingRefusesWhatTheFilesWould_data()
     QTest::addColumn<QString>("reason");
     // A copy of the organisation card's value: refused before the pack number is asked.
     QTest::addColumn<bool>("copied");
+    // A person's value: the refusal names the employee card's field.
+    QTest::addColumn<QString>("employeeField");
     QTest::newRow("year 2001") << "update AVERTAN set GODP = '2001' where NMR = :N"
-                               << "Год \"2001\" неверен (нужно 2002 или позже)" << false;
-    QTest::newRow("SNILS") << "update A02SZVKA set NST = '11223344595' where NMR = :N" << "СНИЛС" << false;
-    QTest::newRow("no name") << "update A02SZVKA set FM = '' where NMR = :N" << "фамили" << false;
+                               << "Год \"2001\" неверен (нужно 2002 или позже)" << false << "";
+    QTest::newRow("SNILS") << "update A02SZVKA set NST = '11223344595' where NMR = :N" << "СНИЛС" << false << "СНИЛС";
+    QTest::newRow("no name") << "update A02SZVKA set FM = '' where NMR = :N" << "фамили" << false << "ФИО: фамилия";
     QTest::newRow("registration number") << "update A02SZVK set RPFR = '' where NMR = :N" << "Регистрационный номер"
-                                         << true;
+                                         << true << "";
     QTest::newRow("coefficient") << "update A02SZVKA set P14 = 'РКС', P14A = 2.01 where NMR = :N"
-                                 << "коэффициент 2,01 территориальных условий РКС вне 0,00–2,00" << false;
+                                 << "коэффициент 2,01 территориальных условий РКС вне 0,00–2,00" << false << "";
 }
 
 // "Сформировать" of the report window refuses what the files would refuse, in the
@@ -821,8 +957,13 @@ void TestSzvk::formingRefusesWhatTheFilesWould()
     QFETCH(QString, change);
     QFETCH(QString, reason);
     QFETCH(bool, copied);
+    QFETCH(QString, employeeField);
     document(nmr, employee(QStringLiteral("Иванов")));
     db().execute(change, {{"N", nmr}});
+    // The employee card says what the document keeps: nothing differs to be taken.
+    db().execute("update PASPO P set NST = (select first 1 A.NST from A02SZVKA A where A.INS = P.INS and A.NMR = :N), "
+                 "FM = (select first 1 A.FM from A02SZVKA A where A.INS = P.INS and A.NMR = :N) "
+                 "where exists (select 1 from A02SZVKA A where A.INS = P.INS and A.NMR = :N)", {{"N", nmr}});
     // The writer's words for the same report, formed.
     szvk::FormReport(db(), nmr, 10000);
     const QString words = szvk::Problems(szvk::LoadExport(db(), nmr)).Text();
@@ -849,6 +990,10 @@ void TestSzvk::formingRefusesWhatTheFilesWould()
     const QString said = answers.Seen.last().Text3;
     if (copied)
         QVERIFY2(said.startsWith(words) && said.contains(QStringLiteral("Справочники → Организация")), qPrintable(said));
+    else if (!employeeField.isEmpty())
+        QCOMPARE(said, words + QStringLiteral(" (исправьте: %1Справочники → Работники, поле «%2», затем "
+                                                         "сформируйте отчет заново)")
+                                              .arg(requisites::CloseWindowWords(), employeeField));
     else
         QCOMPARE(said, words);
     QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0 numbered=0"));

@@ -48,6 +48,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include "copies_check.h"
+#include "testkit/copies.h"
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -970,9 +972,10 @@ void TestPersonified::cardOfFormedReport()
 void TestPersonified::formingStopsAtTheLastPack_data()
 {
     QTest::addColumn<std::function<qint64()>>("report");
+    QTest::addColumn<QString>("copies");   // what the kind copies from the cards
     QTest::newRow("adv-6-2") << std::function<qint64()>([] {
         return reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
-    });
+    }) << QStringLiteral("АДВ-6-2");
     QTest::newRow("szv-6-3") << std::function<qint64()>([] {
         const qint64 nmr = registerRow(QStringLiteral("szv-6-3"), H1_2010, QString(), 0, 0);
         db().execute(QStringLiteral("insert into A11SZV63 (NMR, LIC, ORG, INN, KPP, RPFR) values (:N, 'ul', 'ООО', "
@@ -982,7 +985,7 @@ void TestPersonified::formingStopsAtTheLastPack_data()
                                         "(gen_id(NMR_ID, 1), :N, :I, 'НР', 't', :S, 10, 10)"),
                          {{"N", nmr}, {"I", employee(QStringLiteral("Шестов"), QDate(1970, 1, 1))}, {"S", sve}});
         return nmr;
-    });
+    }) << QStringLiteral("СЗВ-6-3");
     QTest::newRow("szv-k") << std::function<qint64()>([] {
         const qint64 nmr = registerRow(QStringLiteral("szv-k"), QVariant(), QString(), 0, 0, QStringLiteral("2015"));
         db().execute(QStringLiteral("insert into A02SZVK (NMR, LIC, ORG, INN, KPP, RPFR) "
@@ -994,13 +997,17 @@ void TestPersonified::formingStopsAtTheLastPack_data()
                          {{"N", nmr}, {"S", sve}, {"I", ins}});
         }
         return nmr;
-    });
+    }) << QStringLiteral("СЗВ-К");
 }
 
 void TestPersonified::formingStopsAtTheLastPack()
 {
     QFETCH(std::function<qint64()>, report);
+    QFETCH(QString, copies);
     const qint64 nmr = report();
+    // The cards as the report copied them: nothing to ask before the pack number.
+    const QVariantMap card = copiescheck::cardsAsCopied(testkit::declaration(copies), nmr);
+    const auto restore = qScopeGuard([&] { copiescheck::restore(card); });
     const auto state = [nmr] {
         return QStringLiteral("STS=%1 PCH1=%2 PCH2=%3 packs=%4")
             .arg(db().selectValue(QStringLiteral("select STS from AVERTAN where NMR = :N"), {{"N", nmr}}).toString())
@@ -1041,6 +1048,8 @@ void TestPersonified::formingStopsAtTheLastPack()
 void TestPersonified::formingThroughWindow()
 {
     const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    const QVariantMap card = copiescheck::cardsAsCopied(testkit::declaration(QStringLiteral("АДВ-6-2")), nmr);
+    const auto restore = qScopeGuard([&] { copiescheck::restore(card); });
     DataSet *reg = AVERTAN_dm->qAVERTAN;
     reg->close();
     reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
@@ -1105,7 +1114,7 @@ void TestPersonified::formingThroughWindow()
         db().execute(QStringLiteral("update A10ADV62 set RPFR = '087-105-01' where NMR = :N"), {{"N", nmr}});
         {
             // A copy of the organisation card's number: the card's sound value is offered
-            // first, declined here, and the refusal names the card.
+            // first, declined here, and the refusal says the report keeps its copy.
             Tzr_dlgAnswers answers;
             answers.Push(Tzr_dlg::mrNo);
             w->FormBatches();
@@ -1114,7 +1123,7 @@ void TestPersonified::formingThroughWindow()
             QVERIFY2(answers.Seen.last().Text3.startsWith(
                          QStringLiteral("Регистрационный номер в ПФР \"087-105-01\" неверен (нужно 999-999-999999)")),
                      qPrintable(answers.Seen.last().Text3));
-            QVERIFY2(answers.Seen.last().Text3.contains(QStringLiteral("Справочники → Организация")),
+            QVERIFY2(answers.Seen.last().Text3.contains(requisites::KeptCopyWords()),
                      qPrintable(answers.Seen.last().Text3));
         }
         QCOMPARE(state(), QStringLiteral("0 0-0 batches 0"));
@@ -1572,6 +1581,8 @@ void TestPersonified::periodChoiceReset()
 void TestPersonified::periodCardWaitsForARefusedFigure()
 {
     const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    const QVariantMap card = copiescheck::cardsAsCopied(testkit::declaration(QStringLiteral("АДВ-6-2")), nmr);
+    const auto restore = qScopeGuard([&] { copiescheck::restore(card); });
     DataSet *reg = AVERTAN_dm->qAVERTAN;
     reg->close();
     reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));

@@ -5,6 +5,13 @@
 // that fails midway leaving nothing; the lists of 3.1 (persons with certificates),
 // 3.5, 4 and 5 through the report window.
 #include "core/books/s_paspo_fm.h"
+#include "core/zrfuncs.h"
+#include "core/zr_pp.h"
+#include "testkit/paperfile.h"
+#include "testkit/printed.h"
+#include "core/books/s_off_bk.h"
+#include "core/books/kladr_fm.h"
+#include "core/books/adr_bk.h"
 #include "core/books/v_per_fm.h"
 #include "core/rowsframe.h"
 #include "core/dm.h"
@@ -424,6 +431,7 @@ private slots:
     void printRefusesAFreeTextAddress();
     void exportThroughWindow();
     void freeTextAddressThroughWindow();
+    void freeTextAddressMendedAsTheRefusalSays();
     void formingOffersTheMendedCardsAddress_data();
     void formingOffersTheMendedCardsAddress();
     void listWindows_data();
@@ -1322,6 +1330,112 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
     }
     QCOMPARE(db().selectValue(QStringLiteral("select %1 from A13RSV1 where NMR = :N").arg(column), k).toString(),
              mended.isEmpty() ? refused : mended);
+}
+
+// An organisation address kept as free text, followed as forming's refusal says: the
+// organisation card's «Адрес» opens the address card with each piece under its own
+// caption, the region chosen there, both cards saved; forming then takes the card's
+// address and forms; the paper and the file carry every part in its place.
+void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
+{
+    installTemplate();
+    const QString freeText = QStringLiteral("125009, г. Москва, ул. Тверская, д. 1");
+    const qint64 nmr = exportFixture();
+    const QVariantMap k{{"N", nmr}, {"V", freeText}};
+    db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :N"), k);
+    db().execute(QStringLiteral("update A13RSV1 set ADR = :V where NMR = :N"), k);
+    const QVariant before = db().selectValue(QStringLiteral("select ADR from S_OFF"));
+    db().execute(QStringLiteral("update S_OFF set ADR = :V"), k);
+    const auto restore = qScopeGuard([&] {
+        db().execute(QStringLiteral("update S_OFF set ADR = :V"), {{"V", before}});
+        dm->qS_OFF.close();
+    });
+    dm->qS_OFF.close();
+    dm->qS_OFF.open();
+    Window f(nmr);
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    QString refusal;
+    {
+        Tzr_dlgAnswers answers;
+        f.w->FormReport();
+        testkit::menuAfterCommand();
+        QVERIFY(!answers.Seen.isEmpty());
+        refusal = answers.Seen.first().Text3;
+    }
+    QVERIFY2(refusal.contains(QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: Справочники → "
+                                             "Организация, поле «Адрес»")),
+             qPrintable(refusal));
+    QVERIFY(!f.w->Formed);
+
+    // As the refusal says: the organisation card, its «Адрес», the region chosen.
+    QStringList shown;
+    when<TS_OFF_bk>([](TS_OFF_bk *bk) {
+        bk->eADR->setFocus();
+        QTest::keyClick(bk->eADR, Qt::Key_Insert);
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    when<TADRBlank>([&](TADRBlank *adr) {
+        for (TZREditEh *e : {adr->eIND, adr->eREG, adr->eRAI, adr->eGOR, adr->ePUN, adr->eULI, adr->eDOM, adr->eKOR, adr->eKVA})
+            shown << e->text();
+        adr->eREG->setFocus();
+        when<TS_REG_fm>([](TS_REG_fm *w) {
+            QVERIFY(w->DataSet->locate(QStringLiteral("REG"), QStringLiteral("77")));
+            testkit::key(w, Qt::Key_Return);
+        });
+        QTest::keyClick(adr->eREG, Qt::Key_Insert);
+        testkit::key(adr, Qt::Key_Return, Qt::ControlModifier);
+    });
+    TS_OFF_bk *card = nullptr;
+    QCOMPARE(ShowBook(card, 0, nullptr, nullptr), int(Tzr_bk::mrOk));
+    QCOMPARE(shown, (QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "", ""}));
+    const QString mended = db().selectValue(QStringLiteral("select ADR from S_OFF")).toString();
+    QCOMPARE(mended, QStringLiteral("125009,77,,,,Тверская ул,1,,"));
+
+    // Forming takes the card's address ("Да") and forms.
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        when<TARSV1_pch>([](TARSV1_pch *d) { d->aSave->trigger(); });
+        f.w->FormReport();
+        testkit::menuAfterCommand();
+        QVERIFY(f.w->Formed);
+    }
+    QCOMPARE(db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), k).toString(), mended);
+
+    // The paper: each value after its own caption, no other caption's value there.
+    QStringList title;
+    testkit::whenModal([](QWidget *w) { return qobject_cast<Tzr_pp *>(w) != nullptr; }, [&](QWidget *m) {
+        auto *pp = static_cast<Tzr_pp *>(m);
+        if (pp->frxReport.pageCount() > 0)
+            title = testkit::pageTexts(pp->frxReport.pages().first());
+        testkit::key(pp, Qt::Key_Escape);
+    });
+    PrintA13Rsv1(f.w.get(), nmr, true);
+    const QStringList captions = {"Почтовый индекс", "Регион", "Район", "Город", "Населенный пункт",
+                                  "Улица", "Дом", "Корпус", "Квартира"};
+    QStringList printed;
+    for (const QString &c : captions) {
+        const qsizetype at = title.indexOf(c);
+        QVERIFY2(at >= 0, qPrintable(c));
+        const QString next = title.value(at + 1);
+        printed << c + QLatin1Char('=') + (captions.contains(next) || next.startsWith(QStringLiteral("Численность")) ? QString() : next);
+    }
+    QCOMPARE(printed, (QStringList{"Почтовый индекс=125009", "Регион=Москва г", "Район=", "Город=",
+                                   "Населенный пункт=", "Улица=Тверская ул", "Дом=1", "Корпус=", "Квартира="}));
+
+    // The file: the same parts under their own elements.
+    QTemporaryDir dir;
+    const QString path = rsv1::a13xml::WriteFile13(dir.path(), rsv1::a13xml::Load13(db(), nmr));
+    const QString adr = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/%1/АдресРегистрации/").arg(QString::fromUtf8(Doc13));
+    const auto values = [&](const char *tail) { return testkit::xmlValues(path, adr + QString::fromUtf8(tail)).join(QLatin1Char('|')); };
+    QCOMPARE(values("Индекс"), QStringLiteral("125009"));
+    QCOMPARE(values("РоссийскийАдрес/Регион/ГеографическоеНазвание"), QStringLiteral("МОСКВА"));
+    QCOMPARE(values("РоссийскийАдрес/Улица/ГеографическоеНазвание"), QStringLiteral("ТВЕРСКАЯ"));
+    QCOMPARE(values("РоссийскийАдрес/Улица/Сокращение"), QStringLiteral("УЛ"));
+    QCOMPARE(values("РоссийскийАдрес/Дом/Номер"), QStringLiteral("1"));
+    for (const char *absent : {"РоссийскийАдрес/Район/ГеографическоеНазвание", "РоссийскийАдрес/Город/ГеографическоеНазвание",
+                               "РоссийскийАдрес/Квартира/Номер"})
+        QCOMPARE(values(absent), QString());
 }
 
 // "Выгрузить" over a report whose organisation address is kept as free text (older

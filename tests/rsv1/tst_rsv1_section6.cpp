@@ -737,7 +737,11 @@ void TestSection6::workPeriodCoefficientOfThePacks()
         QTest::keyClick(w->g, Qt::Key_Backspace);
     }, then);
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Коэффициент 1,20 территориальных условий МКС вне 0,00–1,00"));
+    // It names the book's row where the coefficient is mended (the period card shows it grey).
+    QCOMPARE(answers.Seen.first().Text2,
+             QStringLiteral("Коэффициент 1,20 территориальных условий МКС вне 0,00–1,00: исправьте «районный "
+                            "коэффициент» строки «Приравненные 1,2» в справочнике «Территориальные условия» (Ins в "
+                            "поле «Территориальные условия») и выберите ее снова"));
     QCOMPARE(scalar("select coalesce(P14, '') from A14R6E where NME = :E", {{"E", period}}).toString(), QString());
 }
 

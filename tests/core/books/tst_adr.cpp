@@ -12,6 +12,7 @@
 #include "core/books/s_paspo_fm.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldlink.h"
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
@@ -20,6 +21,7 @@
 #include "platform/db/query.h"
 #include "testkit/testkit.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -193,9 +195,15 @@ private slots:
             << ",00,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "*"} << "000000000000000";
         QTest::newRow("no region")
             << "1,,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "#"} << "000000000000000";
-        // Older data: the address kept as free text, a place's name where the code stands.
+        // Older data: the address kept as free text is read piece by piece, the region
+        // by its name and the street by its abbreviation, each then found.
         QTest::newRow("address kept as free text")
-            << "125009, г. Москва, ул. Тверская, д. 1" << QStringList{"#", "", "", "", "", "#"} << "000000000000000";
+            << "125009, г. Москва, ул. Тверская, д. 1" << QStringList{"*", "*", "*", "*", "*", "*"} << "770000000000020";
+        // A part kept with its abbreviation after the name is the classifier's place.
+        QTest::newRow("street with its abbreviation")
+            << "125009,77,,,,Тверская ул,1,," << QStringList{"*", "*", "*", "*", "*", "*"} << "770000000000020";
+        QTest::newRow("city with its abbreviation")
+            << "420000,16,,Казань г,,,,," << QStringList{"*", "*", "*", "*", "*", "*"} << "160000010000000";
     }
     void recognitionMarks()
     {
@@ -214,6 +222,120 @@ private slots:
         QCOMPARE(seen, expected);
         QCOMPARE(seenCode, code);
         QVERIFY(!kladrShown);
+    }
+
+    // An address kept as free text (older data, or typed by hand elsewhere) opens with
+    // each piece it can read under its own caption, whatever its position: the index by
+    // its six digits, the region by its code or its name, the others by their
+    // abbreviations. A piece it cannot read is shown, its part left empty; saved
+    // unchanged, the card writes the parts where they were shown.
+    void freeTextOpensPieceByPiece_data()
+    {
+        QTest::addColumn<QString>("adr");
+        QTest::addColumn<QStringList>("parts");   // Ind Reg Rai Gor Pun Uli Dom Kor Kva
+        QTest::addColumn<QString>("rest");        // the words under the parts; empty: hidden
+        const QString none;
+        QTest::newRow("federal city, street, house")
+            << "125009, г. Москва, ул. Тверская, д. 1"
+            << QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "", ""} << none;
+        QTest::newRow("republic before its name, flat")
+            << "420000, Респ. Татарстан, г. Казань, ул. Баумана, д. 5, кв. 12"
+            << QStringList{"420000", "16", "", "Казань г", "", "Баумана ул", "5", "", "12"} << none;
+        QTest::newRow("region, district, city; numbers in one piece")
+            << "143000, Московская обл., Одинцовский р-н, г. Одинцово, Можайское ш., д.5 корп.2 кв.3"
+            << QStringList{"143000", "50", "Одинцовский р-н", "Одинцово г", "", "Можайское ш", "5", "2", "3"} << none;
+        QTest::newRow("index last, region by its code, avenue")
+            << "78, Невский пр-т, дом 10, 191025"
+            << QStringList{"191025", "78", "", "", "", "Невский пр-кт", "10", "", ""} << none;
+        QTest::newRow("region's name alone; settlement; pieces not read")
+            << "Санкт-Петербург, пос. Шушары, литера А, офис 5"
+            << QStringList{"", "78", "", "", "Шушары п", "", "", "", ""} << "Не размещено: «литера А», «офис 5»";
+        QTest::newRow("village and a house")
+            << "Московская область, Одинцовский район, д. Немчиновка, д. 7, к. 1"
+            << QStringList{"", "50", "Одинцовский р-н", "", "Немчиновка д", "", "7", "1", ""} << none;
+        QTest::newRow("a second city, a bare name, an unknown region")
+            << "г. Казань, г. Зеленодольск, Баумана, 00"
+            << QStringList{"", "", "", "Казань г", "", "", "", "", ""}
+            << "Не размещено: «г. Зеленодольск», «Баумана», «00»";
+        QTest::newRow("one line, nothing read")
+            << "где-то рядом" << QStringList(9, QString()) << "Не размещено: «где-то рядом»";
+    }
+    void freeTextOpensPieceByPiece()
+    {
+        QFETCH(QString, adr);
+        QFETCH(QStringList, parts);
+        QFETCH(QString, rest);
+        QStringList shown;
+        QString restShown;
+        bool restVisible = false;
+        const CardResult r = runCard(adr, [&](TADRBlank *bk) {
+            for (TZREditEh *e : {bk->eIND, bk->eREG, bk->eRAI, bk->eGOR, bk->ePUN, bk->eULI, bk->eDOM, bk->eKOR, bk->eKVA})
+                shown << e->text();
+            restShown = bk->lRest->text();
+            restVisible = bk->lRest->isVisible();
+            save(bk);
+        });
+        QCOMPARE(shown, parts);
+        QCOMPARE(restShown, rest);
+        QCOMPARE(restVisible, !rest.isEmpty());
+        QCOMPARE(r.result, int(Tzr_bk::mrOk));
+        QCOMPARE(r.adr.toString(), ComposeAddressText(parts));
+        QVERIFY(Address::Of(r.adr).whole());
+    }
+
+    // «Регион» takes only a code the region classifier has: another is refused naming
+    // the field, the card stays open with the keyboard in it; a known code is then saved.
+    void regionOutsideTheClassifierIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a place's name cut to two characters") << "г.";
+        QTest::newRow("a code no region has") << "00";
+        QTest::newRow("one digit") << "7";
+    }
+    void regionOutsideTheClassifierIsRefused()
+    {
+        QFETCH(QString, typed);
+        Tzr_dlgAnswers answers;
+        bool keptOpen = false, keyboardInRegion = false;
+        const CardResult r = runCard(",,,,,Арбат,,,", [&](TADRBlank *bk) {
+            bk->eREG->setFocus();
+            typeText(bk->eREG, typed);
+            save(bk);
+            keptOpen = bk->isVisible() && QApplication::activeModalWidget() == bk;
+            keyboardInRegion = QApplication::focusWidget() == bk->eREG;
+            bk->eREG->selectAll();
+            typeText(bk->eREG, "77");
+            save(bk);
+        });
+        QVERIFY(keptOpen);
+        QVERIFY(keyboardInRegion);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Поле «Регион»: кода \"%1\" нет в справочнике регионов "
+                                                       "(введите код из 2 цифр или выберите регион: Ins)")
+                                             .arg(typed));
+        QCOMPARE(r.result, int(Tzr_bk::mrOk));
+        QCOMPARE(r.adr.toString(), QStringLiteral(",77,,,,Арбат,,,"));
+    }
+
+    // An address in a question or a message reads as written on an envelope.
+    void addressAsItReads_data()
+    {
+        QTest::addColumn<QString>("adr");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("every part") << "420000,16,Зеленодольский р-н,Казань г,Васильево с,Баумана ул,5,2,12"
+                                    << "420000, Татарстан Респ, Зеленодольский р-н, Казань г, Васильево с, Баумана ул, "
+                                       "д. 5, корп. 2, кв. 12";
+        QTest::newRow("empty parts left out") << "125009,77,,,,Тверская ул,1,," << "125009, Москва г, Тверская ул, д. 1";
+        QTest::newRow("a code no region has") << ",00,,,,,1,," << "00, д. 1";
+        QTest::newRow("free text as written") << "125009, г. Москва, ул. Тверская, д. 1"
+                                              << "125009, г. Москва, ул. Тверская, д. 1";
+        QTest::newRow("empty") << "" << "";
+    }
+    void addressAsItReads()
+    {
+        QFETCH(QString, adr);
+        QFETCH(QString, reads);
+        QCOMPARE(AddressAsItReads(zr_dm->db, adr), reads);
     }
 
     void editingALevelChecksAgain()

@@ -495,6 +495,52 @@ private slots:
         exec("update V_P14 set P14 = 'РКС', P14A = 0 where NMR = :N", {{"N", rks.value("NMR")}});
     }
 
+    // The territorial card takes a coefficient no file refuses everywhere (0,00–2,00;
+    // above 1,00 only periods before 2002 take it): one above is refused naming the
+    // field, the card kept open, nothing written.
+    void territorialCoefficientBounds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("2,50 refused") << "2,5" << false;
+        QTest::newRow("2,01 refused") << "2,01" << false;
+        QTest::newRow("1,50 saved") << "1,5" << true;
+        QTest::newRow("2,00 saved") << "2" << true;
+    }
+    void territorialCoefficientBounds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        const QVariantMap rks = row("select * from V_P14 where P14 = 'РКС'");
+        const auto shipped = qScopeGuard([&] { exec("update V_P14 set P14A = 0 where NMR = :N", {{"N", rks.value("NMR")}}); });
+        TV_P14_fm *fm = static_cast<TV_P14_fm *>(makeBook(P14));
+        fm->Prms->SetValue("STS_", QVariant());
+        fm->Prms->SetValue("NMR", rks.value("NMR"));
+        Tzr_dlgAnswers answers;
+        bool keptOpen = false;
+        on<TV_P14_fm>([](TV_P14_fm *w) { key(w, Qt::Key_Backspace); });
+        on<TV_P14_bk>([&](TV_P14_bk *w) {
+            w->eP14A->setFocus();
+            w->eP14A->selectAll();
+            typeText(w->eP14A, typed);
+            key(w, Qt::Key_Return, Qt::ControlModifier);
+            keptOpen = w->isVisible();
+            if (keptOpen)
+                key(w, Qt::Key_Escape);
+        });
+        on<TV_P14_fm>([](TV_P14_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QCOMPARE(keptOpen, !saved);
+        QCOMPARE(answers.Seen.size(), saved ? 0 : 1);
+        if (!saved)
+            QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Число %1 больше допустимого: не более 2").arg(typed));
+        const Decimal stored = row("select P14A from V_P14 where NMR = :N", {{"N", rks.value("NMR")}}).value("P14A").value<Decimal>();
+        QCOMPARE(stored.toString(2, QLatin1Char(',')),
+                 saved ? Decimal::parse(QString(typed).replace(',', '.'))->toString(2, QLatin1Char(','))
+                       : QStringLiteral("0,00"));
+    }
+
     // Special-conditions card: the list position and the units are open only next to
     // their codes, and a unit is stored only next to a non-empty code.
     void specialConditionsCard()
