@@ -409,16 +409,26 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
     return out;
 }
 
+QString QuestionList(const QList<Difference> &differ)
+{
+    // A report of hundreds of persons whose cards were mended would make a question
+    // taller than the screen, its buttons out of reach: the first lines stand for them.
+    constexpr int most = 30;
+    QStringList lines;
+    for (int i = 0; i < differ.size() && i < most; ++i)
+        lines << differ[i].line();
+    if (differ.size() > most)
+        lines << QStringLiteral("… и еще %1 (все они берутся ответом «Да»)").arg(differ.size() - most);
+    return lines.join(QLatin1Char('\n'));
+}
+
 Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control)
 {
     const QList<Difference> differ = Differences(db, declared, key);
     if (differ.isEmpty())
         return Taken::NothingDiffered;
-    QStringList lines;
-    for (const Difference &d : differ)
-        lines << d.line();
     if (!AskYesNo(QStringLiteral("Отчет хранит иные значения, чем карточки:"),
-                  QStringLiteral("Взять значения из карточек"), lines.join(QLatin1Char('\n')), 0, 0, control))
+                  QStringLiteral("Взять значения из карточек"), QuestionList(differ), 0, 0, control))
         return Taken::No;
     WriteScope w(db);
     for (const Difference &d : differ) {

@@ -144,6 +144,10 @@ struct Difference {
 // Every copy of report `key` that differs from its card (the card holding a value).
 QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key);
 
+// The differences as the question lists them, a line each; past the first thirty, one
+// line counts the rest.
+QString QuestionList(const QList<Difference> &differ);
+
 // What the one question was answered.
 enum class Taken { NothingDiffered, Yes, No };
 

@@ -2,6 +2,7 @@
 #include "testkit/program.h"
 #include "testkit/typing.h"
 #include "core/appinfo.h"
+#include "core/requisites.h"
 #include "core/tone.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -39,6 +40,8 @@ QVariant dec(const char *s)
 class TestFuncs : public QObject {
     Q_OBJECT
 private slots:
+    void questionListsAtMostThirty_data();
+    void questionListsAtMostThirty();
     void rounding_data();
     void rounding();
     void roundingNullAndRange();
@@ -70,6 +73,34 @@ private slots:
     void connectionModuleHoldsAmountInWords();
     void gridSearchDoesNotExpire();
 };
+
+void TestFuncs::questionListsAtMostThirty_data()
+{
+    QTest::addColumn<int>("differ");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("one") << 1 << 1 << QString("Лицо 1, «СНИЛС»: в отчете \"\", в карточке \"1\"");
+    QTest::newRow("thirty") << 30 << 30 << QString("Лицо 30, «СНИЛС»: в отчете \"\", в карточке \"30\"");
+    QTest::newRow("thirty one") << 31 << 31 << QString("… и еще 1 (все они берутся ответом «Да»)");
+    QTest::newRow("two hundred") << 200 << 31 << QString("… и еще 170 (все они берутся ответом «Да»)");
+}
+
+// A section of hundreds of persons whose cards were mended asks a question that still
+// fits the screen, and says how many more values "Да" takes.
+void TestFuncs::questionListsAtMostThirty()
+{
+    QFETCH(int, differ);
+    QFETCH(int, lines);
+    QFETCH(QString, last);
+    QList<requisites::Difference> all;
+    for (int i = 1; i <= differ; ++i)
+        all.append({.person = QStringLiteral("Лицо %1").arg(i), .caption = QStringLiteral("СНИЛС"),
+                    .card = QString::number(i)});
+    const QStringList shown = requisites::QuestionList(all).split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), lines);
+    QCOMPARE(shown.last(), last);
+    QCOMPARE(shown.first(), QString("Лицо 1, «СНИЛС»: в отчете \"\", в карточке \"1\""));
+}
 
 void TestFuncs::rounding_data()
 {
