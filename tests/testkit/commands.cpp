@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
@@ -239,21 +240,34 @@ QList<Command> commandsOf(QWidget *window, QWidget *editor)
 
 // Runs a command and closes whatever it opens (a menu, a window other than `window`),
 // so that a command that ran returns here; what it said and opened is noted.
-CommandRun runClosing(QWidget *window, const Command &c, Tzr_dlgAnswers &answers)
+// `into`, when given, gets each window the command opened before it is closed (the
+// closer waits meanwhile, so that what `into` runs there is not closed under it).
+CommandRun runClosing(QWidget *window, const Command &c, Tzr_dlgAnswers &answers,
+                      const std::function<void(QWidget *)> &into = {})
 {
     CommandRun run;
     run.name = c.name;
     QTimer closer;
     closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&run, window] {
+    QObject::connect(&closer, &QTimer::timeout, [&run, &closer, &into, window] {
         if (QWidget *p = QApplication::activePopupWidget()) {
             run.opened << QStringLiteral("a menu");
             p->close();
         }
-        QWidget *m = QApplication::activeModalWidget();
+        QPointer<QWidget> m = QApplication::activeModalWidget();
         if (m && m != window && !window->isAncestorOf(m) && m->isVisible()) {
             run.opened << QString::fromLatin1(m->metaObject()->className());
-            m->close();
+            if (into) {
+                closer.stop();
+                into(m);
+                closer.start();
+                // A window the walk left in a state that refuses Esc's close is
+                // rejected, so that the command that opened it returns.
+                if (auto *d = qobject_cast<QDialog *>(m.data()); d && d->isVisible())
+                    d->done(QDialog::Rejected);
+            }
+            if (m && m->isVisible())
+                m->close();
         }
     });
     const qsizetype said = answers.Seen.size();
@@ -347,7 +361,7 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
 }
 
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
-                                  const std::function<void()> &beforeEach)
+                                  const std::function<void()> &beforeEach, const std::function<void(QWidget *)> &into)
 {
     QList<CommandRun> runs;
     QList<Command> commands = commandsOf(window, from);
@@ -368,7 +382,7 @@ QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers
     for (const Command &c : commands) {
         if (beforeEach)
             beforeEach();
-        runs << runClosing(window, c, answers);
+        runs << runClosing(window, c, answers, into);
         if (!window->isVisible())
             break;
     }

@@ -47,8 +47,11 @@ struct CommandRun {
     QStringList opened;
 };
 // `beforeEach`, when given, runs before each command (it may take the connection away).
+// `into`, when given, gets each window a command opened, still up, before it is closed:
+// a walk one level down.
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
-                                  const std::function<void()> &beforeEach = {});
+                                  const std::function<void()> &beforeEach = {},
+                                  const std::function<void(QWidget *)> &into = {});
 
 // The same, the keyboard first given to the number editor `name` of `window` and
 // `typed` put over its text; a fault when the window has no such editor.

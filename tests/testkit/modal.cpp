@@ -192,6 +192,15 @@ void resetSteps()
     d.waiting.restart();
 }
 
+void workOn(QWidget *w, const std::function<void()> &work)
+{
+    Driver &d = driver();
+    d.acting.append(w);
+    work();
+    d.acting.removeLast();
+    d.waiting.restart();
+}
+
 void setStepTimeout(int ms) { driver().timeout = ms; }
 int stepTimeout() { return driver().timeout; }
 

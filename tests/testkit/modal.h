@@ -59,6 +59,11 @@ QStringList stepFailures();
 // Drops the queued steps and the failure count (a test's init()).
 void resetSteps();
 
+// Runs `work` on the modal window `w` as a step of its own would: while it runs, `w`
+// is not left open for want of a step (a test walking a window a step's command
+// opened, before it is closed).
+void workOn(QWidget *w, const std::function<void()> &work);
+
 // How long a step waits for its window, and a modal window with no step for it is
 // left open, before the test fails (5000 ms).
 void setStepTimeout(int ms);

@@ -233,6 +233,8 @@ private slots:
     void init();
     void everyCommandWithTheServerStopped_data();
     void everyCommandWithTheServerStopped();
+    void windowsBelowTheReportWindow_data();
+    void windowsBelowTheReportWindow();
     void rsv1Form2014Section21_data();
     void rsv1Form2014Section21();
     void organisationSavedAcrossAStop_data();
@@ -382,6 +384,88 @@ void TestServerLost::everyCommandWithTheServerStopped()
     QCOMPARE(mf->Register()->recordCount(), rowsNow);
     QVERIFY(rowsNow >= rows);
     QCOMPARE(testkit::programDatabaseState(), written);
+    m_main->ReleaseChildren();
+    testkit::settle();
+}
+
+void TestServerLost::windowsBelowTheReportWindow_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("form");
+    for (int top = 0; top < 7; ++top)
+        if (FindFamily((top + 1) * 10)) {
+            const QString name = m_main->TopItem(top)->text();
+            QTest::newRow(qPrintable(name)) << top << QString();
+            // The personified register's other form with an employee in it.
+            if (top == 6)
+                for (const char *form : {"szv-6-3"})
+                    QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(form))) << top << QString::fromLatin1(form);
+        }
+}
+
+// One level down: each window a command of the report window opens (its sections,
+// records, periods, people, pickers and cards, read from what the commands open), one
+// of a kind, walked in turn. With the server stopped under it every command of it says
+// the loss once; with the server back, the loss not yet noticed, every command acts at
+// its first try, and the window stays on the register's report.
+void TestServerLost::windowsBelowTheReportWindow()
+{
+    QFETCH(int, top);
+    QFETCH(QString, form);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    // The report made here: its key the first the generator gave after `mark`.
+    const qint64 mark = m_main->zr_dm->db.nextId();
+    if (form.isEmpty())
+        registerreports::makeReport[top](2);
+    else
+        registerreports::makePersonifiedReport(form);
+    m_main->OpenModule(m_main->TopItem(top));
+    testkit::settle();
+    TModule_mf *mf = module();
+    QVERIFY(mf);
+    ::DataSet *reg = mf->Register();
+    qint64 nmr = 0;
+    for (reg->first(); !reg->eof(); reg->next())
+        if (const qint64 k = reg->value(QStringLiteral("NMR")).toLongLong(); k > mark && (nmr == 0 || k < nmr))
+            nmr = k;
+    QVERIFY(nmr > 0);
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    mf->g->setCurrentIndex(mf->g->model()->index(mf->Register()->recNo(), 0));
+    const auto shown = [mf] {
+        return mf->Register()->isActive() ? mf->Register()->value(QStringLiteral("NMR")) : QVariant();
+    };
+
+    Tzr_dlgAnswers answers;
+    QStringList faults, walked;
+    const auto below = [&](QWidget *sub) {
+        const QString kind = QString::fromLatin1(sub->metaObject()->className());
+        if (walked.contains(kind) || !listening())
+            return;
+        walked << kind;
+        qInfo().noquote() << "below the report window:" << kind;
+        QPointer<QWidget> w = sub;
+        testkit::workOn(sub, [&] {
+            server(QStringLiteral("stop"), false);
+            const auto runs = testkit::runEveryCommand(w, w->focusWidget() ? w->focusWidget() : w.data(), answers);
+            faults << faultsOf(kind, runs);
+            server(QStringLiteral("start"), true);
+            if (w && w->isVisible() && !runs.isEmpty())
+                faults << faultsOnceBack(kind, w, answers, false, shown);
+        });
+    };
+    bool reportShown = false;
+    testkit::whenModal(isReport(), [&](QWidget *w) {
+        reportShown = true;
+        testkit::runEveryCommand(w, w->focusWidget() ? w->focusWidget() : w, answers, {}, below);
+        if (w->isVisible())
+            leave(w, answers);
+    });
+    testkit::key(mf->g, Qt::Key_Return);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY(reportShown);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     m_main->ReleaseChildren();
     testkit::settle();
 }
