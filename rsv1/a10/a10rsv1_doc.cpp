@@ -6,11 +6,23 @@
 #include "rsv1/a10/a10rsv1_bk.h"
 #include "rsv1/a10/a10rsv1_dm.h"
 #include "rsv1/a10/a10rsv1_exp.h"
+#include "rsv1/rsv1_copies.h"
 #include "rsv1/rsv1_forms.h"
 
 namespace {
 
 TA10RSV1_dm *a10dm() { return A10RSV1_dm; }
+
+// What a 2010 report copies: the organisation's values, and the employees' names in
+// its person list.
+requisites::Declaration Copies2010()
+{
+    return {.name = QStringLiteral("РСВ-1 2010"),
+            .organisation = rsv1::OrganisationCopies(QStringLiteral("A10RSV1"), rsv1::a10::OrganisationFields()),
+            .persons = {rsv1::PersonCopies(QStringLiteral("A10RSV1B"))}};
+}
+
+const requisites::Declared rsv1Copies2010Declared(&Copies2010);
 
 const Rsv1ReportWindowForm &windowForm2010()
 {
@@ -48,7 +60,7 @@ const Rsv1ReportWindowForm &windowForm2010()
         },
         .countTariffs = "select count(*) from A10RSV1A where NMR = :NMR and RAZ = '2'",
         .newTariffValues = [](::DataSet *ds) { ds->setValue(QStringLiteral("RAZ"), QStringLiteral("2")); },
-        .copied = requisites::SameColumns(QStringLiteral("A10RSV1"), rsv1::a10::OrganisationFields()),
+        .declared = &Copies2010,
         .formingProblems = [](qint64 nmr, const QVariantHash &copies) {
             return rsv1::a10xml::FormingProblems10(zr_dm->db, nmr, copies);
         },

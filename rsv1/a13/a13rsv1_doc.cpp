@@ -17,9 +17,11 @@
 #include "rsv1/a13/a13rsv1_dm.h"
 #include "rsv1/a13/a13rsv1_exp.h"
 #include "rsv1/a13/a13rsv1_year.h"
+#include "rsv1/a12/a12rsv1_year.h"
 #include "rsv1/a14/a14rsv1_sections.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_pch.h"
+#include "rsv1/rsv1_copies.h"
 #include "rsv1/rsv1_forms.h"
 
 #include <QAction>
@@ -76,6 +78,26 @@ std::function<void(QWidget *)> &TA13RSV1_doc::Exporter(int year)
     return e[year];
 }
 
+namespace {
+
+// What a 2012 or 2013 report copies: the organisation's values, and the employees' names
+// in its person lists.
+requisites::Declaration copiesOfForm13(const rsv1::a13::FormYear &year)
+{
+    return {.name = QStringLiteral("РСВ-1 %1").arg(year.year),
+            .organisation = rsv1::OrganisationCopies(year.table(), rsv1::a13::OrganisationFields()),
+            .persons = {rsv1::PersonCopies(year.table(QStringLiteral("B"))),
+                        rsv1::PersonCopies(year.table(QStringLiteral("E")))}};
+}
+
+requisites::Declaration Copies2012() { return copiesOfForm13(rsv1::a12::Year2012()); }
+requisites::Declaration Copies2013() { return copiesOfForm13(rsv1::a13::Year2013()); }
+
+const requisites::Declared rsv1Copies2012Declared(&Copies2012);
+const requisites::Declared rsv1Copies2013Declared(&Copies2013);
+
+}
+
 Rsv1ReportWindowForm rsv1::a13::ReportWindowForm(const FormYear &year)
 {
     return {
@@ -119,7 +141,7 @@ Rsv1ReportWindowForm rsv1::a13::ReportWindowForm(const FormYear &year)
         },
         .countTariffs = QStringLiteral("select count(*) from %1 where NMR = :NMR").arg(year.table(QStringLiteral("A"))),
         .newTariffValues = {},
-        .copied = requisites::SameColumns(year.table(), rsv1::a13::OrganisationFields()),
+        .declared = [&year] { return copiesOfForm13(year); },
         .formingProblems = [&year](qint64 nmr, const QVariantHash &copies) {
             return rsv1::a13xml::FormingProblems13(zr_dm->db, nmr, year, copies);
         },
@@ -408,13 +430,13 @@ void TA13RSV1_doc::FormReport()
             Formed = false;
         } else {
             // What the file would refuse is refused here, before anything is asked; a
-            // refused copy of the organisation's details gets the card's present value
-            // offered, or the card named as the place to mend it.
+            // refused copy of the organisation's details (as the form declares them) gets
+            // the card's present value offered, or the card named as the place to mend it.
             if (m_form.formingProblems) {
                 TRefusals refused;
                 {
                     WaitCursorScope wait;
-                    refused = requisites::OfferCardValues(zr_dm->db, m_form.copied, nmr,
+                    refused = requisites::OfferCardValues(zr_dm->db, m_form.declared().organisation, nmr,
                                                           [this, nmr](const QVariantHash &copies) {
                                                               return m_form.formingProblems(nmr, copies);
                                                           },

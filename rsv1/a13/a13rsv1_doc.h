@@ -50,11 +50,10 @@ struct Rsv1ReportWindowForm {
     QString countTariffs;
     // Values of a tariff row added by Ins beside its key and report.
     std::function<void(::DataSet *tariffs)> newTariffValues;
-    // The organisation's details the report row copies, and what the form's file would
-    // refuse in report nmr before anything is formed, with `copies` in place of the
-    // stored copies: forming offers the card's value for a refused copy
-    // (core/requisites.h).
-    requisites::CopiedFields copied;
+    // Everything the report copies from the cards (made anew on each call), and what
+    // the form's file would refuse in report nmr before anything is formed: forming
+    // compares every copy with its card first (core/requisites.h).
+    std::function<requisites::Declaration()> declared;
     std::function<TRefusals(qint64 nmr, const QVariantHash &copies)> formingProblems;
     std::function<void(qint64 nmr, int pch1, int pages)> formReport;
     std::function<void(qint64 nmr)> unformReport;

@@ -28,7 +28,9 @@
 #include "rsv1/a13/a13rsv1_year.h"
 #include "rsv1/arsv1_dm.h"
 #include "rsv1/arsv1_mf.h"
+#include "rsv1/a10/a10rsv1_bk.h"
 #include "rsv1/rsv1.h"
+#include "testkit/copies.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -201,6 +203,8 @@ private slots:
     void cessationLabelWhole_data();
     void cessationLabelWhole();
     void titleValueLongerThanItsBoxes();
+    void copiesDeclared_data();
+    void copiesDeclared();
 
 private:
     testkit::StandInMain m_main{QDate(2013, 10, 12)};
@@ -862,6 +866,53 @@ void TestRsv1Older::titleValueLongerThanItsBoxes()
     QCOMPARE(title[at + 1], QStringLiteral("ОКФС"));
     // The value that fits beside it prints as ever.
     QCOMPARE(title.mid(at + 2, 2), (QStringList{"1", "6"}));
+}
+
+void TestRsv1Older::copiesDeclared_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("2010-2011") << "РСВ-1 2010" << "A10RSV1";
+    QTest::newRow("2012") << "РСВ-1 2012" << "A12RSV1";
+    QTest::newRow("2013") << "РСВ-1 2013" << "A13RSV1";
+}
+
+// What each of the older forms copies from the cards is declared once, naming real
+// columns: every organisation value its report row takes when it is made, and the
+// names of every list of the form whose rows point at an employee.
+void TestRsv1Older::copiesDeclared()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, table);
+    QVERIFY2(testkit::declarationFaults(db()).isEmpty(), qPrintable(testkit::declarationFaults(db()).join('\n')));
+    const requisites::Declaration d = testkit::declaration(name);
+    QCOMPARE(d.organisation.table, table);
+    QStringList declared;
+    for (const requisites::Copy &c : d.organisation.fields)
+        declared << c.column;
+    QCOMPARE(declared, table == QLatin1String("A10RSV1") ? rsv1::a10::OrganisationFields() : rsv1::a13::OrganisationFields());
+    // The form's lists keeping an employee's key, as the database has them.
+    const QStringList lists =
+        db().selectValue(QStringLiteral("select list(trim(rdb$relation_name), ',') from (select rdb$relation_name "
+                                        "from rdb$relation_fields where rdb$field_name = 'INS' and "
+                                        "rdb$relation_name starting with :T and rdb$view_context is null "
+                                        "and exists (select 1 from rdb$relations r where r.rdb$relation_name = "
+                                        "rdb$relation_fields.rdb$relation_name and r.rdb$view_blr is null) "
+                                        "order by 1)"),
+                         {{"T", table}})
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList persons;
+    for (const requisites::CopiedPersons &p : d.persons) {
+        persons << p.table;
+        QStringList columns;
+        for (const requisites::Copy &c : p.fields)
+            columns << c.column;
+        for (const QString &n : {QStringLiteral("FM"), QStringLiteral("IM"), QStringLiteral("OT")})
+            QVERIFY2(columns.contains(n), qPrintable(p.table + QLatin1Char('.') + n));
+    }
+    persons.sort();
+    QCOMPARE(persons, lists);
 }
 
 } // namespace
