@@ -166,6 +166,8 @@ private slots:
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
+    void formingMovesTheKeyboardOffTheLockedFigures_data();
+    void formingMovesTheKeyboardOffTheLockedFigures();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
     void commandsWaitForARefusedFigure();
@@ -673,6 +675,31 @@ void TestNdfl6Windows::placeCodesByYear()
         when<TA16NDFL6_bk>([nmp](TA16NDFL6_bk *bk) {
             QCOMPARE(bk->cMESTO->count(), nmp < 18000 ? 8 : 11);
             QCOMPARE(bk->cMESTO->KeyItems.contains(QStringLiteral("212")), nmp < 18000);
+            // Every place reads whole in the box and in its drop-down.
+            const QFontMetrics metrics(bk->cMESTO->font());
+            QStyleOptionComboBox opt;
+            opt.initFrom(bk->cMESTO);
+            const QRect text = bk->cMESTO->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                                                   bk->cMESTO);
+            bk->cMESTO->setFocus();
+            for (int i = 0; i < bk->cMESTO->count(); ++i) {
+                const QString item = bk->cMESTO->itemText(i);
+                QVERIFY2(metrics.horizontalAdvance(item) <= text.width(), qPrintable(item));
+            }
+            QTest::keyClick(bk->cMESTO, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView *view = bk->cMESTO->view();
+            QTRY_VERIFY(view->isVisible());
+            for (int i = 0; i < bk->cMESTO->count(); ++i) {
+                const QModelIndex index = view->model()->index(i, 0);
+                view->scrollTo(index);
+                const QRect cell = view->visualRect(index);
+                QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width()),
+                         qPrintable(QStringLiteral("%1: %2 px in %3 of %4").arg(bk->cMESTO->itemText(i))
+                                        .arg(metrics.horizontalAdvance(bk->cMESTO->itemText(i)))
+                                        .arg(cell.width()).arg(view->viewport()->width())));
+            }
+            QTest::keyClick(view, Qt::Key_Escape);
+            QTRY_VERIFY(!view->isVisible());
             // The stored 212 stays stored in a 2018 report, though the list lacks it.
             bk->aSave->trigger();
         });
@@ -1092,6 +1119,48 @@ void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
     QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
 }
 
+// Forming locks the figures: the keyboard leaves the figure it was in for the list of
+// section 2 (or, with none, stays on the first figure).
+void TestNdfl6Windows::formingMovesTheKeyboardOffTheLockedFigures_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("toList");
+    QTest::newRow("section 2 rows") << 2 << true;
+    QTest::newRow("no section 2 rows") << 0 << false;
+}
+
+void TestNdfl6Windows::formingMovesTheKeyboardOffTheLockedFigures()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, toList);
+    const qint64 nmr = makeReport(0, rows);
+    Register r(nmr);
+    showRegister(r);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        QWidget *first = w->RateEdits.first();
+        QCOMPARE(QApplication::focusWidget(), first);
+        answers.Push(Tzr_dlg::mrYes);
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::keyInPopup(Qt::Key_Escape);   // the menu dropped down again after its command
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        QVERIFY(w->Formed);
+        QWidget *expected = toList ? static_cast<QWidget *>(w->Section2->g) : first;
+        QCOMPARE(QApplication::focusWidget(), expected);
+        if (toList) {
+            QCOMPARE(w->Section2->g->currentIndex().row(), 0);
+            testkit::key(w, Qt::Key_Down);
+            QCOMPARE(w->Section2->g->currentIndex().row(), 1);
+        }
+        testkit::key(w, Qt::Key_Escape);   // from the list to the figures, then out
+        if (w->isVisible())
+            testkit::key(w, Qt::Key_Escape);
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QCOMPARE(answers.Seen.size(), 1);
+}
+
 // Every check of the file on a value the report copied from the organisation card:
 // with the card mended, "Сформировать" asks whether to take the card's value and forms
 // the report with it (the file named by it); with the card unmended the refusal names
@@ -1141,6 +1210,7 @@ void TestNdfl6Windows::formingOffersTheMendedCardsValue()
     bool formed = false;
     when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
         testkit::keyInPopup(Qt::Key_Return);
+        testkit::keyInPopup(Qt::Key_Escape);   // the menu dropped down again after its command
         testkit::key(w, Qt::Key_O, Qt::AltModifier);
         testkit::menuAfterCommand();
         formed = w->Formed;
