@@ -26,18 +26,6 @@ namespace {
 
 using ndflhelpers::Register;
 
-const QList<QPair<QString, QString>> &placeTexts();
-
-// Every place the lists of all years hold: the card is laid out wide enough for the
-// longest, so whichever a year's list shows reads whole.
-QStringList placeItems(bool codes)
-{
-    QStringList out;
-    for (const auto &[k, t] : placeTexts())
-        out << (codes ? k : t);
-    return out;
-}
-
 const CardTable &ndfl6Card()
 {
     const int L = 225;
@@ -56,7 +44,7 @@ const CardTable &ndfl6Card()
         {.kind = CardKind::Text, .name = "eIFNS2", .at = {410, 40, 60, 22}, .caption = ",  получить в ИФНС",
          .captionWidth = 130, .field = "IFNS2", .editable = notFormed, .mask = "9999"},
         {.kind = CardKind::Combo, .name = "cMESTO", .at = {L, 70, 410, 22}, .caption = "По месту",
-         .captionWidth = 215, .field = "MESTO", .editable = notFormed, .items = placeItems(false), .keys = placeItems(true)},
+         .captionWidth = 215, .field = "MESTO", .editable = notFormed, .items = {"120"}, .keys = {"120"}},
         {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 100, 170, 22}, .caption = "Организация",
          .captionWidth = 215, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
@@ -157,6 +145,7 @@ TA16NDFL6_bk::TA16NDFL6_bk(QWidget *parent) : Tzr_bk(parent)
     eUNAM = Editor<TZREditEh>("eUNAM");
     eORGO = Editor<TZREditEh>("eORGO");
     ePRM = Editor<TZREditEh>("ePRM");
+    cMESTO->DropDownWidth = 550;
     cMESTO->setMaxVisibleItems(9);
 }
 

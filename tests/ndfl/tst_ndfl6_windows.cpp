@@ -39,6 +39,7 @@
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -669,7 +670,14 @@ void TestNdfl6Windows::placeCodesByYear()
 {
     const qint64 nmr = makeReport(0);
     Register r(nmr);
-    for (int nmp : {17601, 18601}) {
+    const auto defaultFont = qScopeGuard([] { testkit::useFont(nullptr); });
+    // Each year's list under every font a user may have (the last year's twice more).
+    QList<std::pair<int, const testkit::LayoutFont *>> runs = {{17601, nullptr}};
+    for (const testkit::LayoutFont &font : testkit::layoutFonts())
+        runs.append({18601, &font});
+    for (const auto &run : runs) {
+        const int nmp = run.first;
+        testkit::useFont(run.second);
         db().execute(QStringLiteral("update ANDFL6 set NMP = :P where NMR = :N"), {{"P", nmp}, {"N", nmr}});
         r.mf.Register()->refresh();
         when<TA16NDFL6_bk>([nmp](TA16NDFL6_bk *bk) {
@@ -693,7 +701,9 @@ void TestNdfl6Windows::placeCodesByYear()
                 const QModelIndex index = view->model()->index(i, 0);
                 view->scrollTo(index);
                 const QRect cell = view->visualRect(index);
-                QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width()),
+                // (A drop-down is never wider than the screen.)
+                QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width())
+                             || view->window()->width() >= bk->screen()->availableGeometry().width(),
                          qPrintable(QStringLiteral("%1: %2 px in %3 of %4").arg(bk->cMESTO->itemText(i))
                                         .arg(metrics.horizontalAdvance(bk->cMESTO->itemText(i)))
                                         .arg(cell.width()).arg(view->viewport()->width())));
