@@ -286,8 +286,6 @@ void TA16NDFL6_bk2::FormReport()
     TA16NDFL6_dm::FormReport(*Ndfl6Register(), *body());
     Formed = true;
     UpdateView();
-    // The figures are read-only now: the keyboard goes where it can act.
-    FocusFirstControl();
 }
 
 QString TA16NDFL6_bk2::PrintFileName() const

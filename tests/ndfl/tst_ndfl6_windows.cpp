@@ -167,8 +167,6 @@ private slots:
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
-    void formingMovesTheKeyboardOffTheLockedFigures_data();
-    void formingMovesTheKeyboardOffTheLockedFigures();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
     void commandsWaitForARefusedFigure();
@@ -1127,48 +1125,6 @@ void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
     });
     testkit::key(r.mf.g, Qt::Key_Return);
     QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
-}
-
-// Forming locks the figures: the keyboard leaves the figure it was in for the list of
-// section 2 (or, with none, stays on the first figure).
-void TestNdfl6Windows::formingMovesTheKeyboardOffTheLockedFigures_data()
-{
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("toList");
-    QTest::newRow("section 2 rows") << 2 << true;
-    QTest::newRow("no section 2 rows") << 0 << false;
-}
-
-void TestNdfl6Windows::formingMovesTheKeyboardOffTheLockedFigures()
-{
-    QFETCH(int, rows);
-    QFETCH(bool, toList);
-    const qint64 nmr = makeReport(0, rows);
-    Register r(nmr);
-    showRegister(r);
-    testkit::closePopups(false);
-    Tzr_dlgAnswers answers;
-    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
-        QWidget *first = w->RateEdits.first();
-        QCOMPARE(QApplication::focusWidget(), first);
-        answers.Push(Tzr_dlg::mrYes);
-        testkit::keyInPopup(Qt::Key_Return);
-        testkit::keyInPopup(Qt::Key_Escape);   // the menu dropped down again after its command
-        testkit::key(w, Qt::Key_O, Qt::AltModifier);
-        QVERIFY(w->Formed);
-        QWidget *expected = toList ? static_cast<QWidget *>(w->Section2->g) : first;
-        QCOMPARE(QApplication::focusWidget(), expected);
-        if (toList) {
-            QCOMPARE(w->Section2->g->currentIndex().row(), 0);
-            testkit::key(w, Qt::Key_Down);
-            QCOMPARE(w->Section2->g->currentIndex().row(), 1);
-        }
-        testkit::key(w, Qt::Key_Escape);   // from the list to the figures, then out
-        if (w->isVisible())
-            testkit::key(w, Qt::Key_Escape);
-    });
-    testkit::key(r.mf.g, Qt::Key_Return);
-    QCOMPARE(answers.Seen.size(), 1);
 }
 
 // Every check of the file on a value the report copied from the organisation card:

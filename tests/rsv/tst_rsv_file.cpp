@@ -656,7 +656,9 @@ void TestRsvFile::formChecksWhatItWrites()
     const TRefusals problems = TA17RSV_doc::Form(nmr);
     db().execute(QStringLiteral("update PASPO set KUDL = '21' where INS = 3"));
     QCOMPARE(problems.Lines(),
-             QStringList({QStringLiteral("Работник 2 Петрова А.: Код документа \"x\": нужны 2 цифры"),
+             QStringList({QStringLiteral("Работник 2 Петрова А.: Код документа \"x\": нужны 2 цифры (исправьте: %1)")
+                                 .arg(requisites::CloseWindowWords()
+                                      + requisites::OnEmployeeCard(requisites::EmployeeCardCaption(QStringLiteral("KUDL")))),
                           QStringLiteral("Работник 3 Сидоров С.С.: Категория \"ё\": нет в формате 5.01"),
                           QStringLiteral("Работник 3 Сидоров С.С.: Категория \"я\": нет в формате 5.01")}));
     // Nothing written: the stored name and the numbers stay.
