@@ -464,8 +464,11 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
     // What still differs after "Нет" is kept by the user's choice, not wrong on the card.
     QSet<QString> kept;
     if (taken == Taken::No)
-        for (const Difference &d : Differences(db, declared, key))
-            kept.insert(d.employee.isValid() ? PersonField(d.table, d.copy->column) : d.copy->column);
+        for (const Difference &d : Differences(db, declared, key)) {
+            kept.insert(d.copy->column);
+            if (d.employee.isValid())
+                kept.insert(PersonField(d.table, d.copy->column));
+        }
     const QVariantHash card = rowOf(db, QStringLiteral("select first 1 * from S_OFF"), {});
     const CopiedFields &org = declared.organisation;
     const auto lead = [&](const TRefusal &r) {
