@@ -160,6 +160,11 @@ QString OnEmployeeCard(const QString &caption)
     return S("Справочники → Работники, поле «%1»").arg(caption);
 }
 
+QString PersonField(const QString &table, const QString &column)
+{
+    return table + QLatin1Char('.') + column;
+}
+
 TRefusal LeadingOn(const CopiedFields &copied, const TRefusal &refusal)
 {
     const Copy *c = refusal.Field.isEmpty() ? nullptr : copied.find(refusal.Field);
@@ -469,8 +474,11 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
     // What still differs after "Нет" is kept by the user's choice, not wrong on the card.
     QSet<QString> kept;
     if (taken == Taken::No)
-        for (const Difference &d : Differences(db, declared, key))
+        for (const Difference &d : Differences(db, declared, key)) {
             kept.insert(d.copy->column);
+            if (d.employee.isValid())
+                kept.insert(PersonField(d.table, d.copy->column));
+        }
     const QVariantHash card = rowOf(db, QStringLiteral("select first 1 * from S_OFF"), {});
     const CopiedFields &org = declared.organisation;
     const auto lead = [&](const TRefusal &r) {
@@ -482,6 +490,15 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
             out.Field.clear();
             return out;
         }
+        // A person's value, tagged with its rows' table: the employee card mends it.
+        for (const CopiedPersons &persons : declared.persons)
+            if (const Copy *c = r.Field.startsWith(persons.table + QLatin1Char('.'))
+                                    ? persons.find(r.Field.mid(persons.table.size() + 1))
+                                    : nullptr) {
+                out.Reason += QStringLiteral(" (исправьте: %1%2)").arg(CloseWindowWords(), OnEmployeeCard(personCaption(*c)));
+                out.Field.clear();
+                return out;
+            }
         if (const Copy *c = org.find(r.Field)) {
             out.Reason += QStringLiteral(" (исправьте: %1%2)")
                               .arg(CloseWindowWords(), c->caption.isEmpty() ? OnOrganisationCard(c->orgColumn())

@@ -202,6 +202,10 @@ QString OnOrganisationCard(const QString &orgColumn);
 // The same for a person's value kept in the employee book: "Справочники → Работники,
 // поле «СНИЛС»" (the employee card's caption given).
 QString OnEmployeeCard(const QString &caption);
+// The Field a check tags a refusal of a person's value with: the rows' table and
+// column ("A10NDFL2A.INN"), apart from the organisation's column of the same name.
+// CompareAndCheck leads it to the employee card (or says the report keeps its copy).
+QString PersonField(const QString &table, const QString &column);
 
 // The step of forming before its question, as described above: `check` reads the
 // report anew at each call (a value taken is then part of it). `control`: the

@@ -1,6 +1,7 @@
 #include "rsv/a17rsv_exp_class.h"
 #include "rsv/rsv_text.h"
 
+#include "core/requisites.h"
 #include "core/taxxml.h"
 #include "core/zr_dm.h"
 #include "core/zrchecks.h"
@@ -305,26 +306,34 @@ TRefusals TA17RSV_exp_class::Problems(const RsvFileData &d)
         const QString whom = PersonName(p);
         auto t = [&p](const QString &c) { return p.row.value(c).toString().trimmed(); };
         const QString nst = t(cNst), inn = t(cInn), gra = t(cGra), kudl = t(cKudl), nudl = t(cNudl);
+        // The persons are read from the employee book: a refusal of a person's value
+        // names the employee card's field where it is mended.
+        const auto refuse = [&out, &whom](const QString &reason, const QString &column) {
+            out.Add(reason + QStringLiteral(" (исправьте: %1%2)")
+                                 .arg(requisites::CloseWindowWords(),
+                                      requisites::OnEmployeeCard(requisites::EmployeeCardCaption(column))),
+                    whom);
+        };
         if (SnilsText(nst).isEmpty())
-            out.Add(QStringLiteral("СНИЛС \"%1\": нужны 11 цифр").arg(nst), whom);
+            refuse(QStringLiteral("СНИЛС \"%1\": нужны 11 цифр").arg(nst), cNst);
         else if (const QString wrong = SnilsProblem(SnilsText(nst)); !wrong.isEmpty())
-            out.Add(wrong, whom);
+            refuse(wrong, cNst);
         if (!inn.isEmpty() && !matches(inn, "[0-9]{12}"))
-            out.Add(QStringLiteral("ИНН \"%1\": нужны 12 цифр").arg(inn), whom);
+            refuse(QStringLiteral("ИНН \"%1\": нужны 12 цифр").arg(inn), cInn);
         else if (const QString wrong = InnProblem(inn, InnKind::Person); !wrong.isEmpty())
-            out.Add(wrong, whom);
+            refuse(wrong, cInn);
         if (!dateInRange(p.row.value(cDr)))
-            out.Add(QStringLiteral("Дата рождения не указана"), whom);
+            refuse(QStringLiteral("Дата рождения не указана"), cDr);
         if (!matches(gra, "[0-9]{3}"))
-            out.Add(QStringLiteral("Гражданство \"%1\": нужны 3 цифры").arg(gra), whom);
+            refuse(QStringLiteral("Гражданство \"%1\": нужны 3 цифры").arg(gra), cGra);
         if (!matches(kudl, "[0-9]{2}"))
-            out.Add(QStringLiteral("Код документа \"%1\": нужны 2 цифры").arg(kudl), whom);
+            refuse(QStringLiteral("Код документа \"%1\": нужны 2 цифры").arg(kudl), cKudl);
         if (nudl.isEmpty() || nudl.size() > 25)
-            out.Add(QStringLiteral("Серия и номер документа: нужно от 1 до 25 знаков"), whom);
+            refuse(QStringLiteral("Серия и номер документа: нужно от 1 до 25 знаков"), cNudl);
         if (t(cFm).isEmpty() || t(cIm).isEmpty())
-            out.Add(QStringLiteral("Фамилия и имя обязательны"), whom);
+            refuse(QStringLiteral("Фамилия и имя обязательны"), t(cFm).isEmpty() ? cFm : cIm);
         if (SexCode(t(cMg)).isEmpty())
-            out.Add(QStringLiteral("Пол не указан"), whom);
+            refuse(QStringLiteral("Пол не указан"), cMg);
         if (p.row.value(cNpp).toInt() <= 0)
             out.Add(QStringLiteral("нет номера: отчет не сформирован"), whom);
         bool categoryMonth[3] = {false, false, false};

@@ -434,47 +434,68 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
                     person << QStringLiteral("НомСпр: справка не пронумерована (сформируйте реестр)");
                 if (TA10NDFL2_dm::StatusCode(c.sta, d.god).isEmpty())
                     person << QStringLiteral("Статус: ставка %1 не дает статуса налогоплательщика").arg(c.sta);
-                if (W::DateText(c.dr).isEmpty())
-                    person << QStringLiteral("ДатаРожд: не указана дата рождения");
-                if (!digits(c.gra.trimmed(), 3, 3))
-                    person << QStringLiteral("Гражд \"%1\": нужно 3 цифры кода страны").arg(c.gra.trimmed());
-                taxcheck::Required(person, QStringLiteral("Фамилия"), QStringLiteral("ФИО"), c.fm, 60);
-                taxcheck::Required(person, QStringLiteral("Имя"), QStringLiteral("ФИО"), c.im, 60);
-                if (!digits(c.kudl.trimmed(), 2, 2))
-                    person << QStringLiteral("КодУдЛичн \"%1\": нужно 2 цифры кода документа").arg(c.kudl.trimmed());
-                taxcheck::Required(person, QStringLiteral("СерНомДок"), QStringLiteral("Документ"), c.nudl, 25);
-                if (!c.inn.trimmed().isEmpty()) {
-                    const qsizetype found = person.size();
-                    taxcheck::InnPerson(person, c.inn);
-                    if (person.size() == found)
-                        if (const QString wrong = InnProblem(c.inn.trimmed(), InnKind::Person); !wrong.isEmpty())
-                            person << wrong;
-                }
+                // The person's values are copies of the employee card's (tagged: the
+                // refusal names the card's field).
+                const auto card = [&person](const char *column, const std::function<void()> &check) {
+                    person.Concerning(requisites::PersonField(QStringLiteral("A10NDFL2A"), QLatin1String(column)), check);
+                };
+                card("DR", [&] {
+                    if (W::DateText(c.dr).isEmpty())
+                        person << QStringLiteral("ДатаРожд: не указана дата рождения");
+                });
+                card("GRA", [&] {
+                    if (!digits(c.gra.trimmed(), 3, 3))
+                        person << QStringLiteral("Гражд \"%1\": нужно 3 цифры кода страны").arg(c.gra.trimmed());
+                });
+                card("FM", [&] { taxcheck::Required(person, QStringLiteral("Фамилия"), QStringLiteral("ФИО"), c.fm, 60); });
+                card("IM", [&] { taxcheck::Required(person, QStringLiteral("Имя"), QStringLiteral("ФИО"), c.im, 60); });
+                card("KUDL", [&] {
+                    if (!digits(c.kudl.trimmed(), 2, 2))
+                        person << QStringLiteral("КодУдЛичн \"%1\": нужно 2 цифры кода документа").arg(c.kudl.trimmed());
+                });
+                card("NUDL", [&] {
+                    taxcheck::Required(person, QStringLiteral("СерНомДок"), QStringLiteral("Документ"), c.nudl, 25);
+                });
+                card("INN", [&] {
+                    if (!c.inn.trimmed().isEmpty()) {
+                        const qsizetype found = person.size();
+                        taxcheck::InnPerson(person, c.inn);
+                        if (person.size() == found)
+                            if (const QString wrong = InnProblem(c.inn.trimmed(), InnKind::Person); !wrong.isEmpty())
+                                person << wrong;
+                    }
+                });
                 const Address parts = Address::Of(c.adrrf);
                 bool anyPart = false;
                 for (const auto &pa : kAddressParts)
                     anyPart = anyPart || !parts.value(QLatin1String(pa[0])).isEmpty();
-                if (anyPart) {
-                    if (!digits(parts.value(QStringLiteral("Reg")), 2, 2))
-                        person << QStringLiteral("АдрМЖРФ: КодРегион \"%1\": нужно 2 цифры")
-                                      .arg(parts.value(QStringLiteral("Reg")));
-                    const QString ind = parts.value(QStringLiteral("Ind"));
-                    if (!ind.isEmpty() && !digits(ind, 6, 6))
-                        person << QStringLiteral("АдрМЖРФ: Индекс \"%1\": нужно 6 цифр").arg(ind);
-                    for (int k = 2; k < 9; ++k) {
-                        const QString v = parts.value(QLatin1String(kAddressParts[k][0]));
-                        const int max = k < 6 ? 50 : 20;
-                        if (v.size() > max)
-                            person << QStringLiteral("АдрМЖРФ: %1 \"%2\": больше %3 знаков")
-                                          .arg(QString::fromUtf8(kAddressParts[k][1]), v)
-                                          .arg(max);
-                    }
-                }
+                if (anyPart)
+                    card("ADRRF", [&] {
+                        if (!digits(parts.value(QStringLiteral("Reg")), 2, 2))
+                            person << QStringLiteral("АдрМЖРФ: КодРегион \"%1\": нужно 2 цифры")
+                                          .arg(parts.value(QStringLiteral("Reg")));
+                        const QString ind = parts.value(QStringLiteral("Ind"));
+                        if (!ind.isEmpty() && !digits(ind, 6, 6))
+                            person << QStringLiteral("АдрМЖРФ: Индекс \"%1\": нужно 6 цифр").arg(ind);
+                        for (int k = 2; k < 9; ++k) {
+                            const QString v = parts.value(QLatin1String(kAddressParts[k][0]));
+                            const int max = k < 6 ? 50 : 20;
+                            if (v.size() > max)
+                                person << QStringLiteral("АдрМЖРФ: %1 \"%2\": больше %3 знаков")
+                                              .arg(QString::fromUtf8(kAddressParts[k][1]), v)
+                                              .arg(max);
+                        }
+                    });
                 const bool kodin = !c.kodin.trimmed().isEmpty(), adrin = !c.adrin.trimmed().isEmpty();
-                if (kodin != adrin)
-                    person << QStringLiteral("АдрИНО: нужны и КодСтр, и АдрТекст");
-                else if (kodin && !digits(c.kodin.trimmed(), 3, 3))
-                    person << QStringLiteral("АдрИНО: КодСтр \"%1\": нужно 3 цифры").arg(c.kodin.trimmed());
+                // The one of the pair that is missing, or a country code not of three digits.
+                card(kodin ? "ADRIN" : "KODIN", [&] {
+                    if (kodin != adrin)
+                        person << QStringLiteral("АдрИНО: нужны и КодСтр, и АдрТекст");
+                });
+                card("KODIN", [&] {
+                    if (kodin && adrin && !digits(c.kodin.trimmed(), 3, 3))
+                        person << QStringLiteral("АдрИНО: КодСтр \"%1\": нужно 3 цифры").arg(c.kodin.trimmed());
+                });
                 for (const auto &[caption, value] :
                      QList<QPair<const char *, QString>>{{"Фамилия", c.fm}, {"Имя", c.im}, {"Отчество", c.ot},
                                                          {"СерНомДок", c.nudl}, {"АдрМЖРФ", c.adrrf},
@@ -509,7 +530,7 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
                 }
             }
             for (const TRefusal &r : person.Items())
-                out.Add(r.Reason, whom);
+                out.Add(r.Reason, whom, r.Field);
         }
     }
     return out;

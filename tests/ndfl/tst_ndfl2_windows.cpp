@@ -225,6 +225,8 @@ private slots:
     void formUnformAcceptedAndLocks();
     void formingComparesCertificatesPersonsWithTheirCards_data();
     void formingComparesCertificatesPersonsWithTheirCards();
+    void formingRefusesAPersonsValueNamingTheEmployeeCard_data();
+    void formingRefusesAPersonsValueNamingTheEmployeeCard();
     void formedCertificateOpensOnClose();
     void certificateListShowsItsNumber_data();
     void certificateListShowsItsNumber();
@@ -980,6 +982,70 @@ void TestNdfl2Windows::formingComparesCertificatesPersonsWithTheirCards()
     } else {
         QCOMPARE(stored.toString(), old);
     }
+}
+
+// Every person value a certificate copies, as the program declares them, wrong on the
+// employee card and in the certificate alike (nothing to take from the card): forming
+// refuses it naming where it is mended, the employee card's field.
+void TestNdfl2Windows::formingRefusesAPersonsValueNamingTheEmployeeCard_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("wrong");
+    // A value the file refuses, by the card's column; the patronymic may be empty or anything.
+    const QHash<QString, QVariant> wrong = {
+        {"FM", QString()}, {"IM", QString()}, {"INN", QStringLiteral("500100732258")}, {"DR", QVariant()},
+        {"GRA", QStringLiteral("11")}, {"KUDL", QStringLiteral("1")}, {"NUDL", QString()},
+        {"KODIN", QStringLiteral("11")}, {"ADRIN", QString()}, {"ADR_P", QStringLiteral("125009,7,,Москва г,,Тверская ул,2,,7")},
+    };
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("2-НДФЛ"));
+    QVERIFY(!d.persons.isEmpty());
+    for (const requisites::Copy &c : d.persons.first().fields) {
+        if (c.orgColumn() == QLatin1String("OT"))
+            continue;
+        QVERIFY2(wrong.contains(c.orgColumn()), qPrintable(c.column + " has no wrong value in the test's table"));
+        QTest::newRow(qPrintable(c.column)) << c.column << wrong.value(c.orgColumn());
+    }
+}
+
+void TestNdfl2Windows::formingRefusesAPersonsValueNamingTheEmployeeCard()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, wrong);
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("2-НДФЛ"));
+    const requisites::Copy *copy = d.persons.first().find(column);
+    QVERIFY(copy);
+    const qint64 nmr = makeRegister(2016);
+    db().execute(QStringLiteral("update A10NDFL2 set FMO = 'Петров', IMO = 'Петр' where NMR = :N"), {{"N", nmr}});
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"), QStringLiteral("Андреевич"));
+    const qint64 nma = makeCertificate(nmr, a, 13);
+    makeLine(nma, QStringLiteral("d"), QVariant(), QStringLiteral("01"), QStringLiteral("2000"), QStringLiteral("1000"));
+    // A foreign address goes with its country: the other of the pair right on both.
+    if (column == QLatin1String("ADRIN") || column == QLatin1String("KODIN")) {
+        const bool country = column == QLatin1String("ADRIN");
+        const QString other = country ? QStringLiteral("KODIN") : QStringLiteral("ADRIN");
+        const QString v = country ? QStringLiteral("112") : QStringLiteral("Минск, ул. Ленина, 1");
+        db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(other), {{"V", v}, {"I", a}});
+        db().execute(QStringLiteral("update A10NDFL2A set %1 = :V where NMA = :A").arg(other), {{"V", v}, {"A", nma}});
+    }
+    db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(copy->orgColumn()), {{"V", wrong}, {"I", a}});
+    db().execute(QStringLiteral("update A10NDFL2A set %1 = :V where NMA = :A").arg(column), {{"V", wrong}, {"A", nma}});
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    bool formed = true;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        w->ToggleForming();
+        formed = w->Formed;
+        w->close();
+    });
+    r.mf.aEntExecute();
+    QStringList said;
+    for (const Tzr_dlgSeen &seen : answers.Seen)
+        said << seen.Text1 + '/' + seen.Text2 + '/' + seen.Text3;
+    QVERIFY2(!formed, qPrintable(said.join('\n')));
+    QCOMPARE(answers.Seen.size(), 1);   // no question: the card holds the same value
+    const QString where = requisites::OnEmployeeCard(requisites::EmployeeCardCaption(copy->orgColumn()));
+    QVERIFY(!requisites::EmployeeCardCaption(copy->orgColumn()).isEmpty());
+    QVERIFY2(answers.Seen.first().Text3.contains(where + QLatin1Char(')')), qPrintable(said.join('\n')));
 }
 
 void TestNdfl2Windows::formUnformAcceptedAndLocks()

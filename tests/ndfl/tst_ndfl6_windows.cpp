@@ -39,6 +39,7 @@
 #include "testkit/typing.h"
 #include "testkit/xsdcheck.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -667,12 +668,46 @@ void TestNdfl6Windows::placeCodesByYear()
 {
     const qint64 nmr = makeReport(0);
     Register r(nmr);
-    for (int nmp : {17601, 18601}) {
+    const auto defaultFont = qScopeGuard([] { testkit::useFont(nullptr); });
+    // Each year's list under every font a user may have (the last year's twice more).
+    QList<std::pair<int, const testkit::LayoutFont *>> runs = {{17601, nullptr}};
+    for (const testkit::LayoutFont &font : testkit::layoutFonts())
+        runs.append({18601, &font});
+    for (const auto &run : runs) {
+        const int nmp = run.first;
+        testkit::useFont(run.second);
         db().execute(QStringLiteral("update ANDFL6 set NMP = :P where NMR = :N"), {{"P", nmp}, {"N", nmr}});
         r.mf.Register()->refresh();
         when<TA16NDFL6_bk>([nmp](TA16NDFL6_bk *bk) {
             QCOMPARE(bk->cMESTO->count(), nmp < 18000 ? 8 : 11);
             QCOMPARE(bk->cMESTO->KeyItems.contains(QStringLiteral("212")), nmp < 18000);
+            // Every place reads whole in the box and in its drop-down.
+            const QFontMetrics metrics(bk->cMESTO->font());
+            QStyleOptionComboBox opt;
+            opt.initFrom(bk->cMESTO);
+            const QRect text = bk->cMESTO->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                                                   bk->cMESTO);
+            bk->cMESTO->setFocus();
+            for (int i = 0; i < bk->cMESTO->count(); ++i) {
+                const QString item = bk->cMESTO->itemText(i);
+                QVERIFY2(metrics.horizontalAdvance(item) <= text.width(), qPrintable(item));
+            }
+            QTest::keyClick(bk->cMESTO, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView *view = bk->cMESTO->view();
+            QTRY_VERIFY(view->isVisible());
+            for (int i = 0; i < bk->cMESTO->count(); ++i) {
+                const QModelIndex index = view->model()->index(i, 0);
+                view->scrollTo(index);
+                const QRect cell = view->visualRect(index);
+                // (A drop-down is never wider than the screen.)
+                QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width())
+                             || view->window()->width() >= bk->screen()->availableGeometry().width(),
+                         qPrintable(QStringLiteral("%1: %2 px in %3 of %4").arg(bk->cMESTO->itemText(i))
+                                        .arg(metrics.horizontalAdvance(bk->cMESTO->itemText(i)))
+                                        .arg(cell.width()).arg(view->viewport()->width())));
+            }
+            QTest::keyClick(view, Qt::Key_Escape);
+            QTRY_VERIFY(!view->isVisible());
             // The stored 212 stays stored in a 2018 report, though the list lacks it.
             bk->aSave->trigger();
         });
@@ -1141,6 +1176,7 @@ void TestNdfl6Windows::formingOffersTheMendedCardsValue()
     bool formed = false;
     when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
         testkit::keyInPopup(Qt::Key_Return);
+        testkit::keyInPopup(Qt::Key_Escape);   // the menu dropped down again after its command
         testkit::key(w, Qt::Key_O, Qt::AltModifier);
         testkit::menuAfterCommand();
         formed = w->Formed;

@@ -4,8 +4,8 @@
 // report window: forming (checks first, numbers, file name, one transaction),
 // unforming, a tariff with its subsections, the file of a formed report valid
 // against the schema, and printing from the temp folder.
-#include "core/requisites.h"
 #include "core/appinfo.h"
+#include "core/requisites.h"
 #include "core/taxxml.h"
 #include "core/zr_dlg.h"
 #include "core/zrforms.h"
@@ -238,6 +238,8 @@ private slots:
     void formTakesTheOrganisationsOkved();
     void formChecksWhatItWrites();
     void formChecksAgainWhatWasWrittenOtherwise();
+    void formingRefusesAPersonsValueNamingTheEmployeeCard_data();
+    void formingRefusesAPersonsValueNamingTheEmployeeCard();
     void formedReportFileIsValid();
     void tariffWithSubsectionsOrNothing();
     void printTakesTempFileAway();
@@ -654,7 +656,9 @@ void TestRsvFile::formChecksWhatItWrites()
     const TRefusals problems = TA17RSV_doc::Form(nmr);
     db().execute(QStringLiteral("update PASPO set KUDL = '21' where INS = 3"));
     QCOMPARE(problems.Lines(),
-             QStringList({QStringLiteral("Работник 2 Петрова А.: Код документа \"x\": нужны 2 цифры"),
+             QStringList({QStringLiteral("Работник 2 Петрова А.: Код документа \"x\": нужны 2 цифры (исправьте: %1)")
+                                 .arg(requisites::CloseWindowWords()
+                                      + requisites::OnEmployeeCard(requisites::EmployeeCardCaption(QStringLiteral("KUDL")))),
                           QStringLiteral("Работник 3 Сидоров С.С.: Категория \"ё\": нет в формате 5.01"),
                           QStringLiteral("Работник 3 Сидоров С.С.: Категория \"я\": нет в формате 5.01")}));
     // Nothing written: the stored name and the numbers stay.
@@ -677,6 +681,48 @@ void TestRsvFile::formChecksWhatItWrites()
     QCOMPARE(codes, QStringList({QStringLiteral("ё"), QStringLiteral("НР"), QStringLiteral("я")}));
 }
 
+// Section 3 reads its persons from the employee book at forming: a person's value the
+// file refuses is refused naming the employee card's field where it is mended.
+void TestRsvFile::formingRefusesAPersonsValueNamingTheEmployeeCard_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("wrong");
+    QTest::newRow("SNILS of 10") << QStringLiteral("NST") << QVariant(QStringLiteral("123-456-789 6"));
+    QTest::newRow("SNILS check digits") << QStringLiteral("NST") << QVariant(QStringLiteral("987-654-321 84"));
+    QTest::newRow("INN check digits") << QStringLiteral("INN") << QVariant(QStringLiteral("771234567858"));
+    QTest::newRow("INN of 10") << QStringLiteral("INN") << QVariant(QStringLiteral("7712345678"));
+    QTest::newRow("no birth date") << QStringLiteral("DR") << QVariant();
+    QTest::newRow("citizenship") << QStringLiteral("GRA") << QVariant(QString());
+    QTest::newRow("document code") << QStringLiteral("KUDL") << QVariant(QStringLiteral("1"));
+    QTest::newRow("document number") << QStringLiteral("NUDL") << QVariant(QString());
+    QTest::newRow("surname") << QStringLiteral("FM") << QVariant(QString());
+    QTest::newRow("first name") << QStringLiteral("IM") << QVariant(QString());
+    QTest::newRow("sex") << QStringLiteral("MG") << QVariant(QStringLiteral("M"));
+}
+
+void TestRsvFile::formingRefusesAPersonsValueNamingTheEmployeeCard()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, wrong);
+    const qint64 nmr = report(3);
+    const QVariant right = db().selectValue(QStringLiteral("select %1 from PASPO where INS = 1").arg(column));
+    db().execute(QStringLiteral("update PASPO set %1 = :V where INS = 1").arg(column), {{"V", wrong}});
+    const auto restore = qScopeGuard([&] {
+        db().execute(QStringLiteral("update PASPO set %1 = :V where INS = 1").arg(column), {{"V", right}});
+    });
+    const TRefusals problems = TA17RSV_doc::Form(nmr);
+    const QString caption = requisites::EmployeeCardCaption(column);
+    QVERIFY(!caption.isEmpty());
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.Text().endsWith(QStringLiteral(" (исправьте: %1)")
+                                          .arg(requisites::CloseWindowWords() + requisites::OnEmployeeCard(caption))),
+             qPrintable(problems.Text()));
+    QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), {{"N", nmr}})
+                 .toString()
+                 .trimmed(),
+             QString());
+}
+
 void TestRsvFile::formChecksAgainWhatWasWrittenOtherwise()
 {
     const qint64 nmr = report(3);
@@ -692,7 +738,9 @@ void TestRsvFile::formChecksAgainWhatWasWrittenOtherwise()
                                 "if (new.NPP > 0 and new.INS = 1) then new.GRA = '6'; end"));
     const auto dropTrigger = qScopeGuard([] { db().execute(QStringLiteral("drop trigger TEST_A17RSVR3_BU")); });
     const TRefusals problems = TA17RSV_doc::Form(nmr);
-    QCOMPARE(problems.Lines(), QStringList{QStringLiteral("Работник 3 Сидоров С.С.: Гражданство \"6\": нужны 3 цифры")});
+    QCOMPARE(problems.Lines(), QStringList{QStringLiteral("Работник 3 Сидоров С.С.: Гражданство \"6\": нужны 3 цифры (исправьте: %1)")
+                                               .arg(requisites::CloseWindowWords()
+                                                    + requisites::OnEmployeeCard(requisites::EmployeeCardCaption(QStringLiteral("GRA"))))});
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0 and GRA = '643'"), key), 3);
     QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(),
              QString());
