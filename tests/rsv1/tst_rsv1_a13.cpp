@@ -38,6 +38,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "testkit/captions.h"
+#include "testkit/copies.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -903,6 +904,7 @@ void TestRsv1A13::formAndUnform()
                                                "join A13RSV1 A on A.NMR = R.NMR where R.NMR = :N"),
                                 {{"N", nmr}}).toString();
     };
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
     Window f(nmr);
     const auto printer = TA13RSV1_doc::Printer();
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 0; };
@@ -942,7 +944,9 @@ void TestRsv1A13::formAndUnform()
 // dialog, and the list stays on the user's line.
 void TestRsv1A13::menuDownAgainListStays()
 {
-    Window f(reportWithRows());
+    const qint64 nmr = reportWithRows();
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
+    Window f(nmr);
     const auto restore = qScopeGuard([printer = TA13RSV1_doc::Printer()] { TA13RSV1_doc::Printer() = printer; });
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
     testkit::closePopups(false);
@@ -970,7 +974,9 @@ void TestRsv1A13::menuDownAgainListStays()
 // on its first item that can run, by a click on its button and by its key.
 void TestRsv1A13::toolMenusDropOnTheirFirstItem()
 {
-    Window f(reportWithRows());
+    const qint64 nmr = reportWithRows();
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
+    Window f(nmr);
     const auto restore = qScopeGuard([printer = TA13RSV1_doc::Printer()] { TA13RSV1_doc::Printer() = printer; });
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
     testkit::closePopups(false);
@@ -1025,6 +1031,7 @@ void TestRsv1A13::printedFormPages()
     QCOMPARE(barePages, 4);
     // One more tariff, section 3, 4 and 5.
     QCOMPARE(fullPages, 8);
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), full);
     Window f(full);
     when<TARSV1_pch>([](TARSV1_pch *d) {
         d->ePCH1->setText(QStringLiteral("12"));
@@ -1281,6 +1288,8 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
     QFETCH(QString, caption);
     const qint64 nmr = exportFixture();
     const QVariantMap k{{"N", nmr}, {"V", refused}};
+    // The report otherwise as a report made from the card: only the value of the row differs.
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
     db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :N"), k);
     db().execute(QStringLiteral("update A13RSV1 set %1 = :V where NMR = :N").arg(column), k);
     const QVariant before = db().selectValue(QStringLiteral("select %1 from S_OFF").arg(column));
@@ -1305,17 +1314,27 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
         f.w->FormReport();
         testkit::menuAfterCommand();
         QVERIFY(!answers.Seen.isEmpty());
-        const Tzr_dlgSeen &first = answers.Seen.first();
+        const int asked = testkit::comparisonAsked(answers.Seen);
         if (mended.isEmpty()) {
+            // Nothing differs from the card: nothing asked, the refusal names the card's field.
+            QCOMPARE(asked, -1);
+            const Tzr_dlgSeen &first = answers.Seen.first();
             QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
-            QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+            QVERIFY2(first.Text3.contains(QStringLiteral("Справочники → Организация, поле «%1»)").arg(caption)),
                      qPrintable(first.Text3));
             QVERIFY(!f.w->Formed);
             QVERIFY(!packAsked);
         } else {
-            QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
-            QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
-            QCOMPARE(first.FocusButton, quint8(0));
+            // Asked once, first, listing only the value that differs, "Да" focused.
+            QCOMPARE(asked, 0);
+            const QStringList lines = answers.Seen[asked].Text3.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList listed = lines.filter(QStringLiteral("«"));
+            QCOMPARE(listed.size(), 1);
+            if (column != QLatin1String("ADR"))
+                QCOMPARE(listed.first(), testkit::differenceLine(caption, refused, mended));
+            else
+                QVERIFY2(listed.first().startsWith(QStringLiteral("«%1»: в отчете").arg(caption)), qPrintable(listed.first()));
+            QCOMPARE(answers.Seen[asked].FocusButton, quint8(0));
             QVERIFY(packAsked);
             QVERIFY(f.w->Formed);
         }
