@@ -91,7 +91,22 @@ QString differenceLine(const QString &caption, const QString &report, const QStr
 CardsAsReport::CardsAsReport(Database &db, const requisites::Declaration &declared, qint64 key) : m_db(db)
 {
     const QString keyName = QStringLiteral("K");
-    for (const requisites::Difference &d : requisites::Differences(db, declared, key)) {
+    // The organisation card's values the report holds and the card lacks are not
+    // differences (an empty card value is never offered), yet a report made from the
+    // card would lack them too: they are written as well.
+    QList<requisites::Difference> differ = requisites::Differences(db, declared, key);
+    const requisites::CopiedFields &org = declared.organisation;
+    for (const requisites::Copy &c : org.fields) {
+        const QString table = c.table.isEmpty() ? org.table : c.table;
+        if (c.fromCard)
+            continue;
+        const QVariant card = db.selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(c.orgColumn()));
+        const QVariant own = db.selectValue(QStringLiteral("select %1 from %2 where %3 = :K").arg(c.column, table, org.key),
+                                            {{keyName, key}});
+        if (card.toString().trimmed().isEmpty() && !own.toString().trimmed().isEmpty())
+            differ.append({.copy = &c, .table = table});
+    }
+    for (const requisites::Difference &d : differ) {
         const bool person = !d.employee.isNull();
         QString keyColumn = declared.organisation.key, employeeColumn;
         for (const requisites::CopiedPersons &p : declared.persons)
