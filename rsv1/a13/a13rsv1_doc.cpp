@@ -429,25 +429,20 @@ void TA13RSV1_doc::FormReport()
             m_form.unformReport(nmr);
             Formed = false;
         } else {
-            // What the file would refuse is refused here, before anything is asked; a
-            // refused copy of the organisation's details (as the form declares them) gets
-            // the card's present value offered, or the card named as the place to mend it.
-            if (m_form.formingProblems) {
-                TRefusals refused;
-                {
-                    WaitCursorScope wait;
-                    refused = requisites::OfferCardValues(zr_dm->db, m_form.declared().organisation, nmr,
-                                                          [this, nmr](const QVariantHash &copies) {
-                                                              return m_form.formingProblems(nmr, copies);
-                                                          },
-                                                          g);
-                }
-                if (::DataSet *report = m_form.report(); report && report->isActive())
-                    report->refresh();
-                if (!refused.isEmpty()) {
-                    ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
-                    return;
-                }
+            // The report's copies of the cards' values (as the form declares them) compared
+            // with the cards first, the cards' values taken on "Да"; then what the file
+            // would refuse is refused here, before anything else is asked.
+            const TRefusals refused = requisites::CompareAndCheck(
+                zr_dm->db, m_form.declared(), nmr,
+                [this, nmr](const QVariantHash &copies) {
+                    return m_form.formingProblems ? m_form.formingProblems(nmr, copies) : TRefusals();
+                },
+                g);
+            if (::DataSet *report = m_form.report(); report && report->isActive())
+                report->refresh();
+            if (!refused.isEmpty()) {
+                ShowRefusals(FormingRefusedHeadline(QStringLiteral("ПФР")), refused, g);
+                return;
             }
             TPrms bag;
             TARSV1_pch *dlg = nullptr;

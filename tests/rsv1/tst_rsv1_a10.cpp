@@ -32,6 +32,7 @@
 #include "rsv1/arsv1_pch.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/copies.h"
 #include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/mainwindow.h"
@@ -911,6 +912,7 @@ void TestRsv1A10::formThroughWindowWithThePrintedForm()
     addTariffRow(nmr, QStringLiteral("2"), QStringLiteral("03"), QStringLiteral("P201M1=1002"));
     addTariffRow(nmr, QStringLiteral("31"), QStringLiteral("01"));
     addTariffRow(nmr, QStringLiteral("32"), QString());
+    const testkit::CardsAsReport cards(a10db(), testkit::declaration(QStringLiteral("РСВ-1 2010")), nmr);
     A10Window f(nmr);
     const int pages = f.w->CountPages();
     // Title, section 1, a sheet for section 2 and each section 3 table, 4 and 5.
@@ -999,6 +1001,7 @@ void TestRsv1A10::newTariffLine()
     }
     const QString tariffs = QStringLiteral("select list(TAR) from (select TAR from A10RSV1A where NMR = :N and RAZ = '2' "
                                            "order by TAR)");
+    const testkit::CardsAsReport cards(a10db(), testkit::declaration(QStringLiteral("РСВ-1 2010")), nmr);
     A10Window f(nmr);
     a10pickTariff(QString());
     f.w->aInsExecute();
@@ -1034,6 +1037,7 @@ void TestRsv1A10::newTariffStaysCurrent()
         rsv1::a10::AddDefaultRows(nmr);
         scope.commit();
     }
+    const testkit::CardsAsReport cards(a10db(), testkit::declaration(QStringLiteral("РСВ-1 2010")), nmr);
     A10Window f(nmr);
     rsv1test::CheckNewTariffStaysCurrent(f.w.get(), QStringLiteral("03"),
                                          [](QWidget *w) { return qobject_cast<TA10RSV1_sec_bk *>(w) != nullptr; });

@@ -36,6 +36,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "testkit/captions.h"
+#include "testkit/copies.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -806,6 +807,7 @@ void TestRsv1A12::formAndUnform()
                                                   "on A.NMR = R.NMR where R.NMR = :N"),
                                    {{"N", nmr}}).toString();
     };
+    const testkit::CardsAsReport cards(a12db(), testkit::declaration(QStringLiteral("РСВ-1 2012")), nmr);
     A12Window f(nmr);
     when<TARSV1_pch>([](TARSV1_pch *d) {
         d->ePCH1->setText(QStringLiteral("7"));

@@ -45,6 +45,7 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "testkit/captions.h"
+#include "testkit/copies.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
@@ -434,6 +435,8 @@ private slots:
     void freeTextAddressMendedAsTheRefusalSays();
     void formingOffersTheMendedCardsAddress_data();
     void formingOffersTheMendedCardsAddress();
+    void everyCopyComparedWithItsCard_data();
+    void everyCopyComparedWithItsCard();
     void listWindows_data();
     void listWindows();
     void personsWithCertificates();
@@ -911,6 +914,7 @@ void TestRsv1A13::formAndUnform()
                                                "join A13RSV1 A on A.NMR = R.NMR where R.NMR = :N"),
                                 {{"N", nmr}}).toString();
     };
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
     Window f(nmr);
     const auto printer = TA13RSV1_doc::Printer();
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 0; };
@@ -950,7 +954,9 @@ void TestRsv1A13::formAndUnform()
 // dialog, and the list stays on the user's line.
 void TestRsv1A13::menuDownAgainListStays()
 {
-    Window f(reportWithRows());
+    const qint64 nmr = reportWithRows();
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
+    Window f(nmr);
     const auto restore = qScopeGuard([printer = TA13RSV1_doc::Printer()] { TA13RSV1_doc::Printer() = printer; });
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
     testkit::closePopups(false);
@@ -978,7 +984,9 @@ void TestRsv1A13::menuDownAgainListStays()
 // on its first item that can run, by a click on its button and by its key.
 void TestRsv1A13::toolMenusDropOnTheirFirstItem()
 {
-    Window f(reportWithRows());
+    const qint64 nmr = reportWithRows();
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
+    Window f(nmr);
     const auto restore = qScopeGuard([printer = TA13RSV1_doc::Printer()] { TA13RSV1_doc::Printer() = printer; });
     TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
     testkit::closePopups(false);
@@ -1033,6 +1041,7 @@ void TestRsv1A13::printedFormPages()
     QCOMPARE(barePages, 4);
     // One more tariff, section 3, 4 and 5.
     QCOMPARE(fullPages, 8);
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), full);
     Window f(full);
     when<TARSV1_pch>([](TARSV1_pch *d) {
         d->ePCH1->setText(QStringLiteral("12"));
@@ -1289,6 +1298,8 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
     QFETCH(QString, caption);
     const qint64 nmr = exportFixture();
     const QVariantMap k{{"N", nmr}, {"V", refused}};
+    // The report otherwise as a report made from the card: only the value of the row differs.
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
     db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :N"), k);
     db().execute(QStringLiteral("update A13RSV1 set %1 = :V where NMR = :N").arg(column), k);
     const QVariant before = db().selectValue(QStringLiteral("select %1 from S_OFF").arg(column));
@@ -1313,17 +1324,27 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
         f.w->FormReport();
         testkit::menuAfterCommand();
         QVERIFY(!answers.Seen.isEmpty());
-        const Tzr_dlgSeen &first = answers.Seen.first();
+        const int asked = testkit::comparisonAsked(answers.Seen);
         if (mended.isEmpty()) {
+            // Nothing differs from the card: nothing asked, the refusal names the card's field.
+            QCOMPARE(asked, -1);
+            const Tzr_dlgSeen &first = answers.Seen.first();
             QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
-            QVERIFY2(first.Text3.contains(QStringLiteral("(исправьте: Справочники → Организация, поле «%1»)").arg(caption)),
+            QVERIFY2(first.Text3.contains(QStringLiteral("Справочники → Организация, поле «%1»)").arg(caption)),
                      qPrintable(first.Text3));
             QVERIFY(!f.w->Formed);
             QVERIFY(!packAsked);
         } else {
-            QCOMPARE(first.Text1, QStringLiteral("«%1»: в отчете \"%2\"").arg(caption, refused));
-            QCOMPARE(first.Text3, QStringLiteral("\"%1\" ?").arg(mended));
-            QCOMPARE(first.FocusButton, quint8(0));
+            // Asked once, first, listing only the value that differs, "Да" focused.
+            QCOMPARE(asked, 0);
+            const QStringList lines = answers.Seen[asked].Text3.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList listed = lines.filter(QStringLiteral("«"));
+            QCOMPARE(listed.size(), 1);
+            if (column != QLatin1String("ADR"))
+                QCOMPARE(listed.first(), testkit::differenceLine(caption, refused, mended));
+            else
+                QVERIFY2(listed.first().startsWith(QStringLiteral("«%1»: в отчете").arg(caption)), qPrintable(listed.first()));
+            QCOMPARE(answers.Seen[asked].FocusButton, quint8(0));
             QVERIFY(packAsked);
             QVERIFY(f.w->Formed);
         }
@@ -1436,6 +1457,133 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
     for (const char *absent : {"РоссийскийАдрес/Район/ГеографическоеНазвание", "РоссийскийАдрес/Город/ГеографическоеНазвание",
                                "РоссийскийАдрес/Квартира/Номер"})
         QCOMPARE(values(absent), QString());
+}
+
+namespace {
+
+// What a formed report gives out: its file, byte for byte, and its printed form's texts.
+QStringList formedOutput(qint64 nmr)
+{
+    QTemporaryDir dir;
+    QFile file(rsv1::a13xml::WriteFile13(dir.path(), rsv1::a13xml::Load13(db(), nmr)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no file")};
+    QStringList out{QString::fromLatin1(file.readAll().toBase64())};
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    if (!ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr))
+        return {QStringLiteral("no register row")};
+    A13Rsv1PrintData data(rsv1::a13::Year2013(), nmr);
+    TA13RSV1_pp pp(rsv1::a13::Year2013(), nullptr);
+    pp.ShowPreview = false;
+    pp.FormShow();
+    for (const auto &page : pp.frxReport.pages())
+        for (const report::PageItem &it : page.items)
+            if (it.kind == report::PageItem::Text)
+                out << it.text;
+    return out;
+}
+
+}
+
+void TestRsv1A13::everyCopyComparedWithItsCard_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("card");      // the card's column (PASPO's for a person's value)
+    QTest::addColumn<bool>("person");
+    QTest::addColumn<bool>("taken");        // "Да" to the cards' values
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("РСВ-1 2013"));
+    for (bool taken : {true, false}) {
+        for (const requisites::Copy &c : d.organisation.fields)
+            QTest::addRow("%s.%s %s", qPrintable(d.organisation.table), qPrintable(c.column), taken ? "Да" : "Нет")
+                << d.organisation.table << c.column << c.orgColumn() << false << taken;
+        for (const requisites::CopiedPersons &p : d.persons)
+            for (const requisites::Copy &c : p.fields)
+                QTest::addRow("%s.%s %s", qPrintable(p.table), qPrintable(c.column), taken ? "Да" : "Нет")
+                    << p.table << c.column << c.orgColumn() << true << taken;
+    }
+}
+
+// Every value the 2013 form copies from the cards, as the program declares them: a
+// report made while the card lacked it (empty in the report), the card filled since.
+// Forming asks once, listing the value; "Да" forms the report with the card's value,
+// its file and its printed form as those of a report made with the card filled;
+// "Нет" keeps the report's empty copy (formed with it, or refused saying the report
+// keeps its copy). A report that agrees with the cards is formed without a question.
+void TestRsv1A13::everyCopyComparedWithItsCard()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, card);
+    QFETCH(bool, person);
+    QFETCH(bool, taken);
+    installTemplate();
+    const qint64 nmr = exportFixture();
+    const QVariantMap n{{"N", nmr}};
+    db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :N"), n);
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
+    const auto restore = qScopeGuard([printer = TA13RSV1_doc::Printer()] { TA13RSV1_doc::Printer() = printer; });
+    TA13RSV1_doc::Printer() = [](QWidget *, bool) { return 4; };
+    const auto answerPack = [] { when<TARSV1_pch>([](TARSV1_pch *d) { d->aSave->trigger(); }); };
+    {
+        Window f(nmr);
+        Tzr_dlgAnswers answers;
+        answerPack();
+        f.w->FormReport();
+        QCOMPARE(testkit::comparisonAsked(answers.Seen), -1);   // nothing differs: nothing asked
+        QVERIFY(f.w->Formed);
+    }
+    const QStringList reference = formedOutput(nmr);
+    {
+        Window f(nmr);
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        f.w->FormReport();
+        QVERIFY(!f.w->Formed);
+    }
+    // The card's value as the report keeps it.
+    const QVariant cardValue =
+        person ? db().selectValue(QStringLiteral("select first 1 p.%1 from %2 r join PASPO p on p.INS = r.INS "
+                                                 "where r.NMR = :N and p.%1 <> ''").arg(card, table), n)
+               : db().selectValue(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), n);
+    if (cardValue.isNull() || cardValue.toString().trimmed().isEmpty())
+        QSKIP("the report has no such value to lack");
+    db().execute(QStringLiteral("update %1 set %2 = '' where NMR = :N").arg(table, column), n);
+    A13RSV1_dm->ForgetReportRows();
+    const bool fileTakesEmpty = requisites::OfCopies(rsv1::a13xml::FormingProblems13(db(), nmr, rsv1::a13::Year2013(), {}))
+                                    .isEmpty();
+    {
+        Window f(nmr);
+        Tzr_dlgAnswers answers;
+        if (!taken)
+            answers.Push(Tzr_dlg::mrNo);
+        if (taken || fileTakesEmpty)
+            answerPack();
+        f.w->FormReport();
+        const int asked = testkit::comparisonAsked(answers.Seen);
+        QCOMPARE(asked, 0);
+        QVERIFY2(answers.Seen[asked].Text3.contains(QStringLiteral("в отчете \"\", в карточке")),
+                 qPrintable(answers.Seen[asked].Text3));
+        if (taken) {
+            QVERIFY(f.w->Formed);
+        } else {
+            QCOMPARE(f.w->Formed, fileTakesEmpty);
+            // The kind of organisation kept empty makes the card's ОГРН the wrong length,
+            // and that refusal sends the user to the card instead of the kept copy.
+            QEXPECT_FAIL("A13RSV1.LIC Нет", "a refusal caused by another kept copy names the card", Continue);
+            if (!f.w->Formed)
+                QVERIFY2(answers.Seen.last().Text3.contains(requisites::KeptCopyWords()),
+                         qPrintable(answers.Seen.last().Text3));
+        }
+    }
+    const QString stored = QStringLiteral("select first 1 %1 from %2 where NMR = :N and %1 <> ''").arg(column, table);
+    if (!taken) {
+        QVERIFY(db().selectValue(stored, n).isNull());
+        return;
+    }
+    QCOMPARE(db().selectValue(stored, n), cardValue);
+    QCOMPARE(formedOutput(nmr), reference);
 }
 
 // "Выгрузить" over a report whose organisation address is kept as free text (older

@@ -88,4 +88,61 @@ QString differenceLine(const QString &caption, const QString &report, const QStr
     return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
 }
 
+CardsAsReport::CardsAsReport(Database &db, const requisites::Declaration &declared, qint64 key) : m_db(db)
+{
+    const QString keyName = QStringLiteral("K");
+    // The organisation card's values the report holds and the card lacks are not
+    // differences (an empty card value is never offered), yet a report made from the
+    // card would lack them too: they are written as well.
+    QList<requisites::Difference> differ = requisites::Differences(db, declared, key);
+    const requisites::CopiedFields &org = declared.organisation;
+    for (const requisites::Copy &c : org.fields) {
+        const QString table = c.table.isEmpty() ? org.table : c.table;
+        if (c.fromCard)
+            continue;
+        const QVariant card = db.selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(c.orgColumn()));
+        const QVariant own = db.selectValue(QStringLiteral("select %1 from %2 where %3 = :K").arg(c.column, table, org.key),
+                                            {{keyName, key}});
+        if (card.toString().trimmed().isEmpty() && !own.toString().trimmed().isEmpty())
+            differ.append({.copy = &c, .table = table});
+    }
+    for (const requisites::Difference &d : differ) {
+        const bool person = !d.employee.isNull();
+        QString keyColumn = declared.organisation.key, employeeColumn;
+        for (const requisites::CopiedPersons &p : declared.persons)
+            if (person && p.table == d.table)
+                keyColumn = p.key, employeeColumn = p.employee;
+        QVERIFY2(!d.copy->fromCard, qPrintable(d.caption + QStringLiteral(": composed of the card, not written back")));
+        QVariantMap params{{keyName, key}};
+        QString where = QStringLiteral("%1 = :K").arg(keyColumn);
+        if (person) {
+            params.insert(QStringLiteral("E"), d.employee);
+            where += QStringLiteral(" and %1 = :E").arg(employeeColumn);
+        }
+        const QVariant copied =
+            db.selectValue(QStringLiteral("select first 1 %1 from %2 where %3").arg(d.copy->column, d.table, where), params);
+        const QString card = person ? QStringLiteral("PASPO") : QStringLiteral("S_OFF");
+        const QString cardWhere = person ? QStringLiteral(" where INS = :E") : QString();
+        Written w{.sql = QStringLiteral("update %1 set %2 = :V%3").arg(card, d.copy->orgColumn(), cardWhere),
+                  .employee = d.employee,
+                  .before = db.selectValue(QStringLiteral("select first 1 %1 from %2%3").arg(d.copy->orgColumn(), card, cardWhere),
+                                           person ? QVariantMap{{QStringLiteral("E"), d.employee}} : QVariantMap{})};
+        QVariantMap set{{QStringLiteral("V"), copied}};
+        if (person)
+            set.insert(QStringLiteral("E"), d.employee);
+        db.execute(w.sql, set);
+        m_written.append(w);
+    }
+}
+
+CardsAsReport::~CardsAsReport()
+{
+    for (auto it = m_written.crbegin(); it != m_written.crend(); ++it) {
+        QVariantMap set{{QStringLiteral("V"), it->before}};
+        if (!it->employee.isNull())
+            set.insert(QStringLiteral("E"), it->employee);
+        m_db.execute(it->sql, set);
+    }
+}
+
 }

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 class Database;
 
@@ -31,5 +32,25 @@ int comparisonAsked(const QList<Tzr_dlgSeen> &seen);
 // A difference's line in the question as CompareWithCards lists it.
 QString differenceLine(const QString &caption, const QString &report, const QString &card,
                        const QString &person = QString());
+
+// The cards made to say what report `key` copied from them, as a report made from those
+// cards would (a fixture's report with values of its own): every copy the declaration
+// `declared` finds differing is written onto its card (S_OFF, or the person's PASPO
+// row), so forming asks nothing. The cards' own values are put back on destruction.
+class CardsAsReport {
+public:
+    CardsAsReport(Database &db, const requisites::Declaration &declared, qint64 key);
+    ~CardsAsReport();
+    CardsAsReport(const CardsAsReport &) = delete;
+    CardsAsReport &operator=(const CardsAsReport &) = delete;
+
+private:
+    struct Written {
+        QString sql;   // the card's update, :V the value, :E the person
+        QVariant employee, before;
+    };
+    Database &m_db;
+    QList<Written> m_written;
+};
 
 }
