@@ -1371,6 +1371,8 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
         db().execute(QStringLiteral("update S_OFF set ADR = :V"), {{"V", before}});
         dm->qS_OFF.close();
     });
+    // The rest of the card as the report copied it: only the address is left to mend.
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);
     dm->qS_OFF.close();
     dm->qS_OFF.open();
     Window f(nmr);
@@ -1383,8 +1385,8 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
         QVERIFY(!answers.Seen.isEmpty());
         refusal = answers.Seen.first().Text3;
     }
-    QVERIFY2(refusal.contains(QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: Справочники → "
-                                             "Организация, поле «Адрес»")),
+    QVERIFY2(refusal.contains(QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: закройте окно "
+                                             "отчета, затем Справочники → Организация, поле «Адрес»")),
              qPrintable(refusal));
     QVERIFY(!f.w->Formed);
 
