@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <algorithm>
 
 namespace requisites {
 
@@ -176,12 +177,28 @@ TRefusal LeadingOn(const CopiedFields &copied, const TRefusal &refusal)
     return out;
 }
 
+QString ToEmployeeCard(const QString &caption)
+{
+    return S(" (исправьте: %1%2)").arg(CloseWindowWords(), OnEmployeeCard(caption));
+}
+
 TRefusal LeadingOnAfterForming(const TRefusal &refusal)
 {
-    if (refusal.Field.isEmpty() || CardCaption(refusal.Field).isEmpty())
+    if (refusal.Field.isEmpty())
         return refusal;
     TRefusal out = refusal;
-    out.Reason += S(" (исправьте: %1, затем расформируйте и сформируйте отчет заново)").arg(OnOrganisationCard(refusal.Field));
+    if (!CardCaption(refusal.Field).isEmpty()) {
+        out.Reason += S(" (исправьте: %1, затем расформируйте и сформируйте отчет заново)").arg(OnOrganisationCard(refusal.Field));
+        out.Field.clear();
+        return out;
+    }
+    // A person's value: tagged with its rows' table ("A10NDFL2A.FM") where the report
+    // keeps a copy, or with the employee card's column alone ("NST").
+    const QString caption = EmployeeCaptionOfField(refusal.Field);
+    if (caption.isEmpty())
+        return refusal;
+    out.Reason += S(" (исправьте: %1%2, затем расформируйте и сформируйте отчет заново)")
+                      .arg(CloseWindowWords(), OnEmployeeCard(caption));
     out.Field.clear();
     return out;
 }
@@ -319,6 +336,20 @@ QString organisationCaption(const Copy &c) { return c.caption.isEmpty() ? CardCa
 
 }
 
+QString EmployeeCaptionOfField(const QString &field)
+{
+    const qsizetype dot = field.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return EmployeeCardCaption(field);
+    const QString table = field.left(dot), column = field.mid(dot + 1);
+    for (const Declaration &d : Declarations())
+        for (const CopiedPersons &persons : d.persons)
+            if (persons.table == table)
+                if (const Copy *c = persons.find(column))
+                    return personCaption(*c);
+    return EmployeeCardCaption(column);
+}
+
 Declared::Declared(Declaration (*make)())
 {
     registry().append(make);
@@ -388,6 +419,8 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
                                      .join(QLatin1Char(' '))
                                      .trimmed();
             for (const Copy &c : persons.fields) {
+                if (!c.carriedBy.isEmpty() && q.value(c.carriedBy).toString().trimmed().isEmpty())
+                    continue;
                 const QVariant own = q.value(c.column);
                 QVariant theirs = q.value(QStringLiteral("P$") + c.column);
                 if (c.fromCard) {
@@ -443,7 +476,12 @@ Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QW
         else
             for (const CopiedPersons &persons : declared.persons)
                 if (persons.table == d.table && persons.find(d.copy->column) == d.copy)
-                    write(db, d.table, QStringLiteral("%1 = :KEY and %2 = :EMP").arg(persons.key, persons.employee),
+                    write(db, d.table,
+                          QStringLiteral("%1 = :KEY and %2 = :EMP%3")
+                              .arg(persons.key, persons.employee,
+                                   d.copy->carriedBy.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" and coalesce(%1, '') <> ''").arg(d.copy->carriedBy)),
                           {{QStringLiteral("KEY"), key}, {QStringLiteral("EMP"), d.employee}}, *d.copy, d.cardStored);
     }
     w.commit();
@@ -481,11 +519,17 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
         }
     const QVariantHash card = rowOf(db, QStringLiteral("select first 1 * from S_OFF"), {});
     const CopiedFields &org = declared.organisation;
+    // A value whose check reads another copy the user kept.
+    const auto keptCause = [&](const QString &field) {
+        const Copy *c = org.find(field);
+        return c && std::any_of(c->followsFrom.begin(), c->followsFrom.end(),
+                                [&](const QString &from) { return kept.contains(from); });
+    };
     const auto lead = [&](const TRefusal &r) {
         TRefusal out = r;
         if (r.Field.isEmpty())
             return out;
-        if (kept.contains(r.Field)) {
+        if (kept.contains(r.Field) || keptCause(r.Field)) {
             out.Reason += QStringLiteral(" (%1)").arg(KeptCopyWords());
             out.Field.clear();
             return out;
@@ -495,7 +539,7 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
             if (const Copy *c = r.Field.startsWith(persons.table + QLatin1Char('.'))
                                     ? persons.find(r.Field.mid(persons.table.size() + 1))
                                     : nullptr) {
-                out.Reason += QStringLiteral(" (исправьте: %1%2)").arg(CloseWindowWords(), OnEmployeeCard(personCaption(*c)));
+                out.Reason += ToEmployeeCard(personCaption(*c));
                 out.Field.clear();
                 return out;
             }
@@ -508,7 +552,7 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
         }
         for (const CopiedPersons &persons : declared.persons)
             if (const Copy *c = persons.find(r.Field)) {
-                out.Reason += QStringLiteral(" (исправьте: %1%2)").arg(CloseWindowWords(), OnEmployeeCard(personCaption(*c)));
+                out.Reason += ToEmployeeCard(personCaption(*c));
                 out.Field.clear();
                 return out;
             }
@@ -539,6 +583,44 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
         }
         out.Add(lead({.Reason = QStringLiteral("Не указано «%1»").arg(organisationCaption(c)), .Whom = QString(),
                       .Field = compared(cardValueOf(c, card)).isEmpty() ? c.column : QString()}));
+    }
+    // The same for a person's value the file requires: the person's employee card is
+    // where it goes (or, kept by "Нет", the report's own copy is the cause).
+    for (const CopiedPersons &persons : declared.persons) {
+        QList<const Copy *> required;
+        for (const Copy &c : persons.fields)
+            if (c.required && !refused.contains(PersonField(persons.table, c.column)) && !refused.contains(c.column))
+                required << &c;
+        if (required.isEmpty())
+            continue;
+        QStringList cols;
+        for (const Copy *c : required)
+            cols << QStringLiteral("r.%1 as R$%1, p.%2 as P$%1").arg(c->column, c->orgColumn());
+        Query q(db, QStringLiteral("select p.%1 as EMP, p.FM as P$$FM, p.IM as P$$IM, p.OT as P$$OT, %2 from %3 r "
+                                   "join PASPO p on p.INS = r.%1 where r.%4 = :KEY order by p.FM, p.IM, p.OT, p.INS")
+                        .arg(persons.employee, cols.join(QStringLiteral(", ")), persons.table, persons.key));
+        q.setParam(QStringLiteral("KEY"), key);
+        q.open();
+        QSet<QString> said;   // a person's several rows are one refusal
+        while (q.next()) {
+            const QString name = QStringList{q.value(QStringLiteral("P$$FM")).toString().trimmed(),
+                                             q.value(QStringLiteral("P$$IM")).toString().trimmed(),
+                                             q.value(QStringLiteral("P$$OT")).toString().trimmed()}
+                                     .join(QLatin1Char(' '))
+                                     .simplified();
+            for (const Copy *c : required) {
+                if (!compared(q.value(QStringLiteral("R$") + c->column)).isEmpty())
+                    continue;
+                const QString id = q.value(QStringLiteral("EMP")).toString() + QLatin1Char('|') + c->column;
+                if (said.contains(id))
+                    continue;
+                said.insert(id);
+                const bool cardHasIt = !compared(q.value(QStringLiteral("P$") + c->column)).isEmpty();
+                const QString reason = QStringLiteral("Не указано «%1»").arg(personCaption(*c));
+                out.Add(reason + (cardHasIt ? QStringLiteral(" (%1)").arg(KeptCopyWords()) : ToEmployeeCard(personCaption(*c))),
+                        name);
+            }
+        }
     }
     for (const TRefusal &r : found.Items())
         out.Add(lead(r));

@@ -60,11 +60,21 @@ struct Copy {
     // is taken (SZV-M's Fund office from its registration number).
     QList<std::pair<QString, std::function<QVariant(const QString &)>>> follow = {};
     // The report's file cannot go without it: empty in the report and on the card,
-    // forming is refused naming the card's field.
+    // forming is refused naming the card's field (a person's: on the employee card,
+    // the person named).
     bool required = false;
     // Where the file requires it only in some reports (the name of a legal entity, not
     // of an entrepreneur): whether this report's row (its columns by name) does.
     std::function<bool(const QVariantHash &report)> requiredWhen = {};
+    // Other copies of the report whose values the check of this one reads (the kind of
+    // organisation, by which the OGRN's length and the name's parts are checked): where
+    // the user kept the report's copy of one of them, a refusal of this value is that
+    // kept copy's doing, not the card's.
+    QStringList followsFrom = {};
+    // A person's rows that carry the value only where they say so (a record's address,
+    // copied where its mark asks for it): the rows' column of that mark. Rows where it
+    // is empty keep no copy: nothing is compared or written there.
+    QString carriedBy = {};
     // How the value reads in a question: an address kept as the card's comma text
     // reads as its parts joined ("125009, г. Москва, ул. Тверская, 1").
     enum class Shown { Text, Address } shown = Shown::Text;
@@ -202,6 +212,13 @@ QString OnOrganisationCard(const QString &orgColumn);
 // The same for a person's value kept in the employee book: "Справочники → Работники,
 // поле «СНИЛС»" (the employee card's caption given).
 QString OnEmployeeCard(const QString &caption);
+// What a refusal of a person's value met in a report's window appends: " (исправьте:
+// закройте окно отчета, затем Справочники → Работники, поле «СНИЛС»)".
+QString ToEmployeeCard(const QString &caption);
+// The employee card's caption of the value a refusal is tagged with: a person's rows'
+// column ("A10NDFL2A.FM", PersonField) or PASPO's column alone ("NST"); empty for
+// neither.
+QString EmployeeCaptionOfField(const QString &field);
 // The Field a check tags a refusal of a person's value with: the rows' table and
 // column ("A10NDFL2A.INN"), apart from the organisation's column of the same name.
 // CompareAndCheck leads it to the employee card (or says the report keeps its copy).
@@ -218,8 +235,9 @@ TRefusals OfferCardValues(Database &db, const CopiedFields &copied, qint64 key, 
 // (unchanged when its Field is not among `copied`).
 TRefusal LeadingOn(const CopiedFields &copied, const TRefusal &refusal);
 // The same for a refusal met after forming (the export of a formed report), its Field
-// taken as the organisation's column: mended on the card, then taken by forming again.
-// ShowRefusals passes every refusal through it.
+// taken as the organisation's column, or else as a person's value (EmployeeCaptionOfField):
+// mended on the card, then taken by forming again. ShowRefusals passes every refusal
+// through it.
 TRefusal LeadingOnAfterForming(const TRefusal &refusal);
 
 }

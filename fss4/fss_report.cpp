@@ -198,8 +198,10 @@ requisites::Declaration Copies(FssEdition edition)
     QStringList columns = {QStringLiteral("FM"), QStringLiteral("IM"), QStringLiteral("OT")};
     if (edition == FssEdition::A15 || edition == FssEdition::A16)
         columns << QStringLiteral("INN") << QStringLiteral("NST") << QStringLiteral("GRA");
+    // The file writes each person under a surname and a first name it cannot go without.
     for (const QString &column : columns)
-        persons.fields.append({.column = column});
+        persons.fields.append({.column = column,
+                               .required = column == QLatin1String("FM") || column == QLatin1String("IM")});
     d.persons = {persons};
     switch (edition) {
     case FssEdition::A12: d.name = QStringLiteral("4-ФСС 2012–2013"); break;

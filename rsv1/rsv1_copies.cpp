@@ -5,9 +5,16 @@ namespace rsv1 {
 requisites::CopiedFields OrganisationCopies(const QString &table, const QStringList &columns)
 {
     requisites::CopiedFields copied = requisites::SameColumns(table, columns);
-    for (requisites::Copy &c : copied.fields)
+    // The kind of organisation decides which name is checked, and the OGRN's length and
+    // whether a KPP is read.
+    const QStringList byKind = {QStringLiteral("ORG"), QStringLiteral("FML"), QStringLiteral("IML"),
+                                QStringLiteral("OTL"), QStringLiteral("OGRN"), QStringLiteral("KPP")};
+    for (requisites::Copy &c : copied.fields) {
         if (c.column == QLatin1String("ADR"))
             c.shown = requisites::Copy::Shown::Address;
+        if (byKind.contains(c.column) && columns.contains(QStringLiteral("LIC")))
+            c.followsFrom = {QStringLiteral("LIC")};
+    }
     return copied;
 }
 

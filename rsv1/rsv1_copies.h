@@ -10,7 +10,8 @@
 namespace rsv1 {
 
 // The organisation's values `columns` kept in the report's `table` under the card's
-// column names; the address (ADR) reads as an address in the question.
+// column names; the address (ADR) reads as an address in the question, and the
+// values checked by the kind of organisation (LIC) follow from it.
 requisites::CopiedFields OrganisationCopies(const QString &table, const QStringList &columns);
 
 // A person list `table` of the report (keyed by NMR, the employee by INS): the

@@ -383,13 +383,20 @@ void TA10ADV62A_fm::aRestrExecute()
 }
 
 namespace {
-// The insurer's details as the organisation card had them when the report was made.
-// The records' persons go out as the employee book has them (their SNILS and names
-// are read from it at the export and the print; a record's address is the one its
-// card chose): no copy of them is compared.
+// The insurer's details as the organisation card had them when the report was made,
+// and the one person value a record keeps as its own copy: the address of actual
+// residence, copied from the employee card where the record's mark (ADV) asks for it.
+// The records' SNILS and names go out as the employee book has them (read from it at
+// the export and the print): they are not copies.
 requisites::Declaration adv62Copies()
 {
-    return {.name = QStringLiteral("АДВ-6-2"), .organisation = InsurerCopies(QStringLiteral("A10ADV62"))};
+    return {.name = QStringLiteral("АДВ-6-2"),
+            .organisation = InsurerCopies(QStringLiteral("A10ADV62")),
+            .persons = {{.table = QStringLiteral("A10ADV62B"),
+                         .fields = {{.column = QStringLiteral("ADR"),
+                                     .org = QStringLiteral("ADR_F"),
+                                     .carriedBy = QStringLiteral("ADV"),
+                                     .shown = requisites::Copy::Shown::Address}}}}};
 }
 const requisites::Declared adv62Declared(&adv62Copies);
 }

@@ -843,7 +843,7 @@ void TestFssCards::formingComparesEveryCopyWithTheCard_data()
         add(d.organisation.table, c.column, c.column, c.required && !c.requiredWhen);
     for (const requisites::CopiedPersons &p : d.persons)
         for (const requisites::Copy &c : p.fields)
-            add(p.table, c.column, c.column == QLatin1String("INN") ? QStringLiteral("INN#") : c.column, false);
+            add(p.table, c.column, c.column == QLatin1String("INN") ? QStringLiteral("INN#") : c.column, c.required);
 }
 
 void TestFssCards::formingComparesEveryCopyWithTheCard()
@@ -906,10 +906,11 @@ void TestFssCards::formingComparesEveryCopyWithTheCard()
             QVERIFY2(formed, qPrintable(said.join('\n')));
             return;
         }
-        const QString caption = requisites::CardCaption(column);
+        const QString caption = person ? requisites::EmployeeCardCaption(column) : requisites::CardCaption(column);
         QVERIFY(!formed);
         QVERIFY2(said.first().contains(QStringLiteral("«%1»").arg(caption))
-                     && said.first().contains(QStringLiteral("Справочники → Организация, поле «%1»").arg(caption)),
+                     && said.first().contains(person ? requisites::OnEmployeeCard(caption)
+                                                     : QStringLiteral("Справочники → Организация, поле «%1»").arg(caption)),
                  qPrintable(said.join('\n')));
         return;
     }

@@ -29,8 +29,38 @@ const QHash<QString, QPair<QString, QString>> &samples()
         {"IM", {"", "Пётр"}},
         {"OT", {"", "Ильич"}},
         {"DR", {"1961-05-01", "1960-05-01"}},
+        {"ADR", {"", "125009,,,г. Москва,,ул. Тверская,1,,"}},
     };
     return all;
+}
+
+// A sample as the question shows it, where that is not its stored text (an address
+// reads as its parts joined).
+QString shown(const QString &value)
+{
+    static const QHash<QString, QString> reads = {
+        {"125009,,,г. Москва,,ул. Тверская,1,,", "125009, г. Москва, ул. Тверская, 1"},
+    };
+    return reads.value(value, value);
+}
+
+// The rows of a person's copy: those that carry it (a record's address only where its
+// mark asks for it).
+QString carrying(const requisites::Copy &c, const QString &alias = QString())
+{
+    return c.carriedBy.isEmpty() ? QString()
+                                 : QStringLiteral(" and coalesce(%1%2, '') <> ''").arg(alias, c.carriedBy);
+}
+
+const requisites::Copy &personCopy(const requisites::Declaration &d, const QString &table, const QString &column)
+{
+    for (const requisites::CopiedPersons &p : d.persons)
+        if (p.table == table)
+            if (const requisites::Copy *c = p.find(column))
+                return *c;
+    QTest::qFail(qPrintable(QStringLiteral("no person copy %1.%2").arg(table, column)), __FILE__, __LINE__);
+    static const requisites::Copy none;
+    return none;
 }
 
 Database &copiesDb() { return zr_dm->db; }
@@ -82,8 +112,8 @@ QVariantMap cardsAsCopied(const requisites::Declaration &d, qint64 nmr)
                    {{"N", nmr}});
     for (const requisites::CopiedPersons &p : d.persons)
         for (const requisites::Copy &c : p.fields)
-            db.execute(QStringLiteral("update %1 R set %2 = (select %3 from PASPO P where P.INS = R.%4) where R.%5 = :N")
-                           .arg(p.table, c.column, c.orgColumn(), p.employee, p.key),
+            db.execute(QStringLiteral("update %1 R set %2 = (select %3 from PASPO P where P.INS = R.%4) where R.%5 = :N%6")
+                           .arg(p.table, c.column, c.orgColumn(), p.employee, p.key, carrying(c, QStringLiteral("R."))),
                        {{"N", nmr}});
     return saved;
 }
@@ -96,8 +126,9 @@ QVariantMap makeOld(const requisites::Declaration &d, qint64 nmr, const QString 
     const auto [old, mended] = sample(column);
     const QVariant oldValue = old.isEmpty() && column == QLatin1String("DR") ? QVariant() : QVariant(old);
     if (person) {
-        db.execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(column), {{"V", mended}, {"I", ins}});
-        db.execute(QStringLiteral("update %1 set %2 = :V where NMR = :N and INS = :I").arg(table, column),
+        const requisites::Copy &c = personCopy(d, table, column);
+        db.execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(c.orgColumn()), {{"V", mended}, {"I", ins}});
+        db.execute(QStringLiteral("update %1 set %2 = :V where NMR = :N and INS = :I%3").arg(table, column, carrying(c)),
                    {{"V", oldValue}, {"N", nmr}, {"I", ins}});
     } else {
         db.execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", mended}});
@@ -126,7 +157,8 @@ void checkAsked(const QList<Tzr_dlgSeen> &seen, const QString &caption, const QS
     QVERIFY2(listed.contains(QStringLiteral("«%1»: в отчете").arg(caption)), qPrintable(listed));
     // The kind reads as the card's choice names it, a date as a date.
     if (column != QLatin1String("LIC") && column != QLatin1String("DR"))
-        QVERIFY2(listed.contains(QStringLiteral("в отчете \"%1\", в карточке \"%2\"").arg(old, mended)), qPrintable(listed));
+        QVERIFY2(listed.contains(QStringLiteral("в отчете \"%1\", в карточке \"%2\"").arg(shown(old), shown(mended))),
+                 qPrintable(listed));
     QCOMPARE(seen[asked].FocusButton, quint8(0));
     QCOMPARE(stored, take ? mended : old);
 }

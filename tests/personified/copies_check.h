@@ -21,13 +21,11 @@ void addRows(const QString &declaration);
 // takes; fails the running test for a column without one.
 QPair<QString, QString> sample(const QString &column);
 
-// The organisation card made the report's insurer row `insurerTable` (S_OFF's values
-// returned, to be put back by restore()), the persons' rows of the declaration made
-// the employee book's; then `column` made old in `table` (for a person: employee
-// `ins`'s row) and mended on its card.
 // The organisation card and the employee cards made what report `nmr` copied of them
 // (S_OFF's values returned, to be put back by restore()): nothing differs at forming.
 QVariantMap cardsAsCopied(const requisites::Declaration &d, qint64 nmr);
+// The same; then `column` made old in `table` (for a person: employee `ins`'s rows
+// that carry it) and mended on its card (the person's: the employee card's column).
 QVariantMap makeOld(const requisites::Declaration &d, qint64 nmr, const QString &table, const QString &column,
                     bool person, qint64 ins);
 void restore(const QVariantMap &organisation);

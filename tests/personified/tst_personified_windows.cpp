@@ -17,6 +17,7 @@
 #include "personified/adv62/a10adv62_exp.h"
 #include "personified/adv62/a10adv62_form.h"
 #include "personified/adv62/a10adv62_pp.h"
+#include "personified/adv62/a10adv62_xml.h"
 #include "personified/szv63/a11szv63_bk.h"
 #include "personified/adv62/a10adv62a_fm.h"
 #include "personified/adv62/a10adv62d_fm.h"
@@ -231,6 +232,8 @@ private slots:
     void cardOfFormedReport();
     void loadOptions();
     void formingThroughWindow();
+    void formingComparesEveryCopyWithItsCard_data();
+    void formingComparesEveryCopyWithItsCard();
     void formingStopsAtTheLastPack_data();
     void formingStopsAtTheLastPack();
     void statementDates_data();
@@ -963,6 +966,72 @@ void TestPersonified::cardOfFormedReport()
              QStringLiteral("*"));
     QCOMPARE(db().selectValue(QStringLiteral("select PRM from AVERTAN where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("сдан"));
+}
+
+void TestPersonified::formingComparesEveryCopyWithItsCard_data()
+{
+    copiescheck::addRows(QStringLiteral("АДВ-6-2"));
+}
+
+// Every value an ADV-6-2 report copies, the insurer's from the organisation card and a
+// record's address from the employee card (its records asking for the address), made
+// old or empty in the report with the card mended: forming through the report window
+// asks once, listing it; "Да" forms with the card's value in the report and in what
+// its files are written from, "Нет" keeps the report's.
+void TestPersonified::formingComparesEveryCopyWithItsCard()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, caption);
+    QFETCH(bool, person);
+    QFETCH(bool, take);
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    db().execute(QStringLiteral("update A10ADV62B set ADV = 'a' where NMR = :N"), {{"N", nmr}});
+    const QVariant ins = db().selectValue(QStringLiteral("select INS from PASPO where FM = 'Антонов'"));
+    const auto [old, mended] = copiescheck::sample(column);
+    const QVariantMap saved = copiescheck::makeOld(testkit::declaration(QStringLiteral("АДВ-6-2")), nmr, table, column,
+                                                   person, ins.toLongLong());
+    const auto restore = qScopeGuard([&] { copiescheck::restore(saved); });
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    Tzr_dlgAnswers answers;
+    answers.Push(take ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);
+    bool formed = false;
+    TA10ADV62A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10011"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        formed = w->Formed;
+        w->close();
+    });
+    fm.exec();
+    const QString stored =
+        person ? db().selectValue(QStringLiteral("select %1 from %2 where NMR = :N and INS = :I").arg(column, table),
+                                  {{"N", nmr}, {"I", ins}}).toString()
+               : db().selectValue(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), {{"N", nmr}})
+                     .toString();
+    copiescheck::checkAsked(answers.Seen, caption, column, take, stored);
+    QVERIFY(formed);
+    // What the files are written from: the card's value ("Да") or the report's ("Нет").
+    const adv62::ExportData d = adv62::LoadExport(db(), nmr);
+    QString carried = QStringLiteral("(not written)");
+    if (column == QLatin1String("INN")) carried = d.report.inn;
+    if (column == QLatin1String("KPP")) carried = d.report.kpp;
+    if (column == QLatin1String("ORG")) carried = d.report.org;
+    if (column == QLatin1String("RPFR")) carried = d.report.rpfr;
+    for (const pfr700::Szv6Pack &p : d.packs)
+        for (const pfr700::Szv6Person &s : p.persons)
+            if (column == QLatin1String("ADR") && s.fm == QStringLiteral("Антонов"))
+                carried = s.adr;
+    if (carried != QLatin1String("(not written)"))
+        QCOMPARE(carried, take ? mended : old);
 }
 
 // Every kind of report the module window opens numbers its packs from the first number

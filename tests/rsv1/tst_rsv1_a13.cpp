@@ -1571,9 +1571,8 @@ void TestRsv1A13::everyCopyComparedWithItsCard()
             QVERIFY(f.w->Formed);
         } else {
             QCOMPARE(f.w->Formed, fileTakesEmpty);
-            // The kind of organisation kept empty makes the card's ОГРН the wrong length,
-            // and that refusal sends the user to the card instead of the kept copy.
-            QEXPECT_FAIL("A13RSV1.LIC Нет", "a refusal caused by another kept copy names the card", Continue);
+            // A refusal the kept copy causes in another value (the kind kept empty: the
+            // card's ОГРН then the wrong length) says the report keeps its copy too.
             if (!f.w->Formed)
                 QVERIFY2(answers.Seen.last().Text3.contains(requisites::KeptCopyWords()),
                          qPrintable(answers.Seen.last().Text3));
