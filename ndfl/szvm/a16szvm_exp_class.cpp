@@ -121,22 +121,24 @@ TRefusals TA16SZVM_exp_class::Problems(const SzvmFileData &d, CheckStage stage)
             out << QStringLiteral("%1: номер п/п повторяется").arg(who);
         numbers.insert(p.npp);
         // The persons' numbers are read from the employee book: mended there.
+        const QString snilsThere = requisites::ToEmployeeCard(requisites::EmployeeCardCaption(QStringLiteral("NST")));
+        const QString innThere = requisites::ToEmployeeCard(requisites::EmployeeCardCaption(QStringLiteral("INN")));
         if (nst.trimmed().isEmpty())
-            out << QStringLiteral("%1: не указан СНИЛС (исправьте: %2)").arg(who, requisites::OnEmployeeCard(QStringLiteral("СНИЛС")));
+            out << QStringLiteral("%1: не указан СНИЛС").arg(who) + snilsThere;
         else if (!fullMatch(reSnils, nst))
-            out << QStringLiteral("%1: СНИЛС \"%2\" неверен (нужно 999-999-999 99)").arg(who, p.nst);
+            out << QStringLiteral("%1: СНИЛС \"%2\" неверен (нужно 999-999-999 99)").arg(who, p.nst) + snilsThere;
         else if (!SnilsValid(nst))
-            out << QStringLiteral("%1: СНИЛС %2 неверен: не сходится контрольное число").arg(who, nst);
+            out << QStringLiteral("%1: СНИЛС %2 неверен: не сходится контрольное число").arg(who, nst) + snilsThere;
         else if (snils.contains(nst))
-            out << QStringLiteral("%1: СНИЛС %2 повторяется").arg(who, nst);
+            out << QStringLiteral("%1: СНИЛС %2 повторяется").arg(who, nst) + snilsThere;
         snils.insert(nst);
         if (!pinn.isEmpty()) {
             if (!fullMatch(reInnPerson, pinn))
-                out << QStringLiteral("%1: ИНН \"%2\" неверен (нужно 12 цифр)").arg(who, p.inn);
+                out << QStringLiteral("%1: ИНН \"%2\" неверен (нужно 12 цифр)").arg(who, p.inn) + innThere;
             else if (!InnValid(pinn, InnKind::Person))
-                out << QStringLiteral("%1: ИНН %2 неверен: не сходятся контрольные цифры").arg(who, pinn);
+                out << QStringLiteral("%1: ИНН %2 неверен: не сходятся контрольные цифры").arg(who, pinn) + innThere;
             else if (inns.contains(pinn))
-                out << QStringLiteral("%1: ИНН %2 повторяется").arg(who, pinn);
+                out << QStringLiteral("%1: ИНН %2 повторяется").arg(who, pinn) + innThere;
             inns.insert(pinn);
         }
     }

@@ -1020,11 +1020,12 @@ TRefusals Problems(const ExportData &d, CheckStage stage)
     if (packs && d.report.org.trimmed().size() > 50)
         out.Add(QStringLiteral("наименование организации длиннее 50 знаков (краткое наименование в пачках)"));
     if (!d.szv6.isEmpty()) {
-        // The report-wide reasons are those above; the packs' own reasons are added.
+        // The report-wide reasons are those above; the packs' own reasons are added,
+        // with the person's value each concerns (where it is mended).
         const TRefusals szv = pfr700::Szv6Problems(d.report, d.szv6);
         for (const TRefusal &r : szv.Items())
             if (!r.Whom.isEmpty())
-                out.Add(r.Reason, r.Whom);
+                out.Add(r);
         for (const pfr700::Szv6Pack &p : d.szv6) {
             const QString whom = QStringLiteral("Пачка %1").arg(p.pch);
             if (p.persons.isEmpty())

@@ -985,8 +985,10 @@ void TestNdfl2Windows::formingComparesCertificatesPersonsWithTheirCards()
 }
 
 // Every person value a certificate copies, as the program declares them, wrong on the
-// employee card and in the certificate alike (nothing to take from the card): forming
-// refuses it naming where it is mended, the employee card's field.
+// employee card and in the certificate alike (nothing to take from the card): the
+// export of the report formed before it went wrong refuses it naming where it is
+// mended, the employee card's field (the report's window closed first, the report then
+// formed again); forming, the report unformed, refuses it naming the same field.
 void TestNdfl2Windows::formingRefusesAPersonsValueNamingTheEmployeeCard_data()
 {
     QTest::addColumn<QString>("column");
@@ -1019,33 +1021,68 @@ void TestNdfl2Windows::formingRefusesAPersonsValueNamingTheEmployeeCard()
     const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"), QStringLiteral("Андреевич"));
     const qint64 nma = makeCertificate(nmr, a, 13);
     makeLine(nma, QStringLiteral("d"), QVariant(), QStringLiteral("01"), QStringLiteral("2000"), QStringLiteral("1000"));
-    // A foreign address goes with its country: the other of the pair right on both.
-    if (column == QLatin1String("ADRIN") || column == QLatin1String("KODIN")) {
-        const bool country = column == QLatin1String("ADRIN");
-        const QString other = country ? QStringLiteral("KODIN") : QStringLiteral("ADRIN");
-        const QString v = country ? QStringLiteral("112") : QStringLiteral("Минск, ул. Ленина, 1");
-        db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(other), {{"V", v}, {"I", a}});
-        db().execute(QStringLiteral("update A10NDFL2A set %1 = :V where NMA = :A").arg(other), {{"V", v}, {"A", nma}});
-    }
-    db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(copy->orgColumn()), {{"V", wrong}, {"I", a}});
-    db().execute(QStringLiteral("update A10NDFL2A set %1 = :V where NMA = :A").arg(column), {{"V", wrong}, {"A", nma}});
+    const QString folder = testkit::tempDir() + QStringLiteral("/person-refused");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
     Register r(nmr);
-    Tzr_dlgAnswers answers;
-    bool formed = true;
+    QStringList said;
+    const auto saidOf = [&said](const Tzr_dlgAnswers &answers) {
+        said.clear();
+        for (const Tzr_dlgSeen &seen : answers.Seen)
+            said << seen.Text1 + '/' + seen.Text2 + '/' + seen.Text3;
+        return said.join('\n');
+    };
+    const QString where = requisites::OnEmployeeCard(requisites::EmployeeCardCaption(copy->orgColumn()));
+    QVERIFY(!requisites::EmployeeCardCaption(copy->orgColumn()).isEmpty());
     when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            w->ToggleForming();
+            QVERIFY2(w->Formed, qPrintable(saidOf(answers)));
+        }
+        // A foreign address goes with its country: the other of the pair right on both,
+        // written with the value gone wrong.
+        if (column == QLatin1String("ADRIN") || column == QLatin1String("KODIN")) {
+            const bool country = column == QLatin1String("ADRIN");
+            const QString other = country ? QStringLiteral("KODIN") : QStringLiteral("ADRIN");
+            const QString v = country ? QStringLiteral("112") : QStringLiteral("Минск, ул. Ленина, 1");
+            db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(other), {{"V", v}, {"I", a}});
+            db().execute(QStringLiteral("update A10NDFL2A set %1 = :V where NMA = :A").arg(other), {{"V", v}, {"A", nma}});
+        }
+        db().execute(QStringLiteral("update PASPO set %1 = :V where INS = :I").arg(copy->orgColumn()),
+                     {{"V", wrong}, {"I", a}});
+        db().execute(QStringLiteral("update A10NDFL2A set %1 = :V where NMA = :A").arg(column), {{"V", wrong}, {"A", nma}});
+        {
+            Tzr_dlgAnswers answers;
+            when<TA10NDFL2_exp>([&](TA10NDFL2_exp *exp) {
+                exp->eEOtchDir->setText(folder);
+                exp->aSave->trigger();
+                exp->aCancel->trigger();
+            });
+            w->ExportRegister();
+            QVERIFY2(!answers.Seen.isEmpty(), "the export said nothing");
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("= Запрет ="));
+            QVERIFY2(answers.Seen.last().Text3.contains(
+                         QStringLiteral("(исправьте: %1%2, затем расформируйте и сформируйте отчет заново)")
+                             .arg(requisites::CloseWindowWords(), where)),
+                     qPrintable(saidOf(answers)));
+            QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        }
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            w->ToggleForming();
+            QVERIFY(!w->Formed);
+        }
+        Tzr_dlgAnswers answers;
         w->ToggleForming();
-        formed = w->Formed;
+        QVERIFY2(!w->Formed, qPrintable(saidOf(answers)));
+        QCOMPARE(answers.Seen.size(), 1);   // no question: the card holds the same value
+        QVERIFY2(answers.Seen.first().Text3.contains(where + QLatin1Char(')')), qPrintable(saidOf(answers)));
         w->close();
     });
     r.mf.aEntExecute();
-    QStringList said;
-    for (const Tzr_dlgSeen &seen : answers.Seen)
-        said << seen.Text1 + '/' + seen.Text2 + '/' + seen.Text3;
-    QVERIFY2(!formed, qPrintable(said.join('\n')));
-    QCOMPARE(answers.Seen.size(), 1);   // no question: the card holds the same value
-    const QString where = requisites::OnEmployeeCard(requisites::EmployeeCardCaption(copy->orgColumn()));
-    QVERIFY(!requisites::EmployeeCardCaption(copy->orgColumn()).isEmpty());
-    QVERIFY2(answers.Seen.first().Text3.contains(where + QLatin1Char(')')), qPrintable(said.join('\n')));
 }
 
 void TestNdfl2Windows::formUnformAcceptedAndLocks()

@@ -957,13 +957,16 @@ void TestSzvmWindows::exportRefusedNamingThePerson_data()
     QTest::addColumn<bool>("copied");
     QTest::newRow("person without SNILS")
         << "update PASPO set NST = '' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
-        << "1 Андреев Андрей: не указан СНИЛС (исправьте: Справочники → Работники, поле «СНИЛС»)" << false;
+        << "1 Андреев Андрей: не указан СНИЛС (исправьте: закройте окно отчета, затем Справочники → Работники, "
+           "поле «СНИЛС»)" << false;
     QTest::newRow("SNILS failing its check digits")
         << "update PASPO set NST = '112-233-445 00' where INS = 2" << "update PASPO set NST = '123-456-789 64' where INS = 2"
-        << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число" << false;
+        << "1 Андреев Андрей: СНИЛС 112-233-445 00 неверен: не сходится контрольное число (исправьте: закройте окно "
+           "отчета, затем Справочники → Работники, поле «СНИЛС»)" << false;
     QTest::newRow("person INN failing its check digits")
         << "update PASPO set INN = '500100732258' where INS = 1" << "update PASPO set INN = '500100732259' where INS = 1"
-        << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры" << false;
+        << "2 Петров Пётр Петрович: ИНН 500100732258 неверен: не сходятся контрольные цифры (исправьте: закройте окно "
+           "отчета, затем Справочники → Работники, поле «ИНН»)" << false;
     QTest::newRow("employer INN failing its check digit")
         << "update A16SZVM set INN = '7701234567'" << ""
         << "ИНН организации 7701234567 неверен: не сходятся контрольные цифры (исправьте: Справочники → Организация, "

@@ -129,7 +129,8 @@ private slots:
     void dialogWritesEveryFile();
     void fileNameBrokenAfter50_data();
     void fileNameBrokenAfter50();
-    void refusedTelephoneWritesNothing();
+    void refusedValueWritesNothing_data();
+    void refusedValueWritesNothing();
     void replaceQuestion();
     void shortFolderRefused();
 };
@@ -257,11 +258,39 @@ void TestRsv1ExportUi::fileNameBrokenAfter50()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-void TestRsv1ExportUi::refusedTelephoneWritesNothing()
+void TestRsv1ExportUi::refusedValueWritesNothing_data()
 {
-    const qint64 nmr = storedReport(QStringLiteral("849512345678901"));
+    QTest::addColumn<QString>("tlf");
+    QTest::addColumn<QString>("change");   // on report :N
+    QTest::addColumn<QString>("reason");
+    const QString toEmployeeCard = QStringLiteral(" (исправьте: закройте окно отчета, затем Справочники → Работники, "
+                                                  "поле «%1», затем расформируйте и сформируйте отчет заново)");
+    QTest::newRow("phone of 15") << "849512345678901" << QString()
+                                 << QStringLiteral("телефон \"849512345678901\" длиннее 14 знаков");
+    // A person's value refused after forming names the employee card's field: the
+    // section 6 person's copy, and the SZV-6-4 person read from the employee book.
+    QTest::newRow("section 6 SNILS") << "84951234567" << "update A14R6B set NST = '112-23' where NMR = :N"
+                                     << QStringLiteral("СНИЛС \"112-23\" неверен (нужно 999-999-999 99)")
+                                            + toEmployeeCard.arg(QStringLiteral("СНИЛС"));
+    QTest::newRow("section 6 surname") << "84951234567" << "update A14R6B set FM = '' where NMR = :N"
+                                       << QStringLiteral("не указана фамилия") + toEmployeeCard.arg(QStringLiteral("ФИО: фамилия"));
+    QTest::newRow("SZV-6-4 person's SNILS")
+        << "84951234567" << "update PASPO set NST = '112-23' where INS in (select INS from A10ADV62B where NMR = :N)"
+        << QStringLiteral("СНИЛС \"112-23\" неверен (нужно 999-999-999 99)") + toEmployeeCard.arg(QStringLiteral("СНИЛС"));
+}
+
+// What the files would refuse in a formed report is said, where it is mended, and no
+// file is written.
+void TestRsv1ExportUi::refusedValueWritesNothing()
+{
+    QFETCH(QString, tlf);
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 nmr = storedReport(tlf);
+    if (!change.isEmpty())
+        db().execute(change, {{"N", nmr}});
     current(nmr);
-    const QString folder = folderFor("phone");
+    const QString folder = folderFor("refused");
     Tzr_dlgAnswers answers;
     when<TA14RSV1_exp>([&](TA14RSV1_exp *exp) {
         exp->eEOtchDir->setText(folder);
@@ -271,8 +300,7 @@ void TestRsv1ExportUi::refusedTelephoneWritesNothing()
     });
     ShowRsv1Export(nullptr, 2014);
     QVERIFY(!answers.Seen.isEmpty());
-    QVERIFY2(answers.Seen.last().Text3.contains(QStringLiteral("телефон \"849512345678901\" длиннее 14 знаков"))
-                 || answers.Seen.last().Text2.contains(QStringLiteral("телефон")),
+    QVERIFY2(answers.Seen.last().Text3.contains(reason),
              qPrintable(answers.Seen.last().Text2 + QLatin1Char('|') + answers.Seen.last().Text3));
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
 }
