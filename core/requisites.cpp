@@ -188,7 +188,8 @@ TRefusal LeadingOnAfterForming(const TRefusal &refusal)
         return refusal;
     TRefusal out = refusal;
     if (!CardCaption(refusal.Field).isEmpty()) {
-        out.Reason += S(" (исправьте: %1, затем расформируйте и сформируйте отчет заново)").arg(OnOrganisationCard(refusal.Field));
+        out.Reason += S(" (исправьте: %1%2, затем расформируйте и сформируйте отчет заново)")
+                          .arg(CloseWindowWords(), OnOrganisationCard(refusal.Field));
         out.Field.clear();
         return out;
     }

@@ -201,8 +201,9 @@ void TestFssExportUi::refusedReportWritesNothing()
     QVERIFY(!answers.Seen.isEmpty());
     const Tzr_dlgSeen &seen = answers.Seen.last();
     QCOMPARE(seen.Text2, QStringLiteral("= Запрет ="));
-    QCOMPARE(seen.Text3, QStringLiteral("Не указан ИНН (исправьте: Справочники → Организация, поле «ИНН», затем расформируйте и сформируйте "
-                                 "отчет заново)\nТаблица 6.1, строка 1: не указан регистрационный номер в ФСС"));
+    QCOMPARE(seen.Text3, QStringLiteral("Не указан ИНН (исправьте: закройте окно отчета, затем Справочники → Организация, "
+                                        "поле «ИНН», затем расформируйте и сформируйте отчет заново)\n"
+                                        "Таблица 6.1, строка 1: не указан регистрационный номер в ФСС"));
     QCOMPARE(readFile(old), QByteArray("old"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

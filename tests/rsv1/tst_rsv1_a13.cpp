@@ -1596,8 +1596,8 @@ void TestRsv1A13::freeTextAddressThroughWindow()
     const QVariant adr = db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), {{"N", nmr}});
     rsv1test::CheckExportThroughWindow<Window, TA13RSV1_exp>(
         nmr, QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
-        QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: Справочники → Организация, поле «Адрес», "
-                       "затем расформируйте и сформируйте отчет заново)"),
+        QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: закройте окно отчета, затем Справочники → "
+                       "Организация, поле «Адрес», затем расформируйте и сформируйте отчет заново)"),
         [&] {
             db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
                          {{"N", nmr}});
