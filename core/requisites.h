@@ -236,8 +236,8 @@ TRefusals OfferCardValues(Database &db, const CopiedFields &copied, qint64 key, 
 TRefusal LeadingOn(const CopiedFields &copied, const TRefusal &refusal);
 // The same for a refusal met after forming (the export of a formed report), its Field
 // taken as the organisation's column, or else as a person's value (EmployeeCaptionOfField):
-// mended on the card, then taken by forming again. ShowRefusals passes every refusal
-// through it.
+// mended on the card (the report's window closed first), then taken by forming again.
+// ShowRefusals passes every refusal through it.
 TRefusal LeadingOnAfterForming(const TRefusal &refusal);
 
 }
