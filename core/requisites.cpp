@@ -364,8 +364,9 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
         const QVariant theirs = cardValueOf(c, card);
         if ((compared(theirs).isEmpty() && !cleared.contains(c.column)) || compared(theirs) == compared(own))
             continue;
+        // A field the card left empty may be null there; the report keeps an empty text.
         out.append({.copy = &c, .table = table, .caption = organisationCaption(c), .report = reads(db, c, own),
-                    .card = reads(db, c, theirs), .cardStored = theirs});
+                    .card = reads(db, c, theirs), .cardStored = theirs.isNull() ? QVariant(QString()) : theirs});
     }
     for (const CopiedPersons &persons : declared.persons) {
         Query q(db, QStringLiteral("select r.*, p.FM as P$FM, p.IM as P$IM, p.OT as P$OT, %1 from %2 r "

@@ -742,7 +742,8 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     const QString table = fss::CopiedFields(FssEditionForPeriod(nmp)).table;
     set(table, "NMR", nmr, {{column, refused}});
     const QString card = mended.isEmpty() && !cleared ? refused : mended;
-    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", card}});
+    // The organisation card keeps a field emptied there as null.
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", cleared ? QVariant() : QVariant(card)}});
     TAFSS4_mf mf;
     showRegister(mf);
     testkit::closePopups(false);
