@@ -380,7 +380,7 @@ QString Difference::line() const
     return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
 }
 
-QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key)
+QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key, const QSet<QString> &cleared)
 {
     QList<Difference> out;
     const QVariantMap byKey = {{QStringLiteral("KEY"), key}};
@@ -394,10 +394,11 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
                                            byKey));
         const QVariant own = reportRows.value(table).value(c.column);
         const QVariant theirs = cardValueOf(c, card);
-        if (compared(theirs).isEmpty() || compared(theirs) == compared(own))
+        if ((compared(theirs).isEmpty() && !cleared.contains(c.column)) || compared(theirs) == compared(own))
             continue;
+        // A field the card left empty may be null there; the report keeps an empty text.
         out.append({.copy = &c, .table = table, .caption = organisationCaption(c), .report = reads(db, c, own),
-                    .card = reads(db, c, theirs), .cardStored = theirs});
+                    .card = reads(db, c, theirs), .cardStored = theirs.isNull() ? QVariant(QString()) : theirs});
     }
     for (const CopiedPersons &persons : declared.persons) {
         Query q(db, QStringLiteral("select r.*, p.FM as P$FM, p.IM as P$IM, p.OT as P$OT, %1 from %2 r "
@@ -461,9 +462,10 @@ QString QuestionList(const QList<Difference> &differ)
     return lines.join(QLatin1Char('\n'));
 }
 
-Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control)
+Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control,
+                       const QSet<QString> &cleared)
 {
-    const QList<Difference> differ = Differences(db, declared, key);
+    const QList<Difference> differ = Differences(db, declared, key, cleared);
     if (differ.isEmpty())
         return Taken::NothingDiffered;
     if (!AskYesNo(QStringLiteral("Отчет хранит иные значения, чем карточки:"),
@@ -499,11 +501,42 @@ QString CloseWindowWords()
     return QStringLiteral("закройте окно отчета, затем ");
 }
 
+namespace {
+
+// The organisation's copies the report keeps while the card's field is now empty, and
+// which the writer's check refuses as the report stands: the card was emptied to mend
+// them. Read only where such a copy exists, so the check runs once in the usual case.
+QSet<QString> ClearedOnCard(Database &db, const Declaration &declared, qint64 key, const Check &check)
+{
+    const QVariantHash card = rowOf(db, QStringLiteral("select first 1 * from S_OFF"), {});
+    const CopiedFields &org = declared.organisation;
+    QHash<QString, QVariantHash> reportRows;
+    QSet<QString> emptied;
+    for (const Copy &c : org.fields) {
+        const QString table = tableOf(org, c);
+        if (!reportRows.contains(table))
+            reportRows.insert(table, rowOf(db, QStringLiteral("select * from %1 where %2 = :KEY").arg(table, org.key),
+                                           {{QStringLiteral("KEY"), key}}));
+        if (compared(cardValueOf(c, card)).isEmpty() && !compared(reportRows.value(table).value(c.column)).isEmpty())
+            emptied.insert(c.column);
+    }
+    QSet<QString> out;
+    if (emptied.isEmpty())
+        return out;
+    for (const TRefusal &r : check({}).Items())
+        if (emptied.contains(r.Field))
+            out.insert(r.Field);
+    return out;
+}
+
+}
+
 TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key, const Check &check,
                           QWidget *control)
 {
-    const QList<Difference> before = Differences(db, declared, key);
-    const Taken taken = CompareWithCards(db, declared, key, control);
+    const QSet<QString> cleared = ClearedOnCard(db, declared, key, check);
+    const QList<Difference> before = Differences(db, declared, key, cleared);
+    const Taken taken = CompareWithCards(db, declared, key, control, cleared);
     // The values taken, for a check that reads the report as its window last read it.
     QVariantHash copies;
     if (taken == Taken::Yes)
@@ -513,7 +546,7 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
     // What still differs after "Нет" is kept by the user's choice, not wrong on the card.
     QSet<QString> kept;
     if (taken == Taken::No)
-        for (const Difference &d : Differences(db, declared, key)) {
+        for (const Difference &d : Differences(db, declared, key, cleared)) {
             kept.insert(d.copy->column);
             if (d.employee.isValid())
                 kept.insert(PersonField(d.table, d.copy->column));

@@ -38,6 +38,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -151,8 +152,10 @@ struct Difference {
     QString line() const;           // as the question lists it
 };
 
-// Every copy of report `key` that differs from its card (the card holding a value).
-QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key);
+// Every copy of report `key` that differs from its card (the card holding a value; an
+// organisation's copy in `cleared` differs too where the card has been emptied).
+QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key,
+                              const QSet<QString> &cleared = {});
 
 // The differences as the question lists them, a line each; past the first thirty, one
 // line counts the rest.
@@ -164,7 +167,9 @@ enum class Taken { NothingDiffered, Yes, No };
 // Compares every copy with its card; where any differ, ONE question lists them all
 // (the card's caption, the report's value, the card's; "Да" focused). "Да" writes the
 // cards' values, and what follows from each, into the report; "Нет" keeps its copies.
-Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control);
+// `cleared`: as Differences.
+Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control,
+                       const QSet<QString> &cleared = {});
 
 // The step of forming before its question "Сформировать отчет", in every family:
 //
@@ -180,7 +185,10 @@ Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QW
 // led to where they are mended: the organisation card ("Справочники → Организация,
 // поле «КПП»"), the employee card ("Справочники → Работники, поле «СНИЛС»"), or, where
 // the user kept the report's copy ("Нет") while the card differs, saying the report
-// keeps its copy and the card's value is taken by "Да" at the next forming. A required
+// keeps its copy and the card's value is taken by "Да" at the next forming. A copy the
+// check refuses whose field the card has since emptied (a second Fund number typed by
+// mistake, then cleared) is listed in the question too, the card's empty value taken
+// by "Да": otherwise nothing could mend the report's copy. A required
 // copy empty in the report and on the card is refused naming the card's field. The
 // way to a book says to close the report's window first: its own menu does not reach
 // the main window's books.

@@ -693,7 +693,9 @@ void TestFssCards::formingRefusesANumberTheFundHasNot_data()
 // every edition: with the card mended since, "Сформировать" asks whether to take the
 // card's value (the field, the report's value and the card's; "Да" focused) and forms
 // the report with it, the file named by it; with the card unmended the refusal says
-// where the value is mended.
+// where the value is mended. A second number typed by mistake and then cleared on the
+// card is mended so too: the card's empty value is offered, and the report forms with
+// its main number.
 void TestFssCards::formingOffersTheMendedCardsValue_data()
 {
     QTest::addColumn<int>("nmp");
@@ -701,6 +703,7 @@ void TestFssCards::formingOffersTheMendedCardsValue_data()
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("mended");   // empty: the card holds the refused value too
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("cleared");     // the card's field emptied: its empty value is the mended one
     struct Row {
         const char *name;
         int nmp;
@@ -717,9 +720,12 @@ void TestFssCards::formingOffersTheMendedCardsValue_data()
     };
     for (const Row &r : rows) {
         QTest::newRow((QByteArray(r.name) + " mended").constData())
-            << r.nmp << r.column << r.refused << r.mended << r.caption;
+            << r.nmp << r.column << r.refused << r.mended << r.caption << false;
         QTest::newRow((QByteArray(r.name) + " unmended").constData())
-            << r.nmp << r.column << r.refused << QString() << r.caption;
+            << r.nmp << r.column << r.refused << QString() << r.caption << false;
+        if (QByteArray(r.column) == "RFSSDK")
+            QTest::newRow((QByteArray(r.name) + " cleared").constData())
+                << r.nmp << r.column << r.refused << QString() << r.caption << true;
     }
 }
 
@@ -730,17 +736,20 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     QFETCH(QString, refused);
     QFETCH(QString, mended);
     QFETCH(QString, caption);
+    QFETCH(bool, cleared);
     RegisterFssEdition(FssEditionForPeriod(nmp), {.Print = [](QWidget *, const QVariant &, const QString &, bool) { return 3; }});
     const qint64 nmr = newReport(nmp, QDate(2017, 10, 5));
     const QString table = fss::CopiedFields(FssEditionForPeriod(nmp)).table;
     set(table, "NMR", nmr, {{column, refused}});
-    const QString card = mended.isEmpty() ? refused : mended;
-    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", card}});
+    const QString card = mended.isEmpty() && !cleared ? refused : mended;
+    // The organisation card keeps a field emptied there as null.
+    db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", cleared ? QVariant() : QVariant(card)}});
     TAFSS4_mf mf;
     showRegister(mf);
     testkit::closePopups(false);
     Tzr_dlgAnswers answers;
-    if (!mended.isEmpty()) {
+    const bool asked = !mended.isEmpty() || cleared;
+    if (asked) {
         answers.Push(Tzr_dlg::mrYes);   // the card's value
         answers.Push(Tzr_dlg::mrYes);   // "Сформировать отчет"
     }
@@ -757,7 +766,7 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     db().execute("update S_OFF set INN = '7701234567', RFSS = '7701234567', RFSSDK = ''");
     QVERIFY(!answers.Seen.isEmpty());
     const Tzr_dlgSeen &first = answers.Seen.first();
-    if (mended.isEmpty()) {
+    if (!asked) {
         QCOMPARE(first.Text2, QStringLiteral("= Запрет ="));
         QVERIFY2(first.Text3.endsWith(QStringLiteral("(исправьте: закройте окно отчета, затем Справочники → Организация, поле «%1»)").arg(caption)),
                  qPrintable(first.Text3));
@@ -773,8 +782,11 @@ void TestFssCards::formingOffersTheMendedCardsValue()
         QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Сформировать отчет"));
         QVERIFY(formed);
         QCOMPARE(value(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), nmr).toString(), mended);
+        // The file is named by the second number, or by the main one where it was cleared.
+        const QString named = cleared ? value(QStringLiteral("select RFSS from %1 where NMR = :N").arg(table), nmr).toString()
+                                      : mended;
         if (column != QLatin1String("INN"))
-            QVERIFY2(value(QStringLiteral("select FNM from AFSS4 where NMR = :N"), nmr).toString().startsWith(mended)
+            QVERIFY2((!named.isEmpty() && value(QStringLiteral("select FNM from AFSS4 where NMR = :N"), nmr).toString().startsWith(named))
                          || nmp < 16000,
                      qPrintable(value(QStringLiteral("select FNM from AFSS4 where NMR = :N"), nmr).toString()));
     }
