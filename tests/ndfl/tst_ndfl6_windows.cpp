@@ -167,6 +167,8 @@ private slots:
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
+    void formingMovesTheKeyboardWhereItActs_data();
+    void formingMovesTheKeyboardWhereItActs();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
     void commandsWaitForARefusedFigure();
@@ -1043,9 +1045,22 @@ void showRegister(Register &r)
     QVERIFY(QTest::qWaitForWindowExposed(&r.mf));
 }
 
+// Esc closes the report window; from the list of section 2 the first Esc only leaves
+// the list.
+void escapeOut(TA16NDFL6_bk2 *w)
+{
+    const bool inList = w->focusWidget() == w->Section2->g;
+    testkit::key(w, Qt::Key_Escape);
+    if (inList) {
+        QVERIFY(w->isVisible());
+        testkit::key(w, Qt::Key_Escape);
+    }
+    QVERIFY(!w->isVisible());
+}
+
 // The report window opens with the keyboard in its first control that takes typing
-// (on a formed report, where the figures are read-only, section 2's list, or the
-// first figure when the list is empty): what the user types lands there at once, and
+// (on a formed report, where the figures are read-only, section 2's list, or
+// "Сохранить" when the list is empty): what the user types lands there at once, and
 // Esc closes the window (from the list, the first Esc leaves it, the second closes).
 void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses_data()
 {
@@ -1067,9 +1082,12 @@ void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses()
     showRegister(r);
     bool closed = false;
     when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
-        if (sts.isEmpty() || rows == 0) {
+        if (sts.isEmpty()) {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.first()));
-            testkit::type(w, QStringLiteral("1"));   // read-only on a formed report
+            testkit::type(w, QStringLiteral("1"));
+        } else if (rows == 0) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->bSave));
+            testkit::type(w, QStringLiteral("1"));   // no figure takes it
         } else {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Section2->g));
             QCOMPARE(w->Section2->g->currentIndex().row(), 0);
@@ -1121,9 +1139,55 @@ void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
         testkit::key(w, Qt::Key_O, Qt::AltModifier);
         QCOMPARE(testkit::pendingSteps(), 0);
         QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Выгрузить  [*.xml ]"));
-        testkit::key(w, Qt::Key_Escape);
+        escapeOut(w);
     });
     testkit::key(r.mf.g, Qt::Key_Return);
+    QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+}
+
+// Forming locks the figures: the keyboard leaves the figure it was in for the list of
+// section 2, or "Сохранить" when the list is empty, and the next key acts there.
+void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("section 2 rows") << 2;
+    QTest::newRow("no section 2 rows") << 0;
+}
+
+void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs()
+{
+    QFETCH(int, rows);
+    const qint64 nmr = makeReport(0, rows);
+    Register r(nmr);
+    showRegister(r);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    bool closed = false;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.first()));
+        answers.Push(Tzr_dlg::mrYes);
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Расформировать"));
+        QVERIFY(w->Formed);
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f && f->window() == w && f->isEnabled() && f->isVisible());
+        QVERIFY2(!w->RateEdits.contains(f), qPrintable(f->objectName()));
+        if (rows > 0) {
+            QCOMPARE(f, static_cast<QWidget *>(w->Section2->g));
+            QCOMPARE(w->Section2->g->currentIndex().row(), 0);
+            testkit::key(w, Qt::Key_Down);
+            QCOMPARE(w->Section2->g->currentIndex().row(), 1);
+            escapeOut(w);
+        } else {
+            QCOMPARE(f, static_cast<QWidget *>(w->bSave));
+            testkit::key(w, Qt::Key_Space);   // the button saves and closes
+        }
+        closed = !w->isVisible();
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY(closed);
+    QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
 }
 
@@ -1180,7 +1244,7 @@ void TestNdfl6Windows::formingOffersTheMendedCardsValue()
         testkit::key(w, Qt::Key_O, Qt::AltModifier);
         testkit::menuAfterCommand();
         formed = w->Formed;
-        testkit::key(w, Qt::Key_Escape);
+        escapeOut(w);
     });
     testkit::key(r.mf.g, Qt::Key_Return);
     db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", before}});
