@@ -666,6 +666,42 @@ void TestNdfl6Windows::escOverALostConnectionAsksBeforeLeaving()
     QCOMPARE(scalar("select KLIC from A16NDFL6 where NMR = :N", {{"N", nmr}}).toInt(), 3);
 }
 
+// Every place of the card's list reads whole in the closed box, inside the card as it
+// is drawn, and in the box's drop-down.
+void placesReadWhole(TA16NDFL6_bk *bk)
+{
+    const QFontMetrics metrics(bk->cMESTO->font());
+    QStyleOptionComboBox opt;
+    opt.initFrom(bk->cMESTO);
+    const QRect text = bk->cMESTO->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                                           bk->cMESTO);
+    const QRect inCard(bk->cMESTO->mapTo(bk, QPoint(0, 0)), bk->cMESTO->size());
+    QVERIFY2(bk->rect().contains(inCard),
+             qPrintable(QStringLiteral("box %1..%2 in a card %3 wide").arg(inCard.left()).arg(inCard.right()).arg(bk->width())));
+    bk->cMESTO->setFocus();
+    for (int i = 0; i < bk->cMESTO->count(); ++i) {
+        const QString item = bk->cMESTO->itemText(i);
+        QVERIFY2(metrics.horizontalAdvance(item) <= text.width(),
+                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(item).arg(metrics.horizontalAdvance(item)).arg(text.width())));
+    }
+    QTest::keyClick(bk->cMESTO, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *view = bk->cMESTO->view();
+    QTRY_VERIFY(view->isVisible());
+    for (int i = 0; i < bk->cMESTO->count(); ++i) {
+        const QModelIndex index = view->model()->index(i, 0);
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        // (A drop-down is never wider than the screen.)
+        QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width())
+                     || view->window()->width() >= bk->screen()->availableGeometry().width(),
+                 qPrintable(QStringLiteral("%1: %2 px in %3 of %4").arg(bk->cMESTO->itemText(i))
+                                .arg(metrics.horizontalAdvance(bk->cMESTO->itemText(i)))
+                                .arg(cell.width()).arg(view->viewport()->width())));
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
+}
+
 void TestNdfl6Windows::placeCodesByYear()
 {
     const qint64 nmr = makeReport(0);
@@ -683,38 +719,31 @@ void TestNdfl6Windows::placeCodesByYear()
         when<TA16NDFL6_bk>([nmp](TA16NDFL6_bk *bk) {
             QCOMPARE(bk->cMESTO->count(), nmp < 18000 ? 8 : 11);
             QCOMPARE(bk->cMESTO->KeyItems.contains(QStringLiteral("212")), nmp < 18000);
-            // Every place reads whole in the box and in its drop-down.
-            const QFontMetrics metrics(bk->cMESTO->font());
-            QStyleOptionComboBox opt;
-            opt.initFrom(bk->cMESTO);
-            const QRect text = bk->cMESTO->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
-                                                                   bk->cMESTO);
-            bk->cMESTO->setFocus();
-            for (int i = 0; i < bk->cMESTO->count(); ++i) {
-                const QString item = bk->cMESTO->itemText(i);
-                QVERIFY2(metrics.horizontalAdvance(item) <= text.width(), qPrintable(item));
-            }
-            QTest::keyClick(bk->cMESTO, Qt::Key_Down, Qt::AltModifier);
-            QAbstractItemView *view = bk->cMESTO->view();
-            QTRY_VERIFY(view->isVisible());
-            for (int i = 0; i < bk->cMESTO->count(); ++i) {
-                const QModelIndex index = view->model()->index(i, 0);
-                view->scrollTo(index);
-                const QRect cell = view->visualRect(index);
-                // (A drop-down is never wider than the screen.)
-                QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width())
-                             || view->window()->width() >= bk->screen()->availableGeometry().width(),
-                         qPrintable(QStringLiteral("%1: %2 px in %3 of %4").arg(bk->cMESTO->itemText(i))
-                                        .arg(metrics.horizontalAdvance(bk->cMESTO->itemText(i)))
-                                        .arg(cell.width()).arg(view->viewport()->width())));
-            }
-            QTest::keyClick(view, Qt::Key_Escape);
-            QTRY_VERIFY(!view->isVisible());
+            placesReadWhole(bk);
             // The stored 212 stays stored in a 2018 report, though the list lacks it.
             bk->aSave->trigger();
         });
         r.mf.aOpeExecute();
         QCOMPARE(scalar("select MESTO from A16NDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("212"));
+    }
+    // A new report's list is the one of the period chosen after the card showed the
+    // list it had before: an organisation's 2018 report shows its 214 whole.
+    for (const auto &run : runs) {
+        if (run.first < 18000)
+            continue;
+        testkit::useFont(run.second);
+        pickPeriod(run.first);
+        testkit::whenModal(
+            [](QWidget *w) { return qobject_cast<TA16NDFL6_bk *>(w) && !ANDFL6_dm->qANDFL6->isEditing(); },
+            [](QWidget *w) {
+                auto *bk = static_cast<TA16NDFL6_bk *>(w);
+                QCOMPARE(bk->cMESTO->count(), 11);
+                QCOMPARE(bk->cMESTO->currentText(), Ndfl6PlaceText(QStringLiteral("214")));
+                placesReadWhole(bk);
+                bk->aSave->trigger();
+            });
+        r.mf.aInsExecute();
+        QCOMPARE(testkit::failedSteps(), 0);
     }
 }
 
