@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
 #include <QMdiArea>
@@ -128,16 +129,12 @@ TMain_fm::TMain_fm(QWidget *owner) : QMainWindow(owner)
     aEsc->setShortcutContext(Qt::WindowShortcut);
     connect(aEsc, &QAction::triggered, this, &QWidget::close);
     addAction(aEsc);
-    // F10 gives the menu bar the keyboard, as Alt does, after Esc has left it.
+    // F10 gives the menu bar the keyboard on its first item, wherever it stands; an
+    // open drop-down of the bar takes the key itself (the filter on each drop-down).
     aMenuBar = new QAction(this);
     aMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
     aMenuBar->setShortcutContext(Qt::WindowShortcut);
-    connect(aMenuBar, &QAction::triggered, this, [this] {
-        if (MainMenu->activeAction())
-            return;
-        SendKeyStrokes(Qt::Key_Alt, 1);
-        StepToEnabledTopItem();
-    });
+    connect(aMenuBar, &QAction::triggered, this, &TMain_fm::MenuBarToFirstItem);
     addAction(aMenuBar);
 
     // 4.
@@ -269,6 +266,7 @@ void TMain_fm::BuildMainMenu(QMenuBar *menu)
                     dropDown->addAction(NewMenuItem(text16(item.caption), item.tag));
             }
             m_dropDowns[i - FamilyCount] = dropDown;
+            dropDown->installEventFilter(this);
             menu->addMenu(dropDown);
         } else {
             menu->addAction(NewMenuItem(text16(def.caption), def.tag));
@@ -578,6 +576,38 @@ void TMain_fm::StepToEnabledTopItem()
         SendKeyStrokes(Qt::Key_Right, 1);
 }
 
+void TMain_fm::MenuBarToFirstItem()
+{
+    // Keys still on their way (the bar reopening a closed book's drop-down) land
+    // first: what they open is then closed.
+    if (PendingSyntheticKeys(nullptr) > 0) {
+        QTimer::singleShot(20, this, &TMain_fm::MenuBarToFirstItem);
+        return;
+    }
+    // The keys a user would press: Esc closes each open drop-down, one more leaves the
+    // bar, Alt takes it again on its first item.
+    int escapes = 0;
+    for (QMenu *m : MainMenu->findChildren<QMenu *>())
+        if (m->isVisible())
+            ++escapes;
+    QAction *first = nullptr;
+    for (QAction *a : MainMenu->actions())
+        if (a->isEnabled() && a->isVisible()) {
+            first = a;
+            break;
+        }
+    if (escapes == 0 && (!MainMenu->activeAction() || MainMenu->activeAction() == first)) {
+        if (!MainMenu->activeAction()) {
+            SendKeyStrokes(Qt::Key_Alt, 1);
+            StepToEnabledTopItem();
+        }
+        return;
+    }
+    SendKeyStrokes(Qt::Key_Escape, escapes + 1);
+    SendKeyStrokes(Qt::Key_Alt, 1);
+    StepToEnabledTopItem();
+}
+
 void TMain_fm::MenuBarTakesKeyboard()
 {
     if (!Activated || !isActiveWindow() || QApplication::activePopupWidget() || QApplication::activeModalWidget()
@@ -628,6 +658,14 @@ void TMain_fm::lSiteClick()
 
 bool TMain_fm::eventFilter(QObject *watched, QEvent *e)
 {
+    if (qobject_cast<QMenu *>(watched)) {
+        // A drop-down of the bar: it has the keyboard while open, F10 too.
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F10) {
+            MenuBarToFirstItem();
+            return true;
+        }
+        return false;
+    }
     if (watched == lSite) {
         if (e->type() == QEvent::MouseButtonRelease) {
             lSiteClick();

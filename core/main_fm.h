@@ -133,6 +133,7 @@ private:
     void LoadEngineLibraries();
     QString OrganisationName();
     void StepToEnabledTopItem();
+    void MenuBarToFirstItem();
     void RunFirstConnectHooks();
     QMenu *m_dropDowns[3] = {nullptr, nullptr, nullptr};
     bool m_firstConnectDone = false;

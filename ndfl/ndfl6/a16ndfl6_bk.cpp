@@ -43,8 +43,10 @@ const CardTable &ndfl6Card()
          .captionWidth = 215, .field = "IFNS1", .editable = notFormed, .mask = "9999"},
         {.kind = CardKind::Text, .name = "eIFNS2", .at = {410, 40, 60, 22}, .caption = ",  получить в ИФНС",
          .captionWidth = 130, .field = "IFNS2", .editable = notFormed, .mask = "9999"},
-        {.kind = CardKind::Combo, .name = "cMESTO", .at = {L, 70, 410, 22}, .caption = "По месту",
-         .captionWidth = 215, .field = "MESTO", .editable = notFormed, .items = {"120"}, .keys = {"120"}},
+        // The places are long ("214 нахождения российской организации, не являющейся
+        // крупнейшим налогоплательщиком"): the box takes the row from its caption on.
+        {.kind = CardKind::Combo, .name = "cMESTO", .at = {90, 70, 545, 22}, .caption = "По месту",
+         .captionWidth = 80, .field = "MESTO", .editable = notFormed, .items = {"120"}, .keys = {"120"}},
         {.kind = CardKind::Combo, .name = "cLIC", .at = {L, 100, 170, 22}, .caption = "Организация",
          .captionWidth = 215, .field = "LIC", .editable = NotEditable,
          .items = {"Юридическое лицо", "Физическое лицо"}, .keys = {"ul", "fl"}},
@@ -163,6 +165,10 @@ void TA16NDFL6_bk::FillPlaceCodes(int nmp)
     }
     // A stored code outside the list stays stored; the list shows it again.
     cMESTO->setDataField(cMESTO->dataField());
+    // The list of a new report's period comes after the card was laid out for the
+    // list it had before: laid out again, so that its longest place shows whole.
+    if (isVisible())
+        FitLayout();
 }
 
 void TA16NDFL6_bk::FormShow()

@@ -201,7 +201,7 @@ void TA16NDFL6_bk2::FocusFirstControl()
     // The editors are set up after the base window chose its first control, so the
     // keyboard goes to the first one that takes typing here; on a formed report,
     // where none does, to the list of section 2, or when that is empty (it would show
-    // no position) to the first figure, read-only.
+    // no position) to "Сохранить", where Esc from the list goes too.
     for (QWidget *w : TabControls())
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
             w->setFocus(Qt::TabFocusReason);
@@ -209,8 +209,18 @@ void TA16NDFL6_bk2::FocusFirstControl()
         }
     if (!Section2->qA16NDFL6A->isEmpty())
         Section2->g->setFocus(Qt::OtherFocusReason);
-    else if (!RateEdits.isEmpty())
-        RateEdits.first()->setFocus(Qt::OtherFocusReason);
+    else
+        bSave->setFocus(Qt::OtherFocusReason);
+}
+
+void TA16NDFL6_bk2::LeaveLockedFigure()
+{
+    // The window's own focus, not the application's: the question of forming has
+    // just closed and the window takes the keyboard back a moment later.
+    QWidget *f = focusWidget();
+    if (f && !Section1().contains(f))
+        return;
+    FocusFirstControl();
 }
 
 void TA16NDFL6_bk2::UpdateView()
@@ -286,6 +296,8 @@ void TA16NDFL6_bk2::FormReport()
     TA16NDFL6_dm::FormReport(*Ndfl6Register(), *body());
     Formed = true;
     UpdateView();
+    // The figures are read-only now: the keyboard goes where it can act.
+    LeaveLockedFigure();
 }
 
 QString TA16NDFL6_bk2::PrintFileName() const

@@ -53,6 +53,7 @@ protected:
 private:
     void aF2Execute();
     void FocusFirstControl();
+    void LeaveLockedFigure();
     void aCancelPressed();
     QList<QWidget *> Section1() const;
     int m_refresh = 0;

@@ -237,6 +237,8 @@ private slots:
     void reopenOnAnUnconnectedProgramLandsOnItsItem();
     void closingQuestion();
     void menuBarShowsTheItemWithTheKeyboard();
+    void f10TakesTheFirstItemWhereverTheBarStands_data();
+    void f10TakesTheFirstItemWhereverTheBarStands();
     void escAsksThroughTheRealDialog();
     void startGeometry_data();
     void startGeometry();
@@ -702,6 +704,64 @@ void TstMainFm::menuBarShowsTheItemWithTheKeyboard()
     QCOMPARE(bar->activeAction(), fm->TopItem(0));
     QVERIFY2(highlightedShare(bar, fm->TopItem(0)) > 0.4, "the item with the keyboard is not highlighted");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), fm->TopItem(1));
+}
+
+// F10 gives the menu bar the keyboard on its first item wherever it stands: with a
+// closed book's drop-down open again under its item, on another item, after Esc left
+// it. Then Right acts there.
+void TstMainFm::f10TakesTheFirstItemWhereverTheBarStands_data()
+{
+    QTest::addColumn<int>("top");   // the drop-down whose command runs (-1: none)
+    QTest::addColumn<QString>("keys");   // then typed: R right, E Esc
+    QTest::newRow("drop-down open after its command") << 7 << QString();
+    QTest::newRow("drop-down open after its command, Esc") << 7 << QStringLiteral("E");
+    QTest::newRow("drop-down of \"Сервис\" open") << 8 << QString();
+    QTest::newRow("on another item") << -1 << QStringLiteral("R R R");
+    QTest::newRow("after Esc left the bar") << -1 << QStringLiteral("R E");
+}
+
+void TstMainFm::f10TakesTheFirstItemWhereverTheBarStands()
+{
+    QFETCH(int, top);
+    QFETCH(QString, keys);
+    const int tag = top == 7 ? 20 : 10;
+    bool ran = false;
+    if (top >= 0)
+        RegisterMenuCommand((top + 1) * 10, tag, [&ran] { ran = true; });
+    Tzr_dlgAnswers answers;
+    auto fm = showMain(answers);
+    QMenuBar *bar = fm->MainMenu;
+    QVERIFY(syntheticKeysArrived());
+    auto holder = [&]() -> QWidget * {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup;
+        return QApplication::focusWidget() ? QApplication::focusWidget() : fm.get();
+    };
+    if (top >= 0) {
+        // Chosen by keys, as a user chooses it: the command runs, the drop-down comes
+        // back.
+        for (int i = 0; i < top; ++i)
+            QTest::keyClick(holder(), Qt::Key_Right);
+        QTest::keyClick(holder(), Qt::Key_Down);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        for (int i = 10; i < tag; i += 10)
+            QTest::keyClick(holder(), Qt::Key_Down);
+        QTest::keyClick(holder(), Qt::Key_Return);
+        QVERIFY(syntheticKeysArrived());
+        QVERIFY(ran);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(bar->activeAction(), fm->TopItem(top));
+    }
+    for (const QString &k : keys.split(' ', Qt::SkipEmptyParts))
+        QTest::keyClick(holder(), k == QLatin1String("R") ? Qt::Key_Right : Qt::Key_Escape);
+    QTest::keyClick(holder(), Qt::Key_F10);
+    QVERIFY(syntheticKeysArrived());
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(bar->activeAction(), fm->TopItem(0));
+    QVERIFY2(highlightedShare(bar, fm->TopItem(0)) > 0.4, "the item with the keyboard is not highlighted");
+    QVERIFY(fm->isVisible());
+    QTest::keyClick(holder(), Qt::Key_Right);
     QCOMPARE(bar->activeAction(), fm->TopItem(1));
 }
 

@@ -167,6 +167,8 @@ private slots:
     void opensOnItsFirstControlAndEscCloses_data();
     void opensOnItsFirstControlAndEscCloses();
     void menusRunOnOneReturnAndDropDownAgain();
+    void formingMovesTheKeyboardWhereItActs_data();
+    void formingMovesTheKeyboardWhereItActs();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
     void commandsWaitForARefusedFigure();
@@ -664,6 +666,42 @@ void TestNdfl6Windows::escOverALostConnectionAsksBeforeLeaving()
     QCOMPARE(scalar("select KLIC from A16NDFL6 where NMR = :N", {{"N", nmr}}).toInt(), 3);
 }
 
+// Every place of the card's list reads whole in the closed box, inside the card as it
+// is drawn, and in the box's drop-down.
+void placesReadWhole(TA16NDFL6_bk *bk)
+{
+    const QFontMetrics metrics(bk->cMESTO->font());
+    QStyleOptionComboBox opt;
+    opt.initFrom(bk->cMESTO);
+    const QRect text = bk->cMESTO->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                                           bk->cMESTO);
+    const QRect inCard(bk->cMESTO->mapTo(bk, QPoint(0, 0)), bk->cMESTO->size());
+    QVERIFY2(bk->rect().contains(inCard),
+             qPrintable(QStringLiteral("box %1..%2 in a card %3 wide").arg(inCard.left()).arg(inCard.right()).arg(bk->width())));
+    bk->cMESTO->setFocus();
+    for (int i = 0; i < bk->cMESTO->count(); ++i) {
+        const QString item = bk->cMESTO->itemText(i);
+        QVERIFY2(metrics.horizontalAdvance(item) <= text.width(),
+                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(item).arg(metrics.horizontalAdvance(item)).arg(text.width())));
+    }
+    QTest::keyClick(bk->cMESTO, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *view = bk->cMESTO->view();
+    QTRY_VERIFY(view->isVisible());
+    for (int i = 0; i < bk->cMESTO->count(); ++i) {
+        const QModelIndex index = view->model()->index(i, 0);
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        // (A drop-down is never wider than the screen.)
+        QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width())
+                     || view->window()->width() >= bk->screen()->availableGeometry().width(),
+                 qPrintable(QStringLiteral("%1: %2 px in %3 of %4").arg(bk->cMESTO->itemText(i))
+                                .arg(metrics.horizontalAdvance(bk->cMESTO->itemText(i)))
+                                .arg(cell.width()).arg(view->viewport()->width())));
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
+}
+
 void TestNdfl6Windows::placeCodesByYear()
 {
     const qint64 nmr = makeReport(0);
@@ -681,38 +719,31 @@ void TestNdfl6Windows::placeCodesByYear()
         when<TA16NDFL6_bk>([nmp](TA16NDFL6_bk *bk) {
             QCOMPARE(bk->cMESTO->count(), nmp < 18000 ? 8 : 11);
             QCOMPARE(bk->cMESTO->KeyItems.contains(QStringLiteral("212")), nmp < 18000);
-            // Every place reads whole in the box and in its drop-down.
-            const QFontMetrics metrics(bk->cMESTO->font());
-            QStyleOptionComboBox opt;
-            opt.initFrom(bk->cMESTO);
-            const QRect text = bk->cMESTO->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
-                                                                   bk->cMESTO);
-            bk->cMESTO->setFocus();
-            for (int i = 0; i < bk->cMESTO->count(); ++i) {
-                const QString item = bk->cMESTO->itemText(i);
-                QVERIFY2(metrics.horizontalAdvance(item) <= text.width(), qPrintable(item));
-            }
-            QTest::keyClick(bk->cMESTO, Qt::Key_Down, Qt::AltModifier);
-            QAbstractItemView *view = bk->cMESTO->view();
-            QTRY_VERIFY(view->isVisible());
-            for (int i = 0; i < bk->cMESTO->count(); ++i) {
-                const QModelIndex index = view->model()->index(i, 0);
-                view->scrollTo(index);
-                const QRect cell = view->visualRect(index);
-                // (A drop-down is never wider than the screen.)
-                QVERIFY2(metrics.horizontalAdvance(bk->cMESTO->itemText(i)) <= std::min(cell.width(), view->viewport()->width())
-                             || view->window()->width() >= bk->screen()->availableGeometry().width(),
-                         qPrintable(QStringLiteral("%1: %2 px in %3 of %4").arg(bk->cMESTO->itemText(i))
-                                        .arg(metrics.horizontalAdvance(bk->cMESTO->itemText(i)))
-                                        .arg(cell.width()).arg(view->viewport()->width())));
-            }
-            QTest::keyClick(view, Qt::Key_Escape);
-            QTRY_VERIFY(!view->isVisible());
+            placesReadWhole(bk);
             // The stored 212 stays stored in a 2018 report, though the list lacks it.
             bk->aSave->trigger();
         });
         r.mf.aOpeExecute();
         QCOMPARE(scalar("select MESTO from A16NDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("212"));
+    }
+    // A new report's list is the one of the period chosen after the card showed the
+    // list it had before: an organisation's 2018 report shows its 214 whole.
+    for (const auto &run : runs) {
+        if (run.first < 18000)
+            continue;
+        testkit::useFont(run.second);
+        pickPeriod(run.first);
+        testkit::whenModal(
+            [](QWidget *w) { return qobject_cast<TA16NDFL6_bk *>(w) && !ANDFL6_dm->qANDFL6->isEditing(); },
+            [](QWidget *w) {
+                auto *bk = static_cast<TA16NDFL6_bk *>(w);
+                QCOMPARE(bk->cMESTO->count(), 11);
+                QCOMPARE(bk->cMESTO->currentText(), Ndfl6PlaceText(QStringLiteral("214")));
+                placesReadWhole(bk);
+                bk->aSave->trigger();
+            });
+        r.mf.aInsExecute();
+        QCOMPARE(testkit::failedSteps(), 0);
     }
 }
 
@@ -1043,9 +1074,22 @@ void showRegister(Register &r)
     QVERIFY(QTest::qWaitForWindowExposed(&r.mf));
 }
 
+// Esc closes the report window; from the list of section 2 the first Esc only leaves
+// the list.
+void escapeOut(TA16NDFL6_bk2 *w)
+{
+    const bool inList = w->focusWidget() == w->Section2->g;
+    testkit::key(w, Qt::Key_Escape);
+    if (inList) {
+        QVERIFY(w->isVisible());
+        testkit::key(w, Qt::Key_Escape);
+    }
+    QVERIFY(!w->isVisible());
+}
+
 // The report window opens with the keyboard in its first control that takes typing
-// (on a formed report, where the figures are read-only, section 2's list, or the
-// first figure when the list is empty): what the user types lands there at once, and
+// (on a formed report, where the figures are read-only, section 2's list, or
+// "Сохранить" when the list is empty): what the user types lands there at once, and
 // Esc closes the window (from the list, the first Esc leaves it, the second closes).
 void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses_data()
 {
@@ -1067,9 +1111,12 @@ void TestNdfl6Windows::opensOnItsFirstControlAndEscCloses()
     showRegister(r);
     bool closed = false;
     when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
-        if (sts.isEmpty() || rows == 0) {
+        if (sts.isEmpty()) {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.first()));
-            testkit::type(w, QStringLiteral("1"));   // read-only on a formed report
+            testkit::type(w, QStringLiteral("1"));
+        } else if (rows == 0) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->bSave));
+            testkit::type(w, QStringLiteral("1"));   // no figure takes it
         } else {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Section2->g));
             QCOMPARE(w->Section2->g->currentIndex().row(), 0);
@@ -1121,9 +1168,55 @@ void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
         testkit::key(w, Qt::Key_O, Qt::AltModifier);
         QCOMPARE(testkit::pendingSteps(), 0);
         QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Выгрузить  [*.xml ]"));
-        testkit::key(w, Qt::Key_Escape);
+        escapeOut(w);
     });
     testkit::key(r.mf.g, Qt::Key_Return);
+    QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+}
+
+// Forming locks the figures: the keyboard leaves the figure it was in for the list of
+// section 2, or "Сохранить" when the list is empty, and the next key acts there.
+void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("section 2 rows") << 2;
+    QTest::newRow("no section 2 rows") << 0;
+}
+
+void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs()
+{
+    QFETCH(int, rows);
+    const qint64 nmr = makeReport(0, rows);
+    Register r(nmr);
+    showRegister(r);
+    testkit::closePopups(false);
+    Tzr_dlgAnswers answers;
+    bool closed = false;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.first()));
+        answers.Push(Tzr_dlg::mrYes);
+        testkit::keyInPopup(Qt::Key_Return);
+        testkit::key(w, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(testkit::menuAfterCommand(), QStringLiteral("Расформировать"));
+        QVERIFY(w->Formed);
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f && f->window() == w && f->isEnabled() && f->isVisible());
+        QVERIFY2(!w->RateEdits.contains(f), qPrintable(f->objectName()));
+        if (rows > 0) {
+            QCOMPARE(f, static_cast<QWidget *>(w->Section2->g));
+            QCOMPARE(w->Section2->g->currentIndex().row(), 0);
+            testkit::key(w, Qt::Key_Down);
+            QCOMPARE(w->Section2->g->currentIndex().row(), 1);
+            escapeOut(w);
+        } else {
+            QCOMPARE(f, static_cast<QWidget *>(w->bSave));
+            testkit::key(w, Qt::Key_Space);   // the button saves and closes
+        }
+        closed = !w->isVisible();
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY(closed);
+    QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
 }
 
@@ -1180,7 +1273,7 @@ void TestNdfl6Windows::formingOffersTheMendedCardsValue()
         testkit::key(w, Qt::Key_O, Qt::AltModifier);
         testkit::menuAfterCommand();
         formed = w->Formed;
-        testkit::key(w, Qt::Key_Escape);
+        escapeOut(w);
     });
     testkit::key(r.mf.g, Qt::Key_Return);
     db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", before}});
