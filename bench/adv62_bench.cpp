@@ -1,5 +1,6 @@
 // ADV-6-2 output at scale: a 2013 report of 100,000 SZV-6-4 records (one period of
-// work each) formed into 500 batches beside one raw UPDATE touching the same rows,
+// work each) formed into 500 batches beside one raw UPDATE touching the same rows (and
+// one giving them a batch, the write a forming cannot do without),
 // unformed, and exported (inventory and 500 pack files) beside `xmllint --noout`
 // over the files produced. Forming and the raw UPDATE each start from a fresh copy
 // of the filled database, unforming and the export from a copy of the formed one:
@@ -96,6 +97,25 @@ void BM_RawUpdate100k(benchmark::State &state)
     benchkit::rawUpdate(state, zr_dm->db, "A10ADV62B", g_out);
 }
 
+// The write the forming cannot do without: one UPDATE giving the same rows a batch and a
+// number, committed. Beside the raw UPDATE above it shows what the batch's key (its
+// index and the check that the batch exists) costs every record.
+void BM_RawBatchUpdate100k(benchmark::State &state)
+{
+    benchkit::freshFixture(zr_dm->db, dbPath());
+    Database &db = zr_dm->db;
+    const qint64 nmd = db.nextId();
+    db.execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, KAT, SVE, DGV, PCH, FRM, LGT) "
+                              "values (:D, :N, 13303, 'НР', '3', 't', 10001, 'szv-6-4', '')"),
+               {{"D", nmd}, {"N", g_out}});
+    for (auto _ : state) {
+        Query q(db, QStringLiteral("update A10ADV62B set NMD = :D, NZL = 2 where NMR = :N"));
+        q.setParam(QStringLiteral("D"), nmd);
+        q.setParam(QStringLiteral("N"), g_out);
+        q.execute();
+    }
+}
+
 QString exportDir()
 {
     return g_dir->filePath(QStringLiteral("e-otch"));
@@ -120,6 +140,7 @@ void BM_XmllintFiles100k(benchmark::State &state)
 BENCHMARK(BM_FormReport100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnformReport100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawBatchUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XmllintFiles100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -60,16 +60,27 @@ BEGIN
   CUR = NULL;
   N = 0;
   /* Each record is written again where it was read (its DB_KEY): no look-up by
-     its key for each of them. */
+     its key for each of them. The records are read period by period, so a
+     period's year is read once, not once a record. The kind is the rule of
+     A10ADV62B_FRM written out here: from 2013 it follows from the year alone,
+     and the periods of work are counted only for the earlier years; whether
+     one names special conditions is a single look-up that stops at the first. */
   FOR SELECT X.DK, X.NMP, X.KAT, X.SVE, X.DGV, X.FRM, X.LGT
       FROM (SELECT B.RDB$DB_KEY AS DK, B.NMB, B.NMP, B.KAT, B.SVE, B.DGV, B.INS, E.FM, E.IM, E.OT,
-                   A10ADV62B_FRM(V.GOD, K.KROW, K.KCODE) AS FRM,
-                   TRIM(IIF(COALESCE(K.KLGT, 0) > 0, '*', '')) AS LGT
-            FROM A10ADV62B B
-            LEFT JOIN V_PER V ON V.NMP = B.NMP
+                   CASE WHEN V.GOD >= '2014' THEN 'rsv-1-6'
+                        WHEN V.GOD = '2013' THEN 'szv-6-4'
+                        ELSE (SELECT IIF(COUNT(*) <= 1 AND COALESCE(SUM(IIF(C.NCC IS NOT NULL
+                                             OR C.P10 <> '' OR C.P11 <> '' OR C.P11A <> '' OR C.P12 <> ''
+                                             OR C.P13 <> '' OR C.P14 <> '', 1, 0)), 0) = 0,
+                                         'szv-6-2', 'szv-6-1')
+                              FROM A10ADV62C C WHERE C.NMB = B.NMB) END AS FRM,
+                   IIF(EXISTS (SELECT 1 FROM A10ADV62C C WHERE C.NMB = B.NMB
+                                 AND (C.P11 <> '' OR C.P12 <> '' OR C.P13 <> '')), '*', '') AS LGT
+            FROM A10ADV62A A
+            LEFT JOIN V_PER V ON V.NMP = A.NMP
+            JOIN A10ADV62B B ON B.NMR = A.NMR AND B.NMP = A.NMP
             LEFT JOIN PASPO E ON E.INS = B.INS
-            LEFT JOIN A10ADV62C_CODES K ON K.NMB = B.NMB
-            WHERE B.NMR = :NMR_) X
+            WHERE A.NMR = :NMR_) X
       ORDER BY CASE X.FRM WHEN 'szv-6-2' THEN 1 WHEN 'szv-6-1' THEN 2 WHEN 'szv-6-4' THEN 3 ELSE 4 END,
                X.SVE DESC, X.NMP, X.KAT, X.DGV, X.LGT, X.FM, X.IM, X.OT, X.INS, X.NMB
       INTO :DK, :NMP, :KAT, :SVE, :DGV, :FRM, :LGT

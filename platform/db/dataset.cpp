@@ -522,6 +522,7 @@ Field *DataSet::addField(const QString &name, FieldType type, int size, Field::K
     auto f = std::unique_ptr<Field>(new Field(this, int(m_fields.size()), name, type, size, kind));
     Field *p = f.get();
     m_fields.push_back(std::move(f));
+    m_byName.clear();
     return p;
 }
 
@@ -540,6 +541,7 @@ void DataSet::clearFields()
     if (isActive())
         close();
     m_fields.clear();
+    m_byName.clear();
 }
 
 void DataSet::setFieldSize(const QString &name, int size)
@@ -558,15 +560,25 @@ void DataSet::setWholeDigits(const QString &name, int digits)
 
 Field *DataSet::findField(const QString &name) const
 {
+    if (Field *known = m_byName.value(name))
+        return known;
     // Callers nearly always spell the name as the select does: an exact comparison
     // (length first, then the characters) finds it without folding case.
+    Field *found = nullptr;
     for (const auto &f : m_fields)
-        if (f->m_name == name)
-            return f.get();
-    for (const auto &f : m_fields)
-        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+        if (f->m_name == name) {
+            found = f.get();
+            break;
+        }
+    if (!found)
+        for (const auto &f : m_fields)
+            if (f->m_name.compare(name, Qt::CaseInsensitive) == 0) {
+                found = f.get();
+                break;
+            }
+    if (found)
+        m_byName.insert(name, found);
+    return found;
 }
 
 Field *DataSet::fieldByName(const QString &name) const
@@ -591,6 +603,7 @@ void DataSet::rebuildFields(const std::vector<ColumnInfo> &cols)
 {
     std::vector<std::unique_ptr<Field>> old = std::move(m_fields);
     m_fields.clear();
+    m_byName.clear();
     auto take = [&](const QString &name) -> std::unique_ptr<Field> {
         for (auto &f : old)
             if (f && !f->isCalculated() && f->m_name.compare(name, Qt::CaseInsensitive) == 0)

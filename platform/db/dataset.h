@@ -307,6 +307,9 @@ protected:
     bool m_sqlLess = false;
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    // The fields by the names they were asked for: a calculated-field handler names a
+    // dozen fields for every row it calculates. Emptied whenever m_fields changes.
+    mutable QHash<QString, Field *> m_byName;
     std::vector<Row> m_rows;
 
 private:

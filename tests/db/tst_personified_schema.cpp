@@ -18,6 +18,9 @@
 #include "testkit/testkit.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -598,17 +601,58 @@ private slots:
         QCOMPARE(count(db, "select 1 from A10ADV62D where NMR = :N", {{"N", m_r2}}), 2);
         QCOMPARE(record(corr).value("PCH").toInt(), 10101);
 
-        // Formed again after the update script that writes each record where it was read:
-        // the same batches, numbers and sums, and a number left from before overwritten.
+        // Records of every kind: a period of work naming special conditions, two
+        // periods of work, a code alone, and the years whose kind is the year's own.
+        const qint64 special = addRecord(db, m_r2, 12301, m_d, "3", "10", "0", "0", "0");
+        addWork(db, special, QVariant(), QDate(2012, 1, 1), QDate(2012, 3, 31), QStringLiteral("27-1"));
+        const qint64 twice = addRecord(db, m_r2, 12302, m_b, "3", "20", "0", "0", "0");
+        addWork(db, twice, QVariant(), QDate(2012, 4, 1), QDate(2012, 4, 30));
+        addWork(db, twice, QVariant(), QDate(2012, 5, 1), QDate(2012, 6, 30));
+        const qint64 coded = addRecord(db, m_r2, 12302, m_d, "3", "30", "0", "0", "0");
+        const qint64 codedWork = addWork(db, coded, QVariant(), QDate(2012, 4, 1), QDate(2012, 6, 30));
+        db.execute("update A10ADV62C set P14 = 'ДЕКР' where NMC = :C", {{"C", codedWork}});
+        for (const auto &[nmp, quarter] : {std::pair{13303, QDate(2013, 7, 1)}, std::pair{14301, QDate(2014, 1, 1)}}) {
+            addPeriod(db, m_r2, nmp);
+            const qint64 later = addRecord(db, m_r2, nmp, m_a, "3", "40", "0", "0", "0");
+            addWork(db, later, QVariant(), quarter, quarter.addMonths(3).addDays(-1), QStringLiteral("27-2"));
+        }
+        db.execute("execute procedure A10ADV62D_CRE(:N, 10100)", {{"N", m_r2}});
+        // Each batch's kind and mark are those the records list gives each of its records.
+        const QString kinds = QStringLiteral(
+            "select D.FRM, D.LGT, K.FRM as KFRM, K.LGT as KLGT from A10ADV62B B "
+            "join A10ADV62D D on D.NMD = B.NMD cross join A10ADV62B_KIND(B.NMB) K where B.NMR = :N");
+        QSet<QString> seen;
+        for (const QVariantMap &r : rows(db, kinds, {{"N", m_r2}})) {
+            const QString kind = r.value("FRM").toString().trimmed() + r.value("LGT").toString().trimmed();
+            QCOMPARE(kind, r.value("KFRM").toString() + r.value("KLGT").toString());
+            seen.insert(kind);
+        }
+        QCOMPARE(seen, (QSet<QString>{"szv-6-1", "szv-6-1*", "szv-6-2", "szv-6-4*", "rsv-1-6*"}));
+
+        // Formed again after the latest update script that rewrites the forming, as an
+        // installed database has it: the same batches, numbers and sums, and a number
+        // left from before overwritten.
         const auto formed = [&] {
-            return rows(db, "select B.NMB, B.NZL, D.PCH, D.KZL, D.STN, D.FRM from A10ADV62B B "
+            return rows(db, "select B.NMB, B.NZL, D.PCH, D.KZL, D.STN, D.FRM, D.LGT from A10ADV62B B "
                             "left join A10ADV62D D on D.NMD = B.NMD where B.NMR = :N order by B.NMB", {{"N", m_r2}});
         };
         const QList<QVariantMap> before = formed();
+        const QDir updates(testkit::sourceDir() + QStringLiteral("/db/update"));
+        QString latest;
+        for (const QString &name : updates.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile script(updates.filePath(name));
+            QVERIFY(script.open(QIODevice::ReadOnly));
+            if (script.readAll().contains("PROCEDURE A10ADV62D_CRE"))
+                latest = script.fileName();
+        }
+        QVERIFY(!latest.isEmpty());
         db.execute("update A10ADV62B set NZL = 99 where NMR = :N", {{"N", m_r2}});
-        db.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190701_adv62_forming_in_place.sql"));
+        db.executeScriptFile(latest);
         db.execute("execute procedure A10ADV62D_CRE(:N, 10100)", {{"N", m_r2}});
         QCOMPARE(formed(), before);
+        db.execute("delete from A10ADV62A where NMR = :N and NMP in (13303, 14301)", {{"N", m_r2}});
+        db.execute("delete from A10ADV62C where NMB in (:B1, :B2, :B3)", {{"B1", special}, {"B2", twice}, {"B3", coded}});
+        db.execute("delete from A10ADV62B where NMB in (:B1, :B2, :B3)", {{"B1", special}, {"B2", twice}, {"B3", coded}});
 
         db.execute("delete from A10ADV62D where NMR = :N", {{"N", m_r2}});
         db.execute("update A10ADV62B set NZL = null where NMR = :N", {{"N", m_r2}});

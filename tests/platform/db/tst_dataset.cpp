@@ -89,6 +89,7 @@ private slots:
     void failedPostKeepsEditState();
     void cancelDiscards();
     void calcFieldsFollowEdits();
+    void fieldsFoundAfterTheirListChanges();
     void masterDetail();
     void locate_data();
     void locate();
@@ -304,6 +305,42 @@ void TestDataSet::calcFieldsFollowEdits()
     ds->cancel();
     QCOMPARE(ds->value(QStringLiteral("FIO_G")).toString(), QStringLiteral("Иванов Пётр"));
     QVERIFY_THROWS_EXCEPTION(DbError, ds->addCalcField(QStringLiteral("LATE"), FieldType::Integer));
+}
+
+// Fields found by name, in any spelling, stay those of the dataset's current fields
+// after a reopen on another select, after they are cleared and after a calculated field
+// is added.
+void TestDataSet::fieldsFoundAfterTheirListChanges()
+{
+    // A query that starts its fields anew when given another select does so by clearing them.
+    struct Query : DataSet {
+        using DataSet::DataSet;
+        using DataSet::clearFields;
+    } ds(m_db);
+    const auto found = [&ds](const char *name) {
+        const Field *f = ds.findField(QLatin1String(name));
+        return f ? QStringLiteral("%1@%2").arg(f->name()).arg(f->index()) : QStringLiteral("-");
+    };
+    ds.setSelectSql(QStringLiteral("select FM, IM from EMP where INS = 10"));
+    ds.open();
+    const QString fm = ds.value(QStringLiteral("FM")).toString();
+    QCOMPARE(found("FM") + ' ' + found("im") + ' ' + found("KAT"), QStringLiteral("FM@0 IM@1 -"));
+    ds.close();
+    ds.setSelectSql(QStringLiteral("select KAT, IM, FM from EMP where INS = 10"));
+    ds.open();
+    QCOMPARE(found("FM") + ' ' + found("im") + ' ' + found("KAT"), QStringLiteral("FM@2 IM@1 KAT@0"));
+    QCOMPARE(ds.findField(QStringLiteral("fm"))->asString(), fm);
+    ds.clearFields();
+    QCOMPARE(found("FM") + ' ' + found("im"), QStringLiteral("- -"));
+    ds.open();
+    QCOMPARE(found("FM") + ' ' + found("im") + ' ' + found("KAT"), QStringLiteral("FM@2 IM@1 KAT@0"));
+    ds.close();
+    ds.addCalcField(QStringLiteral("FIO_G"), FieldType::String, 60);
+    QCOMPARE(found("fio_g"), QStringLiteral("FIO_G@3"));
+    ds.setSelectSql(QStringLiteral("select FM, KAT, IM, SUMA from EMP where INS = 10"));
+    ds.open();
+    QCOMPARE(found("FM") + ' ' + found("fio_g") + ' ' + found("IM") + ' ' + found("suma"),
+             QStringLiteral("FM@0 FIO_G@4 IM@2 SUMA@3"));
 }
 
 void TestDataSet::masterDetail()
