@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QHash>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
@@ -341,6 +342,10 @@ bool onSeveralPages(DBGrid *grid, const DBGrid::Column &c);
 
 int roomToGive(DBGrid *grid, bool forFigure)
 {
+    // A list that scrolls sideways has room beyond its view for every figure: one cut
+    // there shows nothing more of the other columns.
+    if (forFigure && grid->horizontalScrollBar()->maximum() > 0)
+        return INT_MAX / 2;
     const QList<DBGrid::Column> vis = grid->visibleColumns();
     int used = 0;
     QList<int> slack(vis.size(), 0);
