@@ -23,9 +23,11 @@
 #include "platform/ui/guards.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -116,6 +118,17 @@ void TA10ADV62C_fm::FormShow()
     BindAction(pmGrid, QKeySequence(Qt::ALT | Qt::Key_V), aDop, [this] { aDopExecute(); }, tbDop, QStringLiteral("ДопСвед"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Left), aLeft, [this] { GridPageLeft(g); }, tbLeft, QStringLiteral("Сдвиг влево"));
     BindAction(pmGrid, QKeySequence(Qt::Key_Right), aRigh, [this] { GridPageRight(g); }, tbRigh, QStringLiteral("Сдвиг вправо"));
+    // No narrower than its tool bar with the commands named: in the records window's
+    // first size the bar would hide "Сдвиг вправо" behind its extension button. It
+    // grows to the left, its right edge staying within the records window's.
+    if (tb1 && tb1->layout()) {
+        tb1->layout()->invalidate();
+        const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+        const int bar = tb1->sizeHint().width() + m.left() + m.right();
+        const QRect at = geometry();
+        if (at.width() < bar)
+            setGeometry(at.x() - (bar - at.width()), at.y(), bar, at.height());
+    }
 
     const QVariant nmb = Prms->GetValue(QStringLiteral("NMB_"));
     // The record's type and reporting period, read by its key.

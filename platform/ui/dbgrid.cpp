@@ -894,7 +894,12 @@ void DBGrid::narrowColumns()
         return low;
     };
     // The values of every column, as far as the titles leave room for them, evenly.
-    const int values = highest(heldWidest, [&](int level) {
+    // Where the titles' longest words alone are wider than the room, the list scrolls
+    // sideways whatever its values give up: every value keeps its room.
+    int titles = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        titles += least[i];
+    const int values = titles > room ? heldWidest : highest(heldWidest, [&](int level) {
         int sum = 0;
         for (int i = 0; i < cols.size(); ++i)
             sum += std::max(least[i], std::min(held[i], level));

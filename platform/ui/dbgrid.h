@@ -89,7 +89,8 @@ public:
     // The columns fill the view's width, no more: where the widths given do not fit,
     // the columns narrow to fit it (the values the list holds keep their room first,
     // as far as the titles allow, then the widest columns narrow, none below its
-    // title's longest word); where columns of fixed widths alone
+    // title's longest word; where the titles alone are wider than the view, the list
+    // scrolls sideways and no value is cut); where columns of fixed widths alone
     // leave room at the right, they grow by it in proportion to their widths (those
     // that keep their width excepted, Column::keepWidth). Off by
     // default; the grid grows its columns whenever it lays them out (a page step, a

@@ -63,6 +63,9 @@ using registerreports::makeReport;
 QStringList listFaults(QWidget *w, const QString &where)
 {
     QStringList faults;
+    testkit::settle();
+    for (const QString &f : testkit::toolBarFaults(w))
+        faults << QStringLiteral("%1: %2").arg(where, f);
     QHash<DBGrid *, QHash<QString, int>> widths;
     const auto look = [&](const QString &when) {
         testkit::settle();

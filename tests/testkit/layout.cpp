@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QHash>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
 #include <QStyleOptionComboBox>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace testkit {
@@ -341,6 +343,10 @@ bool onSeveralPages(DBGrid *grid, const DBGrid::Column &c);
 
 int roomToGive(DBGrid *grid, bool forFigure)
 {
+    // A list that scrolls sideways has room beyond its view for every figure: one cut
+    // there shows nothing more of the other columns.
+    if (forFigure && grid->horizontalScrollBar()->maximum() > 0)
+        return INT_MAX / 2;
     const QList<DBGrid::Column> vis = grid->visibleColumns();
     int used = 0;
     QList<int> slack(vis.size(), 0);
@@ -829,6 +835,27 @@ QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame)
                           .arg(g->objectName(), g->visibleColumns().value(std::max(0, hidden - 1)).title);
         }
         faults += cellFaults(g);
+    }
+    return faults;
+}
+
+QStringList toolBarFaults(QWidget *window)
+{
+    QStringList faults;
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        // The bar shows its extension button only while commands run past its end.
+        const auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        if (!bar->isVisibleTo(window) || bar->window() != window || !more || !more->isVisibleTo(bar))
+            continue;
+        QStringList hidden;
+        for (QAction *a : bar->actions()) {
+            QWidget *b = bar->widgetForAction(a);
+            if (a->isVisible() && !a->isSeparator() && b && !b->isVisibleTo(bar))
+                hidden << (a->text().isEmpty() ? b->objectName() : a->text());
+        }
+        if (!hidden.isEmpty())
+            faults << QStringLiteral("tool bar %1 (%2 pixels) hides %3").arg(nameOf(bar)).arg(bar->width())
+                          .arg(hidden.join(QStringLiteral(", ")));
     }
     return faults;
 }

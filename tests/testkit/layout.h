@@ -41,6 +41,9 @@ QStringList layoutFaults(QWidget *window, QWidget *blank);
 // sight), or one that cuts a value of a row it shows (a cell that wraps its text
 // must hold every line of it in its row's height).
 QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
+// Every tool bar of `window` in view whose commands run past its end, out of sight
+// behind the bar's extension button: one line each, naming the commands hidden.
+QStringList toolBarFaults(QWidget *window);
 // The values in view of a grid that its cells cut: a figure (an amount, a date, a
 // code, a count) on one line cut while the grid has room to give its column (its
 // columns end short of its right edge, a fixed column is wider than its values and its
