@@ -60,6 +60,10 @@ class TestServerLost : public QObject {
     // one it cannot write never comes up.
     void server(const QString &command, bool up)
     {
+        // The second session ends with the server: a stopped one is no session to
+        // end the program's from.
+        if (!up)
+            m_other.reset();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("FIREBIRD_LOCK"));
@@ -398,7 +402,7 @@ void TestServerLost::windowsBelowTheReportWindow_data()
             QTest::newRow(qPrintable(name)) << top << QString();
             // The personified register's other form with an employee in it.
             if (top == 6)
-                for (const char *form : {"szv-6-3"})
+                for (const char *form : {"szv-6-3", "szv-k"})
                     QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(form))) << top << QString::fromLatin1(form);
         }
 }
