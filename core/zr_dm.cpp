@@ -616,6 +616,17 @@ void ShowDbErrorMessage(const std::exception &e, bool logIt)
 
 void Tzr_dm::aeMainException(QObject *sender, const std::exception &e)
 {
-    ZRLog.AddExceptionBlock(ErrorMessage(e), ExceptionMessage(e));
-    ShowDbError(sender, e);
+    Q_UNUSED(sender);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    // A loss met again by the same command was logged and said already.
+    if (LostConnectionSaid(e))
+        return;
+    // One block a failure: the cause as the user reads it, the engine's words after
+    // it. Written before the box: a log that cannot be written leaves the box to the
+    // application's handler, which says the cause alone.
+    const QString text = ErrorMessage(e);
+    ZRLog.AddExceptionBlock(text, ExceptionMessage(e));
+    ShowError(text);
 }

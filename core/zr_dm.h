@@ -157,7 +157,8 @@ public:
     // True when `e` is a lost connection already said for what the user last did
     // (nothing more is said); the first time it is noted as said and false returned.
     bool LostConnectionSaid(const std::exception &e);
-    // Every exception no code caught: the log block, then ShowDbError.
+    // Every exception no code caught: one log block (the cause, then the engine's
+    // text), then the message ShowDbError gives; a loss said already, nothing.
     void aeMainException(QObject *sender, const std::exception &e);
 
 protected:

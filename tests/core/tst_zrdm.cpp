@@ -8,6 +8,7 @@
 #include "core/zrapplication.h"
 #include "core/zr_dm.h"
 #include "core/zrlog.h"
+#include "platform/db/dberror.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
@@ -643,43 +644,77 @@ void TstZrDm::logWithoutAddLogStartsAfresh()
 
 void TstZrDm::uncaughtExceptionOfAnEventHandler_data()
 {
+    QTest::addColumn<bool>("lost");
     QTest::addColumn<bool>("logWritable");
-    QTest::newRow("log written") << true;
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("logged");
+    const QString conflict = "Редактируемая запись заблокирована другим пользователем";
+    QTest::newRow("log written") << false << true << conflict
+                                 << QStringList{conflict, "Подробности: lock conflict on no wait transaction"};
     // A program folder without write rights: the message still comes, once.
-    QTest::newRow("log not writable") << false;
+    QTest::newRow("log not writable") << false << false << conflict << QStringList();
+    // The server gone under a command that meets it twice: said and logged once, the
+    // cause in the program's words first, the engine's English as its detail.
+    const QString lost = "Соединение с сервером Firebird потеряно (база данных 127.0.0.1/3050:/srv/lost.fdb): сервер "
+                         "не отвечает: он остановлен или связь с ним прервана.\nНесохраненные изменения не записаны. "
+                         "Когда сервер снова заработает, повторите команду или выберите «Сервис» → «Программа»: "
+                         "программа подключится заново.";
+    QTest::newRow("server lost") << true << true << lost
+                                 << (lost.split('\n') + QStringList{"Подробности: Unable to complete network request to "
+                                                                    "host \"127.0.0.1\".",
+                                                                    "Error reading data from the connection."});
 }
 
 void TstZrDm::uncaughtExceptionOfAnEventHandler()
 {
     // An exception that leaves an event handler reaches the connection module's
     // handler: one block in the log, one message, and the program goes on.
+    QFETCH(bool, lost);
     QFETCH(bool, logWritable);
+    QFETCH(QString, said);
+    QFETCH(QStringList, logged);
     class Throwing : public QObject {
     public:
+        bool lost = false;
         bool event(QEvent *e) override
         {
-            if (e->type() == QEvent::User)
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            if (!lost)
                 throw DbError("lock conflict on no wait transaction", {335544345, 335544878});
-            return QObject::event(e);
+            DbError loss("Unable to complete network request to host \"127.0.0.1\".\n"
+                         "Error reading data from the connection.",
+                         {FbCode::NetworkError, FbCode::NetReadError});
+            loss.mark(DbError::Operation::Read, "127.0.0.1/3050:/srv/lost.fdb");
+            throw loss;
         }
     } thrower;
+    thrower.lost = lost;
     QFile::remove(MainLog().FilePath());
     m_dm = std::make_unique<Tzr_dm>();
     const QString logName = MainLog().FileName;
     if (!logWritable)
         MainLog().FileName = "no/such/folder/vertan.err";
     Tzr_dlgAnswers answers;
-    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
-    QCoreApplication::sendPostedEvents(&thrower, QEvent::User);
+    // The same command's handler meets it twice where the server is gone.
+    for (int i = 0; i < (lost ? 2 : 1); ++i) {
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&thrower, QEvent::User);
+    }
     MainLog().FileName = logName;
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, QString("Редактируемая запись заблокирована другим пользователем"));
+    QCOMPARE(answers.Seen[0].Text2, said);
     const QStringList log = fileLines(MainLog().FilePath());
-    QCOMPARE(log.size(), logWritable ? 8 : 0);
-    if (logWritable) {   // what the user read first, the engine's text as its detail
-        QCOMPARE(log[5], QString("Редактируемая запись заблокирована другим пользователем"));
-        QCOMPARE(log[6], QString("Подробности: lock conflict on no wait transaction"));
+    if (!logWritable) {
+        QCOMPARE(log, QStringList());
+        return;
     }
+    // One block: its title lines, "Исключение: ", what the user read, then the
+    // engine's text as its detail.
+    QCOMPARE(log.count("Исключение: "), 1);
+    QCOMPARE(log.size(), 6 + logged.size());
+    QCOMPARE(log[4], QString("Исключение: "));
+    QCOMPARE(log.mid(5, logged.size()), logged);
 }
 
 static int runZrDm(int argc, char **argv)

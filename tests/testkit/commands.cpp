@@ -259,7 +259,17 @@ CommandRun runClosing(QWidget *window, const Command &c, Tzr_dlgAnswers &answers
             run.opened << QString::fromLatin1(m->metaObject()->className());
             if (into) {
                 closer.stop();
-                into(m);
+                // A walk that throws fails the test and leaves the window to be closed
+                // here all the same: left open, the command that opened it would never
+                // return.
+                try {
+                    into(m);
+                } catch (const std::exception &e) {
+                    QTest::qFail(qPrintable(QStringLiteral("the walk of %1 threw: %2")
+                                                .arg(QString::fromLatin1(m ? m->metaObject()->className() : "a window"),
+                                                     QString::fromUtf8(e.what()))),
+                                 __FILE__, __LINE__);
+                }
                 closer.start();
                 // A window the walk left in a state that refuses Esc's close is
                 // rejected, so that the command that opened it returns.

@@ -15,11 +15,15 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrapplication.h"
+#include "core/zrcontrols.h"
+#include "core/zr_bk.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "platform/db/database.h"
+#include "platform/common/decimal.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "everycard.h"
 #include "registerreports.h"
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 #include "rsv1/rsv1_new.h"
@@ -60,6 +64,10 @@ class TestServerLost : public QObject {
     // one it cannot write never comes up.
     void server(const QString &command, bool up)
     {
+        // The second session ends with the server: a stopped one is no session to
+        // end the program's from.
+        if (!up)
+            m_other.reset();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("FIREBIRD_LOCK"));
@@ -239,6 +247,7 @@ private slots:
     void rsv1Form2014Section21();
     void organisationSavedAcrossAStop_data();
     void organisationSavedAcrossAStop();
+    void everyCardSavedAcrossAStop();
     void cleanupTestCase();
 };
 
@@ -398,7 +407,7 @@ void TestServerLost::windowsBelowTheReportWindow_data()
             QTest::newRow(qPrintable(name)) << top << QString();
             // The personified register's other form with an employee in it.
             if (top == 6)
-                for (const char *form : {"szv-6-3"})
+                for (const char *form : {"szv-6-3", "szv-k"})
                     QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(form))) << top << QString::fromLatin1(form);
         }
 }
@@ -631,6 +640,115 @@ void TestServerLost::organisationSavedAcrossAStop()
     QVERIFY(closedOnceBack);
     QCOMPARE(result, int(Tzr_bk::mrOk));
     QCOMPARE(db.selectValue(QStringLiteral("select TLF from S_OFF")).toString(), phone);
+    QVERIFY(m_main->zr_dm->Connected);
+}
+
+// Every card of the walk with a figure of its row typed, the server stopped under it:
+// Ctrl+Enter says the loss once and keeps the card and its figure; once the server is
+// back the first Ctrl+Enter saves, and the row read back holds the figure. The cards
+// stand open together, one of each kind of data module, for one stop of the server.
+void TestServerLost::everyCardSavedAcrossAStop()
+{
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    QMap<QString, QList<everycard::NamedCard>> byModules;
+    for (const everycard::NamedCard &c : everycard::savingCards())
+        byModules[c.modules] << c;
+    qsizetype stops = 0;
+    for (const auto &cards : std::as_const(byModules))
+        stops = std::max(stops, cards.size());
+    Tzr_dlgAnswers answers;
+    QStringList faults;
+    int saved = 0;
+    const auto say = [&](qsizetype from) {
+        QStringList told;
+        for (qsizetype i = from; i < answers.Seen.size(); ++i)
+            told << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
+        return told;
+    };
+    for (qsizetype stop = 0; stop < stops; ++stop) {
+        struct Open {
+            QString name;
+            everycard::Shown shown;
+            TZRNumberEditEh *editor = nullptr;
+            int figure = 0;
+        };
+        std::vector<Open> open;
+        for (const auto &cards : std::as_const(byModules)) {
+            if (stop >= cards.size())
+                continue;
+            Open o{cards[stop].name, cards[stop].make()};
+            o.shown.card->show();
+            if (QTest::qWaitForWindowActive(o.shown.card.get()))
+                o.editor = everycard::figureEditorOf(o.shown.card.get());
+            if (o.editor) {
+                o.figure = everycard::otherFigure(o.editor->DataLink()->field());
+                o.editor->setFocus(Qt::TabFocusReason);
+                o.editor->selectAll();
+                testkit::typeText(o.editor, QString::number(o.figure));
+            }
+            open.push_back(std::move(o));
+        }
+        const auto activate = [](Open &o) {
+            o.shown.card->activateWindow();
+            o.shown.card->raise();
+            return QTest::qWaitForWindowActive(o.shown.card.get());
+        };
+        server(QStringLiteral("stop"), false);
+        for (Open &o : open) {
+            if (!o.editor)
+                continue;
+            auto *bk = qobject_cast<Tzr_bk *>(o.shown.card.get());
+            if (!activate(o)) {
+                faults << o.name + QStringLiteral(": not active");
+                continue;
+            }
+            const qsizetype from = answers.Seen.size();
+            testkit::key(o.editor, Qt::Key_Return, Qt::ControlModifier);
+            const QStringList told = say(from);
+            if (told.size() != 1 || !aboutTheConnection(told.value(0)) || !bk->isVisible()
+                || o.editor->DataLink()->field()->asDecimal() != Decimal::fromInt(o.figure))
+                faults << QStringLiteral("%1, server away: %2, said [%3]")
+                              .arg(o.name, bk->isVisible() ? QStringLiteral("the figure not kept") : QStringLiteral("closed"),
+                                   told.join(QStringLiteral(" | ")));
+        }
+        server(QStringLiteral("start"), true);
+        for (Open &o : open) {
+            if (!o.editor)
+                continue;
+            auto *bk = qobject_cast<Tzr_bk *>(o.shown.card.get());
+            if (!bk->isVisible() || !activate(o))
+                continue;
+            const qsizetype from = answers.Seen.size();
+            testkit::key(o.editor, Qt::Key_Return, Qt::ControlModifier);
+            const QStringList told = say(from);
+            bool keyed = false;
+            const QVariant stored = bk->isVisible() ? QVariant()
+                                                    : everycard::storedValue(bk->DataSet, o.editor->DataLink()->field()->name(), &keyed);
+            if (!told.isEmpty() || bk->isVisible() || bk->result() != Tzr_bk::mrOk
+                || (keyed && everycard::asFigure(stored) != Decimal::fromInt(o.figure)))
+                faults << QStringLiteral("%1, server back: %2, stored %3 for %4, said [%5]")
+                              .arg(o.name, bk->isVisible() ? QStringLiteral("still open") : QStringLiteral("closed"),
+                                   stored.toString())
+                              .arg(o.figure)
+                              .arg(told.join(QStringLiteral(" | ")));
+            else
+                ++saved;
+        }
+        for (auto o = open.rbegin(); o != open.rend(); ++o) {
+            auto *bk = qobject_cast<Tzr_bk *>(o->shown.card.get());
+            if (bk && bk->DataSet && bk->DataSet->isEditing())
+                bk->DataSet->cancel();
+            o->shown.card->hide();
+            o->shown.card.reset();
+            if (o->shown.cleanup)
+                o->shown.cleanup();
+        }
+        testkit::settle();
+    }
+    qInfo().noquote() << QStringLiteral("%1 cards saved across %2 stops").arg(saved).arg(stops);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(saved > 0);
     QVERIFY(m_main->zr_dm->Connected);
 }
 
