@@ -523,7 +523,8 @@ QSet<QString> ClearedOnCard(Database &db, const Declaration &declared, qint64 ke
     QSet<QString> out;
     if (emptied.isEmpty())
         return out;
-    for (const TRefusal &r : check({}).Items())
+    const TRefusals found = check({});
+    for (const TRefusal &r : found.Items())
         if (emptied.contains(r.Field))
             out.insert(r.Field);
     return out;
