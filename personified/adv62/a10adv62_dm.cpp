@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QList>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 TA10ADV62_dm *A10ADV62_dm = nullptr;
 
@@ -542,8 +544,15 @@ void TA10ADV62_dm::qA10ADV62A_DOCCalcFields(DataSet &ds)
     const QVariant dr = ds.value(QStringLiteral("DR"));
     set(ds, "DR_G", dr.isNull() ? QStringLiteral(" .   .      ").left(10)
                                 : DateVarText(dr, QStringLiteral("dd.mm.yyyy"), true));
-    for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK", "STN", "STU", "NKN", "NKU", "SDN", "SDU", "NDN", "NDU"})
-        ds.setValue(QLatin1String(n) + QStringLiteral("_G"), AmountText(ds.value(QLatin1String(n))));
+    // The names made once: the list calculates every row it reads.
+    static const std::vector<std::pair<QString, QString>> amounts = [] {
+        std::vector<std::pair<QString, QString>> a;
+        for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK", "STN", "STU", "NKN", "NKU", "SDN", "SDU", "NDN", "NDU"})
+            a.emplace_back(QLatin1String(n), QLatin1String(n) + QStringLiteral("_G"));
+        return a;
+    }();
+    for (const auto &[amount, text] : amounts)
+        ds.setValue(text, AmountText(ds.value(amount)));
 }
 
 // --- print datasets ------------------------------------------------------------------
