@@ -20,10 +20,14 @@ inline Decimal dec(const QVariant &v)
 }
 
 inline QString str(const DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name))->asString(); }
+// The same by a name made once (QStringLiteral): no text built per call, for the
+// handlers that calculate every row of a long list.
+inline QString str(const DataSet &ds, const QString &name) { return ds.fieldByName(name)->asString(); }
 
 // A field's value as text (QVariant's own conversion, not the field's display text).
 inline QString valueText(DataSet *ds, const char *name) { return ds->value(QLatin1String(name)).toString(); }
 
 inline void set(DataSet &ds, const char *name, const QVariant &v) { ds.setValue(QLatin1String(name), v); }
+inline void set(DataSet &ds, const QString &name, const QVariant &v) { ds.setValue(name, v); }
 
 } // namespace fieldvalues

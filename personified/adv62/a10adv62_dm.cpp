@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QList>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 TA10ADV62_dm *A10ADV62_dm = nullptr;
 
@@ -533,17 +535,26 @@ void TA10ADV62_dm::qA10ADV62DCalcFields(DataSet &ds)
 
 void TA10ADV62_dm::qA10ADV62A_DOCCalcFields(DataSet &ds)
 {
-    set(ds, "FIO_G", str(ds, "FM").trimmed() + QLatin1Char(' ') + str(ds, "IM").left(1) + QLatin1Char('.')
-                         + str(ds, "OT").left(1) + QLatin1Char('.'));
-    set(ds, "SVE_G", TypeText(str(ds, "SVE")));
-    set(ds, "KAT_G", QLatin1Char(' ') + str(ds, "KAT"));
-    set(ds, "DGV_G", ContractText(str(ds, "DGV")));
-    set(ds, "DGV_GS", ContractShortText(str(ds, "DGV")));
+    // Names given as literals or made once: the list calculates every row it reads.
+    set(ds, QStringLiteral("FIO_G"),
+        str(ds, QStringLiteral("FM")).trimmed() + QLatin1Char(' ') + str(ds, QStringLiteral("IM")).left(1)
+            + QLatin1Char('.') + str(ds, QStringLiteral("OT")).left(1) + QLatin1Char('.'));
+    set(ds, QStringLiteral("SVE_G"), TypeText(str(ds, QStringLiteral("SVE"))));
+    set(ds, QStringLiteral("KAT_G"), QLatin1Char(' ') + str(ds, QStringLiteral("KAT")));
+    const QString dgv = str(ds, QStringLiteral("DGV"));
+    set(ds, QStringLiteral("DGV_G"), ContractText(dgv));
+    set(ds, QStringLiteral("DGV_GS"), ContractShortText(dgv));
     const QVariant dr = ds.value(QStringLiteral("DR"));
-    set(ds, "DR_G", dr.isNull() ? QStringLiteral(" .   .      ").left(10)
-                                : DateVarText(dr, QStringLiteral("dd.mm.yyyy"), true));
-    for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK", "STN", "STU", "NKN", "NKU", "SDN", "SDU", "NDN", "NDU"})
-        ds.setValue(QLatin1String(n) + QStringLiteral("_G"), AmountText(ds.value(QLatin1String(n))));
+    set(ds, QStringLiteral("DR_G"), dr.isNull() ? QStringLiteral(" .   .      ").left(10)
+                                                : DateVarText(dr, QStringLiteral("dd.mm.yyyy"), true));
+    static const std::vector<std::pair<QString, QString>> amounts = [] {
+        std::vector<std::pair<QString, QString>> a;
+        for (const char *n : {"VKV", "PKV", "MKV", "DAK", "DBK", "STN", "STU", "NKN", "NKU", "SDN", "SDU", "NDN", "NDU"})
+            a.emplace_back(QLatin1String(n), QLatin1String(n) + QStringLiteral("_G"));
+        return a;
+    }();
+    for (const auto &[amount, text] : amounts)
+        ds.setValue(text, AmountText(ds.value(amount)));
 }
 
 // --- print datasets ------------------------------------------------------------------

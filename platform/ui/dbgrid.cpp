@@ -626,10 +626,13 @@ int DBGrid::letterBound(const QString &text) const
 {
     int w = 0;
     for (const QChar ch : text) {
-        auto it = m_letterWidths.constFind(ch.unicode());
-        if (it == m_letterWidths.cend())
-            it = m_letterWidths.insert(ch.unicode(), fontMetrics().horizontalAdvance(ch));
-        w += *it;
+        const size_t code = ch.unicode();
+        if (code >= m_letterWidths.size())
+            m_letterWidths.resize(code + 1, -1);
+        int &advance = m_letterWidths[code];
+        if (advance < 0)
+            advance = fontMetrics().horizontalAdvance(ch);
+        w += advance;
     }
     return w;
 }

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 class DataSetModel;
 class GridHeader;
@@ -230,7 +231,9 @@ private:
     mutable QList<Column> m_visible;
     mutable bool m_visibleKnown = false;
     mutable QList<Measures> m_measures;
-    mutable QHash<char16_t, int> m_letterWidths;
+    // Advances by letter code, -1 not yet measured (a list sums them over every value
+    // of every column: an array read, where a hash look-up per letter showed).
+    mutable std::vector<int> m_letterWidths;
     mutable double m_scale = 0;       // widthScale, 0 until measured in the present font
     bool m_refitQueued = false;
     int m_titleLines = 0;
