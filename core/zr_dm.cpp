@@ -555,12 +555,23 @@ QString Tzr_dm::HeldDatabaseText(const QString &file)
     return DbHeldText(file);
 }
 
-void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)
+namespace {
+
+// A failure's message is read with the ordinary cursor, whatever busy cursor the
+// command had set.
+void RestoreCursor()
 {
-    Q_UNUSED(sender);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
+}
+
+}
+
+void Tzr_dm::ShowDbError(QObject *sender, const std::exception &e)
+{
+    Q_UNUSED(sender);
+    RestoreCursor();
     if (LostConnectionSaid(e))
         return;
     bool logIt = false;
@@ -617,9 +628,7 @@ void ShowDbErrorMessage(const std::exception &e, bool logIt)
 void Tzr_dm::aeMainException(QObject *sender, const std::exception &e)
 {
     Q_UNUSED(sender);
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
+    RestoreCursor();
     // A loss met again by the same command was logged and said already.
     if (LostConnectionSaid(e))
         return;
