@@ -3,6 +3,8 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "testkit/copies.h"
+#include "testkit/modal.h"
+#include "personified/avertan_dialogs.h"
 #include "core/zr_dm.h"
 
 #include <QHash>
@@ -161,6 +163,16 @@ void checkAsked(const QList<Tzr_dlgSeen> &seen, const QString &caption, const QS
                  qPrintable(listed));
     QCOMPARE(seen[asked].FocusButton, quint8(0));
     QCOMPARE(stored, take ? mended : old);
+}
+
+void answerPackNumber(bool *asked)
+{
+    testkit::when<TAVERTAN_pch>([asked](TAVERTAN_pch *d) {
+        if (asked)
+            *asked = true;
+        d->ePCH->setText(QStringLiteral("10000"));
+        d->aSave->trigger();
+    });
 }
 
 }

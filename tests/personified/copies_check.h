@@ -36,4 +36,8 @@ void restore(const QVariantMap &organisation);
 void checkAsked(const QList<Tzr_dlgSeen> &seen, const QString &caption, const QString &column, bool take,
                 const QString &stored);
 
+// Forming's question of the first pack number, answered "10000" and saved when it
+// comes (`asked` set where given).
+void answerPackNumber(bool *asked = nullptr);
+
 }

@@ -547,10 +547,7 @@ void TestSzv63::formBatchWindowAndUnformThroughTheWindow()
     Tzr_dlgAnswers answers;
     when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
         QVERIFY(!w->miExp->isEnabled());
-        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
-            d->ePCH->setText(QStringLiteral("10000"));
-            d->aSave->trigger();
-        });
+        copiescheck::answerPackNumber();
         w->FormBatches();
         QVERIFY(w->Formed);
         QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10002 batches=3 numbered=3"));
@@ -725,11 +722,7 @@ void TestSzv63::formingComparesEveryCopyWithItsCard()
     answers.Push(take ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);
     bool packAsked = false, formed = false;
     when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
-        when<TAVERTAN_pch>([&](TAVERTAN_pch *d) {
-            packAsked = true;
-            d->ePCH->setText(QStringLiteral("10000"));
-            d->aSave->trigger();
-        });
+        copiescheck::answerPackNumber(&packAsked);
         w->FormBatches();
         formed = w->Formed;
         w->close();
@@ -779,10 +772,7 @@ void TestSzv63::personRefusalNamesTheEmployeeCard()
     Tzr_dlgAnswers answers;
     bool formed = true;
     when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
-        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
-            d->ePCH->setText(QStringLiteral("10000"));
-            d->aSave->trigger();
-        });
+        copiescheck::answerPackNumber();
         w->FormBatches();
         formed = w->Formed;
         w->close();

@@ -343,10 +343,7 @@ void TestSzvk::reportWindowListsAndForms()
         QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Дата рождения"));
         QCOMPARE(count("select count(*) from A02SZVKA where INS = :I", {{"I", sidorov}}), 0);
 
-        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
-            d->ePCH->setText(QStringLiteral("10000"));
-            d->aSave->trigger();
-        });
+        copiescheck::answerPackNumber();
         w->FormBatches();
         QVERIFY(w->Formed);
         QCOMPARE(state(nmr), QStringLiteral("STS=* PCH1=10000 PCH2=10000 packs=1 numbered=1"));
@@ -550,10 +547,7 @@ void TestSzvk::formingComparesEveryCopyWithItsCard()
     answers.Push(take ? Tzr_dlg::mrYes : Tzr_dlg::mrNo);
     bool formed = false;
     when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
-        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
-            d->ePCH->setText(QStringLiteral("10000"));
-            d->aSave->trigger();
-        });
+        copiescheck::answerPackNumber();
         w->FormBatches();
         formed = w->Formed;
         w->close();
@@ -973,10 +967,7 @@ void TestSzvk::formingRefusesWhatTheFilesWould()
     Tzr_dlgAnswers answers;
     when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
         if (!copied)
-            when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
-                d->ePCH->setText(QStringLiteral("10000"));
-                d->aSave->trigger();
-            });
+            copiescheck::answerPackNumber();
         w->FormBatches();
         QVERIFY(!w->Formed);
         w->close();
