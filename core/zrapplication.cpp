@@ -4,6 +4,7 @@
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "core/zrfileutils.h"
 #include "core/zrlog.h"
 #include "platform/db/database.h"
 
@@ -26,6 +27,7 @@
 
 TZRApplication::TZRApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    KeepFileNamesUtf8();   // before the probe's attachment below
     InstallTerminationSignals();
     InstallBlankWindowTitles(this);
     InstallKeyboardCues(this);

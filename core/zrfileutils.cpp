@@ -11,6 +11,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <clocale>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +104,15 @@ QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights)
 void KeepNewFilesFromOtherAccounts()
 {
     ::umask(S_IRWXO);
+}
+
+void KeepFileNamesUtf8()
+{
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0)
+        return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
 }
 
 namespace {

@@ -59,3 +59,11 @@ QString FileReadCause(const QString &path, int err);
 // folder they create is for its owner and group only (the process's file creation
 // mask 007). Called first in each main, before anything is written.
 void KeepNewFilesFromOtherAccounts();
+// File names are UTF-8 (Qt writes them so), and the C library and the database engine
+// read them in the character set of the process's locale: where the user's locale is
+// not UTF-8, or is not installed at all (LANG names a locale the system lacks, which
+// leaves ASCII), a folder with Cyrillic letters could not be opened. Character
+// handling then falls back to C.UTF-8. Called once the application object has taken
+// the user's locale (the program's own application object does it) and before the
+// first database is attached: the client library keeps the character set it finds then.
+void KeepFileNamesUtf8();

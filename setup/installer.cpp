@@ -270,6 +270,17 @@ void TInstaller::fail(const QString &text)
     line(QStringLiteral(" · ") + text);
 }
 
+void TInstaller::failWithDetail(const QString &text, const QString &detail)
+{
+    // A message that carries the engine's lines under its sentence ("...:\n...")
+    // gives them as the detail.
+    const qsizetype cut = detail.isEmpty() ? text.indexOf(QStringLiteral(":\n")) : -1;
+    fail(cut < 0 ? text : text.left(cut));
+    const QString more = cut < 0 ? detail : text.mid(cut + 2);
+    if (!more.trimmed().isEmpty())
+        line(QStringLiteral(" · ") + more.simplified());
+}
+
 bool TInstaller::SelectScripts(const QStringList &names, const QDate &installed,
                                QList<TUpdateScript> &due, QString *bad)
 {
@@ -377,7 +388,7 @@ void TInstaller::finishShortcut(bool ownStep)
         line(QDir::cleanPath(QFileInfo(f).absolutePath()) == menu
                  ? QStringLiteral("Ярлык для запуска Программы в меню приложений")
                  : QStringLiteral("Ярлык для запуска Программы на Рабочем столе"));
-        line(QStringLiteral(" · ") + f);
+        line(QStringLiteral(" · ") + QFileInfo(f).fileName());
     }
 }
 
@@ -389,45 +400,54 @@ bool TInstaller::InstallProgram()
         fail(kNotEmpty);
         return false;
     }
-    const QFileInfo target(TargetDir);
-    const QString parent = target.absolutePath();
-    if (!QDir().mkpath(parent)) {
-        fail(QStringLiteral("Невозможно создать каталог ") + TargetDir);
+    // The folder is filled where it stands, never replaced: an administrator's empty
+    // folder keeps its owner and rights, and a folder given to a plain user under a
+    // parent of root's is filled by that user.
+    QString created, failedDir, why, detail;
+    if (!MakeFolder(TargetDir, &created, &failedDir, &why, &detail)) {
+        failWithDetail(QStringLiteral("Невозможно создать каталог ") + failedDir + QStringLiteral(": ") + why, detail);
         return false;
     }
-    // Everything goes into a folder beside the target, which takes the target's
-    // name only when complete: a failed installation leaves no half program.
-    const QString stage = parent + QStringLiteral("/.") + target.fileName() + QStringLiteral(".setup-")
-                        + QString::number(QCoreApplication::applicationPid());
-    Remove(stage);
-    auto abandon = [&](const QString &why) {
-        fail(why);
+    // Everything is copied into a hidden folder inside the target and moved into place
+    // only when complete (the program file last): a failed installation leaves the
+    // target as it was, and the folders this run made are removed.
+    const QString stage = TargetDir + QStringLiteral("/.setup-") + QString::number(QCoreApplication::applicationPid());
+    QStringList placed;   // names already moved out of the stage
+    auto abandon = [&](const QString &message, const QString &more = QString()) {
+        failWithDetail(message, more);
+        for (const QString &name : placed)
+            Remove(TargetDir + QLatin1Char('/') + name);
         Remove(stage);
+        if (!created.isEmpty())
+            Remove(created);
         return false;
     };
-    // The working folder is the program's own affair: a refusal names the folder the
-    // user typed.
-    if (!QDir().mkpath(stage))
-        return abandon(QStringLiteral("Невозможно создать каталог ") + TargetDir);
+    Remove(stage);
+    errno = 0;
+    if (!QDir().mkdir(stage)) {
+        const QString cause = FolderCreateCause(QString(), errno);
+        return abandon(QStringLiteral("Невозможно записать в каталог ") + TargetDir
+                       + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
+    }
     QStringList failed;
-    QString why;
     for (const QString &f : kFolders)
         CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &failed, nullptr, &why);
     copyFiles(distDir(), stage, {ProgramKey, ProgramKey + QStringLiteral(".ini")}, failed, why);
     if (!failed.isEmpty())
-        return abandon(copyFailed(failed.first(), why));
+        return abandon(copyFailed(failed.first(), why.replace(stage, TargetDir)));
     // The new copy's database is opened as its program will open it: under the
-    // database user of the settings file that came with it.
+    // database user of the settings file that came with it. A refusal names the file
+    // where the user will find it.
     TProgIni installed(ProgramKey);
     installed.Read(stage);
-    const QString dbFile = stage + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb");
+    const QString dbName = QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb");
+    const QString dbFile = stage + dbName;
     // The database will hold names, SNILS, passports and incomes: readable and
     // writable by its owner and group only, whatever rights the distribution gave
     // every account to install from it (the engine makes a new database so too).
     if (QFileInfo::exists(dbFile)
         && !QFile::setPermissions(dbFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup))
-        return abandon(QStringLiteral("Невозможно установить права доступа файла базы данных ") + TargetDir
-                       + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb"));
+        return abandon(QStringLiteral("Невозможно установить права доступа файла базы данных ") + TargetDir + dbName);
     try {
         Database::prepareEmbedded();
         Database db;
@@ -435,23 +455,28 @@ bool TInstaller::InstallProgram()
         db.execute(QStringLiteral("update S_OFF set UVER = VER, DAUT = current_date, DINS = null"));
         db.detach();
     } catch (const std::exception &e) {
-        const QString problem = localDbProblem(dbFile);
-        return abandon(!problem.isEmpty() ? problem : DbErrorMessage(e, dbFile));
+        QString problem = localDbProblem(dbFile);
+        return abandon(!problem.isEmpty() ? problem.replace(stage, TargetDir) : DbErrorMessage(e, TargetDir + dbName));
     }
-    const bool hadFolder = target.isDir();
     // Installed by root into a folder of another account (or into a new folder in one
     // of theirs), the program and its database are that account's and group's: the
     // administrator installs for them. Everything else stays the installing account's.
-    if (::geteuid() == 0)
-        GiveTreeLike(stage, hadFolder ? TargetDir : parent, false);
-    if (hadFolder)
-        QDir().rmdir(TargetDir);
-    QString error;
-    if (!Rename(stage, TargetDir, &error)) {
-        if (hadFolder)
-            QDir().mkpath(TargetDir);
-        return abandon(error);
+    if (::geteuid() == 0) {
+        if (created.isEmpty())
+            GiveTreeLike(stage, TargetDir, false);
+        else
+            GiveTreeLike(created, QFileInfo(created).absolutePath(), false);
     }
+    QStringList names = QDir(stage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (names.removeAll(ProgramKey) > 0)
+        names << ProgramKey;
+    for (const QString &name : names) {
+        QString error;
+        if (!Rename(stage + QLatin1Char('/') + name, TargetDir + QLatin1Char('/') + name, &error))
+            return abandon(QStringLiteral("Невозможно записать в каталог ") + TargetDir, error);
+        placed << name;
+    }
+    QDir().rmdir(stage);
     line(QStringLiteral(" · Готово"));
     line(QString());
     finishShortcut(true);
@@ -460,6 +485,7 @@ bool TInstaller::InstallProgram()
 
 bool TInstaller::UpdateProgram()
 {
+    line(QString());
     line(QStringLiteral(" · Создание архивной копии программы ..."));
     const QString updateDir = distDir() + QStringLiteral("/update");
     const QStringList names = QDir(updateDir).entryList({QStringLiteral("*.sql")}, QDir::Files);

@@ -78,6 +78,8 @@ public:
 private:
     void line(const QString &text);
     void fail(const QString &text);          // an empty line and " · " + text
+    // fail(text), then the engine's or the system's own text as a line of its own.
+    void failWithDetail(const QString &text, const QString &detail = QString());
     QString distDir() const { return ExeDir + QLatin1Char('/') + ProgramKey; }
     QString programFile(const QString &folder) const { return folder + QLatin1Char('/') + ProgramKey; }
     bool readVersion(const QString &folder, bool &stop);

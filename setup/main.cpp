@@ -64,9 +64,11 @@ int main(int argc, char **argv)
     }
     if (cli) {
         QCoreApplication app(argc, argv);
+        KeepFileNamesUtf8();
         return runCli(target, yes);
     }
     QApplication app(argc, argv);
+    KeepFileNamesUtf8();
     QApplication::setApplicationName(QString());
     // The folder dialog behind "…" in Russian; without the catalogue the installer
     // still works (the warning goes to its standard error, it keeps no log).

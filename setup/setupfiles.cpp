@@ -26,6 +26,66 @@ QString ExpandHome(const QString &path)
     return path;
 }
 
+QString FolderCreateCause(const QString &parent, int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return parent.isEmpty() ? QStringLiteral("нет права записи") : QStringLiteral("нет права записи в каталог ") + parent;
+    case EROFS:
+        return QStringLiteral("диск открыт только для чтения");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("на диске нет места");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя");
+    case EEXIST:
+    case ENOTDIR:
+        return QStringLiteral("на его месте файл");
+    default:
+        return {};
+    }
+}
+
+bool MakeFolder(const QString &folder, QString *created, QString *failed, QString *why, QString *detail)
+{
+    created->clear();
+    // The folders to make, the outermost first, below the nearest one that exists.
+    QStringList missing;
+    QString there = QDir::cleanPath(folder);
+    while (!QFileInfo::exists(there) && !QFileInfo(there).isSymLink()) {
+        missing.prepend(there);
+        const QString up = QFileInfo(there).absolutePath();
+        if (up == there)
+            break;
+        there = up;
+    }
+    if (!QFileInfo(there).isDir()) {
+        *failed = missing.isEmpty() ? there : missing.first();
+        *why = there + QStringLiteral(" — файл, а не каталог");
+        return false;
+    }
+    QStringList made;
+    for (const QString &m : missing) {
+        if (::mkdir(QFile::encodeName(m).constData(), 0777) != 0) {
+            const int err = errno;
+            *failed = m;
+            *why = FolderCreateCause(QFileInfo(m).absolutePath(), err);
+            if (why->isEmpty()) {
+                *why = QStringLiteral("система отказала (код %1)").arg(err);
+                *detail = QString::fromLocal8Bit(std::strerror(err));
+            }
+            for (auto it = made.crbegin(); it != made.crend(); ++it)
+                ::rmdir(QFile::encodeName(*it).constData());
+            return false;
+        }
+        made << m;
+    }
+    if (!made.isEmpty())
+        *created = made.first();
+    return true;
+}
+
 bool IsFolderEmpty(const QString &folder)
 {
     const QFileInfo fi(folder);

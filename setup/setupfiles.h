@@ -8,6 +8,15 @@ namespace setupfiles {
 
 // "~" and "~/..." with the home folder.
 QString ExpandHome(const QString &path);
+// Makes `folder` with its missing parents. `created` gets the topmost folder this call
+// made (empty when the folder was there already). On failure nothing it made is left;
+// `failed` names the folder that could not be made, `why` the cause in the user's
+// words and `detail` the system's own text where no cause is known.
+bool MakeFolder(const QString &folder, QString *created, QString *failed, QString *why, QString *detail);
+// Why a folder could not be made in `parent` (errno `err`), in the user's words
+// (an empty `parent`: the folder the user was told of already); empty for a cause
+// the installer has no words for.
+QString FolderCreateCause(const QString &parent, int err);
 // True when the folder does not exist or holds no entry at all.
 bool IsFolderEmpty(const QString &folder);
 // Copies every file below `source` into the same places below `destination`

@@ -61,6 +61,8 @@ private slots:
     void scripts();
     void install();
     void installFailing();
+    void installFailureNamed_data();
+    void installFailureNamed();
     void anotherDatabaseUser();
     void update();
     void updateFailing_data();
@@ -317,9 +319,9 @@ void TestSetup::install()
     QVERIFY(in.CanInstall);
     QVERIFY(in.RunChosen());
     const QString apps = dist + QStringLiteral("/apps");
-    const QString link = QDir(apps).absoluteFilePath(QStringLiteral("Вертан.desktop"));
     QCOMPARE(memo, (QStringList{" · Установка программы ...", " · Готово", "", " · Создание ярлыков ...",
-                                " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · " + QDir::cleanPath(link)}));
+                                " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · Вертан.desktop"}));
+    QVERIFY(QFileInfo(apps + QStringLiteral("/Вертан.desktop")).isFile());
     QCOMPARE(readFile(target + QStringLiteral("/vertan")), QByteArray("program new"));
     QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isExecutable());
     QCOMPARE(readFile(target + QStringLiteral("/vertan.ini")), readFile(dist + QStringLiteral("/vertan/vertan.ini")));
@@ -355,6 +357,63 @@ void TestSetup::installFailing()
     QVERIFY(QFileInfo(target).isDir());
     QCOMPARE(dirEntries(target), QStringList{});
     QCOMPARE(dirEntries(parent), QStringList{QStringLiteral("Верта")});
+}
+
+void TestSetup::installFailureNamed_data()
+{
+    QTest::addColumn<QString>("fault");    // a "file" on the way, a "locked" parent, a damaged "database"
+    QTest::addColumn<QString>("target");   // %P: a new folder of the test's
+    QTest::addColumn<QString>("said");     // the memo's line after the empty one
+    QTest::newRow("a file where a folder goes")
+        << "file" << "%P/Файл/Верта" << " · Невозможно создать каталог %P/Файл/Верта: %P/Файл — файл, а не каталог";
+    QTest::newRow("a parent that takes no new folder")
+        << "locked" << "%P/Новая/Верта" << " · Невозможно создать каталог %P/Новая: нет права записи в каталог %P";
+    QTest::newRow("a damaged database, in new folders")
+        << "database" << "%P/Новая/Программы/Верта"
+        << " · Файл %P/Новая/Программы/Верта/data/vertan.fdb не является базой данных или поврежден";
+    QTest::newRow("a damaged database, in an empty folder of the user's")
+        << "database" << "%P/Верта" << " · Файл %P/Верта/data/vertan.fdb не является базой данных или поврежден";
+}
+
+// A failed installation names the folder or file the user knows, never the installer's
+// own working folder, with the cause in Russian, and leaves everything as it was: an
+// empty folder stays, the folders it made are gone.
+void TestSetup::installFailureNamed()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, target);
+    QFETCH(QString, said);
+    const QString dist = makeDist(QStringLiteral("dist"), kVers);
+    if (fault == QLatin1String("database"))
+        writeFile(dist + QStringLiteral("/vertan/data/vertan.fdb"), QByteArray(64 * 1024, 'x'));
+    const QString parent = newDir(QStringLiteral("parent"));
+    target.replace(QStringLiteral("%P"), parent);
+    said.replace(QStringLiteral("%P"), parent);
+    if (fault == QLatin1String("file"))
+        writeFile(parent + QStringLiteral("/Файл"), "a file");
+    if (target == parent + QStringLiteral("/Верта"))
+        QVERIFY(QDir().mkdir(target));
+    const QStringList before = dirEntries(parent);
+    const bool locked = fault == QLatin1String("locked");
+    if (locked)
+        QVERIFY(lock(parent));
+    const auto unlocked = qScopeGuard([&] {
+        if (locked)
+            unlock(parent);
+    });
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    in.EvaluateTarget(target);
+    QVERIFY(in.CanInstall);
+    QVERIFY(!in.RunChosen());
+    const QString text = memo.join(QLatin1Char('\n'));
+    QCOMPARE(memo.mid(0, 3), (QStringList{" · Установка программы ...", "", said}));
+    QCOMPARE(memo.mid(memo.size() - 2), (QStringList{"", " · Не установлено"}));
+    QVERIFY2(!text.contains(QStringLiteral(".setup")), qPrintable(text));
+    QCOMPARE(dirEntries(parent), before);
+    if (QFileInfo(target).isDir())
+        QCOMPARE(dirEntries(target), QStringList{});
 }
 
 // A distribution whose database another database user made (its tables are that
@@ -400,7 +459,7 @@ void TestSetup::anotherDatabaseUser()
     QCOMPARE(in.lProgVers, QStringLiteral("содержит программу версии от ") + SetupDateText(in.SetupVersion));
     QVERIFY(in.CanUpdate);
     QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
-    QCOMPARE(memo.last(), QStringLiteral(" · ") + QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop")));
+    QCOMPARE(memo.last(), QStringLiteral(" · Вертан.desktop"));
 }
 
 void TestSetup::update()
@@ -427,11 +486,11 @@ void TestSetup::update()
     in.EvaluateTarget(copy);
     QVERIFY(in.CanUpdate);
     QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
-    const QString link = QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop"));
-    // It names the archive copy it made, and begins with its first step.
-    QCOMPARE(memo, (QStringList{" · Создание архивной копии программы ...", " · Готово", "", "Архивная копия программы",
+    // It begins with an empty line and its first step, names the archive copy it made
+    // and the shortcut by its file.
+    QCOMPARE(memo, (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "", "Архивная копия программы",
                                 " · " + QDir::cleanPath(archiveOf(copy)), "", " · Обновление программы ...",
-                                " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · " + link}));
+                                " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · Вертан.desktop"}));
     const QFileInfo liveAfter(liveDb);
     QCOMPARE(liveAfter.permissions(), liveRights);
     QCOMPARE(liveAfter.ownerId(), liveOwner);
@@ -482,12 +541,12 @@ void TestSetup::update()
     QCOMPARE(dirEntries(copy + QStringLiteral("/data")), QStringList{QStringLiteral("vertan.fdb")});
     QVERIFY(dirEntries(copy).filter(QStringLiteral(".setup")).isEmpty());
     // The shortcut is written once and reused by the next run.
-    QCOMPARE(memo.last(), QStringLiteral(" · ") + QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop")));
+    QVERIFY(QFileInfo(dist + QStringLiteral("/apps/Вертан.desktop")).isFile());
     memo.clear();
     in.EvaluateTarget(copy);
     QVERIFY(in.CanUpdate);   // the same version
     QVERIFY(in.RunChosen());
-    QCOMPARE(memo.last(), QStringLiteral(" · ") + QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop")));
+    QCOMPARE(memo.last(), QStringLiteral(" · Вертан.desktop"));
     QCOMPARE(dirEntries(dist + QStringLiteral("/apps")), QStringList{QStringLiteral("Вертан.desktop")});
     QCOMPARE(QDir(copy + QStringLiteral("/archive")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
 }
@@ -698,7 +757,8 @@ void TestSetup::shortcutPlaceNamed_data()
     // Where the shortcuts may go; "file" stands in a folder's place (nothing can be written there).
     QTest::addColumn<QString>("apps");
     QTest::addColumn<QString>("desktop");
-    QTest::addColumn<QStringList>("tail");   // the memo's last lines; <apps> and <desktop> are the entries
+    // The memo's last lines; <apps> and <desktop> stand for the entry's file name, written in that place.
+    QTest::addColumn<QStringList>("tail");
     QTest::newRow("menu only") << "dir" << "" << QStringList{"", "Ярлык для запуска Программы в меню приложений",
                                                              " · <apps>"};
     QTest::newRow("menu and desktop") << "dir" << "dir"
@@ -733,9 +793,17 @@ void TestSetup::shortcutPlaceNamed()
     QVERIFY(in.CanInstall);
     QVERIFY(in.RunChosen());
     QStringList expected;
-    for (QString line : tail)
-        expected << line.replace(QStringLiteral("<apps>"), in.ApplicationsDir + QStringLiteral("/Вертан.desktop"))
-                        .replace(QStringLiteral("<desktop>"), in.DesktopDir + QStringLiteral("/Вертан.desktop"));
+    const QList<QPair<QString, QString>> places{{QStringLiteral("<apps>"), in.ApplicationsDir},
+                                                {QStringLiteral("<desktop>"), in.DesktopDir}};
+    for (QString line : tail) {
+        for (const auto &[marker, folder] : places) {
+            if (!line.contains(marker))
+                continue;
+            QVERIFY2(QFileInfo(folder + QStringLiteral("/Вертан.desktop")).isFile(), qPrintable(folder));
+            line.replace(marker, QStringLiteral("Вертан.desktop"));
+        }
+        expected << line;
+    }
     QCOMPARE(memo.mid(memo.size() - expected.size()), expected);
 }
 

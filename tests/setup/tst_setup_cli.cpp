@@ -32,25 +32,95 @@ QString cliDist(const Scripts &scripts)
     return dist;
 }
 
-void startCli(QProcess &p, const QString &dist, const QStringList &args)
+// The environment of a run from the distribution: its home folder, and `lang` (when
+// given) as the only locale setting.
+QProcessEnvironment cliEnvironment(const QString &dist, const QString &lang = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dist + QStringLiteral("/home"));
     env.remove(QStringLiteral("XDG_DATA_HOME"));
-    p.setProcessEnvironment(env);
+    if (!lang.isEmpty()) {
+        for (const QString &name : env.keys())
+            if (name.startsWith(QLatin1String("LC_")))
+                env.remove(name);
+        env.insert(QStringLiteral("LANG"), lang);
+    }
+    return env;
+}
+
+void startCli(QProcess &p, const QString &dist, const QStringList &args, const QString &lang = QString())
+{
+    p.setProcessEnvironment(cliEnvironment(dist, lang));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dist + QStringLiteral("/setup"), args);
     QVERIFY(p.waitForStarted());
 }
 
-QString runCli(const QString &dist, const QStringList &args, int *code)
+QString runCli(const QString &dist, const QStringList &args, int *code, const QString &lang = QString())
 {
     QProcess p;
-    startCli(p, dist, args);
+    startCli(p, dist, args, lang);
     if (!p.waitForFinished(60000))
         p.kill();
     *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAll());
+}
+
+// make dist's layout of this build in `dist`; false with the script's words in `said`.
+bool layOutDist(const QString &dist, QByteArray *said)
+{
+    QProcess layout;
+    layout.setProcessChannelMode(QProcess::MergedChannels);
+    layout.start(QStringLiteral("bash"), {testkit::sourceDir() + QStringLiteral("/scripts/layout-dist"),
+                                           QStringLiteral(VERTAN_BUILD_DIR), dist});
+    const bool ended = layout.waitForFinished(120000);
+    *said = layout.readAll();
+    return ended && layout.exitStatus() == QProcess::NormalExit && layout.exitCode() == 0;
+}
+
+// An installed program started in its folder until it stamps its database's
+// installation time (it connected), or ends by itself.
+struct StartedProgram {
+    bool stamped = false;
+    QString said;    // what it wrote, shown when it did not stamp
+    QString umask;   // its file creation mask while it ran
+    bool endedOnTerminate = true;
+};
+
+StartedProgram startInstalled(const QString &program, const QString &folder, const QProcessEnvironment &env)
+{
+    const QString db = folder + QStringLiteral("/data/vertan.fdb");
+    StartedProgram run;
+    // The stamp comes from a thread of the started program, after it connected: a slow
+    // build (sanitized, on a loaded machine) is given longer runs.
+    for (int ms : {5000, 20000, 60000}) {
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, {});
+        if (!p.waitForStarted()) {
+            run.said += p.errorString();
+            break;
+        }
+        // A program that ends by itself (it failed) is not run again.
+        const bool endedItself = p.waitForFinished(ms);
+        if (!endedItself) {
+            const QString status = QString::fromLatin1(readFile(QStringLiteral("/proc/%1/status").arg(p.processId())));
+            run.umask = status.section(QStringLiteral("\nUmask:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+            p.terminate();
+            if (!p.waitForFinished(15000)) {
+                run.endedOnTerminate = false;
+                p.kill();
+                p.waitForFinished(15000);
+            }
+        }
+        run.said += QString::fromLocal8Bit(p.readAll());
+        run.stamped = selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid();
+        if (run.stamped || endedItself)
+            break;
+    }
+    return run;
 }
 }
 
@@ -62,6 +132,9 @@ private slots:
     void databaseHeld();
     void distVersionAndFirstStart();
     void secondAccount();
+    void folderOfTheAccount_data();
+    void folderOfTheAccount();
+    void localeTheSystemLacks();
 };
 
 void TestSetupCli::folders()
@@ -78,7 +151,8 @@ void TestSetupCli::folders()
     QVERIFY(!QFileInfo::exists(target));
     out = runCli(dist, {QStringLiteral("--target"), QStringLiteral("~/Верта"), QStringLiteral("--yes")}, &code);
     QVERIFY2(code == 0, qPrintable(out));
-    QVERIFY(out.contains(QStringLiteral(" · ") + dist + QStringLiteral("/home/.local/share/applications/Вертан.desktop")));
+    QVERIFY2(out.contains(QStringLiteral("\n · Вертан.desktop\n")), qPrintable(out));
+    QVERIFY(QFileInfo(dist + QStringLiteral("/home/.local/share/applications/Вертан.desktop")).isFile());
     QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isExecutable());
 }
 
@@ -146,12 +220,8 @@ void TestSetupCli::distVersionAndFirstStart()
 {
     // make dist's layout, with the distribution's setup.ini, database and scripts.
     const QString dist = newDir(QStringLiteral("make_dist")) + QStringLiteral("/dist");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {testkit::sourceDir() + QStringLiteral("/scripts/layout-dist"),
-                                      QStringLiteral(VERTAN_BUILD_DIR), dist});
-    QVERIFY(p.waitForFinished(120000));
-    QVERIFY2(p.exitCode() == 0, p.readAll().constData());
+    QByteArray laidOut;
+    QVERIFY2(layOutDist(dist, &laidOut), laidOut.constData());
     for (const QString &f : {"setup", "setup.ini", "vertan/vertan", "vertan/vertan.ini", "vertan/data/vertan.fdb",
                              "vertan/sprav/kladr.fdb"})
         QVERIFY2(QFileInfo::exists(dist + QLatin1Char('/') + f), qPrintable(f));
@@ -198,38 +268,15 @@ void TestSetupCli::distVersionAndFirstStart()
     QCOMPARE(st.st_mode & 0777, mode_t(0660));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dist + QStringLiteral("/home"));
-    // The stamp comes from a thread of the started program, after it connected: a slow
-    // build (sanitized, on a loaded machine) is given longer runs. What the program
-    // said is shown when no run stamped it.
-    QString said, umask;
-    bool stamped = false;
-    for (int ms : {5000, 20000, 60000}) {
-        QProcess program;
-        program.setWorkingDirectory(folder);
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(DesktopExecProgram(exec), {});
-        QVERIFY(program.waitForStarted());
-        // A program that ends by itself (it failed) is not run again.
-        const bool endedItself = program.waitForFinished(ms);
-        if (!endedItself) {
-            // What the program creates is for its owner and group only, from its start.
-            const QString status = QString::fromLatin1(readFile(QStringLiteral("/proc/%1/status").arg(program.processId())));
-            umask = status.section(QStringLiteral("\nUmask:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
-            program.terminate();
-            QVERIFY(program.waitForFinished(15000));
-        }
-        said += QString::fromLocal8Bit(program.readAll());
-        stamped = selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid();
-        if (stamped || endedItself)
-            break;
-    }
-    QVERIFY2(stamped, qPrintable(said));
+    const StartedProgram run = startInstalled(DesktopExecProgram(exec), folder, env);
+    QVERIFY2(run.stamped, qPrintable(run.said));
+    QVERIFY(run.endedOnTerminate);
     // Nothing setup laid out nor the program wrote is open to another account.
     bool tried = false;
     const QStringList open = testkit::openToAnotherAccount(folder, &tried);
     QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
-    QCOMPARE(umask, QStringLiteral("0007"));
+    // What the program creates is for its owner and group only, from its start.
+    QCOMPARE(run.umask, QStringLiteral("0007"));
     if (!tried)
         QSKIP("another account is tried only by root, through setpriv");
 }
@@ -301,12 +348,8 @@ void TestSetupCli::secondAccount()
     QVERIFY(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     const QString dist = base.filePath(QStringLiteral("dist"));
-    QProcess layout;
-    layout.setProcessChannelMode(QProcess::MergedChannels);
-    layout.start(QStringLiteral("bash"), {testkit::sourceDir() + QStringLiteral("/scripts/layout-dist"),
-                                           QStringLiteral(VERTAN_BUILD_DIR), dist});
-    QVERIFY(layout.waitForFinished(120000));
-    QVERIFY2(layout.exitCode() == 0, layout.readAll().constData());
+    QByteArray laidOut;
+    QVERIFY2(layOutDist(dist, &laidOut), laidOut.constData());
     QCOMPARE(QFileInfo(dist + QStringLiteral("/vertan/data/vertan.fdb")).ownerId(), uint(0));
 
     const SecondAccount user(base.filePath(QStringLiteral("home")));
@@ -335,6 +378,122 @@ void TestSetupCli::secondAccount()
     QVERIFY2(out.contains(QStringLiteral(" · содержит программу неизвестной версии (файл базы данных ") + handedDb
                           + QStringLiteral(": нет права чтения)")),
              qPrintable(out));
+}
+
+void TestSetupCli::folderOfTheAccount_data()
+{
+    QTest::addColumn<bool>("asRoot");     // setup run by root, else by the account
+    QTest::addColumn<QString>("owner");   // the target's owner as the administrator made it: "account", "root", "" none
+    QTest::addColumn<int>("mode");        // and its rights
+    QTest::addColumn<QString>("said");    // empty: installed; else the failure's line (%T the target, %R root's folder)
+    QTest::newRow("the account into its empty folder under root's") << false << "account" << 0755 << "";
+    QTest::newRow("root into the account's 0750 folder") << true << "account" << 0750 << "";
+    QTest::newRow("the account into a new folder under root's")
+        << false << "" << 0 << " · Невозможно создать каталог %T: нет права записи в каталог %R";
+    QTest::newRow("the account into root's empty folder")
+        << false << "root" << 0755 << " · Невозможно записать в каталог %T: нет права записи";
+}
+
+// An administrator gives a plain account an empty folder in a folder of root's (or
+// installs into it for them): the installation fills that folder as it stands, its
+// owner and rights kept; where the account may not write, the folder is named with
+// the cause and left as it was.
+void TestSetupCli::folderOfTheAccount()
+{
+    QFETCH(bool, asRoot);
+    QFETCH(QString, owner);
+    QFETCH(int, mode);
+    QFETCH(QString, said);
+    if (::geteuid() != 0)
+        QSKIP("a second system account is made by root only (CI runs as root)");
+    // One distribution for every row, in a folder every account may pass.
+    static QTemporaryDir base(QDir::tempPath() + QStringLiteral("/vertan-own-XXXXXX"));
+    QVERIFY(base.isValid());
+    const auto passable = [](const QString &folder) {
+        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    };
+    QVERIFY(passable(base.path()));
+    const QString dist = base.filePath(QStringLiteral("dist"));
+    static bool laid = false;
+    if (!laid) {
+        QByteArray laidOut;
+        QVERIFY2(layOutDist(dist, &laidOut), laidOut.constData());
+        laid = true;
+    }
+    static int rows = 0;
+    const QString row = base.filePath(QString::number(++rows));
+    QVERIFY(QDir().mkdir(row) && passable(row));
+    const SecondAccount user(row + QStringLiteral("/home"));
+    QVERIFY2(user.uid != 0, qPrintable(user.name));
+
+    // root's folder, as /opt is, and the account's folder in it
+    const QString opt = row + QStringLiteral("/opt");
+    QVERIFY(QDir().mkdir(opt) && passable(opt));
+    const QString target = opt + QStringLiteral("/Вертан");
+    if (!owner.isEmpty()) {
+        QVERIFY(QDir().mkdir(target));
+        if (owner == QLatin1String("account"))
+            user.own(target);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+    }
+    struct stat was {};
+    const bool existed = ::stat(QFile::encodeName(target).constData(), &was) == 0;
+
+    int code = 0;
+    const QString out = user.setup(dist, {QStringLiteral("--target"), target, QStringLiteral("--yes")}, &code, asRoot);
+    QCOMPARE(QDir(opt).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             existed ? QStringList{QStringLiteral("Вертан")} : QStringList{});
+    if (!said.isEmpty()) {
+        QCOMPARE(code, 1);
+        said.replace(QStringLiteral("%T"), target).replace(QStringLiteral("%R"), opt);
+        QVERIFY2(out.contains(QLatin1Char('\n') + said + QLatin1Char('\n')), qPrintable(out));
+        QVERIFY2(out.endsWith(QStringLiteral(" · Не установлено\n")), qPrintable(out));
+        if (existed)
+            QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+        return;
+    }
+    QVERIFY2(code == 0, qPrintable(out));
+    // The folder itself as the administrator made it.
+    struct stat now {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &now), 0);
+    QCOMPARE(now.st_ino, was.st_ino);
+    QCOMPARE(now.st_mode & 07777, mode_t(mode));
+    QCOMPARE(now.st_uid, uid_t(user.uid));
+    // Filled with the program, the account's, and nothing of the installer's own.
+    QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isExecutable());
+    const QString db = target + QStringLiteral("/data/vertan.fdb");
+    QCOMPARE(QFileInfo(db).ownerId(), uint(user.uid));
+    QVERIFY(!selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".setup")),
+             QStringList{});
+}
+
+// LANG names a Russian locale the system has not generated (an account set up for
+// Russian on a system that lacks it): a folder with Cyrillic letters installs, and
+// the installed program opens its database there, as under C.UTF-8.
+void TestSetupCli::localeTheSystemLacks()
+{
+    const QString lang = QStringLiteral("ru_RU.UTF-8");
+    QProcess locales;
+    locales.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+    QVERIFY(locales.waitForFinished(15000));
+    const QString known = QString::fromLatin1(locales.readAll()).toLower();
+    if (known.contains(QStringLiteral("ru_ru.utf8")) || known.contains(QStringLiteral("ru_ru.utf-8")))
+        QSKIP("the system has the ru_RU.UTF-8 locale: nothing to show without it");
+    const QString dist = newDir(QStringLiteral("no_locale")) + QStringLiteral("/dist");
+    QByteArray laidOut;
+    QVERIFY2(layOutDist(dist, &laidOut), laidOut.constData());
+    int code = 0;
+    const QString out = runCli(dist, {QStringLiteral("--target"), QStringLiteral("~/Новая папка/Верта"), QStringLiteral("--yes")},
+                               &code, lang);
+    QVERIFY2(code == 0, qPrintable(out));
+    const QString home = dist + QStringLiteral("/home");
+    const QString folder = home + QStringLiteral("/Новая папка/Верта");
+    QVERIFY(QFileInfo(folder + QStringLiteral("/vertan")).isExecutable());
+    QVERIFY(!selectValue(folder + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select DINS from S_OFF")).isValid());
+    const StartedProgram run = startInstalled(folder + QStringLiteral("/vertan"), folder, cliEnvironment(dist, lang));
+    QVERIFY2(run.stamped, qPrintable(run.said));
 }
 
 TESTKIT_MAIN(TestSetupCli)

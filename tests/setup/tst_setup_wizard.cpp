@@ -25,6 +25,9 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace setupkit;
 using setup::TMain_fm;
 using setup::TZRDlgForm;
@@ -129,7 +132,9 @@ void TestSetupWizard::install()
     QVERIFY(!w.bCancel->isEnabled());
     const QStringList memo = w.mProgress->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(memo.first(), QStringLiteral(" · Установка программы ..."));
-    QCOMPARE(memo.last(), QStringLiteral(" · ") + QDir::cleanPath(dist + QStringLiteral("/apps/Вертан.desktop")));
+    // The shortcut is named by its file; the line above says where it went.
+    QCOMPARE(memo.mid(memo.size() - 2), (QStringList{"Ярлык для запуска Программы в меню приложений", " · Вертан.desktop"}));
+    QVERIFY(QFileInfo(dist + QStringLiteral("/apps/Вертан.desktop")).isFile());
     QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isFile());
     QTest::mouseClick(w.bNext, Qt::LeftButton);
     QVERIFY(!w.isVisible());
@@ -157,9 +162,10 @@ void TestSetupWizard::update()
     QCOMPARE(w.bNext->text(), QStringLiteral("Готово"));
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 4, 15));
-    // The memo begins with the archive copy's step and names the copy it made.
+    // The memo begins with an empty line and the archive copy's step, and names the
+    // copy it made.
     const QStringList memo = w.mProgress->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(memo.mid(0, 8), (QStringList{" · Создание архивной копии программы ...", " · Готово", "",
+    QCOMPARE(memo.mid(0, 9), (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "",
                                           "Архивная копия программы", " · " + QDir::cleanPath(archiveOf(copy)), "",
                                           " · Обновление программы ...", " · Готово"}));
 }
@@ -208,7 +214,11 @@ void TestSetupWizard::installByKeysAlone()
     QCOMPARE(done.first().first().toBool(), !refused);
     const QString memo = w.mProgress->toPlainText();
     if (refused) {
-        QVERIFY2(memo.contains(QStringLiteral(" · Невозможно создать каталог /proc/verta\n")), qPrintable(memo));
+        // A cause the installer has no words for: its code, the system's own text below.
+        QVERIFY2(memo.contains(QStringLiteral(" · Невозможно создать каталог /proc/verta: система отказала (код %1)\n · %2\n")
+                                   .arg(ENOENT)
+                                   .arg(QString::fromLocal8Bit(std::strerror(ENOENT)))),
+                 qPrintable(memo));
         QVERIFY(memo.endsWith(QStringLiteral(" · Не установлено")));
     } else {
         QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isFile());
