@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QSet>
 #include <algorithm>
+#include <stdexcept>
 
 namespace requisites {
 
@@ -465,6 +466,11 @@ QString QuestionList(const QList<Difference> &differ)
 Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control,
                        const QSet<QString> &cleared)
 {
+    // "Да" is the user's word on the cards' values: written in a transaction of its own
+    // and committed, so that no refusal after it (its own forming's, rolled back) takes
+    // them back. Inside another's write scope that commit would not happen.
+    if (db.inWriteScope())
+        throw std::logic_error("requisites: the cards are compared outside a write scope");
     const QList<Difference> differ = Differences(db, declared, key, cleared);
     if (differ.isEmpty())
         return Taken::NothingDiffered;

@@ -166,8 +166,9 @@ enum class Taken { NothingDiffered, Yes, No };
 
 // Compares every copy with its card; where any differ, ONE question lists them all
 // (the card's caption, the report's value, the card's; "Да" focused). "Да" writes the
-// cards' values, and what follows from each, into the report; "Нет" keeps its copies.
-// `cleared`: as Differences.
+// cards' values, and what follows from each, into the report, committed at once, so
+// that a refusal after it leaves them taken; "Нет" keeps its copies. Called outside a
+// WriteScope (std::logic_error inside one). `cleared`: as Differences.
 Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QWidget *control,
                        const QSet<QString> &cleared = {});
 

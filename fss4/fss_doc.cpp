@@ -250,6 +250,9 @@ void TFss4_doc::FormOrUnform()
                 [this, nmr](const QVariantHash &copies) { return FormingRefusals(nmr, copies); }, g);
             docModule(m_edition)->qYear->refresh();
             if (!refusals.isEmpty()) {
+                // What "Да" took stays in the report: shown before the refusals.
+                docRegister()->refresh();
+                Reread();
                 ShowRefusals(QString(), refusals, g);
                 return;
             }

@@ -173,8 +173,13 @@ TA17RSV_dm::TA17RSV_dm(QObject *owner) : TBase_dm(owner)
     AddCalcField(*qA17RSVR3_DOC, S("NPP_G"), ftString, 5);
     qA17RSVR3_DOC->onCalcFields = [this](DataSet &ds) { qA17RSVR3_DOCCalcFields(ds); };
 
-    qA17RSVR3 = makeDataSet(this, "qA17RSVR3", S("select * from A17RSVR3_SEL(:NMR_)"),
-                            S("select * from A17RSVR3_REF(:NM3)"), rsvtables::A17RSVR3());
+    // A person's identity is the employee book's as it stands now (forming takes it from
+    // there); the row keeps only its own marks and number.
+    const QString persons = S("select X.NM3, X.NMR, X.INS, P.FM, P.IM, P.OT, P.DR, P.MG, P.GRA, P.KUDL, P.NUDL, "
+                              "P.DUDL, P.VUDL, P.INN, P.NST, X.OPS, X.OMS, X.OSS, X.NPP "
+                              "from A17RSVR3 X join PASPO P on P.INS = X.INS ");
+    qA17RSVR3 = makeDataSet(this, "qA17RSVR3", persons + S("where X.NMR = :NMR_ order by P.FM, P.IM, P.OT, X.NM3"),
+                            persons + S("where X.NM3 = :NM3"), rsvtables::A17RSVR3());
     AddCalcField(*qA17RSVR3, S("SUDL_G"), ftString, 8);
     qA17RSVR3->onCalcFields = [this](DataSet &ds) { qA17RSVR3CalcFields(ds); };
 

@@ -24,6 +24,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -178,9 +179,11 @@ void TA17RSV_R3_doc::ShowPersonName(bool highlighted)
     ::DataSet *l = r3List();
     QString name;
     if (l->isActive() && !l->isEmpty())
-        name = QStringLiteral("  ") + text(l, "FM").trimmed() + QLatin1Char(' ') + text(l, "IM").trimmed()
-               + QLatin1Char(' ') + text(l, "OT").trimmed() + QStringLiteral(", ")
-               + DateVarText(l->value(S("DR")), S("dd.mm.yyyy"), true);
+        name = QStringLiteral("  ")
+               + QStringList{text(l, "FM").trimmed(), text(l, "IM").trimmed(), text(l, "OT").trimmed()}
+                     .join(QLatin1Char(' '))
+                     .trimmed()
+               + QStringLiteral(", ") + DateVarText(l->value(S("DR")), S("dd.mm.yyyy"), true);
     lFIO_G->setText(name);
     lFIO_G->setStyleSheet(highlighted ? QStringLiteral("color: blue") : QString());
 }

@@ -105,9 +105,9 @@ TableColumns A17RSVR2()
 
 TableColumns A17RSVR3()
 {
+    // The identity columns (FM ... NST) are written by forming alone, from the employee book.
     return {QStringLiteral("A17RSVR3"), {QStringLiteral("NM3")}, QStringList{
-        "NMR", "INS", "FM", "IM", "OT", "DR", "MG", "GRA", "KUDL", "NUDL", "DUDL", "VUDL",
-        "INN", "NST", "OPS", "OMS", "OSS", "NPP"}};
+        "NMR", "INS", "OPS", "OMS", "OSS", "NPP"}};
 }
 
 TableColumns A17RSVR3A()

@@ -438,6 +438,9 @@ void TA10NDFL2_doc::ToggleForming()
         const TRefusals problems = requisites::CompareAndCheck(
             zr_dm->db, Ndfl2Copies(), nmr, [nmr](const QVariantHash &copies) { return Ndfl2FormingProblems(nmr, copies); },
             g);
+        // What "Да" took from the cards is in the certificates whatever follows: the
+        // list shows it before any refusal is read.
+        ReopenList(ins);
         if (!problems.isEmpty()) {
             ShowRefusals(QStringLiteral("Реестр не сформирован: данные не пройдут проверку ИФНС"), problems, g);
             return;

@@ -505,7 +505,8 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
             if (incomesWritten) {
                 if (c.incomes.isEmpty())
                     person << QStringLiteral("Справка (ставка %1): нет доходов (введите строки доходов справки: "
-                                             "Enter на справке в окне реестра)").arg(c.sta);
+                                             "Backspace на справке в окне реестра открывает ее, в ней F2 — доходы, "
+                                             "Ins — новая строка)").arg(c.sta);
                 for (const Ndfl2Income &in : c.incomes) {
                     const QString m = in.mes.trimmed();
                     if (!digits(m, 2, 2) || m.toInt() < 1 || m.toInt() > 12)

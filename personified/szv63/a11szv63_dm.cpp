@@ -97,14 +97,24 @@ TA11SZV63_dm::TA11SZV63_dm(QObject *owner) : TBase_dm(owner)
     qA11SZV63->onCalcFields = [this](DataSet &ds) { qA11SZV63CalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA11SZV63"), qA11SZV63);
 
-    qA11SZV63A = makeDataSet(this, QStringLiteral("qA11SZV63A"),
-                             QStringLiteral("select * from A11SZV63A_SEL(:NMR_, :INS_)"),
-                             QStringLiteral("select * from A11SZV63A_REF(:NMA)"));
+    // A record shows its employee as the employee book has him now: forming takes the
+    // SNILS and names from the book, so the record's own columns (written by forming
+    // for its file) are neither shown nor written by the card.
     QStringList cols = {QStringLiteral("NMR"), QStringLiteral("INS"), QStringLiteral("KAT"), QStringLiteral("DGV"),
                         QStringLiteral("SVE")};
     cols << monthColumns();
-    cols << QStringLiteral("NMB") << QStringLiteral("NZL") << QStringLiteral("NST") << QStringLiteral("FM")
-         << QStringLiteral("IM") << QStringLiteral("OT");
+    cols << QStringLiteral("NMB") << QStringLiteral("NZL");
+    const QString withBook =
+        QStringLiteral("select S.NMA, S.%1, coalesce(E.NST, '') as NST, coalesce(E.FM, '') as FM, coalesce(E.IM, '') as IM, "
+                       "coalesce(E.OT, '') as OT, S.DR, S.PCH from %2 S left join PASPO E on E.INS = S.INS")
+            .arg(cols.join(QStringLiteral(", S.")));
+    qA11SZV63A = makeDataSet(
+        this, QStringLiteral("qA11SZV63A"),
+        withBook.arg(QStringLiteral("A11SZV63A_SEL(:NMR_, :INS_)"))
+            + QStringLiteral(" order by S.SVE desc, S.KAT, S.DGV desc, S.INS, S.NMA"),
+        withBook.arg(QStringLiteral("A11SZV63A_REF(:NMA)")));
+    // A new record, which the select never read, shows its employee too.
+    qA11SZV63A->setDerivedSql(QStringLiteral("select NST, FM, IM, OT, DR from PASPO where INS = :INS"));
     qA11SZV63A->setTable({QStringLiteral("A11SZV63A"), {QStringLiteral("NMA")}, cols});
     AddCalcField(*qA11SZV63A, QStringLiteral("FIO_G"), ftString, 100);
     addCodeTexts(*qA11SZV63A);

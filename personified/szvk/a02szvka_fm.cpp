@@ -396,13 +396,15 @@ void TA02SZVKA_fm::FormBatches()
     Run([this] {
         const qint64 nmr = Nmr.toLongLong();
         Database &db = zr_dm->db;
-        if (RunFormingCommand(g, Register, Formed, QStringLiteral("Расформировать пачки"),
-                              {[&] { return szvk::HasDocuments(db, nmr); },
-                               [&](int pch1) { szvk::FormReport(db, nmr, pch1); },
-                               [&] { szvk::UnformReport(db, nmr); },
-                               [&] { return szvk::Problems(szvk::LoadExport(db, nmr)); },
-                               &szvkCopies, nmr, false}))
-            FillList(CurrentIns());
+        RunFormingCommand(g, Register, Formed, QStringLiteral("Расформировать пачки"),
+                          {[&] { return szvk::HasDocuments(db, nmr); },
+                           [&](int pch1) { szvk::FormReport(db, nmr, pch1); },
+                           [&] { szvk::UnformReport(db, nmr); },
+                           [&] { return szvk::Problems(szvk::LoadExport(db, nmr)); },
+                           &szvkCopies, nmr, false});
+        // Read anew whatever the outcome: the cards' values "Да" took stay in the
+        // documents when forming is then refused.
+        FillList(CurrentIns());
     });
     UpdateState();
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 1);

@@ -188,6 +188,45 @@ struct FirstSize {
     }
 };
 
+// The certificates of register nmr made to copy their persons' cards as they stand,
+// every value the program declares a certificate copies.
+void copyCardsIntoCertificates(qint64 nmr)
+{
+    const requisites::Declaration d = testkit::declaration(QStringLiteral("2-НДФЛ"));
+    QVERIFY(!d.persons.isEmpty());
+    for (const requisites::Copy &c : d.persons.first().fields)
+        db().execute(QStringLiteral("update A10NDFL2A A set %1 = (select P.%2 from PASPO P where P.INS = A.INS) "
+                                    "where NMR = :N").arg(c.column, c.orgColumn()),
+                     {{"N", nmr}});
+}
+
+// What the report window's list shows on the row of employee ins, its visible cells joined.
+QString visibleRow(TA10NDFL2_doc *w, qint64 ins)
+{
+    ::DataSet *l = A10NDFL2_dm->qA10NDFL2_DOC;
+    if (!l->locate(QStringLiteral("INS"), ins))
+        return QStringLiteral("(no row)");
+    QStringList cells;
+    for (int i = 0; i < w->g->visibleColumns().size(); ++i)
+        cells << w->g->cellText(l->recNo(), i).trimmed();
+    return cells.join(QLatin1Char('/'));
+}
+
+// "Сформировать" chosen from the report window's menu by keys.
+// The messages it brought.
+QList<Tzr_dlgSeen> formByKeys(TA10NDFL2_doc *w, const QList<int> &answers = {})
+{
+    Tzr_dlgAnswers said;
+    for (int a : answers)
+        said.Push(a);
+    testkit::closePopups(false);
+    testkit::pickFromPopup(QStringLiteral("Сформировать"));
+    testkit::key(w->g, Qt::Key_O, Qt::AltModifier);
+    testkit::menuAfterCommand();
+    testkit::closePopups(true);
+    return said.Seen;
+}
+
 } // namespace
 
 class TestNdfl2Windows : public QObject {
@@ -227,6 +266,9 @@ private slots:
     void formingComparesCertificatesPersonsWithTheirCards();
     void formingRefusesAPersonsValueNamingTheEmployeeCard_data();
     void formingRefusesAPersonsValueNamingTheEmployeeCard();
+    void formingTakesCardValuesWhateverRefusalFollows_data();
+    void formingTakesCardValuesWhateverRefusalFollows();
+    void incomeRefusalNamesTheKeysThatAct();
     void formedCertificateOpensOnClose();
     void certificateListShowsItsNumber_data();
     void certificateListShowsItsNumber();
@@ -1420,6 +1462,105 @@ void TestNdfl2Windows::registerCountAndPdf()
         QCOMPARE(answers.Seen.value(0).Text2 + answers.Seen.value(0).Text1, QStringLiteral("Файл отчета не найден."));
     }
 }
+
+// A surname mended on the employee card after the certificate was made: forming, chosen
+// by keys, asks once and "Да" takes the card's name; a refusal for another reason
+// follows (another person's certificate without incomes, or the same person's other
+// certificate): the certificates keep the card's name, the list shows it at once, and
+// the next forming does not ask again.
+void TestNdfl2Windows::formingTakesCardValuesWhateverRefusalFollows_data()
+{
+    QTest::addColumn<bool>("samePerson");   // the refused certificate is the mended person's
+    QTest::newRow("another person refused") << false;
+    QTest::newRow("the same person refused") << true;
+}
+
+void TestNdfl2Windows::formingTakesCardValuesWhateverRefusalFollows()
+{
+    QFETCH(bool, samePerson);
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Петрв"), QStringLiteral("Пётр"), QStringLiteral("Петрович"));
+    const qint64 nma = makeCertificate(nmr, a, 13);
+    makeLine(nma, QStringLiteral("d"), QVariant(), QStringLiteral("01"), QStringLiteral("2000"), QStringLiteral("1000"));
+    // A certificate without incomes: the file refuses it.
+    const qint64 other = samePerson ? a : makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    makeCertificate(nmr, other, samePerson ? 30 : 13);
+    copyCardsIntoCertificates(nmr);
+    db().execute(QStringLiteral("update PASPO set FM = 'Петров' where INS = :I"), {{"I", a}});
+    const QVariantMap k{{"N", nmr}, {"I", a}};
+    Register r(nmr);
+    QList<Tzr_dlgSeen> first, second;
+    QString before, after, again;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        before = visibleRow(w, a);
+        first = formByKeys(w, {Tzr_dlg::mrYes});   // "Да": the cards' values
+        after = visibleRow(w, a);
+        second = formByKeys(w);
+        again = visibleRow(w, a);
+        w->close();
+    });
+    r.mf.aEntExecute();
+    QStringList said;
+    for (const Tzr_dlgSeen &seen : first)
+        said << seen.Text1 + '/' + seen.Text2 + '/' + seen.Text3;
+    QVERIFY2(before.contains(QStringLiteral("Петрв")), qPrintable(before));
+    QCOMPARE(testkit::comparisonAsked(first), 0);
+    QVERIFY2(said.join('\n').contains(QStringLiteral("нет доходов")), qPrintable(said.join('\n')));
+    QCOMPARE(count("select count(*) from A10NDFL2A where NMR = :N and INS = :I and FM = 'Петров'", k),
+             count("select count(*) from A10NDFL2A where NMR = :N and INS = :I", k));
+    QVERIFY2(after.contains(QStringLiteral("Петров")) && !after.contains(QStringLiteral("Петрв")), qPrintable(after));
+    QCOMPARE(testkit::comparisonAsked(second), -1);
+    QVERIFY2(!second.isEmpty(), "the second forming was not refused");
+    QVERIFY2(again.contains(QStringLiteral("Петров")), qPrintable(again));
+    QCOMPARE(scalar("select STS from ANDFL2 where NMR = :N", k).toString().trimmed(), QString());
+}
+
+// A certificate without incomes refuses forming with the keys that enter them; those
+// keys, pressed in the report window, reach the certificate's income lines, and the
+// register then forms.
+void TestNdfl2Windows::incomeRefusalNamesTheKeysThatAct()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"), QStringLiteral("Андреевич"));
+    makeCertificate(nmr, a, 13);
+    copyCardsIntoCertificates(nmr);
+    Register r(nmr);
+    QString refusal;
+    bool formed = false, incomesFocused = false;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        {
+            Tzr_dlgAnswers answers;
+            w->ToggleForming();
+            for (const Tzr_dlgSeen &seen : answers.Seen)
+                if (seen.Text3.contains(QStringLiteral("нет доходов")))
+                    refusal = seen.Text3;
+        }
+        QVERIFY(A10NDFL2_dm->qA10NDFL2_DOC->locate(QStringLiteral("INS"), a));
+        w->g->selectRow(A10NDFL2_dm->qA10NDFL2_DOC->recNo());
+        when<TA10NDFL2A_bk>([&](TA10NDFL2A_bk *bk) {
+            testkit::key(bk, Qt::Key_F2);
+            incomesFocused = bk->A10NDFL2B_frame->g->hasFocus();
+            typeLine<TA10NDFL2B_bk>(QStringLiteral("2000"), QStringLiteral("1000"));
+            testkit::key(bk->A10NDFL2B_frame->g, Qt::Key_Insert);
+            bk->aSave->trigger();
+        });
+        testkit::key(w->g, Qt::Key_Backspace);
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);   // "Сформировать отчет"
+        w->ToggleForming();
+        formed = w->Formed;
+        w->close();
+    });
+    r.mf.aEntExecute();
+    QVERIFY2(refusal.contains(QStringLiteral("Backspace на справке в окне реестра")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("F2")) && refusal.contains(QStringLiteral("Ins")), qPrintable(refusal));
+    QVERIFY2(!refusal.contains(QStringLiteral("Enter")), qPrintable(refusal));
+    QVERIFY(incomesFocused);
+    QCOMPARE(count("select count(*) from A10NDFL2B B join A10NDFL2A A on A.NMA = B.NMA where A.NMR = :N",
+                   {{"N", nmr}}), 1);
+    QVERIFY(formed);
+}
+
 
 // A certificate of a formed register has nothing to type: it opens with the keyboard
 // on "Закрыть", and Return closes it (no print preview opens).

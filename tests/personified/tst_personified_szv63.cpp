@@ -88,6 +88,23 @@ QString state(qint64 nmr)
              scalar("select count(*) from A11SZV63A where NMR = :N and NZL is not null", p).toString());
 }
 
+// A new record's codes as its pickers ask them: initial, НР, civil-law contract.
+void chooseCodes()
+{
+    when<TOper_fm>([](TOper_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("3")));
+        fm->Choose();
+    });
+    when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+        fm->Choose();
+    });
+    when<TOper_fm>([](TOper_fm *fm) {
+        QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("g")));
+        fm->Choose();
+    });
+}
+
 } // namespace
 
 class TestSzv63 : public QObject {
@@ -116,6 +133,8 @@ private slots:
     void formingComparesEveryCopyWithItsCard_data();
     void formingComparesEveryCopyWithItsCard();
     void personRefusalNamesTheEmployeeCard();
+    void recordCardShowsTheEmployeeBook_data();
+    void recordCardShowsTheEmployeeBook();
 
 private:
     qint64 nmr = 0, ivanov = 0, petrova = 0, sidorov = 0, yakovlev = 0;
@@ -409,20 +428,6 @@ void TestSzv63::listTexts()
 // leaves nothing; a second time the amounts are typed and saved.
 void TestSzv63::newRecordThroughTheWindow()
 {
-    const auto chooseCodes = [] {
-        when<TOper_fm>([](TOper_fm *fm) {
-            QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("3")));
-            fm->Choose();
-        });
-        when<TV_KAT_fm>([](TV_KAT_fm *fm) {
-            QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
-            fm->Choose();
-        });
-        when<TOper_fm>([](TOper_fm *fm) {
-            QVERIFY(fm->DataSet->locate(QStringLiteral("T"), QStringLiteral("g")));
-            fm->Choose();
-        });
-    };
     const QVariantMap p{{"N", nmr}, {"I", yakovlev}};
     when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
         QVERIFY(w->List()->locate(QStringLiteral("INS"), yakovlev));
@@ -456,6 +461,56 @@ void TestSzv63::newRecordThroughTheWindow()
     QCOMPARE(scalar("select V02 from A11SZV63A where NMR = :N and INS = :I", p).value<Decimal>(), Decimal(30025, 2));
     QCOMPARE(scalar("select SVE || KAT || DGV from A11SZV63A where NMR = :N and INS = :I", p).toString(),
              QStringLiteral("3НРg"));
+}
+
+// The employee card mended after the record was made (surname, SNILS): the record card
+// shows the employee book's SNILS and names, read only, for a new record (Ins), a
+// stored one (Backspace) and one of a formed report, whose record keeps what forming
+// wrote before the mend.
+void TestSzv63::recordCardShowsTheEmployeeBook_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("formed");
+    QTest::addColumn<bool>("fresh");   // the employee has no record yet
+    QTest::newRow("new record, Ins") << int(Qt::Key_Insert) << false << true;
+    QTest::newRow("record, Backspace") << int(Qt::Key_Backspace) << false << false;
+    QTest::newRow("formed, Backspace") << int(Qt::Key_Backspace) << true << false;
+}
+
+void TestSzv63::recordCardShowsTheEmployeeBook()
+{
+    QFETCH(int, key);
+    QFETCH(bool, formed);
+    QFETCH(bool, fresh);
+    const qint64 ins = fresh ? yakovlev : ivanov;
+    if (formed) {
+        QVERIFY(szv63::FormReport(db(), nmr, 1) > 0);
+        locateRegister();
+    }
+    db().execute("update PASPO set FM = 'Каримов', IM = 'Рустам', OT = '', NST = '112-233-449 99' where INS = :I",
+                 {{"I", ins}});
+    QStringList shown, editable;
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        QVERIFY(w->List()->locate(QStringLiteral("INS"), ins));
+        w->g->selectRow(w->List()->recNo());
+        if (fresh)
+            chooseCodes();
+        when<TA11SZV63A_bk>([&](TA11SZV63A_bk *bk) {
+            for (TZREditEh *e : {bk->eNST, bk->eFM, bk->eIM, bk->eOT}) {
+                shown << e->text().trimmed();
+                if (!e->isReadOnlyEdit())
+                    editable << e->objectName();
+            }
+            bk->aCancelExecute();
+        });
+        testkit::key(w->g, key);
+        w->close();
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+    QCOMPARE(shown.join(QLatin1Char('|')), QStringLiteral("112-233-449 99|Каримов|Рустам|"));
+    QCOMPARE(editable, QStringList());
 }
 
 // The record card of an employee with one record, opened from the report window with

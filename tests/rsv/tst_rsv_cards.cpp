@@ -179,6 +179,8 @@ private slots:
     void sectionThreeListInsOpensTheCard();
     void sectionThreeListEmployeeCard();
     void sectionThreeListFormed();
+    void sectionThreeCardShowsTheEmployeeBook_data();
+    void sectionThreeCardShowsTheEmployeeBook();
     void tariffPickerRefusesTheReportsOtherTariff();
 
     void sectionCards_data();
@@ -729,6 +731,65 @@ void TestRsvCards::sectionThreeListFormed()
     });
     QCOMPARE(answers.Pending(), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N"), {{"N", m_nmr}}), 1);
+}
+
+// The employee card mended after the person was put in Section 3 (a surname typed
+// wrong, the INN and SNILS added, no patronymic): the person's card shows the employee
+// book's values, read only, whether it is opened by Enter or Backspace, made by Ins, or
+// the report is formed (its rows then keep what forming wrote before the mend); the
+// status line names the person without a blank before the comma.
+void TestRsvCards::sectionThreeCardShowsTheEmployeeBook_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("formed");
+    QTest::addColumn<bool>("added");   // the person put in Section 3 by Ins after the mend
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false << false;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << false;
+    QTest::newRow("Ins") << int(Qt::Key_Insert) << false << true;
+    QTest::newRow("formed, Enter") << int(Qt::Key_Return) << true << false;
+}
+
+void TestRsvCards::sectionThreeCardShowsTheEmployeeBook()
+{
+    QFETCH(int, key);
+    QFETCH(bool, formed);
+    QFETCH(bool, added);
+    db().execute(QStringLiteral("delete from PASPO where INS = 3"));
+    addEmployee(3, QStringLiteral("Кармов"), QStringLiteral("Рустам"), QStringLiteral("Ильич"));
+    if (!added) {
+        const qint64 nm3 = addPerson(m_nmr, 3);
+        // What forming wrote of the person before the card was mended.
+        set(QStringLiteral("A17RSVR3"), QStringLiteral("NM3"), nm3,
+            {{"INN", "771234567890"}, {"NST", "000-000-000 00"}, {"DR", QDate(1988, 1, 1)}});
+    }
+    if (formed) {
+        set(QStringLiteral("ARSV"), QStringLiteral("NMR"), m_nmr, {{"STS", "*"}});
+        openRegisterOn(m_nmr);
+    }
+    set(QStringLiteral("PASPO"), QStringLiteral("INS"), 3,
+        {{"FM", "Каримов"}, {"OT", ""}, {"INN", "500100732259"}, {"NST", "112-233-445 95"},
+         {"DR", QDate(1988, 3, 15)}});
+    QStringList shown, editable;
+    QString status;
+    inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 3));
+        w->g->selectRow(sectionThree()->recNo());
+        status = w->lFIO_G->text();
+        when<TA17RSV_R3_bk>([&](TA17RSV_R3_bk *bk) {
+            for (const char *name : {"eFM", "eIM", "eOT", "eINN", "eNST"}) {
+                auto *e = bk->findChild<TZREditEh *>(QLatin1String(name));
+                QVERIFY2(e, name);
+                shown << e->text().trimmed();
+                if (!e->isReadOnlyEdit())
+                    editable << QLatin1String(name);
+            }
+            bk->aCancelExecute();
+        });
+        testkit::key(w->g, key);
+    });
+    QCOMPARE(shown.join(QLatin1Char('|')), QStringLiteral("Каримов|Рустам||500100732259|112-233-445 95"));
+    QCOMPARE(editable, QStringList());
+    QCOMPARE(status, QStringLiteral("  Каримов Рустам, 15.03.1988"));
 }
 
 void TestRsvCards::tariffPickerRefusesTheReportsOtherTariff()

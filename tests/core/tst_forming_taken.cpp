@@ -1,0 +1,131 @@
+// What forming's one question about the cards takes ("Да") stays taken whatever refusal
+// follows, in every family the program links: each declaration of what a report copies
+// (core/requisites), walked from the registry. The comparison refuses to run inside
+// another's write scope, where its commit would be rolled back with the refusal; on a
+// report of the family, a card's value taken by "Да" is in the report after a refusal
+// for another reason and a rolled-back write, and the next comparison asks nothing.
+#include "core/requisites.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
+#include "fss4/afss4_dm.h"
+#include "platform/db/database.h"
+#include "registerreports.h"
+#include "testkit/copies.h"
+#include "testkit/program.h"
+#include "testkit/suite.h"
+#include "testkit/testkit.h"
+
+#include <QDate>
+#include <QTest>
+#include <algorithm>
+#include <utility>
+#include <stdexcept>
+
+#ifndef Q_MOC_RUN
+namespace { namespace tst_forming_taken {
+#endif
+
+namespace {
+
+Database &db() { return zr_dm->db; }
+
+// The organisation card's name, as the comparison reads it.
+const QString cardName = QStringLiteral("ООО \"Взято из карточки\"");
+
+} // namespace
+
+class TestFormingTaken : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void yesStaysTakenWhateverRefusalFollows_data();
+    void yesStaysTakenWhateverRefusalFollows();
+};
+
+void TestFormingTaken::initTestCase()
+{
+    testkit::setUpProgram(QStringLiteral("forming_taken"));
+    // A report of every register, and of the editions a register makes by its period.
+    for (auto make : registerreports::makeReport)
+        make(1);
+    // The earlier editions of 4-FSS and RSV-1, which the registers' reports are not of.
+    for (int nmp : {12201, 14201})
+        TAFSS4_dm::CreateReport(db(), db().nextId(), QDate(nmp / 1000 + 2000, 10, 1), nmp);
+    for (const auto &[nmp, table] : {std::pair{10401, "A10RSV1"}, std::pair{12401, "A12RSV1"}, std::pair{13401, "A13RSV1"}}) {
+        const qint64 nmr = db().nextId();
+        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')"),
+                     {{"N", nmr}, {"D", QDate(nmp / 1000 + 2000, 7, 1)}, {"P", nmp}});
+        db().execute(QStringLiteral("insert into %1 (NMR) values (:N)").arg(QLatin1String(table)), {{"N", nmr}});
+    }
+    registerreports::makePersonifiedReport(QStringLiteral("szv-k"));
+    registerreports::makePersonifiedReport(QStringLiteral("szv-6-3"));
+}
+
+void TestFormingTaken::cleanupTestCase() { testkit::tearDownProgram(); }
+
+void TestFormingTaken::yesStaysTakenWhateverRefusalFollows_data()
+{
+    QTest::addColumn<QString>("name");
+    const QList<requisites::Declaration> all = requisites::Declarations();
+    QVERIFY(!all.isEmpty());
+    for (const requisites::Declaration &d : all)
+        QTest::newRow(qPrintable(d.name)) << d.name;
+}
+
+void TestFormingTaken::yesStaysTakenWhateverRefusalFollows()
+{
+    QFETCH(QString, name);
+    const requisites::Declaration d = testkit::declaration(name);
+    const requisites::CopiedFields &org = d.organisation;
+    // The writer refuses the report for a reason no card mends.
+    const requisites::Check anotherReason = [](const QVariantHash &) {
+        TRefusals out;
+        out.Add(QStringLiteral("Справка (ставка 13): нет доходов"), QStringLiteral("Иванов Иван Иванович"));
+        return out;
+    };
+    // Inside the write scope a forming might open around it: refused before a question.
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        WriteScope outer(db());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, requisites::CompareWithCards(db(), d, 0, nullptr));
+        QCOMPARE(answers.Seen.size(), 0);
+    }
+    const requisites::Copy *orgName = org.find(QStringLiteral("ORG"));
+    QVERIFY2(orgName, "the report copies no organisation name: the test needs another of its copies");
+    const QString table = orgName->table.isEmpty() ? org.table : orgName->table;
+    const QVariant key = db().selectValue(QStringLiteral("select first 1 %1 from %2").arg(org.key, table));
+    QVERIFY2(key.isValid() && !key.isNull(), "the test's fixture makes no report of this form: add one");
+    const QString reportName = QStringLiteral("select ORG from %1 where %2 = :K").arg(table, org.key);
+    const QString setReportName = QStringLiteral("update %1 set ORG = :V where %2 = :K").arg(table, org.key);
+    db().execute(setReportName, {{"K", key}, {"V", QStringLiteral("ООО \"Копия отчета\"")}});
+    db().execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", cardName}});
+    QList<Tzr_dlgSeen> first;
+    TRefusals left;
+    {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        left = requisites::CompareAndCheck(db(), d, key.toLongLong(), anotherReason, nullptr);
+        first = answers.Seen;
+    }
+    QCOMPARE(testkit::comparisonAsked(first), 0);
+    QVERIFY2(std::any_of(left.Items().begin(), left.Items().end(),
+                         [](const TRefusal &r) { return r.Reason.contains(QStringLiteral("нет доходов")); }),
+             qPrintable(left.Text()));
+    // The forming refused goes no further: what it began to write is rolled back.
+    {
+        WriteScope refused(db());
+        db().execute(setReportName, {{"K", key}, {"V", QStringLiteral("ООО \"Не сформировано\"")}});
+    }
+    QCOMPARE(db().selectValue(reportName, {{"K", key}}).toString(), cardName);
+    Tzr_dlgAnswers again;
+    requisites::CompareAndCheck(db(), d, key.toLongLong(), anotherReason, nullptr);
+    QCOMPARE(testkit::comparisonAsked(again.Seen), -1);
+}
+
+TESTKIT_MAIN(TestFormingTaken)
+#include "tst_forming_taken.moc"
+#ifndef Q_MOC_RUN
+} }
+#endif
