@@ -202,12 +202,19 @@ QString DbReadOnlyText(const QString &file)
         .arg(QDir::toNativeSeparators(file));
 }
 
+namespace {
+// "host/port:path" or "host:path": a server; a plain path: the embedded engine.
+bool nameOnServer(const QString &name)
+{
+    static const QRegularExpression onServer(QStringLiteral("^[^/\\\\:]+(/\\d+)?:"));
+    return onServer.match(name).hasMatch();
+}
+}
+
 QString DbConnectionLostText(const DbError &e, const QString &file)
 {
     const QString name = file.isEmpty() ? e.file() : file;
-    // "host/port:path" or "host:path": a server; a plain path: the embedded engine.
-    static const QRegularExpression onServer(QStringLiteral("^[^/\\\\:]+(/\\d+)?:"));
-    const bool server = onServer.match(name).hasMatch();
+    const bool server = nameOnServer(name);
     const bool ended = e.hasCode(FbCode::AttShutdown) || e.hasCode(FbCode::ConnLost)
                     || e.hasCode(FbCode::LostDbConnection) || e.hasCode(FbCode::BadDbHandle);
     QString text = server ? QStringLiteral("Соединение с сервером Firebird потеряно (база данных %1): ")
@@ -279,6 +286,14 @@ QString DbErrorCause(const DbError &e, const QString &file)
     if (e.hasCode(FbCode::IoError)) {
         const int err = e.osError();
         const QString what = e.arguments(FbCode::IoError).value(0);
+        // A server opens the file as its own account, which this program cannot see:
+        // the system refused that account, whatever rights this one has.
+        if (nameOnServer(file.isEmpty() ? e.file() : file) && e.text().contains(QLatin1String("Permission denied")))
+            return QStringLiteral("Сервер Firebird не может открыть файл базы данных %1: учетной записи, от имени "
+                                  "которой работает сервер, не дано право чтения и записи этого файла или его "
+                                  "каталога:\n")
+                       .arg(f)
+                 + DbEngineLines(e);
         if (err == EACCES || err == EPERM || err == EROFS) {
             if (what == QLatin1String("write") || e.hasCode(FbCode::IoWriteError) || err == EROFS)
                 return QStringLiteral("Файл базы данных %1 не записывается: %2").arg(f, FileWriteCause(f, err));

@@ -272,8 +272,10 @@ void TModule_mf::RunCommand(const std::function<void()> &command)
 void TModule_mf::RefreshRegister()
 {
     // After a lost connection the rows on screen stay as they were read: the command
-    // that found it gone has said so, and the next one connects again.
-    if (zr_dm && zr_dm->db.connectionLost())
+    // that found it gone has said so, and the next one connects again. A loss nobody
+    // has met yet (a report window closed by Esc over a server stopped under it) is
+    // asked for first: reading the register anew over it would leave it empty.
+    if (zr_dm && (zr_dm->db.connectionLost() || !zr_dm->db.ping()))
         return;
     Register()->reopen();
     SelectCurrentRow();

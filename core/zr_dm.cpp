@@ -79,6 +79,7 @@ Tzr_dm::Tzr_dm(QObject *owner)
     // showed the menus of a connected program.
     db.setConnectionLostHandler([this] {
         Connected = false;
+        m_lossUnsaid = true;
         emit ConnectionChanged();
     });
     // Whatever window or key made the call, the data layer takes a lost session up
@@ -363,8 +364,10 @@ QString Tzr_dm::Reconnect()
         }
     });
     Connected = why.isEmpty();
-    if (Connected)
+    if (Connected) {
         m_reconnectFailedFor = ~quint64(0);
+        m_lossUnsaid = false;
+    }
     // The lists a lost session left unread stand read again, as the windows showed
     // them, before any command goes on over them.
     if (Connected)
@@ -377,8 +380,10 @@ QString Tzr_dm::ReconnectAfterLoss()
 {
     const QString why = attachChecked(*this);
     Connected = why.isEmpty();
-    if (Connected)
+    if (Connected) {
         m_reconnectFailedFor = ~quint64(0);
+        m_lossUnsaid = false;
+    }
     if (Connected) {
         // The organisation row stays as read (a card may be editing it); only one the
         // loss left unread is read again, with every other such list.
@@ -396,7 +401,11 @@ QString Tzr_dm::ReconnectAfterLoss()
 
 bool Tzr_dm::ReconnectIfLost()
 {
-    if (!db.connectionLost())
+    // A server may have stopped since the last call: the session is asked first, so
+    // that a command which reads nothing before it opens a window (a picker of fixed
+    // items) says the loss at once rather than after a choice.
+    const bool served = Connected && DbMode == QLatin1String("fbclient") && db.isAttached();
+    if (!db.connectionLost() && (!served || db.ping()))
         return true;
     const QString why = ReconnectAfterLoss();
     if (why.isEmpty())
@@ -405,8 +414,16 @@ bool Tzr_dm::ReconnectIfLost()
     return false;
 }
 
-QString Tzr_dm::NotRestoredText(const QString &why) const
+QString Tzr_dm::NotRestoredText(const QString &why)
 {
+    if (m_lossUnsaid) {
+        // Nothing has told the user of the loss yet: it is said first, as every path
+        // that meets it says it. The attempt to connect again has just failed, so the
+        // server does not answer.
+        m_lossUnsaid = false;
+        m_lostSaidFor = m_userInput;
+        return DbConnectionLostText(DbError(QString()), DatabaseName());
+    }
     return (DbMode == QLatin1String("fbclient") ? QStringLiteral("Соединение с сервером Firebird не восстановлено: ")
                                                 : QStringLiteral("Соединение с базой данных не восстановлено: "))
            + why;
@@ -506,6 +523,7 @@ bool Tzr_dm::ConnectDatabase()
     }
     cursor.Restore();
     Connected = true;
+    m_lossUnsaid = false;
     return true;
 }
 
@@ -611,6 +629,7 @@ bool Tzr_dm::LostConnectionSaid(const std::exception &e)
     if (m_lostSaidFor == m_userInput)
         return true;
     m_lostSaidFor = m_userInput;
+    m_lossUnsaid = false;
     return false;
 }
 

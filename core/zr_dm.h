@@ -107,8 +107,10 @@ public:
     // edits among them) is kept. Connected follows; returns why it is not, empty when
     // it is. The data layer calls it at its first call after a loss.
     QString ReconnectAfterLoss();
-    // What the user reads when a lost connection could not be taken up again.
-    QString NotRestoredText(const QString &why) const;
+    // What the user reads when a lost connection could not be taken up again: that it
+    // is lost, when nothing has told the user so yet (the first message of a loss,
+    // whichever command meets it), then that it is not restored, with `why`.
+    QString NotRestoredText(const QString &why);
     bool IsLocalServer() const;
     // The name the database is attached under: the file path (embedded) or
     // "server/port:path" (Firebird server).
@@ -169,6 +171,8 @@ private:
     // the message boxes count what the user did, the last one the loss was said for.
     quint64 m_userInput = 0;
     quint64 m_lostSaidFor = ~quint64(0);
+    // A loss found and not said to the user yet.
+    bool m_lossUnsaid = false;
     bool m_logFolderSaid = false;   // a folder in the log's place is said once a run
     // The data layer's attempts while the server is away: one a moment for what the
     // user did, not one per call of the same command.

@@ -274,13 +274,19 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
                 made.setPermissions(CopyRights(QFile::permissions(zr_dm->SettingsFilePath())));
         }
         TZRIniFile ini(iniPath);
-        ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), zr_dm->DbMode);
+        // A copy of a server's database opens its own file with the embedded engine:
+        // the server's account has no right to the program's folders, and the copy is
+        // nobody else's to share. Nor does it need the server's password.
+        const bool fromServer = zr_dm->DbMode == QLatin1String("fbclient");
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"),
+                        fromServer ? QStringLiteral("fbembed") : zr_dm->DbMode);
         ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), zr_dm->DbServer);
         ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), zr_dm->DbPort);
         ini.WriteString(QStringLiteral("db"), QStringLiteral("path"), QStringLiteral("\\data\\") + key + QStringLiteral(".fdb"));
         const TZRIniFile current(zr_dm->SettingsFilePath());
         for (const char *k : {"user", "password"})
-            if (current.ValueExists(QStringLiteral("db"), QLatin1String(k)))
+            if (current.ValueExists(QStringLiteral("db"), QLatin1String(k))
+                && !(fromServer && QLatin1String(k) == QLatin1String("password")))
                 ini.WriteString(QStringLiteral("db"), QLatin1String(k),
                                 current.ReadString(QStringLiteral("db"), QLatin1String(k)));
         ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));

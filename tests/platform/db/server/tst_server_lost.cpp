@@ -85,6 +85,16 @@ class TestServerLost : public QObject {
                 told << m;
         return told;
     }
+    // The first words of a loss, whichever command meets it, and the words of every
+    // command after it while the server is still away.
+    static bool saysLost(const QString &m)
+    {
+        return m.startsWith(QStringLiteral("Соединение с сервером Firebird потеряно"));
+    }
+    static bool saysNotRestored(const QString &m)
+    {
+        return m.startsWith(QStringLiteral("Соединение с сервером Firebird не восстановлено"));
+    }
     static bool aboutTheConnection(const QString &m)
     {
         return m.startsWith(QStringLiteral("Соединение с сервером Firebird потеряно"))
@@ -117,11 +127,20 @@ class TestServerLost : public QObject {
     // A command's faults while the server is away: more than one message, one that is
     // not the lost or the not restored connection, or none at all (the loss known or
     // not before it): a list's choice or a tab page, which read nothing, aside.
+    // The first message after the stop says the connection is lost, the later ones that
+    // it is not restored.
     static QStringList faultsOf(const QString &where, const QList<testkit::CommandRun> &runs)
     {
         QStringList faults;
+        bool lossSaid = false;
         for (const testkit::CommandRun &run : runs) {
             const QStringList told = toldBy(run);
+            for (const QString &m : told) {
+                if (lossSaid ? !saysNotRestored(m) : !saysLost(m))
+                    faults << fault(where, run, told) + (lossSaid ? QStringLiteral(", the loss said again")
+                                                                  : QStringLiteral(", the loss not said first"));
+                lossSaid = true;
+            }
             bool wrong = told.size() > 1;
             for (const QString &m : told)
                 wrong = wrong || !aboutTheConnection(m);
@@ -200,6 +219,29 @@ class TestServerLost : public QObject {
         return faults;
     }
 
+    // A row for every registered family, by its place in the main menu.
+    void familyRows()
+    {
+    QTest::addColumn<int>("top");
+    for (int top = 0; top < 7; ++top)
+        if (FindFamily((top + 1) * 10))
+            QTest::newRow(qPrintable(m_main->TopItem(top)->text())) << top;
+    }
+    // The family's register open in the main window with a report in it (the first
+    // report of the family made here unless an earlier test made it).
+    TModule_mf *registerWithAReport(int top)
+    {
+        m_main->OpenModule(m_main->TopItem(top));
+        testkit::settle();
+        if (module() && module()->Register()->recordCount() == 0) {
+            m_main->ReleaseChildren();
+            testkit::settle();
+            registerreports::makeReport[top](1);
+            m_main->OpenModule(m_main->TopItem(top));
+            testkit::settle();
+        }
+        return module() && module()->Register()->recordCount() > 0 ? module() : nullptr;
+    }
     // A report window the register opens (the main window aside).
     std::function<bool(QWidget *)> isReport() const
     {
@@ -241,6 +283,10 @@ private slots:
     void init();
     void everyCommandWithTheServerStopped_data();
     void everyCommandWithTheServerStopped();
+    void registerKeysWithTheServerStopped_data();
+    void registerKeysWithTheServerStopped();
+    void reportWindowClosedOverALoss_data();
+    void reportWindowClosedOverALoss();
     void windowsBelowTheReportWindow_data();
     void windowsBelowTheReportWindow();
     void rsv1Form2014Section21_data();
@@ -301,10 +347,7 @@ void TestServerLost::cleanupTestCase()
 
 void TestServerLost::everyCommandWithTheServerStopped_data()
 {
-    QTest::addColumn<int>("top");
-    for (int top = 0; top < 7; ++top)
-        if (FindFamily((top + 1) * 10))
-            QTest::newRow(qPrintable(m_main->TopItem(top)->text())) << top;
+    familyRows();
 }
 
 void TestServerLost::everyCommandWithTheServerStopped()
@@ -340,6 +383,9 @@ void TestServerLost::everyCommandWithTheServerStopped()
     QVERIFY(reportShown);
     QVERIFY(module());
     QVERIFY(!tried.isEmpty());
+    // The register keeps the rows it shows under the window closed over the loss.
+    QVERIFY(mf->Register()->isActive());
+    QCOMPARE(mf->Register()->recordCount(), rows);
 
     // The server back: nothing was written while it was away; the register's Return
     // connects again, and every command of the report window does, and acts.
@@ -375,8 +421,8 @@ void TestServerLost::everyCommandWithTheServerStopped()
     testkit::key(mf->g, Qt::Key_I, Qt::AltModifier);
     testkit::settle();
     QCOMPARE(answers.Seen.size(), away + 2);
-    for (qsizetype i = away; i < answers.Seen.size(); ++i)
-        QVERIFY2(aboutTheConnection(answers.Seen[i].Text2), qPrintable(answers.Seen[i].Text2));
+    QVERIFY2(saysLost(answers.Seen[away].Text2), qPrintable(answers.Seen[away].Text2));
+    QVERIFY2(saysNotRestored(answers.Seen[away + 1].Text2), qPrintable(answers.Seen[away + 1].Text2));
     QVERIFY(!m_main->zr_dm->Connected);
     QVERIFY(!m_main->TopItem(top)->isEnabled());
     QCOMPARE(m_main->windowTitle(), TMain_fm::TitleBrand());
@@ -395,6 +441,103 @@ void TestServerLost::everyCommandWithTheServerStopped()
     QCOMPARE(testkit::programDatabaseState(), written);
     m_main->ReleaseChildren();
     testkit::settle();
+}
+
+void TestServerLost::registerKeysWithTheServerStopped_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("key");
+    for (int top = 0; top < 7; ++top)
+        if (FindFamily((top + 1) * 10))
+            for (const auto &[key, name] : {std::pair{int(Qt::Key_Insert), "Ins"}, std::pair{int(Qt::Key_Return), "Enter"}})
+                QTest::newRow(qPrintable(m_main->TopItem(top)->text() + QLatin1Char(' ') + QLatin1String(name)))
+                    << top << key;
+}
+
+// A register's key with the server stopped while the program stood idle: the first
+// press says the loss at once and opens nothing (no picker, no card, no report
+// window), the next one says the connection is not restored; the register keeps the
+// rows it shows.
+void TestServerLost::registerKeysWithTheServerStopped()
+{
+    QFETCH(int, top);
+    QFETCH(int, key);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    TModule_mf *mf = registerWithAReport(top);
+    QVERIFY(mf);
+    const int rows = mf->Register()->recordCount();
+    m_other.reset();
+    server(QStringLiteral("stop"), false);
+
+    Tzr_dlgAnswers answers;
+    QStringList opened;
+    for (int press = 0; press < 2; ++press) {
+        testkit::whenModal([this](QWidget *w) { return w != m_main.get(); }, [&opened](QWidget *w) {
+            opened << QString::fromLatin1(w->metaObject()->className());
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        });
+        testkit::key(mf->g, Qt::Key(key));
+        testkit::settle();
+        if (opened.isEmpty() && testkit::failedSteps() == 0)
+            testkit::resetSteps();
+    }
+    QStringList told;
+    for (const auto &m : answers.Seen)
+        told << (m.Text1 + QLatin1Char(' ') + m.Text2).simplified();
+    server(QStringLiteral("start"), true);
+    const bool active = mf->Register()->isActive();
+    const int kept = active ? mf->Register()->recordCount() : -1;
+    m_main->ReleaseChildren();
+    testkit::settle();
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QStringLiteral(", "))));
+    QVERIFY2(told.size() == 2 && saysLost(told[0]) && saysNotRestored(told[1]), qPrintable(told.join(QStringLiteral(" | "))));
+    QCOMPARE(kept, rows);
+}
+
+void TestServerLost::reportWindowClosedOverALoss_data()
+{
+    familyRows();
+}
+
+// The server stopped under a report window that Esc then closes, before any command met
+// the loss: the register keeps the rows it shows, and the first message, at the next
+// key, says the connection is lost.
+void TestServerLost::reportWindowClosedOverALoss()
+{
+    QFETCH(int, top);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    TModule_mf *mf = registerWithAReport(top);
+    QVERIFY(mf);
+    const int rows = mf->Register()->recordCount();
+    Tzr_dlgAnswers answers;
+    bool reportShown = false;
+    testkit::whenModal(isReport(), [&](QWidget *w) {
+        reportShown = true;
+        server(QStringLiteral("stop"), false);
+        leave(w, answers);
+    });
+    testkit::key(mf->g, Qt::Key_Return);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY(reportShown);
+    const bool active = mf->Register()->isActive();
+    const int kept = active ? mf->Register()->recordCount() : -1;
+    const int shown = mf->g->model() ? mf->g->model()->rowCount() : -1;
+    testkit::key(mf->g, Qt::Key_I, Qt::AltModifier);
+    testkit::settle();
+    QStringList told;
+    for (const auto &m : answers.Seen)
+        if (m.Text3 != QStringLiteral("Выйти без сохранения?"))
+            told << (m.Text1 + QLatin1Char(' ') + m.Text2).simplified();
+    server(QStringLiteral("start"), true);
+    m_main->ReleaseChildren();
+    testkit::settle();
+    QCOMPARE(kept, rows);
+    QCOMPARE(shown, rows);
+    QVERIFY2(!told.isEmpty() && saysLost(told[0]), qPrintable(told.join(QStringLiteral(" | "))));
 }
 
 void TestServerLost::windowsBelowTheReportWindow_data()
@@ -633,7 +776,7 @@ void TestServerLost::organisationSavedAcrossAStop()
     QTRY_COMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
     if (savedWhileStopped) {
-        QVERIFY2(whileAway.size() == 1 && aboutTheConnection(whileAway.value(0)),
+        QVERIFY2(whileAway.size() == 1 && saysLost(whileAway.value(0)),
                  qPrintable(whileAway.join(QStringLiteral(" | "))));
         QVERIFY(keptWhileAway);
     }
@@ -695,6 +838,7 @@ void TestServerLost::everyCardSavedAcrossAStop()
             return QTest::qWaitForWindowActive(o.shown.card.get());
         };
         server(QStringLiteral("stop"), false);
+        bool lossSaid = false;   // the first save after the stop says the loss
         for (Open &o : open) {
             if (!o.editor)
                 continue;
@@ -706,7 +850,9 @@ void TestServerLost::everyCardSavedAcrossAStop()
             const qsizetype from = answers.Seen.size();
             testkit::key(o.editor, Qt::Key_Return, Qt::ControlModifier);
             const QStringList told = say(from);
-            if (told.size() != 1 || !aboutTheConnection(told.value(0)) || !bk->isVisible()
+            const bool words = told.size() == 1 && (lossSaid ? saysNotRestored(told[0]) : saysLost(told[0]));
+            lossSaid = lossSaid || !told.isEmpty();
+            if (!words || !bk->isVisible()
                 || o.editor->DataLink()->field()->asDecimal() != Decimal::fromInt(o.figure))
                 faults << QStringLiteral("%1, server away: %2, said [%3]")
                               .arg(o.name, bk->isVisible() ? QStringLiteral("the figure not kept") : QStringLiteral("closed"),

@@ -4,12 +4,15 @@
 // refused before anything changes. Started by run-server-test.sh (server address,
 // a folder of the server's, the SYSDBA password in the environment).
 #include "core/appinfo.h"
+#include "core/books/z_archive.h"
 #include "core/books/z_backup.h"
+#include "core/inifile.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -43,6 +46,9 @@ private slots:
     void backupSaysWhyItSeesNoFile_data();
     void backupSaysWhyItSeesNoFile();
     void attachmentEndedSaidByItsCause();
+    void serverRefusalSaidByItsCause_data();
+    void serverRefusalSaidByItsCause();
+    void archiveCopyOpensItsOwnData();
     void cleanupTestCase();
 };
 
@@ -354,6 +360,107 @@ void TestServerRestore::attachmentEndedSaidByItsCause()
     QCOMPARE(org(), name);
     QVERIFY(m_dm->Connected);
     QVERIFY(!m_dm->db.connectionLost());
+}
+
+void TestServerRestore::serverRefusalSaidByItsCause_data()
+{
+    QTest::addColumn<int>("folderMode");   // the folder of the database file, owned by this account
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("a folder closed to the server") << 0700 << 0600;
+    QTest::newRow("a file closed to the server") << 0711 << 0600;
+}
+
+// The settings name a database the server's account may not open: the program says so
+// in Russian, naming the file, with the engine's own words under it.
+void TestServerRestore::serverRefusalSaidByItsCause()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QTemporaryDir closed;
+    const QString file = closed.path() + QStringLiteral("/closed.fdb");
+    QVERIFY(QFile::copy(dbFile(), file));
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(closed.path()).constData(), mode_t(folderMode)), 0);
+    QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray kept = ini.readAll();
+    ini.close();
+    QByteArray changed = kept;
+    changed.replace(QFile::encodeName(dbFile()), QFile::encodeName(file));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(changed);
+    ini.close();
+    QStringList said;
+    bool connected = true;
+    {
+        Tzr_dlgAnswers answers;
+        connected = m_dm->ConnectDatabase();
+        for (const auto &m : answers.Seen)
+            said << (m.Text1 + QLatin1Char(' ') + m.Text2).trimmed();
+    }
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(kept);
+    ini.close();
+    QVERIFY(m_dm->ConnectDatabase());
+    QVERIFY(!connected);
+    QCOMPARE(said.size(), 1);
+    const QStringList lines = said[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0),
+             QStringLiteral("Сервер Firebird не может открыть файл базы данных %1: учетной записи, от имени которой "
+                            "работает сервер, не дано право чтения и записи этого файла или его каталога:")
+                 .arg(file));
+    QVERIFY2(lines.size() > 1 && said[0].contains(QStringLiteral("Permission denied")), qPrintable(said[0]));
+}
+
+// "Архивы" → "Создать" in server mode: the copy, started in its own folder with its
+// own settings, opens its own database and reads the organisation the server's
+// database held when it was made; the server's database is not the copy's.
+void TestServerRestore::archiveCopyOpensItsOwnData()
+{
+    QVERIFY(m_dm->Connected);
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'Архивная'"));
+    // The copy carries the program file: this executable, as the program folder holds it.
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QFile::remove(ProgramFile(program));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), ProgramFile(program)));
+    const QString target = ProgramFile(QStringLiteral("archive/vertan_copy"));
+    QVERIFY(QDir().mkpath(target));
+    QString why;
+    {
+        Tzr_dlgAnswers answers;
+        QVERIFY2(Tz_Archive_bk::MakeCopy(target, &why), qPrintable(why));
+        QCOMPARE(answers.Seen.size(), 0);
+    }
+    QVERIFY(m_dm->Connected);
+    // The server's password stays with the program that uses the server.
+    QVERIFY(!TZRIniFile(target + QStringLiteral("/vertan.ini")).ValueExists(QStringLiteral("db"), QStringLiteral("password")));
+
+    // The copy at its start.
+    m_dm.reset();
+    SetProgramDir(target);
+    QStringList said;
+    bool connected = false;
+    QString copyOrg;
+    {
+        Tzr_dm copy;
+        Tzr_dlgAnswers answers;
+        connected = copy.ConnectDatabase();
+        for (const auto &m : answers.Seen)
+            said << (m.Text1 + QLatin1Char(' ') + m.Text2).simplified();
+        if (connected) {
+            QCOMPARE(QFileInfo(copy.DbFilePath()).canonicalFilePath(),
+                     QFileInfo(target + QStringLiteral("/data/vertan.fdb")).canonicalFilePath());
+            copyOrg = copy.db.selectValue(QStringLiteral("select ORG from S_OFF")).toString();
+            copy.db.execute(QStringLiteral("update S_OFF set ORG = 'Правка в копии'"));
+        }
+    }
+    SetProgramDir(m_prog->path());
+    m_dm = std::make_unique<Tzr_dm>();
+    QVERIFY(m_dm->ConnectDatabase());
+    QVERIFY2(connected, qPrintable(said.join(QStringLiteral(" | "))));
+    QCOMPARE(said.size(), 0);
+    QCOMPARE(copyOrg, QStringLiteral("Архивная"));
+    QCOMPARE(org(), QStringLiteral("Архивная"));
 }
 
 QTEST_MAIN(TestServerRestore)
