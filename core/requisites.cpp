@@ -1,4 +1,5 @@
 #include "core/requisites.h"
+#include "core/address.h"
 
 #include "core/books/s_off_bk.h"
 #include "core/cardtable.h"
