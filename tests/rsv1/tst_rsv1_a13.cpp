@@ -1365,6 +1365,7 @@ struct MendedAddress {
     QStringList shown;        // the address card's nine parts as it opened
     QString mended;           // the organisation's address as the cards saved it
     QString formed;           // the formed report's address
+    QString question;         // forming's question whether to take the cards' values
     QStringList printed;      // "caption=value" of the title page's address
     QStringList file;         // "element=value" under АдресРегистрации
 };
@@ -1438,6 +1439,8 @@ void mendAddressAsTheRefusalSays(const QString &text, const QString &region, Men
         f.w->FormReport();
         testkit::menuAfterCommand();
         QVERIFY(f.w->Formed);
+        QVERIFY(!answers.Seen.isEmpty());
+        out.question = answers.Seen.first().Text3;
     }
     out.formed = db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), k).toString();
 
@@ -1516,33 +1519,39 @@ void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace_data()
     QTest::addColumn<QString>("regionName");     // as the region classifier names it
     QTest::addColumn<QStringList>("parts");      // Ind Reg Rai Gor Pun Uli Dom Kor Kva, as the card shows them
     QTest::addColumn<QStringList>("file");       // the values of kAddressElements, in that order
+    QTest::addColumn<QString>("reads");          // the card's address in forming's question
     const QString region = QStringLiteral("выберите регион в \"Адрес\" организации");
     const QString oneLine = QStringLiteral("записан одной строкой, не по частям: заполните его части в \"Адрес\" организации");
     QTest::newRow("country, federal city, district, building, flat, office")
         << "125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4"
         << "на месте кода региона \"Россия\" (нужен код из 2 цифр): " + region << "77" << "Москва г"
         << QStringList{"125009", "77", "Тверской р-н", "", "", "Тверская ул", "1", "2", "3"}
-        << QStringList{"125009", "МОСКВА", "Г", "ТВЕРСКОЙ", "Р-Н", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "3"};
+        << QStringList{"125009", "МОСКВА", "Г", "ТВЕРСКОЙ", "Р-Н", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "3"}
+        << "125009, Москва г, Тверской р-н, Тверская ул, д. 1, корп. 2, кв. 3";
     QTest::newRow("federal city by name, avenue, structure, office")
         << "190000, г. Санкт-Петербург, Адмиралтейский р-н, Невский пр-т, д. 28, корп. 1, стр. 2, кв. 7, оф. 5"
         << "на месте кода региона \"г. Санкт-Петербург\" (нужен код из 2 цифр): " + region << "78"
         << "Санкт-Петербург г"
         << QStringList{"190000", "78", "Адмиралтейский р-н", "", "", "Невский пр-кт", "28", "1", "7"}
         << QStringList{"190000", "САНКТ-ПЕТЕРБУРГ", "Г", "АДМИРАЛТЕЙСКИЙ", "Р-Н", "", "", "", "НЕВСКИЙ", "ПР-КТ",
-                       "28", "1", "7"};
+                       "28", "1", "7"}
+        << "190000, Санкт-Петербург г, Адмиралтейский р-н, Невский пр-кт, д. 28, корп. 1, кв. 7";
     QTest::newRow("eight commas, the region's code in place")
         << "125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5" << oneLine << "77" << "Москва г"
         << QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "2", "4"}
-        << QStringList{"125009", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "4"};
+        << QStringList{"125009", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "4"}
+        << "125009, Москва г, Тверская ул, д. 1, корп. 2, кв. 4";
     QTest::newRow("no index, a country, region by name, village")
         << "Россия, Московская обл, Раменский р-н, д. Ивановка, ул. Лесная, д. 3, корп. 1, кв. 2, оф. 1"
         << "на месте кода региона \"Московская обл\" (нужен код из 2 цифр): " + region << "50" << "Московская обл"
         << QStringList{"", "50", "Раменский р-н", "", "Ивановка д", "Лесная ул", "3", "1", "2"}
-        << QStringList{"", "МОСКОВСКАЯ", "ОБЛ", "РАМЕНСКИЙ", "Р-Н", "", "ИВАНОВКА", "Д", "ЛЕСНАЯ", "УЛ", "3", "1", "2"};
+        << QStringList{"", "МОСКОВСКАЯ", "ОБЛ", "РАМЕНСКИЙ", "Р-Н", "", "ИВАНОВКА", "Д", "ЛЕСНАЯ", "УЛ", "3", "1", "2"}
+        << "Московская обл, Раменский р-н, Ивановка д, Лесная ул, д. 3, корп. 1, кв. 2";
     QTest::newRow("no commas")
         << "г. Москва ул. Тверская д. 1 кв. 3" << oneLine << "77" << "Москва г"
         << QStringList{"", "77", "", "", "", "Тверская ул", "1", "", "3"}
-        << QStringList{"", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "", "3"};
+        << QStringList{"", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "", "3"}
+        << "Москва г, Тверская ул, д. 1, кв. 3";
 }
 
 void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace()
@@ -1553,6 +1562,7 @@ void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace()
     QFETCH(QString, regionName);
     QFETCH(QStringList, parts);
     QFETCH(QStringList, file);
+    QFETCH(QString, reads);
     QVERIFY(!Address::Of(text).whole());
     MendedAddress m;
     mendAddressAsTheRefusalSays(text, region, m);
@@ -1562,6 +1572,8 @@ void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace()
     QCOMPARE(m.shown, parts);
     QCOMPARE(m.mended, parts.join(QLatin1Char(',')));
     QCOMPARE(m.formed, m.mended);
+    const QString offered = QStringLiteral("«Адрес»: в отчете \"%1\", в карточке \"%2\"").arg(text, reads);
+    QVERIFY2(m.question.contains(offered), qPrintable(m.question));
     const QStringList captions = {"Почтовый индекс", "Регион", "Район", "Город", "Населенный пункт",
                                   "Улица", "Дом", "Корпус", "Квартира"};
     QStringList printed;
