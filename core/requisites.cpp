@@ -1,4 +1,5 @@
 #include "core/requisites.h"
+#include "core/address.h"
 
 #include "core/books/s_off_bk.h"
 #include "core/cardtable.h"
@@ -284,22 +285,7 @@ QString reads(Database &db, const Copy &c, const QVariant &v)
     const QString text = v.toString().trimmed();
     if (c.shown != Copy::Shown::Address)
         return chosenItem(c.orgColumn(), text);
-    const Address adr = Address::Of(text);
-    if (!adr.whole())
-        return adr.text();
-    QStringList parts;
-    for (const char *name : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"}) {
-        QString part = adr.value(QLatin1String(name));
-        if (part.isEmpty())
-            continue;
-        if (qstrcmp(name, "Reg") == 0) {
-            const QString region = RegionNameOfCode(db, part);
-            if (!region.isEmpty())
-                part = region;
-        }
-        parts << part;
-    }
-    return parts.join(QStringLiteral(", "));
+    return AddressAsItReads(db, text);
 }
 
 // A row of the database as a hash of its columns (upper case); empty when none.

@@ -95,73 +95,12 @@ private:
 
 // Index, region, district, city, settlement, street, house, building, flat under
 // "Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"; "Kva" takes what is
-// left after the eighth comma. The text's split as Address reads it; prints and
-// writers read an Address.
+// left after the eighth comma: a split by position, which holds only for the address
+// card's own text (core/address.h); prints and writers read an Address.
 TNameValues SplitAddressText(const QVariant &v);
 
-// An address as the cards keep it, read once: its nine parts (trimmed, under the
-// names of SplitAddressText) and whether it is whole. Whole is the text the address
-// card writes (ComposeAddressText): nine parts, eight commas, the region part empty
-// or a region code. An address kept as free text ("125009, г. Москва, ул. Тверская,
-// д. 1", older data) is not: its pieces would stand under other parts' captions, so
-// a print or a file that lays the parts out refuses it (AddressProblem).
-class Address {
-public:
-    static Address Of(const QVariant &text);
-    // The part `name` ("Ind" ... "Kva"); empty when absent.
-    QString value(const QString &name) const { return m_parts.value(name); }
-    bool isEmpty() const { return m_text.isEmpty(); }
-    bool whole() const { return m_whole; }
-    // The text as stored, trimmed.
-    const QString &text() const { return m_text; }
-
-private:
-    TNameValues m_parts;
-    QString m_text;
-    bool m_whole = true;
-};
-// Whether `text` is a region code of the region classifier: two digits ("77"). An
-// address kept as free text ("125009, г. Москва, ул. Тверская, д. 1", older data) holds
-// a place's name where the code stands.
-bool IsRegionCode(const QString &text);
-// The trimmed name the region classifier (S_REG) gives region code `code`; empty for a
-// code no region has and for a text that is no region code, which is never sent to the
-// database (its code column takes two characters).
-QString RegionNameOfCode(Database &db, const QString &code);
-// The refusal of an address that is not whole, for the prints and files that lay out
-// its parts: a region part that is no region code (the files name the region from the
-// classifier), or a text not of the card's nine parts; empty for an empty or whole
-// address. `where` names the card and field the user corrects.
-QString AddressProblem(const Address &adr, const QString &where);
 // "Socr": what follows the last blank; "Name": what precedes it.
 TNameValues SplitSocrName(const QString &text);
-
-// What can be read from an address kept as free text ("125009, г. Москва, ул.
-// Тверская, д. 1"): each piece put under its own part by what it is, never by its
-// position. A piece is recognised as a postal index (six digits), a region (a code of
-// `regions`, or a region's name as `regions` writes it, with or without its
-// abbreviation before or after: "Московская обл.", "Респ. Татарстан", "г. Москва"),
-// or by its abbreviation ("г.", "р-н", "п.", "с.", "ул.", "пр-т", "пер.", "ш.", "д. 1",
-// "корп. 2" / "к. 2", "кв. 3" ...). District, city, settlement and street are kept
-// as the cards write them, the name and its abbreviation last ("Тверская ул"); house,
-// building and flat by their number. What is not recognised, or would take a part
-// already taken, is left in `unplaced` as it was written.
-struct RecognisedAddress {
-    TNameValues parts;       // under the names of SplitAddressText
-    QStringList unplaced;
-};
-// `regions`: the region classifier's codes and names ("77", "Москва г").
-RecognisedAddress RecogniseAddressText(const QString &text, const QList<QPair<QString, QString>> &regions);
-// A district's, city's, settlement's or street's name without the abbreviation the
-// cards write after it ("Тверская ул" → "Тверская"); the text itself when its last
-// word is no such abbreviation.
-QString AddressPartName(const QString &part);
-// The region classifier's codes and names (S_REG), by code.
-QList<QPair<QString, QString>> RegionCodesAndNames(Database &db);
-// An address as a person reads it, for questions and messages: the parts present,
-// joined by ", ", the region by its name ("125009, Москва г, Тверская ул, д. 1,
-// корп. 2, кв. 3"); a text not of the card's parts as it was written.
-QString AddressAsItReads(Database &db, const QVariant &text);
 
 // --- fields -------------------------------------------------------------------------
 

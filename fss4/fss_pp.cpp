@@ -1,4 +1,5 @@
 #include "fss4/fss_pp.h"
+#include "core/address.h"
 
 #include "core/zr_dm.h"
 #include "core/zrboxes.h"

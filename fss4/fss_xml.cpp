@@ -1,4 +1,5 @@
 #include "fss4/fss_xml.h"
+#include "core/address.h"
 
 #include "core/zrfuncs.h"
 #include "fss4/fss_forms.h"

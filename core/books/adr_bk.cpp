@@ -1,5 +1,6 @@
 #include "core/books/adr_bk.h"
 
+#include "core/address.h"
 #include "core/books/kladr_dm.h"
 #include "core/books/kladr_fm.h"
 #include "core/zr_fm.h"
@@ -31,19 +32,6 @@ const QStringList kParts = {QStringLiteral("IND"), QStringLiteral("REG"), QStrin
                             QStringLiteral("DOM"), QStringLiteral("KOR"), QStringLiteral("KVA")};
 
 } // namespace
-
-QString ComposeAddressText(const QStringList &parts)
-{
-    QStringList clean;
-    bool any = false;
-    for (int i = 0; i < 9; ++i) {
-        QString p = i < parts.size() ? parts[i] : QString();
-        p.replace(QLatin1Char(','), QLatin1Char(' '));
-        any = any || !p.isEmpty();
-        clean << p;
-    }
-    return any ? clean.join(QLatin1Char(',')) : QString();
-}
 
 TPrms *PickerMemory()
 {
@@ -154,11 +142,11 @@ void TADRBlank::FormShow()
     m_checkLock = 1;
 
     const Address given = Address::Of(Prms ? Prms->GetValue(QStringLiteral("ADR")) : QVariant());
-    // The card's own nine parts are split by position (a region it refuses is shown to
-    // be mended); any other text (kept as free text) is read piece by piece, never by
-    // position: what is not recognised is shown, its parts left for the user.
+    // The card's own text is split into its nine parts (a region code it refuses is
+    // shown to be mended); any other text, whatever its commas, is read piece by piece,
+    // never by position: what is not recognised is shown, its parts left for the user.
     RecognisedAddress read;
-    if (given.text().count(QLatin1Char(',')) == 8)
+    if (given.whole())
         read.parts = SplitAddressText(given.text());
     else
         read = RecogniseAddressText(given.text(), RegionCodesAndNames(zr_dm->db));

@@ -5,9 +5,10 @@
 // against the address classifier (marks "*" recognised or left empty, "#" not found)
 // and offers pickers on each level.
 //
-// Opened with ShowBook and a bag holding "ADR", the present text. A text not of the
-// nine parts (an address kept as free text) is read piece by piece by what each piece
-// is (RecogniseAddressText); the pieces it cannot place are shown under the parts.
+// Opened with ShowBook and a bag holding "ADR", the present text. A text that is not
+// the card's own (IsAddressCardText), whatever its commas, is read piece by piece by
+// what each piece is (RecogniseAddressText); the pieces it cannot place are shown
+// under the parts.
 // "Сохранить" refuses a region code the region classifier has not. After "Сохранить"
 // the bag's "ADR" holds the composed text (empty when every part is empty); after a
 // cancel it still holds the text given.
@@ -15,6 +16,7 @@
 // A part never carries a comma into the stored text: the editors refuse a typed
 // comma and composing replaces any other by a blank, so the parts cannot shift when
 // the text is split again.
+#include "core/address.h"
 #include "core/zr_bk.h"
 
 #include <QStringList>
@@ -23,11 +25,6 @@ class QLabel;
 class TZREditEh;
 class Tsp_dm;
 class MemTable;
-
-// The nine parts (index, region, district, city, settlement, street, house, building,
-// flat) joined by "," without blanks; empty when every part is empty. A comma inside
-// a part becomes a blank.
-QString ComposeAddressText(const QStringList &parts);
 
 // The bag of the main window that keeps the last region, district, city, settlement
 // and street chosen (and the last employee) for the program's run.

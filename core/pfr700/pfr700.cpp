@@ -1,4 +1,5 @@
 #include "core/pfr700/pfr700.h"
+#include "core/address.h"
 
 #include "core/packnumbers.h"
 #include "core/zrchecks.h"

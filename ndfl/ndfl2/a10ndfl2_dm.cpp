@@ -1,4 +1,5 @@
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "core/address.h"
 
 #include "core/taxxml.h"
 #include "core/zr_dm.h"

@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62_dm.h"
+#include "core/address.h"
 #include "personified/field_values.h"
 
 #include "core/zr_dm.h"

@@ -4,6 +4,7 @@
 // title page's boxes set from the register and report rows (one table of box
 // variables) and the parts of the address.
 #include "core/zr_pp.h"
+#include "core/address.h"
 #include "core/zrfuncs.h"
 #include "rsv1/a14/a14rsv1_pp.h"
 

@@ -10,6 +10,7 @@
 // refuse is listed first (Problems13) and nothing is written; the file takes its
 // name only when complete.
 #include "core/export_bk.h"
+#include "core/address.h"
 #include "core/pfr700/pfr700.h"
 #include "core/zrfuncs.h"
 #include "rsv1/a14/a14rsv1_xml.h"

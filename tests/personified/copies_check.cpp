@@ -41,7 +41,7 @@ const QHash<QString, QPair<QString, QString>> &samples()
 QString shown(const QString &value)
 {
     static const QHash<QString, QString> reads = {
-        {"125009,,,г. Москва,,ул. Тверская,1,,", "125009, г. Москва, ул. Тверская, 1"},
+        {"125009,,,г. Москва,,ул. Тверская,1,,", "125009, г. Москва, ул. Тверская, д. 1"},
     };
     return reads.value(value, value);
 }

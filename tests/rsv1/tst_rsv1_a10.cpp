@@ -5,6 +5,7 @@
 // table and the section list; a new report's rows, a copy, forming and unforming,
 // and failures midway that leave nothing.
 #include "core/books/s_paspo_fm.h"
+#include "core/address.h"
 #include "core/books/v_per_fm.h"
 #include "core/books/v_tar_fm.h"
 #include "core/rowsframe.h"

@@ -5,6 +5,7 @@
 // that fails midway leaving nothing; the lists of 3.1 (persons with certificates),
 // 3.5, 4 and 5 through the report window.
 #include "core/books/s_paspo_fm.h"
+#include "core/address.h"
 #include "core/zrfuncs.h"
 #include "core/zr_pp.h"
 #include "testkit/paperfile.h"
@@ -63,6 +64,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -433,6 +435,8 @@ private slots:
     void exportThroughWindow();
     void freeTextAddressThroughWindow();
     void freeTextAddressMendedAsTheRefusalSays();
+    void everyAddressMendedAsTheRefusalSaysFormsInPlace_data();
+    void everyAddressMendedAsTheRefusalSaysFormsInPlace();
     void formingOffersTheMendedCardsAddress_data();
     void formingOffersTheMendedCardsAddress();
     void everyCopyComparedWithItsCard_data();
@@ -1353,16 +1357,38 @@ void TestRsv1A13::formingOffersTheMendedCardsAddress()
              mended.isEmpty() ? refused : mended);
 }
 
-// An organisation address kept as free text, followed as forming's refusal says: the
-// organisation card's «Адрес» opens the address card with each piece under its own
-// caption, the region chosen there, both cards saved; forming then takes the card's
-// address and forms; the paper and the file carry every part in its place.
-void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
+namespace {
+
+// What following forming's refusal of an organisation address gave.
+struct MendedAddress {
+    QString refusal;          // forming's refusal
+    QStringList shown;        // the address card's nine parts as it opened
+    QString mended;           // the organisation's address as the cards saved it
+    QString formed;           // the formed report's address
+    QString question;         // forming's question whether to take the cards' values
+    QStringList printed;      // "caption=value" of the title page's address
+    QStringList file;         // "element=value" under АдресРегистрации
+};
+
+// The elements of АдресРегистрации, after the block's own path.
+const QStringList kAddressElements = {
+    "Индекс", "РоссийскийАдрес/Регион/ГеографическоеНазвание", "РоссийскийАдрес/Регион/Сокращение",
+    "РоссийскийАдрес/Район/ГеографическоеНазвание", "РоссийскийАдрес/Район/Сокращение",
+    "РоссийскийАдрес/Город/ГеографическоеНазвание", "РоссийскийАдрес/НаселенныйПункт/ГеографическоеНазвание",
+    "РоссийскийАдрес/НаселенныйПункт/Сокращение", "РоссийскийАдрес/Улица/ГеографическоеНазвание",
+    "РоссийскийАдрес/Улица/Сокращение", "РоссийскийАдрес/Дом/Номер", "РоссийскийАдрес/Корпус/Номер",
+    "РоссийскийАдрес/Квартира/Номер"};
+
+// The organisation's address (and the report's copy of it) set to `text`; forming
+// refused; as the refusal says, the organisation card's «Адрес» opened by Ins, the
+// region `region` chosen in the address card's picker, both cards saved; forming then
+// takes the card's address ("Да") and forms; the title page printed and the file
+// written.
+void mendAddressAsTheRefusalSays(const QString &text, const QString &region, MendedAddress &out)
 {
     installTemplate();
-    const QString freeText = QStringLiteral("125009, г. Москва, ул. Тверская, д. 1");
     const qint64 nmr = exportFixture();
-    const QVariantMap k{{"N", nmr}, {"V", freeText}};
+    const QVariantMap k{{"N", nmr}, {"V", text}};
     db().execute(QStringLiteral("update ARSV1 set STS = '' where NMR = :N"), k);
     db().execute(QStringLiteral("update A13RSV1 set ADR = :V where NMR = :N"), k);
     const QVariant before = db().selectValue(QStringLiteral("select ADR from S_OFF"));
@@ -1377,21 +1403,15 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
     dm->qS_OFF.open();
     Window f(nmr);
     QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
-    QString refusal;
     {
         Tzr_dlgAnswers answers;
         f.w->FormReport();
         testkit::menuAfterCommand();
         QVERIFY(!answers.Seen.isEmpty());
-        refusal = answers.Seen.first().Text3;
+        out.refusal = answers.Seen.first().Text3;
     }
-    QVERIFY2(refusal.contains(QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: закройте окно "
-                                             "отчета, затем Справочники → Организация, поле «Адрес»")),
-             qPrintable(refusal));
     QVERIFY(!f.w->Formed);
 
-    // As the refusal says: the organisation card, its «Адрес», the region chosen.
-    QStringList shown;
     when<TS_OFF_bk>([](TS_OFF_bk *bk) {
         bk->eADR->setFocus();
         QTest::keyClick(bk->eADR, Qt::Key_Insert);
@@ -1399,10 +1419,10 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
     });
     when<TADRBlank>([&](TADRBlank *adr) {
         for (TZREditEh *e : {adr->eIND, adr->eREG, adr->eRAI, adr->eGOR, adr->ePUN, adr->eULI, adr->eDOM, adr->eKOR, adr->eKVA})
-            shown << e->text();
+            out.shown << e->text();
         adr->eREG->setFocus();
-        when<TS_REG_fm>([](TS_REG_fm *w) {
-            QVERIFY(w->DataSet->locate(QStringLiteral("REG"), QStringLiteral("77")));
+        when<TS_REG_fm>([&](TS_REG_fm *w) {
+            QVERIFY(w->DataSet->locate(QStringLiteral("REG"), region));
             testkit::key(w, Qt::Key_Return);
         });
         QTest::keyClick(adr->eREG, Qt::Key_Insert);
@@ -1410,11 +1430,8 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
     });
     TS_OFF_bk *card = nullptr;
     QCOMPARE(ShowBook(card, 0, nullptr, nullptr), int(Tzr_bk::mrOk));
-    QCOMPARE(shown, (QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "", ""}));
-    const QString mended = db().selectValue(QStringLiteral("select ADR from S_OFF")).toString();
-    QCOMPARE(mended, QStringLiteral("125009,77,,,,Тверская ул,1,,"));
+    out.mended = db().selectValue(QStringLiteral("select ADR from S_OFF")).toString();
 
-    // Forming takes the card's address ("Да") and forms.
     {
         Tzr_dlgAnswers answers;
         answers.Push(Tzr_dlg::mrYes);
@@ -1422,8 +1439,10 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
         f.w->FormReport();
         testkit::menuAfterCommand();
         QVERIFY(f.w->Formed);
+        QVERIFY(!answers.Seen.isEmpty());
+        out.question = answers.Seen.first().Text3;
     }
-    QCOMPARE(db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), k).toString(), mended);
+    out.formed = db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), k).toString();
 
     // The paper: each value after its own caption, no other caption's value there.
     QStringList title;
@@ -1436,29 +1455,135 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
     PrintA13Rsv1(f.w.get(), nmr, true);
     const QStringList captions = {"Почтовый индекс", "Регион", "Район", "Город", "Населенный пункт",
                                   "Улица", "Дом", "Корпус", "Квартира"};
-    QStringList printed;
     for (const QString &c : captions) {
         const qsizetype at = title.indexOf(c);
         QVERIFY2(at >= 0, qPrintable(c));
         const QString next = title.value(at + 1);
-        printed << c + QLatin1Char('=') + (captions.contains(next) || next.startsWith(QStringLiteral("Численность")) ? QString() : next);
+        out.printed << c + QLatin1Char('=') + (captions.contains(next) || next.startsWith(QStringLiteral("Численность")) ? QString() : next);
     }
-    QCOMPARE(printed, (QStringList{"Почтовый индекс=125009", "Регион=Москва г", "Район=", "Город=",
-                                   "Населенный пункт=", "Улица=Тверская ул", "Дом=1", "Корпус=", "Квартира="}));
 
     // The file: the same parts under their own elements.
     QTemporaryDir dir;
     const QString path = rsv1::a13xml::WriteFile13(dir.path(), rsv1::a13xml::Load13(db(), nmr));
     const QString adr = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/%1/АдресРегистрации/").arg(QString::fromUtf8(Doc13));
-    const auto values = [&](const char *tail) { return testkit::xmlValues(path, adr + QString::fromUtf8(tail)).join(QLatin1Char('|')); };
-    QCOMPARE(values("Индекс"), QStringLiteral("125009"));
-    QCOMPARE(values("РоссийскийАдрес/Регион/ГеографическоеНазвание"), QStringLiteral("МОСКВА"));
-    QCOMPARE(values("РоссийскийАдрес/Улица/ГеографическоеНазвание"), QStringLiteral("ТВЕРСКАЯ"));
-    QCOMPARE(values("РоссийскийАдрес/Улица/Сокращение"), QStringLiteral("УЛ"));
-    QCOMPARE(values("РоссийскийАдрес/Дом/Номер"), QStringLiteral("1"));
+    for (const QString &e : kAddressElements)
+        out.file << e + QLatin1Char('=') + testkit::xmlValues(path, adr + e).join(QLatin1Char('|'));
+}
+
+// The file's value of element `tail` of АдресРегистрации.
+QString fileValue(const MendedAddress &m, const QString &tail)
+{
+    const QStringList found = m.file.filter(QRegularExpression(QStringLiteral("^%1=").arg(QRegularExpression::escape(tail))));
+    return found.isEmpty() ? QStringLiteral("(not read)") : found.first().section(QLatin1Char('='), 1);
+}
+
+} // namespace
+
+// An organisation address kept as free text, followed as forming's refusal says: the
+// organisation card's «Адрес» opens the address card with each piece under its own
+// caption, the region chosen there, both cards saved; forming then takes the card's
+// address and forms; the paper and the file carry every part in its place.
+void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
+{
+    MendedAddress m;
+    mendAddressAsTheRefusalSays(QStringLiteral("125009, г. Москва, ул. Тверская, д. 1"), QStringLiteral("77"), m);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m.refusal.contains(QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: закройте окно "
+                                               "отчета, затем Справочники → Организация, поле «Адрес»")),
+             qPrintable(m.refusal));
+    QCOMPARE(m.shown, (QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "", ""}));
+    QCOMPARE(m.mended, QStringLiteral("125009,77,,,,Тверская ул,1,,"));
+    QCOMPARE(m.formed, m.mended);
+    QCOMPARE(m.printed, (QStringList{"Почтовый индекс=125009", "Регион=Москва г", "Район=", "Город=",
+                                     "Населенный пункт=", "Улица=Тверская ул", "Дом=1", "Корпус=", "Квартира="}));
+    QCOMPARE(fileValue(m, "Индекс"), QStringLiteral("125009"));
+    QCOMPARE(fileValue(m, "РоссийскийАдрес/Регион/ГеографическоеНазвание"), QStringLiteral("МОСКВА"));
+    QCOMPARE(fileValue(m, "РоссийскийАдрес/Улица/ГеографическоеНазвание"), QStringLiteral("ТВЕРСКАЯ"));
+    QCOMPARE(fileValue(m, "РоссийскийАдрес/Улица/Сокращение"), QStringLiteral("УЛ"));
+    QCOMPARE(fileValue(m, "РоссийскийАдрес/Дом/Номер"), QStringLiteral("1"));
     for (const char *absent : {"РоссийскийАдрес/Район/ГеографическоеНазвание", "РоссийскийАдрес/Город/ГеографическоеНазвание",
                                "РоссийскийАдрес/Квартира/Номер"})
-        QCOMPARE(values(absent), QString());
+        QCOMPARE(fileValue(m, absent), QString());
+}
+
+// Addresses whatever their commas, the region by its name or its code, with a country,
+// a district, a village, a building, a flat, a structure and an office: each refused at
+// forming, mended in the card as the refusal says, then formed with every part under
+// its own caption on paper and its own element in the file, nothing under another's.
+void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");        // a fragment of forming's refusal
+    QTest::addColumn<QString>("region");         // chosen in the card, as the refusal says
+    QTest::addColumn<QString>("regionName");     // as the region classifier names it
+    QTest::addColumn<QStringList>("parts");      // Ind Reg Rai Gor Pun Uli Dom Kor Kva, as the card shows them
+    QTest::addColumn<QStringList>("file");       // the values of kAddressElements, in that order
+    QTest::addColumn<QString>("reads");          // the card's address in forming's question
+    const QString region = QStringLiteral("выберите регион в \"Адрес\" организации");
+    const QString oneLine = QStringLiteral("записан одной строкой, не по частям: заполните его части в \"Адрес\" организации");
+    QTest::newRow("country, federal city, district, building, flat, office")
+        << "125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4"
+        << "на месте кода региона \"Россия\" (нужен код из 2 цифр): " + region << "77" << "Москва г"
+        << QStringList{"125009", "77", "Тверской р-н", "", "", "Тверская ул", "1", "2", "3"}
+        << QStringList{"125009", "МОСКВА", "Г", "ТВЕРСКОЙ", "Р-Н", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "3"}
+        << "125009, Москва г, Тверской р-н, Тверская ул, д. 1, корп. 2, кв. 3";
+    QTest::newRow("federal city by name, avenue, structure, office")
+        << "190000, г. Санкт-Петербург, Адмиралтейский р-н, Невский пр-т, д. 28, корп. 1, стр. 2, кв. 7, оф. 5"
+        << "на месте кода региона \"г. Санкт-Петербург\" (нужен код из 2 цифр): " + region << "78"
+        << "Санкт-Петербург г"
+        << QStringList{"190000", "78", "Адмиралтейский р-н", "", "", "Невский пр-кт", "28", "1", "7"}
+        << QStringList{"190000", "САНКТ-ПЕТЕРБУРГ", "Г", "АДМИРАЛТЕЙСКИЙ", "Р-Н", "", "", "", "НЕВСКИЙ", "ПР-КТ",
+                       "28", "1", "7"}
+        << "190000, Санкт-Петербург г, Адмиралтейский р-н, Невский пр-кт, д. 28, корп. 1, кв. 7";
+    QTest::newRow("eight commas, the region's code in place")
+        << "125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5" << oneLine << "77" << "Москва г"
+        << QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "2", "4"}
+        << QStringList{"125009", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "4"}
+        << "125009, Москва г, Тверская ул, д. 1, корп. 2, кв. 4";
+    QTest::newRow("no index, a country, region by name, village")
+        << "Россия, Московская обл, Раменский р-н, д. Ивановка, ул. Лесная, д. 3, корп. 1, кв. 2, оф. 1"
+        << "на месте кода региона \"Московская обл\" (нужен код из 2 цифр): " + region << "50" << "Московская обл"
+        << QStringList{"", "50", "Раменский р-н", "", "Ивановка д", "Лесная ул", "3", "1", "2"}
+        << QStringList{"", "МОСКОВСКАЯ", "ОБЛ", "РАМЕНСКИЙ", "Р-Н", "", "ИВАНОВКА", "Д", "ЛЕСНАЯ", "УЛ", "3", "1", "2"}
+        << "Московская обл, Раменский р-н, Ивановка д, Лесная ул, д. 3, корп. 1, кв. 2";
+    QTest::newRow("no commas")
+        << "г. Москва ул. Тверская д. 1 кв. 3" << oneLine << "77" << "Москва г"
+        << QStringList{"", "77", "", "", "", "Тверская ул", "1", "", "3"}
+        << QStringList{"", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "", "3"}
+        << "Москва г, Тверская ул, д. 1, кв. 3";
+}
+
+void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QFETCH(QString, region);
+    QFETCH(QString, regionName);
+    QFETCH(QStringList, parts);
+    QFETCH(QStringList, file);
+    QFETCH(QString, reads);
+    QVERIFY(!Address::Of(text).whole());
+    MendedAddress m;
+    mendAddressAsTheRefusalSays(text, region, m);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m.refusal.contains(refusal), qPrintable(m.refusal));
+    QCOMPARE(m.shown, parts);
+    QCOMPARE(m.mended, parts.join(QLatin1Char(',')));
+    QCOMPARE(m.formed, m.mended);
+    const QString offered = QStringLiteral("«Адрес»: в отчете \"%1\", в карточке \"%2\"").arg(text, reads);
+    QVERIFY2(m.question.contains(offered), qPrintable(m.question));
+    const QStringList captions = {"Почтовый индекс", "Регион", "Район", "Город", "Населенный пункт",
+                                  "Улица", "Дом", "Корпус", "Квартира"};
+    QStringList printed;
+    for (int i = 0; i < captions.size(); ++i)
+        printed << captions[i] + QLatin1Char('=') + (i == 1 ? regionName : parts[i]);
+    QCOMPARE(m.printed, printed);
+    QStringList expected;
+    for (int i = 0; i < kAddressElements.size(); ++i)
+        expected << kAddressElements[i] + QLatin1Char('=') + file.value(i);
+    QCOMPARE(m.file, expected);
 }
 
 namespace {

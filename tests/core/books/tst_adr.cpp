@@ -3,6 +3,7 @@
 // pickers and the memory of the last choices, commas inside a part, a missing
 // classifier.
 #include "testkit/modal.h"
+#include "core/address.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
 
@@ -64,6 +65,32 @@ CardResult runCard(const QVariant &adr, const std::function<void(TADRBlank *)> &
 }
 
 void save(QWidget *w) { key(w, Qt::Key_Return, Qt::ControlModifier); }
+
+// Opens the address card on `adr`, checks the nine parts it shows (`parts`: Ind ...
+// Kva) and the words it shows as left (`rest`, empty: none shown), saves it unchanged
+// and checks that it wrote those parts as its own text.
+CardResult openAndSave(const QString &adr, const QStringList &parts, const QString &rest)
+{
+    QStringList shown;
+    QString restShown;
+    bool restVisible = false;
+    const CardResult r = runCard(adr, [&](TADRBlank *bk) {
+        for (TZREditEh *e : {bk->eIND, bk->eREG, bk->eRAI, bk->eGOR, bk->ePUN, bk->eULI, bk->eDOM, bk->eKOR, bk->eKVA})
+            shown << e->text();
+        restShown = bk->lRest->text();
+        restVisible = bk->lRest->isVisible();
+        save(bk);
+    });
+    [&] {
+        QCOMPARE(shown, parts);
+        QCOMPARE(restShown, rest);
+        QCOMPARE(restVisible, !rest.isEmpty());
+        QCOMPARE(r.result, int(Tzr_bk::mrOk));
+        QCOMPARE(r.adr.toString(), ComposeAddressText(parts));
+        QVERIFY(Address::Of(r.adr).whole());
+    }();
+    return r;
+}
 
 QStringList marks(TADRBlank *bk)
 {
@@ -194,7 +221,7 @@ private slots:
         QTest::newRow("unknown region")
             << ",00,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "*"} << "000000000000000";
         QTest::newRow("no region")
-            << "1,,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "#"} << "000000000000000";
+            << "143000,,Одинцовский,,,,,," << QStringList{"#", "", "", "", "", "#"} << "000000000000000";
         // Older data: the address kept as free text is read piece by piece, the region
         // by its name and the street by its abbreviation, each then found.
         QTest::newRow("address kept as free text")
@@ -265,22 +292,100 @@ private slots:
         QFETCH(QString, adr);
         QFETCH(QStringList, parts);
         QFETCH(QString, rest);
-        QStringList shown;
-        QString restShown;
-        bool restVisible = false;
-        const CardResult r = runCard(adr, [&](TADRBlank *bk) {
-            for (TZREditEh *e : {bk->eIND, bk->eREG, bk->eRAI, bk->eGOR, bk->ePUN, bk->eULI, bk->eDOM, bk->eKOR, bk->eKVA})
-                shown << e->text();
-            restShown = bk->lRest->text();
-            restVisible = bk->lRest->isVisible();
-            save(bk);
-        });
-        QCOMPARE(shown, parts);
-        QCOMPARE(restShown, rest);
-        QCOMPARE(restVisible, !rest.isEmpty());
-        QCOMPARE(r.result, int(Tzr_bk::mrOk));
-        QCOMPARE(r.adr.toString(), ComposeAddressText(parts));
-        QVERIFY(Address::Of(r.adr).whole());
+        openAndSave(adr, parts, rest);
+    }
+
+    // Whatever its commas, a text is placed by what its pieces are: the card's own text
+    // by its nine parts, any other piece by piece, split at commas and at every
+    // abbreviation, a country and what the card has no place for shown as left. Only
+    // the card's own text counts whole for the writers; what the card saves does.
+    void everyTextPlacedByWhatItsPiecesAre_data()
+    {
+        QTest::addColumn<QString>("adr");
+        QTest::addColumn<QStringList>("parts");   // Ind Reg Rai Gor Pun Uli Dom Kor Kva
+        QTest::addColumn<QString>("rest");        // the words under the parts; empty: hidden
+        QTest::addColumn<bool>("whole");          // Address::Of counts the text whole
+        const QString none;
+        QTest::newRow("0 commas: city, street, house, flat")
+            << "г. Москва ул. Тверская д. 1 кв. 3"
+            << QStringList{"", "77", "", "", "", "Тверская ул", "1", "", "3"} << none << false;
+        QTest::newRow("0 commas: country, region by name, district, village")
+            << "Россия Московская обл Раменский р-н д. Ивановка"
+            << QStringList{"", "50", "Раменский р-н", "", "Ивановка д", "", "", "", ""} << "Не размещено: «Россия»"
+            << false;
+        QTest::newRow("1 comma: index, avenue after its name, стр. and оф. left")
+            << "190000, Невский пр-т д. 28 корп. 1 стр. 2 оф. 5"
+            << QStringList{"190000", "", "", "", "", "Невский пр-кт", "28", "1", ""}
+            << "Не размещено: «стр. 2», «оф. 5»" << false;
+        QTest::newRow("2 commas: republic by name, no index")
+            << "Респ Татарстан, г. Казань, ул. Баумана д. 5"
+            << QStringList{"", "16", "", "Казань г", "", "Баумана ул", "5", "", ""} << none << false;
+        QTest::newRow("3 commas: region, district, village, street with numbers")
+            << "Московская обл, Раменский р-н, д. Ивановка, ул. Лесная д. 3 кв. 2"
+            << QStringList{"", "50", "Раменский р-н", "", "Ивановка д", "Лесная ул", "3", "", "2"} << none << false;
+        QTest::newRow("5 commas: federal city, district before its name, office")
+            << "125009, г. Москва, р-н Тверской, ул. Тверская, д. 1, оф. 4"
+            << QStringList{"125009", "77", "Тверской р-н", "", "", "Тверская ул", "1", "", ""}
+            << "Не размещено: «оф. 4»" << false;
+        QTest::newRow("6 commas: the country's full name first")
+            << "Российская Федерация, 630000, Новосибирская обл, г. Новосибирск, Красный пр., д. 1, кв. 5"
+            << QStringList{"630000", "54", "", "Новосибирск г", "", "Красный пр-кт", "1", "", "5"}
+            << "Не размещено: «Российская Федерация»" << false;
+        QTest::newRow("7 commas: the card's parts but one, bare numbers left")
+            << "101000,77,,Москва,,Тверская ул,1,2"
+            << QStringList{"101000", "77", "", "", "", "Тверская ул", "", "", ""} << "Не размещено: «1», «2»" << false;
+        QTest::newRow("8 commas: country, federal city, district, building, flat, office")
+            << "125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4"
+            << QStringList{"125009", "77", "Тверской р-н", "", "", "Тверская ул", "1", "2", "3"}
+            << "Не размещено: «Россия», «оф. 4»" << false;
+        QTest::newRow("8 commas: federal city by name, district and avenue after their names")
+            << "190000, г. Санкт-Петербург, Адмиралтейский р-н, Невский пр-т, д. 28, корп. 1, стр. 2, кв. 7, оф. 5"
+            << QStringList{"190000", "78", "Адмиралтейский р-н", "", "", "Невский пр-кт", "28", "1", "7"}
+            << "Не размещено: «стр. 2», «оф. 5»" << false;
+        QTest::newRow("8 commas: the region's code in place, blanks after the commas")
+            << "125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5"
+            << QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "2", "4"}
+            << "Не размещено: «стр. 3», «оф. 5»" << false;
+        QTest::newRow("8 commas without blanks, abbreviations before the numbers")
+            << "125009,77,г. Москва,ул. Тверская,д. 1,корп. 2,стр. 3,кв. 4,оф. 5"
+            << QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "2", "4"}
+            << "Не размещено: «стр. 3», «оф. 5»" << false;
+        QTest::newRow("8 commas: no index, a country, a village")
+            << "Россия, Московская обл, Раменский р-н, д. Ивановка, ул. Лесная, д. 3, корп. 1, кв. 2, оф. 1"
+            << QStringList{"", "50", "Раменский р-н", "", "Ивановка д", "Лесная ул", "3", "1", "2"}
+            << "Не размещено: «Россия», «оф. 1»" << false;
+        QTest::newRow("9 commas: country, federal city")
+            << "190000, Россия, г. Санкт-Петербург, Адмиралтейский р-н, Невский пр-т, д. 28, корп. 1, стр. 2, кв. 7, оф. 5"
+            << QStringList{"190000", "78", "Адмиралтейский р-н", "", "", "Невский пр-кт", "28", "1", "7"}
+            << "Не размещено: «Россия», «стр. 2», «оф. 5»" << false;
+        QTest::newRow("10 commas: every part, a country and an office")
+            << "РФ, 420000, Респ Татарстан, Зеленодольский р-н, г. Зеленодольск, с. Васильево, ул. Баумана, д. 5, "
+               "корп. 2, кв. 12, оф. 3"
+            << QStringList{"420000", "16", "Зеленодольский р-н", "Зеленодольск г", "Васильево с", "Баумана ул", "5",
+                           "2", "12"}
+            << "Не размещено: «РФ», «оф. 3»" << false;
+        QTest::newRow("the card's own: every part")
+            << "420000,16,Зеленодольский р-н,Казань г,Васильево с,Баумана ул,5,2,12"
+            << QStringList{"420000", "16", "Зеленодольский р-н", "Казань г", "Васильево с", "Баумана ул", "5", "2", "12"}
+            << none << true;
+        QTest::newRow("the card's own: bare names, a house with a letter")
+            << "101000,77,Район1,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,2,5"
+            << QStringList{"101000", "77", "Район1", "МОСКВА Г", "", "ТВЕРСКАЯ УЛ", "12 А", "2", "5"} << none << true;
+        QTest::newRow("the card's own: only the street and the flat")
+            << ",,,,,Арбат,,,7" << QStringList{"", "", "", "", "", "Арбат", "", "", "7"} << none << true;
+    }
+    void everyTextPlacedByWhatItsPiecesAre()
+    {
+        QFETCH(QString, adr);
+        QFETCH(QStringList, parts);
+        QFETCH(QString, rest);
+        QFETCH(bool, whole);
+        QCOMPARE(Address::Of(adr).whole(), whole);
+        const CardResult r = openAndSave(adr, parts, rest);
+        if (QTest::currentTestFailed())
+            return;
+        if (whole)
+            QCOMPARE(r.adr.toString(), adr);
     }
 
     // «Регион» takes only a code the region classifier has: another is refused naming

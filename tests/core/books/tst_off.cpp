@@ -76,7 +76,7 @@ private slots:
     void init()
     {
         resetSteps();
-        zr_dm->db.execute("update S_OFF set LIC = 'ul', ORG = 'Старое', INN = '', KPP = '', ADR = '1,77,3,4,5,6,7,8,9', OTV = '1'");
+        zr_dm->db.execute("update S_OFF set LIC = 'ul', ORG = 'Старое', INN = '', KPP = '', ADR = '101000,77,3,4,5,6,7,8,9', OTV = '1'");
         dm->qS_OFF.close();
         dm->qS_OFF.open();
     }
@@ -160,7 +160,7 @@ private slots:
             QCOMPARE(after.value(t.column).toString(), t.stored);
         QCOMPARE(after.value("LIC").toString(), QStringLiteral("fl"));
         QCOMPARE(after.value("OTV").toString(), QStringLiteral("2"));
-        QCOMPARE(after.value("ADR").toString(), QStringLiteral("1,77,3,4,5,6,17,8,9"));
+        QCOMPARE(after.value("ADR").toString(), QStringLiteral("101000,77,3,4,5,6,17,8,9"));
         QCOMPARE(after.value("PRG"), before.value("PRG"));
         QCOMPARE(after.value("VER"), before.value("VER"));
         QCOMPARE(dm->qS_OFF.value("ORG").toString(), QStringLiteral("ООО \"Ромашка\""));
@@ -182,7 +182,7 @@ private slots:
                 key(adr, Qt::Key_Return, Qt::ControlModifier);
             });
         });
-        QCOMPARE(addressShown, QStringLiteral("1,77,3,4,5,6,75,8,9"));   // shown, not written
+        QCOMPARE(addressShown, QStringLiteral("101000,77,3,4,5,6,75,8,9"));   // shown, not written
         QCOMPARE(organisation(), before);
         QCOMPARE(dm->qS_OFF.value("ORG").toString(), QStringLiteral("Старое"));
         QCOMPARE(dm->qS_OFF.state(), DataSet::Browse);
@@ -202,7 +202,7 @@ private slots:
                 key(adr, Qt::Key_Escape);
             });
         });
-        QCOMPARE(shown, QStringLiteral("1,77,3,4,5,6,7,8,9"));
+        QCOMPARE(shown, QStringLiteral("101000,77,3,4,5,6,7,8,9"));
     }
 
     // A number whose check digits disagree is said when the INN is left, and written
