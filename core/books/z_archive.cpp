@@ -4,7 +4,6 @@
 
 #include "core/appinfo.h"
 #include "core/inifile.h"
-#include "core/livedatabase.h"
 #include "core/main_fm.h"
 #include "core/progfolder.h"
 #include "core/zr_dlg.h"
