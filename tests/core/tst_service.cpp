@@ -957,6 +957,9 @@ void TstService::handEditedFolderSettingTouchesNothing()
     {
         Tz_Backup_fm fm(m_fm.get());
         fm.FillList();
+        // Neither the database nor the classifier is ever a backup.
+        QVERIFY(fm.gList->findItems("vertan.fdb", Qt::MatchExactly).isEmpty());
+        QVERIFY(fm.gList->findItems("kladr.fdb", Qt::MatchExactly).isEmpty());
         onEveryRow(fm.gList, backupNames, {[&fm] { fm.DeleteBackup(); }, [&fm] { fm.RestoreBackup(); }});
     }
     for (QString name : backupNames + QStringList{Tz_Backup_bk::ProposedName()}) {
@@ -972,6 +975,10 @@ void TstService::handEditedFolderSettingTouchesNothing()
     {
         Tz_Archive_fm fm(m_fm.get());
         fm.FillList();
+        // The one archive copy the program folder holds, when the archive folder is the
+        // one that holds it; no folder the program keeps.
+        for (int i = 0; i < fm.gList->count(); ++i)
+            QCOMPARE(fm.gList->item(i)->text(), QString("real-copy"));
         onEveryRow(fm.gList, namesIn(zr_dm->ArchiveDir(), {"real-copy"}),
                    {[&fm] { fm.OpenCopy(); }, [&fm] { fm.DeleteCopy(); }});
     }
