@@ -72,27 +72,3 @@ QString LiveDatabaseText(const QString &file)
                           "не может быть, он не заменен и не удален")
         .arg(QDir::toNativeSeparators(file));
 }
-
-QString CopyFolderRefusal(const QString &caption, const QString &folder, const QString &databaseFile,
-                          const QList<KeptFolder> &kept)
-{
-    if (folder.isEmpty())
-        return QString();
-    const QString shown = caption + QLatin1Char(' ') + QDir::toNativeSeparators(folder);
-    if (!databaseFile.isEmpty()) {
-        const QString dataFolder = QFileInfo(databaseFile).absolutePath();
-        const QString tail = QStringLiteral(" файла базы данных %1: копии в нем могли бы заменить или удалить "
-                                            "базу данных; укажите другой каталог")
-                                 .arg(QDir::toNativeSeparators(databaseFile));
-        if (SamePath(folder, dataFolder) || ResolvedPath(folder) == ResolvedPath(dataFolder))
-            return shown + QStringLiteral(" — это каталог") + tail;
-        if (PathWithin(dataFolder, folder))
-            return shown + QStringLiteral(" содержит каталог") + tail;
-        if (PathWithin(folder, dataFolder))
-            return shown + QStringLiteral(" находится внутри каталога") + tail;
-    }
-    for (const KeptFolder &k : kept)
-        if (!k.path.isEmpty() && PathWithin(k.path, folder))
-            return shown + QStringLiteral(" содержит ") + k.name;
-    return QString();
-}

@@ -1,9 +1,8 @@
 #pragma once
 // The live database file is never a backup, an archive copy's leftover or a target:
 // every file operation of the service windows compares what it lists, replaces or
-// removes with it, whatever the settings file names (it may be edited by hand), and a
-// folder that would put copies beside it is refused by its cause.
-#include <QList>
+// removes with it, whatever the settings file names (it may be edited by hand). The
+// rule for the folders themselves is the program folder's map (core/progfolder.h).
 #include <QString>
 
 // The path with its links and ".." resolved, also when its last parts do not exist
@@ -23,16 +22,3 @@ bool IsLiveDatabase(const QString &file);
 bool HoldsLiveDatabase(const QString &folder);
 // Why nothing was done to `file`: it is the database the program works on.
 QString LiveDatabaseText(const QString &file);
-
-// A folder a folder of copies may not hold, named in the genitive for the message
-// ("каталог программы").
-struct KeptFolder {
-    QString path;
-    QString name;
-};
-// Why `folder` (the setting `caption`, "Каталог резервных копий данных") cannot keep
-// copies: it is, holds or lies inside the folder of `databaseFile` (a copy there
-// could replace or remove the database), or it holds one of `kept` (emptied with the
-// copies). Empty when it can.
-QString CopyFolderRefusal(const QString &caption, const QString &folder, const QString &databaseFile,
-                          const QList<KeptFolder> &kept = {});

@@ -4,6 +4,7 @@
 #include "core/dberrortext.h"
 #include "core/dm.h"
 #include "core/pp_dm.h"
+#include "core/progfolder.h"
 #include "core/inifile.h"
 #include "core/zr_dlg.h"
 #include "vertan_version.h"
@@ -226,17 +227,13 @@ bool Tzr_dm::ReadSettings()
     const QStringList items = SplitServer(server);
     DbServer = items.isEmpty() || items[0].isEmpty() ? QStringLiteral("127.0.0.1") : items[0];
     DbPort = ResolvePort(server, ini.ReadString(QStringLiteral("db"), QStringLiteral("port")));
-    DbPath = ini.ReadString(QStringLiteral("db"), QStringLiteral("path"),
-                            QStringLiteral("\\data\\") + ProgramKey + QStringLiteral(".fdb"));
+    // The folder settings through the program folder's map: one list of them.
+    for (const FolderSetting &f : FolderSettings())
+        this->*f.value = ini.ReadString(f.section, f.key, f.defaultValue(ProgramKey));
     DbUser = ini.ReadString(QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("SYSDBA"));
     DbPassword = ini.ReadString(QStringLiteral("db"), QStringLiteral("password"), DefaultPassword());
-    SpravDirValue = ini.ReadString(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));
-    BackupDirValue = ini.ReadString(QStringLiteral("backup"), QStringLiteral("dir"), QStringLiteral("\\backup"));
     BackupName = ini.ReadString(QStringLiteral("backup"), QStringLiteral("name"), QStringLiteral("yyyymmddhh"));
-    ArchiveDirValue = ini.ReadString(QStringLiteral("archive"), QStringLiteral("dir"), QStringLiteral("\\archive"));
     ArchiveName = ini.ReadString(QStringLiteral("archive"), QStringLiteral("name"), QStringLiteral("yyyymmdd"));
-    BufferDirValue = ini.ReadString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
-    EotchDirValue = ini.ReadString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
     UpdateHost = ini.ReadString(QStringLiteral("update"), QStringLiteral("host"), DefaultUpdateHost());
     return ini.Exists();
 }

@@ -1,6 +1,7 @@
 #include "core/zrfileutils.h"
 
 #include "core/livedatabase.h"
+#include "core/progfolder.h"
 #include "core/zr_dlg.h"
 
 #include <QCoreApplication>
@@ -116,18 +117,19 @@ void KeepFileNamesUtf8()
 }
 
 namespace {
+// Copies the files of `from` into `to` up to the first that cannot be copied.
 bool copyFilesOf(const QString &from, const QString &to, bool showErrors)
 {
-    bool ok = true;
     for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (!CopyFileTo(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) {
-            ok = false;
+        const bool copied = CopyFileTo(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+        QCoreApplication::processEvents();
+        if (!copied) {
             if (showErrors)
                 ShowInfo(QStringLiteral("Ошибка при копировании файла"), name, QString());
+            return false;
         }
-        QCoreApplication::processEvents();
     }
-    return ok;
+    return true;
 }
 }
 
@@ -135,28 +137,42 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
 {
     if (destination.isEmpty())
         return false;
-    QString dst = destination;
-    if (!ForceFolder(dst))
-        return false;
     QString src = source;
     while (src.size() > 1 && src.endsWith(QLatin1Char('/')))
         src.chop(1);
+    // A copy into itself would never end: refused before anything is written.
+    if (QFileInfo(src).isDir()) {
+        const QString intoItself = CopyIntoItselfText(src, destination);
+        if (!intoItself.isEmpty()) {
+            if (showErrors)
+                ShowError(intoItself);
+            return false;
+        }
+    }
+    QString dst = destination;
+    const bool hadDestination = QFileInfo::exists(dst) || QFileInfo(dst).isSymLink();
+    if (!ForceFolder(dst))
+        return false;
     // Nothing to copy is no failure: the destination stands, empty.
     if (!QFileInfo(src).isDir())
         return true;
-    bool ok = copyFilesOf(src, dst, showErrors);
+    // The first failure ends the copy; a destination it made goes with it.
+    const auto failed = [&] {
+        if (!hadDestination)
+            DeleteFolder(dst);
+        return false;
+    };
+    if (!copyFilesOf(src, dst, showErrors))
+        return failed();
     QStringList folders;
     ListSubfolders(src, folders, -1);
     for (int i = 0; i < folders.size(); ++i) {
         ListSubfolders(src + QLatin1Char('/') + folders[i], folders, i);
         QString target = dst + QLatin1Char('/') + folders[i];
-        if (!ForceFolder(target)) {
-            ok = false;
-            continue;
-        }
-        ok = copyFilesOf(src + QLatin1Char('/') + folders[i], target, showErrors) && ok;
+        if (!ForceFolder(target) || !copyFilesOf(src + QLatin1Char('/') + folders[i], target, showErrors))
+            return failed();
     }
-    return ok;
+    return true;
 }
 
 QString IncludeSlash(const QString &path)

@@ -27,9 +27,12 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why 
 // The rights CopyFileTo gives a copy of a file with `rights`.
 QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights);
 // Copies every file of `source` and of all its sub-folders below `destination`
-// (created). False for an empty destination or when any file could not be copied;
-// with showErrors one message "Ошибка при копировании файла" per such file. A source
-// that does not exist copies nothing and is no failure.
+// (created). False for an empty destination, for a destination at, inside or above
+// the source (refused before anything is written), or at the first file that could
+// not be copied: the copy stops there, and a destination it created is removed; with
+// showErrors the message "Ошибка при копировании файла" with that file's name (or
+// why the copy would run into itself). A source that does not exist copies nothing
+// and is no failure.
 bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors);
 // The path with "/" appended; unchanged when empty or already ending in "/".
 QString IncludeSlash(const QString &path);

@@ -1,6 +1,6 @@
 #include "setup/installer.h"
 
-#include "core/livedatabase.h"
+#include "core/progfolder.h"
 
 #include "setup/desktopentry.h"
 #include "setup/setupfiles.h"
@@ -547,15 +547,11 @@ bool TInstaller::UpdateProgram()
     };
 
     {
-        // Backups leave their folder once archived: a backup folder that holds the
-        // program or the archive copy would lose them, one beside the database could
-        // take the database for a backup.
-        const QString caption = QStringLiteral("Каталог резервных копий");
-        QString refused = CopyFolderRefusal(
-            caption, backupDir, QString(),
-            {{TargetDir, QStringLiteral("каталог программы")}, {archive, QStringLiteral("каталог программы")}});
-        if (refused.isEmpty() && local)
-            refused = CopyFolderRefusal(caption, backupDir, dbFile);
+        // Every folder of the copy's settings kept apart from every other it keeps:
+        // the backups leave their folder once archived, and the archive copy is made
+        // from the program's folders.
+        const QString refused
+            = ProgramFolderMap::OfSettingsFile(TargetDir, TargetDir + QLatin1Char('/') + iniName).HandEditedRefusal();
         if (!refused.isEmpty()) {
             fail(refused);
             return false;

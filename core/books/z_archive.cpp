@@ -4,8 +4,8 @@
 
 #include "core/appinfo.h"
 #include "core/inifile.h"
-#include "core/livedatabase.h"
 #include "core/main_fm.h"
+#include "core/progfolder.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -43,12 +42,6 @@ QByteArray digestOf(const QString &file)
     return hash.result();
 }
 
-// The program file: the running executable's name in the program folder.
-QString programFileName()
-{
-    const QString running = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return QFileInfo::exists(ProgramFile(running)) ? running : zr_dm->ProgramKey;
-}
 }
 
 // --- the list ------------------------------------------------------------------------
@@ -94,20 +87,39 @@ void Tz_Archive_fm::FillList()
 {
     QStringList names;
     ListSubfolders(zr_dm->ArchiveDir(), names, -1);
-    // Plain folders only: a link could lead "Удалить" to files outside the archives,
-    // a hidden folder is nobody's archive copy, and a folder holding the database the
-    // program works on (settings edited by hand) is none either.
+    // Only the copies this program made: not a link (it could lead "Удалить" to files
+    // outside the archives), not any other folder, and never a folder the program
+    // keeps (settings edited by hand).
+    const ProgramFolderMap map = ProgramFolderMap::Current();
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) {
-                                   const QFileInfo fi(IncludeSlash(zr_dm->ArchiveDir()) + n);
-                                   return fi.isSymLink() || fi.isHidden() || HoldsLiveDatabase(fi.filePath());
-                               }),
+                               [&map](const QString &n) { return !IsCopyOfThisProgram(map, n); }),
                 names.end());
     names.sort();
     gList->clear();
     gList->addItems(names);
     if (gList->count() > 0)
         gList->setCurrentRow(0);
+}
+
+bool Tz_Archive_fm::IsCopyOfThisProgram(const ProgramFolderMap &map, const QString &name)
+{
+    const QString folder = IncludeSlash(zr_dm->ArchiveDir()) + name;
+    return IsArchiveCopy(folder) && !map.HoldsKeptFolder(folder);
+}
+
+bool Tz_Archive_fm::SayCopyRefusal(const QString &name)
+{
+    // Settings edited by hand are checked before any file is touched.
+    const ProgramFolderMap map = ProgramFolderMap::Current();
+    QString refused = map.HandEditedRefusal();
+    if (refused.isEmpty() && !IsCopyOfThisProgram(map, name))
+        refused = QStringLiteral("Каталог ") + QDir::toNativeSeparators(IncludeSlash(zr_dm->ArchiveDir()) + name)
+                + QStringLiteral(" — не архивная копия программы: он не открыт и не удален");
+    if (refused.isEmpty())
+        return true;
+    ShowError(refused);
+    FillList();
+    return false;
 }
 
 QString Tz_Archive_fm::currentName() const
@@ -133,7 +145,7 @@ void Tz_Archive_fm::CreateCopy()
 
 bool Tz_Archive_fm::StartCopy(const QString &copyFolder)
 {
-    const QString program = copyFolder + QLatin1Char('/') + programFileName();
+    const QString program = copyFolder + QLatin1Char('/') + ProgramFileName();
     if (!QFileInfo(program).isExecutable())
         return false;
     // The copy says in its title that it is the archive copy, and opens offset from
@@ -146,7 +158,7 @@ bool Tz_Archive_fm::StartCopy(const QString &copyFolder)
 void Tz_Archive_fm::OpenCopy()
 {
     const QString name = currentName();
-    if (name.isEmpty())
+    if (name.isEmpty() || !SayCopyRefusal(name))
         return;
     if (!AskYesNo(QString(), QStringLiteral("Открыть архивную копию программы"), QString(), 1, 0, gList))
         return;
@@ -157,15 +169,9 @@ void Tz_Archive_fm::OpenCopy()
 void Tz_Archive_fm::DeleteCopy()
 {
     const QString name = currentName();
-    if (name.isEmpty())
+    if (name.isEmpty() || !SayCopyRefusal(name))
         return;
     const QString folder = IncludeSlash(zr_dm->ArchiveDir()) + name;
-    if (HoldsLiveDatabase(folder)) {
-        ShowError(QStringLiteral("Каталог ") + QDir::toNativeSeparators(folder)
-                  + QStringLiteral(" содержит файл базы данных, с которой работает программа: он не удален"));
-        FillList();
-        return;
-    }
     if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"), QString(), 1, 0, gList))
         return;
     if (!DeleteFolder(folder))
@@ -210,11 +216,8 @@ void Tz_Archive_bk::FormShow()
 
 QString Tz_Archive_bk::FolderRefusal()
 {
-    const QString live = LiveDatabaseFile();
-    QString refused = CopyFolderRefusal(QStringLiteral("Каталог резервных копий данных"), zr_dm->BackupDir(), live);
-    if (refused.isEmpty())
-        refused = CopyFolderRefusal(QStringLiteral("Каталог архивных копий программы"), zr_dm->ArchiveDir(), live);
-    return refused.isEmpty() ? QString() : refused + QStringLiteral(" («Сервис» → «Программа»)");
+    // The copy is made in the archive folder and takes the backups with it.
+    return ProgramFolderMap::Current().HandEditedRefusal();
 }
 
 bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
@@ -250,7 +253,7 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
     if (QFileInfo(ProgramFile(QStringLiteral("sprav"))).isDir())
         CopyFolderTree(ProgramFile(QStringLiteral("sprav/")), target + QStringLiteral("/sprav"), true);
     if (ok) {
-        const QString program = programFileName();
+        const QString program = ProgramFileName();
         ok = CopyFileTo(ProgramFile(program), target + QLatin1Char('/') + program);
         if (!ok)
             ShowInfo(QStringLiteral("Ошибка при копировании файла"), program, QString());
@@ -259,8 +262,12 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
         CopyFileTo(ProgramFile(key + QStringLiteral(".chm")), target + QLatin1Char('/') + key + QStringLiteral(".chm"));
 
     const QString backupDir = zr_dm->BackupDir();
-    if (QFileInfo(backupDir).isDir())
+    // The backups the backup list shows: only they move into the copy.
+    QStringList backups;
+    if (QFileInfo(backupDir).isDir()) {
         CopyFolderTree(IncludeSlash(backupDir), target + QStringLiteral("/backup"), true);
+        Tz_Backup_fm::ListBackups(backups);
+    }
 
     // The copy's own settings: everything inside its own folder.
     {
@@ -304,17 +311,13 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
         }
     }
 
-    if (ok && QFileInfo(backupDir).isDir()) {
+    if (ok) {
         // The backups now live in the copy; each leaves the backup folder only when
-        // its copy there is complete and identical.
-        QDirIterator it(backupDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString copy = target + QStringLiteral("/backup/") + QDir(backupDir).relativeFilePath(file);
-            if (IsLiveDatabase(file))
-                continue;   // the database itself, whatever folder the settings name
+        // its copy there is complete and identical. Any other file stays.
+        for (const QString &name : backups) {
+            const QString file = IncludeSlash(backupDir) + name;
             const QByteArray original = digestOf(file);
-            if (!original.isEmpty() && original == digestOf(copy))
+            if (!original.isEmpty() && original == digestOf(target + QStringLiteral("/backup/") + name))
                 QFile::remove(file);
         }
     }

@@ -5,6 +5,7 @@
 #include "core/custom_fm.h"
 #include "core/zr_bk.h"
 
+class ProgramFolderMap;
 class QLabel;
 class QListWidget;
 class TZREditEh;
@@ -22,6 +23,13 @@ public:
     void CreateCopy();
     void OpenCopy();
     void DeleteCopy();
+
+    // Whether the entry `name` of the archive folder is a copy this program made and
+    // none of the folders the program keeps.
+    static bool IsCopyOfThisProgram(const ProgramFolderMap &map, const QString &name);
+    // Says why the entry `name` may not be opened or deleted (the settings edited by
+    // hand, or no archive copy) and fills the list again; true when it may.
+    bool SayCopyRefusal(const QString &name);
 
     // Starts the copy's own program (no shell) in its folder; false when it cannot.
     static bool StartCopy(const QString &copyFolder);
@@ -47,8 +55,8 @@ public:
     // copies in the archive copy are complete. `why`, when given, gets the cause of a
     // failure not said by a box of its own (the database's copy, the settings file).
     static bool MakeCopy(const QString &target, QString *why = nullptr);
-    // Why no copy can be made with the folders the settings name: a backup or archive
-    // folder beside the live database (CopyFolderRefusal). Empty when it can.
+    // Why no copy can be made with the folders the settings name (edited by hand): the
+    // archive or the backup folder where another kept folder is. Empty when it can.
     static QString FolderRefusal();
 
 protected:

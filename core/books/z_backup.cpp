@@ -3,6 +3,7 @@
 #include "core/dberrortext.h"
 #include "core/livedatabase.h"
 #include "core/main_fm.h"
+#include "core/progfolder.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -93,17 +94,22 @@ Tz_Backup_fm::Tz_Backup_fm(QWidget *owner) : TCustom_fm(owner)
 void Tz_Backup_fm::FillList()
 {
     QStringList names;
-    ListFiles(IncludeSlash(zr_dm->BackupDir()) + QStringLiteral("*.fdb"), names);
-    // The database itself is no backup, whatever folder the settings name (a link
-    // to it neither).
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) { return IsLiveDatabase(IncludeSlash(zr_dm->BackupDir()) + n); }),
-                names.end());
-    names.sort();
+    ListBackups(names);
     gList->clear();
     gList->addItems(names);
     if (gList->count() > 0)
         gList->setCurrentRow(0);
+}
+
+void Tz_Backup_fm::ListBackups(QStringList &names)
+{
+    ListFiles(IncludeSlash(zr_dm->BackupDir()) + QStringLiteral("*.fdb"), names);
+    // Only this program's databases are backups: the live database (a link to it too),
+    // a classifier or another program's file under the same extension is none.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) { return !IsProgramBackup(IncludeSlash(zr_dm->BackupDir()) + n); }),
+                names.end());
+    names.sort();
 }
 
 QString Tz_Backup_fm::currentName() const
@@ -297,16 +303,44 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
     return error;
 }
 
+QString Tz_Backup_fm::BackupRefusal(const QString &file, bool identity)
+{
+    // Settings edited by hand are checked before any file is touched.
+    const QString refused = ProgramFolderMap::Current().HandEditedRefusal();
+    if (!refused.isEmpty())
+        return refused;
+    if (IsLiveDatabase(file))   // a row left from before the settings named this folder
+        return LiveDatabaseText(file);
+    if (identity && !file.isEmpty() && !IsProgramBackup(file))
+        return NotABackupText(file);
+    return QString();
+}
+
+bool Tz_Backup_fm::SayBackupRefusal(const QString &file, Tz_Backup_fm *list, bool identity)
+{
+    const QString refused = BackupRefusal(file, identity);
+    if (refused.isEmpty())
+        return true;
+    ShowError(refused);
+    if (list)
+        list->FillList();
+    return false;
+}
+
 void Tz_Backup_fm::RestoreBackup()
 {
     const QString name = currentName();
     if (name.isEmpty())
         return;
+    const QString file = IncludeSlash(zr_dm->BackupDir()) + name;
+    // The restore checks the file itself, on a copy, and says what it is if no backup.
+    if (!SayBackupRefusal(file, this, false))
+        return;
     if (!AskYesNo(QStringLiteral("Внимание!!!"), QStringLiteral("Текущие данные будут удалены."),
                   QStringLiteral("Восстановить данные из резервной копии"), 1, 0, gList))
         return;
     DisableActions({aIns, aBs, aDel}, pBottom);
-    const QString error = RestoreFrom(IncludeSlash(zr_dm->BackupDir()) + name);
+    const QString error = RestoreFrom(file);
     EnableActions({aIns, aBs, aDel}, pBottom);
     if (!error.isEmpty())
         ShowError(error);
@@ -320,11 +354,8 @@ void Tz_Backup_fm::DeleteBackup()
     if (name.isEmpty())
         return;
     const QString file = IncludeSlash(zr_dm->BackupDir()) + name;
-    if (IsLiveDatabase(file)) {   // a row left from before the settings named this folder
-        ShowError(LiveDatabaseText(file));
-        FillList();
+    if (!SayBackupRefusal(file, this))
         return;
-    }
     if (!AskYesNo(QString(), QStringLiteral("Удалить резервную копию данных"), QString(), 1, 0, gList))
         return;
     if (!QFile::remove(file))
@@ -560,9 +591,12 @@ void Tz_Backup_bk::BookSave()
     const QString target = IncludeSlash(zr_dm->BackupDir()) + file;
     // Without a database there is nothing to copy: one message, and an earlier backup
     // of that name stays as it is.
-    QString error = MissingDatabaseText();
-    if (error.isEmpty() && IsLiveDatabase(target))
-        error = LiveDatabaseText(target);   // said before it could be offered for replacing
+    QString error = Tz_Backup_fm::BackupRefusal(QString());
+    if (error.isEmpty())
+        error = MissingDatabaseText();
+    // Said before it could be offered for replacing: only a backup is replaced.
+    if (error.isEmpty() && QFileInfo::exists(target))
+        error = Tz_Backup_fm::BackupRefusal(target);
     if (error.isEmpty()) {
         if (QFileInfo::exists(target)
             && !AskYesNo(QString(), QStringLiteral("Заменить резервную копию данных"), QString(), 1, 0, this))

@@ -25,6 +25,9 @@ public:
     QAction *aEsc = nullptr, *aIns = nullptr, *aBs = nullptr, *aDel = nullptr;
 
     void FillList();
+    // The backups of the backup folder, by name, sorted: the files "*.fdb" that are
+    // this program's databases (IsProgramBackup).
+    static void ListBackups(QStringList &names);
     // Opens the backup dialog (focus 0 "Создать", 1 "Отмена"); true only for focus 0
     // and a backup that was made (a failed one leaves the list open).
     bool CreateBackup(int focus);
@@ -39,6 +42,13 @@ public:
     // server opens it again (a server on another computer, a file the program cannot
     // give to the server's user); empty when it can, and always in embedded mode.
     static QString ServerRestoreRefusal(const QString &target);
+    // Why nothing may be done to `file` in the backup folder: the settings put that
+    // folder where another kept folder is (edited by hand), the file is the live
+    // database, or (with `identity`) it is no backup of this program. With an empty
+    // `file` the folder only. Empty when it may.
+    static QString BackupRefusal(const QString &file, bool identity = true);
+    // Says BackupRefusal, the list (when given) filled again; true when there is none.
+    static bool SayBackupRefusal(const QString &file, Tz_Backup_fm *list, bool identity = true);
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -3,8 +3,8 @@
 #include "core/appinfo.h"
 #include "core/dm.h"
 #include "core/inifile.h"
-#include "core/livedatabase.h"
 #include "core/main_fm.h"
+#include "core/progfolder.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -335,33 +335,38 @@ bool Tz_Progr_bk::WriteSettings()
     return true;
 }
 
+TZREditEh *Tz_Progr_bk::EditOf(const QString &section) const
+{
+    const std::pair<const char *, TZREditEh *> edits[] = {{"db", eDBPath},         {"sprav", eSpravDir},
+                                                          {"backup", eBackDir},    {"archive", eArchDir},
+                                                          {"buffer", eBuffDir},    {"e-otch", eEotchDir}};
+    for (const auto &[name, edit] : edits)
+        if (section == QLatin1String(name))
+            return edit;
+    return nullptr;
+}
+
 QString Tz_Progr_bk::FolderRefusal(QWidget **at)
 {
-    // Copies beside the database could take it for one of them: a backup replaced or
-    // deleted, an archive copy's leftovers removed. Backups leave their folder once
-    // archived, so their folder holds neither the program nor the archive copies.
-    const QString database = FullPath(eDBPath->text());
-    const QString archives = Tzr_dm::ResolveDir(eArchDir->text(), false);
-    const struct {
-        TZREditEh *edit;
-        QString caption;
-        QList<KeptFolder> kept;
-    } folders[] = {
-        {eBackDir, QStringLiteral("Каталог резервных копий данных"),
-         {{ProgramDir(), QStringLiteral("каталог программы")},
-          {archives, QStringLiteral("каталог архивных копий программы")}}},
-        {eArchDir, QStringLiteral("Каталог архивных копий программы"), {}},
-    };
-    for (const auto &f : folders) {
-        const QString refused
-            = CopyFolderRefusal(f.caption, Tzr_dm::ResolveDir(f.edit->text(), false), database, f.kept);
-        if (!refused.isEmpty()) {
-            if (at)
-                *at = f.edit;
-            return refused;
-        }
-    }
-    return QString();
+    // The folders as typed, each kept apart from every other folder of the program.
+    QHash<QString, QString> values;
+    for (const FolderSetting &s : FolderSettings())
+        if (TZREditEh *e = EditOf(s.section))
+            values.insert(s.section, e->text());
+    const QString host = eDBSrvName->text().trimmed();
+    const bool here = Mode() == QLatin1String("fbembed") || host.isEmpty() || host == QLatin1String("127.0.0.1")
+                   || host == QLatin1String("localhost");
+    const ProgramFolderMap map(eProgDir->text().isEmpty() ? ProgramDir() : eProgDir->text(), values, here);
+    // What the user changed is what is said, and the keyboard goes to it.
+    QStringList changed;
+    for (const FolderSetting &s : FolderSettings())
+        if (zr_dm && values.value(s.section) != zr_dm->*s.value)
+            changed << s.section;
+    QString section;
+    const QString refused = map.FirstRefusal(changed, &section);
+    if (!refused.isEmpty() && at)
+        *at = EditOf(section);
+    return refused;
 }
 
 void Tz_Progr_bk::BookSave()

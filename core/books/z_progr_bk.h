@@ -42,9 +42,11 @@ public:
     // shown, when the file could not be written (nothing taken over).
     bool WriteSettings();
     void BookSave() override;
-    // Why the backup or the archive folder typed cannot keep copies (CopyFolderRefusal
-    // against the database file typed); `at`, when given, gets its edit.
+    // Why a folder typed cannot stand: it is, holds or lies inside another folder the
+    // program keeps (ProgramFolderMap); `at`, when given, gets its edit.
     QString FolderRefusal(QWidget **at = nullptr);
+    // The edit of a folder setting, by the settings file's section ("backup").
+    TZREditEh *EditOf(const QString &section) const;
 
     // A chosen full name inside the program folder becomes "\" + the rest; any other
     // name stays whole.

@@ -19,10 +19,12 @@
 #include "core/zrcontrols.h"
 #include "core/zrexport.h"
 #include "core/zrfileutils.h"
+#include "core/progfolder.h"
 #include "core/zrapplication.h"
 #include "core/books/z_about_bk.h"
 #include "core/zrlog.h"
 #include "core/zropen.h"
+#include "testkit/folders.h"
 #include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
@@ -31,6 +33,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -191,6 +194,13 @@ private slots:
     void settingsRefuseAFolderBesideTheDatabase();
     void handEditedFolderKeepsTheDatabase_data();
     void handEditedFolderKeepsTheDatabase();
+    void folderSettingRefusedInTheDialog_data();
+    void folderSettingRefusedInTheDialog();
+    void handEditedFolderSettingTouchesNothing_data();
+    void handEditedFolderSettingTouchesNothing();
+    void realCopiesStillServed();
+    void copyNeverRunsIntoItself_data();
+    void copyNeverRunsIntoItself();
     void settingsNotWritten_data();
     void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
@@ -245,6 +255,9 @@ private slots:
 
 private:
     void writeIni(const QByteArray &extra = {});
+    // Every folder the program keeps with a file of its own kind in it: a classifier
+    // database, templates, a real backup and a real archive copy.
+    void layKeptFolders();
     QString dbFile() const { return ProgramFile("data/vertan.fdb"); }
     std::unique_ptr<QTemporaryDir> m_prog;
     std::unique_ptr<TMain_fm> m_fm;
@@ -794,6 +807,323 @@ void TstService::handEditedFolderKeepsTheDatabase()
     QCOMPARE(orgName(), QString("ООО Ромашка"));
 }
 
+void TstService::layKeptFolders()
+{
+    if (!QFileInfo::exists(ProgramFile("sprav/kladr.fdb"))) {
+        QDir().mkpath(ProgramFile("sprav"));
+        Database kladr;   // a database, but not this program's
+        kladr.create(ProgramFile("sprav/kladr.fdb"));
+        kladr.execute("create table KLADR (CODE varchar(13), NAME varchar(40))");
+        kladr.detach();
+    }
+    const std::pair<const char *, const char *> files[] = {
+        {"forms/1151099.xml", "form"},  {"reports/p_a16szvm.xml", "template"}, {"temp/report.pdf", "%PDF-1.4"},
+        {"buffer/import.xml", "import"}, {"e-otch/report.xml", "report"}};
+    for (const auto &[file, text] : files) {
+        QDir().mkpath(QFileInfo(ProgramFile(file)).path());
+        if (!QFileInfo::exists(ProgramFile(file)))
+            writeFile(ProgramFile(file), text);
+    }
+    if (!QFileInfo::exists(ProgramFile("vertan"))) {
+        writeFile(ProgramFile("vertan"), "#!/bin/sh\npwd > started.txt\n");
+        QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner);
+    }
+    QDir().mkpath(ProgramFile("backup"));
+    if (!QFileInfo::exists(ProgramFile("backup/real.fdb")))
+        QVERIFY(CopyFileTo(dbFile(), ProgramFile("backup/real.fdb")));
+    const QString copy = ProgramFile("archive/real-copy");
+    if (!QFileInfo::exists(copy + "/data/vertan.fdb")) {
+        QDir().mkpath(copy + "/data");
+        QVERIFY(CopyFileTo(ProgramFile("vertan"), copy + "/vertan"));
+        writeFile(copy + "/vertan.ini", "[db]\r\npath=\\data\\vertan.fdb\r\n");
+        QVERIFY(CopyFileTo(dbFile(), copy + "/data/vertan.fdb"));
+    }
+}
+
+void TstService::folderSettingRefusedInTheDialog_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("linkTarget");
+    for (const testkit::FolderClash &c : testkit::folderClashes())
+        QTest::newRow(qPrintable(c.name)) << c.section << c.value << c.linkTarget;
+}
+
+// Every folder setting typed as another folder the program keeps (the same, through a
+// link or "..", or a folder inside it) is refused by its cause: the dialog stays open
+// with the keyboard on that setting, nothing is written, the program works on.
+void TstService::folderSettingRefusedInTheDialog()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, value);
+    QFETCH(QString, linkTarget);
+    const auto unlink = qScopeGuard([] { QFile::remove(ProgramFile("clash-link")); });
+    value = testkit::prepareClash(value, linkTarget, ProgramDir());
+    const QByteArray iniBefore = readAll(ProgramFile("vertan.ini"));
+    const QString attachedBefore = zr_dm->db.databaseName();
+    Tz_Progr_bk bk;
+    bk.show();
+    testkit::activate(&bk);
+    QVERIFY2(bk.FolderRefusal().isEmpty(), qPrintable(bk.FolderRefusal()));   // the settings as they stand
+    TZREditEh *e = bk.EditOf(section);
+    QVERIFY(e);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    testkit::typeText(e, value);
+    QCOMPARE(e->text(), value);
+    Tzr_dlgAnswers answers;
+    testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(answers.Seen.size(), 1);
+    const QString said = answers.Seen[0].Text2;
+    QVERIFY2(said.startsWith(FolderSettingOf(section)->caption + " "), qPrintable(said));
+    QVERIFY2(said.contains("это каталог") || said.contains("содержит каталог") || said.contains("внутри каталога"),
+             qPrintable(said));
+    QVERIFY(bk.isVisible());
+    QCOMPARE(bk.focusWidget(), static_cast<QWidget *>(e));
+    QCOMPARE(e->text(), value);
+    QCOMPARE(readAll(ProgramFile("vertan.ini")), iniBefore);
+    for (const FolderSetting &s : FolderSettings())
+        QCOMPARE(zr_dm->*s.value, s.defaultValue("vertan"));
+    QVERIFY(zr_dm->Connected && zr_dm->db.isAttached());
+    QCOMPARE(zr_dm->db.databaseName(), attachedBefore);
+}
+
+void TstService::handEditedFolderSettingTouchesNothing_data()
+{
+    folderSettingRefusedInTheDialog_data();
+}
+
+// The same folders written into the settings file by hand: every command of "Резерв"
+// and "Архивы", on every name it could be given, leaves every file of the program
+// folder as it was, says which setting to mend, and ends at once.
+void TstService::handEditedFolderSettingTouchesNothing()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, value);
+    QFETCH(QString, linkTarget);
+    layKeptFolders();
+    const auto restore = qScopeGuard([this] {
+        QFile::remove(ProgramFile("clash-link"));
+        writeIni();
+    });
+    value = testkit::prepareClash(value, linkTarget, ProgramDir());
+    const FolderSetting *setting = FolderSettingOf(section);
+    QVERIFY(setting);
+    {
+        TZRIniFile ini(ProgramFile("vertan.ini"));
+        ini.WriteString(section, setting->key, value);
+        QVERIFY(ini.UpdateFile());
+    }
+    zr_dm->ReadSettings();
+    QCOMPARE(zr_dm->*setting->value, value);
+    // The error log grows by what is said; every other file stays.
+    const auto digest = [] {
+        auto d = testkit::treeDigest(ProgramDir());
+        d.remove("vertan.err");
+        return d;
+    };
+    const auto before = digest();
+    QVERIFY(before.contains("sprav/kladr.fdb") && before.contains("archive/real-copy/vertan"));
+    QElapsedTimer clock;
+    clock.start();
+
+    Tzr_dlgAnswers answers;
+    for (int i = 0; i < 200; ++i)
+        answers.Push(Tzr_dlg::mrYes);   // every question, were one asked
+    int commands = 0;
+    // The names a command could meet: what the lists show and every file and folder
+    // of the folders the settings name.
+    const auto namesIn = [](const QString &folder, QStringList names) {
+        names << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.removeDuplicates();
+        return names;
+    };
+    // Each command on each name, from a row as a list filled before the files changed
+    // would hold it; whatever the list shows is among the names.
+    const auto onEveryRow = [&commands](QListWidget *list, const QStringList &names,
+                                        const std::vector<std::function<void()>> &acts) {
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY2(names.contains(list->item(i)->text()), qPrintable(list->item(i)->text()));
+        for (const QString &name : names)
+            for (const auto &act : acts) {
+                list->clear();
+                list->addItem(name);
+                list->setCurrentRow(0);
+                act();
+                ++commands;
+            }
+    };
+    const QStringList backupNames = namesIn(zr_dm->BackupDir(), {"vertan.fdb", "real.fdb", "kladr.fdb"});
+    {
+        Tz_Backup_fm fm(m_fm.get());
+        fm.FillList();
+        // Neither the database nor the classifier is ever a backup.
+        QVERIFY(fm.gList->findItems("vertan.fdb", Qt::MatchExactly).isEmpty());
+        QVERIFY(fm.gList->findItems("kladr.fdb", Qt::MatchExactly).isEmpty());
+        onEveryRow(fm.gList, backupNames, {[&fm] { fm.DeleteBackup(); }, [&fm] { fm.RestoreBackup(); }});
+    }
+    for (QString name : backupNames + QStringList{Tz_Backup_bk::ProposedName()}) {
+        if (name.endsWith(".fdb"))
+            name.chop(4);
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText(name);
+        bk.BookSave();
+        QVERIFY(!bk.Made);
+        ++commands;
+    }
+    {
+        Tz_Archive_fm fm(m_fm.get());
+        fm.FillList();
+        // The one archive copy the program folder holds, when the archive folder is the
+        // one that holds it; no folder the program keeps.
+        for (int i = 0; i < fm.gList->count(); ++i)
+            QCOMPARE(fm.gList->item(i)->text(), QString("real-copy"));
+        onEveryRow(fm.gList, namesIn(zr_dm->ArchiveDir(), {"real-copy"}),
+                   {[&fm] { fm.OpenCopy(); }, [&fm] { fm.DeleteCopy(); }});
+    }
+    {
+        Tz_Archive_bk bk;
+        bk.show();
+        bk.eArchDir->setText("hand-edited");
+        bk.BookSave();
+        ++commands;
+    }
+    const qint64 took = clock.elapsed();
+    // Each command said why it did nothing, naming the setting to mend.
+    QStringList said;
+    for (const auto &m : answers.Seen)
+        if (m.Mode == 1)
+            said << (m.Text1 + " " + m.Text2).simplified();
+    QCOMPARE(said.size(), commands);
+    const QString mend = QString("раздела [%1]").arg(section);
+    for (const QString &text : said)
+        QVERIFY2(text.contains(mend), qPrintable(text));
+    const auto after = digest();
+    QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
+    QVERIFY2(took < 10000, qPrintable(QString("%1 ms").arg(took)));
+}
+
+// With the settings as installed the real copies are still served: a backup made,
+// listed, restored and deleted; an archive copy made, listed and deleted; the files
+// of other kinds beside them neither listed nor moved.
+void TstService::realCopiesStillServed()
+{
+    layKeptFolders();
+    writeFile(ProgramFile("backup/notes.fdb"), "not a database");
+    QVERIFY(CopyFileTo(ProgramFile("sprav/kladr.fdb"), ProgramFile("backup/kladr.fdb")));
+    QDir().mkpath(ProgramFile("archive/plain-folder"));
+    const auto cleanup = qScopeGuard([] {
+        for (const char *f : {"backup/notes.fdb", "backup/kladr.fdb", "backup/control.fdb"})
+            QFile::remove(ProgramFile(f));
+        QDir(ProgramFile("archive/plain-folder")).removeRecursively();
+        DeleteFolder(ProgramFile("archive/control-copy"));
+    });
+    const auto listed = [](QListWidget *list) {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    };
+    Tzr_dlgAnswers answers;
+    {
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText("control");
+        bk.BookSave();
+        QVERIFY(bk.Made);
+    }
+    Tz_Backup_fm backups(m_fm.get());
+    backups.FillList();
+    QCOMPARE(listed(backups.gList), QStringList({"control.fdb", "real.fdb"}));
+    backups.gList->setCurrentRow(0);
+    answers.Push(Tzr_dlg::mrYes);
+    backups.RestoreBackup();
+    QCOMPARE(answers.Seen.last().Text1, QString("База данных восстановлена из резервной копии"));
+    QVERIFY(zr_dm->Connected);
+    // Ins over a file of another kind: refused by its cause, nothing replaced.
+    const QByteArray notes = readAll(ProgramFile("backup/notes.fdb"));
+    {
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText("notes");
+        bk.BookSave();
+        QVERIFY(!bk.Made);
+        QVERIFY2(answers.Seen.last().Text2.contains("не резервная копия"), qPrintable(answers.Seen.last().Text2));
+    }
+    QCOMPARE(readAll(ProgramFile("backup/notes.fdb")), notes);
+    backups.gList->setCurrentRow(0);
+    answers.Push(Tzr_dlg::mrYes);
+    backups.DeleteBackup();
+    QVERIFY(!QFileInfo::exists(ProgramFile("backup/control.fdb")));
+    QCOMPARE(listed(backups.gList), QStringList({"real.fdb"}));
+
+    {
+        Tz_Archive_bk bk;
+        bk.show();
+        bk.eArchDir->setText("control-copy");
+        bk.BookSave();
+        QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы создана"));
+    }
+    // Only the backup moved into the copy; the other files stayed.
+    QVERIFY(!QFileInfo::exists(ProgramFile("backup/real.fdb")));
+    QVERIFY(QFileInfo::exists(ProgramFile("archive/control-copy/backup/real.fdb")));
+    QCOMPARE(readAll(ProgramFile("backup/notes.fdb")), notes);
+    QVERIFY(QFileInfo::exists(ProgramFile("backup/kladr.fdb")));
+    Tz_Archive_fm copies(m_fm.get());
+    copies.FillList();
+    QCOMPARE(listed(copies.gList), QStringList({"control-copy", "real-copy"}));
+    copies.gList->setCurrentRow(0);
+    answers.Push(Tzr_dlg::mrYes);
+    copies.DeleteCopy();
+    QVERIFY(!QFileInfo::exists(ProgramFile("archive/control-copy")));
+    QVERIFY(QFileInfo::exists(ProgramFile("archive/plain-folder")));
+}
+
+void TstService::copyNeverRunsIntoItself_data()
+{
+    QTest::addColumn<QString>("destination");   // below the program folder
+    QTest::addColumn<bool>("copies");
+    QTest::newRow("itself") << "tree" << false;
+    QTest::newRow("inside itself") << "tree/sub/copy" << false;
+    QTest::newRow("through a link to itself") << "tree-link/copy" << false;
+    QTest::newRow("above itself") << "" << false;
+    QTest::newRow("beside itself") << "tree-copy" << true;
+}
+
+// A copy into itself never ends: refused before anything is written.
+void TstService::copyNeverRunsIntoItself()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, copies);
+    const QString src = ProgramFile("tree");
+    QVERIFY(QDir().mkpath(src + "/sub"));
+    writeFile(src + "/sub/file.txt", "file");
+    QFile::remove(ProgramFile("tree-link"));
+    QVERIFY(QFile::link(src, ProgramFile("tree-link")));
+    const auto cleanup = qScopeGuard([src] {
+        QFile::remove(ProgramFile("tree-link"));
+        QDir(src).removeRecursively();
+        QDir(ProgramFile("tree-copy")).removeRecursively();
+    });
+    const auto before = testkit::treeDigest(ProgramDir());
+    Tzr_dlgAnswers answers;
+    QElapsedTimer clock;
+    clock.start();
+    const bool copied = CopyFolderTree(src + "/", ProgramFile(destination), true);
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(copied, copies);
+    if (copies) {
+        QCOMPARE(readAll(ProgramFile(destination) + "/sub/file.txt"), QByteArray("file"));
+        QCOMPARE(answers.Seen.size(), 0);
+    } else {
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.contains(QDir::toNativeSeparators(src)), qPrintable(answers.Seen[0].Text2));
+        const auto after = testkit::treeDigest(ProgramDir());
+        QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
+    }
+}
+
 void TstService::settingsNotWritten_data()
 {
     QTest::addColumn<QString>("cause");
@@ -1082,8 +1412,9 @@ void TstService::backupCreateReplaceAndBadNames()
     QCOMPARE(QDir(zr_dm->BackupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"b1.fdb"}));
     QCOMPARE(QFileInfo(target).permissions(), QFileInfo(dbFile()).permissions());
 
-    // An existing name asks first; "Нет" keeps the old file and the dialog.
-    writeFile(target, "old backup");
+    // An existing name asks first; "Нет" keeps the old backup and the dialog.
+    ageFile(target);
+    const FileStamp oldBackup = stampOf(target);
     {
         Tz_Backup_bk bk;
         bk.show();
@@ -1094,7 +1425,7 @@ void TstService::backupCreateReplaceAndBadNames()
         QCOMPARE(answers.Seen[0].Text2, QString("Заменить резервную копию данных"));
         QCOMPARE(answers.Seen[0].FocusButton, quint8(1));
         QVERIFY(bk.isVisible());
-        QCOMPARE(readAll(target), QByteArray("old backup"));
+        QVERIFY(stampOf(target) == oldBackup);
         // Names that would leave the backup folder are refused.
         for (const char *bad : {"../escape", "a/b", ".."}) {
             bk.eBackName->setText(bad);
@@ -1133,7 +1464,11 @@ void TstService::refusedReplacementKeepsTheEarlierBackup()
     QFETCH(QString, reason);
     QDir().mkpath(zr_dm->BackupDir());
     const QString earlier = zr_dm->BackupDir() + "/b1.fdb";
-    writeFile(earlier, "earlier backup");
+    zr_dm->DetachForFileWork();
+    QFile::remove(earlier);
+    QVERIFY(CopyFileTo(dbFile(), earlier));
+    zr_dm->ReattachDatabase();
+    const QByteArray earlierBytes = readAll(earlier);
     reason.replace("{DB}", dbFile()).replace("{B}", earlier);
 
     QProcess holder;
@@ -1173,7 +1508,7 @@ void TstService::refusedReplacementKeepsTheEarlierBackup()
         if (answers.Seen.value(1).Text1 != "Резервная копия данных создана")
             said = answers.Seen.value(1).Text2;
         else
-            writeFile(earlier, "earlier backup");
+            writeFile(earlier, earlierBytes);
     }
     if (cause == "held") {
         // A restore over the held file is refused by the same cause.
@@ -1183,7 +1518,7 @@ void TstService::refusedReplacementKeepsTheEarlierBackup()
         QCOMPARE(holder.exitCode(), 0);
     }
     QCOMPARE(said, "Резервная копия данных НЕ создана:\n" + reason);
-    QCOMPARE(readAll(earlier), QByteArray("earlier backup"));
+    QCOMPARE(readAll(earlier), earlierBytes);
     QCOMPARE(QDir(zr_dm->BackupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"b1.fdb"}));
     QFile::remove(earlier);
 }
@@ -1222,7 +1557,11 @@ void TstService::restoreRefused()
     Tz_Backup_fm fm(m_fm.get());
     fm.FillList();
     QList<QListWidgetItem *> items = fm.gList->findItems("foreign.fdb", Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
+    // Listed only while it is a backup of this program (another version is one).
+    const bool ours = message.contains("версии");
+    QCOMPARE(items.size(), ours ? 1 : 0);
+    if (!ours)   // a row left from a list filled before the file changed
+        items = {new QListWidgetItem("foreign.fdb", fm.gList)};
     fm.gList->setCurrentItem(items[0]);
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);
@@ -1436,9 +1775,12 @@ void TstService::databaseFaultsSaidByTheirCause()
     answers.Push(Tzr_dlg::mrYes);   // "Восстановить данные из резервной копии"
     // "Резерв" offers a new backup first; Esc goes on to the list.
     testkit::when<Tz_Backup_bk>([](Tz_Backup_bk *bk) { testkit::key(bk, Qt::Key_Escape); });
-    testkit::when<Tz_Backup_fm>([](Tz_Backup_fm *fm) {
-        const QList<QListWidgetItem *> items = fm->gList->findItems("fault.fdb", Qt::MatchExactly);
-        QCOMPARE(items.size(), 1);
+    const bool listed = atRestore.isEmpty() || fault == "readonly";   // still a backup of this program
+    testkit::when<Tz_Backup_fm>([listed](Tz_Backup_fm *fm) {
+        QList<QListWidgetItem *> items = fm->gList->findItems("fault.fdb", Qt::MatchExactly);
+        QCOMPARE(items.size(), listed ? 1 : 0);
+        if (!listed)   // a row left from a list filled before the file was damaged
+            items = {new QListWidgetItem("fault.fdb", fm->gList)};
         fm->gList->setCurrentItem(items[0]);
         fm->gList->setFocus();
         testkit::key(fm->gList, Qt::Key_Backspace);
@@ -1468,9 +1810,10 @@ void TstService::backupDelete()
     QDir().mkpath(zr_dm->BackupDir());
     for (const QString &f : QDir(zr_dm->BackupDir()).entryList(QDir::Files))
         QFile::remove(zr_dm->BackupDir() + "/" + f);
-    writeFile(zr_dm->BackupDir() + "/a.fdb", "a");
-    writeFile(zr_dm->BackupDir() + "/b.fdb", "b");
+    QVERIFY(CopyFileTo(dbFile(), zr_dm->BackupDir() + "/a.fdb"));
+    QVERIFY(CopyFileTo(dbFile(), zr_dm->BackupDir() + "/b.fdb"));
     writeFile(zr_dm->BackupDir() + "/notes.txt", "not a backup");
+    writeFile(zr_dm->BackupDir() + "/c.fdb", "not a database");
     Tz_Backup_fm fm(m_fm.get());
     fm.FillList();
     QStringList listed;
@@ -1487,6 +1830,7 @@ void TstService::backupDelete()
     QCOMPARE(fm.gList->count(), 1);
     QCOMPARE(answers.Seen[1].Text2, QString("Удалить резервную копию данных"));
     QFile::remove(zr_dm->BackupDir() + "/a.fdb");
+    QFile::remove(zr_dm->BackupDir() + "/c.fdb");
     QFile::remove(zr_dm->BackupDir() + "/notes.txt");
 }
 
@@ -1605,7 +1949,9 @@ void TstService::archiveCopy()
     writeFile(ProgramFile("reports/p_a16szvm.xml"), "template");
     writeFile(ProgramFile("reports/sub/deep.xml"), "deep");
     QDir().mkpath(zr_dm->BackupDir());
-    writeFile(zr_dm->BackupDir() + "/keep1.fdb", "backup one");
+    QVERIFY(CopyFileTo(dbFile(), zr_dm->BackupDir() + "/keep1.fdb"));
+    const QByteArray backupOne = readAll(zr_dm->BackupDir() + "/keep1.fdb");
+    writeFile(zr_dm->BackupDir() + "/notes.fdb", "not a backup");
     QDir().mkpath(zr_dm->ArchiveDir());
     const QString target = zr_dm->ArchiveDir() + "/copy1";
     DeleteFolder(target);
@@ -1650,8 +1996,11 @@ void TstService::archiveCopy()
     for (const char *sub : {"archive", "backup", "buffer", "e-otch"})
         QVERIFY(QFileInfo(target + "/" + sub).isDir());
     // The backups moved into the copy.
-    QCOMPARE(readAll(target + "/backup/keep1.fdb"), QByteArray("backup one"));
+    QCOMPARE(readAll(target + "/backup/keep1.fdb"), backupOne);
     QVERIFY(!QFile::exists(zr_dm->BackupDir() + "/keep1.fdb"));
+    // A file that is no backup stays where it was.
+    QCOMPARE(readAll(zr_dm->BackupDir() + "/notes.fdb"), QByteArray("not a backup"));
+    QFile::remove(zr_dm->BackupDir() + "/notes.fdb");
     // The copy's settings keep everything inside its own folder.
     TZRIniFile ini(target + "/vertan.ini");
     QCOMPARE(ini.ReadString("db", "path"), QString("\\data\\vertan.fdb"));
@@ -1722,6 +2071,7 @@ void TstService::archiveCopyStartsItsOwnProgram()
     DeleteFolder(target);
     QVERIFY(QDir().mkpath(target));
     writeFile(target + "/vertan", "#!/bin/sh\nprintf '%s\\n' \"$@\" > arguments.txt\npwd > started.txt\n");
+    writeFile(target + "/vertan.ini", "[db]\r\npath=\\data\\vertan.fdb\r\n");
     QVERIFY(QFile::setPermissions(target + "/vertan", QFile::permissions(target + "/vertan") | QFile::ExeOwner));
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
@@ -1787,6 +2137,7 @@ void TstService::startedProgramsHoldNoneOfTheProgramsFiles()
         const QString target = zr_dm->ArchiveDir() + "/fds";
         DeleteFolder(target);
         QVERIFY(QDir().mkpath(target));
+        writeFile(target + "/vertan.ini", "[db]\r\npath=\\data\\vertan.fdb\r\n");
         script = target + "/vertan";
     } else {
         // The desktop's opener is found on the PATH.
@@ -2017,6 +2368,9 @@ void TstService::archiveLinkNeverFollowed()
     QVERIFY(QFile::link(outside, link));
     QVERIFY(QDir().mkpath(zr_dm->ArchiveDir() + "/.hidden"));
     QVERIFY(QDir().mkpath(zr_dm->ArchiveDir() + "/plain"));
+    // A copy: the program and its settings.
+    writeFile(zr_dm->ArchiveDir() + "/plain/vertan", "#!/bin/sh\n");
+    writeFile(zr_dm->ArchiveDir() + "/plain/vertan.ini", "[db]\r\n");
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
     QVERIFY(fm.gList->findItems("link", Qt::MatchExactly).isEmpty());

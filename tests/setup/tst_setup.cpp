@@ -9,6 +9,7 @@
 #include "core/inifile.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
+#include "testkit/folders.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
@@ -72,6 +73,8 @@ private slots:
     void unreadableUpdateScriptSaysWhy();
     void updateRefused_data();
     void updateRefused();
+    void updateRefusesAFolderSetting_data();
+    void updateRefusesAFolderSetting();
     void shortcut();
     void shortcutPlaceNamed_data();
     void shortcutPlaceNamed();
@@ -686,7 +689,7 @@ void TestSetup::updateRefused_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("script name without a date") << "name" << "2019_fix.sql";
     QTest::newRow("downgrade") << "newer" << "Обновление не требуется";
-    QTest::newRow("backup folder holds the program") << "backup" << "содержит каталог программы";
+    QTest::newRow("backup folder is the program's") << "backup" << "это каталог программы";
     QTest::newRow("backup folder is the database's") << "backup-data" << "это каталог файла базы данных";
     QTest::newRow("backup folder inside the database's") << "backup-inside" << "находится внутри каталога файла базы данных";
 }
@@ -726,6 +729,86 @@ void TestSetup::updateRefused()
         QCOMPARE(hashOf(liveDb), dbHash);
     QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), ver);
     QCOMPARE(dirEntries(copy + QStringLiteral("/archive")), QStringList{});
+}
+
+void TestSetup::updateRefusesAFolderSetting_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("linkTarget");
+    // Every setting as every other kept folder; through a link, "..", and a folder
+    // inside, against one of them (the dialog's test walks them all through the same
+    // rule): an update takes more than a second a row.
+    for (const testkit::FolderClash &c : testkit::folderClashes()) {
+        const QString variantsOn = c.section == QLatin1String("backup") ? QStringLiteral("archive") : QStringLiteral("backup");
+        if (c.name.endsWith(QLatin1String("as it is")) || c.kept == variantsOn)
+            QTest::newRow(qPrintable(c.name)) << c.section << c.value << c.linkTarget;
+    }
+}
+
+// An installed copy whose settings put a folder where another folder it keeps is: the
+// update says which setting to mend and writes nothing, no archive copy either.
+void TestSetup::updateRefusesAFolderSetting()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, value);
+    QFETCH(QString, linkTarget);
+    static QString dist, copy;
+    if (dist.isEmpty()) {
+        dist = makeDist(QStringLiteral("clash-dist"), kVers, threeScripts(false));
+        copy = makeCopy(QStringLiteral("clash-copy"), kOlder);
+        for (const char *folder : {"archive", "buffer", "temp"})
+            QDir().mkpath(copy + QLatin1Char('/') + QLatin1String(folder));
+    }
+    const QString ini = copy + QStringLiteral("/vertan.ini");
+    const QByteArray iniBefore = readFile(ini);
+    QStringList made;
+    const auto restore = qScopeGuard([&] {
+        writeFile(ini, iniBefore);
+        QFile::remove(copy + QStringLiteral("/clash-link"));
+        for (const QString &f : made) {
+            QFile::remove(f);
+            QDir().rmdir(QFileInfo(f).path());   // a folder made for it, when empty
+        }
+    });
+    value = testkit::prepareClash(value, linkTarget, copy);
+    {
+        TZRIniFile settings(ini);
+        settings.WriteString(section, section == QLatin1String("db") ? QStringLiteral("path") : QStringLiteral("dir"),
+                             value);
+        QVERIFY(settings.UpdateFile());
+    }
+    if (section == QLatin1String("db")) {
+        // The copy's database where its settings now say it is, so that the copy is
+        // one the update would take.
+        const QString db = SettingsPath(copy, value, value.startsWith(QLatin1Char('\\')));
+        if (!QFileInfo::exists(db)) {
+            QDir().mkpath(QFileInfo(db).path());
+            QVERIFY(QFile::copy(copy + QStringLiteral("/data/vertan.fdb"), db));
+            made << db;
+        }
+    }
+    TInstaller in;
+    QStringList memo;
+    load(in, dist, &memo);
+    in.EvaluateTarget(copy);
+    QVERIFY2(in.CanUpdate, qPrintable(in.lProgVers + " " + in.lProgTodo));
+    // The databases' files change as any attachment writes to them.
+    const auto files = [] {
+        auto all = snapshot(copy, {QStringLiteral("data")});
+        for (const QString &k : all.keys())
+            if (k.endsWith(QStringLiteral("vertan.fdb")))
+                all.remove(k);
+        return all;
+    };
+    const auto ready = files();
+    const QStringList archivesBefore = dirEntries(copy + QStringLiteral("/archive"));
+    QVERIFY(!in.RunChosen());
+    const QString said = memo.join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(QStringLiteral("раздела [%1]").arg(section)), qPrintable(said));
+    QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+    QCOMPARE(files(), ready);
+    QCOMPARE(dirEntries(copy + QStringLiteral("/archive")), archivesBefore);
 }
 
 void TestSetup::shortcut()

@@ -1,0 +1,97 @@
+#pragma once
+// The program folder's map: every folder the settings file names (the database file's
+// folder, the classifiers, backups, archive copies, import/export, electronic
+// reports), the folders the program keeps in its own folder (forms, reports, temp)
+// and the program folder itself; what a backup and an archive copy are, known by what
+// they hold. The settings dialog, the installer and every backup and archive command
+// ask it, so that no folder is taken for another and no file for what it is not.
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class Tzr_dm;
+
+// A folder setting of the settings file.
+struct FolderSetting {
+    QString section;           // "backup"
+    QString key;               // "dir"; "path" for the database file
+    QString caption;           // "Каталог резервных копий данных", as the dialog labels it
+    QString name;              // "каталог резервных копий данных", as a message names it
+    QString Tzr_dm::*value;    // the field the program reads it into
+    bool isFile = false;       // the setting names a file: its folder is kept
+    bool onServer = false;     // in server mode a path of the server's computer
+    bool alsoUnc = false;      // "\\" first is a network name, not the program folder
+    // The value without the settings file's line, for the program key `key`.
+    QString defaultValue(const QString &programKey) const;
+};
+// Every folder setting, in the order of the settings file.
+const std::vector<FolderSetting> &FolderSettings();
+const FolderSetting *FolderSettingOf(const QString &section);
+
+// A folder the program keeps: a setting's or a fixed one.
+struct KeptFolder {
+    QString id;       // the setting's section, or "program", "forms", "reports", "temp"
+    QString path;     // absolute, slashes
+    QString name;     // as a message names it, with the path
+    bool fixed = false;
+};
+
+class ProgramFolderMap {
+public:
+    // The settings' values by section (as typed: "\backup"), in the program folder
+    // `programDir`. `serverPathsHere`: the database file's and classifiers' paths name
+    // folders of this computer (embedded mode, or a server on it).
+    ProgramFolderMap(const QString &programDir, const QHash<QString, QString> &values, bool serverPathsHere);
+    // The program's settings as it works by them now.
+    static ProgramFolderMap Current();
+    // The settings file of a program installed in `programDir`.
+    static ProgramFolderMap OfSettingsFile(const QString &programDir, const QString &settingsFile);
+
+    // Every folder kept: the settings' (those with a value) first, then forms,
+    // reports, temp and the program folder.
+    const QList<KeptFolder> &Folders() const { return m_folders; }
+    // The path of a setting's folder as the map resolved it; empty without one.
+    QString PathOf(const QString &section) const;
+    // Why the setting of `section` cannot stand: its folder is, holds or lies inside
+    // another kept folder (a setting may lie inside the program folder, not be or hold
+    // it). Links and ".." are resolved. Empty when it can.
+    QString Refusal(const QString &section) const;
+    // Whether `folder` is or holds a folder the program keeps.
+    bool HoldsKeptFolder(const QString &folder) const;
+
+    // The first setting that cannot stand, those of `lookedFirst` (the ones changed)
+    // before the others, in the settings file's order; its refusal, its section in
+    // `section`. Empty when every setting can stand.
+    QString FirstRefusal(const QStringList &lookedFirst, QString *section = nullptr) const;
+    // For a settings file edited by hand: the first refusal, the settings that differ
+    // from the program's defaults looked at first, saying which setting of the file
+    // to mend; empty when every setting can stand.
+    QString HandEditedRefusal() const;
+
+private:
+    QString m_programDir;
+    QHash<QString, QString> m_values;
+    QList<KeptFolder> m_folders;
+};
+
+// The program file's name in the program folder: the running program's, when it is
+// there, else the program key.
+QString ProgramFileName();
+
+// Whether `file` is a backup of this program: a database file (not the live one)
+// whose organisation row names this program and its version date. It is read from a
+// private copy, never attached where it lies (an attachment writes to the file), and
+// the answer is kept while the file stays as it was.
+bool IsProgramBackup(const QString &file);
+// Why nothing was done to `file`: it is no backup of this program.
+QString NotABackupText(const QString &file);
+
+// Whether `folder` is an archive copy of this program: a plain folder holding the
+// program file and the settings file of its own, as "Создать" lays a copy out.
+bool IsArchiveCopy(const QString &folder);
+
+// Why `destination` cannot receive a copy of `source`: it is, lies inside or holds
+// the source, so that the copy would run into itself. Empty when it can.
+QString CopyIntoItselfText(const QString &source, const QString &destination);
