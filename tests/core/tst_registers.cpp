@@ -475,7 +475,7 @@ void TestRegisters::toolMenusDropOnTheirFirstItem_data()
 // Every registered family's report window (Return on a formed report of its
 // register): each menu of its tool buttons, dropped down by a click on the button and
 // by the button's key, shows its first item that can run highlighted, so that one
-// Return runs it.
+// Return runs it; Left and Right in an open menu move to the next button's menu.
 void TestRegisters::toolMenusDropOnTheirFirstItem()
 {
     QFETCH(int, top);
