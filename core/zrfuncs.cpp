@@ -1048,6 +1048,8 @@ public:
         auto *menu = qobject_cast<QMenu *>(o);
         if (!menu || !dropsFromToolButton(menu))
             return false;
+        if (e->type() == QEvent::KeyPress && moveToNeighbour(menu, static_cast<QKeyEvent *>(e)->key()))
+            return true;
         QAction *first = firstRunnableItem(menu);
         if (!first)
             return false;
@@ -1066,19 +1068,27 @@ public:
         const int key = static_cast<QKeyEvent *>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !menu->activeAction())
             menu->setActiveAction(first);
-        if (key == Qt::Key_Left || key == Qt::Key_Right) {
-            const QAction *active = menu->activeAction();
-            if (key == Qt::Key_Right && active && active->menu())
-                return false;
-            QToolButton *next = neighbourDropDown(menu, key == Qt::Key_Right ? 1 : -1);
-            if (!next)
-                return false;
-            // The menu's loop ends first; the next one drops as its own key drops it.
-            menu->hide();
-            QTimer::singleShot(0, next, [next] { DropDownToolButton(next->mapToGlobal(QPoint(0, 0)) - next->pos(), next); });
-            return true;
-        }
         return false;   // the menu runs its active item
+    }
+
+private:
+    // Left or Right: the menu closes and its neighbour's drops down (a menu of no item
+    // that can run as well: the user passes through it). Right on an item with a list
+    // of its own is left to open that list.
+    static bool moveToNeighbour(QMenu *menu, int key)
+    {
+        if (key != Qt::Key_Left && key != Qt::Key_Right)
+            return false;
+        const QAction *active = menu->activeAction();
+        if (key == Qt::Key_Right && active && active->menu())
+            return false;
+        QToolButton *next = neighbourDropDown(menu, key == Qt::Key_Right ? 1 : -1);
+        if (!next)
+            return false;
+        // The menu's loop ends first; the next one drops as its own key drops it.
+        menu->hide();
+        QTimer::singleShot(0, next, [next] { DropDownToolButton(next->mapToGlobal(QPoint(0, 0)) - next->pos(), next); });
+        return true;
     }
 };
 
