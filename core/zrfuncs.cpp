@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QScopeGuard>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
 #include <cmath>
@@ -754,12 +755,35 @@ bool dropsFromToolButton(const QMenu *menu)
     return std::any_of(buttons.cbegin(), buttons.cend(), [menu](const QToolButton *b) { return b->menu() == menu; });
 }
 
+// The tool button of the same window whose menu drops down beside `menu`'s: `step` 1
+// the next to the right, -1 the next to the left, round from the last to the first
+// as along a menu bar; none when the window has no other.
+QToolButton *neighbourDropDown(const QMenu *menu, int step)
+{
+    QWidget *window = menu->parentWidget()->window();
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (b->menu() && b->isVisible() && b->isEnabled())
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](const QToolButton *a, const QToolButton *b) {
+        const QPoint pa = a->mapToGlobal(QPoint(0, 0)), pb = b->mapToGlobal(QPoint(0, 0));
+        return pa.x() != pb.x() ? pa.x() < pb.x() : pa.y() < pb.y();
+    });
+    const auto at = std::find_if(buttons.cbegin(), buttons.cend(), [menu](const QToolButton *b) { return b->menu() == menu; });
+    if (at == buttons.cend() || buttons.size() < 2)
+        return nullptr;
+    const qsizetype n = buttons.size();
+    return buttons.at(((at - buttons.cbegin()) + step + n) % n);
+}
+
 // A tool button's menu shows where Return and the arrows act however it dropped down
 // (a click on the button or its arrow, the button's key): its first item that can run
 // is highlighted, and one Return runs it. Return with no item highlighted (the mouse
 // moved off them) runs that first item too, where the menu's own rule would only
 // highlight it and a second Return was needed. A menu a window drops down again after
-// its command is left to the keys the window sends: they choose the item.
+// its command is left to the keys the window sends: they choose the item. Left and
+// Right move to the menu of the window's next button, as along the main menu bar
+// (Right on an item with a list of its own opens that list).
 class DropDownMenuRules : public QObject {
 public:
     using QObject::QObject;
@@ -771,6 +795,8 @@ public:
         auto *menu = qobject_cast<QMenu *>(o);
         if (!menu || !dropsFromToolButton(menu))
             return false;
+        if (e->type() == QEvent::KeyPress && moveToNeighbour(menu, static_cast<QKeyEvent *>(e)->key()))
+            return true;
         QAction *first = firstRunnableItem(menu);
         if (!first)
             return false;
@@ -790,6 +816,26 @@ public:
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !menu->activeAction())
             menu->setActiveAction(first);
         return false;   // the menu runs its active item
+    }
+
+private:
+    // Left or Right: the menu closes and its neighbour's drops down (a menu of no item
+    // that can run as well: the user passes through it). Right on an item with a list
+    // of its own is left to open that list.
+    static bool moveToNeighbour(QMenu *menu, int key)
+    {
+        if (key != Qt::Key_Left && key != Qt::Key_Right)
+            return false;
+        const QAction *active = menu->activeAction();
+        if (key == Qt::Key_Right && active && active->menu())
+            return false;
+        QToolButton *next = neighbourDropDown(menu, key == Qt::Key_Right ? 1 : -1);
+        if (!next)
+            return false;
+        // The menu's loop ends first; the next one drops as its own key drops it.
+        menu->hide();
+        QTimer::singleShot(0, next, [next] { DropDownToolButton(next->mapToGlobal(QPoint(0, 0)) - next->pos(), next); });
+        return true;
     }
 };
 

@@ -82,7 +82,7 @@ void TZRLog::AddExceptionBlock(const QString &cause, const QString &detail)
 
 void TZRLog::AddNoteBlock(const QString &message)
 {
-    addBlock(*this, QStringLiteral("Сообщение: "), {message});
+    addBlock(*this, QStringLiteral("Сообщение: "), message.split(QLatin1Char('\n')));
 }
 
 TZRLog &MainLog()

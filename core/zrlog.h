@@ -26,7 +26,8 @@ public:
     // English) as the detail line "Подробности: ...", left out when the cause holds it.
     void AddExceptionBlock(const QString &cause, const QString &detail);
     // A block of the same frame for what is no error but worth finding later (a file
-    // written that nothing could open): "Сообщение: " in place of "Исключение: ".
+    // written that nothing could open, a backup refused with its cause): "Сообщение: " in
+    // place of "Исключение: ", the message a line of the log per line.
     void AddNoteBlock(const QString &message);
 
     // Full path of the file: the program folder and FileName.

@@ -94,10 +94,8 @@ void Tz_About_bk::FormShow()
             zr_dm->q.open();
             const QVariant uver = zr_dm->q.isEmpty() ? QVariant() : zr_dm->q.value(QStringLiteral("UVER"));
             zr_dm->q.close();
-            // No check yet: no date at all, rather than a blank pattern that looks
-            // like a date gone missing.
-            if (uver.isValid() && !uver.isNull())
-                lLastVer->setText(QStringLiteral("последняя от ") + DateVarText(uver, QStringLiteral("dd.mm.yyyy"), true));
+            // No check yet: the date's place is shown empty, dots and all.
+            lLastVer->setText(QStringLiteral("последняя от ") + DateVarText(uver, QStringLiteral("dd.mm.yyyy"), true));
         } catch (const std::exception &) {
             zr_dm->q.close();
         }

@@ -11,6 +11,7 @@
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "core/zrguard.h"
+#include "core/zrlog.h"
 
 #include <QAction>
 #include <QDir>
@@ -607,8 +608,11 @@ void Tz_Backup_bk::BookSave()
     if (Made) {
         ShowInfo(QStringLiteral("Резервная копия данных создана"), file, QString(), this);
     } else {
-        const std::runtime_error e(error.toStdString());
-        ShowError(QStringLiteral("Резервная копия данных НЕ создана:\n") + error, &e);
+        // A backup refused with its cause is no exception of the program: the log keeps
+        // it as what the user was told.
+        const QString said = QStringLiteral("Резервная копия данных НЕ создана:\n") + error;
+        ShowError(said);
+        MainLog().AddNoteBlock(said);
     }
     Tzr_bk::BookSave();
 }

@@ -144,6 +144,8 @@ void TA10NDFL2_bk::FormShow()
         SetupEditors(ndfl2Card(), {.sources = {Tzr_bk::DataSource, RegisterSource}, .conditions = {{"formed", Formed}}});
         // The correction number reads as the file writes it: "00", "01" ...
         Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("00");
+        // Registers are numbered from 1: 0 is refused naming the first number.
+        Editor<TZRNumberEditEh>("eDOK")->MinValue = Decimal::fromInt(1);
     }
     ShowTerritory();
     Tzr_bk::FormShow();

@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -141,7 +142,9 @@ TA16NDFL6_bk2::TA16NDFL6_bk2(QWidget *parent) : Tzr_bk(parent)
     aPrn = new QAction(this);
     aMnu = new QAction(this);
     aF2 = new QAction(this);
-    for (QAction *a : {aPrn, aMnu, aF2}) {
+    aNextPage = new QAction(this);
+    aPrevPage = new QAction(this);
+    for (QAction *a : {aPrn, aMnu, aF2, aNextPage, aPrevPage}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
@@ -189,11 +192,38 @@ void TA16NDFL6_bk2::FormShow()
         BindAction(nullptr, QKeySequence(Qt::CTRL | Qt::Key_P), aPrn, dropDown(tbPrn), nullptr, QStringLiteral("Печать"));
         BindAction(nullptr, QKeySequence(Qt::ALT | Qt::Key_O), aMnu, dropDown(tbMnu), nullptr, QStringLiteral("Отчет"));
         BindAction(nullptr, QKeySequence(Qt::Key_F2), aF2, [this] { aF2Execute(); }, nullptr, QString());
+        // The rate pages turn by the keys that turn pages in every tabbed window,
+        // wherever the keyboard stands in the window.
+        BindAction(nullptr, QKeySequence(), aNextPage, [this] { TurnRatePage(1); }, nullptr, QString());
+        BindAction(nullptr, QKeySequence(), aPrevPage, [this] { TurnRatePage(-1); }, nullptr, QString());
+        aNextPage->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+        aPrevPage->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                 QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
         aPreview->setShortcut(QKeySequence());
     }
     m_refresh = 0;
     UpdateView();
     FocusFirstControl();
+}
+
+bool TA16NDFL6_bk2::TakesKeys(QWidget *w)
+{
+    // A figure locked by forming is reached by a click only: no key acts there.
+    return w && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(w->window());
+}
+
+void TA16NDFL6_bk2::TurnRatePage(int step)
+{
+    const int count = pc->count();
+    const int from = pc->currentIndex();
+    const int to = ((from + step) % count + count) % count;
+    // A figure of the page left gives the keyboard to the same line of the page shown.
+    const int lines = int(std::size(kRateLines));
+    const int at = int(RateEdits.indexOf(qobject_cast<TZRNumberEditEh *>(QApplication::focusWidget())));
+    pc->setCurrentIndex(to);
+    if (at >= 0 && TakesKeys(RateEdits.value(to * lines + at % lines)))
+        RateEdits.at(to * lines + at % lines)->setFocus(Qt::TabFocusReason);
 }
 
 void TA16NDFL6_bk2::FocusFirstControl()
@@ -203,7 +233,7 @@ void TA16NDFL6_bk2::FocusFirstControl()
     // where none does, to the list of section 2, or when that is empty (it would show
     // no position) to "Сохранить", where Esc from the list goes too.
     for (QWidget *w : TabControls())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+        if (TakesKeys(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -350,7 +380,9 @@ void TA16NDFL6_bk2::BookSave()
 void TA16NDFL6_bk2::BookCancel()
 {
     if (Section2->g->hasFocus()) {
-        if (m_beforeF2)
+        // Back where F2 came from while a key acts there; a figure locked by forming
+        // meanwhile takes none: "Сохранить", where the next Esc saves and closes.
+        if (TakesKeys(m_beforeF2))
             m_beforeF2->setFocus();
         else
             bSave->setFocus();

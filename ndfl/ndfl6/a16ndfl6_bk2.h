@@ -26,6 +26,8 @@ public:
     QToolButton *tbPrn = nullptr, *tbMnu = nullptr;
     QMenu *pmPrn = nullptr, *pmMnu = nullptr;
     QAction *aPrn = nullptr, *aMnu = nullptr, *aF2 = nullptr;
+    // The next / previous rate page: Ctrl+Tab or Ctrl+PageDown, Ctrl+Shift+Tab or Ctrl+PageUp.
+    QAction *aNextPage = nullptr, *aPrevPage = nullptr;
     QAction *miPrn = nullptr, *miForm = nullptr, *miExp = nullptr;
     bool Formed = false;
 
@@ -52,6 +54,8 @@ protected:
 
 private:
     void aF2Execute();
+    void TurnRatePage(int step);
+    static bool TakesKeys(QWidget *w);
     void FocusFirstControl();
     void LeaveLockedFigure();
     void aCancelPressed();

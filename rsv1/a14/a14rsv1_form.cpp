@@ -126,7 +126,11 @@ QString FormingRefusal(qint64 nmr)
                                      {{QStringLiteral("NMR"), nmr}}).toInt();
     if (kl1 != 0)
         return {};
-    return QStringLiteral("\"Застрахованных лиц\" 0, в разделе 6: %1").arg(persons);
+    // The count is typed in the report's card, which the register opens: the message
+    // says where, for the report window has no way to it.
+    return QStringLiteral("\"Застрахованных лиц\" 0, в разделе 6: %1 (исправьте: закройте окно отчета, затем "
+                          "Backspace на отчете в реестре, карточка «Реквизиты отчета»)")
+        .arg(persons);
 }
 
 }

@@ -469,23 +469,32 @@ void TestRegisters::listsKeepTheirWidthsByOneRule()
 
 void TestRegisters::toolMenusDropOnTheirFirstItem_data()
 {
-    familyRows();
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("formed");   // not formed: menus of no item that can run among them
+    for (int top = 0; top < int(std::size(makeReport)); ++top)
+        if (FindFamily((top + 1) * 10)) {
+            const QString family = m_main->TopItem(top)->text();
+            QTest::newRow(qPrintable(family)) << top << true;
+            QTest::newRow(qPrintable(family + QStringLiteral(", not formed"))) << top << false;
+        }
 }
 
-// Every registered family's report window (Return on a formed report of its
-// register): each menu of its tool buttons, dropped down by a click on the button and
+// Every registered family's report window (Return on a report of its register, formed
+// and not): each menu of its tool buttons, dropped down by a click on the button and
 // by the button's key, shows its first item that can run highlighted, so that one
-// Return runs it.
+// Return runs it; Left and Right in an open menu move to the next button's menu, also
+// through a menu none of whose items can run (the print menu of a report not formed).
 void TestRegisters::toolMenusDropOnTheirFirstItem()
 {
     QFETCH(int, top);
-    makeReport[top](5);
+    QFETCH(bool, formed);
+    makeReport[top](formed ? 5 : 8);
     openByKeys(top);
     if (QTest::currentTestFailed())
         return;
     ::DataSet *reg = module()->Register();
-    db().execute(QStringLiteral("update %1 set STS = '*' where NMR = :N").arg(reg->table().table),
-                 {{"N", reg->value(QStringLiteral("NMR"))}});
+    db().execute(QStringLiteral("update %1 set STS = :S where NMR = :N").arg(reg->table().table),
+                 {{"N", reg->value(QStringLiteral("NMR"))}, {"S", formed ? QStringLiteral("*") : QString()}});
     reg->refresh();
     QStringList faults, dropped;
     throughReportWindow([&](QWidget *w) {
@@ -494,6 +503,7 @@ void TestRegisters::toolMenusDropOnTheirFirstItem()
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(dropped.join(QLatin1Char(' ')).contains(QStringLiteral("tbPrn")), qPrintable(dropped.join(QStringLiteral(", "))));
+    QVERIFY2(dropped.join(QLatin1Char(' ')).contains(QStringLiteral("arrows from")), qPrintable(dropped.join(QStringLiteral(", "))));
 }
 
 void TestRegisters::printItemsOpenByKeys_data()

@@ -1491,6 +1491,7 @@ void TstService::refusedReplacementKeepsTheEarlierBackup()
                 ::utimensat(AT_FDCWD, file.constData(), nullptr, 0);
         });
     }
+    const qsizetype logged = MainLog().Lines().size();
     // The copy and the writer race: a copy the writer missed is made, and is tried again.
     QString said;
     for (int attempt = 0; attempt < 20 && said.isEmpty(); ++attempt) {
@@ -1518,6 +1519,12 @@ void TstService::refusedReplacementKeepsTheEarlierBackup()
         QCOMPARE(holder.exitCode(), 0);
     }
     QCOMPARE(said, "Резервная копия данных НЕ создана:\n" + reason);
+    // The log keeps the refusal as the user read it, never as an exception.
+    const QStringList log = MainLog().Lines().mid(logged);
+    QVERIFY2(!log.contains("Исключение: "), qPrintable(log.join('\n')));
+    const qsizetype note = log.indexOf("Сообщение: ");
+    QVERIFY2(note >= 0, qPrintable(log.join('\n')));
+    QCOMPARE(log.mid(note + 1, said.count('\n') + 1).join('\n'), said);
     QCOMPARE(readAll(earlier), earlierBytes);
     QCOMPARE(QDir(zr_dm->BackupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"b1.fdb"}));
     QFile::remove(earlier);
@@ -2275,8 +2282,8 @@ void TstService::aboutOpensOnClose_data()
     QTest::addColumn<QVariant>("uver");
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QString>("lastVersion");
-    // Never checked: no date, not a blank date pattern.
-    QTest::newRow("never checked") << QVariant() << true << "последняя от";
+    // Never checked: the date's place empty, the dots of the blank date pattern in it.
+    QTest::newRow("never checked") << QVariant() << true << "последняя от     .   .    ";
     QTest::newRow("checked") << QVariant(QDate(2019, 4, 15)) << true << "последняя от 15.04.2019";
     QTest::newRow("not connected") << QVariant(QDate(2019, 4, 15)) << false << "последняя от";
 }

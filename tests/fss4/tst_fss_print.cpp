@@ -507,6 +507,16 @@ void TestFssPrint::longestValuesStayInTheirBoxes()
     for (const QString &whole : {filled(QStringLiteral("Общество с ограниченной ответственностью Широкошумные Дубравы "), 120).trimmed(),
                                  QStringLiteral("999 999 999,99"), filled(QStringLiteral("Шереметьевская-Жемчужникова"), 25)})
         QVERIFY2(all.contains(whole), qPrintable(whole));
+    // Every table's column of line codes is headed "Код строки" as the official form
+    // prints it: whole words, wrapped between them, never a hyphen inside the word.
+    int codeHeadings = 0;
+    for (const QString &text : std::as_const(texts)) {
+        if (!text.startsWith(QStringLiteral("Код стро")))
+            continue;
+        QCOMPARE(text, QStringLiteral("Код строки"));
+        ++codeHeadings;
+    }
+    QVERIFY(codeHeadings > 0);
     const QStringList over = testkit::overflowingTexts(pp.frxReport.pages());
     QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("%1 of %2\n").arg(over.size()).arg(texts.size()) + over.join('\n')));
 }

@@ -1736,6 +1736,7 @@ void TestNdfl2Windows::commandsWaitForARefusedFigure_data()
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("typed");
     QTest::newRow("register card correction number") << false << "eKOR" << "123";
+    QTest::newRow("register card number 0") << false << "eDOK" << "0";
     QTest::newRow("certificate tax withheld") << true << "eSNU" << "1 234 567 890";
 }
 

@@ -169,6 +169,8 @@ private slots:
     void menusRunOnOneReturnAndDropDownAgain();
     void formingMovesTheKeyboardWhereItActs_data();
     void formingMovesTheKeyboardWhereItActs();
+    void ratePagesTurnByKeys_data();
+    void ratePagesTurnByKeys();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
     void commandsWaitForARefusedFigure();
@@ -1175,17 +1177,22 @@ void TestNdfl6Windows::menusRunOnOneReturnAndDropDownAgain()
 }
 
 // Forming locks the figures: the keyboard leaves the figure it was in for the list of
-// section 2, or "Сохранить" when the list is empty, and the next key acts there.
+// section 2, or "Сохранить" when the list is empty, and the next key acts there. Esc in
+// the list then goes to "Сохранить" (the next Esc saves and closes), also where F2 came
+// to the list from a figure before forming: that figure is grey now, no key acts there.
 void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::newRow("section 2 rows") << 2;
-    QTest::newRow("no section 2 rows") << 0;
+    QTest::addColumn<bool>("f2First");   // F2 from the first figure and Esc back before forming
+    QTest::newRow("section 2 rows") << 2 << false;
+    QTest::newRow("no section 2 rows") << 0 << false;
+    QTest::newRow("section 2 rows, F2 and Esc before forming") << 2 << true;
 }
 
 void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs()
 {
     QFETCH(int, rows);
+    QFETCH(bool, f2First);
     const qint64 nmr = makeReport(0, rows);
     Register r(nmr);
     showRegister(r);
@@ -1193,7 +1200,14 @@ void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs()
     Tzr_dlgAnswers answers;
     bool closed = false;
     when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.first()));
+        QWidget *figure = w->RateEdits.first();
+        QCOMPARE(QApplication::focusWidget(), figure);
+        if (f2First) {
+            testkit::key(w, Qt::Key_F2);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Section2->g));
+            testkit::key(w, Qt::Key_Escape);
+            QCOMPARE(QApplication::focusWidget(), figure);
+        }
         answers.Push(Tzr_dlg::mrYes);
         testkit::keyInPopup(Qt::Key_Return);
         testkit::key(w, Qt::Key_O, Qt::AltModifier);
@@ -1207,7 +1221,10 @@ void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs()
             QCOMPARE(w->Section2->g->currentIndex().row(), 0);
             testkit::key(w, Qt::Key_Down);
             QCOMPARE(w->Section2->g->currentIndex().row(), 1);
-            escapeOut(w);
+            testkit::key(w, Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->bSave));
+            testkit::key(w, Qt::Key_Escape);
         } else {
             QCOMPARE(f, static_cast<QWidget *>(w->bSave));
             testkit::key(w, Qt::Key_Space);   // the button saves and closes
@@ -1218,6 +1235,66 @@ void TestNdfl6Windows::formingMovesTheKeyboardWhereItActs()
     QVERIFY(closed);
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(scalar("select STS from ANDFL6 where NMR = :N", {{"N", nmr}}).toString(), QStringLiteral("*"));
+}
+
+// The rate pages turn by the keys that turn pages in every tabbed window, wherever the
+// keyboard stands: from a figure the keyboard goes to the same line of the page shown
+// (what is typed lands there), from section 2's list it stays in the list.
+void TestNdfl6Windows::ratePagesTurnByKeys_data()
+{
+    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("page");   // the page shown after the key, from the first
+    const int ctrl = int(Qt::ControlModifier), ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("figure, Ctrl+Tab") << false << int(Qt::Key_Tab) << ctrl << 1;
+    QTest::newRow("figure, Ctrl+PageDown") << false << int(Qt::Key_PageDown) << ctrl << 1;
+    QTest::newRow("figure, Ctrl+Shift+Tab") << false << int(Qt::Key_Backtab) << ctrlShift << 3;
+    QTest::newRow("figure, Ctrl+PageUp") << false << int(Qt::Key_PageUp) << ctrl << 3;
+    QTest::newRow("section 2 list, Ctrl+Tab") << true << int(Qt::Key_Tab) << ctrl << 1;
+    QTest::newRow("section 2 list, Ctrl+PageUp") << true << int(Qt::Key_PageUp) << ctrl << 3;
+}
+
+void TestNdfl6Windows::ratePagesTurnByKeys()
+{
+    QFETCH(bool, fromList);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(int, page);
+    const qint64 nmr = makeReport(0, 2);
+    Register r(nmr);
+    showRegister(r);
+    testkit::closePopups(false);
+    bool closed = false;
+    when<TA16NDFL6_bk2>([&](TA16NDFL6_bk2 *w) {
+        QCOMPARE(w->pc->currentIndex(), 0);
+        // The second line of the first page: "в т.ч. дивиденды".
+        testkit::key(w, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->RateEdits.at(1)));
+        if (fromList)
+            testkit::key(w, Qt::Key_F2);
+        QWidget *before = QApplication::focusWidget();
+        testkit::key(w, key, Qt::KeyboardModifiers(mods));
+        QCOMPARE(w->pc->currentIndex(), page);
+        QWidget *after = QApplication::focusWidget();
+        if (fromList) {
+            QCOMPARE(after, before);
+            QCOMPARE(after, static_cast<QWidget *>(w->Section2->g));
+        } else {
+            TZRNumberEditEh *line = w->RateEdits.at(page * 6 + 1);
+            QCOMPARE(after, static_cast<QWidget *>(line));
+            QVERIFY(line->isVisible());
+            line->selectAll();
+            testkit::type(w, QStringLiteral("77"));
+        }
+        escapeOut(w);
+        closed = true;
+    });
+    testkit::key(r.mf.g, Qt::Key_Return);
+    QVERIFY(closed);
+    const QString rate = QStringList{"13", "15", "30", "35"}.at(page);
+    QCOMPARE(scalar(QStringLiteral("select DIV%1 from A16NDFL6 where NMR = :N").arg(rate), {{"N", nmr}}).toInt(),
+             fromList ? 0 : 77);
 }
 
 // Every check of the file on a value the report copied from the organisation card:

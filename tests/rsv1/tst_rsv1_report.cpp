@@ -1097,7 +1097,10 @@ void TestRsv1Report::filesAgreeWithThemselves()
         f.w->FormReport();
         QCOMPARE(answers.Seen.size(), 1);
         QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
-        QCOMPARE(answers.Seen[0].Text3, QStringLiteral("\"Застрахованных лиц\" 0, в разделе 6: 4"));
+        // The field and where it is typed: the report's card, opened from the register.
+        QCOMPARE(answers.Seen[0].Text3, QStringLiteral("\"Застрахованных лиц\" 0, в разделе 6: 4 (исправьте: закройте "
+                                                       "окно отчета, затем Backspace на отчете в реестре, карточка "
+                                                       "«Реквизиты отчета»)"));
         QVERIFY(!f.w->Formed);
         QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62D where NMR = :N"), n), 0);
     }

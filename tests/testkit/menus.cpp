@@ -44,12 +44,114 @@ QString highlightedOnDrop(const std::function<void()> &drop)
     return item;
 }
 
+// The first item of a menu that can run, "(no item)" for none.
+QString firstRunnable(const QMenu *menu)
+{
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+            return a->text();
+    return QStringLiteral("(no item)");
+}
+
+// The window's tool buttons with a menu, shown and enabled, left to right.
+QList<QToolButton *> dropDownButtons(QWidget *window)
+{
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (b->menu() && b->isVisible() && b->isEnabled())
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [window](QToolButton *a, QToolButton *b) {
+        const QPoint pa = a->mapTo(window, QPoint(0, 0)), pb = b->mapTo(window, QPoint(0, 0));
+        return pa.x() != pb.x() ? pa.x() < pb.x() : pa.y() < pb.y();
+    });
+    return buttons;
+}
+
+// The menus shown one after the other ("tbPrn: Форма ..." each: its button and the
+// item highlighted) while `keys` are pressed in turn in whatever menu is open, the
+// first menu dropped by `drop`; a key after which no other menu shows within a moment
+// ends the walk with "(stays)" or "(no menu)". The menu open at the end is closed.
+QStringList menusWalkedByKeys(QWidget *window, const std::function<void()> &drop, const QList<int> &keys)
+{
+    const QList<QToolButton *> buttons = dropDownButtons(window);
+    const auto shown = [&buttons](QMenu *menu) {
+        for (QToolButton *b : buttons)
+            if (b->menu() == menu)
+                return b->objectName() + QStringLiteral(": ")
+                       + (menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("(no item)"));
+        return QStringLiteral("(another menu)");
+    };
+    QStringList walked;
+    QMenu *last = nullptr;
+    int pressed = -1, waited = 0;
+    bool done = false;
+    QTimer probe;
+    probe.setInterval(5);
+    // A timer, not a loop of its own: each menu runs a loop in which the next key comes.
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (done)
+            return;
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        const bool moved = menu && menu != last && PendingSyntheticKeys() == 0;
+        if (!moved) {
+            // The first menu may take its time; after a key a moment is enough.
+            if (++waited < (pressed < 0 ? 200 : 60))
+                return;
+            walked << (menu ? QStringLiteral("(stays)") : QStringLiteral("(no menu)"));
+            done = true;
+            if (menu)
+                menu->close();
+            return;
+        }
+        walked << shown(menu);
+        last = menu;
+        waited = 0;
+        if (++pressed == keys.size()) {
+            done = true;
+            menu->close();
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key(keys.at(pressed)));
+    });
+    probe.start();
+    drop();
+    QTest::qWaitFor([&] { return done; }, stepTimeout());
+    probe.stop();
+    settle();
+    return walked;
+}
+
 }
 
 QStringList toolMenuFaults(QWidget *window, QStringList *dropped)
 {
     QStringList faults;
     const QString name = QString::fromLatin1(window->metaObject()->className());
+    // Left and Right move between the window's drop-down menus as along the main menu
+    // bar: from the first, Right to each next and round to the first again, then Left
+    // back to the last, each showing its first item that can run.
+    const QList<QToolButton *> buttons = dropDownButtons(window);
+    if (buttons.size() > 1) {
+        const auto menuOf = [](QToolButton *b) { return b->objectName() + QStringLiteral(": ") + firstRunnable(b->menu()); };
+        QList<int> keys;
+        QStringList want{menuOf(buttons.first())};
+        for (qsizetype i = 1; i <= buttons.size(); ++i) {
+            keys << Qt::Key_Right;
+            want << menuOf(buttons.at(i % buttons.size()));
+        }
+        keys << Qt::Key_Left;
+        want << menuOf(buttons.last());
+        QToolButton *first = buttons.first();
+        if (dropped)
+            *dropped << QStringLiteral("arrows from ") + first->objectName();
+        const QStringList walked = menusWalkedByKeys(window, [first] {
+            QTest::mouseMove(first, first->rect().center());
+            QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        }, keys);
+        if (walked != want)
+            faults << QStringLiteral("%1 by Right and Left: %2, not %3")
+                          .arg(name, walked.join(QStringLiteral(" → ")), want.join(QStringLiteral(" → ")));
+    }
     for (QToolButton *b : window->findChildren<QToolButton *>()) {
         if (!b->menu() || !b->isVisible() || !b->isEnabled())
             continue;

@@ -32,7 +32,10 @@ QString menuAfterCommand(const std::function<void()> &atThatMoment = {});
 // Each menu of the window's tool buttons dropped down by a click on its button (the
 // pointer over the button first) and by the button's key: one fault a line where the
 // menu does not show its first item that can run highlighted ("window tbPrn by click:
-// "(no item)", not "Форма ..."); `dropped` gets each drop tried ("tbPrn click").
+// "(no item)", not "Форма ..."); `dropped` gets each drop tried ("tbPrn click"). Where the
+// window has more than one such menu, Left and Right in an open one move to its
+// neighbour's, left to right and round, as along the main menu bar: a fault where the
+// walk from the first menu (Right to each next and round, then Left) differs.
 QStringList toolMenuFaults(QWidget *window, QStringList *dropped = nullptr);
 
 }
