@@ -13,6 +13,7 @@
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "core/zrguard.h"
+#include "core/zrlog.h"
 #include "platform/common/childprocess.h"
 
 #include <QAction>
@@ -355,9 +356,11 @@ void Tz_Archive_bk::BookSave()
         ShowError(QStringLiteral("Архивная копия программы НЕ создана"));
         DeleteFolder(target);
     } else {
-        // One box with its cause, as a failed backup says it.
-        const std::runtime_error e(why.toStdString());
-        ShowError(QStringLiteral("Архивная копия программы НЕ создана:\n") + why, &e);
+        // One box with its cause, as a failed backup says it; a refusal is no exception
+        // of the program, so the log keeps it as what the user was told.
+        const QString said = QStringLiteral("Архивная копия программы НЕ создана:\n") + why;
+        ShowError(said);
+        MainLog().AddNoteBlock(said);
         DeleteFolder(target);
     }
     Tzr_bk::BookSave();

@@ -2040,11 +2040,16 @@ void TstService::archiveFailureSaysWhyInOneBox()
     bk.eArchDir->selectAll();
     testkit::typeText(bk.eArchDir, "failed1");
     Tzr_dlgAnswers answers;
+    const qsizetype logged = MainLog().Lines().size();
     testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2,
              "Архивная копия программы НЕ создана:\nНет файла базы данных " + ProgramFile("data/none.fdb"));
     QVERIFY(!QFileInfo::exists(target));
+    // A refused copy is logged as what the user read, never as an exception.
+    const QStringList log = MainLog().Lines().mid(logged);
+    QVERIFY2(!log.contains("Исключение: "), qPrintable(log.join('\n')));
+    QVERIFY2(log.contains("Сообщение: "), qPrintable(log.join('\n')));
 }
 
 void TstService::archiveDuplicateRefused()
