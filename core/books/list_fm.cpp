@@ -345,8 +345,11 @@ void TList_fm::ToggleStatus()
         DataSet->post();
     } catch (...) {
         DataSet->cancel();
+        g->chooseCurrentRow();
         throw;
     }
+    // The keyboard stays in the list: its row stays highlighted.
+    g->chooseCurrentRow();
 }
 
 void TList_fm::InsertRow()

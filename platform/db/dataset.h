@@ -82,6 +82,10 @@ public:
     bool required = false;             // post refuses a null (DbError)
     bool readOnly = false;             // setValue refuses
     QString displayLabel;              // caption; empty = name
+    // The widest text a field of figures shows (an amount the program formats as
+    // text: as many digits as the amount's editor takes); empty where its type says
+    // it (a number, a date) or it holds no figures. Grids size its columns for it.
+    QString widestText;
 
 private:
     friend class DataSet;

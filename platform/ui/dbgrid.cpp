@@ -229,9 +229,28 @@ GridHeader *DBGrid::header() const
 // The view makes its first row current on focus without choosing it: the user saw
 // only a faint cell and could not tell where the keyboard stood. The current row is
 // shown chosen, as after any move.
+namespace {
+
+// The keyboard coming to or leaving a list changes whether the lists of the other
+// windows show their current rows (selectionShown): they are drawn again.
+void redrawOtherGrids(const DBGrid *grid)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *other = qobject_cast<DBGrid *>(w); other && other != grid && other->isVisible())
+            other->viewport()->update();
+}
+
+} // namespace
+
 void DBGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
+    chooseCurrentRow();
+    redrawOtherGrids(this);
+}
+
+void DBGrid::chooseCurrentRow()
+{
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && selectionModel() && !selectionModel()->hasSelection()
         && selectionBehavior() == QAbstractItemView::SelectRows && selectionMode() != QAbstractItemView::NoSelection)
@@ -243,6 +262,7 @@ void DBGrid::focusOutEvent(QFocusEvent *event)
     QTableView::focusOutEvent(event);
     if (!m_alwaysShowSelection)
         viewport()->update();
+    redrawOtherGrids(this);
 }
 
 void DBGrid::setAlwaysShowSelection(bool on)
@@ -264,6 +284,11 @@ void DBGrid::initViewItemOption(QStyleOptionViewItem *option) const
 
 bool DBGrid::selectionShown() const
 {
+    // One list shows where the keyboard is: a list of another window that has it (a
+    // book opened over a register) takes the highlight from this one.
+    auto *keyboard = qobject_cast<DBGrid *>(QApplication::focusWidget());
+    if (keyboard && keyboard != this && keyboard->window() != window())
+        return false;
     // The window's focus widget stays the grid while a dialog over the window has the
     // keyboard: only another control of the grid's own window takes the highlight.
     return m_alwaysShowSelection || window()->focusWidget() == this;
@@ -271,17 +296,21 @@ bool DBGrid::selectionShown() const
 
 void DBGrid::keyboardSearch(const QString &search)
 {
-    if (!m_searchAnew) {
-        QTableView::keyboardSearch(search);
-        return;
-    }
-    // The view starts anew only once its time-out has passed: for this one key the
-    // time-out is made to have passed already.
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(-1);
-    QTableView::keyboardSearch(search);
-    QApplication::setKeyboardInputInterval(interval);
+    m_typed = m_searchAnew ? search : m_typed + search;
     m_searchAnew = false;
+    if (!m_model || m_typed.isEmpty())
+        return;
+    // The first row from the top whose value in the column searched (the current one,
+    // which the list's order sets) starts with everything typed so far.
+    const int column = std::max(0, currentIndex().column());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex at = m_model->index(row, column);
+        if (m_model->data(at, Qt::DisplayRole).toString().startsWith(m_typed, Qt::CaseInsensitive)) {
+            if (at != currentIndex())
+                setCurrentIndex(at);
+            return;
+        }
+    }
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
@@ -289,14 +318,19 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool typed = !text.isEmpty() && text.at(0).isPrint()
                        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!typed)
+    // A modifier pressed alone (the Shift of a capital letter or a colon) is part of
+    // typing, not a move.
+    const bool modifier = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control
+                          || event->key() == Qt::Key_Alt || event->key() == Qt::Key_AltGr
+                          || event->key() == Qt::Key_Meta || event->key() == Qt::Key_CapsLock;
+    if (!typed && !modifier)
         m_searchAnew = true;
     QTableView::keyPressEvent(event);
 }
 
 QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if ((action != MoveHome && action != MoveEnd) || selectionBehavior() != QAbstractItemView::SelectRows)
+    if (action != MoveHome && action != MoveEnd)
         return QTableView::moveCursor(action, modifiers);
     const QModelIndex row = QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
     const QModelIndex cur = currentIndex();
@@ -367,6 +401,8 @@ QString DBGrid::sampleText(const Column &c) const
     const Field *f = ds && !c.field.isEmpty() ? ds->findField(c.field) : nullptr;
     if (!f)
         return {};
+    if (!f->widestText.isEmpty())
+        return f->widestText;
     switch (f->type()) {
     case FieldType::Date:
         return QStringLiteral("00.00.0000");
@@ -412,7 +448,32 @@ int DBGrid::freeMinimum(const Column &c) const
     const QString sample = sampleText(c);
     if (!sample.isEmpty())
         w = fontMetrics().horizontalAdvance(sample) + cellPadding(this);
-    return std::max(w, titleMinimum(c));
+    return std::max({w, titleMinimum(c), figureMinimum(c)});
+}
+
+QString DBGrid::widestFigure(const Column &c) const
+{
+    if (!isFigureColumn(c))
+        return {};
+    DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    const Field *f = ds ? ds->findField(c.field) : nullptr;
+    if (!f)
+        return {};
+    // Only what the field itself bounds: a date, a number of known digits, a text of
+    // figures whose widest form the program declares. A count or an amount of unknown
+    // digits is as wide as the list holds.
+    const bool bounded = !f->widestText.isEmpty() || f->wholeDigits() > 0 || f->type() == FieldType::Date
+                         || f->type() == FieldType::DateTime || f->type() == FieldType::Time;
+    return bounded ? sampleText(c) : QString();
+}
+
+int DBGrid::figureMinimum(const Column &c) const
+{
+    if (!isFigureColumn(c))
+        return 0;
+    const QString widest = widestFigure(c);
+    const int bound = widest.isEmpty() ? 0 : fontMetrics().horizontalAdvance(widest) + cellPadding(this);
+    return std::max(bound, heldValues(c));
 }
 
 int DBGrid::titleMinimum(const Column &c) const
@@ -468,12 +529,11 @@ int DBGrid::fittedWidth(const Column &c) const
     // A check box is drawn as large whatever the font: its column keeps its width.
     const double scale = isCheckColumn(c) ? 1.0 : widthScale();
     // The width given, grown by the font; wider only for the longest word of its
-    // title and, in a column of figures, for the figures the list holds (not for the
-    // widest value its type could hold: a count given 40 pixels stays 40 pixels).
+    // title and, in a column of figures, for the figures the list holds and the widest
+    // one its field takes where the field bounds it (figureMinimum; a count given 40
+    // pixels stays 40 pixels).
     int w = std::max(int(std::ceil(c.width * scale)), titleMinimum(c));
-    if (isFigureColumn(c))
-        w = std::max(w, heldValues(c));
-    return w;
+    return std::max(w, figureMinimum(c));
 }
 
 bool DBGrid::hasPages() const
@@ -529,7 +589,9 @@ void DBGrid::fitFreeColumns()
             if (c.width <= 0 || c.keepWidth || isCheckColumn(c) || onSeveralPages(m_columns, c))
                 continue;
             const bool filler = c.field.isEmpty() && GridHeader::splitTitle(c.title).lower.trimmed().isEmpty();
-            floor[i] = filler ? 0 : std::min(h->sectionSize(i), std::max(titleMinimum(c), widestValue(i)));
+            floor[i] = filler ? 0
+                              : std::min(h->sectionSize(i),
+                                         std::max({titleMinimum(c), widestValue(i), figureMinimum(c)}));
             (filler ? fillers : titled) += h->sectionSize(i) - floor[i];
         }
         // The free columns ask for their least and their widest value where the room,
@@ -870,8 +932,10 @@ void DBGrid::narrowColumns()
     int total = 0, heldWidest = 0;
     for (int i = 0; i < cols.size(); ++i) {
         // A fixed column needs its title's longest word and the values it holds, not
-        // room for the widest value its type could take.
-        least << (cols[i].width > 0 ? titleMinimum(cols[i]) : freeMinimum(cols[i]));
+        // room for the widest value its type could take; a column of figures never
+        // less than its figures (figureMinimum): the names are cut first, and where
+        // the figures alone are wider than the view, the list scrolls sideways.
+        least << (cols[i].width > 0 ? std::max(titleMinimum(cols[i]), figureMinimum(cols[i])) : freeMinimum(cols[i]));
         held << std::max(least[i], widestValue(i));
         heldWidest = std::max(heldWidest, held[i]);
         want << (cols[i].width <= 0 ? least[i] : std::max(fittedWidth(cols[i]), least[i]));

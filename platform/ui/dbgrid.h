@@ -126,6 +126,13 @@ public:
     // A text as wide as the widest value of the column's type, empty when the type
     // gives none (long texts, columns without a field).
     QString sampleText(const Column &c) const;
+    // The widest value a column of figures takes where its field bounds it (a date, a
+    // number of known whole digits, Field::widestText); empty otherwise.
+    QString widestFigure(const Column &c) const;
+    // The least width of a column of figures, its cell's margins included: its widest
+    // value (widestFigure) and the widest the list holds; 0 for another column. No
+    // laying out of the columns goes below it: a figure is never cut.
+    int figureMinimum(const Column &c) const;
     // The column shows a check box (CheckBoxDelegate) in place of its value.
     bool isCheckColumn(const Column &c) const;
     // Average advance of the Latin letters of the font the column widths are given
@@ -155,18 +162,23 @@ public:
     // window leaves the keyboard's place in it, and the rows highlighted, as they were.
     void setAlwaysShowSelection(bool on);
     bool alwaysShowSelection() const { return m_alwaysShowSelection; }
-    // The rows are drawn highlighted now.
+    // The rows are drawn highlighted now: never while a list of another window has
+    // the keyboard (two lists never both show a current row).
     bool selectionShown() const;
+    // The current row shown chosen where no row is (a command cleared the rows chosen):
+    // the keyboard's row stays highlighted.
+    void chooseCurrentRow();
 
-    // Typing searches the rows by the text typed so far. The program switches the
-    // typing time-out off (the text never expires, however slowly a name is typed);
-    // the text starts anew after the keyboard or the mouse has moved the grid.
+    // Typing searches the rows by the text typed so far, in the current column (the
+    // one the list is ordered by), from the first row down: the first row whose value
+    // starts with it becomes current. The text never expires, however slowly a name
+    // is typed; it starts anew after the keyboard or the mouse has moved the grid.
     void keyboardSearch(const QString &search) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    // In a list of whole rows Home and End go to the first and the last row, the
-    // column staying where it is; Ctrl with them does the same.
+    // Home and End go to the first and the last row, the column staying where it is
+    // (in a list of cells too: the column searched stays); Ctrl with them does the same.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -246,5 +258,6 @@ private:
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
     bool m_searchAnew = true;        // the next typed text starts a new search
+    QString m_typed;                 // the text typed so far
     bool m_alwaysShowSelection = true;
 };

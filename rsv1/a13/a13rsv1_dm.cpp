@@ -158,11 +158,7 @@ TA13RSV1_dm::TA13RSV1_dm(const rsv1::a13::FormYear &year, QObject *owner) : TBas
 
     qA13RSV1D = table(QStringLiteral("D"), sel, QStringLiteral("select * from %1_REF(:NMD)"));
     const QStringList amounts4 = year.section4;
-    AddTextFields(*qA13RSV1D, {QStringLiteral("PER_G"), QStringLiteral("MES_G")}, 10);
-    QStringList texts4;
-    for (const QString &a : amounts4)
-        texts4 << a + QStringLiteral("_G");
-    AddTextFields(*qA13RSV1D, texts4, 18);
+    rsv1::AddSection4Fields(*qA13RSV1D, amounts4);
     qA13RSV1D->onCalcFields = [amounts4](DataSet &ds) { Section4Texts(ds, amounts4); };
     RegisterReportDataSet(QStringLiteral("frx") + P + QStringLiteral("D"), qA13RSV1D);
 

@@ -35,6 +35,7 @@ using rsv1::HeaderColumns;
 using rsv1::NewDataSet;
 using rsv1::ReadReportRows;
 using rsv1::Section1Columns;
+using rsv1::AddSection4Fields;
 using rsv1::Section4Texts;
 using rsv1::SectionCaption;
 using rsv1::StudentTexts;
@@ -46,6 +47,13 @@ namespace {
 
 const QStringList YearAndMonths = {QStringLiteral("G"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")};
 const QStringList YearOnly = {QStringLiteral("G")};
+
+// The amounts of a section 4 line.
+QStringList Section4Amounts()
+{
+    return {QStringLiteral("OPS"), QStringLiteral("PMX"), QStringLiteral("STR"), QStringLiteral("SMX"), QStringLiteral("NAK"),
+            QStringLiteral("D10"), QStringLiteral("D20"), QStringLiteral("D21"), QStringLiteral("OMS")};
+}
 const QStringList C4 = {QStringLiteral("PS"), QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("MS")};
 
 // Writes the values of `out` into the calculated fields of the same name.
@@ -136,10 +144,7 @@ TA14RSV1_dm::TA14RSV1_dm(QObject *owner) : TBase_dm(owner)
 
     qA14RSV1D = NewDataSet(this, "qA14RSV1D", QStringLiteral("select * from A14RSV1D_SEL(:NMR_)"),
                             QStringLiteral("select * from A14RSV1D_REF(:NMD)"), QStringLiteral("A14RSV1D"), Columns4());
-    AddTextFields(*qA14RSV1D, {QStringLiteral("PER_G"), QStringLiteral("MES_G")}, 10);
-    AddTextFields(*qA14RSV1D, {QStringLiteral("OPS_G"), QStringLiteral("PMX_G"), QStringLiteral("STR_G"), QStringLiteral("SMX_G"),
-                          QStringLiteral("NAK_G"), QStringLiteral("D10_G"), QStringLiteral("D20_G"), QStringLiteral("D21_G"),
-                          QStringLiteral("OMS_G")}, 18);
+    AddSection4Fields(*qA14RSV1D, Section4Amounts());
     qA14RSV1D->onCalcFields = [this](DataSet &ds) { qA14RSV1DCalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA14RSV1D"), qA14RSV1D);
 
@@ -294,9 +299,7 @@ void TA14RSV1_dm::qA14RSV1CCalcFields(DataSet &ds)
 
 void TA14RSV1_dm::qA14RSV1DCalcFields(DataSet &ds)
 {
-    Section4Texts(ds, {QStringLiteral("OPS"), QStringLiteral("PMX"), QStringLiteral("STR"), QStringLiteral("SMX"),
-                       QStringLiteral("NAK"), QStringLiteral("D10"), QStringLiteral("D20"), QStringLiteral("D21"),
-                       QStringLiteral("OMS")});
+    Section4Texts(ds, Section4Amounts());
 }
 
 void TA14RSV1_dm::qA14RSV1ECalcFields(DataSet &ds)
@@ -402,6 +405,18 @@ void rsv1::AddTextFields(DataSet &ds, const QStringList &names, int size)
 {
     for (const QString &n : names)
         TBase_dm::AddCalcField(ds, n, TBase_dm::ftString, size);
+}
+
+void rsv1::AddSection4Fields(DataSet &ds, const QStringList &amounts)
+{
+    AddTextFields(ds, {QStringLiteral("PER_G"), QStringLiteral("MES_G")}, 10);
+    const std::optional<Decimal> largest =
+        Decimal::parse(QString(Section4AmountLength - 3, QLatin1Char('9')) + QStringLiteral(".99"));
+    const QString widest = FormatNumberDash(QVariant::fromValue(*largest), 2, QStringLiteral(" "));
+    for (const QString &a : amounts) {
+        AddTextFields(ds, {a + QStringLiteral("_G")}, 18);
+        ds.findField(a + QStringLiteral("_G"))->widestText = widest;
+    }
 }
 
 QList<QVariantMap> rsv1::ReadReportRows(const QString &sql, qint64 nmr)

@@ -86,6 +86,11 @@ void StoreCalculated(DataSet &ds, const QVariantMap &out);
 void ActivityTexts(DataSet &ds);
 // A line of section 4: PER_G, MES_G and "<amount>_G" of each amount.
 void Section4Texts(DataSet &ds, const QStringList &amounts);
+// Characters of a section 4 amount's editor (two of them decimals).
+constexpr int Section4AmountLength = 11;
+// The calculated fields Section4Texts fills; the amounts' texts declared as wide as
+// the largest amount their editors take.
+void AddSection4Fields(DataSet &ds, const QStringList &amounts);
 // A student of section 5: FIOS_G, FIO_G, DOK1/2_G and _P, SUMG and its texts.
 void StudentTexts(DataSet &ds);
 // A register entry of section 5: DOK_G.

@@ -500,7 +500,7 @@ RowCardSpec Section4Card(const Section4Form &f)
         int x = 210;
         for (const Section4Amount &a : f.amounts) {
             labels.append({QRect(x, 8, 110, 16), QString::fromUtf8(a.caption)});
-            t << number(KeptName(QByteArray("e") + a.field), {x, 26, 110, 22}, nullptr, 0, a.field, 11, 2);
+            t << number(KeptName(QByteArray("e") + a.field), {x, 26, 110, 22}, nullptr, 0, a.field, Section4AmountLength, 2);
             x += 116;
         }
         return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true};
@@ -529,7 +529,7 @@ RowCardSpec Section4Card(const Section4Form &f)
             labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
             yy += 18;
         }
-        t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, 11, 2);
+        t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, Section4AmountLength, 2);
         yy += 28;
     }
     return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true};

@@ -165,6 +165,18 @@ qint64 makeReportWithRows(const QString &form)
         }
         return nmr;
     }
+    if (form == QLatin1String("rsv-1-2014")) {
+        // A 2014 report whose section 4 line holds amounts of seven, six and four
+        // whole digits.
+        const qint64 nmr = db.nextId();
+        db.execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, '2014-07-20', 14402, 0, '', '')",
+                   {{"N", nmr}});
+        db.execute("insert into A14RSV1 (NMR, ORG) values (:N, 'ООО \"Вертан\"')", {{"N", nmr}});
+        db.execute("insert into A14RSV1D (NMD, NMR, GOD, MES, OSN, DOP, OPS, PMX, STR, SMX, NAK, D10, D20, D21, OMS) "
+                   "values (gen_id(NMR_ID, 1), :N, '2013', '01', '1', '', 1234567.89, 987654.32, 5678.90, 0, 0, 0, 0, 0, 0)",
+                   {{"N", nmr}});
+        return nmr;
+    }
     // ADV-6-2: the pack of the report made as the register's, an employee's record in
     // it and three periods of work, one under every code the list shows.
     const qint64 nmr = db.nextId(), nmb = db.nextId();

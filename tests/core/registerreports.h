@@ -24,7 +24,8 @@ qint64 makePersonifiedReport(const QString &form);
 // A report with the rows a user's lists hold, names as long as the cards take and
 // amounts of eight whole digits: "rsv" a tax RSV report with three persons in its
 // section 3, "adv-6-2" an ADV-6-2 report with an employee's record of three periods of
-// work under every code; its key.
+// work under every code, "rsv-1-2014" an RSV-1 2014 report with a section 4 line of
+// amounts of seven, six and four whole digits; its key.
 qint64 makeReportWithRows(const QString &form);
 
 }

@@ -56,7 +56,8 @@ Database &db() { return zr_dm->db; }
 using registerreports::makeReport;
 
 
-// The faults of the lists of `w` (cellFaults): on every page of columns its Right key
+// The faults of the lists of `w` (cellFaults, and every column of figures too narrow
+// for the widest value its field takes: figureFaults): on every page of columns its Right key
 // steps to (the columns shown with every page at one width on all), then after a change
 // of their rows: the current row read again (as a mark or a saved card leaves it) and
 // the whole list read anew.
@@ -71,7 +72,8 @@ QStringList listFaults(QWidget *w, const QString &where)
         testkit::settle();
         for (DBGrid *g : w->findChildren<DBGrid *>())
             if (g->isVisible())
-                for (const QString &f : testkit::cellFaults(g) + testkit::pageWidthFaults(g, widths[g]))
+                for (const QString &f : testkit::cellFaults(g) + testkit::figureFaults(g)
+                                                   + testkit::pageWidthFaults(g, widths[g]))
                     faults << QStringLiteral("%1, %2page %3: %4").arg(where, when).arg(g->tag()).arg(f);
     };
     for (int step = 0; step < 8; ++step) {
@@ -450,6 +452,7 @@ void TestRegisters::listsKeepTheirWidthsByOneRule_data()
     QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3");
     QTest::newRow("АДВ-6-2") << personified << QStringLiteral("adv-6-2");
     QTest::newRow("РСВ") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv");
+    QTest::newRow("РСВ-1 2014") << MenuTag::Rsv1 / 10 - 1 << QStringLiteral("rsv-1-2014");
 }
 
 // The reports the register's other rows do not reach (other personified-accounting

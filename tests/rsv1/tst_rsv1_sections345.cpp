@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -953,22 +954,21 @@ void TestRsv1Sections345::section4ListFits_data()
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("nmp");
     QTest::addColumn<int>("font");       // of testkit::layoutFonts(); -1 the default
-    QTest::addColumn<bool>("amounts");   // room for the two six-figure amounts whole
-    QTest::newRow("2014") << 2014 << 14401 << -1 << true;
-    QTest::newRow("2015") << 2015 << 15402 << -1 << true;
-    QTest::newRow("2014, sans 12 px: amounts cut") << 2014 << 14401 << 1 << false;
+    QTest::newRow("2014") << 2014 << 14401 << -1;
+    QTest::newRow("2015") << 2015 << 15402 << -1;
+    QTest::newRow("2014, sans 12 px") << 2014 << 14401 << 1;
 }
 
-// The section 4 list shows its thirteen columns side by side in the window as it
-// first opens: each within the grid's view, its title whole on every level, the
-// amounts it holds whole where the font leaves room for them. Narrowed to fit, a
-// column still holds its title's longest word and its value sample.
+// The section 4 list shows its thirteen columns in the window as it first opens, each
+// title whole on every level, every amount whole, and every amount column as wide as
+// the largest amount its editor takes: side by side within the grid's view where the
+// titles' words and the amounts leave room, else the list scrolls sideways. Narrowed
+// to fit, a column still holds its title's longest word and its value sample.
 void TestRsv1Sections345::section4ListFits()
 {
     QFETCH(int, form);
     QFETCH(int, nmp);
     QFETCH(int, font);
-    QFETCH(bool, amounts);
     if (font >= 0)
         testkit::useFont(&testkit::layoutFonts().at(font));
     const auto restore = qScopeGuard([] { testkit::useFont(nullptr); });
@@ -983,7 +983,17 @@ void TestRsv1Sections345::section4ListFits()
         DBGrid *g = w->Frames.first()->g;
         const QHeaderView *h = g->horizontalHeader();
         columns = h->count();
+        // What the columns need at least: their titles' longest words, their figures.
+        int least = 0;
         for (int i = 0; i < h->count(); ++i) {
+            const DBGrid::Column c = g->visibleColumns().value(i);
+            least += std::max(g->titleMinimum(c), g->figureMinimum(c));
+        }
+        const bool fits = least <= g->viewport()->width();
+        if (!fits && g->horizontalScrollBar()->maximum() == 0)
+            faults << QStringLiteral("the columns need %1 pixels of a view %2 wide, and the list does not scroll")
+                          .arg(least).arg(g->viewport()->width());
+        for (int i = 0; i < h->count() && fits; ++i) {
             const int left = h->sectionViewportPosition(i), right = left + h->sectionSize(i);
             if (h->isSectionHidden(i) || left < 0 || right > g->viewport()->width())
                 faults << QStringLiteral("column %1 \"%2\" at %3..%4 of a view %5 wide")
@@ -991,8 +1001,7 @@ void TestRsv1Sections345::section4ListFits()
                               .arg(g->viewport()->width());
         }
         faults += testkit::titleFaults(g);
-        if (amounts)
-            faults += testkit::cellFaults(g);
+        faults += testkit::cellFaults(g) + testkit::figureFaults(g);
         for (int i = 0; i < h->count(); ++i)
             if (h->sectionSize(i) < g->freeMinimum(g->visibleColumns().value(i)))
                 faults << QStringLiteral("column %1 narrower than its title and values need").arg(i);

@@ -445,11 +445,13 @@ QStringList cellFaults(DBGrid *grid)
             // show it whole either, or would still cut another name of its column
             // (the other columns then keep the widths they were given); a wrapped
             // value must hold every line.
-            const bool figure = vis[col].width > 0 && grid->isFigureColumn(vis[col]);
+            // A figure is never cut: where the figures alone are wider than the view,
+            // the list scrolls sideways.
+            const bool figure = grid->isFigureColumn(vis[col]);
             const int spare = figure ? forFigure : forName;
             // (The grid line takes a pixel of the cell: a name needs it too to be whole.)
             const bool cut = vis[col].wrap ? need.width() > grid->columnWidth(col) || need.height() > grid->rowHeight(row)
-                             : figure      ? need.width() > grid->columnWidth(col) && spare > 2
+                             : figure      ? need.width() > grid->columnWidth(col)
                                            : need.width() > grid->columnWidth(col) && !cutAnyway[col]
                                                  && need.width() + line <= grid->columnWidth(col) + spare;
             if (cut)
@@ -460,6 +462,38 @@ QStringList cellFaults(DBGrid *grid)
                               .arg(grid->columnWidth(col)).arg(grid->rowHeight(row)).arg(spare);
         }
     return faults + givenWidthFaults(grid);
+}
+
+QStringList figureFaults(DBGrid *grid)
+{
+    QStringList faults;
+    if (!grid->model())
+        return faults;
+    const QList<DBGrid::Column> vis = grid->visibleColumns();
+    for (int col = 0; col < vis.size(); ++col) {
+        if (grid->isColumnHidden(col) || !grid->isFigureColumn(vis[col]))
+            continue;
+        const QString widest = grid->widestFigure(vis[col]);
+        if (widest.isEmpty())
+            continue;
+        // The cell as the view draws it with that value in it.
+        QStyleOptionViewItem opt;
+        opt.initFrom(grid->viewport());
+        opt.font = grid->font();
+        opt.fontMetrics = grid->fontMetrics();
+        opt.widget = grid;
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.text = widest;
+        opt.displayAlignment = vis[col].alignment;
+        const int need = grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), grid).width();
+        if (need > grid->columnWidth(col))
+            faults << QStringLiteral("grid %1: \"%2\", the widest value of its field, cut in column \"%3\" (needs %4 "
+                                     "pixels, has %5)")
+                          .arg(grid->objectName(), widest, vis[col].title)
+                          .arg(need)
+                          .arg(grid->columnWidth(col));
+    }
+    return faults;
 }
 
 namespace {

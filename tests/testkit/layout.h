@@ -45,13 +45,15 @@ QStringList shownWholeFaults(QWidget *window, const QRect &mainFrame);
 // behind the bar's extension button: one line each, naming the commands hidden.
 QStringList toolBarFaults(QWidget *window);
 // The values in view of a grid that its cells cut: a figure (an amount, a date, a
-// code, a count) on one line cut while the grid has room to give its column (its
-// columns end short of its right edge, a fixed column is wider than its values and its
-// title's words need, or a name's column wider than its least), a name or a long text
+// code, a count) cut at all, a name or a long text
 // cut where that room would show it whole (a free column's name only where it would
 // show every name of the column whole), a wrapped value that its row is too low or
 // its column too narrow for; and the givenWidthFaults.
 QStringList cellFaults(DBGrid *grid);
+// Every column of figures of `grid` too narrow for the widest value its field takes
+// (DBGrid::widestFigure: an amount of as many digits as its editor takes, a date),
+// drawn as its cells draw it, whatever the list holds now: one line each.
+QStringList figureFaults(DBGrid *grid);
 // Where `grid` breaks the rule of its widths (DBGrid::fittedWidth, the width given
 // grown for the font): a fixed column narrower than given while nothing needed its
 // room (its columns end short of the grid's right edge, or a free column is wider

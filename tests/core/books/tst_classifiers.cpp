@@ -26,6 +26,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -290,7 +291,8 @@ private slots:
 
     // Tab in the reference book switches the row off in the database (each book
     // through its own writing statement) and back on; a picker given STS_ "" then
-    // leaves the row out, one given STS_ null lists it.
+    // leaves the row out, one given STS_ null lists it. The keyboard stays in the list
+    // and its row stays highlighted.
     void statusToggle_data()
     {
         QTest::addColumn<Book>("book");
@@ -308,6 +310,8 @@ private slots:
         const QString stsSql = QStringLiteral("select STS from %1 where NMR = :N").arg(c.table);
         const QVariantMap nmr{{"N", stored.value("NMR")}};
 
+        // Whether the row switched stays highlighted in the list that keeps the keyboard.
+        QStringList unlit;
         auto toggle = [&](QString *shown) {
             TList_fm *fm = makeBook(book);
             fm->Prms->SetValue("_spr", "true");
@@ -316,6 +320,13 @@ private slots:
             on<TList_fm>([&](TList_fm *w) {
                 key(w, Qt::Key_Tab);
                 *shown = w->DataSet->value("STS").toString();
+                QApplication::processEvents();
+                if (QApplication::focusWidget() != w->g)
+                    unlit << QStringLiteral("the keyboard left the list");
+                if (!w->g->selectionModel()->isRowSelected(w->DataSet->recNo(), {}))
+                    unlit << QStringLiteral("row %1 not chosen").arg(w->DataSet->recNo());
+                if (testkit::highlightedPixels(w->g) == 0)
+                    unlit << QStringLiteral("no row highlighted");
                 key(w, Qt::Key_Escape);
             });
             fm->exec();
@@ -346,6 +357,7 @@ private slots:
         QCOMPARE(shown, QString());
         QCOMPARE(scalar(stsSql, nmr).toString(), QString());
         QVERIFY(listed(QString()));
+        QVERIFY2(unlit.isEmpty(), qPrintable(unlit.join(QStringLiteral(", "))));
     }
 
     // --- cards --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QAction>
 #include <QDate>
@@ -89,6 +90,10 @@ private slots:
     void keysOverWholeRows_data();
     void keysOverWholeRows();
     void selectionDrawnOnlyWithTheKeyboard();
+    void oneListShowsItsCurrentRow_data();
+    void oneListShowsItsCurrentRow();
+    void typingFindsTheFirstRow_data();
+    void typingFindsTheFirstRow();
     void columnsFitTheWidth_data();
     void columnsFitTheWidth();
     void namesOnOneLine_data();
@@ -126,6 +131,11 @@ void TestGrid::initTestCase()
                                  " AMT numeric(15,2))"));
     m_db->execute(QStringLiteral("insert into T_RATE values (1, 99.99, 999999, -9999999.99)"));
     m_db->execute(QStringLiteral("insert into T_RATE values (2, 0.2, 0, 0)"));
+    m_db->execute(QStringLiteral("create table T_REGION (REG varchar(2) not null primary key, NAM varchar(40))"));
+    m_db->execute(QStringLiteral("insert into T_REGION values ('50', 'Московская обл')"));
+    m_db->execute(QStringLiteral("insert into T_REGION values ('77', 'Москва г')"));
+    m_db->execute(QStringLiteral("insert into T_REGION values ('78', 'Санкт-Петербург г')"));
+    m_db->execute(QStringLiteral("insert into T_REGION values ('59', 'Пермский край')"));
 }
 
 std::unique_ptr<::DataSet> TestGrid::openPersons()
@@ -717,17 +727,22 @@ void TestGrid::keysOverWholeRows_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("row");          // the current row after the key
     QTest::addColumn<QString>("focus");    // the control with the keyboard after the key
-    QTest::newRow("End from the first row") << 0 << int(Qt::Key_End) << 0 << 2 << "g";
-    QTest::newRow("Home from the last row") << 2 << int(Qt::Key_Home) << 0 << 0 << "g";
-    QTest::newRow("Ctrl+End") << 0 << int(Qt::Key_End) << int(Qt::ControlModifier) << 2 << "g";
-    QTest::newRow("Ctrl+Home") << 1 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << "g";
-    QTest::newRow("Tab leaves forward") << 1 << int(Qt::Key_Tab) << 0 << 1 << "after";
-    QTest::newRow("Shift+Tab leaves back") << 1 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << "before";
+    QTest::addColumn<bool>("cells");       // a list that chooses cells, not rows
+    QTest::newRow("End from the first row") << 0 << int(Qt::Key_End) << 0 << 2 << "g" << false;
+    QTest::newRow("Home from the last row") << 2 << int(Qt::Key_Home) << 0 << 0 << "g" << false;
+    QTest::newRow("Ctrl+End") << 0 << int(Qt::Key_End) << int(Qt::ControlModifier) << 2 << "g" << false;
+    QTest::newRow("Ctrl+Home") << 1 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << "g" << false;
+    QTest::newRow("Tab leaves forward") << 1 << int(Qt::Key_Tab) << 0 << 1 << "after" << false;
+    QTest::newRow("Shift+Tab leaves back") << 1 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << "before" << false;
+    QTest::newRow("cells: End from the first row") << 0 << int(Qt::Key_End) << 0 << 2 << "g" << true;
+    QTest::newRow("cells: Home from the last row") << 2 << int(Qt::Key_Home) << 0 << 0 << "g" << true;
+    QTest::newRow("cells: Ctrl+Home") << 1 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << "g" << true;
 }
 
 // A list of whole rows: Home and End go to its first and last row (the column
 // staying), and Tab and Shift+Tab leave it for the controls around it, as nothing in
-// it is edited.
+// it is edited. A list of cells goes to its first and last row as well, in the column
+// it searches.
 void TestGrid::keysOverWholeRows()
 {
     QFETCH(int, startRow);
@@ -735,6 +750,7 @@ void TestGrid::keysOverWholeRows()
     QFETCH(int, modifiers);
     QFETCH(int, row);
     QFETCH(QString, focus);
+    QFETCH(bool, cells);
     auto ds = openPersons();
     DataSource src(ds.get());
     QWidget window;
@@ -746,6 +762,8 @@ void TestGrid::keysOverWholeRows()
     after->setObjectName(QStringLiteral("after"));
     grid->setDataSource(&src);
     addPersonColumns(*grid);
+    if (cells)
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->layoutColumns();
     before->setGeometry(0, 0, 300, 22);
     grid->setGeometry(0, 30, 300, 150);
@@ -809,6 +827,118 @@ void TestGrid::selectionDrawnOnlyWithTheKeyboard()
     QVERIFY(testkit::highlightedPixels(grid) > 0);
 }
 
+void TestGrid::oneListShowsItsCurrentRow_data()
+{
+    QTest::addColumn<bool>("list");     // what has the keyboard over the window: a list, or an editor
+    QTest::addColumn<bool>("shown");    // the list below still shows its current row
+    QTest::newRow("a book's list over a register") << true << false;
+    QTest::newRow("a card over a list") << false << true;
+}
+
+// A list window opened over another list (a book over a register) has the only current
+// row drawn: the list below shows its row again once the keyboard is back. A card over
+// a list leaves the list's row shown: it is the row the card is about.
+void TestGrid::oneListShowsItsCurrentRow()
+{
+    QFETCH(bool, list);
+    QFETCH(bool, shown);
+    auto ds = openPersons();
+    DataSource src(ds.get());
+    QWidget window;
+    auto *below = new DBGrid(&window);
+    below->setDataSource(&src);
+    addPersonColumns(*below);
+    below->setGeometry(0, 0, 400, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    below->setFocus();
+    QTRY_VERIFY(below->hasFocus());
+    QVERIFY(testkit::highlightedPixels(below) > 0);
+
+    auto books = openPersons();
+    DataSource bookSrc(books.get());
+    QDialog over(&window);
+    QWidget *keyboard = nullptr;
+    DBGrid *book = nullptr;
+    if (list) {
+        book = new DBGrid(&over);
+        book->setDataSource(&bookSrc);
+        addPersonColumns(*book);
+        keyboard = book;
+    } else {
+        keyboard = new QLineEdit(&over);
+    }
+    keyboard->setGeometry(0, 0, 400, 150);
+    over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    QApplication::setActiveWindow(&over);
+    keyboard->setFocus();
+    QTRY_VERIFY(keyboard->hasFocus());
+    QCOMPARE(below->selectionShown(), shown);
+    QTRY_COMPARE(testkit::highlightedPixels(below) > 0, shown);
+    if (book)
+        QVERIFY(testkit::highlightedPixels(book) > 0);
+    over.close();
+    QApplication::setActiveWindow(&window);
+    below->setFocus();
+    QTRY_VERIFY(testkit::highlightedPixels(below) > 0);
+}
+
+void TestGrid::typingFindsTheFirstRow_data()
+{
+    QTest::addColumn<int>("column");     // searched: 0 the code, 1 the name
+    QTest::addColumn<bool>("cells");     // a list that chooses cells, not rows
+    QTest::addColumn<int>("current");    // the row current before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found");  // the code of the row current after typing
+    QTest::newRow("the current row matches") << 1 << false << 0 << "Мос" << "77";
+    QTest::newRow("from the last row") << 1 << false << 3 << "Мос" << "77";
+    QTest::newRow("the longer text") << 1 << false << 0 << "Моско" << "50";
+    QTest::newRow("in the code column") << 0 << false << 3 << "7" << "77";
+    QTest::newRow("no row matches") << 1 << false << 3 << "Ярос" << "78";
+    QTest::newRow("a capital inside, with its Shift") << 1 << false << 0 << "Санкт-П" << "78";
+    QTest::newRow("cells: the current row matches") << 1 << true << 0 << "Мос" << "77";
+}
+
+// Typing in a list finds the first row from the top whose value in the column searched
+// starts with what was typed, wherever the current row stands (regions by name:
+// "Москва г", "Московская обл", "Пермский край", "Санкт-Петербург г"). A capital
+// letter comes with the Shift a keyboard presses first: typing goes on over it.
+void TestGrid::typingFindsTheFirstRow()
+{
+    QFETCH(int, column);
+    QFETCH(bool, cells);
+    QFETCH(int, current);
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    ::DataSet ds(*m_db);
+    ds.setSelectSql(QStringLiteral("select * from T_REGION order by NAM"));
+    ds.open();
+    DataSource src(&ds);
+    DBGrid grid;
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("REG"), 32, 1, QStringLiteral("Код"), QString());
+    AddGridColumn(&grid, 0, QStringLiteral("NAM"), 0, 0, QStringLiteral("Регион"), QString());
+    if (cells)
+        grid.setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid.resize(300, 150);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(current, column));
+    for (const QChar ch : typed) {
+        if (ch.isUpper())
+            QTest::keyPress(&grid, Qt::Key_Shift, Qt::ShiftModifier);
+        testkit::typeText(&grid, QString(ch));
+        if (ch.isUpper())
+            QTest::keyRelease(&grid, Qt::Key_Shift);
+    }
+    QCOMPARE(ds.value(QStringLiteral("REG")).toString(), found);
+    QCOMPARE(grid.currentIndex().column(), column);
+}
+
 void TestGrid::columnsFitTheWidth_data()
 {
     QTest::addColumn<QList<int>>("widths");
@@ -818,7 +948,8 @@ void TestGrid::columnsFitTheWidth_data()
     QTest::newRow("one column grows") << QList<int>{120} << 500 << -1;
     QTest::newRow("wide columns narrow") << QList<int>{200, 200, 200, 200} << 500 << -1;
     QTest::newRow("the others grow round a kept column") << QList<int>{46, 80, 80, 80} << 700 << 1;
-    QTest::newRow("the others narrow round a kept column") << QList<int>{200, 200, 200, 200} << 500 << 1;
+    // (Room for the counts of the column narrowed: a figure is never cut.)
+    QTest::newRow("the others narrow round a kept column") << QList<int>{200, 200, 200, 200} << 520 << 1;
 }
 
 // A grid that fits its columns to its width leaves no more than a pixel or two empty at
