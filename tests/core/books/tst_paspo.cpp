@@ -1,6 +1,7 @@
 // The employee book and card on a real database, driven by keys: the picker's bag,
 // the reference-book mode, the status toggle, creating, editing, duplicates,
 // cancelling (nothing written) and deleting.
+#include "testkit/commands.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -674,6 +675,37 @@ private slots:
         QVERIFY(keptKeyboard);
         QVERIFY(keptOpen);
         QCOMPARE(column(101, field), stored);
+    }
+
+    // While a name too long for its field stands in the card, none of the card's
+    // commands runs: each says the refusal, the text stays and nothing is written.
+    void overLongNameStopsEveryCommand_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("surname") << "eFM";
+        QTest::newRow("name") << "eIM";
+        QTest::newRow("patronymic") << "eOT";
+    }
+    void overLongNameStopsEveryCommand()
+    {
+        QFETCH(QString, editor);
+        const QVariant stored = column(101, editor.mid(1));
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 101);
+        QStringList faults, tried;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            Tzr_dlgAnswers answers;
+            retype(bk->findChild<TZREditEh *>(editor), QStringLiteral("Константинопольская-Бергман-Щедринская-Юл"));
+            faults = refusedFigureFaults(bk, bk->findChild<TZREditEh *>(editor), answers, &tried);
+            bk->done(Tzr_bk::mrCancel);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+        QCOMPARE(column(101, editor.mid(1)), stored);
     }
 
     void documentTypeSwitchesTheNumberMask()
