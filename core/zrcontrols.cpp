@@ -780,8 +780,20 @@ QVariant TZREditEh::currentValue() const
 
 void TZREditEh::writeText()
 {
-    if (!m_link->bound() || !isComplete())
-        return;                                  // checked when the editor is left
+    if (!m_link->bound())
+        return;
+    if (!isComplete()) {
+        // Checked when the editor is left. A text grown past its field leaves the field
+        // with the value it was entered with, not with the part of the text that fit.
+        const QVariant now = m_link->value();
+        if (m_mask.isEmpty() && m_entered && !m_inExit
+            && (now != m_entryValue || now.isNull() != m_entryValue.isNull())) {
+            m_inExit = true;                     // the typed text stays in the editor
+            m_link->setValue(m_entryValue);
+            m_inExit = false;
+        }
+        return;
+    }
     const QVariant v = editValue();
     if (v == m_link->value() && v.isNull() == m_link->value().isNull())
         return;
