@@ -373,12 +373,14 @@ int neededWidth(QWidget *w)
         return std::max(advance(e, numberSample(e)), advance(e, e->text())) + lineEditExtra(e);
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         QString sample;
-        if (auto *t = qobject_cast<TZREditEh *>(w); t && !t->editMask().isEmpty())
+        auto *t = qobject_cast<TZREditEh *>(w);
+        const int length = t ? t->maxLength() : e->maxLength();
+        if (t && !t->editMask().isEmpty())
             sample = maskSample(t->editMask());
-        else if (e->maxLength() <= 4)
-            sample = QString(e->maxLength(), QChar(0x0416));
-        else if (e->maxLength() <= 14)
-            sample = QString(e->maxLength(), QLatin1Char('0'));
+        else if (length <= 4)
+            sample = QString(length, QChar(0x0416));
+        else if (length <= 14)
+            sample = QString(length, QLatin1Char('0'));
         if (sample.isEmpty()) {
             // Names and notes: as wide as the card makes them, or as their value
             // needs up to a long surname's width, so a name shows whole.

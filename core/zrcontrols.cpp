@@ -57,7 +57,7 @@ bool ZRFinishEditing(QWidget *window)
 // today's) is the field's value, not a refused text.
 bool TZREditEh::hasUnacceptedText() const
 {
-    if (m_mask.isEmpty() || isReadOnly() || refusal().isEmpty())
+    if (isReadOnly() || refusal().isEmpty())
         return false;
     return !m_link->bound() || editValue() != m_link->value();
 }
@@ -599,11 +599,28 @@ void TZREditEh::applyLengthLimit()
 {
     if (!m_mask.isEmpty())
         return;                                  // the mask sets the length
-    // A text field takes no more characters than its column holds.
-    const Field *f = m_link->field();
-    const int limit = f && f->type() == FieldType::String && f->size() > 0 ? f->size() : 32767;
-    if (maxLength() != limit)
-        setMaxLength(limit);
+    // The edit takes whatever is typed or pasted: a text past the limit is refused
+    // whole when the editor is left, rather than cut without a word.
+    if (QLineEdit::maxLength() != 32767)
+        QLineEdit::setMaxLength(32767);
+}
+
+void TZREditEh::setMaxLength(int n)
+{
+    m_length = std::max(n, 0);
+    applyLengthLimit();
+}
+
+int TZREditEh::maxLength() const
+{
+    if (!m_mask.isEmpty())
+        return QLineEdit::maxLength();
+    // No more characters than the column holds, nor than the card gives the editor.
+    int limit = m_length > 0 ? m_length : 32767;
+    const Field *f = m_link->bound() ? m_link->field() : nullptr;
+    if (f && f->type() == FieldType::String && f->size() > 0)
+        limit = std::min(limit, f->size());
+    return limit;
 }
 
 bool TZREditEh::isMaskLiteral(QChar c) const
@@ -647,10 +664,31 @@ QString digitsOf(const QString &s)
 }
 }
 
+namespace {
+QString charactersAtMost(int n)
+{
+    return QStringLiteral("не более %1 %2")
+        .arg(n)
+        .arg(n % 10 == 1 && n % 100 != 11 ? QStringLiteral("знака") : QStringLiteral("знаков"));
+}
+}
+
 QString TZREditEh::refusal() const
 {
-    if (m_mask.isEmpty())
+    if (m_mask.isEmpty()) {
+        const QString typed = text();
+        if (typed.isEmpty())
+            return {};
+        if (TextCheck)
+            if (QString why = TextCheck(typed); !why.isEmpty())
+                return why;
+        const int limit = maxLength();
+        if (typed.size() > limit)
+            return QStringLiteral("Текст \"%1\" не помещается в поле «%2»: %3, набрано %4")
+                .arg(typed, fieldTitle(), charactersAtMost(limit))
+                .arg(typed.size());
         return {};
+    }
     const QString shown = displayText();
     const int end = typedEnd();
     if (end == 0)
@@ -742,8 +780,20 @@ QVariant TZREditEh::currentValue() const
 
 void TZREditEh::writeText()
 {
-    if (!m_link->bound() || !isComplete())
-        return;                                  // checked when the editor is left
+    if (!m_link->bound())
+        return;
+    if (!isComplete()) {
+        // Checked when the editor is left. A text grown past its field leaves the field
+        // with the value it was entered with, not with the part of the text that fit.
+        const QVariant now = m_link->value();
+        if (m_mask.isEmpty() && m_entered && !m_inExit
+            && (now != m_entryValue || now.isNull() != m_entryValue.isNull())) {
+            m_inExit = true;                     // the typed text stays in the editor
+            m_link->setValue(m_entryValue);
+            m_inExit = false;
+        }
+        return;
+    }
     const QVariant v = editValue();
     if (v == m_link->value() && v.isNull() == m_link->value().isNull())
         return;
@@ -753,7 +803,7 @@ void TZREditEh::writeText()
 
 bool TZREditEh::finishEdit()
 {
-    if (m_inExit || m_mask.isEmpty() || isReadOnly())
+    if (m_inExit || isReadOnly() || (m_mask.isEmpty() && refusal().isEmpty()))
         return true;
     m_inExit = true;
     bool ok = true;
@@ -854,9 +904,11 @@ void TZREditEh::paintEvent(QPaintEvent *e)
 
 void TZREditEh::focusOutEvent(QFocusEvent *e)
 {
+    bool left = false;
     if (!windowSwitch(e)) {
         if (finishEdit()) {
             m_entered = false;
+            left = true;
         } else {
             // Left by the mouse with a refused text: back into the editor to correct it.
             QTimer::singleShot(0, this, [this] {
@@ -866,6 +918,12 @@ void TZREditEh::focusOutEvent(QFocusEvent *e)
         }
     }
     QLineEdit::focusOutEvent(e);
+    // Left, a text longer than the editor is wide shows from its start, as one never
+    // entered does (a short one keeps the caret where it was).
+    if (left && !hasFocus() && fontMetrics().horizontalAdvance(text()) > contentsRect().width()) {
+        deselect();
+        setCursorPosition(0);
+    }
 }
 
 bool TZREditEh::focusNextPrevChild(bool next)

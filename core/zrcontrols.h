@@ -183,8 +183,10 @@ enum class TextRule : quint8 {
     InnPerson,   // a person's INN: 12 digits; wrong check digits are warned about
 };
 
-// Text editor. Without a mask it takes at most as many characters as its text field
-// holds. With a mask the field gets the typed characters with the separators between
+// Text editor. Without a mask it holds at most as many characters as its text field
+// and its maximum length: a longer text, typed or pasted, stays as it
+// is and is refused with the limit when the editor is left or its card saved, never
+// cut. With a mask the field gets the typed characters with the separators between
 // them (nothing after the last typed one), null when nothing is typed. A value the
 // mask or the rule refuses is never written: leaving the editor refuses it with a
 // message naming the field, the typed text stays in the editor to be corrected and
@@ -201,6 +203,13 @@ public:
     void setEditMask(const QString &mask);
     QString editMask() const { return m_mask; }
     void setReadOnlyEdit(bool on) override;
+    // The most characters the editor takes (a bound one no more than its field holds
+    // either); maxLength() is the limit in force.
+    void setMaxLength(int n);
+    int maxLength() const;
+    // A check of an unmasked text beyond its length: the refusal of the typed text,
+    // empty when it may be written (a code that must be found in a book).
+    std::function<QString(const QString &)> TextCheck;
 
     TextRule Rule = TextRule::Mask;
     // The fewest characters a value has under the mask rule: a mask of optional
@@ -249,6 +258,7 @@ protected:
 
 private:
     bool m_wordWrap = false;
+    int m_length = 0;             // setMaxLength's limit, 0 for none
     void writeText();
     // The field's value, or the editor's own for an editor bound to no field.
     QVariant currentValue() const;

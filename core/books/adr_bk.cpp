@@ -116,6 +116,18 @@ TADRBlank::~TADRBlank()
     delete m_sp;
 }
 
+// A region is kept only as a code of the region book: anything else typed is refused
+// as typed, when the editor is left or the card saved.
+static QString regionRefusal(const QString &typed)
+{
+    const QString reg = typed.trimmed();
+    if (reg.isEmpty() || !zr_dm || !RegionNameOfCode(zr_dm->db, reg).isEmpty())
+        return {};
+    return QStringLiteral("Поле «Регион»: кода \"%1\" нет в справочнике регионов (введите код из 2 цифр "
+                          "или выберите регион: Ins)")
+        .arg(reg);
+}
+
 // Writes a value into a part: the editor shows it and the part's field keeps it.
 static void setPart(TZREditEh *e, const QString &text)
 {
@@ -207,6 +219,7 @@ void TADRBlank::FormShow()
         if (markOf(d.e))
             connect(d.e, &QLineEdit::editingFinished, this, [this] { CheckAddress(); });
     }
+    eREG->TextCheck = regionRefusal;
     eREG->setFocus();
 
     m_code.clear();
@@ -376,11 +389,8 @@ void TADRBlank::BookSave()
         return;
     // The files name the region from the classifier: a code it has not would go out
     // as no region at all.
-    const QString reg = eREG->text().trimmed();
-    if (!reg.isEmpty() && RegionNameOfCode(zr_dm->db, reg).isEmpty()) {
-        ShowError(QStringLiteral("Поле «Регион»: кода \"%1\" нет в справочнике регионов (введите код из 2 цифр "
-                                 "или выберите регион: Ins)")
-                      .arg(reg));
+    if (const QString why = regionRefusal(eREG->text()); !why.isEmpty()) {
+        ShowError(why);
         eREG->setFocus();
         eREG->selectAll();
         return;

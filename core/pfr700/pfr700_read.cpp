@@ -422,9 +422,9 @@ Section6Person readPerson(const Tree &t, int d)
     p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
     p.kindText = t.text(d, {"ТипСведений"}, 14);
     p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
-    p.fm = t.text(d, {"ФИО", "Фамилия"}, 25);
-    p.im = t.text(d, {"ФИО", "Имя"}, 25);
-    p.ot = t.text(d, {"ФИО", "Отчество"}, 25);
+    p.fm = t.text(d, {"ФИО", "Фамилия"}, 40);
+    p.im = t.text(d, {"ФИО", "Имя"}, 40);
+    p.ot = t.text(d, {"ФИО", "Отчество"}, 40);
     p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"}, 1);
     p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"}, 4);
     for (int c = t.at(d).first; c >= 0; c = t.at(c).next) {
@@ -495,9 +495,9 @@ Adv62Person readAdv62Person(const Tree &t, int d)
     p.category = t.text(d, {"КодКатегории"}, 4);
     p.contract = t.text(d, {"ТипДоговора"}, 20);
     p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
-    p.fm = t.text(d, {"ФИО", "Фамилия"}, 25);
-    p.im = t.text(d, {"ФИО", "Имя"}, 25);
-    p.ot = t.text(d, {"ФИО", "Отчество"}, 25);
+    p.fm = t.text(d, {"ФИО", "Фамилия"}, 40);
+    p.im = t.text(d, {"ФИО", "Имя"}, 40);
+    p.ot = t.text(d, {"ФИО", "Отчество"}, 40);
     p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"}, 1);
     p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"}, 4);
     (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
@@ -534,9 +534,9 @@ Szv63Person readSzv63Person(const Tree &t, int d)
     p.category = t.text(d, {"КодКатегории"}, 4);
     p.contract = t.text(d, {"ТипДоговора"}, 20);
     p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
-    p.fm = t.text(d, {"ФИО", "Фамилия"}, 25);
-    p.im = t.text(d, {"ФИО", "Имя"}, 25);
-    p.ot = t.text(d, {"ФИО", "Отчество"}, 25);
+    p.fm = t.text(d, {"ФИО", "Фамилия"}, 40);
+    p.im = t.text(d, {"ФИО", "Имя"}, 40);
+    p.ot = t.text(d, {"ФИО", "Отчество"}, 40);
     (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
     for (int c : t.children(d, QStringLiteral("СуммаВыплатИвознаграждений"))) {
         // Only month rows are stored; a total row is not read further.

@@ -121,9 +121,9 @@ RETURNS (
   NMF      INTEGER,
   NZL      INTEGER,
   NST      VARCHAR(14),
-  FM       VARCHAR(25),
-  IM       VARCHAR(25),
-  OT       VARCHAR(25),
+  FM       VARCHAR(40),
+  IM       VARCHAR(40),
+  OT       VARCHAR(40),
   STR      VARCHAR(1),
   STS      INTEGER,
   EXT      VARCHAR(1))
@@ -150,9 +150,9 @@ RETURNS (
   NMF      INTEGER,
   NZL      INTEGER,
   NST      VARCHAR(14),
-  FM       VARCHAR(25),
-  IM       VARCHAR(25),
-  OT       VARCHAR(25),
+  FM       VARCHAR(40),
+  IM       VARCHAR(40),
+  OT       VARCHAR(40),
   STR      VARCHAR(1),
   STS      INTEGER,
   EXT      VARCHAR(1))
@@ -475,9 +475,9 @@ END^
 CREATE PROCEDURE A14R6A_DOC_SEL (NMR_ INTEGER, NMP_ INTEGER, NMF_ INTEGER)
 RETURNS (
   INS      INTEGER,
-  FM       VARCHAR(25),
-  IM       VARCHAR(25),
-  OT       VARCHAR(25),
+  FM       VARCHAR(40),
+  IM       VARCHAR(40),
+  OT       VARCHAR(40),
   DR       DATE,
   ADR      VARCHAR(240),
   NST      VARCHAR(14),
@@ -542,9 +542,9 @@ END^
 CREATE PROCEDURE A14R6A_DOC_REF (NMR_ INTEGER, NMP_ INTEGER, NMF_ INTEGER, INS_ INTEGER)
 RETURNS (
   INS      INTEGER,
-  FM       VARCHAR(25),
-  IM       VARCHAR(25),
-  OT       VARCHAR(25),
+  FM       VARCHAR(40),
+  IM       VARCHAR(40),
+  OT       VARCHAR(40),
   DR       DATE,
   ADR      VARCHAR(240),
   NST      VARCHAR(14),
@@ -656,9 +656,9 @@ RETURNS (
   NMF      INTEGER,
   NZL      INTEGER,
   NST      VARCHAR(14),
-  FM       VARCHAR(25),
-  IM       VARCHAR(25),
-  OT       VARCHAR(25),
+  FM       VARCHAR(40),
+  IM       VARCHAR(40),
+  OT       VARCHAR(40),
   STR      VARCHAR(1),
   SVN      NUMERIC(15,2))
 AS

@@ -94,7 +94,7 @@ Year make2015()
     y.children = {
         {orders.role, QStringLiteral("A15FSS4A"), orders.key, orders.columns, ChildCalc::Orders},
         {QStringLiteral("B"), QStringLiteral("A15FSS4B"), QStringLiteral("NMB"),
-         Columns(QStringLiteral("NMB:I NMR:I INS:I FM:T25 IM:T25 OT:T25 INN:T12 NST:T14 GRA:T3")), ChildCalc::Persons2015},
+         Columns(QStringLiteral("NMB:I NMR:I INS:I FM:T40 IM:T40 OT:T40 INN:T12 NST:T14 GRA:T3")), ChildCalc::Persons2015},
         {QStringLiteral("C"), QStringLiteral("A15FSS4C"), QStringLiteral("NMC"), Year2014().child(QStringLiteral("C"))->columns,
          ChildCalc::Patents},
     };

@@ -77,7 +77,7 @@ private:
 
 // The column widths the values go into.
 namespace ndfl2width {
-constexpr int Name = 25, Inn = 12, Gra = 3, Kudl = 2, Nudl = 25, Address = 240, Kodin = 3, Adrin = 150, Mes = 2,
+constexpr int Name = 40, Inn = 12, Gra = 3, Kudl = 2, Nudl = 25, Address = 240, Kodin = 3, Adrin = 150, Mes = 2,
               Kod = 4;
 }
 

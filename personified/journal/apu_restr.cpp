@@ -570,9 +570,9 @@ TAPU_RESTR_pp::TAPU_RESTR_pp(QWidget *owner) : Tzr_pp(owner)
     setObjectName(QStringLiteral("APU_RESTR_pp"));
     mP_APU_RESTR = new MemTable(this);
     mP_APU_RESTR->setObjectName(QStringLiteral("mP_APU_RESTR"));
-    mP_APU_RESTR->addField(QStringLiteral("FM"), FieldType::String, 25);
-    mP_APU_RESTR->addField(QStringLiteral("IM"), FieldType::String, 25);
-    mP_APU_RESTR->addField(QStringLiteral("OT"), FieldType::String, 25);
+    mP_APU_RESTR->addField(QStringLiteral("FM"), FieldType::String, 40);
+    mP_APU_RESTR->addField(QStringLiteral("IM"), FieldType::String, 40);
+    mP_APU_RESTR->addField(QStringLiteral("OT"), FieldType::String, 40);
     mP_APU_RESTR->addField(QStringLiteral("NST"), FieldType::String, 14);
     mP_APU_RESTR->addField(QStringLiteral("SVE_G"), FieldType::Memo);
     mP_APU_RESTR->createDataSet();

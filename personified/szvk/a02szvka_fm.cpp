@@ -50,9 +50,9 @@ MemTable *documentList(QObject *owner)
     add("NZL", FieldType::Integer);
     add("NST", FieldType::String, 14);
     add("FIO_G", FieldType::String, 100);
-    add("FM", FieldType::String, 25);
-    add("IM", FieldType::String, 25);
-    add("OT", FieldType::String, 25);
+    add("FM", FieldType::String, 40);
+    add("IM", FieldType::String, 40);
+    add("OT", FieldType::String, 40);
     add("DR_G", FieldType::String, 10);
     add("DR", FieldType::Date);
     add("P14_G", FieldType::String, 10);

@@ -64,6 +64,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QRegularExpression>
@@ -74,6 +75,7 @@
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QTest>
+#include <QValidator>
 #include <functional>
 #include <memory>
 
@@ -414,6 +416,129 @@ private slots:
             s.cleanup();
         if (tried == 0)
             QSKIP("no read-only text field a long value overflows");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void overLongPasteRefused_data()
+    {
+        QTest::addColumn<Factory>("make");
+        for (const NamedCard &c : everyCard())
+            QTest::newRow(qPrintable(c.name)) << c.make;
+        QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+    }
+
+    // Over every card: into each text field that takes typing, a text one character
+    // longer than the field holds is pasted; leaving it by Tab refuses it naming the
+    // limit, the pasted text stays whole in the field with the keyboard, and the field
+    // keeps its value. Never cut to what fits.
+    void overLongPasteRefused()
+    {
+        QFETCH(Factory, make);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        QStringList faults;
+        int tried = 0;
+        for (TZREditEh *e : s.blank->findChildren<TZREditEh *>()) {
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !e->editMask().isEmpty() || e->TextCheck
+                || !(e->focusPolicy() & Qt::TabFocus) || e->maxLength() >= 32767)
+                continue;
+            const int limit = e->maxLength();
+            const QString pasted(limit + 1, QLatin1Char('7'));
+            if (const QValidator *v = e->validator()) {
+                QString probe = pasted;
+                int at = 0;
+                if (v->validate(probe, at) == QValidator::Invalid)
+                    continue;                    // refused key by key, before any length
+            }
+            const QVariant before = e->DataLink()->bound() ? e->DataLink()->value() : QVariant();
+            const QString shown = e->text();
+            e->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([e] { return QApplication::focusWidget() == e; }))
+                continue;
+            ++tried;
+            const qsizetype said = answers.Seen.size();
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_Tab);
+            const QString where = e->objectName() + QStringLiteral(" (") + QString::number(limit) + QStringLiteral("): ");
+            if (e->text() != pasted)
+                faults << where + QStringLiteral("holds «") + e->text() + QStringLiteral("»");
+            if (QApplication::focusWidget() != e)
+                faults << where + QStringLiteral("the keyboard left it");
+            const QString limitWords = QStringLiteral("не более %1 ").arg(limit);
+            if (answers.Seen.size() != said + 1 || !answers.Seen.last().Text2.contains(limitWords))
+                faults << where + QStringLiteral("said «")
+                              + (answers.Seen.size() > said ? answers.Seen.last().Text2 : QString()) + QStringLiteral("»");
+            if (e->DataLink()->bound() && e->DataLink()->value() != before)
+                faults << where + QStringLiteral("the field holds «") + e->DataLink()->value().toString()
+                              + QStringLiteral("»");
+            // Back as it was, so that the next field can be left.
+            e->setText(shown);
+        }
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        if (tried == 0)
+            QSKIP("no text field that takes typing");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void leftEditorsShowTheirStart_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<int>("leaveKey");
+        for (const NamedCard &c : everyCard()) {
+            QTest::newRow(qPrintable(c.name + QStringLiteral(", Tab"))) << c.make << int(Qt::Key_Tab);
+            QTest::newRow(qPrintable(c.name + QStringLiteral(", Shift+Tab"))) << c.make << int(Qt::Key_Backtab);
+        }
+    }
+
+    // Over every card: a text field the keyboard leaves with a value longer than the
+    // field is wide shows the value's start, as one never entered does, not its end.
+    void leftEditorsShowTheirStart()
+    {
+        QFETCH(Factory, make);
+        QFETCH(int, leaveKey);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        const QString longest = QStringLiteral("Константинопольская-Берг Елизавета-Александра Владиславовна");
+        QStringList faults;
+        int tried = 0;
+        for (TZREditEh *e : s.blank->findChildren<TZREditEh *>()) {
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !e->editMask().isEmpty() || e->TextCheck
+                || e->validator() || !(e->focusPolicy() & Qt::TabFocus))
+                continue;
+            const QString value = longest.left(e->maxLength());
+            if (e->fontMetrics().horizontalAdvance(value) <= e->contentsRect().width())
+                continue;
+            e->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([e] { return QApplication::focusWidget() == e; }))
+                continue;
+            QApplication::clipboard()->setText(value);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key(leaveKey), leaveKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            if (QApplication::focusWidget() == e || e->text() != value)
+                continue;                        // not left, or taken otherwise: nothing to see
+            ++tried;
+            e->repaint();
+            // The character at the field's left edge: the value's first one.
+            const int shown = e->cursorPositionAt(QPoint(e->contentsRect().left() + 4, e->height() / 2));
+            if (shown > 1)
+                faults << e->objectName() + QStringLiteral(" shows «…") + value.mid(shown) + QStringLiteral("»");
+        }
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        if (tried == 0)
+            QSKIP("no text field a long value overflows");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

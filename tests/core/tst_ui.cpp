@@ -957,10 +957,24 @@ void TestUi::textEditTakesTheFieldsWidth()
     card.show();
     QVERIFY(QTest::qWaitForWindowActive(&card));
     QCOMPARE(card.eTLF->maxLength(), 15);                   // TLF varchar(15)
+    const QVariant before = ds->value(QStringLiteral("TLF"));
     card.eTLF->setFocus();
     card.eTLF->selectAll();
     QTest::keyClicks(card.eTLF, QStringLiteral("+7 (495) 123-45-67 ext. 89"));
-    QCOMPARE(card.eTLF->text(), QStringLiteral("+7 (495) 123-45"));
+    // Nothing typed is dropped: the text stays whole, the field keeps its value and
+    // the save refuses it, naming the limit, with the keyboard left in the field.
+    QCOMPARE(card.eTLF->text(), QStringLiteral("+7 (495) 123-45-67 ext. 89"));
+    QCOMPARE(ds->value(QStringLiteral("TLF")), before);
+    {
+        Tzr_dlgAnswers answers;
+        QTest::keyClick(card.eTLF, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(card.isVisible());
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.contains(QStringLiteral("не более 15 знаков")), qPrintable(answers.Seen[0].Text2));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(card.eTLF));
+    }
+    card.eTLF->selectAll();
+    QTest::keyClicks(card.eTLF, QStringLiteral("+7 (495) 123-45"));
     QCOMPARE(ds->value(QStringLiteral("TLF")).toString(), QStringLiteral("+7 (495) 123-45"));
     QTest::keyClick(card.eTLF, Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(!card.isVisible());

@@ -10,7 +10,9 @@
 #include "testkit/testkit.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -51,6 +53,54 @@ QVariant procOut(Database &db, const QString &proc, const QString &out)
     return q.value(out);
 }
 
+// The parts of a person's name, wherever a table or a procedure keeps them.
+const char *const kNameColumns = "('FM','IM','OT','FML','IML','OTL','FMO','IMO','OTO')";
+
+// What a database says of its name columns, parameters or procedures, one line each.
+QStringList nameMetadata(Database &db, const QString &what)
+{
+    QString sql;
+    if (what == QLatin1String("table columns"))
+        sql = QStringLiteral("select trim(r.RDB$RELATION_NAME) || '.' || trim(r.RDB$FIELD_NAME) || ' ' || f.RDB$CHARACTER_LENGTH "
+                             "from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                             "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and trim(r.RDB$FIELD_NAME) in %1 order by 1");
+    else if (what == QLatin1String("procedure parameters"))
+        sql = QStringLiteral("select trim(p.RDB$PROCEDURE_NAME) || '.' || trim(p.RDB$PARAMETER_NAME) || ' ' || f.RDB$CHARACTER_LENGTH "
+                             "from RDB$PROCEDURE_PARAMETERS p join RDB$FIELDS f on f.RDB$FIELD_NAME = p.RDB$FIELD_SOURCE "
+                             "where coalesce(p.RDB$SYSTEM_FLAG, 0) = 0 and trim(p.RDB$PARAMETER_NAME) in %1 order by 1");
+    else
+        // A procedure's body holds its variables: the same text, the same widths.
+        sql = QStringLiteral("select trim(RDB$PROCEDURE_NAME) || ' ' || RDB$PROCEDURE_SOURCE from RDB$PROCEDURES "
+                             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$PROCEDURE_SOURCE is not null order by 1");
+    QStringList out;
+    // Comments aside: an update script need not carry a body's notes.
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/|--[^\\n]*"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    for (QString line : column(db, sql.contains(QLatin1String("%1")) ? sql.arg(QLatin1String(kNameColumns)) : sql))
+        out << line.remove(comment).simplified();
+    return out;
+}
+
+// A database as installed before names took 40 characters: the schema of today with
+// every name column, parameter and variable back at 25.
+QString databaseOfShortNames()
+{
+    const QString dir = testkit::tempDir() + QStringLiteral("/schema25");
+    QDir().mkpath(dir);
+    const QDir schema(testkit::sourceDir() + QStringLiteral("/db/schema"));
+    const QRegularExpression wide(QStringLiteral("\\b(FM|IM|OT|FML|IML|OTL|FMO|IMO|OTO|D_FIO AS)( +)VARCHAR\\(40\\)"));
+    for (const QString &name : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile in(schema.filePath(name)), out(dir + QLatin1Char('/') + name);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return {};
+        out.write(QString::fromUtf8(in.readAll()).replace(wide, QStringLiteral("\\1\\2VARCHAR(25)")).toUtf8());
+    }
+    const QString path = testkit::tempDir() + QStringLiteral("/names25.fdb");
+    QFile::remove(path);
+    Database::createFromScripts(path, dir);
+    return path;
+}
+
 Decimal dec(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 } // namespace
@@ -81,7 +131,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 7, 8));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 7, 15));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());
@@ -463,6 +513,54 @@ private slots:
 
     // Names are listed in the order of the Russian alphabet whatever the code page's
     // byte order: "Ё" after "Е" and before "Ж" (the bytes put it before "А").
+    // A person's names take 40 characters, as the Pension Fund's files do, in a new
+    // database and in one installed before: the update widens every table's columns,
+    // every procedure's parameters and variables (its body as a new database has it).
+    void namesTakeFortyAfterTheUpdate_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("table columns") << "table columns";
+        QTest::newRow("procedure parameters") << "procedure parameters";
+        QTest::newRow("procedure bodies") << "procedure bodies";
+    }
+    void namesTakeFortyAfterTheUpdate()
+    {
+        QFETCH(QString, what);
+        static QString updated;
+        if (updated.isEmpty()) {
+            const QString path = databaseOfShortNames();
+            QVERIFY(!path.isEmpty());
+            Database old;
+            old.attach(path);
+            old.execute("insert into PASPO (INS, FM, IM, OT) values (gen_id(NMR_ID, 1), 'Воскресенская', 'Анна', 'Ивановна')");
+            old.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190715_person_names_40.sql"));
+            old.detach();
+            updated = path;
+        }
+        Database installed;
+        installed.attach(updated);
+        const QStringList fresh = nameMetadata(*m_db, what), after = nameMetadata(installed, what);
+        if (what != QLatin1String("procedure bodies")) {
+            QVERIFY(fresh.size() > 50);
+            for (const QString &line : fresh)
+                QVERIFY2(line.endsWith(QLatin1String(" 40")), qPrintable(line));
+        } else {
+            QVERIFY(fresh.size() > 20);
+        }
+        QStringList differ;
+        for (int i = 0; i < std::max(fresh.size(), after.size()); ++i)
+            if (fresh.value(i) != after.value(i))
+                differ << fresh.value(i).left(60) + QStringLiteral(" | ") + after.value(i).left(60);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1Char('\n'))));
+        // What was stored stays; a name of 40 goes in and comes out whole.
+        QCOMPARE(installed.selectValue("select FM from PASPO where IM = 'Анна'").toString(), QStringLiteral("Воскресенская"));
+        const QString forty = QStringLiteral("Константинопольская-Бергман-Щедринская-Ю");
+        installed.execute("insert into PASPO (INS, FM, IM) values (gen_id(NMR_ID, 1), :FM, 'Длинная')", {{"FM", forty}});
+        QCOMPARE(column(installed, "select FM from PASPO_SEL(null) where IM = 'Длинная'"), QStringList{forty});
+        installed.execute("delete from PASPO where IM = 'Длинная'");
+        installed.detach();
+    }
+
     void namesInAlphabetOrder_data()
     {
         QTest::addColumn<QStringList>("entered");

@@ -211,6 +211,8 @@ void TestFssSchema::updateScriptMakesTheSameObjects()
     installed.attach(path);
     QVERIFY(objects(installed).filter(QStringLiteral("AFSS4")).isEmpty());
     installed.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190601_fss4.sql"));
+    // And the later one that widens the names of its tables.
+    installed.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190715_person_names_40.sql"));
     const QStringList expected = objects(db());
     QVERIFY(expected.size() > 30);
     QCOMPARE(objects(installed), expected);

@@ -670,7 +670,7 @@ void TestNdfl2Xml::loaderRefusesAndLeavesNothing_data()
                                                 .replace(QStringLiteral("СумДоход=\"1000.00\""), QStringLiteral("СумДоход=\"1000,50\"")))
                                    << "СумДоход \"1000,50\": десятичная запятая";
     QTest::newRow("name longer than its column")
-        << third(document(3, QString(26, QChar(0x0416)), QString(), {QStringLiteral("13|")})) << "длиннее 25 знаков";
+        << third(document(3, QString(41, QChar(0x0416)), QString(), {QStringLiteral("13|")})) << "длиннее 40 знаков";
     QTest::newRow("no recipient") << file504(one + two + QStringLiteral("   <Документ КНД=\"1151078\" НомСпр=\"3\"></Документ>\r\n"))
                                   << "строка 32: Документ (НомСпр 3): нет сведений о получателе";
     QTest::newRow("not well-formed") << file504(one + two).replace(cp1251(QStringLiteral("</Файл>")), cp1251(QStringLiteral("</Файлы>")))

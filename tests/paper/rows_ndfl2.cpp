@@ -53,10 +53,12 @@ PAPER_ROW("2-НДФЛ 2016", [] {
     };
     const qint64 a = person("Доходов", "Дмитрий", "Денисович", "500100732259", QDate(1981, 6, 7), "45 02 654321",
                             "123456,77,,Москва г,,Лесная ул,17,,29");
-    const qint64 b = person("Вычетова", "Варвара", "Викторовна", "772800123496", QDate(1975, 11, 12), "46 03 112233",
+    // A double surname longer than the 25 characters names once took.
+    const char *const longSurname = "Преображенская-Воскресенская";
+    const qint64 b = person(longSurname, "Варвара", "Викторовна", "772800123496", QDate(1975, 11, 12), "46 03 112233",
                             "654321,50,,Химки г,,Садовая ул,8,,3");
     // Доходов: three incomes, one with a deduction, a deduction of the table and a
-    // notice of a property deduction; Вычетова: one income at 30 %.
+    // notice of a property deduction; the second person: one income at 30 %.
     const qint64 ca = insertRow(QStringLiteral("A10NDFL2A"), "NMA",
                                 {{"NMR", nmr}, {"INS", a}, {"STA", 13}, {"AVT1", QStringLiteral("a")}, {"AVT2", QStringLiteral("a")},
                                  {"SDO", 65500.77}, {"SNB", 62100.44}, {"SNI", 8073}, {"SNU", 8071}, {"SNO", 8069},
@@ -142,6 +144,9 @@ PAPER_ROW("2-НДФЛ 2016", [] {
     // The agent's INN in its twelve boxes, the unused ones dashed.
     testkit::addBoxedValue(c.values, xml, QStringLiteral("Файл/СвРекв/СвЮЛ/@ИННЮЛ"), QStringLiteral("ИНН"), 12);
     testkit::addFileValues(c.values, xml, QStringLiteral("Файл/СвРекв/СвЮЛ/@КПП"), QStringLiteral("КПП"));
+    const QStringList surnames = testkit::xmlValues(xml, QStringLiteral("Файл/Документ/ПолучДох/ФИО/@Фамилия"));
+    paper::need(surnames.contains(QString::fromUtf8(longSurname), Qt::CaseInsensitive),
+                QStringLiteral("the file's surnames: ") + surnames.join(QStringLiteral(", ")));
     // Each document on the certificate headed with its number.
     const QStringList numbers = testkit::xmlValues(xml, QStringLiteral("Файл/Документ/@НомСпр"));
     for (int i = 0; i < numbers.size(); ++i) {

@@ -43,7 +43,8 @@ PAPER_ROW("СЗВ-М 2017", [] {
                {{"NMR", nmr}});
     const char *persons[][5] = {
         {"Бумагин", "Борис", "Борисович", "112-233-445 95", "500100732259"},
-        {"Чернилова", "Вера", "Ивановна", "123-456-789 64", "772800123496"},
+        // A double surname longer than the 25 characters names once took.
+        {"Преображенская-Воскресенская", "Вера", "Ивановна", "123-456-789 64", "772800123496"},
         {"Перов", "Глеб", "Саввич", "987-654-321 83", "366315012310"},
     };
     for (const auto &p : persons) {
@@ -88,6 +89,9 @@ PAPER_ROW("СЗВ-М 2017", [] {
     const QString xml = folder + QStringLiteral("/szvm.xml");
     PaperCase c{testkit::printedPdf(pp.frxReport.pages(), QStringLiteral("szvm")), xml, {}};
     const QString f = QStringLiteral("ЭДПФР/СЗВ-М/");
+    const QStringList surnames = testkit::xmlValues(xml, f + QStringLiteral("СписокЗЛ/ЗЛ/ФИО/Фамилия"));
+    paper::need(surnames.contains(QString::fromUtf8(persons[1][0]), Qt::CaseInsensitive),
+                QStringLiteral("the file's surnames: ") + surnames.join(QStringLiteral(", ")));
     testkit::addFileValues(c.values, xml, f + QStringLiteral("Страхователь/РегНомер"), QStringLiteral("Регистрационный номер в ПФР"));
     testkit::addFileValues(c.values, xml, f + QStringLiteral("Страхователь/НаименованиеКраткое"), QStringLiteral("Наименование (краткое)"));
     testkit::addFileValues(c.values, xml, f + QStringLiteral("Страхователь/ИНН"), QStringLiteral("ИНН"));

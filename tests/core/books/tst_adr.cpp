@@ -422,6 +422,51 @@ private slots:
         QCOMPARE(r.adr.toString(), QStringLiteral(",77,,,,Арбат,,,"));
     }
 
+    // A region typed as a place's name is refused when the editor is left, quoting the
+    // whole text typed (not what would fit two characters); the text and the keyboard
+    // stay in «Регион» to be corrected, and a code then leaves and saves.
+    void regionRefusedWhenLeft_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveKey");
+        QTest::newRow("a city by Tab") << "г. Москва" << int(Qt::Key_Tab);
+        QTest::newRow("a city by Down") << "г. Москва" << int(Qt::Key_Down);
+        QTest::newRow("a region's name by Tab") << "Московская обл" << int(Qt::Key_Tab);
+        QTest::newRow("a code no region has by Enter") << "00" << int(Qt::Key_Return);
+    }
+    void regionRefusedWhenLeft()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaveKey);
+        Tzr_dlgAnswers answers;
+        QString keptText;
+        bool keyboardInRegion = false, leftWithCode = false;
+        qsizetype saidOnLeaving = -1;
+        const CardResult r = runCard(",,,,,Арбат,,,", [&](TADRBlank *bk) {
+            bk->eREG->setFocus();
+            typeText(bk->eREG, typed);
+            key(bk->eREG, leaveKey);
+            saidOnLeaving = answers.Seen.size();
+            keptText = bk->eREG->text();
+            keyboardInRegion = QApplication::focusWidget() == bk->eREG;
+            bk->eREG->selectAll();
+            typeText(bk->eREG, "77");
+            key(bk->eREG, Qt::Key_Tab);
+            leftWithCode = QApplication::focusWidget() != bk->eREG;
+            save(bk);
+        });
+        QCOMPARE(saidOnLeaving, qsizetype(1));
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Поле «Регион»: кода \"%1\" нет в справочнике регионов "
+                                                       "(введите код из 2 цифр или выберите регион: Ins)")
+                                             .arg(typed));
+        QCOMPARE(keptText, typed);
+        QVERIFY(keyboardInRegion);
+        QVERIFY(leftWithCode);
+        QCOMPARE(r.result, int(Tzr_bk::mrOk));
+        QCOMPARE(r.adr.toString(), QStringLiteral(",77,,,,Арбат,,,"));
+    }
+
     // An address in a question or a message reads as written on an envelope.
     void addressAsItReads_data()
     {

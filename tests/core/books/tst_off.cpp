@@ -178,6 +178,8 @@ private slots:
             key(bk, Qt::Key_Escape);
         }, [] {
             when<TADRBlank>([](TADRBlank *adr) {
+                adr->eDOM->setFocus();
+                key(adr->eDOM, Qt::Key_End);
                 typeText(adr->eDOM, "5");
                 key(adr, Qt::Key_Return, Qt::ControlModifier);
             });

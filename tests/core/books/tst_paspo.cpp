@@ -1,6 +1,7 @@
 // The employee book and card on a real database, driven by keys: the picker's bag,
 // the reference-book mode, the status toggle, creating, editing, duplicates,
 // cancelling (nothing written) and deleting.
+#include "testkit/commands.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -16,6 +17,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 
@@ -570,6 +573,139 @@ private slots:
         QCOMPARE(shownAfter, expected);
         QCOMPARE(employees(), before);
         delete fm;
+    }
+
+    // A name as long as the authorities' files take it (40 characters) is typed,
+    // saved and shown again whole: nothing is dropped at the 25th character.
+    void longNamesSavedWhole_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        const QString forty = QStringLiteral("Константинопольская-Бергман-Щедринская-Ю");
+        QTest::newRow("double surname") << "eFM" << "FM" << "Преображенская-Воскресенская";
+        QTest::newRow("surname of 40") << "eFM" << "FM" << forty;
+        QTest::newRow("name of 40") << "eIM" << "IM" << forty;
+        QTest::newRow("patronymic of 40") << "eOT" << "OT" << forty;
+    }
+    void longNamesSavedWhole()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 101);
+        QString shownOnReopen;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            retype(bk->findChild<TZREditEh *>(editor), typed);
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            shownOnReopen = bk->findChild<TZREditEh *>(editor)->text();
+            key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QVERIFY2(answers.Seen.isEmpty(), answers.Seen.isEmpty() ? "" : qPrintable(answers.Seen[0].Text2));
+        QCOMPARE(column(101, field).toString(), typed);
+        QCOMPARE(shownOnReopen, typed);
+    }
+
+    // A name longer than its field holds, typed or pasted, is refused with the limit
+    // when the editor is left or the card saved: the text stays as it was given, the
+    // keyboard in the field, the employee as stored; nothing is cut.
+    void overLongNameRefusedWithItsLimit_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("leaveKey");
+        const int tab = Qt::Key_Tab, save = -1;
+        QTest::newRow("surname typed, Tab") << "eFM" << "FM" << false << tab;
+        QTest::newRow("surname typed, saved") << "eFM" << "FM" << false << save;
+        QTest::newRow("surname pasted, Tab") << "eFM" << "FM" << true << tab;
+        QTest::newRow("name pasted, saved") << "eIM" << "IM" << true << save;
+        QTest::newRow("patronymic typed, Down") << "eOT" << "OT" << false << int(Qt::Key_Down);
+    }
+    void overLongNameRefusedWithItsLimit()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, field);
+        QFETCH(bool, pasted);
+        QFETCH(int, leaveKey);
+        const QString given = QStringLiteral("Константинопольская-Бергман-Щедринская-Юл");   // 41
+        QCOMPARE(given.size(), 41);
+        const QVariant stored = column(101, field);
+        Tzr_dlgAnswers answers;
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 101);
+        QString keptText;
+        bool keptKeyboard = false, keptOpen = false;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            auto *e = bk->findChild<TZREditEh *>(editor);
+            if (pasted) {
+                QApplication::clipboard()->setText(given);
+                e->setFocus();
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                retype(e, given);
+            }
+            if (leaveKey < 0)
+                key(bk, Qt::Key_Return, Qt::ControlModifier);
+            else
+                key(e, leaveKey);
+            keptText = e->text();
+            keptKeyboard = QApplication::focusWidget() == e;
+            keptOpen = bk->isVisible();
+            key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QCOMPARE(answers.Seen.size(), 1);
+        const QString said = answers.Seen[0].Text2;
+        QVERIFY2(said.contains(QStringLiteral("не более 40 знаков")) && said.contains(given), qPrintable(said));
+        QCOMPARE(keptText, given);
+        QVERIFY(keptKeyboard);
+        QVERIFY(keptOpen);
+        QCOMPARE(column(101, field), stored);
+    }
+
+    // While a name too long for its field stands in the card, none of the card's
+    // commands runs: each says the refusal, the text stays and nothing is written.
+    void overLongNameStopsEveryCommand_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("surname") << "eFM";
+        QTest::newRow("name") << "eIM";
+        QTest::newRow("patronymic") << "eOT";
+    }
+    void overLongNameStopsEveryCommand()
+    {
+        QFETCH(QString, editor);
+        const QVariant stored = column(101, editor.mid(1));
+        auto *fm = book();
+        fm->Prms->SetValue("INS", 101);
+        QStringList faults, tried;
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Backspace); });
+        when<TS_PASPO_bk>([&](TS_PASPO_bk *bk) {
+            Tzr_dlgAnswers answers;
+            retype(bk->findChild<TZREditEh *>(editor), QStringLiteral("Константинопольская-Бергман-Щедринская-Юл"));
+            faults = refusedFigureFaults(bk, bk->findChild<TZREditEh *>(editor), answers, &tried);
+            bk->done(Tzr_bk::mrCancel);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(tried.contains(QStringLiteral("key Ctrl+Return (Сохранить)")), qPrintable(tried.join(QStringLiteral(", "))));
+        QCOMPARE(column(101, editor.mid(1)), stored);
     }
 
     void documentTypeSwitchesTheNumberMask()
