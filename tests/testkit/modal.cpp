@@ -321,21 +321,6 @@ class WindowManager : public QObject {
 public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        // The offscreen platform activates a drop-down menu through a queued event; on
-        // a loaded machine it can arrive after the menu has closed again (the program
-        // reopening its menu bar, a step closing the menu), and the closed menu is left
-        // the active window, which no window manager does: the window it dropped from
-        // takes the keyboard back.
-        if (e->type() == QEvent::WindowActivate && o->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(o);
-            if (w->isWindow() && w->windowType() == Qt::Popup && !w->isVisible()) {
-                QPointer<QWidget> parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-                QTimer::singleShot(0, qApp, [parent] {
-                    if (!QApplication::activePopupWidget())   // a menu open now has the keyboard
-                        reactivateBelow(parent);
-                });
-            }
-        }
         if (e->type() == QEvent::Hide && o->isWidgetType()) {
             auto *w = static_cast<QWidget *>(o);
             if (isOrdinaryWindow(w)) {

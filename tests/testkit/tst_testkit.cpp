@@ -18,9 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,30 +165,6 @@ private slots:
         outer->exec();
         QVERIFY(!activeAtOnce);
         QVERIFY(activeLater);
-    }
-
-    void windowBelowAMenuClosedBeforeItsActivation_data()
-    {
-        QTest::addColumn<bool>("fromMenuBar");
-        QTest::newRow("a drop-down of the menu bar") << true;
-        QTest::newRow("a menu of the window") << false;
-    }
-
-    // A menu closed before the platform's activation of it arrived (as on a loaded
-    // machine): the window it dropped from has the keyboard again, never the closed menu.
-    void windowBelowAMenuClosedBeforeItsActivation()
-    {
-        QFETCH(bool, fromMenuBar);
-        QMainWindow window;
-        QMenu *menu = fromMenuBar ? window.menuBar()->addMenu(QStringLiteral("Справочники")) : new QMenu(&window);
-        menu->addAction(QStringLiteral("Работники"));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        menu->popup(window.mapToGlobal(QPoint(10, 10)));
-        menu->close();
-        QTest::qWait(testkit::reactivationDelay() * 5);
-        QWidget *active = QApplication::activeWindow();
-        QVERIFY2(active == &window, active ? active->metaObject()->className() : "no window");
     }
 
     // A drop-down menu's own event loop: the item is picked by its text.
