@@ -682,11 +682,17 @@ private:
     {
         while (!m_keys.empty()) {
             PendingKey &k = m_keys.front();
-            if (!k.owner || !k.owner->isVisible() || k.deadline.hasExpired()) {
+            if (!k.owner || !k.owner->isVisible()) {
                 m_keys.pop_front();
                 continue;
             }
+            // Only a wait for the window counts: a key its window has the keyboard for
+            // goes whatever its age (the program busy meanwhile, a loaded machine).
             if (g_keysHeld || keyboardWindow() != k.owner) {
+                if (k.deadline.hasExpired()) {
+                    m_keys.pop_front();
+                    continue;
+                }
                 m_retry.start();
                 return;
             }

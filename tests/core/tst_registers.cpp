@@ -204,6 +204,9 @@ private:
     // row of that opens.
     // `nmr`, where given, the register's row to open.
     QStringList everyListFaults(int top, qint64 nmr = 0);
+    // After a failed row: every window over the main one closed and the menu bar holding
+    // the keyboard, as the next row expects it.
+    bool backToMainMenu();
     // The window that has the keyboard, once the window manager has made the main window
     // the active one again and the keys the program sent itself have arrived.
     QWidget *keyboard();
@@ -258,8 +261,29 @@ void TestRegisters::cleanup()
         m_main->ModuleClosed(MenuTag::Szvm);
         testkit::settle();
     }
+    if (QTest::currentTestFailed() || testkit::failedSteps() > 0 || testkit::pendingSteps() > 0)
+        QVERIFY2(backToMainMenu(), "the menu bar did not take the keyboard back");
     QCOMPARE(testkit::failedSteps(), 0);
     QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+bool TestRegisters::backToMainMenu()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != m_main.get() && w->isVisible())
+            w->close();
+    QApplication::setActiveWindow(m_main.get());
+    const auto onTheBar = [this] {
+        return QApplication::activeWindow() == m_main.get() && PendingSyntheticKeys() == 0
+               && QApplication::focusWidget() == m_main->MainMenu && !QApplication::activePopupWidget();
+    };
+    // The keys the program sent itself land first; then F10, where they left the bar
+    // without the keyboard, takes it on its first item.
+    QTest::qWaitFor([] { return PendingSyntheticKeys() == 0; }, 20000);
+    testkit::settle();
+    if (!onTheBar())
+        m_main->aMenuBar->trigger();
+    return QTest::qWaitFor(onTheBar, 20000);
 }
 
 QWidget *TestRegisters::keyboard()

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <stdexcept>
 
@@ -602,7 +603,9 @@ void TstZrDlg::keyStrokes()
 // (a dialog over it has just closed and the window system has not given it the
 // keyboard back), it waits and arrives in order once the window is active; a window
 // opened over it meanwhile, or its closing, or a long wait drops it: it never lands
-// in another window (a preview's Ctrl+P would print, Down would move a list).
+// in another window (a preview's Ctrl+P would print, Down would move a list). A program
+// busy past that wait (a loaded machine) does not drop a key its window has the
+// keyboard for by the time the key's turn comes.
 void TstZrDlg::keysBelongToTheirWindow_data()
 {
     QTest::addColumn<QString>("meanwhile");
@@ -611,6 +614,7 @@ void TstZrDlg::keysBelongToTheirWindow_data()
     QTest::newRow("a window opens over it first") << "open" << false;
     QTest::newRow("it closes") << "close" << false;
     QTest::newRow("it waits too long") << "wait" << false;
+    QTest::newRow("the program busy past the wait") << "busy" << true;
 }
 
 void TstZrDlg::keysBelongToTheirWindow()
@@ -650,6 +654,10 @@ void TstZrDlg::keysBelongToTheirWindow()
         w.show();
     } else if (meanwhile == "wait") {
         QTest::qWait(1600);
+    } else if (meanwhile == "busy") {
+        // Active again, and no event handled until long after.
+        QApplication::setActiveWindow(&w);
+        QThread::msleep(1600);
     }
     QApplication::setActiveWindow(&w);
     QTest::qWait(50);
