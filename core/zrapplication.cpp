@@ -1,5 +1,6 @@
 #include "core/zrapplication.h"
 
+#include "core/dberrortext.h"
 #include "core/dbrefusal.h"
 #include "core/main_fm.h"
 #include "core/zr_dlg.h"
