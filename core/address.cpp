@@ -1,5 +1,6 @@
 #include "core/address.h"
 
+#include "core/zrexport.h"
 #include "platform/db/query.h"
 
 #include <algorithm>
@@ -236,6 +237,18 @@ QString AddressProblem(const Address &adr, const QString &where)
     if (!reg.isEmpty() && !IsRegionCode(reg))
         return QStringLiteral("в адресе на месте кода региона \"%1\" (нужен код из 2 цифр): выберите регион в %2").arg(reg, where);
     return QStringLiteral("адрес \"%1\" записан одной строкой, не по частям: заполните его части в %2").arg(adr.text(), where);
+}
+
+bool AddAddressRefusal(TRefusals &out, const Address &adr, const QString &field, const QString &whom)
+{
+    // A person's copy is tagged with its rows' table ("A10NDFL2A.ADRRF").
+    const QString where = field.contains(QLatin1Char('.')) ? QStringLiteral("\"Адрес\" работника")
+                                                           : QStringLiteral("\"Адрес\" организации");
+    const QString wrong = AddressProblem(adr, where);
+    if (wrong.isEmpty())
+        return false;
+    out.Add(wrong, whom, field);
+    return true;
 }
 
 RecognisedAddress RecogniseAddressText(const QString &text, const QList<QPair<QString, QString>> &regions)

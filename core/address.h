@@ -13,6 +13,7 @@
 #include <QVariant>
 
 class Database;
+class TRefusals;
 
 // The nine parts (index, region, district, city, settlement, street, house, building,
 // flat) joined by "," without blanks; empty when every part is empty. A comma inside
@@ -61,6 +62,12 @@ QString RegionNameOfCode(Database &db, const QString &code);
 // classifier), or a text not of the card's nine parts; empty for an empty or whole
 // address. `where` names the card and field the user corrects.
 QString AddressProblem(const Address &adr, const QString &where);
+// The refusal every file or print that lays out the parts of a report's copy of an
+// address adds for one that is not whole (AddressProblem), tagged with `field`, the
+// report's column holding the copy: the organisation's ("ADR") or a person's
+// (requisites::PersonField), so that forming leads the user to the card's «Адрес».
+// `whom`: as TRefusals::Add. Returns whether it refused.
+bool AddAddressRefusal(TRefusals &out, const Address &adr, const QString &field, const QString &whom = {});
 
 // What can be read from an address that is not the card's own text ("125009, г.
 // Москва, ул. Тверская, д. 1"): each piece put under its own part by what it is, never

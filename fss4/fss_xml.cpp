@@ -540,6 +540,8 @@ TRefusals Refusals(const Report &report)
         out.Add(regNum, {}, RegNumColumn(report.nmp, y));
     if (isBlank(text(y, "INN")))
         out.Add(QStringLiteral("Не указан ИНН"), {}, QStringLiteral("INN"));
+    // The file lays the address out part by part (CADDR).
+    AddAddressRefusal(out, Address::Of(y.value(QStringLiteral("ADR"))), QStringLiteral("ADR"));
     if (format && format->leasedRows) {
         for (qsizetype i = 0; i < report.leased.size(); ++i) {
             const QString whom = QStringLiteral("Таблица %1, строка %2").arg(format->layout->leasedTable).arg(i + 1);

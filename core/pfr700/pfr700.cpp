@@ -2,6 +2,7 @@
 #include "core/address.h"
 
 #include "core/packnumbers.h"
+#include "core/requisites.h"
 #include "core/zrchecks.h"
 #include "core/zrfuncs.h"
 #include "platform/common/formats.h"
@@ -681,6 +682,10 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
             out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
         for (const Szv6Person &s : p.persons) {
             const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
+            // АдресЗЛ lays the address out by its parts; the person's address is mended
+            // on the employee card.
+            AddAddressRefusal(out, Address::Of(s.adr), requisites::PersonField(QStringLiteral("PASPO"), QStringLiteral("ADR")),
+                              who);
             AddPeriodCoefficientProblems(out, s.periods, who);
         }
     }

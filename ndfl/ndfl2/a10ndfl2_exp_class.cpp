@@ -472,6 +472,9 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
                     anyPart = anyPart || !parts.value(QLatin1String(pa[0])).isEmpty();
                 if (anyPart)
                     card("ADRRF", [&] {
+                        if (AddAddressRefusal(person, parts, requisites::PersonField(QStringLiteral("A10NDFL2A"),
+                                                                                     QStringLiteral("ADRRF"))))
+                            return;
                         if (!digits(parts.value(QStringLiteral("Reg")), 2, 2))
                             person << QStringLiteral("АдрМЖРФ: КодРегион \"%1\": нужно 2 цифры")
                                           .arg(parts.value(QStringLiteral("Reg")));

@@ -468,6 +468,10 @@ void TA10ADV62_dm::qP_A13SZV64BCalcFields(DataSet &ds)
 QString TA10ADV62_dm::FormAddress(const QVariant &adr)
 {
     const Address a = Address::Of(adr);
+    // A text not of the card's parts prints as it was written: its pieces are not
+    // put under parts by their commas.
+    if (!a.whole())
+        return AddressAsItReads(zr_dm->db, adr);
     const auto part = [&a](const char *name) { return a.value(QLatin1String(name)).trimmed(); };
     bool any = false;
     for (const char *n : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})

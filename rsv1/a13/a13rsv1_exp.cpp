@@ -683,8 +683,7 @@ void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where)
 {
     // Tagged as the report's copy of the card's address: forming offers the card's
     // address in its place, or names the card.
-    if (const QString wrong = AddressProblem(adr, QStringLiteral("\"Адрес\" организации")); !wrong.isEmpty())
-        out.Add(wrong, where, QStringLiteral("ADR"));
+    AddAddressRefusal(out, adr, QStringLiteral("ADR"), where);
 }
 
 Export13 Load13(Database &db, qint64 nmr)

@@ -727,6 +727,13 @@ void TestFssCards::formingOffersTheMendedCardsValue_data()
             QTest::newRow((QByteArray(r.name) + " cleared").constData())
                 << r.nmp << r.column << r.refused << QString() << r.caption << true;
     }
+    // An address of nine comma-separated pieces that are not the address card's parts
+    // (a place's name where the region code stands, a house with its mark): the file
+    // would put each piece under another part's name.
+    QTest::newRow("2016 address free text unmended")
+        << 16203 << "ADR" << "125009,г. Москва,,,,ул. Тверская,д. 1,," << QString() << "Адрес" << false;
+    QTest::newRow("2014 address free text unmended")
+        << 14201 << "ADR" << "125009,77,,,,Тверская ул,д. 1,," << QString() << "Адрес" << false;
 }
 
 void TestFssCards::formingOffersTheMendedCardsValue()
@@ -742,6 +749,7 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     const QString table = fss::CopiedFields(FssEditionForPeriod(nmp)).table;
     set(table, "NMR", nmr, {{column, refused}});
     const QString card = mended.isEmpty() && !cleared ? refused : mended;
+    const QVariant cardAddress = db().selectValue(QStringLiteral("select first 1 ADR from S_OFF"));
     // The organisation card keeps a field emptied there as null.
     db().execute(QStringLiteral("update S_OFF set %1 = :V").arg(column), {{"V", cleared ? QVariant() : QVariant(card)}});
     TAFSS4_mf mf;
@@ -764,6 +772,7 @@ void TestFssCards::formingOffersTheMendedCardsValue()
     });
     testkit::key(mf.g, Qt::Key_Return);
     db().execute("update S_OFF set INN = '7701234567', RFSS = '7701234567', RFSSDK = ''");
+    db().execute(QStringLiteral("update S_OFF set ADR = :A"), {{"A", cardAddress}});
     QVERIFY(!answers.Seen.isEmpty());
     const Tzr_dlgSeen &first = answers.Seen.first();
     if (!asked) {

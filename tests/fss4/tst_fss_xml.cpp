@@ -462,6 +462,15 @@ void TestFssXml::refusals_data()
                                           << "Таблица 6.1, строка 2: не указан регистрационный номер в ФСС";
     QTest::newRow("6.1 row without INN") << 17203 << "D0.INN=" << "Таблица 1.1, строка 1: не указан ИНН";
     QTest::newRow("6.1 rows not written at 16202") << 16202 << "D0.INN=" << "";
+    // The address is laid out by its parts: only the address card's own text is.
+    QTest::newRow("2016 a card address") << 16203 << "ADR=125009,77,,Москва г,,Тверская ул,1,,5" << "";
+    QTest::newRow("2016 eight commas, a place's name for the region")
+        << 16203 << "ADR=125009,г. Москва,,,,ул. Тверская,д. 1,,"
+        << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): выберите регион в \"Адрес\" организации";
+    QTest::newRow("2014 eight commas, a house with its mark")
+        << 14203 << "ADR=125009,77,,,,Тверская ул,д. 1,,"
+        << "адрес \"125009,77,,,,Тверская ул,д. 1,,\" записан одной строкой, не по частям: заполните его части в "
+           "\"Адрес\" организации";
     QTest::newRow("name with a separator") << 16203 << "FNM=../x"
                                           << "Имя файла \"../x\" содержит разделитель каталогов или \"..\"";
     QTest::newRow("name with a backslash") << 16203 << "FNM=a\\b"

@@ -269,6 +269,14 @@ void TestPersonifiedOutput::refusalsNameWhom_data()
     QTest::newRow("coefficient seeded 1.5") << "p14a" << "1.5" << "коэффициент 1,50 территориальных условий МКС";
     QTest::newRow("coefficient above 1.00") << "p14a" << "1.01" << "коэффициент 1,01 территориальных условий МКС вне 0,00–1,00";
     QTest::newRow("coefficient below 0.00") << "p14a" << "-0.01" << "коэффициент -0,01 территориальных условий МКС вне 0,00–1,00";
+    // АдресЗЛ is laid out by parts: nine pieces that are not the card's are refused.
+    QTest::newRow("address eight commas, a place's name for the region")
+        << "adr" << "125009,г. Москва,,,,ул. Тверская,д. 1,,"
+        << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): выберите регион в \"Адрес\" работника";
+    QTest::newRow("address eight commas, a house with its mark")
+        << "adr" << "125009,77,,,,Тверская ул,д. 1,,"
+        << "адрес \"125009,77,,,,Тверская ул,д. 1,,\" записан одной строкой, не по частям: заполните его части в "
+           "\"Адрес\" работника";
 }
 
 void TestPersonifiedOutput::refusalsNameWhom()
@@ -282,6 +290,7 @@ void TestPersonifiedOutput::refusalsNameWhom()
     if (field == "nst") p.nst = value;
     if (field == "fm") p.fm = value;
     if (field == "im") p.im = value;
+    if (field == "adr") p.adr = value;
     if (field == "rpfr") d.report.rpfr = value;
     if (field == "inn") d.report.inn = value;
     if (field == "kpp") d.report.kpp = value;

@@ -53,6 +53,7 @@ private slots:
     void cleanupTestCase();
 
     void inventoryAndPacks();
+    void addressKeptAsFreeText_data();
     void addressKeptAsFreeText();
     void insurerRowByYear_data();
     void insurerRowByYear();
@@ -139,15 +140,25 @@ void TestAdv62Print::initTestCase()
 
 void TestAdv62Print::cleanupTestCase() { testkit::tearDownProgram(); }
 
-// A person's address as the statements print it: the region by its name; an address
-// kept as free text (older data) prints its parts as they are split, no region's name
-// for the place's name standing where the code does.
+// A person's address as the statements print it: the card's text by its parts, the
+// region by its name; any other text (older data, or nine pieces that are not the
+// card's parts) as it was written, no piece put under a part by its commas.
+void TestAdv62Print::addressKeptAsFreeText_data()
+{
+    QTest::addColumn<QString>("adr");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("card text") << "101000,77,,Москва г,,Тверская ул,1,2,3"
+                               << "101000,Москва г,,Москва г,,Тверская ул,д.1,корп.2,кв.3";
+    QTest::newRow("free text") << "125009, г. Москва, ул. Тверская, д. 1" << "125009, г. Москва, ул. Тверская, д. 1";
+    QTest::newRow("eight commas, not the card's") << "125009,г. Москва,,,,ул. Тверская,д. 1,,"
+                                                  << "125009,г. Москва,,,,ул. Тверская,д. 1,,";
+}
+
 void TestAdv62Print::addressKeptAsFreeText()
 {
-    QCOMPARE(TA10ADV62_dm::FormAddress(QStringLiteral("101000,77,,Москва г,,Тверская ул,1,2,3")),
-             QStringLiteral("101000,Москва г,,Москва г,,Тверская ул,д.1,корп.2,кв.3"));
-    QCOMPARE(TA10ADV62_dm::FormAddress(QStringLiteral("125009, г. Москва, ул. Тверская, д. 1")),
-             QStringLiteral("125009,,ул. Тверская,,,,,,кв.д. 1"));
+    QFETCH(QString, adr);
+    QFETCH(QString, printed);
+    QCOMPARE(TA10ADV62_dm::FormAddress(adr), printed);
 }
 
 // The inventory, then each pack's sheet followed by its own persons' statements.
