@@ -597,11 +597,13 @@ void TestFssXml::readFromDatabase()
     set(QStringLiteral("A15FSS4"), QStringLiteral("NMR"), nmr, {{"ADR", "101000,7',,Москва г,,,,,"}});
     r = fss::xml::Load(db(), nmr);
     QCOMPARE(r.year.value(QStringLiteral("@REGION")).toString(), QString());
-    // Older data: the address kept as free text names no region and forms the file.
+    // Older data: the address kept as free text names no region, and its pieces are not
+    // laid out by their commas: the file is refused until the card holds the parts.
     set(QStringLiteral("A15FSS4"), QStringLiteral("NMR"), nmr, {{"ADR", "125009, г. Москва, ул. Тверская, д. 1"}});
     r = fss::xml::Load(db(), nmr);
     QCOMPARE(r.year.value(QStringLiteral("@REGION")).toString(), QString());
-    QVERIFY(fss::xml::Refusals(r).isEmpty());
+    const QString refused = fss::xml::Refusals(r).Text();
+    QVERIFY2(refused.contains(QStringLiteral("\"Адрес\" организации")), qPrintable(refused));
 }
 
 // The year rows and the child rows keep their texts not null: a null cannot reach
