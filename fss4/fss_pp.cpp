@@ -178,6 +178,12 @@ QHash<QString, QVariant> PrintValues(const PrintEdition &e, const QString &templ
         if (!v.templates.isEmpty() && !v.templates.contains(templateName))
             continue;
         if (v.source == PrintSource::Address) {
+            // A text not of the card's parts is never laid out by its commas: its pieces
+            // would stand in other parts' boxes. Forming refuses it and leads to the card.
+            if (!adr.whole()) {
+                out.insert(v.name, QString());
+                continue;
+            }
             QString text;
             for (const QString &part : v.field.split(QLatin1Char('+'))) {
                 const QString p = adr.value(part).trimmed();

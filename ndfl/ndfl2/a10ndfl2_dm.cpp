@@ -338,12 +338,13 @@ void TA10NDFL2_dm::qP_CertificateCalcFields(DataSet &ds, bool form2010)
     };
     ds.setValue(QStringLiteral("DR_G"), date("DR"));
     ds.setValue(QStringLiteral("UDATA_G"), date("UDATA"));
+    // A text not of the card's parts is never laid out by its commas (forming refuses it).
     const Address parts = Address::Of(ds.value(QStringLiteral("ADRRF")));
     for (const auto &[part, field, size] : QList<std::tuple<const char *, const char *, int>>{
              {"Ind", "IND_G", 6}, {"Reg", "REG_G", 2}, {"Rai", "RAI_G", 50}, {"Gor", "GOR_G", 50},
              {"Pun", "PUN_G", 50}, {"Uli", "ULI_G", 50}, {"Dom", "DOM_G", 20}, {"Kor", "KOR_G", 20},
              {"Kva", "KVA_G", 8}}) {
-        QString v = parts.value(QLatin1String(part));
+        QString v = parts.whole() ? parts.value(QLatin1String(part)) : QString();
         if (v.isEmpty())
             v = QString(10, QLatin1Char(' ')).left(size);
         ds.setValue(QLatin1String(field), v);

@@ -318,6 +318,11 @@ void TestFssPrint::variables_data()
     QTest::newRow("2015 no district line") << 15201 << "p_a15fss4" << "" << "" << "cRai" << Absent;
     QTest::newRow("2014 address parts") << 14201 << "p_a14fss4" << "" << "" << "cPun" << "Зеленоград";
     QTest::newRow("unknown region code") << 14201 << "p_a14fss4" << "" << "ADR=101000,Q1,,Город,,,1,," << "cReg" << "";
+    // A free text of eight commas is no card's text: no piece lands in another part's box.
+    for (const char *part : {"cReg", "cGor", "cUli", "cDom", "cKva"})
+        QTest::addRow("free text of eight commas: %s", part)
+            << 14201 << "p_a14fss4" << ""
+            << "ADR=125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4" << part << "";
     // A region code is a value, never SQL.
     QTest::newRow("quote in the region code") << 14201 << "p_a14fss4" << "" << "ADR=101000,7' or '1'='1,,Город,,,1,,"
                                               << "cReg" << "";

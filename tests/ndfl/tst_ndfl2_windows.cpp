@@ -278,6 +278,8 @@ private slots:
     void searchFollowsOrder();
     void printTemplates_data();
     void printTemplates();
+    void certificateAddressNeverByCommas_data();
+    void certificateAddressNeverByCommas();
     void certificateIncomeHeader_data();
     void certificateIncomeHeader();
     void registerCountAndPdf();
@@ -1313,6 +1315,34 @@ void TestNdfl2Windows::printTemplates()
     QCOMPARE(TA10NDFL2_doc::RegisterTemplate(year), list);
     QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + certificate + QStringLiteral(".xml")));
     QVERIFY(QFile::exists(QStringLiteral(VERTAN_SOURCE_DIR "/reports/") + list + QStringLiteral(".xml")));
+}
+
+void TestNdfl2Windows::certificateAddressNeverByCommas_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("parts");   // IND_G … KVA_G joined by "|", blank parts trimmed
+    QTest::newRow("the card's own text") << "101000,77,,Москва г,,Тверская ул,1,2,3"
+                                         << "101000|77||Москва г||Тверская ул|1|2|3";
+    // Eight commas that only look like the card's: no piece lands in another part's box.
+    QTest::newRow("free text of eight commas")
+        << "125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4" << "||||||||";
+}
+
+void TestNdfl2Windows::certificateAddressNeverByCommas()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, parts);
+    const qint64 nmr = makeRegister(2016);
+    const qint64 ins = makePerson(QStringLiteral("Адресов"), QStringLiteral("Адам"));
+    const qint64 nma = makeCertificate(nmr, ins, 13);
+    db().execute(QStringLiteral("update A10NDFL2A set ADRRF = :ADR where NMA = :A"), {{"ADR", address}, {"A", nma}});
+    Register r(nmr);   // the register window makes the data module the print reads
+    OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
+    OpenScope open(*A10NDFL2_dm->qP_A11NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
+    QStringList got;
+    for (const char *f : {"IND_G", "REG_G", "RAI_G", "GOR_G", "PUN_G", "ULI_G", "DOM_G", "KOR_G", "KVA_G"})
+        got << A10NDFL2_dm->qP_A11NDFL2A->value(QLatin1String(f)).toString().trimmed();
+    QCOMPARE(got.join(QLatin1Char('|')), parts);
 }
 
 void TestNdfl2Windows::certificateIncomeHeader_data()
