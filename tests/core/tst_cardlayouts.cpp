@@ -226,6 +226,19 @@ bool hasCyrillic(const QString &text)
 Q_DECLARE_METATYPE(everycard::Factory)
 
 
+namespace {
+
+// A row for every card of the card walk and one for the 2-NDFL certificate.
+void everyCardWithTheCertificateRows()
+{
+    QTest::addColumn<Factory>("make");
+    for (const NamedCard &c : everyCard())
+        QTest::newRow(qPrintable(c.name)) << c.make;
+    QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+}
+
+} // namespace
+
 class TestCardLayouts : public QObject {
     Q_OBJECT
 
@@ -299,10 +312,7 @@ private slots:
 
     void listBoxesTakeFirstLetters_data()
     {
-        QTest::addColumn<Factory>("make");
-        for (const NamedCard &c : everyCard())
-            QTest::newRow(qPrintable(c.name)) << c.make;
-        QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+        everyCardWithTheCertificateRows();
     }
 
     // Over every card: each list box that takes a choice takes the first letter of
@@ -366,10 +376,7 @@ private slots:
 
     void readOnlyFieldsShowTheirStart_data()
     {
-        QTest::addColumn<Factory>("make");
-        for (const NamedCard &c : everyCard())
-            QTest::newRow(qPrintable(c.name)) << c.make;
-        QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+        everyCardWithTheCertificateRows();
     }
 
     // Over every card: a read-only text field whose value is longer than the field
@@ -421,10 +428,7 @@ private slots:
 
     void overLongPasteRefused_data()
     {
-        QTest::addColumn<Factory>("make");
-        for (const NamedCard &c : everyCard())
-            QTest::newRow(qPrintable(c.name)) << c.make;
-        QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
+        everyCardWithTheCertificateRows();
     }
 
     // Over every card: into each text field that takes typing, a text one character
