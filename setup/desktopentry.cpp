@@ -121,23 +121,35 @@ static QString execOf(const QString &file)
     return {};
 }
 
+QString DesktopEntryName(const QString &link, const QString &program)
+{
+    return link + QStringLiteral(" — ") + QDir::cleanPath(QFileInfo(program).absolutePath());
+}
+
 QString MakeDesktopEntry(const QString &folder, const QString &program, const QString &link,
                          const QString &desc, QString *error)
 {
     const QDir dir(folder);
+    QString file;
+    // The entry of this program is written again in place: one made by an earlier
+    // installer may not name its folder yet.
     for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
         const QString exec = execOf(fi.filePath());
-        if (!exec.isEmpty() && DesktopExecProgram(exec) == program)
-            return fi.filePath();
+        if (!exec.isEmpty() && DesktopExecProgram(exec) == program) {
+            file = fi.filePath();
+            break;
+        }
     }
-    if (!QDir().mkpath(folder)) {
+    if (file.isEmpty() && !QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("Невозможно создать каталог ") + folder;
         return {};
     }
-    QString file = dir.filePath(link + QStringLiteral(".desktop"));
-    for (int n = 2; QFileInfo::exists(file) || QFileInfo(file).isSymLink(); ++n)
-        file = dir.filePath(QStringLiteral("%1 (%2).desktop").arg(link).arg(n));
+    if (file.isEmpty()) {
+        file = dir.filePath(link + QStringLiteral(".desktop"));
+        for (int n = 2; QFileInfo::exists(file) || QFileInfo(file).isSymLink(); ++n)
+            file = dir.filePath(QStringLiteral("%1 (%2).desktop").arg(link).arg(n));
+    }
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
         if (error)
@@ -146,8 +158,8 @@ QString MakeDesktopEntry(const QString &folder, const QString &program, const QS
     }
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nComment=%2\n"
                                         "Exec=%3\nPath=%4\nTerminal=false\n")
-                             .arg(escapeValue(link), escapeValue(desc), DesktopExec(program),
-                                  escapeValue(QFileInfo(program).absolutePath()));
+                             .arg(escapeValue(DesktopEntryName(link, program)), escapeValue(desc),
+                                  DesktopExec(program), escapeValue(QFileInfo(program).absolutePath()));
     out.write(text.toUtf8());
     if (!out.commit()) {
         if (error)

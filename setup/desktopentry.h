@@ -16,9 +16,12 @@ QString DesktopExec(const QString &program);
 // The program the Exec= value of a .desktop file starts (its first word, unquoted).
 QString DesktopExecProgram(const QString &execValue);
 
-// In `folder`: the .desktop file whose Exec starts exactly `program` is reused;
-// otherwise "<link>.desktop" or the first free "<link> (N).desktop" from N = 2 is
-// written (Name = link, Comment = desc, Exec, Path = the program's folder) and made
-// executable. Returns the file's path; empty (with `error`) when it cannot be written.
+// The name a menu shows for the entry: the link and the program's folder, so that
+// the entries of several installed copies tell which copy each starts.
+QString DesktopEntryName(const QString &link, const QString &program);
+// In `folder`: the .desktop file whose Exec starts exactly `program` is written again
+// under its own name; otherwise "<link>.desktop" or the first free "<link> (N).desktop"
+// from N = 2 is written (Name = DesktopEntryName, Comment = desc, Exec, Path = the
+// program's folder) and made executable. Returns the file's path; empty (with `error`) when it cannot be written.
 QString MakeDesktopEntry(const QString &folder, const QString &program, const QString &link,
                          const QString &desc, QString *error = nullptr);

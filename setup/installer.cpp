@@ -14,8 +14,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -88,6 +91,89 @@ QString stamp()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
 }
+
+// The journal of a run: what it made and where it stands, written whole (a file
+// beside it renamed over it), so that a run killed at any moment leaves either the
+// journal before a step or the one after it. Values are percent-encoded, one per line.
+using Journal = QMap<QString, QString>;
+
+const QString kPlacing = QStringLiteral(".setup-placing");   // inside an installation's folder
+const QString kUpdateJournal = QStringLiteral(".setup-update");
+
+bool writeJournal(const QString &file, const Journal &journal, QString *error)
+{
+    const QString part = file + QStringLiteral(".part");
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = part + QStringLiteral(": ") + FileWriteCause(part, errno);
+        return false;
+    }
+    QByteArray text;
+    for (auto it = journal.cbegin(); it != journal.cend(); ++it)
+        text += it.key().toUtf8() + '=' + it.value().toUtf8().toPercentEncoding() + '\n';
+    const bool written = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    if (!written) {
+        QFile::remove(part);
+        if (error)
+            *error = part + QStringLiteral(": ") + FileWriteCause(part, errno);
+        return false;
+    }
+    return Rename(part, file, error);
+}
+
+Journal readJournal(const QString &file)
+{
+    Journal journal;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return journal;
+    for (const QByteArray &row : f.readAll().split('\n')) {
+        const qsizetype eq = row.indexOf('=');
+        if (eq > 0)
+            journal.insert(QString::fromUtf8(row.left(eq)), QString::fromUtf8(QByteArray::fromPercentEncoding(row.mid(eq + 1))));
+    }
+    return journal;
+}
+
+QStringList journalItems(const Journal &journal)
+{
+    return journal.value(QStringLiteral("items")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+bool present(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// A run of setup with this process id is still going (a zombie has ended).
+bool setupRunning(qint64 pid)
+{
+    if (pid <= 0 || pid == QCoreApplication::applicationPid())
+        return false;
+    const QByteArray stat = [pid] {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return false;
+    const QByteArray comm = stat.mid(open + 1, close - open - 1);
+    const char state = close + 2 < stat.size() ? stat.at(close + 2) : 'X';
+    return comm == "setup" && state != 'Z' && state != 'X';
+}
+}
+
+void SetupHaltPoint(const char *step)
+{
+    static const QByteArray wanted = qgetenv("VERTAN_SETUP_HALT");
+    if (wanted.isEmpty() || wanted != step)
+        return;
+    const QByteArray said = QByteArray("halt ") + step + '\n';
+    (void)::write(STDERR_FILENO, said.constData(), size_t(said.size()));
+    for (;;)
+        ::pause();
 }
 
 QString SetupDateText(const QDate &d)
@@ -163,13 +249,175 @@ void TInstaller::EvaluateTarget(const QString &text)
         lProgTodo = kNoInstall;
         return;
     }
-    if (IsFolderEmpty(t)) {
+    // What the account may not do there is said before anything is offered: a folder
+    // it cannot read is never taken for an empty one.
+    const QByteArray name = QFile::encodeName(t);
+    const QFileInfo fi(t);
+    if (fi.exists() && !fi.isDir()) {
+        lProgVers = t + QStringLiteral(" — файл, а не каталог");
+        lProgTodo = kNoInstall;
+        return;
+    }
+    if (fi.isDir() && ::access(name.constData(), R_OK | X_OK) != 0) {
+        lProgVers = QStringLiteral("Невозможно прочитать каталог ") + t + QStringLiteral(": нет права чтения");
+        lProgTodo = kNoInstall;
+        return;
+    }
+    if (!fi.exists() && !fi.isSymLink()) {
+        // The first folder to be made, in the nearest one that exists.
+        QString first = t, parent = QFileInfo(t).absolutePath();
+        while (!QFileInfo::exists(parent) && !QFileInfo(parent).isSymLink() && QFileInfo(parent).absolutePath() != parent) {
+            first = parent;
+            parent = QFileInfo(parent).absolutePath();
+        }
+        if (QFileInfo(parent).isDir() && ::access(QFile::encodeName(parent).constData(), W_OK | X_OK) != 0) {
+            lProgVers = QStringLiteral("Невозможно создать каталог ") + first + QStringLiteral(": нет права записи в каталог ")
+                      + parent;
+            lProgTodo = kNoInstall;
+            return;
+        }
+    }
+    const bool writable = !fi.isDir() || ::access(name.constData(), W_OK | X_OK) == 0;
+    const QString notWritable = QStringLiteral("Невозможно записать в каталог ") + t + QStringLiteral(": нет права записи");
+    FindLeftovers(t);
+    if (!writable && Leftover != Interrupted::None) {
+        lProgVers = notWritable;
+        lProgTodo = kNoInstall;
+        return;
+    }
+    switch (Leftover) {
+    case Interrupted::Busy:
+        lProgVers = QStringLiteral("В этот каталог программу сейчас устанавливает другой процесс setup");
+        lProgTodo = kNoInstall;
+        return;
+    case Interrupted::InstallPlacing:
         CanInstall = true;
+        lProgVers = QStringLiteral("Каталог содержит прерванную установку программы");
+        lProgTodo = QStringLiteral("Установка будет завершена");
+        return;
+    case Interrupted::InstallCopying:
+        // Nothing of it was moved into place yet: the folder is empty but for it.
+        if (QDir(t).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size() == 1) {
+            CanInstall = true;
+            lProgVers = QStringLiteral("Каталог содержит остатки прерванной установки");
+            lProgTodo = QStringLiteral("Они будут удалены перед установкой");
+            return;
+        }
+        break;
+    case Interrupted::UpdateSwitching:
+        // The program file may be missing: the copy is whole once the switch ends.
+        CanUpdate = true;
+        lProgVers = QStringLiteral("Каталог содержит прерванное обновление программы");
+        lProgTodo = QStringLiteral("Обновление будет завершено");
+        return;
+    default:
+        break;
+    }
+    if (IsFolderEmpty(t)) {
+        CanInstall = writable;
+        if (!writable) {
+            lProgVers = notWritable;
+            lProgTodo = kNoInstall;
+        }
         return;
     }
     lProgVers = kNotEmpty;
     lProgTodo = kNoInstall;
     CheckInstalledCopy(t);
+    if (CanUpdate && !writable) {
+        CanUpdate = false;
+        lProgTodo = kNoUpdate + QStringLiteral(": нет права записи в каталог ") + t;
+    }
+    if (CanUpdate && Leftover == Interrupted::UpdatePreparing)
+        lProgTodo = QStringLiteral("Остатки прерванного обновления будут удалены");
+}
+
+void TInstaller::FindLeftovers(const QString &folder)
+{
+    Leftover = Interrupted::None;
+    LeftoverPath.clear();
+    const QString journal = folder + QLatin1Char('/') + kUpdateJournal;
+    if (QFileInfo(journal).isFile() || QFileInfo(journal + QStringLiteral(".part")).isFile()) {
+        // Killed while writing its first journal, an update made nothing yet.
+        const Journal j = readJournal(journal);
+        LeftoverPath = journal;
+        Leftover = setupRunning(j.value(QStringLiteral("pid")).toLongLong()) ? Interrupted::Busy
+                 : j.value(QStringLiteral("phase")) == QLatin1String("switch") ? Interrupted::UpdateSwitching
+                                                                               : Interrupted::UpdatePreparing;
+        return;
+    }
+    static const QRegularExpression own(QStringLiteral("^\\.setup-(\\d+)$"));
+    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const auto m = own.match(name);
+        const QString stage = folder + QLatin1Char('/') + name;
+        if (!m.hasMatch() || QFileInfo(stage).isSymLink())
+            continue;
+        LeftoverPath = stage;
+        Leftover = setupRunning(m.captured(1).toLongLong())              ? Interrupted::Busy
+                 : QFileInfo(stage + QLatin1Char('/') + kPlacing).isFile() ? Interrupted::InstallPlacing
+                                                                           : Interrupted::InstallCopying;
+        return;
+    }
+}
+
+TInstaller::Recovered TInstaller::recoverLeftovers()
+{
+    const QString name = QFileInfo(LeftoverPath).fileName();
+    switch (Leftover) {
+    case Interrupted::InstallCopying:
+        if (!Remove(LeftoverPath)) {
+            fail(QStringLiteral("Невозможно удалить остатки прерванной установки ") + LeftoverPath);
+            return Recovered::Failed;
+        }
+        line(QStringLiteral(" · Удалены остатки прерванной установки (") + name + QLatin1Char(')'));
+        return Recovered::Continue;
+    case Interrupted::InstallPlacing: {
+        line(QStringLiteral(" · Завершение прерванной установки ..."));
+        // Each entry is either still in the hidden folder or already in place.
+        for (const QString &item : journalItems(readJournal(LeftoverPath + QLatin1Char('/') + kPlacing))) {
+            const QString from = LeftoverPath + QLatin1Char('/') + item;
+            if (!present(from))
+                continue;
+            QString error;
+            if (present(TargetDir + QLatin1Char('/') + item) || !Rename(from, TargetDir + QLatin1Char('/') + item, &error)) {
+                failWithDetail(QStringLiteral("Невозможно записать в каталог ") + TargetDir, error);
+                return Recovered::Failed;
+            }
+        }
+        Remove(LeftoverPath);
+        line(QStringLiteral(" · Готово"));
+        line(QString());
+        finishShortcut(true);
+        return Recovered::Done;
+    }
+    case Interrupted::UpdatePreparing:
+        rollbackUpdate(LeftoverPath, true);
+        line(QStringLiteral(" · Удалены остатки прерванного обновления"));
+        return Recovered::Continue;
+    case Interrupted::UpdateSwitching: {
+        const Journal j = readJournal(LeftoverPath);
+        const QString work = j.value(QStringLiteral("work"));
+        // The old program may have run on its database since: then the switch is
+        // undone, never completed over what it wrote.
+        if (!work.isEmpty() && QFileInfo::exists(work)
+            && !SameContent(j.value(QStringLiteral("db")), j.value(QStringLiteral("archivedb")))) {
+            rollbackUpdate(LeftoverPath, true);
+            line(QStringLiteral(" · Прерванное обновление отменено: база данных изменена после него"));
+            return Recovered::Continue;
+        }
+        line(QStringLiteral(" · Завершение прерванного обновления ..."));
+        QString error;
+        if (!switchUpdate(LeftoverPath, &error)) {
+            failWithDetail(QStringLiteral("Невозможно завершить прерванное обновление"), error);
+            return Recovered::Failed;
+        }
+        finishUpdate(LeftoverPath);
+        finishShortcut(false);
+        return Recovered::Done;
+    }
+    default:
+        return Recovered::Continue;
+    }
 }
 
 void TInstaller::CheckInstalledCopy(const QString &folder)
@@ -254,7 +502,13 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
     } else {
         lProgVers = kVersionOf + date;
         lProgTodo.clear();
-        CanUpdate = true;
+        // A folder setting that cannot stand is refused before the update is offered:
+        // its backups leave their folder once archived, and the archive copy is made
+        // from the program's folders.
+        const QString refused = ProgramFolderMap::OfSettingsFile(folder, ProgIni.IniFile()).HandEditedRefusal();
+        if (!refused.isEmpty())
+            lProgTodo = kNoUpdate + QStringLiteral(": ") + refused;
+        CanUpdate = refused.isEmpty();
     }
 }
 
@@ -395,8 +649,11 @@ void TInstaller::finishShortcut(bool ownStep)
 bool TInstaller::InstallProgram()
 {
     line(QStringLiteral(" · Установка программы ..."));
-    if (TargetDir.isEmpty() || !QDir::isAbsolutePath(TargetDir) || !IsFolderEmpty(TargetDir)
-        || (QFileInfo::exists(TargetDir) && !QFileInfo(TargetDir).isDir())) {
+    if (QFileInfo::exists(TargetDir) && !QFileInfo(TargetDir).isDir()) {
+        fail(TargetDir + QStringLiteral(" — файл, а не каталог"));
+        return false;
+    }
+    if (TargetDir.isEmpty() || !QDir::isAbsolutePath(TargetDir) || !IsFolderEmpty(TargetDir)) {
         fail(kNotEmpty);
         return false;
     }
@@ -430,8 +687,11 @@ bool TInstaller::InstallProgram()
                        + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
     }
     QStringList failed;
-    for (const QString &f : kFolders)
+    for (const QString &f : kFolders) {
         CopyTree(distDir() + QLatin1Char('/') + f, stage + QLatin1Char('/') + f, &failed, nullptr, &why);
+        if (f == QLatin1String("data"))
+            SetupHaltPoint("install-copy");
+    }
     copyFiles(distDir(), stage, {ProgramKey, ProgramKey + QStringLiteral(".ini")}, failed, why);
     if (!failed.isEmpty())
         return abandon(copyFailed(failed.first(), why.replace(stage, TargetDir)));
@@ -470,13 +730,23 @@ bool TInstaller::InstallProgram()
     QStringList names = QDir(stage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (names.removeAll(ProgramKey) > 0)
         names << ProgramKey;
+    {
+        // From here on a killed run is completed by the next one: the list of what
+        // is to be moved says the copy is whole.
+        QString error;
+        if (!writeJournal(stage + QLatin1Char('/') + kPlacing, {{QStringLiteral("items"), names.join(QLatin1Char('/'))}},
+                          &error))
+            return abandon(QStringLiteral("Невозможно записать в каталог ") + TargetDir, error);
+    }
     for (const QString &name : names) {
+        if (name == ProgramKey)
+            SetupHaltPoint("install-program");
         QString error;
         if (!Rename(stage + QLatin1Char('/') + name, TargetDir + QLatin1Char('/') + name, &error))
             return abandon(QStringLiteral("Невозможно записать в каталог ") + TargetDir, error);
         placed << name;
     }
-    QDir().rmdir(stage);
+    Remove(stage);
     line(QStringLiteral(" · Готово"));
     line(QString());
     finishShortcut(true);
@@ -528,43 +798,44 @@ bool TInstaller::UpdateProgram()
     Remove(workFile);
     for (const QString &n : QDir(TargetDir).entryList({QStringLiteral(".setup-new-*")}, QDir::Dirs | QDir::Hidden))
         Remove(TargetDir + QLatin1Char('/') + n);
+    for (const QString &n : QDir(TargetDir).entryList({QStringLiteral(".setup-old-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(TargetDir).rmdir(n);   // only when empty: an earlier run's switch left nothing aside
 
-    QStringList switched;          // names moved into place, their old versions in `old`
+    const QString journal = TargetDir + QLatin1Char('/') + kUpdateJournal;
+    Journal record{{QStringLiteral("pid"), QString::number(QCoreApplication::applicationPid())},
+                   {QStringLiteral("phase"), QStringLiteral("prepare")},
+                   {QStringLiteral("stamp"), stampText},
+                   {QStringLiteral("archive"), archive},
+                   {QStringLiteral("stage"), stage},
+                   {QStringLiteral("old"), old},
+                   {QStringLiteral("backup"), backupDir}};
+    if (local) {
+        record.insert(QStringLiteral("db"), dbFile);
+        record.insert(QStringLiteral("archivedb"), archiveDb);
+        record.insert(QStringLiteral("work"), workFile);
+    }
     auto rollback = [&](const QString &why) {
         if (!why.isEmpty())
             fail(why);
-        Remove(workFile);
-        for (auto it = switched.crbegin(); it != switched.crend(); ++it) {
-            const QString live = TargetDir + QLatin1Char('/') + *it;
-            Remove(live);
-            if (QFileInfo::exists(old + QLatin1Char('/') + *it) || QFileInfo(old + QLatin1Char('/') + *it).isSymLink())
-                Rename(old + QLatin1Char('/') + *it, live);
-        }
-        Remove(stage);
-        if (QDir(old).isEmpty())
-            QDir().rmdir(old);
+        rollbackUpdate(journal, false);
         return false;
     };
 
-    {
-        // Every folder of the copy's settings kept apart from every other it keeps:
-        // the backups leave their folder once archived, and the archive copy is made
-        // from the program's folders.
-        const QString refused
-            = ProgramFolderMap::OfSettingsFile(TargetDir, TargetDir + QLatin1Char('/') + iniName).HandEditedRefusal();
-        if (!refused.isEmpty()) {
-            fail(refused);
-            return false;
-        }
-    }
     // The archive copy and the new files are the program's owner's and group's, as its
     // database is, whoever runs the update (root for another account).
     const QString owner = local ? dbFile : TargetDir;
     const bool hadArchiveDir = QFileInfo(ProgIni.ArchivePath()).isDir();
-    if (!QDir().mkpath(archive)) {
-        fail(QStringLiteral("Невозможно создать каталог ") + archive);
-        return false;
+    {
+        // What this run makes is written down before it is made: a run killed at any
+        // moment is rolled back or completed by the next one.
+        QString error;
+        if (!writeJournal(journal, record, &error)) {
+            failWithDetail(QStringLiteral("Невозможно записать в каталог ") + TargetDir, error);
+            return false;
+        }
     }
+    if (!QDir().mkpath(archive))
+        return rollback(QStringLiteral("Невозможно создать каталог ") + archive);
     if (local) {
         // An embedded attach succeeds only when no other process holds the file.
         try {
@@ -585,6 +856,7 @@ bool TInstaller::UpdateProgram()
                             + archiveDb);
         if (!SameContent(dbFile, archiveDb))
             return rollback(QStringLiteral("Архивная копия базы данных не совпадает с базой данных"));
+        SetupHaltPoint("update-archive");
     }
     QStringList failed, backups;
     QString why;
@@ -643,6 +915,7 @@ bool TInstaller::UpdateProgram()
         if (!KeepOwnership(dbFile, workFile))
             return rollback(QStringLiteral("Невозможно сохранить владельца и права доступа файла базы данных ")
                             + dbFile);
+        SetupHaltPoint("update-scripts");
         try {
             Database db;
             db.attach(workFile, ProgIni.User, ProgIni.Password);
@@ -687,34 +960,136 @@ bool TInstaller::UpdateProgram()
         return rollback(QStringLiteral("База данных изменена во время обновления"));
     for (const QString &item : items) {
         const QString live = TargetDir + QLatin1Char('/') + item;
-        const bool had = QFileInfo::exists(live) || QFileInfo(live).isSymLink();
+        const bool had = present(live);
         // What it replaces keeps the owner, group and rights the administrator gave it.
         GiveTreeLike(stage + QLatin1Char('/') + item, had ? live : owner, had);
-        QString error;
-        if (had && !Rename(live, old + QLatin1Char('/') + item, &error))
-            return rollback(error);
-        switched << item;
-        if (!Rename(stage + QLatin1Char('/') + item, live, &error))
-            return rollback(error);
+        record.insert(QStringLiteral("ino.") + item, FileNumber(stage + QLatin1Char('/') + item));
+        if (!had)
+            record.insert(QStringLiteral("new.") + item, QStringLiteral("1"));
     }
-    if (local) {
-        QString error;
-        if (!Rename(workFile, dbFile, &error))
-            return rollback(error);
-    }
-    Remove(old);
-    Remove(stage);
+    SetupHaltPoint("update-staged");
+    record.insert(QStringLiteral("phase"), QStringLiteral("switch"));
+    record.insert(QStringLiteral("items"), items.join(QLatin1Char('/')));
+    QString error;
+    if (!writeJournal(journal, record, &error))
+        return rollback(error);
+    if (!switchUpdate(journal, &error))
+        return rollback(error);
+    finishUpdate(journal);
+    finishShortcut(false);
+    return true;
+}
 
+bool TInstaller::switchUpdate(const QString &journal, QString *error)
+{
+    // Each item changes place with the one it replaces in one step (the program file
+    // is never missing), and the replaced one is then set aside. The staged item's
+    // file number, written down before the switch, tells whether the staging still
+    // holds the new item or already the old one: a killed switch is completed from
+    // wherever it stopped.
+    const Journal j = readJournal(journal);
+    const QString stage = j.value(QStringLiteral("stage")), old = j.value(QStringLiteral("old"));
+    if (stage.isEmpty() || old.isEmpty()) {
+        *error = journal;
+        return false;
+    }
+    QDir().mkpath(old);
+    for (const QString &item : journalItems(j)) {
+        const QString live = TargetDir + QLatin1Char('/') + item;
+        const QString staged = stage + QLatin1Char('/') + item, aside = old + QLatin1Char('/') + item;
+        if (!present(staged))
+            continue;
+        if (FileNumber(staged) == j.value(QStringLiteral("ino.") + item)) {
+            if (item == ProgramKey)
+                SetupHaltPoint("update-program");
+            bool unsupported = false;
+            if (!present(live)) {
+                if (!Rename(staged, live, error))
+                    return false;
+            } else if (!Exchange(staged, live, error, &unsupported)) {
+                // Without the exchange the replaced item is set aside first: the
+                // staging still holds the new one, and the next run moves it in.
+                if (!unsupported || present(aside) || !Rename(live, aside, error) || !Rename(staged, live, error))
+                    return false;
+                error->clear();
+            }
+            if (item == ProgramKey)
+                SetupHaltPoint("update-program-switched");
+        }
+        if (present(staged) && (present(aside) || !Rename(staged, aside, error))) {
+            if (error->isEmpty())
+                *error = aside;
+            return false;
+        }
+    }
+    const QString work = j.value(QStringLiteral("work"));
+    SetupHaltPoint("update-database");
+    if (!work.isEmpty() && QFileInfo::exists(work) && !Rename(work, j.value(QStringLiteral("db")), error))
+        return false;
+    return true;
+}
+
+void TInstaller::finishUpdate(const QString &journal)
+{
+    const Journal j = readJournal(journal);
+    SetupHaltPoint("update-finish");
+    Remove(j.value(QStringLiteral("old")));
+    Remove(j.value(QStringLiteral("stage")));
     // A backup leaves the backup folder only once its archived copy is verified.
-    for (const QString &rel : backups) {
-        const QString f = backupDir + QLatin1Char('/') + rel;
-        if (!QFileInfo(f).isSymLink() && SameContent(f, archive + QStringLiteral("/backup/") + rel))
-            QFile::remove(f);
+    const QString backupDir = j.value(QStringLiteral("backup"));
+    const QString archived = j.value(QStringLiteral("archive")) + QStringLiteral("/backup");
+    if (!backupDir.isEmpty() && QFileInfo(archived).isDir()) {
+        QDirIterator it(archived, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileInfo().isSymLink())
+                continue;
+            const QString f = backupDir + QLatin1Char('/') + QDir(archived).relativeFilePath(it.filePath());
+            if (!QFileInfo(f).isSymLink() && SameContent(f, it.filePath()))
+                QFile::remove(f);
+        }
     }
     // The settings file of the older layout, replaced by <key>.ini.
     QFile::remove(TargetDir + QStringLiteral("/config.ini"));
-    finishShortcut(false);
-    return true;
+    QFile::remove(journal);
+}
+
+void TInstaller::rollbackUpdate(const QString &journal, bool removeArchive)
+{
+    const Journal j = readJournal(journal);
+    const QString stage = j.value(QStringLiteral("stage")), old = j.value(QStringLiteral("old"));
+    const QStringList items = journalItems(j);
+    if (!old.isEmpty()) {
+        for (auto it = items.crbegin(); it != items.crend(); ++it) {
+            const QString aside = old + QLatin1Char('/') + *it, live = TargetDir + QLatin1Char('/') + *it;
+            const QString staged = stage + QLatin1Char('/') + *it;
+            // The replaced item set aside, or still in the staging after the exchange.
+            const QString was = present(aside) ? aside
+                              : present(staged) && FileNumber(staged) != j.value(QStringLiteral("ino.") + *it) ? staged
+                                                                                                               : QString();
+            if (!was.isEmpty()) {
+                Remove(live);
+                Rename(was, live);
+            } else if (!present(staged) && j.value(QStringLiteral("new.") + *it) == QLatin1String("1")) {
+                Remove(live);   // an item the old copy did not have
+            }
+        }
+    }
+    if (!j.value(QStringLiteral("work")).isEmpty())
+        Remove(j.value(QStringLiteral("work")));
+    if (!stage.isEmpty())
+        Remove(stage);
+    if (!old.isEmpty() && QDir(old).isEmpty())
+        QDir().rmdir(old);
+    // The archive copy of a killed run may be half made: it goes with the run. Only a
+    // folder named as this run named its copy is removed.
+    const QString archive = j.value(QStringLiteral("archive"));
+    if (removeArchive && !archive.isEmpty()
+        && QFileInfo(archive).fileName() == Key5() + QLatin1Char('_') + j.value(QStringLiteral("stamp")) + QStringLiteral("_upd")
+        && !QFileInfo(archive).isSymLink())
+        Remove(archive);
+    QFile::remove(journal + QStringLiteral(".part"));
+    QFile::remove(journal);
 }
 
 bool TInstaller::RunChosen()
@@ -724,7 +1099,10 @@ bool TInstaller::RunChosen()
         return false;
     bool ok = false;
     try {
-        ok = install ? InstallProgram() : UpdateProgram();
+        const Recovered recovered = recoverLeftovers();
+        Leftover = Interrupted::None;
+        ok = recovered == Recovered::Done
+          || (recovered == Recovered::Continue && (install ? InstallProgram() : UpdateProgram()));
     } catch (const std::exception &e) {
         fail(QString::fromUtf8(e.what()));
         ok = false;

@@ -49,6 +49,17 @@ public:
     // The embedded engine of the Debian packages is present.
     static bool EngineAvailable();
 
+    // What a run of setup that was killed left in the folder: an installation still
+    // copying (rolled back: its hidden folder removed) or already moving its entries
+    // into place (completed), an update before its switch (rolled back: the working
+    // database, the staging and its archive copy removed) or within it (completed).
+    // Busy: the run that left them is still going.
+    enum class Interrupted { None, InstallCopying, InstallPlacing, UpdatePreparing, UpdateSwitching, Busy };
+    Interrupted Leftover = Interrupted::None;
+    QString LeftoverPath;   // the hidden folder of an installation, the journal of an update
+    // Looks for such leftovers in the folder; writes nothing.
+    void FindLeftovers(const QString &folder);
+
     // --- operations --------------------------------------------------------------------
     std::function<void(const QString &)> Memo;   // one progress line
     // Told the name of each update script as it starts (the command line shows it;
@@ -86,7 +97,21 @@ private:
     QString applicationsDir() const;
     // The shortcuts, then where each one went (the menu or the desktop) with its file.
     void finishShortcut(bool ownStep);
+    // Completes or rolls back what FindLeftovers found, saying so in the memo.
+    // Done: the folder holds the whole copy that run was making; Continue: the
+    // folder is as it was before that run, and the chosen operation may start.
+    enum class Recovered { Failed, Done, Continue };
+    Recovered recoverLeftovers();
+    // The switch of an update as its journal describes it, and the clean-up after
+    // it: the same steps for the update and for the run that completes a killed one.
+    bool switchUpdate(const QString &journal, QString *error);
+    void finishUpdate(const QString &journal);
+    void rollbackUpdate(const QString &journal, bool removeArchive);
 };
+
+// A test hook: with VERTAN_SETUP_HALT naming `step`, the run says so on its standard
+// error and waits there to be killed (the moments of a killed run made exact).
+void SetupHaltPoint(const char *step);
 
 // The date as dd.mm.yyyy.
 QString SetupDateText(const QDate &d);

@@ -1,5 +1,6 @@
 #include "setup/main_fm.h"
 
+#include "setup/setupfiles.h"
 #include "setup/zrdlgform.h"
 #include "core/zrfiledialog.h"
 
@@ -142,7 +143,8 @@ void TMain_fm::ePathEditButtons0Click()
 {
     if (Running() || pcWizard->currentWidget() != tsStart)
         return;
-    const QString dir = ZRChooseFolder(this, QString(), ePath->text());
+    // The dialog opens at the folder typed, or the nearest of its parents that exists.
+    const QString dir = ZRChooseFolder(this, QString(), setupfiles::NearestExistingFolder(ePath->text()));
     if (!dir.isEmpty())
         ePath->setText(dir);
 }

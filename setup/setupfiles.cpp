@@ -86,6 +86,20 @@ bool MakeFolder(const QString &folder, QString *created, QString *failed, QStrin
     return true;
 }
 
+QString NearestExistingFolder(const QString &path)
+{
+    QString there = QDir::cleanPath(ExpandHome(path.trimmed()));
+    if (!QDir::isAbsolutePath(there))
+        return QDir::homePath();
+    while (!QFileInfo(there).isDir()) {
+        const QString up = QFileInfo(there).absolutePath();
+        if (up == there)
+            break;
+        there = up;
+    }
+    return there;
+}
+
 bool IsFolderEmpty(const QString &folder)
 {
     const QFileInfo fi(folder);
@@ -289,6 +303,28 @@ bool Rename(const QString &from, const QString &to, QString *error)
     if (error)
         *error = QStringLiteral("%1 → %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
+}
+
+bool Exchange(const QString &from, const QString &to, QString *error, bool *unsupported)
+{
+    *unsupported = false;
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                    RENAME_EXCHANGE)
+        == 0)
+        return true;
+    const int err = errno;
+    *unsupported = err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+    if (error)
+        *error = QStringLiteral("%1 ↔ %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(err)));
+    return false;
+}
+
+QString FileNumber(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
 }
 
 bool Remove(const QString &path)

@@ -17,6 +17,9 @@ bool MakeFolder(const QString &folder, QString *created, QString *failed, QStrin
 // (an empty `parent`: the folder the user was told of already); empty for a cause
 // the installer has no words for.
 QString FolderCreateCause(const QString &parent, int err);
+// The folder itself when it exists, else its nearest existing parent; the home
+// folder for a path that is not absolute ("~" expanded first).
+QString NearestExistingFolder(const QString &path);
 // True when the folder does not exist or holds no entry at all.
 bool IsFolderEmpty(const QString &folder);
 // Copies every file below `source` into the same places below `destination`
@@ -45,6 +48,11 @@ bool KeepOwnership(const QString &from, const QString &to);
 void GiveTreeLike(const QString &path, const QString &like, bool withRights);
 // Renames (replacing a file at `to`); the text of the failure in `error`.
 bool Rename(const QString &from, const QString &to, QString *error = nullptr);
+// Exchanges two existing entries in one step; the failure in `error`, and
+// `unsupported` set where the file system cannot do it.
+bool Exchange(const QString &from, const QString &to, QString *error, bool *unsupported);
+// The entry's device and file number as text (links themselves); empty when absent.
+QString FileNumber(const QString &path);
 // Removes a file, a link or a whole folder (links not followed); true when it is gone.
 bool Remove(const QString &path);
 

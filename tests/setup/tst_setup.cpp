@@ -207,6 +207,7 @@ void TestSetup::check_data()
     QTest::newRow("blank") << "blank" << "Каталог установки Программы ... ?" << "Установка невозможна: каталог не указан"
                            << false << false;
     QTest::newRow("full without program") << "full" << "Каталог установки Программы не пуст" << "Установка невозможна" << false << false;
+    QTest::newRow("a file") << "file" << "%T — файл, а не каталог" << "Установка невозможна" << false << false;
     QTest::newRow("newer") << "newer" << v + "20.04.2019" << "Обновление не требуется" << false << false;
     QTest::newRow("same") << "same" << v + "15.04.2019" << "" << false << true;
     QTest::newRow("older local") << "older" << v + "12.02.2019" << "" << false << true;
@@ -240,6 +241,9 @@ void TestSetup::check()
     else if (kind == QLatin1String("full")) {
         target = newDir(QStringLiteral("full"));
         writeFile(target + QStringLiteral("/notes.txt"), "x");
+    } else if (kind == QLatin1String("file")) {
+        target = newDir(QStringLiteral("file")) + QStringLiteral("/Верта");
+        writeFile(target, "x");
     } else if (kind == QLatin1String("newer"))
         target = makeCopy(kind, QDate(2019, 4, 20));
     else if (kind == QLatin1String("same"))
@@ -398,8 +402,6 @@ void TestSetup::installFailureNamed()
         QVERIFY(QDir().mkdir(target));
     const QStringList before = dirEntries(parent);
     const bool locked = fault == QLatin1String("locked");
-    if (locked)
-        QVERIFY(lock(parent));
     const auto unlocked = qScopeGuard([&] {
         if (locked)
             unlock(parent);
@@ -409,6 +411,9 @@ void TestSetup::installFailureNamed()
     load(in, dist, &memo);
     in.EvaluateTarget(target);
     QVERIFY(in.CanInstall);
+    // Locked once the start page offered it (the start page itself refuses a locked one).
+    if (locked)
+        QVERIFY(lock(parent));
     QVERIFY(!in.RunChosen());
     const QString text = memo.join(QLatin1Char('\n'));
     QCOMPARE(memo.mid(0, 3), (QStringList{" · Установка программы ...", "", said}));
@@ -791,8 +796,18 @@ void TestSetup::updateRefusesAFolderSetting()
     TInstaller in;
     QStringList memo;
     load(in, dist, &memo);
+    // Refused on the start page, naming the setting.
+    in.EvaluateTarget(copy);
+    QVERIFY(!in.CanUpdate);
+    QVERIFY2(in.lProgTodo.startsWith(QStringLiteral("Обновление невозможно: "))
+                 && in.lProgTodo.contains(QStringLiteral("раздела [%1]").arg(section)),
+             qPrintable(in.lProgTodo));
+    // And by the update itself, the settings changed since the page showed the copy.
+    const QByteArray clashing = readFile(ini);
+    writeFile(ini, iniBefore);
     in.EvaluateTarget(copy);
     QVERIFY2(in.CanUpdate, qPrintable(in.lProgVers + " " + in.lProgTodo));
+    writeFile(ini, clashing);
     // The databases' files change as any attachment writes to them.
     const auto files = [] {
         auto all = snapshot(copy, {QStringLiteral("data")});
@@ -823,7 +838,10 @@ void TestSetup::shortcut()
     QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Вертан (2).desktop"));
     QVERIFY(QFileInfo(second).isExecutable());
     const QString text = QString::fromUtf8(readFile(second));
-    QVERIFY(text.contains(QStringLiteral("\nName=Вертан\n")));
+    // Each entry names the copy it starts.
+    QVERIFY2(text.contains(QStringLiteral("\nName=Вертан — ") + QFileInfo(program).absolutePath() + QLatin1Char('\n')),
+             qPrintable(text));
+    QVERIFY(readFile(first).contains(QStringLiteral("\nName=Вертан — %1\n").arg(QFileInfo(other).absolutePath()).toUtf8()));
     QVERIFY(text.contains(QStringLiteral("\nComment=Отчеты\n")));
     QVERIFY(text.contains(QStringLiteral("\nPath=") + QFileInfo(program).absolutePath() + QLatin1Char('\n')));
     const QString exec = text.section(QStringLiteral("\nExec="), 1).section(QLatin1Char('\n'), 0, 0);
@@ -832,6 +850,13 @@ void TestSetup::shortcut()
     // Found again by its Exec: reused, nothing new written.
     QCOMPARE(MakeDesktopEntry(dir, program, QStringLiteral("Вертан"), QStringLiteral("Отчеты")), second);
     QCOMPARE(MakeDesktopEntry(dir, other, QStringLiteral("Вертан"), QStringLiteral("d")), first);
+    QCOMPARE(dirEntries(dir).size(), 2);
+    // An entry an earlier installer wrote without the folder gets it when found again.
+    QByteArray plain = readFile(first);
+    plain.replace(QStringLiteral("Вертан — %1").arg(QFileInfo(other).absolutePath()).toUtf8(), "Вертан");
+    writeFile(first, plain);
+    QCOMPARE(MakeDesktopEntry(dir, other, QStringLiteral("Вертан"), QStringLiteral("d")), first);
+    QVERIFY(readFile(first).contains(QStringLiteral("\nName=Вертан — %1\n").arg(QFileInfo(other).absolutePath()).toUtf8()));
     QCOMPARE(dirEntries(dir).size(), 2);
 }
 

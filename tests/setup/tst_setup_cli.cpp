@@ -129,6 +129,10 @@ class TestSetupCli : public QObject {
 private slots:
     void folders();
     void killedBetweenScripts();
+    void killedInstall_data();
+    void killedInstall();
+    void killedUpdate_data();
+    void killedUpdate();
     void databaseHeld();
     void distVersionAndFirstStart();
     void secondAccount();
@@ -195,6 +199,184 @@ void TestSetupCli::killedBetweenScripts()
     QVERIFY2(code == 0, qPrintable(out));
     QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), QDate(2019, 4, 15));
     QCOMPARE(QDir(copy + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden), QStringList{"vertan.fdb"});
+}
+
+namespace {
+// `setup --target <folder> --yes` stopped at a named step of its run, then killed
+// (SIGKILL) there; its process id.
+qint64 killedAt(const QString &dist, const QString &folder, const QString &step)
+{
+    QProcess p;
+    QProcessEnvironment env = cliEnvironment(dist);
+    env.insert(QStringLiteral("VERTAN_SETUP_HALT"), step);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dist + QStringLiteral("/setup"), {QStringLiteral("--target"), folder, QStringLiteral("--yes")});
+    if (!p.waitForStarted())
+        return 0;
+    const QByteArray halted = "halt " + step.toUtf8() + '\n';
+    QByteArray out;
+    while (!out.contains(halted) && p.state() == QProcess::Running) {
+        p.waitForReadyRead(200);
+        out += p.readAll();
+    }
+    const qint64 pid = p.processId();
+    p.kill();
+    p.waitForFinished(10000);
+    if (!out.contains(halted)) {
+        qWarning("%s", out.constData());
+        return 0;
+    }
+    return pid;
+}
+
+// Entries of a folder, hidden ones too.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every file below a folder but the databases (the engine writes into them as it opens them).
+QMap<QString, QByteArray> filesBut(const QString &folder)
+{
+    auto all = snapshot(folder);
+    for (const QString &k : all.keys())
+        if (k.endsWith(QStringLiteral(".fdb")))
+            all.remove(k);
+    return all;
+}
+}
+
+void TestSetupCli::killedInstall_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("placing");    // the entries were being moved into place
+    QTest::addColumn<QString>("page");    // the start page of the next run
+    QTest::addColumn<QString>("said");    // its memo line about the leftovers
+    QTest::newRow("while copying") << "install-copy" << false << "Каталог содержит остатки прерванной установки"
+                                   << " · Удалены остатки прерванной установки (.setup-%P)";
+    QTest::newRow("before the program file")
+        << "install-program" << true << "Каталог содержит прерванную установку программы"
+        << " · Завершение прерванной установки ...";
+}
+
+// An installation killed at a moment of its run: the folder shows nothing of a copy
+// but the installer's own hidden folder (and, once moving, the entries already in
+// place); the next run on that folder removes or completes them, says so, and the
+// folder then holds the whole copy a clean installation lays out.
+void TestSetupCli::killedInstall()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, placing);
+    QFETCH(QString, page);
+    QFETCH(QString, said);
+    static QString dist, clean;
+    int code = 0;
+    if (dist.isEmpty()) {
+        dist = cliDist({});
+        clean = dist + QStringLiteral("/home/clean");
+        const QString out = runCli(dist, {QStringLiteral("--target"), clean, QStringLiteral("--yes")}, &code);
+        QVERIFY2(code == 0, qPrintable(out));
+    }
+    const QString target = newDir(QStringLiteral("killed-install"));
+    const qint64 pid = killedAt(dist, target, step);
+    QVERIFY(pid > 0);
+    const QString stage = QStringLiteral(".setup-%1").arg(pid);
+    const QStringList layout = entriesOf(clean);
+    QStringList left = entriesOf(target);
+    QVERIFY2(left.removeAll(stage) == 1, qPrintable(left.join(QLatin1Char(' '))));
+    QStringList before = layout;
+    before.removeAll(QStringLiteral("vertan"));
+    QCOMPARE(left, placing ? before : QStringList());
+
+    QString out = runCli(dist, {QStringLiteral("--target"), target, QStringLiteral("--yes")}, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral(" · ") + page + QLatin1Char('\n')), qPrintable(out));
+    QVERIFY2(out.contains(QLatin1Char('\n') + said.replace(QStringLiteral("%P"), QString::number(pid)) + QLatin1Char('\n')),
+             qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("не пуст")), qPrintable(out));
+    QCOMPARE(entriesOf(target), layout);
+    QCOMPARE(filesBut(target), filesBut(clean));
+    const QString db = target + QStringLiteral("/data/vertan.fdb");
+    QVERIFY(QFileInfo(target + QStringLiteral("/vertan")).isExecutable());
+    QCOMPARE(selectValue(db, QStringLiteral("select UVER from S_OFF")).toDate(), QDate(2019, 4, 15));
+    QVERIFY(!selectValue(db, QStringLiteral("select DINS from S_OFF")).isValid());
+    // The menu entry starts this copy.
+    const QString entries = dist + QStringLiteral("/home/.local/share/applications");
+    bool found = false;
+    for (const QString &f : QDir(entries).entryList({QStringLiteral("*.desktop")}, QDir::Files))
+        found = found || readFile(entries + QLatin1Char('/') + f).contains(QFile::encodeName(target + QStringLiteral("/vertan")));
+    QVERIFY(found);
+}
+
+void TestSetupCli::killedUpdate_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QByteArray>("program");   // the program file the killed run leaves
+    QTest::addColumn<bool>("newDatabase");     // the live database is the updated one
+    QTest::addColumn<bool>("completed");       // the next run completes it (else rolls it back)
+    QTest::newRow("archive copy made") << "update-archive" << QByteArray("program old") << false << false;
+    QTest::newRow("scripts running") << "update-scripts" << QByteArray("program old") << false << false;
+    QTest::newRow("staged") << "update-staged" << QByteArray("program old") << false << false;
+    QTest::newRow("templates switched") << "update-program" << QByteArray("program old") << false << true;
+    QTest::newRow("program file switched") << "update-program-switched" << QByteArray("program new") << false << true;
+    QTest::newRow("before the database") << "update-database" << QByteArray("program new") << false << true;
+    QTest::newRow("switched") << "update-finish" << QByteArray("program new") << true << true;
+}
+
+// An update killed at a moment of its run leaves the program file in place, whole,
+// and the live database whole; the next run rolls back what was made before the
+// switch (the working copy, the staging, the half-made archive copy) or completes
+// the switch, says which, and the copy is then updated once, with one archive copy.
+void TestSetupCli::killedUpdate()
+{
+    QFETCH(QString, step);
+    QFETCH(QByteArray, program);
+    QFETCH(bool, newDatabase);
+    QFETCH(bool, completed);
+    static QString dist;
+    if (dist.isEmpty())
+        dist = cliDist({{QStringLiteral("20190301_a.sql"), "CREATE TABLE T_A (ID INTEGER);\n"}});
+    const QString copy = makeCopy(QStringLiteral("killed-update"), QDate(2019, 2, 12));
+    const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
+    const QStringList layout = entriesOf(copy);
+    QVERIFY(killedAt(dist, copy, step) > 0);
+
+    QCOMPARE(readFile(copy + QStringLiteral("/vertan")), program);
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(),
+             newDatabase ? QDate(2019, 4, 15) : QDate(2019, 2, 12));
+    for (const QString &e : layout)
+        QVERIFY2(QFileInfo::exists(copy + QLatin1Char('/') + e), qPrintable(e));
+
+    int code = 0;
+    const QString out = runCli(dist, {QStringLiteral("--target"), copy, QStringLiteral("--yes")}, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    QVERIFY2(out.contains(completed ? QStringLiteral("\n · Каталог содержит прерванное обновление программы\n"
+                                                     " · Обновление будет завершено\n")
+                                    : QStringLiteral("\n · Остатки прерванного обновления будут удалены\n")),
+             qPrintable(out));
+    QVERIFY2(out.contains(completed ? QStringLiteral("\n · Завершение прерванного обновления ...\n")
+                                    : QStringLiteral("\n · Удалены остатки прерванного обновления\n")),
+             qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("не пуст")), qPrintable(out));
+    // Updated once: the new program, templates and database, one archive copy of the
+    // old ones, nothing of the installer's own left.
+    QCOMPARE(readFile(copy + QStringLiteral("/vertan")), QByteArray("program new"));
+    QVERIFY(QFileInfo::exists(copy + QStringLiteral("/forms/f_new.xml")));
+    QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/forms/f_old.xml")));
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), QDate(2019, 4, 15));
+    QStringList updated = layout;
+    updated << QStringLiteral("archive");
+    updated.sort();
+    QCOMPARE(entriesOf(copy), updated);
+    QCOMPARE(entriesOf(copy + QStringLiteral("/data")), QStringList{QStringLiteral("vertan.fdb")});
+    const QString archive = archiveOf(copy);
+    QVERIFY2(!archive.isEmpty(), qPrintable(entriesOf(copy + QStringLiteral("/archive")).join(QLatin1Char(' '))));
+    QCOMPARE(readFile(archive + QStringLiteral("/vertan")), QByteArray("program old"));
+    QCOMPARE(selectValue(archive + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
+             QDate(2019, 2, 12));
+    QCOMPARE(readFile(archive + QStringLiteral("/backup/sub/2019021112.fdb")), QByteArray("backup two"));
+    QCOMPARE(snapshot(copy + QStringLiteral("/backup")), (QMap<QString, QByteArray>{}));
 }
 
 void TestSetupCli::databaseHeld()
@@ -388,10 +570,13 @@ void TestSetupCli::folderOfTheAccount_data()
     QTest::addColumn<QString>("said");    // empty: installed; else the failure's line (%T the target, %R root's folder)
     QTest::newRow("the account into its empty folder under root's") << false << "account" << 0755 << "";
     QTest::newRow("root into the account's 0750 folder") << true << "account" << 0750 << "";
+    // Refused on the start page, before anything is offered.
     QTest::newRow("the account into a new folder under root's")
         << false << "" << 0 << " · Невозможно создать каталог %T: нет права записи в каталог %R";
     QTest::newRow("the account into root's empty folder")
         << false << "root" << 0755 << " · Невозможно записать в каталог %T: нет права записи";
+    QTest::newRow("the account into root's folder it cannot read")
+        << false << "root" << 0711 << " · Невозможно прочитать каталог %T: нет права чтения";
 }
 
 // An administrator gives a plain account an empty folder in a folder of root's (or
@@ -447,8 +632,7 @@ void TestSetupCli::folderOfTheAccount()
     if (!said.isEmpty()) {
         QCOMPARE(code, 1);
         said.replace(QStringLiteral("%T"), target).replace(QStringLiteral("%R"), opt);
-        QVERIFY2(out.contains(QLatin1Char('\n') + said + QLatin1Char('\n')), qPrintable(out));
-        QVERIFY2(out.endsWith(QStringLiteral(" · Не установлено\n")), qPrintable(out));
+        QVERIFY2(out.endsWith(QLatin1Char('\n') + said + QStringLiteral("\n · Установка невозможна\n")), qPrintable(out));
         if (existed)
             QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
         return;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,8 @@ private slots:
     void questionByKeys_data();
     void questionByKeys();
     void questionByTheEdit();
+    void chooserStartsWhereTyped_data();
+    void chooserStartsWhereTyped();
     void cleanup();
 };
 
@@ -459,6 +462,47 @@ void TestSetupWizard::questionByTheEdit()
     QVERIFY(!setup::AskQuestion(QStringLiteral("Продолжить установку"), QString(), 1, 1, &main));
     QCOMPARE(placed.right() + 1, edit->mapToGlobal(QPoint(edit->width(), 0)).x());
     QCOMPARE(placed.top(), main.frameGeometry().top() + 93 + (main.height() - 82 - clientHeight) / 2);
+}
+
+
+void TestSetupWizard::chooserStartsWhereTyped_data()
+{
+    QTest::addColumn<QString>("typed");   // %B: a folder of the test's, holding "есть" with a file "файл"
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("the folder typed") << "%B/есть" << "%B/есть";
+    QTest::newRow("a folder yet to be made") << "%B/есть/новый/ещё" << "%B/есть";
+    QTest::newRow("below a file") << "%B/есть/файл/x" << "%B/есть";
+    QTest::newRow("a trailing slash") << "%B/новый/" << "%B";
+}
+
+// The folder dialog (Ins in the folder) opens at the folder typed, or the nearest of
+// its parents that exists, never where setup happened to be started.
+void TestSetupWizard::chooserStartsWhereTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, opens);
+    const QString base = newDir(QStringLiteral("chooser"));
+    writeFile(base + QStringLiteral("/есть/файл"), "x");
+    typed.replace(QStringLiteral("%B"), base);
+    opens.replace(QStringLiteral("%B"), base);
+    const QString dist = makeDist(QStringLiteral("dist"), QDate(2019, 4, 15));
+    TInstaller in;
+    load(in, dist, nullptr);
+    TMain_fm w(in);
+    w.SetCheckDelay(50);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ePath->setFocus();
+    w.ePath->setText(typed);
+    QString shown;
+    testkit::when<QFileDialog>([&shown](QFileDialog *d) {
+        shown = d->directory().absolutePath();
+        d->reject();
+    });
+    testkit::key(w.ePath, Qt::Key_Insert);
+    QTRY_VERIFY(testkit::pendingSteps() == 0);
+    QCOMPARE(shown, opens);
+    QCOMPARE(w.ePath->text(), typed);   // cancelled: the folder as typed
 }
 
 TESTKIT_MAIN(TestSetupWizard)
