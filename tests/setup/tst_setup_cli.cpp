@@ -336,15 +336,19 @@ void TestSetupCli::killedUpdate()
     QFETCH(bool, completed);
     static QString dist;
     if (dist.isEmpty())
-        dist = cliDist({{QStringLiteral("20190301_a.sql"), "CREATE TABLE T_A (ID INTEGER);\n"}});
+        dist = cliDist({{QStringLiteral("20190415_a.sql"), "CREATE TABLE T_A (ID INTEGER);\n"}});
     const QString copy = makeCopy(QStringLiteral("killed-update"), QDate(2019, 2, 12));
     const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
     const QStringList layout = entriesOf(copy);
     QVERIFY(killedAt(dist, copy, step) > 0);
 
     QCOMPARE(readFile(copy + QStringLiteral("/vertan")), program);
-    QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(),
-             newDatabase ? QDate(2019, 4, 15) : QDate(2019, 2, 12));
+    // The live database the old one byte for byte (opening it would change it), or,
+    // once switched, the updated one.
+    if (newDatabase)
+        QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), QDate(2019, 4, 15));
+    else
+        QCOMPARE(hashOf(liveDb), hashOf(archiveOf(copy) + QStringLiteral("/data/vertan.fdb")));
     for (const QString &e : layout)
         QVERIFY2(QFileInfo::exists(copy + QLatin1Char('/') + e), qPrintable(e));
 
