@@ -710,12 +710,23 @@ void TestSetup::updateRefused()
                                                 {QStringLiteral("backup-data"), QStringLiteral("[backup]\ndir=\\data\n")},
                                                 {QStringLiteral("backup-inside"),
                                                  QStringLiteral("[backup]\ndir=\\data\\copies\n")}};
-    const QString copy = makeCopy(QStringLiteral("copy"), kOlder, backupDirs.value(fault));
+    const QString copy = makeCopy(QStringLiteral("copy"), kOlder);
     TInstaller in;
     QStringList memo;
     load(in, dist, &memo);
     in.EvaluateTarget(copy);
     QVERIFY(in.CanUpdate);
+    if (backupDirs.contains(fault)) {
+        // Settings that cannot stand: refused on the start page, naming the folder; and
+        // by the update itself when they changed after the page showed the copy.
+        writeFile(copy + QStringLiteral("/vertan.ini"), ("[db]\nmode=fbembed\n" + backupDirs.value(fault)).toUtf8());
+        TInstaller shown;
+        load(shown, dist, nullptr);
+        shown.EvaluateTarget(copy);
+        QVERIFY(!shown.CanUpdate);
+        QFETCH(QString, line);
+        QVERIFY2(shown.lProgTodo.contains(line), qPrintable(shown.lProgTodo));
+    }
     if (fault == QLatin1String("newer"))   // the copy became newer after it was shown
         setOrganisation(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("vertan"), QDate(2019, 5, 1),
                         QStringLiteral("Ромашка"));

@@ -189,7 +189,12 @@ void TestSetupCli::killedBetweenScripts()
     // archived copy, the program as it was.
     QVERIFY(!archiveOf(copy).isEmpty());
     QCOMPARE(hashOf(liveDb), hashOf(archiveOf(copy) + QStringLiteral("/data/vertan.fdb")));
+    // Beside the journal of the killed run, which the next run reads.
+    const QString journal = copy + QStringLiteral("/.setup-update");
+    const QByteArray journalText = readFile(journal);
+    QVERIFY(!journalText.isEmpty() && QFile::remove(journal));
     QCOMPARE(snapshot(copy, {QStringLiteral("archive"), QStringLiteral("data")}), before);
+    writeFile(journal, journalText);
     QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), QDate(2019, 2, 12));
 
     // The next run clears what the killed one left and completes.
