@@ -206,7 +206,9 @@ void TMain_fm::Done(bool ok)
     // after them on the same thread.
     bNext->setText(QStringLiteral("Готово"));
     bNext->setEnabled(true);
-    bNext->setFocus();
+    // The keyboard is on "Готово", and shows there as after Tab: Return ends the wizard.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    bNext->setFocus(Qt::TabFocusReason);
     emit OperationFinished(ok);
 }
 

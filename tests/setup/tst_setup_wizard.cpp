@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,12 @@ void TestSetupWizard::update()
     QVERIFY(done.wait(20000) || done.size() == 1);
     QVERIFY2(done.first().first().toBool(), qPrintable(w.mProgress->toPlainText()));
     QCOMPARE(w.bNext->text(), QStringLiteral("Готово"));
+    // The keyboard is on "Готово", and shows there (no key moved it in the wizard
+    // before): the button looks otherwise without it.
+    QVERIFY(w.bNext->hasFocus());
+    const QImage focused = w.bNext->grab().toImage();
+    w.mProgress->setFocus();
+    QVERIFY(w.bNext->grab().toImage() != focused);
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 4, 15));
     // The memo begins with an empty line and the archive copy's step, and names the
