@@ -412,7 +412,13 @@ TInstaller::Recovered TInstaller::recoverLeftovers()
             return Recovered::Failed;
         }
         finishUpdate(LeftoverPath);
-        finishShortcut(false);
+        // Where the earlier program and its data went: the way back.
+        line(QStringLiteral(" · Готово"));
+        line(QString());
+        line(QStringLiteral("Архивная копия программы"));
+        line(QStringLiteral(" · ") + QDir::cleanPath(j.value(QStringLiteral("archive"))));
+        line(QString());
+        finishShortcut(true);
         return Recovered::Done;
     }
     default:

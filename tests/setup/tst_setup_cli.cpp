@@ -381,6 +381,8 @@ void TestSetupCli::killedUpdate()
     QCOMPARE(entriesOf(copy + QStringLiteral("/data")), QStringList{QStringLiteral("vertan.fdb")});
     const QString archive = archiveOf(copy);
     QVERIFY2(!archive.isEmpty(), qPrintable(entriesOf(copy + QStringLiteral("/archive")).join(QLatin1Char(' '))));
+    if (completed)   // the archive copy of the killed run, named
+        QVERIFY2(out.contains(QStringLiteral("\nАрхивная копия программы\n · ") + archive + QLatin1Char('\n')), qPrintable(out));
     QCOMPARE(readFile(archive + QStringLiteral("/vertan")), QByteArray("program old"));
     QCOMPARE(selectValue(archive + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 2, 12));
