@@ -137,9 +137,13 @@ Journal readJournal(const QString &file)
     return journal;
 }
 
+// The names of the entries a journal lists; never one that leads out of its folder.
 QStringList journalItems(const Journal &journal)
 {
-    return journal.value(QStringLiteral("items")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList items = journal.value(QStringLiteral("items")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    items.removeAll(QStringLiteral("."));
+    items.removeAll(QStringLiteral(".."));
+    return items;
 }
 
 bool present(const QString &path)
@@ -395,7 +399,7 @@ TInstaller::Recovered TInstaller::recoverLeftovers()
         line(QStringLiteral(" · Удалены остатки прерванного обновления"));
         return Recovered::Continue;
     case Interrupted::UpdateSwitching: {
-        const Journal j = readJournal(LeftoverPath);
+        const Journal j = updateJournal(LeftoverPath);
         const QString work = j.value(QStringLiteral("work"));
         // The old program may have run on its database since: then the switch is
         // undone, never completed over what it wrote.
@@ -810,16 +814,7 @@ bool TInstaller::UpdateProgram()
     const QString journal = TargetDir + QLatin1Char('/') + kUpdateJournal;
     Journal record{{QStringLiteral("pid"), QString::number(QCoreApplication::applicationPid())},
                    {QStringLiteral("phase"), QStringLiteral("prepare")},
-                   {QStringLiteral("stamp"), stampText},
-                   {QStringLiteral("archive"), archive},
-                   {QStringLiteral("stage"), stage},
-                   {QStringLiteral("old"), old},
-                   {QStringLiteral("backup"), backupDir}};
-    if (local) {
-        record.insert(QStringLiteral("db"), dbFile);
-        record.insert(QStringLiteral("archivedb"), archiveDb);
-        record.insert(QStringLiteral("work"), workFile);
-    }
+                   {QStringLiteral("stamp"), stampText}};
     auto rollback = [&](const QString &why) {
         if (!why.isEmpty())
             fail(why);
@@ -986,6 +981,46 @@ bool TInstaller::UpdateProgram()
     return true;
 }
 
+QMap<QString, QString> TInstaller::updateJournal(const QString &file)
+{
+    // Every path is worked out again from the copy's settings and the run's stamp,
+    // as the run itself worked it out: a journal never leads a removal elsewhere.
+    const Journal read = readJournal(file);
+    Journal j;
+    const QString stampText = read.value(QStringLiteral("stamp"));
+    static const QRegularExpression stampForm(QStringLiteral("^\\d{14}$"));
+    if (!stampForm.match(stampText).hasMatch() || !ProgIni.Read(TargetDir))
+        return j;
+    j.insert(QStringLiteral("phase"), read.value(QStringLiteral("phase")));
+    j.insert(QStringLiteral("stamp"), stampText);
+    j.insert(QStringLiteral("stage"), TargetDir + QStringLiteral("/.setup-new-") + stampText);
+    j.insert(QStringLiteral("old"), TargetDir + QStringLiteral("/.setup-old-") + stampText);
+    const QString archive = ProgIni.ArchivePath() + QLatin1Char('/') + Key5() + QLatin1Char('_') + stampText + QStringLiteral("_upd");
+    j.insert(QStringLiteral("archive"), archive);
+    j.insert(QStringLiteral("backup"), ProgIni.BackupPath());
+    if (ProgIni.IsLocal()) {
+        const QString db = ProgIni.DatabasePath();
+        j.insert(QStringLiteral("db"), db);
+        j.insert(QStringLiteral("work"), QFileInfo(db).absolutePath() + QStringLiteral("/.") + QFileInfo(db).fileName()
+                                             + QStringLiteral(".upd"));
+        j.insert(QStringLiteral("archivedb"), archive + QStringLiteral("/data/") + ProgramKey + QStringLiteral(".fdb"));
+    }
+    // Only the items an update switches.
+    const QStringList known = {QStringLiteral("forms"), QStringLiteral("reports"), QStringLiteral("sprav"), ProgramKey,
+                               ProgramKey + QStringLiteral(".chm")};
+    QStringList items;
+    for (const QString &item : journalItems(read)) {
+        if (!known.contains(item))
+            continue;
+        items << item;
+        for (const QString &key : {QStringLiteral("ino."), QStringLiteral("new.")})
+            if (read.contains(key + item))
+                j.insert(key + item, read.value(key + item));
+    }
+    j.insert(QStringLiteral("items"), items.join(QLatin1Char('/')));
+    return j;
+}
+
 bool TInstaller::switchUpdate(const QString &journal, QString *error)
 {
     // Each item changes place with the one it replaces in one step (the program file
@@ -993,7 +1028,7 @@ bool TInstaller::switchUpdate(const QString &journal, QString *error)
     // file number, written down before the switch, tells whether the staging still
     // holds the new item or already the old one: a killed switch is completed from
     // wherever it stopped.
-    const Journal j = readJournal(journal);
+    const Journal j = updateJournal(journal);
     const QString stage = j.value(QStringLiteral("stage")), old = j.value(QStringLiteral("old"));
     if (stage.isEmpty() || old.isEmpty()) {
         *error = journal;
@@ -1037,7 +1072,7 @@ bool TInstaller::switchUpdate(const QString &journal, QString *error)
 
 void TInstaller::finishUpdate(const QString &journal)
 {
-    const Journal j = readJournal(journal);
+    const Journal j = updateJournal(journal);
     SetupHaltPoint("update-finish");
     Remove(j.value(QStringLiteral("old")));
     Remove(j.value(QStringLiteral("stage")));
@@ -1062,7 +1097,7 @@ void TInstaller::finishUpdate(const QString &journal)
 
 void TInstaller::rollbackUpdate(const QString &journal, bool removeArchive)
 {
-    const Journal j = readJournal(journal);
+    const Journal j = updateJournal(journal);
     const QString stage = j.value(QStringLiteral("stage")), old = j.value(QStringLiteral("old"));
     const QStringList items = journalItems(j);
     if (!old.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "setup/setupini.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -105,6 +106,8 @@ private:
     // The switch of an update as its journal describes it, and the clean-up after
     // it: the same steps for the update and for the run that completes a killed one.
     bool switchUpdate(const QString &journal, QString *error);
+    // An update's journal with the paths it stands for (read with the copy's settings).
+    QMap<QString, QString> updateJournal(const QString &file);
     void finishUpdate(const QString &journal);
     void rollbackUpdate(const QString &journal, bool removeArchive);
 };
