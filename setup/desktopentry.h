@@ -22,6 +22,7 @@ QString DesktopEntryName(const QString &link, const QString &program);
 // In `folder`: the .desktop file whose Exec starts exactly `program` is written again
 // under its own name; otherwise "<link>.desktop" or the first free "<link> (N).desktop"
 // from N = 2 is written (Name = DesktopEntryName, Comment = desc, Exec, Path = the
-// program's folder) and made executable. Returns the file's path; empty (with `error`) when it cannot be written.
+// program's folder) and made executable. Returns the file's path; empty (with
+// `error`) when it cannot be written.
 QString MakeDesktopEntry(const QString &folder, const QString &program, const QString &link,
                          const QString &desc, QString *error = nullptr);
