@@ -320,13 +320,18 @@ void TestSetupCli::killedUpdate_data()
     QTest::addColumn<QByteArray>("program");   // the program file the killed run leaves
     QTest::addColumn<bool>("newDatabase");     // the live database is the updated one
     QTest::addColumn<bool>("completed");       // the next run completes it (else rolls it back)
-    QTest::newRow("archive copy made") << "update-archive" << QByteArray("program old") << false << false;
-    QTest::newRow("scripts running") << "update-scripts" << QByteArray("program old") << false << false;
-    QTest::newRow("staged") << "update-staged" << QByteArray("program old") << false << false;
-    QTest::newRow("templates switched") << "update-program" << QByteArray("program old") << false << true;
-    QTest::newRow("program file switched") << "update-program-switched" << QByteArray("program new") << false << true;
-    QTest::newRow("before the database") << "update-database" << QByteArray("program new") << false << true;
-    QTest::newRow("switched") << "update-finish" << QByteArray("program new") << true << true;
+    QTest::addColumn<bool>("opened");          // the old database opened before the next run
+    QTest::newRow("archive copy made") << "update-archive" << QByteArray("program old") << false << false << false;
+    QTest::newRow("scripts running") << "update-scripts" << QByteArray("program old") << false << false << false;
+    QTest::newRow("staged") << "update-staged" << QByteArray("program old") << false << false << false;
+    QTest::newRow("templates switched") << "update-program" << QByteArray("program old") << false << true << false;
+    QTest::newRow("program file switched")
+        << "update-program-switched" << QByteArray("program new") << false << true << false;
+    QTest::newRow("before the database") << "update-database" << QByteArray("program new") << false << true << false;
+    QTest::newRow("switched") << "update-finish" << QByteArray("program new") << true << true << false;
+    // The switch is then undone, never completed over what was written meanwhile.
+    QTest::newRow("before the database, opened since")
+        << "update-database" << QByteArray("program new") << false << false << true;
 }
 
 // An update killed at a moment of its run leaves the program file in place, whole,
@@ -339,6 +344,7 @@ void TestSetupCli::killedUpdate()
     QFETCH(QByteArray, program);
     QFETCH(bool, newDatabase);
     QFETCH(bool, completed);
+    QFETCH(bool, opened);
     static QString dist;
     if (dist.isEmpty())
         dist = cliDist({{QStringLiteral("20190415_a.sql"), "CREATE TABLE T_A (ID INTEGER);\n"}});
@@ -356,15 +362,18 @@ void TestSetupCli::killedUpdate()
         QCOMPARE(hashOf(liveDb), hashOf(archiveOf(copy) + QStringLiteral("/data/vertan.fdb")));
     for (const QString &e : layout)
         QVERIFY2(QFileInfo::exists(copy + QLatin1Char('/') + e), qPrintable(e));
+    if (opened)
+        QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), QDate(2019, 2, 12));
 
     int code = 0;
     const QString out = runCli(dist, {QStringLiteral("--target"), copy, QStringLiteral("--yes")}, &code);
     QVERIFY2(code == 0, qPrintable(out));
-    QVERIFY2(out.contains(completed ? QStringLiteral("\n · Каталог содержит прерванное обновление программы\n"
-                                                     " · Обновление будет завершено\n")
-                                    : QStringLiteral("\n · Остатки прерванного обновления будут удалены\n")),
+    QVERIFY2(out.contains(completed || opened ? QStringLiteral("\n · Каталог содержит прерванное обновление программы\n"
+                                                               " · Обновление будет завершено\n")
+                                              : QStringLiteral("\n · Остатки прерванного обновления будут удалены\n")),
              qPrintable(out));
     QVERIFY2(out.contains(completed ? QStringLiteral("\n · Завершение прерванного обновления ...\n")
+                          : opened  ? QStringLiteral("\n · Прерванное обновление отменено: база данных изменена после него\n")
                                     : QStringLiteral("\n · Удалены остатки прерванного обновления\n")),
              qPrintable(out));
     QVERIFY2(!out.contains(QStringLiteral("не пуст")), qPrintable(out));
