@@ -1338,7 +1338,9 @@ QString TZRDateTimeEditEh::refusal() const
 {
     if (text().remove(QLatin1Char('.')).trimmed().size() != 8 || date().isValid())
         return {};
-    return QStringLiteral("Неверная дата: %1 в %2").arg(text(), fieldNamed(EditorCaption(this)));
+    const QString title = EditorCaption(this);
+    const QString typed = QStringLiteral("Неверная дата: %1").arg(text());
+    return title.isEmpty() ? typed : QStringLiteral("%1 в %2").arg(typed, fieldNamed(title));
 }
 
 bool TZRDateTimeEditEh::finishEdit()
