@@ -865,7 +865,6 @@ private slots:
             const char *name;
             Shown (*make)();
             const char *editor, *retyped, *corrected, *correction, *query, *saved;
-            const char *savedRetyped = nullptr;   // a refused date goes back to the stored one, which saves
         };
         const Kind kinds[] = {
             {"number: ADV-6-2 pay wider than its six places", [] { return adv62Record(13301); }, "eVM1",
@@ -882,8 +881,7 @@ private slots:
              "2001|Петров"},
             // A date the field holds is a whole date: it passes as the others do.
             {"date: an employee's date of birth", employeeCard, "dDR", "31022019", "eFM", "Константинова",
-             "select first 1 FM || '|' || DR from PASPO order by INS desc", "Константинова|1975-04-12",
-             "Константинова|1975-04-12"},
+             "select first 1 FM || '|' || DR from PASPO order by INS desc", "Константинова|1975-04-12"},
         };
         const std::pair<const char *, int> moves[] = {{"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"a click", 0}};
         for (const Kind &k : kinds) {
@@ -893,7 +891,7 @@ private slots:
             // What the user types over it is checked as ever.
             QTest::newRow(qPrintable(QStringLiteral("%1, typed over").arg(QString::fromUtf8(k.name))))
                 << Factory(k.make) << k.editor << k.retyped << int(Qt::Key_Tab) << k.corrected << k.correction << k.query
-                << QString::fromUtf8(k.savedRetyped);
+                << QString();
         }
     }
 
