@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QStyleOptionComboBox>
+#include <QTextDocumentFragment>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
@@ -665,6 +666,14 @@ QString digitsOf(const QString &s)
 }
 
 namespace {
+// "поле «Квартира»" ("Поле «Квартира»" to start a sentence), or only the word for an
+// editor nobody named.
+QString fieldNamed(const QString &title, bool capital = false)
+{
+    const QString word = capital ? QStringLiteral("Поле") : QStringLiteral("поле");
+    return title.isEmpty() ? word : QStringLiteral("%1 «%2»").arg(word, title);
+}
+
 QString charactersAtMost(int n)
 {
     return QStringLiteral("не более %1 %2")
@@ -684,8 +693,8 @@ QString TZREditEh::refusal() const
                 return why;
         const int limit = maxLength();
         if (typed.size() > limit)
-            return QStringLiteral("Текст \"%1\" не помещается в поле «%2»: %3, набрано %4")
-                .arg(typed, fieldTitle(), charactersAtMost(limit))
+            return QStringLiteral("Текст \"%1\" не помещается в %2: %3, набрано %4")
+                .arg(typed, fieldNamed(fieldTitle()), charactersAtMost(limit))
                 .arg(typed.size());
         return {};
     }
@@ -693,7 +702,8 @@ QString TZREditEh::refusal() const
     const int end = typedEnd();
     if (end == 0)
         return {};                               // nothing typed: the field is empty
-    const QString incomplete = QStringLiteral("Поле «%1» заполнено не полностью: %2");
+    const QString incomplete = QStringLiteral("%1 заполнено не полностью: %2");
+    const QString field = fieldNamed(fieldTitle(), true);
     int typed = 0;
     for (int i = 0; i < m_inputAt.size(); ++i) {
         if (!m_inputAt[i])
@@ -702,29 +712,27 @@ QString TZREditEh::refusal() const
         if (filled)
             ++typed;
         else if (i < end || m_requiredAt[i] || Rule == TextRule::Whole)
-            return incomplete.arg(fieldTitle(), m_mask);   // a gap, or a required position
+            return incomplete.arg(field, m_mask);   // a gap, or a required position
     }
     const QString digits = digitsOf(shown.left(end));
     switch (Rule) {
     case TextRule::Mask:
         if (typed < MaskMinimum)
-            return incomplete.arg(fieldTitle(), m_mask);
+            return incomplete.arg(field, m_mask);
         break;
     case TextRule::Whole:
         break;
     case TextRule::Snils:
         if (digits.size() != 11)
-            return QStringLiteral("Поле «%1» заполнено не полностью: в СНИЛС 11 цифр (999-999-999 99)")
-                .arg(fieldTitle());
+            return QStringLiteral("%1 заполнено не полностью: в СНИЛС 11 цифр (999-999-999 99)").arg(field);
         break;
     case TextRule::Inn:
         if (digits.size() != 10 && digits.size() != 12)
-            return QStringLiteral("Поле «%1» заполнено не полностью: в ИНН 10 или 12 цифр").arg(fieldTitle());
+            return QStringLiteral("%1 заполнено не полностью: в ИНН 10 или 12 цифр").arg(field);
         break;
     case TextRule::InnPerson:
         if (digits.size() != 12)
-            return QStringLiteral("Поле «%1» заполнено не полностью: в ИНН физического лица 12 цифр")
-                .arg(fieldTitle());
+            return QStringLiteral("%1 заполнено не полностью: в ИНН физического лица 12 цифр").arg(field);
         break;
     }
     if (m_years) {
@@ -732,8 +740,8 @@ QString TZREditEh::refusal() const
         const QString typedYear = shown.left(end).trimmed();
         const int year = QString(typedYear).remove(QLatin1Char(' ')).toInt(&ok);
         if (!ok || year < m_years->first || year > m_years->second)
-            return QStringLiteral("Поле «%1»: год %2 не входит в годы формы, с %3 по %4")
-                .arg(fieldTitle(), typedYear)
+            return QStringLiteral("%1: год %2 не входит в годы формы, с %3 по %4")
+                .arg(field, typedYear)
                 .arg(m_years->first)
                 .arg(m_years->second);
     }
@@ -760,17 +768,126 @@ QString TZREditEh::warning() const
 
 QString TZREditEh::fieldTitle() const
 {
-    QString name = m_caption ? m_caption->Caption().trimmed() : QString();
-    while (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    if (name.isEmpty())
-        name = toolTip().trimmed();
-    if (name.isEmpty())
-        if (Field *f = m_link->field())
-            name = f->displayLabel.isEmpty() ? f->name() : f->displayLabel;
-    if (name.isEmpty())
-        name = m_link->fieldName();
-    return name;
+    return EditorCaption(this);
+}
+
+namespace {
+
+// A caption's text as a name: without the colon that ends some captions.
+QString asName(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// A label that says a word (not a mark such as "*" or "#", nor an empty one), shown
+// wherever its window is.
+bool namingLabel(const QLabel *l, const QWidget *window)
+{
+    if (!l->isVisibleTo(window))
+        return false;
+    const QString text = l->textFormat() == Qt::PlainText ? l->text() : QTextDocumentFragment::fromHtml(l->text()).toPlainText();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber() || c == QChar(0x2116); });
+}
+
+QString labelText(const QLabel *l)
+{
+    const QString text = l->textFormat() == Qt::PlainText ? l->text() : QTextDocumentFragment::fromHtml(l->text()).toPlainText();
+    return asName(text.simplified());
+}
+
+// A control that stands between a label and the editor it would name.
+bool standsBetween(const QWidget *w, const QWidget *window)
+{
+    return w->isVisibleTo(window)
+        && (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+            || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const TZRCaption *>(w));
+}
+
+// The names the window placed by `editor`: the nearest label left of it in its row
+// and the nearest one above it over its width. With `adjoining` only labels with no
+// other control between them and the editor count; without it, those of a table of
+// editors do: the line's name at the left (a label, or the caption of the line's
+// first editor) and the column's heading at the top.
+struct PlacedNames {
+    QString left, above;
+};
+PlacedNames placedNames(const QWidget *editor, bool adjoining)
+{
+    PlacedNames found;
+    const QWidget *parent = editor->parentWidget();
+    if (!parent)
+        return found;
+    const QWidget *window = editor->window();
+    const QRect e = editor->geometry();
+    const QList<QWidget *> siblings = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto clear = [&](const QRect &gap) {
+        if (!adjoining)
+            return true;
+        for (const QWidget *w : siblings)
+            if (w != editor && standsBetween(w, window) && w->geometry().intersects(gap))
+                return false;
+        return true;
+    };
+    int leftEdge = -1, aboveEdge = -1;
+    for (const QWidget *w : siblings) {
+        QString text;
+        bool heading = true;
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            if (qobject_cast<const TDBText *>(l) || !namingLabel(l, window))
+                continue;                        // a field's value names nothing
+            text = labelText(l);
+        } else if (const auto *c = qobject_cast<const TZRCaption *>(w); c && !adjoining && c->isVisibleTo(window)) {
+            text = asName(c->Caption().simplified());
+            heading = false;
+        }
+        if (text.isEmpty())
+            continue;
+        const QRect r = w->geometry();
+        if (r.right() <= e.left() + 1 && r.top() <= e.center().y() && e.center().y() <= r.bottom()) {
+            if (r.right() > leftEdge && clear(QRect(QPoint(r.right() + 1, e.top()), QPoint(e.left() - 1, e.bottom())))) {
+                leftEdge = r.right();
+                found.left = text;
+            }
+        } else if (heading && r.bottom() <= e.top() + 1 && std::max(r.left(), e.left()) < std::min(r.right(), e.right())) {
+            if (r.bottom() > aboveEdge
+                && clear(QRect(QPoint(std::max(r.left(), e.left()), r.bottom() + 1),
+                               QPoint(std::min(r.right(), e.right()), e.top() - 1)))) {
+                aboveEdge = r.bottom();
+                found.above = text;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QString EditorCaption(const QWidget *editor)
+{
+    if (!editor)
+        return {};
+    const auto *captioned = dynamic_cast<const ZRCaptioned *>(editor);
+    if (captioned && captioned->Caption() && captioned->Caption()->Anchor() != TZRCaption::AnchorNone)
+        if (QString own = asName(captioned->Caption()->Caption().simplified()); !own.isEmpty())
+            return own;
+    for (const QLabel *l : editor->window()->findChildren<QLabel *>())
+        if (l->buddy() == editor && !labelText(l).isEmpty())
+            return labelText(l);
+    if (const PlacedNames beside = placedNames(editor, true); !beside.left.isEmpty() || !beside.above.isEmpty())
+        return beside.left.isEmpty() ? beside.above : beside.left;
+    if (QString hint = editor->toolTip().trimmed(); !hint.isEmpty())
+        return hint;
+    // A cell of a table of editors: its line's name and its column's heading.
+    const PlacedNames cell = placedNames(editor, false);
+    if (!cell.left.isEmpty() || !cell.above.isEmpty())
+        return QStringList{cell.left, cell.above}.filter(QRegularExpression(QStringLiteral("."))).join(QStringLiteral(", "));
+    if (captioned && captioned->DataLink())
+        if (const Field *f = captioned->DataLink()->field())
+            return f->displayLabel.trimmed();
+    return {};
 }
 
 QVariant TZREditEh::currentValue() const
@@ -829,7 +946,7 @@ bool TZREditEh::finishEdit()
         const QString doubt = changed ? warning() : QString();
         if (!doubt.isEmpty()) {
             m_entryValue = now;
-            ShowInfo(QStringLiteral("Поле «%1»").arg(fieldTitle()), doubt,
+            ShowInfo(fieldNamed(fieldTitle(), true), doubt,
                      QStringLiteral("Номер записан; проверьте его по документу"), this);
         }
     }
@@ -1217,35 +1334,49 @@ void TZRDateTimeEditEh::focusInEvent(QFocusEvent *e)
     QLineEdit::focusInEvent(e);
 }
 
+QString TZRDateTimeEditEh::refusal() const
+{
+    if (text().remove(QLatin1Char('.')).trimmed().size() != 8 || date().isValid())
+        return {};
+    const QString title = EditorCaption(this);
+    const QString typed = QStringLiteral("Неверная дата: %1").arg(text());
+    return title.isEmpty() ? typed : QStringLiteral("%1 в %2").arg(typed, fieldNamed(title));
+}
+
 bool TZRDateTimeEditEh::finishEdit()
 {
-    // An incomplete or impossible date is not kept: the date from before the typing
-    // comes back, into the field too. A date typed over another passes through dates
-    // nobody meant (the first digit of 31.02.2019 over 01.12.2026 makes 31.12.2026),
-    // and those were written as they came. A date typed whole that the calendar does
-    // not have is told, not silently replaced, and the keyboard stays here.
+    // An incomplete date is not kept: the date from before the typing comes back.
+    // Nor is any date the typing passed through: the first digit of 31.02.2019 over
+    // 01.12.2026 makes 31.12.2026, and those were written as they came, so the field
+    // takes back its date from before the typing. A date typed whole that the
+    // calendar does not have is refused as typed: it stays in the editor to be
+    // corrected, with the keyboard.
     const QString digits = text().remove(QLatin1Char('.')).trimmed();
     if (digits.isEmpty() || date().isValid() || m_inExit)
         return true;
     m_inExit = true;
     const QString typed = text();
+    const QString why = refusal();
     if (m_link->bound()) {
         if (fieldDate(m_link->value()) != m_entryDate) {
             m_committing = true;
             m_link->setValue(m_entryDate.isValid() ? QVariant(m_entryDate) : QVariant());
             m_committing = false;
         }
-        showField();
-    } else {
+        if (why.isEmpty())
+            showField();
+    } else if (why.isEmpty()) {
         setDate(m_entryDate);
     }
-    if (digits.size() == 8) {
-        ShowError(QStringLiteral("Неверная дата: %1").arg(typed));
-        // The date come back is typed over from its first digit, as it was entered.
+    if (!why.isEmpty()) {
+        if (text() != typed)
+            setText(typed);
+        ShowError(why);
+        // Corrected by typing over it from its first digit, as it was entered.
         setCursorPosition(0);
     }
     m_inExit = false;
-    return digits.size() != 8;
+    return why.isEmpty();
 }
 
 void TZRDateTimeEditEh::focusOutEvent(QFocusEvent *e)
@@ -1272,6 +1403,8 @@ void TZRDateTimeEditEh::showField()
 {
     if (!m_link->bound())
         return;                                  // an unbound editor's text is its value
+    if (!refusal().isEmpty())
+        return;                                  // a refused date stays to be corrected
     const QDate d = fieldDate(m_link->value());
     if (d != date() || (!d.isValid() && !text().remove(QLatin1Char('.')).trimmed().isEmpty())) {
         // A date set from outside (a default, another row) is the one typing goes back to.

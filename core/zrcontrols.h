@@ -134,6 +134,13 @@ private:
     bool boxWanted() const;
 };
 
+// The name the messages give an editor: the caption the user sees by it. Its own
+// caption where it draws one; else the label that names it: a label whose buddy it
+// is, or one the window placed beside it (left of it in its row, else above it as
+// the heading of its column) with no other control between them; else its hint; else
+// its field's display label. Never a database column: empty when none of these is.
+QString EditorCaption(const QWidget *editor);
+
 class QBoxLayout;
 // Adds a captioned editor to a row or column of a layout, its caption before it.
 void AddCaptioned(QBoxLayout *layout, QWidget *edit, int stretch = 0);
@@ -234,8 +241,7 @@ public:
     // What is wrong with a value that may still be written (a SNILS or INN whose
     // check digits disagree); empty when nothing is.
     QString warning() const;
-    // The name the messages give the field: the caption, else the editor's hint,
-    // else the field's label or name.
+    // The name the messages give the field (EditorCaption).
     QString fieldTitle() const;
     // The checks of leaving the editor; false when its text was refused (the message
     // shown, the typed text kept in the editor, the field's value unchanged).
@@ -298,9 +304,13 @@ public:
     // The text is not a date the editor holds (part of one, or one the calendar has
     // not): leaving would take the old date back or refuse it.
     bool hasUnacceptedText() const;
+    // Why the text cannot be kept: a date typed whole that the calendar does not have,
+    // named with the editor's caption; empty otherwise.
+    QString refusal() const;
     // The checks of leaving the editor: a date that is not whole goes back to the
     // date it had before the typing; one typed whole that the calendar does not have
-    // is told first and keeps the keyboard in the editor (false).
+    // is refused (false): the message shown, the typed text kept in the editor with
+    // the keyboard, the field's date as it was before the typing.
     bool finishEdit();
 
 protected:

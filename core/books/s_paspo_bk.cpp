@@ -54,6 +54,12 @@ TS_PASPO_bk::TS_PASPO_bk(QWidget *parent) : Tzr_bk(parent)
     eADR_F = placed(new TZREditEh(p), x, 162, 462, QStringLiteral("Факт.проживание"), cw);
     eKODIN = placed(new TZREditEh(p), x, 188, 50, QStringLiteral("Адрес ИН"), cw);
     eADRIN = placed(new TZREditEh(p), x + 56, 188, 406);
+    // The first name and patronymic stand under the one caption "ФИО", the foreign
+    // address's text beside its country code under "Адрес ИН": their hints name them
+    // where the card speaks of them.
+    eIM->setToolTip(QStringLiteral("Имя"));
+    eOT->setToolTip(QStringLiteral("Отчество"));
+    eADRIN->setToolTip(QStringLiteral("Адрес ИН"));
     eINN = placed(new TZREditEh(p), x, 214, 130, QStringLiteral("ИНН"), cw);
     eSPN = placed(new TZRNumberEditEh(p), x + 410, 214, 52, QStringLiteral(", присвоен № справки 2-НДФЛ"), 270);
     eNST = placed(new TZREditEh(p), x, 240, 130, QStringLiteral("СНИЛС"), cw);

@@ -1,5 +1,8 @@
 #include "everycard.h"
 
+#include "core/books/adr_bk.h"
+#include "core/books/s_off_bk.h"
+#include "core/prms.h"
 #include "core/books/s_paspo_bk.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
@@ -132,6 +135,27 @@ Shown tableCardShown()
     dm->qS_OFF.close();
     dm->qS_OFF.open();
     return card<TableCard>();
+}
+
+// The organisation card over the organisation row.
+Shown organisationCard()
+{
+    dm->qS_OFF.close();
+    dm->qS_OFF.open();
+    return card<TS_OFF_bk>([] {
+        if (dm->qS_OFF.isEditing())
+            dm->qS_OFF.cancel();
+    });
+}
+
+// The address card over an address of every part.
+Shown addressCard()
+{
+    static TPrms prms;
+    prms.SetValue(QStringLiteral("ADR"), QStringLiteral("123456,77,,МОСКВА Г,,ТВЕРСКАЯ УЛ,7,2,15"));
+    Shown s = card<TADRBlank>();
+    static_cast<TADRBlank *>(s.card.get())->Prms = &prms;
+    return s;
 }
 
 // The employee card over an employee kept with SNILS `nst`.
@@ -550,6 +574,8 @@ QList<NamedCard> everyCard()
     QList<NamedCard> cards = {
         {QStringLiteral("table card"), tableCardShown, QStringLiteral("S_OFF")},
         {QStringLiteral("employee card"), employeeCard, QStringLiteral("PASPO")},
+        {QStringLiteral("organisation card"), organisationCard, QStringLiteral("S_OFF")},
+        {QStringLiteral("address card"), addressCard, QStringLiteral("address")},
         {QStringLiteral("ADV-6-2 record 2011"), [] { return adv62Record(11303); }, QStringLiteral("personified")},
         {QStringLiteral("ADV-6-2 record 2013"), [] { return adv62Record(13301); }, QStringLiteral("personified")},
         {QStringLiteral("ADV-6-2 correcting record 2013"), [] { return adv62Record(13301, "2"); }, QStringLiteral("personified")},
@@ -594,6 +620,10 @@ QList<NamedCard> savingCards()
     QSet<QString> editions;
     static const QRegularExpression table(QStringLiteral("^4-FSS (\\d+) table "));
     for (const NamedCard &c : everyCard()) {
+        // The address card writes no row: its save reads the region book and hands
+        // the text back to the card that opened it.
+        if (c.modules == QLatin1String("address"))
+            continue;
         const QRegularExpressionMatch m = table.match(c.name);
         if (m.hasMatch() && editions.contains(m.captured(1)))
             continue;

@@ -1,7 +1,8 @@
 // The date editor typed by keys as a user types a date: over the date a card shows,
-// into a field emptied with the caret left at its end, an impossible date refused with
-// the date from before the typing back, the keyboard kept in the editor and the caret
-// at the date's start; a date
+// into a field emptied with the caret left at its end, an impossible date refused as
+// typed, naming the editor's caption, with the field's date from before the typing
+// kept, the keyboard in the editor, the caret at the date's start and the card's
+// save stopped until it is corrected; a date
 // field's calendar dropped down by Ins and Alt+Down, the work-date dialog's too.
 #include "core/books/z_workdate_bk.h"
 #include "core/zr_bk.h"
@@ -36,6 +37,8 @@ public:
             y += 30;
         };
         place(dDat = new TZRDateTimeEditEh(pBlank), "dDat");
+        dDat->Caption()->CaptionField = false;
+        dDat->Caption()->setCaption(QStringLiteral("Дата приема"));
         place(eNam = new TZREditEh(pBlank), "eNam");
         place(dOwn = new TZRDateTimeEditEh(pBlank), "dOwn");
         place(eDir = new TZREditEh(pBlank), "eDir");
@@ -95,7 +98,7 @@ void TestDateEdit::typedDates_data()
     QTest::addColumn<QDate>("kept");        // the editor's date afterwards (and the field's)
     QTest::addColumn<QString>("told");      // the message, none when empty
     const QDate dec1(2026, 12, 1), feb28(2019, 2, 28), apr14(2019, 4, 14), none;
-    const QString wrong = QStringLiteral("Неверная дата: 31.02.2019");
+    const QString wrong = QStringLiteral("Неверная дата: 31.02.2019 в поле «Дата приема»");
     // Typed over 01.12.2026 from its first digit the date passes through 31.12.2026.
     QTest::newRow("impossible over a date, Tab") << true << dec1 << "home" << "31022019" << int(Qt::Key_Tab) << dec1 << wrong;
     QTest::newRow("impossible over a date, Enter") << true << dec1 << "home" << "31022019" << int(Qt::Key_Return) << dec1
@@ -103,7 +106,7 @@ void TestDateEdit::typedDates_data()
     QTest::newRow("impossible over a date, Down") << true << dec1 << "home" << "31022019" << int(Qt::Key_Down) << dec1
                                                   << wrong;
     QTest::newRow("impossible over a dialog's date") << false << dec1 << "home" << "31022019" << int(Qt::Key_Return)
-                                                     << dec1 << wrong;
+                                                     << dec1 << QStringLiteral("Неверная дата: 31.02.2019");
     QTest::newRow("impossible into an emptied date") << true << dec1 << "emptied" << "31022019" << int(Qt::Key_Tab)
                                                      << dec1 << wrong;
     QTest::newRow("possible over a date") << true << dec1 << "home" << "28022019" << int(Qt::Key_Tab) << feb28 << "";
@@ -155,17 +158,30 @@ void TestDateEdit::typedDates()
     QCOMPARE(answers.Seen.size(), told.isEmpty() ? 0 : 1);
     if (!told.isEmpty())
         QCOMPARE(answers.Seen[0].Text2, told);
-    QCOMPARE(d->date(), kept);
+    // A date told impossible stays as typed; the field keeps its date from before.
+    if (told.isEmpty())
+        QCOMPARE(d->date(), kept);
+    else
+        QCOMPARE(d->text(), QStringLiteral("31.02.2019"));
     if (bound)
         QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), kept);
     // A date told impossible keeps the keyboard to be corrected; any other is left.
     QCOMPARE(QApplication::focusWidget(), told.isEmpty() ? next : static_cast<QWidget *>(d));
     if (!told.isEmpty()) {
-        // The date come back is typed over from its start, and the corrected date kept.
+        // The card's save meets it first: told again, nothing saved, the typing kept.
+        testkit::key(&card, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(answers.Seen.size(), 2);
+        QCOMPARE(answers.Seen[1].Text2, told);
+        QVERIFY(card.isVisible());
+        QCOMPARE(d->text(), QStringLiteral("31.02.2019"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d));
+        if (bound)
+            QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), kept);
+        // The typed date is corrected over it from its start, and the corrected date kept.
         QCOMPARE(d->cursorPosition(), 0);
         testkit::type(&card, QStringLiteral("28022019"));
         testkit::key(&card, leave);
-        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.size(), 2);
         QCOMPARE(d->date(), QDate(2019, 2, 28));
         if (bound)
             QCOMPARE(t->value(QStringLiteral("DAT")).toDate(), QDate(2019, 2, 28));
@@ -222,7 +238,8 @@ void TestDateEdit::calendarByKeys()
 }
 
 // In the work-date dialog Return saves at once (its one editor): an impossible date
-// is told as such, the date before it comes back and the dialog stays open.
+// is told as such and stays as typed, the dialog open; Return again tells it again,
+// and the date corrected is saved.
 void TestDateEdit::workDateRefusesAnImpossibleDate()
 {
     Tzr_dlgAnswers answers;
@@ -237,11 +254,18 @@ void TestDateEdit::workDateRefusesAnImpossibleDate()
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Неверная дата: 31.02.2019"));
     QVERIFY(bk.isVisible());
-    QCOMPARE(bk.dWorkDate->date(), QDate(2026, 12, 1));
+    QCOMPARE(bk.dWorkDate->text(), QStringLiteral("31.02.2019"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bk.dWorkDate));
-    testkit::key(&bk, Qt::Key_Return);        // the date come back is saved
+    testkit::key(&bk, Qt::Key_Return);
+    QCOMPARE(answers.Seen.size(), 2);
+    QVERIFY(bk.isVisible());
+    QCOMPARE(bk.dWorkDate->text(), QStringLiteral("31.02.2019"));
+    testkit::key(&bk, Qt::Key_Home);
+    testkit::type(&bk, QStringLiteral("28022019"));
+    testkit::key(&bk, Qt::Key_Return);        // the corrected date is saved
     QCOMPARE(bk.result(), int(Tzr_bk::mrOk));
-    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(bk.dWorkDate->date(), QDate(2019, 2, 28));
+    QCOMPARE(answers.Seen.size(), 2);
 }
 
 TESTKIT_MAIN(TestDateEdit)

@@ -621,8 +621,8 @@ void TestUi::editsTakeTyping()
     card.aCancel->trigger();
 }
 
-// A date the calendar does not have, typed whole, is told and the date before it
-// comes back; a possible one goes in without a word.
+// A date the calendar does not have, typed whole, is told and stays as typed to be
+// corrected; a possible one goes in without a word.
 void TestUi::impossibleDateIsTold()
 {
     Tzr_dlgAnswers answers;
@@ -639,7 +639,7 @@ void TestUi::impossibleDateIsTold()
     testkit::key(&card, Qt::Key_Tab);
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Неверная дата: 31.02.2019"));
-    QCOMPARE(card.dDay->text(), QStringLiteral("14.04.2019"));
+    QCOMPARE(card.dDay->text(), QStringLiteral("31.02.2019"));
 
     card.dDay->setFocus();
     card.dDay->selectAll();

@@ -4,7 +4,11 @@
 #include "testkit/layout.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextDocumentFragment>
+#include <algorithm>
 #include <QRegularExpression>
 #include <functional>
 
@@ -87,7 +91,89 @@ QString textAbove(QWidget *card, QWidget *e)
         [](const QRect &r) { return (1 << 20) - r.bottom(); });
 }
 
+// A control that hides a label from the editor it would name when it stands between.
+bool standsBetween(QWidget *w)
+{
+    return w->isVisible()
+        && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w));
+}
+
+bool clearBetween(QWidget *card, QWidget *e, const QRect &gap)
+{
+    for (QWidget *w : card->findChildren<QWidget *>())
+        if (w != e && (standsBetween(w) || (qobject_cast<TZRCaption *>(w) && w->isVisible())) && on(w, card).intersects(gap))
+            return false;
+    return true;
+}
+
+// A label's text as the user reads it: its words, without a closing colon.
+QString readable(const QLabel *l)
+{
+    QString t = l->textFormat() == Qt::PlainText ? l->text() : QTextDocumentFragment::fromHtml(l->text()).toPlainText();
+    t = t.simplified();
+    while (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    return t.trimmed();
+}
+
+bool says(const QString &t)
+{
+    return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber() || c == QChar(0x2116); });
+}
+
 } // namespace captions
+
+QString drawnCaption(QWidget *card, QWidget *e)
+{
+    QString own = captions::captionOf(e).simplified();
+    while (own.endsWith(QLatin1Char(':')))
+        own.chop(1);
+    if (!own.trimmed().isEmpty())
+        return own.trimmed();
+    const QRect at = captions::on(e, card);
+    // The nearest text drawn left of the editor in its row and above it over its
+    // width: labels (not a field's value), and with `table` the captions of other
+    // editors at the left; without `table` only those with no control between.
+    const auto beside = [&](bool table) {
+        QString left, above;
+        int leftEdge = -1, aboveEdge = -1;
+        for (QWidget *w : card->findChildren<QWidget *>()) {
+            QString text;
+            bool heading = true;
+            if (auto *l = qobject_cast<QLabel *>(w); l && !qobject_cast<TDBText *>(l)) {
+                text = l->isVisible() ? captions::readable(l) : QString();
+            } else if (auto *c = qobject_cast<TZRCaption *>(w); c && table && c->isVisible()) {
+                text = c->Caption().simplified();
+                heading = false;
+            }
+            if (!captions::says(text))
+                continue;
+            const QRect r = captions::on(w, card);
+            if (r.right() <= at.left() + 1 && r.top() <= at.center().y() && at.center().y() <= r.bottom()) {
+                if (r.right() > leftEdge
+                    && (table || captions::clearBetween(card, e, QRect(QPoint(r.right() + 1, at.top()),
+                                                                        QPoint(at.left() - 1, at.bottom()))))) {
+                    leftEdge = r.right();
+                    left = text;
+                }
+            } else if (heading && r.bottom() <= at.top() + 1 && std::max(r.left(), at.left()) < std::min(r.right(), at.right())) {
+                if (r.bottom() > aboveEdge
+                    && (table || captions::clearBetween(card, e, QRect(QPoint(std::max(r.left(), at.left()), r.bottom() + 1),
+                                                                        QPoint(std::min(r.right(), at.right()), at.top() - 1))))) {
+                    aboveEdge = r.bottom();
+                    above = text;
+                }
+            }
+        }
+        return std::pair{left, above};
+    };
+    if (const auto [left, above] = beside(false); !left.isEmpty() || !above.isEmpty())
+        return left.isEmpty() ? above : left;
+    if (!e->toolTip().trimmed().isEmpty())
+        return e->toolTip().trimmed();
+    const auto [line, column] = beside(true);
+    return line.isEmpty() ? column : column.isEmpty() ? line : line + QStringLiteral(", ") + column;
+}
 
 QStringList captionFaults(QWidget *card, const QStringList &expected)
 {

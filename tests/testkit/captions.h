@@ -15,6 +15,12 @@ namespace testkit {
 // The caption of a hidden editor counts as none.
 QStringList captionFaults(QWidget *card, const QStringList &expected);
 
+// The name the user reads for editor `e` of `card`, as drawn: the caption it draws
+// before it; else the nearest label left of it in its row, else the nearest label
+// above it over its width (a column's heading), with no other control between them;
+// else its hint (a tool tip). Empty when nothing names it.
+QString drawnCaption(QWidget *card, QWidget *e);
+
 // Everything wrong with `card` as the user reads it: its captionFaults, the
 // layoutFaults of its editors on `blank`, and a card wider than the program's first
 // window (808 pixels with its edges).

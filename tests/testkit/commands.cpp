@@ -304,8 +304,8 @@ QString refusalOf(QWidget *editor)
         return n->refusal();
     if (auto *t = qobject_cast<TZREditEh *>(editor))
         return t->refusal();
-    if (auto *d = qobject_cast<QLineEdit *>(editor))
-        return QStringLiteral("Неверная дата: %1").arg(d->text());
+    if (auto *d = qobject_cast<TZRDateTimeEditEh *>(editor))
+        return d->refusal();
     return {};
 }
 
