@@ -1,4 +1,5 @@
 #include "personified/avertan_dialogs.h"
+#include "personified/person_copies.h"
 
 #include "core/packnumbers.h"
 #include "core/pfr700/pfr700.h"
@@ -272,6 +273,8 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         return true;
     }
     const requisites::Declaration copies = steps.copies ? steps.copies() : requisites::Declaration{};
+    if (!steps.firstCopiesIn.isEmpty())
+        personcopies::TakeFirstCopies(zr_dm->db, steps.firstCopiesIn, steps.nmr);
     if (steps.copies) {
         const TRefusals refused = CompareInsurerCopies(steps, copies, parent);
         reg->refresh();

@@ -77,6 +77,9 @@ struct FormingSteps {
     requisites::Declaration (*copies)() = nullptr;
     qint64 nmr = 0;
     bool kppOfPersonToo = true;
+    // The person rows (keyed by NMR) that take the SNILS and names of the employee
+    // book at forming: a row that has none yet takes them before the comparison.
+    QString firstCopiesIn = {};
 };
 
 // The insurer's details every document kind copies from the organisation card when

@@ -207,8 +207,8 @@ BEGIN
              B.VM3, B.PM3, B.MM3, B.DA3, B.DB3,
              B.AVT, B.OPS, B.STN, B.STU, B.NKN, B.NKU, B.SDN, B.SDU, B.NDN, B.NDU,
              B.DAT, B.NMD, B.NZL,
-             COALESCE(NULLIF(P.NST, ''), B.NST), COALESCE(NULLIF(P.FM, ''), B.FM),
-             COALESCE(NULLIF(P.IM, ''), B.IM), COALESCE(NULLIF(P.OT, ''), B.OT),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.NST, COALESCE(P.NST, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.FM, COALESCE(P.FM, '')),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.IM, COALESCE(P.IM, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.OT, COALESCE(P.OT, '')),
              B.ADV, B.ADR, P.DR, V.GOD, V.MS1, V.MS2, V.PER,
              COALESCE(K.S66, 0), COALESCE(K.S67, 0), COALESCE(K.N67, 0), COALESCE(K.SMX, 0),
              D.PCH

@@ -77,6 +77,14 @@ BEGIN
     WHERE NMR = :NMR_ AND NMP = :P AND INS = :INS AND (:NMD_ IS NULL OR NMD = :NMD_)
     INTO :KSV, :NMB, :KAT, :KAT2, :DGV, :DGV2, :SVE, :SVE2, :ADR,
          :VKV, :PKV, :MKV, :DAK, :DBK, :STN, :STU, :NKN, :NKU, :SDN, :SDU, :NDN, :NDU;
+    /* An employee whose record here keeps his insurance number and name (taken
+       at forming) is shown as it keeps him: that is what its paper and file
+       carry. */
+    SELECT FIRST 1 NST, FM, IM, OT FROM A10ADV62B
+    WHERE NMR = :NMR_ AND NMP = :P AND INS = :INS AND (:NMD_ IS NULL OR NMD = :NMD_)
+      AND (NST <> '' OR FM <> '' OR IM <> '' OR OT <> '')
+    ORDER BY NMB
+    INTO :NST, :FM, :IM, :OT;
     IF (KSV = 0) THEN
     BEGIN
       KAT = ''; DGV = ''; SVE = ''; ADR = '';

@@ -5,8 +5,9 @@
    P_A13SZV64C1 by the record's NMB) with the "ДопСвед" lines of one period
    (P_A10SZV61C2, P_A13SZV64C2 by the period's NMC).
 
-   Names and SNILS come from the employee book, the record's own copy only
-   where the book has none (as in the record lists). */
+   Names and SNILS are those the record keeps (taken at forming), the
+   employee book's only for a record that keeps none (as in the record
+   lists). */
 
 SET TERM ^ ;
 
@@ -18,8 +19,8 @@ RETURNS (NMB INTEGER, NZL INTEGER, NST VARCHAR(14), FM VARCHAR(40), IM VARCHAR(4
          DAT1 DATE, DAT2 DATE)
 AS
 BEGIN
-  FOR SELECT B.NMB, B.NZL, COALESCE(NULLIF(P.NST, ''), B.NST), COALESCE(NULLIF(P.FM, ''), B.FM),
-             COALESCE(NULLIF(P.IM, ''), B.IM), COALESCE(NULLIF(P.OT, ''), B.OT), B.ADR,
+  FOR SELECT B.NMB, B.NZL, IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.NST, COALESCE(P.NST, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.FM, COALESCE(P.FM, '')),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.IM, COALESCE(P.IM, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.OT, COALESCE(P.OT, '')), B.ADR,
              B.STN, B.STU, B.NKN, B.NKU,
              (SELECT MIN(C.DAT1) FROM A10ADV62C C WHERE C.NMB = B.NMB AND C.NCC IS NULL),
              (SELECT MAX(C.DAT2) FROM A10ADV62C C WHERE C.NMB = B.NMB AND C.NCC IS NULL)
@@ -36,8 +37,8 @@ RETURNS (NMB INTEGER, NZL INTEGER, NST VARCHAR(14), FM VARCHAR(40), IM VARCHAR(4
          ADR VARCHAR(240), STN NUMERIC(15,2), STU NUMERIC(15,2), NKN NUMERIC(15,2), NKU NUMERIC(15,2))
 AS
 BEGIN
-  FOR SELECT B.NMB, B.NZL, COALESCE(NULLIF(P.NST, ''), B.NST), COALESCE(NULLIF(P.FM, ''), B.FM),
-             COALESCE(NULLIF(P.IM, ''), B.IM), COALESCE(NULLIF(P.OT, ''), B.OT), B.ADR,
+  FOR SELECT B.NMB, B.NZL, IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.NST, COALESCE(P.NST, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.FM, COALESCE(P.FM, '')),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.IM, COALESCE(P.IM, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.OT, COALESCE(P.OT, '')), B.ADR,
              B.STN, B.STU, B.NKN, B.NKU
       FROM A10ADV62B B LEFT JOIN PASPO P ON P.INS = B.INS
       WHERE B.NMD = :MAS_NMD
@@ -59,8 +60,8 @@ RETURNS (NMB INTEGER, NZL INTEGER, NST VARCHAR(14), FM VARCHAR(40), IM VARCHAR(4
          STN NUMERIC(15,2), STU NUMERIC(15,2), NKN NUMERIC(15,2), NKU NUMERIC(15,2))
 AS
 BEGIN
-  FOR SELECT B.NMB, B.NZL, COALESCE(NULLIF(P.NST, ''), B.NST), COALESCE(NULLIF(P.FM, ''), B.FM),
-             COALESCE(NULLIF(P.IM, ''), B.IM), COALESCE(NULLIF(P.OT, ''), B.OT), B.ADR,
+  FOR SELECT B.NMB, B.NZL, IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.NST, COALESCE(P.NST, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.FM, COALESCE(P.FM, '')),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.IM, COALESCE(P.IM, '')), IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.OT, COALESCE(P.OT, '')), B.ADR,
              B.VM1, B.VM2, B.VM3, B.PM1, B.PM2, B.PM3, B.MM1, B.MM2, B.MM3,
              B.DA1, B.DA2, B.DA3, B.DB1, B.DB2, B.DB3, B.STN, B.STU, B.NKN, B.NKU
       FROM A10ADV62B B LEFT JOIN PASPO P ON P.INS = B.INS

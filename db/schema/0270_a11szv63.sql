@@ -189,6 +189,13 @@ AS
 BEGIN
   SELECT INS, FM, IM, OT, DR, NST FROM PASPO WHERE INS = :INS_
   INTO :INS, :FM, :IM, :OT, :DR, :NST;
+  /* An employee whose record keeps his insurance number and name (taken at
+     forming) is shown as the record keeps him: that is what its paper and file
+     carry. */
+  SELECT FIRST 1 A.NST, A.FM, A.IM, A.OT FROM A11SZV63A A
+    WHERE A.NMR = :NMR_ AND A.INS = :INS_ AND (A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '')
+    ORDER BY A.NZL NULLS LAST, A.NMA
+    INTO :NST, :FM, :IM, :OT;
   NMR = NMR_;
   SELECT COUNT(*), MIN(NMA), MIN(KAT), MIN(DGV), MIN(SVE),
          SUM(V01), SUM(S01), SUM(V02), SUM(S02), SUM(V03), SUM(S03), SUM(V04), SUM(S04),
@@ -248,10 +255,12 @@ END^
 /* Forms report NMR_ into batches numbered from PCH1_ upwards: initial records
    first, then corrective, then cancelling ones; within a type by category and
    contract (labour before civil-law), so a batch holds records alike in all
-   three; at most 200 records a batch (the inventory is the pack's first
-   document). Every record takes the employee's current insurance number and
-   name, its batch NMB and its number in it NZL (1, 2, ... by name); every
-   batch its count and sums. Batches the report had are replaced. A number
+   three, then by the names the records carry; at most 200 records a batch (the inventory is the pack's first
+   document). Every record without its own insurance number and name takes
+   the employee's current ones, its batch NMB and its number in it NZL (1, 2, ... by name); every
+   batch its count and sums. A record that already keeps an insurance number
+   or name (taken at an earlier forming, or from the card by the question
+   before forming) keeps it. Batches the report had are replaced. A number
    above 99999 raises E_A11SZV63B_PCH (the caller's transaction then leaves
    nothing formed). PCH2: the highest number given, null without records.
    One pass in that order: each record is written once (through its db_key),
@@ -284,8 +293,11 @@ BEGIN
   NMB = NULL;
   CUR = NULL;
   N = 0;
-  FOR SELECT A.RDB$DB_KEY, A.KAT, A.DGV, A.SVE, COALESCE(E.NST, ''), COALESCE(E.FM, ''), COALESCE(E.IM, ''),
-             COALESCE(E.OT, ''),
+  FOR SELECT A.RDB$DB_KEY, A.KAT, A.DGV, A.SVE,
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.NST, COALESCE(E.NST, '')),
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.FM, COALESCE(E.FM, '')),
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.IM, COALESCE(E.IM, '')),
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.OT, COALESCE(E.OT, '')),
              COALESCE(V01, 0) + COALESCE(V02, 0) + COALESCE(V03, 0) + COALESCE(V04, 0) + COALESCE(V05, 0)
              + COALESCE(V06, 0) + COALESCE(V07, 0) + COALESCE(V08, 0) + COALESCE(V09, 0) + COALESCE(V10, 0)
              + COALESCE(V11, 0) + COALESCE(V12, 0),
@@ -294,8 +306,7 @@ BEGIN
              + COALESCE(S11, 0) + COALESCE(S12, 0)
       FROM A11SZV63A A LEFT JOIN PASPO E ON E.INS = A.INS
       WHERE A.NMR = :NMR_
-      ORDER BY A.SVE DESC, A.KAT, A.DGV DESC, COALESCE(E.FM, ''), COALESCE(E.IM, ''), COALESCE(E.OT, ''), A.INS,
-               A.NMA
+      ORDER BY A.SVE DESC, A.KAT, A.DGV DESC, 6, 7, 8, A.INS, A.NMA
       INTO :K, :KAT, :DGV, :SVE, :NST, :FM, :IM, :OT, :V, :S
   DO BEGIN
     GRP = COALESCE(SVE, '') || '|' || COALESCE(KAT, '') || '|' || COALESCE(DGV, '');
@@ -359,15 +370,19 @@ BEGIN
   DO SUSPEND;
 END^
 
-/* The statement by employees: one row per record, by name; PP numbers the
-   rows from 1. */
+/* The statement by employees: one row per record, by name, each as its
+   record keeps him where it does (as the report's forms and files have him);
+   PP numbers the rows from 1. */
 CREATE PROCEDURE P_A11SZV63V (NMR_ INTEGER)
 RETURNS (PP INTEGER, INS INTEGER, FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40), KAT VARCHAR(4),
          DGV VARCHAR(1), VPL NUMERIC(18,2), SOP NUMERIC(18,2))
 AS
 BEGIN
   PP = 0;
-  FOR SELECT A.INS, E.FM, E.IM, E.OT, A.KAT, A.DGV,
+  FOR SELECT A.INS,
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.FM, E.FM),
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.IM, E.IM),
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.OT, E.OT), A.KAT, A.DGV,
              COALESCE(A.V01, 0) + COALESCE(A.V02, 0) + COALESCE(A.V03, 0) + COALESCE(A.V04, 0)
              + COALESCE(A.V05, 0) + COALESCE(A.V06, 0) + COALESCE(A.V07, 0) + COALESCE(A.V08, 0)
              + COALESCE(A.V09, 0) + COALESCE(A.V10, 0) + COALESCE(A.V11, 0) + COALESCE(A.V12, 0),

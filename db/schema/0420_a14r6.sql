@@ -523,6 +523,11 @@ BEGIN
     SELECT FIRST 1 B.NMB, B.SVE, B.DAT, B.NMF, B.NZL, B.STR, B.EXT FROM A14R6B B
       WHERE B.NMR = :NMR_ AND B.NMP = :NMP_ AND B.INS = :INS
       INTO :NMB, :SVE, :DAT, :NMF, :NZL, :STR, :EXT;
+    /* A person row keeps the insurance number and name its pack carries: the
+       list shows them, the employee book's only where it keeps none. */
+    SELECT B.NST, B.FM, B.IM, B.OT FROM A14R6B B
+      WHERE B.NMB = :NMB AND (B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '')
+      INTO :NST, :FM, :IM, :OT;
     NMC = NULL; KAT = ''; VPK = 0; OPK = 0; GPK = 0; MXK = 0; SVN = 0; SVD = 0; SMN = 0; SMD = 0;
     SELECT FIRST 1 C.NMC, C.KAT, C.VPM1 + C.VPM2 + C.VPM3, C.OPM1 + C.OPM2 + C.OPM3,
         C.GPM1 + C.GPM2 + C.GPM3, C.MXM1 + C.MXM2 + C.MXM3, C.SVN, C.SVD, C.SMN, C.SMD

@@ -121,6 +121,10 @@ BEGIN
       FROM A14R6A_DOC_ROW(:NMR_, :NMP_, :INS)
       INTO :NMB, :SVE, :DAT, :NMF, :NZL, :STR, :EXT, :NMC, :KAT, :VPK, :OPK, :GPK, :MXK, :SVN, :SVD, :SMN, :SMD,
         :NMD, :KUT, :DAK, :DBK, :D1N, :D1D, :D2N, :D2D, :DAT1, :DAT2, :STG;
+    /* As the list: the insurance number and name the person row keeps. */
+    SELECT B.NST, B.FM, B.IM, B.OT FROM A14R6B B
+      WHERE B.NMB = :NMB AND (B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '')
+      INTO :NST, :FM, :IM, :OT;
     SUSPEND;
   END
 END^

@@ -1,5 +1,6 @@
 #include "personified/adv62/a10adv62_xml.h"
 #include "personified/field_values.h"
+#include "personified/person_copies.h"
 
 #include "core/zrexport.h"
 #include "platform/db/database.h"
@@ -150,12 +151,12 @@ ExportData LoadExport(Database &db, qint64 nmr)
     }
     {
         Query q(db, QStringLiteral(
-                        "select B.NMB, B.NMD, coalesce(nullif(P.NST, ''), B.NST), coalesce(nullif(P.FM, ''), B.FM), "
-                        "coalesce(nullif(P.IM, ''), B.IM), coalesce(nullif(P.OT, ''), B.OT), B.ADR, "
+                        "select B.NMB, B.NMD, %1, B.ADR, "
                         "B.STN, B.STU, B.NKN, B.NKU, B.VM1, B.VM2, B.VM3, B.PM1, B.PM2, B.PM3, B.MM1, B.MM2, B.MM3, "
                         "B.DA1, B.DA2, B.DA3, B.DB1, B.DB2, B.DB3 "
                         "from A10ADV62B B left join PASPO P on P.INS = B.INS "
-                        "where B.NMR = :NMR_ and B.NMD is not null order by B.NMD, B.NZL"));
+                        "where B.NMR = :NMR_ and B.NMD is not null order by B.NMD, B.NZL")
+                        .arg(personcopies::KeptOrBook(QStringLiteral("B"), QStringLiteral("P"))));
         q.setParam(QStringLiteral("NMR_"), nmr);
         q.open();
         while (q.next()) {

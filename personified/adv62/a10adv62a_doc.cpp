@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62a_doc.h"
+#include "personified/person_copies.h"
 #include "personified/field_values.h"
 
 #include "core/dbrefusal.h"
@@ -209,6 +210,7 @@ void TA10ADV62A_doc::aInsExecute()
         b->setValue(QStringLiteral("INS"), l->value(QStringLiteral("INS")));
         b->setValue(QStringLiteral("NMP"), Nmp());
         b->setValue(QStringLiteral("NMD"), QVariant());
+        personcopies::NewRowOfPerson(*b, l->value(QStringLiteral("INS")), {QStringLiteral("NZL"), QStringLiteral("PCH")});
         ShowFooter(true);
         ShowRecordEditor(g);
         Reread();

@@ -384,19 +384,21 @@ void TA10ADV62A_fm::aRestrExecute()
 
 namespace {
 // The insurer's details as the organisation card had them when the report was made,
-// and the one person value a record keeps as its own copy: the address of actual
+// and what each record keeps of its person: the SNILS and names as the employee book
+// had them when the record was made or first formed (a formed pack goes out with them
+// under its number, whatever the book says later), and the address of actual
 // residence, copied from the employee card where the record's mark (ADV) asks for it.
-// The records' SNILS and names go out as the employee book has them (read from it at
-// the export and the print): they are not copies.
 requisites::Declaration adv62Copies()
 {
+    requisites::CopiedPersons persons = PersonCopies(
+        QStringLiteral("A10ADV62B"), {QStringLiteral("NST"), QStringLiteral("FM"), QStringLiteral("IM"), QStringLiteral("OT")});
+    persons.fields.append({.column = QStringLiteral("ADR"),
+                           .org = QStringLiteral("ADR_F"),
+                           .carriedBy = QStringLiteral("ADV"),
+                           .shown = requisites::Copy::Shown::Address});
     return {.name = QStringLiteral("АДВ-6-2"),
             .organisation = InsurerCopies(QStringLiteral("A10ADV62")),
-            .persons = {{.table = QStringLiteral("A10ADV62B"),
-                         .fields = {{.column = QStringLiteral("ADR"),
-                                     .org = QStringLiteral("ADR_F"),
-                                     .carriedBy = QStringLiteral("ADV"),
-                                     .shown = requisites::Copy::Shown::Address}}}}};
+            .persons = {persons}};
 }
 const requisites::Declared adv62Declared(&adv62Copies);
 }
@@ -412,7 +414,7 @@ void TA10ADV62A_fm::FormBatches()
                            [&](int pch1) { adv62::FormReport(db, nmr, pch1); },
                            [&] { adv62::UnformReport(db, nmr); },
                            [&] { return adv62::Problems(adv62::LoadExport(db, nmr)); },
-                           &adv62Copies, nmr});
+                           &adv62Copies, nmr, true, QStringLiteral("A10ADV62B")});
     });
     Reread();
     UpdateState();

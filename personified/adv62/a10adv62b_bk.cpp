@@ -1,4 +1,5 @@
 #include "personified/adv62/a10adv62b_bk.h"
+#include "personified/person_copies.h"
 #include "personified/field_values.h"
 
 #include "core/dbrefusal.h"
@@ -603,13 +604,7 @@ void TA10ADV62B_fm::aInsExecute()
         b->setValue(QStringLiteral("INS"), Prms->GetValue(QStringLiteral("INS_")));
         b->setValue(QStringLiteral("NMP"), Prms->GetValue(QStringLiteral("NMP_")));
         b->setValue(QStringLiteral("NMD"), QVariant());
-        // The names and SNILS of the employee as the book has them.
-        Query q(zr_dm->db, QStringLiteral("select FM, IM, OT, NST from PASPO where INS = :INS"));
-        q.setParam(QStringLiteral("INS"), Prms->GetValue(QStringLiteral("INS_")));
-        q.open();
-        if (q.next())
-            for (int i = 0; i < 4; ++i)
-                b->setValue(QLatin1String(std::array{"FM", "IM", "OT", "NST"}[i]), q.value(i));
+        personcopies::NewRowOfPerson(*b, Prms->GetValue(QStringLiteral("INS_")), {QStringLiteral("NZL"), QStringLiteral("PCH")});
         ShowRecordEditor(g);
         if (b->isEditing())
             b->cancel();

@@ -5,6 +5,7 @@
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/person_copies.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -97,17 +98,17 @@ TA11SZV63_dm::TA11SZV63_dm(QObject *owner) : TBase_dm(owner)
     qA11SZV63->onCalcFields = [this](DataSet &ds) { qA11SZV63CalcFields(ds); };
     RegisterReportDataSet(QStringLiteral("frxA11SZV63"), qA11SZV63);
 
-    // A record shows its employee as the employee book has him now: forming takes the
-    // SNILS and names from the book, so the record's own columns (written by forming
-    // for its file) are neither shown nor written by the card.
+    // A record shows its employee as it keeps him (the SNILS and names forming took,
+    // which its forms and file carry), or, before it has taken them, as the employee
+    // book has him. The card never writes them: forming and its question do.
     QStringList cols = {QStringLiteral("NMR"), QStringLiteral("INS"), QStringLiteral("KAT"), QStringLiteral("DGV"),
                         QStringLiteral("SVE")};
     cols << monthColumns();
     cols << QStringLiteral("NMB") << QStringLiteral("NZL");
     const QString withBook =
-        QStringLiteral("select S.NMA, S.%1, coalesce(E.NST, '') as NST, coalesce(E.FM, '') as FM, coalesce(E.IM, '') as IM, "
-                       "coalesce(E.OT, '') as OT, S.DR, S.PCH from %2 S left join PASPO E on E.INS = S.INS")
-            .arg(cols.join(QStringLiteral(", S.")));
+        QStringLiteral("select S.NMA, S.%1, %2, S.DR, S.PCH from %3 S left join PASPO E on E.INS = S.INS")
+            .arg(cols.join(QStringLiteral(", S.")), personcopies::KeptOrBook(QStringLiteral("S"), QStringLiteral("E")),
+                 QStringLiteral("%1"));
     qA11SZV63A = makeDataSet(
         this, QStringLiteral("qA11SZV63A"),
         withBook.arg(QStringLiteral("A11SZV63A_SEL(:NMR_, :INS_)"))

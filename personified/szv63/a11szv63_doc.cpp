@@ -1,4 +1,5 @@
 #include "personified/szv63/a11szv63_doc.h"
+#include "personified/person_copies.h"
 #include "personified/field_values.h"
 
 #include "core/dbrefusal.h"
@@ -259,6 +260,7 @@ void TA11SZV63_doc::aInsExecute()
         a->setValue(QStringLiteral("NMR"), Nmr());
         a->setValue(QStringLiteral("INS"), l->value(QStringLiteral("INS")));
         a->setValue(QStringLiteral("NMB"), QVariant());
+        personcopies::NewRowOfPerson(*a, l->value(QStringLiteral("INS")), {QStringLiteral("NZL"), QStringLiteral("PCH")});
         ShowFooter(true);
         ShowSzv63RecordCard(g);
         if (a->isEditing())
@@ -322,12 +324,15 @@ void TA11SZV63_doc::aPchExecute()
 }
 
 namespace {
-// The insurer's details as the organisation card had them when the report was made.
-// The records' persons are taken from the employee book anew at each forming (their
-// SNILS and names): no copy of them goes out.
+// The insurer's details as the organisation card had them when the report was made,
+// and each record's person (SNILS and names) as the employee book had him when the
+// record was first formed.
 requisites::Declaration szv63Copies()
 {
-    return {.name = QStringLiteral("СЗВ-6-3"), .organisation = InsurerCopies(QStringLiteral("A11SZV63"))};
+    return {.name = QStringLiteral("СЗВ-6-3"),
+            .organisation = InsurerCopies(QStringLiteral("A11SZV63")),
+            .persons = {PersonCopies(QStringLiteral("A11SZV63A"), {QStringLiteral("NST"), QStringLiteral("FM"),
+                                                                   QStringLiteral("IM"), QStringLiteral("OT")})}};
 }
 const requisites::Declared szv63Declared(&szv63Copies);
 }
@@ -344,7 +349,7 @@ void TA11SZV63_doc::FormBatches()
                                [&](int pch1) { szv63::FormReport(db, nmr, pch1); },
                                [&] { szv63::UnformReport(db, nmr); },
                                [&] { return szv63::Problems(szv63::LoadExport(db, nmr)); },
-                               &szv63Copies, nmr}))
+                               &szv63Copies, nmr, true, QStringLiteral("A11SZV63A")}))
             Reread();
     });
     UpdateState();
@@ -509,6 +514,7 @@ void TA11SZV63A_fm::aInsExecute()
         a->setValue(QStringLiteral("NMR"), ReportRegister()->value(QStringLiteral("NMR")));
         a->setValue(QStringLiteral("INS"), Prms->GetValue(QStringLiteral("INS_")));
         a->setValue(QStringLiteral("NMB"), QVariant());
+        personcopies::NewRowOfPerson(*a, Prms->GetValue(QStringLiteral("INS_")), {QStringLiteral("NZL"), QStringLiteral("PCH")});
         ShowSzv63RecordCard(g);
         if (a->isEditing())
             a->cancel();

@@ -191,16 +191,23 @@ void TA02SZVKA_fm::FillList(const QVariant &ins)
         if (it == byIns.constEnd() && Formed)
             continue;   // a formed report lists only the employees with documents
         mDoc->append();
+        // An employee with a document is shown as his document has him (the copy
+        // its card, paper and file carry), one without as the employee book has him.
+        const szvk::Document *doc = it != byIns.constEnd() ? &docs.at(*it) : nullptr;
+        const QVariant nst = doc ? QVariant(doc->nst) : q.value(1);
+        const QVariant fm = doc ? QVariant(doc->fm) : q.value(2);
+        const QVariant im = doc ? QVariant(doc->im) : q.value(3);
+        const QVariant ot = doc ? QVariant(doc->ot) : q.value(4);
+        const QVariant dr = doc ? (doc->dr.isValid() ? QVariant(doc->dr) : QVariant()) : q.value(5);
         set("INS", key);
-        set("NST", q.value(1).toString());
-        set("FM", q.value(2).toString());
-        set("IM", q.value(3).toString());
-        set("OT", q.value(4).toString());
-        set("DR", q.value(5));
-        set("FIO_G", VarToTrimmedStr(q.value(2)) + QLatin1Char(' ') + VarSubText(q.value(3), 1, 1) + QLatin1Char('.')
-                         + VarSubText(q.value(4), 1, 1) + QLatin1Char('.'));
-        set("DR_G", q.value(5).isNull() ? QStringLiteral(" .   .      ")
-                                         : DateVarText(q.value(5), QStringLiteral("dd.mm.yyyy"), true));
+        set("NST", nst.toString());
+        set("FM", fm.toString());
+        set("IM", im.toString());
+        set("OT", ot.toString());
+        set("DR", dr);
+        set("FIO_G", VarToTrimmedStr(fm) + QLatin1Char(' ') + VarSubText(im, 1, 1) + QLatin1Char('.')
+                         + VarSubText(ot, 1, 1) + QLatin1Char('.'));
+        set("DR_G", dr.isNull() ? QStringLiteral(" .   .      ") : DateVarText(dr, QStringLiteral("dd.mm.yyyy"), true));
         int y = 0, m = 0, d = 0;
         if (it != byIns.constEnd()) {
             const szvk::Document &doc = docs.at(*it);

@@ -12,6 +12,7 @@
 #include "personified/adv62/a10adv62d_fm.h"
 #include "personified/field_values.h"
 #include "personified/list_helpers.h"
+#include "personified/person_copies.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -461,6 +462,9 @@ void TA14RSV1_doc::FormReport()
         } else {
             // The report's copies of the cards' values compared with the cards first
             // (the cards' values taken on "Да"), then what the file would refuse of them.
+            // A record of an earlier period that has not yet taken its person takes him
+            // from the employee book: it has nothing to compare.
+            personcopies::TakeFirstCopies(zr_dm->db, QStringLiteral("A10ADV62B"), nmr);
             TRefusals refused = requisites::CompareAndCheck(
                 zr_dm->db, rsv1::Copies2014(), nmr,
                 [this, nmr](const QVariantHash &) {

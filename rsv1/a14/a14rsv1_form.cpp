@@ -13,7 +13,9 @@ requisites::Declaration Copies2014()
     return {.name = QStringLiteral("РСВ-1 2014-2015"),
             .organisation = OrganisationCopies(QStringLiteral("A14RSV1"), OrganisationFields()),
             .persons = {PersonCopies(QStringLiteral("A14R6B"), {QStringLiteral("NST")}),
-                        PersonCopies(QStringLiteral("A14RSV1E"))}};
+                        PersonCopies(QStringLiteral("A14RSV1E")),
+                        // the records of periods before 2014 its section 6 corrects
+                        PersonCopies(QStringLiteral("A10ADV62B"), {QStringLiteral("NST")})}};
 }
 
 namespace {

@@ -131,7 +131,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 7, 15));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 7, 22));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());
@@ -533,7 +533,11 @@ private slots:
             Database old;
             old.attach(path);
             old.execute("insert into PASPO (INS, FM, IM, OT) values (gen_id(NMR_ID, 1), 'Воскресенская', 'Анна', 'Ивановна')");
-            old.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190715_person_names_40.sql"));
+            // The widening and every update after it, in the installer's order.
+            const QDir updates(testkit::sourceDir() + QStringLiteral("/db/update"));
+            for (const QString &script : updates.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+                if (script >= QLatin1String("20190715"))
+                    old.executeScriptFile(updates.filePath(script));
             old.detach();
             updated = path;
         }

@@ -7,7 +7,10 @@
 #include "personified/avertan_dialogs.h"
 #include "core/zr_dm.h"
 
+#include <QFile>
 #include <QHash>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QTest>
 
 namespace copiescheck {
@@ -173,6 +176,31 @@ void answerPackNumber(bool *asked)
         d->ePCH->setText(QStringLiteral("10000"));
         d->aSave->trigger();
     });
+}
+
+QStringList personsInFiles(const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            out << QStringLiteral("(unreadable) ") + path;
+            continue;
+        }
+        QXmlStreamReader xml(QStringDecoder("windows-1251").decode(f.readAll()));
+        QString nst;
+        while (!xml.atEnd()) {
+            if (!xml.readNextStartElement())
+                continue;
+            if (xml.name() == QStringLiteral("СтраховойНомер"))
+                nst = xml.readElementText();
+            else if (xml.name() == QStringLiteral("Фамилия") && !nst.isNull()) {
+                out << nst + QLatin1Char(' ') + xml.readElementText();
+                nst = QString();
+            }
+        }
+    }
+    return out;
 }
 
 }

@@ -40,4 +40,8 @@ void checkAsked(const QList<Tzr_dlgSeen> &seen, const QString &caption, const QS
 // comes (`asked` set where given).
 void answerPackNumber(bool *asked = nullptr);
 
+// The persons the 07.00 files at `paths` carry, one "SNILS SURNAME" a record, in the
+// files' order.
+QStringList personsInFiles(const QStringList &paths);
+
 }

@@ -135,6 +135,7 @@ private slots:
     void personRefusalNamesTheEmployeeCard();
     void recordCardShowsTheEmployeeBook_data();
     void recordCardShowsTheEmployeeBook();
+    void formedShowsWhatItKeeps();
 
 private:
     qint64 nmr = 0, ivanov = 0, petrova = 0, sidorov = 0, yakovlev = 0;
@@ -472,9 +473,14 @@ void TestSzv63::recordCardShowsTheEmployeeBook_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("formed");
     QTest::addColumn<bool>("fresh");   // the employee has no record yet
-    QTest::newRow("new record, Ins") << int(Qt::Key_Insert) << false << true;
-    QTest::newRow("record, Backspace") << int(Qt::Key_Backspace) << false << false;
-    QTest::newRow("formed, Backspace") << int(Qt::Key_Backspace) << true << false;
+    QTest::addColumn<QString>("shown");   // SNILS, names, pack and number in it
+    QTest::newRow("new record, Ins") << int(Qt::Key_Insert) << false << true
+                                     << QStringLiteral("112-233-449 99|Каримов|Рустам|||");
+    QTest::newRow("record, Backspace") << int(Qt::Key_Backspace) << false << false
+                                       << QStringLiteral("112-233-449 99|Каримов|Рустам|||");
+    // A formed record shows what it keeps, as its form and file carry it.
+    QTest::newRow("formed, Backspace") << int(Qt::Key_Backspace) << true << false
+                                       << QStringLiteral("112-233-445 95|Иванов|Пётр|Ильич|1|2");
 }
 
 void TestSzv63::recordCardShowsTheEmployeeBook()
@@ -482,6 +488,7 @@ void TestSzv63::recordCardShowsTheEmployeeBook()
     QFETCH(int, key);
     QFETCH(bool, formed);
     QFETCH(bool, fresh);
+    QFETCH(QString, shown);
     const qint64 ins = fresh ? yakovlev : ivanov;
     if (formed) {
         QVERIFY(szv63::FormReport(db(), nmr, 1) > 0);
@@ -489,15 +496,15 @@ void TestSzv63::recordCardShowsTheEmployeeBook()
     }
     db().execute("update PASPO set FM = 'Каримов', IM = 'Рустам', OT = '', NST = '112-233-449 99' where INS = :I",
                  {{"I", ins}});
-    QStringList shown, editable;
+    QStringList seen, editable;
     when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
         QVERIFY(w->List()->locate(QStringLiteral("INS"), ins));
         w->g->selectRow(w->List()->recNo());
         if (fresh)
             chooseCodes();
         when<TA11SZV63A_bk>([&](TA11SZV63A_bk *bk) {
-            for (TZREditEh *e : {bk->eNST, bk->eFM, bk->eIM, bk->eOT}) {
-                shown << e->text().trimmed();
+            for (TZREditEh *e : {bk->eNST, bk->eFM, bk->eIM, bk->eOT, bk->ePCH, bk->eNZL}) {
+                seen << e->text().trimmed();
                 if (!e->isReadOnlyEdit())
                     editable << e->objectName();
             }
@@ -509,8 +516,92 @@ void TestSzv63::recordCardShowsTheEmployeeBook()
     TA11SZV63_doc doc;
     doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
     doc.exec();
-    QCOMPARE(shown.join(QLatin1Char('|')), QStringLiteral("112-233-449 99|Каримов|Рустам|"));
+    QCOMPARE(seen.join(QLatin1Char('|')), shown);
     QCOMPARE(editable, QStringList());
+}
+
+// A formed report shows the persons it keeps wherever it shows them: its list, status
+// line and record card, its printed forms and statement and its files carry the SNILS
+// and name forming took, whatever the employee book says later. Unformed and formed
+// again with «Да» to the one question, all of them carry the book's.
+void TestSzv63::formedShowsWhatItKeeps()
+{
+    const auto form = [&](bool unformFirst) {
+        when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+            if (unformFirst) {
+                w->FormBatches();
+                QVERIFY(!w->Formed);
+            }
+            copiescheck::answerPackNumber();
+            w->FormBatches();
+            QVERIFY(w->Formed);
+            w->close();
+        });
+        TA11SZV63_doc doc;
+        doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        doc.exec();
+        locateRegister();
+    };
+    // Each place Иванов is shown: "SNILS SURNAME" (the statement has no SNILS).
+    const auto shown = [&] {
+        QStringList out;
+        when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+            QVERIFY(w->List()->locate(QStringLiteral("INS"), ivanov));
+            w->g->selectRow(w->List()->recNo());
+            out << QStringLiteral("list: ") + w->List()->value("NST").toString() + QLatin1Char(' ')
+                       + w->List()->value("FM").toString();
+            out << QStringLiteral("status: ") + w->lFIO_G->text().trimmed().section(QLatin1Char(' '), 0, 0);
+            when<TA11SZV63A_bk>([&](TA11SZV63A_bk *bk) {
+                out << QStringLiteral("card: ") + bk->eNST->text().trimmed() + QLatin1Char(' ') + bk->eFM->text().trimmed();
+                bk->aCancelExecute();
+            });
+            testkit::key(w->g, Qt::Key_Backspace);
+            w->close();
+        });
+        TA11SZV63_doc doc;
+        doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        doc.exec();
+        TA11SZV63_dm *d = A11SZV63_dm;
+        for (DataSet *ds : {d->qP_A11ADV64, d->qP_A11SZV63, d->qP_A11SZV63V}) {
+            ds->close();
+            ds->setParam(QStringLiteral("NMR_"), nmr);
+            ds->open();
+        }
+        const auto his = [](const QString &nst) {
+            return nst.startsWith(QStringLiteral("112-233-445")) || nst.startsWith(QStringLiteral("112-233-449"));
+        };
+        for (d->qP_A11ADV64->first(); !d->qP_A11ADV64->eof(); d->qP_A11ADV64->next())
+            for (d->qP_A11SZV63->first(); !d->qP_A11SZV63->eof(); d->qP_A11SZV63->next())
+                if (his(d->qP_A11SZV63->value("NST").toString()))
+                    out << QStringLiteral("form: ") + d->qP_A11SZV63->value("NST").toString() + QLatin1Char(' ')
+                               + d->qP_A11SZV63->value("FM").toString();
+        out << QStringLiteral("statement: ")
+                   + (d->qP_A11SZV63V->locate(QStringLiteral("INS"), ivanov) ? d->qP_A11SZV63V->value("FM").toString()
+                                                                              : QStringLiteral("(none)"));
+        for (DataSet *ds : {d->qP_A11SZV63V, d->qP_A11SZV63, d->qP_A11ADV64})
+            ds->close();
+        const QString folder = testkit::tempDir() + QStringLiteral("/szv63-kept");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString &p : copiescheck::personsInFiles(szv63::WriteFiles(folder, szv63::LoadExport(db(), nmr))))
+            if (his(p))
+                out << QStringLiteral("file: ") + p;
+        return out;
+    };
+    const auto everywhere = [](const QString &nst, const QString &fm) {
+        return QStringList{"list: " + nst + " " + fm, "status: " + fm, "card: " + nst + " " + fm,
+                           "form: " + nst + " " + fm, "statement: " + fm, "file: " + nst + " " + fm.toUpper()};
+    };
+    form(false);
+    db().execute("update PASPO set FM = 'Каримов', NST = '112-233-449 99' where INS = :I", {{"I", ivanov}});
+    QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-445 95"), QStringLiteral("Иванов")).join(QLatin1Char('\n')));
+
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Расформировать пачки"
+    answers.Push(Tzr_dlg::mrYes);   // the cards' values taken
+    form(true);
+    QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
+    QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-449 99"), QStringLiteral("Каримов")).join(QLatin1Char('\n')));
 }
 
 // The record card of an employee with one record, opened from the report window with
@@ -789,6 +880,12 @@ void TestSzv63::formingComparesEveryCopyWithItsCard()
                                            {{"N", nmr}, {"I", ivanov}}).toString()
                                   : scalar(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), {{"N", nmr}}).toString();
     copiescheck::checkAsked(answers.Seen, caption, column, take, stored);
+    // A kept copy the files refuse (a broken SNILS, no first name) is refused, saying so.
+    if (!take && (column == QLatin1String("NST") || column == QLatin1String("IM"))) {
+        QVERIFY(!formed);
+        QVERIFY2(answers.Seen.last().Text3.contains(requisites::KeptCopyWords()), qPrintable(answers.Seen.last().Text3));
+        return;
+    }
     QVERIFY(packAsked);
     QVERIFY(formed);
     // What the files carry: the card's value ("Да") or the report's ("Нет").
@@ -798,8 +895,16 @@ void TestSzv63::formingComparesEveryCopyWithItsCard()
         if (column == QLatin1String("KPP")) return d.report.kpp;
         if (column == QLatin1String("ORG")) return d.report.org;
         if (column == QLatin1String("RPFR")) return d.report.rpfr;
+        for (const szv63::Batch &b : d.batches)
+            for (const szv63::Record &r : b.records) {
+                if (column == QLatin1String("NST") && (r.nst == old || r.nst == mended)) return r.nst;
+                if (column == QLatin1String("FM") && (r.fm == old || r.fm == mended)) return r.fm;
+                if (column == QLatin1String("OT") && r.fm == QStringLiteral("Иванов")) return r.ot;
+            }
         return QStringLiteral("(not written)");
     }();
+    QVERIFY2(!person || column == QLatin1String("IM") || carried != QLatin1String("(not written)"),
+             qPrintable(column + QStringLiteral(" not carried")));
     if (carried != QLatin1String("(not written)")) {
         QCOMPARE(carried, take ? mended : old);
         const QString folder = testkit::tempDir() + QStringLiteral("/szv63-copies");

@@ -162,6 +162,7 @@ private slots:
     void documentThroughTheWindows();
     void formingComparesEveryCopyWithItsCard_data();
     void formingComparesEveryCopyWithItsCard();
+    void formedListShowsTheDocuments();
     void newDocumentKeptByKeys_data();
     void newDocumentKeptByKeys();
     void codeFieldsByKeys();
@@ -515,6 +516,64 @@ void TestSzvk::documentThroughTheWindows()
                     "|| C.P13B || C.P13V as X from A02SZVKC C join A02SZVKB B on B.NMB = C.NMB "
                     "join A02SZVKA A on A.NMA = B.NMA where A.INS = :I order by C.NMC)", p).toString(),
              QStringLiteral("1995-01-01 00d,- 07m"));
+}
+
+// A formed report's list and status line show each employee as his document keeps
+// him, as its card and file do, whatever the employee book says later; unformed and
+// formed again with «Да» to the one question, all of them show the book's.
+void TestSzvk::formedListShowsTheDocuments()
+{
+    const qint64 ins = employee(QStringLiteral("Пертов"));
+    line(organisation(document(nmr, ins), QStringLiteral("Завод")), QDate(1990, 1, 1), QDate(1998, 6, 15));
+    const QString nst = scalar("select NST from PASPO where INS = :I", {{"I", ins}}).toString();
+    const auto form = [&](bool unformFirst) {
+        locateRegister();
+        when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+            if (unformFirst) {
+                w->FormBatches();
+                QVERIFY(!w->Formed);
+            }
+            copiescheck::answerPackNumber();
+            w->FormBatches();
+            QVERIFY(w->Formed);
+            w->close();
+        });
+        TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+        w.exec();
+    };
+    const auto shown = [&] {
+        QStringList out;
+        locateRegister();
+        when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+            QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ins));
+            w->g->selectRow(w->mDoc->recNo());
+            out << QStringLiteral("list: ") + w->mDoc->value("NST").toString() + QLatin1Char(' ')
+                       + w->mDoc->value("FM").toString();
+            out << QStringLiteral("status: ") + w->lFIO_G->text().trimmed().section(QLatin1Char(' '), 0, 0);
+            w->close();
+        });
+        TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+        w.exec();
+        const QString folder = testkit::tempDir() + QStringLiteral("/szvk-kept");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString &p : copiescheck::personsInFiles(szvk::WriteFiles(folder, szvk::LoadExport(db(), nmr))))
+            out << QStringLiteral("file: ") + p;
+        return out;
+    };
+    const auto everywhere = [](const QString &nst, const QString &fm) {
+        return QStringList{"list: " + nst + " " + fm, "status: " + fm, "file: " + nst + " " + fm.toUpper()};
+    };
+    form(false);
+    db().execute("update PASPO set FM = 'Петров', NST = '112-233-449 99' where INS = :I", {{"I", ins}});
+    QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(nst, QStringLiteral("Пертов")).join(QLatin1Char('\n')));
+
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Расформировать пачки"
+    answers.Push(Tzr_dlg::mrYes);   // the cards' values taken
+    form(true);
+    QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
+    QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-449 99"), QStringLiteral("Петров")).join(QLatin1Char('\n')));
 }
 
 void TestSzvk::formingComparesEveryCopyWithItsCard_data()

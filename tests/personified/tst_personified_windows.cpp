@@ -20,6 +20,9 @@
 #include "personified/adv62/a10adv62_xml.h"
 #include "personified/szv63/a11szv63_bk.h"
 #include "personified/adv62/a10adv62a_fm.h"
+#include "personified/adv62/a10adv62a_doc.h"
+#include "personified/adv62/a10adv62b_bk.h"
+#include "core/books/v_kat_fm.h"
 #include "personified/adv62/a10adv62d_fm.h"
 #include "personified/journal/apu_restr.h"
 #include "platform/report/report.h"
@@ -44,7 +47,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -236,6 +241,8 @@ private slots:
     void formingComparesEveryCopyWithItsCard();
     void formingStopsAtTheLastPack_data();
     void formingStopsAtTheLastPack();
+    void formedShowsWhatItKeeps();
+    void newRecordShowsItsPerson();
     void statementDates_data();
     void statementDates();
     void templatesPrepare_data();
@@ -1018,6 +1025,12 @@ void TestPersonified::formingComparesEveryCopyWithItsCard()
                : db().selectValue(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), {{"N", nmr}})
                      .toString();
     copiescheck::checkAsked(answers.Seen, caption, column, take, stored);
+    // A kept copy the files refuse (a broken SNILS, no first name) is refused, saying so.
+    if (!take && (column == QLatin1String("NST") || column == QLatin1String("IM"))) {
+        QVERIFY(!formed);
+        QVERIFY2(answers.Seen.last().Text3.contains(requisites::KeptCopyWords()), qPrintable(answers.Seen.last().Text3));
+        return;
+    }
     QVERIFY(formed);
     // What the files are written from: the card's value ("Да") or the report's ("Нет").
     const adv62::ExportData d = adv62::LoadExport(db(), nmr);
@@ -1028,10 +1041,167 @@ void TestPersonified::formingComparesEveryCopyWithItsCard()
     if (column == QLatin1String("RPFR")) carried = d.report.rpfr;
     for (const pfr700::Szv6Pack &p : d.packs)
         for (const pfr700::Szv6Person &s : p.persons)
+        {
             if (column == QLatin1String("ADR") && s.fm == QStringLiteral("Антонов"))
                 carried = s.adr;
+            if (column == QLatin1String("NST") && (s.nst == old || s.nst == mended))
+                carried = s.nst;
+            if (column == QLatin1String("FM") && (s.fm == old || s.fm == mended))
+                carried = s.fm;
+            if (column == QLatin1String("OT") && s.fm == QStringLiteral("Антонов"))
+                carried = s.ot;
+        }
+    QVERIFY2(!person || column == QLatin1String("IM") || carried != QLatin1String("(not written)"),
+             qPrintable(column + QStringLiteral(" not carried")));
     if (carried != QLatin1String("(not written)"))
         QCOMPARE(carried, take ? mended : old);
+}
+
+// A formed ADV-6-2 report keeps the persons it formed: its records window (list,
+// status line, record card), its printed packs and its files carry the SNILS and
+// name forming took, export after export, whatever the employee book says later.
+// Unformed and formed again with «Да» to the one question, all of them carry the
+// book's.
+void TestPersonified::formedShowsWhatItKeeps()
+{
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    for (const char *c : {"LIC", "ORG", "INN", "KPP", "RPFR", "OKPO"})
+        db().execute(QStringLiteral("update A10ADV62 set %1 = (select first 1 %1 from S_OFF) where NMR = :N").arg(QLatin1String(c)),
+                     {{"N", nmr}});
+    const QVariant ins = db().selectValue(QStringLiteral("select INS from PASPO where FM = 'Антонов'"));
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    const auto locate = [&] {
+        reg->close();
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        reg->open();
+        QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    };
+    const auto form = [&](bool unformFirst) {
+        locate();
+        TA10ADV62A_fm fm;
+        fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+            if (unformFirst) {
+                w->FormBatches();
+                QVERIFY(!w->Formed);
+            }
+            when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+                d->ePCH->setText(QStringLiteral("10011"));
+                d->aSave->trigger();
+            });
+            w->FormBatches();
+            QVERIFY(w->Formed);
+            w->close();
+        });
+        fm.exec();
+    };
+    // Each place Антонов's record is shown: "SNILS SURNAME" (the status line: surname).
+    const auto shown = [&] {
+        QStringList out;
+        locate();
+        when<TA10ADV62A_doc>([&](TA10ADV62A_doc *w) {
+            DataSet *l = A10ADV62_dm->qA10ADV62A_DOC;
+            QVERIFY(l->locate(QStringLiteral("INS"), ins));
+            w->g->selectRow(l->recNo());
+            out << QStringLiteral("list: ") + l->value("NST").toString() + QLatin1Char(' ') + l->value("FM").toString();
+            out << QStringLiteral("status: ") + w->lFIO_G->text().trimmed().section(QLatin1Char(' '), 0, 0);
+            when<TA10ADV62B_bk>([&](TA10ADV62B_bk *bk) {
+                out << QStringLiteral("card: ") + bk->eNST->text().trimmed() + QLatin1Char(' ') + bk->eFM->text().trimmed();
+                bk->aCancelExecute();
+            });
+            testkit::key(w->g, Qt::Key_Backspace);
+            w->close();
+        });
+        {
+            const auto w = TA10ADV62A_doc::CreateForPack(nullptr, QStringLiteral("2012"), QStringLiteral("07-09:2012"),
+                                                         QStringLiteral("СЗВ-6-2"), QString());
+            w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
+            w->Prms->SetValue(QStringLiteral("NMP_"), Q3_2012);
+            w->exec();
+        }
+        TA10ADV62_dm *d = A10ADV62_dm;
+        for (DataSet *ds : {d->qP_A10SZV62, d->qP_A10SZV62B}) {
+            ds->close();
+            ds->setParam(QStringLiteral("NMR_"), nmr);
+            ds->open();
+        }
+        for (d->qP_A10SZV62->first(); !d->qP_A10SZV62->eof(); d->qP_A10SZV62->next())
+            for (d->qP_A10SZV62B->first(); !d->qP_A10SZV62B->eof(); d->qP_A10SZV62B->next())
+                if (d->qP_A10SZV62->value("NMP").toInt() == Q3_2012)
+                    out << QStringLiteral("pack: ") + d->qP_A10SZV62B->value("NST").toString() + QLatin1Char(' ')
+                               + d->qP_A10SZV62B->value("FM").toString();
+        d->qP_A10SZV62B->close();
+        d->qP_A10SZV62->close();
+        const QString folder = testkit::tempDir() + QStringLiteral("/adv62-kept");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString &p : copiescheck::personsInFiles(adv62::WriteFiles(folder, adv62::LoadExport(db(), nmr))))
+            out << QStringLiteral("file: ") + p;
+        return out;
+    };
+    const auto everywhere = [](const QString &nst, const QString &fm, const QString &other) {
+        return QStringList{"list: " + nst + " " + fm, "status: " + fm, "card: " + nst + " " + fm, "pack: " + nst + " " + fm,
+                           "file: " + nst + " " + fm.toUpper(), "file: 112-233-445 95 " + other};
+    };
+    form(false);
+    const QStringList formed = everywhere(QStringLiteral("112-233-445 95"), QStringLiteral("Антонов"), QStringLiteral("БОРИСОВА"));
+    QCOMPARE(shown().join(QLatin1Char('\n')), formed.join(QLatin1Char('\n')));
+    // Two mends, an export after each: the same persons under the same pack numbers.
+    db().execute(QStringLiteral("update PASPO set FM = 'Антипов', NST = '112-233-449 99' where INS = :I"), {{"I", ins}});
+    QCOMPARE(shown().join(QLatin1Char('\n')), formed.join(QLatin1Char('\n')));
+    db().execute(QStringLiteral("update PASPO set FM = 'Антонов-Вишняков' where INS = :I"), {{"I", ins}});
+    db().execute(QStringLiteral("update PASPO set FM = 'Борисова-Ким' where FM = 'Борисова'"));
+    QCOMPARE(shown().join(QLatin1Char('\n')), formed.join(QLatin1Char('\n')));
+
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Расформировать отчет"
+    answers.Push(Tzr_dlg::mrYes);   // the cards' values taken
+    form(true);
+    QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
+    QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-449 99"), QStringLiteral("Антонов-Вишняков"),
+                                                          QStringLiteral("БОРИСОВА-КИМ")).join(QLatin1Char('\n')));
+}
+
+// "Создать" on an employee without a record in a period's list: the record card shows
+// his SNILS and names from the employee book at once, and no pack nor number in it
+// ("Пачка" and "п/п" empty, never 0).
+void TestPersonified::newRecordShowsItsPerson()
+{
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Антонов"), QStringLiteral("Борисова"));
+    const QVariant ins = db().selectValue(QStringLiteral("select INS from PASPO where FM = 'Борисова'"));
+    db().execute(QStringLiteral("update PASPO set NST = '112-233-449 99', IM = 'Анна', OT = 'Юрьевна' where INS = :I"),
+                 {{"I", ins}});
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    QString seen;
+    when<TA10ADV62A_doc>([&](TA10ADV62A_doc *w) {
+        DataSet *l = A10ADV62_dm->qA10ADV62A_DOC;
+        QVERIFY(l->locate(QStringLiteral("INS"), ins));
+        QCOMPARE(l->value("KSV").toInt(), 0);
+        w->g->selectRow(l->recNo());
+        when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+            fm->Choose();
+        });
+        when<TA10ADV62B_bk>([&](TA10ADV62B_bk *bk) {
+            QStringList t;
+            for (QLineEdit *e : std::initializer_list<QLineEdit *>{bk->eNST, bk->eFM, bk->eIM, bk->eOT, bk->ePCH, bk->eNZL})
+                t << e->text().trimmed();
+            seen = t.join(QLatin1Char('|'));
+            bk->aCancelExecute();
+        });
+        testkit::key(w->g, Qt::Key_Insert);
+        w->close();
+    });
+    const auto w = TA10ADV62A_doc::CreateForPack(nullptr, QStringLiteral("2012"), QStringLiteral("07-09:2012"),
+                                                 QStringLiteral("СЗВ-6-2"), QString());
+    w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    w->Prms->SetValue(QStringLiteral("NMP_"), Q3_2012);
+    w->exec();
+    QCOMPARE(seen, QStringLiteral("112-233-449 99|Борисова|Анна|Юрьевна||"));
 }
 
 // Every kind of report the module window opens numbers its packs from the first number

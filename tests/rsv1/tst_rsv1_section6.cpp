@@ -126,6 +126,7 @@ private slots:
     void deletedPersonTakesItsRows();
     void personListKeepsKeyboardAfterCard();
     void firstRightShowsNextPage();
+    void personShownAsItsRowKeepsHim();
 
 private:
     qint64 nmr = 0, ins1 = 0, ins2 = 0;
@@ -1048,6 +1049,39 @@ void TestSection6::firstRightShowsNextPage()
     }, then);
     QCOMPARE(seen.size(), 4);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A person row keeps the SNILS and name its pack carries: the person list, its status
+// line and the person card show them, whatever the employee book says later; a new
+// person's card shows him as the employee book has him from its first moment.
+void TestSection6::personShownAsItsRowKeepsHim()
+{
+    addPeriod(OwnPeriod);
+    db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NST, FM, IM, OT) "
+                 "select gen_id(NMR_ID, 1), :N, :P, INS, '3', NST, FM, IM, OT from PASPO where INS = :I",
+                 {{"N", nmr}, {"P", OwnPeriod}, {"I", ins1}});
+    db().execute("update PASPO set FM = 'Андреева', NST = '112-233-449 99' where INS = :I", {{"I", ins1}});
+    QStringList seen;
+    auto then = [&] {
+        for (const char *which : {"card: ", "new: "})
+            when<TA14R6B_bk>([&seen, which](TA14R6B_bk *bk) {
+                seen << QLatin1String(which) + bk->lFIO->text();
+                bk->aCancelExecute();
+            });
+    };
+    inPersonList(OwnPeriod, [&](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        seen << QStringLiteral("list: ") + w->DataSet->value("NST").toString() + QLatin1Char(' ')
+                    + w->DataSet->value("FM").toString();
+        seen << QStringLiteral("status: ") + w->lFIO_G->text().trimmed().section(QLatin1Char(' '), 0, 0);
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins2));
+        testkit::key(w->g, Qt::Key_Insert);
+    }, then);
+    QCOMPARE(seen.join(QLatin1Char('\n')), QStringList({"list: 112-233-445 95 Андреев", "status: Андреев",
+                                                         "card: F1:  [6.1] Андреев Пётр Ильич,  112-233-445 95",
+                                                         "new: F1:  [6.1] Борисова Анна Петровна,  112-233-446 96"})
+                                                .join(QLatin1Char('\n')));
 }
 
 TESTKIT_MAIN(TestSection6)
