@@ -711,6 +711,9 @@ bool TInstaller::UpdateProgram()
         if (!QFileInfo(f).isSymLink() && SameContent(f, archive + QStringLiteral("/backup/") + rel))
             QFile::remove(f);
     }
+    // The backups and archive copies earlier versions made, and this update's archive
+    // copy, get the marks by which the program knows them.
+    MarkEarlierBackups(TargetDir, archive);
     // The settings file of the older layout, replaced by <key>.ini.
     QFile::remove(TargetDir + QStringLiteral("/config.ini"));
     finishShortcut(false);
