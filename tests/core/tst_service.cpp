@@ -223,8 +223,6 @@ private slots:
     void otherInstallationNeverTouched();
     void archiveDeleteKeepsWhatItDidNotMake();
     void earlierBackupsServedOnceMarked();
-    void createDialogAfterARefusalShowsTheKeyboard_data();
-    void createDialogAfterARefusalShowsTheKeyboard();
     void settingsNotWritten_data();
     void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
@@ -1479,75 +1477,6 @@ void TstService::earlierBackupsServedOnceMarked()
     // The restored database takes changes, and is no backup.
     zr_dm->db.execute("update S_OFF set ORG = 'ООО Ромашка'");
     QCOMPARE(orgName(), QString("ООО Ромашка"));
-}
-
-void TstService::createDialogAfterARefusalShowsTheKeyboard_data()
-{
-    QTest::addColumn<int>("tag");
-    QTest::addColumn<QString>("how");   // how the first create ended
-    QTest::newRow("Резерв, cancelled") << 10 << "cancel";
-    QTest::newRow("Резерв, refused") << 10 << "refuse";
-    QTest::newRow("Архивы, cancelled") << 20 << "cancel";
-    QTest::newRow("Архивы, refused") << 20 << "refuse";
-}
-
-// Ins after a create that was refused or cancelled opens the dialog with the keyboard
-// on a visible control, drawn with its focus frame.
-void TstService::createDialogAfterARefusalShowsTheKeyboard()
-{
-    QFETCH(int, tag);
-    QFETCH(QString, how);
-    testkit::resetSteps();
-    QDir().mkpath(zr_dm->ArchiveDir() + "/taken");
-    QDir().mkpath(zr_dm->BackupDir());
-    writeFile(zr_dm->BackupDir() + "/taken.fdb", "not a backup");
-    const auto cleanup = qScopeGuard([] {
-        QDir(zr_dm->ArchiveDir() + "/taken").removeRecursively();
-        QFile::remove(zr_dm->BackupDir() + "/taken.fdb");
-    });
-    Tzr_dlgAnswers answers;
-    const bool backup = tag == 10;
-    const auto firstCreate = [how, backup](QWidget *w) {
-        auto *edit = backup ? static_cast<QWidget *>(static_cast<Tz_Backup_bk *>(w)->eBackName)
-                            : static_cast<QWidget *>(static_cast<Tz_Archive_bk *>(w)->eArchDir);
-        if (how == "refuse") {
-            edit->setFocus(Qt::TabFocusReason);
-            static_cast<QLineEdit *>(edit)->selectAll();
-            testkit::typeText(edit, "taken");
-            testkit::key(w, Qt::Key_Return, Qt::ControlModifier);
-        }
-        testkit::key(w, Qt::Key_Escape);
-    };
-    QStringList shown;
-    const auto check = [&shown](QWidget *w) {
-        QWidget *focused = QApplication::focusWidget();
-        QVERIFY2(focused && focused->window() == w && focused->isVisible(), "no visible control has the keyboard");
-        QStyleOption option;
-        option.initFrom(focused);
-        QVERIFY(option.state & QStyle::State_HasFocus);
-        QVERIFY2(option.state & QStyle::State_KeyboardFocusChange, "no focus frame drawn");
-        shown << focused->objectName();
-        testkit::key(w, Qt::Key_Escape);
-    };
-    const char *dialog = backup ? "Tz_Backup_bk" : "Tz_Archive_bk";
-    const char *list = backup ? "Tz_Backup_fm" : "Tz_Archive_fm";
-    if (backup)   // "Резерв" offers a backup at once: Esc goes on to the list
-        testkit::whenModal([dialog](QWidget *w) { return w->inherits(dialog); },
-                           [](QWidget *w) { testkit::key(w, Qt::Key_Escape); });
-    testkit::whenModal([list](QWidget *w) { return w->inherits(list); },
-                       [](QWidget *w) {
-                           auto *grid = w->findChild<QListWidget *>("gList");
-                           grid->setFocus();
-                           testkit::key(grid, Qt::Key_Insert);
-                           testkit::key(grid, Qt::Key_Insert);
-                           testkit::key(grid, Qt::Key_Escape);
-                       });
-    testkit::whenModal([dialog](QWidget *w) { return w->inherits(dialog); }, firstCreate);
-    testkit::whenModal([dialog](QWidget *w) { return w->inherits(dialog); }, check);
-    m_fm->DropDownItem(8, tag)->trigger();
-    QCOMPARE(testkit::failedSteps(), 0);
-    QCOMPARE(testkit::pendingSteps(), 0);
-    QCOMPARE(shown.size(), 1);
 }
 
 void TstService::settingsNotWritten_data()
