@@ -590,8 +590,14 @@ QString OtherInstallationAt(const QString &folder, const QString &programDir)
     if (folder.isEmpty())
         return QString();
     const QString start = ResolvedPath(folder);
-    // The folder and every folder above it.
+    // What lies in the program's own folder is its own.
+    if (PathWithin(start, programDir))
+        return QString();
+    // The folder and every folder above it, up to one that holds the program itself (an
+    // archive copy started from the archive folder of the installation it was made of).
     for (QString up = start;;) {
+        if (PathWithin(programDir, up))
+            break;
         if (isInstallation(up, programDir))
             return up;
         const QString next = QFileInfo(up).path();

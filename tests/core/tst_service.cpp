@@ -1379,6 +1379,9 @@ void TstService::archiveDeleteKeepsWhatItDidNotMake()
         bk.BookSave();
         QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы создана"));
     }
+    // Started, the copy works by its own settings, which lie inside this installation.
+    const QString copyRefused = ProgramFolderMap::OfSettingsFile(copy, copy + "/vertan.ini").HandEditedRefusal();
+    QVERIFY2(copyRefused.isEmpty(), qPrintable(copyRefused));
     writeFile(copy + "/data/notes.txt", "added by the user");
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
